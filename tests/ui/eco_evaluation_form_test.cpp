@@ -55,6 +55,8 @@
 #include "ui/economics/eco_provision_form.h"
 #include "ui/economics/eco_evaluation_session.h"
 #include "ui/economics/carbon_rules.h"
+#include "ui/economics/carbon_combo_boxes.h"
+#include "ui/components/common/currency_combo.h"
 #include "ui/economics/sale_tariff_rules.h"
 #include "project/economics/carbon_balance.h"
 #include "plot/economics/fin_results.h"
@@ -330,6 +332,53 @@ TEST(EcoEvaluationRules, PeakAndOffPeakPeriodsOfTheDay) {
   EXPECT_EQ(DaysInMonth(2), 28);
   EXPECT_EQ(DaysInMonth(4), 30);
   EXPECT_EQ(DaysInMonth(12), 31);
+}
+
+// The carbon balance's combo boxes: the grid emission table's countries appended after what the box holds, the
+// start value chosen when the table has it (else the last); an item's units with its own chosen, an item whose unit
+// is none of them taking the first.
+TEST(EcoCarbonComboBoxes, CountriesOfTheTableAndUnitsOfAnItem) {
+  tarvik_testing::EnsureUiApp();
+  const TCarbonDefinitions saved = TCarbonBalance::Definitions();
+  TCarbonDefinitions defs;
+  defs.GridEmission = {{"Austria", 150}, {"Chile", 400}, {"Germany", 380}};
+  TCarbonBalance::SetDefinitions(defs);
+  struct TCountry {
+    std::string Start;
+    QString Selected;
+  };
+  for (const TCountry& c : {TCountry{"Chile", "Chile"}, TCountry{"Mars", "Germany"}, TCountry{"", "Germany"}}) {
+    QComboBox box;
+    box.addItem(QStringLiteral("Kept"));
+    FillCountryEmissionsComboBox(&box, c.Start);
+    ASSERT_EQ(box.count(), 4) << c.Start;
+    EXPECT_EQ(box.itemText(0), QStringLiteral("Kept"));
+    EXPECT_EQ(box.itemText(1), QStringLiteral("Austria"));
+    EXPECT_EQ(box.currentText(), c.Selected) << c.Start;
+  }
+  TCarbonBalance::SetDefinitions(saved);
+  struct TUnits3 {
+    tLceItem Item;
+    tUnitIdent Stored;
+    int Count;
+    int Selected;
+    tUnitIdent After;
+  };
+  for (const TUnits3& u : {TUnits3{liModules, uikWp, 3, 1, uikWp}, TUnits3{liInverters, uiNone, 2, 0, uiUnits},
+                           TUnits3{liTransport2, uiNM, 3, 2, uiNM}, TUnits3{liMaintenance, uiNone, 1, 0, uiYear},
+                           TUnits3{liOther, uiNone, 0, -1, uiNone}}) {
+    SCOPED_TRACE(static_cast<int>(u.Item));
+    TCarbonBalance b;
+    b.Items[u.Item].Unit = u.Stored;
+    QComboBox box;
+    FillUnitComboBox(&box, b, u.Item);
+    EXPECT_EQ(box.count(), u.Count);
+    EXPECT_EQ(box.currentIndex(), u.Selected);
+    EXPECT_EQ(b.GetLceSystUnit(u.Item), u.After);
+    if (u.Count > 0) {
+      EXPECT_EQ(box.itemText(0).toStdString(), TUnits::UName(TCarbonBalance::UnitList(u.Item)[0]));
+    }
+  }
 }
 
 TEST(EcoEvaluationRules, CarbonProductionAndTheSharesSum) {
@@ -1964,6 +2013,69 @@ TEST_F(EcoEvaluationFormTest, ACurrencyTheListLacksIsOfferedForAdding) {
     Dlg->reject();
     Dlg.reset();
   }
+}
+
+// The shared currency box: filled with the list, the exact code selected (another spelling is a code the list
+// lacks, offered for adding); with aSetCurrent the selected or first currency is current. A currency chosen that is
+// not defined is refused with its message and the former one selected again; a defined one gives the factor from
+// the former.
+TEST(EcoCurrencyBox, FillingAndChangingTheCurrentCurrency) {
+  tarvik_testing::EnsureUiApp();
+  const TTestCurrencyList currencies;
+  struct TFill {
+    std::string Code;
+    bool SetCurrent;
+    bool Yes;
+    int Selected;
+    int Current;
+    int Asked;
+    int Count;
+  };
+  for (const TFill& f : {TFill{"CHF", true, false, 2, 3, 0, 3}, TFill{"chf", true, false, 0, 1, 1, 3},
+                         TFill{"chf", false, false, -1, 1, 1, 3}, TFill{"NOK", false, true, -1, 1, 1, 4},
+                         TFill{"", false, false, -1, 1, 0, 3}}) {
+    SCOPED_TRACE(f.Code + (f.SetCurrent ? " current" : ""));
+    {
+      std::lock_guard lock(ProgramCurrenciesLock());
+      ProgramCurrencies().Items.resize(3);
+      ProgramCurrencies().CurrentCurrencyNb = 1;
+    }
+    tarvik_testing::TMessageHook hook;
+    hook.AnswerNext(f.Yes);
+    QComboBox box;
+    SetCurrencyList(nullptr, &box, f.SetCurrent, f.Code);
+    EXPECT_EQ(box.count(), 3);
+    EXPECT_EQ(box.itemText(2), QStringLiteral("CHF - Swiss Franc"));
+    EXPECT_EQ(box.currentIndex(), f.Selected);
+    EXPECT_EQ(hook.Count(), f.Asked);
+    std::lock_guard lock(ProgramCurrenciesLock());
+    EXPECT_EQ(ProgramCurrencies().CurrentCurrencyNb, f.Current);
+    EXPECT_EQ(ProgramCurrencies().Count(), f.Count);
+    if (f.Asked > 0) {
+      EXPECT_TRUE(hook.Messages()[0].Text.contains(QStringLiteral("\"") + QString::fromStdString(f.Code) + "\""));
+    }
+  }
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    ProgramCurrencies().Items.resize(3);
+    ProgramCurrencies().Items.emplace_back(T("CurrencyName", toCapital), "NOK");
+    ProgramCurrencies().CurrentCurrencyNb = 2;
+  }
+  tarvik_testing::TMessageHook hook;
+  QComboBox box;
+  SetCurrencyList(nullptr, &box, false, "USD");
+  box.setCurrentIndex(3);  // NOK, not defined
+  EXPECT_FALSE(ChangeCurrency(nullptr, &box, true));
+  EXPECT_EQ(box.currentIndex(), 1);
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.Messages()[0].Text.toStdString(), CurrencyNotDefinedText("NOK"));
+  EXPECT_NE(hook.Messages()[0].Text.indexOf(QStringLiteral("\"NOK\"")), -1);
+  box.setCurrentIndex(2);  // CHF
+  EXPECT_TRUE(ChangeCurrency(nullptr, &box, true));
+  EXPECT_EQ(hook.Count(), 1);
+  std::lock_guard lock(ProgramCurrenciesLock());
+  EXPECT_EQ(ProgramCurrencies().CurrentCurrencyNb, 3);
+  EXPECT_NEAR(ProgramCurrencies().ChangeFactor, 0.95 / 1.1, 1e-12);
 }
 
 TEST_F(EcoEvaluationFormTest, AnHourlyTariffImportedInTheEvaluationsCurrency) {

@@ -23,12 +23,15 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <QListWidget>
+
 #include <gtest/gtest.h>
 
 #include "base/databases/database_lists.h"
 #include "base/objects/contact.h"
 #include "project/economics/currencies.h"
 #include "project/economics/price_list.h"
+#include "ui/components/common/component_form.h"
 #include "ui/economics/price_list_form.h"
 #include "ui/economics/price_list_rules.h"
 #include "ui/framework/button_row.h"
@@ -395,6 +398,34 @@ TEST_F(EcoPriceListTest, AnEmptyListOffersNothingToTickUntickOrExport) {
 // The model box's rows: those of the maker's components in the kind's columns, in the list's order; one the
 // layout misses gets a row with its model in the model column; a layout without a model column gives the model
 // and the maker.
+// The seller list of a component: emptied, then one entry per price in its order with the seller's file as its
+// data; none for an empty name or a component without prices.
+TEST(PriceListRules, TheSellerListOfAComponent) {
+  tarvik_testing::EnsureUiApp();
+  TPricingSingleton& prices = TPricingSingleton::GetInstance();
+  const TPriceList saved = prices.PriceListCopy();
+  TSellerPrice a = Price(pvModule, "Listed.PAN", 100), b = Price(pvModule, "Listed.PAN", 90);
+  b.SellerNameF = "ShopB.REV";
+  prices.SetPriceList({{"Listed.PAN", {a, b}}});
+  struct TCase {
+    std::string Component;
+    std::vector<QString> Data;
+  };
+  for (const TCase& c : {TCase{"Listed.PAN", {QStringLiteral("ShopA.REV"), QStringLiteral("ShopB.REV")}},
+                         TCase{"Other.PAN", {}}, TCase{"", {}}}) {
+    SCOPED_TRACE(c.Component);
+    QListWidget box;
+    box.addItem(QStringLiteral("left from before"));
+    FillSellerListBox(&box, c.Component);
+    ASSERT_EQ(box.count(), static_cast<int>(c.Data.size()));
+    for (int i = 0; i < box.count(); ++i) {
+      EXPECT_EQ(box.item(i)->data(Qt::UserRole).toString(), c.Data[static_cast<size_t>(i)]);
+      EXPECT_FALSE(box.item(i)->text().isEmpty());
+    }
+  }
+  prices.SetPriceList(saved);
+}
+
 TEST(PriceListRules, TheModelBoxRowsOfAMaker) {
   tarvik_testing::EnsureUiApp();  // the column titles
   TListColBox kind;

@@ -295,6 +295,16 @@ struct TReportImageSlot {
   bool TableColumnsSame = false;
   // The table's first rows that are its header (drawn bold, repeated in every band).
   int TableHeaderLines = 1;
+  // The same table of another variant the report is compared with (its header rows first, as the block's Table):
+  // the cells that differ from it are highlighted. Empty: no comparison.
+  std::vector<std::vector<std::string>> ComparedTable{};
+  // Lines under the header (from 0) that get a frame line above them, such as the totals closing a table.
+  std::vector<int> TableFramedLines{};
+  // A frame line between the header lines too (else only above the first and under the last).
+  bool TableFrameBetweenHeaderLines = true;
+  // Text place in each column (from 0): a positive offset from the left, a negative one from the right, 0 (or a
+  // column not given) centred.
+  std::vector<int> TableColumnPosText{};
 };
 
 // A report block: stored name, title, lines and child blocks in order. A block with an Image is an image block.

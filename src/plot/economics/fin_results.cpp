@@ -381,6 +381,8 @@ TCarbonBalancePlot::TCarbonBalancePlot(const TCarbonBalance& aBalance, tPlotMode
 void TCarbonBalancePlot::Paint() {
   TPlotCourbe::Paint();
   if (!Canvas || !AxeX) return;
+  // The frame's height after the base paint: in a window it lays the plot out again (InitDimPlot), which would
+  // put back the default margins.
   MargeY = 8;
   CadreY = PageY - 16;
   const int n = std::max(0, static_cast<int>(std::nearbyint(fBalance.SystemLifetime)));

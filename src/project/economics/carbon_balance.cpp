@@ -224,6 +224,19 @@ bool CarbonHasConversion(tLceItem m) {
 
 }  // namespace
 
+std::vector<tUnitIdent> TCarbonBalance::UnitList(tLceItem aMode) {
+  switch (aMode) {
+    case liModules: case liDismantling: return {uiModules, uikWp, uim2};
+    case liTransport1: case liTransport2: return {uikm, uimi, uiNM};
+    case liSupports: return {uiUnits, uikg};
+    case liConcrete: return {uim3, uitons};
+    case liInverters: return {uiUnits, uikWac};
+    case liCabling: return {uikg, uim};
+    case liMaintenance: return {uiYear};
+    default: return {};
+  }
+}
+
 TCarbonBalance::TCarbonBalance(const ICarbonBalanceVCalculInfo* aVCalculInfo) : VCalculInfo(aVCalculInfo) {
   DefaultInit();
 }

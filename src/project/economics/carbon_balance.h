@@ -96,6 +96,8 @@ class TCarbonBalance {
   bool CheckIfCustomFractions() const { return &GetCurrent_Fractions() == &Custom_Fractions; }
   double GetSumFractions() const { return GetCurrent_Fractions().Sum(); }
 
+  // The units the user may choose for an item, its default first (none for liNone and liOther).
+  static std::vector<tUnitIdent> UnitList(tLceItem aMode);
   // Item by item; aMode liModules .. liOther.
   tUnitIdent GetLceSystUnit(tLceItem aMode) const;
   double SetLceSystUnit(tLceItem aMode, tUnitIdent aNewUnit);

@@ -321,7 +321,8 @@ TOpaqueBlock TCarbonBalance::ToBlock(int aIndent) const {
     }
     for (const TCarbonComment& k : kCarbonComments)
       for (const std::string& l : this->*(k.List)) EcoLine(out, in, k.Name, l);
-    // The user's own sets keep their values (a set of zeros writes none).
+    // The user's own sets keep their values (a set of zeros writes none): an empty nested block would lose what
+    // the user typed at every save, while the key still says "Custom".
     for (const auto& [name, set] : {std::pair{"Custom_LCE_Definitions", &Custom_LCE_Definitions},
                                     std::pair{"Custom_Fractions", &Custom_Fractions}}) {
       EcoLine(out, in, name, "TEnergyMixSet");

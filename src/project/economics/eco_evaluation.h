@@ -122,6 +122,8 @@ class TInvestmentCost : public TTaggedObject {
   double Total(bool aDepreciableOnly) const;
   // Value of this item alone (not its sub-items).
   double OwnValue() const;
+  // The depreciation kind as the user reads it ("DeprecLinear", "DeprecDeclining"); empty without depreciation.
+  std::string DepreciationTypeString() const;
 
   const TEcoEvaluation* EcoEvaluation = nullptr;
   tInvestmentCostIdent CostIdent = invNone;
@@ -172,6 +174,8 @@ class TLoan : public TTaggedObject {
   int Write(TDOSStr& S) override;
   void CopyInst(const TLoan* aSource);
   uint32_t IsEqual(const TLoan* aRef) const;
+  // The loan kind as the user reads it ("FixedAnnuityLoan", "FixedAmortizationLoan", "InFineLoan"); empty for none.
+  std::string Description() const;
   // Payment, principal and interest of year n (0 outside 1..Duration).
   double Annuity(int n) const;
   double Redemption(int n) const;

@@ -127,6 +127,8 @@ double TEcoEvaluation::YearlySelfConsSaving(int n, const TEcoHourlySums& s, cons
   return std::max(0.0, sum);
 }
 
+// No busy cursor here: this layer has no window, and the sums are taken once for all years (a few milliseconds
+// for a year of hours), so the dialogs and the report call it without one.
 void TEcoEvaluation::CalculateIncome(int aNYears) {
   AnnualIncomeCalc.fill(-1.0);
   AnnualSavingCalc.fill(-1.0);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "project/economics/eco_evaluation.h"
+#include "util/core/texts.h"
 #include "util/math/statistics.h"
 
 namespace tarvik {
@@ -18,6 +19,14 @@ TInvestmentCost::TInvestmentCost(const TEcoEvaluation* aEcoEvaluation, tInvestme
 
 double TInvestmentCost::OwnValue() const {
   return ValueType == valPercentage ? PercentageRate * PercentageBase / 100.0 : UnitPrice * Quantity;
+}
+
+std::string TInvestmentCost::DepreciationTypeString() const {
+  switch (DepreciationType) {
+    case deLinear: return T("DeprecLinear", toCapital);
+    case deReducing: return T("DeprecDeclining", toCapital);
+    default: return {};
+  }
 }
 
 double TInvestmentCost::Total(bool aDepreciableOnly) const {
@@ -138,6 +147,15 @@ void TLoan::CopyInst(const TLoan* aSource) {
   Amount = aSource->Amount;
   Duration = aSource->Duration;
   Rate = aSource->Rate;
+}
+
+std::string TLoan::Description() const {
+  switch (LoanType) {
+    case ltFixedAnnuity: return T("FixedAnnuityLoan", toCapital);
+    case ltFixedAmortization: return T("FixedAmortizationLoan", toCapital);
+    case ltInFine: return T("InFineLoan", toCapital);
+    default: return {};
+  }
 }
 
 uint32_t TLoan::IsEqual(const TLoan* r) const {

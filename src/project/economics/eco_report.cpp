@@ -18,10 +18,6 @@ namespace {
 
 constexpr int kEcoRowsPerTable = 45;
 
-std::string EcoName(const std::string& aName, std::string_view aCode) {
-  return aName.empty() ? T(aCode, toCapital) : aName;
-}
-
 double EcoSigned(double v, tCostCredit c) { return c == incCredit ? -v : v; }
 
 double EcoSavingOf(const TEcoEvaluation& e, bool aDefined, int y) {
@@ -140,7 +136,7 @@ TEcoTextTable EcoInvestmentCostRows(const TEcoEvaluation& e, int& aPosition) {
   for (const auto& item : e.InvestmentCostList) {
     const double total = item->Total(false);
     if (total == 0) continue;
-    const std::string name = EcoName(item->Name, EnumCodeStr(item->CostIdent));
+    const std::string name = e.InvestmentCostName(item->CostIdent, item->Name);
     bool more = true;
     if (item->Subcosts.empty()) {
       const bool q = item->Quantity > 1;
@@ -152,7 +148,7 @@ TEcoTextTable EcoInvestmentCostRows(const TEcoEvaluation& e, int& aPosition) {
         if (!more) break;
         const double st = sub->Total(false);
         if (st == 0) continue;
-        more = add({indent + EcoName(sub->Name, EnumCodeStr(sub->CostIdent)), ReStr(sub->Quantity, 0, 0),
+        more = add({indent + e.InvestmentCostName(sub->CostIdent, sub->Name), ReStr(sub->Quantity, 0, 0),
                     ReStrN(sub->UnitPrice, 2), ReStrN(EcoSigned(st, sub->CostCredit), 2)});
       }
     }
@@ -172,12 +168,12 @@ TEcoTextTable EcoOperatingCostRows(const TEcoEvaluation& e, int& aPosition) {
   for (const auto& item : e.OperatingCostList) {
     const double total = item->Total();
     if (total == 0) continue;
-    const std::string name = EcoName(item->Name, EnumCodeStr(item->CostIdent));
+    const std::string name = e.OperatingCostName(item->CostIdent, item->Name);
     bool more = add({name, item->Subcosts.empty() ? ReStrN(EcoSigned(total, item->CostCredit), 2) : ""});
     for (const auto& sub : item->Subcosts) {
       if (!more) break;
       if (sub->Total() == 0) continue;
-      more = add({indent + EcoName(sub->Name, EnumCodeStr(sub->CostIdent)),
+      more = add({indent + e.OperatingCostName(sub->CostIdent, sub->Name),
                   ReStrN(EcoSigned(sub->Total(), sub->CostCredit), 2)});
     }
     if (!more) return t;
@@ -192,26 +188,23 @@ TEcoTextTable EcoOperatingCostRows(const TEcoEvaluation& e, int& aPosition) {
 
 TEcoTextTable EcoDepreciableAssetRows(const TEcoEvaluation& e) {
   TEcoTextTable t;
-  auto method = [](tDepreciationTypeIdent d) {
-    return T(d == deLinear ? "DeprecLinear" : "DeprecDeclining", toCapital);
-  };
   auto listed = [](const TInvestmentCost& c) {
     return c.CostCredit == incCost && c.DepreciationType != deNone && c.Total(true) > 0;
   };
   // Each group's heading with its own items under it, as the cost lists show them.
   for (const auto& item : e.InvestmentCostList) {
     if (listed(*item)) {
-      const std::string name = EcoName(item->Name, EnumCodeStr(item->CostIdent));
+      const std::string name = e.InvestmentCostName(item->CostIdent, item->Name);
       if (item->Subcosts.empty())
-        t.push_back({name, method(item->DepreciationType), std::to_string(item->DepreciationDuration),
+        t.push_back({name, item->DepreciationTypeString(), std::to_string(item->DepreciationDuration),
                      ReStrN(item->ResidualValue, 2), ReStrN(item->Total(true), 2)});
       else
         t.push_back({name, "", "", "", ""});
     }
     for (const auto& sub : item->Subcosts)
       if (listed(*sub))
-        t.push_back({std::string(7, ' ') + EcoName(sub->Name, EnumCodeStr(sub->CostIdent)),
-                     method(sub->DepreciationType), std::to_string(sub->DepreciationDuration),
+        t.push_back({std::string(7, ' ') + e.InvestmentCostName(sub->CostIdent, sub->Name),
+                     sub->DepreciationTypeString(), std::to_string(sub->DepreciationDuration),
                      ReStrN(sub->ResidualValue, 2), ReStrN(sub->Total(true), 2)});
   }
   t.push_back({"", "", T("Total", toCapital), ReStrN(e.TotalResidualValue(), 2), ReStrN(e.TotalDepreciable(), 2)});
@@ -279,43 +272,61 @@ std::string EcoWinterMonthsText(const std::array<uint8_t, 13>& m, bool aNorthern
 
 std::string EcoEnergyText(double aValue) { return ReStrSignif(aValue, 0, 4, 1); }
 
-void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent) {
-  TReportBlockContent& top = aParent.AddChild(T("CostOfTheSystem"), "VCEconomicEval");
-  top.BlockWidth = 99;
-  {
-    TReportBlockContent& inst = top.AddChild(T("InstallCosts", toCapital), "EcoInstCosts");
-    inst.BlockWidth = 99;
-    inst.ChildColumns = 2;
-    for (int pos = 0; pos != -1;) {
-      TEcoTextTable rows = EcoInvestmentCostRows(e, pos);
-      TReportBlockContent& t = inst.AddChild({}, "EcoInstCostTable");
-      t.BlockWidth = 99;
-      t.Table = {{T("Item", toCapital), T("Quantity", toCapital), T("Cost", toCapital), T("Total", toCapital)},
-                 {"", TUnits::UName(uiUnits), e.Currency, e.Currency}};
-      for (auto& r : rows) t.Table.push_back(std::move(r));
-      t.DrawTableAsReportTable(2);
-    }
+namespace {
+
+// One chunk of a cost table as a report table under its two header lines: the item names on the left, the figures
+// on the right (the columns as wide as their texts: names and currencies are as long as the language makes them), a frame under the header and, on the last chunk, above the closing totals; the compared variant's
+// chunk of the same rank beside it (its rows ended: none, so that every row shows as its own).
+void EcoCostTableBlock(TReportBlockContent& aBlock, const std::string& aName, const TEcoTextTable& aHeader,
+                       TEcoTextTable aRows, const TEcoTextTable* aCompared, int aTotalRows, bool aLast,
+                       std::vector<int> aPosText) {
+  TReportBlockContent& t = aBlock.AddChild({}, aName);
+  t.BlockWidth = 99;
+  t.Table = aHeader;
+  const int n = static_cast<int>(aRows.size());
+  for (auto& r : aRows) t.Table.push_back(std::move(r));
+  t.DrawTableAsReportTable(static_cast<int>(aHeader.size()));
+  t.Image->TableFrameBetweenHeaderLines = false;
+  t.Image->TableColumnPosText = std::move(aPosText);
+  if (aLast && n > aTotalRows) t.Image->TableFramedLines = {n - aTotalRows};
+  if (aCompared != nullptr) {
+    t.Image->ComparedTable = aHeader;
+    for (const auto& r : *aCompared) t.Image->ComparedTable.push_back(r);
   }
-  top.AddChild({}, "LineSeparator");
-  {
-    TReportBlockContent& ope = top.AddChild(T("OpeCosts", toCapital), "EcoOpeCosts");
-    ope.BlockWidth = 99;
-    for (int pos = 0; pos != -1;) {
-      TEcoTextTable rows = EcoOperatingCostRows(e, pos);
-      TReportBlockContent& t = ope.AddChild({}, "EcoOpeCostTable");
-      t.BlockWidth = 99;
-      t.Table = {{T("Item", toCapital), T("Total", toCapital)}, {"", e.Currency + "/" + TUnits::UName(uiYear)}};
-      for (auto& r : rows) t.Table.push_back(std::move(r));
-      t.DrawTableAsReportTable(2);
-    }
+}
+
+}  // namespace
+
+void PrintInvestmentCosts(const TEcoEvaluation& e, TReportBlockContent& aBlock, const TEcoEvaluation* aCompared) {
+  const TEcoTextTable head = {
+      {T("Item", toCapital), T("Quantity", toCapital), T("Cost", toCapital), T("Total", toCapital)},
+      {"", TUnits::UName(uiUnits), e.Currency, e.Currency}};
+  // Both evaluations advance chunk by chunk, so that each chunk stands beside the compared one of its rank.
+  for (int pos = 0, cpos = 0; pos != -1;) {
+    TEcoTextTable rows = EcoInvestmentCostRows(e, pos);
+    const TEcoTextTable compared = aCompared != nullptr ? EcoInvestmentCostRows(*aCompared, cpos) : TEcoTextTable{};
+    EcoCostTableBlock(aBlock, "EcoInstCostTable", head, std::move(rows), aCompared != nullptr ? &compared : nullptr,
+                      2, pos == -1, {5, -5, -5, -5});
   }
-  top.AddChild({}, "LineSeparator");
-  TReportBlockContent& sum = top.AddChild(T("SystemSummary", toCapital), "EcoSystemSummary");
-  sum.BlockWidth = 99;
-  sum.ChildColumns = 3;
+}
+
+void PrintOperatingCosts(const TEcoEvaluation& e, TReportBlockContent& aBlock, const TEcoEvaluation* aCompared) {
+  const TEcoTextTable head = {{T("Item", toCapital), T("Total", toCapital)},
+                              {"", e.Currency + "/" + TUnits::UName(uiYear)}};
+  // The frame goes above the closing total (and the average with inflation, when there is one).
+  const int totals = e.InflationRate != 0 ? 2 : 1;
+  for (int pos = 0, cpos = 0; pos != -1;) {
+    TEcoTextTable rows = EcoOperatingCostRows(e, pos);
+    const TEcoTextTable compared = aCompared != nullptr ? EcoOperatingCostRows(*aCompared, cpos) : TEcoTextTable{};
+    EcoCostTableBlock(aBlock, "EcoOpeCostTable", head, std::move(rows), aCompared != nullptr ? &compared : nullptr,
+                      totals, pos == -1, {5, -5});
+  }
+}
+
+void PrintSystemSummary(const TEcoEvaluation& e, TReportBlockContent& aBlock) {
   const tSystemType kind = e.Source != nullptr ? e.Source->SystemType() : stNone;
-  if (kind == stPumping) sum.Title += " - " + T("WaterAndEnergyCost");
-  const auto sc = EcoColumns(sum, {"EcoSysSummaryEntry", "EcoSysSummaryValue"});
+  if (kind == stPumping) aBlock.Title += " - " + T("WaterAndEnergyCost");
+  const auto sc = EcoColumns(aBlock, {"EcoSysSummaryEntry", "EcoSysSummaryValue"});
   TReportBlockContent& entry = *sc[0];
   TReportBlockContent& value = *sc[1];
   auto line = [&](const std::string& text, const std::string& v, const std::string& unit) {
@@ -369,9 +380,49 @@ void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent) {
   }
 }
 
+void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent, const TEcoEvaluation* aCompared) {
+  TReportBlockContent& top = aParent.AddChild(T("CostOfTheSystem"), "VCEconomicEval");
+  top.BlockWidth = 99;
+  TReportBlockContent& inst = top.AddChild(T("InstallCosts", toCapital), "EcoInstCosts");
+  inst.BlockWidth = 99;
+  inst.ChildColumns = 2;
+  PrintInvestmentCosts(e, inst, aCompared);
+  top.AddChild({}, "LineSeparator");
+  TReportBlockContent& ope = top.AddChild(T("OpeCosts", toCapital), "EcoOpeCosts");
+  ope.BlockWidth = 99;
+  PrintOperatingCosts(e, ope, aCompared);
+  top.AddChild({}, "LineSeparator");
+  TReportBlockContent& sum = top.AddChild(T("SystemSummary", toCapital), "EcoSystemSummary");
+  sum.BlockWidth = 99;
+  sum.ChildColumns = 3;
+  PrintSystemSummary(e, sum);
+}
+
 // ---- Financial section ----
 
-void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportBlockContent& aParent) {
+void PrintDepreciableAssets(const TEcoEvaluation& e, TReportBlockContent& aBlock, const TEcoEvaluation* aCompared) {
+  TReportBlockContent& t = aBlock.AddChild({}, "EcoDepreciableAssetsTable");
+  t.BlockWidth = 99;
+  t.Table = EcoDepreciableAssetHeader(e);
+  const int heads = static_cast<int>(t.Table.size());
+  TEcoTextTable rows = EcoDepreciableAssetRows(e);
+  const int n = static_cast<int>(rows.size());
+  for (auto& r : rows) t.Table.push_back(std::move(r));
+  t.DrawTableAsReportTable(heads);
+  // Framed under the header and above the total; the asset, its method and period from the left, the amounts
+  // from the right.
+  t.Image->TableFrameBetweenHeaderLines = false;
+  t.Image->TableFramedLines = {n - 1};
+  t.Image->TableColumnPosText = {5, 5, -5, -5, -5};
+  if (aCompared != nullptr) {
+    t.Image->ComparedTable = EcoDepreciableAssetHeader(*aCompared);
+    t.Image->ComparedTable.resize(static_cast<size_t>(heads));
+    for (auto& r : EcoDepreciableAssetRows(*aCompared)) t.Image->ComparedTable.push_back(std::move(r));
+  }
+}
+
+void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportBlockContent& aParent,
+                           const TEcoEvaluation* aCompared) {
   // The figures the dialog and the command line show: provisions from their components, income over the life.
   e.UpdateResults();
   const tSystemType kind = e.Source != nullptr ? e.Source->SystemType() : stNone;
@@ -406,12 +457,7 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
   }
   if (e.HasDepreciableAssets()) {
     TReportBlockContent& g = group("DeprecAssets", "EcoDepreciation", 2);
-    TReportBlockContent& t = g.AddChild({}, "EcoDepreciableAssetsTable");
-    t.BlockWidth = 99;
-    t.Table = EcoDepreciableAssetHeader(e);
-    const int heads = static_cast<int>(t.Table.size());
-    for (auto& r : EcoDepreciableAssetRows(e)) t.Table.push_back(std::move(r));
-    t.DrawTableAsReportTable(heads);
+    PrintDepreciableAssets(e, g, aCompared);
   }
   if (e.OwnFunds > 0 || e.Subsidies > 0 || e.TotalLoan() > 0) {
     TReportBlockContent& g = group("Financing", "EcoFinancing", 3);
@@ -429,7 +475,7 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
     if (e.TotalLoan() > 0)
       for (size_t i = 0; i < e.LoanList.size(); ++i) {
         const TLoan& l = *e.LoanList[i];
-        const std::string desc = T(EnumCodeStr(l.LoanType), toCapital);
+        const std::string desc = l.Description();
         const std::string head = e.LoanList.size() == 1 ? T("Loan", toCapital)
                                                         : T("Loan", toCapital) + " " + std::to_string(i + 1);
         row(head + " - " + desc + " - " + std::to_string(l.Duration) + " " + years, ReStrN(l.Amount, 2),
@@ -560,6 +606,9 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
     // go to a band below that repeats the years.
     t.DrawTableAsReportTable(1);
   }
+  // The cash flows as curve sets of the report's content rather than the dialog's cash-flow plot object: this
+  // layer holds no plot, and the report's curve-set plot draws them with the same bars from zero, colours, fixed
+  // year axis and zero line, so that the section also reads as content where no page is drawn.
   const bool kiloPlot = e.YearlyTotalCost(1) > 20000;
   for (const bool cumulative : {false, true}) {
     TCurveSetContent plot;
@@ -769,6 +818,8 @@ void PrintCarbonBalance(const TCarbonBalance& c, TReportBlockContent& aParent) {
       for (const std::string& l : c.LCE_Grid_Comment) cm.AddLine(l);
     }
   }
+  // The yearly balance as a curve set of the report's content (this layer holds no plot), drawn as the dialog's
+  // carbon balance plot draws it: the points year by year, the zero line for a balance that saves.
   TCurveSetContent plot;
   plot.AxisX.Title = T("Year_fem", toCapital);
   plot.AxisY.Title = T("Balance", toCapital) + " : " + TUnits::UName(uitCO2, true);
@@ -791,7 +842,10 @@ void PrintCarbonBalance(const TCarbonBalance& c, TReportBlockContent& aParent) {
   plot.Channels.push_back(std::move(ch));
   if (c.GetLCE_System() >= 0 && c.GetCO2Balance(tCO2BalanceMode::absolut) >= 0)
     plot.Straights.push_back({0, 0, TContentLine::clSingle, 0});
-  EcoImageBlock(top, T("CO2ReportPlotTitle"), "CBPlot", std::move(plot), 4.0 / 3.0);
+  // The plot in the second of the section's two columns, beside the emissions.
+  TReportBlockContent& pb = EcoImageBlock(top, T("CO2ReportPlotTitle"), "CBPlot", std::move(plot), 4.0 / 3.0);
+  pb.BlockWidth = 1;
+  pb.Image->ColumnsInParent = 1;
   if (c.LCE_System_Selection == lcesysDetailed) CarbonSystemTable(c, top);
   if (c.LCE_Grid_Selection == lcegridEnergy_Mix) CarbonGridMixTable(c, top);
 }

@@ -60,7 +60,19 @@ std::string EcoWinterMonthsText(const std::array<uint8_t, 13>& aMonthTypes, bool
 // decimal (297.9, 9367), the figure the results summary gives.
 std::string EcoEnergyText(double aValue);
 
-void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent);
+// The parts of the cost section, each into its block: the investment cost tables ("EcoInstCostTable", 45 rows
+// each, under "Item", "Quantity", "Cost", "Total" and their units), the operating cost tables ("EcoOpeCostTable"),
+// the system summary (columns "EcoSysSummaryEntry" and "EcoSysSummaryValue": the total cost, the operating costs,
+// the energies or the water of the system kind and their cost); and the table of the depreciable assets
+// ("EcoDepreciableAssetsTable"), which the financial section places in its own group. aCompared as below.
+void PrintInvestmentCosts(const TEcoEvaluation& e, TReportBlockContent& aBlock, const TEcoEvaluation* aCompared);
+void PrintOperatingCosts(const TEcoEvaluation& e, TReportBlockContent& aBlock, const TEcoEvaluation* aCompared);
+void PrintSystemSummary(const TEcoEvaluation& e, TReportBlockContent& aBlock);
+void PrintDepreciableAssets(const TEcoEvaluation& e, TReportBlockContent& aBlock, const TEcoEvaluation* aCompared);
+
+// aCompared: the evaluation of the variant the report is compared with (none: no comparison); each cost table is
+// given its chunk of the same rank, whose differing cells the report highlights.
+void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent, const TEcoEvaluation* aCompared = nullptr);
 
 // The economics of the main results: block "EconomicEvaluation" in aParent, three columns: the investment (global,
 // per Wp), the yearly cost (annuities, running costs; for the energy kinds the payback period, the net present
@@ -79,7 +91,9 @@ struct TEcoReportFacts {
 // "EcoInflation", "EcoIncomeDepExpenses" (grid kinds), "EcoDepreciation", "EcoFinancing", "EcoSale",
 // "EcoSelfConsumption", and, for an evaluation that can be computed, "EcoROI", the table "EcoDetailedTable" and
 // the plots "EcoGraphProfit" and "EcoGraphCumCashFlow". Recomputes the income over the project life.
-void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& aFacts, TReportBlockContent& aParent);
+// aCompared: the compared variant's evaluation, whose depreciable assets stand beside ours (none: no comparison).
+void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& aFacts, TReportBlockContent& aParent,
+                           const TEcoEvaluation* aCompared = nullptr);
 
 // The carbon balance's section: block "CarbonBalance" titled "CO2ReportTitle", with the total, the generated and
 // replaced emissions and the yearly balance plot "CBPlot".

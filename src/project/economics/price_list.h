@@ -125,7 +125,14 @@ class TPricingSingleton {
   std::vector<TSellerEntry> SellerEntries(const std::string& aComponentNameF) const;
 
   TPriceList PriceListCopy() const { return PriceList; }
-  void SetPriceList(const TPriceList& aList) { PriceList = aList; }
+  // Releases every component's prices and empties the list (none: nothing).
+  static void ClearPriceList(TPriceList* aPriceList) {
+    if (aPriceList != nullptr) aPriceList->clear();
+  }
+  void SetPriceList(const TPriceList& aList) {
+    ClearPriceList(&PriceList);
+    PriceList = aList;
+  }
   static bool ArePriceListEqual(const TPriceList& a, const TPriceList& b);
 
   // The stored form ("PVObject_=pvPrices" ... "End of PVObject pvPrices"). Reading keeps every price of a named

@@ -110,6 +110,19 @@ std::shared_ptr<TDynamicReportTable> TableOfContent(const TReportBlockContent& c
   t->SetWidthMode(c.Image->TableColumnsSame, false);
   for (int h = 0; h < heads; ++h) t->SetHeaderLine(h, PlainCells(c.Table[static_cast<size_t>(h)]));
   for (int l = 0; l < lines; ++l) t->SetLine(l, PlainCells(c.Table[static_cast<size_t>(l + heads)]));
+  if (!c.Image->ComparedTable.empty()) {
+    // The compared variant's lines under its own header, beside ours: the table highlights what differs.
+    TStringTable compared;
+    for (size_t r = static_cast<size_t>(heads); r < c.Image->ComparedTable.size(); ++r) {
+      std::vector<std::string> row = PlainCells(c.Image->ComparedTable[r]);
+      row.resize(static_cast<size_t>(std::max(cols, 1)));
+      compared.AddLine(row);
+    }
+    t->SetCompleteTable(t->ContentTable(), &compared);
+  }
+  t->FramedLines = c.Image->TableFramedLines;
+  t->FrameBetweenHeaderLines = c.Image->TableFrameBetweenHeaderLines;
+  t->ColumnPosText = c.Image->TableColumnPosText;
   t->Format();
   return t;
 }

@@ -394,7 +394,8 @@ TComparedEvaluation ComparedEvaluation(const TPrint& aPrint) {
   auto source = std::make_unique<TEcoVariantSource>(const_cast<TVCalcul*>(other));
   auto e = std::make_unique<TEcoEvaluation>(source.get());
   if (e->FromBlock(other->EcoEvaluation, other->GetVersion()).HasFatalError()) return c;
-  if (e->AnnualIncomeCalc[0] == -1.0) e->CalculateIncome(e->ProjectLife);
+  // As that variant's own report gives its figures: the provisions from its components, the income over its life.
+  e->UpdateResults();
   c.Source = std::move(source);
   c.Evaluation = std::move(e);
   return c;
@@ -583,12 +584,12 @@ void TVariantPrint::PrintEconomics(TPrint& p, bool aFinancial, const std::string
     const TGeoSite* site = vc.GetSiteEff();
     facts.Northern = site == nullptr || !(site->Latitude < 0);
     TReportBlockContent& b = root.AddChild(aTitle, "VCFinancialBalance");
-    PrintFinancialResults(e, facts, b);
+    const TComparedEvaluation compared = ComparedEvaluation(p);
+    PrintFinancialResults(e, facts, b, compared.Evaluation.get());
     TFinInputs fin;
     fin.SelfConsumptionDefined = facts.SelfConsumptionDefined;
     fin.UsesSelfConsumption = facts.UsesSelfConsumption;
     fin.SystemKind = e.Source != nullptr ? e.Source->SystemType() : stNone;
-    const TComparedEvaluation compared = ComparedEvaluation(p);
     fin.Compared = compared.Evaluation.get();
     const TImageSlotDrawer drawer = [&e, fin](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
       if (aSlot.Name != "EcoDetailedTable" || !aSlot.Image) return false;
@@ -599,7 +600,8 @@ void TVariantPrint::PrintEconomics(TPrint& p, bool aFinancial, const std::string
     return;
   }
   e.UpdateResults();
-  PrintEcoCosts(e, root);
+  const TComparedEvaluation compared = ComparedEvaluation(p);
+  PrintEcoCosts(e, root, compared.Evaluation.get());
   PrintContentBlocks(p, root);
 }
 

@@ -21,6 +21,7 @@
 
 #include "project/economics/carbon_balance.h"
 #include "project/variant/carbon_balance_info.h"
+#include "ui/economics/carbon_combo_boxes.h"
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/framework/captioned_widgets.h"
 #include "ui/framework/ui_text.h"
@@ -38,20 +39,19 @@ struct TLceRowDef {
   const char* Key;
   const char* Name;
   int Id;  // quantity; grey energy + 1, LCE + 2, estimate + 3 (the transports: distance and LCE ids below)
-  std::initializer_list<tUnitIdent> Units;
 };
 
 const TLceRowDef kLceRows[] = {
-    {liModules, "Modules", "Modules", 600, {uiModules, uikWp, uim2}},
-    {liTransport1, "Transport", "Transport1", 611, {uikm, uimi, uiNM}},
-    {liTransport2, "Transport", "Transport2", 612, {uikm, uimi, uiNM}},
-    {liSupports, "SupportsTrackers", "Supports", 620, {uiUnits, uikg}},
-    {liConcrete, "Concrete", "Concrete", 630, {uim3, uitons}},
-    {liInverters, "Inverters", "Inverters", 640, {uiUnits, uikWac}},
-    {liCabling, "Wiring", "Cabling", 650, {uikg, uim}},
-    {liMaintenance, "Maintenance", "Maintenance", 660, {uiYear}},
-    {liDismantling, "Dismantling", "Dismantling", 670, {uiModules, uikWp, uim2}},
-    {liOther, "Other", "Other", 681, {}},
+    {liModules, "Modules", "Modules", 600},
+    {liTransport1, "Transport", "Transport1", 611},
+    {liTransport2, "Transport", "Transport2", 612},
+    {liSupports, "SupportsTrackers", "Supports", 620},
+    {liConcrete, "Concrete", "Concrete", 630},
+    {liInverters, "Inverters", "Inverters", 640},
+    {liCabling, "Wiring", "Cabling", 650},
+    {liMaintenance, "Maintenance", "Maintenance", 660},
+    {liDismantling, "Dismantling", "Dismantling", 670},
+    {liOther, "Other", "Other", 681},
 };
 
 bool HasConversion(tLceItem aItem) {
@@ -125,7 +125,7 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
       }
       r.Unit = new QComboBox(items);
       r.Unit->setObjectName(n + QStringLiteral("UnitsComboBox"));
-      for (const tUnitIdent u : d.Units) r.Unit->addItem(LceQ(TUnits::UName(u)), static_cast<int>(u));
+      // Its units are filled when the page is bound to the balance (an item never shown takes its default unit).
       g->addWidget(r.Unit, row, 3);
     }
     if (HasConversion(d.Item)) {
@@ -194,7 +194,7 @@ QWidget* TEcoEvaluationForm::BuildCarbonDetailPage(QWidget* aParent) {
     cg->addWidget(r.ConvCaption, crow, 0);
     r.Country = new QComboBox(conv);
     r.Country->setObjectName(n + QStringLiteral("CountryComboBox"));
-    for (const auto& [country, factor] : TCarbonBalance::Definitions().GridEmission) r.Country->addItem(LceQ(country));
+    FillCountryEmissionsComboBox(r.Country, {});  // the item's own country is chosen when the page is bound
     cg->addWidget(r.Country, crow, 1);
     r.Factor = NewEdit(n + QStringLiteral("ConvFactEdit"), 5, conv);
     cg->addWidget(r.Factor, crow, 2);
@@ -272,11 +272,19 @@ void TEcoEvaluationForm::BindCarbonDetail() {
   SetCarbonDetailDefaults();
   // The units last: a read-back takes the figures in the unit they were shown in before it takes a new unit.
   int id = 690;
+  // The lists are filled from a copy of the balance: an item whose unit is none of its list takes the first one
+  // when the dialog reads its fields back, so that opening the dialog alone changes nothing in the variant.
+  TCarbonBalance shown = b;
   for (const TLceRowDef& d : kLceRows) {
     TLceRow& r = fLceRows[d.Item];
     if (r.Unit == nullptr) continue;
     const tLceItem item = d.Item;
-    const std::vector<tUnitIdent> units(d.Units);
+    const std::vector<tUnitIdent> units = TCarbonBalance::UnitList(item);
+    {
+      const QSignalBlocker quiet(r.Unit);
+      r.Unit->clear();
+      FillUnitComboBox(r.Unit, shown, item);
+    }
     // A stored unit that is none of the item's shows as the first of them (its figures stand as stored).
     c.AddRecEnum(
         id++,

@@ -23,6 +23,7 @@
 
 #include "plot/economics/fin_results.h"
 #include "project/economics/carbon_balance.h"
+#include "ui/economics/carbon_combo_boxes.h"
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/economics/carbon_rules.h"
 #include "ui/framework/button_row.h"
@@ -270,8 +271,7 @@ void TEcoEvaluationForm::BindCarbon() {
   {
     const QSignalBlocker quiet(fCarbonCountry);
     fCarbonCountry->clear();
-    for (const auto& [country, factor] : TCarbonBalance::Definitions().GridEmission)
-      fCarbonCountry->addItem(CarbonQ(country));
+    FillCountryEmissionsComboBox(fCarbonCountry, b.Key_CO2_Emission_Dict);
   }
   // A country chosen is the grid's; one the table does not know never replaces the stored one.
   connect(fCarbonCountry, &QComboBox::activated, this, [this](int aIndex) {

@@ -173,15 +173,24 @@ void TDynamicReportTable::Format() {
           width = fWidthFirstColSame ? maxAll : maxRest;
         Colonne[static_cast<size_t>(k)].Dimension = width + 2 * XT;
       }
-      for (int k = 1; k <= NCol + 1; ++k) Colonne[static_cast<size_t>(k)].PosText = 0;
+      for (int k = 1; k <= NCol + 1; ++k)
+        Colonne[static_cast<size_t>(k)].PosText =
+            k - 1 < static_cast<int>(ColumnPosText.size()) ? ColumnPosText[static_cast<size_t>(k - 1)] : 0;
 
       // d. Rows: a frame line above each header line and above the first content line of each band.
       for (int k = 1; k <= NLig - 1; ++k) {
         TCellule& l = Ligne[static_cast<size_t>(k)];
         l.Dimension = Interligne;
         l.PosText = 0;
-        l.Cadre = bandLines > 0 && (k - 1) % bandLines <= HeaderLines() ? 1 : 0;
+        const int inBand = bandLines > 0 ? (k - 1) % bandLines : 0;
+        l.Cadre = bandLines > 0 && inBand <= HeaderLines() ? 1 : 0;
+        if (!FrameBetweenHeaderLines && inBand > 0 && inBand < HeaderLines()) l.Cadre = 0;
       }
+      for (int b = 0; bandLines > 0 && b < NBands(); ++b)
+        for (int f : FramedLines) {
+          const int k = b * bandLines + HeaderLines() + f + 1;
+          if (f >= 0 && f < fNFieldLin && k <= NLig - 1) Ligne[static_cast<size_t>(k)].Cadre = 1;
+        }
       Ligne[static_cast<size_t>(NLig)].Dimension = 1;
       Ligne[static_cast<size_t>(NLig)].Cadre = 1;
     }

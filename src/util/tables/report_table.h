@@ -66,6 +66,13 @@ class TDynamicReportTable : public TTableau {
 
   // Format keeps the present geometry (texts are measured, columns and rows not recomputed).
   bool KeepFormat = false;
+  // Content lines (from 0) with a frame line above them in every band, beside the frames of the header.
+  std::vector<int> FramedLines;
+  // A frame line between the header lines (else above the first header line and the first content line only).
+  bool FrameBetweenHeaderLines = true;
+  // Text place in each table column (from 0): a positive offset from the left, a negative one from the right, 0
+  // (or a column not given) centred.
+  std::vector<int> ColumnPosText;
 
  private:
   int HeaderLines() const { return fHeaderStringTable.NLines(); }

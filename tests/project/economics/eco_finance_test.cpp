@@ -5,6 +5,7 @@
 
 #include "project/economics/eco_evaluation.h"
 #include "project/economics/eco_fake_source.h"
+#include "common/shipped_texts.h"
 #include "util/core/error_codes.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
@@ -78,6 +79,22 @@ TEST(EcoLoans, OnlyTheProjectLifeIsSummed) {
   EXPECT_NEAR(e.TotalAnnuities(), 500, 1e-9);
   EXPECT_NEAR(e.YearlyTotalCost(6), 100, 1e-9);
   EXPECT_NEAR(e.YearlyAvgTotalCosts(), 100, 1e-9);
+}
+
+// The kinds of loan and of depreciation by the words the user reads for them; none has no word.
+TEST(EcoItems, LoanAndDepreciationKindsByTheirWords) {
+  const test::TShippedTexts texts;
+  const std::pair<tLoanTypeIdent, std::string> loans[] = {{ltFixedAnnuity, "Fixed annuity"},
+                                                          {ltFixedAmortization, "Fixed amortization"},
+                                                          {ltInFine, "Redemption at the end"},
+                                                          {ltNone, ""},
+                                                          {ltLast, ""}};
+  for (const auto& [kind, words] : loans) EXPECT_EQ(TLoan(kind).Description(), words) << static_cast<int>(kind);
+  const std::pair<tDepreciationTypeIdent, std::string> deps[] = {
+      {deLinear, "Linear"}, {deReducing, "Declining balance"}, {deNone, ""}, {deLast, ""}};
+  for (const auto& [kind, words] : deps)
+    EXPECT_EQ(TInvestmentCost(nullptr, invMisc, kind, false, "x").DepreciationTypeString(), words)
+        << static_cast<int>(kind);
 }
 
 TEST(EcoItems, TotalsOfItemsAndSubItems) {

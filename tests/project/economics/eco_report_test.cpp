@@ -18,6 +18,7 @@
 #include "project/economics/eco_fake_source.h"
 #include "common/shipped_texts.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 namespace {
@@ -134,6 +135,75 @@ TEST(EcoReport, CostTablesInChunksOf45Rows) {
   EXPECT_EQ(EcoOperatingCostRows(e, pos).size(), 3u);  // and the yearly average with inflation
 }
 
+// Compared with another variant, each chunk of a cost table stands beside the other's chunk of the same rank (its
+// rows ended: none); the last chunk is framed above its totals; without a comparison nothing is compared.
+TEST(EcoReport, CostTablesStandBesideTheComparedVariantsChunkByChunk) {
+  const auto evaluation = [](int aItems, double aPrice, double aInflation) {
+    auto e = std::make_unique<TEcoEvaluation>();
+    for (int i = 0; i < aItems; ++i) {
+      auto c = std::make_unique<TInvestmentCost>(e.get(), invMisc, deNone, false, "Item " + std::to_string(i + 1));
+      c->Quantity = 2;
+      c->UnitPrice = aPrice;
+      e->InvestmentCostList.push_back(std::move(c));
+    }
+    auto op = std::make_unique<TOperatingCost>(e.get(), opeMaintenance, "Maintenance");
+    op->Price = 100;
+    e->OperatingCostList.push_back(std::move(op));
+    e->InflationRate = aInflation;
+    return e;
+  };
+  const auto own = evaluation(50, 10, 0.02), other = evaluation(46, 12, 0);
+  TReportBlockContent page;
+  PrintEcoCosts(*own, page, other.get());
+  const TReportBlockContent* inst = page.Find("EcoInstCosts");
+  ASSERT_NE(inst, nullptr);
+  ASSERT_EQ(inst->Children.size(), 2u);
+  const TReportImageSlot& first = *inst->Children[0].Image;
+  const TReportImageSlot& second = *inst->Children[1].Image;
+  // Header lines and 45 rows each; the other's second chunk holds its item 46 and its two totals.
+  EXPECT_EQ(first.ComparedTable.size(), 2u + 45u);
+  EXPECT_EQ(first.ComparedTable[2], (std::vector<std::string>{"Item 1", "2", "12.00", "24.00"}));
+  ASSERT_EQ(second.ComparedTable.size(), 2u + 3u);
+  EXPECT_EQ(second.ComparedTable[2][0], "Item 46");
+  EXPECT_EQ(second.ComparedTable[3][2], T("Total", toCapital));
+  // Framed above the total of the last chunk only; one frame under the two header lines.
+  EXPECT_TRUE(first.TableFramedLines.empty());
+  EXPECT_EQ(second.TableFramedLines, (std::vector<int>{static_cast<int>(inst->Children[1].Table.size()) - 2 - 2}));
+  EXPECT_FALSE(second.TableFrameBetweenHeaderLines);
+  EXPECT_EQ(second.TableColumnPosText, (std::vector<int>{5, -5, -5, -5}));
+  // The operating costs: the item, the total and the average with inflation (framed above the total); the
+  // other's without inflation.
+  const TReportBlockContent* ope = page.Find("EcoOpeCostTable");
+  ASSERT_NE(ope, nullptr);
+  EXPECT_EQ(ope->Table.size(), 2u + 3u);
+  EXPECT_EQ(ope->Image->TableFramedLines, (std::vector<int>{1}));
+  EXPECT_EQ(ope->Image->ComparedTable.size(), 2u + 2u);
+  TReportBlockContent alone;
+  PrintEcoCosts(*own, alone);
+  EXPECT_TRUE(alone.Find("EcoInstCostTable")->Image->ComparedTable.empty());
+}
+
+// An item without a name of its own shows its identifier's words (an empty name never shows the stored code).
+TEST(EcoReport, CostRowsNameUnnamedItemsByTheirIdentifier) {
+  const test::TShippedTexts texts;
+  TFakeEcoSource src;
+  src.Kind = stGrid;
+  TEcoEvaluation e{&src};
+  auto modules = std::make_unique<TInvestmentCost>(&e, invPVModule, deLinear, true, "");
+  modules->Quantity = 1;
+  modules->UnitPrice = 1000;
+  modules->DepreciationDuration = 20;
+  e.InvestmentCostList.push_back(std::move(modules));
+  auto op = std::make_unique<TOperatingCost>(&e, opeMaintenance, "");
+  op->Price = 100;
+  e.OperatingCostList.push_back(std::move(op));
+  int pos = 0;
+  EXPECT_EQ(EcoInvestmentCostRows(e, pos)[0][0], "PV modules");
+  pos = 0;
+  EXPECT_EQ(EcoOperatingCostRows(e, pos)[0][0], "Maintenance");
+  EXPECT_EQ(EcoDepreciableAssetRows(e)[0][0], "PV modules");
+}
+
 struct EcoReportFixture {
   TFakeEcoSource src;
   TEcoEvaluation e{&src};
@@ -169,7 +239,7 @@ TEST(EcoReport, FinancialAnalysisOfAGridEvaluation) {
   const TReportBlockContent* fin = page.Find("EcoFinancing");
   ASSERT_EQ(fin->Children.size(), 3u);
   const std::string loan = fin->Children[0].Lines.back().Title;
-  EXPECT_EQ(loan.rfind(T("Loan", toCapital) + " - ", 0), 0u) << loan;
+  EXPECT_EQ(loan, T("Loan", toCapital) + " - " + T("FixedAnnuityLoan", toCapital) + " - 15 " + T("Years")) << loan;
   EXPECT_NE(loan.find(" - 15 " + T("Years")), std::string::npos) << loan;
   EXPECT_NE(fin->Children[2].Lines.back().Title.find(":  3.00"), std::string::npos);
   // The off-peak hours beside the off-peak tariff.
@@ -185,6 +255,20 @@ TEST(EcoReport, FinancialAnalysisOfAGridEvaluation) {
   ASSERT_EQ(plot->Image->Plot.Channels.size(), 1u);
   EXPECT_EQ(plot->Image->Plot.Channels[0].Points.size(), 21u);
   EXPECT_DOUBLE_EQ(plot->Image->Plot.Channels[0].Points[0].X, 2025);
+  // Compared with another evaluation, its depreciable assets stand beside ours (framed under the header and above
+  // the total); without a comparison nothing is compared.
+  EXPECT_TRUE(page.Find("EcoDepreciableAssetsTable")->Image->ComparedTable.empty());
+  EcoReportFixture g;
+  g.e.InvestmentCostList[0]->UnitPrice = 90000;
+  TReportBlockContent compared;
+  PrintFinancialResults(f.e, {}, compared, &g.e);
+  const TReportBlockContent* dep = compared.Find("EcoDepreciableAssetsTable");
+  ASSERT_NE(dep, nullptr);
+  ASSERT_EQ(dep->Image->ComparedTable.size(), dep->Table.size());
+  EXPECT_EQ(dep->Image->ComparedTable.back()[4], ReStrN(90000, 2));
+  EXPECT_EQ(dep->Table.back()[4], ReStrN(110000, 2));
+  const int rows = static_cast<int>(dep->Table.size()) - dep->Image->TableHeaderLines;
+  EXPECT_EQ(dep->Image->TableFramedLines, (std::vector<int>{rows - 1}));
 }
 
 // An evaluation that fails its check prints its inputs but no profitability: no indicators, table nor plots of a
@@ -282,6 +366,11 @@ TEST(EcoReport, CostSectionAndCarbonBalance) {
   ASSERT_EQ(p->Image->Plot.Channels[0].Points.size(), 21u);
   EXPECT_NEAR(p->Image->Plot.Channels[0].Points[0].Y, -20, 1e-9);  // no production known: only the system's own
   EXPECT_NE(cb.Find("CBEmissionsProduced"), nullptr);
+  // The emissions and the plot side by side in the section's two columns.
+  EXPECT_EQ(cb.Find("CarbonBalance")->ChildColumns, 2);
+  EXPECT_EQ(cb.Find("CBEmissions")->BlockWidth, 1);
+  EXPECT_EQ(p->BlockWidth, 1);
+  EXPECT_EQ(p->Image->ColumnsInParent, 1);
 }
 
 // The carbon section details a system counted item by item and a grid of an energy mix: the items with a quantity

@@ -222,6 +222,14 @@ TEST(PriceList, SellerAndComponentLookUps) {
   EXPECT_EQ(e[1].SellerNameF, dir.File("Later.REV"));
   EXPECT_TRUE(s.SellerEntries("").empty());
   EXPECT_TRUE(s.SellerEntries("Unknown.PAN").empty());
+  // A list replaced whole keeps none of the former prices; clearing none does nothing.
+  s.SetPriceList({{"Other.PAN", {Price("Other.PAN", dir.File("Later.REV"), 90)}}});
+  EXPECT_TRUE(s.SellerEntries(dir.File("M400.PAN")).empty());
+  EXPECT_EQ(s.SellerEntries("Other.PAN").size(), 1u);
+  TPriceList copy = s.PriceListCopy();
+  TPricingSingleton::ClearPriceList(&copy);
+  EXPECT_TRUE(copy.empty());
+  TPricingSingleton::ClearPriceList(nullptr);
 }
 
 // A list shows thousands of prices: a price takes what another has read only where both name the same file, so

@@ -909,6 +909,32 @@ TEST(PrintContent, AnUndrawnTableImageKeepsItsLines) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
 }
 
+// A report table block given the compared variant's same table shows the cells that differ from it (a value, or a
+// line the other lacks) on their highlight; without one nothing is highlighted.
+TEST(PrintContent, AReportTableBlockHighlightsWhatDiffersFromTheComparedTable) {
+  const auto highlighted = [](bool aCompared) {
+    TReportBlockContent root;
+    TReportBlockContent& sec = root.AddChild("Costs", "Sec");
+    sec.BlockWidth = 99;
+    TReportBlockContent& t = sec.AddChild({}, "CostTable");
+    t.BlockWidth = 99;
+    t.Table = {{"@Item", "@Total"}, {"", "@EUR"}, {"Modules", "1000"}, {"Inverter", "400"}, {"Cables", "50"}};
+    t.DrawTableAsReportTable(2);
+    if (aCompared)
+      t.Image->ComparedTable = {{"Item", "Total"}, {"", "EUR"}, {"Modules", "1000"}, {"Inverter", "450"}};
+    TPrint p;
+    p.Generate();
+    PrintContentBlocks(p, root);
+    std::vector<std::string> texts;
+    for (const TPageItem& it : p.Page(p.PageCount()).Items)
+      if (it.Kind == TRecordedKind::rkText && !it.TransparentText) texts.push_back(it.Text);
+    std::sort(texts.begin(), texts.end());
+    return texts;
+  };
+  EXPECT_EQ(highlighted(true), (std::vector<std::string>{"400", "50", "Cables"}));
+  EXPECT_TRUE(highlighted(false).empty());
+}
+
 // A table image given its size in pixels is drawn as a report table: its texts on the page with the table's
 // frame lines, where the same table without a size is printed as texts alone.
 TEST(PrintContent, ATableImageOfAGivenSizeIsDrawnAsATable) {

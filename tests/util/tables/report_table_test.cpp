@@ -59,6 +59,41 @@ TEST(DynamicReportTable, EqualColumnsWrapIntoBandsRepeatingTheLabels) {
   EXPECT_EQ(t.Lig(7).Dimension, 1);
 }
 
+// A table may drop the frame between its header lines, frame chosen content lines (the totals closing it) in every
+// band, and set its columns' texts from the left or the right.
+TEST(DynamicReportTable, FramedLinesAndColumnPlaces) {
+  TDynamicReportTable t(tmForm, 4, 10, 400, 300);
+  FillEqualColumns(t, 10, 4);
+  t.SetHeaderLine(1, std::vector<std::string>(10, "u"));
+  t.FrameBetweenHeaderLines = false;
+  t.FramedLines = {2};
+  t.ColumnPosText = {5, -5};
+  t.Format();
+  ASSERT_EQ(t.NBands(), 2);
+  const int band = 2 + 4;  // header and content lines of a band
+  for (int b = 0; b < 2; ++b) {
+    SCOPED_TRACE(b);
+    const int k = b * band;
+    EXPECT_EQ(t.Lig(k + 1).Cadre, 1);  // above the header
+    EXPECT_EQ(t.Lig(k + 2).Cadre, 0);  // between its two lines
+    EXPECT_EQ(t.Lig(k + 3).Cadre, 1);  // above the first content line
+    EXPECT_EQ(t.Lig(k + 4).Cadre, 0);
+    EXPECT_EQ(t.Lig(k + 5).Cadre, 1);  // above content line 2
+    EXPECT_EQ(t.Lig(k + 6).Cadre, 0);
+  }
+  EXPECT_EQ(t.Col(1).PosText, 5);
+  EXPECT_EQ(t.Col(2).PosText, -5);
+  EXPECT_EQ(t.Col(3).PosText, 0);
+  // By default every header line is framed and every text centred.
+  TDynamicReportTable d(tmForm, 4, 10, 400, 300);
+  FillEqualColumns(d, 10, 4);
+  d.SetHeaderLine(1, std::vector<std::string>(10, "u"));
+  d.Format();
+  EXPECT_EQ(d.Lig(2).Cadre, 1);
+  EXPECT_EQ(d.Lig(5).Cadre, 0);
+  EXPECT_EQ(d.Col(1).PosText, 0);
+}
+
 TEST(DynamicReportTable, ClipboardExportWritesWholeLinesWhateverTheBands) {
   TMemoryClipboard clip;
   SetClipboard(&clip);

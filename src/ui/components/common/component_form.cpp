@@ -1,4 +1,5 @@
 #include "ui/components/common/component_form.h"
+#include "ui/components/common/currency_combo.h"
 
 #include <mutex>
 
@@ -160,6 +161,16 @@ void TComponentForm::RevertModel() {
   fPricing.RestoreAtOpening();
 }
 
+void FillSellerListBox(QListWidget* aSellerListBox, const std::string& aComponentNameF) {
+  if (aSellerListBox == nullptr) return;
+  aSellerListBox->clear();
+  if (aComponentNameF.empty()) return;
+  for (const TSellerEntry& e : TPricingSingleton::GetInstance().SellerEntries(aComponentNameF)) {
+    auto* item = new QListWidgetItem(QString::fromStdString(e.Text.empty() ? e.SellerNameF : e.Text), aSellerListBox);
+    item->setData(Qt::UserRole, QString::fromStdString(e.SellerNameF));
+  }
+}
+
 void TComponentForm::SetCurrencyList(const std::string& aCode) {
   if (CurrBox == nullptr) return;
   const QSignalBlocker block(CurrBox);
@@ -176,11 +187,9 @@ void TComponentForm::SetCurrencyList(const std::string& aCode) {
 void TComponentForm::StoreVarCommercial() {
   fPricing.Refresh();
   if (SellerBox == nullptr) return;
-  const QSignalBlocker block(SellerBox);
-  SellerBox->clear();
-  for (const TSellerEntry& e : TPricingSingleton::GetInstance().SellerEntries(fPricing.ComponentNameF())) {
-    auto* item = new QListWidgetItem(QString::fromStdString(e.Text.empty() ? e.SellerNameF : e.Text), SellerBox);
-    item->setData(Qt::UserRole, QString::fromStdString(e.SellerNameF));
+  {
+    const QSignalBlocker block(SellerBox);
+    FillSellerListBox(SellerBox, fPricing.ComponentNameF());
   }
   SelectDisplayedSellerLine();
 }
@@ -283,9 +292,7 @@ void TComponentForm::OnChangeCurrency() {
   }
   if (!changed) {
     // The user is told, the former currency stays, and the rates dialog opens so that the currency can be defined.
-    MessageBoxSafe(QString::fromStdString(T("TheCurrency", toCapital) + " " + code + " " + T("isNotDefined") + "\n" +
-                                          T("DefineCurrency")),
-                   UiText("Error", toCapital), kMbWarningOk);
+    MessageBoxSafe(QString::fromStdString(CurrencyNotDefinedText(code)), UiText("Error", toCapital), kMbWarningOk);
     {
       std::lock_guard lock(ProgramCurrenciesLock());
       const QSignalBlocker block(CurrBox);

@@ -61,6 +61,11 @@ struct TComponentButton {
   const char* ToolTipKey = "";
 };
 
+// Empties aSellerListBox and lists the sellers of a component's prices in their order: the seller's name (its
+// file name while the seller's file cannot be read), the seller's file name as the entry's data. Nothing more for
+// an empty name or a component without prices.
+void FillSellerListBox(QListWidget* aSellerListBox, const std::string& aComponentNameF);
+
 class TComponentForm : public TFormAnc {
  public:
   TComponentForm(QWidget* aParent, const QString& aPrefsName);

@@ -1,4 +1,5 @@
 #include "ui/shading/dialogs/object_selection_form.h"
+#include "ui/shading/dialogs/tracker_list.h"
 #include "ui/shading/editor/shd_object_icons.h"
 
 #include <algorithm>
