@@ -269,6 +269,54 @@ TEST(View3DPicture, PicturesDrawTheirLinesAtTheirResolution) {
   EXPECT_DOUBLE_EQ(GLLineScale(), 1.0);  // back to the screen's after the picture
 }
 
+// The axes of a picture take longer dashes the finer its dots; the screen's pattern up to 92 dpi.
+TEST(View3DPicture, AxesDashedForTheirResolution) {
+  TShdScene scene;
+  scene.AddObject(Plate(-40, -10, 40, 10, 0));
+  TGLShdScene nodes;
+  nodes.Build(&scene);
+  TGLSceneModule module;
+  TGLShadowVolume shadows;
+  const struct {
+    int dpi;
+    uint16_t pattern;
+  } cases[] = {{600, 0xF000}, {1200, 0xF000}, {599, 0xF0F0}, {150, 0xF0F0}, {101, 0xF0F0},
+               {100, 0x3333}, {96, 0x3333}, {92, module.AxisLineX.Pattern}, {0, module.AxisLineX.Pattern}};
+  for (const auto& c : cases) {
+    TScenePictureView v;
+    v.Grid = v.Sun = v.Shadows = false;
+    v.Dpi = c.dpi;
+    const TGLFrame f = ScenePictureFrame(nodes, v, module, shadows);
+    ASSERT_EQ(f.Lines.size(), 3u) << c.dpi;
+    for (const auto& l : f.Lines) EXPECT_EQ(l.Pattern, c.pattern) << c.dpi;
+  }
+}
+
+// Through the scene's own report view the picture keeps the viewer's proportions within the size asked; a view
+// whose camera stands on its target is no view, and the picture takes the size asked.
+TEST(View3DPicture, ReportViewKeepsItsViewersProportions) {
+  TShdScene scene;
+  scene.AddObject(Plate(-40, -10, 40, 10, 0));
+  scene.SetCustomReportView(true);
+  scene.ReportView.CameraPos = {30, -60, 40};
+  scene.ReportView.TargetPos = {0, 0, 0};
+  TShdScenePictureRenderer r;
+  std::string reason;
+  ASSERT_TRUE(r.TryRenderingContext(reason)) << reason;
+  const struct {
+    double ratio;
+    bool usable;
+    int w, h;
+  } cases[] = {{2.0, true, 200, 100}, {1.0, true, 160, 160}, {2.0, false, 200, 160}};
+  for (const auto& c : cases) {
+    scene.ReportView.ViewerRatio = c.ratio;
+    scene.ReportView.TargetPos = c.usable ? TVector3f{0, 0, 0} : scene.ReportView.CameraPos;
+    const TBitmap b = r.RenderBitmap(scene, 200, 160, 96);
+    EXPECT_EQ(b.Width, c.w) << c.ratio << " " << c.usable;
+    EXPECT_EQ(b.Height, c.h) << c.ratio << " " << c.usable;
+  }
+}
+
 // The ground grid is drawn; the two upright grids stand in their planes through the origin, hidden until asked.
 TEST(View3DPicture, TheUprightGridsAreThereHiddenUntilAsked) {
   TShdScene scene;

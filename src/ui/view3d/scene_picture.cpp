@@ -58,6 +58,8 @@ TVector3f SceneSunDirection(double aHeight, double aAzimuth, int aSgnLat) {
           static_cast<float>(std::sin(aHeight))};
 }
 
+uint16_t ScenePictureAxisPattern(int aDpi) { return aDpi >= 600 ? 0xF000 : aDpi > 100 ? 0xF0F0 : 0x3333; }
+
 TScenePictureView DefaultScenePictureView(const TShdScene& aScene, const TGLShdScene& aNodes, int aWidth, int aHeight) {
   TScenePictureView v;
   v.Camera.Width = std::max(1, aWidth);
@@ -142,7 +144,8 @@ TGLFrame ScenePictureFrame(const TGLShdScene& aNodes, const TScenePictureView& a
       if (g->Visible) f.Lines.push_back({g->Color, lw, false, false, 0, g->Segments});
   if (aView.Axes)
     for (const TGLSceneLine* a : {&aModule.AxisLineX, &aModule.AxisLineY, &aModule.AxisLineZ})
-      f.Lines.push_back({a->Color, lw, false, false, a->Pattern, a->Segments});
+      f.Lines.push_back({a->Color, lw, false, false, aView.Dpi > 92 ? ScenePictureAxisPattern(aView.Dpi) : a->Pattern,
+                         a->Segments});
   if (aView.Sun && f.SunDirection.z > 0)
     f.Lines.push_back({{1, 0, 0, 1}, lw, true, true, 0x0F0F, SunWedge(aView.Camera, sun)});
   bShadows.Active = aView.Shadows && f.SunDirection.z > 0;
@@ -214,6 +217,13 @@ bool TShdScenePictureRenderer::TryRenderingContext(std::string& bReason) {
 TBitmap TShdScenePictureRenderer::RenderBitmap(const TShdScene& aScene, int aWidth, int aHeight, int aDpi,
                                                 const TScenePictureView* aView) {
   if (aWidth <= 0 || aHeight <= 0) return TBitmap();
+  // Through the scene's own report view, the picture keeps the viewer's proportions the view was stored with,
+  // within the size asked.
+  if (aView == nullptr && aScene.HasUsableReportView()) {
+    int w = aWidth, h = aHeight;
+    aScene.ReportView.ViewerSize(aWidth, aHeight, w, h);
+    if (w > 0 && h > 0) aWidth = w, aHeight = h;
+  }
   const TOffscreenGLCurrent current(Context(aWidth, aHeight));
   if (!Ready(current, aWidth, aHeight)) {
     // The report then shows its "not available" picture: the log tells why.
@@ -228,6 +238,7 @@ TBitmap TShdScenePictureRenderer::RenderBitmap(const TShdScene& aScene, int aWid
   TScenePictureView v = aView != nullptr ? *aView : DefaultScenePictureView(aScene, nodes, aWidth, aHeight);
   v.Camera.Width = aWidth;
   v.Camera.Height = aHeight;
+  v.Dpi = aDpi;
   nodes.ShowModules = v.ShowModules;
   if (v.Mode == tViewMode::vmRealist)
     nodes.SwitchToRealisticMode();

@@ -33,7 +33,13 @@ struct TScenePictureView {
   bool Ground = true;
   double SunHeight = 0.78539805;  // radians
   double SunAzimuth = 0.0;        // radians, from the equator towards the west (mirrored in the south)
+  // The resolution the picture is drawn for (dots per inch; 0 the screen's): it sets the axes' dash pattern.
+  int Dpi = 0;
 };
+
+// The dash pattern of the axis lines of a picture drawn at aDpi: longer dashes the finer the dots, so that the
+// axes keep their look on paper ($F000 from 600 dpi, $F0F0 above 100 dpi, else the screen's $3333).
+uint16_t ScenePictureAxisPattern(int aDpi);
 
 // The scene's report view when it has a usable one, else the default: realistic, shadows, modules, an orthogonal
 // camera from the south-west-above side framing every object. aWidth x aHeight is the picture's size.
