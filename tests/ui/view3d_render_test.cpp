@@ -2,6 +2,8 @@
 // tolerant pick, the sun's shadows, the line scale of pictures, and the scene's pictures for the report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "plot/engine/canvas.h"
@@ -315,6 +317,79 @@ TEST(View3DPicture, ReportViewKeepsItsViewersProportions) {
     EXPECT_EQ(b.Width, c.w) << c.ratio << " " << c.usable;
     EXPECT_EQ(b.Height, c.h) << c.ratio << " " << c.usable;
   }
+}
+
+// The farthest vertex of the scene from the picture's centre, as a fraction of its half size.
+double PictureReach(const TShdScene& aScene, const TViewCamera& aCamera) {
+  double r = 0;
+  for (const auto& o : aScene.ObjectsList.Items())
+    for (const TVector3f& p : o->VerticesAbsolute()) {
+      const TVector3f w = aCamera.WorldToScreen(p);
+      r = std::max({r, std::fabs(w.x - 0.5 * aCamera.Width) / (0.5 * aCamera.Width),
+                    std::fabs(w.y - 0.5 * aCamera.Height) / (0.5 * aCamera.Height)});
+    }
+  return r;
+}
+
+// Without a stored view the camera looks from (1, 1, 1) at the middle of the objects and frames their farthest
+// vertex at 1/1.1 of the picture's half size; a stored view keeps its camera and scale, unless it came from the
+// former raw record (framed as the default one) or its camera stands on its target (the default view then);
+// looking straight down, the equator side stays at the picture's bottom.
+TEST(View3DPicture, PictureViewFramesTheScene) {
+  TShdScene scene;
+  scene.AddObject(Plate(-40, -10, 40, 10, 0));
+  scene.AddObject(Plate(20, 30, 30, 40, 6));
+  TGLShdScene nodes;
+  nodes.Build(&scene);
+  const TScenePictureView d = DefaultScenePictureView(scene, nodes, 400, 200);
+  EXPECT_NEAR(PictureReach(scene, d.Camera), 1 / 1.1, 1e-3);
+  EXPECT_NEAR(d.Camera.Target.x, 0.0, 1e-4);
+  EXPECT_NEAR(d.Camera.Target.y, 15.0, 1e-4);
+  EXPECT_NEAR(d.Camera.Target.z, 3.0, 1e-4);
+  const TVector3f dir = d.Camera.Direction();
+  EXPECT_NEAR(dir.x, -1 / std::sqrt(3.0), 1e-5);
+  EXPECT_NEAR(dir.y, -1 / std::sqrt(3.0), 1e-5);
+  scene.SetCustomReportView(true);
+  const struct {
+    TVector3f camera;
+    bool oldFormat;
+    double reach;  // < 0: the stored scale kept
+    bool downUp;
+  } cases[] = {{{0, -50, 30}, false, -1, false}, {{0, -50, 30}, true, 1 / 1.1, false}, {{0, 0, 60}, false, -1, true},
+               {{0, 0, 0}, false, 1 / 1.1, false}};
+  for (const auto& c : cases) {
+    scene.ReportView.CameraPos = c.camera;
+    scene.ReportView.TargetPos = {0, 0, 0};
+    scene.ReportView.ObservModeV = omAxonometry;
+    scene.ReportView.ZoomV = 3.0;
+    scene.ReportView.IsOldFormat = c.oldFormat;
+    const TScenePictureView v = DefaultScenePictureView(scene, nodes, 400, 200);
+    if (c.reach < 0) EXPECT_EQ(v.Camera.SceneScale, 3.0) << c.camera.z;
+    else EXPECT_NEAR(PictureReach(scene, v.Camera), c.reach, 1e-3) << c.camera.z << c.oldFormat;
+    EXPECT_EQ(v.Camera.Up.y, c.downUp ? -1.0f : 0.0f) << c.camera.z;
+  }
+}
+
+// The picture's grids as the editor fits its own: for a scene 80 m across seen from aside, a step of 80 / 20 raised
+// to 5 m, and the ground grid from (floor(-48 / 5) - 1) x 5 = -55 m to (floor(48 / 5) + 1) x 5 = 50 m.
+TEST(View3DPicture, PictureGridsFittedToTheScene) {
+  TShdScene scene;
+  scene.AddObject(Plate(-40, -10, 40, 10, 0));
+  TGLShdScene nodes;
+  nodes.Build(&scene);
+  TScenePictureView v = DefaultScenePictureView(scene, nodes, 400, 200);
+  TGLSceneModule module;
+  FitScenePictureGrids(scene, nodes, false, v, module);
+  ASSERT_FALSE(module.GridXY.Segments.empty());
+  EXPECT_TRUE(module.GridXY.Visible);
+  float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+  for (const TVector3f& p : module.GridXY.Segments)
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  EXPECT_EQ(x0, -55.0f);
+  EXPECT_EQ(x1, 50.0f);
+  // Across: min(-10 - 20 / 10, -10) = -12 gives (floor(-2.4) - 1) x 5 = -20, and 12 gives (floor(2.4) + 1) x 5.
+  EXPECT_EQ(y0, -20.0f);
+  EXPECT_EQ(y1, 15.0f);
 }
 
 // The ground grid is drawn; the two upright grids stand in their planes through the origin, hidden until asked.
