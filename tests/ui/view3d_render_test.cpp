@@ -522,6 +522,11 @@ TEST(View3DPicture, WithoutAContextTheReportStaysAsItWas) {
     EXPECT_NE(text.find("PrintToBitmap"), std::string::npos) << text;
   }
   EXPECT_EQ(img.Width, 0);
+  // Asked for the scene's picture itself, the renderer answers a white one of the size asked.
+  const TBitmap white = r.PrintToBitmap(scene, 30, 20, 96);
+  ASSERT_EQ(white.Width, 30);
+  ASSERT_EQ(white.Height, 20);
+  EXPECT_EQ(white.Row(10)[3 * 15], 255);
   EXPECT_FALSE(r.FillReportBitmap(scene, 120, 60, 96));
   EXPECT_EQ(scene.ReportBitmap(), nullptr);
   SetShdOffScreenRenderer(&r);

@@ -358,6 +358,12 @@ TBitmap TShdScenePictureRenderer::RenderBitmap(const TShdScene& aScene, int aWid
   return b;
 }
 
+TBitmap TShdScenePictureRenderer::PrintToBitmap(const TShdScene& aScene, int aWidth, int aHeight, int aDpi) {
+  TBitmap b = RenderBitmap(aScene, aWidth, aHeight, aDpi);
+  if (b.Empty() && aWidth > 0 && aHeight > 0) return TBitmap(aWidth, aHeight, pf24bit, 255);
+  return b;
+}
+
 bool TShdScenePictureRenderer::RenderScene(const TShdScene& aScene, int aWidth, int aHeight, int aDpi,
                                            TPlotImage& bPicture) {
   const TBitmap b = RenderBitmap(aScene, aWidth, aHeight, aDpi);

@@ -80,6 +80,10 @@ class TShdScenePictureRenderer final : public IScenePictureRenderer, public TShd
   // the default view.
   TBitmap RenderBitmap(const TShdScene& aScene, int aWidth, int aHeight, int aDpi,
                        const TScenePictureView* aView = nullptr);
+  // The scene's picture for its report, never empty: without a drawing context (logged "ShdPrintToMemoryFailed")
+  // or out of memory, a white picture of the size asked. The report's page asks RenderScene instead, which tells
+  // a missing picture, so that the page shows its "not available" picture rather than a blank one.
+  TBitmap PrintToBitmap(const TShdScene& aScene, int aWidth, int aHeight, int aDpi);
   // The picture of the scene kept by the scene for its report (SetReportBitmap); false, the scene unchanged, when
   // none could be drawn.
   bool FillReportBitmap(TShdScene& bScene, int aWidth, int aHeight, int aDpi);
