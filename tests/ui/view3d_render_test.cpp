@@ -392,6 +392,36 @@ TEST(View3DPicture, PictureGridsFittedToTheScene) {
   EXPECT_EQ(y1, 15.0f);
 }
 
+// The picture names the zenith and the cardinal directions at its border, unless its stored view hides them.
+TEST(View3DPicture, CardinalDirectionsNamedUnlessTheViewHidesThem) {
+  tarvik_testing::EnsureUiApp();  // the labels' fonts
+  TShdScene scene;
+  scene.AddObject(Plate(-10, -10, 10, 10, 0));
+  TShdScenePictureRenderer r;
+  std::string reason;
+  ASSERT_TRUE(r.TryRenderingContext(reason)) << reason;
+  // The labels' grey (96, 96, 96), with the anti-aliased edges of its letters.
+  auto greyPixels = [&] {
+    const TBitmap b = r.RenderBitmap(scene, 400, 300, 96);
+    int n = 0;
+    for (int y = 0; y < b.Height; ++y)
+      for (int x = 0; x < b.Width; ++x) {
+        const uint8_t* p = b.Row(y) + 3 * x;
+        n += std::abs(p[0] - 96) < 8 && std::abs(p[1] - 96) < 8 && std::abs(p[2] - 96) < 8;
+      }
+    return n;
+  };
+  EXPECT_GT(greyPixels(), 20) << "the default view";
+  scene.SetCustomReportView(true);
+  scene.ReportView.CameraPos = {30, 60, 40};
+  scene.ReportView.TargetPos = {0, 0, 0};
+  scene.ReportView.ViewerRatio = 400.0 / 300.0;
+  scene.ReportView.ShowCardinalDirections = true;
+  EXPECT_GT(greyPixels(), 20) << "a view that shows them";
+  scene.ReportView.ShowCardinalDirections = false;
+  EXPECT_EQ(greyPixels(), 0) << "a view that hides them";
+}
+
 // The ground grid is drawn; the two upright grids stand in their planes through the origin, hidden until asked.
 TEST(View3DPicture, TheUprightGridsAreThereHiddenUntilAsked) {
   TShdScene scene;

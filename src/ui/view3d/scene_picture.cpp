@@ -8,9 +8,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QMetaObject>
+#include <QPainter>
 #include <QString>
 
 #include "base/environment/init_var.h"
@@ -24,6 +26,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/editor/editor_rules.h"
+#include "ui/view3d/view_labels.h"
 
 namespace tarvik::ui {
 
@@ -175,6 +178,11 @@ TScenePictureView DefaultScenePictureView(const TShdScene& aScene, const TGLShdS
     v.Shadows = v.Ground = v.Mode == tViewMode::vmRealist && rv.EnableRealTimeShadows;
     v.Grid = rv.ShowGrids;
     v.Axes = rv.ShowAxes;
+    v.Cardinal = rv.ShowCardinalDirections;
+    // The view's switches of back faces and anti-aliasing stay the editor's: the picture's renderer draws every
+    // face from both sides, at the picture's own resolution (its lines widened with it) without multisampling.
+    // Its sun is the view's own (HSolEV, AzSolEV): the scene's displayed sun and shades are left as they are, as
+    // the report needs the scene after its picture.
     v.SunHeight = rv.HSolEV;
     v.SunAzimuth = rv.AzSolEV;
     // A view of the former raw record knew no framing of its own.
@@ -187,6 +195,7 @@ TScenePictureView DefaultScenePictureView(const TShdScene& aScene, const TGLShdS
     // (mirrored in the south, as the editor opens there), the modules as the user's preference draws them in the
     // editor (the module layout's own modules are not asked for: a picture only reads the scene).
     v.ShowModules = InitVar == nullptr || (InitVar->ShadingsRenderModules && !InitVar->ShadingsRenderModulesFromML);
+    v.Cardinal = true;
     const float sy = aScene.SgnLatProjet() < 0 ? -1.0f : 1.0f;
     v.Camera.Orthogonal = true;
     v.Camera.Target = {0, 0, 0};
@@ -354,6 +363,15 @@ TBitmap TShdScenePictureRenderer::RenderBitmap(const TShdScene& aScene, int aWid
       row[3 * x + 1] = src[4 * x + 1];
       row[3 * x + 2] = src[4 * x + 2];
     }
+  }
+  // Texts need the toolkit's fonts: a picture drawn without the desktop's application (a tool, a test) has none.
+  if (v.Cardinal && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    // Painted over the drawn scene, in the picture's own rows (red, green, blue bytes as QImage's RGB888).
+    QImage over(b.Row(0), b.Width, b.Height, static_cast<qsizetype>(b.RowBytes()), QImage::Format_RGB888);
+    QPainter painter(&over);
+    TScenePictureView labels = v;
+    labels.Sun = false;
+    PaintViewLabels(painter, labels, aScene.SgnLatProjet(), false, false);
   }
   return b;
 }

@@ -33,6 +33,8 @@ struct TScenePictureView {
   bool Ground = true;
   double SunHeight = 0.78539805;  // radians
   double SunAzimuth = 0.0;        // radians, from the equator towards the west (mirrored in the south)
+  // The names of the zenith and the cardinal directions at the picture's border.
+  bool Cardinal = false;
   // The resolution the picture is drawn for (dots per inch; 0 the screen's): it sets the axes' dash pattern.
   int Dpi = 0;
 };
