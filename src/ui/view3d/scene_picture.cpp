@@ -170,6 +170,8 @@ TScenePictureView DefaultScenePictureView(const TShdScene& aScene, const TGLShdS
   if (custom) {
     v.Camera.Position = rv.CameraPos;
     v.Camera.Target = rv.TargetPos;
+    // The camera here has a field of view, no focal length, and its depth of view reaches the whole grid; a
+    // perspective one has no scene scale either, so the viewer width the view was stored at changes nothing.
     v.Camera.Orthogonal = rv.ObservModeV != omPerspective;
     v.Camera.SceneScale = rv.ZoomV > 0 ? rv.ZoomV : 1.0;
     v.Mode = rv.ViewModeV == tViewMode::vmRealist ? tViewMode::vmRealist : tViewMode::vmTechnical;
