@@ -194,9 +194,7 @@ TScenePictureView DefaultScenePictureView(const TShdScene& aScene, const TGLShdS
   } else {
     // Realistic with the sun's shadows on a ground, not the technical drawing: the report's page and the
     // screenshots show the scene as it is shaded, and were made so. From the equator's side, west of it and above
-    // (mirrored in the south, as the editor opens there), the modules as the user's preference draws them in the
-    // editor (the module layout's own modules are not asked for: a picture only reads the scene).
-    v.ShowModules = InitVar == nullptr || (InitVar->ShadingsRenderModules && !InitVar->ShadingsRenderModulesFromML);
+    // (mirrored in the south, as the editor opens there).
     v.Cardinal = true;
     const float sy = aScene.SgnLatProjet() < 0 ? -1.0f : 1.0f;
     v.Camera.Orthogonal = true;
@@ -331,6 +329,11 @@ TBitmap TShdScenePictureRenderer::RenderBitmap(const TShdScene& aScene, int aWid
   nodes.FollowObjects = false;
   nodes.Build(const_cast<TShdScene*>(&aScene));
   TScenePictureView v = aView != nullptr ? *aView : DefaultScenePictureView(aScene, nodes, aWidth, aHeight);
+  // Without a stored view, the modules as the user's preference draws them in the editor (which applies the
+  // preference to its own view itself; the module layout's own modules are not asked for: a picture only reads
+  // the scene).
+  if (aView == nullptr && !aScene.HasUsableReportView())
+    v.ShowModules = InitVar == nullptr || (InitVar->ShadingsRenderModules && !InitVar->ShadingsRenderModulesFromML);
   v.Camera.Width = aWidth;
   v.Camera.Height = aHeight;
   v.Dpi = aDpi;
