@@ -28,7 +28,8 @@ class TDayShadingFactors : public TShadingFactorsList {
  public:
   explicit TDayShadingFactors(double aHourStep = 0.25) : fHourStep(aHourStep > 0.0 ? aHourStep : 0.25) {}
   // The day and its steps at the site: from the step before sunrise forward and from the step after sunset back,
-  // each end moved while the sun stands below 2 degrees (never past noon). The results are left as they are.
+  // each end moved while the sun stands below 2 degrees (never past noon). The results are left as they are. The
+  // site is the caller's (the scene's variant or project): this layer knows no current project.
   void SetDay(const TDate& aDay, const TGeoSite& aSite);
   // The date of a step (limited to 1..NHourStep).
   TDate DateOfStep(int aStep) const;
