@@ -2,6 +2,8 @@
 // tolerant pick, the sun's shadows, the line scale of pictures, and the scene's pictures for the report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "plot/engine/canvas.h"
@@ -269,6 +271,157 @@ TEST(View3DPicture, PicturesDrawTheirLinesAtTheirResolution) {
   EXPECT_DOUBLE_EQ(GLLineScale(), 1.0);  // back to the screen's after the picture
 }
 
+// The axes of a picture take longer dashes the finer its dots; the screen's pattern up to 92 dpi.
+TEST(View3DPicture, AxesDashedForTheirResolution) {
+  TShdScene scene;
+  scene.AddObject(Plate(-40, -10, 40, 10, 0));
+  TGLShdScene nodes;
+  nodes.Build(&scene);
+  TGLSceneModule module;
+  TGLShadowVolume shadows;
+  const struct {
+    int dpi;
+    uint16_t pattern;
+  } cases[] = {{600, 0xF000}, {1200, 0xF000}, {599, 0xF0F0}, {150, 0xF0F0}, {101, 0xF0F0},
+               {100, 0x3333}, {96, 0x3333}, {92, module.AxisLineX.Pattern}, {0, module.AxisLineX.Pattern}};
+  for (const auto& c : cases) {
+    TScenePictureView v;
+    v.Grid = v.Sun = v.Shadows = false;
+    v.Dpi = c.dpi;
+    const TGLFrame f = ScenePictureFrame(nodes, v, module, shadows);
+    ASSERT_EQ(f.Lines.size(), 3u) << c.dpi;
+    for (const auto& l : f.Lines) EXPECT_EQ(l.Pattern, c.pattern) << c.dpi;
+  }
+}
+
+// Through the scene's own report view the picture keeps the viewer's proportions within the size asked; a view
+// whose camera stands on its target is no view, and the picture takes the size asked.
+TEST(View3DPicture, ReportViewKeepsItsViewersProportions) {
+  TShdScene scene;
+  scene.AddObject(Plate(-40, -10, 40, 10, 0));
+  scene.SetCustomReportView(true);
+  scene.ReportView.CameraPos = {30, -60, 40};
+  scene.ReportView.TargetPos = {0, 0, 0};
+  TShdScenePictureRenderer r;
+  std::string reason;
+  ASSERT_TRUE(r.TryRenderingContext(reason)) << reason;
+  const struct {
+    double ratio;
+    bool usable;
+    int w, h;
+  } cases[] = {{2.0, true, 200, 100}, {1.0, true, 160, 160}, {2.0, false, 200, 160}};
+  for (const auto& c : cases) {
+    scene.ReportView.ViewerRatio = c.ratio;
+    scene.ReportView.TargetPos = c.usable ? TVector3f{0, 0, 0} : scene.ReportView.CameraPos;
+    const TBitmap b = r.RenderBitmap(scene, 200, 160, 96);
+    EXPECT_EQ(b.Width, c.w) << c.ratio << " " << c.usable;
+    EXPECT_EQ(b.Height, c.h) << c.ratio << " " << c.usable;
+  }
+}
+
+// The farthest vertex of the scene from the picture's centre, as a fraction of its half size.
+double PictureReach(const TShdScene& aScene, const TViewCamera& aCamera) {
+  double r = 0;
+  for (const auto& o : aScene.ObjectsList.Items())
+    for (const TVector3f& p : o->VerticesAbsolute()) {
+      const TVector3f w = aCamera.WorldToScreen(p);
+      r = std::max({r, std::fabs(w.x - 0.5 * aCamera.Width) / (0.5 * aCamera.Width),
+                    std::fabs(w.y - 0.5 * aCamera.Height) / (0.5 * aCamera.Height)});
+    }
+  return r;
+}
+
+// Without a stored view the camera looks from (1, 1, 1) at the middle of the objects and frames their farthest
+// vertex at 1/1.1 of the picture's half size; a stored view keeps its camera and scale, unless it came from the
+// former raw record (framed as the default one) or its camera stands on its target (the default view then);
+// looking straight down, the equator side stays at the picture's bottom.
+TEST(View3DPicture, PictureViewFramesTheScene) {
+  TShdScene scene;
+  scene.AddObject(Plate(-40, -10, 40, 10, 0));
+  scene.AddObject(Plate(20, 30, 30, 40, 6));
+  TGLShdScene nodes;
+  nodes.Build(&scene);
+  const TScenePictureView d = DefaultScenePictureView(scene, nodes, 400, 200);
+  EXPECT_NEAR(PictureReach(scene, d.Camera), 1 / 1.1, 1e-3);
+  EXPECT_NEAR(d.Camera.Target.x, 0.0, 1e-4);
+  EXPECT_NEAR(d.Camera.Target.y, 15.0, 1e-4);
+  EXPECT_NEAR(d.Camera.Target.z, 3.0, 1e-4);
+  const TVector3f dir = d.Camera.Direction();
+  EXPECT_NEAR(dir.x, -1 / std::sqrt(3.0), 1e-5);
+  EXPECT_NEAR(dir.y, -1 / std::sqrt(3.0), 1e-5);
+  scene.SetCustomReportView(true);
+  const struct {
+    TVector3f camera;
+    bool oldFormat;
+    double reach;  // < 0: the stored scale kept
+    bool downUp;
+  } cases[] = {{{0, -50, 30}, false, -1, false}, {{0, -50, 30}, true, 1 / 1.1, false}, {{0, 0, 60}, false, -1, true},
+               {{0, 0, 0}, false, 1 / 1.1, false}};
+  for (const auto& c : cases) {
+    scene.ReportView.CameraPos = c.camera;
+    scene.ReportView.TargetPos = {0, 0, 0};
+    scene.ReportView.ObservModeV = omAxonometry;
+    scene.ReportView.ZoomV = 3.0;
+    scene.ReportView.IsOldFormat = c.oldFormat;
+    const TScenePictureView v = DefaultScenePictureView(scene, nodes, 400, 200);
+    if (c.reach < 0) EXPECT_EQ(v.Camera.SceneScale, 3.0) << c.camera.z;
+    else EXPECT_NEAR(PictureReach(scene, v.Camera), c.reach, 1e-3) << c.camera.z << c.oldFormat;
+    EXPECT_EQ(v.Camera.Up.y, c.downUp ? -1.0f : 0.0f) << c.camera.z;
+  }
+}
+
+// The picture's grids as the editor fits its own: for a scene 80 m across seen from aside, a step of 80 / 20 raised
+// to 5 m, and the ground grid from (floor(-48 / 5) - 1) x 5 = -55 m to (floor(48 / 5) + 1) x 5 = 50 m.
+TEST(View3DPicture, PictureGridsFittedToTheScene) {
+  TShdScene scene;
+  scene.AddObject(Plate(-40, -10, 40, 10, 0));
+  TGLShdScene nodes;
+  nodes.Build(&scene);
+  TScenePictureView v = DefaultScenePictureView(scene, nodes, 400, 200);
+  TGLSceneModule module;
+  FitScenePictureGrids(scene, nodes, false, v, module);
+  ASSERT_FALSE(module.GridXY.Segments.empty());
+  EXPECT_TRUE(module.GridXY.Visible);
+  float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+  for (const TVector3f& p : module.GridXY.Segments)
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  EXPECT_EQ(x0, -55.0f);
+  EXPECT_EQ(x1, 50.0f);
+  // Across: min(-10 - 20 / 10, -10) = -12 gives (floor(-2.4) - 1) x 5 = -20, and 12 gives (floor(2.4) + 1) x 5.
+  EXPECT_EQ(y0, -20.0f);
+  EXPECT_EQ(y1, 15.0f);
+}
+
+// The picture names the zenith and the cardinal directions at its border, unless its stored view hides them.
+TEST(View3DPicture, CardinalDirectionsNamedUnlessTheViewHidesThem) {
+  tarvik_testing::EnsureUiApp();  // the labels' fonts
+  TShdScene scene;
+  scene.AddObject(Plate(-10, -10, 10, 10, 0));
+  TShdScenePictureRenderer r;
+  std::string reason;
+  ASSERT_TRUE(r.TryRenderingContext(reason)) << reason;
+  // The labels' grey (96, 96, 96), with the anti-aliased edges of its letters.
+  auto greyPixels = [&] {
+    const TBitmap b = r.RenderBitmap(scene, 400, 300, 96);
+    int n = 0;
+    for (int y = 0; y < b.Height; ++y)
+      for (int x = 0; x < b.Width; ++x) {
+        const uint8_t* p = b.Row(y) + 3 * x;
+        n += std::abs(p[0] - 96) < 8 && std::abs(p[1] - 96) < 8 && std::abs(p[2] - 96) < 8;
+      }
+    return n;
+  };
+  EXPECT_GT(greyPixels(), 20) << "the default view";
+  scene.SetCustomReportView(true);
+  scene.ReportView.CameraPos = {30, 60, 40};
+  scene.ReportView.TargetPos = {0, 0, 0};
+  scene.ReportView.ViewerRatio = 400.0 / 300.0;
+  scene.ReportView.ShowCardinalDirections = true;
+  EXPECT_GT(greyPixels(), 20) << "a view that shows them";
+  scene.ReportView.ShowCardinalDirections = false;
+  EXPECT_EQ(greyPixels(), 0) << "a view that hides them";
+}
+
 // The ground grid is drawn; the two upright grids stand in their planes through the origin, hidden until asked.
 TEST(View3DPicture, TheUprightGridsAreThereHiddenUntilAsked) {
   TShdScene scene;
@@ -399,6 +552,11 @@ TEST(View3DPicture, WithoutAContextTheReportStaysAsItWas) {
     EXPECT_NE(text.find("PrintToBitmap"), std::string::npos) << text;
   }
   EXPECT_EQ(img.Width, 0);
+  // Asked for the scene's picture itself, the renderer answers a white one of the size asked.
+  const TBitmap white = r.PrintToBitmap(scene, 30, 20, 96);
+  ASSERT_EQ(white.Width, 30);
+  ASSERT_EQ(white.Height, 20);
+  EXPECT_EQ(white.Row(10)[3 * 15], 255);
   EXPECT_FALSE(r.FillReportBitmap(scene, 120, 60, 96));
   EXPECT_EQ(scene.ReportBitmap(), nullptr);
   SetShdOffScreenRenderer(&r);

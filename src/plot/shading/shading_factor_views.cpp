@@ -11,6 +11,7 @@
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
+#include "util/text/numeric.h"
 #include "util/text/units.h"
 
 namespace tarvik {
@@ -138,7 +139,10 @@ void TShdFactorTableTab::Paint() try {
     if (hasOrient && orient.IsTracking())
       line += "  (" + T("Tilt_VShort") + ": " + ReStr(t->InclPTable / 0.01745329, 0, 1) + "\xC2\xB0,  " +
               T("Azimuth_Short") + ": " + ReStr(t->AzimPTable / 0.01745329, 0, 1) + "\xC2\xB0)";
+    // Black and bold, a fifth larger than the cells, as the title is drawn.
+    Measure().SetFont(FontSizeT(Round32(FontSizeStd * 1.2)), true);
     TextOutTab(1, 1, XP[2], YP[2], line);
+    Measure().SetFont(FontSizeT(FontSizeStd), false);
   }
 } catch (const std::exception& e) {
   WriteLogMsg(e.what(), "TShdFactorTableTab", "Paint", ltErr);

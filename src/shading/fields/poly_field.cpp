@@ -53,6 +53,7 @@ void TShdPolyField::SyncModuleTable() {
   t.NColMod = NModInLength;
 }
 
+// Each module gets its number in the list (not 0): the layout and its dialogs name modules by it.
 TModule& TShdPolyField::AddModule(int32_t aNoModLig, int32_t aNoModCol) {
   auto m = std::make_unique<TModule>(MLTableP.get());
   m->NoModule = int32_t(MLTableP->Modules.size()) + 1;
@@ -83,6 +84,8 @@ uint32_t TShdPolyField::IsEqual(const TObjPV& ref, uint32_t calculMask, bool com
   if ((Sommets2D.Count() > 0) != (r->Sommets2D.Count() > 0) ||
       (Sommets2D.Count() > 0 && !Sommets2D.Equal(r->Sommets2D, 0.001)))
     res |= 1u << 10;
+  // Both fields always own a table: bit 9 tells instead that their module lists differ, which the table's own
+  // comparison (bits 16 to 31) does not look at module by module.
   const auto &mine = ModulesList(), &theirs = r->ModulesList();
   bool differ = mine.size() != theirs.size();
   for (size_t i = 0; !differ && i < mine.size(); ++i) differ = mine[i]->IsEqual(*theirs[i]) != 0;
@@ -282,6 +285,8 @@ void TShdPolyField::FillWithModules() {
   StructureChanged();
 }
 
+// Each module where it lies (its stored origin) and the size of a module's cell, not the grid place of its row and
+// column: a module the layout wrote back off the field's grid is next to the cells around it, not around its place.
 bool TShdPolyField::IsVertexAdjacentToPolyModules(TVector3f vertex) const {
   const double x = vertex.x, y = vertex.y, w = ModuleCellWidth(), h = ModuleCellHeight();
   for (const auto& m : ModulesList()) {
@@ -292,6 +297,9 @@ bool TShdPolyField::IsVertexAdjacentToPolyModules(TVector3f vertex) const {
   return false;
 }
 
+// The quadrilaterals from each module's origin and the cell of the field's own module size, turned as the field's
+// face: the field knows its module without the variant's array, so a field being drawn or edited outside a
+// variant shows its modules as well.
 std::vector<TModuleQuad> TShdPolyField::GetModules() const {
   using namespace poly_field_detail;
   std::vector<TModuleQuad> out;
@@ -314,6 +322,8 @@ std::vector<TModuleQuad> TShdPolyField::GetModules() const {
 void TShdPolyField::RebuildModules() {
   SyncModuleTable();
   MLTableP->ConstructAllRects();
+  // The module list's own description tells only the shaded corners: the log says what was rebuilt, the count
+  // and each module's place.
   std::string text = std::to_string(ModulesList().size()) + " modules";
   for (const auto& m : ModulesList()) text += "\r\n" + tarvik::DisplayStr(*m, 1 << 4);
   WriteLogMsg(text, "TShdPolyField", "RebuildModules", ltNorm);
@@ -324,6 +334,8 @@ void TShdPolyField::AdjustToModules(int /*noTable*/) {
   IdentifyPVModule();
   SyncModuleTable();
   (void)MLTableP->SortAndCleanModules();
+  // Without a module size there is no envelope, and an envelope of fewer than 3 points would take the field's
+  // face away: the polygon then stays as it was.
   if (ModulesList().empty() || !MLTableP->HasModuleSize()) return;
   (void)MLTableP->BuildPolyEnvelope();
   if (MLTableP->TableSummits.Count() < 3) return;

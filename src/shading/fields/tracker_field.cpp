@@ -476,17 +476,19 @@ double TShdTrackerField::AzimPlan(double aHSolR, double aAzSolR) const {
 }
 
 double TShdTrackerField::PlaneTilt() const {
+  // A tracker not built yet (or built flat to nothing) answers as a table field: the scene's averaged plane when
+  // the scene averages its fields, else its own tilt.
   const auto& v = VerticesAbsolute();
-  if (v.size() < 3) return DInclin;
+  if (v.size() < 3) return TShdTableField::PlaneTilt();
   const TVector3f n = CrossProduct3f(v[1] - v[0], v[2] - v[0]);
   const double len = VectorLength3f(n);
-  if (!(len > 0)) return DInclin;
+  if (!(len > 0)) return TShdTableField::PlaneTilt();
   return ArcCos(n.z / len, "InclReal");
 }
 
 double TShdTrackerField::PlaneAzim() const {
   const auto& v = ((Calcul >> 2) & 1u) ? VerticesAbsolute() : Vertices();
-  if (v.size() < 3) return DAzimut;
+  if (v.size() < 3) return TShdTableField::PlaneAzim();
   const TVector3f n = CrossProduct3f(v[1] - v[0], v[2] - v[0]);
   double a = 0;
   if (std::fabs(n.y) < 1e-9 && std::fabs(n.x) < 1e-9) a = 0;

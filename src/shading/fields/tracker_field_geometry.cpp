@@ -309,9 +309,12 @@ void TShdTrackerField::ConstruitObjet3D() {
     }
   }
   SetCalculBit(kTrkUsesFrameBit, false);
-  // Faces of every table: PV face (or the two halves around the gap), frame face, axis.
+  // Faces of every table: PV face (or the two halves around the gap), frame face, axis. Table 1 keeps the order
+  // in which it is made: its frame face, its axis, then the halves that replace its whole PV face (without bands
+  // the axis comes first and the frame of the halves after it); the other tables end with their axis.
   for (int t = 0; t < n; ++t) {
     const int32_t b = v * t;
+    const bool axisFirst = hasGap && t == 0;
     if (hasGap) {
       TFace left = NewFace(this, {b + 4, b + 10, b + 11, b + 7});
       TFace right = NewFace(this, {b + 6, b + 13, b + 12, b + 5});
@@ -320,8 +323,10 @@ void TShdTrackerField::ConstruitObjet3D() {
                        : NewFaceOfKind(TFaceKind::fkFrame, this, {b + 4, b + 5, b + 6, b + 7});
       fr.ParentSubObjNb = t + 1;
       fr.FrameFaceIndex = -1;
+      if (axisFirst && !frame) AddFace(TFaceKind::fkTrackerAxis, {b + 8, b + 9}, 192, -1);
       AddFace(fr, 0, 5263440);
       left.FrameFaceIndex = right.FrameFaceIndex = NFaces() - 1;
+      if (axisFirst && frame) AddFace(TFaceKind::fkTrackerAxis, {b + 8, b + 9}, 192, -1);
       AddFace(left);
       AddFace(right);
     } else {
@@ -338,7 +343,7 @@ void TShdTrackerField::ConstruitObjet3D() {
         if (AddFace(fr, 0, 5263440)) Faces()[size_t(pvIndex)]->FrameFaceIndex = NFaces() - 1;
       }
     }
-    if (v >= 10) AddFace(TFaceKind::fkTrackerAxis, {b + 8, b + 9}, 192, -1);
+    if (v >= 10 && !axisFirst) AddFace(TFaceKind::fkTrackerAxis, {b + 8, b + 9}, 192, -1);
   }
   AddFrameBars();
   // Each PV face laid out its module strings when it was added, in the tracking position.

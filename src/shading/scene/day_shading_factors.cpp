@@ -52,18 +52,19 @@ int TDayShadingFactors::StepOfDate(const TDate& aDate) const {
   return int(std::lround((aDate.Hour + aDate.Minute / 60.0 - fStartHour) / fHourStep)) + 1;
 }
 
-const TShadingFactorResult* TDayShadingFactors::GetFactorByDate(const TDate& aDate) const {
+const TShadingFactorResult* TShadingFactorsList::GetFactorByDate(const TDate& aDate) const {
   for (const auto& r : Results)
     if (r.FDate == aDate) return &r;
   return nullptr;
 }
 
-const TShadingFactorResult* TDayShadingFactors::GetFactorBySunHAz(double aH, double aAz) const {
+const TShadingFactorResult* TShadingFactorsList::GetFactorBySunHAz(double aH, double aAz) const {
   for (const auto& r : Results)
     if (std::fabs(r.SunH - aH) <= 1e-4 && std::fabs(r.SunAz - aAz) <= 1e-4) return &r;
   return nullptr;
 }
 
+// The site comes from the caller (the scene's variant or project): this layer knows no current project.
 double TDayShadingFactors::PerteOmbrageClearDay(tFOCalcul aKind, const TShdScene& aScene,
                                                 const TGeoSite& aSite) const {
   if (!aSite.IsValid()) return 0.0;
@@ -72,22 +73,26 @@ double TDayShadingFactors::PerteOmbrageClearDay(tFOCalcul aKind, const TShdScene
     if ((firstField = dynamic_cast<const TShdField*>(o.get())) != nullptr) break;
   if (!firstField) return 0.0;
   const TShdField& first = *firstField;
-  double sumG = 0.0, sumLoss = 0.0, f = 0.0;
+  double sumG = 0.0, sumLoss = 0.0, loss = 0.0;
   for (const auto& r : Results) {
-    // A tracker's plane as it stands at the step's sun, not where the last computation left it.
+    // A tracker's plane as it stands at the step's sun; a fixed field's plane as built (PlaneTilt), not its
+    // nominal DInclin: on a sloping base or with averaged orientations the nominal tilt is not the plane the
+    // fractions were computed on.
     const bool tracker = first.ObjPVType == pvShdArrayTracking;
     TOrientParams o;
     o.Tilt = o.InstTilt = tracker ? first.InclPlan(r.SunH, r.SunAz) : first.PlaneTilt();
     o.Azim = o.InstAzim = tracker ? first.AzimPlan(r.SunH, r.SunAz) : first.PlaneAzim();
     double d = 0.0, a = 0.0, ext = 0.0;
     const double g = TOrientCalc::GlobalCielClair(o, aSite, r.FDate, d, a, ext);
+    // A step without a defined irradiance (sun at the horizon) would make the whole day's loss undefined.
     if (!std::isfinite(g)) continue;
-    if (aKind == foLinear) f = r.LinFactors[0];
-    else if (aKind == foModules) f = r.ModFactors[0];
-    else if (aKind == foThinObject) f = r.ThinFactors[0];
-    else if (aKind == foModLayout) f = r.MLFactors[0];
+    // Another kind keeps the loss of the step before (0 before the first).
+    if (aKind == foLinear) loss = (g - d - a) * r.LinFactors[0];
+    else if (aKind == foModules) loss = (g - d - a) * r.ModFactors[0];
+    else if (aKind == foThinObject) loss = (g - d - a) * r.ThinFactors[0];
+    else if (aKind == foModLayout) loss = (g - d - a) * r.MLFactors[0];
     sumG += g;
-    sumLoss += (g - d - a) * f;
+    sumLoss += loss;
   }
   return sumG > 1e-9 ? sumLoss / sumG : 0.0;
 }

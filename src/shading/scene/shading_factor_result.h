@@ -61,7 +61,8 @@ struct TShadingFactorResult {
     NoAzimuth = noAzimuth;
     IndexInList = index;
   }
-  // The moment of the result, and the sun of that moment at the site; without a usable site the sun stays.
+  // The moment of the result, and the sun of that moment at the site; without a usable site the sun stays. The
+  // site is the caller's (the scene's variant or project): this layer knows no current project.
   void SetDate(const TDate& aDate, const TGeoSite* aSite);
   // The clear-sky irradiances of orientation aNoOrient (0 to 8; another index changes nothing) for a plane at
   // aDate: the plane first turned as its kind turns (trackers to the sun, a seasonal plane to its season), then

@@ -56,13 +56,29 @@ double TableValue(const TShdFactorTable* t, double hd, double ad) {
 
 }  // namespace shd_scene_tables_detail
 
+// A copy for one worker of the table computation: the settings, the orientations, and only the objects that take
+// part in a shading computation (those casting shadows and the active fields), with no tables, zones, groups,
+// ground or report view. The objects' 3D forms are copied with them, not built again.
 void TShdScene::CopyInstLight(const TShdScene& source) {
   if (&source == this) return;
+  TObjPV::CopyInst(source);
+  // No parent (the base copy took the source's): the workers run side by side, and the variant's collector plane
+  // changes as it is asked (its tracking angles), so it is no object to share between them; the orientation
+  // numbers it gave are copied below.
+  SetParentObj(nullptr);
   ObjectsList.ClearAll();
   fSgnLat = source.fSgnLat;
   fUsesPartialShadingsFactor = source.fUsesPartialShadingsFactor;
-  // Each object makes its own kind: a copy never depends on which kinds a program registered.
+  ShadingsMode = source.ShadingsMode;
+  SimulShadings = source.SimulShadings;
+  PartialOmbrageNoRefField = source.PartialOmbrageNoRefField;
+  PartialOmbrageNoSubField = source.PartialOmbrageNoSubField;
+  PartialGroup = std::make_unique<TShdObjectPartialGroup>(this);
   for (const auto& o : source.ObjectsList.Items()) {
+    const auto* field = dynamic_cast<const TShdField*>(o.get());
+    const bool active = field != nullptr && field->IsActiveField();
+    if (!o->IsCastingShadows() && !active) continue;
+    // Each object makes its own kind: a copy never depends on which kinds a program registered.
     std::unique_ptr<TTaggedObject> made = o->NewInstance();
     auto* shd = dynamic_cast<TShdObject*>(made.get());
     if (!shd) continue;
@@ -70,7 +86,15 @@ void TShdScene::CopyInstLight(const TShdScene& source) {
     std::unique_ptr<TShdObject> copy(shd);
     copy->CopyInst(*o);
     copy->SetParentObj(this);
+    if (auto* f = dynamic_cast<TShdField*>(copy.get())) {
+      f->SetNoOrient(-1);
+      if (field->HasCustomOrient()) f->SetNoOrient(field->GetNoOrientRaw());
+    }
+    // Its memberships name the source's groups, which the copy has not.
+    copy->Groupes.clear();
+    TShdObject* added = copy.get();
     ObjectsList.Add(std::move(copy));
+    if (active) PartialGroup->AddObject(added);
   }
   NOrient_Shd = source.NOrient_Shd;
   NOrientTables = source.NOrientTables;
@@ -92,6 +116,7 @@ void TShdScene::CopyInstLight(const TShdScene& source) {
   FracOmbreThin = source.FracOmbreThin;
   TrackersConstrEnable = source.TrackersConstrEnable;
   SurfActiveCalc = source.SurfActiveCalc;
+  SurfActivePCCalc = source.SurfActivePCCalc;
 }
 
 void TShdScene::CalculateSurfActive() {
@@ -683,7 +708,7 @@ std::unique_ptr<TShdFactorTable> TShdScene::GetShdFactorTableClone(int aOrientNo
   copy->CopyInst(*source);
   copy->FOCalcul = aType;
   if (aCumulOpt || aType == foLinear) return copy;
-  if (below == nullptr || !copy->Subtract(*below)) return nullptr;
+  if (below == nullptr || !copy->SubtractCells(*below)) return nullptr;
   return copy;
 }
 

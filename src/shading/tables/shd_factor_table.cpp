@@ -124,9 +124,22 @@ bool TShdFactorTable::CombineCells(const TShdFactorTable& aOther, double aSign) 
   return true;
 }
 
-bool TShdFactorTable::Add(const TShdFactorTable& aOther) { return CombineCells(aOther, 1.0); }
+bool TShdFactorTable::AddCells(const TShdFactorTable& aOther) { return CombineCells(aOther, 1.0); }
 
-bool TShdFactorTable::Subtract(const TShdFactorTable& aOther) { return CombineCells(aOther, -1.0); }
+bool TShdFactorTable::SubtractCells(const TShdFactorTable& aOther) { return CombineCells(aOther, -1.0); }
+
+std::unique_ptr<TShdFactorTable> TShdFactorTable::Combined(const TShdFactorTable& b, double aSign) const {
+  auto made = std::make_unique<TShdFactorTable>(const_cast<TObjPV*>(GetParentObj()));
+  made->CopyInst(*this);
+  if (!made->CombineCells(b, aSign)) return nullptr;
+  return made;
+}
+
+std::unique_ptr<TShdFactorTable> TShdFactorTable::Add(const TShdFactorTable& b) const { return Combined(b, 1.0); }
+
+std::unique_ptr<TShdFactorTable> TShdFactorTable::Subtract(const TShdFactorTable& b) const {
+  return Combined(b, -1.0);
+}
 
 bool TShdFactorTable::IsFullyNull() const {
   if (!SFTable) return true;

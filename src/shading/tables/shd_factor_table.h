@@ -62,10 +62,15 @@ class TShdFactorTable : public TObjPV {
   // the cells above for the interpolation near the limit: it is no factor of a beam that reaches the plane.
   bool ShowsBehind(int noAz, int noH) const { return IsBehindPlane(noAz, noH) || Element(noAz, noH) > 1.0; }
   bool IsFullyDefined() const;
-  // Every cell plus, or less, the same cell of another table of the same grid (a cell not computed in either
-  // stays not computed); false, nothing changed, when the grids differ.
-  bool Add(const TShdFactorTable& aOther);
-  bool Subtract(const TShdFactorTable& aOther);
+  // A new table, parented like this one, that copies this one with every cell plus, or less, the same cell of
+  // another table; null when the grids differ (the caller owns the table). A cell not computed in either stays
+  // not computed (-10 plus a loss is no loss), and the grids must agree in their bins too, not only in their
+  // counts: equal counts on other bins would add the losses of other suns.
+  std::unique_ptr<TShdFactorTable> Add(const TShdFactorTable& b) const;
+  std::unique_ptr<TShdFactorTable> Subtract(const TShdFactorTable& b) const;
+  // The same on this table's own cells; false, nothing changed, when the grids differ.
+  bool AddCells(const TShdFactorTable& aOther);
+  bool SubtractCells(const TShdFactorTable& aOther);
   bool IsFullyNull() const;
   // 1 minus the interpolated loss at a sun position (radians); 1 above the top row. Allocates nothing.
   double FactOmbrageTab(double hSolR, double azSolR) const;
@@ -122,6 +127,7 @@ class TShdFactorTable : public TObjPV {
   bool IntegralOrient(TOrientParams& bOrient, double& bSunH, double& bSunAz) const;
   double Integral(bool aAlbedo, bool aLog) const;
   bool CombineCells(const TShdFactorTable& aOther, double aSign);
+  std::unique_ptr<TShdFactorTable> Combined(const TShdFactorTable& b, double aSign) const;
 
   TOrientParams fOrient;
   bool fUseOrient = false;

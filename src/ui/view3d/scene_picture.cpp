@@ -8,18 +8,25 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QMetaObject>
+#include <QPainter>
 #include <QString>
 
+#include "base/environment/init_var.h"
 #include "plot/engine/canvas.h"
+#include "shading/lists/shd_object_group.h"
+#include "shading/lists/shd_object_list.h"
 #include "shading/view/orientation_aids.h"
 #include "util/core/log.h"
 #include "util/core/object_utils.h"
 #include "util/core/texts.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shading/editor/editor_rules.h"
+#include "ui/view3d/view_labels.h"
 
 namespace tarvik::ui {
 
@@ -58,11 +65,96 @@ TVector3f SceneSunDirection(double aHeight, double aAzimuth, int aSgnLat) {
           static_cast<float>(std::sin(aHeight))};
 }
 
+uint16_t ScenePictureAxisPattern(int aDpi) { return aDpi >= 600 ? 0xF000 : aDpi > 100 ? 0xF0F0 : 0x3333; }
+
+namespace {
+
+// The largest distance of the scene's vertices (every object's, a building's parts' too; without any, the square
+// of 20 m about the origin) from the picture's centre, as a fraction of its half width or half height.
+double ScenePictureReach(const TShdScene& aScene, const TViewCamera& aCamera) {
+  const double hw = 0.5 * aCamera.Width, hh = 0.5 * aCamera.Height;
+  double r = 0.0;
+  bool any = false;
+  const auto reach = [&](const TVector3f& p) {
+    const TVector3f w = aCamera.WorldToScreen(p);
+    r = std::max({r, std::fabs(w.x - hw) / hw, std::fabs(w.y - hh) / hh});
+    any = true;
+  };
+  for (const auto& o : aScene.ObjectsList.Items()) {
+    for (const TVector3f& p : o->VerticesAbsolute()) reach(p);
+    if (auto* owner = dynamic_cast<TShdObjectListOwner*>(o.get()); owner != nullptr && owner->OwnedObjectsList())
+      for (const auto& part : owner->OwnedObjectsList()->Items())
+        for (const TVector3f& p : part->VerticesAbsolute()) reach(p);
+  }
+  if (!any)
+    for (const TVector3f& p : {TVector3f{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}}) reach(p);
+  return r;
+}
+
+}  // namespace
+
+void FitScenePictureView(const TShdScene& aScene, const TAABB& aBox, bool aCustom, TViewCamera& bCamera) {
+  // The camera looks at the box's centre from where it stood; a perspective one from 1.2 half diagonals.
+  const TVector3f centre{0.5f * (aBox.Min.x + aBox.Max.x), 0.5f * (aBox.Min.y + aBox.Max.y),
+                         0.5f * (aBox.Min.z + aBox.Max.z)};
+  bCamera.Position = bCamera.Position + (centre - bCamera.Target);
+  bCamera.Target = centre;
+  TVector3f away = bCamera.Position - bCamera.Target;
+  const double distance = VectorLength3f(away);
+  if (!(distance > 0)) return;
+  away = away * float(1.0 / distance);
+  if (!bCamera.Orthogonal) {
+    const double halfDiagonal = 0.5 * VectorLength3f(aBox.Max - aBox.Min);
+    bCamera.Position = bCamera.Target + away * float(1.2 * halfDiagonal);
+  }
+  // A tenth to spare beyond the farthest vertex.
+  const double f = 1.1 * ScenePictureReach(aScene, bCamera);
+  if (!(f > 0) || !std::isfinite(f)) return;
+  if (bCamera.Orthogonal) {
+    bCamera.SceneScale /= f;
+    if (!aCustom) bCamera.DepthOfView = 2 * distance;
+  } else {
+    // The perspective camera here has no scene scale of its own (its field of view is fixed): only its distance.
+    const double d = VectorLength3f(bCamera.Position - bCamera.Target);
+    bCamera.Position = bCamera.Target + away * float(d * f);
+  }
+}
+
+void FitScenePictureGrids(const TShdScene& aScene, const TGLShdScene& aNodes, bool aCustom, TScenePictureView& bView,
+                          TGLSceneModule& bModule) {
+  // The scene's horizontal box, its zones' outlines too.
+  TAABB box{};
+  bool empty = true;
+  const auto grow = [&](const TAABB& b) {
+    box = empty ? b : TAABB{{std::min(box.Min.x, b.Min.x), std::min(box.Min.y, b.Min.y), std::min(box.Min.z, b.Min.z)},
+                            {std::max(box.Max.x, b.Max.x), std::max(box.Max.y, b.Max.y), std::max(box.Max.z, b.Max.z)}};
+    empty = false;
+  };
+  for (const auto& c : aNodes.Children()) {
+    const TAABB b = const_cast<TGLShdObject&>(*c).AxisAlignedBoundingBoxAbsolute(true, false);
+    if (b.Min.x <= b.Max.x) grow(b);
+  }
+  for (const auto& z : aScene.Zones)
+    for (const TVector3f& p : z->Poly) grow(TAABB{p, p});
+  const TGridLayout g = GridsFor(box, empty, bView.Camera, true);
+  TGLSceneModule::SampleGrid(bModule.GridXY, 0, 1, g.XY.Min, g.XY.Max, g.Step);
+  TGLSceneModule::SampleGrid(bModule.GridXZ, 0, 2, {g.XZ.Min.x, float(g.XZAtY), g.XZ.Min.z},
+                             {g.XZ.Max.x, float(g.XZAtY), g.XZ.Max.z}, g.Step);
+  TGLSceneModule::SampleGrid(bModule.GridYZ, 1, 2, {float(g.YZAtX), g.YZ.Min.y, g.YZ.Min.z},
+                             {float(g.YZAtX), g.YZ.Max.y, g.YZ.Max.z}, g.Step);
+  bModule.GridXY.Visible = g.ShowXY;
+  bModule.GridXZ.Visible = g.ShowXZ;
+  bModule.GridYZ.Visible = g.ShowYZ;
+  // A stored orthogonal view stands far enough to hold the whole grid and scene in its depth.
+  if (aCustom) PlaceOrthogonalCamera(bView.Camera, g.XY, empty ? TAABB{} : box);
+}
+
 TScenePictureView DefaultScenePictureView(const TShdScene& aScene, const TGLShdScene& aNodes, int aWidth, int aHeight) {
   TScenePictureView v;
   v.Camera.Width = std::max(1, aWidth);
   v.Camera.Height = std::max(1, aHeight);
-  TAABB box{{-10, -10, 0}, {10, 10, 3}};
+  // Without objects the square of 20 m about the origin stands for the scene.
+  TAABB box{{-10, -10, 0}, {10, 10, 0}};
   bool any = false;
   for (const auto& c : aNodes.Children()) {
     const TAABB b = const_cast<TGLShdObject&>(*c).AxisAlignedBoundingBoxAbsolute(true, false);
@@ -72,40 +164,43 @@ TScenePictureView DefaultScenePictureView(const TShdScene& aScene, const TGLShdS
     box.Max = {std::max(box.Max.x, b.Max.x), std::max(box.Max.y, b.Max.y), std::max(box.Max.z, b.Max.z)};
     any = true;
   }
-  const TVector3f centre{0.5f * (box.Min.x + box.Max.x), 0.5f * (box.Min.y + box.Max.y), 0.5f * (box.Min.z + box.Max.z)};
   const TShdReportView& rv = aScene.ReportView;
-  if (aScene.HasUsableReportView()) {
+  // A stored view whose camera stands on its target shows nothing: the default view then.
+  const bool custom = aScene.HasUsableReportView();
+  if (custom) {
     v.Camera.Position = rv.CameraPos;
     v.Camera.Target = rv.TargetPos;
+    // The camera here has a field of view, no focal length, and its depth of view reaches the whole grid; a
+    // perspective one has no scene scale either, so the viewer width the view was stored at changes nothing.
     v.Camera.Orthogonal = rv.ObservModeV != omPerspective;
-    v.Mode = rv.ViewModeV == tViewMode::vmNone ? tViewMode::vmTechnical : rv.ViewModeV;
+    v.Camera.SceneScale = rv.ZoomV > 0 ? rv.ZoomV : 1.0;
+    v.Mode = rv.ViewModeV == tViewMode::vmRealist ? tViewMode::vmRealist : tViewMode::vmTechnical;
     v.ShowModules = rv.ShowModules;
-    v.Shadows = rv.EnableRealTimeShadows;
+    // The shadows only in the realistic mode; the ground under the grid is there to take them.
+    v.Shadows = v.Ground = v.Mode == tViewMode::vmRealist && rv.EnableRealTimeShadows;
     v.Grid = rv.ShowGrids;
     v.Axes = rv.ShowAxes;
+    v.Cardinal = rv.ShowCardinalDirections;
+    // The view's switches of back faces and anti-aliasing stay the editor's: the picture's renderer draws every
+    // face from both sides, at the picture's own resolution (its lines widened with it) without multisampling.
+    // Its sun is the view's own (HSolEV, AzSolEV): the scene's displayed sun and shades are left as they are, as
+    // the report needs the scene after its picture.
     v.SunHeight = rv.HSolEV;
     v.SunAzimuth = rv.AzSolEV;
-    v.Camera.SceneScale = rv.ZoomV > 0 ? rv.ZoomV : 1.0;
+    // A view of the former raw record knew no framing of its own.
+    if (rv.IsOldFormat) FitScenePictureView(aScene, box, true, v.Camera);
+    // Straight down, the picture keeps the equator side at its bottom.
+    if (std::fabs(v.Camera.Direction().z + 1.0f) <= 0.001f) v.Camera.Up = {0, -1, 0};
   } else {
-    // From the equator's side, west of it and above, as the editor opens.
+    // Realistic with the sun's shadows on a ground, not the technical drawing: the report's page and the
+    // screenshots show the scene as it is shaded, and were made so. From the equator's side, west of it and above
+    // (mirrored in the south, as the editor opens there).
+    v.Cardinal = true;
     const float sy = aScene.SgnLatProjet() < 0 ? -1.0f : 1.0f;
     v.Camera.Orthogonal = true;
-    v.Camera.Target = centre;
-    v.Camera.Position = {centre.x + 50, centre.y + 50 * sy, centre.z + 50};
-  }
-  if (!aScene.HasUsableReportView()) {
-    // Framed on the objects with a tenth to spare.
-    const TMatrix4d view = v.Camera.ViewMatrix();
-    double w = 0, h = 0;
-    for (int k = 0; k < 8; ++k) {
-      const TVector4f p = TransformPoint4d(view, {(k & 1) ? box.Max.x : box.Min.x, (k & 2) ? box.Max.y : box.Min.y,
-                                                  (k & 4) ? box.Max.z : box.Min.z, 1});
-      w = std::max(w, std::fabs(double(p.x)));
-      h = std::max(h, std::fabs(double(p.y)));
-    }
-    const double aspect = static_cast<double>(v.Camera.Width) / v.Camera.Height;
-    const double half = std::max({h, w / aspect, 1.0}) * 1.1;
-    v.Camera.SceneScale = 0.5 * TViewCamera::kOrthoBaseHeight / half;
+    v.Camera.Target = {0, 0, 0};
+    v.Camera.Position = {2000, 2000 * sy, 2000};
+    FitScenePictureView(aScene, box, false, v.Camera);
   }
   return v;
 }
@@ -142,7 +237,8 @@ TGLFrame ScenePictureFrame(const TGLShdScene& aNodes, const TScenePictureView& a
       if (g->Visible) f.Lines.push_back({g->Color, lw, false, false, 0, g->Segments});
   if (aView.Axes)
     for (const TGLSceneLine* a : {&aModule.AxisLineX, &aModule.AxisLineY, &aModule.AxisLineZ})
-      f.Lines.push_back({a->Color, lw, false, false, a->Pattern, a->Segments});
+      f.Lines.push_back({a->Color, lw, false, false, aView.Dpi > 92 ? ScenePictureAxisPattern(aView.Dpi) : a->Pattern,
+                         a->Segments});
   if (aView.Sun && f.SunDirection.z > 0)
     f.Lines.push_back({{1, 0, 0, 1}, lw, true, true, 0x0F0F, SunWedge(aView.Camera, sun)});
   bShadows.Active = aView.Shadows && f.SunDirection.z > 0;
@@ -214,6 +310,13 @@ bool TShdScenePictureRenderer::TryRenderingContext(std::string& bReason) {
 TBitmap TShdScenePictureRenderer::RenderBitmap(const TShdScene& aScene, int aWidth, int aHeight, int aDpi,
                                                 const TScenePictureView* aView) {
   if (aWidth <= 0 || aHeight <= 0) return TBitmap();
+  // Through the scene's own report view, the picture keeps the viewer's proportions the view was stored with,
+  // within the size asked.
+  if (aView == nullptr && aScene.HasUsableReportView()) {
+    int w = aWidth, h = aHeight;
+    aScene.ReportView.ViewerSize(aWidth, aHeight, w, h);
+    if (w > 0 && h > 0) aWidth = w, aHeight = h;
+  }
   const TOffscreenGLCurrent current(Context(aWidth, aHeight));
   if (!Ready(current, aWidth, aHeight)) {
     // The report then shows its "not available" picture: the log tells why.
@@ -226,18 +329,36 @@ TBitmap TShdScenePictureRenderer::RenderBitmap(const TShdScene& aScene, int aWid
   nodes.FollowObjects = false;
   nodes.Build(const_cast<TShdScene*>(&aScene));
   TScenePictureView v = aView != nullptr ? *aView : DefaultScenePictureView(aScene, nodes, aWidth, aHeight);
+  // Without a stored view, the modules as the user's preference draws them in the editor (which applies the
+  // preference to its own view itself; the module layout's own modules are not asked for: a picture only reads
+  // the scene).
+  if (aView == nullptr && !aScene.HasUsableReportView())
+    v.ShowModules = InitVar == nullptr || (InitVar->ShadingsRenderModules && !InitVar->ShadingsRenderModulesFromML);
   v.Camera.Width = aWidth;
   v.Camera.Height = aHeight;
+  v.Dpi = aDpi;
   nodes.ShowModules = v.ShowModules;
   if (v.Mode == tViewMode::vmRealist)
     nodes.SwitchToRealisticMode();
   else
     nodes.SwitchToTechnicalMode();
-  const TGLSceneModule module;
+  TGLSceneModule module;
+  if (aView == nullptr) FitScenePictureGrids(aScene, nodes, aScene.HasUsableReportView(), v, module);
   TGLShadowVolume shadows;
-  const TGLFrame frame = ScenePictureFrame(nodes, v, module, shadows);
-  fRenderer.Render(frame);
-  const std::vector<uint8_t> rgba = fRenderer.ReadFrame(aWidth, aHeight);
+  std::vector<uint8_t> rgba;
+  try {
+    const TGLFrame frame = ScenePictureFrame(nodes, v, module, shadows);
+    fRenderer.Render(frame);
+    rgba = fRenderer.ReadFrame(aWidth, aHeight);
+  } catch (const std::bad_alloc& e) {
+    // Out of memory for a picture this size: the user is told, the report gets an empty (white) picture.
+    const std::string text = e.what();
+    WriteLogMsg(text, "TShdScene", "PrintToBitmap", ltWarn);
+    UiMessages().Tell(nullptr, QString::fromStdString(text),
+                      QString::fromStdString("An error occured while printing the shading scene"), mtWarning);
+    return TBitmap(aWidth, aHeight, pf24bit, 255);
+  }
+  if (rgba.size() < static_cast<size_t>(4) * aWidth * aHeight) return TBitmap(aWidth, aHeight, pf24bit, 255);
   TBitmap b(aWidth, aHeight, pf24bit, 255);
   for (int y = 0; y < aHeight; ++y) {
     uint8_t* row = b.Row(y);
@@ -248,6 +369,21 @@ TBitmap TShdScenePictureRenderer::RenderBitmap(const TShdScene& aScene, int aWid
       row[3 * x + 2] = src[4 * x + 2];
     }
   }
+  // Texts need the toolkit's fonts: a picture drawn without the desktop's application (a tool, a test) has none.
+  if (v.Cardinal && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    // Painted over the drawn scene, in the picture's own rows (red, green, blue bytes as QImage's RGB888).
+    QImage over(b.Row(0), b.Width, b.Height, static_cast<qsizetype>(b.RowBytes()), QImage::Format_RGB888);
+    QPainter painter(&over);
+    TScenePictureView labels = v;
+    labels.Sun = false;
+    PaintViewLabels(painter, labels, aScene.SgnLatProjet(), false, false);
+  }
+  return b;
+}
+
+TBitmap TShdScenePictureRenderer::PrintToBitmap(const TShdScene& aScene, int aWidth, int aHeight, int aDpi) {
+  TBitmap b = RenderBitmap(aScene, aWidth, aHeight, aDpi);
+  if (b.Empty() && aWidth > 0 && aHeight > 0) return TBitmap(aWidth, aHeight, pf24bit, 255);
   return b;
 }
 

@@ -33,11 +33,29 @@ struct TScenePictureView {
   bool Ground = true;
   double SunHeight = 0.78539805;  // radians
   double SunAzimuth = 0.0;        // radians, from the equator towards the west (mirrored in the south)
+  // The names of the zenith and the cardinal directions at the picture's border.
+  bool Cardinal = false;
+  // The resolution the picture is drawn for (dots per inch; 0 the screen's): it sets the axes' dash pattern.
+  int Dpi = 0;
 };
 
-// The scene's report view when it has a usable one, else the default: realistic, shadows, modules, an orthogonal
-// camera from the south-west-above side framing every object. aWidth x aHeight is the picture's size.
+// The dash pattern of the axis lines of a picture drawn at aDpi: longer dashes the finer the dots, so that the
+// axes keep their look on paper ($F000 from 600 dpi, $F0F0 above 100 dpi, else the screen's $3333).
+uint16_t ScenePictureAxisPattern(int aDpi);
+
+// The scene's report view when it has a usable one (a view of the former raw record framed on the scene; straight
+// down, the equator side at the bottom), else the default: realistic, shadows, the modules as the editor's
+// preference shows them, an orthogonal camera from the equator's side, west and above, framing every object.
+// aWidth x aHeight is the picture's size.
 TScenePictureView DefaultScenePictureView(const TShdScene& aScene, const TGLShdScene& aNodes, int aWidth, int aHeight);
+// The camera moved to look at the box's centre and scaled (orthogonal) or moved back (perspective) until the
+// farthest vertex of the scene lies at 1/1.1 of the picture's half size; without aCustom an orthogonal camera's
+// depth of view becomes twice its distance.
+void FitScenePictureView(const TShdScene& aScene, const TAABB& aBox, bool aCustom, TViewCamera& bCamera);
+// The reference grids fitted to the scene (its objects and zones) and the view's camera as the editor fits its own;
+// a stored (aCustom) orthogonal view then stands far enough to hold the grid and the scene in its depth.
+void FitScenePictureGrids(const TShdScene& aScene, const TGLShdScene& aNodes, bool aCustom, TScenePictureView& bView,
+                          TGLSceneModule& bModule);
 // The unit vector towards the sun of a height and azimuth, in the scene's frame.
 TVector3f SceneSunDirection(double aHeight, double aAzimuth, int aSgnLat);
 // The frame of a picture: the nodes' batches, the grid, axes and sun wedge, the sun's light and shadow volume.
@@ -64,6 +82,10 @@ class TShdScenePictureRenderer final : public IScenePictureRenderer, public TShd
   // the default view.
   TBitmap RenderBitmap(const TShdScene& aScene, int aWidth, int aHeight, int aDpi,
                        const TScenePictureView* aView = nullptr);
+  // The scene's picture for its report, never empty: without a drawing context (logged "ShdPrintToMemoryFailed")
+  // or out of memory, a white picture of the size asked. The report's page asks RenderScene instead, which tells
+  // a missing picture, so that the page shows its "not available" picture rather than a blank one.
+  TBitmap PrintToBitmap(const TShdScene& aScene, int aWidth, int aHeight, int aDpi);
   // The picture of the scene kept by the scene for its report (SetReportBitmap); false, the scene unchanged, when
   // none could be drawn.
   bool FillReportBitmap(TShdScene& bScene, int aWidth, int aHeight, int aDpi);

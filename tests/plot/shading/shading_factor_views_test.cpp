@@ -1,6 +1,7 @@
 // The shading factor table of a scene as a cell table, and the loss of a day's steps as a plot.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -189,6 +190,48 @@ TEST(ShadingFactorViews, TheDiffuseLineOfATrackingTableNamesItsPlane) {
   const size_t diffuse = text.find(T("ShadingFactorDiffuse") + ":  ");
   ASSERT_NE(diffuse, std::string::npos) << text;
   EXPECT_NE(text.find(plane, diffuse), std::string::npos) << text;
+}
+
+// The sky and ground line is drawn bold, a fifth larger than the cells (rounded), as the title; the cells after
+// it in the normal font.
+TEST(ShadingFactorViews, TheDiffuseLineIsDrawnBold) {
+  struct TFontSeen : TTableDrawing, TFixedWidthTextMeasure {
+    void Line(int, int, int, int) override {}
+    void FillRect(const TTableRect&, TColor) override {}
+    void TextOut(int, int, std::string_view text, bool, TColor) override {
+      seen.push_back({std::string(text), FontSize(), FontBold()});
+    }
+    struct TSeen {
+      std::string text;
+      int size;
+      bool bold;
+    };
+    std::vector<TSeen> seen;
+  };
+  TShdScene scene;
+  FillViewsScene(scene);
+  TShdFactorTable& lin = *scene.TableOmbrLin[1];
+  for (int a = 1; a <= 3; ++a) lin.SetFOElement(a, 1, 0.25);
+  const struct {
+    int fontStd;
+  } cases[] = {{10}, {8}};
+  for (const auto& c : cases) {
+    TShdFactorTableTab tab(tmBitMap, 1000, 400, 1, foLinear, scene);
+    TFontSeen drawing;
+    tab.Drawing = &drawing;
+    tab.SetTextMeasure(&drawing);
+    tab.FontSizeStd = c.fontStd;
+    tab.Paint();
+    const TFontSeen::TSeen* line = nullptr;
+    for (const auto& t : drawing.seen)
+      if (t.text.rfind(T("ShadingFactorDiffuse") + ":  ", 0) == 0) line = &t;
+    ASSERT_NE(line, nullptr) << c.fontStd;
+    EXPECT_TRUE(line->bold) << c.fontStd;
+    EXPECT_EQ(line->size, tab.FontSizeT(int(std::lround(c.fontStd * 1.2)))) << c.fontStd;
+    EXPECT_FALSE(drawing.FontBold()) << "the normal font again after it";
+    EXPECT_EQ(drawing.FontSize(), tab.FontSizeT(c.fontStd));
+    tab.SetTextMeasure(nullptr);
+  }
 }
 
 // The day plot the scene keeps through its animation, from the plot's maker: painted on the canvas at each step.

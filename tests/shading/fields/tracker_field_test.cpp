@@ -245,6 +245,37 @@ TEST(TrackerField, RowBuiltInItsTrackingPosition) {
   }
 }
 
+// The faces of a row with a central gap, in the order they are made: table 1 its frame, its axis and the two halves
+// that replace its PV face (without bands its axis first, then the frame the halves lie on), every other table the
+// frame, the halves and last its axis. Each half names the frame face of its own table.
+TEST(TrackerField, FacesOfARowWithACentralGapInTheirOrder) {
+  const struct {
+    double band;
+    const char* order;
+  } cases[] = {{0.02, "FAPP" "FPPA"}, {0.0, "AFPP" "FPPA"}};
+  for (const auto& c : cases) {
+    auto t = Tracker(ftTrackHorizNSAxis);
+    t->NTablesInArray = 2;
+    t->TypeOrigine = 7;
+    t->Cadre = {c.band, c.band, c.band, c.band};
+    t->PlanSuiv->CentralGap = 0.1;
+    t->SetPlanSuiv(0, 0);
+    ASSERT_EQ(t->NVerticesByTable(), 14) << c.band;
+    std::string order;
+    for (const auto& f : t->Faces())
+      order += f->IsPV ? 'P' : f->Kind == TFaceKind::fkFrame ? 'F' : f->Kind == TFaceKind::fkTrackerAxis ? 'A' : '?';
+    EXPECT_EQ(order, c.order) << c.band;
+    for (size_t i = 0; i < t->Faces().size(); ++i) {
+      const TFace& f = *t->Faces()[i];
+      if (!f.IsPV) continue;
+      ASSERT_GE(f.FrameFaceIndex, 0) << i;
+      const TFace& fr = *t->Faces()[size_t(f.FrameFaceIndex)];
+      EXPECT_EQ(fr.Kind, TFaceKind::fkFrame) << i;
+      EXPECT_EQ(fr.ParentSubObjNb, f.ParentSubObjNb) << i;
+    }
+  }
+}
+
 // A point of each table moved into the tracking position and back: the start again, for every kind and the three
 // places of a vertical axis. By hand: a N-S row turned 30 degrees takes (1, 2, 0) of table 1 to (0.866, 2, -0.5),
 // so back from there is (1, 2, 0).
@@ -755,6 +786,30 @@ TEST(TrackerField, UnmeasuredNeighbourPitchWarnedOncePerKind) {
 
 // In debug mode the built plane's azimuth logs the normal of table 1, the hemisphere and the answer: a N-S axis
 // turned 30 degrees in a southern scene faces east or west, 90 degrees from the equator.
+// A tracker not built yet answers the plane of a table field: in a scene that averages its fields the scene's mean
+// plane, else its own tilt and axis azimuth.
+TEST(TrackerField, PlaneOfATrackerNotBuiltYet) {
+  const struct {
+    bool average;
+    double tilt, azim;
+  } cases[] = {{false, 20 * kD, 10 * kD}, {true, 35 * kD, -15 * kD}};
+  for (const auto& c : cases) {
+    TShdScene scene;
+    auto made = std::make_unique<TShdTrackerField>(&scene);
+    made->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+    made->DInclin = 20 * kD;
+    made->DAzimut = 10 * kD;
+    TShdTrackerField& t = *made;
+    scene.ObjectsList.Add(std::move(made));
+    scene.DInclinAver = 35 * kD;
+    scene.DAzimutAver = -15 * kD;
+    scene.SetOrientAverage(c.average);
+    ASSERT_LT(t.VerticesAbsolute().size(), 3u);
+    EXPECT_NEAR(t.PlaneTilt(), c.tilt, 1e-9) << c.average;
+    EXPECT_NEAR(t.PlaneAzim(), c.azim, 1e-9) << c.average;
+  }
+}
+
 TEST(TrackerField, PlaneAzimuthTraceInDebugMode) {
   struct TRestoreDebug {
     bool Former = RuntimeEnv().Debug;

@@ -70,6 +70,35 @@ TEST(SceneTables, ParallelTablesEqualThoseOfOneThread) {
   }
 }
 
+// A worker's light copy holds only what a shading computation needs: the objects casting shadows and the active
+// fields (these also in its partial group, with no membership of the source's groups), the field's own
+// orientation number, and it computes the same fractions as the scene.
+TEST(SceneTables, LightCopyHoldsOnlyWhatShadesAndIsShaded) {
+  TShdScene scene;
+  FillRowsScene(scene);
+  auto hidden = shading_test::Box({10.0f, 10.0f, 0.0f}, {11.0f, 11.0f, 30.0f});
+  hidden->SetShadowCasting(false);
+  scene.AddObject(std::move(hidden));
+  TShdField& field = *scene.ObjectsList.Fields().front();
+  field.SetNoOrient(1);
+  scene.AddGroup("rows").AddObject(&field);
+  ASSERT_FALSE(field.Groupes.empty());
+  TShdScene light;
+  light.CopyInstLight(scene);
+  ASSERT_EQ(light.ObjectsList.Items().size(), 2u) << "the box that casts no shadow is left out";
+  TShdField& copy = *light.ObjectsList.Fields().front();
+  EXPECT_TRUE(copy.Groupes.size() == 1 && light.PartialGroup && light.PartialGroup->Indices.size() == 1)
+      << "in the copy's partial group only";
+  EXPECT_EQ(copy.GetNoOrientRaw(), 1);
+  EXPECT_EQ(light.GetParentObj(), nullptr);
+  EXPECT_TRUE(light.Groups.empty());
+  // Low in the east-north-east (azimuth -110 degrees): the pole north of the rows shades them.
+  for (TShdScene* s : {&scene, &light}) s->CalculFactOmbrage(8 * kSceneTabDeg, -110 * kSceneTabDeg);
+  EXPECT_GT(scene.ShadingFactor.LinFactors[0], 0.0);
+  EXPECT_EQ(light.ShadingFactor.LinFactors[0], scene.ShadingFactor.LinFactors[0]);
+  EXPECT_EQ(light.ShadingFactor.ModFactors[0], scene.ShadingFactor.ModFactors[0]);
+}
+
 TEST(SceneTables, HourlyLookUpFollowsTheShedsFormula) {
   TShdScene scene;
   FillRowsScene(scene);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "shading/scene/day_shading_factors.h"
 #include "shading/scene/shading_factor_result.h"
 #include "site/geo_site.h"
 #include "site/orient_params.h"
@@ -104,6 +105,32 @@ TEST(ShadingFactorResult, CopyKeepsItsCellAndPlace) {
   EXPECT_EQ(b.NoHeight, 1);
   EXPECT_EQ(b.NoAzimuth, 2);
   EXPECT_EQ(b.IndexInList, 9);
+}
+
+// A list of results finds the first one of a date to the second, and the first one within 1e-4 rad of a sun.
+TEST(ShadingFactorResult, ListFindsByDateAndBySun) {
+  TShadingFactorsList list;
+  TShadingFactorResult r;
+  r.FDate = {23, 3, 20, 10, 15, 0};
+  r.SunH = 0.6, r.SunAz = -0.4;
+  list.Results.push_back(r);
+  r.FDate.Second = 30;
+  list.Results.push_back(r);
+  list.Results.push_back(r);
+  TDate noSecond = {23, 3, 20, 10, 15, 0}, halfMinute = {23, 3, 20, 10, 15, 30}, otherDay = {23, 3, 21, 10, 15, 0};
+  EXPECT_EQ(list.GetFactorByDate(noSecond), &list.Results[0]);
+  EXPECT_EQ(list.GetFactorByDate(halfMinute), &list.Results[1]) << "the first of two equal dates";
+  EXPECT_EQ(list.GetFactorByDate(otherDay), nullptr);
+  const struct {
+    double dh, daz;
+    bool found;
+  } cases[] = {{0.0, 0.0, true}, {0.00009, -0.00009, true}, {0.0002, 0.0, false}, {0.0, 0.0002, false}};
+  for (const auto& c : cases) {
+    const TShadingFactorResult* f = list.GetFactorBySunHAz(0.6 + c.dh, -0.4 + c.daz);
+    EXPECT_EQ(f, c.found ? &list.Results[0] : nullptr) << c.dh << " " << c.daz;
+  }
+  list.Clear();
+  EXPECT_EQ(list.GetFactorByDate(noSecond), nullptr);
 }
 
 TEST(ShadingFactorResult, TextOfTheResultByOptionBits) {

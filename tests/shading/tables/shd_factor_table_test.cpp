@@ -250,15 +250,44 @@ TEST(ShdFactorTable, SumAndDifferenceOfTables) {
     a.InitInstance(foModules, 1, 3, 30 * kTabDeg, 0);
     for (double& v : a.SFTable->Table) v = 0.5;
     a.SetFOElement(3, 1, kShdTableNotComputed);
-    ASSERT_TRUE(c.add ? a.Add(b) : a.Subtract(b));
+    ASSERT_TRUE(c.add ? a.AddCells(b) : a.SubtractCells(b));
     EXPECT_EQ(a.Element(1, 1), c.cell) << c.add;
     EXPECT_EQ(a.Element(10, 5), c.cell) << c.add;
     EXPECT_EQ(a.Element(2, 1), kShdTableNotComputed) << c.add;
     EXPECT_EQ(a.Element(3, 1), kShdTableNotComputed) << c.add;
     TShdFactorTable finer;
     finer.InitInstance(foLinear, 1, 1, 30 * kTabDeg, 0);
-    EXPECT_FALSE(c.add ? a.Add(finer) : a.Subtract(finer));
+    EXPECT_FALSE(c.add ? a.AddCells(finer) : a.SubtractCells(finer));
     EXPECT_EQ(a.Element(1, 1), c.cell) << "unchanged";
+  }
+}
+
+// The sum and the difference as new tables, parented like the first and leaving both alone; none for other grids.
+TEST(ShdFactorTable, SumAndDifferenceAsNewTables) {
+  TObjPV owner;
+  TShdFactorTable a(&owner), b;
+  a.InitInstance(foModules, 2, 3, 30 * kTabDeg, 0);
+  b.InitInstance(foLinear, 2, 3, 30 * kTabDeg, 0);
+  for (double& v : a.SFTable->Table) v = 0.5;
+  for (double& v : b.SFTable->Table) v = 0.125;
+  b.SetFOElement(4, 2, 0.375);
+  const struct {
+    bool add;
+    double cell, changed;
+  } cases[] = {{true, 0.625, 0.875}, {false, 0.375, 0.125}};
+  for (const auto& c : cases) {
+    const std::unique_ptr<TShdFactorTable> r = c.add ? a.Add(b) : a.Subtract(b);
+    ASSERT_NE(r, nullptr) << c.add;
+    EXPECT_EQ(r->GetParentObj(), &owner) << c.add;
+    EXPECT_EQ(r->FOCalcul, foModules) << "a copy of the first";
+    EXPECT_EQ(r->NoOrientPC, 2);
+    EXPECT_EQ(r->Element(1, 1), c.cell) << c.add;
+    EXPECT_EQ(r->Element(4, 2), c.changed) << c.add;
+    EXPECT_EQ(a.Element(4, 2), 0.5) << "the first unchanged";
+    EXPECT_EQ(b.Element(4, 2), 0.375) << "the second unchanged";
+    TShdFactorTable finer;
+    finer.InitInstance(foLinear, 2, 1, 30 * kTabDeg, 0);
+    EXPECT_EQ(c.add ? a.Add(finer) : a.Subtract(finer), nullptr) << c.add;
   }
 }
 
