@@ -14,6 +14,7 @@
 
 #include "ui/framework/thread_progress_form.h"
 #include "util/core/global_vars.h"
+#include "util/core/worker_thread.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -66,6 +67,21 @@ TEST(ThreadProgressTest, TheWorkHasTheSettingsOfTheThreadThatStartedIt) {
             trDone);
   mine.CopyInst(before);
   EXPECT_EQ(seen, ",\tUS0");
+}
+
+// The work runs on a worker of the program's worker class, as every long computation does: it is the thread's
+// current worker while it runs.
+TEST(ThreadProgressTest, TheWorkRunsOnAWorkerOfTheWorkerClass) {
+  tarvik_testing::EnsureUiApp();
+  TThreadProgressForm form(nullptr, QStringLiteral("work"));
+  bool onWorker = false;
+  EXPECT_EQ(form.Run([&onWorker](TProgressSink&) {
+    onWorker = CurrentWorkerThread() != nullptr;
+    return true;
+  }),
+            trDone);
+  EXPECT_TRUE(onWorker);
+  EXPECT_EQ(CurrentWorkerThread(), nullptr);
 }
 
 TEST(ThreadProgressTest, AbortReachesAWorkerThatReportsNoProgress) {

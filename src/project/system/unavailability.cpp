@@ -437,9 +437,10 @@ std::string TUnavailability::DisplayStr(int aOptions) const {
     s += "10 first periods\n";
     for (int i = 1; i <= std::min(10, PeriodCount()); ++i) s += line(i);
   }
-  if ((aOptions & 4) && PeriodCount() > 10) {
+  if ((aOptions & 4) != 0) {
     s += "10 last periods\n";
-    for (int i = PeriodCount() - 9; i <= PeriodCount(); ++i) s += line(i);
+    if (PeriodCount() > 10)
+      for (int i = PeriodCount() - 9; i <= PeriodCount(); ++i) s += line(i);
   }
   return s;
 }

@@ -125,14 +125,14 @@ TThreadProgressForm::TThreadProgressForm(QWidget* aParent, const QString& aTitle
 }
 
 TThreadProgressForm::~TThreadProgressForm() {
-  if (fWorker.joinable()) {
+  if (fWorker) {
     fSink.RequestAbort();
-    fWorker.join();
+    fWorker->WaitFor();
   }
 }
 
 int TThreadProgressForm::Run(std::function<bool(TProgressSink&)> aWork, bool aAllowAbort, bool aShowTwoBars) {
-  if (fWorker.joinable()) return trFailed;  // one run at a time
+  if (fWorker) return trFailed;  // one run at a time
   fAllowAbort = aAllowAbort;
   fAbortButton->setVisible(aAllowAbort);
   fText2->setVisible(aShowTwoBars);
@@ -151,22 +151,26 @@ int TThreadProgressForm::Run(std::function<bool(TProgressSink&)> aWork, bool aAl
     // The work reads and writes numbers, dates and lists with the settings of the thread that started it.
     TGlobalVars settings;
     settings.CopyInst(ThreadGlobalVars());
-    fWorker = std::thread([this, work = std::move(work), settings] {
+    fWorker = std::make_unique<TTarvikThread>([this, work = std::move(work), settings](TTarvikThread&) {
       ThreadGlobalVars().CopyInst(settings);
       fSucceeded.store(work(fSink));
       fFinished.store(true);
       // The window closes as soon as the work ends, not at the next refresh (up to 50 ms later, on every run).
       QMetaObject::invokeMethod(
           this, [this] {
-            if (fWorker.joinable() && fFinished.load()) Refresh();
+            if (fWorker && fFinished.load()) Refresh();
           },
           Qt::QueuedConnection);
     });
+    fWorker->Start();
   });
   fTimer->start();
   exec();
   fTimer->stop();
-  if (fWorker.joinable()) fWorker.join();
+  if (fWorker) {
+    fWorker->WaitFor();
+    fWorker.reset();
+  }
   if (fSink.AbortRequested() && !fSucceeded.load()) return trAborted;
   return fSucceeded.load() ? trDone : trFailed;
 }

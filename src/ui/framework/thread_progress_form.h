@@ -7,11 +7,14 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include <QDialog>
+
+#include "util/core/worker_thread.h"
 
 class QLabel;
 class QProgressBar;
@@ -107,7 +110,8 @@ class TThreadProgressForm : public QDialog {
   void Refresh();
 
   TProgressSink fSink;
-  std::thread fWorker;
+  // The run's worker, of the program's worker class as every long computation's.
+  std::unique_ptr<TTarvikThread> fWorker;
   std::atomic<bool> fFinished{false};
   std::atomic<bool> fSucceeded{false};
   QLabel* fTitleLabel = nullptr;

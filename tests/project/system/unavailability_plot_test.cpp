@@ -2,6 +2,7 @@
 // outage, with the month's unavailable hours at the right.
 #include <gtest/gtest.h>
 
+#include "project/system/unavailability.h"
 #include "project/system/unavailability_plot.h"
 #include "util/text/dates.h"
 
@@ -38,6 +39,24 @@ TEST(UnavailabilityPlot, MonthRowsAndOutage) {
   for (int x : {58, 59, 60}) EXPECT_DOUBLE_EQ(feb.Points[static_cast<size_t>(x)].Y, 11.0) << x;
   EXPECT_EQ(plot.ColumnLines[1], "3 H");
   EXPECT_EQ(plot.ColumnLines[2], "0 H");
+}
+
+// The developer's text of the periods: the heading of the last ten is there whenever asked, their lines only when
+// there are more than ten periods.
+TEST(UnavailabilityText, TheLastPeriodsHeadingIsAlwaysThereWhenAsked) {
+  for (const int n : {3, 12}) {
+    TUnavailability u;
+    for (int i = 0; i < n; ++i) {
+      TUnavPeriod p;
+      p.DateBeg = MakeTDate(1990, 1, 1 + 2 * i, 10, 0, 0);
+      p.Duration = 2;
+      u.Periods.push_back(p);
+    }
+    const std::string t = u.DisplayStr(4);
+    const size_t at = t.find("10 last periods\n");
+    ASSERT_NE(at, std::string::npos) << n << "\n" << t;
+    EXPECT_EQ(at + 16 < t.size(), n > 10) << n << "\n" << t;
+  }
 }
 
 }  // namespace
