@@ -38,18 +38,20 @@ constexpr TVarIdent kCheckedVars[14] = {viGlobHor, viDiffHor, viBeamHor, viBeamN
 
 bool IsMissing(double v) { return v <= kMissingLimit; }
 
-// The data come from a user's own ASCII file: the source or format kind is the custom one, or the source text
-// names it so.
+}  // namespace
+
+// The data come from a user's own ASCII file: the meteo's site says so by its source kind. The meteo's own source
+// and format kinds and its source text are further signs: a file written before its site carried the kind names its
+// custom source only there.
 bool IsCustomSource(const TMeteo& aMeteo) {
   using enum tSourceTypeMet;
   const auto isCustom = [](tSourceTypeMet st) { return st == stCustom || st == stASCII; };
+  if (isCustom(aMeteo.SiteMet.GetSourceType())) return true;
   if (isCustom(aMeteo.SourceTypeOrig) || isCustom(aMeteo.SourceTypeFmt)) return true;
   const std::string_view source = TrimSpacesView(aMeteo.SourceM);
   const std::string_view customName = SourceTypeCatalogueField(stCustom, scfShortName);
   return source.size() >= customName.size() && SameTextAscii(source.substr(0, customName.size()), customName);
 }
-
-}  // namespace
 
 TMeteoCheckParams TMeteoCheckParams::FromHiddenParams() {
   TMeteoCheckParams p;

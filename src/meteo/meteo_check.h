@@ -99,6 +99,8 @@ tErrorRec VerifMeteoFindings(TMeteo& aMeteo, int32_t aOptions, uint16_t aErrCode
 // Whether the site's mean legal minus solar time (time zone minus longitude / 15 degrees) stays within aMaxHours.
 // A site without longitude cannot be judged and counts as within range.
 bool IsDHLegHSolMoyWithinRange(double aTimeZone, double aLongitude, double aMaxHours);
+// The data come from a user's own file (the site's source kind custom or ASCII, or older signs of it).
+bool IsCustomSource(const TMeteo& aMeteo);
 
 // One month of the diffuse clipping on plain hourly values (any unit): every diffuse above its global is clipped
 // to it and the excess is put back into the most diffuse hours of the month. Hours where either value is missing

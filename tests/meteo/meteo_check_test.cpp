@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "meteo/meteo.h"
+#include "meteo/meteo_sources.h"
 #include "meteo_test_data.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
@@ -481,6 +482,33 @@ TEST(MeteoCheckSite, LegalMinusSolarTime) {
   EXPECT_TRUE(IsDHLegHSolMoyWithinRange(1, -3.7 * kDeg, 3));
   EXPECT_FALSE(IsDHLegHSolMoyWithinRange(0, 60 * kDeg, 3));
   EXPECT_TRUE(IsDHLegHSolMoyWithinRange(0, std::nan(""), 3));
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A year converted from the user's own file is known as such by its site's source kind alone, as the meteo dialog
+// knows it; the meteo's own kinds and source text say it too.
+TEST(MeteoCheck, AUsersOwnFileIsKnownByItsSitesSourceKind) {
+  struct TCase {
+    const char* What;
+    tSourceTypeMet Site, Orig;
+    const char* SourceM;
+    bool Custom;
+  };
+  for (const TCase& c : {TCase{"site custom", tSourceTypeMet::stCustom, tSourceTypeMet::stNone, "", true},
+                         TCase{"site ASCII", tSourceTypeMet::stASCII, tSourceTypeMet::stNone, "", true},
+                         TCase{"meteo's own kind", tSourceTypeMet::stNone, tSourceTypeMet::stCustom, "", true},
+                         TCase{"another source", tSourceTypeMet::stNone, tSourceTypeMet::stNone, "PVGIS", false}}) {
+    TMeteo m;
+    m.SiteMet.SetSourceType(c.Site);
+    m.SourceTypeOrig = c.Orig;
+    m.SourceM = c.SourceM;
+    EXPECT_EQ(IsCustomSource(m), c.Custom) << c.What;
+  }
 }
 
 }  // namespace

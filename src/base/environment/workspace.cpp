@@ -403,7 +403,7 @@ void CheckSwitchTarget(tErrorRec& E, std::string& P) {
                             : FindWorkspaceDataDir(P, true);
   if (f.empty()) {
     E = SwitchError(efWKS_CannotSwitch,
-                    T("WksSwitchDirNotContainsWorkspace") + " (" + std::string(kDataFolderCurrent) + ")");
+                    T("WksSwitchDirNotContainsWorkspace") + " (" + std::string(kDataFolderCurrent) + "/)");
     return;
   }
   if (SameName(LastName(f), kDataFolderCurrent)) {
@@ -505,7 +505,7 @@ std::unique_ptr<TDirectory> ProjectComparisonFiles(const std::string& aFolder,
 }
 
 int ProjectVariantCount(const std::string& aFolder, const std::string& aProjectFile) {
-  const auto dir = ProjectCalcVariantFiles(aFolder, aProjectFile);
+  const auto dir = ProjectVariantFiles(aFolder, aProjectFile);
   return dir ? dir->Count() : 0;
 }
 

@@ -116,6 +116,7 @@ std::unique_ptr<TDirectory> ProjectCalcVariantFiles(const std::string& aFolder,
                                                              const std::string& aProjectFile);
 std::unique_ptr<TDirectory> ProjectComparisonFiles(const std::string& aFolder,
                                                             const std::string& aProjectFile);
+// The counts of the variants' list (variants and comparisons) and of the comparisons alone.
 int ProjectVariantCount(const std::string& aFolder, const std::string& aProjectFile);
 int ProjectComparisonCount(const std::string& aFolder, const std::string& aProjectFile);
 

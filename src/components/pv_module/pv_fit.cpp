@@ -529,6 +529,17 @@ tErrorRec TPVModule::RSerieDefault_200W(double aRelEffReq) {
     res.KeepFirstError(CalculModele(false, false, false));
     r = RelEffic1000(200, TRef);
   }
+  if (r >= aRelEffReq) {
+    // Even a series resistance near 0 keeps the efficiency at low light above the target: said, with the value
+    // reached at the search's bound, rather than given back as if the target were met.
+    WriteLogMsg("Relative efficiency " + ReStr(aRelEffReq, 0, 2) + " % not reached: " + ReStr(r, 0, 3) +
+                    " % at Rserie = " + ReStr(rs2, 0, 6) + " Ohm after " + std::to_string(kRsDecreaseStepsMax) +
+                    " steps",
+                "TPVModule", "RSerieDefault_200W", ltNorm);
+    res.SetError(ewPAN_RelEffNotAttainable, {}, ReStr(aRelEffReq, 0, 2) + " %", ReStr(r, 0, 3) + " %");
+    res.RValue = Rserie;
+    return res;
+  }
   double lo = rs2;
   double d = (rs1 - rs2) / 2.0;
   for (int pass = 0; pass < 60; ++pass) {

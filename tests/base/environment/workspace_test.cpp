@@ -145,10 +145,22 @@ TEST_F(WorkspaceTest, CreateFindAndNoSecondCreation) {
             (dir_ / "Tarvik7.0_Data" / "").lexically_normal());
 }
 
+// A folder holding no workspace is refused with the data folder's name it looks for.
+TEST_F(WorkspaceTest, ASwitchToAFolderWithoutWorkspaceNamesTheFolderLookedFor) {
+  const fs::path empty = dir_ / "nothing_here";
+  fs::create_directories(empty);
+  tErrorRec e;
+  std::string target = empty.string();
+  CheckSwitchTarget(e, target);
+  EXPECT_EQ(e.ErrCode, efWKS_CannotSwitch);
+  EXPECT_NE(e.EMessage.find(" (Tarvik7.0_Data/)"), std::string::npos) << e.EMessage;
+}
+
 TEST_F(WorkspaceTest, ProjectVariantLists) {
   const fs::path p = dir_ / "Projects";
   for (const char* f : {"Farm.PRJ", "Farm.VC0", "Farm.VC1", "Farm.CM1", "Other.VC0", "Farm.txt"}) Touch(p / f);
-  EXPECT_EQ(ProjectVariantCount(p.string(), "Farm.PRJ"), 2);
+  // The variants with their comparisons, as the variants' list holds them.
+  EXPECT_EQ(ProjectVariantCount(p.string(), "Farm.PRJ"), 3);
   EXPECT_EQ(ProjectComparisonCount(p.string(), "Farm.PRJ"), 1);
   auto all = ProjectVariantFiles(p.string(), "Farm.PRJ");
   ASSERT_NE(all, nullptr);

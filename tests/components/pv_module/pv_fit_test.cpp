@@ -148,6 +148,7 @@ TEST_F(PVFitTest, DefaultSeriesResistanceForTheLowLightTargetIsBounded) {
   // A target far below anything reachable: the decreasing search stops instead of looping.
   const tErrorRec r = m.RSerieDefault_200W(-60.0);
   EXPECT_FALSE(r.HasFatalError());
+  EXPECT_EQ(r.ErrCode, ewPAN_RelEffNotAttainable) << "the bound reached is said, not passed as success";
   EXPECT_TRUE(std::isfinite(r.RValue));
   EXPECT_EQ(m.ModelStackDepth(), 0u);
   // A reachable target: the relative efficiency at 200 W/m² with the found resistance is near it.
