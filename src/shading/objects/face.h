@@ -102,7 +102,7 @@ struct TFace {
   TVertexPolygons StringPolygons;  // module-string partitions of a PV face, local frame
   int32_t NbStringColumns = 0;
   int32_t NbStringRows = 0;
-  std::vector<const void*> ModulesListFace;  // modules laid on the face; not owned
+  std::vector<const void*> ModulesListFace;  // the views (TShdModuleView) of the modules laid on the face; not owned
   TShdObject* Parent = nullptr;              // not owned
   TVector4f TechnicalColor{};
   TVector4f RealisticColor{};

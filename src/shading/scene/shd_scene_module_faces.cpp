@@ -35,7 +35,9 @@ void TShdScene::UpdateFromModuleLayout() {
       // field at the field's tilt come from ModuleVertices3D whenever they are drawn.
       f->ModulesListFace.assign(t->Modules.size(), nullptr);
       for (size_t n = 0; n < t->Modules.size(); ++n)
-        if (!t->Modules[n]->Suppressed) f->ModulesListFace[n] = t->Modules[n].get();
+        // Held as the modules' view of the scene, as the face's readers take them back: a module is more than one
+        // base, so its own address is not its view's.
+        if (!t->Modules[n]->Suppressed) f->ModulesListFace[n] = static_cast<const TShdModuleView*>(t->Modules[n].get());
     }
   }
 }

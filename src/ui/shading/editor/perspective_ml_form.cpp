@@ -88,7 +88,8 @@ bool TPerspectiveMLForm::SavePicture(const QString& aFile) {
   svg.Zoom = 10;
   for (const auto& o : s->Objects())
     for (const auto& f : o->Faces())
-      for (const void* m : f->ModulesListFace) svg.AddModule(static_cast<const TModule*>(m), *o);
+      for (const void* m : f->ModulesListFace)
+        if (m != nullptr) svg.AddModule(static_cast<const TModule*>(static_cast<const TShdModuleView*>(m)), *o);
   svg.Draw();
   return svg.SaveToFile(aFile.toStdString());
 }
