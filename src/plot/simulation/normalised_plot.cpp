@@ -374,6 +374,7 @@ double PRAxisTop(double aTop) {
 }
 
 void TVarNormaliseePlot::Paint() {
+  if (OnPaintEvent) OnPaintEvent(*this);
   TPlotCourbe::Paint();
   if (!Canvas || !AxeX) return;
   // A small picture (the results window's panes) has a frame of a few centimetres once titled: the legend's

@@ -5,6 +5,8 @@
 // ratio with the weather-corrected PR of a grid system or the solar fraction of a stand-alone one (kind 4). All
 // computed from the stored monthly energies of the results. Measured data may also be shown day by day, one month
 // at a time (VarAccPl vaDay): the month shown is the one of DateDebP, which the month commands move.
+#include <functional>
+
 #include "plot/engine/curve_plot.h"
 #include "simvars/var_ident.h"
 #include "util/tags/enum_codes.h"
@@ -16,7 +18,8 @@ namespace tarvik {
 class TMainArray;
 class TVarSimulList;
 
-// What the plot reads of the variant beside its results.
+// What the plot reads of the variant or the measured data beside their results: the caller fills it from the one
+// it shows (MeasuredData telling which), so that the plot depends on neither object's class.
 struct TNormalisedInputs {
   tSystemType SystemKind = stGrid;
   double PNomkWp = 0;            // nominal power of the array
@@ -57,6 +60,8 @@ class TVarNormaliseePlot : public TPlotCourbe {
   // toggles the view.
   void ChangeTypeVal(bool aInit);
 
+  // Called with the plot at the start of each paint, when set (a window refreshing its commands).
+  std::function<void(TPlotCourbe&)> OnPaintEvent;
   int TypePlot = 2;
   int NParam = 1;
   bool PrintTitle = false;

@@ -180,7 +180,10 @@ TEST_F(NormalisedPlotTest, StoredRatiosOfThePerformanceRatioPlot) {
     in.SystemKind = c.Kind;
     TPerformanceRatioPlot pr(list, in, true);
     pr.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    const TPlotCourbe* told = nullptr;
+    pr.OnPaintEvent = [&told](TPlotCourbe& aPlot) { told = &aPlot; };
     pr.Paint();
+    EXPECT_EQ(told, &pr);
     ASSERT_EQ(pr.NParam, c.NParam) << c.Kind;
     EXPECT_EQ(pr.fSystemType, c.Kind);
     EXPECT_DOUBLE_EQ(pr.fPNomArray, 10);
