@@ -61,6 +61,38 @@ void ClearChannels(TPlotCourbe& p) {
 
 TStandardPlot::TStandardPlot(tPlotMode aPlotMode) : TPlotCourbe(aPlotMode, true) {}
 
+TStandardPlot::TStandardPlot(tPlotMode aPlotMode, const std::string& aTitle, int aNVal1, int aNVal2, int aNCurves)
+    : TPlotCourbe(aPlotMode, true) {
+  NCurves = aNCurves >= 2 && aNCurves <= 5 ? aNCurves : 1;
+  if (aPlotMode == tPlotMode::pmForm) FormCaption = aTitle;
+  int reserved = 0;
+  if (aNVal1 > 0) {
+    NPlotVal[1] = aNVal1;
+    reserved |= 1;
+  }
+  if (aNVal2 > 0) {
+    NPlotVal[2] = aNVal2;
+    reserved |= 2;
+  }
+  if (NCurves > 1)
+    for (int c = 1; c <= NCurves; ++c) {
+      NPlotVal[static_cast<size_t>(c)] = std::max(aNVal1, 0);
+      reserved |= 1 << (c - 1);
+    }
+  GetMemVal(reserved);
+  for (size_t c = 1; c <= 5; ++c) {
+    CurveType[c] = tCurveType::ctNone;
+    StyleLig[c] = 0;
+    LineFmts[c] = TLineFmt::lfSingle;
+    StylePts[c] = 1;
+    ColorCourbe[c] = kClBlack;
+  }
+  // A count outside 1..5 leaves its one curve black.
+  if (aNCurves == 1) ColorCourbe[1] = ColorPlotPr(1, 1);
+  else if (NCurves > 1)
+    for (int c = 1; c <= NCurves; ++c) ColorCourbe[static_cast<size_t>(c)] = ColorPlotPr(c, 1);
+}
+
 void TStandardPlot::Paint() {
   TPlotCourbe::Paint();
   if (!Canvas || !AxeX) return;

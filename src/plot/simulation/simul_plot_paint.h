@@ -19,6 +19,10 @@ namespace tarvik {
 class TStandardPlot : public TPlotCourbe {
  public:
   explicit TStandardPlot(tPlotMode aPlotMode = tPlotMode::pmBitMap);
+  // A plot of aNCurves curves (2 to 5; anything else one): channel 1 holds aNVal1 values and channel 2 aNVal2, or
+  // with several curves every one of them aNVal1. The curves start undrawn (ctNone), black, but in the colours of
+  // the first palette when they are counted (one curve, or several). In a window, aTitle is its caption.
+  TStandardPlot(tPlotMode aPlotMode, const std::string& aTitle, int aNVal1, int aNVal2, int aNCurves);
   void Paint() override;
 
   std::array<tCurveType, 6> CurveType{};

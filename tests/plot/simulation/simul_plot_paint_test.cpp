@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -198,6 +200,38 @@ TEST_F(SimulPlotPaintTest, StandardPlotDrawsTypedChannelsWithTheirLinesAndScaleB
 // The daily input/output diagram: energies stand on zero, so that a stand-alone system that met its 3 kWh load
 // every day shows its points at 3 on an axis from 0, with no "No data" over them; a temperature keeps the range of
 // its values.
+// A standard plot made for its curves: the values each channel holds, the curves undrawn until typed, and the
+// palette's colours only for the curves it counts (a count out of range gives one black curve).
+TEST(StandardPlotCreation, ChannelsAndColoursByTheCurveCount) {
+  struct TCase {
+    int NVal1, NVal2, NCurves;
+    int Count;                      // curves of the plot
+    std::array<int, 4> Values;      // channels 1..3 (index 0 unused)
+    bool FirstInPalette, SecondInPalette;
+  };
+  const TCase cases[] = {
+      {100, 40, 1, 1, {0, 100, 40, 0}, true, false},
+      {100, 40, 3, 3, {0, 100, 100, 100}, true, true},  // every curve gets the first count
+      {100, 0, 7, 1, {0, 100, 0, 0}, false, false},
+      {0, 0, 2, 2, {0, 0, 0, 0}, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.NCurves) + " curves");
+    TStandardPlot p(tPlotMode::pmForm, "Monthly values", c.NVal1, c.NVal2, c.NCurves);
+    EXPECT_EQ(p.NCurves, c.Count);
+    EXPECT_EQ(p.FormCaption, "Monthly values");
+    for (size_t k = 1; k <= 3; ++k) {
+      EXPECT_EQ(p.NPlotVal[k], c.Values[k]) << k;
+      EXPECT_GE(p.XPl[k].size(), static_cast<size_t>(c.Values[k])) << k;
+      EXPECT_EQ(p.CurveType[k], tCurveType::ctNone) << k;
+    }
+    EXPECT_EQ(p.ColorCourbe[1], c.FirstInPalette ? p.ColorPlotPr(1, 1) : kClBlack);
+    EXPECT_EQ(p.ColorCourbe[2], c.SecondInPalette ? p.ColorPlotPr(2, 1) : kClBlack);
+    EXPECT_EQ(p.ColorCourbe[5], kClBlack);
+  }
+  EXPECT_TRUE(TStandardPlot(tPlotMode::pmBitMap, "Monthly values", 10, 0, 1).FormCaption.empty());
+}
+
 TEST_F(SimulPlotPaintTest, ScatterEnergiesStandOnZero) {
   const struct {
     const char* Name;
