@@ -267,7 +267,7 @@ class TLossTreeBuilder {
 };
 
 void TLossTreeBuilder::Run() {
-  fTree.Nodes.clear();
+  fTree.ClearTreeView();
   fTree.NoMois = fMonth;
   for (TVarIdent f : {viFHrzGl, viFShdGl, viFIAMGl, viFSlgGl}) factorCount += L.Contains(f) ? 1 : 0;
   WriteLogMsg("UsesBackUp = " + BoolStr(F.UsesBackUp) + "\r\nviE_Miss   = " + BoolStr(L.Contains(viE_Miss)) +

@@ -480,6 +480,10 @@ TEST_F(LossTreeTest, ClipboardValuesOfAGridTree) {
   const TLossTree t = Tree();
   const std::string text = LossTreeClipboardText(t, facts, "VC0", "Variant A", ';');
   EXPECT_EQ(text, LossTreeClipboardText(t, facts, "VC0", "Variant A", ';'));
+  // A tree filled again holds its nodes once.
+  TLossTree again = t;
+  again.Fill(list, facts);
+  EXPECT_EQ(LossTreeClipboardText(again, facts, "VC0", "Variant A", ';'), text);
   EXPECT_EQ(text.rfind("VC0;Variant A\r\n", 0), 0u);
   std::vector<std::string> data;
   size_t p = 0;
