@@ -48,7 +48,10 @@ inline constexpr int kHistoShowMeanRms = 1 << 5;     // mean value and RMS of th
 // bins are dropped only when nothing was accumulated beyond that end of the histogram.
 class THistoPlot : public TPlotCourbe {
  public:
-  explicit THistoPlot(const THistogramme& aHisto, tPlotMode aPlotMode = tPlotMode::pmBitMap);
+  // The plot keeps its own copy of the histogram: the results window fits its axes on that copy, and a picture made
+  // on a worker outlives the run's histogram. In a window, aTitle is its caption.
+  explicit THistoPlot(const THistogramme& aHisto, tPlotMode aPlotMode = tPlotMode::pmBitMap,
+                      const std::string& aTitle = {});
   void Paint() override;
   // Channel 1 from the histogram and Option: one bar per bin kept, at the bin's lower edge.
   void FillChannel();

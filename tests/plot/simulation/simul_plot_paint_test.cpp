@@ -330,6 +330,44 @@ TEST_F(SimulPlotPaintTest, OneOutstandingBinDoesNotSetTheScale) {
                           [](const TRecordedPrimitive* r) { return r->Text == "\u2191 100"; }));
 }
 
+// Empty end bins are trimmed only when asked and when nothing fell beyond that end; the low end keeps two bins at
+// least, the top one; a cumulated histogram keeps its low end.
+TEST_F(SimulPlotPaintTest, HistogramEndsTrimmedOfEmptyBins) {
+  struct TCase {
+    std::vector<double> Bins;
+    double Below, Above;
+    int Option;
+    int Kept;
+    double FirstX;  // lower edge of the first bin kept
+  };
+  const TCase cases[] = {
+      {{0, 0, 3, 4, 0, 0}, 0, 0, kHistoDropEmptyTop, 4, 0},
+      {{0, 0, 3, 4, 0, 0}, 0, 5, kHistoDropEmptyTop, 6, 0},  // hits above: the empty top bins lead up to them
+      {{0, 0, 3, 4, 0, 0}, 0, 0, kHistoDropEmptyTop | kHistoDropEmptyBottom, 2, 20},
+      {{0, 0, 3, 4, 0, 0}, 2, 0, kHistoDropEmptyTop | kHistoDropEmptyBottom, 4, 0},
+      {{0, 0, 3, 4, 0, 0}, 0, 0, kHistoDropEmptyTop | kHistoDropEmptyBottom | kHistoCumulFromTop, 4, 0},
+      {{0, 0, 0, 0}, 0, 0, kHistoDropEmptyTop, 1, 0},
+      {{0, 0, 0, 7}, 0, 0, kHistoDropEmptyBottom, 2, 20},
+  };
+  for (const TCase& c : cases) {
+    THistogramme h;
+    h.NCan = static_cast<int16_t>(c.Bins.size());
+    h.XInf = 0;
+    h.XPas = 10;
+    h.Accum = c.Bins;
+    h.AccInf = c.Below;
+    h.AccSup = c.Above;
+    THistoPlot p(h);
+    p.Option = c.Option;
+    p.FillChannel();
+    EXPECT_EQ(p.NPlotVal[1], c.Kept) << c.Option << " " << c.Below << " " << c.Above;
+    ASSERT_GT(p.NPlotVal[1], 0);
+    EXPECT_FLOAT_EQ(p.XPl[1][0], static_cast<float>(c.FirstX)) << c.Option;
+  }
+  THistogramme h;
+  EXPECT_EQ(THistoPlot(h, tPlotMode::pmForm, "Distribution").FormCaption, "Distribution");
+}
+
 TEST_F(SimulPlotPaintTest, TailHistogramCumulatesFromTheTop) {
   TSimulPlot s;
   SetHistogram(s, {0, 1, 2, 3, 0}, 10, 5);
