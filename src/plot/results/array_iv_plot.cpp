@@ -197,7 +197,7 @@ void TPV_Pump_IV_Plot::Paint() {
   NPlotVal[2] = 5;
   GetMemVal(2);
   NCurves = 1;
-  LastFrameError = DrawFrame(0, true, true, true, true, false);
+  LastFrameError = DrawFrame(0x03, true, true, true, true, false);  // scale buttons on X and Y
   AxeX->SetAxe = AxeY->SetAxe = 0;
   for (int i = 1; i <= 5; ++i) {
     const TProfile& c = *curves[static_cast<size_t>(i)];

@@ -379,6 +379,9 @@ TEST_F(SimulPlotPaintTest, TailHistogramCumulatesFromTheTop) {
   p.SetCanvas(&canvas, tPlotMode::pmBitMap);
   PaintHistoPlot(s, p);
   p.Paint();
+  // Both axes can be rescaled by their buttons.
+  EXPECT_TRUE(p.ScaleButtons[0].Visible);
+  EXPECT_TRUE(p.ScaleButtons[1].Visible);
   // The empty bottom bin stays (cumulated plots keep it), the empty top bin goes.
   ASSERT_EQ(p.NPlotVal[1], 4);
   const float expected[4] = {6, 6, 5, 3};
