@@ -274,7 +274,7 @@ void TPV_Pump_IV_Plot::PaintPumps() {
       P = sys.PumpsPMax(-1);
       I = sys.PumpsI_P_Htot(P, 0, flow);
       U = P / std::max(I, 0.1);
-      label = "Pmax " + pumps + " = ";
+      label = "Pmax " + pumps + " = ";  // " = " as in "POper = ": without it the power runs into "Pump"
     }
     PumpPointDrawn[k] = status == soNormal;
     PumpU[k] = U;
