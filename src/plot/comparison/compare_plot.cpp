@@ -39,7 +39,13 @@ double TComparePlot::PointRadius(int n) {
   return 0.6;
 }
 
+TComparePlot::~TComparePlot() {
+  if (DispatchElimPts) DispatchElimPts();
+  if (OnDestroy) OnDestroy(*this);
+}
+
 void TComparePlot::PrePaint() {
+  if (OnPrePaint) OnPrePaint(*this);
   const int n = static_cast<int>(std::min(XPl[5].size(), DatesPl.size()));
   NPlotVal[1] = n;
   CheckMemVal(1);

@@ -25,6 +25,8 @@ class TComparePlot : public TPlotCourbe {
   // time, 4 measured - simulated against the solar hour, 5 against the simulated value, 6 the ratio against it;
   // bars of both series: 10 the days of the month shown (DateDebAff..DateFinAff), 11 the months of the period.
   TComparePlot(tPlotMode aPlotMode, int aNVal, int aModeAff, tVarAcc aVarAcc);
+  // Hands the points' flags back (DispatchElimPts), then tells the owner (OnDestroy).
+  ~TComparePlot() override;
 
   void Paint() override;
   // Channel 1 and the axes from channel 5 and the mode.
@@ -86,6 +88,10 @@ class TComparePlot : public TPlotCourbe {
   // The site's day at a date: sunrise and sunset in the dates' time, and legal minus solar time (hours); false
   // without a site (no cut by the sun, no solar-time shift).
   std::function<bool(const TDate&, double&, double&, double&)> SiteDay;
+  // The owner's hooks: DispatchElimPts takes the points' flags back when the plot goes; OnPrePaint is told at the
+  // start of each data preparation, OnDestroy when the plot goes.
+  std::function<void()> DispatchElimPts;
+  std::function<void(TComparePlot&)> OnPrePaint, OnDestroy;
   std::array<std::string, 6> StatLines;  // 1..5
   tErrorRec LastFrameError;
 

@@ -19,6 +19,7 @@ TCubicPlot::TCubicPlot(tPlotMode aPlotMode, const std::string& aTitle, int aNPas
   NPlotVal[2] = fNPas;
   GetMemVal(3);  // channels 1 and 2
   RayonPt = 2;
+  if (aPlotMode == tPlotMode::pmForm) FormCaption = aTitle;
   WriteLogMsg("XMinP = " + ReStr(XMinP, 0, 3), "TCubicPlot", "Create", ltNorm);
 }
 

@@ -197,7 +197,7 @@ void TPV_Pump_IV_Plot::Paint() {
   NPlotVal[2] = 5;
   GetMemVal(2);
   NCurves = 1;
-  LastFrameError = DrawFrame(0, true, true, true, true, false);
+  LastFrameError = DrawFrame(0x03, true, true, true, true, false);  // scale buttons on X and Y
   AxeX->SetAxe = AxeY->SetAxe = 0;
   for (int i = 1; i <= 5; ++i) {
     const TProfile& c = *curves[static_cast<size_t>(i)];
@@ -274,7 +274,7 @@ void TPV_Pump_IV_Plot::PaintPumps() {
       P = sys.PumpsPMax(-1);
       I = sys.PumpsI_P_Htot(P, 0, flow);
       U = P / std::max(I, 0.1);
-      label = "Pmax " + pumps + " = ";
+      label = "Pmax " + pumps + " = ";  // " = " as in "POper = ": without it the power runs into "Pump"
     }
     PumpPointDrawn[k] = status == soNormal;
     PumpU[k] = U;

@@ -415,15 +415,22 @@ void TLossPlot::PaintMainEnergy(TLossTreeNode& aNode) {
     case viEReGrid: DrawMainEn_EReGrid(aNode); break;
     case viE_Avail: DrawMainEn_E_Avail(aNode); break;
     case viE_Load: DrawMainEn_E_Load(aNode); break;
-    case viE_User:
-      if (TypeSyst == stDCGrid) DrawMainEn_E_UserDCGrid(aNode);
-      else if (TypeSyst == stBattery) DrawMainEn_E_UserBattery(aNode);
-      break;
+    case viE_User: DrawMainEn_E_User(aNode); break;
     case viE_Miss: DrawMainEn_E_Miss(aNode); break;
     default: break;
   }
   TextTitC.Gras = false;
 }
+
+// The energy to the user: a DC grid's closes its band, a stand-alone system's takes the battery's divider; the other
+// kinds have none to draw.
+void TLossPlot::DrawMainEn_E_User(TLossTreeNode& aNode) {
+  if (TypeSyst == stDCGrid) DrawMainEn_E_UserDCGrid(aNode);
+  else if (TypeSyst == stBattery) DrawMainEn_E_UserBattery(aNode);
+}
+
+// The water tank's storage balance leaves the band as any loss does.
+void TLossPlot::DrawMainPC_WStoBal(TLossTreeNode& aNode) { DrawArrowRight(aNode); }
 
 void TLossPlot::PaintMainPC(TLossTreeNode& aNode) {
   TLossElement& e = aNode.Element;
@@ -437,7 +444,7 @@ void TLossPlot::PaintMainPC(TLossTreeNode& aNode) {
     case viReflLss:
     case viBkVFLss: DrawMainPC_ReflLss(aNode); return;
     case viH_Stat: DrawMainPC_H_Stat(aNode); return;
-    case viWStoBal: DrawArrowRight(aNode); return;
+    case viWStoBal: DrawMainPC_WStoBal(aNode); return;
     case viEFrGrid:
     case viE_BkUp:
     case viE_Miss: {

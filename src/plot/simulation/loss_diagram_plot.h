@@ -139,6 +139,7 @@ class TLossPlot : public TPlot, public TLossScale {
   // The reactive and apparent energies under the grid energy, aLines lower, their value bold or not.
   void DrawFinalGridEnergy(TLossTreeNode& aNode, double aLines, bool aBold);
   void DrawMainEn_EBattCH(TLossTreeNode& aNode);
+  void DrawMainEn_E_User(TLossTreeNode& aNode);
   void DrawMainEn_E_UserDCGrid(TLossTreeNode& aNode);
   void DrawMainEn_E_UserBattery(TLossTreeNode& aNode);
   void DrawMainEn_E_Load(TLossTreeNode& aNode);
@@ -148,6 +149,7 @@ class TLossPlot : public TPlot, public TLossScale {
   void DrawMainEn_WPumped(TLossTreeNode& aNode);
   void DrawMainEn_W_Used(TLossTreeNode& aNode);
   void DrawMainEn_W_Miss(TLossTreeNode& aNode);
+  void DrawMainPC_WStoBal(TLossTreeNode& aNode);
 
   // Drawing helpers; a width or position that is not a number counts as 0.
   static double Finite(double v) { return std::isfinite(v) ? v : 0.0; }

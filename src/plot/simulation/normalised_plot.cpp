@@ -208,7 +208,15 @@ void TVarNormaliseePlot::CalculValues() {
       e = Value(viYf, month) * f;
     }
     const double el = Value(viE_Load, month, acc);
-    if (fIn.MeasuredData && h > 1e-9 && pNom > 1e-9) PRMax = std::max(PRMax, e / (h * pNom));
+    // The stored ratios of the period, read only where there was sun and a nominal power.
+    double storedPR = 0, storedSF = 0, storedPT = 0;
+    if (StoredRatios && h > 1e-9 && pNom > 1e-9) {
+      storedPR = Value(viPR, month, acc);
+      storedSF = Value(viSolFrac, month, acc);
+      if (kind == stGrid) storedPT = Value(viPRTemp, month, acc);
+    }
+    if (fIn.MeasuredData && h > 1e-9 && pNom > 1e-9)
+      PRMax = std::max(PRMax, StoredRatios ? storedPR : e / (h * pNom));
     SumH += h;
     SumR += r;
     SumEA += ea;
@@ -236,6 +244,12 @@ void TVarNormaliseePlot::CalculValues() {
         } else {
           set(3, h * pNom / div);
         }
+      }
+    } else if (StoredRatios) {
+      set(1, storedPR);
+      if (NParam == 2) {
+        if (kind == stGrid) set(2, storedPT);
+        else if (storedSF > 1e-9) set(2, storedSF);
       }
     } else {
       if (h > 1e-9 && pNom > 1e-9) set(1, e / (h * pNom));
@@ -276,7 +290,9 @@ void TVarNormaliseePlot::CalculValues() {
   // Per day over the days the bars stand for (measured days, or the period's days), not the window's span: a
   // window starts on the first of a month, the data may not.
   const double ndTot = SumNd;
-  const double pr = pNom > 1e-9 && SumH > 1 ? SumE / (SumH * pNom) : 0;
+  const double pr = StoredRatios ? Value(viPR, 14, vaYear)
+                   : pNom > 1e-9 && SumH > 1 ? SumE / (SumH * pNom)
+                                             : 0;
   LegendValues = {};
   if (TypePlot == 1) {
     TitC[1] = T("Yr_ReferenceIncidentEnergy") + " :  " + ReStr(SumH / (std::max(ndTot, 1.0) * 3.6), 0, 3) + " " +
@@ -314,11 +330,14 @@ void TVarNormaliseePlot::CalculValues() {
       int hp = 0;
       const int pad = LargTextPix(T("SF_SolarFraction") + " :  ", TextTitC, hp) + 15;
       TitC[1] = PadToPixels(*this, T("PR_PerformanceRatio") + " :  ", pad, TextTitC) + ReStr(pr, 0, 3);
+      const double storedSF = StoredRatios ? Value(viSolFrac, 14, vaYear) : 0;
       TitC[2] =
-          kind == stGrid
-              ? T("TemperatureCorrectedPR")
-              : PadToPixels(*this, T("SF_SolarFraction") + " :  ", pad, TextTitC) +
-                    (SumEL > 1e-9 ? ReStr(daily ? SumE / SumEL : SolarFraction(0, vaMonth, SumE, SumEL), 0, 3) : "");
+          kind == stGrid ? T("TemperatureCorrectedPR")
+          : StoredRatios ? PadToPixels(*this, T("SF_SolarFraction") + " :  ", pad, TextTitC) +
+                               (storedSF > 1e-9 ? ReStr(storedSF, 0, 3) : "")
+                         : PadToPixels(*this, T("SF_SolarFraction") + " :  ", pad, TextTitC) +
+                               (SumEL > 1e-9 ? ReStr(daily ? SumE / SumEL : SolarFraction(0, vaMonth, SumE, SumEL), 0, 3)
+                                             : "");
     } else {
       TitC[1] = T("PR_PerformanceRatio") + " :  " + ReStr(pr, 0, 3);
     }
@@ -355,6 +374,7 @@ double PRAxisTop(double aTop) {
 }
 
 void TVarNormaliseePlot::Paint() {
+  if (OnPaintEvent) OnPaintEvent(*this);
   TPlotCourbe::Paint();
   if (!Canvas || !AxeX) return;
   // A small picture (the results window's panes) has a frame of a few centimetres once titled: the legend's
@@ -424,6 +444,13 @@ const char* TVarNormaliseePlot::NominalPowerWarningKey() const {
   if (PRMax > (VarAccPl == vaDay ? 1.0 : 0.98)) return "ArrNomPowXXLow";
   if (PRMax < 0.5) return "ArrNomPowXXHigh";
   return nullptr;
+}
+
+TPerformanceRatioPlot::TPerformanceRatioPlot(TVarSimulList& aList, const TNormalisedInputs& aIn, bool aPrintTitle,
+                                             tPlotMode aPlotMode)
+    : TVarNormaliseePlot(aList, aIn, 4, aPrintTitle, aPlotMode), fSystemType(aIn.SystemKind),
+      fPNomArray(aIn.PNomkWp) {
+  StoredRatios = true;
 }
 
 }  // namespace tarvik

@@ -5,6 +5,8 @@
 // ratio with the weather-corrected PR of a grid system or the solar fraction of a stand-alone one (kind 4). All
 // computed from the stored monthly energies of the results. Measured data may also be shown day by day, one month
 // at a time (VarAccPl vaDay): the month shown is the one of DateDebP, which the month commands move.
+#include <functional>
+
 #include "plot/engine/curve_plot.h"
 #include "simvars/var_ident.h"
 #include "util/tags/enum_codes.h"
@@ -16,7 +18,8 @@ namespace tarvik {
 class TMainArray;
 class TVarSimulList;
 
-// What the plot reads of the variant beside its results.
+// What the plot reads of the variant or the measured data beside their results: the caller fills it from the one
+// it shows (MeasuredData telling which), so that the plot depends on neither object's class.
 struct TNormalisedInputs {
   tSystemType SystemKind = stGrid;
   double PNomkWp = 0;            // nominal power of the array
@@ -51,12 +54,14 @@ class TVarNormaliseePlot : public TPlotCourbe {
   // On a small page, the top of the Y axis (in tenths) that keeps bars up to aTop under the legend; 0 otherwise.
   double SmallPageAxisTop(double aTop) const;
   // The channels, titles and legends of the months (or days) shown (called by Paint).
-  void CalculValues();
+  virtual void CalculValues();
   // With aInit the view is first switched; then the monthly view goes daily, showing the first month of the data
   // when the window spans more than 31 days, and the daily view goes monthly over the whole data. So false
   // toggles the view.
   void ChangeTypeVal(bool aInit);
 
+  // Called with the plot at the start of each paint, when set (a window refreshing its commands).
+  std::function<void(TPlotCourbe&)> OnPaintEvent;
   int TypePlot = 2;
   int NParam = 1;
   bool PrintTitle = false;
@@ -76,6 +81,9 @@ class TVarNormaliseePlot : public TPlotCourbe {
   const char* NominalPowerWarningKey() const;
 
  protected:
+  // Kind 4 shows the ratios stored in the results (the performance ratio, the solar fraction and the
+  // weather-corrected PR of each period and of the run) instead of computing them from the energies.
+  bool StoredRatios = false;
   // The performance ratio's bars stand from zero up to their values: the legend keeps off the whole of them.
   void FrameObstacles(TFrameObstacles& bObstacles) override;
 
@@ -86,6 +94,17 @@ class TVarNormaliseePlot : public TPlotCourbe {
   double SolarFraction(int aPeriod, tVarAcc aAcc, double aE, double aEL) const;
   TVarSimulList& fList;
   TNormalisedInputs fIn;
+};
+
+// The performance ratio alone, as the results stored it period by period (viPR, viSolFrac, viPRTemp) and for the
+// run: what the report's predefined performance-ratio graph shows. It lays out its window, bars and legends as kind
+// 4 of the normalised plot, of which it is the stored-values variant.
+class TPerformanceRatioPlot : public TVarNormaliseePlot {
+ public:
+  TPerformanceRatioPlot(TVarSimulList& aList, const TNormalisedInputs& aIn, bool aPrintTitle,
+                        tPlotMode aPlotMode = tPlotMode::pmBitMap);
+  tSystemType fSystemType = stGrid;
+  double fPNomArray = 0;  // kWp
 };
 
 }  // namespace tarvik

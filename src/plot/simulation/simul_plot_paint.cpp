@@ -61,6 +61,38 @@ void ClearChannels(TPlotCourbe& p) {
 
 TStandardPlot::TStandardPlot(tPlotMode aPlotMode) : TPlotCourbe(aPlotMode, true) {}
 
+TStandardPlot::TStandardPlot(tPlotMode aPlotMode, const std::string& aTitle, int aNVal1, int aNVal2, int aNCurves)
+    : TPlotCourbe(aPlotMode, true) {
+  NCurves = aNCurves >= 2 && aNCurves <= 5 ? aNCurves : 1;
+  if (aPlotMode == tPlotMode::pmForm) FormCaption = aTitle;
+  int reserved = 0;
+  if (aNVal1 > 0) {
+    NPlotVal[1] = aNVal1;
+    reserved |= 1;
+  }
+  if (aNVal2 > 0) {
+    NPlotVal[2] = aNVal2;
+    reserved |= 2;
+  }
+  if (NCurves > 1)
+    for (int c = 1; c <= NCurves; ++c) {
+      NPlotVal[static_cast<size_t>(c)] = std::max(aNVal1, 0);
+      reserved |= 1 << (c - 1);
+    }
+  GetMemVal(reserved);
+  for (size_t c = 1; c <= 5; ++c) {
+    CurveType[c] = tCurveType::ctNone;
+    StyleLig[c] = 0;
+    LineFmts[c] = TLineFmt::lfSingle;
+    StylePts[c] = 1;
+    ColorCourbe[c] = kClBlack;
+  }
+  // A count outside 1..5 leaves its one curve black.
+  if (aNCurves == 1) ColorCourbe[1] = ColorPlotPr(1, 1);
+  else if (NCurves > 1)
+    for (int c = 1; c <= NCurves; ++c) ColorCourbe[static_cast<size_t>(c)] = ColorPlotPr(c, 1);
+}
+
 void TStandardPlot::Paint() {
   TPlotCourbe::Paint();
   if (!Canvas || !AxeX) return;
@@ -84,8 +116,11 @@ void TStandardPlot::Paint() {
 
 // ---- Histogram plot ----
 
-THistoPlot::THistoPlot(const THistogramme& aHisto, tPlotMode aPlotMode) : TPlotCourbe(aPlotMode, true) {
+THistoPlot::THistoPlot(const THistogramme& aHisto, tPlotMode aPlotMode, const std::string& aTitle)
+    : TPlotCourbe(aPlotMode, true) {
   Histo.CopyInst(aHisto);
+  if (aPlotMode == tPlotMode::pmForm) FormCaption = aTitle;
+  YDebPalier = YFinPalier = true;
 }
 
 void THistoPlot::FillChannel() {
@@ -95,9 +130,9 @@ void THistoPlot::FillChannel() {
   int last = nCan, first = 1;
   // An end is trimmed only when nothing fell beyond it: the bars then still lead up to the outside hits.
   if ((Option & kHistoDropEmptyTop) != 0 && Histo.AccSup < 1e-9)
-    while (last > 1 && std::fabs(bin(last)) < 1e-12) --last;
+    while (last > 1 && bin(last) < 1e-9) --last;
   if ((Option & kHistoDropEmptyBottom) != 0 && !cumul && Histo.AccInf < 1e-9)
-    while (first < last && std::fabs(bin(first)) < 1e-12) ++first;
+    while (first < last - 1 && bin(first) < 1e-9) ++first;
   const int n = nCan > 0 ? last - first + 1 : 0;
   SetChannel(*this, 1, n);
   double above = 0;
@@ -134,7 +169,7 @@ void THistoPlot::Paint() {
   AxeY->ValMin = 0;
   AxeY->SetAxe &= static_cast<uint8_t>(~saMinVal);
   NCurves = TitC[1].empty() ? 0 : 1;
-  LastFrameError = DrawFrame(0, true, true, true, true, false);
+  LastFrameError = DrawFrame(0x03, true, true, true, true, false);  // scale buttons on X and Y
   // A tail histogram falls to the right: its caption and statistics start at the middle of the page.
   if ((Option & kHistoCumulFromTop) != 0) TextTitC.X = PageX / 2;
   // A bin above the scale (an outstanding one, see the painter) stops at the top of the frame; its value is
@@ -146,6 +181,9 @@ void THistoPlot::Paint() {
     y = std::min<float>(y, AxeY->ValUp);
   }
   ClipAxes = 15;
+  // Filled bars rather than a black step line: an outstanding bin is cut at the frame's top with its value written
+  // beside it (the results window fits the axis on the regular bins), which a step line would cross unmarked. The
+  // channel (a few dozen values, freed with the plot) stays after the paint, so the bins drawn can be read back.
   DrawValues(1, tCurveType::ctHisto, TLineFmt::lfSingle, static_cast<int>(TBrushStyle::bsSolid), kBarColor);
   ClipAxes = 0;
   TStyleText cutStyle = TextTitC;

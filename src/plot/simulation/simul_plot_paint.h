@@ -19,6 +19,10 @@ namespace tarvik {
 class TStandardPlot : public TPlotCourbe {
  public:
   explicit TStandardPlot(tPlotMode aPlotMode = tPlotMode::pmBitMap);
+  // A plot of aNCurves curves (2 to 5; anything else one): channel 1 holds aNVal1 values and channel 2 aNVal2, or
+  // with several curves every one of them aNVal1. The curves start undrawn (ctNone), black, but in the colours of
+  // the first palette when they are counted (one curve, or several). In a window, aTitle is its caption.
+  TStandardPlot(tPlotMode aPlotMode, const std::string& aTitle, int aNVal1, int aNVal2, int aNCurves);
   void Paint() override;
 
   std::array<tCurveType, 6> CurveType{};
@@ -44,7 +48,10 @@ inline constexpr int kHistoShowMeanRms = 1 << 5;     // mean value and RMS of th
 // bins are dropped only when nothing was accumulated beyond that end of the histogram.
 class THistoPlot : public TPlotCourbe {
  public:
-  explicit THistoPlot(const THistogramme& aHisto, tPlotMode aPlotMode = tPlotMode::pmBitMap);
+  // The plot keeps its own copy of the histogram: the results window fits its axes on that copy, and a picture made
+  // on a worker outlives the run's histogram. In a window, aTitle is its caption.
+  explicit THistoPlot(const THistogramme& aHisto, tPlotMode aPlotMode = tPlotMode::pmBitMap,
+                      const std::string& aTitle = {});
   void Paint() override;
   // Channel 1 from the histogram and Option: one bar per bin kept, at the bin's lower edge.
   void FillChannel();

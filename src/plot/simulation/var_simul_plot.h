@@ -66,6 +66,7 @@ class TVarSimulPlot : public TStandardPlot {
   int NValRes = 8784;                                      // values reserved per channel
   bool HasAxeZ = false;
   bool UsesUnitsDef = true;
+  // Each curve's colour is the standard plot's ColorCourbe, the channel's colour of the first palette by default.
   std::array<uint8_t, 6> CurveAxis{0, 1, 0, 0, 0, 0};  // 0 none, 1 left, 2 right
   tUnitIdent UnitIrrad = uiW_m2, UnitEnergy = uikWh, UnitHead = uibar, UnitFlowR = uim3_h;
   std::array<tUnitIdent, 6> UnitV{}, UnitVA{}, UnitT{};

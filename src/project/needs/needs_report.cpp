@@ -26,7 +26,8 @@ const char* SeasonKey(int aSeason, int aSgnLat) {
 
 // The unit of the monthly needs' table. Water needs: the day form of the pumped-volume unit. Energy loads given
 // as powers or shares are shown in kWh, then a thousand times larger while the largest month passes 1000; each
-// step also divides the running maximum by 1000, so that a second step takes more than 10^9 kWh.
+// step also divides the running maximum by 1000, so that a second step takes more than 10^9 kWh. The unit is the
+// table's alone: printing leaves the needs' own unit (the one the needs dialog shows and stores) as the user set it.
 tUnitIdent NeedsMonthUnit(const TUserNeeds& n, bool aWater) {
   if (aWater)
     return TUnits::UnitDay(GlobalUnits != nullptr ? GlobalUnits->VolPmpUnit : uim3_day);

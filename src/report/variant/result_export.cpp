@@ -158,6 +158,7 @@ std::string LossDiagramValuesText(TVCalcul& aVariant, char aSeparator) {
   TLossTree tree;
   const TLossTreeFacts facts = LossTreeFactsOf(aVariant);
   tree.Fill(*aVariant.VarList, facts);
+  WriteLogValues(tree);
   return LossTreeClipboardText(tree, facts, ExtensionFich(aVariant.NomF), aVariant.Comment, aSeparator);
 }
 

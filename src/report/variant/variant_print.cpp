@@ -652,7 +652,10 @@ void TVariantPrint::PrintPredefGraphs(TPrint& p) {
       // The normalised plots are drawn from the monthly results by their place in the list: 1 to 3 the reference
       // energy, the yields and the loss factors, 4 the performance ratio; there is no other kind.
       if (n > 4) continue;
-      auto norm = std::make_shared<TVarNormaliseePlot>(*fIn.Results, fIn.Normalised, n, false, tPlotMode::pmBitMap);
+      // The fourth shows the performance ratio the results stored.
+      auto norm = n == 4 ? std::make_shared<TPerformanceRatioPlot>(*fIn.Results, fIn.Normalised, false, tPlotMode::pmBitMap)
+                         : std::make_shared<TVarNormaliseePlot>(*fIn.Results, fIn.Normalised, n, false,
+                                                                tPlotMode::pmBitMap);
       norm->VarAccPl = vaMonth;
       SetPredefGraphLayout(*norm, width);
       if (fIn.Variant != nullptr) fIn.Variant->NoSimulPlot = static_cast<uint8_t>(n);

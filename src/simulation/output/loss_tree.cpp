@@ -83,11 +83,19 @@ double CorrectSA_E_Solar(TVarSimulList& aList, int aNoMois, tUnitIdent aUnitID, 
   const double load = V(viE_Load);
   if (load <= 0.1) return 0;
   const double err = e.User - load;
+  const auto kW = [](double x) { return ReStr(x, 8, 1) + " kW"; };
+  WriteLogMsg("Not corrected values\r\nbE_Solar = " + kW(e.Solar) + "\r\nbE_BkUp  = " + kW(e.BackUp) +
+                  "\r\nbE_User  = " + kW(e.User) + "\r\nlE_Load  = " + kW(load) +
+                  "\r\nlError   = " + ReStr(err * 100 / load, 8, 2) + " %",
+              "TLossDiagramPlot", "CorrectSA_E_Solar", ltDev);
   if (err / load > -0.01) {
     e.User = load;
     (aUsesBackUp ? e.BackUp : e.Solar) -= err;
   }
   e.Miss = load - e.User;
+  WriteLogMsg("After correction\r\nbE_Solar = " + kW(e.Solar) + "\r\nbE_BkUp  = " + kW(e.BackUp) +
+                  "\r\nbE_User  = " + kW(e.User) + "\r\nbE_Miss  = " + kW(e.Miss),
+              "TLossDiagramPlot", "CorrectSA_E_Solar", ltDev);
   return err / load;
 }
 
@@ -259,7 +267,7 @@ class TLossTreeBuilder {
 };
 
 void TLossTreeBuilder::Run() {
-  fTree.Nodes.clear();
+  fTree.ClearTreeView();
   fTree.NoMois = fMonth;
   for (TVarIdent f : {viFHrzGl, viFShdGl, viFIAMGl, viFSlgGl}) factorCount += L.Contains(f) ? 1 : 0;
   WriteLogMsg("UsesBackUp = " + BoolStr(F.UsesBackUp) + "\r\nviE_Miss   = " + BoolStr(L.Contains(viE_Miss)) +

@@ -76,6 +76,8 @@ class TLossTree {
  public:
   // aMonth: 1 to 12, or 14 for the whole period.
   void Fill(TVarSimulList& aList, const TLossTreeFacts& aFacts, int aMonth = 14);
+  // Every node and its elements gone: a tree filled again starts from nothing.
+  void ClearTreeView() { Nodes.clear(); }
   std::vector<TLossTreeNode> Nodes;  // top-level nodes in creation order
   int NoMois = 14;
   tSystemType TypeSyst = stGrid;  // the kind of system it was filled for: its texts' value rules depend on it

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "simulation/output/loss_tree.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/separated_fields.h"
@@ -10,6 +11,15 @@ namespace tarvik {
 
 std::string LossTreeClipboardText(const TLossTree& aTree, const TLossTreeFacts& aFacts, const std::string& aFileExt,
                                   const std::string& aTitle, char aSep) {
+  // The numbers are written with the settings' decimal character for a paste into a spreadsheet; the thread's
+  // setting is given back on the way out.
+  TGlobalVars& gv = ThreadGlobalVars();
+  struct TDecCarScope {
+    TGlobalVars& Gv;
+    bool Saved;
+    ~TDecCarScope() { Gv.DecCarW = Saved; }
+  } decCarScope{gv, gv.DecCarW};
+  gv.DecCarW = true;
   const std::string S(1, aSep);
   const std::string nl = "\r\n";
   std::string t = aFileExt + S + aTitle + nl + S + T("LossDiagramValues", toCapital) + " " + nl + "LossType" + S +
@@ -66,7 +76,7 @@ std::string LossTreeClipboardText(const TLossTree& aTree, const TLossTreeFacts& 
       default: break;
     }
     if (grid && v == viEReGrid) {
-      t += nl + S + T("FinalEnergiesPowerFactor", toCapital) + " (" + ReStr(aFacts.CosPhiNominal, 0, 3) + ")" + nl;
+      t += nl + S + T("FinalEnergiesPowerFactor", toCapital) + " (" + aFacts.CosPhiGlob + ")" + nl;
       L = NthField(node->Text, 1, ':');
     }
     if (grid && v == viCL_Chrg)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "plot/engine/plot_axis.h"
@@ -62,6 +63,30 @@ TEST(ComparePlot, StatisticsOfTheRetainedPoints) {
   EXPECT_EQ(none.StatLines[3].find("average"), std::string::npos);
   EXPECT_TRUE(none.StatLines[4].find("aver. = 0") != std::string::npos);
   EXPECT_TRUE(none.StatLines[5].empty());
+}
+
+// The owner hears of each data preparation, and when the plot goes it gets the points' flags back before it is told
+// of the end (it reads the flags from the plot's dates, still there).
+TEST(ComparePlot, OwnerHooksAtPreparationAndEnd) {
+  std::vector<std::string> heard;
+  uint8_t flagsBack = 0;
+  TRecordingCanvas canvas(800, 600);
+  {
+    auto made = Hourly({{10, 11}, {12, 11}});
+    TComparePlot& p = *made;
+    p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    p.DatesPl[1].Second = 0x04;
+    p.OnPrePaint = [&heard](TComparePlot&) { heard.push_back("prepare"); };
+    p.DispatchElimPts = [&heard, &flagsBack, &p] {
+      heard.push_back("dispatch");
+      flagsBack = p.DatesPl[1].Second;
+    };
+    p.OnDestroy = [&heard](TComparePlot&) { heard.push_back("destroy"); };
+    p.PrePaint();
+    EXPECT_EQ(heard, std::vector<std::string>{"prepare"});
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"prepare", "dispatch", "destroy"}));
+  EXPECT_EQ(flagsBack, 0x04);
 }
 
 TEST(ComparePlot, PointRadiusByNumberOfPoints) {

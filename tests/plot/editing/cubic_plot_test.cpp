@@ -76,6 +76,13 @@ class CubicPlotTest : public ::testing::Test {
   TPlotSettings fSaved;
 };
 
+// In a window of its own the plot's title is the window's caption; a picture has no window to name.
+TEST_F(CubicPlotTest, TheTitleNamesTheWindow) {
+  TProfile p(3, 3);
+  EXPECT_EQ(TCubicPlot(tPlotMode::pmForm, "IAM profile", 50, &p).FormCaption, "IAM profile");
+  EXPECT_TRUE(TCubicPlot(tPlotMode::pmBitMap, "IAM profile", 50, &p).FormCaption.empty());
+}
+
 TEST_F(CubicPlotTest, DraggedPointsStayWithinTheirLimits) {
   Make(5);  // x = 0, 5, 10, 15, 20
   plot->XMinP = -1;

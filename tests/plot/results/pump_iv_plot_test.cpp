@@ -91,6 +91,9 @@ TEST(PumpIVPlot, OperatingPointsWhereArrayAndPumpsMeet) {
   plot.Pumps = sys;
   plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
   plot.Paint();
+  // Both axes can be rescaled by their buttons.
+  EXPECT_TRUE(plot.ScaleButtons[0].Visible);
+  EXPECT_TRUE(plot.ScaleButtons[1].Visible);
 
   const TSubArray& sub = *array->SubArray(std::max(1, array->NoSubArrayEff()));
   const TPVModule& m = *sub.ModulePV();

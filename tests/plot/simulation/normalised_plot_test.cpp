@@ -158,6 +158,48 @@ TEST_F(NormalisedPlotTest, PerformanceRatioAxisEndsJustAboveTheBars) {
   }
 }
 
+// The performance-ratio plot of the report's predefined graphs shows the ratios the results stored, not those of the
+// energies (0.867 here): a month without sun shows none, and the legend gives the run's stored figures.
+TEST_F(NormalisedPlotTest, StoredRatiosOfThePerformanceRatioPlot) {
+  const auto store = [this](TVarIdent v, double aMonth, double aYear) {
+    TVarSimul* var = list.CreateAndAddVarSimul(v, vaMonth, vsSimul, smSingle);
+    for (int m = 1; m <= 12; ++m) var->SetValMonth(m, aMonth);
+    var->SetValMonth(14, aYear);
+  };
+  store(viPR, 0.8, 0.81);
+  store(viSolFrac, 0.6, 0.65);
+  list.VarSimulByIdent(viGlobInc)->SetValMonth(7, 0);
+  struct TCase {
+    tSystemType Kind;
+    int NParam;
+    double Second;  // channel 2 of a month with sun
+    const char* Legend1;
+    const char* Legend2;  // empty: not looked for
+  };
+  for (const TCase& c : {TCase{stGrid, 1, 0, "0.810", ""}, TCase{stBattery, 2, 0.6, "0.810", "0.650"}}) {
+    in.SystemKind = c.Kind;
+    TPerformanceRatioPlot pr(list, in, true);
+    pr.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    const TPlotCourbe* told = nullptr;
+    pr.OnPaintEvent = [&told](TPlotCourbe& aPlot) { told = &aPlot; };
+    pr.Paint();
+    EXPECT_EQ(told, &pr);
+    ASSERT_EQ(pr.NParam, c.NParam) << c.Kind;
+    EXPECT_EQ(pr.fSystemType, c.Kind);
+    EXPECT_DOUBLE_EQ(pr.fPNomArray, 10);
+    EXPECT_NEAR(pr.YPl[1][3], 0.8, 1e-6) << c.Kind;
+    EXPECT_NEAR(pr.YPl[1][6], 0, 1e-9) << c.Kind;  // July without sun
+    if (c.NParam == 2) {
+      EXPECT_NEAR(pr.YPl[2][3], c.Second, 1e-6) << c.Kind;
+      EXPECT_NEAR(pr.YPl[2][6], 0, 1e-9) << c.Kind;
+    }
+    EXPECT_NE(pr.TitC[1].find(c.Legend1), std::string::npos) << pr.TitC[1];
+    if (*c.Legend2 != '\0') {
+      EXPECT_NE(pr.TitC[2].find(c.Legend2), std::string::npos) << pr.TitC[2];
+    }
+  }
+}
+
 TEST_F(NormalisedPlotTest, WeatherCorrectedPRBesideThePR) {
   // The reference energy corrected for the array temperature: 1300 kWh into the grid against 1400 kWh expected.
   TVarSimul* aux = list.CreateAndAddVarSimul(viPRTAux, vaMonth, vsSimul, smSingle);

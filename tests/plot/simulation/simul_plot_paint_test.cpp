@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -198,6 +200,38 @@ TEST_F(SimulPlotPaintTest, StandardPlotDrawsTypedChannelsWithTheirLinesAndScaleB
 // The daily input/output diagram: energies stand on zero, so that a stand-alone system that met its 3 kWh load
 // every day shows its points at 3 on an axis from 0, with no "No data" over them; a temperature keeps the range of
 // its values.
+// A standard plot made for its curves: the values each channel holds, the curves undrawn until typed, and the
+// palette's colours only for the curves it counts (a count out of range gives one black curve).
+TEST(StandardPlotCreation, ChannelsAndColoursByTheCurveCount) {
+  struct TCase {
+    int NVal1, NVal2, NCurves;
+    int Count;                      // curves of the plot
+    std::array<int, 4> Values;      // channels 1..3 (index 0 unused)
+    bool FirstInPalette, SecondInPalette;
+  };
+  const TCase cases[] = {
+      {100, 40, 1, 1, {0, 100, 40, 0}, true, false},
+      {100, 40, 3, 3, {0, 100, 100, 100}, true, true},  // every curve gets the first count
+      {100, 0, 7, 1, {0, 100, 0, 0}, false, false},
+      {0, 0, 2, 2, {0, 0, 0, 0}, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.NCurves) + " curves");
+    TStandardPlot p(tPlotMode::pmForm, "Monthly values", c.NVal1, c.NVal2, c.NCurves);
+    EXPECT_EQ(p.NCurves, c.Count);
+    EXPECT_EQ(p.FormCaption, "Monthly values");
+    for (size_t k = 1; k <= 3; ++k) {
+      EXPECT_EQ(p.NPlotVal[k], c.Values[k]) << k;
+      EXPECT_GE(p.XPl[k].size(), static_cast<size_t>(c.Values[k])) << k;
+      EXPECT_EQ(p.CurveType[k], tCurveType::ctNone) << k;
+    }
+    EXPECT_EQ(p.ColorCourbe[1], c.FirstInPalette ? p.ColorPlotPr(1, 1) : kClBlack);
+    EXPECT_EQ(p.ColorCourbe[2], c.SecondInPalette ? p.ColorPlotPr(2, 1) : kClBlack);
+    EXPECT_EQ(p.ColorCourbe[5], kClBlack);
+  }
+  EXPECT_TRUE(TStandardPlot(tPlotMode::pmBitMap, "Monthly values", 10, 0, 1).FormCaption.empty());
+}
+
 TEST_F(SimulPlotPaintTest, ScatterEnergiesStandOnZero) {
   const struct {
     const char* Name;
@@ -296,6 +330,44 @@ TEST_F(SimulPlotPaintTest, OneOutstandingBinDoesNotSetTheScale) {
                           [](const TRecordedPrimitive* r) { return r->Text == "\u2191 100"; }));
 }
 
+// Empty end bins are trimmed only when asked and when nothing fell beyond that end; the low end keeps two bins at
+// least, the top one; a cumulated histogram keeps its low end.
+TEST_F(SimulPlotPaintTest, HistogramEndsTrimmedOfEmptyBins) {
+  struct TCase {
+    std::vector<double> Bins;
+    double Below, Above;
+    int Option;
+    int Kept;
+    double FirstX;  // lower edge of the first bin kept
+  };
+  const TCase cases[] = {
+      {{0, 0, 3, 4, 0, 0}, 0, 0, kHistoDropEmptyTop, 4, 0},
+      {{0, 0, 3, 4, 0, 0}, 0, 5, kHistoDropEmptyTop, 6, 0},  // hits above: the empty top bins lead up to them
+      {{0, 0, 3, 4, 0, 0}, 0, 0, kHistoDropEmptyTop | kHistoDropEmptyBottom, 2, 20},
+      {{0, 0, 3, 4, 0, 0}, 2, 0, kHistoDropEmptyTop | kHistoDropEmptyBottom, 4, 0},
+      {{0, 0, 3, 4, 0, 0}, 0, 0, kHistoDropEmptyTop | kHistoDropEmptyBottom | kHistoCumulFromTop, 4, 0},
+      {{0, 0, 0, 0}, 0, 0, kHistoDropEmptyTop, 1, 0},
+      {{0, 0, 0, 7}, 0, 0, kHistoDropEmptyBottom, 2, 20},
+  };
+  for (const TCase& c : cases) {
+    THistogramme h;
+    h.NCan = static_cast<int16_t>(c.Bins.size());
+    h.XInf = 0;
+    h.XPas = 10;
+    h.Accum = c.Bins;
+    h.AccInf = c.Below;
+    h.AccSup = c.Above;
+    THistoPlot p(h);
+    p.Option = c.Option;
+    p.FillChannel();
+    EXPECT_EQ(p.NPlotVal[1], c.Kept) << c.Option << " " << c.Below << " " << c.Above;
+    ASSERT_GT(p.NPlotVal[1], 0);
+    EXPECT_FLOAT_EQ(p.XPl[1][0], static_cast<float>(c.FirstX)) << c.Option;
+  }
+  THistogramme h;
+  EXPECT_EQ(THistoPlot(h, tPlotMode::pmForm, "Distribution").FormCaption, "Distribution");
+}
+
 TEST_F(SimulPlotPaintTest, TailHistogramCumulatesFromTheTop) {
   TSimulPlot s;
   SetHistogram(s, {0, 1, 2, 3, 0}, 10, 5);
@@ -307,6 +379,9 @@ TEST_F(SimulPlotPaintTest, TailHistogramCumulatesFromTheTop) {
   p.SetCanvas(&canvas, tPlotMode::pmBitMap);
   PaintHistoPlot(s, p);
   p.Paint();
+  // Both axes can be rescaled by their buttons.
+  EXPECT_TRUE(p.ScaleButtons[0].Visible);
+  EXPECT_TRUE(p.ScaleButtons[1].Visible);
   // The empty bottom bin stays (cumulated plots keep it), the empty top bin goes.
   ASSERT_EQ(p.NPlotVal[1], 4);
   const float expected[4] = {6, 6, 5, 3};

@@ -19,7 +19,9 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "shading/shading_log_capture.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 namespace {
@@ -295,7 +297,21 @@ TEST_F(LossTreeTest, StandAloneEnergiesCorrectedAgainstTheLoad) {
     Set(viE_Load, c.Load);
     Set(viE_Miss, 7);
     TStandAloneEnergies e;
+    shading_test::TDebugModeScope debug(true);
+    shading_test::TLogCapture log("loss_sa_correction");
     EXPECT_NEAR(CorrectSA_E_Solar(list, 14, uikWh, c.UsesBackUp, e), c.Err, 1e-9) << c.Name;
+    // The developer sees the energies before and after the correction; without a load nothing is corrected.
+    const std::string text = log.Text();
+    if (c.Load > 0.1) {
+      EXPECT_NE(text.find("lError   = " + ReStr(c.Err * 100, 8, 2) + " %"), std::string::npos) << c.Name << text;
+      const size_t after = text.find("After correction");
+      ASSERT_NE(after, std::string::npos) << c.Name << text;
+      EXPECT_NE(text.find("bE_Solar = " + ReStr(c.CSolar, 8, 1) + " kW", after), std::string::npos) << c.Name << text;
+      EXPECT_NE(text.find("bE_BkUp  = " + ReStr(c.CBackUp, 8, 1) + " kW", after), std::string::npos) << c.Name << text;
+      EXPECT_NE(text.find("bE_Miss  = " + ReStr(c.CMiss, 8, 1) + " kW", after), std::string::npos) << c.Name << text;
+    } else {
+      EXPECT_EQ(text.find("CorrectSA_E_Solar"), std::string::npos) << c.Name << text;
+    }
     EXPECT_NEAR(e.Solar, c.CSolar, 1e-9) << c.Name;
     EXPECT_NEAR(e.BackUp, c.CBackUp, 1e-9) << c.Name;
     EXPECT_NEAR(e.User, c.CUser, 1e-9) << c.Name;
@@ -464,6 +480,10 @@ TEST_F(LossTreeTest, ClipboardValuesOfAGridTree) {
   const TLossTree t = Tree();
   const std::string text = LossTreeClipboardText(t, facts, "VC0", "Variant A", ';');
   EXPECT_EQ(text, LossTreeClipboardText(t, facts, "VC0", "Variant A", ';'));
+  // A tree filled again holds its nodes once.
+  TLossTree again = t;
+  again.Fill(list, facts);
+  EXPECT_EQ(LossTreeClipboardText(again, facts, "VC0", "Variant A", ';'), text);
   EXPECT_EQ(text.rfind("VC0;Variant A\r\n", 0), 0u);
   std::vector<std::string> data;
   size_t p = 0;
@@ -487,6 +507,29 @@ TEST_F(LossTreeTest, ClipboardValuesOfAGridTree) {
   // The effective energy on the collectors: front irradiation alone (no rear side) on 100 m2.
   EXPECT_NE(text.find("1584.5;kWh/m²\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find(";158450;kWh;"), std::string::npos) << text;  // 1584.495 x 100, no decimals as the energies
+
+  // With a decimal comma in the settings the figures paste as numbers; the thread's setting is given back.
+  TGlobalVars& gv = ThreadGlobalVars();
+  const char savedDecCar = gv.DecCar;
+  gv.DecCar = ',';
+  const std::string comma = LossTreeClipboardText(t, facts, "VC0", "Variant A", ';');
+  const bool decCarWAfter = gv.DecCarW;
+  gv.DecCar = savedDecCar;
+  EXPECT_NE(comma.find("MainEnergy;GlobHor;;1500,0;"), std::string::npos) << comma;
+  EXPECT_FALSE(decCarWAfter);
+
+  // With a power factor, the final energies' title holds the system's cos phi text.
+  facts.PowerFactor = true;
+  facts.CosPhiGlob = "Cos(phi) = 0.950 Lagging";
+  Set(viEReGrid, 4870);
+  const TLossTree pf = Tree();
+  const TLossTreeNode* reactive = pf.NodeByVarIdent(viEReGrid);
+  ASSERT_NE(reactive, nullptr);
+  const std::string withPF = LossTreeClipboardText(pf, facts, "VC0", "Variant A", ';');
+  EXPECT_NE(withPF.find(T("FinalEnergiesPowerFactor", toCapital) + " (Cos(phi) = 0.950 Lagging)\r\n"),
+            std::string::npos)
+      << withPF;
+  EXPECT_NE(withPF.find("\r\nMainEnergy;EReGrid;;"), std::string::npos) << withPF;
 }
 
 // The ageing loss names the year simulated only in a run that ages its modules: without ageing (a loss of 0), the
