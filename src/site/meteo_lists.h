@@ -140,4 +140,10 @@ class TListeSandiaMod : public TListeObjetsPV {
   std::vector<std::string> ManufacturerList;
 };
 
+// The columns of a meteo list's items drawn in a combo box aComboWidth pixels wide: columns 2 to 5 take aFixed
+// (reference pixels) at the screen's scale aScale, rounded, and column 1 what they leave of the box (at least 0).
+std::array<int, 5> MeteoComboColWidths(int aComboWidth, double aScale, const std::array<int, 4>& aFixed);
+// The meteo file window's combo: file name, then site, source, kind and distance.
+inline constexpr std::array<int, 4> kMeteoFileComboCols = {200, 350, 80, 20};
+
 }  // namespace tarvik

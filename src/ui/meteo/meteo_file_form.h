@@ -17,6 +17,7 @@
 #include "meteo/meteo.h"
 #include "site/meteo_lists.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/meteo_list_items.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/meteo/meteo_file_rules.h"
 
@@ -58,33 +59,6 @@ inline constexpr int kMetFileGraphIrradUnitId = 91, kMetFileGraphEnergyUnitId = 
                      kMetFileTableEnergyUnitId = 94;
 inline constexpr int kMetFilePNomId = 110, kMetFileWattId = 111, kMetFileKiloWattId = 112, kMetFileTiltId = 113,
                      kMetFileAzimId = 114, kMetFileElimId = 107;
-
-// The lines of a combo of meteo files drawn in the meteo list's columns, as aLayout lays out a row (0-based).
-class TMeteoListItemDelegate : public QStyledItemDelegate {
- public:
-  using TLayout = std::function<TMeteoItemLayout(int aRow, bool aSelected)>;
-  TMeteoListItemDelegate(TLayout aLayout, QObject* aParent) : QStyledItemDelegate(aParent), fLayout(std::move(aLayout)) {}
-  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
-
- private:
-  TLayout fLayout;
-};
-// The layout of row aRow of aCombo, whose item data are meteo list lines, in columns aFixed wide after the first
-// (at the screen's scale), the first taking the rest of the combo's width.
-// The line is the item's data of aRole.
-TMeteoItemLayout MeteoComboLayout(TListeMeteo& bList, const QComboBox& aCombo, int aRow, bool aSelected,
-                                  const std::array<int, 4>& aFixed, int aRole = Qt::UserRole);
-
-// The item data role of the meteo list line in the combos that keep their own data in the user role.
-inline constexpr int kMeteoLineRole = Qt::UserRole + 20;
-// The meteo list's line of a file: its name, then its site, source and kind when its description has them, else
-// its comment ("name;site;source;kind" or "name;comment"); the name alone when the file cannot be read.
-QString MeteoListLine(const std::string& aFile, tObjPVType aKind);
-// The same from the keys the list holds for its element aNo (nothing read again).
-QString MeteoListLine(TListeObjetsPV& aList, int aNo);
-// The items of aCombo drawn in the meteo list's columns, from their lines of aRole, the columns after the first
-// aFixed wide.
-void UseMeteoItemDrawing(QComboBox* aCombo, const std::array<int, 4>& aFixed, int aRole = kMeteoLineRole);
 
 // The table window of meteo data: the shared table window over a TMeteoTab.
 // Measured data holding flags: a left click on a row eliminates its hour or day, a right click restores it

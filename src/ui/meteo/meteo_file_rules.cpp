@@ -426,18 +426,6 @@ TMeteoTableScroll MeteoTableScrollRange(tVarAcc aAcc, int aValues, int aRows) {
   return s;
 }
 
-std::array<int, 5> MeteoComboColWidths(int aComboWidth, double aScale, const std::array<int, 4>& aFixed) {
-  std::array<int, 5> w{};
-  int fixed = 0;
-  for (size_t i = 0; i < aFixed.size(); ++i) {
-    w[i + 1] = static_cast<int>(std::lround(aFixed[i] * aScale));
-    fixed += w[i + 1];
-  }
-  // Scaled columns are wider than at design: the first column gives them their room, so the five still fit.
-  w[0] = std::max(aComboWidth - fixed, 0);
-  return w;
-}
-
 TMeteoTablePrintDates MeteoTablePrintDates(tVarAcc aAcc, const TDate& aFirstShown, int aRows, const TDate& aFirst,
                                            const TDate& aLast) {
   TMeteoTablePrintDates d;

@@ -27,7 +27,7 @@
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/meteo/meteo_file_form.h"
+#include "ui/framework/meteo_list_items.h"
 #include "ui/site/horizon_form.h"
 
 namespace tarvik::ui {

@@ -20,12 +20,12 @@
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_object_list.h"
 #include "shading/view/orientation_aids.h"
+#include "shading/view/view_grids.h"
 #include "util/core/log.h"
 #include "util/core/object_utils.h"
 #include "util/core/texts.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
-#include "ui/shading/editor/editor_rules.h"
 #include "ui/view3d/view_labels.h"
 
 namespace tarvik::ui {

@@ -986,7 +986,7 @@ TEST_F(MLSceneFieldsFaces, ModulesListedOnTheirFaces) {
       const TMLTable* table = nullptr;
       bool empty = false;
       for (size_t n = 0; n < face.ModulesListFace.size(); ++n) {
-        const auto* m = static_cast<const TModule*>(face.ModulesListFace[n]);
+        const auto* m = static_cast<const TModule*>(static_cast<const TShdModuleView*>(face.ModulesListFace[n]));
         if (m == nullptr) {
           EXPECT_EQ(n, 1u) << "only the suppressed module's place is empty";
           empty = true;

@@ -1,4 +1,3 @@
-#include "ui/meteo/meteo_file_form.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
 
 #include <QApplication>
@@ -37,6 +36,7 @@
 #include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "base/objects/obj_pv_types.h"
+#include "ui/framework/meteo_list_items.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/transfer_controller.h"

@@ -1,4 +1,3 @@
-#include "ui/meteo/meteo_file_form.h"
 #include "ui/components/pvmodule/voltage_optimise_form.h"
 
 #include <algorithm>
@@ -32,6 +31,7 @@
 #include "report/document/content_print.h"
 #include "report/document/print.h"
 #include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/framework/meteo_list_items.h"
 #include "ui/framework/column_list_box.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/transfer_control.h"

@@ -13,6 +13,7 @@
 
 #include "geometry/vertex_arrays.h"
 #include "shading/tools/fields_zone_tool.h"
+#include "shading/view/view_grids.h"
 #include "shading/view/view_helpers.h"
 #include "ui/shading/editor/perspective_options.h"
 #include "util/text/date_type.h"
@@ -162,26 +163,9 @@ void DragZoomCamera(TViewCamera& bCamera, int aDy);
 // half extents (pixels) of the objects' vertices, measured by the caller after the camera moved to the centre.
 void CenterCameraOn(TViewCamera& bCamera, const TAABB& aBox);
 void ScaleCameraToFit(TViewCamera& bCamera, double aDx, double aDy);
-// The orthogonal camera put far enough to see the whole grid and scene (its depth range).
-void PlaceOrthogonalCamera(TViewCamera& bCamera, const TAABB& aGrid, const TAABB& aScene);
 // Interpolation of an animated move: the camera at fraction aT (0..1) between two placements.
 TViewCamera CameraBetween(const TViewCamera& aFrom, const TViewCamera& aTo, double aT);
 
-// ---- Grids ----
-struct TGridLayout {
-  double Step = 1.0;
-  TAABB XY{};  // the XY grid's ranges (z unused)
-  // The upright grids of the orthogonal front (or back) and side views: XZ placed at XZAtY, X and Z ranges (y
-  // unused); YZ placed at YZAtX, Y and Z ranges (x unused).
-  TAABB XZ{}, YZ{};
-  double XZAtY = 0, YZAtX = 0;
-  // The sun path's diameter over the scene: four times its larger horizontal extent (at least 20 m).
-  double SunPathDiameter = 80;
-  bool ShowXY = false, ShowXZ = false, ShowYZ = false;
-};
-// The grids for the scene's box (an empty box: a point at the origin) and the view; aShow the grids action.
-TGridLayout GridsFor(const TAABB& aSceneBox, bool aEmptyScene, const TViewCamera& aCamera, bool aShow);
-double GridStepOf(double aBaseStep);
 
 // ---- Sun ----
 // The half-hour steps of the sun's time: half an hour back or on, to the start of its half hour, never closer than
