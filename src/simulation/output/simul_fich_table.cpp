@@ -45,6 +45,10 @@ std::vector<std::string> DateColumn(const char* aTitleKey, const std::vector<TDa
 
 }  // namespace
 
+// The dates are the first variable's own column (GetDatesColumn). Its values are not taken as the variable's text
+// column (GetStringColumn): a file is written in the units its definition chose (SimulFichColumnUnit), not the
+// program's display units, with its own decimal character and widths, so each cell is made by the run's writer's
+// own form (SimulFichNumberText) and the file written here is the one written during the run.
 TCSVTable TSimulFich::GetResultTable(TVarSimulList& aList) const {
   const TSimulFich& aDef = *this;
   TCSVTable table;
