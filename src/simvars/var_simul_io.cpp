@@ -225,6 +225,7 @@ void TVarSimul::SetTagList(int aOptions) {
     fReadYear = 0.0;
     TagList->AddNew<TTagReal>("ValYear", &fReadYear, ind, kTagOptWriteZero | kTagRealExact);
   } else if (results && HoldsData() && NValMonth > 0 && (VarAcc == vaMonth || VarAcc == vaHour)) {
+    // Exact as the months: the year read back must be the run's, not a rounded figure of it.
     TagList->AddNew<TTagReal>("ValYear", &ValMonth[13], ind, kTagOptWriteZero | kTagRealExact);
   }
   if (reading || (HoldsData() && (VarAcc == vaHour || VarAcc == vaDay)))

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <numbers>
 
+#include "base/databases/database_list.h"
 #include "base/environment/params.h"
 #include "site/irradiance_models.h"
 #include "site/orient_params.h"
@@ -1017,7 +1018,25 @@ std::string TGeoSite::NomFDefault(const std::string& aSourceText) const {
   return safe + ".SIT";
 }
 
+uint32_t CompareUserSiteWithDatabase(const TObjPV& aUser, const TObjPV& aDatabase) {
+  const auto* u = dynamic_cast<const TGeoSite*>(&aUser);
+  const auto* d = dynamic_cast<const TGeoSite*>(&aDatabase);
+  if (u == nullptr || d == nullptr) return 0xFFFFFFFFu;
+  TGeoSite user, base;
+  user.CopyInst(*u);
+  base.CopyInst(*d);
+  // Cleared on both sides: a database site read from a file may hold the computed extraterrestrial row too, and a
+  // row one side computed and the other did not is no difference of the site.
+  for (TLieuGeoOptions o : {lgoExtraTerrMDef, lgoCoordASCII, lgoTempSrcExt}) {
+    user.SetSiteOption(o, false);
+    base.SetSiteOption(o, false);
+  }
+  // Nothing ignored: here the second argument removes difference bits, so every bit would make any two sites equal.
+  return user.isEqual(base, 0, false, false);
+}
+
 bool RegisterGeoSiteClass() {
+  SetObjPVComparer(pvSite, &CompareUserSiteWithDatabase);
   return RegisterObjPVClass(pvSite, [] { return std::unique_ptr<TObjPV>(new TGeoSite()); });
 }
 

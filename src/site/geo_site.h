@@ -378,6 +378,10 @@ class TGeoSite : public TGeoLocation {
 
 // Registers the site class with the object factory.
 bool RegisterGeoSiteClass();
+// The difference of a user site file to the database site of the same name (0 when the copy only repeats it):
+// the options a reading sets by itself (extraterrestrial row computed, coordinates typed as text, temperatures
+// from another source) are no difference. Installed for the site list by RegisterGeoSiteClass.
+uint32_t CompareUserSiteWithDatabase(const TObjPV& aUser, const TObjPV& aDatabase);
 
 // Reads a ".SIT" file into site; the stream's open error or the read's error record.
 tErrorRec ReadGeoSiteFile(const std::string& path, TGeoSite& site);

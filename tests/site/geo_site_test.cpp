@@ -11,6 +11,7 @@
 
 #include "common/range_refusal.h"
 #include "common/shipped_texts.h"
+#include "base/databases/database_list.h"
 #include "util/files/dos_str.h"
 #include "util/text/dates.h"
 #include "util/text/separated_fields.h"
@@ -820,6 +821,37 @@ namespace {
 
 // The default file name of a site, made from its name and its data source, is typed in commands and scripts: no
 // blank, comma or semicolon in it, a run of them one underscore, the rest as readable as the source was.
+// A user copy of a database site: the options a reading sets by itself are no difference, any site datum is.
+TEST(GeoSite, UserCopyOfADatabaseSite) {
+  RegisterGeoSiteClass();
+  ASSERT_EQ(ObjPVComparerOf(pvSite), &CompareUserSiteWithDatabase);
+  struct Case {
+    const char* what;
+    void (*change)(TGeoSite&);
+    bool identical;
+  };
+  const Case cases[] = {
+      {"the three reading options set", [](TGeoSite& s) {
+         s.CalculExtraTerrMensuels();
+         s.SetSiteOption(lgoExtraTerrMDef, true);
+         s.SetSiteOption(lgoCoordASCII, true);
+         s.SetSiteOption(lgoTempSrcExt, true);
+       }, true},
+      {"coordinates typed as text", [](TGeoSite& s) { s.SetSiteOption(lgoCoordASCII, true); }, true},
+      {"latitude", [](TGeoSite& s) { s.Latitude += 0.5 * kDeg; }, false},
+      {"yearly global", [](TGeoSite& s) { s.GlobalM[6] += 20.0; s.UpdateYearValues(); }, false},
+      {"site name", [](TGeoSite& s) { s.SiteName = "Greensboro airport"; }, false},
+  };
+  TGeoSite base;
+  MakeGreensboro(base);
+  for (const Case& c : cases) {
+    TGeoSite user;
+    MakeGreensboro(user);
+    c.change(user);
+    EXPECT_EQ(CompareUserSiteWithDatabase(user, base) == 0, c.identical) << c.what;
+  }
+}
+
 TEST(GeoSite, DefaultFileNameIsSafeAndReadable) {
   struct TCase {
     const char* Name;

@@ -309,6 +309,11 @@ void SetObjPVComparer(tObjPVType aKind, TObjPVComparer aComparer) {
   if (aKind <= pvLast) gComparers[aKind] = aComparer;
 }
 
+TObjPVComparer ObjPVComparerOf(tObjPVType aKind) {
+  std::lock_guard lock(gComparerMutex);
+  return aKind <= pvLast ? gComparers[aKind] : nullptr;
+}
+
 void SetGlobalListFinder(TGlobalListFinder aFinder) { gGlobalListFinder.store(aFinder); }
 
 // ---- The list: creation ----
@@ -1685,6 +1690,7 @@ void TListeObjetsPV::InvalidateCSV(int aNoObj) {
         overrides();
       } else if ((d & 0xFF3Fu) != 0) {
         if (TSortObject* kk = SortObject(k)) {
+          // The previous version too: the text names both, so the user sees which version the copy was made for.
           const std::string text =
               T("NewVersionXXDatabase", {fCSVBDVersion.ToString(), previous.ToString()}) + "\r\n\n" +
               T("CmpModifiedKeepModif", {kk->Model, kk->Manuf});

@@ -373,6 +373,8 @@ void StoreDatabaseVersion(tObjPVType aKind, const TVersion& aVersion);
 // kind by the component layers (a kind without comparison counts as different: 1).
 using TObjPVComparer = uint32_t (*)(const TObjPV& aUser, const TObjPV& aDatabase);
 void SetObjPVComparer(tObjPVType aKind, TObjPVComparer aComparer);
+// The comparer installed for a kind; none when its layer installed none.
+TObjPVComparer ObjPVComparerOf(tObjPVType aKind);
 
 // The global list of a kind, for IsFileOverridingROData: installed by the layer that owns the global lists.
 using TGlobalListFinder = TListeObjetsPV* (*)(tObjPVType aKind);

@@ -42,6 +42,7 @@ std::string GeneralText(double v) {
 
 std::string ValueText(double v, int32_t options, int32_t nDec, int32_t nSignif) {
   const auto dec = static_cast<uint8_t>(nDec < 0 ? 0 : nDec);
+  // kTagRealExact: results must read back bit for bit as computed, which no fixed count of decimals gives.
   if (TagBitOn(options, 7) && std::isfinite(v)) {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);

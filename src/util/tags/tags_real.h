@@ -22,7 +22,10 @@ inline constexpr int32_t kTagRealWriteUndef = 1 << 3;     // TTagReal: write -99
 inline constexpr int32_t kTagRealCompact = 1 << 4;        // ReStrCompact with NDec decimals
 inline constexpr int32_t kTagRealSignif = 1 << 5;         // ReStrSignif with NSignif digits and NDec
 inline constexpr int32_t kTagRealGeneral = 1 << 6;        // TTagReal: shortest text (15 digits), strict reading
-inline constexpr int32_t kTagRealExact = 1 << 7;          // the shortest text that reads back as the same double
+// The shortest text that reads back as the same double. Honoured beyond the other format bits because a run's
+// stored results must read back exactly as computed: a project saved again writes the same figures, and the
+// reports drawn from a reopened project match the run's own.
+inline constexpr int32_t kTagRealExact = 1 << 7;
 inline constexpr int32_t kTagRealAutoDecimals = 1 << 12;  // dynamic array: decimals from SignifDecimals
 inline constexpr int32_t kTagRealAngle = 1 << 13;         // degrees in the file, radians in memory
 inline constexpr int32_t kTagRealCoded = 1 << 14;         // dynamic array: coded form
