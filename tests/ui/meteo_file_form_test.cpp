@@ -884,6 +884,9 @@ TEST(MeteoListItemDelegate, TheToolsMeteoBoxesDropDownInTheListsColumns) {
   }
   {
     TTransposCreateForm dlg(nullptr);
+    // A file of the list that fails its check is told in a box: answered here, as a user would close it.
+    std::vector<QString> told;
+    dlg.Tell = [&told](const QString& aText) { told.push_back(aText); };
     check(dlg, dlg.MeteoCombo());
   }
   {
