@@ -529,6 +529,9 @@ void TurnVariantOutputOffAfterRun(TVCalcul& bVariant, const TVariantRunSource& a
     stored.ClearOutputBits();
     WriteSimulFichBlock(stored, bVariant.SimulFich, 2);
   }
+  // The switch goes off with the definition after any run, not only when the file could not be created: the
+  // simulation dialog shows the switch, and a switch left on over a definition turned off would promise a file
+  // that no run writes.
   bVariant.SetBit(kVCBitSimulFich, false);
 }
 
