@@ -130,7 +130,8 @@ TEST_F(OutputFileTest, TheDefinitionMadeHereIsWhatTheNextRunWrites) {
         // The switch of the simulation dialog shows the definition's.
         Press(s.SimulationButton());
       });
-  EXPECT_TRUE(Variant->isSimulFichDefined());
+  // The run wrote the file and turned the output off for the next run; the definition itself stays.
+  EXPECT_FALSE(Variant->isSimulFichDefined());
   EXPECT_TRUE(Variant->SimulFich.FindTag("TypeValW"));
   ASSERT_TRUE(Window->Session().HasResults());
   const std::string path = QDir(Out).filePath(QStringLiteral("Mine.CSV")).toStdString();

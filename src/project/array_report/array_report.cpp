@@ -704,21 +704,15 @@ namespace tarvik {
 
 void PrintSEPhysicalInverters(const TMainArray& a, TReportBlockContent* aBlock) {
   if (aBlock == nullptr) return;
-  const TSEInverterList* list = a.SEInverterList ? std::as_const(*a.SEInverterList).SEList() : nullptr;
+  // The kind lists are rebuilt on each request and never stored: refilling them from a print changes nothing the
+  // array keeps, so the const array still reaches its list to fill them.
+  TSEInverterList* list = a.SEInverterList ? a.SEInverterList->SEList() : nullptr;
   if (list == nullptr) return;
-  // The kinds of physical inverters (the same strings from the same sub-arrays), counted here without touching
-  // the list's own kind table.
   const int32_t n = list->NSEInverter();
-  std::vector<int32_t> first, count;
-  for (int32_t i = 1; i <= n; ++i) {
-    const TSEInverterInputs* d = list->SEInverterInputs(i);
-    if (d == nullptr) continue;
-    size_t k = 0;
-    while (k < first.size() && d->isEqual(list->SEInverterInputs(first[k])) != 0) ++k;
-    if (k == first.size()) first.push_back(i), count.push_back(0);
-    ++count[k];
-  }
-  WriteLogMsg(TSEInverterList::KindsDisplayStr(first, count), "TMainArray", "PrintSEPhysicalInverters", ltDev);
+  list->FillSEInvKindList(0);
+  WriteLogMsg(list->DisplayStr(1 << 9, 0, ""), "TMainArray", "PrintSEPhysicalInverters", ltDev);
+  const std::vector<int32_t>& first = list->NoSEInvKind;
+  const std::vector<int32_t>& count = list->NSEInvKind;
   if (first.size() < 2) return;
   TReportBlockContent& top = aBlock->AddChild(T("PhysicalInverters", toCapital), "SolarEdgeInvertersPrint");
   top.BlockWidth = 99;

@@ -97,6 +97,9 @@ class TMismatch : public TObjPV {
   // Maximum power point of a piecewise-linear curve (exact on its segments).
   static void CurveMaxPower(const TIVCurve& aCurve, double& bP, double& bV, double& bI);
 
+  // A plain copy of the sub-array's module: the study draws only the module's own curves (the shaded-module kind
+  // adds shading profiles and caches it never fills, and no curve of its own), and a stored study keeps its
+  // results.
   std::unique_ptr<TPVModule> PVModule;
   double GlobInc = 1000;
   double TempPann = 50;

@@ -289,6 +289,9 @@ void TVCalcul::RepairsAfterRead(const tErrorRec& aReadResult) {
     const double f = fMainArray->PNomLimitMode();
     if (apparent && f < 0.5) Systeme->SetBit(kSysBitPNomInvApp, true);
     if (!apparent && f > 0.5) Systeme->SetBit(kSysBitPNomInvAct, true);
+  }
+  // A stored string mismatch away from its default is the user's own value, with or without a system object.
+  if (before(7, 3, 3) && fMainArray) {
     for (int32_t i = 1; i <= fMainArray->NSubArrays(); ++i) {
       TSubArray& sa = *fMainArray->SubArray(i);
       if (std::fabs(sa.PMismString - sa.StringMismatchDefault()) > 0.01)

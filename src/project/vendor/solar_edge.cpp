@@ -965,6 +965,8 @@ void TSEInverterList::UpdateSubArraysFromInverters() {
     std::vector<bool> flagged(static_cast<size_t>(nSA + 1), false);
     for (int32_t v : SEInverterInputs(i)->NoSAStringsList)
       if (v >= 1 && v <= nSA) {
+        // Only the SolarEdge sub-arrays were zeroed above: a string counted on any other would be added to the
+        // strings it already declares, counting them twice.
         if (TVendorSubArray* sa = SA(v); sa != nullptr && sa->OptimizerType() == opSolarEdge) sa->SetNStringCh(sa->NStringCh() + 1);
         flagged[static_cast<size_t>(v)] = true;
       }

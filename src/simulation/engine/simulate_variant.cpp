@@ -29,6 +29,8 @@ TVariantRunOutcome SimulateVariant(TVCalcul& aVariant, TVariantRunSource& bSourc
   if (aOptions.KeepFormerResults) former = std::move(aVariant.VarList);
   auto end = [&](tVariantRunEnd aEnd) -> TVariantRunOutcome {
     out.End = aEnd;
+    // Output is off for the next run once this one's writer has ended, whatever the outcome.
+    if (out.Run) TurnVariantOutputOffAfterRun(aVariant, bSource);
     if (aOptions.KeepFormerResults && aEnd != tVariantRunEnd::Simulated) {
       aVariant.VarList = std::move(former);
       if (aOptions.FormerResultsValid) aVariant.SetSimulationSuccessful();

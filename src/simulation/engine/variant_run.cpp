@@ -272,6 +272,10 @@ tErrorRec TVariantRun::FillSubArrays() {
     for (const TInputSim& in : s.Inputs)
       if (in.NStrings == minStr) ++nLow;
     s.GroupsWhenUnshaded = O.Variant != nullptr && O.Variant->SimulatesModLayoutShading() && VariantHasModuleLayout();
+    // The identical inputs are found here once for the whole run, not by the sub-array's GetNIdenticalMPPT each hour
+    // and input: the comparison is the same (IsEqualSimul) and only its shading condition can change from hour to
+    // hour, which the grid step applies by ungrouping in a shaded hour; the hourly loop thus neither compares the
+    // sub-array's inputs again nor fills a table of them.
     if (O.OptimizedSimul)
       for (int32_t j = 1; j <= n; ++j) {
         TInputSim& in = s.Inputs[static_cast<size_t>(j - 1)];

@@ -519,4 +519,20 @@ tErrorRec PrepareVariantOutputFile(TVCalcul& aVariant, TVariantRunSource& bSourc
   return {};
 }
 
+void TurnVariantOutputOffAfterRun(TVCalcul& bVariant, const TVariantRunSource& aSource) {
+  if (!aSource.OutputFile || aSource.OutputFile->UsesHourlyFile()) return;
+  // The stored definition is read again rather than the run's copy written back: the run's copy holds the output
+  // folder and any side-by-side suffix of this run, which are never part of the variant's file.
+  TSimulFich stored(&bVariant);
+  if (!bVariant.SimulFich.IsEmpty() && ReadSimulFichBlock(bVariant.SimulFich, stored).HasNoFatalError() &&
+      (stored.UsesHourlyFile() || stored.IsSilent())) {
+    stored.ClearOutputBits();
+    WriteSimulFichBlock(stored, bVariant.SimulFich, 2);
+  }
+  // The switch goes off with the definition after any run, not only when the file could not be created: the
+  // simulation dialog shows the switch, and a switch left on over a definition turned off would promise a file
+  // that no run writes.
+  bVariant.SetBit(kVCBitSimulFich, false);
+}
+
 }  // namespace tarvik

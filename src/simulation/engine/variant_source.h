@@ -68,6 +68,11 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlo
 tErrorRec PrepareVariantOutputFile(TVCalcul& aVariant, TVariantRunSource& bSource, const std::string& aOutputFolder,
                                    std::string_view aVersion);
 
+// After the run: once its writer has turned the file's output off (closed, aborted, not created or failed to write),
+// the variant's stored definition and its output switch are turned off too, so that the next run writes no file
+// until the user asks for one again. Nothing changes when the run had no output file.
+void TurnVariantOutputOffAfterRun(TVCalcul& bVariant, const TVariantRunSource& aSource);
+
 // The project's meteo file read into the project (its MeteoPrj) when neither it nor aVariant holds hours yet, so
 // that every copy of the project carries them instead of each run reading the file again. What cannot be read is
 // left to the runs, which report it.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../../common/temp_folder.h"
 #include "components/converters/converter.h"
@@ -461,8 +462,14 @@ TEST(ArrayReport, SolarEdgePhysicalInvertersByKind) {
   PrintSEPhysicalInverters(*r.a, &one);
   EXPECT_TRUE(one.Children.empty());  // one kind: nothing to tell apart
   l->AppendInverter(1)->NoSAStringsList = {1, 1, 1};
+  // Kinds left from an earlier request are not what the print shows: it asks the list for them again, in order of
+  // first appearance.
+  l->NoSEInvKind = {24};
+  l->NSEInvKind = {1};
   TReportBlockContent b;
   PrintSEPhysicalInverters(*r.a, &b);
+  EXPECT_EQ(l->NoSEInvKind, (std::vector<int32_t>{1, 24}));
+  EXPECT_EQ(l->NSEInvKind, (std::vector<int32_t>{23, 1}));
   const TReportBlockContent* se = b.Find("SolarEdgeInvertersPrint");
   ASSERT_NE(se, nullptr);
   ASSERT_EQ(se->Children.size(), 2u);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "demo_variant_fixture.h"
+#include "simulation/engine/simulate_variant.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
@@ -130,6 +131,54 @@ TEST(VariantOutputFile, AFileThatCannotBeCreatedLeavesTheRunWithoutIt) {
   EXPECT_EQ(sim.HoursSimulated(), 8760);
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_FALSE(source.Objects.OutputDef->UsesHourlyFile());
+}
+
+// A run through to its end, or one whose file cannot be created, leaves the variant's own output off: its stored
+// definition and its switch, so that the next run writes no file and tells nothing until the user asks again.
+TEST(VariantOutputFile, OutputIsOffForTheNextRun) {
+  test::TTempFolder dir;
+  const std::string met = test::ImportDemoMeteo(dir);
+  ASSERT_FALSE(met.empty());
+  struct Case {
+    const char* Name;
+    const char* Folder;  // under the temporary folder; "" for a folder that cannot be made (a file stands there)
+    bool Written;
+  } const cases[] = {
+      {"file written", "out", true},
+      {"file not created", "", false},
+  };
+  const std::filesystem::path blocker = dir.Path() / "a file";
+  std::ofstream(blocker) << "x";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto variant = test::LoadDemoVariant("VC0");
+    ASSERT_NE(variant, nullptr);
+    variant->MeteoSimul = test::ReadMeteo(met);
+    ASSERT_NE(variant->MeteoSimul, nullptr);
+    TSimulFich def(variant.get());
+    def.NomFichWr = "Hourly.CSV";
+    def.VarIdentWr = {viGlobHor};
+    WriteSimulFichBlock(def, variant->SimulFich, 2);
+    variant->SetBit(kVCBitSimulFich, true);
+    const std::filesystem::path folder = *c.Folder ? dir.Path() / c.Folder : blocker / "sub";
+    TVariantRunOptions options;
+    options.OutputFolder = folder.string() + "/";
+    options.OutputVersion = "7.0.0";
+    TVariantRunSource source;
+    const TVariantRunOutcome run = SimulateVariant(*variant, source, options);
+    ASSERT_TRUE(run.Simulated());
+    EXPECT_EQ(std::filesystem::exists(folder / "Hourly.CSV"), c.Written);
+    EXPECT_FALSE(variant->isSimulFichDefined());
+    TSimulFich stored(variant.get());
+    ASSERT_TRUE(ReadSimulFichBlock(variant->SimulFich, stored).HasNoFatalError());
+    EXPECT_FALSE(stored.UsesHourlyFile());
+    EXPECT_EQ(stored.NomFichWr, "Hourly.CSV");
+    // The next run has no file to write.
+    TVariantRunSource next;
+    ASSERT_TRUE(PrepareVariantRun(*variant, next).HasNoFatalError());
+    ASSERT_TRUE(PrepareVariantOutputFile(*variant, next, folder.string() + "/", "7.0.0").HasNoFatalError());
+    EXPECT_EQ(next.Objects.OutputDef, nullptr);
+  }
 }
 
 }  // namespace
