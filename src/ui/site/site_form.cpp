@@ -1202,18 +1202,23 @@ tErrorRec TGeoSiteForm::ImportMeteonorm() {
   const std::string staging = StagingDir();
   const tErrorRec w = meteo.WriteObj(meteo.NomF, staging);
   if (w.HasFatalError()) return w;
+  TakeImportedYear(work, (std::filesystem::path(staging) / meteo.NomF).string());
+  return r;
+}
+
+void TGeoSiteForm::TakeImportedYear(const TGeoSite& aSite, const std::string& aStagedMeteo) {
   DropStagedMeteo();
-  fStagedMeteo = (std::filesystem::path(staging) / meteo.NomF).string();
+  fStagedMeteo = aStagedMeteo;
   fImportedLocksCoords = false;
-  // Edited, as after the other imports, so that closing the dialog offers to save the site with its year.
+  // A new site stays new with its imported year (the year is joined to it when it is first saved); it is edited,
+  // so that closing the dialog offers to save the site with its year.
   const bool wasNew = fSite->IsNewObj();
-  fSite->CopyInst(work);
+  fSite->CopyInst(aSite);
   if (wasNew) fSite->SetNewObj();
   fSite->SetObjectEdited();
   fSiteMN->CopyInst(*fSite);
   fImportedSite = std::make_unique<TGeoSite>();
   fImportedSite->CopyInst(*fSite);
-  return r;
 }
 
 tErrorRec TGeoSiteForm::ImportNASA() {
@@ -1292,17 +1297,7 @@ tErrorRec TGeoSiteForm::ImportWebYear(tSiteImportSource aSource) {
     return r;
   }
   if (result.Error.HasFatalError() || result.Site == nullptr) return result.Error;
-  DropStagedMeteo();
-  fStagedMeteo = result.StagedMeteo;
-  fImportedLocksCoords = false;
-  // A new site stays new with its imported year (the year is joined to it when it is first saved).
-  const bool wasNew = fSite->IsNewObj();
-  fSite->CopyInst(*result.Site);
-  if (wasNew) fSite->SetNewObj();
-  fSite->SetObjectEdited();
-  fSiteMN->CopyInst(*fSite);
-  fImportedSite = std::make_unique<TGeoSite>();
-  fImportedSite->CopyInst(*fSite);
+  TakeImportedYear(*result.Site, result.StagedMeteo);
   return r;
 }
 

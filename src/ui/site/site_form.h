@@ -172,6 +172,8 @@ class TGeoSiteForm : public TFormAnc {
   void OnPrint();
   // The importers: an error record, efIMP_ImportAborted when the user stopped or declined.
   tErrorRec ImportMeteonorm();
+  // The site of an imported year, its staged file joining the data on Save.
+  void TakeImportedYear(const TGeoSite& aSite, const std::string& aStagedMeteo);
   tErrorRec ImportNASA();
   // The dialog's own staging folder for an imported year (made once).
   const std::string& StagingDir();
