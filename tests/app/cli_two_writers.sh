@@ -26,15 +26,27 @@ refused() {
   [ ! -s "$work/stdout" ] || fail "$name: figures printed: $(head -c 300 "$work/stdout")"
 }
 
-# A report being written by a run: a second run onto the same file is told which process writes it.
-"$cli" report "$prj" --simulate --out "$out/report.pdf" >"$work/first.out" 2>"$work/first.err" &
-first=$!
+# A report being written by a run: a second run onto the same file is told which process writes it. An optimised
+# build writes the demo's report in about a tenth of a second: the first run is held (stopped) once its lock is
+# there, so that the second surely meets it, and let go after; a first run that ended before its lock was seen is
+# started again.
 lock="$out/.report.pdf.tarvik-lock"
-i=0
-while [ ! -s "$lock" ] && kill -0 "$first" 2>/dev/null && [ "$i" -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
-[ -s "$lock" ] || fail "the first report holds no lock: $(cat "$work/first.err")"
+attempt=0
+while :; do
+  attempt=$((attempt + 1))
+  "$cli" report "$prj" --simulate --out "$out/report.pdf" >"$work/first.out" 2>"$work/first.err" &
+  first=$!
+  i=0
+  while [ ! -s "$lock" ] && kill -0 "$first" 2>/dev/null && [ "$i" -lt 60000 ]; do sleep 0.001; i=$((i + 1)); done
+  kill -STOP "$first" 2>/dev/null
+  [ -s "$lock" ] && kill -0 "$first" 2>/dev/null && break
+  kill -CONT "$first" 2>/dev/null
+  wait "$first"
+  [ "$attempt" -lt 20 ] || fail "the first report holds no lock: $(cat "$work/first.err")"
+done
 refused "a second report onto the same file" "$out/report.pdf is being written by another run (process $first)" \
   "$cli" report "$prj" --simulate --out "$out/report.pdf"
+kill -CONT "$first"
 wait "$first" || fail "the first report: $(cat "$work/first.err")"
 head -c 5 "$out/report.pdf" | grep -q '%PDF-' || fail "the first report is not a whole PDF file"
 tail -c 1024 "$out/report.pdf" | grep -q '%%EOF' || fail "the first report is cut short"
