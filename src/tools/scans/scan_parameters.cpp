@@ -175,12 +175,12 @@ void TParameterSet::ReadOldFormat(TDOSStr& S) {
     } else if (SameTextAscii(a, "AzimuthTurnScene")) {
       AzimuthTurnScene = SameTextAscii(b, "True");
     } else if (SameTextAscii(a, "ParameterDefinitions")) {
-      TParSpec spec;
-      spec.ReadOldFormat(S);
+      TParSpec range;
+      range.ReadOldFormat(S);
       // As in the tagged form, only the parameters a scan varies are kept.
       const tParIdent id = StrToParIdent(b);
       const auto& scannable = ScannableParIdents();
-      if (std::find(scannable.begin(), scannable.end(), id) != scannable.end()) Definition(id) = spec;
+      if (std::find(scannable.begin(), scannable.end(), id) != scannable.end()) Definition(id) = range;
     }
   }
 }
@@ -190,10 +190,10 @@ void TParameterSet::WriteOldFormat(TDOSStr& S, char aSeparator, const std::strin
   S.WriteFieldPair("TParameterSet", "Start", aSeparator, aIndent);
   S.WriteFieldPair("SpacingGCR", OldFormatBool(SpacingGCR), aSeparator, in);
   S.WriteFieldPair("AzimuthTurnScene", OldFormatBool(AzimuthTurnScene), aSeparator, in);
-  for (const auto& [id, spec] : fDefinitions) {
-    if (!spec || !spec->Active) continue;
+  for (const auto& [id, range] : fDefinitions) {
+    if (!range || !range->Active) continue;
     S.WriteFieldPair("ParameterDefinitions", ParIdentToStr(id), aSeparator, in);
-    spec->WriteOldFormat(S, aSeparator, in);
+    range->WriteOldFormat(S, aSeparator, in);
   }
   S.WriteFieldPair("TParameterSet", "End", aSeparator, aIndent);
 }

@@ -102,8 +102,8 @@ class TParameterSet : public TTaggedObject {
   }
   // The sequence of the set's definition of a parameter; no value at all when the set has none.
   std::vector<double> GetSequence(tParIdent aParIdent) const {
-    const TParSpec* spec = FindDefinition(aParIdent);
-    return spec != nullptr ? GetSequence(*spec) : std::vector<double>{};
+    const TParSpec* range = FindDefinition(aParIdent);
+    return range != nullptr ? GetSequence(*range) : std::vector<double>{};
   }
 
   // The definition of a parameter (added when missing).
