@@ -78,6 +78,23 @@ bool TrackerSceneShades(const TVCalcul* aVariant) {
          vcalcul_diffuse_detail::gTrackerDiffuseScene != nullptr;
 }
 
+// The scene's linear table that stands for the plane in position k: a plane of one orientation (fixed, sheds,
+// sun shields) reads the scene's first table, one of several orientations (or of the two seasonal tilts) the table
+// of orientation k. The trackers read the tables of their positions (shaded trackers) or none, as any other kind.
+int LinearTableOfPosition(TFieldType ft, int k) {
+  switch (ft) {
+    case ftFixedPlane:
+    case ftSheds:
+    case ftSunShields:
+      return 1;
+    case ftMultiOrient:
+    case ftSeasonalTilt:
+      return k;
+    default:
+      return 0;
+  }
+}
+
 bool IsGridKind(TFieldType ft) { return ft == ftTrackTwoAxis || ft == ftTrackFrameNS || ft == ftTrackFrameEW; }
 bool IsTiltProfileKind(TFieldType ft) { return ft == ftTrackHorizAxis || ft == ftTrackSunShield; }
 
@@ -292,6 +309,8 @@ void TVCalcul::RAZFacteursDiffus() {
     for (auto& prf : *f) prf.reset();
   NProfilDiffus = 0;
   DiffProfilAzimDeg.fill(0.0);
+  DiffuseHoldsScene = false;
+  SetShdTableEff(nullptr, 0);
 }
 
 double TVCalcul::FacteurIAM(double aAngIncR) const {
@@ -341,6 +360,10 @@ double TVCalcul::FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double aAngI
     // Shaded trackers: what the scene's rows hide at the present fixed position of the trackers.
     if (b > 1e-9 && TrackerSceneShades(this))
       s *= 1.0 - vcalcul_diffuse_detail::gTrackerDiffuseScene->TrackerDiffuseLoss(aHSolR, aAzSolR);
+    // Fixed orientations: what the scene hides of that direction, by the linear table of the plane's orientation
+    // (the ground's directions read its lowest row).
+    if (b > 1e-9 && fShdSceneEff != nullptr)
+      s *= 1.0 - std::clamp(fShdSceneEff->LinearLossTab(fShdTableEff, aHSolR, aAzSolR), 0.0, 1.0);
   } catch (const std::exception& e) {
     WriteLogMsg(std::string(e.what()) + "\r\nBeam = " + Fixed(b, 3) + ", PosErr = " + std::to_string(part) +
                     "\r\naHSolR = " + Fixed(aHSolR / kDeg, 1) + ", aAzSolR = " + Fixed(aAzSolR / kDeg, 1) +
@@ -388,6 +411,13 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
   }
   NValDiffus = std::min(DiffusValueCount(*pc, aTrackingShd), kNValMax);
   TVariantScene* scene = aTrackingShd ? Scene() : nullptr;
+  // The scene of the linear tables: the run's copy that computed them, else the variant's own. Its table is
+  // reached by number (LinearLossTab) rather than made the scene's effective table, so that a scene shared with
+  // the hours of the run is only read.
+  const TVariantScene* linScene = fDiffuseScene != nullptr ? fDiffuseScene : Scene();
+  if (linScene != nullptr && !linScene->SimulUses(TSceneShading::Linear)) linScene = nullptr;
+  const bool linTables = !aTrackingShd && linScene != nullptr && LinearTableOfPosition(pc->FieldType, 1) > 0;
+  DiffuseHoldsScene = linTables || (aTrackingShd && scene != nullptr);
   const bool hasHorizon = Horizon && Horizon->Horizon.InUse();
   double phi = 0, theta = 0;
   for (int k = 1; k <= NValDiffus; ++k) {
@@ -407,6 +437,7 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
       FHrzDiffusT[static_cast<size_t>(k)] = 1.0 - Horizon->Horizon.FHPDiffus;
       FHrzAlbedoT[static_cast<size_t>(k)] = 1.0 - Horizon->Horizon.FHPAlbedo;
     }
+    if (linTables) SetShdTableEff(linScene, LinearTableOfPosition(pc->FieldType, k));
     const auto kk = static_cast<size_t>(k);
     DiffInclPlR[kk] = pc->InclPlR;
     DiffAzPlR[kk] = pc->AzPlR;
@@ -416,16 +447,17 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
     FIAMAlbedoT[kk] = FacteurAlbedo_IAM(-1, k, 13, 24, 24);
     FHrz_ShdDiffusT[kk] = FactDiffus_Hrz_Shd(3, 30, 48);
     FHrz_ShdAlbedoT[kk] = FactAlbedo_Hrz_Shd(13, 24, 20);
-    // Nothing between the plane and the sky (no horizon, no rows of its own, no scene of the trackers): every
+    // Nothing between the plane and the sky (no horizon, no rows of its own, no scene): every
     // direction's shading factor is 1 and the product with the modifier, already within [0, 1], is the modifier
     // itself, so the sky's integral through both is the one through the modifier on the same grid. The ground's
     // grids differ and are computed. Several orientations place the plane differently in the two integrals.
-    // The same three sources as FactOmbrage_Hrz_Shd's.
-    const bool shadesNothing =
-        !hasHorizon && !RowsShadeEachOther(pc) && !TrackerSceneShades(this) && pc->FieldType != ftMultiOrient;
+    // The same four sources as FactOmbrage_Hrz_Shd's.
+    const bool shadesNothing = !hasHorizon && !RowsShadeEachOther(pc) && !TrackerSceneShades(this) &&
+                               fShdSceneEff == nullptr && pc->FieldType != ftMultiOrient;
     FHrz_Shd_IAMDiffusT[kk] = shadesNothing ? FIAMDiffusT[kk] : FactDiffus_Hrz_Shd_IAM(-1, k, 3, 30, 48);
     FHrz_Shd_IAMAlbedoT[kk] = FactAlbedo_Hrz_Shd_IAM(-1, k, 13, 24, 20);
     keep.Restore();
+    SetShdTableEff(nullptr, 0);
     if (scene != nullptr) scene->ClearTrackerDiffusePosition();
     if (aProgressHandler) (void)aProgressHandler(static_cast<double>(k) / NValDiffus, {});
   }

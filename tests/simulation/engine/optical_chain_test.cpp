@@ -477,6 +477,29 @@ TEST(OpticalChain, SceneFactorsFollowItsModes) {
   }
 }
 
+// The sky and the ground the scene's rows hide from a fixed plane come once, with the variant's factors, which
+// integrate the rows' linear table over the directions: the same loss as the table's own integral over the sky
+// (its other grid), and the hour takes no second loss of the scene on top of them.
+TEST(OpticalChain, TheScenesDiffuseLossComesOnceWithTheVariantsFactors) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  v.fLegacyEnIncidente->PlanCapteurs->InclPlR = 60 * kDeg;
+  v.SetBit(kVCBitBatchUsed, true);
+  TShdScene* scene = AddSixtyDegreeRows(v, 3.0);
+  scene->SetSimulShadings(true, false);
+  ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
+  const double tableDiffuse = scene->FactOmbreDiffus(0, false);
+  ASSERT_GT(tableDiffuse, 0.05) << "rows 3 m apart at 60 deg hide a good part of each other's sky";
+  TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 60, [&](TRunCase&, TRunObjects& o) { o.Variant = &v; });
+  r.Hour(12);
+  EXPECT_TRUE(v.DiffuseHoldsScene);
+  EXPECT_NEAR(v.FHrz_ShdDiffusT[1], tableDiffuse, 0.01);
+  const TChainState& s = r.Run->S;
+  ASSERT_GT(s.DiffConc, 0.1);
+  EXPECT_NEAR(s.DiffShd, s.DiffConc * (1 - v.FHrz_ShdDiffusT[1]), 1e-9 * s.DiffConc);
+  EXPECT_NEAR(s.AlbShd, s.AlbConc * (1 - v.FHrz_ShdAlbedoT[1]), 1e-9 * s.DiffConc);
+  EXPECT_NEAR(s.DiffIAM, s.DiffConc * (1 - v.FHrz_Shd_IAMDiffusT[1]), 1e-9 * s.DiffConc);
+}
+
 // A thin object's shadow costs only the strings it takes. The scene's rows 2 m wide at 60 deg, 12 m apart (clear of
 // each other at the winter noon hour), in strings 2 x 1 m; a cable 1 cm wide strung along the first row, 0.5 m in
 // front of the middle of its lower strings. At the noon sun of December 20 (about 30.5 deg high near the south,
