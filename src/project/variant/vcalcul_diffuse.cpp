@@ -18,6 +18,7 @@
 #include "site/horizon.h"
 #include "site/orient_calc.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -394,6 +395,7 @@ double TVCalcul::FactDiffus_Hrz_Shd_IAM(int aNoSubArray, int aNoOrient, uint8_t 
 void TVCalcul::CalculFacteursDiffus() { CalculFacteursDiffus(IsTrackingShd()); }
 
 void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aProgressHandler) {
+  const TBusyCursor busy;
   TPlanCapteurs* pc = GetPlanCapteurs();
   RAZFacteursDiffus();
   if (pc == nullptr) return;
@@ -430,6 +432,9 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
         this, aTrackingShd && scene != nullptr && pc->IsTracking() && scene->SetTrackerDiffusePosition(k, phi, theta)
                   ? scene
                   : nullptr);
+    // The horizon's own factors are computed whenever the horizon is in use, even for a list that does not show
+    // its diffuse factor: the hour books the horizon's diffuse and albedo losses by them, which would otherwise be
+    // booked as near-shading losses.
     if (hasHorizon) {
       // The north-south frames are computed as facing east.
       const double az = pc->FieldType == ftTrackFrameNS ? 1.5707961 : pc->AzPlR;
@@ -543,7 +548,9 @@ TDiffuseFactors TVCalcul::DiffuseFactorsAt(const TPlanCapteurs* aPlane, int aNoV
         n = aNoVal == 0 ? 2 : (std::fabs(aInclPlR - pc->InclPlMulti[1]) <= kDeg ? 1 : 2);
         break;
       case ftUnlimTracking:
-        // The rotation is negative when the plane faces the side 90 degrees before the axis azimuth.
+        // The rotation is negative when the plane faces the side 90 degrees before the axis azimuth: for the usual
+        // north-south axis a plane azimuth below 0, and the same side for an axis turned off north-south, which a
+        // test of the plane azimuth alone would read the wrong way.
         x = std::remainder(aAzimPlR - pc->AzimAxe, 2 * M_PI) < 0 ? -aInclPlR : aInclPlR;
         break;
       case ftTrackHorizNSAxis:
