@@ -37,6 +37,7 @@
 #include "shading/objects/face.h"
 #include "shading/objects/shd_object.h"
 #include "shading/scene/shd_scene.h"
+#include "simulation/engine/diffuse_share.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
@@ -498,6 +499,24 @@ TEST(OpticalChain, TheScenesDiffuseLossComesOnceWithTheVariantsFactors) {
   EXPECT_NEAR(s.DiffShd, s.DiffConc * (1 - v.FHrz_ShdDiffusT[1]), 1e-9 * s.DiffConc);
   EXPECT_NEAR(s.AlbShd, s.AlbConc * (1 - v.FHrz_ShdAlbedoT[1]), 1e-9 * s.DiffConc);
   EXPECT_NEAR(s.DiffIAM, s.DiffConc * (1 - v.FHrz_Shd_IAMDiffusT[1]), 1e-9 * s.DiffConc);
+}
+
+// The runs of a study given the factors its first run integrated through the scene take, with them, that the
+// scene's diffuse loss is already in: their hours must not add it again either.
+TEST(OpticalChain, SharedDiffuseFactorsSayTheyHoldTheScene) {
+  TVCalcul first(std::make_shared<TProjet>(false));
+  first.fLegacyEnIncidente->PlanCapteurs->InclPlR = 60 * kDeg;
+  TShdScene* scene = AddSixtyDegreeRows(first, 3.0);
+  scene->SetSimulShadings(true, false);
+  ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
+  TDiffuseFactorsShare share;
+  share.Fill(first, false);
+  ASSERT_TRUE(first.DiffuseHoldsScene);
+  TVCalcul given(std::make_shared<TProjet>(false));
+  share.Fill(given, false);
+  EXPECT_EQ(share.Given(), 1);
+  EXPECT_TRUE(given.DiffuseHoldsScene);
+  EXPECT_DOUBLE_EQ(given.FHrz_ShdDiffusT[1], first.FHrz_ShdDiffusT[1]);
 }
 
 // A thin object's shadow costs only the strings it takes. The scene's rows 2 m wide at 60 deg, 12 m apart (clear of
