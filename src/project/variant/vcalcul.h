@@ -428,6 +428,15 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   double FacteurIAM(double aAngIncR) const;
   // Horizon and near-shading attenuation of a direction (1: nothing lost).
   double FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double aAngIncR) const;
+  // The scene whose linear factor tables the integrals read: a run's own copy of the variant's scene, which holds
+  // the tables that run computed; none (the default) the variant's own scene. Not owned; the caller clears it.
+  void SetDiffuseScene(const TVariantScene* aScene) { fDiffuseScene = aScene; }
+  // The scene's linear table that the horizon-and-shading attenuation of a direction reads (0: none), set by
+  // CalculFacteursDiffus for the position it computes and cleared after it.
+  void SetShdTableEff(const TVariantScene* aScene, int aNoTable) {
+    fShdSceneEff = aNoTable > 0 ? aScene : nullptr;
+    fShdTableEff = aScene != nullptr ? aNoTable : 0;
+  }
   // Losses (1 - mean attenuation) over the sky (option 3) or the ground (option 13). The IAM ones are those of
   // one sub-array (aNoSubArray > 0; -1: the sub-array of orientation aNoOrient; 0: the mean of all sub-arrays
   // weighted by their nominal power), seen on the plane of its own orientation; the selected sub-array and the
@@ -643,6 +652,10 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   std::array<tErrorRec, kVEStatusCount> VEStatus{};
   // Not owned: a scene that stands for ShdScene while an editor works on a copy of it.
   const TObjPV* fCurrentShdScene = nullptr;
+  // Not owned: see SetDiffuseScene and SetShdTableEff.
+  const TVariantScene* fDiffuseScene = nullptr;
+  const TVariantScene* fShdSceneEff = nullptr;
+  int fShdTableEff = 0;
   // The economic evaluation, carbon balance and ageing tool blocks as the file holds them (after reading or
   // writing): the blocks carry no modification state of their own, so a change shows as a difference.
   TOpaqueBlock fEcoEvaluationSaved, fCarbonBalanceSaved, fAgingToolSaved;
@@ -707,6 +720,10 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
       FHrz_Shd_IAMDiffusProfil, FHrz_Shd_IAMAlbedoProfil;
   int NProfilDiffus = 0;
   std::array<double, kNProfilDiffus + 1> DiffProfilAzimDeg{};
+  // The last CalculFacteursDiffus took the scene's shading of the sky and the ground into the horizon-and-shading
+  // factors (a plane of fixed orientations whose scene takes linear shadings, or shaded trackers): the hour then
+  // adds no diffuse or albedo loss of the scene of its own.
+  bool DiffuseHoldsScene = false;
 
  protected:
   // Tags a derived variant declares right after the variant's tag aTagName.

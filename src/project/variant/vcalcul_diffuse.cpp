@@ -18,6 +18,7 @@
 #include "site/horizon.h"
 #include "site/orient_calc.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -76,6 +77,23 @@ bool RowsShadeEachOther(const TPlanCapteurs* aPlane) {
 bool TrackerSceneShades(const TVCalcul* aVariant) {
   return vcalcul_diffuse_detail::gTrackerDiffuseVariant == aVariant &&
          vcalcul_diffuse_detail::gTrackerDiffuseScene != nullptr;
+}
+
+// The scene's linear table that stands for the plane in position k: a plane of one orientation (fixed, sheds,
+// sun shields) reads the scene's first table, one of several orientations (or of the two seasonal tilts) the table
+// of orientation k. The trackers read the tables of their positions (shaded trackers) or none, as any other kind.
+int LinearTableOfPosition(TFieldType ft, int k) {
+  switch (ft) {
+    case ftFixedPlane:
+    case ftSheds:
+    case ftSunShields:
+      return 1;
+    case ftMultiOrient:
+    case ftSeasonalTilt:
+      return k;
+    default:
+      return 0;
+  }
 }
 
 bool IsGridKind(TFieldType ft) { return ft == ftTrackTwoAxis || ft == ftTrackFrameNS || ft == ftTrackFrameEW; }
@@ -292,6 +310,8 @@ void TVCalcul::RAZFacteursDiffus() {
     for (auto& prf : *f) prf.reset();
   NProfilDiffus = 0;
   DiffProfilAzimDeg.fill(0.0);
+  DiffuseHoldsScene = false;
+  SetShdTableEff(nullptr, 0);
 }
 
 double TVCalcul::FacteurIAM(double aAngIncR) const {
@@ -341,6 +361,10 @@ double TVCalcul::FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double aAngI
     // Shaded trackers: what the scene's rows hide at the present fixed position of the trackers.
     if (b > 1e-9 && TrackerSceneShades(this))
       s *= 1.0 - vcalcul_diffuse_detail::gTrackerDiffuseScene->TrackerDiffuseLoss(aHSolR, aAzSolR);
+    // Fixed orientations: what the scene hides of that direction, by the linear table of the plane's orientation
+    // (the ground's directions read its lowest row).
+    if (b > 1e-9 && fShdSceneEff != nullptr)
+      s *= 1.0 - std::clamp(fShdSceneEff->LinearLossTab(fShdTableEff, aHSolR, aAzSolR), 0.0, 1.0);
   } catch (const std::exception& e) {
     WriteLogMsg(std::string(e.what()) + "\r\nBeam = " + Fixed(b, 3) + ", PosErr = " + std::to_string(part) +
                     "\r\naHSolR = " + Fixed(aHSolR / kDeg, 1) + ", aAzSolR = " + Fixed(aAzSolR / kDeg, 1) +
@@ -371,6 +395,7 @@ double TVCalcul::FactDiffus_Hrz_Shd_IAM(int aNoSubArray, int aNoOrient, uint8_t 
 void TVCalcul::CalculFacteursDiffus() { CalculFacteursDiffus(IsTrackingShd()); }
 
 void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aProgressHandler) {
+  const TBusyCursor busy;
   TPlanCapteurs* pc = GetPlanCapteurs();
   RAZFacteursDiffus();
   if (pc == nullptr) return;
@@ -388,6 +413,13 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
   }
   NValDiffus = std::min(DiffusValueCount(*pc, aTrackingShd), kNValMax);
   TVariantScene* scene = aTrackingShd ? Scene() : nullptr;
+  // The scene of the linear tables: the run's copy that computed them, else the variant's own. Its table is
+  // reached by number (LinearLossTab) rather than made the scene's effective table, so that a scene shared with
+  // the hours of the run is only read.
+  const TVariantScene* linScene = fDiffuseScene != nullptr ? fDiffuseScene : Scene();
+  if (linScene != nullptr && !linScene->SimulUses(TSceneShading::Linear)) linScene = nullptr;
+  const bool linTables = !aTrackingShd && linScene != nullptr && LinearTableOfPosition(pc->FieldType, 1) > 0;
+  DiffuseHoldsScene = linTables || (aTrackingShd && scene != nullptr);
   const bool hasHorizon = Horizon && Horizon->Horizon.InUse();
   double phi = 0, theta = 0;
   for (int k = 1; k <= NValDiffus; ++k) {
@@ -400,6 +432,9 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
         this, aTrackingShd && scene != nullptr && pc->IsTracking() && scene->SetTrackerDiffusePosition(k, phi, theta)
                   ? scene
                   : nullptr);
+    // The horizon's own factors are computed whenever the horizon is in use, even for a list that does not show
+    // its diffuse factor: the hour books the horizon's diffuse and albedo losses by them, which would otherwise be
+    // booked as near-shading losses.
     if (hasHorizon) {
       // The north-south frames are computed as facing east.
       const double az = pc->FieldType == ftTrackFrameNS ? 1.5707961 : pc->AzPlR;
@@ -407,6 +442,7 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
       FHrzDiffusT[static_cast<size_t>(k)] = 1.0 - Horizon->Horizon.FHPDiffus;
       FHrzAlbedoT[static_cast<size_t>(k)] = 1.0 - Horizon->Horizon.FHPAlbedo;
     }
+    if (linTables) SetShdTableEff(linScene, LinearTableOfPosition(pc->FieldType, k));
     const auto kk = static_cast<size_t>(k);
     DiffInclPlR[kk] = pc->InclPlR;
     DiffAzPlR[kk] = pc->AzPlR;
@@ -416,16 +452,17 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
     FIAMAlbedoT[kk] = FacteurAlbedo_IAM(-1, k, 13, 24, 24);
     FHrz_ShdDiffusT[kk] = FactDiffus_Hrz_Shd(3, 30, 48);
     FHrz_ShdAlbedoT[kk] = FactAlbedo_Hrz_Shd(13, 24, 20);
-    // Nothing between the plane and the sky (no horizon, no rows of its own, no scene of the trackers): every
+    // Nothing between the plane and the sky (no horizon, no rows of its own, no scene): every
     // direction's shading factor is 1 and the product with the modifier, already within [0, 1], is the modifier
     // itself, so the sky's integral through both is the one through the modifier on the same grid. The ground's
     // grids differ and are computed. Several orientations place the plane differently in the two integrals.
-    // The same three sources as FactOmbrage_Hrz_Shd's.
-    const bool shadesNothing =
-        !hasHorizon && !RowsShadeEachOther(pc) && !TrackerSceneShades(this) && pc->FieldType != ftMultiOrient;
+    // The same four sources as FactOmbrage_Hrz_Shd's.
+    const bool shadesNothing = !hasHorizon && !RowsShadeEachOther(pc) && !TrackerSceneShades(this) &&
+                               fShdSceneEff == nullptr && pc->FieldType != ftMultiOrient;
     FHrz_Shd_IAMDiffusT[kk] = shadesNothing ? FIAMDiffusT[kk] : FactDiffus_Hrz_Shd_IAM(-1, k, 3, 30, 48);
     FHrz_Shd_IAMAlbedoT[kk] = FactAlbedo_Hrz_Shd_IAM(-1, k, 13, 24, 20);
     keep.Restore();
+    SetShdTableEff(nullptr, 0);
     if (scene != nullptr) scene->ClearTrackerDiffusePosition();
     if (aProgressHandler) (void)aProgressHandler(static_cast<double>(k) / NValDiffus, {});
   }
@@ -511,7 +548,9 @@ TDiffuseFactors TVCalcul::DiffuseFactorsAt(const TPlanCapteurs* aPlane, int aNoV
         n = aNoVal == 0 ? 2 : (std::fabs(aInclPlR - pc->InclPlMulti[1]) <= kDeg ? 1 : 2);
         break;
       case ftUnlimTracking:
-        // The rotation is negative when the plane faces the side 90 degrees before the axis azimuth.
+        // The rotation is negative when the plane faces the side 90 degrees before the axis azimuth: for the usual
+        // north-south axis a plane azimuth below 0, and the same side for an axis turned off north-south, which a
+        // test of the plane azimuth alone would read the wrong way.
         x = std::remainder(aAzimPlR - pc->AzimAxe, 2 * M_PI) < 0 ? -aInclPlR : aInclPlR;
         break;
       case ftTrackHorizNSAxis:

@@ -272,6 +272,7 @@ tErrorRec TVCalcul::ReadBody(TDOSStr& S) {
 }
 
 tErrorRec TVCalcul::Read(TDOSStr& S) {
+  const TBusyCursor busy;
   const uint64_t startTick = TickCount64();
   SetReferenceTick(startTick);  // what the checks after the reading log their times from
   RAZVEStatus();

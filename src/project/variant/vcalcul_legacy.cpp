@@ -16,6 +16,7 @@
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/needs/user_needs.h"
 #include "project/project/p50_p90.h"
 #include "project/project/project.h"
@@ -263,8 +264,17 @@ tErrorRec TVCalcul::ReadLegacyBody(TDOSStr& S) {
     Horizon->UsesTags = UsesTags;
     ReadNested(S, *fLegacyEnIncidente, "EnIncidente");
     if (Significant(VEStatus[veHorizon])) ReadNested(S, *Horizon, "Horizon");
+    // The scene of these files is read by the scene's own reader of its older form; a file whose scene did not
+    // count holds no block, and the variant then has no scene, as a new one.
+    ShdScene.reset();
     const uint32_t shd = VEStatus[veShdScene].EState;
-    if (Significant(VEStatus[veShdScene]) || (shd & 5u) != 0) UnsupportedBlock(S, "ShdScene");
+    if ((Significant(VEStatus[veShdScene]) || (shd & 5u) != 0) && ok()) {
+      // Without the scene's class (a program built without the shading area) the block's end cannot be found.
+      if (CreateShdScene() == nullptr)
+        UnsupportedBlock(S, "ShdScene");
+      else
+        ReadNested(S, *ShdScene, "ShdScene");
+    }
     fMainArray->SetVersion(v);
     ReadNested(S, *fMainArray, "PVMainArray");
     ReadNested(S, *Systeme, "System");
@@ -274,7 +284,8 @@ tErrorRec TVCalcul::ReadLegacyBody(TDOSStr& S) {
     // ---- Item 11: needs and tools ----
     if (!v.IsOlderThan(3, 0, 0)) {
       if (Significant(VEStatus[veUserNeeds])) ReadNested(S, *UserNeeds, "UserNeeds");
-      if (!v.IsOlderThan(5, 2, 0) && Significant(VEStatus[veModuleLayout])) UnsupportedBlock(S, "ModuleLayout");
+      if (!v.IsOlderThan(5, 2, 0) && Significant(VEStatus[veModuleLayout]))
+        ReadNested(S, *ModuleLayout, "ModuleLayout");
       if (GetBit(kVCBitP50P90) && ok()) {
         P50_P90->NSPIndent = 0;
         (void)P50_P90->Read(S);

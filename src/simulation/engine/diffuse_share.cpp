@@ -37,6 +37,7 @@ void TDiffuseFactorsShare::Keep(const TVCalcul& aVariant) {
   TVCalcul& v = const_cast<TVCalcul&>(aVariant);
   fNValDiffus = v.NValDiffus;
   fNoValDiffus = v.NoValDiffus;
+  fHoldsScene = v.DiffuseHoldsScene;
   const auto tables = TablesOf(v);
   for (size_t i = 0; i < tables.size(); ++i) fTables[i] = *tables[i];
   // The fractions of the last position computed stay in a horizon in use (its report shows them).
@@ -53,6 +54,7 @@ void TDiffuseFactorsShare::Give(TVCalcul& bVariant, bool aTrackingShd) const {
   bVariant.RAZFacteursDiffus();
   bVariant.NValDiffus = fNValDiffus;
   bVariant.NoValDiffus = fNoValDiffus;
+  bVariant.DiffuseHoldsScene = fHoldsScene;
   const auto tables = TablesOf(bVariant);
   for (size_t i = 0; i < tables.size(); ++i) *tables[i] = fTables[i];
   if (fHorizon && bVariant.Horizon != nullptr && bVariant.Horizon->Horizon.InUse()) {

@@ -37,6 +37,7 @@ class TDiffuseFactorsShare {
   std::once_flag fOnce;
   std::atomic<int> fGiven{0};
   int fNValDiffus = 1, fNoValDiffus = 0;
+  bool fHoldsScene = false;
   std::array<TTable, 12> fTables{};
   bool fHorizon = false;
   double fFHHDiffus = 1, fFHPDiffus = 1, fFHPAlbedo = 1;

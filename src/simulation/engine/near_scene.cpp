@@ -63,7 +63,9 @@ tErrorRec TVariantRun::LoadNearScene(TSimulation& aRun) {
   fSceneDiffus = scene->FactOmbreDiffus(0, false);
   fSceneAlbedo = scene->FactOmbreDiffus(0, true);
   // Shaded trackers: the variant's own diffuse factors hold the rows' shades at each fixed tracker position (the
-  // table of a tracking scene follows the sun, which the sky and the ground do not).
+  // table of a tracking scene follows the sun, which the sky and the ground do not). The fixed orientations get
+  // their scene's shading into those factors too (DiffuseIntegrals): these two stay only for the other kinds (the
+  // unlimited rows, the trackers without their own shadings, a horizontal plane), whose factors hold no scene.
   if (O.Variant->IsTrackingShd()) fSceneDiffus = fSceneAlbedo = 0.0;
   fScene = std::move(scene);
   LoadModuleLayout();

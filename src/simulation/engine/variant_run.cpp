@@ -578,6 +578,8 @@ tErrorRec TVariantRun::CheckInputs() {
 void TVariantRun::DiffuseIntegrals(TSimulation& aRun) {
   if (O.Variant == nullptr) return;
   const std::string stage = aRun.HasHandlers() ? T("ComputesDiffuseIntegrals") : std::string();
+  // The integrals read the linear tables of the run's own scene, which holds those this run computed.
+  O.Variant->SetDiffuseScene(fScene.get());
   if (aRun.HasHandlers()) {
     (void)aRun.CallHandlers(0, aRun.fActualProgressFrac, stage, {});
     aRun.fChildProgressMessage = stage;
@@ -591,6 +593,10 @@ void TVariantRun::DiffuseIntegrals(TSimulation& aRun) {
   } else {
     O.Variant->CalculFacteursDiffus();
   }
+  O.Variant->SetDiffuseScene(nullptr);
+  // The sky and the ground the scene hides are then in the variant's factors of each orientation: the hour does
+  // not take the scene's own diffuse and albedo losses again.
+  if (O.Variant->DiffuseHoldsScene) fSceneDiffus = fSceneAlbedo = 0.0;
   aRun.fActualProgressFrac += 0.1;
   if (aRun.HasHandlers()) (void)aRun.CallHandlers(1, aRun.fActualProgressFrac, stage, {});
   // The variant shows the factors of its first orientation; each hour looks up those of the orientation it

@@ -15,6 +15,7 @@
 #include "common/legacy_bytes.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/p50_p90.h"
 #include "project/system/system.h"
@@ -606,6 +607,36 @@ TEST_F(LegacyVariant, MeasuredVariantOf4_5NamesItsDataOnALine) {
   EXPECT_EQ(v.CompareMes(1)->VarIdentC, viE_Grid);
   EXPECT_EQ(v.CompareMes(1)->Conditions, 5u);
   EXPECT_EQ(v.Systeme->SystemType, stGrid);
+}
+
+// From 5.2.0 a variant whose module layout counts holds the layout's block after the inputs, read by the layout's
+// own reader (here its origin and no table): the measured data's name and the comparison after it are read from
+// their places. A layout that does not count leaves no block.
+TEST_F(LegacyVariant, ModuleLayoutOfA5_3FileIsRead) {
+  for (const int layoutState : {0, 2}) {
+    SCOPED_TRACE(layoutState);
+    TVariantBytes b;
+    b.Version = "5.30";
+    b.Item2Cln = true;
+    b.Factors = {};
+    b.Kind = "VCalculMes";
+    b.States = {0, 2, 2, 0, 0, 2, layoutState, 0};
+    std::string bytes = b.Bytes() + PlaneBlock() + ArrayBlock() + GridSystemBlock();
+    if (layoutState == 0)
+      bytes += "pvModuleLayout;Old layout\r\nVersion=5.30;Flags=$00000200;0;0\r\n0;DefRect;3DShadings\r\n";
+    std::string compare = lb::Header("CompareMes", "E_Grid daily", "5.30", 0) + "E_Grid;Day;GlobInc;5\r\n";
+    compare += lb::Real48(0) + lb::Real48(0) + lb::Date6(99, 1, 1) + lb::Date6(99, 12, 31) + lb::LE16(0) + lb::CLN();
+    bytes += "MEAS99.DAM\r\n" + lb::Bytes({1, 0}) + lb::CLN() + compare;
+    TVCalculMes v;
+    const tErrorRec rec = ReadBytes(bytes, v);
+    EXPECT_EQ(rec.ErrCode, ebIOF_FileNotFound) << rec.EMessage;  // the data themselves are not there
+    EXPECT_EQ(rec.EMessage.find("ModuleLayout"), std::string::npos) << rec.EMessage;
+    EXPECT_EQ(v.NomDataMes, "MEAS99.DAM");
+    ASSERT_EQ(v.CompareMesList.size(), 1u);
+    EXPECT_EQ(v.CompareMes(1)->VarIdentC, viE_Grid);
+    EXPECT_EQ(v.ModuleLayout->SubFieldsOrigin, layoutState == 0 ? so3DShadings : soNone);
+    EXPECT_EQ(v.ModuleLayout->NMLTables(), 0);
+  }
 }
 
 // From 4.9.1 a plain variant holds its simulation site in the site's own older form, which this program does not

@@ -18,6 +18,12 @@
 #include "shading/scene/shd_composed_object.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/orientation/coll_plane.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "util/core/global_vars.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -497,6 +503,67 @@ TEST(SceneLegacy, SingleTableShedReadAsTable) {
   EXPECT_NEAR(t->SurfActive(), 24.0, 1e-3);
   EXPECT_EQ(t->NoObjCreated, created);
   EXPECT_EQ(back.NFields(), 1);
+}
+
+
+// ---- The scene inside an older variant file ----
+
+// The variant's own block of a 4.4 file (period, the eight input states, counts, the calculation date), then its
+// inputs as nested blocks: a fixed plane, the oldest single PV field, a grid system (as the variant reader's own
+// tests build them).
+std::string OldVariantHead(const std::vector<int>& aStates) {
+  std::string s = lb::Header("VCalcul", "Old variant", "4.40", 0);
+  s += lb::Date6(90, 1, 1, 0) + lb::Date6(90, 12, 31, 23) + lb::CLN();
+  for (int st : aStates) s += lb::LE16(st);
+  s += lb::CLN() + lb::Bytes({0, 0, 0, 0, 0, 0, 0}) + lb::CLN() + lb::Date6(95, 6, 15, 10, 30) + lb::CLN();
+  std::string plane = lb::Header("EnIncid", "Orientation", "3.30", 0) + lb::LE16(1);
+  for (double x : {0.5, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}) plane += lb::Real48(x);
+  return s + plane + lb::CLN();
+}
+std::string OldArrayAndSystem() {
+  std::string s = lb::Header("Array", "Old", "2.90", 0) + "Mod.PAN;01/02/99\r\n" + lb::Real48(0);
+  for (int x : {9, 2, 2, 3, 1, 7, 0, 2}) s += lb::LE16(x);
+  for (double x : {0.0, 400.0, 0.0, 0.0, 29.0, 0.0, 0.75, 10.0, 0.0, 0.0, 0.0, 0.0, 1.0, 2.0, 0.0, 0.0, 0.0, 0.0, 2.0,
+                   4.0, 0.0, 1.0, 0.0, 0.0})
+    s += lb::Real48(x);
+  s += std::string(204, '\x01') + lb::CLN();
+  return s + lb::Header("System", "Grid", "3.30", 0) + lb::Bytes({1, 0}) + lb::CLN() + lb::LE16(1) + lb::CLN() +
+         "Inv.OND;01/02/99\r\n";
+}
+
+// A variant whose scene counts holds the scene's block between the plane and the array, read by the scene's own
+// reader: the scene is the variant's, and the array and the system after it are read from their places. A scene
+// that does not count leaves no block and no scene.
+TEST(SceneLegacy, TheSceneOfAnOlderVariantIsRead) {
+  ThreadGlobalVars().ReadVariantWithResults = true;
+  TOldScene o;
+  o.version = "4.40";
+  o.calcul = 1u << 11;
+  o.tables = OldGrid({0.5, 0.5, 0.5, 0.1, 0.1, 0.1});
+  std::string scene = OldSceneBytes(o);
+  scene.resize(scene.size() - std::string("next\r\n").size());
+  for (const int sceneState : {0, 2}) {
+    SCOPED_TRACE(sceneState);
+    const bool counts = sceneState == 0;
+    TVCalcul v;
+    auto in = TDOSStr::FromBytes(OldVariantHead({0, 2, sceneState, 0, 0, 2, 2, 0}) + (counts ? scene : "") +
+                                 OldArrayAndSystem());
+    const tErrorRec rec = v.Read(*in);
+    EXPECT_TRUE(rec.HasNoFatalError()) << rec.EMessage;
+    EXPECT_EQ(rec.EMessage.find("ShdScene"), std::string::npos) << rec.EMessage;
+    ASSERT_EQ(v.ShdScene != nullptr, counts);
+    if (counts) {
+      const auto* read = dynamic_cast<const TShdScene*>(v.ShdScene.get());
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(read->Comment, "Old scene");
+      EXPECT_EQ(read->NObjects(), 2);
+      EXPECT_EQ(read->GetParentObj(), &v);
+    }
+    EXPECT_EQ(v.Systeme->SystemType, stGrid);
+    ASSERT_EQ(v.GetMainArray()->NSubArrays(), 1);
+    EXPECT_EQ(v.GetMainArray()->SubArray(1)->NomFInverter, "Inv.OND");
+    EXPECT_DOUBLE_EQ(v.GetPlanCapteurs()->InclPlR, 0.5);
+  }
 }
 
 }  // namespace

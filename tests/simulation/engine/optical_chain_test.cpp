@@ -37,6 +37,7 @@
 #include "shading/objects/face.h"
 #include "shading/objects/shd_object.h"
 #include "shading/scene/shd_scene.h"
+#include "simulation/engine/diffuse_share.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
@@ -475,6 +476,47 @@ TEST(OpticalChain, SceneFactorsFollowItsModes) {
       EXPECT_GT(r.H(viShdElec), 0.05 * pMpp * kWm2);
     }
   }
+}
+
+// The sky and the ground the scene's rows hide from a fixed plane come once, with the variant's factors, which
+// integrate the rows' linear table over the directions: the same loss as the table's own integral over the sky
+// (its other grid), and the hour takes no second loss of the scene on top of them.
+TEST(OpticalChain, TheScenesDiffuseLossComesOnceWithTheVariantsFactors) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  v.fLegacyEnIncidente->PlanCapteurs->InclPlR = 60 * kDeg;
+  v.SetBit(kVCBitBatchUsed, true);
+  TShdScene* scene = AddSixtyDegreeRows(v, 3.0);
+  scene->SetSimulShadings(true, false);
+  ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
+  const double tableDiffuse = scene->FactOmbreDiffus(0, false);
+  ASSERT_GT(tableDiffuse, 0.05) << "rows 3 m apart at 60 deg hide a good part of each other's sky";
+  TRunCase r(TDate{23, 12, 20, 0, 0, 0}, 60, [&](TRunCase&, TRunObjects& o) { o.Variant = &v; });
+  r.Hour(12);
+  EXPECT_TRUE(v.DiffuseHoldsScene);
+  EXPECT_NEAR(v.FHrz_ShdDiffusT[1], tableDiffuse, 0.01);
+  const TChainState& s = r.Run->S;
+  ASSERT_GT(s.DiffConc, 0.1);
+  EXPECT_NEAR(s.DiffShd, s.DiffConc * (1 - v.FHrz_ShdDiffusT[1]), 1e-9 * s.DiffConc);
+  EXPECT_NEAR(s.AlbShd, s.AlbConc * (1 - v.FHrz_ShdAlbedoT[1]), 1e-9 * s.DiffConc);
+  EXPECT_NEAR(s.DiffIAM, s.DiffConc * (1 - v.FHrz_Shd_IAMDiffusT[1]), 1e-9 * s.DiffConc);
+}
+
+// The runs of a study given the factors its first run integrated through the scene take, with them, that the
+// scene's diffuse loss is already in: their hours must not add it again either.
+TEST(OpticalChain, SharedDiffuseFactorsSayTheyHoldTheScene) {
+  TVCalcul first(std::make_shared<TProjet>(false));
+  first.fLegacyEnIncidente->PlanCapteurs->InclPlR = 60 * kDeg;
+  TShdScene* scene = AddSixtyDegreeRows(first, 3.0);
+  scene->SetSimulShadings(true, false);
+  ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
+  TDiffuseFactorsShare share;
+  share.Fill(first, false);
+  ASSERT_TRUE(first.DiffuseHoldsScene);
+  TVCalcul given(std::make_shared<TProjet>(false));
+  share.Fill(given, false);
+  EXPECT_EQ(share.Given(), 1);
+  EXPECT_TRUE(given.DiffuseHoldsScene);
+  EXPECT_DOUBLE_EQ(given.FHrz_ShdDiffusT[1], first.FHrz_ShdDiffusT[1]);
 }
 
 // A thin object's shadow costs only the strings it takes. The scene's rows 2 m wide at 60 deg, 12 m apart (clear of
