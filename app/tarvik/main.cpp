@@ -120,12 +120,19 @@ int main(int argc, char* argv[]) {
   }
   loader.WaitFor();
   const tarvik::tErrorRec status = loader.Status();
-  if (tarvik::SetupOutcome(status) != tarvik::soHome) {
-    const QString why = QString::fromStdString(status.FullMessage(0) + (status.EFileName.empty() ? std::string() : " (" + status.EFileName + ")"));
-    std::cerr << "tarvik: the start-up failed: " << why.toStdString() << '\n';
-    if (!screenshot) QMessageBox::critical(nullptr, QStringLiteral("Tarvik"), why);
+  if (screenshot && tarvik::SetupOutcome(status) != tarvik::soHome) {
+    // A picture is drawn without a user to answer a wizard.
+    std::cerr << "tarvik: the start-up failed: " << status.FullMessage(0)
+              << (status.EFileName.empty() ? std::string() : " (" + status.EFileName + ")") << '\n';
     return 1;
   }
+  if (splash != nullptr && tarvik::SetupOutcome(status) != tarvik::soHome) splash->hide();
+  // A missing data folder runs the user-folder wizard; what ends the program is told on the terminal too.
+  if (!tarvik::ui::AnswerSetupStatus(status, [](const QString& aWhy) {
+        std::cerr << "tarvik: the start-up failed: " << aWhy.toStdString() << '\n';
+        QMessageBox::critical(nullptr, QStringLiteral("Tarvik"), aWhy);
+      }))
+    return 1;
   const QString admin = tarvik::ui::AdminFolder();
   tarvik::ui::SetUIPrefsPath(QDir(admin).filePath(QStringLiteral("UIPrefs.ini")));
 

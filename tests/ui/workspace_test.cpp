@@ -25,6 +25,7 @@
 #include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
 #include "ui/project/project_form.h"
+#include "ui/shell/app_startup.h"
 #include "ui/shell/main_window.h"
 #include "ui/framework/path_label.h"
 #include "ui/framework/qt_ui_bridge.h"
@@ -315,6 +316,53 @@ TEST_F(WorkspaceTest, AProjectTravelsAsAnArchiveIntoAnotherWorkspace) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("the user's own variant"));
   EXPECT_FALSE(Window->Session().IsOpen());
+}
+
+// At start-up a data folder that is not there any more runs the workspace dialog as the user-folder wizard: a new
+// data folder made in the chosen folder is the one in use and the home window follows; a wizard closed without one
+// ends the program with its reason, as do a file-access status and any other failure.
+TEST_F(WorkspaceTest, AMissingDataFolderAtStartRunsTheUserFolderWizard) {
+  const QString gone = tarvik_testing::UiTestFolder(QStringLiteral("wks_gone"));
+  tErrorRec missing;
+  missing.SetError(efWKS_InvalidPath);
+  missing.EFileName = QDir(gone).filePath(QStringLiteral("Tarvik7.0_Data")).toStdString();
+  InitVar->DataPath = missing.EFileName;
+  QStringList told;
+  const auto tell = [&told](const QString& aText) { told << aText; };
+
+  const QString root = tarvik_testing::UiTestFolder(QStringLiteral("wks_wizard"));
+  EXPECT_TRUE(AnswerSetupStatus(missing, tell, [&](TWorkspaceForm& aDlg) {
+    QTRY_VERIFY(aDlg.FormReady());
+    EXPECT_TRUE(aDlg.StateLabel()->text().contains(QDir::toNativeSeparators(QString::fromStdString(missing.EFileName))));
+    EXPECT_FALSE(aDlg.FolderEdit()->text().isEmpty());  // the usual place is offered
+    Retype(aDlg.FolderEdit(), root);
+    QTest::mouseClick(aDlg.CreateButton(), Qt::LeftButton);
+    EXPECT_FALSE(aDlg.isVisible());  // the switch ends the wizard
+  }));
+  EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(QString::fromStdString(InitVar->DataPath).startsWith(root)) << InitVar->DataPath;
+  EXPECT_TRUE(QDir(QString::fromStdString(InitVar->DataPath)).exists(QStringLiteral("Projects")));
+
+  // Closed without a data folder: the program ends, saying so.
+  InitVar->DataPath = missing.EFileName;
+  EXPECT_FALSE(AnswerSetupStatus(missing, tell, [&](TWorkspaceForm& aDlg) {
+    QTest::mouseClick(aDlg.CloseButton(), Qt::LeftButton);
+  }));
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_EQ(told.back(), UiText("UiUserFolderNone"));
+
+  tErrorRec access;
+  access.SetError(efIOF_ErrorReadingCurrencyFile);
+  access.EFileName = "Currencies.csv";
+  EXPECT_FALSE(AnswerSetupStatus(access, tell));
+  EXPECT_TRUE(told.back().startsWith(UiText("UiStartFileAccess")) && told.back().contains(QStringLiteral("Currencies.csv")))
+      << told.back().toStdString();
+  tErrorRec other;
+  other.SetError(efWKS_CannotSwitch);
+  EXPECT_FALSE(AnswerSetupStatus(other, tell));
+  EXPECT_TRUE(told.back().startsWith(UiText("UiStartFailed")));
+  EXPECT_TRUE(AnswerSetupStatus(tErrorRec(), tell));
+  EXPECT_EQ(told.size(), 3);
 }
 
 }  // namespace

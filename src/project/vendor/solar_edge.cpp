@@ -280,7 +280,7 @@ void TSEInverterList::DeleteEmptyInverters() {
   for (int32_t k = NSEInverter(); k >= 1; --k)
     if (SEInverterInputs(k)->NStrings() == 0) {
       WriteLogMsg("Inverter lNoInv = " + std::to_string(k) + " empty, suppressed", "TSEInverterList",
-                  "DeleteEmptyInverters", ltDev);
+                  "DeleteEmptyInverters", ltErr);
       DeleteInverter(k);
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/shell/app_startup.h"
 #include "ui/shell/crash_report_form.h"
+#include "ui/shell/workspace_form.h"
 
 #include <algorithm>
 #include <atomic>
@@ -23,7 +24,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QSplashScreen>
 #include <QSocketNotifier>
 
@@ -133,6 +137,51 @@ QString EnvironmentStepText(TEnvLoadStep aStep) {
                                       "UiLoadBackup",      "UiLoadWorkspace"};
   const size_t i = static_cast<size_t>(aStep);
   return i < std::size(kKeys) ? QString::fromStdString(T(kKeys[i])) : QString();
+}
+
+bool AnswerSetupStatus(const tErrorRec& aStatus, const std::function<void(const QString&)>& aTell,
+                       const std::function<void(TWorkspaceForm&)>& aWhileOpen) {
+  const auto tell = [&aTell](const QString& aText) {
+    if (aTell) aTell(aText);
+    else QMessageBox::critical(nullptr, QStringLiteral("Tarvik"), aText);
+  };
+  const QString file = aStatus.EFileName.empty() ? QString() : QString::fromStdString(aStatus.EFileName);
+  switch (SetupOutcome(aStatus)) {
+    case soHome: return true;
+    case soFileAccess:
+      tell(UiText("UiStartFileAccess") + QLatin1Char(' ') + QString::fromStdString(aStatus.FullMessage(0)) +
+           (file.isEmpty() ? QString() : QStringLiteral(" (") + file + QLatin1Char(')')));
+      return false;
+    case soFatal:
+      tell(UiText("UiStartFailed") + QLatin1Char(' ') + QString::fromStdString(aStatus.FullMessage(0)) +
+           (file.isEmpty() ? QString() : QStringLiteral(" (") + file + QLatin1Char(')')));
+      return false;
+    case soUserFolder: break;
+  }
+  WriteLogMsg("User data folder not found: " + aStatus.EFileName, "AppStartup", "AnswerSetupStatus", ltWarn);
+  const auto inUse = [] {
+    std::error_code ec;
+    return InitVar != nullptr && !InitVar->DataPath.empty() && std::filesystem::is_directory(InitVar->DataPath, ec);
+  };
+  {
+    TWorkspaceForm wizard(nullptr);
+    wizard.setWindowTitle(UiText("UiUserFolderWizard"));
+    wizard.StateLabel()->setText(UiText("UiUserFolderMissing") + QLatin1Char(' ') +
+                                 QDir::toNativeSeparators(file) + QLatin1Char('\n') + UiText("UiUserFolderChoose"));
+    // The usual place is offered: "Create" there makes the data folder the program would have made at a first start.
+    wizard.FolderEdit()->setText(QDir::toNativeSeparators(QString::fromStdString(ResolveSystemFolders().WorkspaceRoot)));
+    // A switch ends the wizard: the data folder is in use and the home window follows.
+    wizard.AfterSwitch = [&wizard](const QString&) { wizard.done(mrOk); };
+    if (aWhileOpen) {
+      wizard.show();
+      aWhileOpen(wizard);
+    } else {
+      wizard.Execute();
+    }
+  }
+  if (inUse()) return true;
+  tell(UiText("UiUserFolderNone"));
+  return false;
 }
 
 QString AdminFolder() {

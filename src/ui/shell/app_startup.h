@@ -20,6 +20,7 @@ class QWidget;
 namespace tarvik::ui {
 
 class TMainWindow;
+class TWorkspaceForm;
 
 // The options that only print, answered from the arguments before any window exists: "--help" (or "-h") prints
 // the usage on aOut, "--version" (or "-V") the program's name and version; both answer 0. Anything else answers
@@ -39,6 +40,16 @@ tErrorRec LoadEnvironment(const std::function<void(TEnvLoadStep)>& aOnStep = {})
 void ApplyPreferences();
 // The splash screen's words for a step.
 QString EnvironmentStepText(TEnvLoadStep aStep);
+
+// What the desktop does with the set-up's status before its home window; true: the home window follows.
+// A data folder that is not found (the preferences name one since removed, or on a drive that is not there) runs
+// the user-folder wizard: the workspace dialog, told which folder is missing and offering the usual place, where
+// the user switches to a folder that holds a data folder or makes a new one; the home window follows once a data
+// folder is in use, and closing the wizard without one ends the program. A file-access status names the file that
+// could not be opened, any other failure is a fatal message; both end the program. aTell says why (default: a
+// box); aWhileOpen, when given, drives the wizard shown without its own event loop (the tests).
+bool AnswerSetupStatus(const tErrorRec& aStatus, const std::function<void(const QString&)>& aTell = {},
+                       const std::function<void(TWorkspaceForm&)>& aWhileOpen = {});
 
 // The folder of the program's own files ("UIPrefs.ini", the recent projects, the session flag).
 QString AdminFolder();

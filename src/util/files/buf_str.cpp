@@ -18,11 +18,12 @@ TBufStr::TBufStr(std::string fileName, tDOSMode mode, int sizeBuf, int lineLimit
     : TDOSStr(std::move(fileName), mode, encryption, lineLimit, errorDisplay, options, attempts, dosDenyWrite),
       SizeBuf(sizeBuf) {}
 
-bool TBufStr::EndFile() const { return Pos() >= Bytes().size(); }
+// The mark is no character: a file of a mark alone has ended, also before the mark (just opened, or reset).
+bool TBufStr::EndFile() const { return std::max(Pos(), static_cast<size_t>(BomLength())) >= Bytes().size(); }
 
 void TBufStr::ResetFile() {
   SetPos(0);
-  FinFichier = Bytes().empty();
+  FinFichier = EndFile();
   DebBuf = PosBuf = RealSizeBuf = 0;
   fChars.clear();
 }

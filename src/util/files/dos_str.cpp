@@ -717,7 +717,12 @@ bool TDOSStr::ReadLine(std::string& line, int fixedWidth, std::string_view strip
         end = next = p;
       }
     }
-    DecodeAppend(start, end, line);
+    // A line of a file marked as UTF-8 whose bytes are not UTF-8 comes back empty, its bytes passed over: no
+    // invalid text travels on into the program's strings (a file without the mark is read as Windows-1252 then).
+    if (DecodeText && Encoding == dosUTF8 && fByteOrderMark == 3 && !IsValidUtf8(std::string_view(fBuf.data() + start, end - start)))
+      WriteLogMsg("Line " + std::to_string(NoLigne) + " is not UTF-8: read as empty", "TDOSStr", "ReadLn", ltWarn);
+    else
+      DecodeAppend(start, end, line);
     fPos = next;
   }
   if (!strip.empty()) {
@@ -1185,7 +1190,8 @@ int16_t TDOSStr::SetDate(const TDate& date) {
 
 bool TDOSStr::EndFile() const {
   if (fMode != dosRead) return true;
-  return !fOpen || fPos >= fBuf.size();
+  // The mark is no character: a file of a mark alone has ended from its opening.
+  return !fOpen || std::max(fPos, fByteOrderMark) >= fBuf.size();
 }
 
 int64_t TDOSStr::Position() const {

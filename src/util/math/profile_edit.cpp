@@ -210,6 +210,9 @@ int32_t TProfile::LimitsToLowY(double aYMin) {
   }
   WriteLogMsg("lNoPMin = " + IntStr(d) + "\r\nlXMin = " + ReStr(c, 0, 3) + "\r\n" + DisplayStr(0, 1, 3, 1, 1, 0, 0),
               "TProfile", "LimitsToLowY", ltNorm);
+  // Compiled again, sorted, with the options it had: a caller interpolates at once on the cut curve. The sort bit
+  // is set rather than added, since adding it to options that hold it would carry into the next option.
+  (void)CompileE(LastCompile | kPrfOptSort, {});
   return result;
 }
 

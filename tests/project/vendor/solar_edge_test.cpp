@@ -283,7 +283,20 @@ TEST_F(TSEFixture, ListEditing) {
   l.CreateInverter(2);
   EXPECT_EQ(l.SEInverterInputs(2)->NoSubArrayRef, 2);
   EXPECT_EQ(l.SEInverterInputs(3)->NoSAStringsList, (std::vector<int32_t>{2, 3}));
-  l.DeleteEmptyInverters();
+  {
+    // Each removal is kept in the log as an error, from the last inverter to the first, also outside debug mode.
+    test::TTempFolder logDir;
+    SetGlobalLog(std::make_unique<TLogFile>(logDir.Dir(), 16, 20, 5, 5));
+    l.DeleteEmptyInverters();
+    std::stringstream log;
+    log << std::ifstream(GlobalLogFileName()).rdbuf();
+    CloseGlobalLog();
+    const std::string text = log.str();
+    const size_t last = text.find("Inverter lNoInv = 5 empty, suppressed"), first = text.find("Inverter lNoInv = 2 empty, suppressed");
+    ASSERT_NE(last, std::string::npos) << text;
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_LT(last, first);
+  }
   ASSERT_EQ(l.NSEInverter(), 3);
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(l.SEInverterInputs(k)->NoInvInputsID, k);
   EXPECT_EQ(l.NoStringInMainArray(2, 2), 1 + a.SAs[0]->NStr + a.SAs[1]->NStr + 1);

@@ -128,6 +128,29 @@ TEST_F(StreamVariants, BufStrTextCheck) {
   EXPECT_EQ(noEol.CheckASCIIFile(0).ErrCode, efIOF_NotASCIIEOL);
 }
 
+// A file of a byte-order mark alone holds no character: it has ended from its opening and after a reset, so a
+// reader looping to the end gets no empty line. A line of a marked UTF-8 file whose bytes are not UTF-8 comes back
+// empty, and the lines after it are read as they are.
+TEST_F(StreamVariants, TheMarkIsNoCharacterAndALineNotUtf8ComesBackEmpty) {
+  for (const char* mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+    SCOPED_TRACE(mark);
+    const std::string p = Write("mark.txt", mark);
+    TDOSStr plain(p, dosRead);
+    EXPECT_TRUE(plain.EndFile());
+    TBufStr buffered(p, dosRead, 500, 300);
+    EXPECT_TRUE(buffered.EndFile());
+    buffered.ResetFile();
+    EXPECT_TRUE(buffered.EndFile());
+    EXPECT_TRUE(buffered.FinFichier);
+  }
+  TDOSStr s(Write("bad.txt", "\xEF\xBB\xBFok\r\nbad \xFF\xC3 bytes\r\nlast\r\n"), dosRead);
+  ASSERT_EQ(s.Encoding, dosUTF8);
+  EXPECT_EQ(s.ReadLn(), "ok");
+  EXPECT_EQ(s.ReadLn(), "");
+  EXPECT_EQ(s.ReadLn(), "last");
+  EXPECT_TRUE(s.EndFile());
+}
+
 // Blocks are decoded whole: a character the block's end would cut goes into that block, the mark is never
 // decoded, and the end of the file gives an empty block at the size + 1.
 TEST_F(StreamVariants, BufStrBlocksKeepCharactersWhole) {

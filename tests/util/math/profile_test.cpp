@@ -767,9 +767,17 @@ TEST(ProfileEdit, LimitsToLowYKeepsThePointsAboveTheLimit) {
   EXPECT_EQ(p.P(2).Y, 8);
   EXPECT_DOUBLE_EQ(p.P(3).X, 1.75);
   EXPECT_DOUBLE_EQ(p.P(3).Y, 5);
-  // The cut leaves the compiling to its caller, as every editing operation does.
-  ASSERT_TRUE(p.Compile(kPrfOptSortUnique));
+  // The cut curve is compiled again: it interpolates at once, up to its new end.
   EXPECT_DOUBLE_EQ(p.Interpole(0.5), 9);
+  EXPECT_DOUBLE_EQ(p.Interpole(1.75), 5);
+  EXPECT_DOUBLE_EQ(p.Interpole(2.5), 5);  // beyond the end: its last value
+  // A cubic curve: its pieces are those of the cut points compiled afresh.
+  TP cubic(3, {{0, 10}, {1, 8}, {2, 4}, {3, 0}});
+  ASSERT_TRUE(cubic.Compile(kPrfOptSortUnique));
+  ASSERT_EQ(cubic.LimitsToLowY(5), 1);
+  TP fresh(3, {{0, 10}, {1, 8}, {cubic.P(3).X, 5}});
+  ASSERT_TRUE(fresh.Compile(kPrfOptSortUnique));
+  for (double x : {0.5, 1.2, 1.6}) EXPECT_DOUBLE_EQ(cubic.Interpole(x), fresh.Interpole(x)) << x;
   TP small(1, {{0, 10}, {1, 8}});
   EXPECT_EQ(small.LimitsToLowY(5), 4);
   TP up(1, {{0, 0}, {1, 2}, {2, 6}, {3, 8}});
