@@ -504,8 +504,8 @@ std::vector<TSharingConfig> SharingConfigs(const TMainArray& a) {
 
 // A configuration whose inputs make whole shared inverters, each member on as many inputs of each, and whose
 // shares of the nominal power add up to the inverters' power: the checks of the power sharing's own verification
-// of a configuration, made here on the sub-arrays because the circuit may not reach up to the losses' sharing
-// service and its view of a sub-array.
+// of a configuration, made here on the sub-arrays because the circuit is built from a read-only array, while the
+// sharing service works through views that may set the sub-arrays' shares and configuration ids.
 bool SharingConfigHolds(const TSharingConfig& c) {
   const TSubArray& first = *c.Members.front();
   const int32_t n = first.Inverter ? first.Inverter->NbMPPT : 0;
