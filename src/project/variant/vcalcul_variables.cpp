@@ -99,19 +99,22 @@ void TVCalcul::SetContextVariables() {
     store(viEApGrid, pf);
     store(viEReGrid, pf);
   }
-  // Horizon and near shadings (the scene is kept unread: its presence stands for its linear shadings).
+  // Horizon and near shadings: the near-shading variables when the scene is used for its linear shadings (a scene
+  // block this program holds without its reader stands for them by its presence).
+  const TVariantScene* scene = Scene();
   set({viGlobHrz, viHrzLoss, viHrzBLss, viHrzCLss, viHrzDLss, viHrzALss, viFHrzGl, viFHrzBm, viFHrzCrc, viFHrzDif,
        viFHrzAlb},
       v.IsNewerThan(3, 3, 9) && Horizon && Horizon->Horizon.InUse());
   set({viGlobShd, viShdLoss, viShdBLss, viShdCLss, viShdDLss, viShdALss, viFShdGl, viFShdBm, viFShdCrc, viFShdDif,
        viFShdAlb},
-      v.IsOlderThanOrEqualTo(3, 3, 9) || ShdScene != nullptr || f == ftUnlimTracking || f == ftSheds ||
+      v.IsOlderThanOrEqualTo(3, 3, 9) ||
+          (ShdScene != nullptr && (scene == nullptr || scene->SimulUses(TSceneShading::Linear))) ||
+          f == ftUnlimTracking || f == ftSheds ||
           f == ftSunShields);
   set({viShdBLML}, false);
   const TPlanCapteurs* pc = GetPlanCapteurs();
   // The strings' electrical loss: of the rows' geometry, or of a scene that takes its module strings' or its module
   // layout's loss.
-  const TVariantScene* scene = Scene();
   set({viShdElec}, (pc != nullptr && pc->UsesShedsElecShadings()) ||
                        (scene != nullptr && (scene->SimulUses(TSceneShading::Modules) ||
                                              scene->SimulUses(TSceneShading::ModLayout))));

@@ -593,6 +593,21 @@ TEST_F(SceneInVariant, TheStringsLossIsAVariableOfAStringsOrLayoutScene) {
   EXPECT_TRUE(has()) << "module layout";
 }
 
+// The near-shading variables belong to a variant whose scene is simulated for its linear shadings: a scene kept
+// but not used in the run gives no columns of zeros to its lists and tables.
+TEST_F(SceneInVariant, TheNearShadingVariablesFollowTheScenesLinearShadings) {
+  auto v = ShedsVariant();
+  auto has = [&] {
+    v->CreateDefaultVariables();
+    v->SetContextVariables();
+    return v->VarList->Contains(viGlobShd) && v->VarList->Contains(viShdLoss);
+  };
+  SceneOf(*v).SetSimulShadings(true, false);
+  EXPECT_TRUE(has()) << "linear shadings";
+  SceneOf(*v).ClearSimulShadings();
+  EXPECT_FALSE(has()) << "the scene not used in the run";
+}
+
 TEST_F(SceneInVariant, TurningTheSceneTurnsEveryObject) {
   TShdScene s;
   s.AddObject(Rows(25 * kSvDeg, 5.0));
