@@ -620,9 +620,8 @@ void TSystemPumpingForm::ShowPumpPage() {
   fIVMatch->setVisible(IVMatchOffered());
   ShowHydroTool();
   // The pump's own group first; when it says nothing of weight, the whole pumping check.
-  const tErrOptions pumpGroup = tErrOptions::FromBits(4098);
-  tErrorRec check = fVariant.VerifSystem(pumpGroup, ecNone);
-  if (check.GetSeverity() < esWellDef) check = fVariant.VerifSystem({eoDialog}, ecNone);
+  tErrorRec check = fVariant.VerifPumpingSystem({eoDialog, eoParam1}, ecNone);
+  if (check.GetSeverity() < esWellDef) check = fVariant.VerifPumpingSystem({eoDialog}, ecNone);
   ShowCheck(fPumpWarning, QString::fromStdString(check.EMessage), check, "#F8E8DE");
 }
 
@@ -696,8 +695,8 @@ void TSystemPumpingForm::ShowSubArrayPage() {
   ShowArrayRequirements(valid, onPower || onArea);
   // The first check of weight (fatal or blocking) of the array and controller, the whole system, the hydraulic
   // circuit; else the first warning of the first two.
-  const tErrorRec checks[3] = {fVariant.VerifSystem(tErrOptions::FromBits(24578), ecNone),
-                               fVariant.VerifSystem(tErrOptions::FromBits(2), ecNone), fSys.VerifHydroCircuit({}, ecNone)};
+  const tErrorRec checks[3] = {fVariant.VerifPumpingSystem({eoDialog, eoParam2, eoParam3}, ecNone),
+                               fVariant.VerifPumpingSystem({eoDialog}, ecNone), fSys.VerifHydroCircuit({}, ecNone)};
   tErrorRec shown;
   for (const tErrorRec& c : checks)
     if (c.GetSeverity() == esFatal || c.GetSeverity() == esBlocking) {
