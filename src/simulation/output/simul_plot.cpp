@@ -201,6 +201,8 @@ tErrorRec TSimulPlot::Read(TDOSStr& stream) {
   // A nested histogram block needs a target; a plot of another kind gives it up after reading.
   Histo = std::make_unique<THistogramme>(0.0, 0.0, 1);
   tErrorRec rec = TObjPV::Read(stream);
+  // The end of a list: no plot was read.
+  if (rec.ErrCode == ewIOF_EndOfList) return rec;
   // Dates from a file follow the simulation period (the user's fixing is not stored).
   DateDebP.Second = 0;
   DateFinP.Second = 0;
@@ -553,6 +555,7 @@ void TSimulPlot::SetDefaultBins(tPlotDefault aValue, const TSimulPlotContext& aC
       BinDeb = RoundToMultiple(u / 3, u < 100 ? 10 : 50);
       NValRes = 250;
       BinLarg = NiceStep(u / 250, 2, 2.5, 5, 10);
+      // An array without a nominal voltage yet would give bins of no width, which no value can fall in.
       if (!(BinLarg > 0)) BinLarg = 1;
       break;
     }
