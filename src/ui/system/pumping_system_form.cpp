@@ -697,8 +697,8 @@ void TSystemPumpingForm::ShowSubArrayPage() {
   // system, the hydraulic circuit; else the first warning of the first three.
   const tErrorRec checks[4] = {
       s == fModuleRow.Product ? fVariant.VerifPumpingSystem({eoDialog, eoParam4}, ecNone) : tErrorRec{},
-      fVariant.VerifPumpingSystem({eoDialog, eoParam2, eoParam3}, ecNone), fVariant.VerifPumpingSystem({eoDialog}, ecNone),
-      fSys.VerifHydroCircuit({}, ecNone)};
+      fVariant.VerifPumpingSystem({eoDialog, eoParam2, eoParam3}, ecNone),
+      fVariant.VerifPumpingSystem({eoDialog}, ecNone), fSys.VerifHydroCircuit({}, ecNone)};
   tErrorRec shown;
   for (const tErrorRec& c : checks)
     if (c.GetSeverity() == esFatal || c.GetSeverity() == esBlocking) {
