@@ -690,6 +690,23 @@ TEST_F(PumpingFormTest, WithoutAPumpItOpensOnThePumpPage) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// Each page tells first what its own check finds: with neither the pump's file nor the module chosen, the array
+// page asks for the module and the pump page for the pump.
+TEST_F(PumpingFormTest, EachPageTellsItsOwnFindingFirst) {
+  Variant->Systeme->NomFPump.clear();
+  Variant->MainArray()->SubArray(1)->NomFPann.clear();
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  QApplication::processEvents();
+  const QString module = UiText("ChoosePVModule"), pump = UiText("ChoosePump");
+  EXPECT_TRUE(f.ArrayWarning()->text().contains(module)) << f.ArrayWarning()->text().toStdString();
+  EXPECT_FALSE(f.ArrayWarning()->text().contains(pump)) << f.ArrayWarning()->text().toStdString();
+  f.Pages()->setCurrentIndex(ppPump);
+  QApplication::processEvents();
+  EXPECT_TRUE(f.PumpWarning()->text().contains(pump)) << f.PumpWarning()->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 TEST_F(PumpingFormTest, ThePacksOperatingPointIsTheArraysAt1000WAnd50C) {
   TSystemPumpingForm& f = Shown();
   auto* pump = dynamic_cast<TPump*>(Variant->Systeme->Pump.get());

@@ -142,6 +142,7 @@ struct TContentChannel {
   TContentCurveKind Kind = TContentCurveKind::ckCurve;
   TContentLine Line = TContentLine::clSingle;
   int PointStyle = 0;          // point symbol number of the plot engine, 0 for none
+  double PointRadiusMm = 0;    // radius of the channel's point symbols, mm; 0 the plot's own
   uint32_t Color = 0;          // $BBGGRR
   uint32_t NegColor = 0;       // colour of negative values (the plot engine's convention), 0 for the same colour
   bool SecondaryAxis = false;  // ordinates read on the secondary Y axis

@@ -107,8 +107,11 @@ void TCurveSetPlot::DrawChannel(const TContentChannel& ch) {
   const int64_t neg = ch.NegColor == 0 ? kNoSecondColor : static_cast<int64_t>(ch.NegColor);
   const bool secondary = ch.SecondaryAxis && Content.AxisY2.has_value();
   if (secondary) SwapPlotAxes(*this);
+  const double plotRadius = RayonPt;
+  if (ch.PointRadiusMm > 0) RayonPt = ch.PointRadiusMm;
   if (n == 0 && ch.LegendWhenEmpty && !ch.Title.empty()) DrawLabel(slot, kind, fmt, point, ch.Color);
   else DrawValues(slot, kind, fmt, point, ch.Color, neg);
+  RayonPt = plotRadius;
   if (secondary) SwapPlotAxes(*this);
 }
 
@@ -161,7 +164,8 @@ void TCurveSetPlot::ContentObstacles(TFrameObstacles& o, bool aTexts) {
       for (const TContentPoint& p : ch.Points)
         o.Boxes.push_back({p.X - w / 2, ay ? ay->ValLow : 0, p.X + w / 2, p.Y, 0, secondary});
     } else if (ch.Kind == TContentCurveKind::ckPoints || ch.Line == TContentLine::clNone) {
-      for (const TContentPoint& p : ch.Points) o.Boxes.push_back({p.X, p.Y, p.X, p.Y, 1.6 * RayonPt, secondary});
+      const double radius = ch.PointRadiusMm > 0 ? ch.PointRadiusMm : RayonPt;
+      for (const TContentPoint& p : ch.Points) o.Boxes.push_back({p.X, p.Y, p.X, p.Y, 1.6 * radius, secondary});
     } else {
       TFrameObstacles::TPath& path = o.Paths.emplace_back();
       path.Secondary = secondary;

@@ -87,6 +87,7 @@ TCurveSetContent FixedVoltagePlotContent(const TFixedVoltageOptimisation& o, con
     ch.Number = 5;
     ch.Kind = TContentCurveKind::ckPoints;
     ch.Line = TContentLine::clDouble;
+    ch.PointRadiusMm = 0.5;
     ch.Color = kRed;
     ch.Title = std::move(title);
     ch.Points.push_back({x, y});

@@ -313,6 +313,9 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   tErrorRec VerifSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   tErrorRec VerifGridSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   tErrorRec VerifBatterySystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
+  // The pumping check alone, limited to the groups aOptions names (eoParam1 pump and hydraulics, eoParam2 array
+  // and controller, eoParam4 module choice; none named: all), as the pumping system dialog's pages ask it.
+  tErrorRec VerifPumpingSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg);
   tErrorRec VerifLosses(tErrOptions aOptions);
   // A batch line's variant change: the project's variant of that extension is read and taken up whole, with this
   // variant's batch and output file definitions. Nothing for an empty extension or this variant's own.

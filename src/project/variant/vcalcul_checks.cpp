@@ -179,6 +179,12 @@ tErrorRec TVCalcul::VerifBatterySystem(tErrOptions aOptions, TErrorCode aErrCode
   return checks.VerifBatterySystem(aOptions, aErrCodeBeg);
 }
 
+tErrorRec TVCalcul::VerifPumpingSystem(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
+  TVCalculCheckSource source(*this);
+  TVariantChecks checks(source);
+  return checks.VerifPumpingSystem(aOptions, aErrCodeBeg);
+}
+
 tErrorRec TVCalcul::VerifShadings(tErrOptions aOptions, TErrorCode aErrCodeBeg) {
   TVCalculCheckSource source(*this);
   TVariantChecks checks(source);

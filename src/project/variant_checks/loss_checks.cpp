@@ -11,6 +11,7 @@
 #include "project/variant_checks/variant_checks.h"
 #include "util/core/error_messages.h"
 #include "util/core/texts.h"
+#include "util/tags/units_display.h"
 #include "util/text/dates.h"
 #include "util/text/units.h"
 
@@ -31,11 +32,9 @@ std::string SubArrayName(const TSubArray& aSubArray, const char* aTail, const ch
   return T("SubArray", toCapital) + " \"" + aSubArray.Comment + "\"" + aTail + T(aKey, toCapital);
 }
 
-// Power text of the transformer checks: the value in kW, kVA scaled to MW above 1000.
-std::string PowerText(double aKW) {
-  if (aKW >= 1000.0) return Fixed(aKW / 1000.0, aKW >= 10000.0 ? 1 : 2) + " MW";
-  return Fixed(aKW, aKW >= 100.0 ? 0 : 1) + " kW";
-}
+// Power text of the transformer checks: the value (kW) in the display unit chosen once for the power per MV
+// transformer, so that every power of the findings reads in the same unit.
+std::string PowerText(double aKW, const tUnitsAff& aUnit) { return UnitsAffFormat(aKW, aUnit, true); }
 
 // Iron (else resistive) loss fraction of an MV transformer at the reference power per transformer: the array's
 // global one (aSub null) or a sub-array's own. Without a reference power (components not computable), the fraction
@@ -108,6 +107,8 @@ tErrorRec TVariantChecks::VerifTransfos(tErrOptions aOptions) {
   const int32_t nTrf = std::max(a->MVNbTransfos, 1);
   const double pT = pInvAC / nTrf;
   const double gridLim = sys->UsesPowerLimGrid() ? sys->PLimGrid : 1000000.0;
+  tUnitsAff powerUnit;
+  UnitsAffByThresholds(powerUnit, pT, uikW, 10, 100, 1000, 10000, 100000, 1000000);
   // 5. Undersized transformer.
   if (clean()) {
     const double u = 1.0 - p.GetVal(pi_TrfLimUnderSizing, 5) / 100.0;
@@ -150,21 +151,24 @@ tErrorRec TVariantChecks::VerifTransfos(tErrOptions aOptions) {
       if (a->HVTrfDSNomPower < pRef * u) name = T("HVtransfo", toCapital) + ": ";
     }
     if (!name.empty())
-      r.SetError(capped ? efTRF_PnomTrf_LT_GridLim : efTRF_PnomTrf_LT_PNomAC, {}, name, PowerText(pRef) + suffix);
+      r.SetError(capped ? efTRF_PnomTrf_LT_GridLim : efTRF_PnomTrf_LT_PNomAC, {}, name,
+                 PowerText(pRef, powerUnit) + suffix);
   }
   // 6. Oversized transformer.
   if (clean()) {
     const double o = 1.0 + p.GetVal(pi_TrfLimOverSizing, 100) / 100.0;
     if (a->IsMVTransfoDefined() && dataSheets) {
-      if (a->MVTrfDSNomPower > pT * o) r.SetError(efTRF_PnomTrf_GT_PNomAC, {}, T("MVTransfo", toCapital) + ": ", PowerText(pT));
+      if (a->MVTrfDSNomPower > pT * o)
+        r.SetError(efTRF_PnomTrf_GT_PNomAC, {}, T("MVTransfo", toCapital) + ": ", PowerText(pT, powerUnit));
     } else if (mvGlob == 2 && dataSheets) {
       for (int32_t i = 1; i <= a->NSubArrays() && clean(); ++i) {
         const TSubArray& sa = *a->SubArray(i);
         if (sa.IsMVTransfoDefined() && sa.MVTrfDSNomPower > sa.PNomInvAC() * o)
-          r.SetError(efTRF_PnomTrf_GT_PNomAC, {}, SubArrayName(sa, ", ", "MVTransfo") + ": ", PowerText(sa.PNomInvAC()));
+          r.SetError(efTRF_PnomTrf_GT_PNomAC, {}, SubArrayName(sa, ", ", "MVTransfo") + ": ",
+                     PowerText(sa.PNomInvAC(), powerUnit));
       }
     } else if (hv && a->HVTrfDSNomPower > pInvAC * o) {
-      r.SetError(efTRF_PnomTrf_GT_PNomAC, {}, T("HVtransfo", toCapital) + ": ", PowerText(pInvAC));
+      r.SetError(efTRF_PnomTrf_GT_PNomAC, {}, T("HVtransfo", toCapital) + ": ", PowerText(pInvAC, powerUnit));
     }
   }
   // 7 and 8. Iron and resistive loss fractions outside their plausible range. The MV fractions are those the

@@ -108,7 +108,7 @@ std::unique_ptr<TTaggedObject> TSimulPlot::NewInstance() const { return std::mak
 void TSimulPlot::InitInst(int aOptions) {
   TObjPV::InitInst(aOptions);
   PlotType = tPlotType::ptNone;
-  VarAccP = vaHour;
+  VarAccP = vaNone;
   VarX = VarY = VarZ = VarU = viNone;
   UnitX = UnitY = uiNone;
   PlotDefault = pdNone;
@@ -201,6 +201,8 @@ tErrorRec TSimulPlot::Read(TDOSStr& stream) {
   // A nested histogram block needs a target; a plot of another kind gives it up after reading.
   Histo = std::make_unique<THistogramme>(0.0, 0.0, 1);
   tErrorRec rec = TObjPV::Read(stream);
+  // The end of a list: no plot was read.
+  if (rec.ErrCode == ewIOF_EndOfList) return rec;
   // Dates from a file follow the simulation period (the user's fixing is not stored).
   DateDebP.Second = 0;
   DateFinP.Second = 0;
@@ -553,6 +555,7 @@ void TSimulPlot::SetDefaultBins(tPlotDefault aValue, const TSimulPlotContext& aC
       BinDeb = RoundToMultiple(u / 3, u < 100 ? 10 : 50);
       NValRes = 250;
       BinLarg = NiceStep(u / 250, 2, 2.5, 5, 10);
+      // An array without a nominal voltage yet would give bins of no width, which no value can fall in.
       if (!(BinLarg > 0)) BinLarg = 1;
       break;
     }
@@ -628,40 +631,69 @@ double TSimulPlot::ValueOf(TVarSimulList& aList, TVarSimul* aVar, tUnitIdent aUn
   return aVar->ValueN(no, VarAccP, aUnit, 1.0);
 }
 
-tErrorRec TSimulPlot::AccumValues(TVarSimulList& aList) {
+tErrorRec TSimulPlot::NoRoomFor(std::initializer_list<const std::vector<double>*> aNeeded) const {
   tErrorRec rec;
-  const TDate& d = aList.DateSim;
-  if (CompareTDate(d, DateDebP, 5) < 0 || CompareTDate(d, DateFinP, 5) > 0) return rec;
-  if (!(VarAccP == vaHour || (VarAccP == vaDay && aList.DayEnd))) return rec;
-  if (IsValueStep(PlotType)) {
-    const size_t n = static_cast<size_t>(std::max<int>(NValAcc, 0));
-    const size_t cap = PlotType == ptTimeEvol ? ValY.size() : std::min(ValX.size(), ValY.size());
-    if (n >= cap || n >= static_cast<size_t>(std::max<int>(NValRes, 0))) {
-      rec.SetError(efSIM_InitSimulData, {}, "plot \"" + Comment + "\"", "more values than reserved");
-      return rec;
-    }
-    if (PlotType == ptTimeEvol) {
-      ValY[n] = ValueOf(aList, fY, UnitY);
-    } else if (PlotType == ptScatter) {
-      ValX[n] = ValueOf(aList, fX, UnitX);
-      ValY[n] = ValueOf(aList, fY, UnitY);
-    } else {
-      ValX[n] = ValueOf(aList, fX, UnitX);
-      ValY[n] = ValueOf(aList, fY, UnitY);
-      ValZ[n] = ValueOf(aList, fZ, UnitY);
-      ValU[n] = ValueOf(aList, fU, UnitY);
-    }
-    ++NValAcc;
-  } else if (IsHistogram() && Histo) {
-    const double x = ValueOf(aList, fX, UnitX);
-    const double w = fY != nullptr ? ValueOf(aList, fY, UnitY) : 1.0;
-    if (!std::isfinite(x) || !std::isfinite(w)) {
-      WriteLogMsg("Not a number", "TSimulPlot", "AccumHistoValues", ltErr);
-      return rec;
-    }
-    if (x > SeuilAcc) Histo->Accumule(x, w, 0);
-  }
+  const size_t n = static_cast<size_t>(std::max<int>(NValAcc, 0));
+  bool full = n >= static_cast<size_t>(std::max<int>(NValRes, 0));
+  for (const std::vector<double>* v : aNeeded) full = full || n >= v->size();
+  if (full) rec.SetError(efSIM_InitSimulData, {}, "plot \"" + Comment + "\"", "more values than reserved");
   return rec;
+}
+
+tErrorRec TSimulPlot::AccumTimeEvolValues(TVarSimulList& aList) {
+  tErrorRec rec = NoRoomFor({&ValY});
+  if (rec.HasErrorOrWarning()) return rec;
+  const size_t n = static_cast<size_t>(NValAcc);
+  ValY[n] = ValueOf(aList, fY, UnitY);
+  ++NValAcc;
+  return rec;
+}
+
+tErrorRec TSimulPlot::AccumScatterValues(TVarSimulList& aList) {
+  tErrorRec rec = NoRoomFor({&ValX, &ValY});
+  if (rec.HasErrorOrWarning()) return rec;
+  const size_t n = static_cast<size_t>(NValAcc);
+  ValX[n] = ValueOf(aList, fX, UnitX);
+  ValY[n] = ValueOf(aList, fY, UnitY);
+  ++NValAcc;
+  return rec;
+}
+
+tErrorRec TSimulPlot::AccumVarNormValues(TVarSimulList& aList) {
+  tErrorRec rec = NoRoomFor({&ValX, &ValY, &ValZ, &ValU});
+  if (rec.HasErrorOrWarning()) return rec;
+  const size_t n = static_cast<size_t>(NValAcc);
+  ValX[n] = ValueOf(aList, fX, UnitX);
+  ValY[n] = ValueOf(aList, fY, UnitY);
+  ValZ[n] = ValueOf(aList, fZ, UnitY);
+  ValU[n] = ValueOf(aList, fU, UnitY);
+  ++NValAcc;
+  return rec;
+}
+
+void TSimulPlot::AccumHistoValues(TVarSimulList& aList) {
+  if (!Histo) return;
+  const double x = ValueOf(aList, fX, UnitX);
+  const double w = fY != nullptr ? ValueOf(aList, fY, UnitY) : 1.0;
+  if (!std::isfinite(x) || !std::isfinite(w)) {
+    WriteLogMsg("Not a number", "TSimulPlot", "AccumHistoValues", ltErr);
+    return;
+  }
+  if (x > SeuilAcc) Histo->Accumule(x, w, 0);
+}
+
+tErrorRec TSimulPlot::AccumValues(TVarSimulList& aList) {
+  const TDate& d = aList.DateSim;
+  if (CompareTDate(d, DateDebP, 5) < 0 || CompareTDate(d, DateFinP, 5) > 0) return {};
+  if (!(VarAccP == vaHour || (VarAccP == vaDay && aList.DayEnd))) return {};
+  switch (PlotType) {
+    case ptTimeEvol: return AccumTimeEvolValues(aList);
+    case ptScatter: return AccumScatterValues(aList);
+    case ptVarNorm: return AccumVarNormValues(aList);
+    case ptHisto:
+    case ptHistoClass: AccumHistoValues(aList); return {};
+    default: return {};
+  }
 }
 
 // ---- Predefined sets ----

@@ -10,6 +10,7 @@
 // Bits of the inherited Calcul set: bit 0 the values belong to the last successful run; bits 1 to 4 the system
 // kinds (grid, DC grid, stand-alone, pumping) a predefined plot applies to.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,9 @@ class TSimulPlot : public TObjPV {
   std::string DisplayStr(int aOptions) const;
 
   // ---- Variables and units ----
+  TVarIdent GetVarX() const { return VarX; }
+  TVarIdent GetVarY() const { return VarY; }
+  tUnitIdent GetXUnit() const { return UnitX; }
   void SetVarX(TVarIdent aVar);
   void SetVarY(TVarIdent aVar);
   TUnitIdentSet PossibleXUnits() const;
@@ -127,13 +131,22 @@ class TSimulPlot : public TObjPV {
   void SetDefaultBins(tPlotDefault aValue, const TSimulPlotContext& aCtx);
   // Before a run: the dates clipped to the simulation, the values reserved and the run's variables bound.
   void InitForSimul(TVarSimulList& aList, const TSimulPlotContext& aCtx, const TDate& aBeg, const TDate& aEnd);
-  // The values of the current step of aList (after the hour's accumulation). An error when a value would go
-  // beyond what was reserved.
+  // The values of the current step of aList (after the hour's accumulation), by the plot's kind through one of
+  // the four below. An error when a value would go beyond what was reserved.
   tErrorRec AccumValues(TVarSimulList& aList);
+  // One value of each variable of the kind at place NValAcc, then NValAcc + 1.
+  tErrorRec AccumTimeEvolValues(TVarSimulList& aList);
+  tErrorRec AccumScatterValues(TVarSimulList& aList);
+  tErrorRec AccumVarNormValues(TVarSimulList& aList);
+  // The X value counted in the histogram with the Y value (1 without a Y variable) as its weight, when above
+  // the threshold; a value that is not a number is logged and skipped.
+  void AccumHistoValues(TVarSimulList& aList);
 
   // ---- Fields ----
   tPlotType PlotType = tPlotType::ptNone;
-  tVarAcc VarAccP = vaHour;
+  // No step until the plot is defined: a zero step is not written, so a stored plot without one (a loss diagram)
+  // must read back as none. A user plot takes its hourly step where the plot dialog makes it.
+  tVarAcc VarAccP = vaNone;
   TVarIdent VarX = viNone, VarY = viNone, VarZ = viNone, VarU = viNone;
   tUnitIdent UnitX = uiNone, UnitY = uiNone;
   tPlotDefault PlotDefault = tPlotDefault::pdNone;
@@ -153,6 +166,8 @@ class TSimulPlot : public TObjPV {
     return i >= 1 && i <= static_cast<int>(v.size()) ? v[static_cast<size_t>(i - 1)] : 0.0;
   }
   double ValueOf(TVarSimulList& aList, TVarSimul* aVar, tUnitIdent aUnit) const;
+  // The error of a step that finds the reserved values full (aNeeded: the arrays the kind fills).
+  tErrorRec NoRoomFor(std::initializer_list<const std::vector<double>*> aNeeded) const;
   // The variable a legacy index of an untagged file stands for; aKeep when none.
   TVarIdent LegacyVariable(int aOldIndex, TVarIdent aKeep) const;
   TVarSimul* fX = nullptr;

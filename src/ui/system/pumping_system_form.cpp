@@ -620,9 +620,8 @@ void TSystemPumpingForm::ShowPumpPage() {
   fIVMatch->setVisible(IVMatchOffered());
   ShowHydroTool();
   // The pump's own group first; when it says nothing of weight, the whole pumping check.
-  const tErrOptions pumpGroup = tErrOptions::FromBits(4098);
-  tErrorRec check = fVariant.VerifSystem(pumpGroup, ecNone);
-  if (check.GetSeverity() < esWellDef) check = fVariant.VerifSystem({eoDialog}, ecNone);
+  tErrorRec check = fVariant.VerifPumpingSystem({eoDialog, eoParam1}, ecNone);
+  if (check.GetSeverity() < esWellDef) check = fVariant.VerifPumpingSystem({eoDialog}, ecNone);
   ShowCheck(fPumpWarning, QString::fromStdString(check.EMessage), check, "#F8E8DE");
 }
 
@@ -694,10 +693,12 @@ void TSystemPumpingForm::ShowSubArrayPage() {
   ShowArrayFigures(valid, onPower || onArea);
   fIVMatchArray->setVisible(IVMatchOffered());
   ShowArrayRequirements(valid, onPower || onArea);
-  // The first check of weight (fatal or blocking) of the array and controller, the whole system, the hydraulic
-  // circuit; else the first warning of the first two.
-  const tErrorRec checks[3] = {fVariant.VerifSystem(tErrOptions::FromBits(24578), ecNone),
-                               fVariant.VerifSystem(tErrOptions::FromBits(2), ecNone), fSys.VerifHydroCircuit({}, ecNone)};
+  // The first check of weight (fatal or blocking) of the module just chosen, the array and controller, the whole
+  // system, the hydraulic circuit; else the first warning of the first three.
+  const tErrorRec checks[4] = {
+      s == fModuleRow.Product ? fVariant.VerifPumpingSystem({eoDialog, eoParam4}, ecNone) : tErrorRec{},
+      fVariant.VerifPumpingSystem({eoDialog, eoParam2, eoParam3}, ecNone),
+      fVariant.VerifPumpingSystem({eoDialog}, ecNone), fSys.VerifHydroCircuit({}, ecNone)};
   tErrorRec shown;
   for (const tErrorRec& c : checks)
     if (c.GetSeverity() == esFatal || c.GetSeverity() == esBlocking) {
@@ -705,7 +706,7 @@ void TSystemPumpingForm::ShowSubArrayPage() {
       break;
     }
   if (shown.EMessage.empty())
-    for (int k = 0; k < 2; ++k)
+    for (int k = 0; k < 3; ++k)
       if (checks[k].GetSeverity() == esWarning) {
         shown = checks[k];
         break;

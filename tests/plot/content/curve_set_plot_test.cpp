@@ -144,6 +144,34 @@ TEST_F(CurveSetPlotTest, ColumnLinesApartFromTheLegend) {
   }
 }
 
+// A channel with its own point radius draws its points that size; the others keep the plot's.
+TEST_F(CurveSetPlotTest, AChannelsOwnPointRadius) {
+  const auto widths = [](double aRadius) {
+    TCurveSetContent c = SampleContent();
+    c.Marks.clear();
+    c.Channels[1].PointRadiusMm = aRadius;
+    TContentChannel& other = c.Channels.emplace_back();
+    other.Number = 3;
+    other.Kind = TContentCurveKind::ckPoints;
+    other.PointStyle = 1;
+    other.Points = {{4, 4}};
+    TRecordingCanvas canvas(640, 480);
+    TCurveSetPlot plot(std::move(c));
+    plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot.Paint();
+    std::vector<int> w;
+    for (const auto* e : canvas.OfKind(TRecordedKind::rkEllipse)) w.push_back(e->Points[1].X - e->Points[0].X);
+    return w;
+  };
+  const std::vector<int> plots = widths(0), small = widths(0.5);
+  ASSERT_EQ(plots.size(), 3u);
+  ASSERT_EQ(small.size(), 3u);
+  EXPECT_LT(small[0], plots[0]);
+  EXPECT_LT(small[1], plots[1]);
+  EXPECT_EQ(small[2], plots[2]);  // the other channel keeps the plot's radius
+  EXPECT_LE(small[0] * 3, plots[0] + 2);  // 0.5 mm against the plot's 2 mm
+}
+
 TEST_F(CurveSetPlotTest, SecondaryAxis) {
   TCurveSetContent c = SampleContent();
   c.AxisY2 = TContentAxis{"Power [W]", 0, 400, 100, 1, true};

@@ -50,6 +50,9 @@ TEST(FixedVoltagePlot, YearCurveSampledOverTheVoltageRange) {
   EXPECT_EQ(mpp->Points[0].X, 305);
   EXPECT_EQ(mpp->Title, T("AverMppOperXX", {PercentStr(5, 0, 1)}));
   EXPECT_EQ(pOper, -1);
+  // Small points, the curves' optima being dots of 0.8.
+  EXPECT_EQ(mpp->Kind, TContentCurveKind::ckPoints);
+  EXPECT_DOUBLE_EQ(mpp->PointRadiusMm, 0.5);
 }
 
 // Each curve's optimum is a dot in its curve's colour; a curve without optimum leaves the percentage written last.
@@ -85,6 +88,7 @@ TEST(FixedVoltagePlot, ChannelsOfTheSeasonsAndTheWiring) {
   // 330 V on the curve after wiring: 0.9 x (1000 - 30^2 / 20) = 859.5 W, a loss of 4.5 %.
   EXPECT_NEAR(pOper, 859.5, 1);
   EXPECT_EQ(c.Channels.back().Title, T("ChoosenOperVoltageXX", {PercentStr(100 - pOper / 9, 0, 1)}));
+  EXPECT_DOUBLE_EQ(c.Channels.back().PointRadiusMm, 0.5);
 
   TFixedVoltagePlotOptions seasons;
   seasons.ShowSeason = {false, true, true};

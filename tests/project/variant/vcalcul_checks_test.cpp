@@ -936,6 +936,29 @@ TEST(VariantInputChecks, PumpingArrayAgainstThePump) {
   }
 }
 
+// Two strings of two modules (75 V, 19.6 A at 50 C) on a pump working at 75 V, the array matching the pump, and a
+// buffer pack of aVoltageRatio times the pump's voltage with aNParall batteries of 100 Ah in parallel.
+void BufferPack(PumpingFixture& f, double aVoltageRatio, int aNParall) {
+  f.Pump().UNom_Oper = 2 * f.sa->PVModule->VMppOper;
+  // On the battery's voltage: a pump given by its current-voltage curves.
+  f.Pump().PumpModel = pmFP_IUCurves_ParamH;
+  TSysteme& sys = *f.v->Systeme;
+  auto batt = DemoComponent(pvBattery, "DataRO/Demo/Batteries/Tarvik_DemoLFP51_2V100Ah.BTR");
+  auto* b = dynamic_cast<TBattery*>(batt.get());
+  ASSERT_NE(b, nullptr);
+  const double uNom = f.Pump().UElecNom();
+  ASSERT_GT(uNom, 1.1);
+  // A pack voltage of the ratio, the battery's cells in series chosen for it.
+  const double vCell = b->VNomBattTechn(b->BattTechnol) / b->NCellSerieTot();
+  b->NCellSerie = std::max(1, static_cast<int>(std::lround(aVoltageRatio * uNom / vCell)));
+  b->NBlockSerie = 1;
+  sys.Batterie = std::move(batt);
+  sys.NomFBattery = "Tarvik_DemoLFP51_2V100Ah.BTR";
+  sys.NBattSerie = 1;
+  sys.NBattParall = static_cast<int16_t>(aNParall);
+  sys.SetBit(kSysBitBattery, true);
+}
+
 TEST(VariantInputChecks, PumpingStrategyAgainstThePump) {
   // An AC motor needs an inverter among the controllers: a strategy that the system's own check of the choice lets
   // pass (a DC converter's cascade), then a controller with an inverter.
@@ -965,26 +988,8 @@ TEST(VariantInputChecks, PumpingStrategyAgainstThePump) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // Two strings of two modules (75 V, 19.6 A at 50 C) on a pump working at 75 V: the array matches the pump.
     PumpingFixture f(2, 2, rpBatteryBuff);
-    f.Pump().UNom_Oper = 2 * f.sa->PVModule->VMppOper;
-    // On the battery's voltage: a pump given by its current-voltage curves.
-    f.Pump().PumpModel = pmFP_IUCurves_ParamH;
-    TSysteme& sys = *f.v->Systeme;
-    auto batt = DemoComponent(pvBattery, "DataRO/Demo/Batteries/Tarvik_DemoLFP51_2V100Ah.BTR");
-    auto* b = dynamic_cast<TBattery*>(batt.get());
-    ASSERT_NE(b, nullptr);
-    const double uNom = f.Pump().UElecNom();
-    ASSERT_GT(uNom, 1.1);
-    // A pack voltage of the ratio, the battery's cells in series chosen for it.
-    const double vCell = b->VNomBattTechn(b->BattTechnol) / b->NCellSerieTot();
-    b->NCellSerie = std::max(1, static_cast<int>(std::lround(c.packVoltageRatio * uNom / vCell)));
-    b->NBlockSerie = 1;
-    sys.Batterie = std::move(batt);
-    sys.NomFBattery = "Tarvik_DemoLFP51_2V100Ah.BTR";
-    sys.NBattSerie = 1;
-    sys.NBattParall = static_cast<int16_t>(c.nBattParall);
-    sys.SetBit(kSysBitBattery, true);
+    BufferPack(f, c.packVoltageRatio, c.nBattParall);
     Checks k(*f.v);
     const tErrorRec r = k.checks.VerifPumpingSystem({}, ecNone);
     EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
@@ -1018,6 +1023,22 @@ TEST(VariantInputChecks, PumpingStrategyAgainstThePump) {
     Checks k(*f.v);
     EXPECT_EQ(k.checks.VerifPumpingSystem({}, ecNone).ErrCode, efPCL_PumpWithoutIVCurve);
   }
+}
+
+// The pumping dialog's pages check their own groups: the array page reads no strategy (no pack sizing) and says
+// nothing of the pump; the pump page says what the pump lacks. The whole check, and the system's, find both.
+TEST(VariantInputChecks, PumpingDialogPagesCheckTheirOwnGroups) {
+  PumpingFixture f(2, 2, rpBatteryBuff);
+  BufferPack(f, 1.0, 1);  // 4.8 hours of the array's short-circuit current
+  const tErrOptions arrayPage{eoDialog, eoParam2, eoParam3}, pumpPage{eoDialog, eoParam1};
+  EXPECT_EQ(f.v->VerifPumpingSystem({eoDialog}, ecNone).ErrCode, ewSYP_BattSizingLow);
+  EXPECT_EQ(f.v->VerifSystem({eoDialog}, ecNone).ErrCode, ewSYP_BattSizingLow);
+  EXPECT_EQ(f.v->VerifPumpingSystem(pumpPage, ecNone).ErrCode, ecNone);
+  EXPECT_EQ(f.v->VerifPumpingSystem(arrayPage, ecNone).ErrCode, ecNone);
+  f.v->Systeme->NomFPump.clear();
+  EXPECT_EQ(f.v->VerifPumpingSystem(pumpPage, ecNone).ErrCode, ebSYP_PumpNotDefined);
+  EXPECT_EQ(f.v->VerifPumpingSystem(arrayPage, ecNone).ErrCode, ecNone);
+  EXPECT_EQ(f.v->VerifSystem({}, ecNone).ErrCode, ebSYP_PumpNotDefined);
 }
 
 TEST(VariantInputChecks, StaticLevelOfTheWellAgainstThePump) {
@@ -1256,6 +1277,49 @@ class ScopedTexts {
   std::unique_ptr<TTexts> fSaved;
   TRuntimeEnv fSavedEnv;
 };
+
+// The transformers' powers in the findings read in the unit chosen for the inverters' power per MV transformer:
+// 1000 kW gives MW with two decimals, 500 kW kW without decimals; the compared power of an oversized one too.
+TEST(VariantInputChecks, TransformerPowersInTheUnitOfThePowerPerTransformer) {
+  const ScopedTexts texts;
+  (void)GlobalTexts->ReadText(
+      "Err;TransfoPowerLTInverterXX;below the inverters' {1}\n"
+      "Err;TransfoPowerLTGridLimXX;below the grid limit {1}\n"
+      "Err;TransfoPowerGTInverterXX;above the inverters' {1}\n"
+      "Err;MVTransfo;MV transformer\n"
+      "Err;Transfo;transformer\n");
+  // The message builder ends the text with a blank.
+  struct Case {
+    const char* name;
+    double trfKVA;
+    int nTrf;
+    double pLimGrid;  // kW, 0: none
+    TErrorCode expected;
+    const char* message;
+  } const cases[] = {
+      {"limited to 800 kW", 700, 1, 800, efTRF_PnomTrf_LT_GridLim, "MV transformer: \r\nbelow the grid limit 0.80 MW "},
+      {"below 1000 kW", 700, 1, 0, efTRF_PnomTrf_LT_PNomAC, "MV transformer: \r\nbelow the inverters' 1.00 MW "},
+      {"above twice 1000 kW", 2100, 1, 0, efTRF_PnomTrf_GT_PNomAC, "MV transformer: \r\nabove the inverters' 1.00 MW "},
+      {"two below 500 kW each", 300, 2, 0, efTRF_PnomTrf_LT_PNomAC,
+       "MV transformer: \r\nbelow the inverters' 500 kW/ Transformer:  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto v = GridVariant();
+    TSubArray* sa = AddSubArray(*v, 20, 100, 500, 10, 100);  // 1000 kWp on 10 x 100 kW
+    sa->RSCablagePC = 1.5;
+    GlobalMVTransfo(*v, c.trfKVA, 0.001 * c.trfKVA, 0.01 * c.trfKVA);
+    v->MainArray()->MVNbTransfos = c.nTrf;
+    if (c.pLimGrid > 0) {
+      v->Systeme->SetBit(kSysBitPowerLimGrid, true);
+      v->Systeme->PLimGrid = c.pLimGrid;
+    }
+    Checks k(*v);
+    const tErrorRec r = k.checks.VerifLosses({});
+    EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
+    EXPECT_EQ(r.EMessage, c.message);
+  }
+}
 
 // A stand-alone system read through a source of its own: one sub-array of 100 W modules with a charge controller
 // delivering 10 A, an array that belongs to no variant (so the sub-array's own stand-alone checks stay quiet and

@@ -249,6 +249,66 @@ TEST(SimulPlot, HistogramCountsOnlyValuesAboveItsThreshold) {
   EXPECT_NEAR(p.Histo->SumBins(), 26, 1e-9);
 }
 
+// An hourly scatter takes both values of every hour until its reserved values are full; a plot without a step
+// collects nothing.
+TEST(SimulPlot, ScatterCollectsEveryHourUpToWhatItReserved) {
+  TTwoDays d;
+  TSimulPlot p;
+  p.PlotType = ptScatter;
+  p.VarAccP = vaHour;
+  p.VarX = viGlobHor;
+  p.UnitX = uiW_m2;
+  p.VarY = viGlobHor;
+  p.UnitY = uikWh_m2;
+  p.DateDebP = TDate{23, 1, 1, 0, 0, 0};
+  p.DateFinP = TDate{23, 1, 2, 23, 0, 0};
+  d.Run(p);
+  ASSERT_EQ(p.NValRes, 48);
+  ASSERT_EQ(p.NValAcc, 48);
+  // Value 40 is hour 15 of the second day: 150 W/m2, 0.15 kWh/m2.
+  EXPECT_NEAR(p.GetXVal(40), 150, 1e-6);
+  EXPECT_NEAR(p.GetYVal(40), 0.15, 1e-6);
+  // One step more than the run reserved is an error and stores nothing.
+  EXPECT_TRUE(p.AccumValues(d.List).HasErrorOrWarning());
+  EXPECT_EQ(p.NValAcc, 48);
+  EXPECT_TRUE(p.AccumScatterValues(d.List).HasErrorOrWarning());
+  TSimulPlot none;
+  none.PlotType = ptTimeEvol;
+  none.VarY = viGlobHor;
+  none.DateDebP = p.DateDebP;
+  none.DateFinP = p.DateFinP;
+  ASSERT_EQ(none.VarAccP, vaNone);
+  d.Run(none);
+  EXPECT_EQ(none.NValAcc, 0);
+}
+
+// A step of none is not written: a plot without one (a loss diagram) reads back without one, while a plot
+// written with the hourly step (as every plot was, the loss diagram too) reads back hourly.
+TEST(SimulPlot, AStoredPlotWithoutStepReadsBackWithout) {
+  TSimulPlot loss;
+  loss.SetDefaultPlot(pdLossDiagr, Grid());
+  ASSERT_EQ(loss.PlotDefault, pdLossDiagr);
+  auto out = TDOSStr::FromString({}, dosCreate);
+  loss.Write(*out);
+  std::string text = out->Text();
+  EXPECT_EQ(text.find("VarAccP"), std::string::npos) << text;
+  TSimulPlot back;
+  auto in = TDOSStr::FromString(text);
+  ASSERT_FALSE(back.Read(*in).HasFatalError());
+  EXPECT_EQ(back.PlotDefault, pdLossDiagr);
+  EXPECT_EQ(back.VarAccP, vaNone);
+  // The same plot as written before, with its hourly step.
+  const size_t at = text.find("PlotDefault=");
+  ASSERT_NE(at, std::string::npos);
+  const std::string indent = text.substr(text.rfind('\n', at) + 1, at - text.rfind('\n', at) - 1);
+  text.insert(at - indent.size(), indent + "VarAccP=Hour\r\n");
+  TSimulPlot older;
+  auto in2 = TDOSStr::FromString(text);
+  ASSERT_FALSE(older.Read(*in2).HasFatalError());
+  EXPECT_EQ(older.VarAccP, vaHour) << text;
+  EXPECT_EQ(older.PlotDefault, pdLossDiagr);
+}
+
 TEST(SimulPlot, StoredFormKeepsTheDefinitionAndTheValues) {
   TSimulPlot a;
   a.Comment = "Daily global";
@@ -276,8 +336,9 @@ TEST(SimulPlot, StoredFormKeepsTheDefinitionAndTheValues) {
   EXPECT_EQ(b.Comment, a.Comment);
   EXPECT_EQ(b.PlotType, ptScatter);
   EXPECT_EQ(b.VarAccP, vaDay);
-  EXPECT_EQ(b.VarY, viE_Grid);
-  EXPECT_EQ(b.UnitX, uikWh_m2_d);
+  EXPECT_EQ(b.GetVarY(), viE_Grid);
+  EXPECT_EQ(b.GetVarX(), viGlobInc);
+  EXPECT_EQ(b.GetXUnit(), uikWh_m2_d);
   EXPECT_EQ(b.NValAcc, 2);
   ASSERT_EQ(b.ValY.size(), 2u);
   EXPECT_NEAR(b.GetYVal(1), 40.125, 1e-9);
