@@ -21,6 +21,7 @@
 #include "ui/framework/column_list_box.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui_test_app.h"
+#include "user_actions.h"
 
 namespace tarvik::ui {
 namespace {
@@ -46,6 +47,22 @@ int SiteChoiceRowObject(QTreeView* aView, int aRow) { return aView->model()->ind
 
 constexpr int kSiteToolMode = 327;     // the databases tool on sites: object, New, Open, Delete, search
 constexpr int kProjectClientMode = 591;  // the client of a project: object, New, Open, OK, Delete, deselect
+
+// New on a list of a kind no object is made of tells the user so, and gives no object.
+TEST(SiteContactChoiceTest, NewOfAKindThatCannotBeMadeSaysSo) {
+  tarvik_testing::EnsureUiApp();
+  TListeObjetsPV list(nullptr, 0, 1, pvPrices);
+  TChoixObjetPVForm form(nullptr, list, kSiteToolMode);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  tarvik_testing::TRecordedBoxes boxes;
+  ASSERT_TRUE(form.NewBtn()->isVisible());
+  QTest::mouseClick(form.NewBtn(), Qt::LeftButton);
+  EXPECT_EQ(form.result(), mrNewObject);
+  EXPECT_EQ(list.ObjetPVL, nullptr);
+  EXPECT_EQ(boxes.Texts, (std::vector<std::string>{"ObjPVType = Prices not supported"}));
+  EXPECT_EQ(boxes.Captions, (std::vector<std::string>{"CreateObjPV"}));
+}
 
 TEST(SiteContactChoiceTest, ACountryChosenListsItsTownsAndThePickedSiteIsLoaded) {
   tarvik_testing::EnsureUiApp();

@@ -362,6 +362,8 @@ std::string TProjet::Folder() const {
   return WorkspaceFolderOfFile(NomF.empty() ? std::string("x.PRJ") : NomF);
 }
 
+// The count of the listing that DeleteVCalcul moves and the variant dialogs show (ProjectVariantFiles without the
+// names that are no variants): ProjectVariantCount would also count a backup "P.VC0.bak" that ".V*" takes.
 int TProjet::CountVCalcul() const {
   return static_cast<int>(ListVariantFiles(Folder(), NomF, kVariantCalc | kVariantMeas).size());
 }
@@ -385,10 +387,12 @@ int TProjet::CopyVariantsFrom(const std::string& AProjectName) {
   if (!src.has_parent_path()) src = fs::path(Folder()) / src;
   int n = 0;
   for (const std::string& f : ListVariantFiles(src.parent_path().string(), src.filename().string(), kVariantCalc)) {
-    const std::string ext = fs::path(f).extension().string();
-    const std::string target = NextFreeVariantFile(Folder(), ChangeExtensionFich(NomF, ext));
-    if (target.empty()) continue;
-    if (CopieFich(f, target, true) == 0) ++n;
+    std::string name = ChangeExtensionFich(NomF, fs::path(f).extension().string());
+    // A name taken here steps its last character only, "0" .. "9", "A" .. "Z": a copy keeps the letters of its
+    // source's extension. None left free: that variant is not copied.
+    if (FichExiste(AddChemin(Folder(), name))) name = GetNextFreeFileName(Folder(), name, 2, 1);
+    if (name.empty()) continue;
+    if (CopieFich(f, AddChemin(Folder(), name), true) == 0) ++n;
   }
   return n;
 }

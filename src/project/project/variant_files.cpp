@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/environment/workspace.h"
 #include "project/system/system.h"
 #include "util/core/global_vars.h"
+#include "util/files/directory.h"
 #include "util/files/dos_str.h"
 #include "util/text/string_utils.h"
 
@@ -48,18 +50,37 @@ int VariantIndexFromName(const std::string& aFileName) {
 
 std::vector<std::string> ListVariantFiles(const std::string& aFolder, const std::string& aProjectFile, int aKinds) {
   std::vector<std::string> out;
-  if (aFolder.empty() || aProjectFile.empty()) return out;
-  const std::string stem = Upper(fs::path(aProjectFile).stem().string());
+  if (aFolder.empty() || aProjectFile.empty() || (aKinds & (kVariantCalc | kVariantMeas)) == 0) return out;
+  const std::string name = fs::path(aProjectFile).filename().string();
+  const bool calc = (aKinds & kVariantCalc) != 0;
+  const bool meas = (aKinds & kVariantMeas) != 0;
+  // A name the ".V*" mask also takes (a backup "P.VC0.bak", a "P.VIEW") is no variant: the variant code numbers
+  // VC0 .. VZZ only, and reading such a file as one would show a stray copy as a variant of the project.
+  const auto isVariant = [calc, meas](const std::string& aFile) {
+    if (VariantIndexFromName(aFile) >= 0) return calc;
+    const std::string ext = Upper(fs::path(aFile).extension().string());
+    return meas && ext.size() == 4 && ext.compare(1, 2, "CM") == 0 && Base36(ext[3]) >= 0;
+  };
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(aFolder, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
-    const fs::path p = entry.path();
-    if (Upper(p.stem().string()) != stem) continue;
-    const std::string ext = Upper(p.extension().string());
-    const bool calc = (aKinds & kVariantCalc) && VariantIndexFromName(p.filename().string()) >= 0;
-    const bool meas = (aKinds & kVariantMeas) && ext.size() == 4 && ext.compare(1, 2, "CM") == 0 && Base36(ext[3]) >= 0;
-    if (calc || meas) out.push_back(p.string());
+  if (fs::exists(fs::path(aFolder) / name, ec)) {
+    const std::unique_ptr<TDirectory> dir = calc && meas ? ProjectVariantFiles(aFolder, name)
+                                            : calc       ? ProjectCalcVariantFiles(aFolder, name)
+                                                         : ProjectComparisonFiles(aFolder, name);
+    for (int i = 1; dir && i <= dir->Count(); ++i) {
+      const TFichDir& e = *dir->FichDir(i);
+      if (isVariant(e.NomF)) out.push_back((fs::path(e.Path.empty() ? dir->Chemin : e.Path) / e.NomF).string());
+    }
+  } else {
+    // Without their project file the workspace's lists hold none; the files of that name are listed all the same,
+    // because a save under a new name must find the stray variants it would replace there.
+    const std::string stem = Upper(fs::path(name).stem().string());
+    for (const auto& entry : fs::directory_iterator(aFolder, ec)) {
+      if (!entry.is_regular_file(ec)) continue;
+      const fs::path p = entry.path();
+      if (Upper(p.stem().string()) == stem && isVariant(p.filename().string())) out.push_back(p.string());
+    }
   }
+  // In the order of their extensions (CM0 < VC0 < VC9 < VCA < VCZ < VD0), which the sessions number variants by.
   std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
     return Upper(fs::path(a).extension().string()) < Upper(fs::path(b).extension().string());
   });
@@ -69,25 +90,20 @@ std::vector<std::string> ListVariantFiles(const std::string& aFolder, const std:
 std::string NextFreeVariantFile(const std::string& aFolder, const std::string& aFileName) {
   const fs::path base = fs::path(aFolder) / aFileName;
   std::error_code ec;
-  if (!fs::exists(base, ec)) return base.string();
-  int i = VariantIndexFromName(aFileName);
-  if (i < 0) {
-    // A measured-data variant: the extensions CM0 to CMZ.
+  if (fs::exists(base, ec)) {
+    const bool calc = VariantIndexFromName(aFileName) >= 0;
     const std::string ext = Upper(base.extension().string());
-    if (ext.size() != 4 || ext.compare(1, 2, "CM") != 0 || Base36(ext[3]) < 0) return {};
-    for (int d = Base36(ext[3]) + 1; d < 36; ++d) {
-      fs::path candidate = base;
-      candidate.replace_extension(std::string(".CM") + kDigits[static_cast<size_t>(d)]);
-      if (!fs::exists(candidate, ec)) return candidate.string();
-    }
-    return {};
+    const bool meas = ext.size() == 4 && ext.compare(1, 2, "CM") == 0 && Base36(ext[3]) >= 0;
+    if (!calc && !meas) return {};
+    // Calculation variants step the last character with a carry into the one before (after VCZ comes VD0);
+    // measured-data comparisons have the one character, CM0 .. CMZ, and end there.
+    const std::string next = GetNextFreeFileName(aFolder, aFileName, calc ? 6 : 2, 1);
+    // Past VZZ the carry leaves the variant names: no name is free then.
+    if (next.empty() || (calc ? VariantIndexFromName(next) < 0 : Upper(next).compare(next.size() - 3, 2, "CM") != 0))
+      return {};
+    return (fs::path(aFolder) / next).string();
   }
-  for (++i; i < 36 * 24; ++i) {
-    fs::path candidate = base;
-    candidate.replace_extension("." + VariantExtension(i));
-    if (!fs::exists(candidate, ec)) return candidate.string();
-  }
-  return {};
+  return base.string();
 }
 
 bool ReadVariantSystem(const std::string& aPath, TSysteme& sys) {

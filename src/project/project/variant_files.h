@@ -20,10 +20,12 @@ std::string VariantExtension(int aIndex);
 // the name is no variant name.
 int VariantIndexFromName(const std::string& aFileName);
 // Full paths of the project's variant files of the kinds asked (bits kVariantCalc, kVariantMeas), ordered by
-// extension (VC0 < VC9 < VCA < VCZ < VD0). aProjectFile is the project's file name (with or without folder).
+// extension (VC0 < VC9 < VCA < VCZ < VD0): the workspace's variant lists (ProjectVariantFiles ...) without the
+// names that are no variant names. aProjectFile is the project's file name (with or without folder).
 std::vector<std::string> ListVariantFiles(const std::string& aFolder, const std::string& aProjectFile, int aKinds);
-// aFileName in aFolder when free, else the same name with the next free variant extension after it (VC1 taken:
-// VC2 ...; after VCZ: VD0; a measured-data variant CM1 ... CMZ). Full path; empty when no name is free.
+// aFileName in aFolder when free, else the same name with the first free variant extension of the folder
+// (GetNextFreeFileName: VC0 and VC1 taken: VC2 ...; after VCZ: VD0; a measured-data variant CM0 ... CMZ). Full
+// path; empty when no name is free.
 std::string NextFreeVariantFile(const std::string& aFolder, const std::string& aFileName);
 // The system block of a variant file read into sys (components not loaded); false when the file holds none
 // that can be read.

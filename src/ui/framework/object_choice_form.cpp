@@ -918,7 +918,8 @@ void TChoixObjetPVForm::OnNew() {
   RememberSiteIndexes();
   l.NoObjet = 1;
   l.ObjetPVL.reset();
-  if ((fModeRetour & kChoiceReturnsObject) != 0) l.ObjetPVL = l.CreateObjPV();
+  // Through the checked route: a kind that cannot be made says so in its box instead of giving no object.
+  if ((fModeRetour & kChoiceReturnsObject) != 0) (void)CreateListObjPV(l, l.ObjetPVL);
   done(mrNewObject);
 }
 

@@ -228,6 +228,8 @@ char GetLocaleMonetaryThousandChar(int) {
              : '\'';
 }
 
+// The locales of this platform define no list separator (lconv and nl_langinfo have none), so the answer is the
+// one for an empty separator, ";".
 char GetLocaleListChar(int) { return ';'; }
 
 std::string GetLocaleShortDateFormat(int localeId) {

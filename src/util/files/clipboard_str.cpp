@@ -128,19 +128,19 @@ TClipBStr::TClipBStr(int aMode, int aSize) : Mode(aMode), Size(aSize) {
 }
 
 TClipBStr::~TClipBStr() {
-  if (Mode == 1 && !Contents.empty() && !(fPublishedOnce && fPublished == Contents)) Publish();
+  if (Mode == 1 && !Contents.empty() && !(fTriedOnce && fTried == Contents)) Publish();
 }
 
 bool TClipBStr::Publish() {
   if (Mode != 1 || Contents.empty()) return true;
   std::string error;
   const TClipboardAccess r = Retried([&] { return Clipboard().SetText(Contents); }, error);
-  if (r == TClipboardAccess::Done) {
-    fPublishedOnce = true;
-    fPublished = Contents;
-    return true;
-  }
-  // Errors are values here: the text stays in Contents, the failure is shown and logged.
+  fTriedOnce = true;
+  fTried = Contents;
+  if (r == TClipboardAccess::Done) return true;
+  // Errors are values here: the text stays in Contents, the failure is shown and logged. A clipboard that refuses
+  // outright (not busy) is shown and logged too: the text the user meant to copy is not there, and a silent end
+  // would report the copy as done.
   MessageBoxSafe(error, "TClipBStr", kMbOK);
   WriteLogMsg(error, "TClipBStr", "Destroy", ltErr);
   return false;

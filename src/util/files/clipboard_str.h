@@ -65,13 +65,14 @@ class TClipBStr {
 
   // Mode 0 takes the clipboard text now; mode 1 collects text for the clipboard.
   TClipBStr(int aMode, int aSize);
-  // Write mode: publishes Contents (when not empty and not yet published); a failure is shown and logged.
+  // Write mode: publishes Contents (when not empty and not yet tried as they are); a failure is shown and logged.
   ~TClipBStr();
   TClipBStr(const TClipBStr&) = delete;
   TClipBStr& operator=(const TClipBStr&) = delete;
 
   // Write mode: puts Contents on the clipboard now (when not empty); false when the clipboard stayed busy or
-  // refused (shown and logged). Later writes are published again by the next Publish or at destruction.
+  // refused (shown and logged). Later writes are published again by the next Publish or at destruction; text
+  // that failed is not tried again at destruction, so that the user is not told of the one failure twice.
   bool Publish();
 
   int DataSize() const { return static_cast<int>(Contents.size()); }
@@ -96,8 +97,8 @@ class TClipBStr {
   void Clear();
 
  private:
-  bool fPublishedOnce = false;
-  std::string fPublished;  // Contents at the last publication
+  bool fTriedOnce = false;
+  std::string fTried;  // Contents at the last publication tried, whether it went through or not
 };
 
 }  // namespace tarvik

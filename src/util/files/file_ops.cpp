@@ -180,6 +180,8 @@ int CopieFich(std::string_view source, std::string_view target, bool keepDate) {
   return 0;
 }
 
+// This platform's open has no share mode that denies others the right to write: a file another program writes
+// opens for reading all the same, so only an open the system refuses (no permission, an executable in use) counts.
 int FileIsLocked(std::string_view path, bool write) {
   fs::path p = FsPath(path);
   std::error_code ec;

@@ -39,6 +39,8 @@ class TTagIntArray : public TTagElem {
   std::string_view ClassName() const override { return "TTagIntArray"; }
   int WriteTag(TDOSStr& stream) override;
   tErrorRec ReadTag(TDOSStr& stream) override;
+  // NValues x the element width; with NValues 0 or below the reads fill up to Capacity values, so an owned
+  // variable holds Capacity of them: one of NValues would be written past its end.
   uint32_t GetVarSize() const override;
   int32_t NValues;
   int32_t Capacity;
@@ -58,7 +60,7 @@ class TTagListInteger : public TTagElem {
   int WriteTag(TDOSStr& stream) override;
   // efIOF_ListNotCreated (nothing read) when there is no list.
   tErrorRec ReadTag(TDOSStr& stream) override;
-  uint32_t GetVarSize() const override { return sizeof(std::vector<int32_t>); }
+  uint32_t GetVarSize() const override { return 8; }  // one object reference; CreateVar makes the container
   void CreateVar() override;
   void DestroyVar() override;
 };
@@ -73,7 +75,7 @@ class TTagDictInt_Int : public TTagElem {
   std::string_view ClassName() const override { return "TTagDictInt_Int"; }
   int WriteTag(TDOSStr& stream) override;
   tErrorRec ReadTag(TDOSStr& stream) override;
-  uint32_t GetVarSize() const override { return sizeof(std::map<int32_t, int32_t>); }
+  uint32_t GetVarSize() const override { return 8; }  // one object reference; CreateVar makes the container
   void CreateVar() override;
   void DestroyVar() override;
 };

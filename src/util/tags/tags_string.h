@@ -31,6 +31,7 @@ class TTagChar : public TTagElem {
   // Read through the tag tree as well: a tree read stops at the first element that cannot convert its value
   // (the base record), and the fields after this one would be lost.
   tErrorRec SetVar() override;
+  // Two bytes for the 16-bit character; the single-byte binding owns the one byte it writes.
   uint32_t GetVarSize() const override { return fWide ? 2 : 1; }
 
  private:
@@ -47,7 +48,8 @@ class TTagString : public TTagElem {
   tErrorRec SetVar() override;
   // Exact comparison (case counts).
   tErrorRec CompareVal(TTagElem& ref) override;
-  uint32_t GetVarSize() const override { return sizeof(std::string); }
+  // One object reference, as the other string and list tags; CreateVar makes the string itself.
+  uint32_t GetVarSize() const override { return 8; }
   void CreateVar() override;
   void DestroyVar() override;
   ~TTagString() override;
@@ -64,7 +66,8 @@ class TTagStringArray : public TTagElem {
   // Read through the tag tree as well: a tree read stops at the first element that cannot convert its value
   // (the base record), and the fields after this one would be lost.
   tErrorRec SetVar() override;
-  uint32_t GetVarSize() const override { return static_cast<uint32_t>(NValues) * sizeof(std::string); }
+  // One reference per string; CreateVar makes the strings themselves.
+  uint32_t GetVarSize() const override { return static_cast<uint32_t>(NValues) * 8; }
   void CreateVar() override;
   void DestroyVar() override;
   ~TTagStringArray() override;
@@ -83,7 +86,7 @@ class TTagStringList : public TTagElem {
   std::string_view ClassName() const override { return "TTagStringList"; }
   int WriteTag(TDOSStr& S) override;
   tErrorRec ReadTag(TDOSStr& S) override;
-  uint32_t GetVarSize() const override { return sizeof(std::vector<std::string>); }
+  uint32_t GetVarSize() const override { return 8; }  // one list reference; CreateVar makes the list
   void CreateVar() override;
   void DestroyVar() override;
   ~TTagStringList() override;
@@ -102,7 +105,7 @@ class TTagStringListCSV : public TTagElem {
   // (the base record), and the fields after this one would be lost.
   // The tree reader joins continuation lines before: Field holds the whole delimited text.
   tErrorRec SetVar() override;
-  uint32_t GetVarSize() const override { return sizeof(std::vector<std::string>); }
+  uint32_t GetVarSize() const override { return 8; }  // one list reference; CreateVar makes the list
   void CreateVar() override;
   void DestroyVar() override;
   ~TTagStringListCSV() override;

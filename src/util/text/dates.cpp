@@ -202,6 +202,9 @@ TDate DateTimeToTDate(int kind, TDateTime value) {
   return r;
 }
 
+// The month's length comes from the calendar rule (MonthLength), not from setting the thread's month table for the
+// year and restoring it: the answers are the same, and a caller between its own SetYearMonthDays and the restore
+// (the table keeps one saved year only) would otherwise find its saved year replaced.
 bool TDateValid(const TDate& date) {
   const TGlobalVars& gv = ThreadGlobalVars();
   bool ok = date.Month >= 1 && date.Month <= 12 && date.Day >= 1 && date.Day <= MonthLength(date.Year, date.Month) &&
@@ -247,6 +250,7 @@ int MonthLength(int yearByte, int month) {
   return (month == 2 && LeapByte(yearByte)) ? 29 : kMonthDays[month];
 }
 
+// From the calendar rule, not the thread's month table, for the reason given at TDateValid.
 int TDateDayOfYear(const TDate& date) {
   if (date.Month < 1 || date.Month > 12 || date.Day < 1 || date.Day > MonthLength(date.Year, date.Month)) return 0;
   return date.Day + kDaysBefore[date.Month] + ((date.Month > 2 && LeapByte(date.Year)) ? 1 : 0);

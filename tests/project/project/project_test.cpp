@@ -475,11 +475,51 @@ TEST(VariantFiles, CountListAndNextName) {
   ASSERT_EQ(calc.size(), 3u);
   EXPECT_EQ(fs::path(calc[2]).extension(), ".VCZ");
   EXPECT_EQ(fs::path(NextFreeVariantFile(dir.str(), "P.VC0")).filename(), "P.VC2");
-  EXPECT_EQ(fs::path(NextFreeVariantFile(dir.str(), "P.VCZ")).filename(), "P.VD0");
-  // Measured-data variants step within their own extensions; none after CMZ.
+  // The first name free in the folder, whichever variant the new one starts from.
+  EXPECT_EQ(fs::path(NextFreeVariantFile(dir.str(), "P.VCZ")).filename(), "P.VC2");
+  // Measured-data variants step within their own extensions; none when CM0 .. CMZ are all taken.
   EXPECT_EQ(fs::path(NextFreeVariantFile(dir.str(), "P.CM0")).filename(), "P.CM1");
-  Touch(dir.path() / "P.CMZ");
-  EXPECT_EQ(NextFreeVariantFile(dir.str(), "P.CMZ"), "");
+  for (char c : std::string("123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) Touch(dir.path() / (std::string("P.CM") + c));
+  EXPECT_EQ(NextFreeVariantFile(dir.str(), "P.CM5"), "");
+}
+
+// A project with its variants VC0 .. VCZ: all of them listed in order, counted, a new one named VD0, and a
+// variant copied in from another project takes the one free last character or is not copied at all.
+TEST(VariantFiles, FullSetOfVariantsListedCountedAndStepped) {
+  TempFolder dir;
+  const std::string digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  Touch(dir.path() / "P.PRJ");
+  for (char c : digits) Touch(dir.path() / (std::string("P.VC") + c));
+  // Names the variant mask also takes but which are no variants.
+  Touch(dir.path() / "P.VC0.bak");
+  Touch(dir.path() / "P.VIEW");
+  Touch(dir.path() / "Src.PRJ");
+  Touch(dir.path() / "Src.VD4", "copied");
+  TProjet p;
+  p.NomF = "P.PRJ";
+  p.CheminS = dir.str();
+  const auto calc = ListVariantFiles(dir.str(), "P.PRJ", kVariantCalc | kVariantMeas);
+  ASSERT_EQ(calc.size(), 36u);
+  for (size_t i = 0; i < calc.size(); ++i) EXPECT_EQ(fs::path(calc[i]).extension(), std::string(".VC") + digits[i]);
+  EXPECT_EQ(p.CountVCalcul(), 36);
+  EXPECT_EQ(fs::path(NextFreeVariantFile(dir.str(), "P.VC0")).filename(), "P.VD0");
+  // The copy gets the source's extension when free (VD4), and steps only its last character when not.
+  EXPECT_EQ(p.CopyVariantsFrom("Src"), 1);
+  EXPECT_TRUE(fs::exists(dir.path() / "P.VD4"));
+  EXPECT_EQ(p.CopyVariantsFrom("Src"), 1);
+  EXPECT_TRUE(fs::exists(dir.path() / "P.VD0"));
+  Touch(dir.path() / "Src.VC3", "copied");
+  fs::remove(dir.path() / "Src.VD4");
+  EXPECT_EQ(p.CopyVariantsFrom("Src"), 0);  // VC0 .. VCZ all taken: no carry into VD
+  fs::remove(dir.path() / "P.VC7");
+  EXPECT_EQ(p.CopyVariantsFrom("Src"), 1);
+  EXPECT_TRUE(fs::exists(dir.path() / "P.VC7"));
+  // Once the project's own variant file names run out, no new name is offered.
+  TempFolder full;
+  Touch(full.path() / "F.PRJ");
+  for (char l = 'C'; l <= 'Z'; ++l)
+    for (char c : digits) Touch(full.path() / (std::string("F.V") + l + c));
+  EXPECT_EQ(NextFreeVariantFile(full.str(), "F.VZ0"), "");
 }
 
 // Copying takes the variants of the project named, not of whatever project was opened last, and never

@@ -6,6 +6,7 @@
 
 #include "util/core/global_vars.h"
 #include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 namespace {
@@ -104,6 +105,52 @@ TEST_F(ClipboardStrTest, BusyClipboardIsRetriedWithGrowingPauses) {
   EXPECT_EQ(fClip.Text(), "payload");
   EXPECT_TRUE(w.Publish());
   EXPECT_EQ(fClip.Text(), "x");
+}
+
+// The boxes of a clipboard that cannot be had: the readers warn under their own caption and read nothing; the
+// writer shows a plain box under its class name, once, for a clipboard that stays busy and one that refuses.
+class BoxBridge : public THeadlessUiBridge {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, uint16_t style) override {
+    shown.push_back(caption + "|" + std::to_string(style) + "|" + text);
+    return kIdOK;
+  }
+  std::vector<std::string> shown;
+};
+
+class RefusingClipboard : public TClipboard {
+ public:
+  TClipboardAccess GetText(std::string&) override { return TClipboardAccess::Failed; }
+  TClipboardAccess SetText(const std::string&) override { return TClipboardAccess::Failed; }
+  std::string LastError() const override { return "Clipboard refused"; }
+};
+
+TEST_F(ClipboardStrTest, BoxesOfAClipboardThatCannotBeHad) {
+  RuntimeEnv().RunContext = rcGUI;
+  BoxBridge bridge;
+  SetUiBridge(&bridge);
+  fClip.SetText("payload");
+  fClip.SetBusyAttempts(10);
+  EXPECT_EQ(ReadFromClipB(0, false), "");
+  fClip.SetBusyAttempts(10);
+  { TClipBStr r(0, 0); EXPECT_EQ(r.DataSize(), 0); }
+  fClip.SetBusyAttempts(10);
+  {
+    TClipBStr w(1, 0);
+    w.WriteStr("x");
+    EXPECT_FALSE(w.Publish());
+  }
+  RefusingClipboard refusing;
+  SetClipboard(&refusing);
+  EXPECT_FALSE(WriteToClipB("y", 1));
+  EXPECT_EQ(ReadFromClipB(0, false), "");  // a refusal of the reader ends silently
+  SetUiBridge(nullptr);
+  const std::string warn = std::to_string(kMbOK | kMbIconWarning), plain = std::to_string(kMbOK);
+  EXPECT_EQ(bridge.shown, (std::vector<std::string>{"ReadFromClipB|" + warn + "|Cannot open clipboard",
+                                                    "TClipBStr.ReadAll|" + warn + "|Cannot open clipboard",
+                                                    "TClipBStr|" + plain + "|Cannot open clipboard",
+                                                    "TClipBStr|" + plain + "|Clipboard refused"}));
+  EXPECT_EQ(fClip.Text(), "payload");  // the text that failed is not tried again (and told again) when freed
 }
 
 TEST_F(ClipboardStrTest, ListToStringUsesTheThreadsSeparator) {

@@ -164,6 +164,21 @@ TEST_F(FileOpsTest, TestWriteAccessOfFolderFileAndNothing) {
   }
 }
 
+// A file counts as locked only when the system refuses to open it: the running program's own executable cannot
+// be opened for writing, though it reads; a plain file, a folder and a missing file are not locked.
+TEST_F(FileOpsTest, FileIsLockedWhenTheSystemRefusesTheOpen) {
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  EXPECT_EQ(FileIsLocked(self, true), 1);
+  EXPECT_EQ(FileIsLocked(self, false), 0);
+  const std::string f = Write("l.txt", "x");
+  EXPECT_EQ(FileIsLocked(f, true), 0);
+  EXPECT_EQ(FileIsLocked(f, false), 0);
+  EXPECT_EQ(Read(f), "x");
+  EXPECT_EQ(FileIsLocked(fDir.string(), true), 0);
+  EXPECT_EQ(FileIsLocked(P("none.txt"), true), 0);
+  EXPECT_EQ(FileIsLocked("", false), 0);
+}
+
 TEST_F(FileOpsTest, PackedFileDates) {
   // 2021-03-04 05:06:08: year 41 from 1980, seconds stored halved.
   const uint32_t packed = (41u << 25) | (3u << 21) | (4u << 16) | (5u << 11) | (6u << 5) | 4u;

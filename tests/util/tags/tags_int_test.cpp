@@ -89,6 +89,20 @@ TEST(TagIntArray, ReadAllWithinCapacityAndContinuation) {
   EXPECT_EQ(small, (std::vector<int32_t>{0, 1001, 2002}));
 }
 
+// The size of an owned variable: one byte a Boolean, the element width a value (the whole capacity when every
+// value of the text is read, so that an owned array holds all it reads), one reference for a list or dictionary.
+TEST(TagIntArray, VariableSizes) {
+  bool b[3] = {};
+  int16_t s[4] = {};
+  int32_t l[6] = {};
+  EXPECT_EQ(TTagBoolArray("B", b, 0, 3).GetVarSize(), 3u);
+  EXPECT_EQ(TTagIntArray("S", s, 0, 0, 4).GetVarSize(), 8u);
+  EXPECT_EQ(TTagIntArray("L", l, 0, 0, 6).GetVarSize(), 24u);
+  EXPECT_EQ(TTagIntArray("L", l, 0, 0, 0, 6).GetVarSize(), 24u);
+  EXPECT_EQ(TTagListInteger("I", nullptr, 0).GetVarSize(), 8u);
+  EXPECT_EQ(TTagDictInt_Int("D", nullptr, 0).GetVarSize(), 8u);
+}
+
 // A count read outside its range is refused by name, also one beyond 32 bits that would wrap into the range, and
 // a text that is no whole number (it would be read as 0 modules in series).
 TEST(TagInteger, CountsOutsideTheirRangeAreRefusedByName) {

@@ -174,5 +174,18 @@ TEST(TagsString, OwnedVariables) {
   EXPECT_EQ(static_cast<std::string*>(a.GetVar())[1], "q");
 }
 
+// The size of an owned variable: a 16-bit character 2 bytes (a single-byte one 1), a string and each list one
+// reference of 8 bytes, an array of strings 8 bytes a string.
+TEST(TagsString, VariableSizes) {
+  char16_t wide = 0;
+  char narrow = 0;
+  EXPECT_EQ(TTagChar("C", &wide, 0).GetVarSize(), 2u);
+  EXPECT_EQ(TTagChar("C", &narrow, 0).GetVarSize(), 1u);
+  EXPECT_EQ(TTagString("S", nullptr, 0).GetVarSize(), 8u);
+  EXPECT_EQ(TTagStringArray("A", nullptr, 0, 0, 5).GetVarSize(), 40u);
+  EXPECT_EQ(TTagStringList("L", nullptr, 0).GetVarSize(), 8u);
+  EXPECT_EQ(TTagStringListCSV("L", nullptr, 0).GetVarSize(), 8u);
+}
+
 }  // namespace
 }  // namespace tarvik
