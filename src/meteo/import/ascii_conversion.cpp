@@ -21,6 +21,7 @@
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/buf_str.h"
+#include "util/files/clipboard_str.h"
 #include "util/files/read_limits.h"
 #include "util/files/file_utils.h"
 #include "util/tags/enum_labels.h"
@@ -87,18 +88,29 @@ void TCustomMeteo::HandleErrorLine(tErrorRec aRec) {
   if (show && !AskLineWarning(aRec.EMessage)) show = false;
 }
 
-tErrorRec TCustomMeteo::ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines, int aNoFile) {
+tErrorRec TCustomMeteo::Conv_FillCSVTable(const std::string& aPath, std::vector<std::string>& aLines, int aNoFich) {
   tErrorRec result;
-  TBufStr stream(aPath, dosRead, 4096, 0, false, false, DOSOptReadKind(rlMeteoImport));
-  if (stream.IOError != 0)
-    result = ImportOpenError(stream.IOError, aPath);
-  else
-    result = stream.CheckASCIIFile(100000);
-  if (result.HasNoErrorOrWarning()) {
-    std::string line;
-    while (stream.Readln(line)) aLines.push_back(line);
+  BufLog = "TBufStr.Create";
+  Escape &= ~kEscFatal;
+  try {
+    TBufStr stream(aPath, dosRead, 4096, 0, false, false, DOSOptReadKind(rlMeteoImport));
+    if (stream.IOError != 0)
+      result = ImportOpenError(stream.IOError, aPath);
+    else
+      result = stream.CheckASCIIFile(100000);
+    if (result.HasNoErrorOrWarning()) {
+      std::string line;
+      while (stream.Readln(line)) aLines.push_back(line);
+    } else {
+      Escape |= kEscFatal;
+    }
+  } catch (const std::ios_base::failure& e) {
+    WriteLogMsg(std::string("*** Error *** ") + e.what(), "MeteoConversion", "Conv_FillCSVTable", ltErr);
+    result.SetError(efIOF_ErrorReadingFile, {}, aPath, e.what());
+    Escape |= kEscFatal;
   }
-  WriteLogMsg("FillCSVTable from  " + aPath + (aNoFile > 0 ? "  for NoFile = " + std::to_string(aNoFile) : "") +
+  NoLigSrc = 0;
+  WriteLogMsg("FillCSVTable from  " + aPath + (aNoFich > 0 ? "  for NoFile = " + std::to_string(aNoFich) : "") +
                   (result.HasErrorOrWarning() ? "\r\n" + result.EMessage : ""),
               "TMeteoConversion", "Conv_FillCSVTable", ltNorm);
   return result;
@@ -111,7 +123,7 @@ tErrorRec TCustomMeteo::Conv_FirstDate(int& bYear) {
   TMeteoFormat* fmt = Format();
   if (!fmt || fmt->DatesMode != dmReadOnFile) return result;
   std::vector<std::string> lines;
-  result = ReadSourceLines(NomFSourceR, lines, 0);
+  result = Conv_FillCSVTable(NomFSourceR, lines, 0);
   if (result.HasErrorOrWarning()) return result;
   for (size_t i = fmt->NLigDeb; i < lines.size(); ++i) {
     if (TrimSpaces(lines[i]).empty()) continue;
@@ -564,7 +576,7 @@ tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
     return ConvRun(aLieuGeogr);
   } catch (const std::exception& e) {
     // A fault of the run (also one raised by the caller's progress handler) ends it with an error, not the program.
-    WriteLogMsg("*** Conversion error *** " + std::string(e.what()) + "\r\nNoFile = " + std::to_string(NoFile) +
+    WriteLogMsg("*** Conversion error *** " + std::string(e.what()) + " during " + BufLog + "\r\nNoFile = " + std::to_string(NoFile) +
                     ", NoLigSrc=" + std::to_string(NoLigSrc) + ", DateLueDeb = " + DateHM(DateRec),
                 "MeteoConversion", "Conv_Write", ltErr);
     tErrorRec result;
@@ -573,16 +585,15 @@ tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
   }
 }
 
-tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
-  ThreadGlobalVars().DecCarTR = true;
-  tErrorRec result;
-  ErrorList.Clear();
-  Report.clear();
+void TCustomMeteo::Conv_Init() {
+  BufLog = "Conv_Init";
   TMeteoFormat* fmt = Format();
-  if (!fmt) {
-    result.SetError(efIMP_DefFormatprotocol);
-    return result;
-  }
+  // The plane of measurements taken on a plane is the meteo object's own orientation, read where the plane hours
+  // are turned back to the horizontal (FinishYear): the format keeps none of its own.
+  SiteMet.SetSiteOption(lgoGlobMDef, true);
+  SiteMet.SetSiteOption(lgoDiffusMDef, true);
+  SiteMet.SetSiteOption(lgoSourceValMDef, false);
+  const bool readOnFile = fmt->DatesMode == dmReadOnFile;
   fmt->SetSiteRef(&SiteMet);
   fmt->SetDateFields();
   fmt->IsYearRead(true);
@@ -590,7 +601,6 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   fDaily = fStep >= 1440 || fmt->isSourceDaily();
   WriteLogMsg("Variables to be read on file (MeteoFormat) = \r\n" + fmt->VarAsciiListStr(), "TMeteoImportD",
               "Conv_Init", ltNorm);
-  const bool readOnFile = fmt->DatesMode == dmReadOnFile;
   fHours.clear();
   fClockWentBack = false;
   NoFile = NoLigEff = NRecAnt = NRecMiss = NRecDoubled = NUndefined = NOutOfRange = 0;
@@ -605,6 +615,35 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
     DateRead = DateDebF;
     DateRec = fmt->GetTimeShiftImport(DateRead);
   }
+  AccumMode = fStep == 60 ? vaHour : fStep == 1440 ? vaDay : vaMinute;
+  // The variables are made once the period is known (FinishYear): their buffers are sized by it. The log names
+  // them now, in the order they are made: the time read, the horizontal global and diffuse when no field gives
+  // them, then one per field (a field feeding the variable of the field before it adds none).
+  std::string vars;
+  const auto add = [&vars](TVarIdent aId) { vars += VarIdentToStr(aId) + "\r\n"; };
+  if (readOnFile) add(viTMeas);
+  if ((fmt->NoVarAscii(viGlPMeas) > 0 || fmt->NoVarAscii(viDNIMeas) > 0) && fmt->NoVarAscii(viGlobHor) <= 0)
+    add(viGlobHor);
+  if (fmt->NoVarAscii(viDiffHor) <= 0) add(viDiffHor);
+  for (int i = 1; i <= fmt->NVarAscii(); ++i)
+    if (i == 1 || fmt->VarAscii(i).VarIdent != fmt->VarAscii(i - 1).VarIdent) add(fmt->VarAscii(i).VarIdent);
+  WriteLogMsg("VarMeteo (dates not yet defined) = \r\n" + vars, "TMeteoImportD", "Conv_Init", ltNorm);
+  NAnterior = 0;
+  LastDateAnt = kDefaultDate;
+}
+
+tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
+  ThreadGlobalVars().DecCarTR = true;
+  tErrorRec result;
+  ErrorList.Clear();
+  Report.clear();
+  TMeteoFormat* fmt = Format();
+  if (!fmt) {
+    result.SetError(efIMP_DefFormatprotocol);
+    return result;
+  }
+  Conv_Init();
+  const bool readOnFile = fmt->DatesMode == dmReadOnFile;
   const std::string firstName = NomFichSansChemin(NomFSourceR);
   std::string file = NomFSourceR;
   std::set<std::string> readFiles;
@@ -612,12 +651,13 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   bool skippedFile = false;  // the file about to be read follows one the user skipped
   while (!stop) {
     std::vector<std::string> lines;
-    const tErrorRec fileRec = ReadSourceLines(file, lines, NoFile + 1);
+    const tErrorRec fileRec = Conv_FillCSVTable(file, lines, NoFile + 1);
     if (fileRec.HasErrorOrWarning()) {
       result = fileRec;
       break;
     }
     ++NoFile;
+    Escape = 0;
     TakeFileDay(file);
     // A chained file whose first record does not follow the previous file's last one (earlier, or two hours or more
     // later) is left unread: the caller is told and may pick another file.
@@ -627,6 +667,8 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
     TDate lastOnFile = LastDateRec;  // the record date of the file's last readable line
     for (size_t i = fmt->NLigDeb; i < lines.size() && !stop; ++i) {
       NoLigSrc = static_cast<int>(i) + 1;
+      Escape &= kEscStop | kEscAborted;
+      BufLog = "Read line data #" + std::to_string(NoLigSrc);
       if ((NoLigSrc & 1023) == 0 && !Progress(0, "NoLine;" + std::to_string(NoLigSrc))) {
         stop = true;
         break;
@@ -666,6 +708,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         r.EAdvice = advice.EMessage;
         ErrorList.Add(r);
         outOfSequence = r.EMessage;
+        Escape |= kEscBadChain;
         DateRead = LastDateRead;  // the refused file's date is no previous date for the next one
         break;
       }
@@ -678,11 +721,13 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
       if (CompareTDate(DateRec, DateFinF, 5) > 0) {
         if (NoLigSrc <= static_cast<int>(lines.size()) - 20)
           AddFault(efIMP_12MonthsLimit, T("ErrorWhileReadingXX", {"Date " + DateHM(DateRead)}));
+        Escape |= kEscStop;
         stop = true;
         break;
       }
       if (readOnFile && NoLigEff > 0) CheckDateSequence();
       std::map<TVarIdent, double> values;
+      BufLog = "Conv line data #" + std::to_string(NoLigSrc);
       tErrorRec lineRec = Conv_Ligne(line, values);
       // The first lines show in the log how the format's dates are understood.
       if (NoLigSrc <= fmt->NLigDeb + 4)
@@ -704,7 +749,9 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         stop = true;
         break;
       }
+      BufLog = "Treat line NoLigEff = " + std::to_string(NoLigEff);
       if (fDaily) {
+        BufLog = "Conv_Jour";
         std::map<TVarIdent, double> noon;
         Conv_Jour(DateRec, values, fProgressHandler ? &noon : nullptr);
         if (fProgressHandler) ReportLineValues(line, noon, true);
@@ -712,7 +759,9 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         Accumulate(DateRec, values);
       }
       ++NoLigEff;
-      LastDateRec = DateRec;
+      // A record dated back leaves the list's date at the last record in order: the records after the run are
+      // no gap.
+      if (NAnterior == 0) LastDateRec = DateRec;
       LastDateRead = DateRead;
       if (!readOnFile) {
         TDateAddMinutes(DateRead, fDaily ? 1440 : fStep);
@@ -762,25 +811,40 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   }
   if (fAborted) {
     // Stopped by the user: nothing is written.
+    Escape |= kEscAborted;
     result.SetError(efIMP_ImportAborted);
     return result;
   }
   if (result.HasFatalError()) return result;
   if (NoLigEff < 10) {
+    Escape |= kEscAborted;
     result.SetError(efIMP_TooFewLines, {}, std::to_string(NoLigEff));
+    EndCaption = CapitalizeStr(T("Error"));
+    EndMessage = result.EMessage;
     return result;
   }
+  BufLog = "Fill SiteMet";
   result = FinishYear(aLieuGeogr);
-  BuildReport();
+  HandleErrorEndRead();
   return result;
 }
 
 void TCustomMeteo::CheckDateSequence() {
   const TMeteoFormat* fmt = Format();
-  if (CompareTDate(DateRec, LastDateRec, 4) < 0) {
+  // A run of records dated before the record that preceded them is told against that record, the last in order,
+  // until the dates pass it again.
+  if (CompareTDate(DateRec, LastDateRec, 4) < 0 ||
+      (NAnterior > 0 && CompareTDate(DateRead, LastDateAnt, 4) < 0)) {
+    if (NAnterior == 0) LastDateAnt = LastDateRead;
+    ++NAnterior;
     ++NRecAnt;
-    AddFault(ewIMP_AnteriorMeas, DateHM(DateRead), DateHM(LastDateRead));
-  } else if (CompareTDate(DateRec, LastDateRec, 5) == 0 && TDateHourDiff(DateRec, DateDebF) > 2) {
+    Escape |= kEscWarning;
+    AddFault(ewIMP_AnteriorMeas, DateHM(DateRead), DateHM(LastDateAnt));
+    return;
+  }
+  NAnterior = 0;
+  LastDateAnt = kDefaultDate;
+  if (CompareTDate(DateRec, LastDateRec, 5) == 0 && TDateHourDiff(DateRec, DateDebF) > 2) {
     // The hour repeated by the clocks going back to winter time is no doubled record.
     const bool winterSwitch =
         fmt->UsesDST && DateRead.Month == fmt->DateHHiver.Month && DateRead.Day == fmt->DateHHiver.Day;
@@ -920,6 +984,33 @@ void TCustomMeteo::BuildReport() {
   Report = other;
   for (const std::string* part : {&dates, &undefined})
     if (!part->empty()) Report += (Report.empty() ? "" : "\r\n\r\n") + *part;
+}
+
+void TCustomMeteo::HandleErrorEndRead() {
+  BuildReport();
+  // The list goes to the clipboard, where the user pastes it beside the source; a busy clipboard is told by the
+  // clipboard itself and leaves the run as it is.
+  if (!Report.empty() && !WriteToClipB(Report, 16000))
+    WriteLogMsg("The conversion's faults could not be copied to the clipboard", "TMeteoConversion",
+                "HandleErrorEndRead", ltErr);
+  EndCaption = T("GeneratingFile", {NomF});
+  tErrorRec success;
+  success.SetError(eiIMP_ConvSucessful);
+  int nErrors = 0;
+  const tErrorRec* last = nullptr;
+  for (const tErrorRec& r : ErrorList)
+    if (r.HasErrorOrWarning()) {
+      ++nErrors;
+      last = &r;
+    }
+  if (nErrors == 0) {
+    EndMessage = success.EMessage;
+  } else if (nErrors == 1 && (Escape & kEscAborted) == 0) {
+    EndMessage = success.EMessage + "\r\n\n" + last->EMessage;
+  } else {
+    EndMessage = success.EMessage + "\r\n\n" + T("ErrorsCopiedToClipboard");
+    if (Escape >= 8) EndCaption = CapitalizeStr(T("Info"));
+  }
 }
 
 tErrorRec TCustomMeteo::FinishYear(const TGeoSite* aLieuGeogr) {

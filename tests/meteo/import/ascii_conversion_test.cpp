@@ -881,5 +881,70 @@ TEST(AsciiConversion, DailyEnergiesAreSpreadOverTheHoursNotRepeated) {
   }
 }
 
+
+// The accumulation follows the step: the hour, the day, the minute for any other step.
+TEST(AsciiConversion, TheStepGivesTheAccumulation) {
+  for (const auto& [step, acc] : {std::pair<int16_t, tVarAcc>{60, vaHour}, {1440, vaDay}, {10, vaMinute}}) {
+    auto m = MeteoWithFormat(step);
+    TCustomMeteo conv("none.txt", m.get());
+    conv.Conv_Init();
+    EXPECT_EQ(conv.AccumMode, acc) << step;
+  }
+}
+
+// Records that go back are told against the last record in order, until the dates pass it again; the run then
+// closes with the success, the one fault met, or the word that the list of faults is on the clipboard.
+TEST(AsciiConversion, AnteriorRunsAndTheClosingMessage) {
+  import_test::LoadTexts();
+  const auto lines = [](std::vector<int> aBackHours) {
+    std::vector<std::string> l = {"title"};
+    TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+    // The sun is up from 8 to 16 h.
+    const auto g = [](const TDate& aDate) { return aDate.Hour >= 8 && aDate.Hour <= 16 ? "200" : "0"; };
+    for (int h = 0; h < 48; ++h, TDateAddHours(d, 1)) {
+      l.push_back(Line(d, g(d), 5.0));
+      if (h == 20)
+        for (int back : aBackHours) {
+          TDate b = d;
+          TDateAddHours(b, -back);
+          l.push_back(Line(b, g(b), 5.0));
+        }
+    }
+    return l;
+  };
+  tErrorRec success;
+  success.SetError(eiIMP_ConvSucessful);
+  {
+    TConv c;
+    c.Meteo = MeteoWithFormat(60);
+    c.Run(lines({}));
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    EXPECT_EQ(c.Conv->EndMessage, success.EMessage);
+    EXPECT_EQ(c.Conv->EndCaption, T("GeneratingFile", {"Ascii.MET"}));
+  }
+  {
+    TConv c;
+    c.Meteo = MeteoWithFormat(60);
+    c.Run(lines({3}));
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    ASSERT_EQ(c.Conv->NRecAnt, 1);
+    EXPECT_EQ(c.Conv->EndMessage, success.EMessage + "\r\n\n" + c.Conv->ErrorList.Items().back().EMessage);
+  }
+  {
+    // 17:00 then 18:00 after 20:00: both fall before 20:00, the second though after the first.
+    TConv c;
+    c.Meteo = MeteoWithFormat(60);
+    c.Run(lines({3, 2}));
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    EXPECT_EQ(c.Conv->NRecAnt, 2);
+    tErrorRec second;
+    second.SetError(ewIMP_AnteriorMeas, {}, "01/01/15 18:00", "01/01/15 20:00");
+    bool told = false;
+    for (const tErrorRec& r : c.Conv->ErrorList) told = told || r.EMessage == second.EMessage;
+    EXPECT_TRUE(told);
+    EXPECT_EQ(c.Conv->EndMessage, success.EMessage + "\r\n\n" + T("ErrorsCopiedToClipboard"));
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
