@@ -72,13 +72,20 @@ void TCustomMeteo::AddFault(TErrorCode aCode, const std::string& aText1, const s
   HandleErrorLine(r);
 }
 
-void TCustomMeteo::HandleErrorLine(tErrorRec aRec) {
-  if (aRec.HasNoErrorOrWarning()) return;
+tErrorRec TCustomMeteo::HandleErrorLine(tErrorRec aRec) {
+  tErrorRec result;
+  if (aRec.HasNoErrorOrWarning()) return result;
   aRec.EContext = "NoLigSrc = " + std::to_string(NoLigSrc);
   ErrorList.Add(aRec);
   const TErrorCode c = aRec.ErrCode;
   // The year's limit stops the reading: the end of the run tells it.
-  if (c == efIMP_12MonthsLimit || !AskLineWarning || aRec.EMessage.empty()) return;
+  if (c == efIMP_12MonthsLimit || aRec.EMessage.empty()) return result;
+  if (Escape >= kEscFatal) {
+    // A fault that leaves the file is told at once, with nothing to ignore.
+    MessageBoxSafe(aRec.EMessage, CapitalizeStr(T("Error")), 48);
+    return aRec;
+  }
+  if (!AskLineWarning) return result;
   bool& show = c == ewIMP_AnteriorMeas ? ShowAntMessages
                : c == ewIMP_DoubledMeas || c == ewIMP_OneMeasMissing || c == ewIMP_SeveraMeasMissing ||
                        c == ewIMP_SeveraDaysMissing
@@ -86,6 +93,7 @@ void TCustomMeteo::HandleErrorLine(tErrorRec aRec) {
                : c == ewIMP_MissingField || c == ewIMP_MissingData ? ShowDataMessages
                                                                     : ShowAllMessages;
   if (show && !AskLineWarning(aRec.EMessage)) show = false;
+  return result;
 }
 
 tErrorRec TCustomMeteo::Conv_FillCSVTable(const std::string& aPath, std::vector<std::string>& aLines, int aNoFich) {
@@ -725,7 +733,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         stop = true;
         break;
       }
-      if (readOnFile && NoLigEff > 0) CheckDateSequence();
+      if (readOnFile && NoLigEff > 0) VerifDatesSequence();
       std::map<TVarIdent, double> values;
       BufLog = "Conv line data #" + std::to_string(NoLigSrc);
       tErrorRec lineRec = Conv_Ligne(line, values);
@@ -829,7 +837,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   return result;
 }
 
-void TCustomMeteo::CheckDateSequence() {
+void TCustomMeteo::VerifDatesSequence() {
   const TMeteoFormat* fmt = Format();
   // A run of records dated before the record that preceded them is told against that record, the last in order,
   // until the dates pass it again.

@@ -118,7 +118,7 @@ class TCustomMeteo : public TMeteoImport {
   // not skipped, a name without date, or back at the first file aFirstName).
   // The record just read against the one before: anterior, doubled (the hour repeated by the switch to winter
   // time aside) or after a gap of missing records or days, each counted and listed.
-  void CheckDateSequence();
+  void VerifDatesSequence();
   bool NextChainedFile(const std::string& aFile, const std::string& aFirstName, std::string& bNext, bool& bSkipped);
   // The lines of a source file (aNoFich: its number in the run, 0 for the first date's look), logged with the
   // error when it cannot be read (Escape then has kEscFatal).
@@ -168,8 +168,9 @@ class TCustomMeteo : public TMeteoImport {
   void ScaleToPlaneDay(const TDate& aDay, double aTarget, std::array<double, 24>& bGlobH,
                        std::array<double, 24>& bPlane) const;
   tErrorRec FinishYear(const TGeoSite* aLieuGeogr);
-  // A line's fault into ErrorList, shown while its kind is shown.
-  void HandleErrorLine(tErrorRec aRec);
+  // A line's fault into ErrorList, shown while its kind is shown; a fault that leaves the file (Escape at
+  // kEscFatal or above) is shown in an error box and returned.
+  tErrorRec HandleErrorLine(tErrorRec aRec);
   void AddFault(TErrorCode aCode, const std::string& aText1, const std::string& aText2 = {},
                 const std::string& aText3 = {});
 

@@ -747,6 +747,8 @@ void TMeteoImport::StoreIrradiance(TVarSimul* aVar, double aWm2) {
 
 void TMeteoImport::StoreValue(TVarSimul* aVar, double aValue) {
   if (!aVar || !CurrentHourValid()) return;
+  // A number that did not read, or a placeholder such as -99 for a missing temperature, is no value: the hour is
+  // left to the repair rather than stored as read (a -99 °C hour would be taken for a measurement).
   StoreHour(aVar, std::isfinite(aValue) && aValue > kImportMissingLimit ? aValue : kImportUndefined);
 }
 
