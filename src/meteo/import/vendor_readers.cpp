@@ -550,6 +550,7 @@ tErrorRec TReadSolarAnywhere::ReadHeader(bool aReset) {
   field(6, efIMP_MissingAlt, SiteMet.Altitude, 1.0);
   SiteMet.HLeg = true;
   if (result.HasNoFatalError()) result.SetError(ewIMP_MissingCountry);
+  // The site's default source text is the name of its source.
   SiteMet.SourceValM = SiteMet.GetSourceName();
   LineIndex = 2;
   return result;
@@ -646,6 +647,8 @@ tErrorRec TReadSolarAnywhere::ReadLineValues(int aLineIndex) {
   tErrorRec result;
   const TDate date = ProcessLine();
   if (TDateIsDefault(date) || !CurrentHourValid()) return result;
+  // The step's rates are stored as read: the pipeline's clock averages the steps of an hour into it (the hour's
+  // energy without a step/60 factor on each value).
   // Any number of the line that does not read makes the line a read error, not only the irradiances.
   TUnreadKinds unread;
   const auto read = [&](int kind) {
