@@ -89,7 +89,8 @@ std::string XmlEscape(const std::string& s) {
 }
 
 // XML answers are parsed without document type declarations: an answer cannot make the parser fetch or expand
-// anything.
+// anything. The parser raises nothing: an answer it cannot read gives the internal error "unreadable answer" where
+// a parsing exception's message would stand.
 bool ParseXml(pugi::xml_document& doc, const std::string& text) {
   const unsigned options = pugi::parse_default & ~pugi::parse_doctype;
   return doc.load_buffer(text.data(), text.size(), options);
@@ -395,7 +396,8 @@ tErrorRec TReadSolarAnywhereAPI::APIServiceError(const std::string& aXML, const 
 }
 
 namespace {
-// The status of a registration or result request as an error record; empty for 200.
+// The status of a registration or result request as an error record; empty for 200. The HTTP client gives the
+// status number, not its line: the messages and logs say "HTTP status" and the number.
 tErrorRec StatusRecord(int aStatus, const std::string& aBody, const std::string& aPrefix,
                        const std::function<tErrorRec(const std::string&, const std::string&)>& aServiceError) {
   tErrorRec r;
@@ -405,7 +407,7 @@ tErrorRec StatusRecord(int aStatus, const std::string& aBody, const std::string&
   if (aStatus == 401)
     r.SetError(efIMP_SolarAnywhere_ReqUnauthorized, {}, s.SolarAnywhereHelpUrl);
   else if (aStatus == 403)
-    r.SetError(efIMP_SolarAnywhere_ReqForbidden, {}, "SolarAnywhere\xC2\xAE", s.SolarAnywhereHelpUrl);
+    r.SetError(efIMP_SolarAnywhere_ReqForbidden, {}, "SolarAnywhere\xC2\xAE", s.SolarAnywhereSupportContact);
   else if (aStatus == 429)
     r.SetError(efIMP_SolarAnywhere_ReqThrottled, {}, s.SolarAnywhereHelpUrl);
   else
@@ -472,16 +474,21 @@ tErrorRec TReadSolarAnywhereAPI::APIquery(std::vector<std::string>& aLines) {
       "SolarAnywhere\xC2\xAE querying api_key=\"" + MaskKey(fAPIKey) + "\" request_id=\"" + fRequestId + "\"";
   if (fAPIKey.size() != 64) {
     result.SetError(efIMP_SolarAnywhere_RegInvalidAPIKey, {}, s.SolarAnywhereHelpUrl);
+    LogFailure("TReadSolarAnywhereAPI", "APIquery", prefix + " failed: " + result.EMessage);
     return result;
   }
   if (fRequestId.empty()) {
     result.SetError(efAPI_Internal_Error, {}, "empty request id");
+    LogFailure("TReadSolarAnywhereAPI", "APIquery", prefix + " failed: empty request id");
     return result;
   }
   const TAnswer a = Send(Client(), hmGet,
                          s.SolarAnywhereAddress + "/" + s.SolarAnywhereResultPath + "/" + fRequestId,
                          {"X-SolarAnywhere-Partner-ID: Tarvik", "X-Api-Key: " + fAPIKey}, fReadTimeout);
-  if (a.Error.HasFatalError()) return a.Error;
+  if (a.Error.HasFatalError()) {
+    LogFailure("TReadSolarAnywhereAPI", "APIquery", prefix + " failed: " + a.Error.EMessage);
+    return a.Error;
+  }
   result = StatusRecord(a.Status, a.Body, prefix,
                         [this](const std::string& x, const std::string& p) { return APIServiceError(x, p); });
   if (result.NotEmpty()) return result;
@@ -503,6 +510,7 @@ tErrorRec TReadSolarAnywhereAPI::APIquery(std::vector<std::string>& aLines) {
   }
   if (status != "Done") {
     result.SetError(efAPI_Internal_Error, {}, "unknown response status");
+    LogFailure("TReadSolarAnywhereAPI", "APIquery", prefix + " failed: unknown response Status=" + status);
     return result;
   }
   const pugi::xml_node res = resp.child("WeatherdataResults").child("WeatherDataResult");
@@ -511,16 +519,19 @@ tErrorRec TReadSolarAnywhereAPI::APIquery(std::vector<std::string>& aLines) {
     result.SetError(efAPI_Internal_Error, {}, "empty result status");
     return result;
   }
+  WriteLogMsg(prefix + " result Status=" + rstatus, "TReadSolarAnywhereAPI", "APIquery", ltNorm);
   if (rstatus == "Failure") {
     const pugi::xml_node e = res.child("ErrorMessages").child("ErrorMessage");
     const std::string code = e.attribute("StatusCode").value();
     if (code.empty()) {
       result.SetError(efAPI_Internal_Error, {}, "empty status code");
+      LogFailure("TReadSolarAnywhereAPI", "APIquery", prefix + " failed: empty status code");
       return result;
     }
     const std::string message = e.attribute("Message").value();
     result.SetError(efIMP_SolarAnywhere_ReqError, {}, "SolarAnywhere\xC2\xAE",
                     code + (message.empty() ? "" : "\r\n" + message), s.SolarAnywhereHelpUrl);
+    LogFailure("TReadSolarAnywhereAPI", "APIquery", prefix + " failed: StatusCode=" + code + " Message=" + message);
     return result;
   }
   if (rstatus != "Success") {
@@ -569,6 +580,7 @@ tErrorRec TReadSolarAnywhereAPI::APIquery(std::vector<std::string>& aLines) {
     int y, mo, d, h, mi;
     if (!IsoDate(f0, y, mo, d, h, mi)) {
       result.SetError(efMET_DateInterpret, {}, f0.substr(0, 19));
+      LogFailure("TReadSolarAnywhereAPI", "APIquery", prefix + " failed: date interpertation from " + f0.substr(0, 19));
       return result;
     }
     if (mo == 1) break;
