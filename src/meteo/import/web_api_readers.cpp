@@ -142,6 +142,7 @@ void TReadWebTMY::FillFromLines(std::vector<std::string> aLines) {
 
 tErrorRec TReadWebTMY::ReadHeader(bool /*aReset*/) {
   LineIndex = 1;
+  // The answer holds no site: the place asked for is the dialog's, taken here for the imported site.
   if (rSiteDlg) {
     SiteMet.Latitude = rSiteDlg->Latitude;
     SiteMet.Longitude = rSiteDlg->Longitude;
@@ -254,6 +255,7 @@ tErrorRec TReadSolcastAPI::APIquery(std::vector<std::string>& aLines, const std:
   const std::string url = s.SolcastAddress + "/" + aPath + "/tarvik?user_id=" + QueryValue(s.SolcastUserId) + "&latitude=" +
                           Deg(site.Latitude) + "&longitude=" + Deg(site.Longitude) +
                           "&timezone=longitudinal&output_parameters=" + params;
+  // The answer is asked for as plain JSON, the type the service answers under.
   const TAnswer a = Send(Client(), hmGet, url,
                          {"Accept: application/json", "Authorization: Bearer " + (APIKey.empty() ? s.SolcastKey : APIKey)}, 20000);
   if (a.Error.HasFatalError()) {
@@ -299,6 +301,8 @@ tErrorRec TReadSolcastAPI::APIquery(std::vector<std::string>& aLines, const std:
   for (int k = 1; k <= kImportColumns; ++k) {
     const std::string& n = fColNames[static_cast<size_t>(k)];
     if (n.empty()) continue;
+    // A member that is no array is a parameter without values: the answer is refused as one without data,
+    // rather than the import failing on an exception.
     const nlohmann::json* arr = out.contains(n) && out[n].is_array() ? &out[n] : nullptr;
     slots.push_back(arr);
     title += (title.empty() ? "" : ",") + n;
