@@ -133,9 +133,13 @@ tErrorRec TCustomMeteo::Conv_FirstDate(int& bYear) {
   std::vector<std::string> lines;
   result = Conv_FillCSVTable(NomFSourceR, lines, 0);
   if (result.HasErrorOrWarning()) return result;
+  // The first line after the head lines that holds anything: an empty line there is no record.
   for (size_t i = fmt->NLigDeb; i < lines.size(); ++i) {
     if (TrimSpaces(lines[i]).empty()) continue;
     result = fmt->GetDateFromLine(lines[i], DateRead, 90);
+    WriteLogMsg("LineIN = " + lines[i] + "\r\nReading first date: DateLue = " + DateHM(DateRead) + ", ErrCode = " +
+                    ErrorCodeName(result.ErrCode, true),
+                "TMeteoConversion", "Conv_FirstDate", ltNorm);
     break;
   }
   bYear = FullYear(DateRead.Year);
@@ -185,7 +189,8 @@ tErrorRec TCustomMeteo::Conv_Date(const std::string& aLine) {
   if (fmt.IsYearRead(false) && !TDateIsDefault(LastDateRead) && d.Year < LastDateRead.Year &&
       std::abs(TDateHourDiff(d, LastDateRead)) > 24) {
     d.Year = LastDateRead.Year;
-    if (!TDateValid(d)) {
+    // Still before the previous line by its month: no year makes it follow, the date is wrong.
+    if (!TDateValid(d) || CompareTDate(d, LastDateRead, 2) < 0) {
       result.SetError(efIOF_InvalidDate, {}, DateHM(d));
       return result;
     }
@@ -200,6 +205,7 @@ tErrorRec TCustomMeteo::Conv_Date(const std::string& aLine) {
   else
     DateRec.Minute = 0;
   DateRec.Second = 0;
+  // IsYearRead(false) is false as well for a format without a year field.
   if (fmt.TypeInterv == 1 && DateRead.Month == 12 && DateRec.Month == 1 && !fmt.IsYearRead(false))
     DateRec.Year = static_cast<uint8_t>((DateRead.Year + 1) % 100);
   if (!TDateValid(DateRec)) result.SetError(efIOF_InvalidDate, {}, DateHM(DateRead));
@@ -254,6 +260,8 @@ tErrorRec TCustomMeteo::Conv_Ligne(const std::string& aLine, std::map<TVarIdent,
     if (va.fOperator >= 100) {
       const int op = va.fOperator / 100, count = va.fOperator % 100;
       for (int k = i + 1; k < i + count && k <= n; ++k) {
+        // A combined field that feeds another variable is a fault of the format: told as a field missing from the
+        // combination, in the warnings and the end report, rather than only marked on the line.
         if (fmt.VarAscii(k).VarIdent != va.VarIdent) {
           AddFault(ewIMP_MissingField, DateHM(DateRead), "\"" + VarIdentToStr(fmt.VarAscii(k).VarIdent) + "\"");
           continue;
@@ -474,9 +482,11 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
       ref = TOrientCalc::ExtraTerrJourPlan(plane, SiteMet, day);
     }
     const double ktDay = ref > 0 ? target / ref : 0.0;
+    // A day out of the usual clearness is told with the line warnings (a box while the user lets them show, and the
+    // end report), the day still drawn.
     if (ktDay > 0.95 || ktDay < 0.04)
-      AddFault(ewIMP_OtherWarnings, DateHM(day).substr(0, 8) + ": " + ReStr(target / 3.6, 0, 1) +
-                                        " kWh/m2, clearness index " + ReStr(ktDay, 0, 2) + " (0.04 to 0.95)");
+      AddFault(ewIMP_OtherWarnings, T("DataForDateXX", {DateStr(day, "dd/mm/yy", ThreadGlobalVars().IsDateUS),
+                                                        ReStr(target / 3.6, 0, 1), ReStr(ktDay, 0, 2)}));
     double kt = std::min(h0 > 0 ? target / h0 : 0.0, 0.95);
     if (onPlane) {
       // Horizontal hours whose transposition onto the measuring plane gives the day measured there: the index is
@@ -593,6 +603,18 @@ tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
   }
 }
 
+bool TCustomMeteo::IsEmptyLine(const std::string& aLine) const {
+  const char sep = static_cast<char>(Format()->Separ);
+  int digits = 0;
+  bool left = false;
+  for (char c : aLine) {
+    if (c == ' ' || c == ',' || c == '.' || c == ':' || c == ';' || c == sep || c == '\r' || c == '\t') continue;
+    left = true;
+    if (c >= '0' && c <= '9') ++digits;
+  }
+  return !left || digits <= fNVarList - 2;
+}
+
 void TCustomMeteo::Conv_Init() {
   BufLog = "Conv_Init";
   TMeteoFormat* fmt = Format();
@@ -619,6 +641,10 @@ void TCustomMeteo::Conv_Init() {
   ErrVariables.fill(0);
   fUndefined.clear();
   NDayMiss = 0;
+  // Counted dates start at the first date of the meteo object. A shift that puts the first records in the evening
+  // before (a source in universal time west of Greenwich) dates them before the period: the accumulation keeps the
+  // period's hours only, so those lines are left out as skipped ones would be, and the following lines keep their
+  // own hours.
   if (!readOnFile) {
     DateRead = DateDebF;
     DateRec = fmt->GetTimeShiftImport(DateRead);
@@ -636,6 +662,8 @@ void TCustomMeteo::Conv_Init() {
   for (int i = 1; i <= fmt->NVarAscii(); ++i)
     if (i == 1 || fmt->VarAscii(i).VarIdent != fmt->VarAscii(i - 1).VarIdent) add(fmt->VarAscii(i).VarIdent);
   WriteLogMsg("VarMeteo (dates not yet defined) = \r\n" + vars, "TMeteoImportD", "Conv_Init", ltNorm);
+  fNVarList = 0;
+  for (char c : vars) fNVarList += c == '\n';
   NAnterior = 0;
   LastDateAnt = kDefaultDate;
 }
@@ -682,9 +710,11 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         break;
       }
       const std::string& line = lines[i];
-      // Empty lines and comment lines are not records.
-      if (line.size() < 3 || line.find_first_of("0123456789") == std::string::npos) continue;
-      if (line[0] == '#') continue;
+      // Empty lines and comment lines are not records. A line is empty when, its separators and date punctuation
+      // left aside, nothing is left or it holds no more digits than the variables less two (a line of separators,
+      // or a date and nothing more); a single value such as "0" of a counted file is a record.
+      if (IsEmptyLine(line)) continue;
+      if (line.size() > 1 && line[0] == '#') continue;
       if (readOnFile) {
         const tErrorRec d = Conv_Date(line);
         if (d.HasErrorOrWarning()) {
@@ -725,6 +755,9 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
       if (NoLigEff == 0) {
         DateFinF = TDateShift(DateDebF, true, false, 1);
         LastDateRec = DateRec;
+        WriteLogMsg("Initialization of MeteoData with DateDebF = " + DateHM(DateDebF) + " and DateFinF = " +
+                        DateHM(DateFinF),
+                    "TMeteoConversion", "Conv_FirstLine", ltNorm);
       }
       if (CompareTDate(DateRec, DateFinF, 5) > 0) {
         if (NoLigSrc <= static_cast<int>(lines.size()) - 20)

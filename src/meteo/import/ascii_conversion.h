@@ -105,6 +105,9 @@ class TCustomMeteo : public TMeteoImport {
   int Escape = 0;
   // Prepares a run: the format's date fields, the step and its accumulation, the counters and message flags.
   void Conv_Init();
+  // A line that holds no record: nothing left once separators and date punctuation are taken off, or no more digits
+  // than the variables of the run less two.
+  bool IsEmptyLine(const std::string& aLine) const;
 
  private:
   struct THourAcc {
@@ -185,6 +188,7 @@ class TCustomMeteo : public TMeteoImport {
   // On the day summer time ends, whether the clock has gone back yet (the repeated hour read a second time).
   bool fClockWentBack = false;
   int fStep = 60;
+  int fNVarList = 0;  // the variables of the run (Conv_Init)
   bool fDaily = false;
   double fTempA = -100;
   double fPrevTemp = 1.0;
