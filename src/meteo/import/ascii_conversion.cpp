@@ -705,6 +705,8 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
       NoLigSrc = static_cast<int>(i) + 1;
       Escape &= kEscStop | kEscAborted;
       BufLog = "Read line data #" + std::to_string(NoLigSrc);
+      // The user's stop is the progress handler's answer, asked every 1024 lines (a call a line would slow a
+      // year of minute records for nothing).
       if ((NoLigSrc & 1023) == 0 && !Progress(0, "NoLine;" + std::to_string(NoLigSrc))) {
         stop = true;
         break;
@@ -851,7 +853,8 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
     Progress(0, "SourceFile;" + next);
   }
   if (fAborted) {
-    // Stopped by the user: nothing is written.
+    // Stopped by the user: nothing is written. The hours read so far would make a file that looks whole while it
+    // ends where the user stopped; the user who wants part of a source chooses its lines, not the moment of a stop.
     Escape |= kEscAborted;
     result.SetError(efIMP_ImportAborted);
     return result;

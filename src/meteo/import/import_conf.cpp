@@ -314,7 +314,8 @@ tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck, tSourceTypeMet aKi
   }
   if (status != 0) {
     const std::string text = TypicalYearReadMessage(*fMeteo, format, info);
-    MessageBoxSafe(text, T("ErrorWhileReadingFile"), kWarningIcon);
+    // The Meteonorm reader tells its faults in a box of its own.
+    if (aKind != stMeteonormFile) MessageBoxSafe(text, T("ErrorWhileReadingFile"), kWarningIcon);
     result.SetError(efIMP_UnrecognisedFile);
     result.EMessage = text;
     result.IValue = info.Line;
@@ -494,14 +495,12 @@ tErrorRec TMeteoImportConf::CheckFHMNormHour() {
   fMeteo->NomFormat = "Meteonorm Hourly File";
   fMeteo->SourceTypeFmt = stMeteonormFile;
   TTypicalYearReadInfo info;
-  // Bits 4 to 7 (monthly values out of the usual range) are warnings.
+  // Bits 4 to 7 (monthly values out of the usual range) are warnings. The reader has told any fault in its box.
   if ((ReadMeteonorm(*fMeteo, true, &info) & 0xFF0F) == 0) {
     TransferSiteMetToSiteDlg();
     return result;
   }
-  // The reader is silent: its refusal is told here.
   const std::string text = TypicalYearReadMessage(*fMeteo, "Meteonorm", info);
-  MessageBoxSafe(text, T("ErrorWhileReadingFile"), kWarningIcon);
   result.SetError(efIMP_UnrecognisedFile);
   result.EMessage = text;
   SetImportState(isInit);

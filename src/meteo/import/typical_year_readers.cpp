@@ -519,13 +519,24 @@ uint16_t ReadMeteonorm(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo)
   TTypicalYearReadInfo& info = aInfo ? *aInfo : local;
   std::vector<std::string> lines;
   if (!ReadLines(aMeteo, lines)) return kTmyNoFile;
+  // A fault of the file (any of the bits 0 to 11, the warnings 4 and 5 included) is told in a box and in the log,
+  // in both modes: the user is asked to export the file again from Meteonorm.
+  const auto tell = [&aMeteo](uint16_t aResult) {
+    if ((aResult & 0x0FFF) == 0) return aResult;
+    const std::string text = T("ErrorWhileReadingFileXX", {aMeteo.NomFSource, T("NotValidXXFile", {"Meteonorm"})}) +
+                             "\r\n" + T("RecreateMeteonormFile");
+    WriteLogMsg(text, "TMeteo", "ReadMeteonorm", ltErr);
+    MessageBoxSafe(text, CapitalizeStr(T("Error")), 48);
+    return aResult;
+  };
   aMeteo.DateDebF = MakeTDate(90, 1, 1, 0, 0, 0);
   aMeteo.DateFinF = MakeTDate(90, 12, 31, 23, 0, 0);
   uint16_t result = 0;
   TGeoSite& site = aMeteo.SiteMet;
+  // A file shorter than its header is a conversion error of the header.
   if (lines.size() < 6) {
     info.Line = static_cast<int>(lines.size());
-    return 1u << 1;
+    return tell(1u << 1);
   }
   if (aCheck) {
     aMeteo.AddOptFlags(MetOpts({meoGlobHorMeas, meoDiffHorMeas, meoTAmbDefined, meoWindVelDefined}));
@@ -581,7 +592,7 @@ uint16_t ReadMeteonorm(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo)
       info.Line = 2;
       result |= 1u << 1;
     }
-    return result;
+    return tell(result);
   }
   aMeteo.SiteM = site.SiteName;
   TTypicalVars v = CreateTypicalVars(aMeteo);
@@ -619,11 +630,7 @@ uint16_t ReadMeteonorm(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo)
   if (zeroTNoon > 29) result |= 1u << 10;
   if (zeroT >= j - 5) result |= 1u << 11;
   FinishData(aMeteo);
-  if (result & 0x0FFF)
-    WriteLogMsg(T("ErrorWhileReadingFileXX", {aMeteo.NomFSource, T("NotValidXXFile", {"Meteonorm"})}) + "\r\n" +
-                    T("RecreateMeteonormFile"),
-                "TMeteo", "ReadMeteonorm", ltErr);
-  return result;
+  return tell(result);
 }
 
 // ------------------------------------------------------------------------------------------------ older SolarAnywhere
@@ -757,6 +764,8 @@ uint16_t ReadSolarAnywhereOld(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo*
     lastStored = d;
     anyStored = true;
   }
+  // A record that does not read (bit 3) is told by the caller, the import configuration, in its read-error box with
+  // the line: the reader itself stays silent.
   // A one-year export may stop before the year is over: the file's period ends with its last record.
   if (!aMeteo.isRefYear() && anyStored) aMeteo.DateFinF = lastStored;
   aMeteo.ReplaceMissingData(viNone);

@@ -257,5 +257,26 @@ TEST(ImportConfNames, ASolarAnywhereFileInTheStandardFormatIsReadSo) {
   EXPECT_EQ(static_cast<int>(tmy.Conf.ImportState()), static_cast<int>(isParamsReady)) << v2.EMessage;
 }
 
+
+// A Meteonorm export whose monthly values are out of the usual range (a negative global) is told in a box, and
+// still accepted: those faults are warnings.
+TEST(ImportConfNames, AMeteonormFileWithDoubtfulMonthsIsToldAndKept) {
+  import_test::LoadTexts();
+  TBoxes boxes;
+  TConfRun run(tSourceTypeMet::stMeteonormFile);
+  const std::vector<std::string> lines = {
+      "\"Testville\"",
+      "46.2,-6.15,400,-1,0,0,0,\"SYN\"",
+      "header",
+      "20,40,80,120,160,200,220,180,120,60,-5,15",
+      "1,2,5,9,13,17,19,18,15,10,5,2",
+      "2,2,2,2,2,2,2,2,2,2,2,2"};
+  ASSERT_TRUE(run.Conf.SetNomFSource(WriteLines(run.Dir.File("TestHOUR.dat"), lines)).HasNoFatalError());
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_NE(boxes.Shown[0].find(T("RecreateMeteonormFile")), std::string::npos) << boxes.Shown[0];
+  EXPECT_FALSE(run.Conf.SourceFileName().empty());
+  EXPECT_EQ(run.Conf.SiteDlgConst().SiteName, "Testville");
+}
+
 }  // namespace
 }  // namespace tarvik
