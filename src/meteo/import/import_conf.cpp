@@ -312,6 +312,8 @@ tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck, tSourceTypeMet aKi
     default:
       return result;
   }
+  // The typical-year readers fill no window and move no cursor (they are plain reading routines): a read error of
+  // their records is told here, once, with the line it stopped at and the format's name.
   if (status != 0) {
     const std::string text = TypicalYearReadMessage(*fMeteo, format, info);
     // The Meteonorm reader tells its faults in a box of its own.
