@@ -247,6 +247,10 @@ TEST(ImportConfNames, ASolarAnywhereFileInTheStandardFormatIsReadSo) {
   run.Conf.SiteDlg().Region = rnEurope;
   const tErrorRec v1 = run.Conf.VerifySite(255);
   EXPECT_EQ(static_cast<int>(run.Conf.ImportState()), static_cast<int>(isTemperReady)) << v1.EMessage;
+  // And its hours are read as the standard format's.
+  ASSERT_TRUE(run.Conf.GenerateMeteo(false).HasNoFatalError());
+  ASSERT_EQ(run.Conf.WrittenFiles.size(), 1u);
+  EXPECT_EQ(run.Conf.Meteo().SourceTypeFmt, tSourceTypeMet::stTarvikStd);
   TConfRun tmy(tSourceTypeMet::stUSTMY2);
   const std::string file = run.Dir.File("site.csv");
   std::filesystem::copy_file(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Meteo/723170TYA.CSV", file);
