@@ -584,6 +584,8 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
     Accumulate(at, hour);
     if (bNoon && h == 12) *bNoon = std::move(hour);
   }
+  // The site's monthly values are not summed here day by day: they are made from the hours once the year is read
+  // (SetValMens in FinishYear), the hours of every source alike.
   SiteMet.Albedo = siteAlbedo;
 }
 
