@@ -157,6 +157,8 @@ class TCustomMeteo : public TMeteoImport {
   // The values of a line for the dialog's display, as progress notices "label;value" (NoLine, ASCIILine, DateRead,
   // GlobH and DiffH in W/m2, Tamb, WindV, SourceFile; "N/A" for a value not given). aNoonOfDay: the values are
   // the noon hour (12 to 13 h) of a daily line, the date then "dd/mm/yy, values at 12h:".
+  // The line and its values are passed in: the conversion holds a line's values apart (by variable) until they are
+  // accumulated into their hour, not as current values of the variable list.
   void ReportLineValues(const std::string& aLine, const std::map<TVarIdent, double>& aValues, bool aNoonOfDay);
   void Accumulate(const TDate& aDate, const std::map<TVarIdent, double>& aValues);
   // A day of daily values over its 24 hours: the irradiance in the shape drawn (Markov) or of a clear day, fitted
