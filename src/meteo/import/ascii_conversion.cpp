@@ -21,6 +21,7 @@
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/buf_str.h"
+#include "util/files/clipboard_str.h"
 #include "util/files/read_limits.h"
 #include "util/files/file_utils.h"
 #include "util/tags/enum_labels.h"
@@ -71,13 +72,20 @@ void TCustomMeteo::AddFault(TErrorCode aCode, const std::string& aText1, const s
   HandleErrorLine(r);
 }
 
-void TCustomMeteo::HandleErrorLine(tErrorRec aRec) {
-  if (aRec.HasNoErrorOrWarning()) return;
+tErrorRec TCustomMeteo::HandleErrorLine(tErrorRec aRec) {
+  tErrorRec result;
+  if (aRec.HasNoErrorOrWarning()) return result;
   aRec.EContext = "NoLigSrc = " + std::to_string(NoLigSrc);
   ErrorList.Add(aRec);
   const TErrorCode c = aRec.ErrCode;
   // The year's limit stops the reading: the end of the run tells it.
-  if (c == efIMP_12MonthsLimit || !AskLineWarning || aRec.EMessage.empty()) return;
+  if (c == efIMP_12MonthsLimit || aRec.EMessage.empty()) return result;
+  if (Escape >= kEscFatal) {
+    // A fault that leaves the file is told at once, with nothing to ignore.
+    MessageBoxSafe(aRec.EMessage, CapitalizeStr(T("Error")), 48);
+    return aRec;
+  }
+  if (!AskLineWarning) return result;
   bool& show = c == ewIMP_AnteriorMeas ? ShowAntMessages
                : c == ewIMP_DoubledMeas || c == ewIMP_OneMeasMissing || c == ewIMP_SeveraMeasMissing ||
                        c == ewIMP_SeveraDaysMissing
@@ -85,20 +93,32 @@ void TCustomMeteo::HandleErrorLine(tErrorRec aRec) {
                : c == ewIMP_MissingField || c == ewIMP_MissingData ? ShowDataMessages
                                                                     : ShowAllMessages;
   if (show && !AskLineWarning(aRec.EMessage)) show = false;
+  return result;
 }
 
-tErrorRec TCustomMeteo::ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines, int aNoFile) {
+tErrorRec TCustomMeteo::Conv_FillCSVTable(const std::string& aPath, std::vector<std::string>& aLines, int aNoFich) {
   tErrorRec result;
-  TBufStr stream(aPath, dosRead, 4096, 0, false, false, DOSOptReadKind(rlMeteoImport));
-  if (stream.IOError != 0)
-    result = ImportOpenError(stream.IOError, aPath);
-  else
-    result = stream.CheckASCIIFile(100000);
-  if (result.HasNoErrorOrWarning()) {
-    std::string line;
-    while (stream.Readln(line)) aLines.push_back(line);
+  BufLog = "TBufStr.Create";
+  Escape &= ~kEscFatal;
+  try {
+    TBufStr stream(aPath, dosRead, 4096, 0, false, false, DOSOptReadKind(rlMeteoImport));
+    if (stream.IOError != 0)
+      result = ImportOpenError(stream.IOError, aPath);
+    else
+      result = stream.CheckASCIIFile(100000);
+    if (result.HasNoErrorOrWarning()) {
+      std::string line;
+      while (stream.Readln(line)) aLines.push_back(line);
+    } else {
+      Escape |= kEscFatal;
+    }
+  } catch (const std::ios_base::failure& e) {
+    WriteLogMsg(std::string("*** Error *** ") + e.what(), "MeteoConversion", "Conv_FillCSVTable", ltErr);
+    result.SetError(efIOF_ErrorReadingFile, {}, aPath, e.what());
+    Escape |= kEscFatal;
   }
-  WriteLogMsg("FillCSVTable from  " + aPath + (aNoFile > 0 ? "  for NoFile = " + std::to_string(aNoFile) : "") +
+  NoLigSrc = 0;
+  WriteLogMsg("FillCSVTable from  " + aPath + (aNoFich > 0 ? "  for NoFile = " + std::to_string(aNoFich) : "") +
                   (result.HasErrorOrWarning() ? "\r\n" + result.EMessage : ""),
               "TMeteoConversion", "Conv_FillCSVTable", ltNorm);
   return result;
@@ -111,11 +131,15 @@ tErrorRec TCustomMeteo::Conv_FirstDate(int& bYear) {
   TMeteoFormat* fmt = Format();
   if (!fmt || fmt->DatesMode != dmReadOnFile) return result;
   std::vector<std::string> lines;
-  result = ReadSourceLines(NomFSourceR, lines, 0);
+  result = Conv_FillCSVTable(NomFSourceR, lines, 0);
   if (result.HasErrorOrWarning()) return result;
+  // The first line after the head lines that holds anything: an empty line there is no record.
   for (size_t i = fmt->NLigDeb; i < lines.size(); ++i) {
     if (TrimSpaces(lines[i]).empty()) continue;
     result = fmt->GetDateFromLine(lines[i], DateRead, 90);
+    WriteLogMsg("LineIN = " + lines[i] + "\r\nReading first date: DateLue = " + DateHM(DateRead) + ", ErrCode = " +
+                    ErrorCodeName(result.ErrCode, true),
+                "TMeteoConversion", "Conv_FirstDate", ltNorm);
     break;
   }
   bYear = FullYear(DateRead.Year);
@@ -165,7 +189,8 @@ tErrorRec TCustomMeteo::Conv_Date(const std::string& aLine) {
   if (fmt.IsYearRead(false) && !TDateIsDefault(LastDateRead) && d.Year < LastDateRead.Year &&
       std::abs(TDateHourDiff(d, LastDateRead)) > 24) {
     d.Year = LastDateRead.Year;
-    if (!TDateValid(d)) {
+    // Still before the previous line by its month: no year makes it follow, the date is wrong.
+    if (!TDateValid(d) || CompareTDate(d, LastDateRead, 2) < 0) {
       result.SetError(efIOF_InvalidDate, {}, DateHM(d));
       return result;
     }
@@ -180,6 +205,7 @@ tErrorRec TCustomMeteo::Conv_Date(const std::string& aLine) {
   else
     DateRec.Minute = 0;
   DateRec.Second = 0;
+  // IsYearRead(false) is false as well for a format without a year field.
   if (fmt.TypeInterv == 1 && DateRead.Month == 12 && DateRec.Month == 1 && !fmt.IsYearRead(false))
     DateRec.Year = static_cast<uint8_t>((DateRead.Year + 1) % 100);
   if (!TDateValid(DateRec)) result.SetError(efIOF_InvalidDate, {}, DateHM(DateRead));
@@ -234,6 +260,8 @@ tErrorRec TCustomMeteo::Conv_Ligne(const std::string& aLine, std::map<TVarIdent,
     if (va.fOperator >= 100) {
       const int op = va.fOperator / 100, count = va.fOperator % 100;
       for (int k = i + 1; k < i + count && k <= n; ++k) {
+        // A combined field that feeds another variable is a fault of the format: told as a field missing from the
+        // combination, in the warnings and the end report, rather than only marked on the line.
         if (fmt.VarAscii(k).VarIdent != va.VarIdent) {
           AddFault(ewIMP_MissingField, DateHM(DateRead), "\"" + VarIdentToStr(fmt.VarAscii(k).VarIdent) + "\"");
           continue;
@@ -454,9 +482,11 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
       ref = TOrientCalc::ExtraTerrJourPlan(plane, SiteMet, day);
     }
     const double ktDay = ref > 0 ? target / ref : 0.0;
+    // A day out of the usual clearness is told with the line warnings (a box while the user lets them show, and the
+    // end report), the day still drawn.
     if (ktDay > 0.95 || ktDay < 0.04)
-      AddFault(ewIMP_OtherWarnings, DateHM(day).substr(0, 8) + ": " + ReStr(target / 3.6, 0, 1) +
-                                        " kWh/m2, clearness index " + ReStr(ktDay, 0, 2) + " (0.04 to 0.95)");
+      AddFault(ewIMP_OtherWarnings, T("DataForDateXX", {DateStr(day, "dd/mm/yy", ThreadGlobalVars().IsDateUS),
+                                                        ReStr(target / 3.6, 0, 1), ReStr(ktDay, 0, 2)}));
     double kt = std::min(h0 > 0 ? target / h0 : 0.0, 0.95);
     if (onPlane) {
       // Horizontal hours whose transposition onto the measuring plane gives the day measured there: the index is
@@ -554,6 +584,8 @@ void TCustomMeteo::Conv_Jour(const TDate& aDay, const std::map<TVarIdent, double
     Accumulate(at, hour);
     if (bNoon && h == 12) *bNoon = std::move(hour);
   }
+  // The site's monthly values are not summed here day by day: they are made from the hours once the year is read
+  // (SetValMens in FinishYear), the hours of every source alike.
   SiteMet.Albedo = siteAlbedo;
 }
 
@@ -564,13 +596,78 @@ tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
     return ConvRun(aLieuGeogr);
   } catch (const std::exception& e) {
     // A fault of the run (also one raised by the caller's progress handler) ends it with an error, not the program.
-    WriteLogMsg("*** Conversion error *** " + std::string(e.what()) + "\r\nNoFile = " + std::to_string(NoFile) +
+    WriteLogMsg("*** Conversion error *** " + std::string(e.what()) + " during " + BufLog + "\r\nNoFile = " + std::to_string(NoFile) +
                     ", NoLigSrc=" + std::to_string(NoLigSrc) + ", DateLueDeb = " + DateHM(DateRec),
                 "MeteoConversion", "Conv_Write", ltErr);
     tErrorRec result;
     result.SetError(efGEN_Error, {}, e.what(), "Line " + std::to_string(NoLigSrc) + ", " + NomFichSansChemin(NomFSourceR));
     return result;
   }
+}
+
+bool TCustomMeteo::IsEmptyLine(const std::string& aLine) const {
+  const char sep = static_cast<char>(Format()->Separ);
+  int digits = 0;
+  bool left = false;
+  for (char c : aLine) {
+    if (c == ' ' || c == ',' || c == '.' || c == ':' || c == ';' || c == sep || c == '\r' || c == '\t') continue;
+    left = true;
+    if (c >= '0' && c <= '9') ++digits;
+  }
+  return !left || digits <= fNVarList - 2;
+}
+
+void TCustomMeteo::Conv_Init() {
+  BufLog = "Conv_Init";
+  TMeteoFormat* fmt = Format();
+  // The plane of measurements taken on a plane is the meteo object's own orientation, read where the plane hours
+  // are turned back to the horizontal (FinishYear): the format keeps none of its own.
+  SiteMet.SetSiteOption(lgoGlobMDef, true);
+  SiteMet.SetSiteOption(lgoDiffusMDef, true);
+  SiteMet.SetSiteOption(lgoSourceValMDef, false);
+  const bool readOnFile = fmt->DatesMode == dmReadOnFile;
+  fmt->SetSiteRef(&SiteMet);
+  fmt->SetDateFields();
+  fmt->IsYearRead(true);
+  fStep = fmt->MeasureStep > 0 ? fmt->MeasureStep : 60;
+  fDaily = fStep >= 1440 || fmt->isSourceDaily();
+  WriteLogMsg("Variables to be read on file (MeteoFormat) = \r\n" + fmt->VarAsciiListStr(), "TMeteoImportD",
+              "Conv_Init", ltNorm);
+  fHours.clear();
+  fClockWentBack = false;
+  NoFile = NoLigEff = NRecAnt = NRecMiss = NRecDoubled = NUndefined = NOutOfRange = 0;
+  fPrevTemp = 1.0;
+  ShowAntMessages = ShowDatesMessages = ShowDataMessages = ShowAllMessages = true;
+  fSunDay = kDefaultDate;
+  MissVariables.fill(0);
+  ErrVariables.fill(0);
+  fUndefined.clear();
+  NDayMiss = 0;
+  // Counted dates start at the first date of the meteo object. A shift that puts the first records in the evening
+  // before (a source in universal time west of Greenwich) dates them before the period: the accumulation keeps the
+  // period's hours only, so those lines are left out as skipped ones would be, and the following lines keep their
+  // own hours.
+  if (!readOnFile) {
+    DateRead = DateDebF;
+    DateRec = fmt->GetTimeShiftImport(DateRead);
+  }
+  AccumMode = fStep == 60 ? vaHour : fStep == 1440 ? vaDay : vaMinute;
+  // The variables are made once the period is known (FinishYear): their buffers are sized by it. The log names
+  // them now, in the order they are made: the time read, the horizontal global and diffuse when no field gives
+  // them, then one per field (a field feeding the variable of the field before it adds none).
+  std::string vars;
+  const auto add = [&vars](TVarIdent aId) { vars += VarIdentToStr(aId) + "\r\n"; };
+  if (readOnFile) add(viTMeas);
+  if ((fmt->NoVarAscii(viGlPMeas) > 0 || fmt->NoVarAscii(viDNIMeas) > 0) && fmt->NoVarAscii(viGlobHor) <= 0)
+    add(viGlobHor);
+  if (fmt->NoVarAscii(viDiffHor) <= 0) add(viDiffHor);
+  for (int i = 1; i <= fmt->NVarAscii(); ++i)
+    if (i == 1 || fmt->VarAscii(i).VarIdent != fmt->VarAscii(i - 1).VarIdent) add(fmt->VarAscii(i).VarIdent);
+  WriteLogMsg("VarMeteo (dates not yet defined) = \r\n" + vars, "TMeteoImportD", "Conv_Init", ltNorm);
+  fNVarList = 0;
+  for (char c : vars) fNVarList += c == '\n';
+  NAnterior = 0;
+  LastDateAnt = kDefaultDate;
 }
 
 tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
@@ -583,28 +680,8 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
     result.SetError(efIMP_DefFormatprotocol);
     return result;
   }
-  fmt->SetSiteRef(&SiteMet);
-  fmt->SetDateFields();
-  fmt->IsYearRead(true);
-  fStep = fmt->MeasureStep > 0 ? fmt->MeasureStep : 60;
-  fDaily = fStep >= 1440 || fmt->isSourceDaily();
-  WriteLogMsg("Variables to be read on file (MeteoFormat) = \r\n" + fmt->VarAsciiListStr(), "TMeteoImportD",
-              "Conv_Init", ltNorm);
+  Conv_Init();
   const bool readOnFile = fmt->DatesMode == dmReadOnFile;
-  fHours.clear();
-  fClockWentBack = false;
-  NoFile = NoLigEff = NRecAnt = NRecMiss = NRecDoubled = NUndefined = NOutOfRange = 0;
-  fPrevTemp = 1.0;
-  ShowAntMessages = ShowDatesMessages = ShowDataMessages = ShowAllMessages = true;
-  fSunDay = kDefaultDate;
-  MissVariables.fill(0);
-  ErrVariables.fill(0);
-  fUndefined.clear();
-  NDayMiss = 0;
-  if (!readOnFile) {
-    DateRead = DateDebF;
-    DateRec = fmt->GetTimeShiftImport(DateRead);
-  }
   const std::string firstName = NomFichSansChemin(NomFSourceR);
   std::string file = NomFSourceR;
   std::set<std::string> readFiles;
@@ -612,12 +689,13 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   bool skippedFile = false;  // the file about to be read follows one the user skipped
   while (!stop) {
     std::vector<std::string> lines;
-    const tErrorRec fileRec = ReadSourceLines(file, lines, NoFile + 1);
+    const tErrorRec fileRec = Conv_FillCSVTable(file, lines, NoFile + 1);
     if (fileRec.HasErrorOrWarning()) {
       result = fileRec;
       break;
     }
     ++NoFile;
+    Escape = 0;
     TakeFileDay(file);
     // A chained file whose first record does not follow the previous file's last one (earlier, or two hours or more
     // later) is left unread: the caller is told and may pick another file.
@@ -627,14 +705,20 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
     TDate lastOnFile = LastDateRec;  // the record date of the file's last readable line
     for (size_t i = fmt->NLigDeb; i < lines.size() && !stop; ++i) {
       NoLigSrc = static_cast<int>(i) + 1;
+      Escape &= kEscStop | kEscAborted;
+      BufLog = "Read line data #" + std::to_string(NoLigSrc);
+      // The user's stop is the progress handler's answer, asked every 1024 lines (a call a line would slow a
+      // year of minute records for nothing).
       if ((NoLigSrc & 1023) == 0 && !Progress(0, "NoLine;" + std::to_string(NoLigSrc))) {
         stop = true;
         break;
       }
       const std::string& line = lines[i];
-      // Empty lines and comment lines are not records.
-      if (line.size() < 3 || line.find_first_of("0123456789") == std::string::npos) continue;
-      if (line[0] == '#') continue;
+      // Empty lines and comment lines are not records. A line is empty when, its separators and date punctuation
+      // left aside, nothing is left or it holds no more digits than the variables less two (a line of separators,
+      // or a date and nothing more); a single value such as "0" of a counted file is a record.
+      if (IsEmptyLine(line)) continue;
+      if (line.size() > 1 && line[0] == '#') continue;
       if (readOnFile) {
         const tErrorRec d = Conv_Date(line);
         if (d.HasErrorOrWarning()) {
@@ -666,6 +750,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         r.EAdvice = advice.EMessage;
         ErrorList.Add(r);
         outOfSequence = r.EMessage;
+        Escape |= kEscBadChain;
         DateRead = LastDateRead;  // the refused file's date is no previous date for the next one
         break;
       }
@@ -674,15 +759,20 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
       if (NoLigEff == 0) {
         DateFinF = TDateShift(DateDebF, true, false, 1);
         LastDateRec = DateRec;
+        WriteLogMsg("Initialization of MeteoData with DateDebF = " + DateHM(DateDebF) + " and DateFinF = " +
+                        DateHM(DateFinF),
+                    "TMeteoConversion", "Conv_FirstLine", ltNorm);
       }
       if (CompareTDate(DateRec, DateFinF, 5) > 0) {
         if (NoLigSrc <= static_cast<int>(lines.size()) - 20)
           AddFault(efIMP_12MonthsLimit, T("ErrorWhileReadingXX", {"Date " + DateHM(DateRead)}));
+        Escape |= kEscStop;
         stop = true;
         break;
       }
-      if (readOnFile && NoLigEff > 0) CheckDateSequence();
+      if (readOnFile && NoLigEff > 0) VerifDatesSequence();
       std::map<TVarIdent, double> values;
+      BufLog = "Conv line data #" + std::to_string(NoLigSrc);
       tErrorRec lineRec = Conv_Ligne(line, values);
       // The first lines show in the log how the format's dates are understood.
       if (NoLigSrc <= fmt->NLigDeb + 4)
@@ -704,7 +794,9 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         stop = true;
         break;
       }
+      BufLog = "Treat line NoLigEff = " + std::to_string(NoLigEff);
       if (fDaily) {
+        BufLog = "Conv_Jour";
         std::map<TVarIdent, double> noon;
         Conv_Jour(DateRec, values, fProgressHandler ? &noon : nullptr);
         if (fProgressHandler) ReportLineValues(line, noon, true);
@@ -712,7 +804,9 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         Accumulate(DateRec, values);
       }
       ++NoLigEff;
-      LastDateRec = DateRec;
+      // A record dated back leaves the list's date at the last record in order: the records after the run are
+      // no gap.
+      if (NAnterior == 0) LastDateRec = DateRec;
       LastDateRead = DateRead;
       if (!readOnFile) {
         TDateAddMinutes(DateRead, fDaily ? 1440 : fStep);
@@ -761,26 +855,42 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
     Progress(0, "SourceFile;" + next);
   }
   if (fAborted) {
-    // Stopped by the user: nothing is written.
+    // Stopped by the user: nothing is written. The hours read so far would make a file that looks whole while it
+    // ends where the user stopped; the user who wants part of a source chooses its lines, not the moment of a stop.
+    Escape |= kEscAborted;
     result.SetError(efIMP_ImportAborted);
     return result;
   }
   if (result.HasFatalError()) return result;
   if (NoLigEff < 10) {
+    Escape |= kEscAborted;
     result.SetError(efIMP_TooFewLines, {}, std::to_string(NoLigEff));
+    EndCaption = CapitalizeStr(T("Error"));
+    EndMessage = result.EMessage;
     return result;
   }
+  BufLog = "Fill SiteMet";
   result = FinishYear(aLieuGeogr);
-  BuildReport();
+  HandleErrorEndRead();
   return result;
 }
 
-void TCustomMeteo::CheckDateSequence() {
+void TCustomMeteo::VerifDatesSequence() {
   const TMeteoFormat* fmt = Format();
-  if (CompareTDate(DateRec, LastDateRec, 4) < 0) {
+  // A run of records dated before the record that preceded them is told against that record, the last in order,
+  // until the dates pass it again.
+  if (CompareTDate(DateRec, LastDateRec, 4) < 0 ||
+      (NAnterior > 0 && CompareTDate(DateRead, LastDateAnt, 4) < 0)) {
+    if (NAnterior == 0) LastDateAnt = LastDateRead;
+    ++NAnterior;
     ++NRecAnt;
-    AddFault(ewIMP_AnteriorMeas, DateHM(DateRead), DateHM(LastDateRead));
-  } else if (CompareTDate(DateRec, LastDateRec, 5) == 0 && TDateHourDiff(DateRec, DateDebF) > 2) {
+    Escape |= kEscWarning;
+    AddFault(ewIMP_AnteriorMeas, DateHM(DateRead), DateHM(LastDateAnt));
+    return;
+  }
+  NAnterior = 0;
+  LastDateAnt = kDefaultDate;
+  if (CompareTDate(DateRec, LastDateRec, 5) == 0 && TDateHourDiff(DateRec, DateDebF) > 2) {
     // The hour repeated by the clocks going back to winter time is no doubled record.
     const bool winterSwitch =
         fmt->UsesDST && DateRead.Month == fmt->DateHHiver.Month && DateRead.Day == fmt->DateHHiver.Day;
@@ -920,6 +1030,33 @@ void TCustomMeteo::BuildReport() {
   Report = other;
   for (const std::string* part : {&dates, &undefined})
     if (!part->empty()) Report += (Report.empty() ? "" : "\r\n\r\n") + *part;
+}
+
+void TCustomMeteo::HandleErrorEndRead() {
+  BuildReport();
+  // The list goes to the clipboard, where the user pastes it beside the source; a busy clipboard is told by the
+  // clipboard itself and leaves the run as it is.
+  if (!Report.empty() && !WriteToClipB(Report, 16000))
+    WriteLogMsg("The conversion's faults could not be copied to the clipboard", "TMeteoConversion",
+                "HandleErrorEndRead", ltErr);
+  EndCaption = T("GeneratingFile", {NomF});
+  tErrorRec success;
+  success.SetError(eiIMP_ConvSucessful);
+  int nErrors = 0;
+  const tErrorRec* last = nullptr;
+  for (const tErrorRec& r : ErrorList)
+    if (r.HasErrorOrWarning()) {
+      ++nErrors;
+      last = &r;
+    }
+  if (nErrors == 0) {
+    EndMessage = success.EMessage;
+  } else if (nErrors == 1 && (Escape & kEscAborted) == 0) {
+    EndMessage = success.EMessage + "\r\n\n" + last->EMessage;
+  } else {
+    EndMessage = success.EMessage + "\r\n\n" + T("ErrorsCopiedToClipboard");
+    if (Escape >= 8) EndCaption = CapitalizeStr(T("Info"));
+  }
 }
 
 tErrorRec TCustomMeteo::FinishYear(const TGeoSite* aLieuGeogr) {

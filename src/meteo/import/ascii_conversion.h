@@ -66,6 +66,9 @@ class TCustomMeteo : public TMeteoImport {
   int NoLigSrc = 0;
   int NoLigEff = 0;
   int NRecAnt = 0, NRecMiss = 0, NRecDoubled = 0;
+  // The current run of records dated before their predecessor, and the date they fall before.
+  int NAnterior = 0;
+  TDate LastDateAnt = kDefaultDate;
   double NDayMiss = 0;
   int NUndefined = 0;    // values undefined on their line (-99, NaN, unreadable)
   int NOutOfRange = 0;   // irradiances outside what a sensor can give
@@ -78,6 +81,33 @@ class TCustomMeteo : public TMeteoImport {
   // undefined data, as runs of one variable whose hours follow each other ("01/05/15 09:00 to 01/05/15 15:00",
   // the count, the variable). Empty when the file was clean.
   std::string Report;
+  // The closing message of the run and its caption: the success, with the one fault found or the word that the
+  // faults' list is on the clipboard; the too-few-lines error.
+  std::string EndMessage, EndCaption;
+  // The step under way ("Conv_Init", "TBufStr.Create", "Read line data #12", ...), quoted in the log when a fault
+  // ends the run.
+  std::string BufLog;
+  // vaHour for a 60-minute step, vaDay for 1440 minutes, vaMinute otherwise (set by Conv_Init).
+  tVarAcc AccumMode = vaHour;
+  // The state of the line and of the run, as bits: a warning on the line (kEscWarning), an empty or comment line
+  // (kEscSkipLine), an unreadable date (kEscBadDate), a fault leaving the file (kEscFatal), a chained file out of
+  // sequence (kEscBadChain), the reading stopped (kEscStop), the conversion aborted, nothing written
+  // (kEscAborted). Cleared at the start of each file and line.
+  enum : int {
+    kEscWarning = 1 << 0,
+    kEscSkipLine = 1 << 2,
+    kEscBadDate = 1 << 3,
+    kEscFatal = 1 << 4,
+    kEscBadChain = 1 << 5,
+    kEscStop = 1 << 6,
+    kEscAborted = 1 << 8
+  };
+  int Escape = 0;
+  // Prepares a run: the format's date fields, the step and its accumulation, the counters and message flags.
+  void Conv_Init();
+  // A line that holds no record: nothing left once separators and date punctuation are taken off, or no more digits
+  // than the variables of the run less two.
+  bool IsEmptyLine(const std::string& aLine) const;
 
  private:
   struct THourAcc {
@@ -91,11 +121,12 @@ class TCustomMeteo : public TMeteoImport {
   // not skipped, a name without date, or back at the first file aFirstName).
   // The record just read against the one before: anterior, doubled (the hour repeated by the switch to winter
   // time aside) or after a gap of missing records or days, each counted and listed.
-  void CheckDateSequence();
+  void VerifDatesSequence();
   bool NextChainedFile(const std::string& aFile, const std::string& aFirstName, std::string& bNext, bool& bSkipped);
-  // The lines of a source file (aNoFile: its number in the run, 0 for the first date's look), logged with the
-  // error when it cannot be read.
-  tErrorRec ReadSourceLines(const std::string& aPath, std::vector<std::string>& aLines, int aNoFile);
+  // The lines of a source file (aNoFich: its number in the run, 0 for the first date's look), logged with the
+  // error when it cannot be read (Escape then has kEscFatal).
+  // The source is read as its lines, not as a CSV table: a line's fields are split by the format itself.
+  tErrorRec Conv_FillCSVTable(const std::string& aPath, std::vector<std::string>& aLines, int aNoFich);
   // The two dates of a line; an error record when the date does not read.
   tErrorRec Conv_Date(const std::string& aLine);
   // The log line of a line whose date does not read (aRec), with the dates read and recorded before it: for the
@@ -120,9 +151,14 @@ class TCustomMeteo : public TMeteoImport {
   // value is kept for the runs of the end report.
   tErrorRec VerifDataValidity(const std::map<TVarIdent, double>& aValues);
   void BuildReport();
+  // The end of a run that wrote its data: the report built and copied to the clipboard, the closing message and
+  // its caption into EndMessage and EndCaption.
+  void HandleErrorEndRead();
   // The values of a line for the dialog's display, as progress notices "label;value" (NoLine, ASCIILine, DateRead,
   // GlobH and DiffH in W/m2, Tamb, WindV, SourceFile; "N/A" for a value not given). aNoonOfDay: the values are
   // the noon hour (12 to 13 h) of a daily line, the date then "dd/mm/yy, values at 12h:".
+  // The line and its values are passed in: the conversion holds a line's values apart (by variable) until they are
+  // accumulated into their hour, not as current values of the variable list.
   void ReportLineValues(const std::string& aLine, const std::map<TVarIdent, double>& aValues, bool aNoonOfDay);
   void Accumulate(const TDate& aDate, const std::map<TVarIdent, double>& aValues);
   // A day of daily values over its 24 hours: the irradiance in the shape drawn (Markov) or of a clear day, fitted
@@ -137,8 +173,9 @@ class TCustomMeteo : public TMeteoImport {
   void ScaleToPlaneDay(const TDate& aDay, double aTarget, std::array<double, 24>& bGlobH,
                        std::array<double, 24>& bPlane) const;
   tErrorRec FinishYear(const TGeoSite* aLieuGeogr);
-  // A line's fault into ErrorList, shown while its kind is shown.
-  void HandleErrorLine(tErrorRec aRec);
+  // A line's fault into ErrorList, shown while its kind is shown; a fault that leaves the file (Escape at
+  // kEscFatal or above) is shown in an error box and returned.
+  tErrorRec HandleErrorLine(tErrorRec aRec);
   void AddFault(TErrorCode aCode, const std::string& aText1, const std::string& aText2 = {},
                 const std::string& aText3 = {});
 
@@ -153,6 +190,7 @@ class TCustomMeteo : public TMeteoImport {
   // On the day summer time ends, whether the clock has gone back yet (the repeated hour read a second time).
   bool fClockWentBack = false;
   int fStep = 60;
+  int fNVarList = 0;  // the variables of the run (Conv_Init)
   bool fDaily = false;
   double fTempA = -100;
   double fPrevTemp = 1.0;

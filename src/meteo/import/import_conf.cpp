@@ -312,9 +312,12 @@ tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck, tSourceTypeMet aKi
     default:
       return result;
   }
+  // The typical-year readers fill no window and move no cursor (they are plain reading routines): a read error of
+  // their records is told here, once, with the line it stopped at and the format's name.
   if (status != 0) {
     const std::string text = TypicalYearReadMessage(*fMeteo, format, info);
-    MessageBoxSafe(text, T("ErrorWhileReadingFile"), kWarningIcon);
+    // The Meteonorm reader tells its faults in a box of its own.
+    if (aKind != stMeteonormFile) MessageBoxSafe(text, T("ErrorWhileReadingFile"), kWarningIcon);
     result.SetError(efIMP_UnrecognisedFile);
     result.EMessage = text;
     result.IValue = info.Line;
@@ -362,30 +365,175 @@ void TMeteoImportConf::RegenerateTemperatures() {
 }
 
 tErrorRec TMeteoImportConf::CheckFileHeader() {
-  tErrorRec result;
-  if (fSourceType == stSolarGISMonth) return CheckFHSolarGISMonth();
-  if (IsOneOf(fSourceType, {stCanEPW, stEPW, stAshraeIWEC2, stUSTMY2, stMeteonormFile, stSolarAnywhereTMY3, stNRELIndia}) ||
-      (fSourceType == st3Tier && UpperCaseStr(ExtensionFich(fNomFSource)) == "TM2")) {
-    result = RunTypicalYearReader(true);
-    if (result.HasFatalError())
-      SetImportState(isInit);
-    else
-      TransferSiteMetToSiteDlg();
-    return result;
+  switch (fSourceType) {
+    case stAshraeIWEC2:
+    // The older SolarAnywhere layout and the Indian NREL files are read by the typical-year readers, whose data
+    // read relies on the period and site their check read leaves on the meteo object.
+    case stNRELIndia:
+      return CheckFHAshraeIWEC2();
+    case stCanEPW:
+    case stEPW:
+      return CheckFHCanEPW();
+    case stMeteonormFile:
+      return CheckFHMNormHour();
+    case stSolarGISMonth:
+      return CheckFHSolarGISMonth();
+    case stUSTMY2:
+      return CheckFHUSTMY2();
+    case stVortexSolar:
+      return CheckFHTarvikStd();
+    case st3Tier:
+      return CheckFH3Tier();
+    case stSolarAnywhereTMY3:
+      return CheckFHSolarAnywhere();
+    default:
+      return {};
   }
-  if (IsOneOf(fSourceType, {stVortexSolar, st3Tier})) {
-    SetFileNamesToMeteo();
-    tErrorRec local = OpenReadHeaderF(fSourceType);
-    if (local.ErrCode == ewIMP_TempMissing) local.SetError(efIMP_MissingTAmb);
-    if (local.IsEmpty()) {
-      TransferSiteMetToSiteDlg();
-    } else {
+}
+
+tErrorRec TMeteoImportConf::CheckFHTarvikStd() {
+  SetFileNamesToMeteo();
+  tErrorRec local = OpenReadHeaderF(fSourceType);
+  if (local.ErrCode == ewIMP_TempMissing) {
+    const int line = local.IValue;
+    local.SetError(efIMP_MissingTAmb);
+    local.IValue = line;
+  }
+  switch (local.ErrCode) {
+    case efIMP_FileAccessError:
+      MessageBoxSafe(local.EMessage, ErrorCaption(), kWarningIcon);
+      [[fallthrough]];
+    case efIMP_FileAccessDenied:
       fImportState = isImportError;
       fNomFSource.clear();
-    }
-    return local;
+      break;
+    case efIMP_UnrecognisedFile:
+      MessageBoxSafe(local.EMessage, ErrorCaption(), kWarningIcon);
+      fImportState = isImportError;
+      fNomFSource.clear();
+      break;
+    default:
+      if (local.ErrCode == TErrorCode{}) {
+        TransferSiteMetToSiteDlg();
+      } else {
+        MessageBoxSafe(T("InvalidMeteoFile") + "\r\n" + local.EMessage, ErrorCaption(), kWarningIcon);
+        InitMeteo();
+        fImportState = isImportError;
+        fNomFSource.clear();
+      }
   }
+  return local;
+}
+
+tErrorRec TMeteoImportConf::CheckFHSolarAnywhere() {
+  SetFileNamesToMeteo();
+  tErrorRec result;
+  if (fSourceType == stSolarAnywhereTMY3) {
+    // The older layout is never the standard format (its first record would be dropped anyway): no standard read.
+    fMeteo->SourceTypeFmt = stSolarAnywhereTMY3;
+    if ((ReadSolarAnywhereOld(*fMeteo, true) & 0x5) != 0) result.SetError(efIMP_UnrecognisedFile);
+  } else {
+    // A SolarAnywhere file may have been saved in the standard format already.
+    result = OpenReadHeaderF(stTarvikStd);
+    if (result.ErrCode == efIMP_UnrecognisedFile) fMeteo->SourceTypeFmt = stSolarAnywhere;
+  }
+  if (result.HasNoErrorOrWarning()) TransferSiteMetToSiteDlg();
   return result;
+}
+
+namespace {
+// "The file "name" " and an empty line: the start of a refused typical-year file's box.
+std::string TheFileText(const std::string& aPath) {
+  return CapitalizeStr(T("TheFile")) + " \"" + NomFichSansChemin(aPath) + "\" \r\n\r\n";
+}
+}  // namespace
+
+tErrorRec TMeteoImportConf::CheckFHCanEPW() {
+  tErrorRec result;
+  SetFileNamesToMeteo();
+  fMeteo->NomFormat = fSourceType == stCanEPW ? "Can EPW" : "EPW";
+  fMeteo->SourceTypeFmt = fSourceType;
+  if (ReadCan_EPW(*fMeteo, true) == 0) {
+    TransferSiteMetToSiteDlg();
+    return result;
+  }
+  const std::string text = TheFileText(fNomFSource) + T("IsNotValidTMYFile") + " (" + T("InvalidFirstLine") + ")";
+  MessageBoxSafe(text, ErrorCaption(), kWarningIcon);
+  result.SetError(efIMP_UnrecognisedFile);
+  result.EMessage = text;
+  SetImportState(isInit);
+  return result;
+}
+
+tErrorRec TMeteoImportConf::CheckFHAshraeIWEC2() {
+  tErrorRec result;
+  SetFileNamesToMeteo();
+  if (fSourceType == stAshraeIWEC2) fMeteo->NomFormat = "Ashrae IWEC2";
+  fMeteo->SourceTypeFmt = fSourceType;
+  // The site keeps no default source text of its own: the reader's text names the data.
+  const uint16_t status = ReadUS_TMY3(*fMeteo, true);
+  if (status == 0) {
+    TransferSiteMetToSiteDlg();
+    return result;
+  }
+  char code[16];
+  std::snprintf(code, sizeof code, "%08X", static_cast<unsigned>(status));
+  const std::string reason = (status & kTmyBadExtension) != 0
+                                 ? "(" + T("InvalidExtension") + ": " + T("ShouldBeCSV") + ")"
+                             : (status & kTmyBadHeader) != 0 ? "(" + T("InvalidFirstLine") + ")"
+                             : (status & (kTmyReadError | kTmyNoFile)) != 0 ? T("ReadError")
+                                                             : T("ErrorCode", {code});
+  const std::string text = TheFileText(fNomFSource) + T("IsNotValidTMY3File") + "\r\n" + reason;
+  MessageBoxSafe(text, ErrorCaption(), kWarningIcon);
+  result.SetError(efIMP_UnrecognisedFile);
+  result.EMessage = text;
+  SetImportState(isInit);
+  return result;
+}
+
+tErrorRec TMeteoImportConf::CheckFHMNormHour() {
+  tErrorRec result;
+  SetFileNamesToMeteo();
+  fMeteo->NomFormat = "Meteonorm Hourly File";
+  fMeteo->SourceTypeFmt = stMeteonormFile;
+  TTypicalYearReadInfo info;
+  // Bits 4 to 7 (monthly values out of the usual range) are warnings. The reader has told any fault in its box.
+  if ((ReadMeteonorm(*fMeteo, true, &info) & 0xFF0F) == 0) {
+    TransferSiteMetToSiteDlg();
+    return result;
+  }
+  const std::string text = TypicalYearReadMessage(*fMeteo, "Meteonorm", info);
+  result.SetError(efIMP_UnrecognisedFile);
+  result.EMessage = text;
+  SetImportState(isInit);
+  return result;
+}
+
+tErrorRec TMeteoImportConf::CheckFHUSTMY2() {
+  tErrorRec result;
+  SetFileNamesToMeteo();
+  const bool threeTier = fSourceType == st3Tier;
+  if (fSourceType == stUSTMY2 || threeTier) {
+    fMeteo->NomFormat = threeTier ? "3Tier TMY2" : "US TMY2";
+    fMeteo->SourceTypeFmt = fSourceType;
+  }
+  // The reader tells a refused file itself.
+  const uint16_t status = ReadUS_TMY(*fMeteo, true);
+  if (status == 0) {
+    TransferSiteMetToSiteDlg();
+    return result;
+  }
+  result.SetError(efIMP_UnrecognisedFile);
+  result.EMessage = UsTmyRefusalText(*fMeteo, status);
+  SetImportState(isInit);
+  return result;
+}
+
+tErrorRec TMeteoImportConf::CheckFH3Tier() {
+  const std::string ext = UpperCaseStr(ExtensionFich(fNomFSource));
+  if (ext == "TM2") return CheckFHUSTMY2();
+  if (ext == "CSV") return CheckFHTarvikStd();
+  return {};
 }
 
 void TMeteoImportConf::SetMeteoSourceM(const std::string& aText) {
@@ -564,15 +712,18 @@ tErrorRec TMeteoImportConf::SetNomFSource(const std::string& aNomFSource) {
     result = OpenReadHeaderF(fSourceType);
     if (result.HasNoFatalError())
       fMeteo->SourceM = Description(fSourceType) + " " + Description(fMeteo->SourceTypeOrig);
-  } else if (fSourceType == stSolarAnywhere) {
-    fMeteo->SourceTypeFmt = stSolarAnywhere;
-    result = OpenReadHeaderF(stSolarAnywhere);
-    if (result.HasNoFatalError())
-      fMeteo->SourceM = Description(stSolarAnywhere);
-    else
-      MessageBoxSafe(NomFichSansChemin(aNomFSource) + "\r\n" + T("NotValidXXFile", {"SolarAnywhere"}) + "\r\n\n" +
-                         result.EMessage,
-                     ErrorCaption(), kWarningIcon);
+  } else if (IsOneOf(fSourceType, {stSolarAnywhere, stSolarAnywhereTMY3})) {
+    result = CheckFHSolarAnywhere();
+    if (fSourceType == stSolarAnywhere && fMeteo->SourceTypeFmt == stSolarAnywhere) {
+      // Not in the standard format: the SolarAnywhere layout.
+      result = OpenReadHeaderF(stSolarAnywhere);
+      if (result.HasNoFatalError())
+        fMeteo->SourceM = Description(stSolarAnywhere);
+      else
+        MessageBoxSafe(NomFichSansChemin(aNomFSource) + "\r\n" + T("NotValidXXFile", {"SolarAnywhere"}) + "\r\n\n" +
+                           result.EMessage,
+                       ErrorCaption(), kWarningIcon);
+    }
   } else if (IsOneOf(fSourceType, {stSolarGISHour, stVaisala})) {
     fMeteo->SourceTypeFmt = fSourceType;
     result = OpenReadHeaderF(fSourceType);
@@ -595,20 +746,49 @@ tErrorRec TMeteoImportConf::VerifySite(int aOption) {
   tErrorRec result;
   if (fImportState == isInit) return result;
   result = fSiteDlg->VerifSite(aOption);
-  if (IsOneOf(fSourceType, {stCanEPW, stEPW, stSolarProspector, stUSTMY2})) {
-    if (result.NotEmpty())
-      fImportState = isParamsNotReady;
-    else if (fImportState < isParamsReady)
-      fImportState = isParamsReady;
-  } else {
-    if (result.HasErrorOrWarning())
+  const std::string ext = UpperCaseStr(ExtensionFich(fNomFSource));
+  if (IsOneOf(fSourceType, {stCanEPW, stEPW, stSolarProspector, stUSTMY2}) || (fSourceType == st3Tier && ext == "TM2")) {
+    VerifySiteUSTMY(result);
+  } else if (IsOneOf(fSourceType, {stExploradorSolar, stReuniWatt, stSolarAnywhere, stSolarGISHour, stVortexSolar,
+                                   stTarvikStd, st3E, stSolarAnywhereTMY3, stNREL_SAM, stNREL_NSRDB30, stNREL_NSRDB60,
+                                   stNREL_NSRDBTMY}) ||
+             (fSourceType == st3Tier && ext == "CSV")) {
+    VerifySiteTarvikStd(result);
+  } else if (fSourceType == stSodaHelioClim) {
+    if (result.NotEmpty()) {
       SetImportState(isParamsNotReady);
-    else if (!fMeteo->isTAmbDefined() && !fSiteDlg->isTempMDefined())
-      SetImportState(isTemperNotReady);
-    else if (fImportState < isTemperReady)
-      SetImportState(isTemperReady);
+    } else {
+      if (fImportState < isParamsReady) SetImportState(isParamsReady);
+      fMeteo->SiteM = fSiteDlg->SiteName;
+      fMeteo->TypeM = YearStr(FullYear(fMeteo->DateDebF.Year));
+      fMeteo->NomF = fMeteo->NomFDefault();
+      fSiteDlg->NomF = NomFichSansExt(NomFichSansChemin(fMeteo->NomF)) + ".SIT";
+      if (!fSiteDlg->IsValidTemp()) SetImportState(isTemperNotReady);
+      if (fImportState == isImported) SetImportState(isTemperReady);
+    }
+  } else if (!(fSourceType == st3Tier)) {
+    // The remaining kinds (Meteonorm, Ashrae, the web services, Solargis monthly, Vaisala, ...) follow the
+    // standard files' rule: the import dialog moves on only by this state, and their import needs valid
+    // temperatures as much.
+    VerifySiteTarvikStd(result);
   }
   return result;
+}
+
+void TMeteoImportConf::VerifySiteTarvikStd(const tErrorRec& aErrorRec) {
+  if (aErrorRec.HasErrorOrWarning())
+    SetImportState(isParamsNotReady);
+  else if (!fMeteo->isTAmbDefined() && !fSiteDlg->IsValidTemp())
+    SetImportState(isTemperNotReady);
+  else if (fImportState < isTemperReady)
+    SetImportState(isTemperReady);
+}
+
+void TMeteoImportConf::VerifySiteUSTMY(const tErrorRec& aErrorRec) {
+  if (aErrorRec.NotEmpty())
+    fImportState = isParamsNotReady;
+  else if (fImportState < isParamsReady)
+    fImportState = isParamsReady;
 }
 
 void TMeteoImportConf::SetDefaultFileNames() {

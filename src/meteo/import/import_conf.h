@@ -90,6 +90,19 @@ class TMeteoImportConf {
   // the standard format is named as such (efIMP_IdentifiedSolarGisHourly, efIMP_IdentifiedStdTarvik), another
   // file refused with efIMP_NotSolarGis.
   tErrorRec CheckFHSolarGISMonth();
+  // The header checks of the other kinds: the file's header read by the kind's reader into the meteo object, the
+  // site read going to the dialog's site; a refused file is told in a box and leaves no source name (standard
+  // files: state isImportError) or the state isInit (typical years).
+  tErrorRec CheckFHTarvikStd();
+  // SolarAnywhere: a file already in the standard format is read so; another is left to the SolarAnywhere reader
+  // (the meteo's SourceTypeFmt set to it). The older layout (stSolarAnywhereTMY3) is checked by its reader.
+  tErrorRec CheckFHSolarAnywhere();
+  tErrorRec CheckFHCanEPW();
+  tErrorRec CheckFHAshraeIWEC2();
+  tErrorRec CheckFHMNormHour();
+  tErrorRec CheckFHUSTMY2();
+  // TM2 files as US TMY2, CSV files as the standard format.
+  tErrorRec CheckFH3Tier();
   // The year taken from a Solargis monthly file of several years: 0 none chosen yet, 1 the average of every year,
   // else that year (its monthly values are read into the dialog's site). Also names the target files and the
   // site's source text after the choice.
@@ -104,7 +117,12 @@ class TMeteoImportConf {
   // Reads the source file into the table: its separator guessed from its first lines.
   tErrorRec ReadCsvTable();
   tSourceTypeMet SourceFileContents() const { return fSourceFileContents; }
+  // The dialog's site checked (aOption: TGeoSite::VerifSite's), and the import state set from the check by the
+  // kind's rule: VerifySiteUSTMY for the typical years whose temperatures are in the file, VerifySiteTarvikStd
+  // (the monthly temperatures needed when the file has none) for the others.
   tErrorRec VerifySite(int aOption);
+  void VerifySiteTarvikStd(const tErrorRec& aErrorRec);
+  void VerifySiteUSTMY(const tErrorRec& aErrorRec);
   void SetDefaultFileNames();
   // Runs the import. The .MET files go to OutDir (the workspace's meteo folder when empty).
   tErrorRec GenerateMeteo(bool aFileNameChanged);

@@ -68,8 +68,9 @@ tErrorRec TMeteoImport::ReadHourlyData() {
     const bool next = result.ErrCode != efGEN_Abort && NextYearPeriod();
     if (result.ErrCode == efIMP_IncompleteFileDontSave) result.Clear();
     WriteLogMsg("DateEndFile = " + DateHM(DateEndFile) + ", DateEff(DateRead) = " + DateHM(ShiftFileDate(DateRead)) +
-                    "\r\nDateDebF = " + DateHM(DateDebF) + ", DateFinF = " + DateHM(DateFinF) +
-                    "\r\nLineErrorCount = " + std::to_string(ErrorList.Count()) + "\r\nResult.Error = " +
+                    "\r\nDateDebF = " + DateHM(DateDebF) + ", DateFinF = " + DateHM(DateFinF) + "\r\nValidYear = " +
+                    (result.HasNoFatalError() ? "True" : "False") + ", LineErrorCount = " +
+                    std::to_string(ErrorList.Count()) + "\r\nResult.Error = " +
                     result.EMessage,
                 "TMeteoImport", "ReadHourlyData", ltNorm);
     if (LineIndex >= fCsvTable.NLines() || TooManyErrors() || !next) break;
@@ -86,6 +87,7 @@ void TMeteoImport::InitSiteAccumulation() {
   rSiteDlg->RAZValMens();
   rSiteDlg->DateBegAcc = DateBegFile.Hour != 0 ? ShiftFileDate(DateBegFile) : DateBegFile;
   rSiteDlg->DateEndAcc = DateEndFile.Hour != 23 ? ShiftFileDate(DateEndFile) : DateEndFile;
+  // A typical year's file dates are those of its months' own years: the site's period is the reference year's.
   if (isRefYear()) {
     rSiteDlg->DateBegAcc = DateDebF;
     rSiteDlg->DateEndAcc = DateFinF;
@@ -100,6 +102,7 @@ tErrorRec TMeteoImport::InitYearImport() {
   NoLigErr = NLigErr = NLineMiss = NValGHIMiss = NLineBackwards = NoLigBackwards = 0;
   LigneErr.clear();
   DateLineMiss = DateGHIMiss = fLatestLineDate = DateBackwards = DateBackwardsAfter = kDefaultDate;
+  // Each year reports its own faults: the faults of one year neither stop the next nor reappear in its report.
   ErrorList.Clear();
   fNLineErrors = 0;
   const int days = SpanDays(DateDebF, DateFinF);
@@ -175,6 +178,7 @@ tErrorRec TMeteoImport::CheckYearErrors() {
       if (r.HasFatalError()) return r.EMessage;
     return ErrorList.Empty() ? std::string() : ErrorList[0].EMessage;
   };
+  // A date the format cannot interpret (efMET_DateInterpret) is a read-date fault of its line as well.
   if (ErrorList.Contains_Code(ewIMP_ReadDateError) || ErrorList.Contains_Code(efIMP_ReadDateError) ||
       ErrorList.Contains_Code(efMET_DateInterpret)) {
     if (NLigErr >= kImportMaxErrors)
@@ -223,6 +227,7 @@ tErrorRec TMeteoImport::CheckYearErrors() {
   if (TooManyErrors()) {
     const std::string sample = T("Sample") + ": " + (result.NotEmpty() ? result.EMessage : firstFatalMessage());
     result.Clear();
+    // The count is of the faulty lines (TooManyErrors), the gaps the clock reports being no line's fault.
     result.SetError(efIMP_TooMuchErrors, {}, std::to_string(fNLineErrors), sample);
   } else if (!ErrorList.Empty() && result.IsEmpty()) {
     result.SetError(ewIMP_OtherWarnings, {}, firstFatalMessage());
@@ -248,6 +253,8 @@ tErrorRec TMeteoImport::WriteYearFile(const tErrorRec& aPrevious) {
     result.Clear();
   }
   if (answer != kAnswerNo && !aPrevious.HasFatalError()) {
+    // The program's list of meteo files and its LastMeteo setting belong to the layers above: they hear of the
+    // file through OnMeteoWritten.
     const tErrorRec w = WriteObj(NomF, OutDir);
     if (w.HasFatalError()) return w;
     const std::string dir = OutDir.empty() ? std::string() : OutDir;
@@ -287,6 +294,7 @@ void TMeteoImport::UpdateSiteAverages() {
   rSiteDlg->AverageMonthlyValues();
 }
 
+// No hourglass cursor here (this layer has no windows): the progress notices tell the user the import goes on.
 tErrorRec TMeteoImport::ReadMultiFileHourlyData(const std::vector<std::string>& aFiles, const TDate& aDateBeg,
                                                 const TDate& aDateEnd) {
   tErrorRec result;

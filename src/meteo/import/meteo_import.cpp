@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "base/environment/init_var.h"
 #include "meteo/meteo_sources.h"
 #include "meteo/meteo_timeshift.h"
 #include "site/irradiance_models.h"
@@ -747,6 +748,8 @@ void TMeteoImport::StoreIrradiance(TVarSimul* aVar, double aWm2) {
 
 void TMeteoImport::StoreValue(TVarSimul* aVar, double aValue) {
   if (!aVar || !CurrentHourValid()) return;
+  // A number that did not read, or a placeholder such as -99 for a missing temperature, is no value: the hour is
+  // left to the repair rather than stored as read (a -99 °C hour would be taken for a measurement).
   StoreHour(aVar, std::isfinite(aValue) && aValue > kImportMissingLimit ? aValue : kImportUndefined);
 }
 
@@ -775,6 +778,10 @@ void TMeteoImport::StoreComponents(const TDate& aDate, double aG, double aD, dou
     } else if (hasD) {
       g = d > kImportMissingLimit ? d + bh : d;
     } else {
+      // The beam alone: the horizontal values from a horizontal fixed plane, with the program's transposition
+      // model.
+      if (std::fabs(fOrient.InstTilt) < 1e-9) fOrient.SetFieldType(ftFixedPlane);
+      UsesPerez = InitVar != nullptr && InitVar->UsesPerez();
       double gh = 0, dh = -1;
       TOrientCalc::GetGlobDiffHor_FromDNI(fOrient, SiteMet, sun.DateMI(), b, gh, dh);
       g = gh;
@@ -784,6 +791,7 @@ void TMeteoImport::StoreComponents(const TDate& aDate, double aG, double aD, dou
     }
     if ((hasG || hasD) && b > 1 && bh > 1 && sinH > 0) StoreIrradiance(VarSimDNIMeas, bh / sinH);
   } else {
+    // The step's own rate (W/m2) goes to the correlation: no correction for the step's share of the hour.
     d = g > kImportMissingLimit ? DiffusHorErbs_KT(std::max(g, 0.0), KT(std::max(g, 0.0), sinH, sun.CteSolaire())) : g;
   }
   StoreIrradiance(VarSimGlobHor, std::isfinite(g) ? g : kImportUndefined);

@@ -250,6 +250,8 @@ class TMeteoImport : public TMeteo {
   bool Progress(double aFraction, const std::string& aMessage);
   // Adds a record to the error list; counted toward the limit unless it is a missing-records warning.
   void AddLineError(const tErrorRec& aRec);
+  // More than 30 faulty lines stop the year. The gaps the clock reports (ewIMP_MissingLines) are kept in ErrorList but
+  // not counted: a file with many short gaps is still read to its end, each gap told.
   bool TooManyErrors() const { return fNLineErrors > kImportMaxErrors; }
   TVarSimul* CreateVar(TVarIdent aId);
 

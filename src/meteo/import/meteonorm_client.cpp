@@ -31,18 +31,11 @@ struct TMeteonormYear {
   int PeriodBeg = 0, PeriodEnd = 0, SatShare = 0;
 };
 
-bool ValidMonthlyGlobal(const TGeoSite& s) {
-  if (!s.isGlobMDefined()) return false;
-  for (int m = 1; m <= 12; ++m)
-    if (!(s.GlobalM[m] > 0)) return false;
-  return true;
-}
-
-bool ValidMonthlyDiffuse(const TGeoSite& s) {
-  if (!s.isDiffusMDefined()) return false;
-  for (int m = 1; m <= 12; ++m)
-    if (!(s.DiffusM[m] > 0) || s.DiffusM[m] > s.GlobalM[m]) return false;
-  return true;
+// The site's twelve months of a row for the log: width 6, 1 decimal, each followed by a blank.
+std::string MonthsText(const TMonthlyRow& aRow) {
+  std::string t;
+  for (int m = 1; m <= 12; ++m) t += ReStr(aRow[static_cast<size_t>(m)], 6, 1) + " ";
+  return t;
 }
 
 // The site's monthly values as the generator reads them; -999 for what it is to choose itself.
@@ -93,17 +86,19 @@ void RetrieveMonthlyValues(TGeoSite& s, const TMeteonormYear& y) {
     s.VitVentM[m] = y.WSMth[m];
     s.LinkeM[m] = y.Linke[m];
   }
-  s.SourceValM = std::string(kMeteonormName);
-  if (y.PeriodBeg >= 1980 && y.PeriodEnd >= 1980)
-    s.SourceValM += " (" + std::to_string(y.PeriodBeg) + "-" + std::to_string(y.PeriodEnd) + ")";
-  else
-    WriteLogMsg("Years retrieved by Meteonorm are not credible (" + std::to_string(y.PeriodBeg) + "-" +
-                    std::to_string(y.PeriodEnd) + "): the source names no years",
-                "TMeteonorm", "RetrieveMonthlyValues", ltWarn);
+  s.SourceValM = std::string(kMeteonormName) + " (" + std::to_string(y.PeriodBeg) + "-" +
+                 std::to_string(y.PeriodEnd) + ")";
+  if (y.PeriodBeg < 1980 || y.PeriodEnd < 1980) {
+    ShowWarning("Years retrieved by Meteonorm are not credible : \r\nSourceValM = " + s.SourceValM +
+                    "\r\n\r\n=> Suppressed the mention of years in SourceValM !!!",
+                "TMeteo.OnGetMeteonormDllRetrieveMonthyValues");
+    s.SourceValM = std::string(kMeteonormName);
+  }
   s.DateBegAcc = MakeTDate(80, 1, 1, 0, 0, 0);
   s.DateEndAcc = MakeTDate(80, 12, 31, 23, 0, 0);
   if (y.SatShare > 0) s.SourceValM += ", Sat=" + AddPercentSign(std::to_string(y.SatShare));
   s.YrToYrVariability = y.YrToYr;
+  // The site's months are now the generator's: they are defined.
   for (auto opt : {lgoGlobMDef, lgoDiffusMDef, lgoTempMDef, lgoWindMDef, lgoLinkeMDef}) s.SetSiteOption(opt, true);
 }
 
@@ -169,16 +164,25 @@ tErrorRec TMeteonormClient::GetMeteonormData(TMeteo* aMeteo, const tMNImpOptions
       result.SetError(efMET_DLL_MNDLLOutputWrongSize);
     } else {
       generatorCode = static_cast<int>(std::lround(rows[0][8761]));
-      WriteLogMsg("Output of the generator, ErrorCode=" + std::to_string(generatorCode) + "\r\nLat = " +
+      WriteLogMsg("Output MN8.Com.IServer.GetMeteoTarvik, ErrorCode=" + std::to_string(generatorCode) + "\r\nLat = " +
                       ReStr(fRequest.LatitudeDeg, 0, 4) + "°, Lon = " + ReStr(fRequest.LongitudeDeg, 0, 4) +
                       "°, Alt = " + ReStr(fRequest.Altitude, 0, 0) + " m, TZ = " + ReStr(fRequest.TimeZone, 0, 1) +
-                      ", Random = " + std::to_string(fRequest.RandomSeed),
+                      ", Random = " + std::to_string(fRequest.RandomSeed) + "\r\nGHI Input = " +
+                      MonthsText(site.GlobalM) + " [W/m2]\r\nDHI Input = " + MonthsText(site.DiffusM) +
+                      " [W/m2]\r\nTAmb Input = " + MonthsText(site.TempM) + " [°C]",
                   "TMeteonorm", "GetDLLData", ltNorm);
-      if (generatorCode != 0) result.SetError(efMET_DLL_MNErrorX, {}, std::to_string(generatorCode));
+      if (generatorCode != 0) {
+        result.SetError(efMET_DLL_MNErrorX, {}, std::to_string(generatorCode));
+        WriteLogMsg(result.EMessage, "TMeteonorm", "GetDLLData", ltErr);
+      }
     }
   }
   if (result.HasNoFatalError()) {
     const TMeteonormYear year = ReadAnswer(rows);
+    WriteLogMsg("Read Meteonorm data: period " + std::to_string(year.PeriodBeg) + "-" + std::to_string(year.PeriodEnd) +
+                    ", GHI[1] = " + ReStr(rows[0][0], 0, 1) + ", DHI[1] = " + ReStr(rows[1][0], 0, 1) +
+                    ", TAmb[1] = " + ReStr(rows[2][0], 0, 1) + ", WS[1] = " + ReStr(rows[3][0], 0, 1),
+                "TMeteonorm", "GetDLLData", ltNorm);
     if (!monthlyInput) RetrieveMonthlyValues(site, year);
     site.UpdateYearValues();
     // The hours.
@@ -249,8 +253,8 @@ tErrorRec TMeteonormClient::GetMeteonormData(TMeteo* aMeteo, const tMNImpOptions
     // The user's months are kept: the hours are brought onto them.
     if (result.HasNoFatalError() && monthlyInput) {
       const TGeoSite& user = aMeteo->SiteMet;
-      if (ValidMonthlyGlobal(user)) RenormToMonthlyValues(work, 1, user);
-      if (aOptions.Contains(tmnio_UseMthDiffuseInput) && ValidMonthlyDiffuse(user)) RenormToMonthlyValues(work, 2, user);
+      if (user.IsValidGlobal()) RenormToMonthlyValues(work, 1, user);
+      if (aOptions.Contains(tmnio_UseMthDiffuseInput) && user.IsValidDiffuse()) RenormToMonthlyValues(work, 2, user);
       RenormToMonthlyValues(work, 3, user);
       if (w) RenormToMonthlyValues(work, 4, user);
       work.Check_Diffuse_LE_Global();

@@ -70,6 +70,7 @@ std::vector<std::string> PVGISQueryParams(double aLatitudeRad, double aLongitude
 
 TReadPVGISwebAPI::TReadPVGISwebAPI(TGeoSite* aSiteDlg) : TMeteoImport(aSiteDlg) {
   SourceTypeFmt = tSourceTypeMet::stPVGISweb;
+  // PVGIS dates are always universal time: set here as well, so that no caller can forget it.
   IsSourceUT = true;
 }
 
@@ -77,6 +78,7 @@ tErrorRec TReadPVGISwebAPI::CreateAndFillCsvTable(bool aCheckMode) {
   tErrorRec result;
   fCsvTable.Clear();
   if (rSiteDlg) CopyPartNonNull(SiteMet, *rSiteDlg);
+  // An answer saved as a file (the import of a PVGIS file) is read from the file; no request is sent.
   if (!NomFSource.empty()) {
     result = TMeteoImport::CreateAndFillCsvTable(aCheckMode);
     if (result.HasErrorOrWarning()) return result;
@@ -164,7 +166,9 @@ tErrorRec TReadPVGISwebAPI::APIquery(tPVGISDBVer aVersion, const std::string& aS
       return result;
     }
     result.SetError(efAPI_Connection_Error, {}, rec.EMessage);
-    // Once, the service's own defaults: its public address, version and service names.
+    // Once, the service's own defaults: its public address, version and service names. The settings are only
+    // changed once the defaults have answered, so that a failing retry leaves them as they were; when the
+    // configured service already is the default one there is nothing else to try.
     if (address == kPVGISPublicAddress && aVersion == v5_2 && (service == "tmy" || service == "seriescalc")) break;
     address = kPVGISPublicAddress;
     aVersion = v5_2;
@@ -172,6 +176,8 @@ tErrorRec TReadPVGISwebAPI::APIquery(tPVGISDBVer aVersion, const std::string& aS
     else if (service == settings.PVGISTimeSeries) service = "seriescalc";
   }
   if (result.HasFatalError() && answer.empty()) return result;
+  // Lines end with a line feed (with or without a carriage return before it): split at the line feeds, since an
+  // answer with bare line feeds would otherwise be one line.
   if (answer.size() > 5) {
     result.Clear();
     size_t start = 0;
@@ -187,6 +193,7 @@ tErrorRec TReadPVGISwebAPI::APIquery(tPVGISDBVer aVersion, const std::string& aS
   } else if (answer == "408") {
     result.SetError(efAPI_ReadTimeout);
   } else if (!answer.empty() && (answer[0] == '4' || answer[0] == '5')) {
+    // A bare 400 is the service's "no data here" (a place at sea), as the failure message with 400 is.
     result.SetError(answer.find("400") == 0 ? efIMP_PVGIS_NoData : efAPI_Connection_Error, {}, answer);
   } else if (answer == "Error" || answer.rfind("Row", 0) == 0) {
     result.SetError(efIMP_PVGIS_NoData);
@@ -263,9 +270,13 @@ tErrorRec TReadPVGISwebAPI::ReadColumns() {
 tErrorRec TReadPVGISwebAPI::SetSourceInfo() {
   using enum tSourceTypeMet;
   tSourceTypeMet kind = SourceTypeOrig;
+  // Without a database named by the caller, the kind is the typical year of the service or the kind asked for;
+  // the texts below are then built all the same (the file needs its names).
   if (kind == tSourceTypeMet::stNone) kind = isRefYear() ? stPVGISweb : SourceTypeFmt;
+  else SiteMet.SetSourceType(kind);
   SourceTypeFmt = kind;
   const std::string name(SourceTypeCatalogueField(kind, scfDisplayName));
+  // The source text is built from the catalogue's display name (the site's default text for that kind).
   const tPVGISDBVer ver = fPVGISDBVer == vNone ? v5_2 : fPVGISDBVer;
   const std::string verText = PVGISDBVerToStr(ver, true);
   SiteMet.SourceValM = name + " " + (verText.empty() ? std::string() : verText.substr(1));

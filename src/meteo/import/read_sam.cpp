@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/environment/init_var.h"
 #include "base/environment/web_services.h"
 #include "meteo/import/web_settings.h"
 #include "meteo/meteo_sources.h"
@@ -182,7 +183,10 @@ tErrorRec TReadSAMformat::SetSourceInfo() {
     result.SetError(efIMP_NoDataImported);
     return result;
   }
+  // What is found wrong here is not told in a box of its own: the import dialog tells a refused SAM file with the
+  // format's name (JudgeFileChoice), and a second box would say it twice.
   if (NoColumn[icYear] == 0 && HeaderYear() == 0) {
+    // Without a year the dates cannot be made: nothing more is worked out.
     result.SetError(efIMP_SAMCSV_WrongFormat, {}, T("YearNotFound"));
     return result;
   }
@@ -190,6 +194,7 @@ tErrorRec TReadSAMformat::SetSourceInfo() {
     if (rSiteDlg) rSiteDlg->SetSiteOption(lgoMultiYear, false);
     SiteMet.SetSiteOption(lgoMultiYear, false);
     SetMetOption(meoRefYear, true);
+    // The site's monthly values are then those of a typical year, not the averages of a period.
     SiteMet.SetSiteOption(lgoSourceTMY, true);
   };
   if (HeaderYear() == 1990) {
@@ -290,7 +295,8 @@ tErrorRec TReadSAMformat::ReadLineValues(int aLineIndex) {
   tErrorRec result;
   const int missBefore = NLineMiss;
   const TDate date = ProcessLine();
-  // Data without 29 February: the day the clock found missing before 1 March of a leap year is no gap.
+  // Data without 29 February: the day the clock found missing before 1 March of a leap year is no gap. The clock
+  // tells that day in one record, the last of the list, and counts its 24 hours in NLineMiss: both are taken back.
   if (NLineMiss - missBefore == 24 && date.Month == 3 && date.Day == 1 && date.Hour == 0 &&
       MonthLength(date.Year, 2) == 29 && ErrorList.Count() > 0 &&
       ErrorList[ErrorList.Count() - 1].ErrCode == ewIMP_MissingLines) {
@@ -299,6 +305,8 @@ tErrorRec TReadSAMformat::ReadLineValues(int aLineIndex) {
     if (NLineMiss == 0) DateLineMiss = kDefaultDate;
   }
   if (TDateIsDefault(date) || !CurrentHourValid()) return result;
+  // Sub-hourly lines are averaged into their hour by the pipeline's clock (ProcessLine and FinishSubHourly), as for
+  // every reader: the values stored here are the line's own rates, never accumulated by hand.
   const int step = fTimeStep >= 1 && fTimeStep < 60 ? fTimeStep : 60;
   // The sun is placed only for a component to derive: a file with global and diffuse needs none on its lines.
   std::optional<TMeteoSun> placed;
@@ -324,11 +332,17 @@ tErrorRec TReadSAMformat::ReadLineValues(int aLineIndex) {
     StoreIrradiance(VarSimDNIMeas, b);
     const TMeteoSun& sun = sunAt();
     const double bh = std::max(b, 0.0) * std::max(sun.SinHSol(), 0.0);
+    // The horizontal beam is kept within the global: a beam above it (a sensor's offset at dawn) would give a
+    // negative diffuse.
     if (hasG && !hasD) {
       d = g > kImportMissingLimit ? g - std::clamp(bh, 0.0, std::max(g, 0.0)) : g;
     } else if (hasD && !hasG) {
       g = d > kImportMissingLimit ? d + bh : d;
     } else if (!hasG && !hasD) {
+      // The beam alone: the horizontal values from a horizontal fixed plane, with the program's transposition
+      // model.
+      if (std::fabs(fOrient.InstTilt) < 1e-9) fOrient.SetFieldType(ftFixedPlane);
+      UsesPerez = InitVar != nullptr && InitVar->UsesPerez();
       double gh = 0, dh = -1;
       TOrientCalc::GetGlobDiffHor_FromDNI(fOrient, SiteMet, sun.DateMI(), std::max(b, 0.0), gh, dh);
       g = gh;

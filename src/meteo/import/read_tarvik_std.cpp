@@ -106,6 +106,8 @@ tErrorRec TReadTarvikStd::ReadHeader(bool aReset) {
   AlbedoSol = 0.2;
   for (int m = 1; m <= 12; ++m) AlbedoMon[static_cast<size_t>(m)] = 0.2;
   NomFormat = T("TarvikStdFormat");
+  // The pipeline's number reader shows no box for a number that does not convert (it returns NaN), so there is no
+  // message setting to switch off around the header.
   LineIndex = 1;
   fColumnHeaderIndex = -1;
   HeaderIdent = "#";
@@ -169,6 +171,7 @@ tErrorRec TReadTarvikStd::ReadHeader(bool aReset) {
     missing(ewIMP_MissingCountry);
   if (keyLine[skDataSource] >= 0) {
     const std::string src = value(skDataSource);
+    // An empty source: the site's own source name is its default text.
     SiteMet.SourceValM = src.empty() ? SiteMet.GetSourceName() : src;
   }
   if (keyLine[skLatitude] >= 0 && std::isfinite(number(skLatitude)))
@@ -358,6 +361,7 @@ tErrorRec TReadTarvikStd::ReadLineValues(int aLineIndex) {
     sun.MilieuIntervSol(date, 60, TimeShift);
     UsesPerez = false;
     double g = 0, d = 0;
+    // A missing plane value leaves the hour's horizontal values missing too: nothing to turn back.
     if (p > kImportMissingLimit) {
       ReverseTransposeAtDate(InclSol, AzimSol, SiteMet, sun.DateMI(), std::max(p, 0.0), g, d, false);
     } else {

@@ -15,6 +15,7 @@
 #include "util/core/ui_bridge.h"
 #include "util/core/texts.h"
 #include "util/files/buf_str.h"
+#include "util/files/file_utils.h"
 #include "util/files/read_limits.h"
 #include "util/files/path_utils.h"
 #include "util/text/dates.h"
@@ -143,11 +144,26 @@ std::string TypicalYearReadMessage(const TMeteo& aMeteo, const std::string& aFor
          "\r\n" + T("NotValidXXFile", {aFormat}) + (aInfo.Text.empty() ? "" : "\r\n" + aInfo.Text);
 }
 
+std::string UsTmyRefusalText(const TMeteo& aMeteo, uint16_t aResult) {
+  char code[16];
+  std::snprintf(code, sizeof code, "%08X", static_cast<unsigned>(aResult));
+  // A file that cannot be opened is a read error too.
+  const std::string reason = (aResult & kTmyBadExtension) != 0
+                                 ? "(" + T("InvalidExtension") + ": " + T("ShouldBeCSVorTM2") + ")"
+                             : (aResult & kTmyBadHeader) != 0                 ? "(" + T("InvalidFirstLine") + ")"
+                             : (aResult & (kTmyReadError | kTmyNoFile)) != 0 ? std::string("Data read error")
+                                                                              : std::string("Unidentified error no ") + code;
+  return CapitalizeStr(T("TheFile")) + " \"" + NomFichSansChemin(aMeteo.NomFSource) + "\" \r\n\r\n" +
+         T("IsNotValidTMYFile") + " " + reason;
+}
+
 uint16_t ReadUS_TMY(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo) {
   const std::string ext = UpperCaseStr(ExtensionFich(aMeteo.NomFSource));
-  if (ext == "TM2") return ReadUS_TMY2(aMeteo, aCheck, aInfo);
-  if (ext == "CSV") return ReadUS_TMY3(aMeteo, aCheck, {}, aInfo);
-  return kTmyBadExtension;
+  const uint16_t result = ext == "TM2"   ? ReadUS_TMY2(aMeteo, aCheck, aInfo)
+                          : ext == "CSV" ? ReadUS_TMY3(aMeteo, aCheck, {}, aInfo)
+                                         : kTmyBadExtension;
+  if (result != 0) MessageBoxSafe(UsTmyRefusalText(aMeteo, result), CapitalizeStr(T("Error")), 48);
+  return result;
 }
 
 uint16_t ReadUS_TMY2(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo) {
@@ -245,6 +261,58 @@ uint16_t ReadUS_TMY2(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo) {
   return result;
 }
 
+uint16_t CheckTMY3Dates(TMeteo& aMeteo, const std::vector<std::string>& aLines, size_t aFirstRecord, char aSepar,
+                        TTypicalYearReadInfo& aInfo) {
+  uint16_t result = 0;
+  // The dates: one year throughout, or a typical year made of months of several years.
+  aMeteo.DateDebF = MakeTDate(90, 1, 1, 0, 0, 0);
+  aMeteo.DateFinF = MakeTDate(90, 12, 31, 23, 0, 0);
+  int firstY = -1, prevY = 0, prevMo = 0, prevD = 0;
+  TDate first = kDefaultDate, last = kDefaultDate;
+  bool typical = false, notSeq = false;
+  for (size_t i = aFirstRecord; i < aLines.size(); ++i) {
+    const auto r = Split(aLines[i], aSepar);
+    if (TrimSpaces(FieldN(r, 1)).empty()) break;
+    int y, mo, d, h;
+    if (!Tmy3Date(FieldN(r, 1), FieldN(r, 2), y, mo, d, h)) {
+      aInfo.Line = static_cast<int>(i) + 1;
+      aInfo.Text = aLines[i];
+      result |= kTmyBadRecord;
+      break;
+    }
+    const TDate date = MakeTDate(y, mo, d, 0, 0, 0);
+    if (firstY < 0) {
+      firstY = y;
+      first = date;
+    } else {
+      if (y != firstY) {
+        typical = true;
+        break;
+      }
+      const bool afterFeb28 = prevMo == 2 && prevD == 28;
+      const int dd = TDateDayDiff(date, MakeTDate(prevY, prevMo, prevD, 0, 0, 0));
+      if (!afterFeb28 && (dd < 0 || dd > 1)) notSeq = true;
+    }
+    prevY = y;
+    prevMo = mo;
+    prevD = d;
+    last = date;
+  }
+  if (typical) {
+    SetRefYear(aMeteo);
+  } else if (notSeq) {
+    aMeteo.TypeM = "Not seq";
+    aMeteo.SetMetOption(meoNOTsequential, true);
+  } else if (firstY >= 0) {
+    aMeteo.DateDebF = first;
+    aMeteo.DateFinF = last;
+    aMeteo.DateFinF.Hour = 23;
+    aMeteo.TypeM = YearStr(FullYear(first.Year));
+  }
+  if (TDateDayDiff(aMeteo.DateFinF, aMeteo.DateDebF) < 364) result |= kTmyShortPeriod;
+  return result;
+}
+
 uint16_t ReadUS_TMY3(TMeteo& aMeteo, bool aCheck, const std::string& aSourceM, TTypicalYearReadInfo* aInfo) {
   TTypicalYearReadInfo local;
   TTypicalYearReadInfo& info = aInfo ? *aInfo : local;
@@ -279,52 +347,7 @@ uint16_t ReadUS_TMY3(TMeteo& aMeteo, bool aCheck, const std::string& aSourceM, T
       info.Line = 1;
       result |= kTmyBadHeader;
     }
-    // The dates: one year throughout, or a typical year made of months of several years.
-    aMeteo.DateDebF = MakeTDate(90, 1, 1, 0, 0, 0);
-    aMeteo.DateFinF = MakeTDate(90, 12, 31, 23, 0, 0);
-    int firstY = -1, prevY = 0, prevMo = 0, prevD = 0;
-    TDate first = kDefaultDate, last = kDefaultDate;
-    bool typical = false, notSeq = false;
-    for (size_t i = 2; i < lines.size(); ++i) {
-      const auto r = Split(lines[i], sep);
-      if (TrimSpaces(FieldN(r, 1)).empty()) break;
-      int y, mo, d, h;
-      if (!Tmy3Date(FieldN(r, 1), FieldN(r, 2), y, mo, d, h)) {
-        info.Line = static_cast<int>(i) + 1;
-        info.Text = lines[i];
-        result |= kTmyBadRecord;
-        break;
-      }
-      const TDate date = MakeTDate(y, mo, d, 0, 0, 0);
-      if (firstY < 0) {
-        firstY = y;
-        first = date;
-      } else {
-        if (y != firstY) {
-          typical = true;
-          break;
-        }
-        const bool afterFeb28 = prevMo == 2 && prevD == 28;
-        const int dd = TDateDayDiff(date, MakeTDate(prevY, prevMo, prevD, 0, 0, 0));
-        if (!afterFeb28 && (dd < 0 || dd > 1)) notSeq = true;
-      }
-      prevY = y;
-      prevMo = mo;
-      prevD = d;
-      last = date;
-    }
-    if (typical) {
-      SetRefYear(aMeteo);
-    } else if (notSeq) {
-      aMeteo.TypeM = "Not seq";
-      aMeteo.SetMetOption(meoNOTsequential, true);
-    } else if (firstY >= 0) {
-      aMeteo.DateDebF = first;
-      aMeteo.DateFinF = last;
-      aMeteo.DateFinF.Hour = 23;
-      aMeteo.TypeM = YearStr(FullYear(first.Year));
-    }
-    if (TDateDayDiff(aMeteo.DateFinF, aMeteo.DateDebF) < 364) result |= kTmyShortPeriod;
+    result |= CheckTMY3Dates(aMeteo, lines, 2, sep, info);
     aMeteo.SiteM = site.SiteName;
     aMeteo.SourceM = aSourceM.empty() ? SourceName(site, "NREL") + " TMY3" : aSourceM;
     site.SourceValM = aMeteo.SourceM + ", " + aMeteo.TypeM;
@@ -496,13 +519,24 @@ uint16_t ReadMeteonorm(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo)
   TTypicalYearReadInfo& info = aInfo ? *aInfo : local;
   std::vector<std::string> lines;
   if (!ReadLines(aMeteo, lines)) return kTmyNoFile;
+  // A fault of the file (any of the bits 0 to 11, the warnings 4 and 5 included) is told in a box and in the log,
+  // in both modes: the user is asked to export the file again from Meteonorm.
+  const auto tell = [&aMeteo](uint16_t aResult) {
+    if ((aResult & 0x0FFF) == 0) return aResult;
+    const std::string text = T("ErrorWhileReadingFileXX", {aMeteo.NomFSource, T("NotValidXXFile", {"Meteonorm"})}) +
+                             "\r\n" + T("RecreateMeteonormFile");
+    WriteLogMsg(text, "TMeteo", "ReadMeteonorm", ltErr);
+    MessageBoxSafe(text, CapitalizeStr(T("Error")), 48);
+    return aResult;
+  };
   aMeteo.DateDebF = MakeTDate(90, 1, 1, 0, 0, 0);
   aMeteo.DateFinF = MakeTDate(90, 12, 31, 23, 0, 0);
   uint16_t result = 0;
   TGeoSite& site = aMeteo.SiteMet;
+  // A file shorter than its header is a conversion error of the header.
   if (lines.size() < 6) {
     info.Line = static_cast<int>(lines.size());
-    return 1u << 1;
+    return tell(1u << 1);
   }
   if (aCheck) {
     aMeteo.AddOptFlags(MetOpts({meoGlobHorMeas, meoDiffHorMeas, meoTAmbDefined, meoWindVelDefined}));
@@ -558,7 +592,7 @@ uint16_t ReadMeteonorm(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo)
       info.Line = 2;
       result |= 1u << 1;
     }
-    return result;
+    return tell(result);
   }
   aMeteo.SiteM = site.SiteName;
   TTypicalVars v = CreateTypicalVars(aMeteo);
@@ -596,11 +630,7 @@ uint16_t ReadMeteonorm(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo)
   if (zeroTNoon > 29) result |= 1u << 10;
   if (zeroT >= j - 5) result |= 1u << 11;
   FinishData(aMeteo);
-  if (result & 0x0FFF)
-    WriteLogMsg(T("ErrorWhileReadingFileXX", {aMeteo.NomFSource, T("NotValidXXFile", {"Meteonorm"})}) + "\r\n" +
-                    T("RecreateMeteonormFile"),
-                "TMeteo", "ReadMeteonorm", ltErr);
-  return result;
+  return tell(result);
 }
 
 // ------------------------------------------------------------------------------------------------ older SolarAnywhere
@@ -734,6 +764,8 @@ uint16_t ReadSolarAnywhereOld(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo*
     lastStored = d;
     anyStored = true;
   }
+  // A record that does not read (bit 3) is told by the caller, the import configuration, in its read-error box with
+  // the line: the reader itself stays silent.
   // A one-year export may stop before the year is over: the file's period ends with its last record.
   if (!aMeteo.isRefYear() && anyStored) aMeteo.DateFinF = lastStored;
   aMeteo.ReplaceMissingData(viNone);

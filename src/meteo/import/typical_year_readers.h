@@ -8,6 +8,7 @@
 // hour to the repair (or is reported) instead of shifting every following hour.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "meteo/meteo.h"
 
@@ -18,6 +19,7 @@ inline constexpr uint16_t kTmyBadExtension = 1u << 0;    // neither TM2 nor CSV
 inline constexpr uint16_t kTmyBadHeader = 1u << 1;       // first line too short, or unreadable header values
 inline constexpr uint16_t kTmyBadRecord = 1u << 2;       // unreadable record values
 inline constexpr uint16_t kTmyNoFile = 1u << 3;          // the file cannot be opened
+inline constexpr uint16_t kTmyReadError = 1u << 4;       // the data could not be read
 inline constexpr uint16_t kTmyShortPeriod = 1u << 10;    // the records span fewer than 364 days
 // EPW results (values).
 inline constexpr int kEpwShortFirstLine = 1;
@@ -33,12 +35,21 @@ struct TTypicalYearReadInfo {
   int RecordsDropped = 0;  // 29 February of a typical year placed in 1990, or a date outside the period
 };
 
-// TMY2 or TMY3 by the file's extension (TM2 / CSV); kTmyBadExtension otherwise.
+// TMY2 or TMY3 by the file's extension (TM2 / CSV); kTmyBadExtension otherwise. A refused file (any bit set) is
+// told in a box, with the text of UsTmyRefusalText.
 uint16_t ReadUS_TMY(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo = nullptr);
 uint16_t ReadUS_TMY2(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo = nullptr);
 // aSourceM, when not empty, becomes the meteo's source text.
 uint16_t ReadUS_TMY3(TMeteo& aMeteo, bool aCheck, const std::string& aSourceM = {},
                      TTypicalYearReadInfo* aInfo = nullptr);
+// "The file "name"", an empty line, "is not a valid TMY file" and the reason of the result aResult.
+std::string UsTmyRefusalText(const TMeteo& aMeteo, uint16_t aResult);
+// The dates of the TMY3 records aLines[aFirstRecord..] (aSepar between fields) up to the first line whose date is
+// empty: a period of one year read (its dates kept), a typical year (records of several years: placed in 1990,
+// TypeM "TMY") or records out of sequence ("Not seq"). Result: kTmyShortPeriod for a period shorter than 364
+// days, kTmyBadRecord (the line into aInfo) for a date that does not read.
+uint16_t CheckTMY3Dates(TMeteo& aMeteo, const std::vector<std::string>& aLines, size_t aFirstRecord, char aSepar,
+                        TTypicalYearReadInfo& aInfo);
 // 0, or one of the kEpw values.
 int ReadCan_EPW(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo = nullptr);
 

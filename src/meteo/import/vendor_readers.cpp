@@ -170,6 +170,8 @@ tErrorRec TReadSolarGis::ReadHeader(bool aReset) {
   if (result.HasNoErrorOrWarning() && !Defined(SiteMet.Longitude)) result.SetError(efIMP_MissingLong);
   if (result.HasNoErrorOrWarning() && !Defined(SiteMet.Altitude)) result.SetError(efIMP_MissingAlt);
   if (result.HasNoErrorOrWarning() && SiteMet.SiteName.empty()) result.SetError(ewIMP_MissingSite);
+  // The country is the file's (or the user's): a file import asks no geographic web service for it; the import
+  // controller gives a known country its region when the site goes to the dialog.
   SiteM = SiteMet.SiteName;
   SourceM = SiteMet.GetSourceName();
   NomFormat = SourceM + " .csv format";
@@ -242,7 +244,9 @@ tErrorRec TReadSolarGis::ReadLineDate(int aLineIndex, TDate& aDate) {
   const std::string dayField = TrimTrailing(FieldOf(aLineIndex, NoColumn[isRefYear() ? icDay : icYear]), ",");
   bool ok = false;
   if (isRefYear()) {
-    // Typical years may label each hour by its middle, as a fraction of the day: the hour is its start.
+    // Typical years may label each hour by its middle, as a fraction of the day: the hour is its start. Any
+    // fraction gives the hour it falls in (the service's 24 texts, 0.0208333333333333 to 0.979166666666667, among
+    // them), not only the texts written to 15 digits. A typical year lives in 1990: day 366 has no date there.
     const double frac = ParseImportNumber(time, false);
     int hour = -1, minute = 0;
     if (time.find(':') == std::string::npos && std::isfinite(frac) && frac >= 0 && frac < 1) {
@@ -278,7 +282,11 @@ tErrorRec TReadSolarGis::ReadLineValues(int aLineIndex) {
   tErrorRec result;
   const TDate date = ProcessLine();
   if (TDateIsDefault(date) || !CurrentHourValid()) return result;
+  // Values are stored as the step's rates (W/m2): the pipeline's clock averages the steps of an hour into it, which
+  // gives the hour the energy of its steps without scaling each by step/60 (and a beam or an Erbs diffuse is then
+  // worked out once, on the step's own values, with the sun at the middle of the step).
   const double g = ColValue(aLineIndex, icGHI);
+  // A missing global is told once (the first date), the year's report giving their count and first date.
   if (g < kImportNegativeLimit) {
     WriteLogMsg("Missing GHI value: NoLig = " + std::to_string(LineIndex) + ", Date = " + DateStr(date, "dd/mm/yy hh:nn"),
                 "TMeteo", "ReadSolarGIS", ltErr);
@@ -291,12 +299,19 @@ tErrorRec TReadSolarGis::ReadLineValues(int aLineIndex) {
   const double d = NoColumn[icDHI] > 0 ? ColValue(aLineIndex, icDHI) : std::nan("");
   const double b = NoColumn[icDNI] > 0 && NoColumn[icDHI] == 0 ? ColValue(aLineIndex, icDNI) : std::nan("");
   StoreComponents(date, g, d, b);
-  const auto val = [&](int kind) { return ParseImportNumber(TrimTrailing(FieldOf(aLineIndex, NoColumn[kind]), ",")); };
+  // Any number of the line that does not read makes it a read error, whatever its column.
+  bool unread = !std::isfinite(g) || (NoColumn[icDHI] > 0 && !std::isfinite(d)) ||
+                (NoColumn[icDNI] > 0 && NoColumn[icDHI] == 0 && !std::isfinite(b));
+  const auto val = [&](int kind) {
+    const double v = ParseImportNumber(TrimTrailing(FieldOf(aLineIndex, NoColumn[kind]), ","));
+    if (NoColumn[kind] > 0 && !std::isfinite(v)) unread = true;
+    return v;
+  };
   StoreValue(VarSimT_Amb, val(icTAmb));
   StoreValue(VarSimWindVel, val(icWind));
   StoreValue(VarSimPrecWat, val(icPrecWat) * ColMult[icPrecWat]);
   StoreValue(VarSimRelHum, val(icRelHum) * ColMult[icRelHum]);
-  if (!std::isfinite(g) || (NoColumn[icDHI] > 0 && !std::isfinite(d))) {
+  if (unread) {
     WriteLogMsg("Read error: NoLig = " + std::to_string(LineIndex) + ", Line = " + LineText(aLineIndex), "TMeteo",
                 "ReadSolarGIS", ltErr);
     AddValueError(aLineIndex);
@@ -535,6 +550,7 @@ tErrorRec TReadSolarAnywhere::ReadHeader(bool aReset) {
   field(6, efIMP_MissingAlt, SiteMet.Altitude, 1.0);
   SiteMet.HLeg = true;
   if (result.HasNoFatalError()) result.SetError(ewIMP_MissingCountry);
+  // The site's default source text is the name of its source.
   SiteMet.SourceValM = SiteMet.GetSourceName();
   LineIndex = 2;
   return result;
@@ -631,6 +647,8 @@ tErrorRec TReadSolarAnywhere::ReadLineValues(int aLineIndex) {
   tErrorRec result;
   const TDate date = ProcessLine();
   if (TDateIsDefault(date) || !CurrentHourValid()) return result;
+  // The step's rates are stored as read: the pipeline's clock averages the steps of an hour into it (the hour's
+  // energy without a step/60 factor on each value).
   // Any number of the line that does not read makes the line a read error, not only the irradiances.
   TUnreadKinds unread;
   const auto read = [&](int kind) {

@@ -89,7 +89,8 @@ std::string XmlEscape(const std::string& s) {
 }
 
 // XML answers are parsed without document type declarations: an answer cannot make the parser fetch or expand
-// anything.
+// anything. The parser raises nothing: an answer it cannot read gives the internal error "unreadable answer" where
+// a parsing exception's message would stand.
 bool ParseXml(pugi::xml_document& doc, const std::string& text) {
   const unsigned options = pugi::parse_default & ~pugi::parse_doctype;
   return doc.load_buffer(text.data(), text.size(), options);
@@ -141,6 +142,7 @@ void TReadWebTMY::FillFromLines(std::vector<std::string> aLines) {
 
 tErrorRec TReadWebTMY::ReadHeader(bool /*aReset*/) {
   LineIndex = 1;
+  // The answer holds no site: the place asked for is the dialog's, taken here for the imported site.
   if (rSiteDlg) {
     SiteMet.Latitude = rSiteDlg->Latitude;
     SiteMet.Longitude = rSiteDlg->Longitude;
@@ -253,6 +255,7 @@ tErrorRec TReadSolcastAPI::APIquery(std::vector<std::string>& aLines, const std:
   const std::string url = s.SolcastAddress + "/" + aPath + "/tarvik?user_id=" + QueryValue(s.SolcastUserId) + "&latitude=" +
                           Deg(site.Latitude) + "&longitude=" + Deg(site.Longitude) +
                           "&timezone=longitudinal&output_parameters=" + params;
+  // The answer is asked for as plain JSON, the type the service answers under.
   const TAnswer a = Send(Client(), hmGet, url,
                          {"Accept: application/json", "Authorization: Bearer " + (APIKey.empty() ? s.SolcastKey : APIKey)}, 20000);
   if (a.Error.HasFatalError()) {
@@ -298,6 +301,8 @@ tErrorRec TReadSolcastAPI::APIquery(std::vector<std::string>& aLines, const std:
   for (int k = 1; k <= kImportColumns; ++k) {
     const std::string& n = fColNames[static_cast<size_t>(k)];
     if (n.empty()) continue;
+    // A member that is no array is a parameter without values: the answer is refused as one without data,
+    // rather than the import failing on an exception.
     const nlohmann::json* arr = out.contains(n) && out[n].is_array() ? &out[n] : nullptr;
     slots.push_back(arr);
     title += (title.empty() ? "" : ",") + n;
@@ -395,7 +400,8 @@ tErrorRec TReadSolarAnywhereAPI::APIServiceError(const std::string& aXML, const 
 }
 
 namespace {
-// The status of a registration or result request as an error record; empty for 200.
+// The status of a registration or result request as an error record; empty for 200. The HTTP client gives the
+// status number, not its line: the messages and logs say "HTTP status" and the number.
 tErrorRec StatusRecord(int aStatus, const std::string& aBody, const std::string& aPrefix,
                        const std::function<tErrorRec(const std::string&, const std::string&)>& aServiceError) {
   tErrorRec r;
@@ -405,7 +411,7 @@ tErrorRec StatusRecord(int aStatus, const std::string& aBody, const std::string&
   if (aStatus == 401)
     r.SetError(efIMP_SolarAnywhere_ReqUnauthorized, {}, s.SolarAnywhereHelpUrl);
   else if (aStatus == 403)
-    r.SetError(efIMP_SolarAnywhere_ReqForbidden, {}, "SolarAnywhere\xC2\xAE", s.SolarAnywhereHelpUrl);
+    r.SetError(efIMP_SolarAnywhere_ReqForbidden, {}, "SolarAnywhere\xC2\xAE", s.SolarAnywhereSupportContact);
   else if (aStatus == 429)
     r.SetError(efIMP_SolarAnywhere_ReqThrottled, {}, s.SolarAnywhereHelpUrl);
   else
@@ -472,16 +478,21 @@ tErrorRec TReadSolarAnywhereAPI::APIquery(std::vector<std::string>& aLines) {
       "SolarAnywhere\xC2\xAE querying api_key=\"" + MaskKey(fAPIKey) + "\" request_id=\"" + fRequestId + "\"";
   if (fAPIKey.size() != 64) {
     result.SetError(efIMP_SolarAnywhere_RegInvalidAPIKey, {}, s.SolarAnywhereHelpUrl);
+    LogFailure("TReadSolarAnywhereAPI", "APIquery", prefix + " failed: " + result.EMessage);
     return result;
   }
   if (fRequestId.empty()) {
     result.SetError(efAPI_Internal_Error, {}, "empty request id");
+    LogFailure("TReadSolarAnywhereAPI", "APIquery", prefix + " failed: empty request id");
     return result;
   }
   const TAnswer a = Send(Client(), hmGet,
                          s.SolarAnywhereAddress + "/" + s.SolarAnywhereResultPath + "/" + fRequestId,
                          {"X-SolarAnywhere-Partner-ID: Tarvik", "X-Api-Key: " + fAPIKey}, fReadTimeout);
-  if (a.Error.HasFatalError()) return a.Error;
+  if (a.Error.HasFatalError()) {
+    LogFailure("TReadSolarAnywhereAPI", "APIquery", prefix + " failed: " + a.Error.EMessage);
+    return a.Error;
+  }
   result = StatusRecord(a.Status, a.Body, prefix,
                         [this](const std::string& x, const std::string& p) { return APIServiceError(x, p); });
   if (result.NotEmpty()) return result;
@@ -503,6 +514,7 @@ tErrorRec TReadSolarAnywhereAPI::APIquery(std::vector<std::string>& aLines) {
   }
   if (status != "Done") {
     result.SetError(efAPI_Internal_Error, {}, "unknown response status");
+    LogFailure("TReadSolarAnywhereAPI", "APIquery", prefix + " failed: unknown response Status=" + status);
     return result;
   }
   const pugi::xml_node res = resp.child("WeatherdataResults").child("WeatherDataResult");
@@ -511,16 +523,19 @@ tErrorRec TReadSolarAnywhereAPI::APIquery(std::vector<std::string>& aLines) {
     result.SetError(efAPI_Internal_Error, {}, "empty result status");
     return result;
   }
+  WriteLogMsg(prefix + " result Status=" + rstatus, "TReadSolarAnywhereAPI", "APIquery", ltNorm);
   if (rstatus == "Failure") {
     const pugi::xml_node e = res.child("ErrorMessages").child("ErrorMessage");
     const std::string code = e.attribute("StatusCode").value();
     if (code.empty()) {
       result.SetError(efAPI_Internal_Error, {}, "empty status code");
+      LogFailure("TReadSolarAnywhereAPI", "APIquery", prefix + " failed: empty status code");
       return result;
     }
     const std::string message = e.attribute("Message").value();
     result.SetError(efIMP_SolarAnywhere_ReqError, {}, "SolarAnywhere\xC2\xAE",
                     code + (message.empty() ? "" : "\r\n" + message), s.SolarAnywhereHelpUrl);
+    LogFailure("TReadSolarAnywhereAPI", "APIquery", prefix + " failed: StatusCode=" + code + " Message=" + message);
     return result;
   }
   if (rstatus != "Success") {
@@ -569,6 +584,7 @@ tErrorRec TReadSolarAnywhereAPI::APIquery(std::vector<std::string>& aLines) {
     int y, mo, d, h, mi;
     if (!IsoDate(f0, y, mo, d, h, mi)) {
       result.SetError(efMET_DateInterpret, {}, f0.substr(0, 19));
+      LogFailure("TReadSolarAnywhereAPI", "APIquery", prefix + " failed: date interpertation from " + f0.substr(0, 19));
       return result;
     }
     if (mo == 1) break;

@@ -39,6 +39,8 @@ struct TImportWebSettings {
   std::string SolarAnywhereTGYSource = "SolarAnywhereTGYLatest";
   std::string SolarAnywhereTGYColName;  // ";"-separated overrides of the default field names
   std::string SolarAnywhereHelpUrl = "https://www.solaranywhere.com/support/";
+  // Where a user whose licence the service refuses is sent for assistance (the provider's support page).
+  std::string SolarAnywhereSupportContact = "https://www.solaranywhere.com/support/";
   // The provider's home page; its API support page (where a key is made) lies under it.
   std::string SolarAnywhereSiteUrl = "https://www.solaranywhere.com/";
   // The base address of both requests and their paths (the three parts of the preferences' "SolcastAPIRequest").

@@ -649,11 +649,14 @@ void TMeteoConversionForm::OnClickConversion() {
         if (InitVar && no >= 0) (fKind == 2 ? InitVar->LastMeasData : InitVar->LastMeteo) = no;
       }
       // What the conversion found doubtful is said before the data can be looked at.
-      QString text;
+      // The conversion's closing message first (the success, the one fault or the word that the faults' list is on
+      // the clipboard), with its caption; then the question whether to look at the data.
+      QString text = conv.EndMessage.empty() ? QString() : ConvQ(conv.EndMessage) + QStringLiteral("\r\n\n");
       if (fLastResult.HasErrorOrWarning() || !conv.Report.empty())
-        text = ConvQ(target.filename().string()) + QStringLiteral("\r\n\n") + ConvQ(fLastResult.EMessage) +
-               QStringLiteral("\r\n") + ConvQ(conv.Report) + QStringLiteral("\r\n\n");
-      if (AskBox(text + ConvQ(T("CheckDataQuality")), UiText("Warning", toCapital), 36) == 6) {
+        text += ConvQ(target.filename().string()) + QStringLiteral("\r\n\n") + ConvQ(fLastResult.EMessage) +
+                QStringLiteral("\r\n") + ConvQ(conv.Report) + QStringLiteral("\r\n\n");
+      const QString caption = conv.EndCaption.empty() ? UiText("Warning", toCapital) : ConvQ(conv.EndCaption);
+      if (AskBox(text + ConvQ(T("CheckDataQuality")), caption, 36) == 6) {
         // The tables and graphs window on the file just written, among the files of its kind.
         const bool measured = fKind == 2;
         std::vector<std::string> files = measured ? TMeteoTablesGraphsForm::WorkspaceMeasuredFiles()

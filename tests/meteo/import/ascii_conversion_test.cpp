@@ -684,7 +684,7 @@ TEST(AsciiConversion, DailyValuesSpreadByTheMarkovModel) {
   for (int h = 0; h < 24; ++h) differs = std::max(differs, std::fabs(hour(1, h) - hour(2, h)));
   EXPECT_GT(differs, 0.01);
   // The day without irradiation is reported (its clearness index is below what the model draws), not dropped.
-  EXPECT_NE(c.Conv->Report.find("clearness index 0.00"), std::string::npos) << c.Conv->Report;
+  EXPECT_NE(c.Conv->Report.find("clearness index of 0.00"), std::string::npos) << c.Conv->Report;
 }
 
 // The day of stored horizontal hours transposed back onto the meteo object's plane (MJ/m2).
@@ -755,8 +755,8 @@ TEST(AsciiConversion, ClearWinterDaysOnASteepPlaneAreNotReported) {
     lines.push_back(Line(MakeTDate(15, 1, day, 0, 0, 0), day == 12 ? "0.5" : "16", 2.0));
   c.Run(lines);
   ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
-  EXPECT_EQ(c.Conv->Report.find("/01/15: 4.4 kWh/m2"), std::string::npos) << c.Conv->Report;
-  EXPECT_NE(c.Conv->Report.find("12/01/15: 0.1 kWh/m2, clearness index 0.0"), std::string::npos) << c.Conv->Report;
+  EXPECT_EQ(c.Conv->Report.find("/01/15: a daily irradiation of 4.4 kWh/m²"), std::string::npos) << c.Conv->Report;
+  EXPECT_NE(c.Conv->Report.find("12/01/15: a daily irradiation of 0.1 kWh/m² gives a clearness index of 0.0"), std::string::npos) << c.Conv->Report;
 }
 
 TEST(AsciiConversion, DailyPlaneValuesSpreadInTheShapeOfAClearDay) {
@@ -879,6 +879,107 @@ TEST(AsciiConversion, DailyEnergiesAreSpreadOverTheHoursNotRepeated) {
     EXPECT_NEAR(sumLoad, 12 * 3.6, 1e-3);
     EXPECT_EQ(grid->ValueN((day - 1) * 24 + 2, vaHour), 0.0);
   }
+}
+
+
+// The accumulation follows the step: the hour, the day, the minute for any other step.
+TEST(AsciiConversion, TheStepGivesTheAccumulation) {
+  for (const auto& [step, acc] : {std::pair<int16_t, tVarAcc>{60, vaHour}, {1440, vaDay}, {10, vaMinute}}) {
+    auto m = MeteoWithFormat(step);
+    TCustomMeteo conv("none.txt", m.get());
+    conv.Conv_Init();
+    EXPECT_EQ(conv.AccumMode, acc) << step;
+  }
+}
+
+// Records that go back are told against the last record in order, until the dates pass it again; the run then
+// closes with the success, the one fault met, or the word that the list of faults is on the clipboard.
+TEST(AsciiConversion, AnteriorRunsAndTheClosingMessage) {
+  import_test::LoadTexts();
+  const auto lines = [](std::vector<int> aBackHours) {
+    std::vector<std::string> l = {"title"};
+    TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+    // The sun is up from 8 to 16 h.
+    const auto g = [](const TDate& aDate) { return aDate.Hour >= 8 && aDate.Hour <= 16 ? "200" : "0"; };
+    for (int h = 0; h < 48; ++h, TDateAddHours(d, 1)) {
+      l.push_back(Line(d, g(d), 5.0));
+      if (h == 20)
+        for (int back : aBackHours) {
+          TDate b = d;
+          TDateAddHours(b, -back);
+          l.push_back(Line(b, g(b), 5.0));
+        }
+    }
+    return l;
+  };
+  tErrorRec success;
+  success.SetError(eiIMP_ConvSucessful);
+  {
+    TConv c;
+    c.Meteo = MeteoWithFormat(60);
+    c.Run(lines({}));
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    EXPECT_EQ(c.Conv->EndMessage, success.EMessage);
+    EXPECT_EQ(c.Conv->EndCaption, T("GeneratingFile", {"Ascii.MET"}));
+  }
+  {
+    TConv c;
+    c.Meteo = MeteoWithFormat(60);
+    c.Run(lines({3}));
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    ASSERT_EQ(c.Conv->NRecAnt, 1);
+    EXPECT_EQ(c.Conv->EndMessage, success.EMessage + "\r\n\n" + c.Conv->ErrorList.Items().back().EMessage);
+  }
+  {
+    // 17:00 then 18:00 after 20:00: both fall before 20:00, the second though after the first.
+    TConv c;
+    c.Meteo = MeteoWithFormat(60);
+    c.Run(lines({3, 2}));
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    EXPECT_EQ(c.Conv->NRecAnt, 2);
+    tErrorRec second;
+    second.SetError(ewIMP_AnteriorMeas, {}, "01/01/15 18:00", "01/01/15 20:00");
+    bool told = false;
+    for (const tErrorRec& r : c.Conv->ErrorList) told = told || r.EMessage == second.EMessage;
+    EXPECT_TRUE(told);
+    EXPECT_EQ(c.Conv->EndMessage, success.EMessage + "\r\n\n" + T("ErrorsCopiedToClipboard"));
+  }
+}
+
+
+// A counted file of one value a line: a night's "0" is a record and keeps the following hours in their place; a
+// line of separators only is no record.
+TEST(AsciiConversion, ASingleValueIsARecordALineOfSeparatorsIsNot) {
+  TConv c;
+  c.Meteo = std::make_unique<TMeteo>();
+  auto f = std::make_unique<TMeteoFormat>();
+  f->DatesMode = dmSequencial;
+  f->Separ = u';';
+  f->MeasureStep = 60;
+  f->NLigDeb = 1;
+  f->TypeRE = 1;
+  f->NoFieldDate.fill(0);
+  f->AddVarAscii(viGlobHor, tUnitVarType::vtIrrad, 1, 1.0, uiW_m2);
+  c.Meteo->MeteoFormat = std::move(f);
+  c.Meteo->SiteMet.SiteName = "Asciiville";
+  c.Meteo->SiteMet.Latitude = 46.2 * 0.017453292519943295;
+  c.Meteo->SiteMet.Longitude = 6.15 * 0.017453292519943295;
+  c.Meteo->SiteMet.TimeZone = 1;
+  c.Meteo->DateDebF = MakeTDate(15, 6, 1, 0, 0, 0);
+  std::vector<std::string> lines = {"GHI"};
+  for (int h = 0; h < 72; ++h) {
+    const int hour = h % 24;
+    lines.push_back(hour == 12 ? "600" : hour >= 6 && hour <= 18 ? "300" : "0");
+    if (h == 30) lines.push_back(";;");
+  }
+  c.Run(lines);
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  EXPECT_EQ(c.Conv->NoLigEff, 72);
+  // Hour 12:00 of the third day is hour 61 of the period (1-based) and holds the noon value.
+  TVarSimul* g = c.Conv->VarMeteo->VarSimulByIdent(viGlobHor);
+  ASSERT_NE(g, nullptr);
+  EXPECT_NEAR(g->ValueN(2 * 24 + 13, vaHour) / 0.0036, 600, 0.5);
+  EXPECT_NEAR(g->ValueN(2 * 24 + 12, vaHour) / 0.0036, 300, 0.5);
 }
 
 }  // namespace

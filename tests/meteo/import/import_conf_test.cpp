@@ -196,5 +196,91 @@ TEST(ImportConfNames, AccessorsAndInertCalls) {
   EXPECT_TRUE(run.Conf.SatellightYears().empty());
 }
 
+
+// A typical-year file its reader refuses is told once, naming the file and why; the state goes back to isInit.
+TEST(ImportConfNames, ARefusedTypicalYearFileIsToldOnceWithItsReason) {
+  import_test::LoadTexts();
+  struct TCase {
+    tSourceTypeMet Kind;
+    const char* Name;
+    std::string Box;
+  };
+  const std::vector<TCase> cases = {
+      {tSourceTypeMet::stCanEPW, "short.epw", "Error|The file \"short.epw\" \r\n\r\nis not a valid TMY file (Invalid first line)"},
+      {tSourceTypeMet::stUSTMY2, "short.tm2", "Error|The file \"short.tm2\" \r\n\r\nis not a valid TMY file (Invalid first line)"},
+      {tSourceTypeMet::st3Tier, "short.tm2", "Error|The file \"short.tm2\" \r\n\r\nis not a valid TMY file (Invalid first line)"},
+      {tSourceTypeMet::stAshraeIWEC2, "short.csv",
+       "Error|The file \"short.csv\" \r\n\r\nis not a valid TMY3 file\r\n(Invalid first line)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBoxes boxes;
+    TConfRun run(c.Kind);
+    const tErrorRec r = run.Conf.SetNomFSource(WriteLines(run.Dir.File(c.Name), {"short"}));
+    EXPECT_TRUE(r.HasFatalError());
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0], c.Box);
+    EXPECT_EQ(run.Conf.ImportState(), isInit);
+  }
+  // A 3Tier file in CSV is of the standard format: a file that is not is refused as such.
+  TBoxes boxes;
+  TConfRun run(tSourceTypeMet::st3Tier);
+  EXPECT_TRUE(run.Conf.SetNomFSource(WriteLines(run.Dir.File("other.csv"), {"a;b;c", "1;2;3"})).HasFatalError());
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  tErrorRec why;
+  why.SetError(eiIMP_NotStandardTarvik);
+  EXPECT_EQ(boxes.Shown[0], "Error|" + why.EMessage);
+  EXPECT_TRUE(run.Conf.SourceFileName().empty());
+}
+
+// A SolarAnywhere file saved in the standard format is read as such; the state then follows the site check of
+// the standard files (temperatures in the file: ready), a US typical year the rule of its own (parameters ready).
+TEST(ImportConfNames, ASolarAnywhereFileInTheStandardFormatIsReadSo) {
+  import_test::LoadTexts();
+  TBoxes boxes;
+  TConfRun run(tSourceTypeMet::stSolarAnywhere);
+  ASSERT_TRUE(run.Conf.SetNomFSource(WriteLines(run.Dir.File("sa.csv"), StdFileLines("Bench"))).HasNoFatalError());
+  EXPECT_TRUE(boxes.Shown.empty());
+  EXPECT_EQ(run.Conf.Meteo().SourceTypeFmt, tSourceTypeMet::stTarvikStd);
+  EXPECT_EQ(run.Conf.SiteDlgConst().SiteName, "Testville");
+  run.Conf.SiteDlg().Country = "France";
+  run.Conf.SiteDlg().Region = rnEurope;
+  const tErrorRec v1 = run.Conf.VerifySite(255);
+  EXPECT_EQ(static_cast<int>(run.Conf.ImportState()), static_cast<int>(isTemperReady)) << v1.EMessage;
+  // And its hours are read as the standard format's.
+  ASSERT_TRUE(run.Conf.GenerateMeteo(false).HasNoFatalError());
+  ASSERT_EQ(run.Conf.WrittenFiles.size(), 1u);
+  EXPECT_EQ(run.Conf.Meteo().SourceTypeFmt, tSourceTypeMet::stTarvikStd);
+  TConfRun tmy(tSourceTypeMet::stUSTMY2);
+  const std::string file = run.Dir.File("site.csv");
+  std::filesystem::copy_file(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Meteo/723170TYA.CSV", file);
+  ASSERT_TRUE(tmy.Conf.SetNomFSource(file).HasNoFatalError());
+  tmy.Conf.SiteDlg().Country = "United States";
+  tmy.Conf.SiteDlg().Region = rnNorth_America;
+  const tErrorRec v2 = tmy.Conf.VerifySite(255);
+  EXPECT_EQ(static_cast<int>(tmy.Conf.ImportState()), static_cast<int>(isParamsReady)) << v2.EMessage;
+}
+
+
+// A Meteonorm export whose monthly values are out of the usual range (a negative global) is told in a box, and
+// still accepted: those faults are warnings.
+TEST(ImportConfNames, AMeteonormFileWithDoubtfulMonthsIsToldAndKept) {
+  import_test::LoadTexts();
+  TBoxes boxes;
+  TConfRun run(tSourceTypeMet::stMeteonormFile);
+  const std::vector<std::string> lines = {
+      "\"Testville\"",
+      "46.2,-6.15,400,-1,0,0,0,\"SYN\"",
+      "header",
+      "20,40,80,120,160,200,220,180,120,60,-5,15",
+      "1,2,5,9,13,17,19,18,15,10,5,2",
+      "2,2,2,2,2,2,2,2,2,2,2,2"};
+  ASSERT_TRUE(run.Conf.SetNomFSource(WriteLines(run.Dir.File("TestHOUR.dat"), lines)).HasNoFatalError());
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_NE(boxes.Shown[0].find(T("RecreateMeteonormFile")), std::string::npos) << boxes.Shown[0];
+  EXPECT_FALSE(run.Conf.SourceFileName().empty());
+  EXPECT_EQ(run.Conf.SiteDlgConst().SiteName, "Testville");
+}
+
 }  // namespace
 }  // namespace tarvik

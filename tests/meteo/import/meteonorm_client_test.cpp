@@ -204,5 +204,18 @@ TEST(MeteonormClient, AnswersThatAreRefusedLeaveTheMeteoObjectAlone) {
   EXPECT_EQ(run.Client.Calls, 0);
 }
 
+
+// A generator period that starts before 1980 is not credible: the source names the generator without its years.
+TEST(MeteonormClient, YearsBefore1980AreLeftOutOfTheSource) {
+  TRun run;
+  run.Client.Answer = [&](auto& rows) {
+    rows = YearRows(run.Meteo.SiteMet, [](int h) { return 60.0f + static_cast<float>(h % 24) - 12.0f; }, 1970, 0);
+  };
+  run.Generate({});
+  ASSERT_TRUE(run.Result.HasNoFatalError()) << run.Result.EMessage;
+  EXPECT_EQ(run.Meteo.SiteMet.SourceValM.rfind("Meteonorm 8.1", 0), 0u);
+  EXPECT_EQ(run.Meteo.SiteMet.SourceValM.find("(19"), std::string::npos) << run.Meteo.SiteMet.SourceValM;
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -291,5 +291,57 @@ TEST(TypicalYearReaders, RenormalisationMeetsTheSitesMonthlyValues) {
   }
 }
 
+
+// The date scan of TMY3 records: one year kept with its dates, months of several years making a typical year, the
+// step over a missing 29 February still in sequence, a gap of days out of it, and a short period flagged.
+TEST(TypicalYearReaders, TMY3DatesGiveThePeriodAndTheKindOfYear) {
+  const auto records = [](int aYear, int aFirstDay, int aDays, int aSkipAfter = -1, int aSkip = 0) {
+    std::vector<std::string> l = {"head", "titles"};
+    TDate d = MakeTDate(aYear % 100, 1, 1, 0, 0, 0);
+    TDateAddDays(d, aFirstDay);
+    for (int i = 0; i < aDays; ++i) {
+      if (i == aSkipAfter) TDateAddDays(d, aSkip);
+      char date[40];
+      std::snprintf(date, sizeof date, "%02d/%02d/%04d,12:00,5", d.Month, d.Day, FullYear(d.Year));
+      l.emplace_back(date);
+      TDateAddDays(d, 1);
+    }
+    l.emplace_back(",,");
+    return l;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Lines;
+    uint16_t Result;
+    std::string TypeM;
+    int FirstDay, LastDay;  // of DateDebF and DateFinF, as month * 100 + day
+  };
+  std::vector<TCase> cases = {
+      {"one year", records(2003, 0, 365), 0, "2003", 101, 1231},
+      // 2004 is a leap year: 28 February followed by 1 March is still the next record.
+      {"leap day left out", records(2004, 0, 365, 59, 1), 0, "2004", 101, 1231},
+      {"two days missing", records(2003, 0, 363, 100, 2), 0, "Not seq", 101, 1231},
+      {"200 days", records(2003, 0, 200), kTmyShortPeriod, "2003", 101, 719},
+  };
+  {
+    std::vector<std::string> mixed = records(2003, 0, 31);
+    mixed.pop_back();
+    const std::vector<std::string> feb = records(1999, 31, 28);
+    mixed.insert(mixed.end(), feb.begin() + 2, feb.end());
+    cases.push_back({"months of several years", mixed, 0, "TMY", 101, 1231});
+  }
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMeteo m;
+    TTypicalYearReadInfo info;
+    EXPECT_EQ(CheckTMY3Dates(m, c.Lines, 2, ',', info), c.Result);
+    EXPECT_EQ(m.TypeM, c.TypeM);
+    EXPECT_EQ(m.isRefYear(), c.TypeM == "TMY");
+    EXPECT_EQ(m.DateDebF.Month * 100 + m.DateDebF.Day, c.FirstDay);
+    EXPECT_EQ(m.DateFinF.Month * 100 + m.DateFinF.Day, c.LastDay);
+    EXPECT_EQ(m.DateFinF.Hour, 23);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik

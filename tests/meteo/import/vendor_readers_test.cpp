@@ -148,6 +148,27 @@ std::vector<std::string> VaisalaLines(const char* type, const char* columns, int
   return l;
 }
 
+// An unreadable temperature or wind speed makes its line a read error as an unreadable irradiance does.
+TEST(ReadSolarGis, UnreadableNumbersAreCountedInEveryColumn) {
+  std::vector<std::string> lines = SolargisHeader("#HOURLY VALUES OF SOLAR RADIATION AND METEOROLOGICAL PARAMETERS");
+  const size_t first = lines.size();
+  TDate d = MakeTDate(20, 7, 1, 0, 0, 0);
+  for (int h = 0; h < 72; ++h, TDateAddHours(d, 1)) {
+    char buf[96];
+    const int g = d.Hour >= 6 && d.Hour <= 18 ? 300 : 0;
+    std::snprintf(buf, sizeof buf, "%02d.%02d.2020;%02d:30;%d;0;%d;%s;%s", d.Day, d.Month, d.Hour, g, g / 3,
+                  h == 10 ? "2o.5" : "20.5", h == 20 ? "1,5x" : "1.5");
+    lines.push_back(buf);
+  }
+  TRun run;
+  TReadSolarGis r(&run.SiteDlg);
+  run.Import(r, lines);
+  ASSERT_TRUE(run.Data.HasNoFatalError()) << run.Data.EMessage;
+  EXPECT_EQ(r.NLigErr, 2);
+  EXPECT_EQ(r.NoLigErr, static_cast<int>(first) + 10 + 1);
+  EXPECT_TRUE(r.ErrorList.Contains_Code(ewIMP_ReadValueError));
+}
+
 TEST(ReadVaisala, ColumnsDatesAndTheClearSkyBeam) {
   std::vector<std::string> lines =
       VaisalaLines("TMY", "date time,GHI,DNI clear sky,GHI clear sky,DNI,temperature,wind speed");

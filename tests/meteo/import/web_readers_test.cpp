@@ -517,6 +517,7 @@ TEST(WebReaders, SolarAnywhereAnswersThatAreRefused) {
   });
   TImportWebSettings settings;
   settings.SolarAnywhereAddress = server.Base() + "/api/v2";
+  settings.SolarAnywhereSupportContact = "help-desk@example.org";
   TSettingsScope scope(settings);
   struct TCase {
     const char* Name;
@@ -539,6 +540,8 @@ TEST(WebReaders, SolarAnywhereAnswersThatAreRefused) {
        efIMP_SolarAnywhere_ReqError},
       {"unauthorized", 401, "", efIMP_SolarAnywhere_ReqUnauthorized},
       {"throttled", 429, "", efIMP_SolarAnywhere_ReqThrottled},
+      // A licence refused: the user is sent to the provider's support, not to the help page.
+      {"forbidden", 403, "", efIMP_SolarAnywhere_ReqForbidden, "help-desk@example.org"},
       // A document type that declares an entity is not read: the answer is refused, nothing is expanded.
       {"entity", 200,
        R"(<!DOCTYPE r [<!ENTITY x "Done">]><GetWeatherDataResultResponse Status="&x;"/>)", efAPI_Internal_Error},
