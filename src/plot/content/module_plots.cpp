@@ -158,6 +158,18 @@ void SetLegendAt(TPlot& p, double aX, double aY) {
 }
 }  // namespace
 
+void TPVModulePlot::PlaceLegendStart() {
+  const int kind = Settings.PlotType, param = Settings.ParamType;
+  const bool low = (kind == 1 && param >= 2 && param <= 4) || kind == 3 || kind == 4;
+  SetLegendAt(*this, MargeX + 5, low ? MargeY + 35 : MargeY + CadreY - 5);
+}
+
+void TPVModuleModelPlot::PlaceLegendStart() {
+  if (Settings.PlotType == 1) SetLegendAt(*this, MargeX + 2, MargeY + 18);
+  else if (Settings.PlotType == 2) SetLegendAt(*this, MargeX + 2, MargeY + CadreY - 4);
+  else TPVModulePlot::PlaceLegendStart();
+}
+
 void TOperPointsPlot::AdjustPageLayout() { SetPointsPage(*this); }
 
 void TOperPointsPlot::PlaceLegendStart() {

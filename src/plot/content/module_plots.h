@@ -20,6 +20,9 @@ class TPVModulePlot : public TCurveSetPlot {
   explicit TPVModulePlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
       : TCurveSetPlot({}, aMode), PVModulePlt(aModule) {}
   void Paint() override;
+  // The curve titles 5 mm inside the frame's left side: from its top, or 35 mm above its bottom for the families
+  // whose curves fill the top left (I-V curves by temperature or resistance, efficiencies).
+  void PlaceLegendStart() override;
   size_t DrawsIVCurve(int aNoChannel, uint32_t aOptions, int aNoStyleLigne, uint32_t aColor);
   size_t EfficacitePMax(int aNoChannel, uint32_t aOptions, int aNoStyleLigne, uint32_t aColor);
   void RelativeEfficTable(int aOptions, double aTemp);
@@ -44,6 +47,9 @@ class TPVModuleModelPlot : public TPVModulePlot {
     Settings.ModelePlot = true;
   }
   void Paint() override;
+  // The three model curves' titles 2 mm inside the frame's left side: 18 mm above its bottom under the I-V curves,
+  // 4 mm under its top beside the P-V curves (the relative efficiency keeps the characteristic plot's place).
+  void PlaceLegendStart() override;
 
  protected:
   // Narrower margins than the engine's: the three series-resistance curves and their legend need the room.

@@ -432,6 +432,52 @@ TEST_F(CurveSetPlotTest, ModuleModelPlotWithAnImpossibleResistance) {
   EXPECT_EQ(red, 3u);
 }
 
+// The model curves' titles stand low in the frame under the I-V curves (which fill its top left) and high beside
+// the P-V curves (which rise from its bottom left); both 2 mm inside the frame's left side.
+TEST_F(CurveSetPlotTest, ModuleModelPlotTitlesWhereTheCurvesLeaveRoom) {
+  TPVModule m;
+  testing_modules::Fill400WpModule(m);
+  ASSERT_FALSE(m.CalculModele(false, true, false).HasFatalError());
+  for (const int kind : {1, 2}) {
+    TRecordingCanvas canvas(640, 480);
+    TPVModuleModelPlot plot(m);
+    plot.Settings.PlotType = kind;
+    plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot.Paint();
+    const TRecordedPrimitive* title = nullptr;
+    for (const TRecordedPrimitive* t : canvas.OfKind(TRecordedKind::rkText))
+      if (t->Text.starts_with("RSmin")) title = t;
+    ASSERT_NE(title, nullptr) << kind;
+    const int top = plot.AxeY->PixUp, bottom = plot.AxeY->PixLow;  // pixel rows grow downwards
+    const double mid = (top + bottom) / 2.0;
+    EXPECT_EQ(title->Points[0].Y > mid, kind == 1) << kind << ": " << title->Points[0].Y << " in " << top << ".." << bottom;
+    EXPECT_NEAR(plot.TextTitC.X, plot.MargeX + 2, 1e-9) << kind;
+  }
+}
+
+// The characteristic families' titles: from the frame's top for the power curves, 35 mm above its bottom for the
+// efficiencies against the irradiance, 5 mm inside its left side.
+TEST_F(CurveSetPlotTest, ModulePlotTitlesColumnByFamily) {
+  TPVModule m;
+  testing_modules::Fill400WpModule(m);
+  ASSERT_FALSE(m.CalculModele(false, true, false).HasFatalError());
+  struct {
+    int Kind, Param;
+    bool Low;
+  } const cases[] = {{2, 1, false}, {1, 2, true}, {3, 2, true}, {4, 1, true}};
+  for (const auto& c : cases) {
+    TRecordingCanvas canvas(640, 480);
+    TPVModulePlot plot(m);
+    plot.Settings.PlotType = c.Kind;
+    plot.Settings.ParamType = c.Param;
+    plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot.Paint();
+    plot.PlaceLegendStart();  // the place the paint took, before the legend was written down from it
+    EXPECT_NEAR(plot.TextTitC.X, plot.MargeX + 5, 1e-9) << c.Kind;
+    EXPECT_NEAR(plot.TextTitC.Y, c.Low ? plot.MargeY + 35 : plot.MargeY + plot.CadreY - 5, 1e-9) << c.Kind << c.Param;
+  }
+}
+
 // A module plot builds its content again at every paint: the Voc family's kind switched between paints changes
 // what is drawn, and a module whose model is lost shows only the title saying so.
 TEST_F(CurveSetPlotTest, ModulePlotFollowsItsSettingsAndModule) {

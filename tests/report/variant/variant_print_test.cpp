@@ -43,6 +43,7 @@
 #include "tools/ageing/aging_tool.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 #include "util/core/texts.h"
 #include "report/variant/variant_report_inputs.h"
 #include "project/orientation/coll_plane.h"
@@ -483,6 +484,8 @@ TEST_F(VariantPrintTest, HorizonSectionWithItsFactorsTableAndGraph) {
   int texts = 0;
   for (const TPageItem& it : p.Page(page).Items) texts += it.Kind == TRecordedKind::rkText;
   EXPECT_GT(texts, 20);  // the graph's graduations and the table's values
+  // The sun-path diagram with the horizon over it, known by its height axis.
+  EXPECT_NE(p.Page(page).FindText(T("SunHeight") + " " + TUnits::UName(uiDeg, true)), nullptr);
 }
 
 // The demo's grid array: one string of 15 modules on one inverter, injected into the grid. Its single-line diagram
