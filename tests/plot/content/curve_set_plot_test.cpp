@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -488,13 +489,14 @@ TEST_F(CurveSetPlotTest, ModulePlotTextPlacesByFamily) {
     plot.PlaceLegendStart();  // the place the paint took, before the titles were written down from it
     EXPECT_NEAR(plot.TextTitC.X, plot.MargeX + 5, 1e-9) << what;
     EXPECT_NEAR(plot.TextTitC.Y, c.Column == Head ? start - lines * plot.TitCDY : start, 1e-9) << what;
+    const auto at = [&](double aX, double aY, int aPos) {
+      return std::fabs(x - aX) < 1e-9 && std::fabs(y - aY) < 1e-9 && pos == aPos;
+    };
     switch (c.Column) {
-      case Head: EXPECT_TRUE(x == plot.MargeX + 5 && y == start && pos == 0) << what; break;
-      case BottomLeft: EXPECT_TRUE(x == plot.MargeX + 5 && y == plot.MargeY + 20 && pos == 0) << what; break;
-      case TopRight: EXPECT_TRUE(x == plot.MargeX + plot.CadreX - 2 && y == top && pos == 2) << what; break;
-      case Middle:
-        EXPECT_TRUE(x == plot.MargeX + plot.CadreX * 0.5 && y == plot.MargeY + 34 && pos == 0) << what;
-        break;
+      case Head: EXPECT_TRUE(at(plot.MargeX + 5, start, 0)) << what; break;
+      case BottomLeft: EXPECT_TRUE(at(plot.MargeX + 5, plot.MargeY + 20, 0)) << what; break;
+      case TopRight: EXPECT_TRUE(at(plot.MargeX + plot.CadreX - 2, top, 2)) << what; break;
+      case Middle: EXPECT_TRUE(at(plot.MargeX + plot.CadreX * 0.5, plot.MargeY + 34, 0)) << what; break;
       case Model55: break;
     }
   }
