@@ -416,12 +416,18 @@ constexpr int kHorizonReportSunPathOptions = TAHPlot::kOptPlaneLimit | TAHPlot::
 }  // namespace
 
 TImageSlotDrawer HorizonSunPathDrawer(const THorizon& aHorizon, const TOrientParams& aOrient, const TGeoSite* aSite) {
-  return [aHorizon, aOrient, aSite](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
+  // The page may be drawn after the variant has changed or gone (a preview kept open): the diagram keeps copies.
+  std::shared_ptr<TGeoSite> site;
+  if (aSite != nullptr) {
+    site = std::make_shared<TGeoSite>();
+    site->CopyInst(*aSite);
+  }
+  return [aHorizon, aOrient, site](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
     if (aSlot.Name != kHorizonSunPathSlot) return false;
     bImage.SetDrawing(
-        [aHorizon, aOrient, aSite](TPlotCanvas& box) {
+        [aHorizon, aOrient, site](TPlotCanvas& box) {
           THorizon horizon = aHorizon;  // the diagram may write its horizon: the variant's stays as it is
-          TAzimuthHeightPlot plot(tPlotMode::pmBitMap, {}, 60, kHorizonReportSunPathOptions, aOrient, aSite,
+          TAzimuthHeightPlot plot(tPlotMode::pmBitMap, {}, 60, kHorizonReportSunPathOptions, aOrient, site.get(),
                                   &horizon);
           plot.HLegPlot = true;  // the sun in clock hours
           box.FontDpi = 96;      // the plot's fonts are sized for screen pixels, scaled to the page

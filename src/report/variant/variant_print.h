@@ -88,8 +88,8 @@ void AddHorizonReportContent(const THorizon& aHorizon, double aTilt, double aAzi
 // The horizon section's sun-path diagram: the horizon line filled below over the day paths, hour lines and year
 // band of the site, the limits behind the plane and of its sheds where the plane has them, and the day legend.
 inline constexpr const char* kHorizonSunPathSlot = "VCHorizonSunPath";
-// The drawer of that diagram for the section's image slot (copies of the horizon and the plane; the site must
-// outlive the report's drawing).
+// The drawer of that diagram for the section's image slot (it keeps copies of the horizon, the plane and the site;
+// no site: the diagram's own at latitude 0).
 TImageSlotDrawer HorizonSunPathDrawer(const THorizon& aHorizon, const TOrientParams& aOrient, const TGeoSite* aSite);
 
 class TVariantPrint final : public IPrintable {
