@@ -53,6 +53,7 @@
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
+#include "common/developer_boxes.h"
 #include "common/shipped_texts.h"
 
 namespace tarvik {
@@ -223,6 +224,28 @@ TEST_F(VariantPrintTest, TheLossDiagramOnItsPageTitlesItsElementsAt14Points) {
                                      [](const auto& a, const auto& b) { return a.second < b.second; });
   ASSERT_NE(most, sizes.end());
   EXPECT_NEAR(most->first, heading * 14.0 / 12, 1.0) << "heading " << heading;
+}
+
+// In debug mode the report's loss diagram checks the variant's results first, as the diagram's window does: a run
+// whose period is shorter than a day's hours is told in the developer's box.
+TEST_F(VariantPrintTest, TheLossDiagramChecksTheResultsInDebugMode) {
+  Simulate();
+  TVarSimulList& L = *fSource.Objects.VarList;
+  TDate end = L.DateBeg;
+  TDateAddHours(end, 5);
+  L.DateEnd = end;
+  fVariant->SetBit(kVCBitSimulDone, true);  // as a run the program saves marks its variant
+  TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, L, nullptr, "Demo");
+  test::TDeveloperBoxes boxes;
+  TVariantPrint report(in);
+  TPrint p("Demo.VC0");
+  InitVariantPrint(p, report, in, nullptr);
+  (void)p.Generate();
+  boxes.End();
+  const auto told = std::find_if(boxes.shown.begin(), boxes.shown.end(), [](const std::string& b) {
+    return b.starts_with("TLossDiagramPlot.FillTreeView Err: Debugmode only: ");
+  });
+  EXPECT_NE(told, boxes.shown.end()) << boxes.shown.size();
 }
 
 // The loss diagram writes its percentages with the decimals the report's options give (its settings), whatever
