@@ -158,6 +158,55 @@ void SetLegendAt(TPlot& p, double aX, double aY) {
 }
 }  // namespace
 
+double TPVModulePlot::ColumnStartY() const {
+  const int kind = Settings.PlotType, param = Settings.ParamType;
+  const bool low = (kind == 1 && param >= 2 && param <= 4) || kind == 3 || kind == 4;
+  return low ? MargeY + 35 : MargeY + CadreY - 5;
+}
+
+bool TPVModulePlot::ColumnLinesHeadTheTitles() const {
+  const int kind = Settings.PlotType, param = Settings.ParamType;
+  if (Settings.ModelePlot || kind == 5) return false;
+  if (kind == 3) return !Settings.TempIrrad && param != 2;
+  return !(Settings.TempIrrad && param == 1);
+}
+
+void TPVModulePlot::PlaceLegendStart() {
+  const double lines = ColumnLinesHeadTheTitles() ? static_cast<double>(Content.ColumnLines.size()) : 0.0;
+  SetLegendAt(*this, MargeX + 5, ColumnStartY() - lines * TitCDY);
+}
+
+bool TPVModulePlot::PlaceColumn(double& bX, double& bY, int& bPosHor) {
+  const int kind = Settings.PlotType;
+  bPosHor = 0;
+  if (kind == 5) {
+    bX = MargeX + CadreX * 0.55;
+    bY = MargeY + 25;
+  } else if (kind == 3 && Settings.TempIrrad) {
+    bX = MargeX + 5;
+    bY = MargeY + 20;
+  } else if (kind == 3 && Settings.ParamType == 2) {
+    bX = MargeX + CadreX * 0.5;
+    bY = MargeY + 34;
+  } else if (Settings.ModelePlot) {
+    return false;
+  } else if (!ColumnLinesHeadTheTitles()) {
+    bX = MargeX + CadreX - 2;
+    bY = MargeY + CadreY - 5;
+    bPosHor = 2;
+  } else {
+    bX = MargeX + 5;
+    bY = ColumnStartY();
+  }
+  return true;
+}
+
+void TPVModuleModelPlot::PlaceLegendStart() {
+  if (Settings.PlotType == 1) SetLegendAt(*this, MargeX + 2, MargeY + 18);
+  else if (Settings.PlotType == 2) SetLegendAt(*this, MargeX + 2, MargeY + CadreY - 4);
+  else TPVModulePlot::PlaceLegendStart();
+}
+
 void TOperPointsPlot::AdjustPageLayout() { SetPointsPage(*this); }
 
 void TOperPointsPlot::PlaceLegendStart() {

@@ -20,6 +20,13 @@ class TPVModulePlot : public TCurveSetPlot {
   explicit TPVModulePlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
       : TCurveSetPlot({}, aMode), PVModulePlt(aModule) {}
   void Paint() override;
+  // The curve titles 5 mm inside the frame's left side: from its top, or 35 mm above its bottom for the families
+  // whose curves fill the top left (I-V curves by temperature or resistance, efficiencies).
+  void PlaceLegendStart() override;
+  // The drawers' column lines: the running-temperature note 20 mm above the frame's bottom left, the relative-
+  // efficiency table in the middle of the frame's lower half, the ambient note of the running temperature at its
+  // top right; the other lines head the curve-title column, the titles following under them.
+  bool PlaceColumn(double& bX, double& bY, int& bPosHor) override;
   size_t DrawsIVCurve(int aNoChannel, uint32_t aOptions, int aNoStyleLigne, uint32_t aColor);
   size_t EfficacitePMax(int aNoChannel, uint32_t aOptions, int aNoStyleLigne, uint32_t aColor);
   void RelativeEfficTable(int aOptions, double aTemp);
@@ -34,6 +41,9 @@ class TPVModulePlot : public TCurveSetPlot {
 
  protected:
   TPVModuleIVPlotState State() const;
+  // Where the curve-title column starts (mm), and whether the column lines are written at its head.
+  double ColumnStartY() const;
+  bool ColumnLinesHeadTheTitles() const;
   void KeepState(const TPVModuleIVPlotState& aState);
 };
 
@@ -44,6 +54,9 @@ class TPVModuleModelPlot : public TPVModulePlot {
     Settings.ModelePlot = true;
   }
   void Paint() override;
+  // The three model curves' titles 2 mm inside the frame's left side: 18 mm above its bottom under the I-V curves,
+  // 4 mm under its top beside the P-V curves (the relative efficiency keeps the characteristic plot's place).
+  void PlaceLegendStart() override;
 
  protected:
   // Narrower margins than the engine's: the three series-resistance curves and their legend need the room.

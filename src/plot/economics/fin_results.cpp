@@ -25,9 +25,6 @@ constexpr TPlotColor FinRGB(int r, int g, int b) {
 constexpr TColor kFinGreen = 0x0000FF00;   // (0, 255, 0)
 constexpr TColor kFinOrange = 0x000080FF;  // (255, 128, 0)
 
-std::string FinCostName(const std::string& aName, std::string_view aIdentCode) {
-  return aName.empty() ? T(aIdentCode, toCapital) : aName;
-}
 
 }  // namespace
 
@@ -121,6 +118,8 @@ void TFinResultsTab::Paint() {
   }
   Measure().SetFont(FontSizeT(FontSizeStd), false);
   const int first = ScrollBar.Attached ? std::clamp(ScrollBar.Position, 0, fEval.NYearsCalcul) : 0;
+  // The table has a row for each year of the project: years computed beyond it (a project shortened after its
+  // income was computed) would run past the totals row.
   const int nYears = std::min(fEval.NYearsCalcul, fEval.ProjectLife);
   std::array<double, kFinColCount + 1> totals{};
   std::array<double, kFinColCount + 1> cmpTotals{};
@@ -270,7 +269,7 @@ std::vector<TFinIncomeSlice> FinIncomeSlices(const TEcoEvaluation& e, int Y) {
     } else {
       v = total * std::pow(1 + e.InflationRate, Y - 1);
     }
-    s.push_back({v, FinCostName(item->Name, EnumCodeStr(item->CostIdent)), kCycle[k++ % 5]});
+    s.push_back({v, e.OperatingCostName(item->CostIdent, item->Name), kCycle[k++ % 5]});
   }
   double taxes = 0, dividends = 0, net = 0;
   for (int j = 1; j <= e.NYearsCalcul; ++j) {

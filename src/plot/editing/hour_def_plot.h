@@ -3,6 +3,10 @@
 // of 24 sectors, hour 0 at the bottom, 6 on the left, 12 at the top, 18 on the right, running clockwise. Each
 // cell (ring, hour) is selected or not; the dialog copies its object's bit sets in and out. The mouse handling
 // is plain operations on pixels, so that a window only forwards its events.
+// Its users: the household appliances (two rings, the total shown) and the tariff pages of the economic
+// evaluation (one ring of 0.5, peak orange and off-peak green). The grid storage is not one of them: it keeps its
+// charging and discharging windows as a first and a last hour each (HourBegCharge .. HourEndDisch), which its
+// dialog edits as hour fields, and holds no set of hours a dial could show.
 #include <array>
 #include <cstdint>
 

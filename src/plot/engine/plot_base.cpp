@@ -21,9 +21,11 @@ int PixOfQuotient(double q) {
 }  // namespace
 
 TPlot::TPlot(tPlotMode aPlotMode, bool aDisplayErrors) : PlotMode(aPlotMode), DisplayErrors(aDisplayErrors) {
-  // A new plot shows the thread's plot messages again: all in debug mode, else the first ones. The thread keeps no
-  // count of plot errors beside it: no plot reads one.
-  ThreadGlobalVars().PlotErrMessage = PlotSettings().DebugMode ? 0xFFFF : 12;
+  // A new plot starts the thread's count of plot errors afresh and shows its plot messages again: all in debug
+  // mode, else the first ones.
+  TGlobalVars& gv = ThreadGlobalVars();
+  gv.NPlotErrors = 0;
+  gv.PlotErrMessage = PlotSettings().DebugMode ? 0xFFFF : 12;
   InitColors();
   DimPixX = DimPixY = PlotSettings().ScreenPixDim;
 }

@@ -67,7 +67,8 @@ TResultTab::TResultTab(tTablMode aTablMode, const TMonthTable& aMonthTable, TVar
   DateDebW = aList.DateBeg;
   DateFinW = aList.DateEnd;
   SetUnits_NDec();
-  NLig = std::max(NValMens, 12) + 3;
+  // Twelve month rows at least, more when the list holds more months.
+  NLig = std::max(aList.NValMonth(), 12) + 3;
   NCol = MonthTable.CleanUp(&aList) + 1;
   const double s = TableScreenMetrics().Scale;
   Interligne = ResultTabRound((TypeTab == 2 ? 16 : 20) * s);
@@ -101,6 +102,8 @@ void TResultTab::SetUnits_NDec() {
     if (v->VarStore == vsShow && v->VarAssoc1 != viNone)
       if (const TVarSimul* a = fList.VarSimulByIdent(v->VarAssoc1)) NValMens = std::max<int>(NValMens, a->NValMonth);
   }
+  // The decimals of every column are taken over all the rows shown, so the row count is settled first: taken in
+  // the same walk, a column before a longer one would have its decimals from its first months only.
   for (int i = 1; i <= kMonthTableColumns; ++i) {
     TVarSimul* v = fList.VarSimulByIdent(ColumnVar(i));
     if (v == nullptr) continue;
@@ -242,6 +245,8 @@ void TResultMensHorTab::SetUnits_NDec(int Opt) {
                         (k == tUnitVarType::vtIrrad && UnitTab == uikWh_m2);
   MultTab = thousand ? 1000 : 1;
   if (Opt & kHorTabDecimals) {
+    // The digits counted are those of the value shown: in MWh or kWh/m² that is the largest cell divided by 1000
+    // (2.5 MWh keeps its decimals; counted in kWh it would read "3").
     NDecTab = SignifDecimals(v / MultTab, 3, 2);
     if (k == tUnitVarType::vtIrrad) NDecTab = UnitTab == uikWh_m2 ? 1 : 0;
     if (k == tUnitVarType::vtTemper) NDecTab = 1;

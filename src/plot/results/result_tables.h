@@ -23,7 +23,10 @@ struct TResultTabInputs {
   bool UsesBackUp = false;        // a back-up generator: the missing energy column shows the back-up energy
   bool MeteoWithoutYear = true;   // reference or synthetic year: month names without years
   bool Concentrating = false;     // labels of a concentrating array in the legend
-  const TVarSimulList* Compared = nullptr;  // a compared variant's results: differing cells highlighted
+  // A compared variant's results: differing cells highlighted. The report's own monthly table is a block of its
+  // page, whose values the print compares with the other variant's report itself (differences shown or not), so
+  // no caller of the drawn table sets this today.
+  const TVarSimulList* Compared = nullptr;
 };
 
 class TResultTab : public TTableau {

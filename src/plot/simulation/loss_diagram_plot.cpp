@@ -235,7 +235,11 @@ void TLossPlot::Paint() {
         }
       }
       LogPreviewPass();
+      // The plot holds no window (its canvas is the form's or the picture's): a maximised form has no rule of its
+      // own here, its canvas is simply larger.
     } while ((YMinEff < InterLig || std::isnan(YMinEff) || cutRight) && NPasses < 6);
+    // The passes go on while the lowest text is less than a line above the page's bottom (not only below it): the
+    // room line kept under the last label must be on the page too.
     Canvas = target;
   }
   Stages.clear();
@@ -542,6 +546,8 @@ double TLossPlot::DrawArrowRight(TLossTreeNode& aNode) {
     const double yu = YTitle - w / 2, yl = YTitle + w / 2;
     const double cx = XRCurr + R, cy = yu + R;
     RightEdge(cy);
+    // The canvas has no arc of its own (a page records polylines): the right-hand bends are the engine's arcs,
+    // in 5 degree steps so that they stay round at the widths the losses take on the right.
     Arc(0, cx, cy, R, 5, 180, 270);
     Arc(0, cx, cy, R - w, 5, 180, 270);
     DrawArrowHead(false, cx, yu + 0.01, cx, yl - 0.01, 1, 20);

@@ -27,7 +27,8 @@ void TLossPlot::DrawMainEn_GlobHor(TLossTreeNode& aNode) {
   TStyleText g = TextG;
   g.PosHor = 1;
   Write((XLOrig + XROrig) / 2, YOrig, ReStr(e.EnergyAfter, 0, 0) + " " + TUnits::UName(e.UnitID), g,
-        Differs(e, ltvEnergyAfter, 0));  Record(e.VaridentL);
+        Differs(e, ltvEnergyAfter, 0));
+  Record(e.VaridentL);
 }
 
 void TLossPlot::DrawMainEn_EStnDrd(TLossTreeNode& aNode) {
@@ -165,7 +166,10 @@ void TLossPlot::DrawMainEn_GlobGnd(TLossTreeNode& aNode) {
   TextTitC.Gras = false;
   double w = Finite(e.DXRLoss());
   if (e.ParamSpec2 > 1e-9) w = w * e.ParamSpec1 / e.ParamSpec2;
-  if (PlotMode == tPlotMode::pmBitMap || PlotMode == tPlotMode::pmPrint) XMaxEff = XPMax * DimPixX;
+  // The usable width is the canvas's: the plot holds no form of its own, a window hands it the form's canvas, whose
+  // pixels are then counted in the same way as a picture's.
+  if (PlotMode == tPlotMode::pmBitMap || PlotMode == tPlotMode::pmPrint || PlotMode == tPlotMode::pmForm)
+    XMaxEff = XPMax * DimPixX;
   fXAfterTexts = 0;
   if (XMaxEff < XLCurr + w + 15) {
     fIsScaled = true;

@@ -61,7 +61,9 @@ struct TCarbonDefinitions {
 tErrorRec ParseCarbonDefinitions(std::string_view aText, const std::string& aFileName, TCarbonDefinitions& bDefs);
 
 // One item of the detailed system LCE: its stored quantity, display unit, grey energy, LCE per internal unit,
-// estimate flags, conversion factor and country.
+// estimate flags, conversion factor and country. The items' fields (F_Modules_Qty, F_Supports_LCE ... in the
+// stored tags' words) are held as one record per item in Items, indexed by the item, so that the tags, the copy,
+// the comparison and the dialog walk the ten items in one loop; the stored tag names stay those of each field.
 struct TLceItemFields {
   double Qty = 0;
   tUnitIdent Unit = uiNone;

@@ -195,6 +195,7 @@ double TEcoEvaluation::Lcoe() const {
 
 double TEcoEvaluation::SavingCounted(int n) const {
   if (Source == nullptr || !Source->SelfConsumptionDefined() || n < 0 || n > kEcoMaxYears) return 0.0;
+  // -1 marks a year whose saving was not computed: it saves nothing rather than costing one currency unit.
   const double s = AnnualSavingCalc[static_cast<size_t>(n)];
   return s < 0.0 ? 0.0 : s;
 }

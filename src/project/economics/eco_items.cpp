@@ -169,6 +169,7 @@ uint32_t TLoan::IsEqual(const TLoan* r) const {
 }
 
 double TLoan::Annuity(int n) const {
+  // A loan without a duration pays nothing, as it repays nothing (its share A / D would divide by zero).
   if (n <= 0 || n > Duration || Duration < 1) return 0.0;
   const double A = Amount, D = Duration, r = Rate;
   switch (LoanType) {

@@ -135,7 +135,10 @@ class TPricingSingleton {
   }
   static bool ArePriceListEqual(const TPriceList& a, const TPriceList& b);
 
-  // The stored form ("PVObject_=pvPrices" ... "End of PVObject pvPrices"). Reading keeps every price of a named
+  // The stored form ("PVObject_=pvPrices" ... "End of PVObject pvPrices"). Its "PriceList" tag (the count of
+  // components, each seller's price as a tagged object, "End of PriceList") is read and written here with the
+  // object rather than by a tag element of its own: it is the object's only list, and no other tag list holds a
+  // dictionary, so an element for it would serve this one place. Reading keeps every price of a named
   // component, whether or not its files can be read now, so that a save loses nothing; unexpected lines inside
   // the list are passed over, five in a row at most.
   tErrorRec ReadText(std::string_view aText);

@@ -10,6 +10,7 @@
 #include "plot/economics/fin_results.h"
 #include "plot/simulation/loss_diagram_plot.h"
 #include "plot/simulation/normalised_plot.h"
+#include "plot/solar/azimuth_height_plot.h"
 #include "plot/storage/unavailability_plot.h"
 #include "project/array/array_links.h"
 #include "project/array/main_array.h"
@@ -241,7 +242,12 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
           h.ChildColumns = 2;
           AddHorizonReportContent(vc.Horizon->Horizon, plane != nullptr ? plane->InclPlMulti[1] : 0.0,
                                   plane != nullptr ? plane->AzimPlMulti[1] : 0.0, h);
-          PrintContentBlocks(p, root);
+          // The horizon line over the sun paths of the variant's site, with the limits of its plane.
+          TOrientParams orient;
+          if (plane != nullptr) plane->ToOrientParams(1, orient);
+          const TImageSlotDrawer drawer =
+              HorizonSunPathDrawer(vc.Horizon->Horizon, orient, vc.GetSiteEff());
+          PrintContentBlocks(p, root, &drawer);
         }
         break;
       case TPrintOption::proVCShadings:
@@ -323,6 +329,7 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
         TLossTreeFacts facts = fIn.Variant != nullptr ? LossTreeFactsOf(*fIn.Variant) : TLossTreeFacts{};
         // The report's own decimals of the percentages (its options), not those of the user's screen.
         facts.PCNDec = p.Settings.PercentDecimals();
+        if (fIn.Variant != nullptr) LossTreeDebugChecks(*fIn.Variant, L, facts, 14);
         lossTree.Fill(L, facts);
         // The image's height: grown from 150 mm until the diagram's lines are spaced comfortably or the page's
         // room is used.
@@ -401,6 +408,36 @@ TComparedEvaluation ComparedEvaluation(const TPrint& aPrint) {
   return c;
 }
 
+namespace {
+using TAHPlot = TAzimuthHeightPlot;
+constexpr int kHorizonReportSunPathOptions = TAHPlot::kOptPlaneLimit | TAHPlot::kOptShedLimits | TAHPlot::kOptLegend |
+                                             TAHPlot::kOptHorizonFill | TAHPlot::kOptDayPaths |
+                                             TAHPlot::kOptHourLines | TAHPlot::kOptYearBand;
+}  // namespace
+
+TImageSlotDrawer HorizonSunPathDrawer(const THorizon& aHorizon, const TOrientParams& aOrient, const TGeoSite* aSite) {
+  // The page may be drawn after the variant has changed or gone (a preview kept open): the diagram keeps copies.
+  std::shared_ptr<TGeoSite> site;
+  if (aSite != nullptr) {
+    site = std::make_shared<TGeoSite>();
+    site->CopyInst(*aSite);
+  }
+  return [aHorizon, aOrient, site](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
+    if (aSlot.Name != kHorizonSunPathSlot) return false;
+    bImage.SetDrawing(
+        [aHorizon, aOrient, site](TPlotCanvas& box) {
+          THorizon horizon = aHorizon;  // the diagram may write its horizon: the variant's stays as it is
+          TAzimuthHeightPlot plot(tPlotMode::pmBitMap, {}, 60, kHorizonReportSunPathOptions, aOrient, site.get(),
+                                  &horizon);
+          plot.HLegPlot = true;  // the sun in clock hours
+          box.FontDpi = 96;      // the plot's fonts are sized for screen pixels, scaled to the page
+          plot.RenderPicture(box, 600);
+        },
+        4.0 / 3.0);
+    return true;
+  };
+}
+
 void AddHorizonReportContent(const THorizon& aHorizon, double aTilt, double aAzimuth, TReportBlockContent& bParent) {
   constexpr double kDeg = 180 / std::numbers::pi;
   THorizon h = aHorizon;  // the factors are computed on a copy: the variant's horizon stays as it is
@@ -437,25 +474,12 @@ void AddHorizonReportContent(const THorizon& aHorizon, double aTilt, double aAzi
     values.Table.push_back(std::move(row));
   }
   values.BlockWidth = 99;
-  TReportBlockContent& graph = bParent.AddChild(T("HorizonLineGraph", toCapital), "HorizonGraph");
+  // The horizon line's graph is the sun-path diagram with the line over it (HorizonSunPathDrawer draws it).
+  TReportBlockContent& graph = bParent.AddChild(T("HorizonLineGraph", toCapital), kHorizonSunPathSlot);
   graph.BlockWidth = 99;
-  TReportImageSlot slot;
-  TCurveSetContent& c = slot.Plot;
-  c.AxisX = {T("Azimuth") + " [°]", -180, 180, 45, 3, true};
-  double top = 10;
-  for (const THorizonPoint& pt : line) top = std::max(top, pt.Height * kDeg);
-  c.AxisY = {T("Height") + " [°]", 0, 10 * std::ceil(top / 10 + 0.5), 10, 1, true};
-  TContentChannel& ch = c.Channels.emplace_back();
-  ch.Number = 1;
-  for (int az = -180; az <= 180; az += 2) {
-    const double a = az / kDeg;
-    ch.Points.push_back({static_cast<double>(az), h.Hauteur(a) * kDeg});
-  }
-  ch.Line = TContentLine::clDouble;
-  ch.Color = 0x000000;
-  slot.AspectRatio = 2.5;
-  slot.ColumnsInParent = 99;
-  graph.Image = std::move(slot);
+  graph.Image = TReportImageSlot{};
+  graph.Image->AspectRatio = 4.0 / 3.0;
+  graph.Image->ColumnsInParent = 99;
 }
 
 void TVariantPrint::PrintProjectSummary(TPrint& p, TReportBlockContent& bRoot) {

@@ -9,7 +9,9 @@
 
 #include "plot/simulation/normalised_plot.h"
 #include "project/economics/eco_variant_source.h"
+#include "report/document/block_content.h"
 #include "report/document/print.h"
+#include "site/orient_params.h"
 #include "simulation/output/loss_tree.h"
 #include "simulation/output/result_report.h"
 #include "simulation/output/variant_params_report.h"
@@ -22,6 +24,7 @@ class IScenePictureRenderer;
 class TAgingTool;
 class TContact;
 class THorizon;
+class TGeoSite;
 class TMeteo;
 class TSimulPlotSet;
 class TVCalcul;
@@ -82,6 +85,12 @@ std::string SimulatedPeriodText(const TDate& aFrom, const TDate& aTo);
 // The horizon's section: its average height and the diffuse and albedo factors it leaves on the horizontal and
 // on a plane of that tilt and azimuth (radians), the line's points as a table and the line as a graph.
 void AddHorizonReportContent(const THorizon& aHorizon, double aTilt, double aAzimuth, TReportBlockContent& bParent);
+// The horizon section's sun-path diagram: the horizon line filled below over the day paths, hour lines and year
+// band of the site, the limits behind the plane and of its sheds where the plane has them, and the day legend.
+inline constexpr const char* kHorizonSunPathSlot = "VCHorizonSunPath";
+// The drawer of that diagram for the section's image slot (it keeps copies of the horizon, the plane and the site;
+// no site: the diagram's own at latitude 0).
+TImageSlotDrawer HorizonSunPathDrawer(const THorizon& aHorizon, const TOrientParams& aOrient, const TGeoSite* aSite);
 
 class TVariantPrint final : public IPrintable {
  public:

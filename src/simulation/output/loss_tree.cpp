@@ -231,8 +231,8 @@ class TLossTreeBuilder {
  private:
   double V(TVarIdent x, tUnitIdent u) const {
     if (!L.Contains(x)) return 0.0;
-    const double y = fMonth >= 1 && fMonth <= 12 ? L.ValueN(x, fMonth, vaMonth, u, 1.0)
-                                                  : L.ValueN(x, 14, vaYear, u, 1.0);
+    // Month 14 of the monthly values is the whole period; any other month number than 1..12 reads it too.
+    const double y = L.ValueN(x, fMonth >= 1 && fMonth <= 12 ? fMonth : 14, vaMonth, u, 1.0);
     return std::isfinite(y) ? y : 0.0;
   }
   double V(TVarIdent x) const { return V(x, cur.UnitID); }
@@ -368,6 +368,8 @@ void TLossTreeBuilder::Special(TVarIdent v) {
       A = std::max(F.ModulesArea, 0.1);
       cur.ParamSpec = A;
       break;
+    // The ground-to-modules ratio divides below: a model whose ratio is not positive (no rows) leaves the
+    // rear-side values per module area rather than dividing by zero.
     case viGlobGnd:
       EB = 0;
       if (F.BiFacialModel && F.BiFacialAreaRatio > 1e-9) {
@@ -663,7 +665,8 @@ void TLossTreeBuilder::Label(TVarIdent v, std::string& s) {
         s += ";  (" + T("IncludingXXForDegradDispersion", {AddPercentSign(ReStrCompact(F.DegradMismFactor, 1))});
       return;
     case viShdElec:
-      // What the loss was computed on follows the name.
+      // What the loss was computed on follows the name, after one space; before the sheds' ", " no space is put,
+      // so that the comma follows the name as in any other text.
       s = T("ShadingsElectricalLoss");
       if (F.ShedsStringsInWidth > 0)
         s += ", " + T("Sheds") + " " + IntStr(F.ShedsStringsInWidth) + " " + T("StringsInWidth");

@@ -84,13 +84,13 @@ TLossTreeFacts LossTreeFactsOf(const TVCalcul& aVariant) {
       }
       case stBattery:
         f.BackUp = sys->UsesBackUp();
-        f.UsesConverter = sys->Converter(0) != nullptr;
+        f.UsesConverter = sys->Converter(1) != nullptr;
         if (const auto* bat = dynamic_cast<const TBattery*>(sys->Batterie.get())) f.LithiumBattery = IsLithium(bat->BattTechnol);
         break;
       case stPumping:
         f.BackUp = sys->UsesBackUp();
         f.UsesConverter = sys->Converter(0) != nullptr;
-        if (const auto* c = dynamic_cast<const TPmpController*>(sys->Controller(0))) f.TypeRegulPmp = c->TypeRegulPmp;
+        if (const auto* c = dynamic_cast<const TPmpController*>(sys->Controller(1))) f.TypeRegulPmp = c->TypeRegulPmp;
         break;
       default: break;
     }

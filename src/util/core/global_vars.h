@@ -74,6 +74,8 @@ class TGlobalVars {
   int32_t NTagsSkipped = 0;
   bool MNNetSynthGenWarningDisplayed = false;
   bool MNNetDataImportWarningDisplayed = false;
+  // The plot errors met since the thread's last plot was made, and which plot messages may still be shown.
+  int32_t NPlotErrors = 0;
   uint16_t PlotErrMessage = 0xFFFF;
 
   // Copies every field (stacks with their counts, random-draw state, averaging sums, error codes, a full copy

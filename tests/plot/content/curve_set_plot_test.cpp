@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -458,6 +459,86 @@ TEST_F(CurveSetPlotTest, ModuleModelPlotWithAnImpossibleResistance) {
   size_t red = 0;
   for (const auto* e : canvas.OfKind(TRecordedKind::rkEllipse)) red += e->Pen.Color == 0x0000FF;
   EXPECT_EQ(red, 3u);
+}
+
+// The model curves' titles stand low in the frame under the I-V curves (which fill its top left) and high beside
+// the P-V curves (which rise from its bottom left); both 2 mm inside the frame's left side.
+TEST_F(CurveSetPlotTest, ModuleModelPlotTitlesWhereTheCurvesLeaveRoom) {
+  TPVModule m;
+  testing_modules::Fill400WpModule(m);
+  ASSERT_FALSE(m.CalculModele(false, true, false).HasFatalError());
+  for (const int kind : {1, 2}) {
+    TRecordingCanvas canvas(640, 480);
+    TPVModuleModelPlot plot(m);
+    plot.Settings.PlotType = kind;
+    plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot.Paint();
+    const TRecordedPrimitive* title = nullptr;
+    for (const TRecordedPrimitive* t : canvas.OfKind(TRecordedKind::rkText))
+      if (t->Text.starts_with("RSmin")) title = t;
+    ASSERT_NE(title, nullptr) << kind;
+    const int top = plot.AxeY->PixUp, bottom = plot.AxeY->PixLow;  // pixel rows grow downwards
+    const double mid = (top + bottom) / 2.0;
+    EXPECT_EQ(title->Points[0].Y > mid, kind == 1) << kind << ": " << title->Points[0].Y << " in " << top << ".." << bottom;
+    EXPECT_NEAR(plot.TextTitC.X, plot.MargeX + 2, 1e-9) << kind;
+  }
+}
+
+// The characteristic families' texts: the curve-title column 5 mm inside the frame's left side, from its top or
+// 35 mm above its bottom; the drawers' column lines at its head (the titles one line each under them), except the
+// running-temperature notes (20 mm above the bottom left, or at the top right for the I-V and P-V curves) and the
+// relative-efficiency tables (the middle of the frame at 34 mm, or 55 % across at 25 mm in the model's plot).
+TEST_F(CurveSetPlotTest, ModulePlotTextPlacesByFamily) {
+  TPVModule m;
+  testing_modules::Fill400WpModule(m);
+  ASSERT_FALSE(m.CalculModele(false, true, false).HasFatalError());
+  enum TPlace { Head, BottomLeft, TopRight, Middle, Model55 };
+  struct {
+    int Kind, Param;
+    bool TempIrrad, Low;
+    TPlace Column;
+  } const cases[] = {{2, 1, false, false, Head},     {1, 2, false, true, Head},     {4, 4, false, true, Head},
+                     {3, 3, false, true, Head},      {3, 2, false, true, Middle},   {3, 1, true, true, BottomLeft},
+                     {1, 1, true, false, TopRight},  {2, 1, true, false, TopRight}};
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(c.Kind) + "/" + std::to_string(c.Param) + (c.TempIrrad ? "T" : "");
+    TRecordingCanvas canvas(640, 480);
+    TPVModulePlot plot(m);
+    plot.Settings.PlotType = c.Kind;
+    plot.Settings.ParamType = c.Param;
+    plot.Settings.TempIrrad = c.TempIrrad;
+    plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot.Paint();
+    const double top = plot.MargeY + plot.CadreY - 5, start = c.Low ? plot.MargeY + 35 : top;
+    double x = 0, y = 0;
+    int pos = -1;
+    ASSERT_TRUE(plot.PlaceColumn(x, y, pos)) << what;
+    const double lines = static_cast<double>(plot.Content.ColumnLines.size());
+    plot.PlaceLegendStart();  // the place the paint took, before the titles were written down from it
+    EXPECT_NEAR(plot.TextTitC.X, plot.MargeX + 5, 1e-9) << what;
+    EXPECT_NEAR(plot.TextTitC.Y, c.Column == Head ? start - lines * plot.TitCDY : start, 1e-9) << what;
+    const auto at = [&](double aX, double aY, int aPos) {
+      return std::fabs(x - aX) < 1e-9 && std::fabs(y - aY) < 1e-9 && pos == aPos;
+    };
+    switch (c.Column) {
+      case Head: EXPECT_TRUE(at(plot.MargeX + 5, start, 0)) << what; break;
+      case BottomLeft: EXPECT_TRUE(at(plot.MargeX + 5, plot.MargeY + 20, 0)) << what; break;
+      case TopRight: EXPECT_TRUE(at(plot.MargeX + plot.CadreX - 2, top, 2)) << what; break;
+      case Middle: EXPECT_TRUE(at(plot.MargeX + plot.CadreX * 0.5, plot.MargeY + 34, 0)) << what; break;
+      case Model55: break;
+    }
+  }
+  TRecordingCanvas canvas(640, 480);
+  TPVModuleModelPlot model(m);
+  model.Settings.PlotType = 5;
+  model.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  model.Paint();
+  double x = 0, y = 0;
+  int pos = -1;
+  ASSERT_TRUE(model.PlaceColumn(x, y, pos));
+  EXPECT_NEAR(x, model.MargeX + model.CadreX * 0.55, 1e-9);
+  EXPECT_NEAR(y, model.MargeY + 25, 1e-9);
+  EXPECT_EQ(pos, 0);
 }
 
 // A module plot builds its content again at every paint: the Voc family's kind switched between paints changes

@@ -210,6 +210,10 @@ TEST(FinIncomeChart, InflatedOperatingCostOverTheProject) {
   EXPECT_NEAR(slices[1].Value, 1000 * (std::pow(1.02, 20) - 1) / 0.02, 1e-6);
   // One year alone: year 3 carries two years of inflation.
   EXPECT_NEAR(FinIncomeSlices(e, 3)[1].Value, 1000 * 1.02 * 1.02, 1e-9);
+  // An item left without a name of its own is named as the cost lists name it, in the user's language.
+  e.OperatingCostList.front()->Name.clear();
+  EXPECT_EQ(FinIncomeSlices(e, 0)[1].Label, e.OperatingCostName(opeMaintenance, ""));
+  EXPECT_FALSE(FinIncomeSlices(e, 0)[1].Label.empty());
   TRecordingCanvas canvas(900, 600);
   TFinIncomeChart chart(e);
   chart.SetCanvas(&canvas, tPlotMode::pmBitMap);

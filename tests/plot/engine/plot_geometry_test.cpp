@@ -1,4 +1,5 @@
 // Page geometry, coordinate conversions and font sizes of the plot base.
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "plot/engine/canvas_helpers.h"
@@ -72,9 +73,19 @@ TEST_F(PlotGeometry, CreationAndPaintUseTheThreadsSettings) {
   for (auto [debug, shown] : {std::pair{false, 12}, std::pair{true, 0xFFFF}}) {
     PlotSettings().DebugMode = debug;
     g.PlotErrMessage = 3;
+    g.NPlotErrors = 7;
     TPlot p(tPlotMode::pmBitMap, false);
     EXPECT_EQ(g.PlotErrMessage, shown) << debug;
+    EXPECT_EQ(g.NPlotErrors, 0) << debug;
   }
+  // The count is the creating thread's own: a plot made on a worker leaves the main thread's as it was.
+  g.NPlotErrors = 4;
+  std::thread([] {
+    ThreadGlobalVars().NPlotErrors = 9;
+    TPlot p(tPlotMode::pmBitMap, false);
+    EXPECT_EQ(ThreadGlobalVars().NPlotErrors, 0);
+  }).join();
+  EXPECT_EQ(g.NPlotErrors, 4);
   Make();
   canvas->Font.Color = 0x0000FF;
   canvas->Pen.Color = 0x00FF00;

@@ -43,6 +43,7 @@
 #include "tools/ageing/aging_tool.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 #include "util/core/texts.h"
 #include "report/variant/variant_report_inputs.h"
 #include "project/orientation/coll_plane.h"
@@ -52,6 +53,7 @@
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
+#include "common/developer_boxes.h"
 #include "common/shipped_texts.h"
 
 namespace tarvik {
@@ -222,6 +224,28 @@ TEST_F(VariantPrintTest, TheLossDiagramOnItsPageTitlesItsElementsAt14Points) {
                                      [](const auto& a, const auto& b) { return a.second < b.second; });
   ASSERT_NE(most, sizes.end());
   EXPECT_NEAR(most->first, heading * 14.0 / 12, 1.0) << "heading " << heading;
+}
+
+// In debug mode the report's loss diagram checks the variant's results first, as the diagram's window does: a run
+// whose period is shorter than a day's hours is told in the developer's box.
+TEST_F(VariantPrintTest, TheLossDiagramChecksTheResultsInDebugMode) {
+  Simulate();
+  TVarSimulList& L = *fSource.Objects.VarList;
+  TDate end = L.DateBeg;
+  TDateAddHours(end, 5);
+  L.DateEnd = end;
+  fVariant->SetBit(kVCBitSimulDone, true);  // as a run the program saves marks its variant
+  TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, L, nullptr, "Demo");
+  test::TDeveloperBoxes boxes;
+  TVariantPrint report(in);
+  TPrint p("Demo.VC0");
+  InitVariantPrint(p, report, in, nullptr);
+  (void)p.Generate();
+  boxes.End();
+  const auto told = std::find_if(boxes.shown.begin(), boxes.shown.end(), [](const std::string& b) {
+    return b.starts_with("TLossDiagramPlot.FillTreeView Err: Debugmode only: ");
+  });
+  EXPECT_NE(told, boxes.shown.end()) << boxes.shown.size();
 }
 
 // The loss diagram writes its percentages with the decimals the report's options give (its settings), whatever
@@ -483,6 +507,8 @@ TEST_F(VariantPrintTest, HorizonSectionWithItsFactorsTableAndGraph) {
   int texts = 0;
   for (const TPageItem& it : p.Page(page).Items) texts += it.Kind == TRecordedKind::rkText;
   EXPECT_GT(texts, 20);  // the graph's graduations and the table's values
+  // The sun-path diagram with the horizon over it, known by its height axis.
+  EXPECT_NE(p.Page(page).FindText(T("SunHeight") + " " + TUnits::UName(uiDeg, true)), nullptr);
 }
 
 // The demo's grid array: one string of 15 modules on one inverter, injected into the grid. Its single-line diagram
