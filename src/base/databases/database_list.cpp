@@ -1102,6 +1102,7 @@ std::unique_ptr<TObjPV> TListeObjetsPV::CreateObjPV() {
 }
 
 // An object frees itself without raising (destructors never throw here), so there is no failure to report.
+// No failure to report while an object is freed: the objects' destructors here do not throw.
 void TListeObjetsPV::FreeObjPV(std::unique_ptr<TObjPV>& bObjPV) { bObjPV.reset(); }
 
 int TListeObjetsPV::ColumnWidth(int aCol) const {

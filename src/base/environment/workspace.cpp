@@ -27,6 +27,8 @@ constexpr const char* kUnit = "Base.Workspace";
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Folder names are compared without case: a data folder made or copied on a system that ignores case keeps the
+// names it was given ("projects", "PROJECTS") and is still recognised here.
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)

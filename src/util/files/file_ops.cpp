@@ -138,6 +138,8 @@ int DeplaceFich(std::string_view source, std::string_view target, bool show) {
       const std::string stem = dst.stem().string();
       const std::string ext = dst.extension().string();  // with its "."
       fs::path candidate = dst.parent_path() / (stem + "_" + stamp + ext);
+      // Two moves within one second would give the same dated name and the second would replace the first moved
+      // file: a count follows the date then.
       for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)) && n < 1000; ++n)
         candidate = dst.parent_path() / (stem + "_" + stamp + "_" + std::to_string(n) + ext);
       dst = candidate;
