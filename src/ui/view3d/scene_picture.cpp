@@ -19,6 +19,7 @@
 #include "plot/engine/canvas.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_object_list.h"
+#include "shading/objects/shd_field.h"
 #include "shading/view/orientation_aids.h"
 #include "shading/view/view_grids.h"
 #include "util/core/log.h"
@@ -324,14 +325,21 @@ TBitmap TShdScenePictureRenderer::RenderBitmap(const TShdScene& aScene, int aWid
     return TBitmap();
   }
   const TGLLineScaleScope scale(aDpi);
+  // The module layout's own modules, placed and coloured by their strings, when the user draws them so: every PV
+  // field shows them, its faces listing the layout's modules where they lie (the editor does the same).
+  if (InitVar != nullptr && InitVar->ShadingsRenderModulesFromML) {
+    auto& scene = const_cast<TShdScene&>(aScene);
+    for (TShdField* f : scene.ObjectsList.Fields())
+      if (f != nullptr) f->ShowModulesFromML = true;
+    scene.UpdateFromModuleLayout();
+  }
   TGLShdScene nodes;
   // A picture only reads the scene: its nodes follow nothing.
   nodes.FollowObjects = false;
   nodes.Build(const_cast<TShdScene*>(&aScene));
   TScenePictureView v = aView != nullptr ? *aView : DefaultScenePictureView(aScene, nodes, aWidth, aHeight);
-  // Without a stored view, the modules as the user's preference draws them in the editor (which applies the
-  // preference to its own view itself; the module layout's own modules are not asked for: a picture only reads
-  // the scene).
+  // Without a stored view, the scene's own modules as the user's preference draws them in the editor (which
+  // applies the preference to its own view itself); not beside the layout's modules.
   if (aView == nullptr && !aScene.HasUsableReportView())
     v.ShowModules = InitVar == nullptr || (InitVar->ShadingsRenderModules && !InitVar->ShadingsRenderModulesFromML);
   v.Camera.Width = aWidth;
