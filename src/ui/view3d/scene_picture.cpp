@@ -176,6 +176,8 @@ TScenePictureView DefaultScenePictureView(const TShdScene& aScene, const TGLShdS
     v.Camera.Orthogonal = rv.ObservModeV != omPerspective;
     v.Camera.SceneScale = rv.ZoomV > 0 ? rv.ZoomV : 1.0;
     v.Mode = rv.ViewModeV == tViewMode::vmRealist ? tViewMode::vmRealist : tViewMode::vmTechnical;
+    // The scene's own modules as the view was stored with them, not the editor's present preference: the report
+    // then shows what the user saw when keeping the view (the layout's modules follow the preference: RenderBitmap).
     v.ShowModules = rv.ShowModules;
     // The shadows only in the realistic mode; the ground under the grid is there to take them.
     v.Shadows = v.Ground = v.Mode == tViewMode::vmRealist && rv.EnableRealTimeShadows;
