@@ -644,6 +644,8 @@ TEST(View3DPicture, LayoutModulesDrawnWhenTheUserAsks) {
       if (px(plain, x, y) != px(modules, x, y)) ++changed;
   EXPECT_GT(changed, 600) << "of 1200 pixels on the roof";
   EXPECT_EQ(px(plain, 2, 2), px(modules, 2, 2));
+  // The field shows the layout's modules for the picture only: an editor on the scene keeps its own choice.
+  EXPECT_FALSE(scene->ObjectsList.Fields().front()->ShowModulesFromML);
 }
 
 }  // namespace

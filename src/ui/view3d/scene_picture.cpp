@@ -5,6 +5,8 @@
 
 #include <mutex>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -328,11 +330,21 @@ TBitmap TShdScenePictureRenderer::RenderBitmap(const TShdScene& aScene, int aWid
   }
   const TGLLineScaleScope scale(aDpi);
   // The module layout's own modules, placed and coloured by their strings, when the user draws them so: every PV
-  // field shows them, its faces listing the layout's modules where they lie (the editor does the same).
+  // field shows them, its faces listing the layout's modules where they lie (the editor does the same). The
+  // fields' switches are put back after the picture: an editor showing this scene keeps its own choice.
+  struct TLayoutModulesShown {
+    std::vector<std::pair<TShdField*, bool>> Kept;
+    ~TLayoutModulesShown() {
+      for (auto& [f, shown] : Kept) f->ShowModulesFromML = shown;
+    }
+  } layoutModules;
   if (InitVar != nullptr && InitVar->ShadingsRenderModulesFromML) {
     auto& scene = const_cast<TShdScene&>(aScene);
     for (TShdField* f : scene.ObjectsList.Fields())
-      if (f != nullptr) f->ShowModulesFromML = true;
+      if (f != nullptr) {
+        layoutModules.Kept.emplace_back(f, f->ShowModulesFromML);
+        f->ShowModulesFromML = true;
+      }
     scene.UpdateFromModuleLayout();
   }
   TGLShdScene nodes;
