@@ -498,8 +498,18 @@ TEST(View3DPicture, GroundImageLaysItsPicture) {
 
 // A picture file that is there but cannot be read: the image is laid without it, and the reason is told once, in
 // the log as an error and in a warning box, however many views draw it; a missing file is told nowhere.
+// A log of the program again once a test's own capture has closed it: the dialogs' tests after this one read theirs.
+struct TProgramLogBack {
+  ~TProgramLogBack() {
+    if (!GlobalLogExists())
+      SetGlobalLog(std::make_unique<TLogFile>(tarvik_testing::UiTestFolder("view3d_program_log").toStdString(), 16,
+                                              20, 5, 5));
+  }
+};
+
 TEST(View3DPicture, AnUnreadablePictureIsToldOnce) {
   tarvik_testing::EnsureUiApp();
+  const TProgramLogBack logBack;
   const QString folder = tarvik_testing::UiTestFolder("view3d_ground_unreadable");
   {
     QFile broken(folder + "/broken.png");
@@ -542,6 +552,7 @@ TEST(View3DPicture, AnUnreadablePictureIsToldOnce) {
 }
 
 TEST(View3DPicture, WithoutAContextTheReportStaysAsItWas) {
+  const TProgramLogBack logBack;
   TShdScene scene;
   BuildDemoShedsScene(scene);
   TShdScenePictureRenderer r([](int, int, std::string& bReason) {
