@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -13,7 +14,14 @@
 #include <QFile>
 #include <QImage>
 
+#include "base/environment/init_var.h"
+#include "project/modulelayout/module_layout.h"
+#include "project/orientation/coll_plane.h"
+#include "project/variant/en_incidente.h"
+#include "shading/fields/rect_field.h"
 #include "shading/ground/ground_image.h"
+#include "shading/modulelayout/ml_scene_link.h"
+#include "shading/modulelayout/ml_test_variant.h"
 #include "shading/objects/shd_object.h"
 #include "shading/shading_fixtures.h"
 #include "shading/shading_log_capture.h"
@@ -490,8 +498,18 @@ TEST(View3DPicture, GroundImageLaysItsPicture) {
 
 // A picture file that is there but cannot be read: the image is laid without it, and the reason is told once, in
 // the log as an error and in a warning box, however many views draw it; a missing file is told nowhere.
+// A log of the program again once a test's own capture has closed it: the dialogs' tests after this one read theirs.
+struct TProgramLogBack {
+  ~TProgramLogBack() {
+    if (!GlobalLogExists())
+      SetGlobalLog(std::make_unique<TLogFile>(tarvik_testing::UiTestFolder("view3d_program_log").toStdString(), 16,
+                                              20, 5, 5));
+  }
+};
+
 TEST(View3DPicture, AnUnreadablePictureIsToldOnce) {
   tarvik_testing::EnsureUiApp();
+  const TProgramLogBack logBack;
   const QString folder = tarvik_testing::UiTestFolder("view3d_ground_unreadable");
   {
     QFile broken(folder + "/broken.png");
@@ -534,6 +552,7 @@ TEST(View3DPicture, AnUnreadablePictureIsToldOnce) {
 }
 
 TEST(View3DPicture, WithoutAContextTheReportStaysAsItWas) {
+  const TProgramLogBack logBack;
   TShdScene scene;
   BuildDemoShedsScene(scene);
   TShdScenePictureRenderer r([](int, int, std::string& bReason) {
@@ -562,6 +581,82 @@ TEST(View3DPicture, WithoutAContextTheReportStaysAsItWas) {
   SetShdOffScreenRenderer(&r);
   EXPECT_FALSE(TShdScene::SupportsARBExtensions());
   SetShdOffScreenRenderer(nullptr);
+}
+
+
+// With the user's choice to draw the layout's modules, the picture shows them on their field: a roof of one
+// rectangle filled with modules, seen from above, takes the colour of their string where it was plain before.
+TEST(View3DPicture, LayoutModulesDrawnWhenTheUserAsks) {
+  tarvik_testing::EnsureUiApp();
+  ASSERT_NE(InitVar, nullptr);
+  const bool keptFromML = InitVar->ShadingsRenderModulesFromML, keptOwn = InitVar->ShadingsRenderModules;
+  auto v = ml_test::MLTestGridVariant({.PNom = 400, .Length = 1.65, .Width = 0.99});
+  TPlanCapteurs& pc = *v->fLegacyEnIncidente->PlanCapteurs;
+  pc.IsDefined = true;
+  pc.FieldType = ftFixedPlane;
+  pc.NOrient = 1;
+  pc.InclPlR = pc.InclPlMulti[1] = 0;
+  auto* scene = dynamic_cast<TShdScene*>(v->CreateShdScene());
+  ASSERT_NE(scene, nullptr);
+  auto roof = std::make_unique<TShdRectField>();
+  roof->SetRectangles(1);
+  roof->LongA = {10.2};
+  roof->LargA = {4.06};
+  roof->XOrig = {-5.1};
+  roof->YOrig = {-2.03};
+  roof->ModSpacingX = roof->ModSpacingY = 0.02;
+  roof->ModuleOrient = moLandScape;
+  roof->PVModSizeStr = "M;0.990;1.650";
+  roof->ConstruitObjet3D();
+  scene->AddObject(std::move(roof));
+  scene->FindOrientInFields(true);
+  TModuleLayout& l = *v->ModuleLayout;
+  TMLShdSceneLink link(*scene);
+  (void)link.UpDateMLTablesFromShdScene(l, "test");
+  ASSERT_EQ(l.NMLTables(), 1);
+  TMLTable& t = *l.MLTable(1);
+  t.ModLength = 1.65;
+  t.ModWidth = 0.99;
+  t.NDiodes = 3;
+  t.SubModLayout = slInLength;
+  t.FillModules();
+  ASSERT_GT(t.Modules.size(), 10u);
+  for (auto& m : t.Modules) m->NoStringPar = 1;
+  TScenePictureView view;
+  view.Mode = tViewMode::vmTechnical;
+  view.Ground = view.Grid = view.Axes = view.Sun = view.Shadows = view.Cardinal = false;
+  view.Camera.Orthogonal = true;
+  view.Camera.Position = {0, 0, 50};
+  view.Camera.Target = {0, 0, 0};
+  view.Camera.Up = {0, 1, 0};
+  view.Camera.SceneScale = 8;
+  TShdScenePictureRenderer r;
+  std::string reason;
+  ASSERT_TRUE(r.TryRenderingContext(reason)) << reason;
+  InitVar->ShadingsRenderModules = false;
+  const auto draw = [&](bool aFromML) {
+    InitVar->ShadingsRenderModulesFromML = aFromML;
+    return r.RenderBitmap(*scene, 120, 60, 96, &view);
+  };
+  const TBitmap plain = draw(false), modules = draw(true);
+  InitVar->ShadingsRenderModulesFromML = keptFromML;
+  InitVar->ShadingsRenderModules = keptOwn;
+  ASSERT_EQ(modules.Width, 120);
+  ASSERT_EQ(plain.Width, 120);
+  // The middle of the roof (a module there, not a gap between two) changes; the picture's corner, off the roof,
+  // stays as it was.
+  const auto px = [](const TBitmap& b, int x, int y) {
+    const uint8_t* p = b.Row(y) + 3 * x;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  int changed = 0;
+  for (int y = 20; y < 40; ++y)
+    for (int x = 30; x < 90; ++x)
+      if (px(plain, x, y) != px(modules, x, y)) ++changed;
+  EXPECT_GT(changed, 600) << "of 1200 pixels on the roof";
+  EXPECT_EQ(px(plain, 2, 2), px(modules, 2, 2));
+  // The field shows the layout's modules for the picture only: an editor on the scene keeps its own choice.
+  EXPECT_FALSE(scene->ObjectsList.Fields().front()->ShowModulesFromML);
 }
 
 }  // namespace

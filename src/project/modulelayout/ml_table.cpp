@@ -92,6 +92,8 @@ int32_t TMLTable::GetNColMod() const {
 // copy stands alone); only the editor's parameters need the layout.
 tErrorRec TMLTable::FillModules(bool aDlgParams) {
   tErrorRec rec;
+  // A table not yet in a layout is filled too (a table made apart before it is listed, the bench's): only the
+  // editor's settings and the circuits come from the layout, and both are asked only when there is one.
   if (aDlgParams)
     if (TModuleLayout* l = Layout(); l != nullptr) l->RestoreTableFromDlg(NoMLTable);
   const double w = ModWidthInTable(), h = ModHeightInTable();

@@ -471,6 +471,8 @@ tErrorRec TShdScene::SetFieldsTiltKeepLimitAngle(double aTilt) {
 int TShdScene::Transfer_To_EnIncidente(TPlanCapteurs& bPlane) {
   FindOrientInFields(false);
   RecomputeOrientations(false);
+  // A scene of trackers only keeps one orientation (the tracking, where its tables live), so it is told by its
+  // fields as well as by an empty orientation list: it must give the plane its tracking, not a fixed plane.
   const bool tracking = NOrient_Shd == 0 || IsTracking() == 2;
   if (NOrient_Shd < 0) {
     // No orientation to write: the plane is only matched and told defined.

@@ -5,6 +5,8 @@
 
 #include <mutex>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include "plot/engine/canvas.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_object_list.h"
+#include "shading/objects/shd_field.h"
 #include "shading/view/orientation_aids.h"
 #include "shading/view/view_grids.h"
 #include "util/core/log.h"
@@ -175,6 +178,8 @@ TScenePictureView DefaultScenePictureView(const TShdScene& aScene, const TGLShdS
     v.Camera.Orthogonal = rv.ObservModeV != omPerspective;
     v.Camera.SceneScale = rv.ZoomV > 0 ? rv.ZoomV : 1.0;
     v.Mode = rv.ViewModeV == tViewMode::vmRealist ? tViewMode::vmRealist : tViewMode::vmTechnical;
+    // The scene's own modules as the view was stored with them, not the editor's present preference: the report
+    // then shows what the user saw when keeping the view (the layout's modules follow the preference: RenderBitmap).
     v.ShowModules = rv.ShowModules;
     // The shadows only in the realistic mode; the ground under the grid is there to take them.
     v.Shadows = v.Ground = v.Mode == tViewMode::vmRealist && rv.EnableRealTimeShadows;
@@ -324,14 +329,31 @@ TBitmap TShdScenePictureRenderer::RenderBitmap(const TShdScene& aScene, int aWid
     return TBitmap();
   }
   const TGLLineScaleScope scale(aDpi);
+  // The module layout's own modules, placed and coloured by their strings, when the user draws them so: every PV
+  // field shows them, its faces listing the layout's modules where they lie (the editor does the same). The
+  // fields' switches are put back after the picture: an editor showing this scene keeps its own choice.
+  struct TLayoutModulesShown {
+    std::vector<std::pair<TShdField*, bool>> Kept;
+    ~TLayoutModulesShown() {
+      for (auto& [f, shown] : Kept) f->ShowModulesFromML = shown;
+    }
+  } layoutModules;
+  if (InitVar != nullptr && InitVar->ShadingsRenderModulesFromML) {
+    auto& scene = const_cast<TShdScene&>(aScene);
+    for (TShdField* f : scene.ObjectsList.Fields())
+      if (f != nullptr) {
+        layoutModules.Kept.emplace_back(f, f->ShowModulesFromML);
+        f->ShowModulesFromML = true;
+      }
+    scene.UpdateFromModuleLayout();
+  }
   TGLShdScene nodes;
   // A picture only reads the scene: its nodes follow nothing.
   nodes.FollowObjects = false;
   nodes.Build(const_cast<TShdScene*>(&aScene));
   TScenePictureView v = aView != nullptr ? *aView : DefaultScenePictureView(aScene, nodes, aWidth, aHeight);
-  // Without a stored view, the modules as the user's preference draws them in the editor (which applies the
-  // preference to its own view itself; the module layout's own modules are not asked for: a picture only reads
-  // the scene).
+  // Without a stored view, the scene's own modules as the user's preference draws them in the editor (which
+  // applies the preference to its own view itself); not beside the layout's modules.
   if (aView == nullptr && !aScene.HasUsableReportView())
     v.ShowModules = InitVar == nullptr || (InitVar->ShadingsRenderModules && !InitVar->ShadingsRenderModulesFromML);
   v.Camera.Width = aWidth;
