@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QCoreApplication>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
@@ -796,6 +797,29 @@ TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
   const int kept = int(e.WorkingScene()->DayShadingFactors.Results.size());
   EXPECT_GE(kept, 1);
   EXPECT_LT(kept, steps);  // of the day's minutes of sun, only the first ones
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// On a site of the southern hemisphere the shades of the sun set by its angles are those of that sun: the scene
+// turns the azimuth by its latitude sign once, as for the tables and the simulation.
+TEST_F(ShadingEditorTest, TheSunSetByItsAnglesShadesASouthernSceneAsTheSiteSeesIt) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  e.WorkingScene()->SetSgnLat(-1);
+  e.Action("EditSunPositionAction")->trigger();
+  QTest::mouseClick(e.findChild<QRadioButton*>(QStringLiteral("SunPosByAnglesRadioB")), Qt::LeftButton);
+  for (const auto& [name, text] : {std::pair{"SunHeightEdit", "30"}, std::pair{"SunAzimutEdit", "40"}}) {
+    auto* edit = e.findChild<QLineEdit*>(QLatin1String(name));
+    ASSERT_NE(edit, nullptr) << name;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QLatin1String(text));
+  }
+  e.Action("SetSunPositionAction")->trigger();
+  EXPECT_NEAR(e.WorkingScene()->ShadingFactor.SunAz, 40 * 0.01745329, 1e-6);
+  EXPECT_NEAR(e.WorkingScene()->ShadingFactor.SunH, 30 * 0.01745329, 1e-6);
   e.AskKeepModif = [] { return 7; };
   e.reject();
 }

@@ -1005,7 +1005,8 @@ void TPerspectiveForm::ApplySunPosition() {
     az = sun.AzSolR;
   }
   fShdScene->LastYear = fShdScene->DateOmbreE.Year;
-  fShdScene->CalculFactOmbrage(h, fShdScene->SgnLatProjet() * az);
+  // The shades take the sun as the site sees it: the scene turns the azimuth by its latitude sign itself.
+  fShdScene->CalculFactOmbrage(h, az);
   SetSunPosition(az, h);
   FollowSunWithCamera(fromSun);
   fView->Nodes().ForceDisplayRefresh();
