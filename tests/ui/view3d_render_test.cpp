@@ -400,14 +400,14 @@ TEST(View3DPicture, CardinalDirectionsNamedUnlessTheViewHidesThem) {
   TShdScenePictureRenderer r;
   std::string reason;
   ASSERT_TRUE(r.TryRenderingContext(reason)) << reason;
-  // The labels' grey (96, 96, 96), with the anti-aliased edges of its letters.
+  // The labels' grey (128, 128, 128), the half of white, with the anti-aliased edges of its letters.
   auto greyPixels = [&] {
     const TBitmap b = r.RenderBitmap(scene, 400, 300, 96);
     int n = 0;
     for (int y = 0; y < b.Height; ++y)
       for (int x = 0; x < b.Width; ++x) {
         const uint8_t* p = b.Row(y) + 3 * x;
-        n += std::abs(p[0] - 96) < 8 && std::abs(p[1] - 96) < 8 && std::abs(p[2] - 96) < 8;
+        n += std::abs(p[0] - 128) < 8 && std::abs(p[1] - 128) < 8 && std::abs(p[2] - 128) < 8;
       }
     return n;
   };

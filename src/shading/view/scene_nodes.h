@@ -211,7 +211,8 @@ class TGLShdScene final : public TGLShdObject, public TShdSceneView {
   void BuildList(const TNodeRenderInfo& aInfo, TNodeDrawList& bList) const override;
   // Every node's batches, children after their parent, in child order.
   void CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector<TNodeDrawList>& bLists) const;
-  // The scene vertex nearest to the ray within aMaxDist.
+  // The vertex nearest to the ray within aMaxDist: the shown scene's search (its pickable objects only), else the
+  // shown object's; false when the node shows nothing.
   bool PickVertex(TVector3f aRayStart, TVector3f aRayVector, double aMaxDist, TVector3f& bPicked,
                   double& bDistance) const;
 

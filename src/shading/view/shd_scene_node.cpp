@@ -160,25 +160,11 @@ void TGLShdScene::CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector<TNo
 
 bool TGLShdScene::PickVertex(TVector3f aRayStart, TVector3f aRayVector, double aMaxDist, TVector3f& bPicked,
                              double& bDistance) const {
-  bool found = false;
-  double best = std::numeric_limits<double>::infinity();
-  auto visit = [&](TShdObject& o) {
-    TVector3f p;
-    double d = 0;
-    if (o.PickVertex(aRayStart, aRayVector, aMaxDist, p, d) && d < best) {
-      best = d;
-      bPicked = p;
-      found = true;
-    }
-  };
-  if (fParentOmbrage != nullptr) {
-    for (const auto& o : fParentOmbrage->Objects())
-      if (o) visit(*o);
-  } else if (fParentObject != nullptr) {
-    visit(*fParentObject);
-  }
-  if (found) bDistance = best;
-  return found;
+  // The scene's own search skips the objects it marks not pickable (the object being drawn among them), so the
+  // tools never snap onto what they are drawing.
+  if (fParentOmbrage != nullptr) return fParentOmbrage->PickVertex(aRayStart, aRayVector, aMaxDist, &bPicked, &bDistance);
+  if (fParentObject != nullptr) return fParentObject->PickVertex(aRayStart, aRayVector, aMaxDist, bPicked, bDistance);
+  return false;
 }
 
 TGLShdObject* TGLShdScene::SubstituteBuilding(TGLShdObject* aObj) const {

@@ -218,6 +218,8 @@ TView3DWidget::TView3DWidget(QWidget* aParent) : QWidget(aParent) {
   setFocusPolicy(Qt::StrongFocus);
   fToolViewer = std::make_unique<TView3DToolViewer>(*this);
   setMinimumSize(320, 240);
+  // A window shows the directions until its owner's toggle hides them (a picture only when asked).
+  fView.Cardinal = true;
   // A sun animation may step on a worker: the nodes are built again and drawn on this widget's thread.
   fNodes.AnimationStepShown = [this] {
     QMetaObject::invokeMethod(
@@ -395,7 +397,8 @@ void TView3DWidget::PaintLabels(QPainter& aPainter) {
   TScenePictureView v = fView;
   v.Camera.Width = width();
   v.Camera.Height = height();
-  PaintViewLabels(aPainter, v, fScene != nullptr ? fScene->SgnLatProjet() : 1, false, v.Camera.Orthogonal);
+  PaintViewLabels(aPainter, v, fScene != nullptr ? fScene->SgnLatProjet() : 1, v.BuildingFrame,
+                  CompassShown(v.BuildingFrame, v.SingleObject, v.Camera));
   for (const TShownOrientations& o : fOrientations)
     if (o.Shown) PaintOrientationTexts(aPainter, v.Camera, o.Figure, o.Model);
   PaintToolLayers(aPainter);

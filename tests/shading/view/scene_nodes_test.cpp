@@ -240,6 +240,25 @@ TEST_F(NodesFixture, SilhouettesCachedWhileTheLightStays) {
   EXPECT_EQ(v.Generated(), before + 1);
 }
 
+TEST_F(NodesFixture, VertexSnapSkipsObjectsNotPickable) {
+  // Straight down onto the box's corners above (1, 2): the plate lies far away.
+  TVector3f v{};
+  double d = -1;
+  ASSERT_TRUE(Node.PickVertex({1, 2, 10}, {0, 0, -1}, 1.0, v, d));
+  EXPECT_FLOAT_EQ(v.x, 1.0f);
+  EXPECT_FLOAT_EQ(v.y, 2.0f);
+  EXPECT_NEAR(d, 0.0, 1e-6);
+  // The object being drawn is marked not pickable: the tools must not snap onto it.
+  BoxObj->SetPickable(false);
+  EXPECT_FALSE(Node.PickVertex({1, 2, 10}, {0, 0, -1}, 1.0, v, d));
+  // A node showing a single object searches that object; one showing nothing finds nothing.
+  TGLShdScene single;
+  single.Build(BoxObj);
+  EXPECT_TRUE(single.PickVertex({1, 2, 10}, {0, 0, -1}, 1.0, v, d));
+  TGLShdScene empty;
+  EXPECT_FALSE(empty.PickVertex({1, 2, 10}, {0, 0, -1}, 1.0, v, d));
+}
+
 TEST_F(NodesFixture, CountsOfTheSelection) {
   auto table = std::make_unique<TShdTableField>();
   table->ConstruitObjet3D();

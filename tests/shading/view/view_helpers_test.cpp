@@ -152,6 +152,20 @@ TEST(ViewHelpers, CardinalNamesByHemisphere) {
   EXPECT_EQ(axes[2].Key, "XCoord");
 }
 
+TEST(ViewHelpers, CompassOnlyOverTheBuildingFrameSeenFromAbove) {
+  TViewCamera c;
+  c.Orthogonal = true;
+  c.Position = {0, 0, 50};
+  EXPECT_TRUE(CompassShown(true, false, c));
+  EXPECT_FALSE(CompassShown(false, false, c)) << "geographic frame";
+  EXPECT_FALSE(CompassShown(true, true, c)) << "one object edited alone";
+  c.Position.z = 1;
+  EXPECT_FALSE(CompassShown(true, false, c)) << "not above 1";
+  c.Position.z = 50;
+  c.Orthogonal = false;
+  EXPECT_FALSE(CompassShown(true, false, c)) << "perspective";
+}
+
 TEST(ViewHelpers, SunWedgeRunsToTheGroundTowardsTheSun) {
   TViewCamera c = LookingAlong({0, 1, 0}, false);  // 50 m from the origin: a = 1/3
   const auto w = SunWedge(c, {0, 3e5f, 4e5f});

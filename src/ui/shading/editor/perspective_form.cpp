@@ -1264,6 +1264,9 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
     ToolPanel(QStringLiteral("MoveRotateCP"))->setVisible(ui.Shown.MoveRotateCP);
   }
   fView->View().Axes = ui.Shown.Axes;
+  fView->View().Cardinal = ui.Shown.CardinalDirections;
+  fView->View().BuildingFrame = fShdScene && fShdScene->DisplayedCoordReference == refBuilding;
+  fView->View().SingleObject = fObjetOmbrage != nullptr || !fShdScene;
   fView->View().Grid = Action("ShowGridsAction")->isChecked();
   const int refTab = fRightPanel->indexOf(fReferentialPage);
   if (refTab >= 0) fRightPanel->setTabVisible(refTab, ui.Shown.ReferentialTab && fLayout.Panels.RightPanel);
