@@ -152,6 +152,18 @@ TVector3f LightInLocalFrame(const TMatrix4d& aModel, TVector3f aLight) {
   return {p.x, p.y, p.z};
 }
 
+TGLSilhouette TGLShdObject::GenerateSilhouette(const TGLSilhouetteParameters& aParams) const {
+  fSilhouetteDrawData.clear();
+  if (fParentObject == nullptr) return {};
+  TGLSilhouette s = tarvik::GenerateSilhouette(*fParentObject, aParams);
+  fSilhouetteDrawData.reserve(s.Indices.size());
+  for (uint32_t i : s.Indices) {
+    const TVector4f& v = s.Vertices[i];
+    fSilhouetteDrawData.push_back({v.x, v.y, v.z});
+  }
+  return s;
+}
+
 const TGLSilhouette& TGLShadowVolume::Silhouette(const TGLShdObject& aNode, int aLight) {
   TGLSilhouetteParameters p;
   p.SeenFrom = LightInLocalFrame(aNode.AbsoluteMatrix(), Lights.at(static_cast<size_t>(aLight)));
@@ -163,7 +175,7 @@ const TGLSilhouette& TGLShadowVolume::Silhouette(const TGLShdObject& aNode, int 
     TCached c;
     c.Params = p;
     c.BuildStamp = aNode.BuildStamp();
-    if (aNode.ParentObject() != nullptr) c.Silhouette = GenerateSilhouette(*aNode.ParentObject(), p);
+    c.Silhouette = aNode.GenerateSilhouette(p);
     ++fGenerated;
     it = fCache.insert_or_assign(key, std::move(c)).first;
   }

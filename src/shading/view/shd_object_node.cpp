@@ -236,6 +236,15 @@ TVector4f TGLShdObject::BarycenterAbsolutePosition() {
   return {0.5f * (b.Min.x + b.Max.x), 0.5f * (b.Min.y + b.Max.y), 0.5f * (b.Min.z + b.Max.z), 0};
 }
 
+void TGLShdObject::PrepareForCalculations(double aPhi, double aTheta) {
+  for (const auto& c : fChildren) c->PrepareForCalculations(aPhi, aTheta);
+}
+
+void TGLShdObject::ForceDisplayRefresh() {
+  StructureChanged();
+  for (const auto& c : fChildren) c->ForceDisplayRefresh();
+}
+
 TVector4f TGLShdObject::PickableColor(const TNodeRenderInfo& aInfo, TVector4f aColor, int aSubIndex) const {
   if (!aInfo.Picking) return aColor;
   const int id = PickRegistry().IdOf(this, aSubIndex);

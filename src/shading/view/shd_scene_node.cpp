@@ -53,16 +53,6 @@ TProgressState TGLShdScene::OnAnimationStep(double /*aProgressFraction*/, const 
   return prsContinue;
 }
 
-void TGLShdScene::ForceDisplayRefresh() {
-  std::vector<TGLShdObject*> stack{this};
-  while (!stack.empty()) {
-    TGLShdObject* n = stack.back();
-    stack.pop_back();
-    n->StructureChanged();
-    for (const auto& c : n->Children()) stack.push_back(c.get());
-  }
-}
-
 void TGLShdScene::LeaveSceneView() {
   if (fParentOmbrage != nullptr && fParentOmbrage->fSceneObjects == this) fParentOmbrage->fSceneObjects = nullptr;
 }

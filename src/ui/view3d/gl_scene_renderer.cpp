@@ -82,6 +82,9 @@ void main() {
 }
 )";
 
+// The pick pass and the flat overlays: every fragment in the uniform colour when one is set, else in its vertex's
+// colour. The nodes hand their pick colours as vertex colours, so no separate shader painting one uniform colour is
+// made for picking (and a core profile has no gl_FragColor to write it to).
 const char* const kView3DPickFragment = R"(#version 330 core
 flat in vec4 vColor;
 uniform vec4 uTint;

@@ -200,6 +200,12 @@ TEST_F(NodesFixture, SilhouetteOfABoxLitFromAbove) {
     EXPECT_EQ(s.Vertices[n + k].w, 0.0f);
     EXPECT_LT(s.Vertices[n + k].z, 0.0f);  // away from the light
   }
+  // The node's own silhouette is the object's, its vertices kept one per index.
+  const TGLSilhouette ns = Of(BoxObj)->GenerateSilhouette(p);
+  EXPECT_EQ(ns.Indices, s.Indices);
+  const std::vector<TVector3f>& drawn = Of(BoxObj)->SilhouetteDrawData();
+  ASSERT_EQ(drawn.size(), s.Indices.size());
+  for (size_t k = 0; k < drawn.size(); ++k) EXPECT_FLOAT_EQ(drawn[k].z, s.Vertices[s.Indices[k]].z) << k;
   const auto finite = SilhouetteSideQuadsFinite(s, 10);
   ASSERT_EQ(finite.size(), 16u);
   EXPECT_NEAR(finite[2].z, 3 - 10 * 97 / std::sqrt(97.0 * 97 + 0.25 + 1), 0.05);
@@ -213,6 +219,8 @@ TEST_F(NodesFixture, SilhouetteOfABoxLitFromAbove) {
   EXPECT_EQ(GenerateSilhouette(*BoxObj, p).Indices.size(), 16u);
   BoxObj->SetShadowCasting(false);
   EXPECT_TRUE(GenerateSilhouette(*BoxObj, p).Empty());
+  EXPECT_TRUE(Of(BoxObj)->GenerateSilhouette(p).Empty());
+  EXPECT_TRUE(Of(BoxObj)->SilhouetteDrawData().empty()) << "the former silhouette's vertices dropped";
 }
 
 TEST_F(NodesFixture, SilhouettesCachedWhileTheLightStays) {
@@ -385,6 +393,42 @@ namespace {
 void ClearAllChanged(TGLShdObject& aNode) {
   aNode.ClearChanged();
   for (const auto& c : aNode.Children()) ClearAllChanged(*c);
+}
+
+// A node below another: it hears what its parent is told before a calculation, and is refreshed with it.
+struct TRecordingNode : TGLShdObject {
+  using TGLShdObject::TGLShdObject;
+  void PrepareForCalculations(double aPhi, double aTheta) override {
+    Phi = aPhi;
+    Theta = aTheta;
+  }
+  double Phi = -1, Theta = -1;
+};
+
+TEST_F(NodesFixture, ChildNodesHearTheCalculationAndTheRefresh) {
+  auto* rec = static_cast<TRecordingNode*>(Of(BoxObj)->AddChild(std::make_unique<TRecordingNode>(&Node, nullptr)));
+  Node.PrepareForCalculations(0.25, 1.5);
+  EXPECT_DOUBLE_EQ(rec->Phi, 0.25);
+  EXPECT_DOUBLE_EQ(rec->Theta, 1.5);
+  ClearAllChanged(Node);
+  Of(BoxObj)->ForceDisplayRefresh();
+  EXPECT_TRUE(Of(BoxObj)->Changed());
+  EXPECT_TRUE(rec->Changed());
+  EXPECT_FALSE(Of(PlateObj)->Changed()) << "only the node asked and those below it";
+}
+
+TEST_F(NodesFixture, PickColourFromComponentsOrVector) {
+  TNodeRenderInfo draw, pick;
+  pick.Picking = true;
+  const TGLShdObject* n = Of(BoxObj);
+  const TVector4f c = n->PickableColor(draw, 0.2f, 0.4f, 0.6f, 0.5f, 0);
+  EXPECT_FLOAT_EQ(c.x, 0.2f);
+  EXPECT_FLOAT_EQ(c.w, 0.5f);
+  const TVector4f a = n->PickableColor(pick, 0.2f, 0.4f, 0.6f, 0.5f, 0);
+  const TVector4f b = n->PickableColor(pick, TVector4f{0.9f, 0.9f, 0.9f, 0.1f}, 0);
+  EXPECT_EQ(PickColorToId(a), PickRegistry().IdOf(n, 0));
+  EXPECT_EQ(PickColorToId(a), PickColorToId(b));
+  EXPECT_FLOAT_EQ(a.w, 1.0f);
 }
 
 // The scene node follows the sun animation of the scene it was built on, once, and only while it shows it: each

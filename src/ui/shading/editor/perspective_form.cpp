@@ -814,6 +814,9 @@ void TPerspectiveForm::AttachScene(TShdScene* aScene) {
 }
 
 void TPerspectiveForm::PrepareScene(TShdScene& bScene, TPerspectiveOptions aOptions) {
+  // The pick table is not emptied on opening a scene: this window's nodes and tool handles registered when it was
+  // made (as may another open view's), and every element frees its own id when it goes, so a former scene's ids are
+  // free already; emptying it would leave the live ones without a pick colour.
   SetReferenceTick();
   fEditedShdScene = &bScene;
   for (const auto& o : bScene.Objects()) o->ResetModifVal();
