@@ -444,6 +444,13 @@ TEST(View3DPicture, TheUprightGridsAreThereHiddenUntilAsked) {
   EXPECT_EQ(zMax, 100.0f);
   v.Grid = false;
   EXPECT_TRUE(ScenePictureFrame(nodes, v, module, shadows).Lines.empty());
+  // The sun's direction line is there hidden too: shown, an orange segment from the origin.
+  module.SunDirectionLine.Visible = true;
+  const TGLFrame withLine = ScenePictureFrame(nodes, v, module, shadows);
+  ASSERT_EQ(withLine.Lines.size(), 1u);
+  EXPECT_FLOAT_EQ(withLine.Lines[0].Color.y, 0.498039f);
+  ASSERT_EQ(withLine.Lines[0].Points.size(), 2u);
+  EXPECT_FLOAT_EQ(withLine.Lines[0].Points[1].z, 50);
 }
 
 TEST(View3DPicture, GroundImageLaysItsPicture) {

@@ -393,6 +393,7 @@ void TGLSceneRenderer::Render(const TGLFrame& aFrame) {
   gl.DepthMask(GL_TRUE);
   gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  if (!aFrame.Picking && aFrame.BeginRender) aFrame.BeginRender();
   gl.Enable(GL_DEPTH_TEST);
   gl.DepthFunc(GL_LEQUAL);
   gl.Disable(GL_BLEND);
@@ -428,6 +429,13 @@ void TGLSceneRenderer::Render(const TGLFrame& aFrame) {
   const TVector3f L = aFrame.SunDirection;
   gl.Uniform3f(fLit.LightDir, L.x, L.y, L.z);
   DrawLines(aFrame, fLit, false);
+  if (aFrame.AfterGrids) {
+    // The hook may leave its own program and arrays bound: the renderer's again after it.
+    aFrame.AfterGrids();
+    gl.BindVertexArray(fVao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, fVbo);
+    gl.UseProgram(fLit.Id);
+  }
   const bool shadows = aFrame.Shadows != nullptr && aFrame.Shadows->Active &&
                        aFrame.Shadows->Mode != TGLShadowVolumeMode::svmOff && !aFrame.Shadows->Lights.empty();
   const bool accurate = shadows && aFrame.Shadows->Mode == TGLShadowVolumeMode::svmAccurate;
@@ -480,6 +488,7 @@ void TGLSceneRenderer::Render(const TGLFrame& aFrame) {
   DrawLines(aFrame, fLit, true);
   gl.Enable(GL_DEPTH_TEST);
   DrawHandlesAndOverlays(aFrame, fLit);
+  if (aFrame.EndRender) aFrame.EndRender();
   gl.Finish();
 }
 
