@@ -75,6 +75,7 @@ TShdNodeClass NodeClassOf(tObjPVType aKind);
 class TGLShdScene;
 struct TGLSilhouette;
 struct TGLSilhouetteParameters;
+class TGLShadowVolume;
 
 class TGLShdObject : public TPickOwner {
  public:
@@ -130,6 +131,11 @@ class TGLShdObject : public TPickOwner {
   // it designates, one per index in index order, stay in SilhouetteDrawData until the next one.
   TGLSilhouette GenerateSilhouette(const TGLSilhouetteParameters& aParams) const;
   const std::vector<TVector3f>& SilhouetteDrawData() const { return fSilhouetteDrawData; }
+  // Registers this node and those below it (ground images excepted) as occluders of the volume, once each; null
+  // takes them out of the volume they were in. A node rebuilt registers its new children again, and leaves the
+  // volume when it goes.
+  void AddAsCasterTo(TGLShadowVolume* aShadowVolume);
+  TGLShadowVolume* ShadowVolume() const { return fShadowVolume; }
 
   tViewMode ViewMode() const { return fViewMode; }
   // Expired, or pointing at null, once the node is gone: a holder of the node's address tells by it.
@@ -167,6 +173,7 @@ class TGLShdObject : public TPickOwner {
   bool fChanged = true;
   bool fBoxDefined = false;
   uint64_t fBuildStamp = NextBuildStamp();
+  TGLShadowVolume* fShadowVolume = nullptr;  // not owned
   // Kept beside the cache of the shadow volume, which asks through a const node.
   mutable std::vector<TVector3f> fSilhouetteDrawData;
   TAABB fBox{};

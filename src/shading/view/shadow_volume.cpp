@@ -1,6 +1,7 @@
 #include "shading/view/shadow_volume.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
@@ -152,6 +153,77 @@ TVector3f LightInLocalFrame(const TMatrix4d& aModel, TVector3f aLight) {
   return {p.x, p.y, p.z};
 }
 
+bool CastingModePasses(TGLShadowCastingMode aMode, const TGLShdObject& aCaster,
+                       const std::function<bool(const TGLShdObject&)>& aVisible) {
+  const auto upFrom = [&](const TGLShdObject* aNode) {
+    for (const TGLShdObject* n = aNode; n != nullptr && n != &aCaster; n = n->ParentNode())
+      if (!aVisible(*n)) return false;
+    return true;
+  };
+  const TGLShdObject* parent = aCaster.ParentNode();
+  switch (aMode) {
+    case TGLShadowCastingMode::scmAlways:
+      return true;
+    case TGLShadowCastingMode::scmVisible:
+      return aVisible(aCaster);
+    case TGLShadowCastingMode::scmRecursivelyVisible:
+      return aVisible(aCaster) && upFrom(parent);
+    case TGLShadowCastingMode::scmParentVisible:
+      return parent == nullptr || aVisible(*parent);
+    case TGLShadowCastingMode::scmParentRecursivelyVisible:
+      return parent == nullptr || (aVisible(*parent) && upFrom(parent->ParentNode()));
+  }
+  return true;
+}
+
+std::string TGLShadowVolumeCaster::GetDisplayName(bool aIsLight, const std::string& aName) const {
+  if (Caster == nullptr) return "nil";
+  std::string r = std::string(aIsLight ? "[Light]" : "[Object]") + " " + aName;
+  if (EffectiveRadius > 0) {
+    char b[32];
+    std::snprintf(b, sizeof b, " (%.1f)", static_cast<double>(EffectiveRadius));
+    r += b;
+  }
+  return r;
+}
+
+TGLShadowVolumeCaster& TGLShadowVolumeCasters::AddCaster(const TGLShdObject* aObj, float aEffectiveRadius,
+                                                         TGLShadowCastingMode aMode) {
+  TGLShadowVolumeCaster c;
+  c.Caster = aObj;
+  c.EffectiveRadius = aEffectiveRadius;
+  c.CastingMode = aMode;
+  fItems.push_back(c);
+  return fItems.back();
+}
+
+void TGLShadowVolumeCasters::RemoveCaster(const TGLShdObject* aObj) {
+  const int k = IndexOfCaster(aObj);
+  if (k >= 0) fItems.erase(fItems.begin() + k);
+}
+
+int TGLShadowVolumeCasters::IndexOfCaster(const TGLShdObject* aObj) const {
+  for (size_t k = 0; k < fItems.size(); ++k)
+    if (fItems[k].Caster == aObj) return static_cast<int>(k);
+  return -1;
+}
+
+void TGLShadowVolumeCasters::ComponentFreed(const TGLShdObject* aObj) {
+  for (size_t k = fItems.size(); k-- > 0;)
+    if (fItems[k].Caster == aObj) fItems.erase(fItems.begin() + static_cast<std::ptrdiff_t>(k));
+}
+
+bool TGLShadowVolume::OccluderTakesPart(const TGLShadowVolumeCaster& aOccluder, TVector3f aCamera,
+                                        TVector3f aCasterPosition,
+                                        const std::function<bool(const TGLShdObject&)>& aVisible) const {
+  if (aOccluder.Caster == nullptr || !CastingModePasses(aOccluder.CastingMode, *aOccluder.Caster, aVisible))
+    return false;
+  if (aOccluder.EffectiveRadius <= 0) return true;
+  const double dx = aCamera.x - aCasterPosition.x, dy = aCamera.y - aCasterPosition.y,
+               dz = aCamera.z - aCasterPosition.z;
+  return aOccluder.EffectiveRadius > std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
 TGLSilhouette TGLShdObject::GenerateSilhouette(const TGLSilhouetteParameters& aParams) const {
   fSilhouetteDrawData.clear();
   if (fParentObject == nullptr) return {};
@@ -164,10 +236,10 @@ TGLSilhouette TGLShdObject::GenerateSilhouette(const TGLSilhouetteParameters& aP
   return s;
 }
 
-const TGLSilhouette& TGLShadowVolume::Silhouette(const TGLShdObject& aNode, int aLight) {
+const TGLSilhouette& TGLShadowVolume::Silhouette(const TGLShdObject& aNode, int aLight, bool aCapped) {
   TGLSilhouetteParameters p;
   p.SeenFrom = LightInLocalFrame(aNode.AbsoluteMatrix(), Lights.at(static_cast<size_t>(aLight)));
-  p.CappingRequired = Capping == TGLShadowVolumeCapping::svcAlways;
+  p.CappingRequired = aCapped;
   const auto key = std::make_pair(&aNode, aLight);
   auto it = fCache.find(key);
   if (it == fCache.end() || !CacheSilhouettes || !(it->second.Params == p) ||

@@ -128,6 +128,7 @@ TGLShdObject* TGLShdScene::AddShadingObject(TShdObject* aObject) {
   }
   TGLShdObject* n = AddChild(std::move(node));
   n->Build();
+  if (ShadowVolume() != nullptr && dynamic_cast<TGLGroundImage*>(n) == nullptr) n->AddAsCasterTo(ShadowVolume());
   StructureChanged();
   return n;
 }

@@ -349,10 +349,24 @@ void TGLSceneRenderer::DrawShadowVolumes(const TGLFrame& aFrame) {
     gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TVector3f), nullptr);
     gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(aPoints.size()));
   };
+  // Nodes have no hidden state of their own: every node drawn is visible for the casting modes.
+  const auto shown = [](const TGLShdObject&) { return true; };
+  // The volumes of every light are counted into one stencil and lit in one pass: the frames carry a single light
+  // (the sun, whose direction lights the lit pass), so the light-by-light passes would be the same single one.
   for (int k = 0; k < static_cast<int>(v.Lights.size()); ++k)
     for (const TNodeDrawList& n : aFrame.Nodes) {
       if (!n.CastsShadow || n.Node == nullptr) continue;
-      const TGLSilhouette& s = v.Silhouette(*n.Node, k);
+      bool capped = v.Capping == TGLShadowVolumeCapping::svcAlways;
+      if (v.Occluders.size() > 0) {
+        const int at = v.Occluders.IndexOfCaster(n.Node);
+        if (at < 0) continue;
+        const TGLShadowVolumeCaster& o = v.Occluders.Items()[static_cast<size_t>(at)];
+        const TVector3f place{static_cast<float>(n.Model[12]), static_cast<float>(n.Model[13]),
+                              static_cast<float>(n.Model[14])};
+        if (!v.OccluderTakesPart(o, aFrame.Camera.Position, place, shown)) continue;
+        capped = v.OccluderCapped(o);
+      }
+      const TGLSilhouette& s = v.Silhouette(*n.Node, k, capped);
       if (s.Indices.empty()) continue;
       const std::vector<TVector3f> q = SilhouetteSideQuadsFinite(s, kShadowReach);
       tri.clear();

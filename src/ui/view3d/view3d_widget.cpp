@@ -243,6 +243,8 @@ TView3DWidget::TView3DWidget(QWidget* aParent) : QWidget(aParent) {
 }
 
 TView3DWidget::~TView3DWidget() {
+  // The volume goes before the nodes (members end in reverse): they leave it first.
+  fNodes.AddAsCasterTo(nullptr);
   const TOffscreenGLCurrent current(fOffscreen.get());
   if (current.Current() && fOffscreenReady) fOffscreenRenderer.Release();
 }
@@ -255,6 +257,7 @@ void TView3DWidget::SetScene(TShdScene* aScene) {
   fScene = aScene;
   // The pick ids of the former nodes went with them; other views keep theirs (the registry is not cleared).
   fNodes.Build(aScene);
+  fNodes.AddAsCasterTo(&fShadows);
   if (aScene != nullptr) fView = DefaultScenePictureView(*aScene, fNodes, std::max(1, width()), std::max(1, height()));
   fNodes.ShowModules = fView.ShowModules;
   if (fView.Mode == tViewMode::vmRealist)

@@ -267,6 +267,96 @@ TEST_F(NodesFixture, VertexSnapSkipsObjectsNotPickable) {
   EXPECT_FALSE(empty.PickVertex({1, 2, 10}, {0, 0, -1}, 1.0, v, d));
 }
 
+// Each node registers once with the volume, ground images excepted; rebuilt or gone, the list follows.
+TEST_F(NodesFixture, NodesRegisterAsOccludersOfTheirVolume) {
+  TGLShadowVolume v;
+  Node.AddAsCasterTo(&v);
+  Node.AddAsCasterTo(&v);  // again: still once each
+  ASSERT_EQ(v.Occluders.size(), 3u);  // the scene node, the box and the plate
+  EXPECT_GE(v.Occluders.IndexOfCaster(Of(BoxObj)), 0);
+  EXPECT_EQ(Of(BoxObj)->ShadowVolume(), &v);
+  const TGLShadowVolumeCaster& c = v.Occluders.Items()[static_cast<size_t>(v.Occluders.IndexOfCaster(Of(BoxObj)))];
+  EXPECT_EQ(c.EffectiveRadius, 0);
+  EXPECT_EQ(c.Capping, TGLShadowVolumeCapping::svcDefault);
+  EXPECT_EQ(c.CastingMode, TGLShadowCastingMode::scmRecursivelyVisible);
+  // A new object's node joins; a deleted one's leaves.
+  auto p = Plate(20, 0, 22, 2, 0);
+  TShdObject* added = p.get();
+  Scene.AddObject(std::move(p));
+  Node.AddShadingObject(added);
+  EXPECT_EQ(v.Occluders.size(), 4u);
+  Scene.ObjectsList.DeleteObject(PlateObj);
+  EXPECT_EQ(v.Occluders.size(), 3u);
+  // Built again on the scene: the old nodes go, the new ones register.
+  Node.Build(&Scene);
+  EXPECT_EQ(v.Occluders.size(), 3u);
+  EXPECT_GE(v.Occluders.IndexOfCaster(Of(BoxObj)), 0);
+  Node.AddAsCasterTo(nullptr);
+  EXPECT_EQ(v.Occluders.size(), 0u);
+  EXPECT_EQ(Of(BoxObj)->ShadowVolume(), nullptr);
+}
+
+TEST_F(NodesFixture, OccludersByModeRadiusAndCapping) {
+  TGLShdObject* box = Of(BoxObj);
+  // Visibility told per node: the box shown, its parent (the scene node) hidden.
+  const auto boxOnly = [&](const TGLShdObject& n) { return &n == box; };
+  struct Case {
+    TGLShadowCastingMode Mode;
+    bool Passes;
+  } cases[] = {{TGLShadowCastingMode::scmAlways, true},
+               {TGLShadowCastingMode::scmVisible, true},
+               {TGLShadowCastingMode::scmRecursivelyVisible, false},
+               {TGLShadowCastingMode::scmParentVisible, false},
+               {TGLShadowCastingMode::scmParentRecursivelyVisible, false}};
+  for (const Case& c : cases) EXPECT_EQ(CastingModePasses(c.Mode, *box, boxOnly), c.Passes) << int(c.Mode);
+  const auto none = [](const TGLShdObject&) { return false; };
+  EXPECT_TRUE(CastingModePasses(TGLShadowCastingMode::scmParentVisible, Node, none)) << "no parent";
+  EXPECT_FALSE(CastingModePasses(TGLShadowCastingMode::scmVisible, *box, none));
+
+  TGLShadowVolume v;
+  const auto all = [](const TGLShdObject&) { return true; };
+  TGLShadowVolumeCaster o = v.Occluders.AddCaster(box, 10);
+  EXPECT_TRUE(v.OccluderTakesPart(o, {0, 0, 5}, {0, 0, 0}, all)) << "camera within its radius";
+  EXPECT_FALSE(v.OccluderTakesPart(o, {0, 0, 10}, {0, 0, 0}, all)) << "not greater than the distance";
+  o.EffectiveRadius = 0;
+  EXPECT_TRUE(v.OccluderTakesPart(o, {0, 0, 1e6f}, {0, 0, 0}, all));
+  o.Caster = nullptr;
+  EXPECT_FALSE(v.OccluderTakesPart(o, {0, 0, 5}, {0, 0, 0}, all));
+  // Capping: the occluder's own, or the volume's for the default.
+  o.Capping = TGLShadowVolumeCapping::svcDefault;
+  v.Capping = TGLShadowVolumeCapping::svcAlways;
+  EXPECT_TRUE(v.OccluderCapped(o));
+  v.Capping = TGLShadowVolumeCapping::svcNever;
+  EXPECT_FALSE(v.OccluderCapped(o));
+  o.Capping = TGLShadowVolumeCapping::svcAlways;
+  EXPECT_TRUE(v.OccluderCapped(o));
+  o.Capping = TGLShadowVolumeCapping::svcNever;
+  v.Capping = TGLShadowVolumeCapping::svcAlways;
+  EXPECT_FALSE(v.OccluderCapped(o));
+}
+
+TEST(ShadowCasters, CollectionAndNames) {
+  TGLShdScene a, b;
+  TGLShadowVolumeCasters l;
+  l.AddCaster(&a);
+  l.AddCaster(&b, 2.25f);
+  l.AddCaster(&a);
+  EXPECT_EQ(l.IndexOfCaster(&b), 1);
+  l.RemoveCaster(&a);  // the first of them only
+  EXPECT_EQ(l.size(), 2u);
+  EXPECT_EQ(l.IndexOfCaster(&a), 1);
+  l.ComponentFreed(&a);
+  EXPECT_EQ(l.IndexOfCaster(&a), -1);
+  EXPECT_EQ(l.size(), 1u);
+  l.RemoveCaster(&a);  // none left: nothing
+  EXPECT_EQ(l.size(), 1u);
+  EXPECT_EQ(l.Items()[0].GetDisplayName(false, "Box"), "[Object] Box (2.2)");
+  TGLShadowVolumeCaster light;
+  light.Caster = &a;
+  EXPECT_EQ(light.GetDisplayName(true, "Sun"), "[Light] Sun");
+  EXPECT_EQ(TGLShadowVolumeCaster{}.GetDisplayName(false, "x"), "nil");
+}
+
 TEST_F(NodesFixture, CountsOfTheSelection) {
   auto table = std::make_unique<TShdTableField>();
   table->ConstruitObjet3D();
