@@ -270,6 +270,11 @@ TEST_F(NodesFixture, VertexSnapSkipsObjectsNotPickable) {
 // Each node registers once with the volume, ground images excepted; rebuilt or gone, the list follows.
 TEST_F(NodesFixture, NodesRegisterAsOccludersOfTheirVolume) {
   TGLShadowVolume v;
+  // The nodes leave the volume before it goes, however the test ends.
+  struct TLeave {
+    TGLShdScene& Nodes;
+    ~TLeave() { Nodes.AddAsCasterTo(nullptr); }
+  } leave{Node};
   Node.AddAsCasterTo(&v);
   Node.AddAsCasterTo(&v);  // again: still once each
   ASSERT_EQ(v.Occluders.size(), 3u);  // the scene node, the box and the plate
@@ -342,14 +347,17 @@ TEST(ShadowCasters, CollectionAndNames) {
   l.AddCaster(&b, 2.25f);
   l.AddCaster(&a);
   EXPECT_EQ(l.IndexOfCaster(&b), 1);
+  l.ComponentFreed(&a);  // every item of it
+  EXPECT_EQ(l.IndexOfCaster(&a), -1);
+  ASSERT_EQ(l.size(), 1u);
+  l.AddCaster(&a);
+  l.AddCaster(&a);
   l.RemoveCaster(&a);  // the first of them only
   EXPECT_EQ(l.size(), 2u);
   EXPECT_EQ(l.IndexOfCaster(&a), 1);
-  l.ComponentFreed(&a);
-  EXPECT_EQ(l.IndexOfCaster(&a), -1);
-  EXPECT_EQ(l.size(), 1u);
+  l.RemoveCaster(&a);
   l.RemoveCaster(&a);  // none left: nothing
-  EXPECT_EQ(l.size(), 1u);
+  ASSERT_EQ(l.size(), 1u);
   EXPECT_EQ(l.Items()[0].GetDisplayName(false, "Box"), "[Object] Box (2.2)");
   TGLShadowVolumeCaster light;
   light.Caster = &a;
