@@ -1,5 +1,6 @@
 #include "shading/view/shadow_volume.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -146,6 +147,44 @@ std::vector<TVector3f> SilhouetteSideQuadsFinite(const TGLSilhouette& aSilhouett
 
 std::vector<TVector3f> SilhouetteCapsFinite(const TGLSilhouette& aSilhouette, float aLength) {
   return SilhouetteFinite(aSilhouette, aSilhouette.CapIndices, aLength);
+}
+
+bool ShadowScissorRect(const TViewCamera& aCamera, TVector3f aLight, float aEffectiveRadius, bool aAttenuated,
+                       const TAABB* aWorldBox, TScissorRect& bRect) {
+  TAABB box;
+  if (aEffectiveRadius <= 0 || !aAttenuated) {
+    if (aWorldBox == nullptr) return false;
+    box = *aWorldBox;
+  } else {
+    const float r = aEffectiveRadius;
+    box = {{aLight.x - r, aLight.y - r, aLight.z - r}, {aLight.x + r, aLight.y + r, aLight.z + r}};
+    if (aWorldBox != nullptr) {
+      box.Min = {std::max(box.Min.x, aWorldBox->Min.x), std::max(box.Min.y, aWorldBox->Min.y),
+                 std::max(box.Min.z, aWorldBox->Min.z)};
+      box.Max = {std::min(box.Max.x, aWorldBox->Max.x), std::min(box.Max.y, aWorldBox->Max.y),
+                 std::min(box.Max.z, aWorldBox->Max.z)};
+    }
+  }
+  const TVector3f c = aCamera.Position;
+  if (c.x >= box.Min.x && c.x <= box.Max.x && c.y >= box.Min.y && c.y <= box.Max.y && c.z >= box.Min.z &&
+      c.z <= box.Max.z)
+    return false;
+  const TMatrix4d vp = aCamera.ViewProjection();
+  const double w = aCamera.Width, h = aCamera.Height;
+  double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+  for (int k = 0; k < 8; ++k) {
+    const TVector4f p = TransformPoint4d(vp, {k & 1 ? box.Max.x : box.Min.x, k & 2 ? box.Max.y : box.Min.y,
+                                              k & 4 ? box.Max.z : box.Min.z, 1});
+    if (p.w == 0) return false;
+    const double x = w * (p.x / p.w + 1) / 2, y = h * (p.y / p.w + 1) / 2;
+    x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
+  }
+  // Off the window when it lies wholly left, right, below or above it (a box only partly below is kept, as one
+  // partly left is).
+  if (x2 < 0 || x1 > w || y2 < 0 || y1 > h) return false;
+  bRect = {static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)),
+           static_cast<int>(std::lround(x2 - x1)), static_cast<int>(std::lround(y2 - y1))};
+  return true;
 }
 
 TVector3f LightInLocalFrame(const TMatrix4d& aModel, TVector3f aLight) {

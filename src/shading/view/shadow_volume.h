@@ -139,6 +139,15 @@ class TGLShadowVolume {
   int fGenerated = 0;
 };
 
+// The window rectangle (pixels, y from the bottom) a light's shadows can reach, for the scissor test: the cube of
+// half side aEffectiveRadius about the light (within aWorldBox when given), or aWorldBox alone for a light without
+// radius or attenuation. False (no scissor) without a box, with the camera inside it, or when it lies off the window.
+struct TScissorRect {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+};
+bool ShadowScissorRect(const TViewCamera& aCamera, TVector3f aLight, float aEffectiveRadius, bool aAttenuated,
+                       const TAABB* aWorldBox, TScissorRect& bRect);
+
 // The light's position in the frame whose placement is aModel.
 TVector3f LightInLocalFrame(const TMatrix4d& aModel, TVector3f aLight);
 

@@ -340,6 +340,34 @@ TEST_F(NodesFixture, OccludersByModeRadiusAndCapping) {
   EXPECT_FALSE(v.OccluderCapped(o));
 }
 
+TEST(ShadowCasters, ScissorRectangleOfALight) {
+  // Looking straight down on the origin, 100 x 100 pixels.
+  TViewCamera c;
+  c.Orthogonal = true;
+  c.Position = {0, 0, 50};
+  c.Target = {0, 0, 0};
+  c.Up = {0, 1, 0};
+  c.Width = c.Height = 100;
+  TScissorRect r;
+  EXPECT_FALSE(ShadowScissorRect(c, {0, 0, 0}, 0, true, nullptr, r)) << "no radius, no box";
+  // The light's cube seen from above: centred, as wide as tall.
+  ASSERT_TRUE(ShadowScissorRect(c, {0, 0, 0}, 1, true, nullptr, r));
+  EXPECT_NEAR(r.X + r.Width / 2.0, 50, 1);
+  EXPECT_NEAR(r.Y + r.Height / 2.0, 50, 1);
+  EXPECT_EQ(r.Width, r.Height);
+  EXPECT_GT(r.Width, 0);
+  // Not attenuated: the world box alone; the cube within the box when both.
+  const TAABB world{{0, 0, 0}, {1, 1, 1}};
+  TScissorRect both, alone;
+  ASSERT_TRUE(ShadowScissorRect(c, {0, 0, 0}, 5, false, &world, alone));
+  ASSERT_TRUE(ShadowScissorRect(c, {0, 0, 0}, 5, true, &world, both));
+  EXPECT_EQ(both.X, alone.X);
+  EXPECT_EQ(both.Width, alone.Width);
+  EXPECT_EQ(alone.X, 50);
+  EXPECT_FALSE(ShadowScissorRect(c, {0, 0, 50}, 1, true, nullptr, r)) << "the camera inside the cube";
+  EXPECT_FALSE(ShadowScissorRect(c, {1e4f, 0, 0}, 1, true, nullptr, r)) << "off the window";
+}
+
 TEST(ShadowCasters, CollectionAndNames) {
   TGLShdScene a, b;
   TGLShadowVolumeCasters l;
