@@ -187,6 +187,11 @@ bool ShadowScissorRect(const TViewCamera& aCamera, TVector3f aLight, float aEffe
   return true;
 }
 
+void TGLShadowVolume::SetOptions(TGLShadowVolumeOptions aOptions) {
+  fOptions = aOptions;
+  if (!Has(TGLShadowVolumeOption::svoCacheSilhouettes)) FlushSilhouetteCache();
+}
+
 TVector3f LightInLocalFrame(const TMatrix4d& aModel, TVector3f aLight) {
   const TVector4f p = TransformPoint4d(InvertMatrix4d(aModel), {aLight.x, aLight.y, aLight.z, 1});
   return {p.x, p.y, p.z};
@@ -281,7 +286,7 @@ const TGLSilhouette& TGLShadowVolume::Silhouette(const TGLShdObject& aNode, int 
   p.CappingRequired = aCapped;
   const auto key = std::make_pair(&aNode, aLight);
   auto it = fCache.find(key);
-  if (it == fCache.end() || !CacheSilhouettes || !(it->second.Params == p) ||
+  if (it == fCache.end() || !Has(TGLShadowVolumeOption::svoCacheSilhouettes) || !(it->second.Params == p) ||
       it->second.BuildStamp != aNode.BuildStamp()) {
     TCached c;
     c.Params = p;

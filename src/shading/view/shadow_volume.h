@@ -23,6 +23,18 @@ class TGLShdObject;
 enum class TGLShadowVolumeCapping : uint8_t { svcDefault, svcAlways, svcNever };
 enum class TGLShadowVolumeMode : uint8_t { svmAccurate, svmDarkening, svmOff };
 enum class TGLSilhouetteStyle : uint8_t { ssOmni, ssParallel };
+enum class TGLShadowVolumeOption : uint8_t {
+  svoShowVolumes,
+  svoCacheSilhouettes,
+  svoScissorClips,
+  svoWorldScissorClip,
+  svoDesignVisible
+};
+using TGLShadowVolumeOptions = uint8_t;  // one bit per option
+constexpr TGLShadowVolumeOptions ShadowOption(TGLShadowVolumeOption aOption) {
+  return static_cast<TGLShadowVolumeOptions>(1u << static_cast<unsigned>(aOption));
+}
+
 enum class TGLShadowCastingMode : uint8_t {
   scmAlways,
   scmVisible,
@@ -101,7 +113,12 @@ class TGLShadowVolume {
   TGLShadowVolumeCapping Capping = TGLShadowVolumeCapping::svcAlways;
   TGLShadowVolumeMode Mode = TGLShadowVolumeMode::svmAccurate;
   TVector4f DarkeningColor{0, 0, 0, 0.5f};
-  bool CacheSilhouettes = true;
+  // Caching silhouettes and clipping by the light's scissor rectangle at first; showing the volumes (each light's
+  // in its own colour) is for a look at them.
+  TGLShadowVolumeOptions Options() const { return fOptions; }
+  // Leaving the cache off drops what it holds.
+  void SetOptions(TGLShadowVolumeOptions aOptions);
+  bool Has(TGLShadowVolumeOption aOption) const { return (fOptions & ShadowOption(aOption)) != 0; }
   // The lights (world positions; the sun is placed far away in its direction).
   std::vector<TVector3f> Lights;
   // The nodes that cast shadows (each shading object's node adds itself, ground images excepted). While it is
@@ -136,6 +153,8 @@ class TGLShadowVolume {
     TGLSilhouette Silhouette;
   };
   std::map<std::pair<const TGLShdObject*, int>, TCached> fCache;
+  TGLShadowVolumeOptions fOptions = ShadowOption(TGLShadowVolumeOption::svoCacheSilhouettes) |
+                                    ShadowOption(TGLShadowVolumeOption::svoScissorClips);
   int fGenerated = 0;
 };
 

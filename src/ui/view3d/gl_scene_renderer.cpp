@@ -367,6 +367,7 @@ void TGLSceneRenderer::DrawShadowVolumes(const TGLFrame& aFrame) {
         capped = v.OccluderCapped(o);
       }
       const TGLSilhouette& s = v.Silhouette(*n.Node, k, capped);
+      if (v.Has(TGLShadowVolumeOption::svoShowVolumes)) gl.Uniform4f(fPick.Tint, 0.05f * k, 0.1f, 0, 1);
       if (s.Indices.empty()) continue;
       const std::vector<TVector3f> q = SilhouetteSideQuadsFinite(s, kShadowReach);
       tri.clear();
@@ -463,7 +464,15 @@ void TGLSceneRenderer::Render(const TGLFrame& aFrame) {
     gl.Disable(GL_POLYGON_OFFSET_FILL);
     gl.DepthFunc(GL_LESS);
     gl.StencilFunc(GL_ALWAYS, 0, 0xFF);
+    // Shown volumes: drawn faintly in a colour per light, over the scene.
+    const bool showVolumes = aFrame.Shadows->Has(TGLShadowVolumeOption::svoShowVolumes);
+    if (showVolumes) {
+      gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      gl.Enable(GL_BLEND);
+      gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
+    }
     DrawShadowVolumes(aFrame);
+    if (showVolumes) gl.Disable(GL_BLEND);
     gl.Disable(kGlDepthClamp);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);

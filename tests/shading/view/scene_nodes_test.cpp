@@ -233,12 +233,16 @@ TEST_F(NodesFixture, SilhouettesCachedWhileTheLightStays) {
   v.Lights[0] = {10, 0, 1000};
   v.Silhouette(*Of(BoxObj), 0);
   EXPECT_EQ(v.Generated(), 2);
-  v.CacheSilhouettes = false;
+  ASSERT_GT(v.CacheSize(), 0);
+  v.SetOptions(ShadowOption(TGLShadowVolumeOption::svoScissorClips));
+  EXPECT_EQ(v.CacheSize(), 0) << "the cache left off is emptied";
   v.Silhouette(*Of(BoxObj), 0);
   EXPECT_EQ(v.Generated(), 3);
+  v.Silhouette(*Of(BoxObj), 0);
+  EXPECT_EQ(v.Generated(), 4) << "not cached";
   // The object changes its shape where the light and the node's place stay: its node is built again, and so is
   // its silhouette (the former one would cast the former shape's shadow).
-  v.CacheSilhouettes = true;
+  v.SetOptions(v.Options() | ShadowOption(TGLShadowVolumeOption::svoCacheSilhouettes));
   v.Silhouette(*Of(BoxObj), 0);
   const int before = v.Generated();
   Of(BoxObj)->Build();
