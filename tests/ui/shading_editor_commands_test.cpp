@@ -489,6 +489,21 @@ TEST_F(EditorOnDemoSheds, SceneTurnedAboutItsReference) {
   EXPECT_NEAR(row->DAzimut, 0, 1e-9);
 }
 
+// The directions' toggle hides the names over the view; the building's frame names the axes and may show the compass.
+TEST_F(EditorOnDemoSheds, TheViewLabelsFollowTheirToggleAndTheFrame) {
+  const TScenePictureView& v = Form->View().View();
+  ASSERT_TRUE(Form->Action("ShowCardinalDirectionsAction")->isChecked());
+  EXPECT_TRUE(v.Cardinal);
+  EXPECT_FALSE(v.BuildingFrame);
+  EXPECT_FALSE(v.SingleObject);
+  Form->Action("ShowCardinalDirectionsAction")->trigger();
+  ASSERT_FALSE(Form->Action("ShowCardinalDirectionsAction")->isChecked());
+  EXPECT_FALSE(v.Cardinal);
+  Form->Action("BuildingReferentialAction")->trigger();
+  ASSERT_EQ(Working().DisplayedCoordReference, refBuilding);
+  EXPECT_TRUE(v.BuildingFrame);
+}
+
 // The demo's rows (azimuth 0) and a box 10 m west of the origin (X points west). Taking up "Rotate scene" with the
 // box alone chosen chooses everything (the command stays on), opens its panel on the tools page and takes the first
 // object chosen, the rows, as the reference; 90 degrees typed turn the rows' azimuth from south to west and the box,

@@ -408,14 +408,14 @@ TEST(View3DPicture, CardinalDirectionsNamedUnlessTheViewHidesThem) {
   TShdScenePictureRenderer r;
   std::string reason;
   ASSERT_TRUE(r.TryRenderingContext(reason)) << reason;
-  // The labels' grey (96, 96, 96), with the anti-aliased edges of its letters.
+  // The labels' grey (128, 128, 128), the half of white, with the anti-aliased edges of its letters.
   auto greyPixels = [&] {
     const TBitmap b = r.RenderBitmap(scene, 400, 300, 96);
     int n = 0;
     for (int y = 0; y < b.Height; ++y)
       for (int x = 0; x < b.Width; ++x) {
         const uint8_t* p = b.Row(y) + 3 * x;
-        n += std::abs(p[0] - 96) < 8 && std::abs(p[1] - 96) < 8 && std::abs(p[2] - 96) < 8;
+        n += std::abs(p[0] - 128) < 8 && std::abs(p[1] - 128) < 8 && std::abs(p[2] - 128) < 8;
       }
     return n;
   };
@@ -452,6 +452,13 @@ TEST(View3DPicture, TheUprightGridsAreThereHiddenUntilAsked) {
   EXPECT_EQ(zMax, 100.0f);
   v.Grid = false;
   EXPECT_TRUE(ScenePictureFrame(nodes, v, module, shadows).Lines.empty());
+  // The sun's direction line is there hidden too: shown, an orange segment from the origin.
+  module.SunDirectionLine.Visible = true;
+  const TGLFrame withLine = ScenePictureFrame(nodes, v, module, shadows);
+  ASSERT_EQ(withLine.Lines.size(), 1u);
+  EXPECT_FLOAT_EQ(withLine.Lines[0].Color.y, 0.498039f);
+  ASSERT_EQ(withLine.Lines[0].Points.size(), 2u);
+  EXPECT_FLOAT_EQ(withLine.Lines[0].Points[1].z, 50);
 }
 
 TEST(View3DPicture, GroundImageLaysItsPicture) {

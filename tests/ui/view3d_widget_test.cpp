@@ -152,6 +152,25 @@ TEST(View3DWidget, SnapshotLentToTheSceneForAPrint) {
   EXPECT_TRUE(empty.Snapshot(200, 100, 96).Empty());
 }
 
+// Direct drawing hung on the view's scene runs first, after the grids and last of a drawn frame; a pick runs none.
+TEST(View3DWidget, TheFrameHooksRunInTheirOrder) {
+  tarvik_testing::EnsureUiApp();
+  TShdScene scene;
+  scene.AddObject(Plate(-10, -10, 10, 10, 0));
+  TView3DWidget w;
+  w.resize(400, 300);
+  w.SetScene(&scene);
+  std::string ran;
+  w.Module().GLBeginRender = [&ran] { ran += "b"; };
+  w.Module().GridsRenderer = [&ran] { ran += "g"; };
+  w.Module().GLEndRender = [&ran] { ran += "e"; };
+  (void)w.grab();
+  EXPECT_EQ(ran, "bge");
+  ran.clear();
+  (void)w.PickObjectAt(200, 150, true);
+  EXPECT_EQ(ran, "");
+}
+
 }  // namespace
 }  // namespace tarvik::ui
 

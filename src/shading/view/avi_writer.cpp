@@ -6,6 +6,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
@@ -106,6 +107,10 @@ int32_t TAviFromBitmaps::OpenMovie(int aWidth, int aHeight, int aBitsPerPixel) {
   if (avcodec_parameters_from_context(s.Stream->codecpar, s.Codec) < 0) return Fail(kAviMsgFormat);
   if (id == AV_CODEC_ID_RAWVIDEO) s.Stream->codecpar->codec_tag = 0;
   if (avio_open(&s.Format->pb, fFileName.c_str(), AVIO_FLAG_WRITE) < 0) return Fail(kAviMsgFile);
+  // The stream's name in its header; its suggested buffer size and quality are the muxer's own (a player reads
+  // neither). Raw frames are stored top-down as FFmpeg writes raw RGB (a negative height in the header): the
+  // caller's bottom-up rows are turned over on the way (WriteBits), the picture stays the same.
+  av_dict_set(&s.Stream->metadata, "title", "Video Stream", 0);
   if (avformat_write_header(s.Format, nullptr) < 0) return Fail(kAviMsgFormat);
   s.HeaderWritten = true;
   s.Frame = av_frame_alloc();

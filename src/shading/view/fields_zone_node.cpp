@@ -109,8 +109,8 @@ void TGLFieldsZone::BuildList(const TNodeRenderInfo& aInfo, TNodeDrawList& bList
       const TGLScreenVertex& sv = fScreenVertices[k];
       const TVector3f* v = sv.GetVertex();
       if (v == nullptr || !sv.Visible) continue;
-      // A white rim two pixels wider under the handle's dot, so that it shows on any colour; a pick pass needs
-      // only the dot.
+      // The zone's handles are 10-pixel dots, smaller than a tool's; a white rim two pixels wider under each, so
+      // that it shows on any colour; a pick pass needs only the dot.
       auto point = [&](float size, TVector4f color) {
         TDrawBatch h;
         h.Primitive = TDrawPrimitive::dpPoints;
@@ -119,8 +119,9 @@ void TGLFieldsZone::BuildList(const TNodeRenderInfo& aInfo, TNodeDrawList& bList
         h.Data.push_back({color, {0, 0, 1}, *v});
         bList.Batches.push_back(std::move(h));
       };
-      if (!aInfo.Picking) point(static_cast<float>(sv.Size() + 2), {1, 1, 1, 1});
-      point(static_cast<float>(sv.Size()), PickableColor(aInfo, sv.Color(), static_cast<int>(k + 1)));
+      constexpr float kHandleSize = 10;
+      if (!aInfo.Picking) point(kHandleSize + 2, {1, 1, 1, 1});
+      point(kHandleSize, PickableColor(aInfo, sv.Color(), static_cast<int>(k + 1)));
     }
 }
 
@@ -141,6 +142,10 @@ bool TGLFieldsZone::LabelPosition(const TViewCamera& aCamera, float& bX, float& 
   bX = std::round(s.x);
   bY = std::round(aCamera.Height - s.y);
   return true;
+}
+
+TAABB TGLFieldsZone::AxisAlignedBoundingBoxAbsolute(bool /*aIncludeChildren*/, bool /*aUseBaryCenter*/) const {
+  return ZoneBox();
 }
 
 TAABB TGLFieldsZone::ZoneBox() const { return fZone != nullptr ? VerticesAABB(fZone->Poly) : VerticesAABB({}); }

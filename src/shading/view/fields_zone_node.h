@@ -31,6 +31,7 @@ class TGLFieldsZone final : public TGLShdObject {
   bool LabelPosition(const TViewCamera& aCamera, float& bX, float& bY) const;
   // The box of the zone's corners (the node ignores its flags).
   TAABB ZoneBox() const;
+  TAABB AxisAlignedBoundingBoxAbsolute(bool aIncludeChildren, bool aUseBaryCenter) const;
 
  private:
   void UnregisterHandles();

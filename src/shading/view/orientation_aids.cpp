@@ -47,6 +47,10 @@ std::vector<TCardinalLabel> CardinalLabels(int aSgnLat, bool aAxes) {
           {{-10000, 0, 0}, north ? "East" : "West"}};
 }
 
+bool CompassShown(bool aBuildingFrame, bool aSingleObject, const TViewCamera& aCamera) {
+  return aBuildingFrame && !aSingleObject && aCamera.Orthogonal && aCamera.Position.z > 1;
+}
+
 void CompassCamera(TViewType aView, TVector3f& bPosition, TVector3f& bUp) {
   switch (aView) {
     case TViewType::viewTop:

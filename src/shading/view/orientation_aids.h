@@ -28,6 +28,10 @@ struct TCardinalLabel {
 };
 std::vector<TCardinalLabel> CardinalLabels(int aSgnLat, bool aAxes);
 
+// The compass over the view: only in the building's frame of a whole scene (not one object edited alone), with an
+// orthogonal camera more than 1 above the ground.
+bool CompassShown(bool aBuildingFrame, bool aSingleObject, const TViewCamera& aCamera);
+
 // The compass camera of a standard view (looking at the origin) before its north turn.
 void CompassCamera(TViewType aView, TVector3f& bPosition, TVector3f& bUp);
 // The north arrow of the compass (line strip), in the compass' own frame.

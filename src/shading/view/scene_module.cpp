@@ -17,6 +17,7 @@ TGLSceneModule::TGLSceneModule() {
   AxisLineX = {{1, 0, 0, 1}, 0x3333, {{-1000, 0, 0}, {1000, 0, 0}}};
   AxisLineY = {{0.196078f, 0.8f, 0.196078f, 1}, 0x3333, {{0, -1000, 0}, {0, 1000, 0}}};
   AxisLineZ = {{0, 0, 1, 1}, 0x3333, {{0, 0, 0}, {0, 0, 1000000}}};
+  SunDirectionLine = {{1, 0.498039f, 0, 1}, 0, {{0, 0, 0}, {0, 100, 50}}, false};
   Camera.Orthogonal = true;
   Camera.Position = {50, 50, 50};
   Camera.Target = {0, 0, 0};

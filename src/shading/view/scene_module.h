@@ -3,6 +3,7 @@
 // the sun light, an orthogonal camera aimed at a target, a white background, and the place of the scene's own
 // nodes under a shadow volume. The picture export hangs the scene node in it, frames the camera on the scene and
 // renders it at the picture's size and resolution.
+#include <functional>
 #include <vector>
 
 #include "geometry/vertex_arrays.h"
@@ -27,10 +28,17 @@ struct TGLSceneModule {
   // empty rather than flooding the view).
   static void SampleGrid(TGLSceneLine& bGrid, int aAxisA, int aAxisB, TVector3f aFrom, TVector3f aTo, double aStep);
   TGLSceneLine AxisLineX, AxisLineY, AxisLineZ;
+  // A line from the origin towards the sun, hidden until a caller places and shows it (orange, solid).
+  TGLSceneLine SunDirectionLine;
+  // Direct drawing hung on the frame (the rendering context current): first of all, right after the grids and
+  // axes, and last of all. A pick pass runs none of them: it draws only what can be picked.
+  std::function<void()> GLBeginRender, GridsRenderer, GLEndRender;
+  // The light's place before a view puts the sun: every frame lights from its view's sun, so no drawing reads it.
   TVector3f SunLightPosition{2000, 5000, 10000};
   TVector4f SunAmbient{0.3f, 0.3f, 0.3f, 1};
   TVector4f SunDiffuse{0.9f, 0.9f, 0.9f, 1};
   TVector4f Background{1, 1, 1, 1};
+  // Aimed at its target, Camera.Target (the origin until the picture frames the scene).
   TViewCamera Camera;
   // The grid's line width at a picture's resolution (1 on screen, dpi / 92 above 92 dpi).
   static float GridLineWidth() { return static_cast<float>(GLLineScale()); }

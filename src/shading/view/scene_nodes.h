@@ -73,6 +73,9 @@ enum class TShdNodeClass : uint8_t { ncObject, ncGround, ncGroundImage, ncGeneri
 TShdNodeClass NodeClassOf(tObjPVType aKind);
 
 class TGLShdScene;
+struct TGLSilhouette;
+struct TGLSilhouetteParameters;
+class TGLShadowVolume;
 
 class TGLShdObject : public TPickOwner {
  public:
@@ -116,6 +119,23 @@ class TGLShdObject : public TPickOwner {
   // The colour an element of this node is drawn in: itself, or its pick colour (alpha 1) in a pick pass (opaque
   // black when it has no id).
   TVector4f PickableColor(const TNodeRenderInfo& aInfo, TVector4f aColor, int aSubIndex) const;
+  TVector4f PickableColor(const TNodeRenderInfo& aInfo, float aR, float aG, float aB, float aA, int aSubIndex) const {
+    return PickableColor(aInfo, TVector4f{aR, aG, aB, aA}, aSubIndex);
+  }
+  // Told before a shading calculation for the sun at (aPhi, aTheta), radians: passed on to every child node; a kind
+  // of node that must get ready for it overrides this.
+  virtual void PrepareForCalculations(double aPhi, double aTheta);
+  // This node and every node below it built again at their next drawing.
+  void ForceDisplayRefresh();
+  // The silhouette of the node's object seen from the light (empty without an object casting shadows); the vertices
+  // it designates, one per index in index order, stay in SilhouetteDrawData until the next one.
+  TGLSilhouette GenerateSilhouette(const TGLSilhouetteParameters& aParams) const;
+  const std::vector<TVector3f>& SilhouetteDrawData() const { return fSilhouetteDrawData; }
+  // Registers this node and those below it (ground images excepted) as occluders of the volume, once each; null
+  // takes them out of the volume they were in. A node rebuilt registers its new children again, and leaves the
+  // volume when it goes.
+  void AddAsCasterTo(TGLShadowVolume* aShadowVolume);
+  TGLShadowVolume* ShadowVolume() const { return fShadowVolume; }
 
   tViewMode ViewMode() const { return fViewMode; }
   // Expired, or pointing at null, once the node is gone: a holder of the node's address tells by it.
@@ -153,6 +173,9 @@ class TGLShdObject : public TPickOwner {
   bool fChanged = true;
   bool fBoxDefined = false;
   uint64_t fBuildStamp = NextBuildStamp();
+  TGLShadowVolume* fShadowVolume = nullptr;  // not owned
+  // Kept beside the cache of the shadow volume, which asks through a const node.
+  mutable std::vector<TVector3f> fSilhouetteDrawData;
   TAABB fBox{};
   TMatrix4d fAbsolute = IdentityMatrix4d();
   std::vector<std::unique_ptr<TGLShdObject>> fChildren;
@@ -211,7 +234,8 @@ class TGLShdScene final : public TGLShdObject, public TShdSceneView {
   void BuildList(const TNodeRenderInfo& aInfo, TNodeDrawList& bList) const override;
   // Every node's batches, children after their parent, in child order.
   void CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector<TNodeDrawList>& bLists) const;
-  // The scene vertex nearest to the ray within aMaxDist.
+  // The vertex nearest to the ray within aMaxDist: the shown scene's search (its pickable objects only), else the
+  // shown object's; false when the node shows nothing.
   bool PickVertex(TVector3f aRayStart, TVector3f aRayVector, double aMaxDist, TVector3f& bPicked,
                   double& bDistance) const;
 
@@ -253,8 +277,6 @@ class TGLShdScene final : public TGLShdObject, public TShdSceneView {
     fParentOmbrage = nullptr;
     fAnimationScene = nullptr;
   }
-  // Every node built again at its next drawing (the scene's shades changed).
-  void ForceDisplayRefresh();
   // Called at each step of the followed scene's sun animation, on the animation's thread; unset, the nodes are
   // refreshed there (ForceDisplayRefresh). A view drawing on another thread sets it to refresh on its own.
   std::function<void()> AnimationStepShown;

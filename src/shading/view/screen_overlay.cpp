@@ -37,6 +37,21 @@ TVector3f* TGLScreenVertex::GetVertex() const {
   return &(*fVertexArray)[static_cast<size_t>(fIndex)];
 }
 
+void TGLScreenVertex::DoRender(std::vector<TDrawBatch>& bBatches) const {
+  const TVector3f* v = GetVertex();
+  if (!Visible || v == nullptr) return;
+  auto point = [&](int aSize, TVector4f aColor) {
+    TDrawBatch b;
+    b.Primitive = TDrawPrimitive::dpPoints;
+    b.OnTop = true;
+    b.Size = static_cast<float>(aSize);
+    b.Data.push_back({aColor, {0, 0, 1}, *v});
+    bBatches.push_back(std::move(b));
+  };
+  point(fSize + 2, {1, 1, 1, 1});
+  point(fSize, {fColor.x, fColor.y, fColor.z, 1});
+}
+
 bool TGLScreenVertex::UpdatePosition(const TViewCamera& aCamera, const TMatrix4d& aModel) {
   const TVector3f* v = GetVertex();
   if (v == nullptr) return false;

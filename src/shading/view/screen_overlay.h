@@ -6,7 +6,10 @@
 // edited object grow and move while the tools insert and delete vertices, and an address into them would dangle.
 #include <string>
 
+#include <vector>
+
 #include "geometry/vertex_arrays.h"
+#include "shading/view/scene_nodes.h"
 #include "shading/view/view_helpers.h"
 
 namespace tarvik {
@@ -40,6 +43,11 @@ class TGLScreenVertex {
   // Position := the followed vertex's window pixel with y from the top (as the mouse gives it), z 0; aModel places
   // the vertex's frame. False (Position kept) when the vertex is gone.
   bool UpdatePosition(const TViewCamera& aCamera, const TMatrix4d& aModel);
+  // The handle drawn over everything at its vertex (in the frame the vertex's coordinates are meant in): a white
+  // rim Size + 2 wide, then the dot of Size in its colour (opaque). Nothing while hidden or when the vertex is gone.
+  void DoRender(std::vector<TDrawBatch>& bBatches) const;
+  // Handles carry no label: the text is dropped.
+  void SetText(const std::string& /*aText*/) {}
 
   bool Visible = true;
   TVector3f Position{};

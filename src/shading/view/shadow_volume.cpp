@@ -1,6 +1,8 @@
 #include "shading/view/shadow_volume.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
@@ -147,23 +149,149 @@ std::vector<TVector3f> SilhouetteCapsFinite(const TGLSilhouette& aSilhouette, fl
   return SilhouetteFinite(aSilhouette, aSilhouette.CapIndices, aLength);
 }
 
+bool ShadowScissorRect(const TViewCamera& aCamera, TVector3f aLight, float aEffectiveRadius, bool aAttenuated,
+                       const TAABB* aWorldBox, TScissorRect& bRect) {
+  TAABB box;
+  if (aEffectiveRadius <= 0 || !aAttenuated) {
+    if (aWorldBox == nullptr) return false;
+    box = *aWorldBox;
+  } else {
+    const float r = aEffectiveRadius;
+    box = {{aLight.x - r, aLight.y - r, aLight.z - r}, {aLight.x + r, aLight.y + r, aLight.z + r}};
+    if (aWorldBox != nullptr) {
+      box.Min = {std::max(box.Min.x, aWorldBox->Min.x), std::max(box.Min.y, aWorldBox->Min.y),
+                 std::max(box.Min.z, aWorldBox->Min.z)};
+      box.Max = {std::min(box.Max.x, aWorldBox->Max.x), std::min(box.Max.y, aWorldBox->Max.y),
+                 std::min(box.Max.z, aWorldBox->Max.z)};
+    }
+  }
+  const TVector3f c = aCamera.Position;
+  if (c.x >= box.Min.x && c.x <= box.Max.x && c.y >= box.Min.y && c.y <= box.Max.y && c.z >= box.Min.z &&
+      c.z <= box.Max.z)
+    return false;
+  const TMatrix4d vp = aCamera.ViewProjection();
+  const double w = aCamera.Width, h = aCamera.Height;
+  double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+  for (int k = 0; k < 8; ++k) {
+    const TVector4f p = TransformPoint4d(vp, {k & 1 ? box.Max.x : box.Min.x, k & 2 ? box.Max.y : box.Min.y,
+                                              k & 4 ? box.Max.z : box.Min.z, 1});
+    if (p.w == 0) return false;
+    const double x = w * (p.x / p.w + 1) / 2, y = h * (p.y / p.w + 1) / 2;
+    x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
+  }
+  // Off the window when it lies wholly left, right, below or above it (a box only partly below is kept, as one
+  // partly left is).
+  if (x2 < 0 || x1 > w || y2 < 0 || y1 > h) return false;
+  bRect = {static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)),
+           static_cast<int>(std::lround(x2 - x1)), static_cast<int>(std::lround(y2 - y1))};
+  return true;
+}
+
+void TGLShadowVolume::SetOptions(TGLShadowVolumeOptions aOptions) {
+  fOptions = aOptions;
+  if (!Has(TGLShadowVolumeOption::svoCacheSilhouettes)) FlushSilhouetteCache();
+}
+
 TVector3f LightInLocalFrame(const TMatrix4d& aModel, TVector3f aLight) {
   const TVector4f p = TransformPoint4d(InvertMatrix4d(aModel), {aLight.x, aLight.y, aLight.z, 1});
   return {p.x, p.y, p.z};
 }
 
-const TGLSilhouette& TGLShadowVolume::Silhouette(const TGLShdObject& aNode, int aLight) {
+bool CastingModePasses(TGLShadowCastingMode aMode, const TGLShdObject& aCaster,
+                       const std::function<bool(const TGLShdObject&)>& aVisible) {
+  const auto upFrom = [&](const TGLShdObject* aNode) {
+    for (const TGLShdObject* n = aNode; n != nullptr && n != &aCaster; n = n->ParentNode())
+      if (!aVisible(*n)) return false;
+    return true;
+  };
+  const TGLShdObject* parent = aCaster.ParentNode();
+  switch (aMode) {
+    case TGLShadowCastingMode::scmAlways:
+      return true;
+    case TGLShadowCastingMode::scmVisible:
+      return aVisible(aCaster);
+    case TGLShadowCastingMode::scmRecursivelyVisible:
+      return aVisible(aCaster) && upFrom(parent);
+    case TGLShadowCastingMode::scmParentVisible:
+      return parent == nullptr || aVisible(*parent);
+    case TGLShadowCastingMode::scmParentRecursivelyVisible:
+      return parent == nullptr || (aVisible(*parent) && upFrom(parent->ParentNode()));
+  }
+  return true;
+}
+
+std::string TGLShadowVolumeCaster::GetDisplayName(bool aIsLight, const std::string& aName) const {
+  if (Caster == nullptr) return "nil";
+  std::string r = std::string(aIsLight ? "[Light]" : "[Object]") + " " + aName;
+  if (EffectiveRadius > 0) {
+    char b[32];
+    std::snprintf(b, sizeof b, " (%.1f)", static_cast<double>(EffectiveRadius));
+    r += b;
+  }
+  return r;
+}
+
+TGLShadowVolumeCaster& TGLShadowVolumeCasters::AddCaster(const TGLShdObject* aObj, float aEffectiveRadius,
+                                                         TGLShadowCastingMode aMode) {
+  TGLShadowVolumeCaster c;
+  c.Caster = aObj;
+  c.EffectiveRadius = aEffectiveRadius;
+  c.CastingMode = aMode;
+  fItems.push_back(c);
+  return fItems.back();
+}
+
+void TGLShadowVolumeCasters::RemoveCaster(const TGLShdObject* aObj) {
+  const int k = IndexOfCaster(aObj);
+  if (k >= 0) fItems.erase(fItems.begin() + k);
+}
+
+int TGLShadowVolumeCasters::IndexOfCaster(const TGLShdObject* aObj) const {
+  for (size_t k = 0; k < fItems.size(); ++k)
+    if (fItems[k].Caster == aObj) return static_cast<int>(k);
+  return -1;
+}
+
+void TGLShadowVolumeCasters::ComponentFreed(const TGLShdObject* aObj) {
+  for (size_t k = fItems.size(); k-- > 0;)
+    if (fItems[k].Caster == aObj) fItems.erase(fItems.begin() + static_cast<std::ptrdiff_t>(k));
+}
+
+bool TGLShadowVolume::OccluderTakesPart(const TGLShadowVolumeCaster& aOccluder, TVector3f aCamera,
+                                        TVector3f aCasterPosition,
+                                        const std::function<bool(const TGLShdObject&)>& aVisible) const {
+  if (aOccluder.Caster == nullptr || !CastingModePasses(aOccluder.CastingMode, *aOccluder.Caster, aVisible))
+    return false;
+  if (aOccluder.EffectiveRadius <= 0) return true;
+  const double dx = aCamera.x - aCasterPosition.x, dy = aCamera.y - aCasterPosition.y,
+               dz = aCamera.z - aCasterPosition.z;
+  return aOccluder.EffectiveRadius > std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+TGLSilhouette TGLShdObject::GenerateSilhouette(const TGLSilhouetteParameters& aParams) const {
+  fSilhouetteDrawData.clear();
+  if (fParentObject == nullptr) return {};
+  TGLSilhouette s = tarvik::GenerateSilhouette(*fParentObject, aParams);
+  fSilhouetteDrawData.reserve(s.Indices.size());
+  for (uint32_t i : s.Indices) {
+    const TVector4f& v = s.Vertices[i];
+    fSilhouetteDrawData.push_back({v.x, v.y, v.z});
+  }
+  return s;
+}
+
+const TGLSilhouette& TGLShadowVolume::Silhouette(const TGLShdObject& aNode, int aLight, bool aCapped) {
   TGLSilhouetteParameters p;
   p.SeenFrom = LightInLocalFrame(aNode.AbsoluteMatrix(), Lights.at(static_cast<size_t>(aLight)));
-  p.CappingRequired = Capping == TGLShadowVolumeCapping::svcAlways;
+  p.CappingRequired = aCapped;
   const auto key = std::make_pair(&aNode, aLight);
   auto it = fCache.find(key);
-  if (it == fCache.end() || !CacheSilhouettes || !(it->second.Params == p) ||
+  if (it == fCache.end() || !Has(TGLShadowVolumeOption::svoCacheSilhouettes) || !(it->second.Params == p) ||
       it->second.BuildStamp != aNode.BuildStamp()) {
     TCached c;
     c.Params = p;
     c.BuildStamp = aNode.BuildStamp();
-    if (aNode.ParentObject() != nullptr) c.Silhouette = GenerateSilhouette(*aNode.ParentObject(), p);
+    c.Silhouette = aNode.GenerateSilhouette(p);
     ++fGenerated;
     it = fCache.insert_or_assign(key, std::move(c)).first;
   }

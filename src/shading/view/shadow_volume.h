@@ -7,7 +7,9 @@
 // A silhouette lies in the occluder's local frame. Its vertices carry a fourth component: 1 for a point of the
 // object, 0 for one extruded to infinity (the direction away from the light). Side quads and caps index them.
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "geometry/vertex_arrays.h"
@@ -21,6 +23,57 @@ class TGLShdObject;
 enum class TGLShadowVolumeCapping : uint8_t { svcDefault, svcAlways, svcNever };
 enum class TGLShadowVolumeMode : uint8_t { svmAccurate, svmDarkening, svmOff };
 enum class TGLSilhouetteStyle : uint8_t { ssOmni, ssParallel };
+enum class TGLShadowVolumeOption : uint8_t {
+  svoShowVolumes,
+  svoCacheSilhouettes,
+  svoScissorClips,
+  svoWorldScissorClip,
+  svoDesignVisible
+};
+using TGLShadowVolumeOptions = uint8_t;  // one bit per option
+constexpr TGLShadowVolumeOptions ShadowOption(TGLShadowVolumeOption aOption) {
+  return static_cast<TGLShadowVolumeOptions>(1u << static_cast<unsigned>(aOption));
+}
+
+enum class TGLShadowCastingMode : uint8_t {
+  scmAlways,
+  scmVisible,
+  scmRecursivelyVisible,
+  scmParentVisible,
+  scmParentRecursivelyVisible
+};
+
+// Whether a caster's mode lets it cast: by its own visibility, its parent's, or every ancestor's up to the top
+// (aVisible tells a node's; the climb also ends back at the caster).
+bool CastingModePasses(TGLShadowCastingMode aMode, const TGLShdObject& aCaster,
+                       const std::function<bool(const TGLShdObject&)>& aVisible);
+
+// One caster of a volume: an occluder node (or a light, by its name only).
+struct TGLShadowVolumeCaster {
+  const TGLShdObject* Caster = nullptr;
+  float EffectiveRadius = 0;
+  TGLShadowVolumeCapping Capping = TGLShadowVolumeCapping::svcDefault;
+  TGLShadowCastingMode CastingMode = TGLShadowCastingMode::scmRecursivelyVisible;
+  // "nil" without caster; else "[Light] name" or "[Object] name", and " (r)" with one decimal for a radius above 0.
+  std::string GetDisplayName(bool aIsLight, const std::string& aName) const;
+};
+
+// The casters of a volume, in the order they were added.
+class TGLShadowVolumeCasters {
+ public:
+  TGLShadowVolumeCaster& AddCaster(const TGLShdObject* aObj, float aEffectiveRadius = 0,
+                                   TGLShadowCastingMode aMode = TGLShadowCastingMode::scmRecursivelyVisible);
+  // The first item of that caster goes; nothing when none.
+  void RemoveCaster(const TGLShdObject* aObj);
+  int IndexOfCaster(const TGLShdObject* aObj) const;
+  // A caster freed: every item of it goes, from the last to the first.
+  void ComponentFreed(const TGLShdObject* aObj);
+  const std::vector<TGLShadowVolumeCaster>& Items() const { return fItems; }
+  size_t size() const { return fItems.size(); }
+
+ private:
+  std::vector<TGLShadowVolumeCaster> fItems;
+};
 
 struct TGLSilhouetteParameters {
   TVector3f SeenFrom{};        // the light in the occluder's local frame (omni)
@@ -60,12 +113,33 @@ class TGLShadowVolume {
   TGLShadowVolumeCapping Capping = TGLShadowVolumeCapping::svcAlways;
   TGLShadowVolumeMode Mode = TGLShadowVolumeMode::svmAccurate;
   TVector4f DarkeningColor{0, 0, 0, 0.5f};
-  bool CacheSilhouettes = true;
+  // Caching silhouettes and clipping by the light's scissor rectangle at first; showing the volumes (each light's
+  // in its own colour) is for a look at them.
+  TGLShadowVolumeOptions Options() const { return fOptions; }
+  // Leaving the cache off drops what it holds.
+  void SetOptions(TGLShadowVolumeOptions aOptions);
+  bool Has(TGLShadowVolumeOption aOption) const { return (fOptions & ShadowOption(aOption)) != 0; }
   // The lights (world positions; the sun is placed far away in its direction).
   std::vector<TVector3f> Lights;
+  // The nodes that cast shadows (each shading object's node adds itself, ground images excepted). While it is
+  // empty every node drawn that casts shadows counts, as for a picture drawn once.
+  TGLShadowVolumeCasters Occluders;
+
+  // Whether an occluder casts for a camera at aCamera: its casting mode passes and its radius is 0 or reaches
+  // beyond the camera. Its volume is capped when its capping says always, or it leaves it to a volume that does.
+  bool OccluderTakesPart(const TGLShadowVolumeCaster& aOccluder, TVector3f aCamera, TVector3f aCasterPosition,
+                         const std::function<bool(const TGLShdObject&)>& aVisible) const;
+  bool OccluderCapped(const TGLShadowVolumeCaster& aOccluder) const {
+    return aOccluder.Capping == TGLShadowVolumeCapping::svcAlways ||
+           (aOccluder.Capping == TGLShadowVolumeCapping::svcDefault && Capping == TGLShadowVolumeCapping::svcAlways);
+  }
 
   // The silhouette of one occluder for light aLight, from the cache while its parameters are the same.
-  const TGLSilhouette& Silhouette(const TGLShdObject& aNode, int aLight);
+  const TGLSilhouette& Silhouette(const TGLShdObject& aNode, int aLight) {
+    return Silhouette(aNode, aLight, Capping == TGLShadowVolumeCapping::svcAlways);
+  }
+  // The same with its capping chosen (an occluder's own, OccluderCapped).
+  const TGLSilhouette& Silhouette(const TGLShdObject& aNode, int aLight, bool aCapped);
   // Every silhouette built again at the next frame (an object changed its shape).
   void FlushSilhouetteCache() { fCache.clear(); }
   int CacheSize() const { return static_cast<int>(fCache.size()); }
@@ -79,8 +153,19 @@ class TGLShadowVolume {
     TGLSilhouette Silhouette;
   };
   std::map<std::pair<const TGLShdObject*, int>, TCached> fCache;
+  TGLShadowVolumeOptions fOptions = ShadowOption(TGLShadowVolumeOption::svoCacheSilhouettes) |
+                                    ShadowOption(TGLShadowVolumeOption::svoScissorClips);
   int fGenerated = 0;
 };
+
+// The window rectangle (pixels, y from the bottom) a light's shadows can reach, for the scissor test: the cube of
+// half side aEffectiveRadius about the light (within aWorldBox when given), or aWorldBox alone for a light without
+// radius or attenuation. False (no scissor) without a box, with the camera inside it, or when it lies off the window.
+struct TScissorRect {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+};
+bool ShadowScissorRect(const TViewCamera& aCamera, TVector3f aLight, float aEffectiveRadius, bool aAttenuated,
+                       const TAABB* aWorldBox, TScissorRect& bRect);
 
 // The light's position in the frame whose placement is aModel.
 TVector3f LightInLocalFrame(const TMatrix4d& aModel, TVector3f aLight);

@@ -10,6 +10,7 @@
 #include "shading/objects/shd_field.h"
 #include "shading/objects/shd_object.h"
 #include "shading/view/scene_nodes.h"
+#include "shading/view/shadow_volume.h"
 
 namespace tarvik {
 
@@ -58,6 +59,7 @@ TGLShdObject::TGLShdObject(TGLShdScene* aScene, TShdObject* aParentObject)
 TGLShdObject::~TGLShdObject() {
   *fToken = nullptr;
   if (fScene != nullptr && fScene != this) fScene->NodeGone(this);
+  if (fShadowVolume != nullptr) fShadowVolume->Occluders.RemoveCaster(this);
   UnregisterPickObject(this, 0);
   fChildren.clear();
 }
@@ -76,6 +78,15 @@ void TGLShdObject::ListenTo(TShdObject& aObject, bool aDeleteToo) {
 void TGLShdObject::ObjectChanged() {
   fBoxDefined = false;
   Build();
+  if (fShadowVolume != nullptr) fShadowVolume->FlushSilhouetteCache();
+}
+
+void TGLShdObject::AddAsCasterTo(TGLShadowVolume* aShadowVolume) {
+  if (fShadowVolume != nullptr) fShadowVolume->Occluders.RemoveCaster(this);
+  fShadowVolume = aShadowVolume;
+  if (aShadowVolume != nullptr) aShadowVolume->Occluders.AddCaster(this);
+  for (const auto& c : fChildren)
+    if (dynamic_cast<TGLGroundImage*>(c.get()) == nullptr) c->AddAsCasterTo(aShadowVolume);
 }
 
 void TGLShdObject::ObjectDeleted() {
@@ -143,6 +154,8 @@ void TGLShdObject::Build() {
     SwitchToTechnicalMode();
   else
     SwitchToRealisticMode();
+  // The new children cast shadows too.
+  if (fShadowVolume != nullptr) AddAsCasterTo(fShadowVolume);
 }
 
 void TGLShdObject::TranslateBy(TVector3f aOffset) {
@@ -234,6 +247,15 @@ double TGLShdObject::BoundingSphereRadius() {
 TVector4f TGLShdObject::BarycenterAbsolutePosition() {
   const TAABB b = AxisAlignedBoundingBoxAbsolute(true, false);
   return {0.5f * (b.Min.x + b.Max.x), 0.5f * (b.Min.y + b.Max.y), 0.5f * (b.Min.z + b.Max.z), 0};
+}
+
+void TGLShdObject::PrepareForCalculations(double aPhi, double aTheta) {
+  for (const auto& c : fChildren) c->PrepareForCalculations(aPhi, aTheta);
+}
+
+void TGLShdObject::ForceDisplayRefresh() {
+  StructureChanged();
+  for (const auto& c : fChildren) c->ForceDisplayRefresh();
 }
 
 TVector4f TGLShdObject::PickableColor(const TNodeRenderInfo& aInfo, TVector4f aColor, int aSubIndex) const {

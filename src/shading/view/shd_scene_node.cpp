@@ -53,16 +53,6 @@ TProgressState TGLShdScene::OnAnimationStep(double /*aProgressFraction*/, const 
   return prsContinue;
 }
 
-void TGLShdScene::ForceDisplayRefresh() {
-  std::vector<TGLShdObject*> stack{this};
-  while (!stack.empty()) {
-    TGLShdObject* n = stack.back();
-    stack.pop_back();
-    n->StructureChanged();
-    for (const auto& c : n->Children()) stack.push_back(c.get());
-  }
-}
-
 void TGLShdScene::LeaveSceneView() {
   if (fParentOmbrage != nullptr && fParentOmbrage->fSceneObjects == this) fParentOmbrage->fSceneObjects = nullptr;
 }
@@ -138,6 +128,7 @@ TGLShdObject* TGLShdScene::AddShadingObject(TShdObject* aObject) {
   }
   TGLShdObject* n = AddChild(std::move(node));
   n->Build();
+  if (ShadowVolume() != nullptr && dynamic_cast<TGLGroundImage*>(n) == nullptr) n->AddAsCasterTo(ShadowVolume());
   StructureChanged();
   return n;
 }
@@ -160,25 +151,11 @@ void TGLShdScene::CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector<TNo
 
 bool TGLShdScene::PickVertex(TVector3f aRayStart, TVector3f aRayVector, double aMaxDist, TVector3f& bPicked,
                              double& bDistance) const {
-  bool found = false;
-  double best = std::numeric_limits<double>::infinity();
-  auto visit = [&](TShdObject& o) {
-    TVector3f p;
-    double d = 0;
-    if (o.PickVertex(aRayStart, aRayVector, aMaxDist, p, d) && d < best) {
-      best = d;
-      bPicked = p;
-      found = true;
-    }
-  };
-  if (fParentOmbrage != nullptr) {
-    for (const auto& o : fParentOmbrage->Objects())
-      if (o) visit(*o);
-  } else if (fParentObject != nullptr) {
-    visit(*fParentObject);
-  }
-  if (found) bDistance = best;
-  return found;
+  // The scene's own search skips the objects it marks not pickable (the object being drawn among them), so the
+  // tools never snap onto what they are drawing.
+  if (fParentOmbrage != nullptr) return fParentOmbrage->PickVertex(aRayStart, aRayVector, aMaxDist, &bPicked, &bDistance);
+  if (fParentObject != nullptr) return fParentObject->PickVertex(aRayStart, aRayVector, aMaxDist, bPicked, bDistance);
+  return false;
 }
 
 TGLShdObject* TGLShdScene::SubstituteBuilding(TGLShdObject* aObj) const {

@@ -69,6 +69,8 @@ void TSvgImage::AddModule(const std::array<TVector3f, 4>& aCorners, int aNoStrin
 void TSvgImage::AddModule(const TModule* aModule, const TShdObject& aCarrier) {
   if (aModule == nullptr) return;
   std::array<TVector3f, 4> c = ModuleVertices3D(*aModule, aCarrier, aCarrier.DInclin);
+  // Into the scene's frame: in each field's own frame every field's modules would be written over one another at
+  // the picture's origin.
   for (TVector3f& v : c) v = aCarrier.LocalToAbsolute(v);
   AddModule(c, aModule->NoStringPar);
 }

@@ -176,13 +176,16 @@ bool WorldToScreenOnBorder(const TViewCamera& aCamera, TVector3f aPoint, float& 
   if (!aCamera.Orthogonal) {
     const TVector3f d = aCamera.Direction();
     const TViewV3 rel = ViewSub(ViewV3(aPoint), ViewV3(aCamera.Position));
+    bool placed = true;
     if (ViewDot(rel, ViewV3(d)) <= 0) {
       // Behind the camera: the point where the segment from the origin crosses the camera's plane, a little
-      // towards the origin, gives the side of the window it lies on (its own projection would be mirrored).
+      // towards the origin, stands for it (its own projection would be mirrored). Where they do not cross (the
+      // origin behind too) only the border may take it: the mirrored position is never shown inside.
       TVector3f i;
-      if (IntersectSegmentPlane3f({0, 0, 0}, aPoint, aCamera.Position, d, i))
-        s = aCamera.WorldToScreen({0.9f * i.x, 0.9f * i.y, 0.9f * i.z});
-    } else if (s.x > 0 && s.x < w && s.y > 0 && s.y < h) {
+      placed = IntersectSegmentPlane3f({0, 0, 0}, aPoint, aCamera.Position, d, i);
+      if (placed) s = aCamera.WorldToScreen({0.9f * i.x, 0.9f * i.y, 0.9f * i.z});
+    }
+    if (placed && s.x > 0 && s.x < w && s.y > 0 && s.y < h) {
       bX = s.x;
       bY = s.y;
       return true;

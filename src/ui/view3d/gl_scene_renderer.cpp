@@ -82,6 +82,9 @@ void main() {
 }
 )";
 
+// The pick pass and the flat overlays: every fragment in the uniform colour when one is set, else in its vertex's
+// colour. The nodes hand their pick colours as vertex colours, so no separate shader painting one uniform colour is
+// made for picking (and a core profile has no gl_FragColor to write it to).
 const char* const kView3DPickFragment = R"(#version 330 core
 flat in vec4 vColor;
 uniform vec4 uTint;
@@ -346,10 +349,25 @@ void TGLSceneRenderer::DrawShadowVolumes(const TGLFrame& aFrame) {
     gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TVector3f), nullptr);
     gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(aPoints.size()));
   };
+  // Nodes have no hidden state of their own: every node drawn is visible for the casting modes.
+  const auto shown = [](const TGLShdObject&) { return true; };
+  // The volumes of every light are counted into one stencil and lit in one pass: the frames carry a single light
+  // (the sun, whose direction lights the lit pass), so the light-by-light passes would be the same single one.
   for (int k = 0; k < static_cast<int>(v.Lights.size()); ++k)
     for (const TNodeDrawList& n : aFrame.Nodes) {
       if (!n.CastsShadow || n.Node == nullptr) continue;
-      const TGLSilhouette& s = v.Silhouette(*n.Node, k);
+      bool capped = v.Capping == TGLShadowVolumeCapping::svcAlways;
+      if (v.Occluders.size() > 0) {
+        const int at = v.Occluders.IndexOfCaster(n.Node);
+        if (at < 0) continue;
+        const TGLShadowVolumeCaster& o = v.Occluders.Items()[static_cast<size_t>(at)];
+        const TVector3f place{static_cast<float>(n.Model[12]), static_cast<float>(n.Model[13]),
+                              static_cast<float>(n.Model[14])};
+        if (!v.OccluderTakesPart(o, aFrame.Camera.Position, place, shown)) continue;
+        capped = v.OccluderCapped(o);
+      }
+      const TGLSilhouette& s = v.Silhouette(*n.Node, k, capped);
+      if (v.Has(TGLShadowVolumeOption::svoShowVolumes)) gl.Uniform4f(fPick.Tint, 0.05f * k, 0.1f, 0, 1);
       if (s.Indices.empty()) continue;
       const std::vector<TVector3f> q = SilhouetteSideQuadsFinite(s, kShadowReach);
       tri.clear();
@@ -390,6 +408,7 @@ void TGLSceneRenderer::Render(const TGLFrame& aFrame) {
   gl.DepthMask(GL_TRUE);
   gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  if (!aFrame.Picking && aFrame.BeginRender) aFrame.BeginRender();
   gl.Enable(GL_DEPTH_TEST);
   gl.DepthFunc(GL_LEQUAL);
   gl.Disable(GL_BLEND);
@@ -425,6 +444,13 @@ void TGLSceneRenderer::Render(const TGLFrame& aFrame) {
   const TVector3f L = aFrame.SunDirection;
   gl.Uniform3f(fLit.LightDir, L.x, L.y, L.z);
   DrawLines(aFrame, fLit, false);
+  if (aFrame.AfterGrids) {
+    // The hook may leave its own program and arrays bound: the renderer's again after it.
+    aFrame.AfterGrids();
+    gl.BindVertexArray(fVao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, fVbo);
+    gl.UseProgram(fLit.Id);
+  }
   const bool shadows = aFrame.Shadows != nullptr && aFrame.Shadows->Active &&
                        aFrame.Shadows->Mode != TGLShadowVolumeMode::svmOff && !aFrame.Shadows->Lights.empty();
   const bool accurate = shadows && aFrame.Shadows->Mode == TGLShadowVolumeMode::svmAccurate;
@@ -438,7 +464,15 @@ void TGLSceneRenderer::Render(const TGLFrame& aFrame) {
     gl.Disable(GL_POLYGON_OFFSET_FILL);
     gl.DepthFunc(GL_LESS);
     gl.StencilFunc(GL_ALWAYS, 0, 0xFF);
+    // Shown volumes: drawn faintly in a colour per light, over the scene.
+    const bool showVolumes = aFrame.Shadows->Has(TGLShadowVolumeOption::svoShowVolumes);
+    if (showVolumes) {
+      gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      gl.Enable(GL_BLEND);
+      gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
+    }
     DrawShadowVolumes(aFrame);
+    if (showVolumes) gl.Disable(GL_BLEND);
     gl.Disable(kGlDepthClamp);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
@@ -477,6 +511,7 @@ void TGLSceneRenderer::Render(const TGLFrame& aFrame) {
   DrawLines(aFrame, fLit, true);
   gl.Enable(GL_DEPTH_TEST);
   DrawHandlesAndOverlays(aFrame, fLit);
+  if (aFrame.EndRender) aFrame.EndRender();
   gl.Finish();
 }
 

@@ -53,6 +53,8 @@ struct TGLFrame {
   bool Picking = false;
   std::vector<TGLFrameHandle> Handles;
   std::vector<TGLFrameOverlay> Overlays;
+  // Direct drawing run with the context current in a visible frame: first, after the grids and axes, and last.
+  std::function<void()> BeginRender, AfterGrids, EndRender;
 };
 
 class TGLSceneRenderer {

@@ -246,6 +246,11 @@ TGLFrame ScenePictureFrame(const TGLShdScene& aNodes, const TScenePictureView& a
                          a->Segments});
   if (aView.Sun && f.SunDirection.z > 0)
     f.Lines.push_back({{1, 0, 0, 1}, lw, true, true, 0x0F0F, SunWedge(aView.Camera, sun)});
+  if (const TGLSceneLine& d = aModule.SunDirectionLine; d.Visible)
+    f.Lines.push_back({d.Color, lw, false, false, d.Pattern, d.Segments});
+  f.BeginRender = aModule.GLBeginRender;
+  f.AfterGrids = aModule.GridsRenderer;
+  f.EndRender = aModule.GLEndRender;
   bShadows.Active = aView.Shadows && f.SunDirection.z > 0;
   bShadows.Mode = TGLShadowVolumeMode::svmAccurate;
   bShadows.Capping = TGLShadowVolumeCapping::svcNever;

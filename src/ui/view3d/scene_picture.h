@@ -35,6 +35,10 @@ struct TScenePictureView {
   double SunAzimuth = 0.0;        // radians, from the equator towards the west (mirrored in the south)
   // The names of the zenith and the cardinal directions at the picture's border.
   bool Cardinal = false;
+  // The scene shown in its building's frame: the axes' names in place of the directions, and the compass.
+  bool BuildingFrame = false;
+  // One object edited alone (no compass over it).
+  bool SingleObject = false;
   // The resolution the picture is drawn for (dots per inch; 0 the screen's): it sets the axes' dash pattern.
   int Dpi = 0;
 };

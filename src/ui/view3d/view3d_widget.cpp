@@ -218,6 +218,8 @@ TView3DWidget::TView3DWidget(QWidget* aParent) : QWidget(aParent) {
   setFocusPolicy(Qt::StrongFocus);
   fToolViewer = std::make_unique<TView3DToolViewer>(*this);
   setMinimumSize(320, 240);
+  // A window shows the directions until its owner's toggle hides them (a picture only when asked).
+  fView.Cardinal = true;
   // A sun animation may step on a worker: the nodes are built again and drawn on this widget's thread.
   fNodes.AnimationStepShown = [this] {
     QMetaObject::invokeMethod(
@@ -241,6 +243,8 @@ TView3DWidget::TView3DWidget(QWidget* aParent) : QWidget(aParent) {
 }
 
 TView3DWidget::~TView3DWidget() {
+  // The volume goes before the nodes (members end in reverse): they leave it first.
+  fNodes.AddAsCasterTo(nullptr);
   const TOffscreenGLCurrent current(fOffscreen.get());
   if (current.Current() && fOffscreenReady) fOffscreenRenderer.Release();
 }
@@ -253,6 +257,7 @@ void TView3DWidget::SetScene(TShdScene* aScene) {
   fScene = aScene;
   // The pick ids of the former nodes went with them; other views keep theirs (the registry is not cleared).
   fNodes.Build(aScene);
+  fNodes.AddAsCasterTo(&fShadows);
   if (aScene != nullptr) fView = DefaultScenePictureView(*aScene, fNodes, std::max(1, width()), std::max(1, height()));
   fNodes.ShowModules = fView.ShowModules;
   if (fView.Mode == tViewMode::vmRealist)
@@ -395,7 +400,8 @@ void TView3DWidget::PaintLabels(QPainter& aPainter) {
   TScenePictureView v = fView;
   v.Camera.Width = width();
   v.Camera.Height = height();
-  PaintViewLabels(aPainter, v, fScene != nullptr ? fScene->SgnLatProjet() : 1, false, v.Camera.Orthogonal);
+  PaintViewLabels(aPainter, v, fScene != nullptr ? fScene->SgnLatProjet() : 1, v.BuildingFrame,
+                  CompassShown(v.BuildingFrame, v.SingleObject, v.Camera));
   for (const TShownOrientations& o : fOrientations)
     if (o.Shown) PaintOrientationTexts(aPainter, v.Camera, o.Figure, o.Model);
   PaintToolLayers(aPainter);

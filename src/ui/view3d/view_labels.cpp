@@ -31,9 +31,11 @@ void PaintViewLabels(QPainter& aPainter, const TScenePictureView& aView, int aSg
       label({sun.x * 1e6f, sun.y * 1e6f, sun.z * 1e6f}, QString::fromStdString(T("Sun", toCapital)), Qt::red,
             static_cast<int>(std::lround(13 * s)), false);
   }
-  for (const TCardinalLabel& l : CardinalLabels(aSgnLat, aAxes))
-    label(l.Point, QString::fromStdString(aAxes ? T(l.Key) : T(l.Key, toCapital)), QColor(96, 96, 96),
-          static_cast<int>(std::lround((aAxes ? 16 : 15) * s)), aAxes);
+  // Text sizes in pixels: 10, 11 and 12 points at 96 dpi.
+  if (aView.Cardinal)
+    for (const TCardinalLabel& l : CardinalLabels(aSgnLat, aAxes))
+      label(l.Point, QString::fromStdString(aAxes ? T(l.Key) : T(l.Key, toCapital)), QColor(128, 128, 128),
+            static_cast<int>(std::lround((aAxes ? 16 : 15) * s)), aAxes);
   if (aCompass) {
     // The compass' own camera looks at the north arrow from the view's direction, so that the arrow points to
     // the north of the picture.
@@ -51,11 +53,13 @@ void PaintViewLabels(QPainter& aPainter, const TScenePictureView& aView, int aSg
       const TVector3f w = cc.WorldToScreen({q.x, -q.y * aSgnLat, q.z});
       arrow << QPointF(50 + w.x, 50 + 150 - w.y);
     }
-    aPainter.setPen(QPen(QColor(110, 110, 110), 3 * s));
+    aPainter.setPen(QPen(QColor(191, 191, 191), 3 * s));
     aPainter.drawPolyline(arrow);
-    // The letter of north beyond the arrow's tip (point 1), away from its base (the middle of points 0 and 2).
-    const QPointF tip = arrow[1], base = (arrow[0] + arrow[2]) / 2;
-    const QPointF at = tip + (tip - base) * 0.45;
+    // The letter of north at (-2.5, 4, 0) of the compass' frame, beyond the arrow's tip.
+    const TVector3f n = cc.WorldToScreen({-2.5f, -4.0f * aSgnLat, 0});
+    const QPointF at(50 + n.x, 50 + 150 - n.y);
+    // The letter is a flat text scaled 0.1 in the compass' own frame, so its size follows that frame, not a point
+    // size: 20 pixels bold is its size in the 150-pixel corner.
     QFont f("Arial");
     f.setPixelSize(static_cast<int>(std::lround(20 * s)));
     f.setBold(true);

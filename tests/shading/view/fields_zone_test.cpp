@@ -75,12 +75,12 @@ TEST_F(FieldsZoneFixture, FillOutlineAndHandlesBySelection) {
   n->Select();
   l = {};
   n->BuildList({}, l);
-  // Each handle a 12-pixel red dot over a 14-pixel white rim.
+  // Each handle a 10-pixel red dot over a 12-pixel white rim.
   ASSERT_EQ(Count(l, TDrawPrimitive::dpPoints), 8);
   for (const TDrawBatch& b : l.Batches)
     if (b.Primitive == TDrawPrimitive::dpPoints) {
       const bool rim = b.Data[0].Color.y == 1;
-      EXPECT_EQ(b.Size, rim ? 14 : 12);
+      EXPECT_EQ(b.Size, rim ? 12 : 10);
       EXPECT_EQ(b.Data[0].Color.x, 1);
       EXPECT_TRUE(b.OnTop);
     }
@@ -109,6 +109,41 @@ TEST_F(FieldsZoneFixture, FillOutlineAndHandlesBySelection) {
   ASSERT_TRUE(n->LabelPosition(cam, x, y));
   EXPECT_FLOAT_EQ(x, cam.Width / 2.0f);
   EXPECT_FLOAT_EQ(y, cam.Height / 2.0f);
+  // The node's box is the zone's corners', not a node's (which has no faces).
+  const TAABB box = n->AxisAlignedBoundingBoxAbsolute(true, true);
+  EXPECT_FLOAT_EQ(box.Min.x, 0);
+  EXPECT_FLOAT_EQ(box.Max.x, 10);
+  EXPECT_FLOAT_EQ(box.Max.y, 5);
+}
+
+// A tool's handle: a white rim two pixels wider under its opaque dot, over everything; nothing while hidden or
+// once its vertex is gone.
+TEST(ScreenVertex, DrawnAsARimmedDot) {
+  TVertexArray corners = {{1, 2, 3}, {4, 5, 6}};
+  TGLScreenVertex h;
+  h.Init(&corners, 1);
+  h.SetColor({0, 0, 1, 0.2f});
+  h.SetText("ignored");
+  std::vector<TDrawBatch> b;
+  h.DoRender(b);
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[0].Size, 14);
+  EXPECT_EQ(b[0].Data[0].Color.x, 1);
+  EXPECT_EQ(b[1].Size, 12);
+  EXPECT_EQ(b[1].Data[0].Color.x, 0);
+  EXPECT_EQ(b[1].Data[0].Color.z, 1);
+  EXPECT_EQ(b[1].Data[0].Color.w, 1);
+  EXPECT_FLOAT_EQ(b[1].Data[0].Vertex.y, 5);
+  EXPECT_TRUE(b[0].OnTop && b[1].OnTop);
+  EXPECT_EQ(b[0].Primitive, TDrawPrimitive::dpPoints);
+  h.Visible = false;
+  b.clear();
+  h.DoRender(b);
+  EXPECT_TRUE(b.empty());
+  h.Visible = true;
+  corners.resize(1);
+  h.DoRender(b);
+  EXPECT_TRUE(b.empty()) << "the vertex gone";
 }
 
 TEST_F(FieldsZoneFixture, MaskWithoutOutlineAndZoneCutByIt) {

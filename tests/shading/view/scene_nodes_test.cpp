@@ -200,6 +200,12 @@ TEST_F(NodesFixture, SilhouetteOfABoxLitFromAbove) {
     EXPECT_EQ(s.Vertices[n + k].w, 0.0f);
     EXPECT_LT(s.Vertices[n + k].z, 0.0f);  // away from the light
   }
+  // The node's own silhouette is the object's, its vertices kept one per index.
+  const TGLSilhouette ns = Of(BoxObj)->GenerateSilhouette(p);
+  EXPECT_EQ(ns.Indices, s.Indices);
+  const std::vector<TVector3f>& drawn = Of(BoxObj)->SilhouetteDrawData();
+  ASSERT_EQ(drawn.size(), s.Indices.size());
+  for (size_t k = 0; k < drawn.size(); ++k) EXPECT_FLOAT_EQ(drawn[k].z, s.Vertices[s.Indices[k]].z) << k;
   const auto finite = SilhouetteSideQuadsFinite(s, 10);
   ASSERT_EQ(finite.size(), 16u);
   EXPECT_NEAR(finite[2].z, 3 - 10 * 97 / std::sqrt(97.0 * 97 + 0.25 + 1), 0.05);
@@ -213,6 +219,8 @@ TEST_F(NodesFixture, SilhouetteOfABoxLitFromAbove) {
   EXPECT_EQ(GenerateSilhouette(*BoxObj, p).Indices.size(), 16u);
   BoxObj->SetShadowCasting(false);
   EXPECT_TRUE(GenerateSilhouette(*BoxObj, p).Empty());
+  EXPECT_TRUE(Of(BoxObj)->GenerateSilhouette(p).Empty());
+  EXPECT_TRUE(Of(BoxObj)->SilhouetteDrawData().empty()) << "the former silhouette's vertices dropped";
 }
 
 TEST_F(NodesFixture, SilhouettesCachedWhileTheLightStays) {
@@ -225,12 +233,16 @@ TEST_F(NodesFixture, SilhouettesCachedWhileTheLightStays) {
   v.Lights[0] = {10, 0, 1000};
   v.Silhouette(*Of(BoxObj), 0);
   EXPECT_EQ(v.Generated(), 2);
-  v.CacheSilhouettes = false;
+  ASSERT_GT(v.CacheSize(), 0);
+  v.SetOptions(ShadowOption(TGLShadowVolumeOption::svoScissorClips));
+  EXPECT_EQ(v.CacheSize(), 0) << "the cache left off is emptied";
   v.Silhouette(*Of(BoxObj), 0);
   EXPECT_EQ(v.Generated(), 3);
+  v.Silhouette(*Of(BoxObj), 0);
+  EXPECT_EQ(v.Generated(), 4) << "not cached";
   // The object changes its shape where the light and the node's place stay: its node is built again, and so is
   // its silhouette (the former one would cast the former shape's shadow).
-  v.CacheSilhouettes = true;
+  v.SetOptions(v.Options() | ShadowOption(TGLShadowVolumeOption::svoCacheSilhouettes));
   v.Silhouette(*Of(BoxObj), 0);
   const int before = v.Generated();
   Of(BoxObj)->Build();
@@ -238,6 +250,151 @@ TEST_F(NodesFixture, SilhouettesCachedWhileTheLightStays) {
   EXPECT_EQ(v.Generated(), before + 1);
   v.Silhouette(*Of(BoxObj), 0);
   EXPECT_EQ(v.Generated(), before + 1);
+}
+
+TEST_F(NodesFixture, VertexSnapSkipsObjectsNotPickable) {
+  // Straight down onto the box's corners above (1, 2): the plate lies far away.
+  TVector3f v{};
+  double d = -1;
+  ASSERT_TRUE(Node.PickVertex({1, 2, 10}, {0, 0, -1}, 1.0, v, d));
+  EXPECT_FLOAT_EQ(v.x, 1.0f);
+  EXPECT_FLOAT_EQ(v.y, 2.0f);
+  EXPECT_NEAR(d, 0.0, 1e-6);
+  // The object being drawn is marked not pickable: the tools must not snap onto it.
+  BoxObj->SetPickable(false);
+  EXPECT_FALSE(Node.PickVertex({1, 2, 10}, {0, 0, -1}, 1.0, v, d));
+  // A node showing a single object searches that object; one showing nothing finds nothing.
+  TGLShdScene single;
+  single.Build(BoxObj);
+  EXPECT_TRUE(single.PickVertex({1, 2, 10}, {0, 0, -1}, 1.0, v, d));
+  TGLShdScene empty;
+  EXPECT_FALSE(empty.PickVertex({1, 2, 10}, {0, 0, -1}, 1.0, v, d));
+}
+
+// Each node registers once with the volume, ground images excepted; rebuilt or gone, the list follows.
+TEST_F(NodesFixture, NodesRegisterAsOccludersOfTheirVolume) {
+  TGLShadowVolume v;
+  // The nodes leave the volume before it goes, however the test ends.
+  struct TLeave {
+    TGLShdScene& Nodes;
+    ~TLeave() { Nodes.AddAsCasterTo(nullptr); }
+  } leave{Node};
+  Node.AddAsCasterTo(&v);
+  Node.AddAsCasterTo(&v);  // again: still once each
+  ASSERT_EQ(v.Occluders.size(), 3u);  // the scene node, the box and the plate
+  EXPECT_GE(v.Occluders.IndexOfCaster(Of(BoxObj)), 0);
+  EXPECT_EQ(Of(BoxObj)->ShadowVolume(), &v);
+  const TGLShadowVolumeCaster& c = v.Occluders.Items()[static_cast<size_t>(v.Occluders.IndexOfCaster(Of(BoxObj)))];
+  EXPECT_EQ(c.EffectiveRadius, 0);
+  EXPECT_EQ(c.Capping, TGLShadowVolumeCapping::svcDefault);
+  EXPECT_EQ(c.CastingMode, TGLShadowCastingMode::scmRecursivelyVisible);
+  // A new object's node joins; a deleted one's leaves.
+  auto p = Plate(20, 0, 22, 2, 0);
+  TShdObject* added = p.get();
+  Scene.AddObject(std::move(p));
+  Node.AddShadingObject(added);
+  EXPECT_EQ(v.Occluders.size(), 4u);
+  Scene.ObjectsList.DeleteObject(PlateObj);
+  EXPECT_EQ(v.Occluders.size(), 3u);
+  // Built again on the scene: the old nodes go, the new ones register.
+  Node.Build(&Scene);
+  EXPECT_EQ(v.Occluders.size(), 3u);
+  EXPECT_GE(v.Occluders.IndexOfCaster(Of(BoxObj)), 0);
+  Node.AddAsCasterTo(nullptr);
+  EXPECT_EQ(v.Occluders.size(), 0u);
+  EXPECT_EQ(Of(BoxObj)->ShadowVolume(), nullptr);
+}
+
+TEST_F(NodesFixture, OccludersByModeRadiusAndCapping) {
+  TGLShdObject* box = Of(BoxObj);
+  // Visibility told per node: the box shown, its parent (the scene node) hidden.
+  const auto boxOnly = [&](const TGLShdObject& n) { return &n == box; };
+  struct Case {
+    TGLShadowCastingMode Mode;
+    bool Passes;
+  } cases[] = {{TGLShadowCastingMode::scmAlways, true},
+               {TGLShadowCastingMode::scmVisible, true},
+               {TGLShadowCastingMode::scmRecursivelyVisible, false},
+               {TGLShadowCastingMode::scmParentVisible, false},
+               {TGLShadowCastingMode::scmParentRecursivelyVisible, false}};
+  for (const Case& c : cases) EXPECT_EQ(CastingModePasses(c.Mode, *box, boxOnly), c.Passes) << int(c.Mode);
+  const auto none = [](const TGLShdObject&) { return false; };
+  EXPECT_TRUE(CastingModePasses(TGLShadowCastingMode::scmParentVisible, Node, none)) << "no parent";
+  EXPECT_FALSE(CastingModePasses(TGLShadowCastingMode::scmVisible, *box, none));
+
+  TGLShadowVolume v;
+  const auto all = [](const TGLShdObject&) { return true; };
+  TGLShadowVolumeCaster o = v.Occluders.AddCaster(box, 10);
+  EXPECT_TRUE(v.OccluderTakesPart(o, {0, 0, 5}, {0, 0, 0}, all)) << "camera within its radius";
+  EXPECT_FALSE(v.OccluderTakesPart(o, {0, 0, 10}, {0, 0, 0}, all)) << "not greater than the distance";
+  o.EffectiveRadius = 0;
+  EXPECT_TRUE(v.OccluderTakesPart(o, {0, 0, 1e6f}, {0, 0, 0}, all));
+  o.Caster = nullptr;
+  EXPECT_FALSE(v.OccluderTakesPart(o, {0, 0, 5}, {0, 0, 0}, all));
+  // Capping: the occluder's own, or the volume's for the default.
+  o.Capping = TGLShadowVolumeCapping::svcDefault;
+  v.Capping = TGLShadowVolumeCapping::svcAlways;
+  EXPECT_TRUE(v.OccluderCapped(o));
+  v.Capping = TGLShadowVolumeCapping::svcNever;
+  EXPECT_FALSE(v.OccluderCapped(o));
+  o.Capping = TGLShadowVolumeCapping::svcAlways;
+  EXPECT_TRUE(v.OccluderCapped(o));
+  o.Capping = TGLShadowVolumeCapping::svcNever;
+  v.Capping = TGLShadowVolumeCapping::svcAlways;
+  EXPECT_FALSE(v.OccluderCapped(o));
+}
+
+TEST(ShadowCasters, ScissorRectangleOfALight) {
+  // Looking straight down on the origin, 100 x 100 pixels.
+  TViewCamera c;
+  c.Orthogonal = true;
+  c.Position = {0, 0, 50};
+  c.Target = {0, 0, 0};
+  c.Up = {0, 1, 0};
+  c.Width = c.Height = 100;
+  TScissorRect r;
+  EXPECT_FALSE(ShadowScissorRect(c, {0, 0, 0}, 0, true, nullptr, r)) << "no radius, no box";
+  // The light's cube seen from above: centred, as wide as tall.
+  ASSERT_TRUE(ShadowScissorRect(c, {0, 0, 0}, 1, true, nullptr, r));
+  EXPECT_NEAR(r.X + r.Width / 2.0, 50, 1);
+  EXPECT_NEAR(r.Y + r.Height / 2.0, 50, 1);
+  EXPECT_EQ(r.Width, r.Height);
+  EXPECT_GT(r.Width, 0);
+  // Not attenuated: the world box alone; the cube within the box when both.
+  const TAABB world{{0, 0, 0}, {1, 1, 1}};
+  TScissorRect both, alone;
+  ASSERT_TRUE(ShadowScissorRect(c, {0, 0, 0}, 5, false, &world, alone));
+  ASSERT_TRUE(ShadowScissorRect(c, {0, 0, 0}, 5, true, &world, both));
+  EXPECT_EQ(both.X, alone.X);
+  EXPECT_EQ(both.Width, alone.Width);
+  EXPECT_EQ(alone.X, 50);
+  EXPECT_FALSE(ShadowScissorRect(c, {0, 0, 50}, 1, true, nullptr, r)) << "the camera inside the cube";
+  EXPECT_FALSE(ShadowScissorRect(c, {1e4f, 0, 0}, 1, true, nullptr, r)) << "off the window";
+}
+
+TEST(ShadowCasters, CollectionAndNames) {
+  TGLShdScene a, b;
+  TGLShadowVolumeCasters l;
+  l.AddCaster(&a);
+  l.AddCaster(&b, 2.25f);
+  l.AddCaster(&a);
+  EXPECT_EQ(l.IndexOfCaster(&b), 1);
+  l.ComponentFreed(&a);  // every item of it
+  EXPECT_EQ(l.IndexOfCaster(&a), -1);
+  ASSERT_EQ(l.size(), 1u);
+  l.AddCaster(&a);
+  l.AddCaster(&a);
+  l.RemoveCaster(&a);  // the first of them only
+  EXPECT_EQ(l.size(), 2u);
+  EXPECT_EQ(l.IndexOfCaster(&a), 1);
+  l.RemoveCaster(&a);
+  l.RemoveCaster(&a);  // none left: nothing
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l.Items()[0].GetDisplayName(false, "Box"), "[Object] Box (2.2)");
+  TGLShadowVolumeCaster light;
+  light.Caster = &a;
+  EXPECT_EQ(light.GetDisplayName(true, "Sun"), "[Light] Sun");
+  EXPECT_EQ(TGLShadowVolumeCaster{}.GetDisplayName(false, "x"), "nil");
 }
 
 TEST_F(NodesFixture, CountsOfTheSelection) {
@@ -366,6 +523,42 @@ namespace {
 void ClearAllChanged(TGLShdObject& aNode) {
   aNode.ClearChanged();
   for (const auto& c : aNode.Children()) ClearAllChanged(*c);
+}
+
+// A node below another: it hears what its parent is told before a calculation, and is refreshed with it.
+struct TRecordingNode : TGLShdObject {
+  using TGLShdObject::TGLShdObject;
+  void PrepareForCalculations(double aPhi, double aTheta) override {
+    Phi = aPhi;
+    Theta = aTheta;
+  }
+  double Phi = -1, Theta = -1;
+};
+
+TEST_F(NodesFixture, ChildNodesHearTheCalculationAndTheRefresh) {
+  auto* rec = static_cast<TRecordingNode*>(Of(BoxObj)->AddChild(std::make_unique<TRecordingNode>(&Node, nullptr)));
+  Node.PrepareForCalculations(0.25, 1.5);
+  EXPECT_DOUBLE_EQ(rec->Phi, 0.25);
+  EXPECT_DOUBLE_EQ(rec->Theta, 1.5);
+  ClearAllChanged(Node);
+  Of(BoxObj)->ForceDisplayRefresh();
+  EXPECT_TRUE(Of(BoxObj)->Changed());
+  EXPECT_TRUE(rec->Changed());
+  EXPECT_FALSE(Of(PlateObj)->Changed()) << "only the node asked and those below it";
+}
+
+TEST_F(NodesFixture, PickColourFromComponentsOrVector) {
+  TNodeRenderInfo draw, pick;
+  pick.Picking = true;
+  const TGLShdObject* n = Of(BoxObj);
+  const TVector4f c = n->PickableColor(draw, 0.2f, 0.4f, 0.6f, 0.5f, 0);
+  EXPECT_FLOAT_EQ(c.x, 0.2f);
+  EXPECT_FLOAT_EQ(c.w, 0.5f);
+  const TVector4f a = n->PickableColor(pick, 0.2f, 0.4f, 0.6f, 0.5f, 0);
+  const TVector4f b = n->PickableColor(pick, TVector4f{0.9f, 0.9f, 0.9f, 0.1f}, 0);
+  EXPECT_EQ(PickColorToId(a), PickRegistry().IdOf(n, 0));
+  EXPECT_EQ(PickColorToId(a), PickColorToId(b));
+  EXPECT_FLOAT_EQ(a.w, 1.0f);
 }
 
 // The scene node follows the sun animation of the scene it was built on, once, and only while it shows it: each

@@ -8,6 +8,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 }
 
 #include "shading/view/avi_writer.h"
@@ -67,6 +68,7 @@ struct AviReadBack {
   int Width = 0, Height = 0, Frames = 0;
   AVRational Rate{0, 1};
   AVCodecID Codec = AV_CODEC_ID_NONE;
+  std::string Title;
   bool Ok = false;
 };
 
@@ -80,6 +82,7 @@ AviReadBack ReadAvi(const std::string& f) {
     r.Height = s->codecpar->height;
     r.Rate = s->avg_frame_rate.num != 0 ? s->avg_frame_rate : s->r_frame_rate;
     r.Codec = s->codecpar->codec_id;
+    if (const AVDictionaryEntry* t = av_dict_get(s->metadata, "title", nullptr, 0)) r.Title = t->value;
     AVPacket* p = av_packet_alloc();
     while (av_read_frame(fmt, p) >= 0) {
       ++r.Frames;
@@ -122,6 +125,7 @@ TEST(AviWriter, MovieReadBackWithItsFramesAndRate) {
     EXPECT_EQ(r.Frames, 7) << c.Name;
     EXPECT_EQ(r.Rate.num * 1, 5 * r.Rate.den) << c.Name;
     EXPECT_EQ(r.Codec, c.Expected) << c.Name;
+    EXPECT_EQ(r.Title, "Video Stream") << c.Name;
     std::filesystem::remove(file);
   }
 }

@@ -119,6 +119,21 @@ TEST(ViewHelpers, PointsOffTheWindowGoToItsBorder) {
   // Behind the camera and to the right: on the right edge, not mirrored to the left.
   ASSERT_TRUE(WorldToScreenOnBorder(c, {500, -300, 0}, x, y));
   EXPECT_NEAR(x, c.Width, 1e-3);
+  // Behind, nearly straight: its crossing of the camera's plane (0.5, -50, 0), taken 0.9 of the way, lies in view
+  // and is where it goes.
+  ASSERT_TRUE(WorldToScreenOnBorder(c, {2, -200, 0}, x, y));
+  const TVector3f near = c.WorldToScreen({0.45f, -45, 0});
+  EXPECT_NEAR(x, near.x, 1e-3);
+  EXPECT_NEAR(y, near.y, 1e-3);
+  EXPECT_GT(x, c.Width / 2.0f);
+  EXPECT_LT(x, c.Width);
+  // The origin behind the camera too: no crossing, and never the mirrored position inside the window.
+  TViewCamera ahead = c;
+  ahead.Position = {0, 10, 0};
+  ahead.Target = {0, 60, 0};
+  if (WorldToScreenOnBorder(ahead, {1, -5, 0}, x, y)) {
+    EXPECT_TRUE(x <= 0 || x >= ahead.Width || y <= 0 || y >= ahead.Height) << x << " " << y;
+  }
   // An orthogonal camera always answers on the border: a far point on its side, a point in view not at all.
   TViewCamera o = LookingAlong({0, 1, 0}, true);
   ASSERT_TRUE(WorldToScreenOnBorder(o, {1000, 0, 0}, x, y));
@@ -150,6 +165,20 @@ TEST(ViewHelpers, CardinalNamesByHemisphere) {
   const auto axes = CardinalLabels(1, true);
   ASSERT_EQ(axes.size(), 3u);
   EXPECT_EQ(axes[2].Key, "XCoord");
+}
+
+TEST(ViewHelpers, CompassOnlyOverTheBuildingFrameSeenFromAbove) {
+  TViewCamera c;
+  c.Orthogonal = true;
+  c.Position = {0, 0, 50};
+  EXPECT_TRUE(CompassShown(true, false, c));
+  EXPECT_FALSE(CompassShown(false, false, c)) << "geographic frame";
+  EXPECT_FALSE(CompassShown(true, true, c)) << "one object edited alone";
+  c.Position.z = 1;
+  EXPECT_FALSE(CompassShown(true, false, c)) << "not above 1";
+  c.Position.z = 50;
+  c.Orthogonal = false;
+  EXPECT_FALSE(CompassShown(true, false, c)) << "perspective";
 }
 
 TEST(ViewHelpers, SunWedgeRunsToTheGroundTowardsTheSun) {

@@ -814,6 +814,9 @@ void TPerspectiveForm::AttachScene(TShdScene* aScene) {
 }
 
 void TPerspectiveForm::PrepareScene(TShdScene& bScene, TPerspectiveOptions aOptions) {
+  // The pick table is not emptied on opening a scene: this window's nodes and tool handles registered when it was
+  // made (as may another open view's), and every element frees its own id when it goes, so a former scene's ids are
+  // free already; emptying it would leave the live ones without a pick colour.
   SetReferenceTick();
   fEditedShdScene = &bScene;
   for (const auto& o : bScene.Objects()) o->ResetModifVal();
@@ -1264,6 +1267,9 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
     ToolPanel(QStringLiteral("MoveRotateCP"))->setVisible(ui.Shown.MoveRotateCP);
   }
   fView->View().Axes = ui.Shown.Axes;
+  fView->View().Cardinal = ui.Shown.CardinalDirections;
+  fView->View().BuildingFrame = fShdScene && fShdScene->DisplayedCoordReference == refBuilding;
+  fView->View().SingleObject = fObjetOmbrage != nullptr || !fShdScene;
   fView->View().Grid = Action("ShowGridsAction")->isChecked();
   const int refTab = fRightPanel->indexOf(fReferentialPage);
   if (refTab >= 0) fRightPanel->setTabVisible(refTab, ui.Shown.ReferentialTab && fLayout.Panels.RightPanel);
