@@ -1,5 +1,7 @@
 #include "meteo/meteo_sources.h"
 
+#include "base/objects/sort_object.h"
+
 #include <algorithm>
 
 #include "util/core/texts.h"
@@ -235,6 +237,12 @@ SourceTypeSet PVGISDBSetOfVersion(tPVGISDBVer aVersion) {
     case v5_2: return {ST::stPVGIS5_SARAH, ST::stPVGIS5_SARAH2, ST::stPVGIS5_NSRDB, ST::stPVGIS5_ERA5};
     default: return {};
   }
+}
+
+void RegisterSourceTypeKeyParser() {
+  SetSortObjectSourceTypeParser([](std::string_view aName) {
+    return static_cast<uint8_t>(EnumFromName(aName, tSourceTypeMet::stNone));
+  });
 }
 
 }  // namespace tarvik

@@ -189,6 +189,10 @@ std::string VarWeightLabel(tVarWeight aVarWeight);
 // The display unit of the daily quantity ("kWh/m²/day", "°C", "%", "m/s"); empty for the others.
 std::string VarWeightUnit(tVarWeight aVarWeight);
 
+// Installs, once, the reading of the source kind stored in the keys of site and meteo files ("SourceType") for the
+// sorted lists of the base layer, which cannot see this enumeration.
+void RegisterSourceTypeKeyParser();
+
 // ---- PVGIS web service versions
 
 enum tPVGISDBVer : uint8_t { vNone, v5_1, v5_2 };

@@ -1,5 +1,12 @@
 #include "meteo/meteo_sources.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/objects/sort_object.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -199,4 +206,26 @@ TEST(MeteoSources, SourceSetHoldsTheHighestValues) {
 }
 
 }  // namespace
+// The lists of sites read a file's source kind into their keys by the stored name; a name this program does not
+// know leaves none.
+TEST(MeteoSources, TheSiteKeysTakeTheSourceKindByItsName) {
+  RegisterSourceTypeKeyParser();
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("tarvik_source_key_" + std::to_string(::getpid()) + ".SIT");
+  for (const auto& [stored, expected] : {std::pair{"stPVGISweb", tSourceTypeMet::stPVGISweb},
+                                         std::pair{"stNoSuchSource", tSourceTypeMet::stNone}}) {
+    SCOPED_TRACE(stored);
+    std::ofstream(file, std::ios::binary) << "PVObject_=pvSite\r\n  Version=7.0.0\r\n  Flags=$00\r\n  SiteName=Bern\r\n"
+                                          << "  Country=Switzerland\r\n  SourceType=" << stored
+                                          << "\r\n  TimeZone=1.0\r\nEnd of PVObject pvSite\r\n";
+    TSortObject keys;
+    keys.ObjPVType = pvSite;
+    const tErrorRec r = keys.ReadFromFile(file.string());
+    EXPECT_FALSE(r.HasFatalError()) << r.EMessage;
+    EXPECT_EQ(keys.Site, "Bern");
+    EXPECT_EQ(keys.fSourceType, static_cast<uint8_t>(expected));
+  }
+  std::filesystem::remove(file);
+}
+
 }  // namespace tarvik

@@ -28,6 +28,7 @@ constexpr std::string_view kModTechnolLabels[] = {
     "CdTe", "CIS",     "CSG",       "HIT",    "GaAs",          "GaInP2/GaAs/Ge", "Organic",        "Not Specified"};
 
 std::atomic<TSortObjectLegacyReader> gLegacyReader{nullptr};
+std::atomic<TSortObjectSourceTypeParser> gSourceTypeParser{nullptr};
 
 // Lines of a key file are short; a longer line is no key line of ours.
 constexpr int kKeyLineLimit = 40000;
@@ -83,6 +84,7 @@ std::string_view ModTechnolLabel(tModTechnol technol) {
 }
 
 void SetSortObjectLegacyReader(TSortObjectLegacyReader reader) { gLegacyReader.store(reader); }
+void SetSortObjectSourceTypeParser(TSortObjectSourceTypeParser parser) { gSourceTypeParser.store(parser); }
 
 TSortObject::TSortObject(TListeObjetsPV* aParent) : ParentList(aParent) {
   GlobHM.fill(-99);
@@ -349,6 +351,10 @@ tErrorRec TSortObject::ReadFromStream(TDOSStr& stream, const std::string& aFileN
         tagsRead = true;
         YearBeg = YearBegFromStr(YearBegStr);
         YearEnd = YearEndFromStr(YearEndStr);
+        if (ObjPVType == pvSite || ObjPVType == pvMeteo) {
+          const TSortObjectSourceTypeParser parse = gSourceTypeParser.load();
+          fSourceType = parse != nullptr && !fSourceTypeName.empty() ? parse(fSourceTypeName) : 0;
+        }
         if (ObjPVType == pvMeteo) {
           YearBeg = DateBeg.Year;
           YearEnd = DateEnd.Year;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/objects/obj_pv_types.h"
 #include "util/core/error_rec.h"
@@ -139,7 +140,8 @@ class TSortObject : public TTaggedObject, public TSortKeys {
   std::string SourceM;
   int32_t OldSourceId = 0;
   uint8_t fSourceType = 0;  // a site's source kind (tSourceTypeMet of the meteo area), by its ordinal
-  // The "SourceType" value name as read (its enumeration lives with the meteo model).
+  // The "SourceType" value name as read (its enumeration lives with the meteo model, whose installed parser turns
+  // it into fSourceType after the reading; 0 for a name it does not know or without a parser).
   std::string fSourceTypeName;
   double FusHoraire = 0;
 
@@ -160,5 +162,9 @@ inline TSortObject* SortObjectOf(const TFichDir* aFichDir) {
 using TSortObjectLegacyReader = tErrorRec (*)(TSortObject& keys, TDOSStr& stream, const std::string& firstLine,
                                               const std::string& fileName);
 void SetSortObjectLegacyReader(TSortObjectLegacyReader reader);
+// The ordinal of a site's source kind from its stored name ("stPVGIS"), 0 when unknown: installed by the meteo
+// model, whose enumeration this layer cannot see.
+using TSortObjectSourceTypeParser = uint8_t (*)(std::string_view name);
+void SetSortObjectSourceTypeParser(TSortObjectSourceTypeParser parser);
 
 }  // namespace tarvik

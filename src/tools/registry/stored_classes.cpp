@@ -17,6 +17,7 @@
 #include "project/orientation/coll_plane.h"
 #include "project/project/project_classes.h"
 #include "project/vendor/array_parts.h"
+#include "meteo/meteo_sources.h"
 #include "shading/shading_classes.h"
 #include "simulation/engine/pumping/system_model_adapters.h"
 #include "simulation/output/simul_fich.h"
@@ -39,6 +40,7 @@ void RegisterStoredClasses() {
     RegisterHydraulicCircuitClass();
     RegisterCircuitPipeElement();
     RegisterLegacyKeysReader();
+    RegisterSourceTypeKeyParser();
     RegisterComponentListClasses();
     RegisterGeoSiteClass();
     RegisterHorizonClass();
