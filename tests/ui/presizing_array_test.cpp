@@ -84,7 +84,7 @@ TEST_F(PresizingArrayTest, TheGridArrayIsSizedByTheQuantityChosenBeforeNext) {
   EXPECT_FALSE(dlg.ValueEdit()->isVisible());
   tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
   EXPECT_TRUE(dlg.isVisible());
-  EXPECT_EQ(Messages.LastText(), UiText("UiPsDefineArraySize"));
+  EXPECT_EQ(Messages.LastText(), UiText("PreDefineArrSpecifVariable"));
   // By its area: the edit asks the area, in m².
   tarvik_testing::Press(dlg.Radio(kPaAreaRadioId));
   ASSERT_TRUE(dlg.ValueEdit()->isVisible());
@@ -277,9 +277,9 @@ TEST_F(PresizingArrayTest, HeldDownATechnologysPictureShowsItsCells) {
     int NoHelp;
     const char* Group;
     const char* Line;
-  } cases[] = {{"TechnolMonoSpeedB", 1, "UiPsMonoCells", "UiPsMonoCellsDetails"},
-               {"TechnolPolySpeedB", 2, "UiPsPolyCells", "UiPsPolyCellsDetails"},
-               {"TechnolAmorphSpeedB", 3, "UiPsAmorphousModules", "UiPsAmorphousDetails"}};
+  } cases[] = {{"TechnolMonoSpeedB", 1, "MonocrystallineCells", "MonocrystallineCellsDetails"},
+               {"TechnolPolySpeedB", 2, "PolycrystallineCells", "PolycrystallineCellsDetails"},
+               {"TechnolAmorphSpeedB", 3, "AmorphousModules", "AmorphousModulesDetails"}};
   const uint8_t technology = Grid.Technology;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Button);

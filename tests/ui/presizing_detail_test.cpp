@@ -102,7 +102,7 @@ TEST_F(PresizingDetailTest, TypedValuesAreKeptByOKAndTheStatisticsGrow) {
                           "BatteryVoltageCheckB"})
     EXPECT_TRUE(Dlg->Named<QCheckBox>(QLatin1String(box))->isChecked()) << box;
   EXPECT_EQ(Model.NPNomPV_Accum, 30);
-  const QString thirty = UiText("UiPsYearsChecked").replace(QStringLiteral("{1}"), QStringLiteral("30"));
+  const QString thirty = UiText("PLOLCheckedXXYears").replace(QStringLiteral("{1}"), QStringLiteral("30"));
   EXPECT_EQ(Dlg->Value("CalculateStateLabel")->text(), thirty);
   // The power that meets the loss of load in 99 % of the years lies 2.326 spreads above the average (the normal
   // law's 99 % quantile).
@@ -111,7 +111,7 @@ TEST_F(PresizingDetailTest, TypedValuesAreKeptByOKAndTheStatisticsGrow) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Dlg->CalculateButton()));
   EXPECT_EQ(Model.NPNomPV_Accum, 60);
   EXPECT_EQ(Dlg->Value("CalculateStateLabel")->text(),
-            UiText("UiPsYearsChecked").replace(QStringLiteral("{1}"), QStringLiteral("60")));
+            UiText("PLOLCheckedXXYears").replace(QStringLiteral("{1}"), QStringLiteral("60")));
   // A new capacity starts the statistics again from 30 years.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("BatteryCapacityEdit"), QStringLiteral("600")));
   EXPECT_EQ(Model.NPNomPV_Accum, 30);

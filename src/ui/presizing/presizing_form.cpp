@@ -300,7 +300,7 @@ void TDimensForm::OnClickUsersNeed() {
 
 void TDimensForm::OnClickSystem() {
   if (fModel->GetModifBit(kPresizeSiteBit)) {
-    Tell(UiText("UiPsDefineSiteFirst"), mtWarning);
+    Tell(UiText("PleaseDefineLocationFirst"), mtWarning);
     return;
   }
   // The plane first (and the array's size for the grid kind, whose module choices follow).
@@ -468,7 +468,7 @@ void TDimensSituationForm::RevertModel() {
 int TDimensSituationForm::CanClose() {
   std::string month;
   if (!PresizeSiteUsable(fSite, &month)) {
-    Tell(UiText("UiPsMeteoNotSufficient").replace(QStringLiteral("{1}"), Q(month)), mtError);
+    Tell(UiText("MeteoDataNotSufficient").replace(QStringLiteral("{1}"), Q(month)), mtError);
     return mrNone;
   }
   if (ModifValues()) fModel.SetModifBit(0);
@@ -481,7 +481,7 @@ int TDimensSituationForm::CanClose() {
 TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
     : TFormAnc(aParent, QStringLiteral("DimensSystemForm")), fModel(bModel) {
   SetHelpScreen(kPresizingHelpTopic);
-  SetCaption(this, {"UiPsSystemSpec", toCapital});
+  SetCaption(this, {"PreSystemSpec", toCapital});
   const struct {
     const char* Group;
     const char* GroupKey;
@@ -490,13 +490,13 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
     const char* Picture;  // the pictures' file names, numbered from 1 ("" : the technology's pressed pictures)
   } groups[] = {
       {"ModuleTypeGroupB", "ModuleType", {"ModuleStandardRadioB", "ModuleCustomRadioB", "ModuleUndefRadioB"},
-       {"UiPsModStandard", "UiPsModTranslucent", "UiPsNotDefined"}, "PreSys_Module%1.bmp"},
+       {"ModStandardType", "ModTranslucideCustom", "NotDefined"}, "PreSys_Module%1.bmp"},
       {"TechnologyGroupB", "Technology", {"TechnolMonoRadioB", "TechnolPolyRadioB", "TechnolThinFilmRadioB"},
-       {"UiPsMonoCells", "UiPsPolyCells", "UiPsThinFilm"}, ""},
-      {"MountingGroupB", "UiPsMounting", {"MountingFlatRoofRadioB", "MountingFacadeRadioB", "MountingFreeRadioB"},
-       {"UiPsFlatRoof", "UiPsFacade", "UiPsGround"}, "PreSys_Mounting%1.bmp"},
-      {"VentilationGroupB", "UiPsVentilation", {"VentilFreeCRadioB", "VentilRoofRadioB", "NoVentilRadioB"},
-       {"UiPsVentFree", "UiPsVentilated", "UiPsNoVentilation"}, "PreSys_Ventil%1.bmp"},
+       {"MonocrystallineCells", "PolycrystallineCells", "ThinFilm"}, ""},
+      {"MountingGroupB", "MountingDisposition", {"MountingFlatRoofRadioB", "MountingFacadeRadioB", "MountingFreeRadioB"},
+       {"FlatRoof", "FacadeOrTiltedRoof", "GroundBased"}, "PreSys_Mounting%1.bmp"},
+      {"VentilationGroupB", "VentilationProperty", {"VentilFreeCRadioB", "VentilRoofRadioB", "NoVentilRadioB"},
+       {"ModVentFreeAirCirculation", "ModVentilSemiIntegrated", "ModVentFullyInsulated"}, "PreSys_Ventil%1.bmp"},
   };
   auto* choices = new QGridLayout;
   int g = 0;
@@ -575,7 +575,7 @@ void TDimensSystemForm::OnExecute() {
 void TDimensSystemForm::Refresh() {
   // A translucent module of its own says how much of it the cells fill.
   fFillingRatio->setVisible(fModel.TypeModule == 2);
-  fFillingRatio->setText(UiText("UiPsFillingRatio", toCapital) + QStringLiteral(" ") +
+  fFillingRatio->setText(UiText("FillingRatio", toCapital) + QStringLiteral(" ") +
                          Q(FixedPointText(fModel.EspaceRatio * 100, 0)) + QStringLiteral(" %"));
   if (fModel.TypeSpec == 0 || !PresizeSiteUsable(fModel.Site)) {
     fFigures->clear();

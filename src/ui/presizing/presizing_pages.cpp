@@ -163,7 +163,7 @@ TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TObjPV& bModel)
       fIsole(dynamic_cast<TDimensIsole*>(&bModel)),
       fPump(dynamic_cast<TDimensPump*>(&bModel)) {
   SetHelpScreen(kPresizingHelpTopic);
-  SetCaption(this, {"UiPsSystemSpec", toCapital});
+  SetCaption(this, {"PreSystemSpec", toCapital});
   RunShedsTool = [this](TOrientParams& bOrient, const TGeoSite* aSite) { return TDessinShedForm::Run(this, bOrient, aSite); };
   auto* columns = new QHBoxLayout;
   // Left: what the kind asks.
@@ -617,10 +617,10 @@ void TDimensArrayForm::OnClickMonthlyNeeds() {
 int TDimensArrayForm::CanClose() {
   if (fGrid != nullptr) {
     const TDimensGrid& g = *fGrid;
-    const char* missing = g.TypeSpec == 0                          ? "UiPsDefineArraySize"
-                          : g.TypeSpec == 1 && g.SurfActive < 0.1  ? "UiPsDefineActiveArea"
-                          : g.TypeSpec == 2 && g.ArrayPNom < 0.1   ? "UiPsDefineNominalPower"
-                          : g.TypeSpec == 3 && g.AnnualYield < 0.1 ? "UiPsDefineAnnualYield"
+    const char* missing = g.TypeSpec == 0                          ? "PreDefineArrSpecifVariable"
+                          : g.TypeSpec == 1 && g.SurfActive < 0.1  ? "PreDefineActiveArea"
+                          : g.TypeSpec == 2 && g.ArrayPNom < 0.1   ? "PreDefineArrNominalPower"
+                          : g.TypeSpec == 3 && g.AnnualYield < 0.1 ? "PreDefineAnnualYield"
                                                                    : nullptr;
     if (missing != nullptr) {
       Tell(UiText(missing), mtError);
@@ -1174,7 +1174,7 @@ void TDimensGridResultForm::OnExecute() {
   c.AddRecReal(kPrGridRateId, {.NCar = 5, .NDec = 1, .Min = 0, .Max = 20}, fModel.TauxInteret, Named<QLineEdit>(QStringLiteral("RateEdit")));
   CurrencyChanged();
   auto* technology = Named<QComboBox>(QStringLiteral("TechnolComboB"));
-  for (const char* key : {"UiPsMonoCells", "UiPsPolyCells", "UiPsThinFilm"}) technology->addItem(UiText(key, toCapital));
+  for (const char* key : {"MonocrystallineCells", "PolycrystallineCells", "ThinFilm"}) technology->addItem(UiText(key, toCapital));
   fModel.Technology = std::clamp<uint8_t>(fModel.Technology, 1, 3);
   technology->setCurrentIndex(fModel.Technology - 1);
   connect(technology, &QComboBox::activated, this, [this](int aRow) {

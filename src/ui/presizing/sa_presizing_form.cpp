@@ -46,7 +46,7 @@ constexpr int kSapYearsPerRun = 30;
 TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
     : TFormAnc(aParent, QStringLiteral("SAPresizingForm")), fModel(bModel) {
   SetHelpScreen(kPresizingHelpTopic);
-  SetCaption(this, {"UiPsDetailedSizing", toCapital});
+  SetCaption(this, {"DetailedSizingTool", toCapital});
   // The searches change more than the bindings hold (the statistics, the autonomy), and opening itself steps the
   // capacity and runs a first search: Cancel gives back the model whole as the caller gave it, taken here.
   fAtOpening = &KeepWholeCopy(fModel);
@@ -207,7 +207,7 @@ void TSAPresizingForm::Refresh() {
   fModel.PNomPV_Aver = std::max(fModel.PNomPV_Aver, 1.0);
   Value("PVPowerRMSVLabel")->setText(power(fModel.PNomPV_RMS) + QStringLiteral("  (") +
                                       SapFixed(fModel.PNomPV_RMS * 100 / fModel.PNomPV_Aver, 1) + QStringLiteral(" %)"));
-  Value("CalculateStateLabel")->setText(UiText("UiPsYearsChecked").replace(QStringLiteral("{1}"), QString::number(fModel.NPNomPV_Accum)));
+  Value("CalculateStateLabel")->setText(UiText("PLOLCheckedXXYears").replace(QStringLiteral("{1}"), QString::number(fModel.NPNomPV_Accum)));
 }
 
 void TSAPresizingForm::OnClickCalculate() {
