@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 #include "tools/presizing/dimens_isole.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/presizing/presizing_plots.h"
+#include "plot/presizing/standalone_plots.h"
 #include "ui/presizing/presizing_pages.h"
 #include "tools/presizing/standalone_studies.h"
 #include "ui/framework/plot_form.h"
@@ -178,67 +180,52 @@ TEST_F(PresizingDetailTest, CancelGivesTheModelBack) {
   EXPECT_DOUBLE_EQ(Model.UBatterie, volts);
 }
 
-TEST_F(PresizingDetailTest, TheLossOfLoadCurvesAreComputedOnceForTheSameConditions) {
+TEST_F(PresizingDetailTest, TheLossOfLoadCurvesAreDrawnAtOpeningAndComputedOnceForTheSameConditions) {
   ASSERT_NO_FATAL_FAILURE(Show());
-  QString caption;
-  const TCurveSetPlot* shown = nullptr;
-  TCurveSetContent content;
-  Dlg->RunPlotWindow = [&](TPlotForm& aWindow) {
-    caption = aWindow.windowTitle();
-    shown = dynamic_cast<const TCurveSetPlot*>(aWindow.Plot);
-    if (shown != nullptr) content = shown->Content;
-    return static_cast<int>(mrOk);
-  };
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityBtn")));
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(caption, UiText("UiPsPlolCurves", toCapital));
+  auto* plolView = Dlg->Named<TPlotView>(QStringLiteral("PArrayPlotImage"));
+  auto* histoView = Dlg->Named<TPlotView>(QStringLiteral("PNomDistribImage"));
+  // The curves first, under their subtitle.
+  EXPECT_EQ(Dlg->PlotType(), 1);
+  EXPECT_TRUE(Dlg->Named<QRadioButton>(QStringLiteral("PLOLProbabilityRadioB"))->isChecked());
+  EXPECT_TRUE(plolView->isVisible());
+  EXPECT_FALSE(histoView->isVisible());
+  EXPECT_TRUE(Dlg->Named<QLabel>(QStringLiteral("InfoPLOLLabel"))->isVisible());
+  EXPECT_FALSE(Dlg->Named<QLabel>(QStringLiteral("InfoHistoLabel"))->isVisible());
   EXPECT_EQ(Dlg->CurveRuns(), 1);
-  EXPECT_EQ(SharedPlotForm().Plot, nullptr);  // the window keeps no plot once closed
+  (void)plolView->Render(640, 480);
+  const TCurveSetContent content = Dlg->PlolPlot().Content;
   // The battery of the dialog (440 Ah), its half and one and a half; the required 5 % met at the power searched.
   const TPlolCurves& c = Dlg->Curves();
   EXPECT_DOUBLE_EQ(c.CurveCapacity[0], 440);
   ASSERT_NE(content.Channel(1), nullptr);
   ASSERT_NE(content.Channel(3), nullptr);
   const auto& pts = content.Channel(1)->Points;
+  const double f = c.PMax > 2000 ? 1e-3 : 1;
   size_t i = 1;
-  while (i + 1 < pts.size() && pts[i].X < c.PReq) ++i;
-  const double t = (c.PReq - pts[i - 1].X) / (pts[i].X - pts[i - 1].X);
+  while (i + 1 < pts.size() && pts[i].X < c.PReq * f) ++i;
+  const double t = (c.PReq * f - pts[i - 1].X) / (pts[i].X - pts[i - 1].X);
   EXPECT_NEAR(pts[i - 1].Y + t * (pts[i].Y - pts[i - 1].Y), 5, 0.5);
-  // Shown again under the same conditions: the curves kept. A new capacity: computed again.
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityBtn")));
+  // The distribution instead, then the curves again under the same conditions: kept. A new capacity: computed
+  // again at once.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PnomPVProbabilityRadioB")));
+  EXPECT_EQ(Dlg->PlotType(), 2);
+  EXPECT_FALSE(plolView->isVisible());
+  EXPECT_TRUE(histoView->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityRadioB")));
+  EXPECT_EQ(Dlg->PlotType(), 1);
   EXPECT_EQ(Dlg->CurveRuns(), 1);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("BatteryCapacityEdit"), QStringLiteral("600")));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityBtn")));
   EXPECT_EQ(Dlg->CurveRuns(), 2);
   EXPECT_DOUBLE_EQ(Dlg->Curves().CurveCapacity[0], 600);
-}
-
-TEST_F(PresizingDetailTest, AnAbortedStudyShowsNoPlot) {
-  ASSERT_NO_FATAL_FAILURE(Show());
-  bool plotted = false;
-  Dlg->RunPlotWindow = [&plotted](TPlotForm&) {
-    plotted = true;
-    return static_cast<int>(mrOk);
-  };
-  Dlg->OnProgress = [](TThreadProgressForm& aProgress) {
-    aProgress.Sink().HoldReportsUntilAbort();
-    aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
-    aProgress.OnRefresh = [](TThreadProgressForm& aWindow) { tarvik_testing::Press(aWindow.AbortButton()); };
-  };
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityBtn")));
-  EXPECT_FALSE(plotted);
-  EXPECT_EQ(Dlg->CurveRuns(), 0);
-  EXPECT_TRUE(Dlg->Curves().Power.empty());
+  EXPECT_DOUBLE_EQ(Dlg->PlolPlot().Curves.CurveCapacity[0], 600);
 }
 
 TEST_F(PresizingDetailTest, TheDistributionShowsTheYearsOnTheNormalLawsScale) {
   ASSERT_NO_FATAL_FAILURE(Show());
-  TCurveSetContent content;
-  Dlg->RunPlotWindow = [&content](TPlotForm& aWindow) {
-    if (const auto* p = dynamic_cast<const TCurveSetPlot*>(aWindow.Plot)) content = p->Content;
-    return static_cast<int>(mrOk);
-  };
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PnomPVDistributionBtn")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PnomPVProbabilityRadioB")));
+  EXPECT_TRUE(Dlg->Named<QLabel>(QStringLiteral("InfoHistoLabel"))->isVisible());
+  (void)Dlg->Named<TPlotView>(QStringLiteral("PNomDistribImage"))->Render(640, 480);
+  const TCurveSetContent content = Dlg->DistributionPlot().Content;
   ASSERT_NE(content.Channel(1), nullptr);
   ASSERT_NE(content.Channel(2), nullptr);
   EXPECT_EQ(Model.NPNomPV_Accum, 30);  // enough years: none added

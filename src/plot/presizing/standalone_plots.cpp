@@ -28,7 +28,7 @@ void TPLol_vs_PNomPVPlot::AdjustPageLayout() { StandAloneStudyPage(*this); }
 
 void TPLol_vs_PNomPVPlot::Paint() {
   // The curves are computed on copies of the model, so its own year, capacity and required loss of load stay.
-  if (!Curves.SameConditions(DimensIsole)) (void)ComputePlolCurves(DimensIsole, Curves);
+  if (ComputeWhenStale && !Curves.SameConditions(DimensIsole)) (void)ComputePlolCurves(DimensIsole, Curves);
   Content = PlolCurvesContent(Curves);
   ClipAxes = 15;
   TCurveSetPlot::Paint();

@@ -20,6 +20,8 @@ class TPLol_vs_PNomPVPlot : public TCurveSetPlot {
   TDimensIsole& DimensIsole;
   int NPas = kPlolCurvePoints;
   TPlolCurves Curves;
+  // False: a paint draws the curves it holds, stale or not (the window computes them beforehand).
+  bool ComputeWhenStale = true;
 
  protected:
   void AdjustPageLayout() override;
