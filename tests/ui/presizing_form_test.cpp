@@ -241,6 +241,25 @@ class PresizingGridResultTest : public ::testing::Test {
   int32_t KeptRate = 0;
 };
 
+TEST_F(PresizingGridResultTest, ASiteWithoutAMonthsGlobalKeepsTheSitePageOpen) {
+  TGeoSite site;
+  site.CopyInst(Model.Site);
+  TDimensSituationForm page(nullptr, Model, site);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
+  const double may = site.GlobalM[5];
+  site.GlobalM[5] = 0;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QStringLiteral("OKBtn")));
+  ASSERT_EQ(Messages.Count(), 1) << Messages.Texts();
+  EXPECT_TRUE(Messages.LastText().startsWith(UiText("MeteoDataNotSufficient").section(QStringLiteral("{1}"), 0, 0)))
+      << Messages.LastText().toStdString();
+  EXPECT_TRUE(page.isVisible());
+  EXPECT_TRUE(Model.GetModifBit(kPresizeSiteBit));  // the site step stays undone
+  site.GlobalM[5] = may;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QStringLiteral("OKBtn")));
+  EXPECT_EQ(page.result(), static_cast<int>(mrOk));
+  EXPECT_EQ(Messages.Count(), 1) << Messages.Texts();
+}
+
 TEST_F(PresizingGridResultTest, TheSizeGivenIsEditedAndTheOthersFollowAsOnTheCommandLine) {
   Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));

@@ -343,6 +343,7 @@ TDimensSituationForm::TDimensSituationForm(QWidget* aParent, TObjPV& bModel, TGe
   layout->addWidget(project);
   layout->addWidget(location);
   AddButtonRow(layout, brOKCancel | brHelp);
+  // At least 600 pixels, and no upper bound: a translated caption or a larger font may need more.
   setMinimumWidth(600);
   FillSites();
   connect(fSites, &QComboBox::activated, this, [this] { OnChangeSite(); });
@@ -435,6 +436,8 @@ void TDimensSituationForm::OnExecute() {
     fSites->setCurrentIndex(at);
   }
   fSiteInName = fSite.SiteName;
+  // A new project is named by its kind's translated caption: the object's own kind name (ObjName) is the
+  // untranslated identifier of the file kind.
   if (fModel.Comment.empty())
     fModel.Comment = UiText(PresizeCaptionKey(PresizeKind()), toCapital).toStdString() + "  " + UiText("AtXX").replace(QStringLiteral("{1}"), Q(fSite.SiteName)).toStdString();
 }
@@ -466,9 +469,12 @@ void TDimensSituationForm::RevertModel() {
 }
 
 int TDimensSituationForm::CanClose() {
-  std::string month;
-  if (!PresizeSiteUsable(fSite, &month)) {
-    Tell(UiText("MeteoDataNotSufficient").replace(QStringLiteral("{1}"), Q(month)), mtError);
+  // The monthly globals defined and plausible (bits 8 and 16 of the site's check): the pre-sizing works on them
+  // alone. The site's flag of defined globals is left as the site holds it: set on a site that failed the check,
+  // the next checks would take its missing months for defined.
+  const tErrorRec check = fSite.VerifMonthlyValues((1 << 8) | (1 << 16));
+  if (check.NotEmpty()) {
+    Tell(UiText("MeteoDataNotSufficient").replace(QStringLiteral("{1}"), Q(check.EMessage)), mtError);
     return mrNone;
   }
   if (ModifValues()) fModel.SetModifBit(0);

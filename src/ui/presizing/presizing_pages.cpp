@@ -892,15 +892,17 @@ void TPresizeResultForm::AddCostItems(std::initializer_list<std::tuple<const cha
 
 void TPresizeResultForm::ShowCosts(const TPresizingCosts& aCosts, bool aWater) {
   const QString code = PagesText(CurrencyCode());
-  const QString perYear = code + QStringLiteral("/yr");
-  const QString perUnit = code + (aWater ? QStringLiteral("/m³") : QStringLiteral("/kWh"));
+  const QString perYear = code + QLatin1Char('/') + PagesText(TUnits::UName(uiYear));
+  const QString perUnit = code + (aWater ? QStringLiteral("/m3") : QLatin1Char('/') + PagesText(TUnits::UName(uikWh)));
   const bool ok = aCosts.Error.empty();
   for (const TCostRow& r : fCostRows) {
     r.Value->setText(ok ? PagesFixed(aCosts.*r.Field, r.Per == 2 ? 2 : 0) : QString());
     RowUnit(r.Value)->setText(r.Per == 0 ? code : r.Per == 1 ? perYear : perUnit);
   }
-  // A system without investment has no annuity factor to show (the model gives 0).
-  fAnnuityFactor->setText(ok && aCosts.Investment > 1e-9 ? PagesFixed(aCosts.AnnuityFactor(), 3) : QString());
+  // A system without investment has no annuity factor to show (the model gives 0); the pumping page keeps the
+  // factor it showed last.
+  if (ok && aCosts.Investment > 1e-9) fAnnuityFactor->setText(PagesFixed(aCosts.AnnuityFactor(), 3));
+  else if (!aWater || !ok) fAnnuityFactor->setText(QString());
   if (QLabel* l = Value("CostVLabel"); l != nullptr && RowUnit(l) != nullptr) RowUnit(l)->setText(code);
   if (QLabel* l = Value("CostLabel"); l != nullptr && RowUnit(l) != nullptr) RowUnit(l)->setText(code);
   for (const char* name : {"EnCostVLabel", "WatCostVLabel"})
@@ -1180,9 +1182,15 @@ void TDimensGridResultForm::OnExecute() {
   connect(technology, &QComboBox::activated, this, [this](int aRow) {
     if (TransferController().RestoreVariables() != 0) return;
     fModel.Technology = static_cast<uint8_t>(aRow + 1);
+    fOtherControl = true;
     Refresh();
+    fOtherControl = false;
   });
-  c.OnVariableChanged = [this] { Refresh(); };
+  c.OnVariableChanged = [this] {
+    fOtherControl = !ControlIDChanged(kPrGridSizeId);
+    Refresh();
+    fOtherControl = false;
+  };
   Refresh();
 }
 
@@ -1190,7 +1198,7 @@ void TDimensGridResultForm::Refresh() {
   // A price typed is the user's from now on; a rate typed becomes the next pre-sizings' default.
   if (ControlIDChanged(kPrGridModuleCostId)) DeriveGridPrices(fModel, true);
   if (ControlIDChanged(kPrGridRateId) && InitVar) InitVar->LastRate = static_cast<int>(std::lround(fModel.TauxInteret * 100));
-  PresizeGridCompute(fModel);
+  PresizeGridCompute(fModel, !fOtherControl);
   const TOrientParams& o = fModel.Meteo.OrientParams();
   fSituation->setText(UiText("UiPsSituation")
                           .replace(QStringLiteral("{1}"), PagesText(fModel.Site.SiteName))

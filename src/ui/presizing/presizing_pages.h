@@ -306,6 +306,9 @@ class TDimensGridResultForm : public TPresizeResultOf<TDimensGridResultForm, TDi
 
  private:
   void Refresh() override;
+  // The refresh follows a control other than the given quantity's (the loan, the price, the technology): the
+  // default prices are not derived again, so a price class or a module kind changes them only with the size.
+  bool fOtherControl = false;
 };
 
 class TDimensIsoleResultForm : public TPresizeResultOf<TDimensIsoleResultForm, TDimensIsole> {
