@@ -259,6 +259,8 @@ TEST_F(PresizingArrayTest, TheTranslucentModulesCellsAreSpacedInTheirOwnWindow) 
     EXPECT_EQ(cellSide, static_cast<int>(std::lround(std::sqrt(c.Ratio) * pitch)));
     EXPECT_EQ(Grid.TypeModule, 2);
     EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->font().bold());
+    EXPECT_TRUE(dlg.Named<QLabel>(QStringLiteral("FillingRatioLabel"))->isVisible());
     EXPECT_TRUE(shown->text().endsWith(QString::fromStdString(FixedPointText(c.Ratio * 100, 0)) + QStringLiteral(" %")))
         << shown->text().toStdString();
     EXPECT_NEAR(Grid.ArrayPNom / standard, c.Ratio, 1e-9);

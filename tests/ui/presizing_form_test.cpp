@@ -248,6 +248,7 @@ TEST_F(PresizingGridResultTest, ASiteWithoutAMonthsGlobalKeepsTheSitePageOpen) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
   const double may = site.GlobalM[5];
   site.GlobalM[5] = 0;
+  Messages.Clear();  // what opening said of the sites' list is not this test's
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QStringLiteral("OKBtn")));
   ASSERT_EQ(Messages.Count(), 1) << Messages.Texts();
   EXPECT_TRUE(Messages.LastText().startsWith(UiText("MeteoDataNotSufficient").section(QStringLiteral("{1}"), 0, 0)))

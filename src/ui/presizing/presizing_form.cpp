@@ -544,13 +544,23 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
     connect(b, &QToolButton::released, this, [this] { OnMouseUpCells(); });
     technology->addWidget(b, k, 0);
   }
-  // The translucent module's cells are spaced in a window of their own, opened at each choice of it.
+  // The translucent module's cells are spaced in a window of their own, opened at each choice of it: on the click,
+  // not as the mouse goes down, since a modal window opened on the press takes the release and the choice would
+  // never be made.
   connect(fRadios[1], &QRadioButton::clicked, this, [this] { OnMouseCustomMade(); });
   fFigures = new QLabel(this);
   fFigures->setObjectName(QStringLiteral("FiguresLabel"));
+  auto* moduleGrid = static_cast<QGridLayout*>(choices->itemAtPosition(0, 0)->widget()->layout());
+  fFillingCaption = new QLabel(this);
+  fFillingCaption->setObjectName(QStringLiteral("FillingRatioLabel"));
+  SetCaption(fFillingCaption, {"FillingRatio", toCapital});
+  moduleGrid->addWidget(fFillingCaption, 3, 0);
   fFillingRatio = new QLabel(this);
   fFillingRatio->setObjectName(QStringLiteral("FillingVRatioLabel"));
-  static_cast<QGridLayout*>(choices->itemAtPosition(0, 0)->widget()->layout())->addWidget(fFillingRatio, 3, 1);
+  QFont bold = fFillingRatio->font();
+  bold.setBold(true);
+  fFillingRatio->setFont(bold);
+  moduleGrid->addWidget(fFillingRatio, 3, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choices);
   layout->addWidget(fFigures);
@@ -580,9 +590,9 @@ void TDimensSystemForm::OnExecute() {
 
 void TDimensSystemForm::Refresh() {
   // A translucent module of its own says how much of it the cells fill.
+  fFillingCaption->setVisible(fModel.TypeModule == 2);
   fFillingRatio->setVisible(fModel.TypeModule == 2);
-  fFillingRatio->setText(UiText("FillingRatio", toCapital) + QStringLiteral(" ") +
-                         Q(FixedPointText(fModel.EspaceRatio * 100, 0)) + QStringLiteral(" %"));
+  fFillingRatio->setText(Q(ReStr(fModel.EspaceRatio * 100, 3, 0)) + QLatin1Char(' ') + Q(TUnits::UName(uiPCent)));
   if (fModel.TypeSpec == 0 || !PresizeSiteUsable(fModel.Site)) {
     fFigures->clear();
     return;
