@@ -98,6 +98,10 @@ std::unique_ptr<TObjPV> NewPresizeModel(tSystemType aKind) {
 
 // ---- the hub ----
 
+// The texts of this page: the keys it shares with the report, the system page and the messages of the pre-sizing
+// are the shared ones; its own captions and sentences keep the keys of the "Presizing" group (UiPs...), whose
+// wordings hold the places of the figures ({1}...) and the phrasing these controls show, which the shared keys of
+// the same names (axis titles, report lines) do not.
 TDimensForm::TDimensForm(QWidget* aParent)
     : TFormAnc(aParent, QStringLiteral("DimensForm")), fModel(NewPresizeModel(PresizeKind())) {
   SetHelpScreen(kPresizingHelpTopic);
@@ -497,6 +501,7 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
   } groups[] = {
       {"ModuleTypeGroupB", "ModuleType", {"ModuleStandardRadioB", "ModuleCustomRadioB", "ModuleUndefRadioB"},
        {"ModStandardType", "ModTranslucideCustom", "NotDefined"}, "PreSys_Module%1.bmp"},
+      // The polycrystalline choice is looked up as its two neighbours are, so the group reads in one language.
       {"TechnologyGroupB", "Technology", {"TechnolMonoRadioB", "TechnolPolyRadioB", "TechnolThinFilmRadioB"},
        {"MonocrystallineCells", "PolycrystallineCells", "ThinFilm"}, ""},
       {"MountingGroupB", "MountingDisposition", {"MountingFlatRoofRadioB", "MountingFacadeRadioB", "MountingFreeRadioB"},

@@ -156,6 +156,10 @@ tUnitIdent PaFillUnits(QComboBox* aCombo, tUnitVarType aKind, tUnitIdent aCurren
 
 }  // namespace
 
+// The texts of this page: the keys it shares with the report, the system page and the messages of the pre-sizing
+// are the shared ones; its own captions and sentences keep the keys of the "Presizing" group (UiPs...), whose
+// wordings hold the places of the figures ({1}...) and the phrasing these controls show, which the shared keys of
+// the same names (axis titles, report lines) do not.
 TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TObjPV& bModel)
     : TFormAnc(aParent, QStringLiteral("DimensArrayForm")),
       fModel(bModel),
@@ -651,6 +655,10 @@ void TDimensArrayForm::OnAccepted() {
 
 // ---- the result pages ----
 
+// The texts of this page: the keys it shares with the report, the system page and the messages of the pre-sizing
+// are the shared ones; its own captions and sentences keep the keys of the "Presizing" group (UiPs...), whose
+// wordings hold the places of the figures ({1}...) and the phrasing these controls show, which the shared keys of
+// the same names (axis titles, report lines) do not.
 TPresizeResultForm::TPresizeResultForm(QWidget* aParent, const QString& aPrefsName) : TFormAnc(aParent, aPrefsName) {
   SetHelpScreen(kPresizingHelpTopic);
   SetCaption(this, {"Results", toCapital});

@@ -45,6 +45,10 @@ constexpr int kSapYearsPerRun = 30;
 
 }  // namespace
 
+// The texts of this page: the keys it shares with the report, the system page and the messages of the pre-sizing
+// are the shared ones; its own captions and sentences keep the keys of the "Presizing" group (UiPs...), whose
+// wordings hold the places of the figures ({1}...) and the phrasing these controls show, which the shared keys of
+// the same names (axis titles, report lines) do not.
 TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
     : TFormAnc(aParent, QStringLiteral("SAPresizingForm")), fModel(bModel) {
   SetHelpScreen(kPresizingHelpTopic);
