@@ -123,6 +123,10 @@ TEST_F(PresizingArrayTest, ShedsAreSetInTheShedsToolAndASinglePlaneClearsThem) {
     tool = sheds.Orient().FieldType() == ftSheds;
     tarvik_testing::Press(sheds, QStringLiteral("CloseBtn"));
   });
+  // A single plane: the list behind its button.
+  EXPECT_FALSE(dlg.DispositionCombo()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("PlusSpeedB")));
+  EXPECT_FALSE(dlg.Named<QPushButton>(QStringLiteral("PlusSpeedB"))->isVisible());
   tarvik_testing::Choose(dlg.DispositionCombo(), 1);
   EXPECT_TRUE(tool);
   EXPECT_EQ(Grid.Meteo.OrientParams().FieldType(), ftSheds);
@@ -145,7 +149,9 @@ TEST_F(PresizingArrayTest, TheFiguresGiveWayToTheTranspositionPlots) {
   // A level plane gets the horizontal irradiation: a transposition factor of 1, whatever the optimum.
   tarvik_testing::Type(Edit(dlg, "TiltEdit"), QStringLiteral("0"));
   const QString level = dlg.Figures()->text();
-  EXPECT_TRUE(level.contains(QStringLiteral("factor 1.00"))) << level.toStdString();
+  EXPECT_EQ(level, QStringLiteral("1.00"));
+  EXPECT_TRUE(dlg.Named<QLabel>(QStringLiteral("GlobVLabel"))->text().endsWith(QString::fromStdString(TUnits::UName(uikWh_m2))))
+      << dlg.Named<QLabel>(QStringLiteral("GlobVLabel"))->text().toStdString();
   // Tilted toward the equator at 36° north, more than the horizontal.
   tarvik_testing::Type(Edit(dlg, "TiltEdit"), QStringLiteral("30"));
   EXPECT_NE(dlg.Figures()->text(), level);

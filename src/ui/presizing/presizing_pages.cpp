@@ -207,7 +207,17 @@ QWidget* TDimensArrayForm::BuildGridColumn() {
   for (const char* key : {"UiPsSinglePlane", "UiPsShedsDisposition", "UiPsSunShieldsDisposition"})
     fDisposition->addItem(UiText(key, toCapital));
   dv->addWidget(fDisposition);
+  fDisposition->hide();
   connect(fDisposition, &QComboBox::activated, this, [this](int aRow) { OnChooseDisposition(aRow); });
+  // A single fixed plane keeps the list behind this button until the user asks for more.
+  fPlus = new QPushButton(details);
+  fPlus->setObjectName(QStringLiteral("PlusSpeedB"));
+  SetCaption(fPlus, {"UiPsMoreDetails", toCapital});
+  dv->addWidget(fPlus);
+  connect(fPlus, &QPushButton::clicked, this, [this] {
+    fPlus->hide();
+    fDisposition->show();
+  });
   left->addWidget(details);
   left->addStretch(1);
   auto* holder = new QWidget(this);
@@ -318,9 +328,10 @@ QGroupBox* TDimensArrayForm::BuildPlaneColumn() {
   fPlanView->OnRelease = [this] { fPlan->OnMouseUpL(); };
   fPlanView->OnDragged = [this] {
     TOrientParams& o = Meteo().OrientParams();
-    const TOrientParams& d = fPlan->Orient();
-    o.Tilt = o.InstTilt = d.InstTilt;
-    o.Azim = o.InstAzim = d.InstAzim;
+    // The drawing's whole record, its plane fixed at the orientation it shows.
+    o = fPlan->Orient();
+    o.Tilt = o.InstTilt;
+    o.Azim = o.InstAzim;
     ShowPlane();
     TransferController().StoreVariables();
   };
@@ -328,10 +339,29 @@ QGroupBox* TDimensArrayForm::BuildPlaneColumn() {
   fFiguresGroup = new QGroupBox(plane);
   fFiguresGroup->setObjectName(QStringLiteral("OptimisGroupB"));
   auto* fv = new QVBoxLayout(fFiguresGroup);
-  fFigures = new QLabel(fFiguresGroup);
-  fFigures->setObjectName(QStringLiteral("FiguresLabel"));
-  fFigures->setWordWrap(true);
-  fv->addWidget(fFigures);
+  // The transposition factor, the loss against the optimum and the global on the plane, each a value beside its
+  // caption.
+  auto* fg = new QGridLayout;
+  const struct {
+    const char* Caption;
+    const char* Key;
+    const char* Value;
+    QLabel** Field;
+  } figures[] = {{"TranspFactLabel", "TranspositionFactorFT", "TransposFVLabel", &fFigures},
+                 {"LossOptimumLabel", "LossByRespectToOptimum", "LossVLabel", &fLossV},
+                 {"GlobalOnCollLabel", "GlobalOnCollectorPlane", "GlobVLabel", &fGlobV}};
+  int figureRow = 0;
+  for (const auto& f : figures) {
+    auto* caption = new QLabel(fFiguresGroup);
+    caption->setObjectName(QLatin1String(f.Caption));
+    SetCaption(caption, {f.Key, toCapital});
+    auto* value = new QLabel(fFiguresGroup);
+    value->setObjectName(QLatin1String(f.Value));
+    fg->addWidget(caption, figureRow, 0);
+    fg->addWidget(value, figureRow++, 1);
+    *f.Field = value;
+  }
+  fv->addLayout(fg);
   auto* optimise = new QPushButton(fFiguresGroup);
   optimise->setObjectName(QStringLiteral("OptimiseBtn"));
   SetCaption(optimise, {"ShowOptimization", toCapital});
@@ -436,6 +466,8 @@ void TDimensArrayForm::OnExecute() {
       c.AddRecByte(kPaAreaRadioId + k, static_cast<uint8_t>(k + 1), g.TypeSpec, Radio(kPaAreaRadioId + k));
     const TFieldType kind = o.FieldType();
     fDisposition->setCurrentIndex(kind == ftSheds ? 1 : kind == ftSunShields ? 2 : 0);
+    if (kind != ftFixedPlane) fDisposition->show();
+    fPlus->setVisible(fDisposition->isHidden());
   }
   if (fPump != nullptr) {
     TWaterUse& w = *fPump->WaterUse;
@@ -573,10 +605,9 @@ void TDimensArrayForm::ShowPlane() {
   static const char* const kSeasonKeys[] = {"UiPsYearlyMeteoYield", "UiPsSummerMeteoYield", "UiPsWinterMeteoYield"};
   fFiguresGroup->setTitle(UiText(kSeasonKeys[std::clamp(fSeason, 0, 2)], toCapital));
   const double ft = fTiltPlot->ActualFT();
-  fFigures->setText(UiText("UiPsPlaneFiguresLoss")
-                        .replace(QStringLiteral("{1}"), PagesFixed(ft, 2))
-                        .replace(QStringLiteral("{2}"), PagesFixed(fTiltPlot->LossBelowOptimumPct(), 1))
-                        .replace(QStringLiteral("{3}"), PagesFixed(fTiltPlot->GIncCapt, 0)));
+  fFigures->setText(PagesFixed(ft, 2));
+  fLossV->setText(PagesFixed(fTiltPlot->LossBelowOptimumPct(), 1) + PagesText(TUnits::UName(uiPCent)));
+  fGlobV->setText(PagesFixed(fTiltPlot->GIncCapt, 0) + QLatin1Char(' ') + PagesText(TUnits::UName(uikWh_m2)));
 }
 
 THorizon* TDimensArrayForm::DefinedHorizon() const {

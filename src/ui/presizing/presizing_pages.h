@@ -101,6 +101,7 @@ class TDimensArrayForm : public TFormAnc {
   using TFormAnc::Execute;
 
   QRadioButton* Radio(int aID) const;
+  // The transposition factor's value.
   QLabel* Figures() const { return fFigures; }
   QPushButton* MonthButton() const { return fMonthBtn; }
   // The grid kind's size: the edit of the quantity chosen (hidden till one is).
@@ -165,7 +166,10 @@ class TDimensArrayForm : public TFormAnc {
   QWidget* fPlots = nullptr;
   QGroupBox* fFiguresGroup = nullptr;
   QGroupBox* fSeasons = nullptr;
-  QLabel* fFigures = nullptr;
+  QLabel* fFigures = nullptr;  // the transposition factor's value
+  QLabel* fLossV = nullptr;
+  QLabel* fGlobV = nullptr;
+  QPushButton* fPlus = nullptr;
   QLabel* fShedsLabel = nullptr;
   QLineEdit* fValue = nullptr;
   QComboBox* fDisposition = nullptr;
