@@ -28,6 +28,7 @@
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "tools/presizing/dimens_grid.h"
+#include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
@@ -74,6 +75,23 @@ class PresizingArrayTest : public ::testing::Test {
   TDimensGrid Grid;
   TDimensPump Pump;
 };
+
+TEST_F(PresizingArrayTest, TheStandAlonePageSaysHowTheBatteryIsSized) {
+  TDimensIsole isole;
+  ASSERT_FALSE(ReadGeoSiteFile(Site.string(), isole.Site).HasFatalError());
+  TDimensArrayForm dlg(nullptr, isole);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // The voltage, the capacity and the warning on too short an autonomy, each a line of its own.
+  for (const auto& [name, key] : {std::pair{"BatteryUsualVoltageInfoLabel", "PreBatteryOptimalVoltageInfo"},
+                                  std::pair{"BatteryCapacityInfoLabel", "PreBatteryCapacityInfo"},
+                                  std::pair{"TooLowAutonomyInfoLabel", "PreBatteryTooLowAutonomyInfo"}}) {
+    QLabel* l = dlg.Named<QLabel>(QLatin1String(name));
+    ASSERT_NE(l, nullptr) << name;
+    EXPECT_TRUE(l->isVisible()) << name;
+    EXPECT_EQ(l->text(), UiText(key)) << name;
+  }
+  dlg.reject();
+}
 
 TEST_F(PresizingArrayTest, TheGridArrayIsSizedByTheQuantityChosenBeforeNext) {
   ASSERT_EQ(Grid.TypeSpec, 0);

@@ -244,8 +244,9 @@ QGroupBox* TDimensArrayForm::BuildStandaloneColumn() {
   battery->setObjectName(QStringLiteral("BatterySizingGroupB"));
   SetCaption(battery, {"UiPsBatterySizing", toCapital});
   new QVBoxLayout(battery);
-  note(battery, "BatteryUsualVoltageInfoLabel", "UiPsStandaloneInfoBattery");
-  note(battery, "TooLowAutonomyInfoLabel", "UiPsTooLowAutonomyInfo");
+  note(battery, "BatteryUsualVoltageInfoLabel", "PreBatteryOptimalVoltageInfo");
+  note(battery, "BatteryCapacityInfoLabel", "PreBatteryCapacityInfo");
+  note(battery, "TooLowAutonomyInfoLabel", "PreBatteryTooLowAutonomyInfo");
   v->addWidget(battery);
   auto* array = new QGroupBox(info);
   array->setObjectName(QStringLiteral("PVArraySizeGroupB"));
