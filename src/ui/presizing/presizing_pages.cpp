@@ -696,6 +696,10 @@ TPresizeResultForm::TPresizeResultForm(QWidget* aParent, const QString& aPrefsNa
   SetCaption(this, {"Results", toCapital});
   fSituation = new QLabel(this);
   fSituation->setObjectName(QStringLiteral("SituationLabel"));
+  fOrientation = new QLabel(this);
+  fOrientation->setObjectName(QStringLiteral("OrientationLabel"));
+  fHorizonLine = new QLabel(this);
+  fHorizonLine->setObjectName(QStringLiteral("HorizonLabel"));
   fResults = new QGroupBox(this);
   fResults->setObjectName(QStringLiteral("PVGeneratorGroupB"));
   SetCaption(fResults, {"Results", toCapital});
@@ -930,6 +934,20 @@ void TPresizeResultForm::AddCostItems(std::initializer_list<std::tuple<const cha
   grid->setRowStretch(fCostItemRows, 1);
 }
 
+void TPresizeResultForm::ShowSituation(const TGeoSite& aSite, const TOrientParams& aOrient, bool aGridTitle,
+                                       const TObjPV* aHorizon) {
+  fSituation->setText(PagesText(aSite.SiteName));
+  const QString deg = PagesText(TUnits::UName(uiDeg));
+  fOrientation->setText(aGridTitle ? PagesText(aOrient.Title(1))
+                                   : UiText("Plane", toCapital) + QStringLiteral(": ") + UiText("Tilt") +
+                                         QStringLiteral(" = ") + PagesText(DegStr(aOrient.InstTilt, 0, 0)) + deg +
+                                         QStringLiteral(", ") + UiText("Azimuth") + QStringLiteral(" =") +
+                                         PagesText(DegStr(aOrient.InstAzim, 0, 0)) + deg);
+  const auto* stored = dynamic_cast<const TStoredHorizon*>(aHorizon);
+  fHorizonLine->setText(stored != nullptr && stored->Horizon.IsDefined() ? PagesText(stored->Horizon.HauteurMoyStr(1))
+                                                                         : QString());
+}
+
 void TPresizeResultForm::ShowCosts(const TPresizingCosts& aCosts, bool aWater) {
   const QString code = PagesText(CurrencyCode());
   const QString perYear = code + QLatin1Char('/') + PagesText(TUnits::UName(uiYear));
@@ -977,6 +995,8 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   if (InitVar) InitVar->LastCurrency = CurrencyCode();
   auto* left = new QVBoxLayout;
   left->addWidget(fSituation);
+  left->addWidget(fOrientation);
+  left->addWidget(fHorizonLine);
   left->addWidget(aParameters);
   left->addWidget(fResults);
   left->addWidget(currency);
@@ -1086,13 +1106,6 @@ void PsAddLoanRows(TFormAnc& aForm, QGridLayout* aGrid, int aRow) {
   aForm.AddEditRow(aGrid, aRow + 1, {"UiPsLoanDuration", toCapital}, TRowUnit("Years"), "DurationEdit");
 }
 
-QString PsSituationText(const TDimensIsole& aModel) {
-  const TOrientParams& o = const_cast<TDimensIsole&>(aModel).Meteo.OrientParams();
-  return UiText("UiPsSituation")
-      .replace(QStringLiteral("{1}"), PagesText(aModel.Site.SiteName))
-      .replace(QStringLiteral("{2}"), PagesFixed(o.InstTilt / 0.01745329, 0))
-      .replace(QStringLiteral("{3}"), PagesFixed(o.InstAzim / 0.01745329, 0));
-}
 
 // Each month's value of a monthly array over its days (1..12, 13 the year), then a unit factor.
 std::vector<double> PsPerDay(const TDimensIsole::TMonthly& a, double aFactor) {
@@ -1240,10 +1253,7 @@ void TDimensGridResultForm::Refresh() {
   if (ControlIDChanged(kPrGridRateId) && InitVar) InitVar->LastRate = static_cast<int>(std::lround(fModel.TauxInteret * 100));
   PresizeGridCompute(fModel, !fOtherControl);
   const TOrientParams& o = fModel.Meteo.OrientParams();
-  fSituation->setText(UiText("UiPsSituation")
-                          .replace(QStringLiteral("{1}"), PagesText(fModel.Site.SiteName))
-                          .replace(QStringLiteral("{2}"), PagesFixed(o.InstTilt / 0.01745329, 0))
-                          .replace(QStringLiteral("{3}"), PagesFixed(o.InstAzim / 0.01745329, 0)));
+  ShowSituation(fModel.Site, o, true, fModel.Horizon.get());
   Value("Value2VLabel")->setText(PsGridSize(fModel, fModel.TypeSpec == 1 ? 2 : 1).Value);
   Value("Value3VLabel")->setText(PsGridSize(fModel, fModel.TypeSpec == 3 ? 2 : 3).Value);
   const double factor = CurrencyFactor();
@@ -1330,7 +1340,7 @@ void TDimensIsoleResultForm::Refresh() {
   const bool resize = ControlIDChanged(kPrSaAutonomyId) || ControlIDChanged(kPrSaVoltageId);
   const double p = PresizeStandaloneRefresh(fModel, resize);
   PsRaiseLolBound(TransferController(), fModel.RequiredLOL);
-  fSituation->setText(PsSituationText(fModel));
+  ShowSituation(fModel.Site, fModel.Meteo.OrientParams(), false, fModel.Horizon.get());
   Value("DailyUseVLabel")->setText(PagesText(ReStrSignif(fModel.PMoyUtile * 24 / 1000, 0, 3, 2)));
   Value("PVPowerVLabel")->setText(PagesFixed(p, 0));
   Value("CapacityVLabel")->setText(PagesFixed(fModel.CBatteries, 0));
@@ -1423,7 +1433,7 @@ void TDimensPumpResultForm::OnExecute() {
 void TDimensPumpResultForm::Refresh() {
   const double p = PresizePumpRefresh(fModel, ControlIDChanged(kPrPmpAutonomyId), ControlIDChanged(kPrPmpTankId));
   PsRaiseLolBound(TransferController(), fModel.RequiredLOL);
-  fSituation->setText(PsSituationText(fModel));
+  ShowSituation(fModel.Site, fModel.Meteo.OrientParams(), false, nullptr);
   Value("PVPowerVLabel")->setText(PagesFixed(p, 0));
   Value("PumpPowerVLabel")->setText(PagesFixed(fModel.PNomPompe(p), 0));
   const TPresizingCosts cost = CalculEconomiquePump(fModel, CurrencyFactor());

@@ -258,7 +258,12 @@ class TPresizeResultForm : public TFormAnc {
   void Build(QWidget* aParameters);
 
   QGroupBox* fResults = nullptr;
-  QLabel* fSituation = nullptr;
+  QLabel* fSituation = nullptr;    // the site's name
+  QLabel* fOrientation = nullptr;  // the plane
+  QLabel* fHorizonLine = nullptr;  // the horizon's mean height, when the model has one defined
+  // The three lines for a model's site, plane (aGridTitle: its orientation's own title, else tilt and azimuth) and
+  // horizon (null: none).
+  void ShowSituation(const TGeoSite& aSite, const TOrientParams& aOrient, bool aGridTitle, const TObjPV* aHorizon);
   QTableWidget* fTable = nullptr;
   QHBoxLayout* fBar = nullptr;  // the views' and the file's buttons, under the table
   QGroupBox* fEconomics = nullptr;
