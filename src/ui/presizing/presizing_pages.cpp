@@ -774,6 +774,8 @@ void TPresizeResultForm::OnClickLoad() {
   std::unique_ptr<TObjPV> loaded;
   const int r = ChoixObjetPV(this, m.ObjPVType, 25, fLastSysteme, loaded);
   if (r != mrOk || !loaded || loaded->ObjPVType != m.ObjPVType) return;
+  // Copied into the page's model rather than taken in its place: the main window and its steps hold that model by
+  // reference. The copy leaves the stand-alone year statistics out, which the page computes again (PrepareLoaded).
   m.CopyInst(*loaded);
   m.NomF = loaded->NomF;
   m.SetModifVal(4);
@@ -1221,6 +1223,8 @@ void TDimensGridResultForm::DefaultsChanged() { fModel.SetDefaultValues(); }
 void TDimensGridResultForm::OnExecute() {
   TTransferController& c = TransferController();
   double* given[] = {&fModel.SurfActive, &fModel.ArrayPNom, &fModel.AnnualYield};
+  // Bounded: below 0.1 the model would raise the size to its floor without a word, and the user would read another
+  // size than the one typed.
   c.AddRecReal(kPrGridSizeId, {.NCar = 7, .NDec = 1, .Min = 0.1, .Max = 1e6}, *given[fModel.TypeSpec - 1],
                Named<QLineEdit>(QStringLiteral("ValueEdit")));
   c.AddRecReal(kPrGridModuleCostId, {.NCar = 7, .NDec = 2, .Min = 0, .Max = 1e4}, fModel.PrixSpecMod, Named<QLineEdit>(QStringLiteral("CostEdit")));
