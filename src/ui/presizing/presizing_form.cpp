@@ -108,6 +108,8 @@ TDimensForm::TDimensForm(QWidget* aParent)
   SetCaption(this, {PresizeCaptionKey(PresizeKind()), toCapital});
   fSteps.assign(5, nullptr);
   fLights.assign(5, plUnlit);
+  // The step buttons stand in a column beside the picture, in the order of the steps, rather than at fixed places
+  // on it: a layout keeps them readable and reachable by the keyboard at any DPI and font size.
   auto* grid = new QGridLayout;
   const struct {
     tPresizeStep Step;
