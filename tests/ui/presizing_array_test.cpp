@@ -113,12 +113,18 @@ TEST_F(PresizingArrayTest, TheGridArrayIsSizedByTheQuantityChosenBeforeNext) {
   // The power follows from the area; switched to the power, the edit holds it and the area keeps its 40 m².
   ASSERT_GT(Grid.ArrayPNom, 3);
   ASSERT_LT(Grid.ArrayPNom, 10);
+  // The sizes follow the value as it is left, not the plane: a new tilt leaves the yearly energy as it was.
+  const double energy = Grid.AnnualYield;
+  ASSERT_GT(energy, 0.1);
+  tarvik_testing::Type(Edit(dlg, "TiltEdit"), QStringLiteral("60"));
+  EXPECT_DOUBLE_EQ(Grid.AnnualYield, energy);
   tarvik_testing::Press(dlg.Radio(kPaAreaRadioId + 1));
   EXPECT_EQ(dlg.RowCaption(dlg.ValueEdit())->text(), UiText("UiPsNominalPower", toCapital));
   EXPECT_EQ(dlg.ValueEdit()->text().toStdString(), FixedPointText(Grid.ArrayPNom, 1));
   EXPECT_DOUBLE_EQ(Grid.SurfActive, 40);
   // Next opens the module choices; their Cancel closes this page with Cancel, the step still to do.
   tarvik_testing::Type(dlg.ValueEdit(), QStringLiteral("6"));
+  EXPECT_NE(Grid.AnnualYield, energy);
   bool choices = false;
   tarvik_testing::WhenModal<TDimensSystemForm>([&choices](TDimensSystemForm& sys) {
     choices = true;

@@ -537,8 +537,9 @@ void TDimensArrayForm::Refresh() {
       SetCaption(RowCaption(fValue), {q.Key, toCapital});
       RowUnit(fValue)->setText(PagesUnitName(q.Unit));
     }
-    // The sizes follow the quantity given as soon as the site allows.
-    if (sizedBy != 0 && PresizeSiteUsable(Site())) PresizeGridCompute(*fGrid);
+    // The sizes follow the quantity given as the user leaves its edit, as soon as the site allows; the system and
+    // result pages compute them again for the plane as it is then.
+    if (sizedBy != 0 && ControlIDChanged(kPaValueId) && PresizeSiteUsable(Site())) PresizeGridCompute(*fGrid);
   }
   if (fPump != nullptr) {
     TWaterUse& w = *fPump->WaterUse;
