@@ -40,6 +40,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/presizing/presizing_rules.h"
 #include "ui/presizing/sa_presizing_form.h"
+#include "util/text/units.h"
 #include "ui/system/standalone_system_form.h"
 #include "presizing_test_support.h"
 #include "system_dialog_fixture.h"
@@ -336,6 +337,11 @@ TEST_F(PresizingCostsTest, TheEconomicViewShowsTheCostsInTheCurrencyChosen) {
   ASSERT_GE(n, 1);
   EXPECT_NEAR(annuities / invest, i / (1 - std::pow(1 + i, -n)), 0.002);
   EXPECT_EQ(page.RowUnit(page.Value("InvestVLabel"))->text(), QStringLiteral("EUR"));
+  // A yearly cost per the year's unit name, the energy's per the kWh's.
+  EXPECT_EQ(page.RowUnit(page.Value("YearlyCostVLabel"))->text(),
+            QStringLiteral("EUR/") + QString::fromStdString(TUnits::UName(uiYear)));
+  EXPECT_EQ(page.RowUnit(page.Value("EnCostVLabel"))->text(),
+            QStringLiteral("EUR/") + QString::fromStdString(TUnits::UName(uikWh)));
   // Nothing to copy on this view.
   QApplication::clipboard()->setText(QStringLiteral("kept"));
   tarvik_testing::Press(page, QStringLiteral("ClipBoardSpeedB"));
