@@ -28,6 +28,7 @@
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "tools/presizing/dimens_grid.h"
+#include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
@@ -75,6 +76,23 @@ class PresizingArrayTest : public ::testing::Test {
   TDimensPump Pump;
 };
 
+TEST_F(PresizingArrayTest, TheStandAlonePageSaysHowTheBatteryIsSized) {
+  TDimensIsole isole;
+  ASSERT_FALSE(ReadGeoSiteFile(Site.string(), isole.Site).HasFatalError());
+  TDimensArrayForm dlg(nullptr, isole);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // The voltage, the capacity and the warning on too short an autonomy, each a line of its own.
+  for (const auto& [name, key] : {std::pair{"BatteryUsualVoltageInfoLabel", "PreBatteryOptimalVoltageInfo"},
+                                  std::pair{"BatteryCapacityInfoLabel", "PreBatteryCapacityInfo"},
+                                  std::pair{"TooLowAutonomyInfoLabel", "PreBatteryTooLowAutonomyInfo"}}) {
+    QLabel* l = dlg.Named<QLabel>(QLatin1String(name));
+    ASSERT_NE(l, nullptr) << name;
+    EXPECT_TRUE(l->isVisible()) << name;
+    EXPECT_EQ(l->text(), UiText(key)) << name;
+  }
+  dlg.reject();
+}
+
 TEST_F(PresizingArrayTest, TheGridArrayIsSizedByTheQuantityChosenBeforeNext) {
   ASSERT_EQ(Grid.TypeSpec, 0);
   ASSERT_TRUE(Grid.GetModifBit(kPresizeSystemBit));
@@ -84,7 +102,7 @@ TEST_F(PresizingArrayTest, TheGridArrayIsSizedByTheQuantityChosenBeforeNext) {
   EXPECT_FALSE(dlg.ValueEdit()->isVisible());
   tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
   EXPECT_TRUE(dlg.isVisible());
-  EXPECT_EQ(Messages.LastText(), UiText("UiPsDefineArraySize"));
+  EXPECT_EQ(Messages.LastText(), UiText("PreDefineArrSpecifVariable"));
   // By its area: the edit asks the area, in m².
   tarvik_testing::Press(dlg.Radio(kPaAreaRadioId));
   ASSERT_TRUE(dlg.ValueEdit()->isVisible());
@@ -95,12 +113,18 @@ TEST_F(PresizingArrayTest, TheGridArrayIsSizedByTheQuantityChosenBeforeNext) {
   // The power follows from the area; switched to the power, the edit holds it and the area keeps its 40 m².
   ASSERT_GT(Grid.ArrayPNom, 3);
   ASSERT_LT(Grid.ArrayPNom, 10);
+  // The sizes follow the value as it is left, not the plane: a new tilt leaves the yearly energy as it was.
+  const double energy = Grid.AnnualYield;
+  ASSERT_GT(energy, 0.1);
+  tarvik_testing::Type(Edit(dlg, "TiltEdit"), QStringLiteral("60"));
+  EXPECT_DOUBLE_EQ(Grid.AnnualYield, energy);
   tarvik_testing::Press(dlg.Radio(kPaAreaRadioId + 1));
   EXPECT_EQ(dlg.RowCaption(dlg.ValueEdit())->text(), UiText("UiPsNominalPower", toCapital));
   EXPECT_EQ(dlg.ValueEdit()->text().toStdString(), FixedPointText(Grid.ArrayPNom, 1));
   EXPECT_DOUBLE_EQ(Grid.SurfActive, 40);
   // Next opens the module choices; their Cancel closes this page with Cancel, the step still to do.
   tarvik_testing::Type(dlg.ValueEdit(), QStringLiteral("6"));
+  EXPECT_NE(Grid.AnnualYield, energy);
   bool choices = false;
   tarvik_testing::WhenModal<TDimensSystemForm>([&choices](TDimensSystemForm& sys) {
     choices = true;
@@ -123,6 +147,10 @@ TEST_F(PresizingArrayTest, ShedsAreSetInTheShedsToolAndASinglePlaneClearsThem) {
     tool = sheds.Orient().FieldType() == ftSheds;
     tarvik_testing::Press(sheds, QStringLiteral("CloseBtn"));
   });
+  // A single plane: the list behind its button.
+  EXPECT_FALSE(dlg.DispositionCombo()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg, QStringLiteral("PlusSpeedB")));
+  EXPECT_FALSE(dlg.Named<QPushButton>(QStringLiteral("PlusSpeedB"))->isVisible());
   tarvik_testing::Choose(dlg.DispositionCombo(), 1);
   EXPECT_TRUE(tool);
   EXPECT_EQ(Grid.Meteo.OrientParams().FieldType(), ftSheds);
@@ -145,7 +173,9 @@ TEST_F(PresizingArrayTest, TheFiguresGiveWayToTheTranspositionPlots) {
   // A level plane gets the horizontal irradiation: a transposition factor of 1, whatever the optimum.
   tarvik_testing::Type(Edit(dlg, "TiltEdit"), QStringLiteral("0"));
   const QString level = dlg.Figures()->text();
-  EXPECT_TRUE(level.contains(QStringLiteral("factor 1.00"))) << level.toStdString();
+  EXPECT_EQ(level, QStringLiteral("1.00"));
+  EXPECT_TRUE(dlg.Named<QLabel>(QStringLiteral("GlobVLabel"))->text().endsWith(QString::fromStdString(TUnits::UName(uikWh_m2))))
+      << dlg.Named<QLabel>(QStringLiteral("GlobVLabel"))->text().toStdString();
   // Tilted toward the equator at 36° north, more than the horizontal.
   tarvik_testing::Type(Edit(dlg, "TiltEdit"), QStringLiteral("30"));
   EXPECT_NE(dlg.Figures()->text(), level);
@@ -259,6 +289,8 @@ TEST_F(PresizingArrayTest, TheTranslucentModulesCellsAreSpacedInTheirOwnWindow) 
     EXPECT_EQ(cellSide, static_cast<int>(std::lround(std::sqrt(c.Ratio) * pitch)));
     EXPECT_EQ(Grid.TypeModule, 2);
     EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->font().bold());
+    EXPECT_TRUE(dlg.Named<QLabel>(QStringLiteral("FillingRatioLabel"))->isVisible());
     EXPECT_TRUE(shown->text().endsWith(QString::fromStdString(FixedPointText(c.Ratio * 100, 0)) + QStringLiteral(" %")))
         << shown->text().toStdString();
     EXPECT_NEAR(Grid.ArrayPNom / standard, c.Ratio, 1e-9);
@@ -277,9 +309,9 @@ TEST_F(PresizingArrayTest, HeldDownATechnologysPictureShowsItsCells) {
     int NoHelp;
     const char* Group;
     const char* Line;
-  } cases[] = {{"TechnolMonoSpeedB", 1, "UiPsMonoCells", "UiPsMonoCellsDetails"},
-               {"TechnolPolySpeedB", 2, "UiPsPolyCells", "UiPsPolyCellsDetails"},
-               {"TechnolAmorphSpeedB", 3, "UiPsAmorphousModules", "UiPsAmorphousDetails"}};
+  } cases[] = {{"TechnolMonoSpeedB", 1, "MonocrystallineCells", "MonocrystallineCellsDetails"},
+               {"TechnolPolySpeedB", 2, "PolycrystallineCells", "PolycrystallineCellsDetails"},
+               {"TechnolAmorphSpeedB", 3, "AmorphousModules", "AmorphousModulesDetails"}};
   const uint8_t technology = Grid.Technology;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Button);

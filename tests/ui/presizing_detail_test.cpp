@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 #include "tools/presizing/dimens_isole.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/presizing/presizing_plots.h"
+#include "plot/presizing/standalone_plots.h"
 #include "ui/presizing/presizing_pages.h"
 #include "tools/presizing/standalone_studies.h"
 #include "ui/framework/plot_form.h"
@@ -38,6 +40,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/presizing/presizing_rules.h"
 #include "ui/presizing/sa_presizing_form.h"
+#include "util/text/units.h"
 #include "ui/system/standalone_system_form.h"
 #include "presizing_test_support.h"
 #include "system_dialog_fixture.h"
@@ -102,7 +105,7 @@ TEST_F(PresizingDetailTest, TypedValuesAreKeptByOKAndTheStatisticsGrow) {
                           "BatteryVoltageCheckB"})
     EXPECT_TRUE(Dlg->Named<QCheckBox>(QLatin1String(box))->isChecked()) << box;
   EXPECT_EQ(Model.NPNomPV_Accum, 30);
-  const QString thirty = UiText("UiPsYearsChecked").replace(QStringLiteral("{1}"), QStringLiteral("30"));
+  const QString thirty = UiText("PLOLCheckedXXYears").replace(QStringLiteral("{1}"), QStringLiteral("30"));
   EXPECT_EQ(Dlg->Value("CalculateStateLabel")->text(), thirty);
   // The power that meets the loss of load in 99 % of the years lies 2.326 spreads above the average (the normal
   // law's 99 % quantile).
@@ -111,7 +114,7 @@ TEST_F(PresizingDetailTest, TypedValuesAreKeptByOKAndTheStatisticsGrow) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Dlg->CalculateButton()));
   EXPECT_EQ(Model.NPNomPV_Accum, 60);
   EXPECT_EQ(Dlg->Value("CalculateStateLabel")->text(),
-            UiText("UiPsYearsChecked").replace(QStringLiteral("{1}"), QStringLiteral("60")));
+            UiText("PLOLCheckedXXYears").replace(QStringLiteral("{1}"), QStringLiteral("60")));
   // A new capacity starts the statistics again from 30 years.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("BatteryCapacityEdit"), QStringLiteral("600")));
   EXPECT_EQ(Model.NPNomPV_Accum, 30);
@@ -178,67 +181,52 @@ TEST_F(PresizingDetailTest, CancelGivesTheModelBack) {
   EXPECT_DOUBLE_EQ(Model.UBatterie, volts);
 }
 
-TEST_F(PresizingDetailTest, TheLossOfLoadCurvesAreComputedOnceForTheSameConditions) {
+TEST_F(PresizingDetailTest, TheLossOfLoadCurvesAreDrawnAtOpeningAndComputedOnceForTheSameConditions) {
   ASSERT_NO_FATAL_FAILURE(Show());
-  QString caption;
-  const TCurveSetPlot* shown = nullptr;
-  TCurveSetContent content;
-  Dlg->RunPlotWindow = [&](TPlotForm& aWindow) {
-    caption = aWindow.windowTitle();
-    shown = dynamic_cast<const TCurveSetPlot*>(aWindow.Plot);
-    if (shown != nullptr) content = shown->Content;
-    return static_cast<int>(mrOk);
-  };
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityBtn")));
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(caption, UiText("UiPsPlolCurves", toCapital));
+  auto* plolView = Dlg->Named<TPlotView>(QStringLiteral("PArrayPlotImage"));
+  auto* histoView = Dlg->Named<TPlotView>(QStringLiteral("PNomDistribImage"));
+  // The curves first, under their subtitle.
+  EXPECT_EQ(Dlg->PlotType(), 1);
+  EXPECT_TRUE(Dlg->Named<QRadioButton>(QStringLiteral("PLOLProbabilityRadioB"))->isChecked());
+  EXPECT_TRUE(plolView->isVisible());
+  EXPECT_FALSE(histoView->isVisible());
+  EXPECT_TRUE(Dlg->Named<QLabel>(QStringLiteral("InfoPLOLLabel"))->isVisible());
+  EXPECT_FALSE(Dlg->Named<QLabel>(QStringLiteral("InfoHistoLabel"))->isVisible());
   EXPECT_EQ(Dlg->CurveRuns(), 1);
-  EXPECT_EQ(SharedPlotForm().Plot, nullptr);  // the window keeps no plot once closed
+  (void)plolView->Render(640, 480);
+  const TCurveSetContent content = Dlg->PlolPlot().Content;
   // The battery of the dialog (440 Ah), its half and one and a half; the required 5 % met at the power searched.
   const TPlolCurves& c = Dlg->Curves();
   EXPECT_DOUBLE_EQ(c.CurveCapacity[0], 440);
   ASSERT_NE(content.Channel(1), nullptr);
   ASSERT_NE(content.Channel(3), nullptr);
   const auto& pts = content.Channel(1)->Points;
+  const double f = c.PMax > 2000 ? 1e-3 : 1;
   size_t i = 1;
-  while (i + 1 < pts.size() && pts[i].X < c.PReq) ++i;
-  const double t = (c.PReq - pts[i - 1].X) / (pts[i].X - pts[i - 1].X);
+  while (i + 1 < pts.size() && pts[i].X < c.PReq * f) ++i;
+  const double t = (c.PReq * f - pts[i - 1].X) / (pts[i].X - pts[i - 1].X);
   EXPECT_NEAR(pts[i - 1].Y + t * (pts[i].Y - pts[i - 1].Y), 5, 0.5);
-  // Shown again under the same conditions: the curves kept. A new capacity: computed again.
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityBtn")));
+  // The distribution instead, then the curves again under the same conditions: kept. A new capacity: computed
+  // again at once.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PnomPVProbabilityRadioB")));
+  EXPECT_EQ(Dlg->PlotType(), 2);
+  EXPECT_FALSE(plolView->isVisible());
+  EXPECT_TRUE(histoView->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityRadioB")));
+  EXPECT_EQ(Dlg->PlotType(), 1);
   EXPECT_EQ(Dlg->CurveRuns(), 1);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("BatteryCapacityEdit"), QStringLiteral("600")));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityBtn")));
   EXPECT_EQ(Dlg->CurveRuns(), 2);
   EXPECT_DOUBLE_EQ(Dlg->Curves().CurveCapacity[0], 600);
-}
-
-TEST_F(PresizingDetailTest, AnAbortedStudyShowsNoPlot) {
-  ASSERT_NO_FATAL_FAILURE(Show());
-  bool plotted = false;
-  Dlg->RunPlotWindow = [&plotted](TPlotForm&) {
-    plotted = true;
-    return static_cast<int>(mrOk);
-  };
-  Dlg->OnProgress = [](TThreadProgressForm& aProgress) {
-    aProgress.Sink().HoldReportsUntilAbort();
-    aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
-    aProgress.OnRefresh = [](TThreadProgressForm& aWindow) { tarvik_testing::Press(aWindow.AbortButton()); };
-  };
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PLOLProbabilityBtn")));
-  EXPECT_FALSE(plotted);
-  EXPECT_EQ(Dlg->CurveRuns(), 0);
-  EXPECT_TRUE(Dlg->Curves().Power.empty());
+  EXPECT_DOUBLE_EQ(Dlg->PlolPlot().Curves.CurveCapacity[0], 600);
 }
 
 TEST_F(PresizingDetailTest, TheDistributionShowsTheYearsOnTheNormalLawsScale) {
   ASSERT_NO_FATAL_FAILURE(Show());
-  TCurveSetContent content;
-  Dlg->RunPlotWindow = [&content](TPlotForm& aWindow) {
-    if (const auto* p = dynamic_cast<const TCurveSetPlot*>(aWindow.Plot)) content = p->Content;
-    return static_cast<int>(mrOk);
-  };
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PnomPVDistributionBtn")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("PnomPVProbabilityRadioB")));
+  EXPECT_TRUE(Dlg->Named<QLabel>(QStringLiteral("InfoHistoLabel"))->isVisible());
+  (void)Dlg->Named<TPlotView>(QStringLiteral("PNomDistribImage"))->Render(640, 480);
+  const TCurveSetContent content = Dlg->DistributionPlot().Content;
   ASSERT_NE(content.Channel(1), nullptr);
   ASSERT_NE(content.Channel(2), nullptr);
   EXPECT_EQ(Model.NPNomPV_Accum, 30);  // enough years: none added
@@ -349,6 +337,11 @@ TEST_F(PresizingCostsTest, TheEconomicViewShowsTheCostsInTheCurrencyChosen) {
   ASSERT_GE(n, 1);
   EXPECT_NEAR(annuities / invest, i / (1 - std::pow(1 + i, -n)), 0.002);
   EXPECT_EQ(page.RowUnit(page.Value("InvestVLabel"))->text(), QStringLiteral("EUR"));
+  // A yearly cost per the year's unit name, the energy's per the kWh's.
+  EXPECT_EQ(page.RowUnit(page.Value("YearlyCostVLabel"))->text(),
+            QStringLiteral("EUR/") + QString::fromStdString(TUnits::UName(uiYear)));
+  EXPECT_EQ(page.RowUnit(page.Value("EnCostVLabel"))->text(),
+            QStringLiteral("EUR/") + QString::fromStdString(TUnits::UName(uikWh)));
   // Nothing to copy on this view.
   QApplication::clipboard()->setText(QStringLiteral("kept"));
   tarvik_testing::Press(page, QStringLiteral("ClipBoardSpeedB"));

@@ -38,6 +38,7 @@
 #include "ui/framework/save_object_form.h"
 #include "ui/report/report_preview_form.h"
 #include "site/geo_site.h"
+#include "site/horizon.h"
 #include "tools/presizing/dimens_grid.h"
 #include "ui/framework/ui_text.h"
 #include "ui/presizing/presizing_form.h"
@@ -240,6 +241,44 @@ class PresizingGridResultTest : public ::testing::Test {
   std::unique_ptr<TDimensGridResultForm> Dlg;
   int32_t KeptRate = 0;
 };
+
+TEST_F(PresizingGridResultTest, ASiteWithoutAMonthsGlobalKeepsTheSitePageOpen) {
+  TGeoSite site;
+  site.CopyInst(Model.Site);
+  TDimensSituationForm page(nullptr, Model, site);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
+  const double may = site.GlobalM[5];
+  site.GlobalM[5] = 0;
+  Messages.Clear();  // what opening said of the sites' list is not this test's
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QStringLiteral("OKBtn")));
+  ASSERT_EQ(Messages.Count(), 1) << Messages.Texts();
+  EXPECT_TRUE(Messages.LastText().startsWith(UiText("MeteoDataNotSufficient").section(QStringLiteral("{1}"), 0, 0)))
+      << Messages.LastText().toStdString();
+  EXPECT_TRUE(page.isVisible());
+  EXPECT_TRUE(Model.GetModifBit(kPresizeSiteBit));  // the site step stays undone
+  site.GlobalM[5] = may;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QStringLiteral("OKBtn")));
+  EXPECT_EQ(page.result(), static_cast<int>(mrOk));
+  EXPECT_EQ(Messages.Count(), 1) << Messages.Texts();
+}
+
+TEST_F(PresizingGridResultTest, TheSiteThePlaneAndTheHorizonEachOnALine) {
+  auto horizon = std::make_unique<TStoredHorizon>();
+  // A skyline at 10 degrees all around.
+  horizon->Horizon.SetLine({{-3.0, 10 * 0.0174532925}, {0.0, 10 * 0.0174532925}, {3.0, 10 * 0.0174532925}});
+  const std::string mean = horizon->Horizon.HauteurMoyStr(1);
+  for (bool withHorizon : {false, true}) {
+    if (withHorizon) Model.Horizon = std::move(horizon);
+    Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+    EXPECT_EQ(Dlg->Named<QLabel>(QStringLiteral("SituationLabel"))->text().toStdString(), Model.Site.SiteName);
+    EXPECT_EQ(Dlg->Named<QLabel>(QStringLiteral("OrientationLabel"))->text().toStdString(),
+              Model.Meteo.OrientParams().Title(1));
+    EXPECT_EQ(Dlg->Named<QLabel>(QStringLiteral("HorizonLabel"))->text().toStdString(), withHorizon ? mean : "");
+    Dlg->reject();
+  }
+  EXPECT_FALSE(mean.empty());
+}
 
 TEST_F(PresizingGridResultTest, TheSizeGivenIsEditedAndTheOthersFollowAsOnTheCommandLine) {
   Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);

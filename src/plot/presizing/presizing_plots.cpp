@@ -9,6 +9,7 @@
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
@@ -45,9 +46,11 @@ void PresizingFrame(TPlotCourbe& p, bool aFixY, double aYMax, bool aRightAxis) {
   p.AxeX->SetCadre();
   p.AxeY->SetCadre();
   if (aRightAxis) p.AxeZ->SetCadre();
-  p.AxeX->ValMin = p.AxeX->ValLow = 0;
-  p.AxeX->ValMax = p.AxeX->ValUp = 13;
-  p.AxeX->SetAxe = saValDiv | saSubDiv;
+  // A months axis of 13 positions (the twelve months and the year) from the default date, so the bars stand
+  // under month names.
+  TDate fin = kDefaultDate;
+  TDateAddMonths(fin, 13);
+  (void)p.AxeX->SetAxeTime(tAxeType::atMonths, kDefaultDate, fin, false);
   if (aFixY) {
     // From 0, with 15 % of room above the largest bar.
     p.AxeY->ValMin = p.AxeY->ValLow = 0;

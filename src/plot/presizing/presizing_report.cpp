@@ -7,10 +7,12 @@
 
 #include "base/environment/init_var.h"
 #include "plot/presizing/presizing_tables.h"
+#include "project/orientation/orientation_report.h"
 #include "tools/presizing/dimens_grid.h"
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
 #include "util/core/texts.h"
+#include "util/tags/enum_labels.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
@@ -46,14 +48,14 @@ std::vector<std::vector<std::string>> PresizingTableRows(TTableau& t) {
   return rows;
 }
 
-// The site's name, its location and the plane, under their options.
+// The site's own prints (name and comment, location), then the plane. The plane is written as its tilt and
+// azimuth lines: a pre-sizing plane is fixed, and these two are all its stored form holds of it.
 void PresizingSiteLines(TReportBlockContent& b, const TGeoSite& aSite, TMeteoMens& aMeteo, bool aName, bool aLocation,
                         bool aPlane) {
-  if (aName) b.AddLine(T("Site", toCapital), aSite.SiteName, "");
-  if (aLocation) {
-    b.AddLine(T("Latitude", toCapital), ReStrN(aSite.Latitude / kReportDeg, 2), TUnits::UName(uiDeg));
-    b.AddLine(T("Longitude", toCapital), ReStrN(aSite.Longitude / kReportDeg, 2), TUnits::UName(uiDeg));
-  }
+  TPrintOptions site;
+  if (aName) site.Include(TPrintOption::proObjNameAndComment);
+  if (aLocation) site.Include(TPrintOption::proSitLocation);
+  AddSiteReportContent(b, aSite, site);
   if (aPlane) {
     b.AddLine(T("PlaneTilt", toCapital), ReStrN(aMeteo.OrientParams().Tilt / kReportDeg, 1), TUnits::UName(uiDeg));
     b.AddLine(T("PlaneAzimuth", toCapital), ReStrN(aMeteo.OrientParams().Azim / kReportDeg, 1), TUnits::UName(uiDeg));
@@ -210,22 +212,28 @@ TReportBlockContent DimensPumpReportContent(TDimensPump& d, const TPrintOptions&
     TReportBlockContent& s = root.AddChild(T("SystemSummary", toCapital), "SystemSummary");
     s.ChildColumns = 2;
     const std::string m3 = TUnits::UName(uim3);
-    TReportBlockContent& w = s.AddChild(T("UsersWaterNeeds"), "UsersWaterNeeds");
-    w.AddLine(T("Daily"), ReStrN(d.WaterUse->FlowAn, 1), TUnits::UName(uim3_day));
-    w.AddLine(T("Yearly_male"), ReStrN(d.WaterUse->FlowValAn(), 0), m3);
+    // The water in the user's pumping volume unit, its totals in the yearly form of that unit; the heads (held in
+    // bar) in the user's head unit.
+    const TWaterUse& w = *d.WaterUse;
+    const tUnitIdent vol = w.UnitVolPmp, u = TUnits::UnitYear(vol);
+    const double xDay = TUnits::Mult(vol, vaDay, 1, 1), xYear = TUnits::Mult(u, vaYear, 13, 1);
+    const double xHead = TUnits::Mult(w.UnitHead, vaMonth, 4, 1);
+    const int hDec = TUnits::NDecUnits(w.UnitHead, 1);
+    TReportBlockContent& wn = s.AddChild(T("UsersWaterNeeds"), "UsersWaterNeeds");
+    wn.AddLine(T("Daily"), ReStrN(w.FlowAn / xDay, TUnits::NDecUnits(vol, 1)), TUnits::UName(vol));
+    wn.AddLine(T("Yearly_male"), ReStrN(w.FlowValAn() / xYear, 0), TUnits::UName(u));
     TReportBlockContent& a = s.AddChild(T("Autonomy"), "Autonomy");
     a.AddLine(T("Required"), ReStrN(d.NJourStock, 3), T("Days"));
     a.AddLine(T("TankVolume"), ReStrN(d.TankVolume, 0), m3);
     TReportBlockContent& l = s.AddChild(T("RequiredLOL"), "RequiredLOL");
     l.AddLine(T("TimeFractionShort"), ReStrN(d.RequiredLOL, 1), TUnits::UName(uiPCent));
-    l.AddLine(T("MissingWater"), ReStrN(d.WLossLoad[13], 0), m3);
+    l.AddLine(T("MissingWater"), ReStrN(d.WLossLoad[13] / xYear, 0), TUnits::UName(u));
     TReportBlockContent& h = s.AddChild(T("PumpingHead"), "PumpingHead");
-    // Heads in metres of water (the model holds bar).
-    h.AddLine(T("Average_fem"), ReStrN(d.WaterUse->HeadMoyAn() / 0.0980665, 1), TUnits::UName(uimeterW));
-    h.AddLine(T("Maximum"), ReStrN(d.WaterUse->StaticHeadMax() / 0.0980665, 1), TUnits::UName(uimeterW));
+    h.AddLine(T("Average_fem"), ReStrN(w.HeadAn / xHead, hDec), TUnits::UName(w.UnitHead));
+    h.AddLine(T("Maximum"), ReStrN(w.StaticHeadMax() / xHead, hDec), TUnits::UName(w.UnitHead));
     TReportBlockContent& t = s.AddChild(T("PumpingSystemType"), "PumpingSystemType");
     t.BlockWidth = 99;
-    t.AddLine(T("ControlStrategy"), TypeRegulPmpStr(d.RegulType), "");
+    t.AddLine(T("ControlStrategy"), TypeRegulPmpText(d.RegulType), "");
     t.AddLine(T("Layout"), PumpLayoutStr(d.PumpLayout), "");
     std::string ignored;
     const double p = d.CalculPNomPVReq(0.1, ignored);
@@ -234,6 +242,7 @@ TReportBlockContent DimensPumpReportContent(TDimensPump& d, const TPrintOptions&
     a2.AddLine(T("PumpPower"), ReStrN(d.PNomPompe(p), 0), TUnits::UName(uiW));
     TReportBlockContent& c = s.AddChild("", "Economics");
     c.AddLine(T("Investment"), ReStrN(d.Investment, 0), PresizingCurrency());
+    // The cost is that of one cubic metre: the yearly volume unit's name would put a period into the price.
     c.AddLine(T("WaterCost"), ReStrN(d.WaterCost, 2), PresizingCurrency() + "/" + m3);
   }
   if (aOpt.Has(TPrintOption::proDimPmpGraph))

@@ -1,6 +1,7 @@
 #include "tools/presizing/dimens_grid.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/environment/init_var.h"
 #include "base/environment/params.h"
@@ -17,6 +18,10 @@ TDimensGrid::TDimensGrid() : TObjPV(pvDimensGrid, nullptr) {
   // Bits 8 and 9: the site and the system of the wizard still to be defined.
   SetModifVal(768);
   SetDefaultValues();
+}
+
+TDimensGrid::~TDimensGrid() {
+  if (InitVar) InitVar->LastRate = static_cast<int32_t>(std::lround(TauxInteret * 100));
 }
 
 std::unique_ptr<TTaggedObject> TDimensGrid::NewInstance() const { return std::make_unique<TDimensGrid>(); }

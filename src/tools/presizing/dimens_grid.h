@@ -20,6 +20,8 @@ class TDimensGrid : public TObjPV {
   using TMonthly = std::array<double, 14>;
 
   TDimensGrid();
+  // The loan rate last used flows back into the preferences, so the next model starts from it.
+  ~TDimensGrid() override;
   std::string_view ClassName() const override { return "TDimensGrid"; }
   std::unique_ptr<TTaggedObject> NewInstance() const override;
   void SetTagList(int options) override;

@@ -14,6 +14,7 @@
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
+#include "util/core/system_folders.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
 #include "util/math/solvers.h"
@@ -48,7 +49,8 @@ void AddPresizingPlaneTags(TTagList& aList, int aInd, TGeoSite& aSite, TMeteoMen
                            std::unique_ptr<TObjPV>& aHorizon, bool aReading, TObjPV* aOwner) {
   aList.AddNew<TTagPVObject>("LieuGeogr", aSite, aInd, 0, aOwner);
   aList.AddNew<TTagBoolArray>("CalculType", aMeteo.TypeCalcul.data(), aInd, static_cast<int32_t>(aMeteo.TypeCalcul.size()));
-  // The plane, in degrees in the file.
+  // The plane, in degrees in the file. Not among the monthly meteo's own tags: without them a stored pre-sizing
+  // would lose its plane; files written without them read back with the default plane.
   aList.AddNew<TTagReal>("PlaneTilt", &aMeteo.OrientParams().Tilt, aInd, kTagOptWriteZero | kTagRealAngle, 1)
       ->SetRange(-180, 180);
   aList.AddNew<TTagReal>("PlaneAzim", &aMeteo.OrientParams().Azim, aInd, kTagOptWriteZero | kTagRealAngle, 1)
@@ -395,6 +397,9 @@ double TDimensIsole::NJourAutonomie(int aNoMois) const {
   return std::min(EBattNette(0) / std::max(d, 0.01), 100.0);
 }
 
+// The day on the plane is scanned here in solar hours, on the stored tilt and azimuth of the plane, and kept per
+// month until the site or the plane changes: the monthly meteo's DayDurationOnPlane answers in the site's legal
+// time on the installed plane, and would be searched again for each of the 396 days of a run.
 const TDimensIsole::TDayProfile& TDimensIsole::DayProfile(int aMonth) {
   const TOrientParams& o = Meteo.OrientParams();
   const double lat = Meteo.Site().Latitude;
@@ -578,7 +583,7 @@ void TDimensIsole::CalculPNomPVYears(int aNYears) {
   }
   const int first = std::clamp<int>(NPNomPV_Accum, 0, static_cast<int>(PNomPVYears.size()));
   PNomPVYears.resize(static_cast<size_t>(first + nNew));
-  const auto t0 = std::chrono::steady_clock::now();
+  const uint64_t t0 = TickCount64();
   PNomPVYears[static_cast<size_t>(first)] = CalculPNomPVGlob(19, 0.1);
   PLOLReq_Used = RequiredLOL, UBatterie_Used = UBatterie, CBatterie_Used = CBatteries, SOCMin_Used = SOCMin;
   for (int k = first + 1; k < first + nNew; ++k) PNomPVYears[static_cast<size_t>(k)] = CalculPNomPVGlob(18, 0.1);
@@ -599,14 +604,13 @@ void TDimensIsole::CalculPNomPVYears(int aNYears) {
   NPNomPV_Accum = n;
   const double z = SigmaFromPxx(0.99);
   PNomPV_P99 = PNomPV_Aver - PNomPV_RMS * z;
-  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   WriteLogMsg("Conditions:  RequiredLOL = " + ReStrN(RequiredLOL, 2) + "%\r\nUBatterie = " + ReStrN(UBatterie_Used, 1) +
                   " V, CBatterie = " + ReStrN(CBatterie_Used, 1) + " Ah, SOC Min = " + ReStrN(SOCMin_Used * 100, 1) +
                   " %\r\nNPNomPV_Accum = " + std::to_string(n) + " years accumulated\r\nPNomPV_Aver = " +
                   ReStrN(PNomPV_Aver, 3) + " Wp   Required PNom for these conditions\r\nPNomPV_RMS = " +
                   ReStrN(PNomPV_RMS, 3) + " Wp, i.e. " + ReStrN(PNomPV_RMS * 100 / std::max(PNomPV_Aver, 0.1), 2) +
                   " %\r\nSigmaFromPxx (0.99) = " + ReStrN(z, 3) + " sigmas\r\nPNomPV_P99 = " + ReStrN(PNomPV_P99, 3) +
-                  " Wp\r\n" + ReStrN(secs, 2) + " s",
+                   " Wp\r\n" + ElapsedSecStr(t0, 2),
               "TDimensIsole", "CalculPNomPVYears", ltNorm);
 }
 

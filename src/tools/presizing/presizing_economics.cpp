@@ -25,6 +25,8 @@ double EcoCostPerKWh(double aYearlyCost, double aEnergyMJ) {
 }
 }  // namespace
 
+// Not the shared AnnuityFactor: its years are a 16-bit count, which would wrap the durations above 32767 years a
+// stored loan may hold, and it has no answer for a rate of -100 % or below.
 bool PresizingAnnuityFactor(double aRatePct, double aYears, double& bFactor) {
   const double years = std::round(aYears);
   if (!std::isfinite(years) || years < 0 || years > 65535) return false;

@@ -11,13 +11,13 @@ int PresizeMonthDays(int aMonth) {
   return aMonth >= 1 && aMonth <= 12 ? kDays[aMonth - 1] : 365;
 }
 
-void PresizeGridCompute(TDimensGrid& bModel) {
+void PresizeGridCompute(TDimensGrid& bModel, bool aDerivePrices) {
   bModel.Meteo.SetSite(bModel.Site);
   bModel.Meteo.TypeCalcul[3] = true;  // onto the plane
   bModel.Meteo.TypeCalcul[6] = true;  // incidence angle
   bModel.Meteo.CalculAnnee(22);
   bModel.CalculSysteme();
-  DeriveGridPrices(bModel);
+  if (aDerivePrices) DeriveGridPrices(bModel);
 }
 
 TPresizeGridMonth PresizeGridMonth(const TDimensGrid& aModel, int aMonth) {

@@ -16,7 +16,7 @@ int PresizeMonthDays(int aMonth);
 // the plane (the model's switches of horizon and rows, with the transposition and the incidence angle, 22 steps a
 // day, as the stand-alone and pumping pre-sizings compute theirs), the two sizes not given, the monthly output and
 // the prices.
-void PresizeGridCompute(TDimensGrid& bModel);
+void PresizeGridCompute(TDimensGrid& bModel, bool aDerivePrices = true);
 
 // A month (1..12) or the year (13) of the grid pre-sizing's table: daily means of the global horizontal and of the
 // global on the plane (tilted plane, before rows' shading and incidence angle, as the irradiation plot draws it),

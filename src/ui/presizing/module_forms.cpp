@@ -27,13 +27,13 @@ namespace tarvik::ui {
 
 TDimensCustomModForm::TDimensCustomModForm(QWidget* aParent)
     : TFormAnc(aParent, QStringLiteral("DimensCustomModForm")), fPlot(std::make_unique<TModulePlot>(&fSpaceRatio)) {
-  SetCaption(this, {"UiPsCustomModulesTitle", toCapital});
+  SetCaption(this, {"PreCustomModulesTitle", toCapital});
   fView = new TOrientDrawView(this, *fPlot);
   fView->setObjectName(QStringLiteral("Image"));
   fView->setFixedSize(244, 362);
   auto* spacing = new QGroupBox(this);
   spacing->setObjectName(QStringLiteral("CellSpacingGroupB"));
-  SetCaption(spacing, {"UiPsCellSpacing", toCapital});
+  SetCaption(spacing, {"CellSpacing", toCapital});
   QFont bold = spacing->font();
   bold.setBold(true);
   spacing->setFont(bold);
@@ -41,7 +41,7 @@ TDimensCustomModForm::TDimensCustomModForm(QWidget* aParent)
   auto* ratioRow = new QHBoxLayout;
   auto* ratioLabel = new QLabel(spacing);
   ratioLabel->setObjectName(QStringLiteral("RatioLabel"));
-  SetCaption(ratioLabel, {"UiPsFillingRatio", toCapital});
+  SetCaption(ratioLabel, {"FillingRatio", toCapital});
   fRatioValue = new QLabel(spacing);
   fRatioValue->setObjectName(QStringLiteral("RatioVLabel"));
   ratioRow->addWidget(ratioLabel);
@@ -119,9 +119,9 @@ struct TCellHelp {
   const char* Pictures[2];
 };
 constexpr TCellHelp kCellHelps[] = {
-    {"UiPsMonoCells", "UiPsMonoCellsDetails", {"Help_mono1.bmp", "Help_mono2.bmp"}},
-    {"UiPsPolyCells", "UiPsPolyCellsDetails", {"Help_poly1.bmp", "Help_poly2.bmp"}},
-    {"UiPsAmorphousModules", "UiPsAmorphousDetails", {"Help_amorph1.bmp", "Help_amorph2.bmp"}},
+    {"MonocrystallineCells", "MonocrystallineCellsDetails", {"Help_mono1.bmp", "Help_mono2.bmp"}},
+    {"PolycrystallineCells", "PolycrystallineCellsDetails", {"Help_poly1.bmp", "Help_poly2.bmp"}},
+    {"AmorphousModules", "AmorphousModulesDetails", {"Help_amorph1.bmp", "Help_amorph2.bmp"}},
 };
 
 const TCellHelp* CellHelp(int aNoHelp) { return aNoHelp >= 1 && aNoHelp <= 3 ? &kCellHelps[aNoHelp - 1] : nullptr; }
@@ -191,7 +191,7 @@ void THelpImagesForm::OnExecute() {
 
 void THelpImagesForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  SetCaption(this, {"UiPsCellsHelp", toCapital});
+  SetCaption(this, {"CellsHelp", toCapital});
   const TCellHelp* h = CellHelp(fNoHelp);
   if (h == nullptr) return;
   SetCaption(fGroup, {h->GroupKey, toCapital});

@@ -98,12 +98,18 @@ std::unique_ptr<TObjPV> NewPresizeModel(tSystemType aKind) {
 
 // ---- the hub ----
 
+// The texts of this page: the keys it shares with the report, the system page and the messages of the pre-sizing
+// are the shared ones; its own captions and sentences keep the keys of the "Presizing" group (UiPs...), whose
+// wordings hold the places of the figures ({1}...) and the phrasing these controls show, which the shared keys of
+// the same names (axis titles, report lines) do not.
 TDimensForm::TDimensForm(QWidget* aParent)
     : TFormAnc(aParent, QStringLiteral("DimensForm")), fModel(NewPresizeModel(PresizeKind())) {
   SetHelpScreen(kPresizingHelpTopic);
   SetCaption(this, {PresizeCaptionKey(PresizeKind()), toCapital});
   fSteps.assign(5, nullptr);
   fLights.assign(5, plUnlit);
+  // The step buttons stand in a column beside the picture, in the order of the steps, rather than at fixed places
+  // on it: a layout keeps them readable and reachable by the keyboard at any DPI and font size.
   auto* grid = new QGridLayout;
   const struct {
     tPresizeStep Step;
@@ -300,7 +306,7 @@ void TDimensForm::OnClickUsersNeed() {
 
 void TDimensForm::OnClickSystem() {
   if (fModel->GetModifBit(kPresizeSiteBit)) {
-    Tell(UiText("UiPsDefineSiteFirst"), mtWarning);
+    Tell(UiText("PleaseDefineLocationFirst"), mtWarning);
     return;
   }
   // The plane first (and the array's size for the grid kind, whose module choices follow).
@@ -343,6 +349,7 @@ TDimensSituationForm::TDimensSituationForm(QWidget* aParent, TObjPV& bModel, TGe
   layout->addWidget(project);
   layout->addWidget(location);
   AddButtonRow(layout, brOKCancel | brHelp);
+  // At least 600 pixels, and no upper bound: a translated caption or a larger font may need more.
   setMinimumWidth(600);
   FillSites();
   connect(fSites, &QComboBox::activated, this, [this] { OnChangeSite(); });
@@ -435,6 +442,8 @@ void TDimensSituationForm::OnExecute() {
     fSites->setCurrentIndex(at);
   }
   fSiteInName = fSite.SiteName;
+  // A new project is named by its kind's translated caption: the object's own kind name (ObjName) is the
+  // untranslated identifier of the file kind.
   if (fModel.Comment.empty())
     fModel.Comment = UiText(PresizeCaptionKey(PresizeKind()), toCapital).toStdString() + "  " + UiText("AtXX").replace(QStringLiteral("{1}"), Q(fSite.SiteName)).toStdString();
 }
@@ -466,9 +475,12 @@ void TDimensSituationForm::RevertModel() {
 }
 
 int TDimensSituationForm::CanClose() {
-  std::string month;
-  if (!PresizeSiteUsable(fSite, &month)) {
-    Tell(UiText("UiPsMeteoNotSufficient").replace(QStringLiteral("{1}"), Q(month)), mtError);
+  // The monthly globals defined and plausible (bits 8 and 16 of the site's check): the pre-sizing works on them
+  // alone. The site's flag of defined globals is left as the site holds it: set on a site that failed the check,
+  // the next checks would take its missing months for defined.
+  const tErrorRec check = fSite.VerifMonthlyValues((1 << 8) | (1 << 16));
+  if (check.NotEmpty()) {
+    Tell(UiText("MeteoDataNotSufficient").replace(QStringLiteral("{1}"), Q(check.EMessage)), mtError);
     return mrNone;
   }
   if (ModifValues()) fModel.SetModifBit(0);
@@ -481,7 +493,7 @@ int TDimensSituationForm::CanClose() {
 TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
     : TFormAnc(aParent, QStringLiteral("DimensSystemForm")), fModel(bModel) {
   SetHelpScreen(kPresizingHelpTopic);
-  SetCaption(this, {"UiPsSystemSpec", toCapital});
+  SetCaption(this, {"PreSystemSpec", toCapital});
   const struct {
     const char* Group;
     const char* GroupKey;
@@ -490,13 +502,14 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
     const char* Picture;  // the pictures' file names, numbered from 1 ("" : the technology's pressed pictures)
   } groups[] = {
       {"ModuleTypeGroupB", "ModuleType", {"ModuleStandardRadioB", "ModuleCustomRadioB", "ModuleUndefRadioB"},
-       {"UiPsModStandard", "UiPsModTranslucent", "UiPsNotDefined"}, "PreSys_Module%1.bmp"},
+       {"ModStandardType", "ModTranslucideCustom", "NotDefined"}, "PreSys_Module%1.bmp"},
+      // The polycrystalline choice is looked up as its two neighbours are, so the group reads in one language.
       {"TechnologyGroupB", "Technology", {"TechnolMonoRadioB", "TechnolPolyRadioB", "TechnolThinFilmRadioB"},
-       {"UiPsMonoCells", "UiPsPolyCells", "UiPsThinFilm"}, ""},
-      {"MountingGroupB", "UiPsMounting", {"MountingFlatRoofRadioB", "MountingFacadeRadioB", "MountingFreeRadioB"},
-       {"UiPsFlatRoof", "UiPsFacade", "UiPsGround"}, "PreSys_Mounting%1.bmp"},
-      {"VentilationGroupB", "UiPsVentilation", {"VentilFreeCRadioB", "VentilRoofRadioB", "NoVentilRadioB"},
-       {"UiPsVentFree", "UiPsVentilated", "UiPsNoVentilation"}, "PreSys_Ventil%1.bmp"},
+       {"MonocrystallineCells", "PolycrystallineCells", "ThinFilm"}, ""},
+      {"MountingGroupB", "MountingDisposition", {"MountingFlatRoofRadioB", "MountingFacadeRadioB", "MountingFreeRadioB"},
+       {"FlatRoof", "FacadeOrTiltedRoof", "GroundBased"}, "PreSys_Mounting%1.bmp"},
+      {"VentilationGroupB", "VentilationProperty", {"VentilFreeCRadioB", "VentilRoofRadioB", "NoVentilRadioB"},
+       {"ModVentFreeAirCirculation", "ModVentilSemiIntegrated", "ModVentFullyInsulated"}, "PreSys_Ventil%1.bmp"},
   };
   auto* choices = new QGridLayout;
   int g = 0;
@@ -538,13 +551,23 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
     connect(b, &QToolButton::released, this, [this] { OnMouseUpCells(); });
     technology->addWidget(b, k, 0);
   }
-  // The translucent module's cells are spaced in a window of their own, opened at each choice of it.
+  // The translucent module's cells are spaced in a window of their own, opened at each choice of it: on the click,
+  // not as the mouse goes down, since a modal window opened on the press takes the release and the choice would
+  // never be made.
   connect(fRadios[1], &QRadioButton::clicked, this, [this] { OnMouseCustomMade(); });
   fFigures = new QLabel(this);
   fFigures->setObjectName(QStringLiteral("FiguresLabel"));
+  auto* moduleGrid = static_cast<QGridLayout*>(choices->itemAtPosition(0, 0)->widget()->layout());
+  fFillingCaption = new QLabel(this);
+  fFillingCaption->setObjectName(QStringLiteral("FillingRatioLabel"));
+  SetCaption(fFillingCaption, {"FillingRatio", toCapital});
+  moduleGrid->addWidget(fFillingCaption, 3, 0);
   fFillingRatio = new QLabel(this);
   fFillingRatio->setObjectName(QStringLiteral("FillingVRatioLabel"));
-  static_cast<QGridLayout*>(choices->itemAtPosition(0, 0)->widget()->layout())->addWidget(fFillingRatio, 3, 1);
+  QFont bold = fFillingRatio->font();
+  bold.setBold(true);
+  fFillingRatio->setFont(bold);
+  moduleGrid->addWidget(fFillingRatio, 3, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choices);
   layout->addWidget(fFigures);
@@ -574,9 +597,9 @@ void TDimensSystemForm::OnExecute() {
 
 void TDimensSystemForm::Refresh() {
   // A translucent module of its own says how much of it the cells fill.
+  fFillingCaption->setVisible(fModel.TypeModule == 2);
   fFillingRatio->setVisible(fModel.TypeModule == 2);
-  fFillingRatio->setText(UiText("UiPsFillingRatio", toCapital) + QStringLiteral(" ") +
-                         Q(FixedPointText(fModel.EspaceRatio * 100, 0)) + QStringLiteral(" %"));
+  fFillingRatio->setText(Q(ReStr(fModel.EspaceRatio * 100, 3, 0)) + QLatin1Char(' ') + Q(TUnits::UName(uiPCent)));
   if (fModel.TypeSpec == 0 || !PresizeSiteUsable(fModel.Site)) {
     fFigures->clear();
     return;

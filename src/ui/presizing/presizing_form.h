@@ -194,6 +194,7 @@ class TDimensSystemForm : public TFormAnc {
 
   TDimensGrid& fModel;
   std::vector<QRadioButton*> fRadios;  // ids 101 to 112
+  QLabel* fFillingCaption = nullptr;
   QLabel* fFillingRatio = nullptr;
   QLabel* fFigures = nullptr;
 };

@@ -156,6 +156,10 @@ tUnitIdent PaFillUnits(QComboBox* aCombo, tUnitVarType aKind, tUnitIdent aCurren
 
 }  // namespace
 
+// The texts of this page: the keys it shares with the report, the system page and the messages of the pre-sizing
+// are the shared ones; its own captions and sentences keep the keys of the "Presizing" group (UiPs...), whose
+// wordings hold the places of the figures ({1}...) and the phrasing these controls show, which the shared keys of
+// the same names (axis titles, report lines) do not.
 TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TObjPV& bModel)
     : TFormAnc(aParent, QStringLiteral("DimensArrayForm")),
       fModel(bModel),
@@ -163,7 +167,7 @@ TDimensArrayForm::TDimensArrayForm(QWidget* aParent, TObjPV& bModel)
       fIsole(dynamic_cast<TDimensIsole*>(&bModel)),
       fPump(dynamic_cast<TDimensPump*>(&bModel)) {
   SetHelpScreen(kPresizingHelpTopic);
-  SetCaption(this, {"UiPsSystemSpec", toCapital});
+  SetCaption(this, {"PreSystemSpec", toCapital});
   RunShedsTool = [this](TOrientParams& bOrient, const TGeoSite* aSite) { return TDessinShedForm::Run(this, bOrient, aSite); };
   auto* columns = new QHBoxLayout;
   // Left: what the kind asks.
@@ -203,7 +207,17 @@ QWidget* TDimensArrayForm::BuildGridColumn() {
   for (const char* key : {"UiPsSinglePlane", "UiPsShedsDisposition", "UiPsSunShieldsDisposition"})
     fDisposition->addItem(UiText(key, toCapital));
   dv->addWidget(fDisposition);
+  fDisposition->hide();
   connect(fDisposition, &QComboBox::activated, this, [this](int aRow) { OnChooseDisposition(aRow); });
+  // A single fixed plane keeps the list behind this button until the user asks for more.
+  fPlus = new QPushButton(details);
+  fPlus->setObjectName(QStringLiteral("PlusSpeedB"));
+  SetCaption(fPlus, {"UiPsMoreDetails", toCapital});
+  dv->addWidget(fPlus);
+  connect(fPlus, &QPushButton::clicked, this, [this] {
+    fPlus->hide();
+    fDisposition->show();
+  });
   left->addWidget(details);
   left->addStretch(1);
   auto* holder = new QWidget(this);
@@ -230,8 +244,9 @@ QGroupBox* TDimensArrayForm::BuildStandaloneColumn() {
   battery->setObjectName(QStringLiteral("BatterySizingGroupB"));
   SetCaption(battery, {"UiPsBatterySizing", toCapital});
   new QVBoxLayout(battery);
-  note(battery, "BatteryUsualVoltageInfoLabel", "UiPsStandaloneInfoBattery");
-  note(battery, "TooLowAutonomyInfoLabel", "UiPsTooLowAutonomyInfo");
+  note(battery, "BatteryUsualVoltageInfoLabel", "PreBatteryOptimalVoltageInfo");
+  note(battery, "BatteryCapacityInfoLabel", "PreBatteryCapacityInfo");
+  note(battery, "TooLowAutonomyInfoLabel", "PreBatteryTooLowAutonomyInfo");
   v->addWidget(battery);
   auto* array = new QGroupBox(info);
   array->setObjectName(QStringLiteral("PVArraySizeGroupB"));
@@ -314,9 +329,10 @@ QGroupBox* TDimensArrayForm::BuildPlaneColumn() {
   fPlanView->OnRelease = [this] { fPlan->OnMouseUpL(); };
   fPlanView->OnDragged = [this] {
     TOrientParams& o = Meteo().OrientParams();
-    const TOrientParams& d = fPlan->Orient();
-    o.Tilt = o.InstTilt = d.InstTilt;
-    o.Azim = o.InstAzim = d.InstAzim;
+    // The drawing's whole record, its plane fixed at the orientation it shows.
+    o = fPlan->Orient();
+    o.Tilt = o.InstTilt;
+    o.Azim = o.InstAzim;
     ShowPlane();
     TransferController().StoreVariables();
   };
@@ -324,10 +340,29 @@ QGroupBox* TDimensArrayForm::BuildPlaneColumn() {
   fFiguresGroup = new QGroupBox(plane);
   fFiguresGroup->setObjectName(QStringLiteral("OptimisGroupB"));
   auto* fv = new QVBoxLayout(fFiguresGroup);
-  fFigures = new QLabel(fFiguresGroup);
-  fFigures->setObjectName(QStringLiteral("FiguresLabel"));
-  fFigures->setWordWrap(true);
-  fv->addWidget(fFigures);
+  // The transposition factor, the loss against the optimum and the global on the plane, each a value beside its
+  // caption.
+  auto* fg = new QGridLayout;
+  const struct {
+    const char* Caption;
+    const char* Key;
+    const char* Value;
+    QLabel** Field;
+  } figures[] = {{"TranspFactLabel", "TranspositionFactorFT", "TransposFVLabel", &fFigures},
+                 {"LossOptimumLabel", "LossByRespectToOptimum", "LossVLabel", &fLossV},
+                 {"GlobalOnCollLabel", "GlobalOnCollectorPlane", "GlobVLabel", &fGlobV}};
+  int figureRow = 0;
+  for (const auto& f : figures) {
+    auto* caption = new QLabel(fFiguresGroup);
+    caption->setObjectName(QLatin1String(f.Caption));
+    SetCaption(caption, {f.Key, toCapital});
+    auto* value = new QLabel(fFiguresGroup);
+    value->setObjectName(QLatin1String(f.Value));
+    fg->addWidget(caption, figureRow, 0);
+    fg->addWidget(value, figureRow++, 1);
+    *f.Field = value;
+  }
+  fv->addLayout(fg);
   auto* optimise = new QPushButton(fFiguresGroup);
   optimise->setObjectName(QStringLiteral("OptimiseBtn"));
   SetCaption(optimise, {"ShowOptimization", toCapital});
@@ -432,6 +467,8 @@ void TDimensArrayForm::OnExecute() {
       c.AddRecByte(kPaAreaRadioId + k, static_cast<uint8_t>(k + 1), g.TypeSpec, Radio(kPaAreaRadioId + k));
     const TFieldType kind = o.FieldType();
     fDisposition->setCurrentIndex(kind == ftSheds ? 1 : kind == ftSunShields ? 2 : 0);
+    if (kind != ftFixedPlane) fDisposition->show();
+    fPlus->setVisible(fDisposition->isHidden());
   }
   if (fPump != nullptr) {
     TWaterUse& w = *fPump->WaterUse;
@@ -500,8 +537,9 @@ void TDimensArrayForm::Refresh() {
       SetCaption(RowCaption(fValue), {q.Key, toCapital});
       RowUnit(fValue)->setText(PagesUnitName(q.Unit));
     }
-    // The sizes follow the quantity given as soon as the site allows.
-    if (sizedBy != 0 && PresizeSiteUsable(Site())) PresizeGridCompute(*fGrid);
+    // The sizes follow the quantity given as the user leaves its edit, as soon as the site allows; the system and
+    // result pages compute them again for the plane as it is then.
+    if (sizedBy != 0 && ControlIDChanged(kPaValueId) && PresizeSiteUsable(Site())) PresizeGridCompute(*fGrid);
   }
   if (fPump != nullptr) {
     TWaterUse& w = *fPump->WaterUse;
@@ -569,10 +607,9 @@ void TDimensArrayForm::ShowPlane() {
   static const char* const kSeasonKeys[] = {"UiPsYearlyMeteoYield", "UiPsSummerMeteoYield", "UiPsWinterMeteoYield"};
   fFiguresGroup->setTitle(UiText(kSeasonKeys[std::clamp(fSeason, 0, 2)], toCapital));
   const double ft = fTiltPlot->ActualFT();
-  fFigures->setText(UiText("UiPsPlaneFiguresLoss")
-                        .replace(QStringLiteral("{1}"), PagesFixed(ft, 2))
-                        .replace(QStringLiteral("{2}"), PagesFixed(fTiltPlot->LossBelowOptimumPct(), 1))
-                        .replace(QStringLiteral("{3}"), PagesFixed(fTiltPlot->GIncCapt, 0)));
+  fFigures->setText(PagesFixed(ft, 2));
+  fLossV->setText(PagesFixed(fTiltPlot->LossBelowOptimumPct(), 1) + PagesText(TUnits::UName(uiPCent)));
+  fGlobV->setText(PagesFixed(fTiltPlot->GIncCapt, 0) + QLatin1Char(' ') + PagesText(TUnits::UName(uikWh_m2)));
 }
 
 THorizon* TDimensArrayForm::DefinedHorizon() const {
@@ -617,10 +654,10 @@ void TDimensArrayForm::OnClickMonthlyNeeds() {
 int TDimensArrayForm::CanClose() {
   if (fGrid != nullptr) {
     const TDimensGrid& g = *fGrid;
-    const char* missing = g.TypeSpec == 0                          ? "UiPsDefineArraySize"
-                          : g.TypeSpec == 1 && g.SurfActive < 0.1  ? "UiPsDefineActiveArea"
-                          : g.TypeSpec == 2 && g.ArrayPNom < 0.1   ? "UiPsDefineNominalPower"
-                          : g.TypeSpec == 3 && g.AnnualYield < 0.1 ? "UiPsDefineAnnualYield"
+    const char* missing = g.TypeSpec == 0                          ? "PreDefineArrSpecifVariable"
+                          : g.TypeSpec == 1 && g.SurfActive < 0.1  ? "PreDefineActiveArea"
+                          : g.TypeSpec == 2 && g.ArrayPNom < 0.1   ? "PreDefineArrNominalPower"
+                          : g.TypeSpec == 3 && g.AnnualYield < 0.1 ? "PreDefineAnnualYield"
                                                                    : nullptr;
     if (missing != nullptr) {
       Tell(UiText(missing), mtError);
@@ -651,11 +688,19 @@ void TDimensArrayForm::OnAccepted() {
 
 // ---- the result pages ----
 
+// The texts of this page: the keys it shares with the report, the system page and the messages of the pre-sizing
+// are the shared ones; its own captions and sentences keep the keys of the "Presizing" group (UiPs...), whose
+// wordings hold the places of the figures ({1}...) and the phrasing these controls show, which the shared keys of
+// the same names (axis titles, report lines) do not.
 TPresizeResultForm::TPresizeResultForm(QWidget* aParent, const QString& aPrefsName) : TFormAnc(aParent, aPrefsName) {
   SetHelpScreen(kPresizingHelpTopic);
   SetCaption(this, {"Results", toCapital});
   fSituation = new QLabel(this);
   fSituation->setObjectName(QStringLiteral("SituationLabel"));
+  fOrientation = new QLabel(this);
+  fOrientation->setObjectName(QStringLiteral("OrientationLabel"));
+  fHorizonLine = new QLabel(this);
+  fHorizonLine->setObjectName(QStringLiteral("HorizonLabel"));
   fResults = new QGroupBox(this);
   fResults->setObjectName(QStringLiteral("PVGeneratorGroupB"));
   SetCaption(fResults, {"Results", toCapital});
@@ -730,6 +775,8 @@ void TPresizeResultForm::OnClickLoad() {
   std::unique_ptr<TObjPV> loaded;
   const int r = ChoixObjetPV(this, m.ObjPVType, 25, fLastSysteme, loaded);
   if (r != mrOk || !loaded || loaded->ObjPVType != m.ObjPVType) return;
+  // Copied into the page's model rather than taken in its place: the main window and its steps hold that model by
+  // reference. The copy leaves the stand-alone year statistics out, which the page computes again (PrepareLoaded).
   m.CopyInst(*loaded);
   m.NomF = loaded->NomF;
   m.SetModifVal(4);
@@ -890,17 +937,33 @@ void TPresizeResultForm::AddCostItems(std::initializer_list<std::tuple<const cha
   grid->setRowStretch(fCostItemRows, 1);
 }
 
+void TPresizeResultForm::ShowSituation(const TGeoSite& aSite, const TOrientParams& aOrient, bool aGridTitle,
+                                       const TObjPV* aHorizon) {
+  fSituation->setText(PagesText(aSite.SiteName));
+  const QString deg = PagesText(TUnits::UName(uiDeg));
+  fOrientation->setText(aGridTitle ? PagesText(aOrient.Title(1))
+                                   : UiText("Plane", toCapital) + QStringLiteral(": ") + UiText("Tilt") +
+                                         QStringLiteral(" = ") + PagesText(DegStr(aOrient.InstTilt, 0, 0)) + deg +
+                                         QStringLiteral(", ") + UiText("Azimuth") + QStringLiteral(" =") +
+                                         PagesText(DegStr(aOrient.InstAzim, 0, 0)) + deg);
+  const auto* stored = dynamic_cast<const TStoredHorizon*>(aHorizon);
+  fHorizonLine->setText(stored != nullptr && stored->Horizon.IsDefined() ? PagesText(stored->Horizon.HauteurMoyStr(1))
+                                                                         : QString());
+}
+
 void TPresizeResultForm::ShowCosts(const TPresizingCosts& aCosts, bool aWater) {
   const QString code = PagesText(CurrencyCode());
-  const QString perYear = code + QStringLiteral("/yr");
-  const QString perUnit = code + (aWater ? QStringLiteral("/m³") : QStringLiteral("/kWh"));
+  const QString perYear = code + QLatin1Char('/') + PagesText(TUnits::UName(uiYear));
+  const QString perUnit = code + (aWater ? QStringLiteral("/m3") : QLatin1Char('/') + PagesText(TUnits::UName(uikWh)));
   const bool ok = aCosts.Error.empty();
   for (const TCostRow& r : fCostRows) {
     r.Value->setText(ok ? PagesFixed(aCosts.*r.Field, r.Per == 2 ? 2 : 0) : QString());
     RowUnit(r.Value)->setText(r.Per == 0 ? code : r.Per == 1 ? perYear : perUnit);
   }
-  // A system without investment has no annuity factor to show (the model gives 0).
-  fAnnuityFactor->setText(ok && aCosts.Investment > 1e-9 ? PagesFixed(aCosts.AnnuityFactor(), 3) : QString());
+  // A system without investment has no annuity factor to show (the model gives 0); the pumping page keeps the
+  // factor it showed last.
+  if (ok && aCosts.Investment > 1e-9) fAnnuityFactor->setText(PagesFixed(aCosts.AnnuityFactor(), 3));
+  else if (!aWater || !ok) fAnnuityFactor->setText(QString());
   if (QLabel* l = Value("CostVLabel"); l != nullptr && RowUnit(l) != nullptr) RowUnit(l)->setText(code);
   if (QLabel* l = Value("CostLabel"); l != nullptr && RowUnit(l) != nullptr) RowUnit(l)->setText(code);
   for (const char* name : {"EnCostVLabel", "WatCostVLabel"})
@@ -935,6 +998,8 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   if (InitVar) InitVar->LastCurrency = CurrencyCode();
   auto* left = new QVBoxLayout;
   left->addWidget(fSituation);
+  left->addWidget(fOrientation);
+  left->addWidget(fHorizonLine);
   left->addWidget(aParameters);
   left->addWidget(fResults);
   left->addWidget(currency);
@@ -1044,13 +1109,6 @@ void PsAddLoanRows(TFormAnc& aForm, QGridLayout* aGrid, int aRow) {
   aForm.AddEditRow(aGrid, aRow + 1, {"UiPsLoanDuration", toCapital}, TRowUnit("Years"), "DurationEdit");
 }
 
-QString PsSituationText(const TDimensIsole& aModel) {
-  const TOrientParams& o = const_cast<TDimensIsole&>(aModel).Meteo.OrientParams();
-  return UiText("UiPsSituation")
-      .replace(QStringLiteral("{1}"), PagesText(aModel.Site.SiteName))
-      .replace(QStringLiteral("{2}"), PagesFixed(o.InstTilt / 0.01745329, 0))
-      .replace(QStringLiteral("{3}"), PagesFixed(o.InstAzim / 0.01745329, 0));
-}
 
 // Each month's value of a monthly array over its days (1..12, 13 the year), then a unit factor.
 std::vector<double> PsPerDay(const TDimensIsole::TMonthly& a, double aFactor) {
@@ -1166,6 +1224,8 @@ void TDimensGridResultForm::DefaultsChanged() { fModel.SetDefaultValues(); }
 void TDimensGridResultForm::OnExecute() {
   TTransferController& c = TransferController();
   double* given[] = {&fModel.SurfActive, &fModel.ArrayPNom, &fModel.AnnualYield};
+  // Bounded: below 0.1 the model would raise the size to its floor without a word, and the user would read another
+  // size than the one typed.
   c.AddRecReal(kPrGridSizeId, {.NCar = 7, .NDec = 1, .Min = 0.1, .Max = 1e6}, *given[fModel.TypeSpec - 1],
                Named<QLineEdit>(QStringLiteral("ValueEdit")));
   c.AddRecReal(kPrGridModuleCostId, {.NCar = 7, .NDec = 2, .Min = 0, .Max = 1e4}, fModel.PrixSpecMod, Named<QLineEdit>(QStringLiteral("CostEdit")));
@@ -1174,15 +1234,21 @@ void TDimensGridResultForm::OnExecute() {
   c.AddRecReal(kPrGridRateId, {.NCar = 5, .NDec = 1, .Min = 0, .Max = 20}, fModel.TauxInteret, Named<QLineEdit>(QStringLiteral("RateEdit")));
   CurrencyChanged();
   auto* technology = Named<QComboBox>(QStringLiteral("TechnolComboB"));
-  for (const char* key : {"UiPsMonoCells", "UiPsPolyCells", "UiPsThinFilm"}) technology->addItem(UiText(key, toCapital));
+  for (const char* key : {"MonocrystallineCells", "PolycrystallineCells", "ThinFilm"}) technology->addItem(UiText(key, toCapital));
   fModel.Technology = std::clamp<uint8_t>(fModel.Technology, 1, 3);
   technology->setCurrentIndex(fModel.Technology - 1);
   connect(technology, &QComboBox::activated, this, [this](int aRow) {
     if (TransferController().RestoreVariables() != 0) return;
     fModel.Technology = static_cast<uint8_t>(aRow + 1);
+    fOtherControl = true;
     Refresh();
+    fOtherControl = false;
   });
-  c.OnVariableChanged = [this] { Refresh(); };
+  c.OnVariableChanged = [this] {
+    fOtherControl = !ControlIDChanged(kPrGridSizeId);
+    Refresh();
+    fOtherControl = false;
+  };
   Refresh();
 }
 
@@ -1190,12 +1256,9 @@ void TDimensGridResultForm::Refresh() {
   // A price typed is the user's from now on; a rate typed becomes the next pre-sizings' default.
   if (ControlIDChanged(kPrGridModuleCostId)) DeriveGridPrices(fModel, true);
   if (ControlIDChanged(kPrGridRateId) && InitVar) InitVar->LastRate = static_cast<int>(std::lround(fModel.TauxInteret * 100));
-  PresizeGridCompute(fModel);
+  PresizeGridCompute(fModel, !fOtherControl);
   const TOrientParams& o = fModel.Meteo.OrientParams();
-  fSituation->setText(UiText("UiPsSituation")
-                          .replace(QStringLiteral("{1}"), PagesText(fModel.Site.SiteName))
-                          .replace(QStringLiteral("{2}"), PagesFixed(o.InstTilt / 0.01745329, 0))
-                          .replace(QStringLiteral("{3}"), PagesFixed(o.InstAzim / 0.01745329, 0)));
+  ShowSituation(fModel.Site, o, true, fModel.Horizon.get());
   Value("Value2VLabel")->setText(PsGridSize(fModel, fModel.TypeSpec == 1 ? 2 : 1).Value);
   Value("Value3VLabel")->setText(PsGridSize(fModel, fModel.TypeSpec == 3 ? 2 : 3).Value);
   const double factor = CurrencyFactor();
@@ -1282,7 +1345,7 @@ void TDimensIsoleResultForm::Refresh() {
   const bool resize = ControlIDChanged(kPrSaAutonomyId) || ControlIDChanged(kPrSaVoltageId);
   const double p = PresizeStandaloneRefresh(fModel, resize);
   PsRaiseLolBound(TransferController(), fModel.RequiredLOL);
-  fSituation->setText(PsSituationText(fModel));
+  ShowSituation(fModel.Site, fModel.Meteo.OrientParams(), false, fModel.Horizon.get());
   Value("DailyUseVLabel")->setText(PagesText(ReStrSignif(fModel.PMoyUtile * 24 / 1000, 0, 3, 2)));
   Value("PVPowerVLabel")->setText(PagesFixed(p, 0));
   Value("CapacityVLabel")->setText(PagesFixed(fModel.CBatteries, 0));
@@ -1375,7 +1438,7 @@ void TDimensPumpResultForm::OnExecute() {
 void TDimensPumpResultForm::Refresh() {
   const double p = PresizePumpRefresh(fModel, ControlIDChanged(kPrPmpAutonomyId), ControlIDChanged(kPrPmpTankId));
   PsRaiseLolBound(TransferController(), fModel.RequiredLOL);
-  fSituation->setText(PsSituationText(fModel));
+  ShowSituation(fModel.Site, fModel.Meteo.OrientParams(), false, nullptr);
   Value("PVPowerVLabel")->setText(PagesFixed(p, 0));
   Value("PumpPowerVLabel")->setText(PagesFixed(fModel.PNomPompe(p), 0));
   const TPresizingCosts cost = CalculEconomiquePump(fModel, CurrencyFactor());

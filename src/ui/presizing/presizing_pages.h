@@ -101,6 +101,7 @@ class TDimensArrayForm : public TFormAnc {
   using TFormAnc::Execute;
 
   QRadioButton* Radio(int aID) const;
+  // The transposition factor's value.
   QLabel* Figures() const { return fFigures; }
   QPushButton* MonthButton() const { return fMonthBtn; }
   // The grid kind's size: the edit of the quantity chosen (hidden till one is).
@@ -165,7 +166,10 @@ class TDimensArrayForm : public TFormAnc {
   QWidget* fPlots = nullptr;
   QGroupBox* fFiguresGroup = nullptr;
   QGroupBox* fSeasons = nullptr;
-  QLabel* fFigures = nullptr;
+  QLabel* fFigures = nullptr;  // the transposition factor's value
+  QLabel* fLossV = nullptr;
+  QLabel* fGlobV = nullptr;
+  QPushButton* fPlus = nullptr;
   QLabel* fShedsLabel = nullptr;
   QLineEdit* fValue = nullptr;
   QComboBox* fDisposition = nullptr;
@@ -254,7 +258,12 @@ class TPresizeResultForm : public TFormAnc {
   void Build(QWidget* aParameters);
 
   QGroupBox* fResults = nullptr;
-  QLabel* fSituation = nullptr;
+  QLabel* fSituation = nullptr;    // the site's name
+  QLabel* fOrientation = nullptr;  // the plane
+  QLabel* fHorizonLine = nullptr;  // the horizon's mean height, when the model has one defined
+  // The three lines for a model's site, plane (aGridTitle: its orientation's own title, else tilt and azimuth) and
+  // horizon (null: none).
+  void ShowSituation(const TGeoSite& aSite, const TOrientParams& aOrient, bool aGridTitle, const TObjPV* aHorizon);
   QTableWidget* fTable = nullptr;
   QHBoxLayout* fBar = nullptr;  // the views' and the file's buttons, under the table
   QGroupBox* fEconomics = nullptr;
@@ -306,6 +315,9 @@ class TDimensGridResultForm : public TPresizeResultOf<TDimensGridResultForm, TDi
 
  private:
   void Refresh() override;
+  // The refresh follows a control other than the given quantity's (the loan, the price, the technology): the
+  // default prices are not derived again, so a price class or a module kind changes them only with the size.
+  bool fOtherControl = false;
 };
 
 class TDimensIsoleResultForm : public TPresizeResultOf<TDimensIsoleResultForm, TDimensIsole> {

@@ -13,16 +13,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QButtonGroup>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "plot/content/curve_set_plot.h"
+#include "plot/presizing/standalone_plots.h"
 #include "tools/presizing/dimens_isole.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/form_rows.h"
 #include "ui/framework/plot_form.h"
-#include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/system_widgets.h"
 #include "ui/presizing/presizing_form.h"
@@ -43,10 +45,14 @@ constexpr int kSapYearsPerRun = 30;
 
 }  // namespace
 
+// The texts of this page: the keys it shares with the report, the system page and the messages of the pre-sizing
+// are the shared ones; its own captions and sentences keep the keys of the "Presizing" group (UiPs...), whose
+// wordings hold the places of the figures ({1}...) and the phrasing these controls show, which the shared keys of
+// the same names (axis titles, report lines) do not.
 TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
     : TFormAnc(aParent, QStringLiteral("SAPresizingForm")), fModel(bModel) {
   SetHelpScreen(kPresizingHelpTopic);
-  SetCaption(this, {"UiPsDetailedSizing", toCapital});
+  SetCaption(this, {"DetailedSizingTool", toCapital});
   // The searches change more than the bindings hold (the statistics, the autonomy), and opening itself steps the
   // capacity and runs a first search: Cancel gives back the model whole as the caller gave it, taken here.
   fAtOpening = &KeepWholeCopy(fModel);
@@ -105,6 +111,10 @@ TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
     f.setBold(true);
     v->setFont(f);
   }
+  // The spread as a share of the average, beside the spread.
+  auto* rmsShare = new QLabel(results);
+  rmsShare->setObjectName(QStringLiteral("PVPowerRMSPCLabel"));
+  rg->addWidget(rmsShare, 4, 2);
   auto* state = new QLabel(this);
   state->setObjectName(QStringLiteral("CalculateStateLabel"));
   fCalculate = new QPushButton(this);
@@ -115,24 +125,53 @@ TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
   show->setObjectName(QStringLiteral("ShowGroupB"));
   SetCaption(show, {"Show", toCapital});
   auto* sh = new QHBoxLayout(show);
-  for (const auto& [name, key] : {std::pair{"PLOLProbabilityBtn", "UiPsPlolCurves"},
-                                  std::pair{"PnomPVDistributionBtn", "UiPsPowerDistribution"}}) {
-    auto* b = new QPushButton(show);
+  fShowButtons = new QButtonGroup(show);
+  int value = 1;
+  for (const auto& [name, key] : {std::pair{"PLOLProbabilityRadioB", "PLOLProbability"},
+                                  std::pair{"PnomPVProbabilityRadioB", "PnomPVDistribution"}}) {
+    auto* b = new QRadioButton(show);
     b->setObjectName(QLatin1String(name));
     SetCaption(b, {key, toCapital});
+    fShowButtons->addButton(b, value++);
     sh->addWidget(b);
   }
-  connect(Named<QPushButton>(QStringLiteral("PLOLProbabilityBtn")), &QPushButton::clicked, this,
-          [this] { OnClickPlolCurves(); });
-  connect(Named<QPushButton>(QStringLiteral("PnomPVDistributionBtn")), &QPushButton::clicked, this,
-          [this] { OnClickDistribution(); });
+  // The plots, drawn in the dialog from the model, under the title and the subtitle of the one shown.
+  fPlolPlot = std::make_unique<TPLol_vs_PNomPVPlot>(fModel, tPlotMode::pmImage);
+  fPlolPlot->ComputeWhenStale = false;
+  fHisto = std::make_unique<TPNomPresizingHisto>(fModel, tPlotMode::pmImage);
+  auto* plots = new QVBoxLayout;
+  const struct {
+    const char* Name;
+    const char* Key;
+  } infos[] = {{"InfoMainLabel", "SizingOfPVArray"}, {"InfoPLOLLabel", "PLOLAsFunctionOfPower"},
+               {"InfoHistoLabel", "TargetForDifferentWeather"}};
+  for (const auto& l : infos) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QLatin1String(l.Name));
+    SetCaption(label, {l.Key, toCapital});
+    plots->addWidget(label);
+  }
+  fPlolView = new TPlotView(this, fPlolPlot.get());
+  fPlolView->setObjectName(QStringLiteral("PArrayPlotImage"));
+  fHistoView = new TPlotView(this, fHisto.get());
+  fHistoView->setObjectName(QStringLiteral("PNomDistribImage"));
+  for (TPlotView* v : {fPlolView, fHistoView}) {
+    v->setMinimumSize(378, 277);
+    plots->addWidget(v, 1);
+  }
   auto* calc = new QHBoxLayout;
   calc->addWidget(fCalculate);
   calc->addWidget(state, 1);
+  auto* right = new QVBoxLayout;
+  right->addWidget(show);
+  right->addWidget(params);
+  right->addWidget(results);
+  right->addStretch(1);
+  auto* body = new QHBoxLayout;
+  body->addLayout(plots, 1);
+  body->addLayout(right);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(params);
-  layout->addWidget(results);
-  layout->addWidget(show);
+  layout->addLayout(body, 1);
   layout->addLayout(calc);
   AddButtonRow(layout, brOKCancel | brHelp);
 }
@@ -178,6 +217,9 @@ void TSAPresizingForm::OnExecute() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   fModel.CalculPNomPVYears(kSapYearsPerRun);
   QApplication::restoreOverrideCursor();
+  fPlotType = 1;
+  c.AddRecRadioGroup(kSapPlotTypeId, [this] { return fPlotType; }, [this](int v) { fPlotType = v; },
+                     Named<QGroupBox>(QStringLiteral("ShowGroupB")), fShowButtons);
   c.OnVariableChanged = [this] {
     // The sizing parameters changed: the statistics start again from their own years.
     if (ControlIDChanged(kSapPlolId) || ControlIDChanged(kSapCapacityId) || ControlIDChanged(kSapVoltageId)) {
@@ -191,7 +233,8 @@ void TSAPresizingForm::OnExecute() {
 }
 
 void TSAPresizingForm::Refresh() {
-  Value("SolarFractionVLabel")->setText(SapFixed(100 - fModel.RequiredLOL, 0) + QStringLiteral(" %"));
+  ShowPlotType();
+  Value("SolarFractionVLabel")->setText(QString::fromStdString(AddPercentSign(FixedPointText(100 - fModel.RequiredLOL, 0))));
   const double e = fModel.CBatteries * 0.001 * fModel.UBatterie;
   Value("StoredEnergyVLabel")->setText(SapFixed(e, e < 1 ? 2 : e < 10 ? 1 : 0) + QStringLiteral("  ") +
                                         QString::fromStdString(TUnits::UName(uikWh)));
@@ -205,9 +248,10 @@ void TSAPresizingForm::Refresh() {
   Value("PowerWorstVLabel")->setText(power(fModel.PNomPV_Worst));
   // An empty statistic shows a spread of 0 %, not a division by nothing.
   fModel.PNomPV_Aver = std::max(fModel.PNomPV_Aver, 1.0);
-  Value("PVPowerRMSVLabel")->setText(power(fModel.PNomPV_RMS) + QStringLiteral("  (") +
-                                      SapFixed(fModel.PNomPV_RMS * 100 / fModel.PNomPV_Aver, 1) + QStringLiteral(" %)"));
-  Value("CalculateStateLabel")->setText(UiText("UiPsYearsChecked").replace(QStringLiteral("{1}"), QString::number(fModel.NPNomPV_Accum)));
+  Value("PVPowerRMSVLabel")->setText(power(fModel.PNomPV_RMS));
+  Value("PVPowerRMSPCLabel")->setText(
+      QString::fromStdString(AddPercentSign(FixedPointText(fModel.PNomPV_RMS * 100 / fModel.PNomPV_Aver, 1))));
+  Value("CalculateStateLabel")->setText(UiText("PLOLCheckedXXYears").replace(QStringLiteral("{1}"), QString::number(fModel.NPNomPV_Accum)));
 }
 
 void TSAPresizingForm::OnClickCalculate() {
@@ -219,40 +263,39 @@ void TSAPresizingForm::OnClickCalculate() {
   TransferController().StoreVariables();
 }
 
-void TSAPresizingForm::OnClickPlolCurves() {
-  // What is typed counts, as for "Calculate"; the statistics are not touched.
-  if (TransferController().RestoreVariables() != 0) return;
-  if (!fCurves.SameConditions(fModel)) {
-    TThreadProgressForm progress(this, UiText("UiPsPlolCurves", toCapital));
-    if (OnProgress) OnProgress(progress);
-    TPlolCurves curves;
-    const TDimensIsole& model = fModel;
-    const int r = progress.Run([&model, &curves](TProgressSink& aSink) {
-      return ComputePlolCurves(model, curves, [&aSink](double aFraction) { return aSink.Update(aFraction); });
-    });
-    // Stopped or failed: no plot, and nothing kept for the next time.
-    if (r != trDone) return;
-    fCurves = std::move(curves);
-    ++fCurveRuns;
-  }
-  ShowPlot(PlolCurvesContent(fCurves), UiText("UiPsPlolCurves", toCapital));
+void TSAPresizingForm::UpdateCurves() {
+  if (fCurves.SameConditions(fModel)) return;
+  // Under the hourglass, on the pool's workers: the curves follow each change of the sizing parameters as the
+  // user leaves its edit, and a progress window would take the keys from the control the user went on to.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TPlolCurves curves;
+  const bool done = ComputePlolCurves(fModel, curves);
+  QApplication::restoreOverrideCursor();
+  if (!done) return;
+  fCurves = std::move(curves);
+  ++fCurveRuns;
 }
 
-void TSAPresizingForm::OnClickDistribution() {
-  if (TransferController().RestoreVariables() != 0) return;
-  // Too few years to speak of a spread: a hundred more first.
-  if (fModel.NPNomPV_Accum < 5) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    fModel.CalculPNomPVYears(100);
-    QApplication::restoreOverrideCursor();
-    Refresh();
+void TSAPresizingForm::ShowPlotType() {
+  const bool plol = fPlotType != 2;
+  fPlolView->setVisible(plol);
+  Named<QLabel>(QStringLiteral("InfoPLOLLabel"))->setVisible(plol);
+  fHistoView->setVisible(!plol);
+  Named<QLabel>(QStringLiteral("InfoHistoLabel"))->setVisible(!plol);
+  if (plol) {
+    UpdateCurves();
+    fPlolPlot->Curves = fCurves;
+    fPlolView->Invalidate();
+  } else {
+    // Too few years to speak of a spread: the plot adds a hundred first, shown at once in the figures.
+    const bool addsYears = fModel.NPNomPV_Accum < 5;
+    fHistoView->Invalidate();
+    if (addsYears) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      fModel.CalculPNomPVYears(100);
+      QApplication::restoreOverrideCursor();
+    }
   }
-  ShowPlot(PowerHistogramContent(PowerHistogramOf(fModel)), UiText("UiPsPowerDistribution", toCapital));
-}
-
-void TSAPresizingForm::ShowPlot(const TCurveSetContent& aContent, const QString& aCaption) {
-  TCurveSetPlot plot(aContent, tPlotMode::pmForm);
-  ShowPlotForOneCall(this, plot, aCaption, RunPlotWindow);
 }
 
 }  // namespace tarvik::ui

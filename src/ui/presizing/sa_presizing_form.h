@@ -5,9 +5,9 @@
 // searched again over 30 synthetic years at each change of the loss of load, capacity or voltage, and "Calculate"
 // adds 30 years more to the statistics (average, year-to-year spread, the power met 99 % of the years, the worst
 // year). OK keeps the model as edited, every edit read back; Cancel gives the model back as it was at opening.
-// Two plots open in the shared plot window: the loss of load against the array power for three battery sizes
-// (computed on workers under the progress window, kept while the conditions stay), and the spread of the required
-// power over the years with its normal law.
+// One of two plots is drawn in the dialog, chosen by the "Show" radio buttons: the loss of load against the array
+// power for three battery sizes (computed on workers under the hourglass, kept while the conditions stay),
+// or the spread of the required power over the years with its normal law.
 #include <array>
 #include <functional>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "tools/presizing/standalone_studies.h"
 #include "ui/framework/form_anc.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -22,11 +23,13 @@ class QToolButton;
 
 namespace tarvik {
 class TDimensIsole;
+class TPLol_vs_PNomPVPlot;
+class TPNomPresizingHisto;
 }
 
 namespace tarvik::ui {
 
-class TPlotForm;
+class TPlotView;
 class TThreadProgressForm;
 
 inline constexpr int kSapPlolId = 101;
@@ -34,6 +37,8 @@ inline constexpr int kSapCapacityId = 102;
 inline constexpr int kSapSocMinId = 103;
 inline constexpr int kSapEfficId = 104;
 inline constexpr int kSapVoltageId = 105;
+// The plot shown: one group of two radio buttons (values 1 and 2) under the first of their two numbers.
+inline constexpr int kSapPlotTypeId = 111;
 
 class TSAPresizingForm : public TFormAnc {
  public:
@@ -47,14 +52,13 @@ class TSAPresizingForm : public TFormAnc {
   // The model at opening (the defaults and what Cancel gives back).
   const TDimensIsole& AtOpening() const;
 
-  // The plot window's run (tests look at the plot and close it); the progress window of the curves, before it runs.
-  std::function<int(TPlotForm& aWindow)> RunPlotWindow;
-  std::function<void(TThreadProgressForm& aProgress)> OnProgress;
   // The loss-of-load curves last computed, and how many times they were.
   const TPlolCurves& Curves() const { return fCurves; }
   int CurveRuns() const { return fCurveRuns; }
-  void OnClickPlolCurves();
-  void OnClickDistribution();
+  // 1 the loss-of-load curves, 2 the power distribution; 1 at opening.
+  int PlotType() const { return fPlotType; }
+  TPLol_vs_PNomPVPlot& PlolPlot() const { return *fPlolPlot; }
+  TPNomPresizingHisto& DistributionPlot() const { return *fHisto; }
 
  protected:
   void OnExecute() override;
@@ -62,11 +66,19 @@ class TSAPresizingForm : public TFormAnc {
  private:
   void Refresh();
   void OnClickCalculate();
-  void ShowPlot(const TCurveSetContent& aContent, const QString& aCaption);
+  // The curves of the model's conditions, computed again when they are stale.
+  void UpdateCurves();
+  void ShowPlotType();
 
   TDimensIsole& fModel;
   TPlolCurves fCurves;
   int fCurveRuns = 0;
+  int fPlotType = 1;
+  std::unique_ptr<TPLol_vs_PNomPVPlot> fPlolPlot;
+  std::unique_ptr<TPNomPresizingHisto> fHisto;
+  TPlotView* fPlolView = nullptr;
+  TPlotView* fHistoView = nullptr;
+  QButtonGroup* fShowButtons = nullptr;
   const TWholeCopy<TDimensIsole>* fAtOpening = nullptr;
   QPushButton* fCalculate = nullptr;
   // The up-downs of the five sizing parameters, in their rows' order.

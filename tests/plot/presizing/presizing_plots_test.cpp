@@ -48,6 +48,10 @@ TEST_F(PresizingPlots, GridIrradiationShowsTheStagesSwitchedOn) {
     EXPECT_EQ(p.TitC[1], "Global horizontal   4.0 " + TUnits::UName(uikWh_m2_d, true));
     EXPECT_NEAR(p.AxeY->ValMax, 5 * 1.15, 1e-5);
     EXPECT_DOUBLE_EQ(p.AxeY->ValMin, 0);
+    // Month names under the bars: a months axis over the twelve months and the year.
+    EXPECT_EQ(p.AxeX->AxeType(), tAxeType::atMonths);
+    EXPECT_DOUBLE_EQ(p.AxeX->ValMin, 0);
+    EXPECT_DOUBLE_EQ(p.AxeX->ValMax, 13);
   }
 }
 

@@ -7,6 +7,9 @@
 #include "tools/presizing/dimens_grid.h"
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
+#include "project/needs/water_use.h"
+#include "util/core/texts.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 namespace {
@@ -66,6 +69,61 @@ TEST(PresizingReport, StandAloneAndPumping) {
   EXPECT_NE(t.Find("TDimensPumpTab"), nullptr);
   EXPECT_EQ(t.Find("SystemSummary"), nullptr);
   EXPECT_EQ(t.Children.size(), 2u);
+}
+
+// The shipped texts for one test (the others read the bare keys of a program without texts).
+struct TShippedTexts {
+  TShippedTexts() : Own(!GlobalTexts) {
+    if (Own) {
+      GlobalTexts = std::make_unique<TTexts>();
+      GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv");
+    }
+  }
+  ~TShippedTexts() {
+    if (Own) GlobalTexts.reset();
+  }
+  bool Own;
+};
+
+TEST(PresizingReport, ChoicesInWordsAndWaterInTheUsersUnits) {
+  const TShippedTexts texts;
+  TDimensGrid g;
+  g.TypeModule = 2, g.Technology = 2, g.Mounting = 2, g.Ventilation = 1;
+  const TReportBlockContent grid = DimensGridReportContent(g, {TPrintOption::proDimGridSystemCarac});
+  const struct {
+    const char* title;
+    const char* want;
+  } choices[] = {{"ModuleType", "Semi-transparent, custom"},
+                 {"Technology", "polycrystalline cells"},
+                 {"SupportsForModules", "facade or tilted roof"},
+                 {"VentilationProperty", "free standing"}};
+  for (const auto& c : choices) {
+    const TReportLine* l = LineTitled(grid, T(c.title));
+    ASSERT_NE(l, nullptr) << c.title;
+    EXPECT_EQ(l->Value, c.want) << c.title;
+  }
+
+  // 1000 US gallons a day over a year of 365 days, 10 m3 missing, a head of 1 bar shown in mbar.
+  TDimensPump p;
+  TWaterUse& w = *p.WaterUse;
+  w.UnitVolPmp = uiGalUS_d, w.UnitHead = uimbar;
+  w.FlowModul = w.HeadModul = umYearly;
+  w.FlowAn = 3.785412, w.HeadAn = 1;
+  p.WLossLoad[13] = 10 * 3.785412;
+  const TReportBlockContent pump = DimensPumpReportContent(p, {TPrintOption::proDimPmpSystemCarac});
+  const TReportLine* daily = LineTitled(pump, T("Daily"));
+  ASSERT_NE(daily, nullptr);
+  EXPECT_EQ(std::stod(daily->Value), 1000);
+  EXPECT_EQ(daily->Unit, TUnits::UName(uiGalUS_d));
+  const TReportLine* yearly = LineTitled(pump, T("Yearly_male"));
+  ASSERT_NE(yearly, nullptr);
+  EXPECT_EQ(yearly->Value, "365");
+  EXPECT_EQ(yearly->Unit, TUnits::UName(uikGalUS));
+  EXPECT_EQ(LineTitled(pump, T("MissingWater"))->Value, "10");
+  const TReportLine* head = LineTitled(pump, T("Average_fem"));
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(std::stod(head->Value), 1000);
+  EXPECT_EQ(head->Unit, TUnits::UName(uimbar));
 }
 
 }  // namespace

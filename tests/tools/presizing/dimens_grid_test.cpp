@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "tools/presizing/dimens_grid.h"
+#include "base/environment/init_var.h"
 #include "common/legacy_bytes.h"
 #include "tools/presizing/presizing_legacy_fixture.h"
 #include "util/files/dos_str.h"
@@ -132,6 +133,21 @@ TEST(DimensGrid, OlderUntaggedLayout) {
   TDimensGrid cut;
   auto in2 = TDOSStr::FromBytes(bytes.substr(0, bytes.size() - 60));
   EXPECT_TRUE(cut.Read(*in2).HasErrorOrWarning());
+}
+
+TEST(DimensGrid, LoanRateFlowsBackIntoThePreferences) {
+  std::unique_ptr<TInitVar> saved = std::move(InitVar);
+  InitVar = std::make_unique<TInitVar>();
+  InitVar->LastRate = 350;
+  {
+    TDimensGrid g;
+    EXPECT_DOUBLE_EQ(g.TauxInteret, 3.5);
+    g.TauxInteret = 4.25;
+  }
+  EXPECT_EQ(InitVar->LastRate, 425);
+  InitVar.reset();
+  { TDimensGrid withoutPreferences; }  // nothing to write back into
+  InitVar = std::move(saved);
 }
 
 }  // namespace
