@@ -287,7 +287,7 @@ void TGL3DRotateGizmo::BuildList(const TNodeRenderInfo& aInfo, TNodeDrawList& bL
   m[13] = fPosition.y;
   m[14] = fPosition.z;
   bList.Model = m;
-  const TVector4f colour = PickableColor(aInfo, fAxisSelected ? TVector4f{1, 1, 0, 1} : TVector4f{0, 0, 1, 1}, 0);
+  const TVector4f colour = fAxisSelected ? PickableColor(aInfo, 1, 1, 0, 1, 0) : PickableColor(aInfo, 0, 0, 1, 1, 0);
   TDrawBatch b;
   b.Primitive = TDrawPrimitive::dpTriangles;
   b.OnTop = true;

@@ -704,6 +704,9 @@ void TToolPanelValues::BuildSceneRotation() {
                                            fSceneRotAzimuth = v;
                                            const TShdObject* ref = ses.Scene.ObjectsList.ShdObjectByCreated(fRotateRefNo);
                                            if (fStoring || !changed || ref == nullptr) return;
+                                           // The whole scene turns by the reference's change of azimuth through
+                                           // the session, not the gizmo: its zones, masks and ground polygons
+                                           // turn with the objects, which the gizmo knows nothing of.
                                            ses.RotateScene(ref, v);
                                            fCommands.AfterCommand();
                                          },
