@@ -249,5 +249,16 @@ TEST(View3DTools, TheTooltipBoxFitsItsDrawnCaptions) {
   QApplication::setFont(appFont);
 }
 
+// The orientation figure's texts are 12 pixels on screen and grow with the line scale of a picture.
+TEST(View3DTools, OrientationTextsFollowTheLineScale) {
+  tarvik_testing::EnsureUiApp();
+  const QFont base(QApplication::font().family(), 30);
+  const QFont onScreen = TView3DWidget::OrientationLabelFont(base);
+  EXPECT_EQ(onScreen.pixelSize(), 12);
+  EXPECT_TRUE(onScreen.bold());
+  TGLLineScaleScope scale(368);  // 4 times the screen's
+  EXPECT_EQ(TView3DWidget::OrientationLabelFont(base).pixelSize(), 48);
+}
+
 }  // namespace
 }  // namespace tarvik::ui

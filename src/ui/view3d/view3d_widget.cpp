@@ -402,11 +402,17 @@ void TView3DWidget::PaintLabels(QPainter& aPainter) {
   PaintToolLayers(aPainter);
 }
 
+QFont TView3DWidget::OrientationLabelFont(const QFont& aBase) {
+  QFont font = aBase;
+  font.setBold(true);
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(12 * GLLineScale()))));
+  return font;
+}
+
 void TView3DWidget::PaintOrientationTexts(QPainter& aPainter, const TViewCamera& aCamera,
                                           const TOrientationsDisplay& aFigure, const TMatrix4d& aModel) {
   const TOrientationsDisplay& d = aFigure;
-  QFont font = aPainter.font();
-  font.setBold(true);
+  const QFont font = OrientationLabelFont(aPainter.font());
   aPainter.save();
   aPainter.setFont(font);
   const QFontMetrics fm(font);
