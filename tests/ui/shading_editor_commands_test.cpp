@@ -1723,6 +1723,42 @@ TEST_F(EditorOnDemoSheds, AzimuthTypedAboutTheChosenCentre) {
   EXPECT_NEAR(row->DAzimut, 10 * M_PI / 180, 1e-6);
 }
 
+// The orientation panel works through the rotate gizmo: its ring moves to the centre chosen at once, and a tilt
+// typed for two rows follows the gizmo's rule (here: the first row gets it, the second keeps its difference), one
+// undo taking it back.
+TEST_F(EditorOnShedsAndBox, OrientationPanelGoesThroughTheRotateGizmo) {
+  // The box (10 m east of the origin) first.
+  Commands->Session().Select({Working().ObjectsList.ShdObject(2), Working().ObjectsList.ShdObject(1)});
+  ASSERT_EQ(Commands->Session().SelectedObjects().size(), 2u);
+  Form->UpdateUI();
+  Form->Action("RotateObjectAction")->trigger();
+  Form->RightPanel()->setCurrentIndex(1);
+  TGL3DRotateGizmo* g = Commands->RotateGizmo();
+  ASSERT_TRUE(g->Visible);
+  auto* centre = Form->findChild<QComboBox*>(QStringLiteral("OrientationAzimuthTypeCB"));
+  ASSERT_NE(centre, nullptr);
+  const TVector3f onFirst = g->Position();
+  ASSERT_GT(std::hypot(onFirst.x, onFirst.y), 1.0f);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(centre, 1));
+  EXPECT_FLOAT_EQ(g->Position().x, 0.0f);
+  EXPECT_FLOAT_EQ(g->Position().y, 0.0f);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(centre, 2));
+  EXPECT_FLOAT_EQ(g->Position().x, onFirst.x);
+  EXPECT_FLOAT_EQ(g->Position().y, onFirst.y);
+
+  const std::vector<TShdObject*> sel = Commands->Session().SelectedObjects();
+  const double k = M_PI / 180;
+  sel[0]->DInclin = 10 * k;
+  sel[1]->DInclin = 15 * k;
+  g->TiltRotationType = TTiltRotationType::trtAddTiltDifference;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Commands->Panels().Edit(kRotateTiltId), QStringLiteral("20")));
+  EXPECT_NEAR(sel[0]->DInclin, 20 * k, 1e-6);
+  EXPECT_NEAR(sel[1]->DInclin, 25 * k, 1e-6);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_NEAR(sel[0]->DInclin, 10 * k, 1e-6);
+  EXPECT_NEAR(sel[1]->DInclin, 15 * k, 1e-6);
+}
+
 // The draw menu's cable starts a cable's drawing under the next creation number, the other shapes unchecked.
 TEST_F(EditorOnDemoSheds, TheCableOfTheDrawMenuStartsACablesDrawing) {
   const int last = Working().ObjectsList.GetLastCreated();

@@ -1152,6 +1152,38 @@ TEST_F(ShadingEditorTest, OneFieldEditedAloneShowsItsModulesAsItIsDefined) {
   field->SetModifVal(modif);
 }
 
+// One object edited alone: each step stored keeps a whole copy of it as it stood then, not the object itself.
+TEST_F(ShadingEditorTest, AStepKeepsACopyOfTheObjectEditedAlone) {
+  TShdObject* object = Scene->ObjectsList.ShdObject(1);
+  TPerspectiveForm e(Window.get());
+  e.PrepareObject(*object, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  const double azimuth = object->DAzimut;
+  e.StoreToHistory();
+  object->DAzimut = azimuth + 0.5;
+  e.StoreToHistory();
+  const TShdObject* kept = e.History().CurrentStep()->GetShdObject(TPerspectiveForm::kEditedObjectKey);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_NE(kept, object);
+  EXPECT_EQ(kept->NoObjCreated, object->NoObjCreated);
+  EXPECT_DOUBLE_EQ(kept->DAzimut, azimuth + 0.5);
+  e.History().Undo();
+  ASSERT_NE(e.History().CurrentStep()->GetShdObject("ShadingObject"), nullptr);
+  EXPECT_DOUBLE_EQ(e.History().CurrentStep()->GetShdObject("ShadingObject")->DAzimut, azimuth);
+  object->DAzimut = azimuth;
+  e.reject();
+}
+
+// A whole scene edited: no object copy in the step.
+TEST_F(ShadingEditorTest, AStepOfASceneKeepsNoObjectCopy) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  e.StoreToHistory();
+  EXPECT_EQ(e.History().CurrentStep()->GetShdObject(TPerspectiveForm::kEditedObjectKey), nullptr);
+  e.reject();
+}
+
 // The scene check judges the scene as edited against the variant's array: with its rows deleted (nothing left to
 // measure apart) the check still finds the modules have no field, before anything is kept.
 TEST_F(ShadingEditorTest, TheSceneCheckWeighsTheEditedScenesAreas) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -220,6 +222,42 @@ TEST(View3DTools, TheGizmoKeepsItsColoursOverAShadedScene) {
   EXPECT_NEAR(y.red(), 128, 12) << y.name().toStdString();
   EXPECT_GT(y.green(), 240) << y.name().toStdString();
   EXPECT_LT(y.blue(), 20) << y.name().toStdString();
+}
+
+// The box is as wide as its texts drawn in the tooltip's font, whatever the application's own font is.
+TEST(View3DTools, TheTooltipBoxFitsItsDrawnCaptions) {
+  tarvik_testing::EnsureUiApp();
+  const QFont appFont = QApplication::font();
+  for (const int points : {6, 20}) {
+    QApplication::setFont(QFont(appFont.family(), points));
+    TView3DWidget w;
+    w.resize(800, 300);
+    w.Tooltip().AddRow("Left button", "drag to move the selected objects along the arrow");
+    w.Tooltip().AddRow("", "W = 1234.56 m, H = 7.89 m");
+    w.Tooltip().Update(10, 10);
+    const TTooltipLayout l = w.TooltipLayout();
+    const QFontMetrics regular(TView3DWidget::TooltipFont(false));
+    const int longest = regular.horizontalAdvance("drag to move the selected objects along the arrow");
+    bool seen = false;
+    for (const TTooltipText& t : l.Texts) {
+      if (t.Text.rfind("drag", 0) != 0) continue;
+      seen = true;
+      EXPECT_EQ(l.Right - t.X - longest, TGLTooltip::kTitleCaptionPadding + TGLTooltip::kPadding) << points << " pt";
+    }
+    EXPECT_TRUE(seen);
+  }
+  QApplication::setFont(appFont);
+}
+
+// The orientation figure's texts are 12 pixels on screen and grow with the line scale of a picture.
+TEST(View3DTools, OrientationTextsFollowTheLineScale) {
+  tarvik_testing::EnsureUiApp();
+  const QFont base(QApplication::font().family(), 30);
+  const QFont onScreen = TView3DWidget::OrientationLabelFont(base);
+  EXPECT_EQ(onScreen.pixelSize(), 12);
+  EXPECT_TRUE(onScreen.bold());
+  TGLLineScaleScope scale(368);  // 4 times the screen's
+  EXPECT_EQ(TView3DWidget::OrientationLabelFont(base).pixelSize(), 48);
 }
 
 }  // namespace

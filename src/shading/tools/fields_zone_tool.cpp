@@ -571,7 +571,10 @@ void TFieldsZoneTool::DrawTo(const TToolMouse& m, TToolFeedback& bFeedback) {
     if (z.Poly.size() == 1) {
       z.Poly[0] = p;
     } else if (z.Poly.size() == 4) {
-      // The rectangle spans from its first corner towards the pointer, whichever way, at least 0.1 m each way.
+      // The rectangle spans from its first corner towards the pointer, whichever way, at least 0.1 m each way, so
+      // that it follows the pointer: held to -X and +Y of its first corner it could not be drawn east or south of
+      // it. The resize keeps the side it was drawn on (ZoneToolSide), and exactly on the first corner it takes
+      // -X and +Y as before.
       const TVector3f c0 = z.Poly[0];
       const double dx = p.x - c0.x, dy = p.y - c0.y;
       const float x2 = static_cast<float>(c0.x + ZoneToolSide(dx, -1.0) * std::max(std::fabs(dx), kZoneToolMinSize));

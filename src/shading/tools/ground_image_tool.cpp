@@ -111,6 +111,8 @@ void TGroundImageTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) con
   if (!Drawing(x1, x2, a1, a2)) return;
   const TVector4f red{1, 0, 0, 1};
   for (const TArrow& a : {a1, a2}) ArrowShape(a, red, bShapes);
+  // The two handles are named "X1" and "X2" but drawn without those names: a screen handle draws no label (the
+  // editor's handles never do), and the tooltip's "Define X1" / "Define X2" tells which point the next click sets.
   for (TVector3f x : {x1, x2}) bShapes.push_back(ToolHandleShape(ToolScreenOf(*fCamera, x), 10, red));
 }
 

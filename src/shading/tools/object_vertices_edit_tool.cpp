@@ -316,7 +316,13 @@ void TGroundVerticesEditTool::Build() {
 
 void TGroundVerticesEditTool::Update() {
   if (static_cast<int>(fHandles.size()) != fObj->NVertices()) Build();
-  for (TVertexHandle& h : fHandles) h.Color = GroundHandleColor(*fObj, h.Vertex);
+  // Chosen directly, a vertex's handle turns red; no longer chosen at all, blue; held with another (graded)
+  // weight, it stays as it was.
+  for (TVertexHandle& h : fHandles) {
+    const auto it = fObj->SelectedVertices.find(h.Vertex);
+    if (it == fObj->SelectedVertices.end() || it->second == kToolDirectWeight)
+      h.Color = GroundHandleColor(*fObj, h.Vertex);
+  }
 }
 
 void TGroundVerticesEditTool::DragTo(int aVertex, int aX, int aY) {

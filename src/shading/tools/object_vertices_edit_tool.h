@@ -67,6 +67,9 @@ class TObjectVerticesEditTool {
   virtual void DragTo(int aVertex, int aX, int aY) = 0;
   void AddHandle(int aVertex, TVector4f aColor = {1, 0, 0, 1});
   void RefreshPositions();
+  // The handle under window pixel (x, y). Handles are drawn over the view as squares of window pixels, never in
+  // the scene's pick pass, so they are found by their square (twice the point size, the tolerance of a pick) and
+  // carry no pick entry; nor is there a pick colour to give up for very many handles (all are drawn one way).
   int HandleAt(int aX, int aY) const;
 
   TShdObject* fObj;

@@ -93,8 +93,16 @@ void TGL3DRotateGizmo::SetNewTilt(double aTilt) {
   for (TGLShdObject* n : *fSelectedObjects) {
     TShdObject& o = *n->ParentObject();
     o.DInclin = TiltRotationType == TTiltRotationType::trtSetTilt ? aTilt : o.DInclin + (aTilt - ref);
-    if (auto* t = dynamic_cast<TShdTrackerField*>(&o); t != nullptr && t->MutableTrackingPlane() != nullptr)
-      t->MutableTrackingPlane()->InclAxe = o.DInclin;
+    // Only a row turning about an axis along N-S carries the object's tilt as its axis tilt (a horizontal axis
+    // becoming a tilted one, and back at 0); the other trackers' axis tilt means something else and stays, as
+    // the editor's own tilt command leaves it.
+    if (auto* t = dynamic_cast<TShdTrackerField*>(&o); t != nullptr && t->MutableTrackingPlane() != nullptr) {
+      TPlanCapteurs& p = *t->MutableTrackingPlane();
+      if (p.FieldType == ftTrackHorizNSAxis || p.FieldType == ftTrackTiltedAxis || p.FieldType == ftTrackFrameNS) {
+        p.InclAxe = o.DInclin;
+        TPlanCapteurs::CheckHorizNSAxisFieldType(p.FieldType, p.InclAxe);
+      }
+    }
     o.StructureChanged();
   }
   Update(fSelectedObjects);
@@ -227,6 +235,9 @@ void TGL3DRotateGizmo::OnMouseUp(TMouseButton /*aButton*/, TShiftState /*aShift*
   if (!fDragging || !fAxisSelected) return;
   bHandled = true;
   fDragging = false;
+  // The camera is left where it stands, orthogonal too: this view zooms an orthogonal camera by its scene scale,
+  // not by its distance, and a camera brought a hundred times nearer its target would stand inside the scene, its
+  // near plane cutting what lies between.
   NotifyListeners(&OnRotationEnd, this);
   fAxisSelected = false;
 }
@@ -276,7 +287,7 @@ void TGL3DRotateGizmo::BuildList(const TNodeRenderInfo& aInfo, TNodeDrawList& bL
   m[13] = fPosition.y;
   m[14] = fPosition.z;
   bList.Model = m;
-  const TVector4f colour = PickableColor(aInfo, fAxisSelected ? TVector4f{1, 1, 0, 1} : TVector4f{0, 0, 1, 1}, 0);
+  const TVector4f colour = fAxisSelected ? PickableColor(aInfo, 1, 1, 0, 1, 0) : PickableColor(aInfo, 0, 0, 1, 1, 0);
   TDrawBatch b;
   b.Primitive = TDrawPrimitive::dpTriangles;
   b.OnTop = true;

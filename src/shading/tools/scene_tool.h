@@ -99,6 +99,9 @@ class TGLMouseKeyboardHandlingTool : public TPickOwner {
   // The colour element aIndex of the tool is drawn in: aColor, or in a pick pass the pick colour of the lowest id
   // registered for (tool, aIndex) with alpha 1, opaque black when none is.
   TVector4f PickableColor(const TNodeRenderInfo& aInfo, TVector4f aColor, int aIndex) const;
+  TVector4f PickableColor(const TNodeRenderInfo& aInfo, float aR, float aG, float aB, float aA, int aIndex) const {
+    return PickableColor(aInfo, TVector4f{aR, aG, aB, aA}, aIndex);
+  }
 
   bool Visible = true;
   bool Enabled = true;

@@ -128,6 +128,18 @@ TVertexArray TSunPathDisplay::CurvePoints(const TSunPathCurve& aCurve) const {
   return out;
 }
 
+namespace {
+// Where the chord a-b crosses the horizon (z = 0), taken out to the dome's radius so that every cut ends on the
+// dome's rim.
+TVector3f SunPathHorizonCut(const TVector3f& a, const TVector3f& b, float aRadius) {
+  const float t = a.z / (a.z - b.z);
+  const float x = a.x + (b.x - a.x) * t, y = a.y + (b.y - a.y) * t;
+  const float len = std::hypot(x, y);
+  if (len <= 0) return {x, y, 0};
+  return {x * aRadius / len, y * aRadius / len, 0};
+}
+}  // namespace
+
 void TSunPathDisplay::CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector<TNodeDrawList>& bLists) const {
   if (!Visible || aInfo.Picking) return;
   TNodeDrawList l;
@@ -136,12 +148,20 @@ void TSunPathDisplay::CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector
   band.OnTop = true;
   const TVector4f yellow{1, 1, 0, 0.1f}, black{0, 0, 0, 1};
   const TVertexArray corners = BandVertices();
+  const float radius = static_cast<float>(Diameter > 1 ? Diameter / 2 : 1);
+  TVertexArray kept;
   for (size_t q = 0; q + 3 < corners.size(); q += 4) {
-    // The horizon cuts the band between rows: a quad is kept when no corner lies below it.
-    bool above = true;
-    for (size_t k = 0; k < 4; ++k) above = above && corners[q + k].z >= 0;
-    if (!above) continue;
-    for (size_t k : {0u, 1u, 2u, 0u, 2u, 3u}) band.Data.push_back({yellow, {0, 0, 1}, corners[q + k]});
+    // The band is tilted to the latitude, so the horizon crosses its quads obliquely: each quad is cut at z = 0 and
+    // only its part above is drawn (a convex polygon, drawn as a fan).
+    kept.clear();
+    for (size_t k = 0; k < 4; ++k) {
+      const TVector3f& a = corners[q + k];
+      const TVector3f& b = corners[q + (k + 1) % 4];
+      if (a.z >= 0) kept.push_back(a);
+      if ((a.z >= 0) != (b.z >= 0)) kept.push_back(SunPathHorizonCut(a, b, radius));
+    }
+    for (size_t k = 1; k + 1 < kept.size(); ++k)
+      for (size_t i : {size_t{0}, k, k + 1}) band.Data.push_back({yellow, {0, 0, 1}, kept[i]});
   }
   if (!band.Data.empty()) l.Batches.push_back(std::move(band));
   for (const TSunPathCurve& c : fCurves) {
@@ -150,10 +170,13 @@ void TSunPathDisplay::CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector
     b.Dashed = c.Dashed;
     b.OnTop = true;
     const TVertexArray p = CurvePoints(c);
+    const float r = VectorLength3f(p.empty() ? TVector3f{} : p[0]);
     for (size_t i = 1; i < p.size(); ++i) {
-      if (p[i - 1].z < 0 || p[i].z < 0) continue;
-      b.Data.push_back({black, {0, 0, 1}, p[i - 1]});
-      b.Data.push_back({black, {0, 0, 1}, p[i]});
+      const TVector3f &a = p[i - 1], &e = p[i];
+      if (a.z < 0 && e.z < 0) continue;
+      // A segment crossing the horizon is drawn up to it.
+      b.Data.push_back({black, {0, 0, 1}, a.z >= 0 ? a : SunPathHorizonCut(a, e, r)});
+      b.Data.push_back({black, {0, 0, 1}, e.z >= 0 ? e : SunPathHorizonCut(a, e, r)});
     }
     if (!b.Data.empty()) l.Batches.push_back(std::move(b));
   }

@@ -27,7 +27,9 @@ TToolEdgeInsertion ToolFindEdgeInsertion(const std::vector<TVector3f>& aScreen, 
     const double ex = aScreen[j].x - sx, ey = aScreen[j].y - sy;
     const double len2 = ex * ex + ey * ey;
     if (len2 <= 0) continue;
-    // The foot of the perpendicular: the fraction t of the edge under the pointer.
+    // The fraction t of the edge is that of the foot of the perpendicular from the pointer, so that the point
+    // offered lies under the pointer: the ratio of the pointer's distance from the first end to the edge's length
+    // would offer it up to 20 pixels further along the edge, and refuse the edge's last pixels beside the far end.
     const double t = ((aX - sx) * ex + (aY - sy) * ey) / len2;
     const double tc = std::clamp(t, 0.0, 1.0);
     const double d = std::hypot(aX - (sx + tc * ex), aY - (sy + tc * ey));

@@ -108,7 +108,8 @@ QColor View3DColor(const TVector4f& c) {
 // The tooltip's font: Verdana, 13 pixels, 2 pixels between lines.
 class TView3DTooltipFont final : public TTooltipFont {
  public:
-  TView3DTooltipFont() : fFont("Verdana"), fMetrics(fFont) {}
+  // Measured in the very font the texts are drawn in, so that the box fits what is drawn.
+  TView3DTooltipFont() : fFont(Font(false)), fMetrics(fFont) {}
   static QFont Font(bool aBold) {
     QFont f("Verdana");
     f.setPixelSize(13);
@@ -407,11 +408,17 @@ void TView3DWidget::PaintLabels(QPainter& aPainter) {
   PaintToolLayers(aPainter);
 }
 
+QFont TView3DWidget::OrientationLabelFont(const QFont& aBase) {
+  QFont font = aBase;
+  font.setBold(true);
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(12 * GLLineScale()))));
+  return font;
+}
+
 void TView3DWidget::PaintOrientationTexts(QPainter& aPainter, const TViewCamera& aCamera,
                                           const TOrientationsDisplay& aFigure, const TMatrix4d& aModel) {
   const TOrientationsDisplay& d = aFigure;
-  QFont font = aPainter.font();
-  font.setBold(true);
+  const QFont font = OrientationLabelFont(aPainter.font());
   aPainter.save();
   aPainter.setFont(font);
   const QFontMetrics fm(font);
@@ -495,14 +502,13 @@ void TView3DWidget::PaintToolLayers(QPainter& aPainter) {
       aPainter.drawPolyline(poly);
   }
   if (fTooltip.Visible()) {
-    const TView3DTooltipFont font;
-    const TTooltipLayout l = fTooltip.Layout(font, width(), height());
+    const TTooltipLayout l = TooltipLayout();
     aPainter.setPen(Qt::NoPen);
     aPainter.setBrush(QColor::fromRgbF(1, 1, 0.75, 0.8));
     aPainter.drawRect(QRect(QPoint(l.Left, l.Top), QPoint(l.Right - 1, l.Bottom - 1)));
     aPainter.setPen(Qt::black);
     for (const TTooltipText& t : l.Texts) {
-      aPainter.setFont(TView3DTooltipFont::Font(t.Bold));
+      aPainter.setFont(TooltipFont(t.Bold));
       int y = t.Y;
       for (const QString& line : QString::fromStdString(t.Text).split('\n')) {
         aPainter.drawText(QRect(t.X, y, 4000, 15), Qt::AlignLeft | Qt::AlignTop, line);
@@ -511,6 +517,13 @@ void TView3DWidget::PaintToolLayers(QPainter& aPainter) {
     }
   }
   aPainter.restore();
+}
+
+QFont TView3DWidget::TooltipFont(bool aBold) { return TView3DTooltipFont::Font(aBold); }
+
+TTooltipLayout TView3DWidget::TooltipLayout() const {
+  const TView3DTooltipFont font;
+  return fTooltip.Layout(font, width(), height());
 }
 
 TBitmap TView3DWidget::Snapshot(int aWidth, int aHeight, int aDpi) {

@@ -13,6 +13,7 @@
 
 #include <QWidget>
 
+class QFont;
 class QPainter;
 
 #include "shading/tools/orientations_display.h"
@@ -73,6 +74,12 @@ class TView3DWidget : public QWidget {
   // selection. Their handles are drawn (and picked) with the scene, their rubber bands and the tooltip over it.
   TSceneToolDispatcher& Tools() { return fTools; }
   TGLTooltip& Tooltip() { return fTooltip; }
+  // The tooltip's box and texts as they are drawn now, and the font of its texts (bold for titles).
+  TTooltipLayout TooltipLayout() const;
+  static QFont TooltipFont(bool aBold);
+  // The orientation figures' texts: bold, 12 pixels times the line scale (a picture at more than 92 dpi keeps them
+  // in proportion).
+  static QFont OrientationLabelFont(const QFont& aBase);
   // The grids, the axes and the light the scene is drawn in (the editor samples the grids for its view).
   TGLSceneModule& Module() { return fModule; }
   // The view as the tools see it (hand it to the tools made for this view).

@@ -110,6 +110,12 @@ TEST_F(VerticesToolFixture, GroundVerticesChosenByClickRectangleAndLasso) {
   tool.Update();
   EXPECT_EQ(tool.FindHandle(1)->Color.x, 1);
   EXPECT_EQ(tool.FindHandle(0)->Color.z, 1);
+  // Held with a graded weight, a handle keeps its state: chosen stays red, not chosen stays blue.
+  g.SelectedVertices = {{1, 60}, {0, 60}};
+  tool.Update();
+  EXPECT_EQ(tool.FindHandle(1)->Color.x, 1);
+  EXPECT_EQ(tool.FindHandle(0)->Color.z, 1);
+  g.SelectedVertices = {{1, 101}};
   // A plain click on nothing empties the choice.
   Down(tool, {40, 40, 0}, B::mbLeft);
   EXPECT_TRUE(g.SelectedVertices.empty());

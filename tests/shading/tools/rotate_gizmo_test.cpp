@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "shading/elementary/elem_object.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/ground/ground_image.h"
 #include "shading/lists/shd_zone.h"
 #include "shading/scene/shd_scene.h"
@@ -155,6 +156,31 @@ TEST_F(RotateGizmoFixture, TypedTiltsAndAzimuthsAndGroundImages) {
   Gizmo->Update(&Node.SelectedObjects());
   Gizmo->SetNewAzimuth(30 * kK);
   EXPECT_DOUBLE_EQ(image->DAzimut, 0.0);
+}
+
+// A typed tilt tilts the axis of a row turning about N-S (the horizontal kind becoming the tilted one, and back);
+// a two-axis tracker's axis tilt is its own and stays.
+TEST_F(RotateGizmoFixture, TypedTiltTiltsAnNSAxisOnly) {
+  auto ns = std::make_unique<TShdTrackerField>(&Scene);
+  ns->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  ns->NoObjCreated = 3;
+  auto two = std::make_unique<TShdTrackerField>(&Scene);
+  two->PlanSuiv->FieldType = ftTrackTwoAxis;
+  two->PlanSuiv->InclAxe = 0.2;
+  two->NoObjCreated = 4;
+  auto* n = static_cast<TShdTrackerField*>(&Scene.AddObject(std::move(ns)));
+  auto* t = static_cast<TShdTrackerField*>(&Scene.AddObject(std::move(two)));
+  Node.Build(&Scene);
+  Node.SelectObject(n, 0);
+  Node.SelectObject(t, ssShift);
+  Gizmo->Update(&Node.SelectedObjects());
+  Gizmo->SetNewTilt(10 * kK);
+  EXPECT_NEAR(n->PlanSuiv->InclAxe, 10 * kK, 1e-12);
+  EXPECT_EQ(n->PlanSuiv->FieldType, ftTrackTiltedAxis);
+  EXPECT_DOUBLE_EQ(t->PlanSuiv->InclAxe, 0.2);
+  EXPECT_NEAR(t->DInclin, 10 * kK, 1e-12);
+  Gizmo->SetNewTilt(0);
+  EXPECT_EQ(n->PlanSuiv->FieldType, ftTrackHorizNSAxis);
 }
 
 // Once the zone's node is gone (the zones tool makes its nodes anew), a typed azimuth turns nothing.

@@ -172,6 +172,16 @@ TEST(ToolBase, PickableColourIsThePickIdOfTheLowestEntryInAPickPass) {
   const TVector4f p = t.PickableColor(pick, c, 4);
   EXPECT_EQ(PickColorToId(p), id);
   EXPECT_FLOAT_EQ(p.w, 1.0f);
+  // The four values give the same.
+  const TVector4f drawn = t.PickableColor(draw, 0.2f, 0.4f, 0.6f, 0.3f, 4);
+  EXPECT_FLOAT_EQ(drawn.x, 0.2f);
+  EXPECT_FLOAT_EQ(drawn.z, 0.6f);
+  EXPECT_FLOAT_EQ(drawn.w, 0.3f);
+  const int id7 = RegisterPickObject(&t, 7);
+  ASSERT_NE(PickIdToColor(id7).x + PickIdToColor(id7).y + PickIdToColor(id7).z, 0.0f);
+  EXPECT_EQ(PickColorToId(t.PickableColor(pick, 0.2f, 0.4f, 0.6f, 0.3f, 7)), id7);
+  EXPECT_FLOAT_EQ(t.PickableColor(pick, 0.2f, 0.4f, 0.6f, 0.3f, 7).w, 1.0f);
+  UnregisterPickObject(&t, 7);
   const TVector4f none = t.PickableColor(pick, c, 5);
   EXPECT_FLOAT_EQ(none.x + none.y + none.z, 0.0f);
   EXPECT_FLOAT_EQ(none.w, 1.0f);

@@ -157,5 +157,43 @@ TEST(SunPathDisplay, DrawnAboveTheHorizonOnlyAndNeverPicked) {
   EXPECT_LT(lines, 27u);
 }
 
+// The horizon cuts the tilted band and the curves where they cross it, not at the last row or node above it.
+TEST(SunPathDisplay, TheBandAndTheCurvesReachTheHorizon) {
+  TSunPathDisplay d(45 * kSpdDeg, 0);
+  d.Diameter = 40;
+  d.Visible = true;
+  std::vector<TNodeDrawList> lists;
+  d.CollectDrawLists({}, lists);
+  ASSERT_EQ(lists.size(), 1u);
+  const std::vector<TDrawBatch>& b = lists[0].Batches;
+  ASSERT_FALSE(b.empty());
+  ASSERT_FALSE(b[0].Primitive == TDrawPrimitive::dpLines);
+  // The band's foot runs along the horizon from where the summer solstice path rises (or sets) to where the winter
+  // one does: at 45 N from 55.8 to 124.2 degrees from north on each side.
+  float lowest = 1;
+  double footFrom = 180, footTo = 0;  // degrees from north, either side
+  for (const TVertexData& v : b[0].Data) {
+    lowest = std::min(lowest, v.Vertex.z);
+    if (std::abs(v.Vertex.z) > 1e-4) continue;
+    const double az = std::abs(std::remainder(VectorAzimuth3f(v.Vertex), 2 * M_PI)) / kSpdDeg;
+    footFrom = std::min(footFrom, az);
+    footTo = std::max(footTo, az);
+  }
+  EXPECT_NEAR(lowest, 0, 1e-4);
+  // Rising azimuths of the solstice paths: cos A = sin(declination) / cos(latitude).
+  EXPECT_NEAR(footFrom, std::acos(std::sin(23.43 * kSpdDeg) / std::cos(45 * kSpdDeg)) / kSpdDeg, 0.3);
+  EXPECT_NEAR(footTo, std::acos(-std::sin(23.43 * kSpdDeg) / std::cos(45 * kSpdDeg)) / kSpdDeg, 0.3);
+  // Each day path (dashed) rises and sets on the horizon.
+  size_t paths = 0;
+  for (const TDrawBatch& x : b) {
+    if (x.Primitive != TDrawPrimitive::dpLines || !x.Dashed) continue;
+    ++paths;
+    size_t onHorizon = 0;
+    for (const TVertexData& v : x.Data) onHorizon += std::abs(v.Vertex.z) < 1e-4;
+    EXPECT_GE(onHorizon, 2u);
+  }
+  EXPECT_EQ(paths, 3u);
+}
+
 }  // namespace
 }  // namespace tarvik

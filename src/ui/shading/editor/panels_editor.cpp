@@ -123,7 +123,16 @@ void TToolPanelValues::BuildMoveRotate() {
                    const double old = fTilt;
                    fTilt = aNew;
                    if (fStoring || std::abs(aNew - old) < 1e-12) return;
-                   s.SetSelectionTilt(aNew);
+                   if (s.SelectedObjects().empty()) return;
+                   // The rotate gizmo applies the tilt by its rule (set, or kept differences to the first object);
+                   // the session records the step around it.
+                   if (TGL3DRotateGizmo* g = GizmoOnSelection()) {
+                     s.BeginSelectionMove();
+                     g->SetNewTilt(aNew);
+                     s.EndSelectionMove();
+                   } else {
+                     s.SetSelectionTilt(aNew);
+                   }
                    fCommands.AfterCommand();
                  },
                  tilt);
@@ -138,7 +147,12 @@ void TToolPanelValues::BuildMoveRotate() {
                    if (sel.empty()) return;
                    // About their own origins the value typed is the first object's azimuth; about a centre it is
                    // a turn from where they stand, and the edit shows 0 again.
-                   if (AzimuthType() == 0)
+                   if (TGL3DRotateGizmo* g = GizmoOnSelection()) {
+                     g->AzimuthRotationType = static_cast<TAzimuthRotationType>(std::clamp(AzimuthType(), 0, 2));
+                     s.BeginSelectionMove();
+                     g->SetNewAzimuth(aNew);
+                     s.EndSelectionMove(true);
+                   } else if (AzimuthType() == 0)
                      s.TurnSelection(aNew - old, false);
                    else if (AzimuthType() == 1)
                      s.TurnSelection(aNew, true);
@@ -158,8 +172,12 @@ void TToolPanelValues::BuildMoveRotate() {
   tc.AddRecEnum(
       kRotateAzimuthTypeId, [this] { return AzimuthType(); },
       [this](int aType) {
-        if (TGL3DRotateGizmo* g = fForm.RotateGizmo())
+        if (TGL3DRotateGizmo* g = fForm.RotateGizmo()) {
           g->AzimuthRotationType = static_cast<TAzimuthRotationType>(std::clamp(aType, 0, 2));
+          // The ring stands on the new centre at once.
+          g->UpdatePosition();
+          fForm.View().update();
+        }
         if (!fStoring) StoreVariables();
       },
       type);
@@ -686,6 +704,9 @@ void TToolPanelValues::BuildSceneRotation() {
                                            fSceneRotAzimuth = v;
                                            const TShdObject* ref = ses.Scene.ObjectsList.ShdObjectByCreated(fRotateRefNo);
                                            if (fStoring || !changed || ref == nullptr) return;
+                                           // The whole scene turns by the reference's change of azimuth through
+                                           // the session, not the gizmo: its zones, masks and ground polygons
+                                           // turn with the objects, which the gizmo knows nothing of.
                                            ses.RotateScene(ref, v);
                                            fCommands.AfterCommand();
                                          },
@@ -695,6 +716,16 @@ void TToolPanelValues::BuildSceneRotation() {
 void TToolPanelValues::SetRotationReference(const TShdObject* aObj) {
   fRotateRefNo = aObj != nullptr ? aObj->NoObjCreated : 0;
   StoreVariables();
+}
+
+TGL3DRotateGizmo* TToolPanelValues::GizmoOnSelection() {
+  TGL3DRotateGizmo* g = fForm.RotateGizmo();
+  if (g == nullptr) return nullptr;
+  // Hidden, the gizmo may still hold an earlier selection (or a zone): it takes the one the values are for.
+  const std::vector<TGLShdObject*>& sel = fForm.View().Nodes().SelectedObjects();
+  if (sel.empty()) return nullptr;
+  g->Update(&sel);
+  return g;
 }
 
 TShdGroundImage* TToolPanelValues::EditedGroundImage() const {

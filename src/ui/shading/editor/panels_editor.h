@@ -20,6 +20,7 @@ class QSlider;
 namespace tarvik {
 class TShdObject;
 class TShdGroundImage;
+class TGL3DRotateGizmo;
 class TShdZone;
 }
 
@@ -88,6 +89,9 @@ class TToolPanelValues {
   // The ground image the ground-image panel edits (by creation number); null: the panel edits none.
   void SetEditedGroundImage(const TShdGroundImage* aImage);
   TShdGroundImage* EditedGroundImage() const;
+  // The rotate gizmo set on the selected objects, through which typed tilts and azimuths are applied; null without
+  // a selection.
+  TGL3DRotateGizmo* GizmoOnSelection();
   // Told when the panel is given an image (null: none), so that the view's tool edits the same one.
   std::function<void(TShdGroundImage*)> OnEditedGroundImageSet;
   QSlider* OpacitySlider() const { return fOpacity; }

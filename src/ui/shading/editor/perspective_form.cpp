@@ -1438,6 +1438,8 @@ void TPerspectiveForm::SetTemporaryTool(tSelectedTool aTool) {
 
 void TPerspectiveForm::StoreToHistory() {
   TShadingHistoryStep& step = fHistory.NewStep();
+  // One object edited alone: the step keeps it whole, for the dialog that edits it to come back to.
+  if (fObjetOmbrage != nullptr) step.SaveObjetOmbrage(kEditedObjectKey, *fObjetOmbrage);
   step.SaveSelection();
   step.SaveZonesAndGroups();
   UpdateUI();

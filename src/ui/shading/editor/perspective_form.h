@@ -162,7 +162,10 @@ class TPerspectiveForm : public TFormAnc {
   // ---- Virtuals the dialogs override ----
   virtual void UpdateUI(bool aShift = false, bool aCtrl = false);
   virtual void UpdateGrids();
+  // A new step of the history, with the selection, the zones and groups and, for one object edited alone, a copy
+  // of it under kEditedObjectKey.
   virtual void StoreToHistory();
+  static constexpr const char* kEditedObjectKey = "ShadingObject";
   virtual void RestoreFromHistory();
   // Rectangle and lasso selection (pixels of the view, Y downwards; the lasso's points as the lasso tool gives
   // them): Shift adds, Ctrl removes, neither replaces; objects wholly inside, or also those touching.

@@ -430,13 +430,6 @@ void TFieldFormBase::RebuildView() {
   View().update();
 }
 
-// ---- History ----
-
-void TFieldFormBase::StoreToHistory() {
-  TPerspectiveForm::StoreToHistory();
-  KeepFieldStep(*this, *fWorking);
-}
-
 // ---- Closing ----
 
 bool TFieldFormBase::Differs(const TShdObject& aRef) const { return fWorking->IsEqual(aRef, 0xFFFFFFFFu, true) != 0; }

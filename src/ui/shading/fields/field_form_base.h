@@ -81,7 +81,6 @@ class TFieldFormBase : public TPerspectiveForm {
   virtual void OnChangePage(int aIndex);
 
   void OnAccepted() override;
-  void StoreToHistory() override;
   void SetTextLanguage() override;
 
   // After the editor's opening: the pages' captions in the right panel, the first page shown, the reference for

@@ -170,14 +170,6 @@ int AskKeepFieldChanges(QWidget* aParent, const std::function<int()>& aAsk) {
   return a == tUiAnswer::Yes ? 6 : a == tUiAnswer::No ? 7 : 2;
 }
 
-namespace {
-constexpr const char* kFieldStepKey = "FieldDialogState";
-}
-
-void KeepFieldStep(TPerspectiveForm& bForm, const TShdObject& aField) {
-  if (TShadingHistoryStep* step = bForm.History().CurrentStep()) step->SaveObjetOmbrage(kFieldStepKey, aField);
-}
-
 void ConnectFieldUndo(TPerspectiveForm& bForm, std::function<void(const TShdObject&)> aRestore) {
   const auto move = [&bForm, aRestore](bool aUndo) {
     TShadingHistory& h = bForm.History();
@@ -185,7 +177,7 @@ void ConnectFieldUndo(TPerspectiveForm& bForm, std::function<void(const TShdObje
     if (aUndo) h.Undo();
     else h.Redo();
     if (TShadingHistoryStep* step = h.CurrentStep())
-      if (const TShdObject* kept = step->GetShdObject(kFieldStepKey)) aRestore(*kept);
+      if (const TShdObject* kept = step->GetShdObject(TPerspectiveForm::kEditedObjectKey)) aRestore(*kept);
     bForm.UpdateUI();
   };
   if (QAction* a = bForm.Action("UndoAction")) QObject::connect(a, &QAction::triggered, &bForm, [move] { move(true); });

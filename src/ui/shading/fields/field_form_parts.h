@@ -95,10 +95,10 @@ QString FieldModelName(const std::string& aSizeStr);
 // else a Yes/No/Cancel box through the program's messages.
 int AskKeepFieldChanges(QWidget* aParent, const std::function<int()>& aAsk);
 
-// The dialogs' own undo history: each step keeps a copy of the working field as it stood after its change (the
-// first step, stored when the dialog has opened, the field as it opened). Undo and Redo move in the history and
-// hand the step's copy to aRestore, which puts it into the working field and shows it.
-void KeepFieldStep(TPerspectiveForm& bForm, const TShdObject& aField);
+// The dialogs' own undo history: each step keeps a copy of the working field (the object the window edits alone)
+// as it stood after its change (the first step, stored when the dialog has opened, the field as it opened). Undo
+// and Redo move in the history and hand the step's copy to aRestore, which puts it into the working field and
+// shows it.
 void ConnectFieldUndo(TPerspectiveForm& bForm, std::function<void(const TShdObject&)> aRestore);
 
 }  // namespace tarvik::ui
