@@ -438,9 +438,13 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
     TVariantScene::TTrackerDiffusePlane table;
     const bool shadedHere = aTrackingShd && scene != nullptr && pc->IsTracking() &&
                             scene->SetTrackerDiffusePosition(k, phi, theta, tableProgress, &table);
-    // The frames stand in their tracking plane at (phi, theta), which is not the plane of tilt theta facing phi;
-    // a table kept from before gives the plane it was made for, for every kind.
-    if (shadedHere && (table.Kept || pc->FieldType == ftTrackFrameNS || pc->FieldType == ftTrackFrameEW)) {
+    // The frames and the single-axis trackers stand in their tracking plane (the table's): for the frames it is
+    // not the plane of tilt theta facing phi. The other kinds keep their own plane even when the table was kept
+    // from before, so that a second computation gives the factors of the first.
+    const bool tablePlane = pc->FieldType == ftTrackFrameNS || pc->FieldType == ftTrackFrameEW ||
+                            pc->FieldType == ftTrackHorizNSAxis || pc->FieldType == ftTrackTiltedAxis ||
+                            pc->FieldType == ftTrackVertAxis;
+    if (shadedHere && tablePlane) {
       pc->InclPlR = table.Tilt;
       pc->AzPlR = table.Azim;
     }
