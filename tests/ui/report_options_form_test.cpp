@@ -45,6 +45,7 @@
 #include "report/pdf/report_pdf.h"
 #include "simulation/output/month_table_report.h"
 #include "simulation/output/simul_plot.h"
+#include "simvars/month_table.h"
 #include "simvars/var_simul_list.h"
 #include "simulation/output/simul_plot_store.h"
 #include "ui/project/project_form.h"
@@ -644,9 +645,20 @@ TEST_F(ReportOptionsTest, TheMonthlyColumnsShowTheKindsDefaultsAndGoBackToThem) 
   OpenFromDashboard([&](TReportOptionsForm& dlg) {
     dlg.Pages()->setCurrentIndex(1);
     for (int c = 7; c <= 10; ++c) EXPECT_EQ(shown(dlg, c), defaults[static_cast<size_t>(c - 7)]) << "column " << c;
-    // Column 8 given another variable, then the defaults back.
+    // Column 8 given a variable the table does not show yet (one it shows would be dropped as a repeat), then the
+    // defaults back.
     auto* column8 = dlg.findChild<QComboBox*>(QStringLiteral("column8Combo"));
-    tarvik_testing::Choose(column8, column8->currentIndex() == 1 ? 2 : 1);
+    Variant().SetContextMonthTables(true);
+    const TMonthTable& balance = Variant().MonthTables[mtG_Balances];
+    int fresh = -1;
+    for (int i = 1; i < column8->count() && fresh < 0; ++i) {
+      const int id = column8->itemData(i).toInt();
+      bool inTable = std::find(defaults.begin(), defaults.end(), static_cast<TVarIdent>(id)) != defaults.end();
+      for (int c = 1; c <= 6; ++c) inTable = inTable || balance.Column(c) == id;
+      if (!inTable) fresh = i;
+    }
+    ASSERT_GT(fresh, 0);
+    tarvik_testing::Choose(column8, fresh);
     chosen = shown(dlg, 8);
     ASSERT_NE(chosen, defaults[1]);
     tarvik_testing::Press(dlg, QStringLiteral("MthTableRevertBtn"));
@@ -665,7 +677,48 @@ TEST_F(ReportOptionsTest, TheMonthlyColumnsShowTheKindsDefaultsAndGoBackToThem) 
   });
   EXPECT_EQ(Variant().TableCol_7, defaults[0]);
   EXPECT_EQ(Variant().TableCol_8, chosen);
-  EXPECT_EQ(Variant().TableCol_9, defaults[2]);
+  // An empty default column goes on OK, the ones after it moving left.
+  std::vector<TVarIdent> rest;
+  for (size_t c = 2; c < 4; ++c)
+    if (defaults[c] != viNone) rest.push_back(defaults[c]);
+  rest.resize(2, viNone);
+  EXPECT_EQ(Variant().TableCol_9, rest[0]);
+  EXPECT_EQ(Variant().TableCol_10, rest[1]);
+}
+
+// A variant with a column of its own: the revert button shows the kind's defaults and leaves the variant's own
+// column until OK. A variable chosen twice and an emptied column are dropped on OK, the columns after them moving
+// left, and the variant is recorded as edited.
+TEST_F(ReportOptionsTest, TheMonthlyColumnsDropRepeatsAndEmptiesOnOkAndTheRevertWaitsForIt) {
+  Variant().TableCol_7 = viPR;
+  const std::array<TVarIdent, 4> defaults = Variant().DefaultTableColumns();
+  ASSERT_NE(defaults[0], viPR);
+  const auto shown = [](TReportOptionsForm& aDlg, int aColumn) {
+    return static_cast<TVarIdent>(
+        aDlg.findChild<QComboBox*>(QStringLiteral("column%1Combo").arg(aColumn))->currentData().toInt());
+  };
+  TVarIdent last = viNone;
+  OpenFromDashboard([&](TReportOptionsForm& dlg) {
+    dlg.Pages()->setCurrentIndex(1);
+    EXPECT_EQ(shown(dlg, 7), viPR);
+    tarvik_testing::Press(dlg, QStringLiteral("MthTableRevertBtn"));
+    EXPECT_EQ(shown(dlg, 7), defaults[0]);
+    EXPECT_EQ(Variant().TableCol_7, viPR);
+    auto* column8 = dlg.findChild<QComboBox*>(QStringLiteral("column8Combo"));
+    auto* column9 = dlg.findChild<QComboBox*>(QStringLiteral("column9Combo"));
+    tarvik_testing::Choose(column8, column8->findData(static_cast<int>(viNone)));
+    tarvik_testing::Choose(column9, column9->findData(static_cast<int>(defaults[0])));
+    last = shown(dlg, 10);
+    tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
+    EXPECT_TRUE(dlg.ReportChanged());
+  });
+  ASSERT_NE(last, viNone);
+  ASSERT_NE(last, defaults[0]);
+  EXPECT_EQ(Variant().TableCol_7, defaults[0]);
+  EXPECT_EQ(Variant().TableCol_8, last);
+  EXPECT_EQ(Variant().TableCol_9, viNone);
+  EXPECT_EQ(Variant().TableCol_10, viNone);
+  EXPECT_TRUE(Window->Session().Modified());
 }
 
 // Once simulated, the monthly table's free columns are offered only what the run computes: the demo's grid system
@@ -704,7 +757,12 @@ TEST_F(ReportOptionsTest, TheMonthlyColumnsOfferWhatTheRunComputesAndPrintIt) {
     tarvik_testing::Choose(column10, column10->findData(static_cast<int>(chosen)));
     tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
   });
-  EXPECT_EQ(Variant().TableCol_10, chosen);
+  // Stored in the first free column: the empty ones before it are dropped, the chosen one moving left.
+  const std::array<TVarIdent, 4> stored{Variant().TableCol_7, Variant().TableCol_8, Variant().TableCol_9,
+                                        Variant().TableCol_10};
+  const auto at = std::find(stored.begin(), stored.end(), chosen);
+  ASSERT_NE(at, stored.end());
+  EXPECT_EQ(std::find(stored.begin(), at, viNone), at);
   const std::vector<TVarIdent> after = printed();
   EXPECT_EQ(after.size(), before.size() + 1);
   EXPECT_EQ(after.back(), chosen);

@@ -482,7 +482,8 @@ TEST_F(VoltageOptimiseForm, PrintReachesThePreview) {
     file = aPrint.FileName();
     ASSERT_TRUE(aPrint.Generate().HasNoFatalError());
     pages = aPrint.PageCount();
-    for (const TPrintDestination& d : aPrint.Destinations()) sections.push_back(d.Name);
+    for (int i = 1; i <= pages; ++i)
+      for (const std::string& t : aPrint.Page(i).Texts()) sections.push_back(t);
   };
   QString told;
   dlg.Tell = [&](const QString&, const QString& aText) { told = aText; };
@@ -491,8 +492,12 @@ TEST_F(VoltageOptimiseForm, PrintReachesThePreview) {
   QTest::mouseClick(dlg.PrintButton(), Qt::LeftButton);
   EXPECT_EQ(file, "VoltageOptimization");
   EXPECT_GE(pages, 1);
-  // The study's own page is in the document, not only a cover.
-  EXPECT_NE(std::find(sections.begin(), sections.end(), "FixedVoltageOptimisation"), sections.end());
+  // The study's own page is in the document, not only a cover: its heading is drawn, and the whole study holds on
+  // the one page.
+  EXPECT_NE(std::find_if(sections.begin(), sections.end(),
+                         [](const std::string& t) { return t.find("Optimization of the operating voltage") != std::string::npos; }),
+            sections.end());
+  EXPECT_EQ(pages, 1);
   EXPECT_TRUE(told.isEmpty());
   dlg.RunPreview = [](TPrint&) { throw std::runtime_error("no printer"); };
   QTest::mouseClick(dlg.PrintButton(), Qt::LeftButton);

@@ -324,6 +324,7 @@ struct TReportBlockContent {
     GridPositionFixed = aFixed;
   }
   double TextMarginMm = -1;      // margin of its texts; negative: the default
+  double SpaceBelowLines = 0;    // room left under the block, in lines of the body text
   // Its lines without value or unit centred on the block, and their size in points (0: the body text's).
   bool TextCentred = false;
   double TextSizePt = 0;

@@ -126,13 +126,15 @@ TReportBlockContent FixedVoltageReportPage(const TFixedVoltageOptimisation& aOpt
     b.TextSizePt = aSizePt;
     return b;
   };
+  // The page leaves half a line between its blocks: the heading's second line comes 1.5 lines under the first,
+  // the introduction four lines under it, the meteo file half a line under the introduction.
   TReportBlockContent& title = text("FixedVoltageTitle", true, 14);
   title.AddLine("@PV array used at Fixed voltage :");
-  title.AddLine({});
-  title.AddLine("@Optimization of the operating voltage");
+  title.SpaceBelowLines = 1;
+  TReportBlockContent& subtitle = text("FixedVoltageSubtitle", true, 14);
+  subtitle.AddLine("@Optimization of the operating voltage");
+  subtitle.SpaceBelowLines = 3.5;
   TReportBlockContent& intro = text("FixedVoltageIntro", false, 11);
-  intro.AddLine({});
-  intro.AddLine({});
   intro.AddLine("Gives the average array power when used at a given fixed voltage,");
   intro.AddLine("calculated hour by hour over the year, summer or winter,  using the following meteo file:");
   TReportBlockContent& meteo = text("FixedVoltageMeteo", true, 11);
@@ -156,7 +158,15 @@ TReportBlockContent FixedVoltageReportPage(const TFixedVoltageOptimisation& aOpt
   seasons.TextCentred = true;
   seasons.TextSizePt = 8;
   seasons.AddLine("Array performance according to seasons");
-  const auto plot = [&](int unit, bool array, bool res, std::array<bool, 3> seasons, const std::string& name) {
+  // Two plots side by side: each pair a row of two columns, each plot half its width less 5 mm between them.
+  const auto pair = [&page](const std::string& aName) -> TReportBlockContent& {
+    TReportBlockContent& row = page.AddChild({}, aName);
+    row.BlockWidth = kPageWidth;
+    row.ChildColumns = 2;
+    return row;
+  };
+  const auto plot = [&](TReportBlockContent& row, int unit, bool array, bool res, std::array<bool, 3> seasons,
+                        const std::string& name) {
     // Each plot on its own copy of the settings: printing leaves the window's plot as the user set it.
     TFixedVoltageOptimisation o = aOpt;
     o.ShowUnit = unit;
@@ -166,11 +176,12 @@ TReportBlockContent FixedVoltageReportPage(const TFixedVoltageOptimisation& aOpt
     show.ShowRes = res;
     show.ShowSeason = seasons;
     double pOper = 0;
-    TReportBlockContent& b = page.AddChild({}, name);
-    b.Image = TReportImageSlot{FixedVoltagePlotContent(o, show, pOper), 1, 320.0 / 200.0, 1, -1};
+    TReportBlockContent& b = row.AddChild({}, name);
+    b.Image = TReportImageSlot{FixedVoltagePlotContent(o, show, pOper), 1, 320.0 / 200.0, 1, 2.5};
   };
-  plot(1, true, false, {true, true, true}, "FixedVoltageSeasonsW");
-  plot(2, true, false, {true, true, true}, "FixedVoltageSeasonsPC");
+  TReportBlockContent& seasonPlots = pair("FixedVoltageSeasonsPlots");
+  plot(seasonPlots, 1, true, false, {true, true, true}, "FixedVoltageSeasonsW");
+  plot(seasonPlots, 2, true, false, {true, true, true}, "FixedVoltageSeasonsPC");
   const size_t wire = static_cast<size_t>(std::clamp(d.NoWire, 1, 12) - 1);
   TReportBlockContent& wiring = page.AddChild({}, "FixedVoltageWiringText");
   wiring.BlockWidth = kPageWidth;
@@ -179,8 +190,9 @@ TReportBlockContent FixedVoltageReportPage(const TFixedVoltageOptimisation& aOpt
   wiring.AddLine("User operating voltage after wiring resistance");
   wiring.AddLine("( Circuit " + ReStr(d.WireLength, 0, 0) + " meter of wire " + ReStrCompact(kSections[wire], 1) +
                " mm², i.e. " + ReStr(aOpt.WireRes * 1000, 0, 0) + " mOhm )");
-  plot(1, true, true, {true, false, false}, "FixedVoltageYearWiring");
-  plot(1, true, true, {false, true, false}, "FixedVoltageSummerWiring");
+  TReportBlockContent& wiringPlots = pair("FixedVoltageWiringPlots");
+  plot(wiringPlots, 1, true, true, {true, false, false}, "FixedVoltageYearWiring");
+  plot(wiringPlots, 1, true, true, {false, true, false}, "FixedVoltageSummerWiring");
   return page;
 }
 

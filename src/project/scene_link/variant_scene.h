@@ -12,6 +12,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "util/core/bit_sets.h"
 #include "util/core/error_rec.h"
+#include "util/core/worker_thread.h"
 #include "util/tags/enum_codes.h"
 
 namespace tarvik {
@@ -188,11 +189,22 @@ class TVariantScene {
   virtual int ForEachTracker(const std::function<void(TSceneTracker&)>& /*visit*/) { return 0; }
 
   // ---- The diffuse shading of trackers ----
+  // The plane of a fixed tracker position's table (radians): that of the tracking plane the trackers stand in
+  // there; Kept when the table was held from before rather than computed by this call.
+  struct TTrackerDiffusePlane {
+    double Tilt = 0, Azim = 0;
+    bool Kept = false;
+  };
   // Fixed tracker position aNoPosition (1 to 28), every tracker at rotation aPhi and tilt aTheta (radians), made
   // the table the diffuse integrals read: the scene's reduced copy around a central tracker, made on first need,
-  // computes that position's linear table unless it holds one for these angles. False, and no table to read, for
-  // a scene without trackers or a position out of range.
-  virtual bool SetTrackerDiffusePosition(int /*aNoPosition*/, double /*aPhi*/, double /*aTheta*/) { return false; }
+  // computes that position's linear table unless it holds one for these angles, telling aProgress (the fraction
+  // of that table; an abort answer stops it, and no table is made). bPlane, when given, receives the table's
+  // plane. False, and no table to read, for a scene without trackers or a position out of range.
+  virtual bool SetTrackerDiffusePosition(int /*aNoPosition*/, double /*aPhi*/, double /*aTheta*/,
+                                         const TProgressEvent& /*aProgress*/ = {},
+                                         TTrackerDiffusePlane* /*bPlane*/ = nullptr) {
+    return false;
+  }
   virtual void ClearTrackerDiffusePosition() {}
   // The linear loss of that position's table for a sun direction (height, azimuth, radians); 0 without one.
   virtual double TrackerDiffuseLoss(double /*aHSolR*/, double /*aAzSolR*/) const { return 0.0; }

@@ -427,11 +427,28 @@ void TVCalcul::CalculFacteursDiffus(bool aTrackingShd, const TProgressEvent& aPr
     NoValDiffus = k;
     if (!PositionForDiffus(*pc, k, NValDiffus, aTrackingShd, phi, theta)) NoValDiffus = 1;
     // Shaded trackers: the scene computes the shades of its rows standing still at this position (rotation phi,
-    // tilt theta), and the integrals below read them.
-    const vcalcul_diffuse_detail::TTrackerDiffuseScope shaded(
-        this, aTrackingShd && scene != nullptr && pc->IsTracking() && scene->SetTrackerDiffusePosition(k, phi, theta)
-                  ? scene
-                  : nullptr);
+    // tilt theta), and the integrals below read them. The table's progress is shown as this position's share of
+    // the bar, so that it moves on through the table rather than starting over at each one.
+    const TProgressEvent tableProgress =
+        aProgressHandler ? TProgressEvent::Make(this, &NoValDiffus,
+                                                [&aProgressHandler, k, this](double f, const std::string& m) {
+                                                  return aProgressHandler((k - 1 + f) / NValDiffus, m);
+                                                })
+                         : TProgressEvent{};
+    TVariantScene::TTrackerDiffusePlane table;
+    const bool shadedHere = aTrackingShd && scene != nullptr && pc->IsTracking() &&
+                            scene->SetTrackerDiffusePosition(k, phi, theta, tableProgress, &table);
+    // The frames and the single-axis trackers stand in their tracking plane (the table's): for the frames it is
+    // not the plane of tilt theta facing phi. The other kinds keep their own plane even when the table was kept
+    // from before, so that a second computation gives the factors of the first.
+    const bool tablePlane = pc->FieldType == ftTrackFrameNS || pc->FieldType == ftTrackFrameEW ||
+                            pc->FieldType == ftTrackHorizNSAxis || pc->FieldType == ftTrackTiltedAxis ||
+                            pc->FieldType == ftTrackVertAxis;
+    if (shadedHere && tablePlane) {
+      pc->InclPlR = table.Tilt;
+      pc->AzPlR = table.Azim;
+    }
+    const vcalcul_diffuse_detail::TTrackerDiffuseScope shaded(this, shadedHere ? scene : nullptr);
     // The horizon's own factors are computed whenever the horizon is in use, even for a list that does not show
     // its diffuse factor: the hour books the horizon's diffuse and albedo losses by them, which would otherwise be
     // booked as near-shading losses.

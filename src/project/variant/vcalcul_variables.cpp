@@ -169,7 +169,10 @@ void TVCalcul::SetContextVariables() {
     store(viE_Avail, vsSimul);
   }
   if (VarList) {
-    if (TVarSimul* sf = VarList->VarSimulByIdent(viSolFrac)) {
+    // The solar fraction of a grid variant is what the user draws from the array; a DC-grid or stand-alone one
+    // keeps its definition's (the load).
+    TVarSimul* sf = s == stGrid && (sc || gs) ? VarList->VarSimulByIdent(viSolFrac) : nullptr;
+    if (sf != nullptr) {
       sf->VarAssoc1 = viE_User;
       sf->VarAssoc2 = viE_Solar;
     }

@@ -131,15 +131,14 @@ tErrorRec TVariantChecks::VerifTransfos(tErrOptions aOptions) {
         if (!sa.IsMVTransfoDefined()) continue;
         const double share = pInvAC > 1e-9 ? sa.PNomInvAC() / pInvAC : 0.0;
         double ps = sa.PNomInvAC();
-        bool c = false;
+        // Any sub-array capped on the way makes the finding grid-limited, not only the one named.
         if (ps > gridLim * share) {
           ps = gridLim * share;
-          c = true;
+          capped = true;
         }
         if (sa.MVTrfDSNomPower < ps * u) {
           name = SubArrayName(sa, ", ", "MVTransfo") + ": ";
           pRef = ps;
-          capped = c;
         }
       }
     } else if (hv) {

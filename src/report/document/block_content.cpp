@@ -185,6 +185,7 @@ void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c, const TI
     if (ch.GridPosition > 0) child.SetPosition(ch.GridPosition, ch.GridPositionFixed);
     if (ch.ForceLineReturn) child.ForceLineReturn(true);
     if (ch.TextMarginMm >= 0) child.SetTextMargin(ch.TextMarginMm);
+    if (ch.SpaceBelowLines > 0) child.SetAdditionnalSpace(0, ch.SpaceBelowLines);
     FillBlockFromContent(child, ch, aDrawer);
   }
   if (!c.Table.empty()) FillTable(b, c.Table);

@@ -170,7 +170,8 @@ double TShdPartialScene::CalculFODiffus(int aNoTable, double aPhi, double aTheta
   return aFODiffus;
 }
 
-bool TShdScene::SetTrackerDiffusePosition(int aNoPosition, double aPhi, double aTheta) {
+bool TShdScene::SetTrackerDiffusePosition(int aNoPosition, double aPhi, double aTheta, const TProgressEvent& aProgress,
+                                          TTrackerDiffusePlane* bPlane) {
   TableOmbrEff = nullptr;
   if (IsPartialScene() || aNoPosition < 1 || aNoPosition > TShdPartialScene::kNPositions) return false;
   if (ObjectsList.Tracker(1) == nullptr) return false;
@@ -188,11 +189,22 @@ bool TShdScene::SetTrackerDiffusePosition(int aNoPosition, double aPhi, double a
   const bool fits = partial->CheckFODiffus(aNoPosition) && std::fabs(kept->PhiP - aPhi) < 1e-6 &&
                     std::fabs(kept->ThetaP - aTheta) < 1e-6;
   if (!fits) {
+    // Dropped first: a computation stopped or failed leaves no table of other angles to be read for these.
+    partial->TableOmbrSuiv[size_t(aNoPosition)].reset();
+    // The partial scene's progress is the caller's while it computes (a table of many trackers takes a while):
+    // it hears the table's fraction and may stop it. Taken back after, as the caller's handler lives no longer.
+    struct TTakeBack {
+      TShdScene& Scene;
+      ~TTakeBack() { Scene.ProgressEvent = {}; }
+    } const takeBack{*partial};
+    partial->ProgressEvent = aProgress;
     double fd = 0, fa = 0;
     partial->CalculFODiffus(aNoPosition, aPhi, aTheta, fd, fa);
   }
   if (!partial->CheckFODiffus(aNoPosition)) return false;
-  TableOmbrEff = partial->TableOmbrSuiv[size_t(aNoPosition)].get();
+  const TShdFactorTable* t = partial->TableOmbrSuiv[size_t(aNoPosition)].get();
+  TableOmbrEff = t;
+  if (bPlane != nullptr) *bPlane = {t->InclPTable, t->AzimPTable, fits};
   return true;
 }
 

@@ -483,7 +483,8 @@ class TShdScene : public TObjPV,
   int PartialOmbrageNoRefField = -9999;
   int PartialOmbrageNoSubField = 1;
   bool IsPartialScene() const { return (Calcul >> shd_scene_bits::kPartialScene) & 1u; }
-  bool SetTrackerDiffusePosition(int aNoPosition, double aPhi, double aTheta) override;
+  bool SetTrackerDiffusePosition(int aNoPosition, double aPhi, double aTheta, const TProgressEvent& aProgress = {},
+                                 TTrackerDiffusePlane* bPlane = nullptr) override;
   void ClearTrackerDiffusePosition() override { TableOmbrEff = nullptr; }
   double TrackerDiffuseLoss(double aHSolR, double aAzSolR) const override;
   // ShdSceneDisplayStr of this scene.

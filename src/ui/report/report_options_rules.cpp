@@ -84,10 +84,23 @@ std::vector<std::string> NotesLines(const std::string& aText) {
 }
 
 std::array<std::string, 4> DefaultTableColumns(TVCalcul& aVariant) {
+  // The kind's balance table reset to its defaults and copied into the free columns, as the variant takes them
+  // back; its own columns are put back at once, for they change only on OK (Cancel leaves them). Emptied first, so
+  // that a kind without balance table answers none.
+  const auto cols = TableColumnsOf(aVariant);
+  std::array<TVarIdent, 4> own{};
+  for (size_t i = 0; i < cols.size(); ++i) {
+    own[i] = *cols[i];
+    *cols[i] = viNone;
+  }
+  aVariant.SetContextMonthTables(true);
+  (void)aVariant.MTable_Default_To_Custom();
   std::array<std::string, 4> names;
-  const std::array<TVarIdent, 4> ids = aVariant.DefaultTableColumns();
-  for (size_t i = 0; i < ids.size(); ++i)
-    names[i] = std::string(VarIdentName(HeldForColumns(aVariant, ids[i]) ? ids[i] : viNone));
+  for (size_t i = 0; i < cols.size(); ++i) {
+    names[i] = std::string(VarIdentName(HeldForColumns(aVariant, *cols[i]) ? *cols[i] : viNone));
+    *cols[i] = own[i];
+  }
+  aVariant.SetContextMonthTables(false);
   return names;
 }
 
@@ -155,10 +168,14 @@ bool ApplyReportOptions(const TReportOptionsState& e, const TReportOptionsState&
   }
   // The four columns are written together: the tables fill their free columns from the first one set on, so a
   // column written alone after empty ones would print in the place of the first.
+  // The variant then puts them in its balance table, drops the empty and repeated ones and records itself edited
+  // when they are not its kind's defaults. Only when the user changed a column: a variant with columns of its own
+  // would otherwise be recorded edited by every OK.
   if (w.TableColumns != e.TableColumns) {
     const auto cols = TableColumnsOf(*v);
     for (size_t i = 0; i < cols.size(); ++i) *cols[i] = VarIdentFromName(w.TableColumns[i]);
-    changed = true;
+    // Its true answer is a change of the report, and so are columns put back to the defaults by hand (false).
+    if (v->MTable_Custom_To_Default() || w.TableColumns != e.TableColumns) changed = true;
   }
   if (w.CorrectedPRPlot != e.CorrectedPRPlot) {
     v->PRCorrTemp = w.CorrectedPRPlot;

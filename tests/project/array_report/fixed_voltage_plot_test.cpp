@@ -152,14 +152,36 @@ TEST(FixedVoltagePlot, ReportPageTextsAndItsFourPlots) {
     EXPECT_EQ(b->TextSizePt, s.Size) << s.Name;
   }
   EXPECT_EQ(page.Find("FixedVoltageTitle")->Lines.front().Title, "@PV array used at Fixed voltage :");
-  ASSERT_GE(page.Children.size(), 12u);
-  EXPECT_EQ(page.Children[5].Name, "LineSeparator");
-  EXPECT_TRUE(page.Children[5].Lines.empty());
-  EXPECT_EQ(page.Children[6].Lines.at(0).Title, "Array performance according to seasons");
+  EXPECT_EQ(page.Find("FixedVoltageSubtitle")->Lines.front().Title, "@Optimization of the operating voltage");
+  EXPECT_EQ(page.Find("FixedVoltageIntro")->Lines.front().Title,
+            "Gives the average array power when used at a given fixed voltage,");
+  // Under the page's half line between blocks: 1.5 lines down to the second heading, four to the introduction,
+  // half a line to the meteo file.
+  EXPECT_EQ(page.Find("FixedVoltageTitle")->SpaceBelowLines + 0.5, 1.5);
+  EXPECT_EQ(page.Find("FixedVoltageSubtitle")->SpaceBelowLines + 0.5, 4);
+  EXPECT_EQ(page.Find("FixedVoltageIntro")->SpaceBelowLines + 0.5, 0.5);
+  ASSERT_GE(page.Children.size(), 11u);
+  EXPECT_EQ(page.Children[6].Name, "LineSeparator");
+  EXPECT_TRUE(page.Children[6].Lines.empty());
+  EXPECT_EQ(page.Children[7].Lines.at(0).Title, "Array performance according to seasons");
   EXPECT_EQ(page.Children[9].Lines.at(0).Title, "User operating voltage after wiring resistance");
-  int images = 0;
-  for (const TReportBlockContent& c : page.Children) images += c.Image ? 1 : 0;
-  EXPECT_EQ(images, 4);
+  // The four plots in two pairs side by side: each pair one full-width row of two columns, a plot in each.
+  const auto pairOf = [&](size_t aRow, const char* aLeft, const char* aRight) {
+    SCOPED_TRACE(aLeft);
+    const TReportBlockContent& row = page.Children.at(aRow);
+    EXPECT_EQ(row.BlockWidth, 99);
+    EXPECT_EQ(row.ChildColumns, 2);
+    ASSERT_EQ(row.Children.size(), 2u);
+    EXPECT_EQ(row.Children[0].Name, aLeft);
+    EXPECT_EQ(row.Children[1].Name, aRight);
+    for (const TReportBlockContent& c : row.Children) {
+      ASSERT_TRUE(c.Image.has_value());
+      EXPECT_EQ(c.BlockWidth, 1);
+      EXPECT_EQ(c.Image->ColumnsInParent, 1);
+    }
+  };
+  pairOf(8, "FixedVoltageSeasonsW", "FixedVoltageSeasonsPC");
+  pairOf(10, "FixedVoltageYearWiring", "FixedVoltageSummerWiring");
   // The relative plot peaks at 100 % for every season it draws.
   const TCurveSetContent& pc = page.Find("FixedVoltageSeasonsPC")->Image->Plot;
   ASSERT_NE(pc.Channel(1), nullptr);

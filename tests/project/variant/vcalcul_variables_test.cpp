@@ -109,6 +109,34 @@ TEST(VariantContextVariables, OptionsAddAndRemoveVariables) {
   }
 }
 
+// The solar fraction is the user's share drawn from the array on a grid variant that feeds a user, and the load's
+// share met on DC-grid and stand-alone ones: each keeps the measures of its own ratio.
+TEST(VariantContextVariables, SolarFractionMeasuresOfEachKind) {
+  struct Case {
+    const char* name;
+    tSystemType kind;
+    std::function<void(TVCalcul&)> setup;
+    TVarIdent assoc1;
+  } const cases[] = {
+      {"DC grid", stDCGrid, [](TVCalcul&) {}, viE_Load},
+      {"stand-alone", stBattery, [](TVCalcul&) {}, viE_Load},
+      {"grid storage, self-consumption", stGrid, [](TVCalcul& v) { WithStorage(v, gsSelfConsumption); }, viE_User},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto v = Variant(c.kind);
+    c.setup(*v);
+    v->CreateDefaultVariables();
+    v->SetContextVariables();
+    const TVarSimul* sf = v->VarList->VarSimulByIdent(viSolFrac);
+    ASSERT_NE(sf, nullptr);
+    EXPECT_EQ(sf->VarAssoc1, c.assoc1) << VarIdentToStr(sf->VarAssoc1);
+    if (c.kind == stGrid) {
+      EXPECT_EQ(sf->VarAssoc2, viE_Solar);
+    }
+  }
+}
+
 // A concentrating array: its effective irradiance is the beam's, without incidence-angle losses; its balance and
 // optical tables show the beam and the focusing losses.
 TEST(VariantContextVariables, ConcentratingArray) {

@@ -501,6 +501,25 @@ TEST(PrintBlocks, ContentGridPositionsReachTheLayout) {
   }
 }
 
+// Room asked under a content block, in lines, lengthens its block and the rows of its parent by as much.
+TEST(PrintBlocks, ContentSpaceBelowLengthensTheBlock) {
+  TPrint p;
+  std::vector<double> mainHeights;
+  for (const double space : {0.0, 1.5}) {
+    TReportBlockContent content;
+    content.Name = "Main";
+    content.AddChild({}, "A").AddLine("a");
+    content.Children.back().SpaceBelowLines = space;
+    content.AddChild({}, "B").AddLine("b");
+    TPrintBlock main(p, "Main", {});
+    FillBlockFromContent(main, content, nullptr);
+    ASSERT_EQ(main.GetChildrenCount(), 2);
+    EXPECT_DOUBLE_EQ(main.Child(0).GetHeightInLines(4.23), 1 + space);
+    mainHeights.push_back(main.GetHeightInLines(4.23));
+  }
+  EXPECT_DOUBLE_EQ(mainHeights[1] - mainHeights[0], 1.5);
+}
+
 // A block moved between parents: taken in only from the same report and never into its own subtree, taken out
 // without being freed and usable again, its depth and key following its new place.
 TEST(PrintBlocks, BlocksAddedAndExtractedKeepTheTreeSound) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/environment/params.h"
 #include "project/orientation/coll_plane.h"
@@ -181,6 +182,49 @@ TEST(PartialScene, DiffuseFactorsOfEachTrackerPosition) {
   d = a = -1;
   EXPECT_EQ(none.CalculFODiffus(1, 0, 0, d, a), 0.0);
   EXPECT_EQ(d, -1);
+}
+
+// A position set for the diffuse integrals: the table is computed telling the caller's progress, which can stop it
+// (no table then, none to read); the plane given back is the table's; the same angles again keep the table and
+// compute nothing.
+TEST(PartialScene, TrackerPositionTellsItsProgressAndGivesItsPlane) {
+  TShdScene plant;
+  PsPlant(plant, 5, ftTrackFrameNS);
+  plant.PartialOmbrageNoRefField = 0;
+  std::vector<double> heard;
+  bool stop = false;
+  const int owner = 0;
+  const TProgressEvent progress = TProgressEvent::Make(&owner, &heard, [&](double f, const std::string&) {
+    heard.push_back(f);
+    return stop ? prsAbort : prsContinue;
+  });
+  stop = true;
+  TVariantScene::TTrackerDiffusePlane plane;
+  EXPECT_FALSE(plant.SetTrackerDiffusePosition(4, 20 * kPsDeg, 30 * kPsDeg, progress, &plane)) << "stopped";
+  EXPECT_FALSE(heard.empty());
+  auto* partial = dynamic_cast<TShdPartialScene*>(plant.PartialOmbrage.get());
+  ASSERT_NE(partial, nullptr);
+  EXPECT_FALSE(partial->CheckFODiffus(4));
+  EXPECT_FALSE(static_cast<bool>(partial->ProgressEvent)) << "the handler is taken back";
+
+  stop = false;
+  heard.clear();
+  ASSERT_TRUE(plant.SetTrackerDiffusePosition(4, 20 * kPsDeg, 30 * kPsDeg, progress, &plane));
+  ASSERT_GE(heard.size(), 2u);
+  EXPECT_NEAR(heard.back(), 1.0, 1e-9);
+  const TShdFactorTable& t = *partial->TableOmbrSuiv[4];
+  EXPECT_FALSE(plane.Kept);
+  EXPECT_EQ(plane.Tilt, t.InclPTable);
+  EXPECT_EQ(plane.Azim, t.AzimPTable);
+  EXPECT_GT(std::fabs(plane.Tilt - 30 * kPsDeg) + std::fabs(plane.Azim - 20 * kPsDeg), 1e-3)
+      << "a frame's plane is not the tilt and azimuth of its angles";
+
+  heard.clear();
+  plane = {};
+  ASSERT_TRUE(plant.SetTrackerDiffusePosition(4, 20 * kPsDeg, 30 * kPsDeg, progress, &plane));
+  EXPECT_TRUE(heard.empty());
+  EXPECT_TRUE(plane.Kept);
+  EXPECT_EQ(plane.Tilt, t.InclPTable);
 }
 
 TEST(PartialScene, TrackerFromATableKeepsItsOutline) {

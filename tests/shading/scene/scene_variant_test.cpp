@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "base/environment/app_version.h"
 #include "base/environment/params.h"
@@ -23,6 +25,7 @@
 #include "project/variant_checks/variant_checks.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
+#include "shading/scene/shd_partial_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 #include "shading/shading_log_capture.h"
@@ -673,6 +676,55 @@ namespace {
 // The variant's plane, and a tracker field's own plane, find the scene's tracker: its azimuth offset (linear
 // shadings from the scene, the first field a tracker) and, with automatic backtracking, the reference tracker's
 // pitch, width and bands.
+// Frame trackers shaded by their scene: the diffuse integrals of each position are made for the plane the frames
+// stand in there (the table's), not for the plane of tilt theta facing phi; the bar moves on through each
+// position's table.
+TEST_F(SceneInVariant, ShadedFramesIntegrateOnTheirTrackingPlaneAndShowTheTablesProgress) {
+  auto v = ShedsVariant();
+  TShdScene& scene = SceneOf(*v);
+  scene.DeleteObject(scene.ObjectsList.ShdObject(1));
+  auto t = std::make_unique<TShdTrackerField>();
+  t->PlanSuiv->FieldType = ftTrackFrameNS;
+  t->SetDefaultValues();
+  t->NTablesInArray = 3;
+  t->LongShed = 2;
+  t->LargShed = 10;
+  t->Cadre = {0, 0, 0, 0};
+  t->PitchEW = 5;
+  t->ConstruitObjet3D();
+  scene.AddObject(std::move(t));
+  scene.PartialOmbrageNoRefField = 0;
+  scene.SetSimulShadings(true, false);
+  TPlanCapteurs& pc = *v->fLegacyEnIncidente->PlanCapteurs;
+  pc.FieldType = ftTrackFrameNS;
+  pc.InclMin = 0;
+  pc.InclMax = 45 * kSvDeg;
+  pc.AzimMin = -60 * kSvDeg;
+  pc.AzimMax = 60 * kSvDeg;
+  std::vector<double> heard;
+  const int owner = 0;
+  v->CalculFacteursDiffus(true, TProgressEvent::Make(&owner, &heard, [&](double f, const std::string&) {
+    heard.push_back(f);
+    return prsContinue;
+  }));
+  ASSERT_EQ(v->NValDiffus, 28);
+  const auto* partial = dynamic_cast<const TShdPartialScene*>(scene.PartialOmbrage.get());
+  ASSERT_NE(partial, nullptr);
+  double apart = 0;
+  for (int k = 1; k <= 28; ++k) {
+    const auto kk = static_cast<size_t>(k);
+    ASSERT_TRUE(partial->CheckFODiffus(k)) << k;
+    EXPECT_NEAR(v->DiffInclPlR[kk], partial->TableOmbrSuiv[kk]->InclPTable, 1e-12) << k;
+    EXPECT_NEAR(v->DiffAzPlR[kk], partial->TableOmbrSuiv[kk]->AzimPTable, 1e-12) << k;
+    apart = std::max(apart, std::fabs(v->DiffInclPlR[kk] - v->DiffTheta[kk]));
+  }
+  EXPECT_GT(apart, 1e-3) << "the frames' planes are not tilted by theta";
+  // More reports than positions, rising to the end.
+  EXPECT_GT(heard.size(), 2u * 28u);
+  EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+  EXPECT_NEAR(heard.back(), 1.0, 1e-9);
+}
+
 TEST_F(SceneInVariant, PlanesTakeTheTrackerAzimuthAndBacktrackingFromTheScene) {
   auto v = ShedsVariant();
   TShdScene& scene = SceneOf(*v);
