@@ -266,6 +266,30 @@ TEST_F(ModuleListTest, ANewDatabaseVersionAsksAboutAChangedCopyAndNoAnswerTakesI
   }
 }
 
+// A database component held as a file (not a line) is compared with the user's copy of the same name read from the
+// database's own folder: a changed copy brings the question after a new version of the database.
+TEST_F(ModuleListTest, ANewDatabaseVersionAsksAboutAChangedCopyOfADatabaseFile) {
+  const std::string name = "CX-M500_2450Wp_1_00_086.PAN";  // a file the database ships
+  const test::TShippedTexts texts;
+  std::unique_ptr<TObjPV> module;
+  ASSERT_TRUE(CreateObjPVOfType(pvModule, module).HasNoFatalError());
+  ASSERT_FALSE(module->GetFromString(Filled()->ObjectStr(1)).HasFatalError());
+  const std::string ro = ObjPVTypeDir(pvModule, true);
+  fs::create_directories(ro);
+  ASSERT_FALSE(module->WriteObj(name, ro).HasFatalError());
+  auto* pv = dynamic_cast<TPVModule*>(module.get());
+  ASSERT_NE(pv, nullptr);
+  pv->PNom += 5;
+  module->Comment = "Own measurements";
+  ASSERT_FALSE(module->WriteObj(name, UserFolder().string() + "/").HasFatalError());
+  InitVar = std::make_unique<TInitVar>();
+  InitVar->ModulesBDVersion = TVersion(6, 0, 0);
+  TAnswerBridge no(kIdNo);
+  auto l = Filled();
+  EXPECT_EQ(no.Asked, 2) << no.LastText;  // the question, then the word of where the copy is
+  EXPECT_TRUE(fs::exists(RecycleBin() / name));
+}
+
 // A database line may name its file by the stem alone (the sample batteries, controllers and pumps do) or with its
 // extension (the modules, the inverters): the component read from it carries its kind's extension once, so that
 // the variant that names it passes its check and reads it back.

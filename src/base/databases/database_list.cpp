@@ -1489,6 +1489,8 @@ double TListeObjetsPV::GetLastModificationDate(int aFileNo) const {
   if (name.empty()) return 0;
   const std::string folder = FindFolderIgnoringCase(GetCheminByFileName(name));
   if (!DossierExiste(folder)) {
+    // The test of a folder's presence fails no system call, so there is no system message to show: the box says
+    // what was not found, naming the folder.
     MessageBoxSafe("Folder not found: " + folder, std::string(kClassName), kBoxWarning);
     return 0;
   }
@@ -1669,7 +1671,12 @@ void TListeObjetsPV::InvalidateCSV(int aNoObj) {
       db = CreateObjPV();
       std::unique_ptr<TObjPV> user = CreateObjPV();
       if (db && user) {
-        bool ok = isReadCSV(i) ? !db->GetFromString(ObjectStr(i)).HasFatalError() : db->ReadObjet(NomFich(i)) == 0;
+        // The database file is read from its own folder: by its bare name the user's copy of the same name, met
+        // first, would be compared with itself and a changed copy never found.
+        std::string dbPath;
+        bool ok = isReadCSV(i) ? !db->GetFromString(ObjectStr(i)).HasFatalError()
+                               : AddCheminChecked(FindFolderIgnoringCase(GetCheminByFileNo(i)), NomFich(i), dbPath) &&
+                                     db->ReadObjet(dbPath) == 0;
         std::string userPath;
         ok = ok && AddCheminChecked(FindFolderIgnoringCase(folder), n, userPath) && user->ReadObjet(userPath) == 0;
         if (ok) d = comparer(*user, *db);
