@@ -187,6 +187,7 @@ TReportBlockContent FixedVoltageReportPage(const TFixedVoltageOptimisation& aOpt
   wiring.BlockWidth = kPageWidth;
   wiring.LineColumns = {93, 1, 1};
   wiring.TextCentred = true;
+  wiring.TextSizePt = 8;  // the page goes on at the seasons' caption size
   wiring.AddLine("User operating voltage after wiring resistance");
   wiring.AddLine("( Circuit " + ReStr(d.WireLength, 0, 0) + " meter of wire " + ReStrCompact(kSections[wire], 1) +
                " mm², i.e. " + ReStr(aOpt.WireRes * 1000, 0, 0) + " mOhm )");

@@ -367,7 +367,7 @@ double TVCalcul::FactOmbrage_Hrz_Shd(double aHSolR, double aAzSolR, double aAngI
       s *= 1.0 - std::clamp(fShdSceneEff->LinearLossTab(fShdTableEff, aHSolR, aAzSolR), 0.0, 1.0);
   } catch (const std::exception& e) {
     WriteLogMsg(std::string(e.what()) + "\r\nBeam = " + Fixed(b, 3) + ", PosErr = " + std::to_string(part) +
-                    "\r\naHSolR = " + Fixed(aHSolR / kDeg, 1) + ", aAzSolR = " + Fixed(aAzSolR / kDeg, 1) +
+                    ", aHSolR = " + Fixed(aHSolR / kDeg, 1) + ", aAzSolR = " + Fixed(aAzSolR / kDeg, 1) +
                     ", aAngIncR = " + Fixed(aAngIncR / kDeg, 1),
                 "TVCalcul", "CB_FactOmbrage_Hrz_Sheds_Shd", ltErr);
     throw;
@@ -643,8 +643,8 @@ std::string TVCalcul::FactDiffusDisplayStr() const {
   std::string s = "Calcul Facteurs diffus, NValDiffus = " + std::to_string(NValDiffus) +
                   ", FieldType = " + FieldTypeStr(pc != nullptr ? pc->FieldType : ftHorizontal);
   auto block = [&](int from, int to) {
-    auto row = [&](const char* title, const TFactTable& t, double scale, int dec) {
-      s += "\r\n";
+    auto row = [&](const char* title, const TFactTable& t, double scale, int dec, const char* before = "\r\n") {
+      s += before;
       s += title;
       for (int k = from; k <= to; ++k) {
         std::snprintf(buf, sizeof buf, "%6.*f, ", dec, t[static_cast<size_t>(k)] * scale);
@@ -655,8 +655,7 @@ std::string TVCalcul::FactDiffusDisplayStr() const {
     row("AzPlR               = ", DiffAzPlR, 1 / kDeg, 2);
     row("Tracking Phi        = ", DiffPhi, 1 / kDeg, 2);
     row("Tracking Tilt       = ", DiffTheta, 1 / kDeg, 2);
-    s += "\r\n";
-    row("FIAM Diffus (unused)= ", FIAMDiffusT, 1, 4);
+    row("FIAM Diffus (unused)= ", FIAMDiffusT, 1, 4, "\r\n\n");
     row("FIAM Albedo (unused)= ", FIAMAlbedoT, 1, 4);
     row("FHrz Diffus         = ", FHrzDiffusT, 1, 4);
     row("FHrz Albedo         = ", FHrzAlbedoT, 1, 4);

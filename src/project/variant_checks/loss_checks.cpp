@@ -109,7 +109,9 @@ tErrorRec TVariantChecks::VerifTransfos(tErrOptions aOptions) {
   const double gridLim = sys->UsesPowerLimGrid() ? sys->PLimGrid : 1000000.0;
   tUnitsAff powerUnit;
   UnitsAffByThresholds(powerUnit, pT, uikW, 10, 100, 1000, 10000, 100000, 1000000);
-  // 5. Undersized transformer.
+  // 5. Undersized transformer. The array's AC reference values are brought up to date first: the wiring texts read
+  // after the check take them (phase kinds, reference power, voltages and currents).
+  const TArrayAC ac = InitValuesAC_Ref(*a);
   if (clean()) {
     const double u = 1.0 - p.GetVal(pi_TrfLimUnderSizing, 5) / 100.0;
     std::string name, suffix;
@@ -172,7 +174,6 @@ tErrorRec TVariantChecks::VerifTransfos(tErrOptions aOptions) {
   }
   // 7 and 8. Iron and resistive loss fractions outside their plausible range. The MV fractions are those the
   // model uses: at the reference power, and taken from the data sheets when the transformer is described by them.
-  const TArrayAC ac = ArrayACValues(*a);
   auto lossCheck = [&](TErrorCode aCode, double aMaxParam, bool aIron) {
     if (!clean()) return;
     const double bound = aMaxParam * 0.01;

@@ -136,7 +136,7 @@ TEST(FixedVoltagePlot, ReportPageTextsAndItsFourPlots) {
   EXPECT_NE(page.FindLine("@M400    from    Maker"), nullptr);
   EXPECT_NE(page.FindLine("( Circuit 25 meter of wire 4 mm², i.e. 120 mOhm )"), nullptr);
   // The headings centred in 14 points, the texts at the margin in 11, the module's line centred; a separation line
-  // under it, then the texts (the seasons' caption centred in 8 points) and plots in reading order.
+  // under it, then the texts (the seasons' and the wiring's captions centred in 8 points) and plots in reading order.
   struct TStyle {
     const char* Name;
     bool Centred;
@@ -145,7 +145,7 @@ TEST(FixedVoltagePlot, ReportPageTextsAndItsFourPlots) {
   for (const TStyle& s : {TStyle{"FixedVoltageTitle", true, 14}, TStyle{"FixedVoltageIntro", false, 11},
                           TStyle{"FixedVoltageMeteo", true, 11}, TStyle{"FixedVoltagePlane", false, 11},
                           TStyle{"FixedVoltageModule", true, 11}, TStyle{"FixedVoltageSeasonsText", true, 8},
-                          TStyle{"FixedVoltageWiringText", true, 0}}) {
+                          TStyle{"FixedVoltageWiringText", true, 8}}) {
     const TReportBlockContent* b = page.Find(s.Name);
     ASSERT_NE(b, nullptr) << s.Name;
     EXPECT_EQ(b->TextCentred, s.Centred) << s.Name;
