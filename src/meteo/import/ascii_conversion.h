@@ -103,6 +103,10 @@ class TCustomMeteo : public TMeteoImport {
     kEscAborted = 1 << 8
   };
   int Escape = 0;
+  // The faults of the current line's fields, as bits: kErrLigneCombination, a combined field that feeds another
+  // variable or a combination code whose operation is none of sum, mean and product.
+  enum : int { kErrLigneCombination = 1 << 12 };
+  int ErrLigne = 0;
   // Prepares a run: the format's date fields, the step and its accumulation, the counters and message flags.
   void Conv_Init();
   // A line that holds no record: nothing left once separators and date punctuation are taken off, or no more digits
@@ -144,6 +148,11 @@ class TCustomMeteo : public TMeteoImport {
   // The values of a line by variable (internal units); NaN for an undefined value. The state of each field goes to
   // fFieldState.
   tErrorRec Conv_Ligne(const std::string& aLine, std::map<TVarIdent, double>& aValues);
+  // Field aNoParam (from 1) of a line, whose text is aField, in internal units into bValue; NaN when absent,
+  // undefined or impossible (the field's state in fFieldState). The value is handed back rather than set on the
+  // variable: the conversion holds a line's values apart until they are accumulated into their hour. An undefined
+  // or unreadable value gives its warning, with the field and its variable as context.
+  tErrorRec Conv_Param(int aNoParam, const std::string& aField, double& bValue);
   // The values of a line that are undefined (absent, unreadable, a placeholder such as -99, an impossible
   // irradiance) or that read but are doubtful: an irradiance of 0 in day time (from half an hour after sunrise to
   // an hour and a half before sunset), a temperature of exactly 0 after one of 3 degrees or more. Doubtful values
