@@ -705,6 +705,10 @@ void TCustomMeteo::Conv_Init() {
   LastDateAnt = kDefaultDate;
 }
 
+// The first line of the run and the last date of a file are found on the way through the lines, not by reading
+// the table again apart: a date is read once (the summer-time state follows the lines in order, and a second
+// reading backwards would disturb it), and the first line's rules (the evening before skipped, the period set on
+// the first record) sit where the record is taken.
 tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   ThreadGlobalVars().DecCarTR = true;
   tErrorRec result;
@@ -859,35 +863,9 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
       result.SetError(efMET_InvalidDataFileDateErr, {}, NomFichSansChemin(file));
       return result;
     }
-    if (!outOfSequence.empty()) {
-      // The notice carries the reason; a file already offered (read or refused) ends the chain.
-      readFiles.insert(file);
-      LastFile = true;
-      if (!Progress(0, "NextFile;" + outOfSequence)) break;
-      if (LastFile || NomFSourceR.empty() || readFiles.count(NomFSourceR) > 0) break;
-      file = NomFSourceR;
-      Progress(0, "SourceFile;" + file);
-      continue;
-    }
-    if (fmt->FileType == ftSequManual) {
-      // A chain of files that the user picks one after the other: the progress handler is asked for the next one
-      // (it sets NomFSourceR and clears LastFile); a file already read ends the chain rather than looping.
-      readFiles.insert(file);
-      LastFile = true;
-      if (!Progress(0, "NextFile")) break;
-      if (LastFile || NomFSourceR.empty() || readFiles.count(NomFSourceR) > 0) break;
-      file = NomFSourceR;
-      Progress(0, "SourceFile;" + file);
-      continue;
-    }
-    // The next file of a chain of daily or monthly files, named after its date.
-    if (fmt->FileType != ftDailyFiles && fmt->FileType != ftMonthlyFiles) break;
-    if (TDateHourDiff(DateFinF, LastDateRec) < 13) break;
-    std::string next;
-    if (!NextChainedFile(file, firstName, next, skippedFile)) break;
-    file = next;
-    NomFSourceR = next;
-    Progress(0, "SourceFile;" + next);
+    GetNextFile(file, firstName, outOfSequence, readFiles, skippedFile);
+    if (LastFile) break;
+    file = NomFSourceR;
   }
   if (fAborted) {
     // Stopped by the user: nothing is written. The hours read so far would make a file that looks whole while it
@@ -958,6 +936,38 @@ void TCustomMeteo::VerifDatesSequence() {
       }
     }
   }
+}
+
+tErrorRec TCustomMeteo::GetNextFile(const std::string& aFile, const std::string& aFirstName,
+                                     const std::string& aOutOfSequence, std::set<std::string>& bReadFiles,
+                                     bool& bSkipped) {
+  // A chain that ends on a missing or undated file still writes the year read so far: its fault goes to the error
+  // list and the end report (NextChainedFile), not into the result, which would end the run with nothing written.
+  tErrorRec result;
+  LastFile = true;
+  const TMeteoFormat& fmt = *Format();
+  if (!aOutOfSequence.empty() || fmt.FileType == ftSequManual) {
+    // The notice carries the reason of a file out of sequence; in a chain that the user picks file by file it
+    // asks for the next one. The progress handler sets NomFSourceR and clears LastFile; a file already offered
+    // (read or refused) ends the chain rather than looping.
+    bReadFiles.insert(aFile);
+    const bool answered = Progress(0, aOutOfSequence.empty() ? std::string("NextFile") : "NextFile;" + aOutOfSequence);
+    if (!answered || LastFile || NomFSourceR.empty() || bReadFiles.count(NomFSourceR) > 0) {
+      LastFile = true;
+      return result;
+    }
+  } else if (fmt.FileType == ftDailyFiles || fmt.FileType == ftMonthlyFiles) {
+    // The next file of a chain of daily or monthly files, named after its date; none once the year is nearly whole.
+    if (TDateHourDiff(DateFinF, LastDateRec) < 13) return result;
+    std::string next;
+    if (!NextChainedFile(aFile, aFirstName, next, bSkipped)) return result;
+    NomFSourceR = next;
+    LastFile = false;
+  } else {
+    return result;
+  }
+  Progress(0, "SourceFile;" + NomFSourceR);
+  return result;
 }
 
 bool TCustomMeteo::NextChainedFile(const std::string& aFile, const std::string& aFirstName, std::string& bNext,

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,11 @@ class TCustomMeteo : public TMeteoImport {
   // time aside) or after a gap of missing records or days, each counted and listed.
   void VerifDatesSequence();
   bool NextChainedFile(const std::string& aFile, const std::string& aFirstName, std::string& bNext, bool& bSkipped);
+  // After file aFile: whether another file follows (LastFile cleared, its name in NomFSourceR, announced by
+  // "SourceFile;"). A file out of sequence (aOutOfSequence, its reason) or a chain picked by hand asks the caller
+  // ("NextFile"); a chain of daily or monthly files takes the next name of its date. bReadFiles: the files offered.
+  tErrorRec GetNextFile(const std::string& aFile, const std::string& aFirstName, const std::string& aOutOfSequence,
+                        std::set<std::string>& bReadFiles, bool& bSkipped);
   // The lines of a source file (aNoFich: its number in the run, 0 for the first date's look), logged with the
   // error when it cannot be read (Escape then has kEscFatal).
   // The source is read as its lines, not as a CSV table: a line's fields are split by the format itself.
