@@ -499,6 +499,8 @@ int ReadCan_EPW(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo) {
       ++info.RecordsDropped;
       continue;
     }
+    // Every record is stored at its own hour, the first (1 January, 00:00 to 01:00) as well: left out, that hour
+    // would stay empty in the year written.
     TDate date = MakeTDate(90, mo, d, 0, 0, 0);
     TDateAddHours(date, h - 1);
     // EPW marks a missing dry-bulb temperature with 99.9 and a missing wind with 999.
