@@ -25,6 +25,7 @@
 #include "util/files/read_limits.h"
 #include "util/files/file_utils.h"
 #include "util/tags/enum_labels.h"
+#include "util/tags/tag_list.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -75,7 +76,8 @@ void TCustomMeteo::AddFault(TErrorCode aCode, const std::string& aText1, const s
 tErrorRec TCustomMeteo::HandleErrorLine(tErrorRec aRec) {
   tErrorRec result;
   if (aRec.HasNoErrorOrWarning()) return result;
-  aRec.EContext = "NoLigSrc = " + std::to_string(NoLigSrc);
+  // The line first; a field's fault keeps which field it was.
+  aRec.EContext = "NoLigSrc = " + std::to_string(NoLigSrc) + (aRec.EContext.empty() ? "" : ", " + aRec.EContext);
   ErrorList.Add(aRec);
   const TErrorCode c = aRec.ErrCode;
   // The year's limit stops the reading: the end of the run tells it.
@@ -212,48 +214,66 @@ tErrorRec TCustomMeteo::Conv_Date(const std::string& aLine) {
   return result;
 }
 
+tErrorRec TCustomMeteo::Conv_Param(int aNoParam, const std::string& aField, double& bValue) {
+  tErrorRec result;
+  TMeteoFormat& fmt = *Format();
+  const TVarASCII& va = fmt.VarAscii(aNoParam);
+  uint8_t& state = fFieldState[static_cast<size_t>(aNoParam)];
+  const std::string text = TrimSpaces(aField);
+  const auto where = [&] { return "Line #" + std::to_string(NoLigSrc) + ", Value " + VarIdentToStr(va.VarIdent) + ": "; };
+  const auto context = [&] {
+    result.EContext = "NoParam = " + std::to_string(aNoParam) + ", Variable = \"" + VarIdentToStr(va.VarIdent) + "\"";
+  };
+  bValue = kNaN;
+  if (text.empty()) {
+    // The line ends before this field.
+    state = kFieldAbsent;
+    return result;
+  }
+  const double raw = ParseImportNumber(text);
+  if (!std::isfinite(raw) || raw < -98) {
+    // An undefined value (-99, -999, NaN, an unreadable text) is a missing value, never a zero.
+    ++NUndefined;
+    state = kFieldUndefined;
+    const bool placeholder = std::isfinite(raw) || LowerCaseStr(text).find("nan") != std::string::npos;
+    result.SetError(placeholder ? ewGEN_UndefinedValue : ewGEN_InvalidNumericFormat, {}, text, where());
+    context();
+    return result;
+  }
+  const int month = std::clamp<int>(DateRec.Month, 1, 12);
+  const double unit = va.UnitId == uiNone ? 1.0 : TUnits::Mult(va.UnitId, fDaily ? vaDay : vaHour, month, 1.0);
+  double v = raw * va.FieldMult * unit;
+  // Energies given per step are brought to the hour; powers held over the step are already hourly rates.
+  if (!fDaily && fStep < 60 && IsIrradiance(va.VarIdent) && (fmt.TypeRE & 1) == 0) v *= 60.0 / fStep;
+  if (!fDaily && IsIrradiance(va.VarIdent) && (v < kMinHourIrrad || v > kMaxHourIrrad)) {
+    // More than a sensor can give: missing, and listed with the undefined values.
+    ++NOutOfRange;
+    state = kFieldUndefined;
+    return result;
+  }
+  bValue = v;
+  return result;
+}
+
 tErrorRec TCustomMeteo::Conv_Ligne(const std::string& aLine, std::map<TVarIdent, double>& aValues) {
   tErrorRec result;
   TMeteoFormat& fmt = *Format();
   const int n = fmt.NVarAscii();
-  const int month = std::clamp<int>(DateRec.Month, 1, 12);
   fFieldState.assign(static_cast<size_t>(n) + 1, kFieldOk);
-  const auto where = [&](const TVarASCII& va) {
-    return "Line #" + std::to_string(NoLigSrc) + ", Value " + VarIdentToStr(va.VarIdent) + ": ";
-  };
+  ErrLigne = 0;
+  // Only the line's first fault reaches its result.
   const auto fieldValue = [&](int i) {
-    const TVarASCII& va = fmt.VarAscii(i);
-    uint8_t& state = fFieldState[static_cast<size_t>(i)];
-    const std::string text = TrimSpaces(fmt.GetField(i, aLine));
-    if (text.empty()) {
-      // The line ends before this field.
-      state = kFieldAbsent;
-      return kNaN;
-    }
-    const double raw = ParseImportNumber(text);
-    if (!std::isfinite(raw) || raw < -98) {
-      // An undefined value (-99, -999, NaN, an unreadable text) is a missing value, never a zero.
-      ++NUndefined;
-      state = kFieldUndefined;
-      const bool placeholder = std::isfinite(raw) || LowerCaseStr(text).find("nan") != std::string::npos;
-      if (result.HasNoErrorOrWarning())
-        result.SetError(placeholder ? ewGEN_UndefinedValue : ewGEN_InvalidNumericFormat, {}, text, where(va));
-      return kNaN;
-    }
-    const double unit = va.UnitId == uiNone ? 1.0 : TUnits::Mult(va.UnitId, fDaily ? vaDay : vaHour, month, 1.0);
-    double v = raw * va.FieldMult * unit;
-    // Energies given per step are brought to the hour; powers held over the step are already hourly rates.
-    if (!fDaily && fStep < 60 && IsIrradiance(va.VarIdent) && (fmt.TypeRE & 1) == 0) v *= 60.0 / fStep;
-    if (!fDaily && IsIrradiance(va.VarIdent) && (v < kMinHourIrrad || v > kMaxHourIrrad)) {
-      // More than a sensor can give: missing, and listed with the undefined values.
-      ++NOutOfRange;
-      state = kFieldUndefined;
-      return kNaN;
-    }
+    double v = kNaN;
+    const tErrorRec r = Conv_Param(i, fmt.GetField(i, aLine), v);
+    if (result.HasNoErrorOrWarning() && r.HasErrorOrWarning()) result = r;
     return v;
   };
+  // The fields are described in the log on the first data lines (as the lines' dates are), or throughout with the
+  // detailed log on.
+  const bool detail = DetailTrace || NoLigSrc <= fmt.NLigDeb + 4;
   for (int i = 1; i <= n; ++i) {
     const TVarASCII& va = fmt.VarAscii(i);
+    if (detail) WriteLogMsg("lVarAscii: " + va.DisplayStr(), "TMeteoConversion", "Conv_Ligne", ltDev);
     // A field feeding the same variable as the one before it was read with it (a combination) or repeats it.
     if (i > 1 && fmt.VarAscii(i - 1).VarIdent == va.VarIdent) continue;
     double acc = fieldValue(i);
@@ -263,11 +283,17 @@ tErrorRec TCustomMeteo::Conv_Ligne(const std::string& aLine, std::map<TVarIdent,
         // A combined field that feeds another variable is a fault of the format: told as a field missing from the
         // combination, in the warnings and the end report, rather than only marked on the line.
         if (fmt.VarAscii(k).VarIdent != va.VarIdent) {
+          ErrLigne |= kErrLigneCombination;
           AddFault(ewIMP_MissingField, DateHM(DateRead), "\"" + VarIdentToStr(fmt.VarAscii(k).VarIdent) + "\"");
           continue;
         }
         const double x = fieldValue(k);
-        acc = op == 3 ? acc * x : acc + x;
+        if (op == 1 || op == 2)
+          acc += x;
+        else if (op == 3)
+          acc *= x;
+        else
+          ErrLigne |= kErrLigneCombination;  // no such operation: the first field's value stands alone
       }
       if (op == 2 && count > 0) acc /= count;
       // One undefined part leaves the combination undefined.
@@ -356,7 +382,15 @@ void TCustomMeteo::ReportLineValues(const std::string& aLine, const std::map<TVa
 
 void TCustomMeteo::SummerTimeManagement(TMeteoFormat& aFormat) {
   if (!aFormat.UsesDST || fDaily) return;
-  // The shift of the date just read has set the end of summer time to that date's year and to its hour.
+  // The shift of the date just read has set both switches to that date's year and to their hour. The records are
+  // placed by their record date, which the shift has already moved to standard time, not by a running hour index:
+  // the hour the clocks skip in spring leaves no hole to step over, and only the logs tell the switches.
+  TDate start = aFormat.DateHEte;
+  start.Year = DateRead.Year;
+  start.Minute = start.Second = 0;
+  if (!TDateIsDefault(LastDateRead) && TDateMinuteDiff(LastDateRead, start) < 0 &&
+      TDateMinuteDiff(DateRead, start) >= 0)
+    WriteLogMsg("Pass to summer time " + DateHM(DateRead), "MeteoConversionF", "SummerTimeManagement", ltNorm);
   TDate end = aFormat.DateHHiver;
   end.Year = DateRead.Year;
   end.Minute = end.Second = 0;
@@ -370,7 +404,8 @@ void TCustomMeteo::SummerTimeManagement(TMeteoFormat& aFormat) {
   const int fromEnd = TDateMinuteDiff(DateRead, end);
   if (!fClockWentBack && fromEnd >= 0 && fromEnd < 60) {
     TDateAddHours(DateRec, -1);  // the first pass: still summer time
-    WriteLogMsg("Pass to winter time " + DateHM(DateRead), "MeteoConversionF", "SummerTimeManagement", ltDev);
+    if (fromEnd == 0)
+      WriteLogMsg("Pass to winter time " + DateHM(DateRead), "MeteoConversionF", "SummerTimeManagement", ltNorm);
   } else if (fClockWentBack && fromEnd < 0 && fromEnd >= -60) {
     TDateAddHours(DateRec, 1);  // the second pass: already winter time
   }
@@ -670,6 +705,10 @@ void TCustomMeteo::Conv_Init() {
   LastDateAnt = kDefaultDate;
 }
 
+// The first line of the run and the last date of a file are found on the way through the lines, not by reading
+// the table again apart: a date is read once (the summer-time state follows the lines in order, and a second
+// reading backwards would disturb it), and the first line's rules (the evening before skipped, the period set on
+// the first record) sit where the record is taken.
 tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   ThreadGlobalVars().DecCarTR = true;
   tErrorRec result;
@@ -824,35 +863,9 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
       result.SetError(efMET_InvalidDataFileDateErr, {}, NomFichSansChemin(file));
       return result;
     }
-    if (!outOfSequence.empty()) {
-      // The notice carries the reason; a file already offered (read or refused) ends the chain.
-      readFiles.insert(file);
-      LastFile = true;
-      if (!Progress(0, "NextFile;" + outOfSequence)) break;
-      if (LastFile || NomFSourceR.empty() || readFiles.count(NomFSourceR) > 0) break;
-      file = NomFSourceR;
-      Progress(0, "SourceFile;" + file);
-      continue;
-    }
-    if (fmt->FileType == ftSequManual) {
-      // A chain of files that the user picks one after the other: the progress handler is asked for the next one
-      // (it sets NomFSourceR and clears LastFile); a file already read ends the chain rather than looping.
-      readFiles.insert(file);
-      LastFile = true;
-      if (!Progress(0, "NextFile")) break;
-      if (LastFile || NomFSourceR.empty() || readFiles.count(NomFSourceR) > 0) break;
-      file = NomFSourceR;
-      Progress(0, "SourceFile;" + file);
-      continue;
-    }
-    // The next file of a chain of daily or monthly files, named after its date.
-    if (fmt->FileType != ftDailyFiles && fmt->FileType != ftMonthlyFiles) break;
-    if (TDateHourDiff(DateFinF, LastDateRec) < 13) break;
-    std::string next;
-    if (!NextChainedFile(file, firstName, next, skippedFile)) break;
-    file = next;
-    NomFSourceR = next;
-    Progress(0, "SourceFile;" + next);
+    GetNextFile(file, firstName, outOfSequence, readFiles, skippedFile);
+    if (LastFile) break;
+    file = NomFSourceR;
   }
   if (fAborted) {
     // Stopped by the user: nothing is written. The hours read so far would make a file that looks whole while it
@@ -923,6 +936,38 @@ void TCustomMeteo::VerifDatesSequence() {
       }
     }
   }
+}
+
+tErrorRec TCustomMeteo::GetNextFile(const std::string& aFile, const std::string& aFirstName,
+                                     const std::string& aOutOfSequence, std::set<std::string>& bReadFiles,
+                                     bool& bSkipped) {
+  // A chain that ends on a missing or undated file still writes the year read so far: its fault goes to the error
+  // list and the end report (NextChainedFile), not into the result, which would end the run with nothing written.
+  tErrorRec result;
+  LastFile = true;
+  const TMeteoFormat& fmt = *Format();
+  if (!aOutOfSequence.empty() || fmt.FileType == ftSequManual) {
+    // The notice carries the reason of a file out of sequence; in a chain that the user picks file by file it
+    // asks for the next one. The progress handler sets NomFSourceR and clears LastFile; a file already offered
+    // (read or refused) ends the chain rather than looping.
+    bReadFiles.insert(aFile);
+    const bool answered = Progress(0, aOutOfSequence.empty() ? std::string("NextFile") : "NextFile;" + aOutOfSequence);
+    if (!answered || LastFile || NomFSourceR.empty() || bReadFiles.count(NomFSourceR) > 0) {
+      LastFile = true;
+      return result;
+    }
+  } else if (fmt.FileType == ftDailyFiles || fmt.FileType == ftMonthlyFiles) {
+    // The next file of a chain of daily or monthly files, named after its date; none once the year is nearly whole.
+    if (TDateHourDiff(DateFinF, LastDateRec) < 13) return result;
+    std::string next;
+    if (!NextChainedFile(aFile, aFirstName, next, bSkipped)) return result;
+    NomFSourceR = next;
+    LastFile = false;
+  } else {
+    return result;
+  }
+  Progress(0, "SourceFile;" + NomFSourceR);
+  return result;
 }
 
 bool TCustomMeteo::NextChainedFile(const std::string& aFile, const std::string& aFirstName, std::string& bNext,

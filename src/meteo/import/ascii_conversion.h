@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,10 @@ class TCustomMeteo : public TMeteoImport {
     kEscAborted = 1 << 8
   };
   int Escape = 0;
+  // The faults of the current line's fields, as bits: kErrLigneCombination, a combined field that feeds another
+  // variable or a combination code whose operation is none of sum, mean and product.
+  enum : int { kErrLigneCombination = 1 << 12 };
+  int ErrLigne = 0;
   // Prepares a run: the format's date fields, the step and its accumulation, the counters and message flags.
   void Conv_Init();
   // A line that holds no record: nothing left once separators and date punctuation are taken off, or no more digits
@@ -123,6 +128,11 @@ class TCustomMeteo : public TMeteoImport {
   // time aside) or after a gap of missing records or days, each counted and listed.
   void VerifDatesSequence();
   bool NextChainedFile(const std::string& aFile, const std::string& aFirstName, std::string& bNext, bool& bSkipped);
+  // After file aFile: whether another file follows (LastFile cleared, its name in NomFSourceR, announced by
+  // "SourceFile;"). A file out of sequence (aOutOfSequence, its reason) or a chain picked by hand asks the caller
+  // ("NextFile"); a chain of daily or monthly files takes the next name of its date. bReadFiles: the files offered.
+  tErrorRec GetNextFile(const std::string& aFile, const std::string& aFirstName, const std::string& aOutOfSequence,
+                        std::set<std::string>& bReadFiles, bool& bSkipped);
   // The lines of a source file (aNoFich: its number in the run, 0 for the first date's look), logged with the
   // error when it cannot be read (Escape then has kEscFatal).
   // The source is read as its lines, not as a CSV table: a line's fields are split by the format itself.
@@ -144,6 +154,11 @@ class TCustomMeteo : public TMeteoImport {
   // The values of a line by variable (internal units); NaN for an undefined value. The state of each field goes to
   // fFieldState.
   tErrorRec Conv_Ligne(const std::string& aLine, std::map<TVarIdent, double>& aValues);
+  // Field aNoParam (from 1) of a line, whose text is aField, in internal units into bValue; NaN when absent,
+  // undefined or impossible (the field's state in fFieldState). The value is handed back rather than set on the
+  // variable: the conversion holds a line's values apart until they are accumulated into their hour. An undefined
+  // or unreadable value gives its warning, with the field and its variable as context.
+  tErrorRec Conv_Param(int aNoParam, const std::string& aField, double& bValue);
   // The values of a line that are undefined (absent, unreadable, a placeholder such as -99, an impossible
   // irradiance) or that read but are doubtful: an irradiance of 0 in day time (from half an hour after sunrise to
   // an hour and a half before sunset), a temperature of exactly 0 after one of 3 degrees or more. Doubtful values

@@ -214,6 +214,8 @@ tErrorRec TMeteoImportConf::OpenReadHourlyDataF(tSourceTypeMet aSourceType, cons
 
 tErrorRec TMeteoImportConf::CheckSourceFileExtension() {
   tErrorRec result;
+  // The refusal is returned as efIMP_UnrecognisedFile with its box text (not only told by the box and the state):
+  // SetNomFSource stops on it and the dialog's JudgeFileChoice tells a refused file from an accepted one by it.
   const std::string ext = UpperCaseStr(TrimSpaces(ExtensionFich(fNomFSource)));
   const auto refuse = [&](const std::string& text) {
     fImportState = isInit;
@@ -457,8 +459,10 @@ tErrorRec TMeteoImportConf::CheckFHCanEPW() {
     TransferSiteMetToSiteDlg();
     return result;
   }
+  // A blank before the reason: the text ends on its last word.
   const std::string text = TheFileText(fNomFSource) + T("IsNotValidTMYFile") + " (" + T("InvalidFirstLine") + ")";
   MessageBoxSafe(text, ErrorCaption(), kWarningIcon);
+  // Returned as a code too, for SetNomFSource and the dialog (see CheckSourceFileExtension).
   result.SetError(efIMP_UnrecognisedFile);
   result.EMessage = text;
   SetImportState(isInit);
@@ -485,6 +489,7 @@ tErrorRec TMeteoImportConf::CheckFHAshraeIWEC2() {
                                                              : T("ErrorCode", {code});
   const std::string text = TheFileText(fNomFSource) + T("IsNotValidTMY3File") + "\r\n" + reason;
   MessageBoxSafe(text, ErrorCaption(), kWarningIcon);
+  // Returned as a code too, for SetNomFSource and the dialog (see CheckSourceFileExtension).
   result.SetError(efIMP_UnrecognisedFile);
   result.EMessage = text;
   SetImportState(isInit);
@@ -503,6 +508,7 @@ tErrorRec TMeteoImportConf::CheckFHMNormHour() {
     return result;
   }
   const std::string text = TypicalYearReadMessage(*fMeteo, "Meteonorm", info);
+  // Returned as a code too, for SetNomFSource and the dialog (see CheckSourceFileExtension).
   result.SetError(efIMP_UnrecognisedFile);
   result.EMessage = text;
   SetImportState(isInit);
@@ -523,6 +529,7 @@ tErrorRec TMeteoImportConf::CheckFHUSTMY2() {
     TransferSiteMetToSiteDlg();
     return result;
   }
+  // Returned as a code too, for SetNomFSource and the dialog (see CheckSourceFileExtension).
   result.SetError(efIMP_UnrecognisedFile);
   result.EMessage = UsTmyRefusalText(*fMeteo, status);
   SetImportState(isInit);
@@ -674,6 +681,8 @@ tErrorRec TMeteoImportConf::SetNomFSource(const std::string& aNomFSource) {
   }
   result = CheckSourceFileExtension();
   if (result.HasFatalError()) {
+    // A refused name leaves nothing to import: InitInst above has cleared the previous file's names and site, so
+    // a Meteonorm name refused keeps no earlier "ready" state either (the dialog would offer to import no file).
     SetImportState(isInit);
     return result;
   }
@@ -690,6 +699,8 @@ tErrorRec TMeteoImportConf::SetNomFSource(const std::string& aNomFSource) {
     if (result.HasNoFatalError()) {
       const tSourceTypeMet orig = fMeteo->SourceTypeOrig;
       if (orig == stExploradorSolar) {
+        fMeteo->SiteMet.SetSourceType(orig);
+        fSiteDlg->SetSourceType(orig);
         fMeteo->SourceM = Description(orig);
       } else if (IsOneOf(orig, {stNREL_SUNY, stNREL_PSM, stNREL_PSMv3, stNREL_PSMv3HIMA})) {
         const std::string type = UpperCaseStr(TrimSpaces(fMeteo->TypeM));
@@ -702,6 +713,8 @@ tErrorRec TMeteoImportConf::SetNomFSource(const std::string& aNomFSource) {
                                                             : stNREL_NSRDB60;
         fSourceType = kind;
         fMeteo->SourceTypeFmt = kind;
+        fMeteo->SiteMet.SetSourceType(kind);
+        fSiteDlg->SetSourceType(kind);
         fMeteo->SourceM = Description(kind) + " " + Description(orig);
       } else {
         fMeteo->SourceM = Description(orig);

@@ -158,9 +158,9 @@ tErrorRec TReadPVGISwebAPI::APIquery(tPVGISDBVer aVersion, const std::string& aS
     }
     // A service that does not answer in time is reported as such; another address would not be faster.
     if (rec.ErrCode == efAPI_ReadTimeout) return rec;
-    WriteLogMsg(rec.EMessage + " - Cannot retrieve TMY for lat=" + DegText(SiteMet.Latitude) +
+    ReportError(rec.EMessage + " - Cannot retrieve TMY for lat=" + DegText(SiteMet.Latitude) +
                     " lon=" + DegText(SiteMet.Longitude),
-                "TReadPVGISwebAPI", "APIquery", ltErr);
+                "TReadPVGISwebAPI", "APIquery");
     if (rec.EMessage.find("400") != std::string::npos) {
       result.SetError(efIMP_PVGIS_NoData, {}, rec.EMessage);
       return result;

@@ -227,7 +227,7 @@ uint16_t ReadUS_TMY2(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo) {
       aMeteo.TypeM = YearStr(FullYear(firstYear % 100));
     }
     aMeteo.SiteM = site.SiteName;
-    aMeteo.SourceM = SourceName(site, "NREL") + " TMY2";
+    aMeteo.SourceM = SourceName(site, "NREL") + " : TMY2";
     site.SourceValM = aMeteo.SourceM + ", " + aMeteo.TypeM;
     aMeteo.NomFormat = SourceName(site, "NREL") + " TMY2 format.";
     return result;
@@ -349,7 +349,7 @@ uint16_t ReadUS_TMY3(TMeteo& aMeteo, bool aCheck, const std::string& aSourceM, T
     }
     result |= CheckTMY3Dates(aMeteo, lines, 2, sep, info);
     aMeteo.SiteM = site.SiteName;
-    aMeteo.SourceM = aSourceM.empty() ? SourceName(site, "NREL") + " TMY3" : aSourceM;
+    aMeteo.SourceM = aSourceM.empty() ? SourceName(site, "NREL") + " : TMY3" : aSourceM;
     site.SourceValM = aMeteo.SourceM + ", " + aMeteo.TypeM;
     aMeteo.NomFormat = SourceName(site, "NREL") + " TMY3 format.";
     return result;
@@ -499,6 +499,8 @@ int ReadCan_EPW(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo) {
       ++info.RecordsDropped;
       continue;
     }
+    // Every record is stored at its own hour, the first (1 January, 00:00 to 01:00) as well: left out, that hour
+    // would stay empty in the year written.
     TDate date = MakeTDate(90, mo, d, 0, 0, 0);
     TDateAddHours(date, h - 1);
     // EPW marks a missing dry-bulb temperature with 99.9 and a missing wind with 999.

@@ -11,6 +11,7 @@
 
 #include "import_test_util.h"
 #include "meteo/meteo_format.h"
+#include "shading/shading_log_capture.h"
 #include "site/transposition.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
@@ -220,6 +221,41 @@ TEST(AsciiConversion, TwoFieldsAveragedIntoOneVariable) {
   ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
   EXPECT_NEAR(c.Conv->VarMeteo->VarSimulByIdent(viT_Amb)->ValueN(5, vaHour), 15.0, 1e-6);
   EXPECT_NEAR(c.Conv->VarMeteo->VarSimulByIdent(viWindVel)->ValueN(5, vaHour), 3.0, 1e-6);
+}
+
+// A combination whose code names no operation (4) leaves the first field alone and marks the line, as does one
+// whose next field feeds another variable; an unreadable field is reported with its number and its variable.
+TEST(AsciiConversion, FaultyCombinationsAndFieldsAreTold) {
+  struct TCase {
+    int Operator;
+    TVarIdent Second;
+    double TAmb;
+  };
+  for (const TCase k : {TCase{202, viT_Amb, 15.0}, TCase{402, viT_Amb, 10.0}, TCase{202, viWindVel, 5.0}}) {
+    SCOPED_TRACE(k.Operator);
+    TConv c;
+    c.Meteo = MeteoWithFormat(60);
+    auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+    fmt->VarAscii(2).fOperator = k.Operator;
+    fmt->AddVarAscii(k.Second, k.Second == viT_Amb ? tUnitVarType::vtTemper : tUnitVarType::vtWindVel, 8, 1.0,
+                     k.Second == viT_Amb ? uiDegC : uiNone);
+    shading_test::TLogCapture log("ascii_comb");
+    shading_test::TDebugModeScope debug(true);
+    std::vector<std::string> lines = {"title"};
+    TDate d = MakeTDate(15, 6, 1, 0, 0, 0);
+    for (int h = 0; h < 48; ++h, TDateAddHours(d, 1)) lines.push_back(Line(d, "0", 10.0) + ";20");
+    lines[30] = "2015;6;2;5;0;0;abc;20";  // 2 June, 05:00
+    c.Run(lines);
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    const bool faulty = k.Operator != 202 || k.Second != viT_Amb;
+    EXPECT_EQ((c.Conv->ErrLigne & TCustomMeteo::kErrLigneCombination) != 0, faulty);
+    // A combination of a wrong variable is halved all the same (mean of 2 over the one field read).
+    EXPECT_NEAR(c.Conv->VarMeteo->VarSimulByIdent(viT_Amb)->ValueN(5, vaHour), k.TAmb, 1e-6);
+    EXPECT_NE(c.Conv->Report.find("NoParam = 2, Variable = \"" + VarIdentToStr(viT_Amb) + "\""), std::string::npos)
+        << c.Conv->Report;
+    // The first data lines describe their fields in the log.
+    EXPECT_NE(log.Text().find("lVarAscii: "), std::string::npos);
+  }
 }
 
 TEST(AsciiConversion, ThreeFieldsSummedIntoOneVariable) {
@@ -494,6 +530,7 @@ TEST(AsciiConversion, SummerTimeLinesLandOnStandardHours) {
       fmt->DateHEte = MakeTDate(15, 3, 29, 0, 0, 0);
       fmt->DateHHiver = MakeTDate(15, 10, 25, 0, 0, 0);
     }
+    shading_test::TLogCapture log("ascii_dst");
     std::vector<std::string> lines = {"title"};
     TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
     for (int h = 0; h < 8760; ++h, TDateAddHours(d, 1)) {
@@ -526,6 +563,13 @@ TEST(AsciiConversion, SummerTimeLinesLandOnStandardHours) {
                           TCase{10, 25, 3, 3}, TCase{12, 1, 12, 12}}) {
       // The hours are stored on 16 bits: a few thousandths of a degree.
       EXPECT_NEAR(at(k.Month, k.Day, k.Hour), k.Clock, 0.01) << k.Month << "/" << k.Day << " " << k.Hour << ":00";
+    }
+    // Each switch is logged once, on the clock's first line of the new time.
+    const std::string text = log.Text();
+    for (const char* line : {"Pass to summer time 29/03/15 03:00", "Pass to winter time 25/10/15 02:00"}) {
+      const size_t at1 = text.find(line);
+      EXPECT_NE(at1, std::string::npos) << line << "\n" << text.substr(0, 3000);
+      EXPECT_EQ(text.find(line, at1 + 1), std::string::npos) << line;
     }
   }
 }
@@ -635,7 +679,7 @@ TEST(AsciiConversion, EndReportListsOtherFaultsDateSequenceAndRunsOfUndefinedDat
   // with each gap after a tab; then the undefined data.
   EXPECT_LT(other, dates);
   EXPECT_LT(dates, undefined);
-  EXPECT_NE(report.find("(NoLigSrc = 181)"), std::string::npos) << report;
+  EXPECT_NE(report.find("(NoLigSrc = 181, NoParam = 1, Variable = \"GlobHor\")"), std::string::npos) << report;
   EXPECT_NE(report.find("\r\nDates 09/01/15 01:00 to 09/01/15 03:00"), std::string::npos) << report;
   // Each undefined value is told once: as undefined data, not also as an undefined-value fault.
   EXPECT_FALSE(c.Conv->ErrorList.Contains_Code(ewGEN_UndefinedValue));

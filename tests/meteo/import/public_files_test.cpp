@@ -126,6 +126,14 @@ TEST(PublicMeteoFiles, PVGISTypicalYearAsCSV) {
 
 TEST(PublicMeteoFiles, NSRDBHalfHourlySeries) {
   const std::string path = TestFile("nsrdb_psm3_sam_format.csv");
+  {
+    // Once the file is chosen, both sites are of the series' kind: their default names and source text follow it.
+    TMeteoImportConf conf;
+    conf.SetSourceType(stNREL_SAM);
+    ASSERT_TRUE(conf.SetNomFSource(path).HasNoFatalError());
+    EXPECT_TRUE(conf.SiteDlg().isSourceType(stNREL_NSRDB30));
+    EXPECT_TRUE(conf.Meteo().SiteMet.isSourceType(stNREL_NSRDB30));
+  }
   TRun run;
   run.Import(stNREL_SAM, path);
   ASSERT_TRUE(run.Header.HasNoFatalError()) << run.Header.EMessage;

@@ -77,6 +77,7 @@ TEST(TypicalYearReaders, TMY2HeaderWithALostBlankAndAYearOfRecords) {
   EXPECT_DOUBLE_EQ(m.SiteMet.Altitude, 192);
   EXPECT_EQ(m.TypeM, "1987");
   ASSERT_EQ(ReadUS_TMY(m, false), 0);
+  EXPECT_TRUE(m.SourceM.ends_with(" : TMY2")) << m.SourceM;
   TVarSimul* g = m.VarMeteo->VarSimulByIdent(viGlobHor);
   TVarSimul* t = m.VarMeteo->VarSimulByIdent(viT_Amb);
   EXPECT_NEAR(g->ValueN(9, vaHour) / 0.0036, 100, 0.5);
@@ -120,6 +121,7 @@ TEST(TypicalYearReaders, TMY3TypicalYearDropsALeapDayWithoutShiftingMarch) {
   ASSERT_EQ(ReadUS_TMY3(m, false, {}, &info), 0);
   EXPECT_EQ(info.RecordsStored, 8760);
   EXPECT_EQ(info.RecordsDropped, 24);
+  EXPECT_TRUE(m.SourceM.ends_with(" : TMY3")) << m.SourceM;
   // 1 March 00:00 is hour 59 x 24 + 1 of 1990 and holds the file's first record of 1 March (3.01).
   TVarSimul* t = m.VarMeteo->VarSimulByIdent(viT_Amb);
   EXPECT_NEAR(t->ValueN(59 * 24 + 1, vaHour), 3.01, 0.005);

@@ -24,6 +24,7 @@
 #include "meteo/import/read_pvgis.h"
 #include "meteo/import/read_sam.h"
 #include "meteo/import/site_lookups.h"
+#include "shading/shading_log_capture.h"
 #include "meteo/import/web_settings.h"
 #include "meteo/import/web_api_readers.h"
 #include "simvars/var_simul.h"
@@ -177,8 +178,13 @@ TEST(WebReaders, PVGISDefaultsThatAnswerStayInThePreferences) {
   site.TimeZone = 1;
   TReadPVGISwebAPI reader(&site);
   reader.SetHttpClient(&client);
+  shading_test::TLogCapture log("pvgis_defaults");
   const tErrorRec header = reader.OpenReadHeader();
   EXPECT_TRUE(header.HasNoFatalError()) << header.EMessage;
+  // The service that could not be reached is a developer warning as well (outside debug mode, its log line).
+  const std::string text = log.Text();
+  EXPECT_NE(text.find("|MessageTest     |APIquery            |"), std::string::npos) << text;
+  EXPECT_NE(text.find("Cannot retrieve TMY for lat="), std::string::npos) << text;
   EXPECT_EQ(InitVar->PVGISUrl, "https://re.jrc.ec.europa.eu/api");
   EXPECT_EQ(InitVar->PVGISVersion, static_cast<int32_t>(v5_2));
   EXPECT_EQ(InitVar->PVGISTMY, "tmy");
