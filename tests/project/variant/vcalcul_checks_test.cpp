@@ -1314,10 +1314,13 @@ TEST(VariantInputChecks, TransformerPowersInTheUnitOfThePowerPerTransformer) {
       v->Systeme->SetBit(kSysBitPowerLimGrid, true);
       v->Systeme->PLimGrid = c.pLimGrid;
     }
+    v->MainArray()->MonoTriCh = coNone;
     Checks k(*v);
     const tErrorRec r = k.checks.VerifLosses({});
     EXPECT_EQ(r.ErrCode, c.expected) << r.EMessage;
     EXPECT_EQ(r.EMessage, c.message);
+    // The check leaves the array's AC reference values up to date for the wiring texts read after it.
+    EXPECT_NE(v->MainArray()->MonoTriCh, coNone);
   }
 }
 
