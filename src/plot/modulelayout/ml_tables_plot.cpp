@@ -226,7 +226,7 @@ void TMLTablesPlot::Paint() {
     const tModLayoutState globState = ml.GetModLayoutGlobState(false);
     ForEachDrawnTable([&](const TMLTable& t) {
       if (!TableInOrient(t, orient)) return;
-      DrawMLTable(*this, t, false, false);
+      DrawTable(*this, t, false, false);
       if (PaintFromPrintForm) {
         DrawModules(this, t, false);
         return;
@@ -253,7 +253,7 @@ void TMLTablesPlot::Paint() {
 
 // ---- Tables, modules and shades ----
 
-void DrawMLTable(TMLTablesPlot& aPlot, const TMLTable& aTable, bool aSelected, bool aTest) {
+void DrawTable(TMLTablesPlot& aPlot, const TMLTable& aTable, bool aSelected, bool aTest) {
   (void)aSelected;  // the selection comes from the table and its layout
   TPlotCanvas* c = aPlot.Canvas;
   if (c == nullptr) return;
