@@ -110,6 +110,11 @@ class TModule final : public TSubRect, public TShdModuleView {
   // Lower-left corner in table coordinates: the grid position of its row and column.
   double GetOrigX() const;
   double GetOrigY() const;
+  // The same for another column (row) of the module's grid; kOwnPlace: the module's own, raised to 1 when below.
+  static constexpr int32_t kOwnPlace = -100;
+  double GetOrigX(int32_t aNoModCol) const;
+  double GetOrigY(int32_t aNoModLig) const;
+  // Length x width of the table's module; 0 with a developer warning when the table knows no module size.
   double ModuleArea() const;
   // The module's extent along x (y) in its table: its length (width) in landscape, the other in portrait, 0 for an
   // undefined orientation; 0 with a developer warning when the table knows no module size.

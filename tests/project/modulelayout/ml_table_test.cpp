@@ -472,6 +472,13 @@ TEST(MLTable, ModuleOutlineAndSizes) {
   EXPECT_NEAR(m.Sommets.Points()[2].X, x + 1.65, 1e-9);
   EXPECT_NEAR(m.Sommets.Points()[2].Y, y + 1.0, 1e-9);
   EXPECT_DOUBLE_EQ(m.RectWidth, 1.65);
+  // Another place of the same grid, and the module's own place below the grid's first.
+  EXPECT_NEAR(m.GetOrigX(4), t.XModOrig + 3 * 1.69, 1e-9);
+  EXPECT_NEAR(m.GetOrigY(3), t.YModOrig + 2 * 1.04, 1e-9);
+  TModule low(&t);
+  low.NoModCol = low.NoModLig = 0;
+  EXPECT_NEAR(low.GetOrigX(TModule::kOwnPlace), t.XModOrig, 1e-9);
+  EXPECT_NEAR(low.GetOrigY(TModule::kOwnPlace), t.YModOrig, 1e-9);
   t.Positions(TPoint2D(10, 20));
   EXPECT_NEAR(m.SommetsLayout.Points()[0].X, x + 10, 1e-9);
   EXPECT_NEAR(m.SommetsLayout.Points()[0].Y, y + 20, 1e-9);
@@ -484,6 +491,7 @@ TEST(MLTable, ModuleOutlineAndSizes) {
   EXPECT_EQ(t.ModOrient, moLandScape);
   t.ModLength = 0;
   EXPECT_DOUBLE_EQ(m.WidthInTable(), 0);
+  EXPECT_DOUBLE_EQ(m.ModuleArea(), 0);
   m.Sommets.FreeAll();
   m.ConstruitRect();
   EXPECT_EQ(m.Sommets.Count(), 0);
