@@ -393,6 +393,7 @@ void DrawShade(TMLTablesPlot* aPlot, const TMLTable& aTable, int32_t aNoShade, T
     TCanvasSaver save(&c);
     c.Pen = {aSelected ? kMlpShadeSel : kMlpDarkGrey, 1, TPenStyle::psSolid};
     c.Brush = {aColorF, TBrushStyle::bsSolid};
+    // The shade lies in table coordinates: it stands at the table's plot origin, moved like the table's outline.
     if (pts.size() >= 3) c.Polygon(MlpPixels(*aPlot, pts, aTable.XPlotOrig, aTable.YPlotOrig));
   }
   if (!aSelected) return;

@@ -236,6 +236,7 @@ double TMLTable::SetShadesToModules() {
 }
 
 void TMLTable::RAZShadeStates() {
+  ShadedArea3D = 0;
   for (const auto& m : Modules) m->RazShadeState();
 }
 

@@ -130,7 +130,10 @@ TEST_F(MLTableShades, NoShadeAndWholeModule) {
   }
   EXPECT_EQ(M().SubModShadeState(), 0b111u);
   EXPECT_NEAR(M().ShadingFactorMod(), 1.0, 1e-9);
+  // The scene's shaded area of the table goes with the modules' states.
+  t.ShadedArea3D = 2.5;
   t.ClearShades();
+  EXPECT_EQ(t.ShadedArea3D, 0.0);
   EXPECT_EQ(M().NSubModShaded(), 0);
   EXPECT_EQ(M().ShadedAreaMod(), 0.0);
 }
