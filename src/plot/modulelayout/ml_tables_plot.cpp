@@ -59,7 +59,8 @@ const TShdScene* MlpScene(const TModuleLayout* aLayout) {
   return v != nullptr ? dynamic_cast<const TShdScene*>(v->ShdScene.get()) : nullptr;
 }
 
-// The module as the rectangle of its place in its table.
+// The module as the rectangle of its place in its table, rather than its stored outline (Sommets): the outline is
+// rebuilt only when the module is, and the drawing follows every change of the grid at once.
 std::vector<TPoint2D> MlpModuleRect(const TModule& m) {
   const TMLTable& t = *m.Table;
   const double x0 = m.GetOrigX(), y0 = m.GetOrigY(), w = t.ModWidthInTable(), h = t.ModHeightInTable();
