@@ -139,7 +139,8 @@ double TMLTablesPlot::CompassAzimuth() const {
   // only read: its orientation stays as the scene computed it.
   const TMLTable* first = ModuleLayout->MLTable(1);
   if (o == 1 && first != nullptr && first->FieldObjType == pvShdArrayTracking) {
-    const auto* f = dynamic_cast<const TShdTrackerField*>(scene->ObjectsList.ShdObject(first->NoField3D));
+    // The table's field by its creation number: its place in the scene's list may have changed since.
+    const auto* f = dynamic_cast<const TShdTrackerField*>(scene->ObjectsList.FieldByCreated(first->NoField3DCreated));
     if (f != nullptr) {
       azim = f->DAzimut;
       const TFieldType k = f->FieldType();
@@ -185,6 +186,8 @@ void TMLTablesPlot::Paint() {
   WriteLogMsg("NPaint = " + std::to_string(NPaint) + "  " +
                   ReStrN(static_cast<double>(MlpTickCount() - PaintTime) / 1000.0, 3) + ", PaintFrom = " + PaintFrom,
               "TMLTablesPlot", "Paint IN", ltDev);
+  // The whole drawing is painted anew: a mouse read-out shown over the former one is gone with it.
+  if (MouseLabel) MouseLabel->HideLabel();
   // The opposite faces of domes are drawn with their modules in reversed order; a second call changes nothing.
   ml.DomesInvertModulesList(true);
   const int32_t orient = ml.NoOrientSel;
