@@ -299,9 +299,12 @@ double TModule::GetOrigX() const { return GetOrigX(kOwnPlace); }
 
 double TModule::GetOrigY() const { return GetOrigY(kOwnPlace); }
 
+// The own place is not raised to the grid's first column or row: a module put by hand left of or below a polygon
+// table's grid holds column or row 0 until the table is tidied (SortAndCleanModules), and it is drawn, shaded and
+// stored where it stands.
 double TModule::GetOrigX(int32_t aNoModCol) const {
   const TMLTable& t = *Table;
-  const int32_t col = aNoModCol == kOwnPlace ? std::max<int32_t>(NoModCol, 1) : aNoModCol;
+  const int32_t col = aNoModCol == kOwnPlace ? NoModCol : aNoModCol;
   // The rows of a polygon table are shifted sideways, each by RowPadding more than the one below.
   const double shift = t.IsPolyMLTable() ? (NoModLig - 1) * t.RowPadding : 0.0;
   return t.XModOrig + (col - 1) * (t.ModWidthInTable() + t.ModSpacingX) + shift;
@@ -309,7 +312,7 @@ double TModule::GetOrigX(int32_t aNoModCol) const {
 
 double TModule::GetOrigY(int32_t aNoModLig) const {
   const TMLTable& t = *Table;
-  const int32_t lig = aNoModLig == kOwnPlace ? std::max<int32_t>(NoModLig, 1) : aNoModLig;
+  const int32_t lig = aNoModLig == kOwnPlace ? NoModLig : aNoModLig;
   return t.YModOrig + (lig - 1) * (t.ModHeightInTable() + t.ModSpacingY);
 }
 

@@ -110,7 +110,7 @@ class TModule final : public TSubRect, public TShdModuleView {
   // Lower-left corner in table coordinates: the grid position of its row and column.
   double GetOrigX() const;
   double GetOrigY() const;
-  // The same for another column (row) of the module's grid; kOwnPlace: the module's own, raised to 1 when below.
+  // The same for another column (row) of the module's grid; kOwnPlace: the module's own (0 left of the grid).
   static constexpr int32_t kOwnPlace = -100;
   double GetOrigX(int32_t aNoModCol) const;
   double GetOrigY(int32_t aNoModLig) const;
