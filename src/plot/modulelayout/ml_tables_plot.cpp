@@ -59,7 +59,8 @@ const TShdScene* MlpScene(const TModuleLayout* aLayout) {
   return v != nullptr ? dynamic_cast<const TShdScene*>(v->ShdScene.get()) : nullptr;
 }
 
-// The module as the rectangle of its place in its table.
+// The module as the rectangle of its place in its table, rather than its stored outline (Sommets): the outline is
+// rebuilt only when the module is, and the drawing follows every change of the grid at once.
 std::vector<TPoint2D> MlpModuleRect(const TModule& m) {
   const TMLTable& t = *m.Table;
   const double x0 = m.GetOrigX(), y0 = m.GetOrigY(), w = t.ModWidthInTable(), h = t.ModHeightInTable();
@@ -138,7 +139,8 @@ double TMLTablesPlot::CompassAzimuth() const {
   // only read: its orientation stays as the scene computed it.
   const TMLTable* first = ModuleLayout->MLTable(1);
   if (o == 1 && first != nullptr && first->FieldObjType == pvShdArrayTracking) {
-    const auto* f = dynamic_cast<const TShdTrackerField*>(scene->ObjectsList.ShdObject(first->NoField3D));
+    // The table's field by its creation number: its place in the scene's list may have changed since.
+    const auto* f = dynamic_cast<const TShdTrackerField*>(scene->ObjectsList.FieldByCreated(first->NoField3DCreated));
     if (f != nullptr) {
       azim = f->DAzimut;
       const TFieldType k = f->FieldType();
@@ -184,6 +186,8 @@ void TMLTablesPlot::Paint() {
   WriteLogMsg("NPaint = " + std::to_string(NPaint) + "  " +
                   ReStrN(static_cast<double>(MlpTickCount() - PaintTime) / 1000.0, 3) + ", PaintFrom = " + PaintFrom,
               "TMLTablesPlot", "Paint IN", ltDev);
+  // The whole drawing is painted anew: a mouse read-out shown over the former one is gone with it.
+  if (MouseLabel) MouseLabel->HideLabel();
   // The opposite faces of domes are drawn with their modules in reversed order; a second call changes nothing.
   ml.DomesInvertModulesList(true);
   const int32_t orient = ml.NoOrientSel;
@@ -226,7 +230,7 @@ void TMLTablesPlot::Paint() {
     const tModLayoutState globState = ml.GetModLayoutGlobState(false);
     ForEachDrawnTable([&](const TMLTable& t) {
       if (!TableInOrient(t, orient)) return;
-      DrawMLTable(*this, t, false, false);
+      DrawTable(*this, t, false, false);
       if (PaintFromPrintForm) {
         DrawModules(this, t, false);
         return;
@@ -253,7 +257,7 @@ void TMLTablesPlot::Paint() {
 
 // ---- Tables, modules and shades ----
 
-void DrawMLTable(TMLTablesPlot& aPlot, const TMLTable& aTable, bool aSelected, bool aTest) {
+void DrawTable(TMLTablesPlot& aPlot, const TMLTable& aTable, bool aSelected, bool aTest) {
   (void)aSelected;  // the selection comes from the table and its layout
   TPlotCanvas* c = aPlot.Canvas;
   if (c == nullptr) return;
@@ -393,6 +397,7 @@ void DrawShade(TMLTablesPlot* aPlot, const TMLTable& aTable, int32_t aNoShade, T
     TCanvasSaver save(&c);
     c.Pen = {aSelected ? kMlpShadeSel : kMlpDarkGrey, 1, TPenStyle::psSolid};
     c.Brush = {aColorF, TBrushStyle::bsSolid};
+    // The shade lies in table coordinates: it stands at the table's plot origin, moved like the table's outline.
     if (pts.size() >= 3) c.Polygon(MlpPixels(*aPlot, pts, aTable.XPlotOrig, aTable.YPlotOrig));
   }
   if (!aSelected) return;

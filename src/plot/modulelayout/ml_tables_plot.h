@@ -64,7 +64,7 @@ class TMLTablesPlot : public TPlotCourbe {
 
 // A table's outline and name at its plot position (line width and colour from the selection, the print page and
 // the plot's mode; a polygon table by its own outline).
-void DrawMLTable(TMLTablesPlot& aPlot, const TMLTable& aTable, bool aSelected, bool aTest);
+void DrawTable(TMLTablesPlot& aPlot, const TMLTable& aTable, bool aSelected, bool aTest);
 // Every module of the table in list order.
 void DrawModules(TMLTablesPlot* aPlot, const TMLTable& aTable, bool aShaded);
 // One module: filled in its string's colour (pale when not active on the editor's page), its sub-module lines

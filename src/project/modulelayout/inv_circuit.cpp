@@ -260,6 +260,8 @@ double TInvCircuit::PMaxOnInv(double aGlobInc, double aTemp) {
 // A free place adds nothing and tells nothing: the electrical shading asks this of each input at every hour of a
 // run, and an input whose strings are not full would put a warning per free place per hour in the log (filling
 // it to its cap) and allocate in the hourly loop.
+// An empty place adds nothing and raises no developer warning, as in ModuleInv: the linear factors ask this at
+// every shaded hour, and a string not yet full is an ordinary state of the editor.
 double TInvCircuit::ShadesAreaC(int32_t aNoStringBeg, int32_t aNoStringEnd) const {
   const int32_t beg = aNoStringBeg == 0 ? 1 : aNoStringBeg, end = aNoStringEnd == 0 ? NStringsInv : aNoStringEnd;
   double a = 0;

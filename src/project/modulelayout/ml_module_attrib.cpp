@@ -274,11 +274,13 @@ tErrorRec TModule::VerifOrientAttrib(int32_t aNoStrGlob) const {
 }
 
 void TModule::ClearStringAttrib(bool aClean) {
-  // The places hold the modules themselves: freeing this module's place leaves nothing else to tidy.
-  (void)aClean;
   const TModuleLayout* l = Table != nullptr ? Table->Layout() : nullptr;
   if (l != nullptr)
     for (const auto& c : l->InvCircuits) c->ForgetModule(*this);
+  // aClean does not pack the string: the editor's removal by a right click (which asks for tidying) keeps every
+  // other module at its place, so that the string's squares show the very place left free; packing is asked of
+  // CleanString where it is wanted.
+  (void)aClean;
   NoStringPar = 0;
   NoInvCircuitPar = 0;
   NoModInString = 0;

@@ -236,6 +236,7 @@ double TMLTable::SetShadesToModules() {
 }
 
 void TMLTable::RAZShadeStates() {
+  ShadedArea3D = 0;
   for (const auto& m : Modules) m->RazShadeState();
 }
 
@@ -294,19 +295,34 @@ double TMLTable::ShadeWidth() const {
 
 // A query that writes nothing: the table's module origin (XModOrig, YModOrig) is set where the table is filled by
 // its fill positions, and a module's origin where it is placed, so that drawing a table never changes it.
-double TModule::GetOrigX() const {
+double TModule::GetOrigX() const { return GetOrigX(kOwnPlace); }
+
+double TModule::GetOrigY() const { return GetOrigY(kOwnPlace); }
+
+// The own place is not raised to the grid's first column or row: a module put by hand left of or below a polygon
+// table's grid holds column or row 0 until the table is tidied (SortAndCleanModules), and it is drawn, shaded and
+// stored where it stands.
+double TModule::GetOrigX(int32_t aNoModCol) const {
   const TMLTable& t = *Table;
+  const int32_t col = aNoModCol == kOwnPlace ? NoModCol : aNoModCol;
   // The rows of a polygon table are shifted sideways, each by RowPadding more than the one below.
   const double shift = t.IsPolyMLTable() ? (NoModLig - 1) * t.RowPadding : 0.0;
-  return t.XModOrig + (NoModCol - 1) * (t.ModWidthInTable() + t.ModSpacingX) + shift;
+  return t.XModOrig + (col - 1) * (t.ModWidthInTable() + t.ModSpacingX) + shift;
 }
 
-double TModule::GetOrigY() const {
+double TModule::GetOrigY(int32_t aNoModLig) const {
   const TMLTable& t = *Table;
-  return t.YModOrig + (NoModLig - 1) * (t.ModHeightInTable() + t.ModSpacingY);
+  const int32_t lig = aNoModLig == kOwnPlace ? NoModLig : aNoModLig;
+  return t.YModOrig + (lig - 1) * (t.ModHeightInTable() + t.ModSpacingY);
 }
 
-double TModule::ModuleArea() const { return Table->ModLength * Table->ModWidth; }
+double TModule::ModuleArea() const {
+  if (Table == nullptr || Table->ModLength <= 0 || Table->ModWidth <= 0) {
+    (void)ShowWarning("No PV module defined for the table", "TModule.ModuleArea");
+    return 0;
+  }
+  return Table->ModLength * Table->ModWidth;
+}
 
 namespace {
 // The module's size as it lies in the table (length along x in landscape); 0 and the developer warning when the

@@ -110,6 +110,11 @@ class TModule final : public TSubRect, public TShdModuleView {
   // Lower-left corner in table coordinates: the grid position of its row and column.
   double GetOrigX() const;
   double GetOrigY() const;
+  // The same for another column (row) of the module's grid; kOwnPlace: the module's own (0 left of the grid).
+  static constexpr int32_t kOwnPlace = -100;
+  double GetOrigX(int32_t aNoModCol) const;
+  double GetOrigY(int32_t aNoModLig) const;
+  // Length x width of the table's module; 0 with a developer warning when the table knows no module size.
   double ModuleArea() const;
   // The module's extent along x (y) in its table: its length (width) in landscape, the other in portrait, 0 for an
   // undefined orientation; 0 with a developer warning when the table knows no module size.
@@ -383,6 +388,12 @@ class TMLTable : public TObjPV {
   double DistYTables(const TMLTable* aTableSup) const;
   // Every vertex of the shade within the table widened by aTol (none: true).
   bool IsInterior(const TPoly2D* aShade, double aTol) const;
+  // The same with the other table named by its list number in the layout.
+  bool IsXPlotOverlap(int32_t aNoTable) const;
+  bool IsYPlotOverlap(int32_t aNoTable) const;
+  double XOverlap(int32_t aNoTable) const;
+  double YOverlap(int32_t aNoTable) const;
+  double DistYTables(int32_t aNoTableSup) const;
   double ShadedArea() const;
   // The area of module 1 times the modules not suppressed (m²), 0 without modules.
   double ModulesArea() const;
@@ -410,8 +421,8 @@ class TMLTable : public TObjPV {
   int32_t NoOrientAss() const;
   int32_t NoOrientEff() const;
   // The table next to this one in the line and column grid of its orientation; with aSelected the first selected
-  // one further in that direction. aDirection: 0 none, 1 right, 2 up, 3 left, 4 down.
-  TMLTable* NextTable(int32_t aDirection, bool aSelected) const;
+  // one further in that direction (diNone: the table at this table's own place).
+  TMLTable* NextTable(tFillingDirection aDirection, bool aSelected) const;
 
   // ---- First sizing ----
   // A new table sized from the scene's aNoChamp-th PV field (the last past their count) with as many rows and
@@ -521,6 +532,7 @@ class TMLTable : public TObjPV {
   double ShadeWidth() const;
 
  private:
+  const TMLTable* MLLinksOther(int32_t aNoTable) const;
   void ResetBeforeRead();
   // What every read ends with: defaults for what the file lacks (flag bits 16 to 19 tell what it held), the
   // polygon kind, the state mlDefRect and the outline.

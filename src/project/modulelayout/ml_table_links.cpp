@@ -69,6 +69,17 @@ double TMLTable::YOverlap(const TMLTable* aOther) const {
   return MLLinksOverlapLength(YPlotOrig, YPlotTop(), aOther->YPlotOrig, aOther->YPlotTop(), MainHeight);
 }
 
+// By list number in the layout: a number without a table (or a table without a layout) is no table.
+const TMLTable* TMLTable::MLLinksOther(int32_t aNoTable) const {
+  const TModuleLayout* l = Layout();
+  return l != nullptr && aNoTable >= 1 && aNoTable <= l->NMLTables() ? l->MLTable(aNoTable) : nullptr;
+}
+bool TMLTable::IsXPlotOverlap(int32_t aNoTable) const { return IsXPlotOverlap(MLLinksOther(aNoTable)); }
+bool TMLTable::IsYPlotOverlap(int32_t aNoTable) const { return IsYPlotOverlap(MLLinksOther(aNoTable)); }
+double TMLTable::XOverlap(int32_t aNoTable) const { return XOverlap(MLLinksOther(aNoTable)); }
+double TMLTable::YOverlap(int32_t aNoTable) const { return YOverlap(MLLinksOther(aNoTable)); }
+double TMLTable::DistYTables(int32_t aNoTableSup) const { return DistYTables(MLLinksOther(aNoTableSup)); }
+
 double TMLTable::DistYTables(const TMLTable* aTableSup) const {
   return aTableSup == nullptr ? 0 : aTableSup->YPlotOrig - YPlotTop();
 }
@@ -77,9 +88,8 @@ bool TMLTable::IsInterior(const TPoly2D* aShade, double aTol) const {
   if (aShade == nullptr) return true;
   for (const TPoint2D& p : aShade->Points())
     if (!(MLLinksIn(p.X, -aTol, MainWidth + aTol) && MLLinksIn(p.Y, -aTol, MainHeight + aTol))) {
-      std::string shade;
-      for (const TPoint2D& q : aShade->Points()) shade += "  " + MLLinksFmt(q.X, 3) + "; " + MLLinksFmt(q.Y, 3) + "\r\n";
-      WriteLogMsg("Table = " + tarvik::DisplayStr(*this, 7, 1) + "\r\n\naShade (should be in interior) = \r\n" + shade,
+      WriteLogMsg("Table = " + tarvik::DisplayStr(*this, 7, 1) + "\r\n\naShade (should be in interior) = \r\n" +
+                      aShade->DisplayStr(6, 3),
                   "TMLTable", "IsInterior", ltNorm);
       return false;
     }
@@ -119,17 +129,17 @@ int32_t TMLTable::NoOrientEff() const {
   return NoOrient3D;
 }
 
-TMLTable* TMLTable::NextTable(int32_t aDirection, bool aSelected) const {
+TMLTable* TMLTable::NextTable(tFillingDirection aDirection, bool aSelected) const {
   const TModuleLayout* l = Layout();
   if (l == nullptr) return nullptr;
   int32_t lig = NoLigTable, col = NoColTable;
   const int32_t orient = NoOrientEff();
   auto step = [&]() {
     switch (aDirection) {
-      case 1: ++col; break;
-      case 2: ++lig; break;
-      case 3: --col; break;
-      case 4: --lig; break;
+      case diRight: ++col; break;
+      case diUp: ++lig; break;
+      case diLeft: --col; break;
+      case diDown: --lig; break;
       default: break;
     }
     for (int32_t i = 1; i <= l->NMLTables(); ++i) {
@@ -140,7 +150,7 @@ TMLTable* TMLTable::NextTable(int32_t aDirection, bool aSelected) const {
   };
   TMLTable* t = step();
   // Without a direction the place never moves: one look-up is all there is.
-  while (aSelected && aDirection != 0 && t != nullptr && !t->IsSelected) t = step();
+  while (aSelected && aDirection != diNone && t != nullptr && !t->IsSelected) t = step();
   return aSelected && t != nullptr && !t->IsSelected ? nullptr : t;
 }
 
@@ -205,6 +215,7 @@ tErrorRec TMLTable::UpdateSubArrayPar() {
   if (sa->PVModule) {
     NDiodes = std::clamp<int32_t>(sa->PVModule->NDiode, 0, 255);
     SubModLayout = sa->PVModule->SubModLayout;
+    // The sub-module count follows from these two (NSubModules), so it cannot disagree with the module's.
     IsThinFilm = sa->PVModule->IsThinFilm();
   }
   return rec;

@@ -9,6 +9,9 @@ namespace tarvik {
 
 class TModuleLayout;
 
+// The layout's own factor operations, kept in a companion read over the layout (TMLShadingFactors(layout).X)
+// rather than on TModuleLayout: they only read its powers and plane values, and the layout class keeps to its data
+// and editing; the log lines still name the layout ("TModuleLayout").
 class TMLShadingFactors {
  public:
   explicit TMLShadingFactors(const TModuleLayout& aLayout) : L(aLayout) {}

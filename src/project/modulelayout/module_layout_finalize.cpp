@@ -51,6 +51,8 @@ tErrorRec TMLTable::SortAndCleanModules() {
     }
     if (ModXMax() > MainWidth) MainWidth += p;
   }
+  // A stable sort by row, then column: two modules on one place keep their list order, so the earlier is the one
+  // the double removal below takes out.
   std::stable_sort(Modules.begin(), Modules.end(), [](const auto& a, const auto& b) {
     return a->NoModLig != b->NoModLig ? a->NoModLig < b->NoModLig : a->NoModCol < b->NoModCol;
   });

@@ -71,7 +71,9 @@ class TMLShdSceneLink final : public TMLSceneLink {
 // The shadows of the scene's last sun position on the PV faces onto the tables (the faces' 3D shades made
 // first): each table's Shades in its plane coordinates, and the scene's bottom cell mean (BottomCellWidthAver, set
 // by SetBottomCellAver) for its thin-strip rule; the last error met (a PV face without table, a shade beyond its
-// table by more than 0.05 m). Without error every table and the layout are at mlShd3DCalculated.
+// table by more than 0.05 m). Without error every table and the layout are at mlShd3DCalculated. The layout's
+// shade operations that read the scene are functions of this layer taking the layout: the layout lies below the
+// scene objects and cannot reach them itself.
 tErrorRec SetShadesFrom3DScene(TModuleLayout& bLayout, TShdScene& bScene);
 // The shades of one sun position (height and azimuth, radians) from the scene onto the modules, the scene's
 // projection computed for it; the layout's plane values keep the sun. Returns the shaded module area, m².

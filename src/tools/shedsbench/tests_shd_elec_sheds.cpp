@@ -677,6 +677,8 @@ void TTests_ShdElecSheds::SimplifiedModelGlobalLoss(TTestsShdShedsRec& bRec) { S
 tErrorRec TTests_ShdElecSheds::VerifResults(const TTestsShdShedsRec& aRec) { return ShdTestsVerifResults(aRec); }
 
 tErrorRec TTests_ShdElecSheds::GetFromString(std::string_view aLine, TTestsShdShedsRec& bRec) {
+  // The bench's state says what a reading brought: nothing yet, until a case has been computed from it.
+  fErrorResult.SetError(eiGEN_Info, {}, "No input data");
   return ShdTestsLineToRec(aLine, bRec);
 }
 

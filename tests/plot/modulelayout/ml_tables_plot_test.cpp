@@ -357,7 +357,9 @@ TEST(MLTablesPlot, TrackerCompassFollowsTheFieldAndItsAxis) {
     v.Scene->AddObject(std::move(f));
     TMLTable& t = v.Variant->ModuleLayout->AddMLTable(0);
     t.FieldObjType = pvShdArrayTracking;
-    t.NoField3D = v.Scene->ObjectsList.Count();
+    // The field is found by its creation number; the list place the table last saw may be stale.
+    t.NoField3DCreated = v.Scene->ObjectsList.ShdObject(v.Scene->ObjectsList.Count())->NoObjCreated;
+    t.NoField3D = 99;
     t.NoOrient3D = 1;
     v.Paint();
     EXPECT_NEAR(v.Plot->CompassAzim, c.CompassDeg * M_PI / 180, 1e-7) << c.Kind;

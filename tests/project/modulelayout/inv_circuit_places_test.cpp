@@ -82,6 +82,26 @@ TEST(InvCircuitPlaces, CleanStringPacksItsModules) {
   EXPECT_FALSE(f.l.IsModuleAttrib(9, &f.M(1, 4)));
 }
 
+// A module taken out of its string frees its own place, with or without tidying: the modules behind it stay
+// where they are (the editor shows that place free).
+TEST(InvCircuitPlaces, ClearedModuleFreesItsOwnPlace) {
+  for (const bool clean : {true, false}) {
+    SCOPED_TRACE(clean);
+    PlacesFixture f;
+    TInvCircuit& c = f.C();
+    for (const auto& [no, place] : {std::pair{2, 1}, {4, 3}, {6, 5}}) {
+      ASSERT_TRUE(c.AttributeModule(f.M(1, no), 2, place));
+      f.M(1, no).NoStringPar = 2;
+    }
+    f.M(1, 2).ClearStringAttrib(clean);
+    EXPECT_EQ(f.M(1, 2).NoStringPar, 0);
+    EXPECT_FALSE(f.l.IsModuleAttrib(2, &f.M(1, 2)));
+    EXPECT_EQ(c.FirstFreePlace(2), 1);
+    EXPECT_EQ(c.NoModuleInInvC(4, 1), 9);
+    EXPECT_EQ(c.NoModuleInInvC(6, 1), 11);
+  }
+}
+
 // The places rebuilt from the modules' strings: in the tables' order, each string from its first place; the 7th
 // module given string 1 of 6 places stays out (it does not spill over into string 2).
 TEST(InvCircuitPlaces, SetModuleIndexFromTheModulesStrings) {

@@ -112,6 +112,30 @@ TEST(MLTableInit, OtherTablesOnlyNamedAndNothingWithoutSubArray) {
   EXPECT_DOUBLE_EQ(alone.MainWidth, 10);
 }
 
+// The table's sub-array taken again from the string of its first module, the change named; once right, silent.
+TEST(MLTableInit, SubArrayRepairedFromTheFirstModulesString) {
+  auto v = MLInitVariant(3, 2, ftFixedPlane, 0);
+  TSubArray& sa = *v->GetMainArray()->SubArray(1);
+  sa.PVModule->NDiode = 2;
+  TMLTable& t = v->ModuleLayout->AddMLTable(sa.SubArrayID + 40);
+  t.ModLength = 1.65;
+  t.ModWidth = 1.0;
+  t.MainWidth = 5.03;
+  t.MainHeight = 2.04;
+  (void)t.FillModules();
+  ASSERT_FALSE(t.Modules.empty());
+  t.Modules[0]->NoStringPar = 2;
+  const tErrorRec rec = t.UpdateSubArrayPar();
+  EXPECT_EQ(rec.ErrCode, efGEN_Err);
+  EXPECT_NE(rec.EMessage.find("Table #  1, NoString = 2, NoSubArrayPar, OLD = " + std::to_string(sa.SubArrayID + 40) +
+                              ", NEW = " + std::to_string(sa.SubArrayID)),
+            std::string::npos)
+      << rec.EMessage;
+  EXPECT_EQ(t.NoSubArrayPar, sa.SubArrayID);
+  EXPECT_EQ(t.NDiodes, 2);
+  EXPECT_TRUE(t.UpdateSubArrayPar().HasNoErrorOrWarning());
+}
+
 // A table whose modules are the array's count is adjusted to its modules, also when the table is somewhat larger
 // than its block (the editor opens its electrical page from this state right after the modules are set); one
 // module suppressed, the array's modules are no longer all placed.

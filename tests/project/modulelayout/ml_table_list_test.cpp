@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "project/modulelayout/module_layout.h"
+#include "shading/shading_log_capture.h"
 
 namespace tarvik {
 namespace {
@@ -82,8 +83,33 @@ TEST(MLTableList, OverlapsAndGapsOfTwoTables) {
   shade.AddXY(10.05, 1);
   shade.AddXY(10.05, 2);
   EXPECT_TRUE(a.IsInterior(&shade, 0.1));
-  EXPECT_FALSE(a.IsInterior(&shade, 0.01));
+  {
+    shading_test::TLogCapture log("ml_interior");
+    EXPECT_FALSE(a.IsInterior(&shade, 0.01));
+    // The shade is written with its points on lines of their own.
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("aShade (should be in interior) = "), std::string::npos);
+    EXPECT_NE(text.find("Point_2: "), std::string::npos) << text;
+  }
   EXPECT_TRUE(a.IsInterior(nullptr, 0));
+}
+
+TEST(MLTableList, OverlapsByListNumber) {
+  TModuleLayout l;
+  TMLTable& a = l.AddMLTable(0);
+  TMLTable& b = l.AddMLTable(0);
+  a.XPlotOrig = 0, a.MainWidth = 5, a.YPlotOrig = 0, a.MainHeight = 4;
+  b.XPlotOrig = 3, b.MainWidth = 7, b.YPlotOrig = 6, b.MainHeight = 2;
+  EXPECT_NEAR(a.XOverlap(2), 2, 1e-12);
+  EXPECT_TRUE(a.IsXPlotOverlap(2));
+  EXPECT_FALSE(a.IsYPlotOverlap(2));
+  EXPECT_NEAR(b.YOverlap(1), -1, 1e-12);
+  EXPECT_NEAR(a.DistYTables(2), 2, 1e-12);
+  // A number without a table.
+  EXPECT_EQ(a.XOverlap(3), 0);
+  EXPECT_EQ(a.YOverlap(0), 0);
+  EXPECT_FALSE(a.IsXPlotOverlap(3));
+  EXPECT_EQ(a.DistYTables(3), 0);
 }
 
 TEST(MLTableList, LinesFromTheBottomAndColumnsAligned) {
@@ -144,9 +170,9 @@ TEST(MLTableList, NumberingFaultsAndOrientationQueries) {
   EXPECT_EQ(l.NoTableBegLine(1, 1), 1);
   EXPECT_EQ(l.NoTableEndLine(1, 1), 2);
   EXPECT_EQ(l.MLTableByLigCol(1, 2, 1), l.MLTable(3));
-  EXPECT_EQ(l.MLTable(1)->NextTable(1, false), l.MLTable(2));
-  EXPECT_EQ(l.MLTable(1)->NextTable(2, false), l.MLTable(3));
-  EXPECT_EQ(l.MLTable(1)->NextTable(3, false), nullptr);
+  EXPECT_EQ(l.MLTable(1)->NextTable(diRight, false), l.MLTable(2));
+  EXPECT_EQ(l.MLTable(1)->NextTable(diUp, false), l.MLTable(3));
+  EXPECT_EQ(l.MLTable(1)->NextTable(diLeft, false), nullptr);
   // The second table on the column of the first, then over it in x: the faults by name.
   l.MLTable(2)->NoColTable = 1;
   EXPECT_EQ(l.VerifColAlignment(0).ErrCode, efGEN_Error);

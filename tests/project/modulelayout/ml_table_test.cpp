@@ -130,7 +130,10 @@ TEST_F(MLTableShades, NoShadeAndWholeModule) {
   }
   EXPECT_EQ(M().SubModShadeState(), 0b111u);
   EXPECT_NEAR(M().ShadingFactorMod(), 1.0, 1e-9);
+  // The scene's shaded area of the table goes with the modules' states.
+  t.ShadedArea3D = 2.5;
   t.ClearShades();
+  EXPECT_EQ(t.ShadedArea3D, 0.0);
   EXPECT_EQ(M().NSubModShaded(), 0);
   EXPECT_EQ(M().ShadedAreaMod(), 0.0);
 }
@@ -472,6 +475,15 @@ TEST(MLTable, ModuleOutlineAndSizes) {
   EXPECT_NEAR(m.Sommets.Points()[2].X, x + 1.65, 1e-9);
   EXPECT_NEAR(m.Sommets.Points()[2].Y, y + 1.0, 1e-9);
   EXPECT_DOUBLE_EQ(m.RectWidth, 1.65);
+  // Another place of the same grid, and a module's own place left of and below the grid (a polygon table's
+  // module put there by hand keeps it until the table is tidied).
+  EXPECT_NEAR(m.GetOrigX(4), t.XModOrig + 3 * 1.69, 1e-9);
+  EXPECT_NEAR(m.GetOrigY(3), t.YModOrig + 2 * 1.04, 1e-9);
+  TModule low(&t);
+  low.NoModCol = low.NoModLig = 0;
+  EXPECT_NEAR(low.GetOrigX(TModule::kOwnPlace), t.XModOrig - 1.69, 1e-9);
+  EXPECT_NEAR(low.GetOrigY(TModule::kOwnPlace), t.YModOrig - 1.04, 1e-9);
+  EXPECT_NEAR(low.GetOrigX(), low.GetOrigX(TModule::kOwnPlace), 1e-12);
   t.Positions(TPoint2D(10, 20));
   EXPECT_NEAR(m.SommetsLayout.Points()[0].X, x + 10, 1e-9);
   EXPECT_NEAR(m.SommetsLayout.Points()[0].Y, y + 20, 1e-9);
@@ -484,6 +496,7 @@ TEST(MLTable, ModuleOutlineAndSizes) {
   EXPECT_EQ(t.ModOrient, moLandScape);
   t.ModLength = 0;
   EXPECT_DOUBLE_EQ(m.WidthInTable(), 0);
+  EXPECT_DOUBLE_EQ(m.ModuleArea(), 0);
   m.Sommets.FreeAll();
   m.ConstruitRect();
   EXPECT_EQ(m.Sommets.Count(), 0);

@@ -724,3 +724,23 @@ TEST(ShdBench, LinesRunOneAfterTheOther) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// Reading a case line says that no computed case stands behind the bench's state any more, whatever the line.
+TEST(ShdBench, ReadingALineLeavesNoResult) {
+  for (const char* line : {"TS_;7;read", "XX;7;refused"}) {
+    SCOPED_TRACE(line);
+    TTests_ShdElecSheds b;
+    b.fErrorResult.SetError(eiGEN_Info, {}, "Results ready, 3 lines");
+    TTestsShdShedsRec r;
+    (void)b.GetFromString(line, r);
+    EXPECT_EQ(b.fErrorResult.ErrCode, eiGEN_Info);
+    EXPECT_EQ(b.fErrorResult.EMessage.find("Results ready"), std::string::npos);
+    EXPECT_NE(b.fErrorResult.EMessage.find("No input data"), std::string::npos) << b.fErrorResult.EMessage;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
