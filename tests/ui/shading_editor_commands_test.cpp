@@ -988,6 +988,21 @@ TEST_F(EditorOnDemoSheds, ImportOfAColladaFileIsOneGroupAndOneUndo) {
 }
 
 
+// A Helios file whose placement has a code the reader does not know: the table is still placed, and the user is
+// told what was skipped (a warning, not silence).
+TEST_F(EditorOnDemoSheds, HeliosFileWithAnUnknownCodeWarnsTheUser) {
+  test::TTempFolder dir;
+  const std::string path = dir.File("plant.h2p");
+  test::WriteTextFile(path, "START\nTABLE\n10\n4000,2000,0,0,0,0\n40\n0\nINSERT\n10\n0,40,0\n57\n3\n55\n0\n56\n20\nEND\n");
+  Commands->AskOpenFile = [&path](const QString&, const QString&) { return QString::fromStdString(path); };
+  tarvik_testing::TMessageHook hook;
+  Form->Action("ImportHelios3DAction")->trigger();
+  ASSERT_EQ(Working().ObjectsList.Count(), 1);
+  ASSERT_FALSE(hook.Messages().empty());
+  EXPECT_EQ(hook.Messages().back().Type, mtWarning);
+  EXPECT_TRUE(hook.LastText().contains(QStringLiteral("Error #6 not registrated"))) << hook.Texts();
+}
+
 // A pixel of the editor's view for a point of the scene.
 QPoint ViewPixel(TPerspectiveForm& aForm, TVector3f aAt) {
   const TViewCamera& c = aForm.View().View().Camera;

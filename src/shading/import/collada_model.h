@@ -94,8 +94,14 @@ struct TDAEMesh {
   bool IsPV = false;
   int32_t FieldType = 0;  // a TFieldType value: ftHorizontal unless the PV elements say otherwise
   std::vector<TPoint3D> AxisVertices;  // tracker axis, model units
+  std::vector<std::string> AxisVerticesStr;  // the same points as the file wrote them ("x y z")
   double ModSpacingX = 0.02, ModSpacingY = 0.02;  // metres
   double MinPhi = 0.0, MaxPhi = 0.0, MinTheta = 0.0, MaxTheta = 0.0;  // degrees
+
+  // For a tracker (field types 5 to 12), the first two axis points become aTranslation plus their texts evaluated
+  // exactly, each coordinate then kept as a single: a far-off axis moved to the model's origin keeps its decimals.
+  // Later points and the texts stay. False (that point unchanged) for a text that cannot be evaluated exactly.
+  bool TranslateTrackingAxis(const std::array<int64_t, 3>& aTranslation);
 };
 
 // A geometry (or a controller's geometry) placed by a node, with its own material binding.

@@ -270,7 +270,8 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
       }
       obj->IsPV = mesh.IsPV;
       obj->FieldType = mesh.FieldType;
-      // The axis goes through the transforms of its mesh, so that it stays on the tracker it belongs to.
+      // The axis goes through the transforms of its mesh (TranslateTrackingAxis would move only the first two points
+      // and skip the node's own placement), so that every point stays on the tracker it belongs to.
       for (const TPoint3D& a : mesh.AxisVertices) {
         const TPoint3D w = m.Apply(a);
         obj->AxisVertices.push_back({float(w.X), float(w.Y), float(w.Z)});

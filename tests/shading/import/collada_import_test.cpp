@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "../../common/heap_count.h"
@@ -519,6 +520,65 @@ TEST(ColladaModel, PVElements) {
   EXPECT_FALSE(model.LoadFromText(
       DaeDocument("", Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 2"), noLimit)), ""), "t.pvc", err));
   EXPECT_NE(err.Message.find("min_phi"), std::string::npos) << err.Text();
+}
+
+// Number texts of far-off coordinates evaluated from their whole pieces: no single-precision loss, and a text that
+// is no plain number refused.
+TEST(ColladaModel, ExactNumberTexts) {
+  std::string m, e;
+  EXPECT_EQ(SplitExponent("-1.5e3", m, e), -1);
+  EXPECT_EQ(m, "-1.5");
+  EXPECT_EQ(e, "3");
+  EXPECT_EQ(SplitExponent("e5", m, e), 1);  // an "e" in first place is no exponent
+  EXPECT_EQ(m, "e5");
+  EXPECT_EQ(e, "0");
+  struct Case {
+    const char* text;
+    std::optional<double> value;
+  };
+  for (const Case& c : {Case{"-12.5", -12.5}, Case{"3", 3.0}, Case{"1e3", 1000.0}, Case{"2600000.123", 2600000.123},
+                        Case{"-0.25", -0.25}, Case{"1.5E-2", 0.015}, Case{".5", std::nullopt},
+                        Case{"1.2.3", std::nullopt}, Case{"1.-2", std::nullopt}, Case{"x", std::nullopt},
+                        Case{"99999999999999999999", std::nullopt}}) {
+    const std::optional<double> v = ExactImportValue(c.text);
+    ASSERT_EQ(v.has_value(), c.value.has_value()) << c.text;
+    if (v) {
+      EXPECT_NEAR(*v, *c.value, 1e-9 * std::max(1.0, std::fabs(*c.value))) << c.text;
+    }
+  }
+}
+
+// A tracker's axis moved by the model's whole-unit translation keeps the decimals the file wrote; only the first
+// two points move, and a fixed frame is left alone.
+TEST(ColladaModel, TrackingAxisTranslatedFromItsTexts) {
+  TDAEMesh mesh;
+  mesh.FieldType = ftTrackTiltedAxis;
+  mesh.AxisVerticesStr = {"2600000.5 1200000.25 450", "2600010 1200000 451", "1 2 3"};
+  mesh.AxisVertices = {{2600000.5, 1200000.25, 450}, {2600010, 1200000, 451}, {1, 2, 3}};
+  const std::array<int64_t, 3> t{-2600000, -1200000, -450};
+  TDAEMesh frame = mesh;
+  frame.FieldType = ftFixedPlane;
+  EXPECT_TRUE(mesh.TranslateTrackingAxis(t));
+  EXPECT_EQ(mesh.AxisVertices[0].X, 0.5);
+  EXPECT_EQ(mesh.AxisVertices[0].Y, 0.25);
+  EXPECT_EQ(mesh.AxisVertices[0].Z, 0.0);
+  EXPECT_EQ(mesh.AxisVertices[1].X, 10.0);
+  EXPECT_EQ(mesh.AxisVertices[1].Z, 1.0);
+  EXPECT_EQ(mesh.AxisVertices[2].X, 1.0);
+  EXPECT_EQ(mesh.AxisVerticesStr[0], "2600000.5 1200000.25 450");
+  EXPECT_TRUE(frame.TranslateTrackingAxis(t));
+  EXPECT_EQ(frame.AxisVertices[0].X, 2600000.5);
+  // The texts are kept as the file wrote them when a tracker is read.
+  TDAEModel model;
+  TImportError err;
+  const std::string pv =
+      "<tracker_parameters><tracker_type>single_axis_trackers</tracker_type><min_phi>0</min_phi><max_phi>0</max_phi>"
+      "<min_theta>0</min_theta><max_theta>0</max_theta><axis_vertices><v>7.25 0 1</v></axis_vertices>"
+      "</tracker_parameters>";
+  ASSERT_TRUE(model.LoadFromText(DaeDocument("", Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 2"), pv)), ""),
+                                 "t.pvc", err))
+      << err.Text();
+  EXPECT_EQ(model.Meshes()[0]->AxisVerticesStr, std::vector<std::string>{"7.25 0 1"});
 }
 
 // A large mesh costs the import little more than the mesh it keeps: the model read goes before the faces are

@@ -1045,13 +1045,17 @@ bool TEditorCommands::ImportExchangeFile(const QString& aFile, bool aClean) {
   TImportError error;
   const int result =
       RunHeliosImport(&fForm, aFile.toStdString(), fSession->Scene.SgnLatProjet(), read, true, report, error);
+  // The reader's own text says what was wrong with the file; the bare error only when it has none (an open error).
+  const QString why = QString::fromStdString(report.ErrText.empty() ? error.Text() : report.ErrText);
   if (result == trFailed) {
-    UiMessages().Tell(&fForm, UiText("FileImportFailed", toCapital) + QStringLiteral("\n") +
-                                  QString::fromStdString(error.Text()),
+    UiMessages().Tell(&fForm, UiText("FileImportFailed", toCapital) + QStringLiteral("\n") + why,
                       UiText("AnErrorOccured", toCapital), mtError);
     return false;
   }
-  if (result != trDone || read.ObjectsList.Count() == 0) return false;
+  if (result != trDone) return false;
+  // A bad table or an unknown placement code leaves the rest of the file read: the user is told what was skipped.
+  if (report.Err > 0) UiMessages().Tell(&fForm, why, UiText("Warning", toCapital), mtWarning);
+  if (read.ObjectsList.Count() == 0) return false;
   if (aClean) fToolDialogs->FreeAll();
   const TOrientAssignment r = fSession->AddExchangeFileObjects(read, aClean);
   AddSceneImportEvent("3DScene_Import_H2P");
