@@ -1003,6 +1003,21 @@ TEST_F(EditorOnDemoSheds, HeliosFileWithAnUnknownCodeWarnsTheUser) {
   EXPECT_TRUE(hook.LastText().contains(QStringLiteral("Error #6 not registrated"))) << hook.Texts();
 }
 
+// A 3DS file its reader cannot take: a warning of that reader with the reader's message, and nothing imported.
+TEST_F(EditorOnDemoSheds, Unreadable3dsFileIsTheReadersWarning) {
+  test::TTempFolder dir;
+  const std::string path = dir.File("bad.3ds");
+  test::WriteTextFile(path, "not a 3D Studio file");
+  Commands->AskOpenFile = [&path](const QString&, const QString&) { return QString::fromStdString(path); };
+  tarvik_testing::TMessageHook hook;
+  Form->Action("Import3DFileAction")->trigger();
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_EQ(hook.Messages()[0].Caption, QStringLiteral("Import 3DS"));
+  EXPECT_EQ(hook.Messages()[0].Type, mtWarning);
+  EXPECT_TRUE(hook.LastText().contains(QStringLiteral("bad.3ds"))) << hook.Texts();
+  EXPECT_EQ(Working().ObjectsList.Count(), 1);
+}
+
 // A pixel of the editor's view for a point of the scene.
 QPoint ViewPixel(TPerspectiveForm& aForm, TVector3f aAt) {
   const TViewCamera& c = aForm.View().View().Camera;

@@ -7,6 +7,8 @@
 
 #include "../../common/heap_count.h"
 #include "../../common/temp_folder.h"
+#include "../../common/shipped_texts.h"
+#include "../shading_log_capture.h"
 #include "import_fixtures.h"
 #include "shading/import/collada_model.h"
 #include "shading/import/model_import.h"
@@ -300,6 +302,63 @@ TEST(ColladaImport, BindMaterialPerInstance) {
   EXPECT_EQ(r.Objects[0]->Comment, "Object 1");
   EXPECT_EQ(r.Objects[1]->Comment, "Object 2");
   EXPECT_EQ(r.Objects[0]->Source, tObjectSource::osPVCollada);
+}
+
+// A material whose colour comes from a picture, or that has none, is drawn white; a group bound to a name that only
+// a material id with "ID" after it matches (as SketchUp writes them, in any letters) takes that material.
+TEST(ColladaImport, TexturedAndSketchupMaterials) {
+  test::TTempFolder dir;
+  const std::string libs =
+      "<library_images><image id=\"img\"><init_from>brick.png</init_from></image></library_images>"
+      "<library_effects><effect id=\"tex\"><profile_COMMON><newparam sid=\"s\"><surface type=\"2D\">"
+      "<init_from>img</init_from></surface></newparam><newparam sid=\"s-sampler\"><sampler2D><source>s</source>"
+      "</sampler2D></newparam><technique sid=\"c\"><lambert><diffuse><texture texture=\"s-sampler\"/></diffuse>"
+      "</lambert></technique></profile_COMMON></effect>"
+      "<effect id=\"green\"><profile_COMMON><technique sid=\"c\"><lambert><diffuse><color>0 1 0 1</color>"
+      "</diffuse></lambert></technique></profile_COMMON></effect></library_effects>"
+      "<library_materials><material id=\"brick\" name=\"Brick\"><instance_effect url=\"#tex\"/></material>"
+      "<material id=\"grassID\" name=\"grass\"><instance_effect url=\"#green\"/></material></library_materials>" +
+      Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 2", "sym")));
+  auto placed = [](const std::string& x, const std::string& target) {
+    return "<node><translate>" + x + " 0 0</translate><instance_geometry url=\"#g\"><bind_material><technique_common>"
+           "<instance_material symbol=\"sym\" target=\"#" + target + "\"/></technique_common></bind_material>"
+           "</instance_geometry></node>";
+  };
+  const std::string path = dir.File("m.dae");
+  test::WriteTextFile(path, DaeDocument("", libs, placed("0", "brick") + placed("5", "GRASS")));
+  TModelImportResult r;
+  TImportError err;
+  ASSERT_TRUE(ImportModelFile(path, {}, {}, r, err)) << err.Text();
+  ASSERT_EQ(r.Objects.size(), 2u);
+  EXPECT_EQ(r.Objects[0]->MaterialName, "Brick");
+  EXPECT_EQ(r.Objects[0]->ColorSurf, 0xFFFFFFu);
+  EXPECT_EQ(r.Objects[1]->MaterialName, "grass");
+  EXPECT_EQ(r.Objects[1]->ColorSurf, 0x00FF00u);
+}
+
+// The stages name the object read; a file that cannot be read is logged with the reader's message, and one that is
+// missing is logged as such.
+TEST(ColladaImport, ProgressCountsAndFailuresLogged) {
+  test::TShippedTexts texts;
+  test::TTempFolder dir;
+  const std::string path = dir.File("two.dae");
+  test::WriteTextFile(path, DaeDocument("", Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 2"))),
+                                        OneNode("") + "<node><translate>5 0 0</translate><instance_geometry url=\"#g\"/></node>"));
+  std::vector<std::string> stages;
+  TModelImportResult r;
+  TImportError err;
+  ASSERT_TRUE(ImportModelFile(path, {}, [&](double, const std::string& s) {
+    stages.push_back(s);
+    return false;
+  }, r, err)) << err.Text();
+  EXPECT_NE(std::find(stages.begin(), stages.end(), "Reading object 2 of the model ..."), stages.end())
+      << ::testing::PrintToString(stages);
+  shading_test::TLogCapture log("ColladaImportLog");
+  const std::string missing = dir.File("none.dae");
+  EXPECT_FALSE(ImportModelFile(missing, {}, {}, r, err));
+  const std::string text = log.Text();
+  EXPECT_NE(text.find(missing + " does not exist"), std::string::npos) << text;
+  EXPECT_NE(text.find("Can not parse " + missing + "(" + err.Message + ")"), std::string::npos) << text;
 }
 
 // On each axis the bound nearest to zero is brought to zero, counted in whole units from the exact texts.

@@ -1018,9 +1018,13 @@ bool TEditorCommands::Import3DFile(const QString& aFile) {
   TImportError error;
   const int result = RunModelImport(&fForm, path, {}, read, error);
   if (result == trFailed) {
-    UiMessages().Tell(&fForm, UiText("FileImportFailed", toCapital) + QStringLiteral("\n") +
-                                  QString::fromStdString(error.Text()),
-                      UiText("AnErrorOccured", toCapital), mtError);
+    // A 3DS file the reader cannot take is told as a warning of its own reader, with the reader's message.
+    if (QFileInfo(aFile).suffix().compare(QStringLiteral("3ds"), Qt::CaseInsensitive) == 0)
+      UiMessages().Tell(&fForm, QString::fromStdString(error.Text()), QStringLiteral("Import 3DS"), mtWarning);
+    else
+      UiMessages().Tell(&fForm, UiText("FileImportFailed", toCapital) + QStringLiteral("\n") +
+                                    QString::fromStdString(error.Text()),
+                        UiText("AnErrorOccured", toCapital), mtError);
     return false;
   }
   if (result != trDone || read.Objects.empty()) return false;
