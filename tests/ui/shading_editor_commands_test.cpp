@@ -2394,14 +2394,31 @@ TEST_F(EditorOnDemoSheds, GroundPointsImportedAsOneGround) {
   ASSERT_EQ(hook.Count(), 2) << hook.Texts();
   EXPECT_EQ(hook.LastText(), UiText("GroundImportSuccess"));
   EXPECT_EQ(hook.Messages().back().Caption, UiText("GroundImportResults", toCapital));
-  // A file without a point: an error box under the errors' caption, nothing added.
-  test::WriteTextFile(path, "a;b;c\nhello\n");
-  Form->Action("ImportCSVGroundAction")->trigger();
-  ASSERT_EQ(hook.Count(), 3) << hook.Texts();
-  EXPECT_TRUE(hook.LastText().startsWith(UiText("GroundImportWrongFormat", toCapital))) << hook.Texts();
-  EXPECT_EQ(hook.Messages().back().Caption, UiText("GroundImportErrors", toCapital));
-  EXPECT_EQ(hook.Messages().back().Type, mtError);
-  EXPECT_EQ(Working().ObjectsList.Count(), 2);
+  // Files that make no ground: the box of each case, nothing added.
+  struct Case {
+    const char* text;
+    QString message, caption;
+    TMsgDlgType type;
+  };
+  const Case cases[] = {
+      {"a;b;c\nhello\n", UiText("GroundImportWrongFormat"), UiText("GroundImportResults", toCapital), mtError},
+      {"0;0;0\n1;0;0\n0;1;0\n", UiText("GroundImportNotEnoughPoints"), UiText("GroundImportErrors", toCapital),
+       mtError},
+      {"X;Y;Z\n0;0;0\n1;0;0\n0;1;0\n", UiText("GroundImportLinesIgnored", toCapital) + QStringLiteral(" : 1"),
+       UiText("GroundImportErrors", toCapital), mtError},
+      {"0;0;0\n1;1;0\n2;2;0\n3;3;1\n4;4;0\n", UiText("GroundImportTriangulationFailed"),
+       UiText("H3DSimplifyWarningTitle", toCapital), mtWarning},
+  };
+  for (const Case& c : cases) {
+    hook.Clear();
+    test::WriteTextFile(path, c.text);
+    Form->Action("ImportCSVGroundAction")->trigger();
+    ASSERT_EQ(hook.Count(), 1) << c.text << hook.Texts();
+    EXPECT_EQ(hook.LastText(), c.message) << c.text;
+    EXPECT_EQ(hook.Messages().back().Caption, c.caption) << c.text;
+    EXPECT_EQ(hook.Messages().back().Type, c.type) << c.text;
+    EXPECT_EQ(Working().ObjectsList.Count(), 2) << c.text;
+  }
 }
 
 // The demo's row of four sheds made trackers through the conversion dialog: four one-table trackers a pitch (5 m)

@@ -988,10 +988,22 @@ TShdObject* TEditorCommands::ImportGroundPoints(const QString& aFile) {
   TImportError error;
   std::unique_ptr<TShdGroundObject> ground = RunGroundPointsImport(&fForm, aFile.toStdString(), report, error);
   if (!ground) {
-    if (!report.Aborted)
-      UiMessages().Tell(&fForm,
-                        UiText(report.MessageKey.empty() ? "FileImportFailed" : report.MessageKey.c_str(), toCapital) +
-                            (error.Text().empty() ? QString() : QStringLiteral("\n") + QString::fromStdString(error.Text())),
+    if (report.Aborted) return nullptr;
+    const std::string& key = report.MessageKey;
+    if (key == "GroundImportWrongFormat")
+      UiMessages().Tell(&fForm, UiText("GroundImportWrongFormat"), UiText("GroundImportResults", toCapital), mtError);
+    else if (key == "GroundImportNotEnoughPoints" && report.IgnoredLines == 0)
+      UiMessages().Tell(&fForm, UiText("GroundImportNotEnoughPoints"), UiText("GroundImportErrors", toCapital), mtError);
+    else if (key == "GroundImportNotEnoughPoints" || key == "GroundImportLinesIgnored")
+      UiMessages().Tell(&fForm, UiText("GroundImportLinesIgnored", toCapital) + QStringLiteral(" : ") +
+                                    QString::number(report.IgnoredLines),
+                        UiText("GroundImportErrors", toCapital), mtError);
+    else if (key == "GroundImportTriangulationFailed")
+      UiMessages().Tell(&fForm, UiText("GroundImportTriangulationFailed"), UiText("H3DSimplifyWarningTitle", toCapital),
+                        mtWarning);
+    else  // a file that cannot be read: the reader's own text says why
+      UiMessages().Tell(&fForm, UiText("FileImportFailed", toCapital) + QStringLiteral("\n") +
+                                    QString::fromStdString(error.Text()),
                         UiText("GroundImportErrors", toCapital), mtError);
     return nullptr;
   }
