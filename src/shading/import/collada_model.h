@@ -77,15 +77,75 @@ struct TPointF {
   float X = 0, Y = 0;
 };
 
+// The arrays of one primitive group's sources, which its corners index: positions (with the texts the file wrote
+// for them, so that far-off coordinates can be measured exactly), normals and texture coordinates.
+class TGEVertexSource {
+ public:
+  // (count div 3) points from consecutive numbers; numbers beyond a multiple of three are ignored.
+  void SetPositionSource(const std::vector<float>& aNumbers);
+  // (count div 3) texts, each the three number texts joined with ";".
+  void SetPositionStrSource(const std::vector<std::string>& aTexts);
+  void SetNormalSource(const std::vector<float>& aNumbers);
+  // (count div aStride) points (u, 1 - v); false (nothing changed) for a stride below 1.
+  bool SetTextue0Source(const std::vector<float>& aNumbers, int aStride);
+  // One entry appended (no position text); its index, or -1 for too few numbers.
+  int AddPositionSource(const std::vector<float>& aNumbers);
+  int AddNormalSource(const std::vector<float>& aNumbers);
+  int AddTextue0Source(const std::vector<float>& aNumbers);
+
+  std::vector<TPoint3D> PositionSource;
+  std::vector<std::string> PositionStrSource;
+  std::vector<TPoint3D> NormalSource;
+  std::vector<TPointF> Texture0Source;
+};
+
+// A corner as the file gives it: indices into the vertex source (-1: none) and its smoothing group.
+struct TGEVertexID {
+  int Position = 0, Normal = -1, Texture0 = -1, SmoothGroup = -1;
+};
+using TGETriangleID = std::array<TGEVertexID, 3>;
+
+// A corner taken from the source.
+struct TGEVertex {
+  TPoint3D Pos;
+  std::string PosStr;  // the three number texts joined with ";"
+  TPoint3D Nor;
+  TPointF Tex;
+  int Sth = 0;
+  bool GenerateNormal = false;  // the file gave no normal: the face's own is taken
+};
+
+// An integer box of coordinates (x, y, z).
+using TPoint3D64Array = std::array<int64_t, 3>;
+
 // One primitive group: its material symbol and its triangles, three corners each, counter-clockwise seen from the
 // front (the file's own orientation). Normals and TexCoords run beside Triangles, one per corner: the file's
 // normal, or the face's own where the file gives none; the texture coordinate (u, 1 - v), (0, 0) where none.
+// Corners may also be added from a vertex source (AddVertex and after), into Vertices, which keep their texts.
 struct TGEMesh {
   std::string MaterialName;
   std::vector<TPoint3D> Triangles;
   std::vector<TPoint3D> Normals;
   std::vector<TPointF> TexCoords;
+
+  const TGEVertexSource* Source = nullptr;  // read while the group is built; not owned
+  std::vector<TGEVertex> Vertices;          // every three one triangle
+  // Appends the corner; once the third corner of a triangle without normals is in, the three take the face's
+  // normal. False (nothing added) for a position or texture index outside the source.
+  bool AddVertex(const TGEVertexID& aVertex);
+  // The corners in the order 0, 2, 1.
+  bool AddTriangle(const TGETriangleID& aTriangle);
+  // A fan: 0, i + 1, i for i from 1 to n - 2 (fewer than three corners add nothing).
+  bool AddPoligon(const std::vector<TGEVertexID>& aPoligon);
+  bool AddTriangleMesh(const std::vector<TGETriangleID>& aTriangleMesh);
+  // Widens the integer box by the corners' texts evaluated exactly and placed by aMatrix, each coordinate cut toward
+  // zero. False (the box as far as it got) for a text that cannot be evaluated.
+  bool GetExtends(const TImportMatrix& aMatrix, TPoint3D64Array& bMin, TPoint3D64Array& bMax) const;
 };
+
+// The file a model names, looked for as written, in aFolder, by its file name alone, and by its file name in
+// aFolder; bPath becomes the first that exists (else the path with its separators made this system's) and false.
+bool ResolveFilePath(const std::string& aFolder, std::string& bPath);
 
 struct TDAEMesh {
   std::string Id;

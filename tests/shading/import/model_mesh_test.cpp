@@ -1,0 +1,126 @@
+// The corners of a primitive group taken from its vertex source: orders, generated normals, texture coordinates,
+// exact extents of the position texts, and the files a model names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../../common/temp_folder.h"
+#include "shading/import/collada_model.h"
+
+namespace tarvik {
+namespace {
+
+// Four corners of a unit square in the XY plane, counter-clockwise seen from +Z.
+TGEVertexSource SquareSource() {
+  TGEVertexSource s;
+  s.SetPositionSource({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 7});
+  s.SetPositionStrSource({"0", "0", "0", "1", "0", "0", "1", "1", "0", "0", "1", "0"});
+  return s;
+}
+
+bool Same(const TPoint3D& a, const TPoint3D& b) { return a.X == b.X && a.Y == b.Y && a.Z == b.Z; }
+
+TGEVertexID Corner(int position) {
+  TGEVertexID v;
+  v.Position = position;
+  return v;
+}
+
+TEST(ModelMesh, SourcesAndCornerOrders) {
+  const TGEVertexSource s = SquareSource();
+  ASSERT_EQ(s.PositionSource.size(), 4u);  // the seventh number of no point is ignored
+  EXPECT_EQ(s.PositionStrSource[2], "1;1;0");
+  const TGEVertexID fresh;
+  EXPECT_EQ(fresh.Position, 0);
+  EXPECT_EQ(fresh.Normal, -1);
+  // A quad is fanned (a, c, b), (a, d, c); each triangle takes the face's normal, up for the file's
+  // counter-clockwise corners.
+  TGEMesh quad;
+  quad.Source = &s;
+  ASSERT_TRUE(quad.AddPoligon({Corner(0), Corner(1), Corner(2), Corner(3)}));
+  ASSERT_EQ(quad.Vertices.size(), 6u);
+  const int order[] = {0, 2, 1, 0, 3, 2};
+  for (size_t k = 0; k < 6; ++k) {
+    EXPECT_TRUE(Same(quad.Vertices[k].Pos, s.PositionSource[size_t(order[k])])) << k;
+    EXPECT_TRUE(quad.Vertices[k].GenerateNormal);
+    EXPECT_NEAR(quad.Vertices[k].Nor.Z, 1.0, 1e-12) << k;
+  }
+  TGEMesh tri;
+  tri.Source = &s;
+  ASSERT_TRUE(tri.AddTriangle({Corner(0), Corner(1), Corner(2)}));
+  EXPECT_TRUE(Same(tri.Vertices[1].Pos, s.PositionSource[2]));
+  EXPECT_NEAR(tri.Vertices[0].Nor.Z, 1.0, 1e-12);
+  // Fewer than three corners add nothing; an index outside the source adds nothing and says so.
+  EXPECT_TRUE(tri.AddPoligon({Corner(0), Corner(1)}));
+  EXPECT_EQ(tri.Vertices.size(), 3u);
+  EXPECT_FALSE(tri.AddVertex(Corner(4)));
+  EXPECT_EQ(tri.Vertices.size(), 3u);
+}
+
+TEST(ModelMesh, NormalsAndTextureCoordinates) {
+  TGEVertexSource s = SquareSource();
+  s.SetNormalSource({0, 0, -1});
+  EXPECT_FALSE(s.SetTextue0Source({0.25f, 0.75f}, 0));
+  ASSERT_TRUE(s.SetTextue0Source({0.25f, 0.75f, 9.0f}, 3));
+  ASSERT_EQ(s.Texture0Source.size(), 1u);
+  EXPECT_FLOAT_EQ(s.Texture0Source[0].X, 0.25f);
+  EXPECT_FLOAT_EQ(s.Texture0Source[0].Y, 0.25f);
+  EXPECT_EQ(s.AddTextue0Source({0.5f}), -1);
+  EXPECT_EQ(s.AddTextue0Source({0.5f, 0.1f}), 1);
+  EXPECT_FLOAT_EQ(s.Texture0Source[1].Y, 0.9f);
+  TGEMesh m;
+  m.Source = &s;
+  TGEVertexID v = Corner(1);
+  v.Normal = 0;
+  v.Texture0 = 0;
+  v.SmoothGroup = 4;
+  ASSERT_TRUE(m.AddVertex(v));
+  EXPECT_FALSE(m.Vertices[0].GenerateNormal);
+  EXPECT_EQ(m.Vertices[0].Nor.Z, -1.0);  // the file's normal is kept
+  EXPECT_FLOAT_EQ(m.Vertices[0].Tex.Y, 0.25f);
+  EXPECT_EQ(m.Vertices[0].Sth, 4);
+  v.Texture0 = 5;
+  EXPECT_FALSE(m.AddVertex(v));
+}
+
+TEST(ModelMesh, ExtentsFromTheExactTexts) {
+  TGEVertexSource s;
+  s.SetPositionSource({-12.5f, 3, 1000, 2600000.75f, -0.5f, 0});
+  s.SetPositionStrSource({"-12.5", "3", "1e3", "2600000.75", "-0.5", "0"});
+  TGEMesh m;
+  m.Source = &s;
+  ASSERT_TRUE(m.AddVertex(Corner(0)));
+  TPoint3D64Array mn{INT64_MAX, INT64_MAX, INT64_MAX}, mx{INT64_MIN, INT64_MIN, INT64_MIN};
+  ASSERT_TRUE(m.GetExtends(TImportMatrix(), mn, mx));
+  EXPECT_EQ(mn, (TPoint3D64Array{-12, 3, 1000}));
+  EXPECT_EQ(mx, (TPoint3D64Array{-12, 3, 1000}));
+  ASSERT_TRUE(m.AddVertex(Corner(1)));
+  ASSERT_TRUE(m.GetExtends(TImportMatrix::Translation(0, 0, 5), mn, mx));
+  EXPECT_EQ(mx[0], 2600000);
+  EXPECT_EQ(mn[1], 0);  // -0.5 cut toward zero
+  EXPECT_EQ(mx[2], 1005);
+  s.PositionStrSource[0] = "1;x;2";
+  ASSERT_TRUE(m.AddVertex(Corner(0)));
+  EXPECT_FALSE(m.GetExtends(TImportMatrix(), mn, mx));
+}
+
+TEST(ModelMesh, FileNamedByAModel) {
+  test::TTempFolder dir;
+  std::filesystem::create_directories(dir.Path() / "tex");
+  std::ofstream(dir.Path() / "tex" / "a.png") << "x";
+  std::ofstream(dir.Path() / "b.png") << "x";
+  const std::string folder = dir.Path().string();
+  std::string p = "tex\\a.png";  // written on Windows, relative to the model
+  EXPECT_TRUE(ResolveFilePath(folder, p));
+  EXPECT_EQ(std::filesystem::path(p), dir.Path() / "tex" / "a.png");
+  p = "C:\\Users\\someone\\b.png";  // another machine's folder: the name in the model's folder
+  EXPECT_TRUE(ResolveFilePath(folder, p));
+  EXPECT_EQ(std::filesystem::path(p), dir.Path() / "b.png");
+  p = "tex\\none.png";
+  EXPECT_FALSE(ResolveFilePath(folder, p));
+  EXPECT_EQ(p, "tex/none.png");
+}
+
+}  // namespace
+}  // namespace tarvik
