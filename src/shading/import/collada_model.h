@@ -115,6 +115,8 @@ struct TGEVertex {
   bool GenerateNormal = false;  // the file gave no normal: the face's own is taken
 };
 
+struct TPlatformMesh;
+
 // An integer box of coordinates (x, y, z).
 using TPoint3D64Array = std::array<int64_t, 3>;
 
@@ -141,6 +143,48 @@ struct TGEMesh {
   // Widens the integer box by the corners' texts evaluated exactly and placed by aMatrix, each coordinate cut toward
   // zero. False (the box as far as it got) for a text that cannot be evaluated.
   bool GetExtends(const TImportMatrix& aMatrix, TPoint3D64Array& bMin, TPoint3D64Array& bMax) const;
+  // The group as an indexed mesh placed by aTransform: generated normals summed over the corners that share a
+  // position (bit for bit) and a smoothing group, equal corners kept once, and the material whose id is the group's
+  // material name, or that name followed by "ID" (any letters; the last such wins).
+  TPlatformMesh CreateMesh(const TImportMatrix& aTransform, const std::vector<TGEMaterial>& aMaterials) const;
+};
+
+// An indexed mesh of one material: index i of Indices names a vertex of Positions, Normals and TexCoords.
+struct TPlatformMesh {
+  std::vector<uint32_t> Indices;
+  std::vector<TPoint3D> Positions, Normals;
+  std::vector<TPointF> TexCoords;
+  const TGEMaterial* Material = nullptr;  // into the materials given; none matched: no colours of its own
+  // The material's texture file when it has one (the diffuse colour is then white), else empty.
+  std::string Texture;
+  TAlphaColorF Diffuse, Specular, Ambient;
+};
+
+// A picture file a material draws with (the file name only: the shading needs no pixels).
+struct TGEBitmap {
+  std::string FileName;
+};
+
+// The materials of a model and the pictures they draw with, each picture file taken once.
+class TGEMaterials {
+ public:
+  explicit TGEMaterials(bool aMaterialsOwner = true) : fMaterialsOwner(aMaterialsOwner) {}
+  TGEMaterial& Add(const TGEMaterial& aMaterial);
+  int Count() const { return int(fItems.size()); }
+  // Nothing for an index outside the list.
+  TGEMaterial* Items(int aIndex);
+  bool MaterialsOwner() const { return fMaterialsOwner; }
+  // Each material's map looked for from aPath (the model's folder) with ResolveFilePath, then given the picture of
+  // that file: one picture per file for the call, none where no file exists. Index k of the result is material k's
+  // picture, -1 for none, an index into Bitmaps().
+  std::vector<int> LoadImages(const std::string& aPath);
+  const std::vector<TGEBitmap>& Bitmaps() const { return fBitmaps; }
+
+ private:
+  int AddBitmap(const std::string& aFileName);
+  bool fMaterialsOwner;
+  std::vector<TGEMaterial> fItems;
+  std::vector<TGEBitmap> fBitmaps;
 };
 
 // The file a model names, looked for as written, in aFolder, by its file name alone, and by its file name in

@@ -1,7 +1,11 @@
 // The corners of a model's primitive groups taken from their vertex sources, and the exact extents of their texts.
 #include <algorithm>
 #include <cmath>
+#include <array>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "shading/import/collada_model.h"
@@ -146,6 +150,117 @@ bool ResolveFilePath(const std::string& aFolder, std::string& bPath) {
   }
   bPath = path;
   return false;
+}
+
+}  // namespace tarvik
+
+namespace tarvik {
+
+namespace {
+
+uint64_t Bits(double d) {
+  uint64_t b;
+  std::memcpy(&b, &d, sizeof b);
+  return b;
+}
+uint32_t Bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string_view WithoutHash(std::string_view s) { return !s.empty() && s.front() == '#' ? s.substr(1) : s; }
+
+}  // namespace
+
+TPlatformMesh TGEMesh::CreateMesh(const TImportMatrix& aTransform, const std::vector<TGEMaterial>& aMaterials) const {
+  TPlatformMesh out;
+  TImportMatrix normal = aTransform;
+  for (int i = 0; i < 4; ++i) normal.m[3][size_t(i)] = normal.m[size_t(i)][3] = i == 3 ? 1.0 : 0.0;
+  // Corners sharing a smoothing group and a position sum their normals; looked up by their bits rather than
+  // compared pairwise, which a large mesh could not afford.
+  using TPosKey = std::array<uint64_t, 4>;
+  std::map<TPosKey, TPoint3D> sums;
+  auto posKey = [](const TGEVertex& v) { return TPosKey{uint64_t(uint32_t(v.Sth)), Bits(v.Pos.X), Bits(v.Pos.Y), Bits(v.Pos.Z)}; };
+  for (const TGEVertex& v : Vertices) {
+    TPoint3D& s = sums[posKey(v)];
+    s = {s.X + v.Nor.X, s.Y + v.Nor.Y, s.Z + v.Nor.Z};
+  }
+  using TVertexKey = std::array<uint64_t, 8>;
+  std::map<TVertexKey, uint32_t> unique;
+  std::vector<TGEVertex> kept;
+  out.Indices.reserve(Vertices.size());
+  for (const TGEVertex& v0 : Vertices) {
+    TGEVertex v = v0;
+    if (v.GenerateNormal) v.Nor = sums[posKey(v)];
+    const TVertexKey key{Bits(v.Pos.X), Bits(v.Pos.Y), Bits(v.Pos.Z), Bits(v.Tex.X), Bits(v.Tex.Y),
+                         Bits(v.Nor.X), Bits(v.Nor.Y), Bits(v.Nor.Z)};
+    const auto [it, added] = unique.emplace(key, uint32_t(kept.size()));
+    if (added) kept.push_back(v);
+    out.Indices.push_back(it->second);
+  }
+  for (const TGEVertex& v : kept) {
+    out.Positions.push_back(aTransform.Apply(v.Pos));
+    const TPoint3D n = normal.Apply(v.Nor);
+    const double l = std::sqrt(n.X * n.X + n.Y * n.Y + n.Z * n.Z);
+    out.Normals.push_back(l > 0 ? TPoint3D{n.X / l, n.Y / l, n.Z / l} : n);
+    out.TexCoords.push_back(v.Tex);
+  }
+  const std::string_view name = WithoutHash(MaterialName);
+  const std::string withId = std::string(name) + "ID";
+  for (const TGEMaterial& m : aMaterials) {
+    const std::string_view id = WithoutHash(m.Id);
+    if (!SameLetters(id, name) && !SameLetters(id, withId)) continue;
+    out.Material = &m;
+    if (m.DiffuseMapFound) {
+      out.Texture = m.DiffuseMap;
+      out.Diffuse = {1, 1, 1, 1};
+      out.Specular = out.Ambient = {};
+    } else {
+      out.Texture.clear();
+      out.Diffuse = m.DiffuseF;
+      out.Specular = m.Specular;
+      out.Ambient = m.Ambient;
+    }
+  }
+  return out;
+}
+
+TGEMaterial& TGEMaterials::Add(const TGEMaterial& aMaterial) {
+  fItems.push_back(aMaterial);
+  return fItems.back();
+}
+
+TGEMaterial* TGEMaterials::Items(int aIndex) {
+  return aIndex >= 0 && size_t(aIndex) < fItems.size() ? &fItems[size_t(aIndex)] : nullptr;
+}
+
+int TGEMaterials::AddBitmap(const std::string& aFileName) {
+  fBitmaps.push_back({aFileName});
+  return int(fBitmaps.size()) - 1;
+}
+
+std::vector<int> TGEMaterials::LoadImages(const std::string& aPath) {
+  std::vector<int> out(fItems.size(), -1);
+  std::vector<int> loaded;  // by this call
+  for (size_t k = 0; k < fItems.size(); ++k) {
+    TGEMaterial& m = fItems[k];
+    if (m.DiffuseMap.empty()) continue;
+    m.DiffuseMapFound = ResolveFilePath(aPath, m.DiffuseMap);
+    for (int b : loaded)
+      if (out[k] < 0 && SameLetters(fBitmaps[size_t(b)].FileName, m.DiffuseMap)) out[k] = b;
+    if (out[k] < 0 && m.DiffuseMapFound) {
+      out[k] = AddBitmap(m.DiffuseMap);
+      loaded.push_back(out[k]);
+    }
+  }
+  return out;
 }
 
 }  // namespace tarvik

@@ -2,6 +2,7 @@
 // exact extents of the position texts, and the files a model names.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -103,6 +104,100 @@ TEST(ModelMesh, ExtentsFromTheExactTexts) {
   s.PositionStrSource[0] = "1;x;2";
   ASSERT_TRUE(m.AddVertex(Corner(0)));
   EXPECT_FALSE(m.GetExtends(TImportMatrix(), mn, mx));
+}
+
+// Two faces folded along the X axis share two corners: with one smoothing group each shared corner is one vertex
+// whose normal bisects the faces; with explicit, different normals the corners stay apart.
+TEST(ModelMesh, SmoothedAndSharedCorners) {
+  TGEVertexSource s;
+  // 0 (0,0,0), 1 (1,0,0), 2 (0,1,0) in the ground; 3 (0,0,-1) hangs below: faces 0-1-2 (up) and 0-3-1 (towards -Y).
+  s.SetPositionSource({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, -1});
+  s.SetPositionStrSource({"0", "0", "0", "1", "0", "0", "0", "1", "0", "0", "0", "-1"});
+  s.SetNormalSource({0, 0, 1, 0, -1, 0});
+  auto corner = [](int p, int n, int sth) {
+    TGEVertexID v;
+    v.Position = p;
+    v.Normal = n;
+    v.SmoothGroup = sth;
+    return v;
+  };
+  TGEMesh smooth;
+  smooth.Source = &s;
+  ASSERT_TRUE(smooth.AddTriangleMesh({{corner(0, -1, 1), corner(1, -1, 1), corner(2, -1, 1)},
+                                      {corner(0, -1, 1), corner(3, -1, 1), corner(1, -1, 1)}}));
+  const TPlatformMesh a = smooth.CreateMesh(TImportMatrix::Translation(10, 0, 0), {});
+  ASSERT_EQ(a.Indices.size(), 6u);
+  ASSERT_EQ(a.Positions.size(), 4u);
+  const double h = std::sqrt(0.5);
+  EXPECT_NEAR(a.Positions[a.Indices[0]].X, 10.0, 1e-12);
+  const TPoint3D& n0 = a.Normals[a.Indices[0]];
+  EXPECT_NEAR(n0.Y, -h, 1e-9);
+  EXPECT_NEAR(n0.Z, h, 1e-9);
+  EXPECT_EQ(a.Indices[0], a.Indices[3]);
+  EXPECT_EQ(a.Material, nullptr);
+  // Explicit normals, one per face: the shared corners are two vertices each.
+  TGEMesh hard;
+  hard.Source = &s;
+  ASSERT_TRUE(hard.AddTriangleMesh({{corner(0, 0, 1), corner(1, 0, 1), corner(2, 0, 1)},
+                                    {corner(0, 1, 1), corner(3, 1, 1), corner(1, 1, 1)}}));
+  EXPECT_EQ(hard.CreateMesh(TImportMatrix(), {}).Positions.size(), 6u);
+  // Generated normals in different smoothing groups are not summed.
+  TGEMesh apart;
+  apart.Source = &s;
+  ASSERT_TRUE(apart.AddTriangleMesh({{corner(0, -1, 1), corner(1, -1, 1), corner(2, -1, 1)},
+                                     {corner(0, -1, 2), corner(3, -1, 2), corner(1, -1, 2)}}));
+  EXPECT_EQ(apart.CreateMesh(TImportMatrix(), {}).Positions.size(), 6u);
+}
+
+// The group's material by its id, or by the id SketchUp writes (the name and "ID"); a texture draws on white.
+TEST(ModelMesh, MaterialOfTheGroup) {
+  const TGEVertexSource s = SquareSource();
+  TGEMesh g;
+  g.Source = &s;
+  g.MaterialName = "roof";
+  ASSERT_TRUE(g.AddTriangle({Corner(0), Corner(1), Corner(2)}));
+  TGEMaterial red, tiles, other;
+  red.Id = "roof";
+  red.DiffuseF = {1, 0, 0, 1};
+  tiles.Id = "ROOFid";
+  tiles.DiffuseF = {0.2f, 0.2f, 0.2f, 1};
+  tiles.DiffuseMap = "/tmp/tiles.png";
+  tiles.DiffuseMapFound = true;
+  other.Id = "wall";
+  const std::vector<TGEMaterial> one{red, other};
+  const TPlatformMesh first = g.CreateMesh(TImportMatrix(), one);
+  ASSERT_NE(first.Material, nullptr);
+  EXPECT_EQ(first.Material->Id, "roof");
+  EXPECT_EQ(first.Diffuse, (TAlphaColorF{1, 0, 0, 1}));
+  const std::vector<TGEMaterial> both{red, tiles};
+  const TPlatformMesh last = g.CreateMesh(TImportMatrix(), both);
+  ASSERT_NE(last.Material, nullptr);
+  EXPECT_EQ(last.Material->Id, "ROOFid");
+  EXPECT_EQ(last.Texture, "/tmp/tiles.png");
+  EXPECT_EQ(last.Diffuse, (TAlphaColorF{1, 1, 1, 1}));
+}
+
+// Each picture file is taken once however many materials draw with it; a missing one gives none.
+TEST(ModelMesh, MaterialsTakeEachPictureOnce) {
+  test::TTempFolder dir;
+  std::ofstream(dir.Path() / "brick.png") << "x";
+  TGEMaterials materials;
+  TGEMaterial m;
+  m.DiffuseMap = "brick.png";
+  materials.Add(m);
+  m.DiffuseMap = "sub\\BRICK.PNG";
+  materials.Add(m);
+  m.DiffuseMap = "none.png";
+  materials.Add(m);
+  EXPECT_EQ(materials.Count(), 3);
+  EXPECT_EQ(materials.Items(3), nullptr);
+  const std::vector<int> pictures = materials.LoadImages(dir.Path().string());
+  ASSERT_EQ(pictures.size(), 3u);
+  EXPECT_EQ(pictures[0], 0);
+  EXPECT_EQ(pictures[2], -1);
+  EXPECT_FALSE(materials.Items(2)->DiffuseMapFound);
+  EXPECT_EQ(materials.Bitmaps().size(), 1u);
+  EXPECT_EQ(std::filesystem::path(materials.Bitmaps()[0].FileName), dir.Path() / "brick.png");
 }
 
 TEST(ModelMesh, FileNamedByAModel) {
