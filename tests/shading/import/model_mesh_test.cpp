@@ -185,7 +185,7 @@ TEST(ModelMesh, MaterialsTakeEachPictureOnce) {
   TGEMaterial m;
   m.DiffuseMap = "brick.png";
   materials.Add(m);
-  m.DiffuseMap = "sub\\BRICK.PNG";
+  m.DiffuseMap = "sub\\brick.png";  // a folder the model's maker had: the file beside the model
   materials.Add(m);
   m.DiffuseMap = "none.png";
   materials.Add(m);
@@ -194,6 +194,7 @@ TEST(ModelMesh, MaterialsTakeEachPictureOnce) {
   const std::vector<int> pictures = materials.LoadImages(dir.Path().string());
   ASSERT_EQ(pictures.size(), 3u);
   EXPECT_EQ(pictures[0], 0);
+  EXPECT_EQ(pictures[1], 0);
   EXPECT_EQ(pictures[2], -1);
   EXPECT_FALSE(materials.Items(2)->DiffuseMapFound);
   EXPECT_EQ(materials.Bitmaps().size(), 1u);
