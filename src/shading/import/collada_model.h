@@ -227,15 +227,23 @@ struct TDAEVisualNode {
   const TDAEModel* Owner = nullptr;
 };
 
-class TDAEModel {
+// A model read from a file.
+class TCustomModel {
+ public:
+  virtual ~TCustomModel() = default;
+  // Reads the file; false with the error (the model is then to be dropped).
+  virtual bool LoadFromFile(const std::string& path, TImportError& err) = 0;
+};
+
+class TDAEModel : public TCustomModel {
  public:
   TDAEModel();
-  ~TDAEModel();
+  ~TDAEModel() override;
   TDAEModel(const TDAEModel&) = delete;
   TDAEModel& operator=(const TDAEModel&) = delete;
 
   // Reads the file; false with the error (the model is then to be dropped).
-  bool LoadFromFile(const std::string& path, TImportError& err);
+  bool LoadFromFile(const std::string& path, TImportError& err) override;
   // The same on a document already in memory; path names it in errors and gives the folder of its references.
   bool LoadFromText(std::string_view text, const std::string& path, TImportError& err);
 

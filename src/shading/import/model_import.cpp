@@ -475,10 +475,17 @@ class T3DSImporter : public IModelImporter {
 struct TModelImportRegistry {
   std::mutex Lock;
   std::vector<std::shared_ptr<IModelImporter>> Items;
+  // Beside Items: each entry's registration number, from 0 and never given again.
+  std::vector<int> Ids;
+  int Registered = 0;
+  void Add(std::shared_ptr<IModelImporter> importer) {
+    Items.push_back(std::move(importer));
+    Ids.push_back(Registered++);
+  }
   TModelImportRegistry() {
-    Items.push_back(std::make_shared<TDAEModelImporter>("DAE"));
-    Items.push_back(std::make_shared<TDAEModelImporter>("PVC"));
-    Items.push_back(std::make_shared<T3DSImporter>());
+    Add(std::make_shared<TDAEModelImporter>("DAE"));
+    Add(std::make_shared<TDAEModelImporter>("PVC"));
+    Add(std::make_shared<T3DSImporter>());
   }
 };
 
@@ -506,14 +513,23 @@ std::shared_ptr<IModelImporter> ImporterOf(const std::string& path) {
 int TModelImportServices::RegisterImporter(std::shared_ptr<IModelImporter> importer) {
   TModelImportRegistry& r = ModelImportRegistry();
   std::lock_guard<std::mutex> hold(r.Lock);
-  r.Items.push_back(std::move(importer));
+  r.Add(std::move(importer));
   return int(r.Items.size()) - 1;
+}
+
+int TModelImportServices::GetImporterId(int index) {
+  TModelImportRegistry& r = ModelImportRegistry();
+  std::lock_guard<std::mutex> hold(r.Lock);
+  return index >= 0 && size_t(index) < r.Ids.size() ? r.Ids[size_t(index)] : -1;
 }
 
 void TModelImportServices::UnregisterImporter(int index) {
   TModelImportRegistry& r = ModelImportRegistry();
   std::lock_guard<std::mutex> hold(r.Lock);
-  if (index >= 0 && size_t(index) < r.Items.size()) r.Items.erase(r.Items.begin() + index);
+  if (index >= 0 && size_t(index) < r.Items.size()) {
+    r.Items.erase(r.Items.begin() + index);
+    r.Ids.erase(r.Ids.begin() + index);
+  }
 }
 
 int TModelImportServices::GetSupportedFileTypesCount() {

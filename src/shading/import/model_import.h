@@ -54,6 +54,9 @@ class TModelImportServices {
   static int RegisterImporter(std::shared_ptr<IModelImporter> importer);
   // Removes the reader at that position (later ones move down); nothing outside the list.
   static void UnregisterImporter(int index);
+  // The registration number of the reader at that position (the count of readers registered before it, removed
+  // ones included); -1 outside the list.
+  static int GetImporterId(int index);
   static int GetSupportedFileTypesCount();
   // Empty for a position outside the list.
   static std::string GetFileDescription(int index);
