@@ -386,6 +386,8 @@ bool Import3DS(const std::string& path, const TImportProgress& progress, TModelI
     error = {path, 0, "the model's coordinates are no numbers or reach beyond 1e12 units"};
     return false;
   }
+  // Whole units, as for COLLADA: the moved model keeps the decimals it was drawn with, and both kinds of file
+  // land the same way in the scene.
   result.Translation = ImportAutoTranslation(mn, mx);
   const TImportMatrix shift = TImportMatrix::Translation(result.Translation.X, result.Translation.Y, result.Translation.Z);
   if (progress && progress(0.2, ImportStageText("BuildingObjects"))) {
