@@ -1003,6 +1003,36 @@ TEST_F(EditorOnDemoSheds, ImportOfAColladaFileIsOneGroupAndOneUndo) {
 }
 
 
+// A Helios file whose placement has a code the reader does not know: the table is still placed, and the user is
+// told what was skipped (a warning, not silence).
+TEST_F(EditorOnDemoSheds, HeliosFileWithAnUnknownCodeWarnsTheUser) {
+  test::TTempFolder dir;
+  const std::string path = dir.File("plant.h2p");
+  test::WriteTextFile(path, "START\nTABLE\n10\n4000,2000,0,0,0,0\n40\n0\nINSERT\n10\n0,40,0\n57\n3\n55\n0\n56\n20\nEND\n");
+  Commands->AskOpenFile = [&path](const QString&, const QString&) { return QString::fromStdString(path); };
+  tarvik_testing::TMessageHook hook;
+  Form->Action("ImportHelios3DAction")->trigger();
+  ASSERT_EQ(Working().ObjectsList.Count(), 1);
+  ASSERT_FALSE(hook.Messages().empty());
+  EXPECT_EQ(hook.Messages().back().Type, mtWarning);
+  EXPECT_TRUE(hook.LastText().contains(QStringLiteral("Error #6 not registrated"))) << hook.Texts();
+}
+
+// A 3DS file its reader cannot take: a warning of that reader with the reader's message, and nothing imported.
+TEST_F(EditorOnDemoSheds, Unreadable3dsFileIsTheReadersWarning) {
+  test::TTempFolder dir;
+  const std::string path = dir.File("bad.3ds");
+  test::WriteTextFile(path, "not a 3D Studio file");
+  Commands->AskOpenFile = [&path](const QString&, const QString&) { return QString::fromStdString(path); };
+  tarvik_testing::TMessageHook hook;
+  Form->Action("Import3DFileAction")->trigger();
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_EQ(hook.Messages()[0].Caption, QStringLiteral("Import 3DS"));
+  EXPECT_EQ(hook.Messages()[0].Type, mtWarning);
+  EXPECT_TRUE(hook.LastText().contains(QStringLiteral("bad.3ds"))) << hook.Texts();
+  EXPECT_EQ(Working().ObjectsList.Count(), 1);
+}
+
 // A pixel of the editor's view for a point of the scene.
 QPoint ViewPixel(TPerspectiveForm& aForm, TVector3f aAt) {
   const TViewCamera& c = aForm.View().View().Camera;
@@ -2415,14 +2445,31 @@ TEST_F(EditorOnDemoSheds, GroundPointsImportedAsOneGround) {
   ASSERT_EQ(hook.Count(), 2) << hook.Texts();
   EXPECT_EQ(hook.LastText(), UiText("GroundImportSuccess"));
   EXPECT_EQ(hook.Messages().back().Caption, UiText("GroundImportResults", toCapital));
-  // A file without a point: an error box under the errors' caption, nothing added.
-  test::WriteTextFile(path, "a;b;c\nhello\n");
-  Form->Action("ImportCSVGroundAction")->trigger();
-  ASSERT_EQ(hook.Count(), 3) << hook.Texts();
-  EXPECT_TRUE(hook.LastText().startsWith(UiText("GroundImportWrongFormat", toCapital))) << hook.Texts();
-  EXPECT_EQ(hook.Messages().back().Caption, UiText("GroundImportErrors", toCapital));
-  EXPECT_EQ(hook.Messages().back().Type, mtError);
-  EXPECT_EQ(Working().ObjectsList.Count(), 2);
+  // Files that make no ground: the box of each case, nothing added.
+  struct Case {
+    const char* text;
+    QString message, caption;
+    TMsgDlgType type;
+  };
+  const Case cases[] = {
+      {"a;b;c\nhello\n", UiText("GroundImportWrongFormat"), UiText("GroundImportResults", toCapital), mtError},
+      {"0;0;0\n1;0;0\n0;1;0\n", UiText("GroundImportNotEnoughPoints"), UiText("GroundImportErrors", toCapital),
+       mtError},
+      {"X;Y;Z\n0;0;0\n1;0;0\n0;1;0\n", UiText("GroundImportLinesIgnored", toCapital) + QStringLiteral(" : 1"),
+       UiText("GroundImportErrors", toCapital), mtError},
+      {"0;0;0\n1;1;0\n2;2;0\n3;3;1\n4;4;0\n", UiText("GroundImportTriangulationFailed"),
+       UiText("H3DSimplifyWarningTitle", toCapital), mtWarning},
+  };
+  for (const Case& c : cases) {
+    hook.Clear();
+    test::WriteTextFile(path, c.text);
+    Form->Action("ImportCSVGroundAction")->trigger();
+    ASSERT_EQ(hook.Count(), 1) << c.text << hook.Texts();
+    EXPECT_EQ(hook.LastText(), c.message) << c.text;
+    EXPECT_EQ(hook.Messages().back().Caption, c.caption) << c.text;
+    EXPECT_EQ(hook.Messages().back().Type, c.type) << c.text;
+    EXPECT_EQ(Working().ObjectsList.Count(), 2) << c.text;
+  }
 }
 
 // The demo's row of four sheds made trackers through the conversion dialog: four one-table trackers a pitch (5 m)

@@ -252,6 +252,7 @@ struct TDAEReader {
     for (const pugi::xml_node m : lib.children("material")) {
       TGEMaterial mat;
       mat.Id = m.attribute("id").value();
+      // An unnamed material is listed by its id: the import's review lists would otherwise show a blank surface.
       mat.Name = m.attribute("name") ? m.attribute("name").value() : mat.Id;
       const pugi::xml_node ie = m.child("instance_effect");
       const std::string url = ie.attribute("url").value();
@@ -406,7 +407,8 @@ struct TDAEReader {
         triangle(pts[0], pts[1], pts[2]);
         return;
       }
-      // Relative to the first corner so that singles keep the shape of far-off outlines.
+      // Cut into ears rather than fanned from the first corner: a fan of a concave outline (an L-shaped roof) lays
+      // triangles outside it. Relative to the first corner so that singles keep the shape of far-off outlines.
       TVertexArray rel;
       rel.reserve(pts.size());
       for (const TDAECorner& q : pts)
@@ -466,6 +468,7 @@ struct TDAEReader {
     for (const pugi::xml_node s : m.children("source")) {
       const pugi::xml_node acc = s.child("technique_common").child("accessor");
       if (!acc || !acc.attribute("count") || IntAttr(acc, "count") < 1) continue;
+      // An accessor without a stride takes the schema's default of 1, as the exporters that leave it out mean.
       const int64_t stride = acc.attribute("stride") ? IntAttr(acc, "stride") : 1;
       if (stride < 1 || stride > 64) Fail(acc, "an accessor stride lies outside 1 to 64");
       sources.push_back({s.attribute("id").value(), Floats(s.child("float_array")), size_t(stride)});

@@ -77,15 +77,119 @@ struct TPointF {
   float X = 0, Y = 0;
 };
 
+// The arrays of one primitive group's sources, which its corners index: positions (with the texts the file wrote
+// for them, so that far-off coordinates can be measured exactly), normals and texture coordinates.
+class TGEVertexSource {
+ public:
+  // (count div 3) points from consecutive numbers; numbers beyond a multiple of three are ignored.
+  void SetPositionSource(const std::vector<float>& aNumbers);
+  // (count div 3) texts, each the three number texts joined with ";".
+  void SetPositionStrSource(const std::vector<std::string>& aTexts);
+  void SetNormalSource(const std::vector<float>& aNumbers);
+  // (count div aStride) points (u, 1 - v); false (nothing changed) for a stride below 1.
+  bool SetTextue0Source(const std::vector<float>& aNumbers, int aStride);
+  // One entry appended (no position text); its index, or -1 for too few numbers.
+  int AddPositionSource(const std::vector<float>& aNumbers);
+  int AddNormalSource(const std::vector<float>& aNumbers);
+  int AddTextue0Source(const std::vector<float>& aNumbers);
+
+  std::vector<TPoint3D> PositionSource;
+  std::vector<std::string> PositionStrSource;
+  std::vector<TPoint3D> NormalSource;
+  std::vector<TPointF> Texture0Source;
+};
+
+// A corner as the file gives it: indices into the vertex source (-1: none) and its smoothing group.
+struct TGEVertexID {
+  int Position = 0, Normal = -1, Texture0 = -1, SmoothGroup = -1;
+};
+using TGETriangleID = std::array<TGEVertexID, 3>;
+
+// A corner taken from the source.
+struct TGEVertex {
+  TPoint3D Pos;
+  std::string PosStr;  // the three number texts joined with ";"
+  TPoint3D Nor;
+  TPointF Tex;
+  int Sth = 0;
+  bool GenerateNormal = false;  // the file gave no normal: the face's own is taken
+};
+
+struct TPlatformMesh;
+
+// An integer box of coordinates (x, y, z).
+using TPoint3D64Array = std::array<int64_t, 3>;
+
 // One primitive group: its material symbol and its triangles, three corners each, counter-clockwise seen from the
 // front (the file's own orientation). Normals and TexCoords run beside Triangles, one per corner: the file's
 // normal, or the face's own where the file gives none; the texture coordinate (u, 1 - v), (0, 0) where none.
+// Corners may also be added from a vertex source (AddVertex and after), into Vertices, which keep their texts.
 struct TGEMesh {
   std::string MaterialName;
   std::vector<TPoint3D> Triangles;
   std::vector<TPoint3D> Normals;
   std::vector<TPointF> TexCoords;
+
+  const TGEVertexSource* Source = nullptr;  // read while the group is built; not owned
+  std::vector<TGEVertex> Vertices;          // every three one triangle
+  // Appends the corner; once the third corner of a triangle without normals is in, the three take the face's
+  // normal. False (nothing added) for a position or texture index outside the source.
+  bool AddVertex(const TGEVertexID& aVertex);
+  // The corners in the order 0, 2, 1.
+  bool AddTriangle(const TGETriangleID& aTriangle);
+  // A fan: 0, i + 1, i for i from 1 to n - 2 (fewer than three corners add nothing).
+  bool AddPoligon(const std::vector<TGEVertexID>& aPoligon);
+  bool AddTriangleMesh(const std::vector<TGETriangleID>& aTriangleMesh);
+  // Widens the integer box by the corners' texts evaluated exactly and placed by aMatrix, each coordinate cut toward
+  // zero. False (the box as far as it got) for a text that cannot be evaluated.
+  bool GetExtends(const TImportMatrix& aMatrix, TPoint3D64Array& bMin, TPoint3D64Array& bMax) const;
+  // The group as an indexed mesh placed by aTransform: generated normals summed over the corners that share a
+  // position (bit for bit) and a smoothing group, equal corners kept once, and the material whose id is the group's
+  // material name, or that name followed by "ID" (any letters; the last such wins).
+  TPlatformMesh CreateMesh(const TImportMatrix& aTransform, const std::vector<TGEMaterial>& aMaterials) const;
 };
+
+// An indexed mesh of one material: index i of Indices names a vertex of Positions, Normals and TexCoords.
+struct TPlatformMesh {
+  std::vector<uint32_t> Indices;
+  std::vector<TPoint3D> Positions, Normals;
+  std::vector<TPointF> TexCoords;
+  const TGEMaterial* Material = nullptr;  // into the materials given; none matched: no colours of its own
+  // The material's texture file when it has one (the diffuse colour is then white), else empty.
+  std::string Texture;
+  TAlphaColorF Diffuse, Specular, Ambient;
+};
+
+// A picture file a material draws with (the file name only: the shading needs no pixels).
+struct TGEBitmap {
+  std::string FileName;
+};
+
+// The materials of a model and the pictures they draw with, each picture file taken once.
+class TGEMaterials {
+ public:
+  explicit TGEMaterials(bool aMaterialsOwner = true) : fMaterialsOwner(aMaterialsOwner) {}
+  TGEMaterial& Add(const TGEMaterial& aMaterial);
+  int Count() const { return int(fItems.size()); }
+  // Nothing for an index outside the list.
+  TGEMaterial* Items(int aIndex);
+  bool MaterialsOwner() const { return fMaterialsOwner; }
+  // Each material's map looked for from aPath (the model's folder) with ResolveFilePath, then given the picture of
+  // that file: one picture per file for the call, none where no file exists. Index k of the result is material k's
+  // picture, -1 for none, an index into Bitmaps().
+  std::vector<int> LoadImages(const std::string& aPath);
+  const std::vector<TGEBitmap>& Bitmaps() const { return fBitmaps; }
+
+ private:
+  int AddBitmap(const std::string& aFileName);
+  bool fMaterialsOwner;
+  std::vector<TGEMaterial> fItems;
+  std::vector<TGEBitmap> fBitmaps;
+};
+
+// The file a model names, looked for as written, in aFolder, by its file name alone, and by its file name in
+// aFolder; bPath becomes the first that exists (else the path with its separators made this system's) and false.
+bool ResolveFilePath(const std::string& aFolder, std::string& bPath);
 
 struct TDAEMesh {
   std::string Id;
@@ -94,8 +198,14 @@ struct TDAEMesh {
   bool IsPV = false;
   int32_t FieldType = 0;  // a TFieldType value: ftHorizontal unless the PV elements say otherwise
   std::vector<TPoint3D> AxisVertices;  // tracker axis, model units
+  std::vector<std::string> AxisVerticesStr;  // the same points as the file wrote them ("x y z")
   double ModSpacingX = 0.02, ModSpacingY = 0.02;  // metres
   double MinPhi = 0.0, MaxPhi = 0.0, MinTheta = 0.0, MaxTheta = 0.0;  // degrees
+
+  // For a tracker (field types 5 to 12), the first two axis points become aTranslation plus their texts evaluated
+  // exactly, each coordinate then kept as a single: a far-off axis moved to the model's origin keeps its decimals.
+  // Later points and the texts stay. False (that point unchanged) for a text that cannot be evaluated exactly.
+  bool TranslateTrackingAxis(const std::array<int64_t, 3>& aTranslation);
 };
 
 // A geometry (or a controller's geometry) placed by a node, with its own material binding.
@@ -117,15 +227,23 @@ struct TDAEVisualNode {
   const TDAEModel* Owner = nullptr;
 };
 
-class TDAEModel {
+// A model read from a file.
+class TCustomModel {
+ public:
+  virtual ~TCustomModel() = default;
+  // Reads the file; false with the error (the model is then to be dropped).
+  virtual bool LoadFromFile(const std::string& path, TImportError& err) = 0;
+};
+
+class TDAEModel : public TCustomModel {
  public:
   TDAEModel();
-  ~TDAEModel();
+  ~TDAEModel() override;
   TDAEModel(const TDAEModel&) = delete;
   TDAEModel& operator=(const TDAEModel&) = delete;
 
   // Reads the file; false with the error (the model is then to be dropped).
-  bool LoadFromFile(const std::string& path, TImportError& err);
+  bool LoadFromFile(const std::string& path, TImportError& err) override;
   // The same on a document already in memory; path names it in errors and gives the folder of its references.
   bool LoadFromText(std::string_view text, const std::string& path, TImportError& err);
 

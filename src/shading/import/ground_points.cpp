@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -117,7 +118,10 @@ std::unique_ptr<TShdGroundObject> ImportGroundPointsText(std::string_view text, 
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
-    if ((++lineNo & 0xFFFF) == 0 && progress && progress(0.45 * double(pos) / double(text.size()), ImportStageText("ReadingFile"))) {
+    if ((++lineNo & 0xFFFF) == 0 && progress && progress(0.45 * double(pos) / double(text.size()),
+                                                         T("ReadingFile") + " ... (" +
+                                                             ReStr(100.0 * double(pos) / double(text.size()), 0, 0) +
+                                                             "%)")) {
       report.Aborted = true;
       return nullptr;
     }
@@ -207,7 +211,7 @@ std::unique_ptr<TShdGroundObject> ImportGroundPointsText(std::string_view text, 
   }
   points.clear();
   points.shrink_to_fit();
-  if (progress && progress(0.5, ImportStageText("ReadingFile"))) {
+  if (progress && progress(0.5, T("ReadingFile") + " ... (100%)")) {
     report.Aborted = true;
     return nullptr;
   }
@@ -236,7 +240,9 @@ std::unique_ptr<TShdGroundObject> ImportGroundPointsText(std::string_view text, 
                     {delaunay.Vertex[size_t(tr.vv2)].n, delaunay.Vertex[size_t(tr.vv1)].n,
                      delaunay.Vertex[size_t(tr.vv0)].n},
                     -1, -1, false);
-    if ((t & 0x3FFF) == 0x3FFF && progress && progress(0.9 + 0.1 * double(t) / double(nt), ImportStageText("BuildingFaces"))) {
+    if ((t & 0x3FFF) == 0x3FFF && progress && progress(0.9 + 0.1 * double(t) / double(nt),
+                                                           T("BuildingFaces") + " ... (" + std::to_string(t + 1) + " / " +
+                                                               std::to_string(nt) + ")")) {
       report.Aborted = true;
       return nullptr;
     }

@@ -13,6 +13,7 @@
 #include "shading/objects/face.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/log.h"
+#include "util/core/texts.h"
 #include "util/files/read_limits.h"
 #include "util/tags/enum_codes.h"
 
@@ -129,9 +130,14 @@ struct THeliosReader {
     return HeliosClean(Lines[Next++]);
   }
   bool Stopped() const { return Aborted || !Fault.empty(); }
+  // "Reading file ... (42%)": the share of the lines read so far.
+  std::string ReadingText() const {
+    const double share = 100.0 * double(LineNo) / double(std::max<size_t>(Lines.size(), 1));
+    return T("ReadingFile") + " ... (" + PercentStr(share, 0, 0) + ")";
+  }
   bool Tick() {
     if (!Aborted && (LineNo & 0x3FF) == 0 && Progress &&
-        Progress(0.8 * double(LineNo) / double(std::max<size_t>(Lines.size(), 1)), ImportStageText("ReadingFile")))
+        Progress(0.8 * double(LineNo) / double(std::max<size_t>(Lines.size(), 1)), ReadingText()))
       Aborted = true;
     return Stopped();
   }
@@ -222,7 +228,6 @@ struct THeliosReader {
         azMax = HeliosVal(value) * kHeliosDeg;
       } else {
         Report.Err = 6;
-        Report.ErrText = code;
       }
     }
     azim = std::remainder(azim, 2 * M_PI);
@@ -397,7 +402,7 @@ bool ReadHelios3D(const std::string& path, int aLatitudeSign, TShdScene& scene, 
   if (!HeliosKeyword(r.Line, "START")) {
     report.Err = 1;
     report.ErrText = "This file is not a valid Helios 3D file.\r\nIt doesn't begin with \"START\"";
-    WriteLogMsg(report.ErrText, "TShdScene", "ReadHelios3D", ltNorm);  // the caller tells the user
+    WriteLogMsg(report.ErrText, "TShdScene", "ReadHelios3D", ltErr);  // the caller tells the user
     error = {path, 1, "It doesn't begin with \"START\""};
     scene.ClearOmbrages();
     return false;
@@ -421,7 +426,7 @@ bool ReadHelios3D(const std::string& path, int aLatitudeSign, TShdScene& scene, 
   if (!r.Fault.empty()) {
     report.Err = 7;
     report.ErrText = "This file is not a valid Helios 3D file.\r\n" + r.Fault;
-    WriteLogMsg(report.ErrText, "TShdScene", "ReadHelios3D", ltNorm);  // the caller tells the user
+    WriteLogMsg(report.ErrText, "TShdScene", "ReadHelios3D", ltErr);  // the caller tells the user
     error = {path, r.FaultLine, r.Fault};
     scene.ClearOmbrages();
     return false;
@@ -436,10 +441,10 @@ bool ReadHelios3D(const std::string& path, int aLatitudeSign, TShdScene& scene, 
       shed->CheckPitchsEW();
   scene.ObjectsList.SetLastCreated();
   if (report.Err == 4) report.ErrText = "Table definition: Read error";
-  if (report.Err == 6) report.ErrText = "Error #" + report.ErrText + " not registrated";
+  if (report.Err == 6) report.ErrText = "Error #" + std::to_string(report.Err) + " not registrated";
   if (report.Err > 0) {
     report.ErrText = "This file is not a valid Helios 3D file.\r\n" + report.ErrText;
-    WriteLogMsg(report.ErrText, "TShdScene", "ReadHelios3D", ltNorm);  // the caller tells the user
+    WriteLogMsg(report.ErrText, "TShdScene", "ReadHelios3D", ltErr);  // the caller tells the user
   }
   return true;
 }

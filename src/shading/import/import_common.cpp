@@ -1,6 +1,7 @@
 #include "shading/import/import_common.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -117,6 +118,53 @@ TPoint3D TImportMatrix::Apply(const TPoint3D& p) const {
 int LineOfOffset(std::string_view text, size_t offset) {
   offset = std::min(offset, text.size());
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+int SplitExponent(std::string_view aText, std::string& bMantissa, std::string& bExponent) {
+  bMantissa = std::string(aText);
+  bExponent = "0";
+  for (size_t i = aText.size() >= 2 ? aText.size() - 2 : 0; i >= 1 && i + 1 < aText.size(); --i) {
+    if (aText[i] == 'e' || aText[i] == 'E') {
+      bMantissa = std::string(aText.substr(0, i));
+      bExponent = std::string(aText.substr(i + 1));
+      break;
+    }
+  }
+  return !aText.empty() && aText.front() == '-' ? -1 : 1;
+}
+
+namespace {
+
+// A whole number text, its sign allowed when aSigned; nothing for anything else or beyond the 64-bit range.
+std::optional<int64_t> WholeNumber(std::string_view aText, bool aSigned) {
+  if (aSigned && !aText.empty() && aText.front() == '+') aText.remove_prefix(1);
+  if (aText.empty() || (!aSigned && aText.front() == '-')) return std::nullopt;
+  int64_t v = 0;
+  const auto [end, ec] = std::from_chars(aText.data(), aText.data() + aText.size(), v);
+  if (ec != std::errc() || end != aText.data() + aText.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+std::optional<double> ExactImportValue(std::string_view aText) {
+  std::string mantissa, exponent;
+  const int sign = SplitExponent(aText, mantissa, exponent);
+  const std::optional<int64_t> e = WholeNumber(exponent, true);
+  if (!e) return std::nullopt;
+  const size_t dot = mantissa.find('.');
+  const std::string_view m(mantissa);
+  const std::optional<int64_t> whole = WholeNumber(m.substr(0, dot), true);
+  if (!whole) return std::nullopt;
+  double value = double(*whole) * std::pow(10.0, double(*e));
+  if (dot == std::string::npos) return value;
+  const std::string_view fraction = m.substr(dot + 1);
+  // "1.2.3" is no number: refused rather than read as its integer part.
+  if (fraction.find('.') != std::string_view::npos) return std::nullopt;
+  const std::optional<int64_t> f = WholeNumber(fraction, false);
+  if (!f) return std::nullopt;
+  value += double(sign) * double(*f) * std::pow(10.0, double(*e) - double(fraction.size()));
+  return value;
 }
 
 std::string ImportStageText(std::string_view aKey) { return T(aKey) + " ..."; }

@@ -37,6 +37,14 @@ bool ReadImportFile(const std::string& path, std::string& text, TImportError& er
 // The most a 3D file may hold, in bytes (that of the files of no other kind).
 int64_t ImportFileLimitBytes();
 
+// The sign of a number text (-1 when it begins with "-", else 1) and its mantissa and exponent texts: cut at the
+// last "e" or "E" that is neither the first nor the last character; exponent "0" without one.
+int SplitExponent(std::string_view aText, std::string& bMantissa, std::string& bExponent);
+// A number text evaluated from its whole pieces, so that 2600000.123 is 2600000 + 123 x 10^-3 with no
+// single-precision loss: integer part x 10^e plus sign x fraction digits x 10^(e - digits). Nothing for an empty
+// integer part, a piece that is no whole number or lies beyond the 64-bit range, or more than one ".".
+std::optional<double> ExactImportValue(std::string_view aText);
+
 // A real number written with "." or "," as its decimal mark, an optional sign and exponent; nothing for any other
 // text (empty, trailing characters, not finite). Correctly rounded, whatever the locale.
 std::optional<double> ParseImportReal(std::string_view text);

@@ -1,8 +1,10 @@
 #include "shading/import/model_import.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
@@ -13,6 +15,8 @@
 #include "shading/import/collada_model.h"
 #include "shading/import/scene_file_reader.h"
 #include "shading/objects/face.h"
+#include "util/core/log.h"
+#include "util/core/texts.h"
 #include "util/math/math_angles.h"
 
 namespace tarvik {
@@ -199,6 +203,24 @@ bool DAEWalk(const TDAEVisualNode* node, const TImportMatrix& parent, std::vecto
   return true;
 }
 
+constexpr uint32_t kImportWhite = 0xFFFFFF;
+
+// The material of a group: by its bound id, else (as SketchUp writes its ids) the one whose id is that name followed
+// by "ID", in any letters; the last such wins.
+const TGEMaterial* DAEGroupMaterial(const TDAEModel& model, const std::string& bound) {
+  if (const TGEMaterial* m = model.FindMaterial(bound)) return m;
+  std::string want = bound.starts_with('#') ? bound.substr(1) : bound;
+  want += "ID";
+  const TGEMaterial* found = nullptr;
+  for (const TGEMaterial& m : model.Materials())
+    if (m.Id.size() == want.size() &&
+        std::equal(m.Id.begin(), m.Id.end(), want.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        }))
+      found = &m;
+  return found;
+}
+
 bool ImportDAE(const std::string& path, const TModelImportSettings& settings, const TImportProgress& progress,
                TModelImportResult& result, TImportError& error) {
   if (progress && progress(0.0, ImportStageText("ReadingFile"))) {
@@ -254,7 +276,8 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
     const TImportMatrix m = p.Matrix * shift;
     for (const TGEMesh& g : mesh.SubMeshes) {
       const int no = meshNo++;
-      if (progress && progress(0.3 + 0.2 * double(no - 1) / double(std::max<size_t>(nGroups, 1)), ImportStageText("ShdImportReadingObjectX"))) {
+      if (progress && progress(0.3 + 0.2 * double(no - 1) / double(std::max<size_t>(nGroups, 1)),
+                               T("ShdImportReadingObjectX", {std::to_string(no)}) + " ...")) {
         result.Aborted = true;
         return true;
       }
@@ -262,15 +285,18 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
       if (!obj) continue;
       obj->Comment = settings.SetNameAsId ? mesh.Id : "Object " + std::to_string(no);
       const std::string& bound = p.Instance->Bound(g.MaterialName);
-      if (const TGEMaterial* mat = p.Node->Owner->FindMaterial(bound)) {
+      if (const TGEMaterial* mat = DAEGroupMaterial(*p.Node->Owner, bound)) {
         obj->MaterialName = mat->Name;
-        if (mat->HasDiffuse) obj->ColorSurf = mat->Diffuse;
+        // A textured or colourless material is drawn white, its picture's own base.
+        obj->ColorSurf = mat->HasDiffuse ? mat->Diffuse : kImportWhite;
       } else {
+        // The symbol still names the surface in the review lists where no material does.
         obj->MaterialName = g.MaterialName;
       }
       obj->IsPV = mesh.IsPV;
       obj->FieldType = mesh.FieldType;
-      // The axis goes through the transforms of its mesh, so that it stays on the tracker it belongs to.
+      // The axis goes through the transforms of its mesh (TranslateTrackingAxis would move only the first two points
+      // and skip the node's own placement), so that every point stays on the tracker it belongs to.
       for (const TPoint3D& a : mesh.AxisVertices) {
         const TPoint3D w = m.Apply(a);
         obj->AxisVertices.push_back({float(w.X), float(w.Y), float(w.Z)});
@@ -287,7 +313,8 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
   placed.clear();
   held.reset();
   for (size_t k = 0; k < built.size(); ++k) {
-    if (progress && progress(0.5 + 0.5 * double(k) / double(built.size()), ImportStageText("ShdImportReadingObjectX"))) {
+    if (progress && progress(0.5 + 0.5 * double(k) / double(built.size()),
+                             T("ShdImportReadingObjectX", {std::to_string(k + 1)}) + " ...")) {
       result.Aborted = true;
       return true;
     }
@@ -359,6 +386,8 @@ bool Import3DS(const std::string& path, const TImportProgress& progress, TModelI
     error = {path, 0, "the model's coordinates are no numbers or reach beyond 1e12 units"};
     return false;
   }
+  // Whole units, as for COLLADA: the moved model keeps the decimals it was drawn with, and both kinds of file
+  // land the same way in the scene.
   result.Translation = ImportAutoTranslation(mn, mx);
   const TImportMatrix shift = TImportMatrix::Translation(result.Translation.X, result.Translation.Y, result.Translation.Z);
   if (progress && progress(0.2, ImportStageText("BuildingObjects"))) {
@@ -366,9 +395,17 @@ bool Import3DS(const std::string& path, const TImportProgress& progress, TModelI
     return true;
   }
   int objectNo = 0;
+  size_t nObjects = 0;
+  for (const TSceneFileNode& node : scene.Nodes) nObjects += node.Meshes.empty() ? 0 : 1;
   for (size_t n = 0; n < scene.Nodes.size(); ++n) {
     const TSceneFileNode& node = scene.Nodes[n];
     if (node.Meshes.empty()) continue;
+    if (progress && progress(0.2 + 0.8 * double(objectNo) / double(nObjects),
+                             T("BuildingObjects") + " (" + std::to_string(objectNo + 1) + "/" +
+                                 std::to_string(nObjects) + ") ...")) {
+      result.Aborted = true;
+      return true;
+    }
     const TImportMatrix m = placed[n] * shift;
     const std::string name = !node.Name.empty() ? node.Name : "Object " + std::to_string(objectNo);
     for (unsigned k : node.Meshes) {
@@ -401,11 +438,6 @@ bool Import3DS(const std::string& path, const TImportProgress& progress, TModelI
       result.Objects.push_back(std::move(obj));
     }
     ++objectNo;
-    // An abort lets the mesh object finish and stops after it.
-    if (progress && progress(0.2 + 0.8 * double(n + 1) / double(scene.Nodes.size()), ImportStageText("BuildingObjects"))) {
-      result.Aborted = true;
-      return true;
-    }
   }
   return true;
 }
@@ -445,10 +477,17 @@ class T3DSImporter : public IModelImporter {
 struct TModelImportRegistry {
   std::mutex Lock;
   std::vector<std::shared_ptr<IModelImporter>> Items;
+  // Beside Items: each entry's registration number, from 0 and never given again.
+  std::vector<int> Ids;
+  int Registered = 0;
+  void Add(std::shared_ptr<IModelImporter> importer) {
+    Items.push_back(std::move(importer));
+    Ids.push_back(Registered++);
+  }
   TModelImportRegistry() {
-    Items.push_back(std::make_shared<TDAEModelImporter>("DAE"));
-    Items.push_back(std::make_shared<TDAEModelImporter>("PVC"));
-    Items.push_back(std::make_shared<T3DSImporter>());
+    Add(std::make_shared<TDAEModelImporter>("DAE"));
+    Add(std::make_shared<TDAEModelImporter>("PVC"));
+    Add(std::make_shared<T3DSImporter>());
   }
 };
 
@@ -476,14 +515,23 @@ std::shared_ptr<IModelImporter> ImporterOf(const std::string& path) {
 int TModelImportServices::RegisterImporter(std::shared_ptr<IModelImporter> importer) {
   TModelImportRegistry& r = ModelImportRegistry();
   std::lock_guard<std::mutex> hold(r.Lock);
-  r.Items.push_back(std::move(importer));
+  r.Add(std::move(importer));
   return int(r.Items.size()) - 1;
+}
+
+int TModelImportServices::GetImporterId(int index) {
+  TModelImportRegistry& r = ModelImportRegistry();
+  std::lock_guard<std::mutex> hold(r.Lock);
+  return index >= 0 && size_t(index) < r.Ids.size() ? r.Ids[size_t(index)] : -1;
 }
 
 void TModelImportServices::UnregisterImporter(int index) {
   TModelImportRegistry& r = ModelImportRegistry();
   std::lock_guard<std::mutex> hold(r.Lock);
-  if (index >= 0 && size_t(index) < r.Items.size()) r.Items.erase(r.Items.begin() + index);
+  if (index >= 0 && size_t(index) < r.Items.size()) {
+    r.Items.erase(r.Items.begin() + index);
+    r.Ids.erase(r.Ids.begin() + index);
+  }
 }
 
 int TModelImportServices::GetSupportedFileTypesCount() {
@@ -513,7 +561,11 @@ bool TModelImportServices::LoadFromFile(const std::string& path, const TModelImp
     error = {path, 0, "no 3D model reader for the extension '" + LowerExt(path) + "'"};
     return false;
   }
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::path(path), ec))
+    WriteLogMsg(path + " does not exist", "T3DFileImport", "ParseFile", ltErr);
   const bool ok = imp->LoadFromFile(path, settings, progress, result, error);
+  if (!ok) WriteLogMsg("Can not parse " + path + "(" + error.Message + ")", "T3DFileImport", "ParseFile", ltErr);
   if (!ok) result = TModelImportResult{};
   else if (result.Documents.empty()) result.Documents.push_back(path);  // a reader of one file
   return ok;
@@ -541,7 +593,8 @@ bool FinishImport(TImportedObjects& objects, const TImportFinishSettings& s, con
       if (obj) left.push_back(std::move(obj));
       continue;
     }
-    if (progress && progress(double(k) / double(n), ImportStageText("ScalingAndAddingObjects"))) {
+    if (progress && progress(double(k) / double(n), T("ScalingAndAddingObjects") + " ... (" + std::to_string(k + 1) +
+                                                         "/" + std::to_string(n) + ")")) {
       aborted = true;
       left.push_back(std::move(obj));
       continue;

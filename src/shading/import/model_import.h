@@ -26,7 +26,9 @@ struct TModelImportResult {
   TImportedObjects Objects;
   double UnitScale = 1.0;  // metres per model unit (COLLADA documents; 1 otherwise)
   TPoint3D Translation;    // the automatic translation already applied, model units
-  bool Aborted = false;    // the progress asked to stop: Objects holds what was built before
+  // The progress asked to stop: Objects holds what was finished before (none for a COLLADA file stopped while its
+  // groups are still being cut into faces).
+  bool Aborted = false;
   // The files read: the model file, then the documents it refers to (COLLADA nodes of other documents). No output
   // of the import may replace one.
   std::vector<std::string> Documents;
@@ -54,6 +56,9 @@ class TModelImportServices {
   static int RegisterImporter(std::shared_ptr<IModelImporter> importer);
   // Removes the reader at that position (later ones move down); nothing outside the list.
   static void UnregisterImporter(int index);
+  // The registration number of the reader at that position (the count of readers registered before it, removed
+  // ones included); -1 outside the list.
+  static int GetImporterId(int index);
   static int GetSupportedFileTypesCount();
   // Empty for a position outside the list.
   static std::string GetFileDescription(int index);

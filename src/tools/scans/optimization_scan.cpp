@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,17 @@ TOptimizationScan::TOptimizationScan(const std::string& aNewName, const std::str
   ResultVarIDs = {{viGlobInc, uikWh_m2}, {viGlobEff, uikWh_m2}, {viShdLoss, uikWh}, {viShdElec, uikWh},
                   {viEArray, uikWh},     {viE_Grid, uikWh},     {viE_User, uikWh},  {viLCOE, uiNone},
                   {viPaybackPeriod, uiNone}};
+}
+
+TOptimizationScan TOptimizationScan::CopyDefinition(const TOptimizationScan* aSource) {
+  if (aSource == nullptr) return TOptimizationScan("Empty Set");
+  TOptimizationScan copy;
+  copy.Title.clear();
+  copy.ParameterSet = aSource->ParameterSet;
+  copy.ResultFilename = aSource->ResultFilename;
+  copy.ParameterIDs = aSource->ParameterIDs;
+  copy.ResultVarIDs = aSource->ResultVarIDs;
+  return copy;
 }
 
 TOptimizationScan& TOptimizationScan::operator=(const TOptimizationScan& aSource) {
@@ -188,9 +200,13 @@ tErrorRec TOptimizationScan::SaveResults(const std::string& aFolder) {
 tErrorRec TOptimizationScan::LoadResults(const std::string& aFolder) {
   tErrorRec rec;
   const fs::path path = fs::path(aFolder) / fs::path(ResultFilename).filename();
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    rec.SetError(efIOF_Generic_IOError, {}, path.string());
+    // The message carries the system's error number, as every other stream error; the path tells the user which.
+    const int number = errno != 0 ? errno : ENOENT;
+    rec.SetError(efIOF_Generic_IOError, {}, std::to_string(number));
+    rec.EMessage = path.string() + ": " + rec.EMessage;
     return rec;
   }
   auto readLine = [&in](std::string& bLine) {
@@ -242,6 +258,8 @@ tErrorRec TOptimizationScan::LoadResults(const std::string& aFolder) {
       const std::string t = TrimSpaces(fields[k]);
       if (t.empty() || (columns[k].Par == piNone && columns[k].Var == viNone)) continue;
       const double v = ValRAlt(t);
+      // A field that is no number means the file was edited or damaged: the load is refused with the line named
+      // rather than steps being shown with holes the user cannot see.
       if (std::isnan(v)) {
         rec.SetError(efIOF_Generic_IOError, {}, path.string());
         rec.EMessage = path.string() + " line " + std::to_string(lineNo) + ": '" + t + "' is not a number";

@@ -21,6 +21,9 @@ class TOptimizationScan : public TTaggedObject {
   explicit TOptimizationScan(const std::string& aNewName = {}, const std::string& aResFilename = {});
   TOptimizationScan(const TOptimizationScan& aSource) : TTaggedObject() { *this = aSource; }
   TOptimizationScan& operator=(const TOptimizationScan& aSource);
+  // A new scan on the definition of aSource: its parameter set, results file name and both column lists, with no
+  // title and no results. Without a source, a new scan named "Empty Set".
+  static TOptimizationScan CopyDefinition(const TOptimizationScan* aSource);
 
   std::string_view ClassName() const override { return "TOptimizationScan"; }
   std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TOptimizationScan>(); }

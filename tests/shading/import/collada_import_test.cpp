@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "../../common/heap_count.h"
 #include "../../common/temp_folder.h"
+#include "../../common/shipped_texts.h"
+#include "../shading_log_capture.h"
 #include "import_fixtures.h"
 #include "shading/import/collada_model.h"
 #include "shading/import/model_import.h"
@@ -301,6 +304,63 @@ TEST(ColladaImport, BindMaterialPerInstance) {
   EXPECT_EQ(r.Objects[0]->Source, tObjectSource::osPVCollada);
 }
 
+// A material whose colour comes from a picture, or that has none, is drawn white; a group bound to a name that only
+// a material id with "ID" after it matches (as SketchUp writes them, in any letters) takes that material.
+TEST(ColladaImport, TexturedAndSketchupMaterials) {
+  test::TTempFolder dir;
+  const std::string libs =
+      "<library_images><image id=\"img\"><init_from>brick.png</init_from></image></library_images>"
+      "<library_effects><effect id=\"tex\"><profile_COMMON><newparam sid=\"s\"><surface type=\"2D\">"
+      "<init_from>img</init_from></surface></newparam><newparam sid=\"s-sampler\"><sampler2D><source>s</source>"
+      "</sampler2D></newparam><technique sid=\"c\"><lambert><diffuse><texture texture=\"s-sampler\"/></diffuse>"
+      "</lambert></technique></profile_COMMON></effect>"
+      "<effect id=\"green\"><profile_COMMON><technique sid=\"c\"><lambert><diffuse><color>0 1 0 1</color>"
+      "</diffuse></lambert></technique></profile_COMMON></effect></library_effects>"
+      "<library_materials><material id=\"brick\" name=\"Brick\"><instance_effect url=\"#tex\"/></material>"
+      "<material id=\"grassID\" name=\"grass\"><instance_effect url=\"#green\"/></material></library_materials>" +
+      Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 2", "sym")));
+  auto placed = [](const std::string& x, const std::string& target) {
+    return "<node><translate>" + x + " 0 0</translate><instance_geometry url=\"#g\"><bind_material><technique_common>"
+           "<instance_material symbol=\"sym\" target=\"#" + target + "\"/></technique_common></bind_material>"
+           "</instance_geometry></node>";
+  };
+  const std::string path = dir.File("m.dae");
+  test::WriteTextFile(path, DaeDocument("", libs, placed("0", "brick") + placed("5", "GRASS")));
+  TModelImportResult r;
+  TImportError err;
+  ASSERT_TRUE(ImportModelFile(path, {}, {}, r, err)) << err.Text();
+  ASSERT_EQ(r.Objects.size(), 2u);
+  EXPECT_EQ(r.Objects[0]->MaterialName, "Brick");
+  EXPECT_EQ(r.Objects[0]->ColorSurf, 0xFFFFFFu);
+  EXPECT_EQ(r.Objects[1]->MaterialName, "grass");
+  EXPECT_EQ(r.Objects[1]->ColorSurf, 0x00FF00u);
+}
+
+// The stages name the object read; a file that cannot be read is logged with the reader's message, and one that is
+// missing is logged as such.
+TEST(ColladaImport, ProgressCountsAndFailuresLogged) {
+  test::TShippedTexts texts;
+  test::TTempFolder dir;
+  const std::string path = dir.File("two.dae");
+  test::WriteTextFile(path, DaeDocument("", Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 2"))),
+                                        OneNode("") + "<node><translate>5 0 0</translate><instance_geometry url=\"#g\"/></node>"));
+  std::vector<std::string> stages;
+  TModelImportResult r;
+  TImportError err;
+  ASSERT_TRUE(ImportModelFile(path, {}, [&](double, const std::string& s) {
+    stages.push_back(s);
+    return false;
+  }, r, err)) << err.Text();
+  EXPECT_NE(std::find(stages.begin(), stages.end(), "Reading object 2 of the model ..."), stages.end())
+      << ::testing::PrintToString(stages);
+  shading_test::TLogCapture log("ColladaImportLog");
+  const std::string missing = dir.File("none.dae");
+  EXPECT_FALSE(ImportModelFile(missing, {}, {}, r, err));
+  const std::string text = log.Text();
+  EXPECT_NE(text.find(missing + " does not exist"), std::string::npos) << text;
+  EXPECT_NE(text.find("Can not parse " + missing + "(" + err.Message + ")"), std::string::npos) << text;
+}
+
 // On each axis the bound nearest to zero is brought to zero, counted in whole units from the exact texts.
 TEST(ColladaImport, AutomaticTranslation) {
   struct Case {
@@ -519,6 +579,65 @@ TEST(ColladaModel, PVElements) {
   EXPECT_FALSE(model.LoadFromText(
       DaeDocument("", Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 2"), noLimit)), ""), "t.pvc", err));
   EXPECT_NE(err.Message.find("min_phi"), std::string::npos) << err.Text();
+}
+
+// Number texts of far-off coordinates evaluated from their whole pieces: no single-precision loss, and a text that
+// is no plain number refused.
+TEST(ColladaModel, ExactNumberTexts) {
+  std::string m, e;
+  EXPECT_EQ(SplitExponent("-1.5e3", m, e), -1);
+  EXPECT_EQ(m, "-1.5");
+  EXPECT_EQ(e, "3");
+  EXPECT_EQ(SplitExponent("e5", m, e), 1);  // an "e" in first place is no exponent
+  EXPECT_EQ(m, "e5");
+  EXPECT_EQ(e, "0");
+  struct Case {
+    const char* text;
+    std::optional<double> value;
+  };
+  for (const Case& c : {Case{"-12.5", -12.5}, Case{"3", 3.0}, Case{"1e3", 1000.0}, Case{"2600000.123", 2600000.123},
+                        Case{"-0.25", -0.25}, Case{"1.5E-2", 0.015}, Case{".5", std::nullopt},
+                        Case{"1.2.3", std::nullopt}, Case{"1.-2", std::nullopt}, Case{"x", std::nullopt},
+                        Case{"99999999999999999999", std::nullopt}}) {
+    const std::optional<double> v = ExactImportValue(c.text);
+    ASSERT_EQ(v.has_value(), c.value.has_value()) << c.text;
+    if (v) {
+      EXPECT_NEAR(*v, *c.value, 1e-9 * std::max(1.0, std::fabs(*c.value))) << c.text;
+    }
+  }
+}
+
+// A tracker's axis moved by the model's whole-unit translation keeps the decimals the file wrote; only the first
+// two points move, and a fixed frame is left alone.
+TEST(ColladaModel, TrackingAxisTranslatedFromItsTexts) {
+  TDAEMesh mesh;
+  mesh.FieldType = ftTrackTiltedAxis;
+  mesh.AxisVerticesStr = {"2600000.5 1200000.25 450", "2600010 1200000 451", "1 2 3"};
+  mesh.AxisVertices = {{2600000.5, 1200000.25, 450}, {2600010, 1200000, 451}, {1, 2, 3}};
+  const std::array<int64_t, 3> t{-2600000, -1200000, -450};
+  TDAEMesh frame = mesh;
+  frame.FieldType = ftFixedPlane;
+  EXPECT_TRUE(mesh.TranslateTrackingAxis(t));
+  EXPECT_EQ(mesh.AxisVertices[0].X, 0.5);
+  EXPECT_EQ(mesh.AxisVertices[0].Y, 0.25);
+  EXPECT_EQ(mesh.AxisVertices[0].Z, 0.0);
+  EXPECT_EQ(mesh.AxisVertices[1].X, 10.0);
+  EXPECT_EQ(mesh.AxisVertices[1].Z, 1.0);
+  EXPECT_EQ(mesh.AxisVertices[2].X, 1.0);
+  EXPECT_EQ(mesh.AxisVerticesStr[0], "2600000.5 1200000.25 450");
+  EXPECT_TRUE(frame.TranslateTrackingAxis(t));
+  EXPECT_EQ(frame.AxisVertices[0].X, 2600000.5);
+  // The texts are kept as the file wrote them when a tracker is read.
+  TDAEModel model;
+  TImportError err;
+  const std::string pv =
+      "<tracker_parameters><tracker_type>single_axis_trackers</tracker_type><min_phi>0</min_phi><max_phi>0</max_phi>"
+      "<min_theta>0</min_theta><max_theta>0</max_theta><axis_vertices><v>7.25 0 1</v></axis_vertices>"
+      "</tracker_parameters>";
+  ASSERT_TRUE(model.LoadFromText(DaeDocument("", Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 2"), pv)), ""),
+                                 "t.pvc", err))
+      << err.Text();
+  EXPECT_EQ(model.Meshes()[0]->AxisVerticesStr, std::vector<std::string>{"7.25 0 1"});
 }
 
 // A large mesh costs the import little more than the mesh it keeps: the model read goes before the faces are

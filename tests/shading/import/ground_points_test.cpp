@@ -144,13 +144,16 @@ TEST(GroundPoints, TriangulationReportsItsShareOfTheProgress) {
   TGroundPointsReport report;
   TImportError err;
   double first = -1;
-  std::string firstText;
+  std::string firstText, half;
   const std::string stage0 = T("ProcessingPoints", toCapital) + " ... (";
   const auto g = ImportGroundPointsText(text, "grid.csv", [&](double f, const std::string& stage) {
     if (stage.rfind(stage0, 0) == 0 && first < 0) first = f, firstText = stage;
+    if (f == 0.5) half = stage;
     return false;
   }, {}, report, err);
   ASSERT_TRUE(g) << err.Text();
+  // Before the meshing, the whole file is read.
+  EXPECT_EQ(half, T("ReadingFile") + " ... (100%)");
   EXPECT_GE(first, 0.5);
   EXPECT_LT(first, 0.55);
   EXPECT_EQ(firstText, stage0 + "1 / 100)");

@@ -90,8 +90,31 @@ TEST(HeliosImport, UnknownInsertCodeStillPlacesTheTable) {
   THeliosRun run;
   ASSERT_TRUE(run.Read("START\n" + kFixedTable + "INSERT\n10\n0,0,0\n57\n3\n55\n0\n56\n0\nEND\n"));
   EXPECT_EQ(run.Report.Err, 6);
-  EXPECT_EQ(run.Report.ErrText, "This file is not a valid Helios 3D file.\r\nError #57 not registrated");
+  EXPECT_EQ(run.Report.ErrText, "This file is not a valid Helios 3D file.\r\nError #6 not registrated");
   EXPECT_EQ(run.Scene.Objects().size(), 1u);
+}
+
+// The reading stage tells how far the file is read: 1024 of 2050 lines is 50%.
+TEST(HeliosImport, ReadingProgressGivesThePercentage) {
+  test::TTempFolder dir;
+  const std::string path = dir.File("f.h2p");
+  std::string text = "START\n";
+  for (int i = 0; i < 2048; ++i) text += "x\n";
+  test::WriteTextFile(path, text + "END\n");
+  std::vector<std::string> stages;
+  TShdScene scene;
+  THeliosReport report;
+  TImportError error;
+  ASSERT_TRUE(ReadHelios3D(
+      path, 1, scene,
+      [&](double, const std::string& s) {
+        stages.push_back(s);
+        return false;
+      },
+      report, error));
+  ASSERT_FALSE(stages.empty());
+  EXPECT_NE(stages.front().find(" ... (50"), std::string::npos) << stages.front();
+  EXPECT_EQ(stages.front().back(), ')');
 }
 
 // Azimuth code -120 deg: 2.094 rad, beyond pi/2, so the row is taken from its other end: -1.047 rad, the tilt and

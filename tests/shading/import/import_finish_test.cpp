@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "shading/ground/ground_object.h"
 #include "shading/import/model_import.h"
@@ -71,7 +73,15 @@ TEST(ImportFinish, HalfTurnAndAbort) {
   TShdObjectList out;
   int calls = 0;
   // Stops before the second object: the first is finished and turned, the second stays with the caller.
-  EXPECT_FALSE(FinishImport(objects, s, [&](double, const std::string&) { return ++calls > 1; }, out));
+  std::vector<std::string> stages;
+  EXPECT_FALSE(FinishImport(objects, s, [&](double, const std::string& stage) {
+    stages.push_back(stage);
+    return ++calls > 1;
+  }, out));
+  // Each stage counts the object among all.
+  ASSERT_EQ(stages.size(), 2u);
+  EXPECT_TRUE(stages[0].ends_with(" ... (1/2)")) << stages[0];
+  EXPECT_TRUE(stages[1].ends_with(" ... (2/2)")) << stages[1];
   ASSERT_EQ(out.Count(), 1);
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_EQ(objects[0]->Comment, "Wall2");

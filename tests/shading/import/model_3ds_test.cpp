@@ -166,6 +166,17 @@ TEST(ModelImportServices, RegisterFindUnregister) {
   EXPECT_TRUE(IsModelFileExtension("x.Cnt"));
   TModelImportServices::UnregisterImporter(at);
   EXPECT_EQ(TModelImportServices::GetSupportedFileTypesCount(), before);
+  // A reader registered again takes a number never given before; the position moves down, the number does not.
+  const int again = TModelImportServices::RegisterImporter(std::make_shared<TCountingImporter>());
+  const int second = TModelImportServices::RegisterImporter(std::make_shared<TCountingImporter>());
+  const int firstId = TModelImportServices::GetImporterId(again);
+  EXPECT_GE(firstId, before + 1);
+  EXPECT_EQ(TModelImportServices::GetImporterId(second), firstId + 1);
+  TModelImportServices::UnregisterImporter(again);
+  EXPECT_EQ(TModelImportServices::GetImporterId(again), firstId + 1);
+  EXPECT_EQ(TModelImportServices::GetImporterId(again + 1), -1);
+  TModelImportServices::UnregisterImporter(again);
+  EXPECT_EQ(TModelImportServices::GetSupportedFileTypesCount(), before);
   EXPECT_FALSE(ImportModelFile("/nowhere/model.cnt", {}, {}, r, err));
   EXPECT_TRUE(r.Objects.empty());
   EXPECT_NE(err.Message.find(".cnt"), std::string::npos);

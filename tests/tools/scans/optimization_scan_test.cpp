@@ -2,12 +2,14 @@
 // ";" after every field, read back by column names; names proposed for a copy.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "common/temp_folder.h"
 #include "tools/scans/optimization_scan.h"
+#include "util/core/error_messages.h"
 
 namespace tarvik {
 namespace {
@@ -88,6 +90,30 @@ TEST(OptimizationScan, NoFreeNameAfterTheLastTryIsAnErrorNeverAnOverwrite) {
   EXPECT_TRUE(lost.SaveResults((dir.Path() / "no" / "such").string()).HasErrorOrWarning());
 }
 
+// A scan made on another's definition takes its set, file and columns, but neither its title nor its results; with
+// no source it is a fresh scan named "Empty Set".
+TEST(OptimizationScan, CopyOfADefinition) {
+  TOptimizationScan source("Source", "Src.CSV");
+  source.ParameterSet.Definition(piTilt).NSteps = 7;
+  source.ParameterIDs = {piTilt};
+  source.ResultVarIDs = {{viE_Grid, uikWh}};
+  source.Results.resize(3);
+  source.HasResults = true;
+  const TOptimizationScan copy = TOptimizationScan::CopyDefinition(&source);
+  EXPECT_EQ(copy.Title, "");
+  EXPECT_EQ(copy.ResultFilename, "Src.CSV");
+  ASSERT_NE(copy.ParameterSet.FindDefinition(piTilt), nullptr);
+  EXPECT_EQ(copy.ParameterSet.FindDefinition(piTilt)->NSteps, 7);
+  EXPECT_EQ(copy.ParameterIDs, source.ParameterIDs);
+  EXPECT_EQ(copy.GetResultsTitles(), "E_Grid;");
+  EXPECT_TRUE(copy.Results.empty());
+  EXPECT_FALSE(copy.HasResults);
+  const TOptimizationScan empty = TOptimizationScan::CopyDefinition(nullptr);
+  EXPECT_EQ(empty.Title, "Empty Set");
+  EXPECT_EQ(empty.ResultFilename, "Empty_Set_Results_0000.CSV");
+  EXPECT_EQ(empty.ResultVarIDs.size(), 9u);
+}
+
 TEST(OptimizationScan, LoadingReadsColumnsByName) {
   test::TTempFolder dir;
   std::ofstream(dir.Path() / "In.CSV") << "Tilt;Foo;GlobInc;\r\n30;x;1500.5;\r\n;y;;\r\n";
@@ -101,7 +127,12 @@ TEST(OptimizationScan, LoadingReadsColumnsByName) {
   EXPECT_FALSE(scan.ResultsContain(viE_Grid));
   // A missing file and a field that is not a number are errors; the results stay as they were.
   TOptimizationScan missing("M", "Missing.CSV");
-  EXPECT_EQ(missing.LoadResults(dir.Dir()).ErrCode, efIOF_Generic_IOError);
+  const tErrorRec m = missing.LoadResults(dir.Dir());
+  EXPECT_EQ(m.ErrCode, efIOF_Generic_IOError);
+  // The message names the file and carries the system's error number (no such file: ENOENT).
+  EXPECT_NE(m.EMessage.find("Missing.CSV"), std::string::npos) << m.EMessage;
+  EXPECT_EQ(m.EMessage, (dir.Path() / "Missing.CSV").string() + ": " +
+                            GetErrorMessage(efIOF_Generic_IOError, {}, std::to_string(ENOENT)));
   std::ofstream(dir.Path() / "Bad.CSV") << "Tilt;\n3O;\n";
   TOptimizationScan bad("B", "Bad.CSV");
   const tErrorRec r = bad.LoadResults(dir.Dir());

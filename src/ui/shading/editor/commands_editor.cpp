@@ -988,10 +988,22 @@ TShdObject* TEditorCommands::ImportGroundPoints(const QString& aFile) {
   TImportError error;
   std::unique_ptr<TShdGroundObject> ground = RunGroundPointsImport(&fForm, aFile.toStdString(), report, error);
   if (!ground) {
-    if (!report.Aborted)
-      UiMessages().Tell(&fForm,
-                        UiText(report.MessageKey.empty() ? "FileImportFailed" : report.MessageKey.c_str(), toCapital) +
-                            (error.Text().empty() ? QString() : QStringLiteral("\n") + QString::fromStdString(error.Text())),
+    if (report.Aborted) return nullptr;
+    const std::string& key = report.MessageKey;
+    if (key == "GroundImportWrongFormat")
+      UiMessages().Tell(&fForm, UiText("GroundImportWrongFormat"), UiText("GroundImportResults", toCapital), mtError);
+    else if (key == "GroundImportNotEnoughPoints" && report.IgnoredLines == 0)
+      UiMessages().Tell(&fForm, UiText("GroundImportNotEnoughPoints"), UiText("GroundImportErrors", toCapital), mtError);
+    else if (key == "GroundImportNotEnoughPoints" || key == "GroundImportLinesIgnored")
+      UiMessages().Tell(&fForm, UiText("GroundImportLinesIgnored", toCapital) + QStringLiteral(" : ") +
+                                    QString::number(report.IgnoredLines),
+                        UiText("GroundImportErrors", toCapital), mtError);
+    else if (key == "GroundImportTriangulationFailed")
+      UiMessages().Tell(&fForm, UiText("GroundImportTriangulationFailed"), UiText("H3DSimplifyWarningTitle", toCapital),
+                        mtWarning);
+    else  // a file that cannot be read: the reader's own text says why
+      UiMessages().Tell(&fForm, UiText("FileImportFailed", toCapital) + QStringLiteral("\n") +
+                                    QString::fromStdString(error.Text()),
                         UiText("GroundImportErrors", toCapital), mtError);
     return nullptr;
   }
@@ -1018,9 +1030,13 @@ bool TEditorCommands::Import3DFile(const QString& aFile) {
   TImportError error;
   const int result = RunModelImport(&fForm, path, {}, read, error);
   if (result == trFailed) {
-    UiMessages().Tell(&fForm, UiText("FileImportFailed", toCapital) + QStringLiteral("\n") +
-                                  QString::fromStdString(error.Text()),
-                      UiText("AnErrorOccured", toCapital), mtError);
+    // A 3DS file the reader cannot take is told as a warning of its own reader, with the reader's message.
+    if (QFileInfo(aFile).suffix().compare(QStringLiteral("3ds"), Qt::CaseInsensitive) == 0)
+      UiMessages().Tell(&fForm, QString::fromStdString(error.Text()), QStringLiteral("Import 3DS"), mtWarning);
+    else
+      UiMessages().Tell(&fForm, UiText("FileImportFailed", toCapital) + QStringLiteral("\n") +
+                                    QString::fromStdString(error.Text()),
+                        UiText("AnErrorOccured", toCapital), mtError);
     return false;
   }
   if (result != trDone || read.Objects.empty()) return false;
@@ -1045,13 +1061,17 @@ bool TEditorCommands::ImportExchangeFile(const QString& aFile, bool aClean) {
   TImportError error;
   const int result =
       RunHeliosImport(&fForm, aFile.toStdString(), fSession->Scene.SgnLatProjet(), read, true, report, error);
+  // The reader's own text says what was wrong with the file; the bare error only when it has none (an open error).
+  const QString why = QString::fromStdString(report.ErrText.empty() ? error.Text() : report.ErrText);
   if (result == trFailed) {
-    UiMessages().Tell(&fForm, UiText("FileImportFailed", toCapital) + QStringLiteral("\n") +
-                                  QString::fromStdString(error.Text()),
+    UiMessages().Tell(&fForm, UiText("FileImportFailed", toCapital) + QStringLiteral("\n") + why,
                       UiText("AnErrorOccured", toCapital), mtError);
     return false;
   }
-  if (result != trDone || read.ObjectsList.Count() == 0) return false;
+  if (result != trDone) return false;
+  // A bad table or an unknown placement code leaves the rest of the file read: the user is told what was skipped.
+  if (report.Err > 0) UiMessages().Tell(&fForm, why, UiText("Warning", toCapital), mtWarning);
+  if (read.ObjectsList.Count() == 0) return false;
   if (aClean) fToolDialogs->FreeAll();
   const TOrientAssignment r = fSession->AddExchangeFileObjects(read, aClean);
   AddSceneImportEvent("3DScene_Import_H2P");
