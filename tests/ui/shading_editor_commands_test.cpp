@@ -526,6 +526,7 @@ TEST_F(EditorOnShedsAndBox, TheBuildingFrameIsShownNotStored) {
   const double azimuth = box->DAzimut;
   Form->Action("BuildingReferentialAction")->trigger();
   ASSERT_EQ(Working().DisplayedCoordReference, refBuilding);
+  EXPECT_NEAR(Form->View().View().AzimuthOffset, 30 * M_PI / 180, 1e-9) << "the compass' north turns with the frame";
   const TPoint3D turned = box->DOrigine;
   const double turnedAzimuth = box->DAzimut;
   ASSERT_GT(std::hypot(turned.X - 10, turned.Y), 1.0);

@@ -618,8 +618,8 @@ void TGLObjectDrawTool::MouseMoveCable(TShiftState aShift) {
     coords(v1);
     fTooltip->AddRow("", T("Angle") + " = " + ReStr(e.Param[5], 0, 2));
   } else {
+    // The dip cannot be seen from above: a click there still ends the cable, straight (dip 0).
     if (fIsTopView) {
-      fAllowClick = false;
       fTooltip->AddRow("", T("ShdDrawCableCurve"));
       return;
     }

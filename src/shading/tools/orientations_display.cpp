@@ -30,7 +30,9 @@ TVector3f OrientScaled(const TVector3f& aV, double aScale) {
   return OrientVec(aV.x * aScale, aV.y * aScale, aV.z * aScale);
 }
 
-// The arc's middle direction at a little more than its radius: where its value is written.
+// The arc's middle direction at a little more than its radius: where its value is written. All three values sit
+// there, past the arc rather than on it (or inside it, between the arrows): the text then never lies over the arc's
+// line or an arrow, whatever the angle's size.
 TVector3f OrientArcMiddle(const TOrientationArc& aArc) {
   const TVertexArray fan = OrientationArcFan(aArc);
   const TVector3f& m = fan[1 + fan.size() / 2 - 1];

@@ -257,6 +257,8 @@ void TGL3DRotateGizmo::OnKeyDown(int& bKey, TShiftState aShift, bool& bHandled) 
     d = 0;
   if (d == 0) return;
   bHandled = true;
+  // A held key repeats: one start for the whole run, so that the editor records one step whose end comes at the
+  // release.
   if (!fKeyTurning) NotifyListeners(&OnRotationStart, this);
   fKeyTurning = true;
   if (ObjectMode()) {
@@ -268,6 +270,8 @@ void TGL3DRotateGizmo::OnKeyDown(int& bKey, TShiftState aShift, bool& bHandled) 
 }
 
 void TGL3DRotateGizmo::OnKeyUp(int& bKey, TShiftState /*aShift*/, bool& bHandled) {
+  // Only the release of a run this gizmo started ends it, whatever modifiers are still held: up and down turn
+  // nothing, and their end would close a step never opened (or Ctrl let go first would leave the step open).
   if (bKey < kVKLeft || bKey > kVKDown || !fKeyTurning) return;
   bHandled = true;
   fKeyTurning = false;

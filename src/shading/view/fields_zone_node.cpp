@@ -54,6 +54,7 @@ void TGLFieldsZone::Build() {
   if (fMasks != nullptr) {
     std::vector<const TShdZone*> masks;
     for (const auto& m : fMasks->ZonesMasks)
+      // A mask zone is left out of its own masks: cut by itself, it would cut its whole shape away and draw nothing.
       if (m && m.get() != fZone) masks.push_back(m.get());
     z.ApplyMasks(masks);
   }

@@ -80,6 +80,53 @@ std::vector<TVector3f> CompassNorthArrow() {
   return r;
 }
 
+namespace {
+
+void PrepareCompassCamera(TViewCamera& c) {
+  c.Target = {0, 0, 0};
+  c.Orthogonal = true;
+  c.SceneScale = TViewCamera::kOrthoBaseHeight / 10;
+  c.Width = c.Height = 150;
+}
+
+// v turned by a (radians) about the vertical, counter-clockwise seen from above.
+TVector3f TurnAboutZ(TVector3f v, double a) {
+  const double c = std::cos(a), s = std::sin(a);
+  return {static_cast<float>(c * v.x - s * v.y), static_cast<float>(s * v.x + c * v.y), v.z};
+}
+
+}  // namespace
+
+void TGLCompassDrawer::Initialize(TViewType aViewType, double aAzimuthOffset) {
+  CompassCamera(aViewType, Camera.Position, Camera.Up);
+  PrepareCompassCamera(Camera);
+  RotateNorth(aAzimuthOffset);
+}
+
+void TGLCompassDrawer::Initialize(const TViewCamera& aView, double aAzimuthOffset) {
+  const TVector3f d = aView.Direction();
+  Camera.Position = {-50 * d.x, -50 * d.y, -50 * d.z};
+  Camera.Up = aView.Up;
+  PrepareCompassCamera(Camera);
+  RotateNorth(aAzimuthOffset);
+}
+
+void TGLCompassDrawer::RotateNorth(double aAngle) {
+  // The building's frame shows a site azimuth A at A + offset, which turns the scene clockwise seen from above;
+  // the camera turned the other way about the arrow shows the arrow turned with the scene.
+  if (IsTopView(Camera)) {
+    Camera.Up = TurnAboutZ(Camera.Up, aAngle);  // the roll about the downward line of sight
+  } else {
+    Camera.Position = TurnAboutZ(Camera.Position - Camera.Target, aAngle) + Camera.Target;
+    Camera.Up = TurnAboutZ(Camera.Up, aAngle);
+  }
+}
+
+TVector3f TGLCompassDrawer::ToScreen(TVector3f aArrowPoint, int aSgnLat) const {
+  // The arrow points along +Y in its own frame; north is -Y in the northern hemisphere, +Y in the southern.
+  return Camera.WorldToScreen({aArrowPoint.x, -aArrowPoint.y * (aSgnLat < 0 ? -1.0f : 1.0f), aArrowPoint.z});
+}
+
 std::vector<TVector3f> PolyFieldGridSegments(double aXMin, double aXMax, double aXStep, double aYMin, double aYMax,
                                              double aYStep, double aRowPadding) {
   std::vector<TVector3f> s;

@@ -37,6 +37,22 @@ void CompassCamera(TViewType aView, TVector3f& bPosition, TVector3f& bUp);
 // The north arrow of the compass (line strip), in the compass' own frame.
 std::vector<TVector3f> CompassNorthArrow();
 
+// The compass' own camera (orthogonal, 150 x 150 pixels, looking at the arrow at the origin), turned so that the
+// arrow points to the north of the picture when the building's frame is turned by an azimuth offset.
+struct TGLCompassDrawer {
+  TViewCamera Camera;
+  // The camera of a standard view, then the north turned by aAzimuthOffset (radians).
+  void Initialize(TViewType aViewType, double aAzimuthOffset);
+  // The camera along a view's own direction and up, then the north turned by aAzimuthOffset (radians).
+  void Initialize(const TViewCamera& aView, double aAzimuthOffset);
+  // A turn of the north by aAngle (radians): a roll when the camera looks straight down, else a turn of the camera
+  // around the arrow about the vertical (no pitch).
+  void RotateNorth(double aAngle);
+  // The compass' pixel (x right, y up from its corner's bottom) of a point of the arrow's frame (CompassNorthArrow),
+  // the arrow pointing to the north of the hemisphere aSgnLat before any turn.
+  TVector3f ToScreen(TVector3f aArrowPoint, int aSgnLat) const;
+};
+
 // The module places of a polygonal field as separate segments in its plane (z = 0): row boundaries every aYStep
 // from aYMin to aYMax across [aXMin, aXMax], and in each row the vertical lines every aXStep, shifted by aRowPadding
 // from one row to the next. No segment for a step that is not positive.

@@ -57,6 +57,8 @@ TGLShdObject::TGLShdObject(TGLShdScene* aScene, TShdObject* aParentObject)
 }
 
 TGLShdObject::~TGLShdObject() {
+  // The object's listeners hold this node only through the token cleared here, so the node never reaches back into
+  // its object when it goes: a parent object already gone leaves nothing to unhook and nothing to report.
   *fToken = nullptr;
   if (fScene != nullptr && fScene != this) fScene->NodeGone(this);
   if (fShadowVolume != nullptr) fShadowVolume->Occluders.RemoveCaster(this);

@@ -244,6 +244,7 @@ TGLFrame ScenePictureFrame(const TGLShdScene& aNodes, const TScenePictureView& a
     for (const TGLSceneLine* a : {&aModule.AxisLineX, &aModule.AxisLineY, &aModule.AxisLineZ})
       f.Lines.push_back({a->Color, lw, false, false, aView.Dpi > 92 ? ScenePictureAxisPattern(aView.Dpi) : a->Pattern,
                          a->Segments});
+  // A sun under the horizon gives no light and no shadow to show: its wedge would only point into the ground.
   if (aView.Sun && f.SunDirection.z > 0)
     f.Lines.push_back({{1, 0, 0, 1}, lw, true, true, 0x0F0F, SunWedge(aView.Camera, sun)});
   if (const TGLSceneLine& d = aModule.SunDirectionLine; d.Visible)

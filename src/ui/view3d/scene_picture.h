@@ -37,6 +37,8 @@ struct TScenePictureView {
   bool Cardinal = false;
   // The scene shown in its building's frame: the axes' names in place of the directions, and the compass.
   bool BuildingFrame = false;
+  // The turn of the building's frame from the site's (radians, as the scene's azimuth offset): the compass' north.
+  double AzimuthOffset = 0.0;
   // One object edited alone (no compass over it).
   bool SingleObject = false;
   // The resolution the picture is drawn for (dots per inch; 0 the screen's): it sets the axes' dash pattern.

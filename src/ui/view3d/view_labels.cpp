@@ -27,6 +27,7 @@ void PaintViewLabels(QPainter& aPainter, const TScenePictureView& aView, int aSg
   };
   if (aView.Sun) {
     const TVector3f sun = SceneSunDirection(aView.SunHeight, aView.SunAzimuth, aSgnLat);
+    // Named only above the horizon, as its wedge is drawn: a sun under the ground lights nothing in the view.
     if (sun.z > 0)
       label({sun.x * 1e6f, sun.y * 1e6f, sun.z * 1e6f}, QString::fromStdString(T("Sun", toCapital)), Qt::red,
             static_cast<int>(std::lround(13 * s)), false);
@@ -37,26 +38,20 @@ void PaintViewLabels(QPainter& aPainter, const TScenePictureView& aView, int aSg
       label(l.Point, QString::fromStdString(aAxes ? T(l.Key) : T(l.Key, toCapital)), QColor(128, 128, 128),
             static_cast<int>(std::lround((aAxes ? 16 : 15) * s)), aAxes);
   if (aCompass) {
-    // The compass' own camera looks at the north arrow from the view's direction, so that the arrow points to
-    // the north of the picture.
-    TViewCamera cc;
-    const TVector3f d = c.Direction();
-    cc.Position = {-50 * d.x, -50 * d.y, -50 * d.z};
-    cc.Up = c.Up;
-    cc.Target = {0, 0, 0};
-    cc.Orthogonal = true;
-    cc.SceneScale = TViewCamera::kOrthoBaseHeight / 10;
-    cc.Width = cc.Height = 150;
+    // The compass' camera follows the view's own direction and up, not the fixed camera of its view type: this
+    // editor's standard views look from the equator's side (up -Y in the north), where the fixed camera would turn
+    // the arrow against the picture.
+    TGLCompassDrawer compass;
+    compass.Initialize(c, aView.BuildingFrame ? aView.AzimuthOffset : 0.0);
     QPolygonF arrow;
     for (const TVector3f& q : CompassNorthArrow()) {
-      // The arrow points along +Y in its own frame; north is -Y in the northern hemisphere, +Y in the southern.
-      const TVector3f w = cc.WorldToScreen({q.x, -q.y * aSgnLat, q.z});
+      const TVector3f w = compass.ToScreen(q, aSgnLat);
       arrow << QPointF(50 + w.x, 50 + 150 - w.y);
     }
     aPainter.setPen(QPen(QColor(191, 191, 191), 3 * s));
     aPainter.drawPolyline(arrow);
     // The letter of north at (-2.5, 4, 0) of the compass' frame, beyond the arrow's tip.
-    const TVector3f n = cc.WorldToScreen({-2.5f, -4.0f * aSgnLat, 0});
+    const TVector3f n = compass.ToScreen({-2.5f, 4.0f, 0}, aSgnLat);
     const QPointF at(50 + n.x, 50 + 150 - n.y);
     // The letter is a flat text scaled 0.1 in the compass' own frame, so its size follows that frame, not a point
     // size: 20 pixels bold is its size in the 150-pixel corner.

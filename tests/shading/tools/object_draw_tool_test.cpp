@@ -196,6 +196,17 @@ TEST_F(DrawFixture, ACableSnappedBetweenTwoHeights) {
   EXPECT_NEAR(flat->Param[5], 0, 1e-6);
 }
 
+// The dip is drawn from the side; a third click in the top view ends the cable straight.
+TEST_F(DrawFixture, ACableEndsStraightOnATopViewClick) {
+  TShdElemObject* cable = StartElem(oeCable);
+  Click({1, 1, 0});
+  Click({6, 1, 0});
+  Click({4, 3, 0});
+  EXPECT_EQ(Ends, 1);
+  EXPECT_DOUBLE_EQ(cable->Param[2], 0);
+  EXPECT_NEAR(cable->Param[1], 5, 0.011);
+}
+
 TEST_F(DrawFixture, ATableDrawnFacingASelectedFaceLiesOnItAfterTwoClicks) {
   // A roof face tilted 30 degrees towards -Y: normal (0, -0.5, 0.866).
   const float c = float(std::cos(M_PI / 6)), s = float(std::sin(M_PI / 6));

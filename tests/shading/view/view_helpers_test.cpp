@@ -181,6 +181,46 @@ TEST(ViewHelpers, CompassOnlyOverTheBuildingFrameSeenFromAbove) {
   EXPECT_FALSE(CompassShown(true, false, c)) << "perspective";
 }
 
+// The compass arrow points where the view shows north: the site's north (-Y in the north, +Y in the south) turned
+// with the building's frame, which shows a site azimuth A at A + offset (azimuth from the equator towards the west,
+// X west in the north).
+TEST(ViewHelpers, CompassPointsToTheViewsNorthInATurnedBuildingFrame) {
+  const double deg = M_PI / 180;
+  struct Case { TVector3f Dir; TVector3f Up; int SgnLat; double Offset; };
+  const Case cases[] = {{{0, 0, -1}, {0, -1, 0}, 1, 0},        {{0, 0, -1}, {0, -1, 0}, 1, 30 * deg},
+                        {{0, 0, -1}, {0, 1, 0}, -1, -50 * deg}, {{0, 0, -1}, {1, 0, 0}, 1, 120 * deg},
+                        {{1, 1, -1}, {0, 0, 1}, 1, 40 * deg},   {{0, 1, 0}, {0, 0, 1}, -1, 70 * deg}};
+  for (const Case& k : cases) {
+    TViewCamera v = LookingAlong(k.Dir, true);
+    v.Up = k.Up;
+    const double s = k.SgnLat;
+    const TVector3f north{static_cast<float>(s * std::sin(M_PI + k.Offset)),
+                          static_cast<float>(s * std::cos(M_PI + k.Offset)), 0};
+    const TVector3f o = v.WorldToScreen({0, 0, 0}), n = v.WorldToScreen(north * 10);
+    TGLCompassDrawer d;
+    d.Initialize(v, k.Offset);
+    // The arrow's axis: from the middle of its base (-2.5, -2) to its tip (-2.5, 2).
+    const TVector3f b = d.ToScreen({-2.5f, -2, 0}, k.SgnLat), t = d.ToScreen({-2.5f, 2, 0}, k.SgnLat);
+    const double want = std::atan2(n.y - o.y, n.x - o.x), got = std::atan2(t.y - b.y, t.x - b.x);
+    EXPECT_NEAR(std::remainder(got - want, 2 * M_PI), 0, 1e-3) << "offset " << k.Offset / deg << " lat " << s;
+  }
+}
+
+// A standard view's compass camera, then the north's turn: rolled looking down, moved round the arrow otherwise.
+TEST(ViewHelpers, CompassCameraOfAViewTypeTurnsByTheOffset) {
+  TGLCompassDrawer d;
+  d.Initialize(TViewType::viewTop, M_PI / 2);
+  EXPECT_NEAR(d.Camera.Position.z, 50, 1e-4);
+  EXPECT_NEAR(d.Camera.Up.x, -1, 1e-5);
+  EXPECT_NEAR(d.Camera.Up.y, 0, 1e-5);
+  d.Initialize(TViewType::viewFront, M_PI / 2);
+  EXPECT_NEAR(d.Camera.Position.x, 50, 1e-4);
+  EXPECT_NEAR(d.Camera.Position.y, 0, 1e-4);
+  EXPECT_NEAR(d.Camera.Up.z, 1, 1e-5);
+  EXPECT_TRUE(d.Camera.Orthogonal);
+  EXPECT_EQ(d.Camera.Width, 150);
+}
+
 TEST(ViewHelpers, SunWedgeRunsToTheGroundTowardsTheSun) {
   TViewCamera c = LookingAlong({0, 1, 0}, false);  // 50 m from the origin: a = 1/3
   const auto w = SunWedge(c, {0, 3e5f, 4e5f});

@@ -1269,6 +1269,7 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
   fView->View().Axes = ui.Shown.Axes;
   fView->View().Cardinal = ui.Shown.CardinalDirections;
   fView->View().BuildingFrame = fShdScene && fShdScene->DisplayedCoordReference == refBuilding;
+  fView->View().AzimuthOffset = fShdScene ? fShdScene->RefAzimOffset : 0.0;
   fView->View().SingleObject = fObjetOmbrage != nullptr || !fShdScene;
   fView->View().Grid = Action("ShowGridsAction")->isChecked();
   const int refTab = fRightPanel->indexOf(fReferentialPage);
