@@ -167,6 +167,8 @@ tErrorRec TTagListObjects::ReadTag(TDOSStr& S) {
       }
       break;
     }
+    // The element read back takes the indentation its writer gives it (the list's, one step in), so that a block
+    // written again after a read lines up as before.
     e->NSPIndent = NSPIndent + 4;
     e->Read(S);
     if (TaggedObjectType == toVarASCII && !BoundToTaggedObjectList()) {

@@ -463,6 +463,8 @@ tErrorRec TModuleLayout::VerifColAlignment(int32_t aNoOrient) const {
   for (int32_t i = 1; i <= NMLTables(); ++i) {
     const TMLTable& t = *MLTable(i);
     if (!MLListNum(t, n)) continue;
+    // For every orientation (n 0, as the scene link asks) the table above is looked for in the table's own
+    // orientation: looked for under orientation 0 it would never be found and the check never fire.
     const TMLTable* up = MLTableByLigCol(n == 0 ? t.NoOrient3D : n, t.NoLigTable + 1, t.NoColTable);
     if (up != nullptr && !t.IsXPlotOverlap(up))
       list += "Lig = " + std::to_string(up->NoLigTable) + ", Col = " + std::to_string(up->NoColTable) + "; ";

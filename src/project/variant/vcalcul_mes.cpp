@@ -11,6 +11,8 @@
 #include "site/geo_site.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
+#include "util/core/object_utils.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/files/file_utils.h"
 #include "util/files/dos_str.h"
@@ -193,6 +195,7 @@ tErrorRec TVCalculMes::Read(TDOSStr& S) {
       data.EMessage = T("ErrorWhileReadingXX", {quoted}) + " : \r\n" + data.EMessage;
     // An error of the variant's own file stays the one reported; the measured data's comes otherwise.
     if (rec.HasNoErrorOrWarning() && data.ErrCode != ecNone) rec = data;
+    // Measured data that failed to read hold no period to align the variant on: its own dates stay.
     if (data.HasNoFatalError() && MeteoSimul) OnLoadDataMeas();
   }
   // Files of 3.3.9 and older kept their eliminations in the comparisons, in the older layout of the flags.
@@ -204,12 +207,20 @@ tErrorRec TVCalculMes::Read(TDOSStr& S) {
 }
 
 void TVCalculMes::TransferElim_DataMes_VCalcul() {
-  const TVarSimulList* measured = MeteoSimul ? MeteoSimul->VarMeteo.get() : nullptr;
-  const TVarSimul* from = measured != nullptr ? measured->VarSimulByIdent(viFlags) : nullptr;
+  TVarSimulList* measured = MeteoSimul ? MeteoSimul->VarMeteo.get() : nullptr;
+  TVarSimul* from = measured != nullptr ? measured->VarSimulByIdent(viFlags) : nullptr;
   TVarSimul* to = VarList ? VarList->VarSimulByIdent(viFlags) : nullptr;
-  WriteLogMsg("VarList Count = " + std::to_string(VarList ? VarList->Count() : 0) +
-                  (from != nullptr ? ", measured flags present" : "") + (to != nullptr ? ", variant flags present" : ""),
-              "TVCalculMes", "TransferElim_DataMes_VCalcul", ltDev);
+  // Developer lines reach the log in debug mode only: the display texts of the hourly variables are built then.
+  if (RuntimeEnv().Debug) {
+    const auto log = [](const std::string& aText) {
+      WriteLogMsg(aText, "TVCalculMes", "TransferElim_DataMes_VCalcul", ltDev);
+    };
+    if (from != nullptr) log("DataMesFlags.DisplayStr = " + from->DisplayStr(0));
+    if (to != nullptr) log("VarList[viFlags].DisplayStr = " + to->DisplayStr(0));
+    log("VarList = " + PointerToStr(VarList.get()) + " Count = " + std::to_string(VarList ? VarList->Count() : 0));
+    if (TVarSimul* glob = VarList ? VarList->VarSimulByIdent(viGlobHor) : nullptr)
+      log("VarList[viGlobHor].DisplayStr = " + glob->DisplayStr(0));
+  }
   if (from != nullptr && to != nullptr) to->MergeFlags(*from);
 }
 

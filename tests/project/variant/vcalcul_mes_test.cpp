@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "base/environment/app_version.h"
 #include "base/objects/obj_pv_types.h"
@@ -16,6 +17,7 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/texts.h"
+#include "util/core/log.h"
 #include "util/files/dos_str.h"
 #include "util/core/runtime_env.h"
 #include "util/text/dates.h"
@@ -305,7 +307,23 @@ TEST(MeasuredDataVariant, MeasuredFlagsMergedIntoTheVariants) {
       own->SetFlags(5, 0, 0x04, vaHour);
       own->SetFlagsDays();
     }
-    f.v.TransferElim_DataMes_VCalcul();
+    {
+      // In debug mode the developer log tells both flags variables and the list.
+      const bool debug = RuntimeEnv().Debug;
+      RuntimeEnv().Debug = true;
+      test::TTempFolder logDir;
+      SetGlobalLog(std::make_unique<TLogFile>(logDir.Dir(), 16, 20, 5, 5));
+      f.v.TransferElim_DataMes_VCalcul();
+      std::stringstream log;
+      log << std::ifstream(GlobalLogFileName()).rdbuf();
+      CloseGlobalLog();
+      RuntimeEnv().Debug = debug;
+      const std::string text = log.str();
+      EXPECT_EQ(text.find("DataMesFlags.DisplayStr = ") != std::string::npos, c.measured) << text;
+      EXPECT_EQ(text.find("VarList[viFlags].DisplayStr = ") != std::string::npos, c.own) << text;
+      EXPECT_NE(text.find("VarList = "), std::string::npos) << text;
+      EXPECT_NE(text.find(" Count = "), std::string::npos) << text;
+    }
     if (own == nullptr) {
       EXPECT_EQ(measured->GetFlags(5, 2, vaHour), 0x01) << "the measured data are not changed";
       continue;
