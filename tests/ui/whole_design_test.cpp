@@ -1547,8 +1547,10 @@ class WholeDesignUntouched : public WholeDesignPumping,
 
 TEST_P(WholeDesignUntouched, EveryDialogClosedUntouchedLeavesTheVariant) {
   const tSystemType kind = GetParam();
-  ASSERT_NO_FATAL_FAILURE(NewProject(QStringLiteral("Untouched"), kind));
-  const QString variantFile = QDir(Projects).filePath(QStringLiteral("Untouched.VC0"));
+  // A project of its own per kind: the kinds run one after the other share the projects' folder.
+  const QString name = QStringLiteral("Untouched%1").arg(static_cast<int>(kind));
+  ASSERT_NO_FATAL_FAILURE(NewProject(name, kind));
+  const QString variantFile = QDir(Projects).filePath(name + QStringLiteral(".VC0"));
   const std::string written = FileText(variantFile);
   ASSERT_FALSE(written.empty()) << variantFile.toStdString();
   const std::string state = DashboardState();

@@ -22,9 +22,11 @@ TInvCircuit::TInvCircuit(int32_t aNoStringBeg, int32_t aNStrings, int32_t aNModS
 }
 
 std::unique_ptr<TInvCircuit> TInvCircuit::CopyOf(const TInvCircuit& aSource,
-                                                 const std::function<const TModule*(const TModule*)>& aMap) {
+                                                 const std::function<const TModule*(const TModule*)>& aMap,
+                                                 TModuleLayout* aLayout) {
   const TInvCircuit& s = aSource;
   auto c = std::make_unique<TInvCircuit>(s.NoStringBeg, s.NStringsInv, s.NModInString);
+  c->ModuleLayout = aLayout;
   c->NoInvCircuit = s.NoInvCircuit;
   c->NoSubArrayPar = s.NoSubArrayPar;
   c->NoOrientChPar = s.NoOrientChPar;
@@ -49,7 +51,13 @@ std::unique_ptr<TInvCircuit> TInvCircuit::CopyOf(const TInvCircuit& aSource,
   c->IsSubArrayMixed = s.IsSubArrayMixed;
   c->InvCSelected = s.InvCSelected;
   c->fRangeBeg = s.fRangeBeg;
-  if (s.fShd) c->SetPVModule(*s.fShd);
+  if (const TSubArray* sa = c->SubArrayPar(); sa != nullptr) {
+    c->TakeSubArrayComponents(*sa);
+  } else if (s.fShd) {
+    // Without its sub-array (an input standing alone, a layout outside a variant) the copy keeps a copy of the
+    // source's module, which it owns: it still computes, and holds nothing of the source.
+    c->SetPVModule(*s.fShd);
+  }
   for (size_t k = 0; k < s.fSlots.size() && k < c->fSlots.size(); ++k)
     c->fSlots[k] = s.fSlots[k] != nullptr ? aMap(s.fSlots[k]) : nullptr;
   return c;

@@ -89,12 +89,16 @@ class TInvCircuit final : public TShdInvCircuitView {
   // hour, and circuits of one sub-array computed side by side would otherwise overwrite each other's curves; the
   // copy's profiles are made here once, so the hour loop allocates none.
   void SetPVModule(const TPVModule& aModule);
-  // A copy of aSource (its settings, counters and its module's curves; its results and the hour's conditions
-  // that made them start afresh) whose places hold the modules aMap
-  // gives for aSource's modules (those of another layout's copied tables); a module aMap does not know leaves its
-  // place free.
+  // A copy of aSource (its settings and counters; its results and the hour's conditions that made them start
+  // afresh) on layout aLayout, whose places hold the modules aMap gives for aSource's modules (those of another
+  // layout's copied tables); a module aMap does not know leaves its place free. Its module, inverter and optimizer
+  // are those of the sub-array of its own layout's array (a copied variant's own components).
   static std::unique_ptr<TInvCircuit> CopyOf(const TInvCircuit& aSource,
-                                             const std::function<const TModule*(const TModule*)>& aMap);
+                                             const std::function<const TModule*(const TModule*)>& aMap,
+                                             TModuleLayout* aLayout = nullptr);
+  // The sub-array's components the input works with: its module's copy, its inverter's nominal MPP voltage, its
+  // optimizer's highest output current and the optimizer that draws the strings' curves.
+  void TakeSubArrayComponents(const TSubArray& aSubArray);
   TPVModuleShd* ModuleShd() { return fShd.get(); }
 
   // Puts a module at place aPlace (from 1) of global string aNoStringPar; false when the place is outside the

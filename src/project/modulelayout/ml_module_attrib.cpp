@@ -157,11 +157,13 @@ void TInvCircuits::CopyInst(const TInvCircuits* aInvCircuitsExt) {
         copies[st->Modules[j].get()] = nt->Modules[j].get();
     }
   for (const auto& c : *aInvCircuitsExt) {
-    push_back(TInvCircuit::CopyOf(*c, [&copies](const TModule* aModule) -> const TModule* {
-      const auto it = copies.find(aModule);
-      return it != copies.end() ? it->second : nullptr;
-    }));
-    back()->ModuleLayout = ModuleLayout;
+    push_back(TInvCircuit::CopyOf(
+        *c,
+        [&copies](const TModule* aModule) -> const TModule* {
+          const auto it = copies.find(aModule);
+          return it != copies.end() ? it->second : nullptr;
+        },
+        ModuleLayout));
   }
 }
 

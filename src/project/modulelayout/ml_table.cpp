@@ -121,8 +121,7 @@ tErrorRec TMLTable::FillModules(bool aDlgParams) {
         m->NoModCol = c;
         m->NoModule = static_cast<int32_t>(Modules.size()) + 1;
         m->Name = T("Row_short") + "=" + std::to_string(r) + ", " + T("Col_Short") + "=" + std::to_string(c);
-        m->OrigX = m->GetOrigX();
-        m->OrigY = m->GetOrigY();
+        m->ConstruitRect();
         Modules.push_back(std::move(m));
       }
   }

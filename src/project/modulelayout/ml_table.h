@@ -336,7 +336,7 @@ class TMLTable : public TObjPV {
   tErrorRec FillModulesPoly();
   // Whether the table knows its module's size (not before its sub-array's module is read).
   bool HasModuleSize() const;
-  // Every module's stored origin taken again from its grid place.
+  // Every module's rectangle built again from its grid place (its origin, size and outline), in list order.
   void ConstructAllRects();
   // The table shrunk to its modules (their block at the origin); RValue the larger change of width or height.
   // Nothing before the modules are set, or when the identical tables of the scene field would no longer match.

@@ -31,10 +31,7 @@ bool TMLTable::HasModuleSize() const {
 }
 
 void TMLTable::ConstructAllRects() {
-  for (const auto& m : Modules) {
-    m->OrigX = m->GetOrigX();
-    m->OrigY = m->GetOrigY();
-  }
+  for (const auto& m : Modules) m->ConstruitRect();
 }
 
 bool TMLTable::IsSameMainSizeInArray() const {

@@ -76,8 +76,7 @@ tErrorRec TMLTable::FillModulesPoly() {
       m->NoModule = static_cast<int32_t>(Modules.size()) + 1;
       m->NoModLig = i;
       m->NoModCol = j;
-      m->OrigX = x;
-      m->OrigY = y;
+      m->ConstruitRect();
       Modules.push_back(std::move(m));
       NLigMod = std::max(NLigMod, i);
       NColMod = std::max(NColMod, j);

@@ -53,14 +53,7 @@ void MLCircFromSubArray(TInvCircuit& bCirc, const TSubArray& aSubArray) {
   bCirc.NOptSerieInv = aSubArray.UsesOptimizer()
                            ? aSubArray.NOptSerie * (aSubArray.OptimizerType == opAmptStr ? 2 : 1)
                            : 0;
-  if (aSubArray.PVModule) bCirc.SetPVModule(*aSubArray.PVModule);
-  bCirc.InvVmppNom = aSubArray.Inverter && aSubArray.Inverter->Converter && aSubArray.Inverter->Converter->VmppNom > 0
-                         ? aSubArray.Inverter->Converter->VmppNom
-                         : 0;
-  bCirc.OptIMaxOut = aSubArray.Optimizer && aSubArray.Optimizer->Converter && aSubArray.Optimizer->Converter->IMaxAC > 0
-                         ? aSubArray.Optimizer->Converter->IMaxAC
-                         : 0;
-  // The optimizers' grouping of the modules, and the optimizer whose output curves the strings are made of.
+  // The optimizers' grouping of the modules.
   const bool opt = aSubArray.UsesOptimizer() && aSubArray.OptimizerType != opMaxim;
   const int32_t nParall = std::max<int32_t>(aSubArray.OptIN_NModParall, 1);
   bCirc.NModINOpt = opt ? std::max<int32_t>(aSubArray.OptIN_NModSerie, 1) * nParall : 1;
@@ -78,13 +71,26 @@ void MLCircFromSubArray(TInvCircuit& bCirc, const TSubArray& aSubArray) {
     bCirc.NModINOpt = bCirc.OptInputMods.empty() ? 1 : bCirc.NModInOptimizer(0);
     if (sum > 0) bCirc.SetStringLength(sum);
   }
-  if (opt && bCirc.ModuleShd() != nullptr)
-    bCirc.ModuleShd()->OptimizerLink = {aSubArray.Optimizer.get(), aSubArray.OptimizerType,
-                                        std::max<int32_t>(aSubArray.OptIN_NModParall, 1),
-                                        std::max<int32_t>(aSubArray.OptIN_NModSerie, 1)};
+  bCirc.TakeSubArrayComponents(aSubArray);
 }
 
 }  // namespace
+
+void TInvCircuit::TakeSubArrayComponents(const TSubArray& aSubArray) {
+  if (aSubArray.PVModule) SetPVModule(*aSubArray.PVModule);
+  InvVmppNom = aSubArray.Inverter && aSubArray.Inverter->Converter && aSubArray.Inverter->Converter->VmppNom > 0
+                   ? aSubArray.Inverter->Converter->VmppNom
+                   : 0;
+  OptIMaxOut = aSubArray.Optimizer && aSubArray.Optimizer->Converter && aSubArray.Optimizer->Converter->IMaxAC > 0
+                   ? aSubArray.Optimizer->Converter->IMaxAC
+                   : 0;
+  // The optimizer whose output curves the strings are made of.
+  const bool opt = aSubArray.UsesOptimizer() && aSubArray.OptimizerType != opMaxim;
+  if (opt && fShd)
+    fShd->OptimizerLink = {aSubArray.Optimizer.get(), aSubArray.OptimizerType,
+                           std::max<int32_t>(aSubArray.OptIN_NModParall, 1),
+                           std::max<int32_t>(aSubArray.OptIN_NModSerie, 1)};
+}
 
 TInvCircuit* TModuleLayout::InvCircuit(int32_t aNoInvCirc) const { return InvCircuits.InvCircuit(aNoInvCirc); }
 

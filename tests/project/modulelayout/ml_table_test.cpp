@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
@@ -59,6 +60,51 @@ TEST(MLTable, CentredGridOfModules) {
   t.FillModules();
   EXPECT_EQ(t.NColMod, 4);
   EXPECT_EQ(t.ModuleByLiCol(2, 2)->NoStringPar, 3);
+}
+
+// Every module of a filled table has its rectangle: its origin, size and outline where its grid place is; after
+// the table changes, rebuilding the rectangles moves and resizes every outline with it. A polygon table's modules
+// have theirs too.
+TEST(MLTable, FilledModulesHaveTheirRectangles) {
+  auto expectRect = [](const TModule& m, double x, double y, double w, double h) {
+    SCOPED_TRACE(m.Name);
+    EXPECT_NEAR(m.OrigX, x, 1e-9);
+    EXPECT_NEAR(m.OrigY, y, 1e-9);
+    EXPECT_NEAR(m.RectWidth, w, 1e-9);
+    EXPECT_NEAR(m.RectHeight, h, 1e-9);
+    ASSERT_EQ(m.Sommets.Count(), 4);
+    const auto& p = m.Sommets.Points();
+    EXPECT_NEAR(p[0].X, x, 1e-9);
+    EXPECT_NEAR(p[0].Y, y, 1e-9);
+    EXPECT_NEAR(p[2].X, x + w, 1e-9);
+    EXPECT_NEAR(p[2].Y, y + h, 1e-9);
+    ASSERT_EQ(m.SommetsLayout.Count(), 4);
+    EXPECT_NEAR(m.SommetsLayout.Points()[2].X, x + w, 1e-9);
+  };
+  TMLTable t;
+  Landscape(t, 10, 5);
+  ASSERT_EQ(t.Modules.size(), 20u);
+  expectRect(*t.Module(1), 0.795, 0.44, 1.65, 1.0);
+  expectRect(*t.Module(7), 0.795 + 1.69, 0.44 + 1.04, 1.65, 1.0);
+  // Turned to portrait and moved to the corner, without a refill: the same modules, their rectangles rebuilt.
+  t.ModOrient = moPortrait;
+  t.XModOrig = t.YModOrig = 0;
+  t.ConstructAllRects();
+  expectRect(*t.Module(7), 1.04, 1.69, 1.0, 1.65);
+  expectRect(*t.Module(20), 4 * 1.04, 3 * 1.69, 1.0, 1.65);
+
+  TMLTable p;
+  p.FieldObjType = pvShdArrayPoly;
+  p.ModLength = 2.0;
+  p.ModWidth = 1.0;
+  p.ModOrient = moLandScape;
+  p.ModSpacingX = p.ModSpacingY = 0.05;
+  p.RowPadding = 0.5;
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {6.2, 0.0}, {6.2, 4.2}, {0.0, 4.2}}) p.TableSummits.AddXY(x, y);
+  ASSERT_TRUE(p.FillModules().HasNoErrorOrWarning());
+  const TModule* up = p.ModuleByLiCol(2, 1);
+  ASSERT_NE(up, nullptr);
+  expectRect(*up, 0.5, 1.05, 2.0, 1.0);
 }
 
 TEST(MLTable, CornerGridsByLayoutAndOrientation) {

@@ -245,6 +245,49 @@ TEST_F(ModuleLayoutCircuits, StringOptimizerInputsTakeTheirOwnModules) {
     EXPECT_EQ(c.NoOptimizerInInv(place), input) << place;
 }
 
+// A layout's inputs copied into another variant's layout keep their places' settings but work with that variant's
+// own module, inverter and optimizer: its sub-array's, found by the input's sub-array identifier.
+TEST_F(ModuleLayoutCircuits, ACopiedInputTakesTheComponentsOfItsOwnVariant) {
+  auto optimized = [](TVCalcul& v, double aPNom, double aVmppNom, double aIMaxAC) -> TSubArray& {
+    TSubArray& sa = MLCSubArray(v, TMLCKind::Plain, 2);
+    sa.SetSolarEdge(true);
+    sa.OptimizerType = opTigo;
+    sa.Optimizer = std::make_unique<TOptimizer>();
+    sa.Optimizer->OptimizType = opTigo;
+    sa.NOptSerie = 10;
+    sa.OptIN_NModSerie = 1;
+    sa.OptIN_NModParall = 1;
+    sa.PVModule->PNom = aPNom;
+    sa.Inverter->Converter->VmppNom = aVmppNom;
+    sa.Optimizer->Converter->IMaxAC = aIMaxAC;
+    return sa;
+  };
+  TVCalcul src(std::make_shared<TProjet>(false)), dst(std::make_shared<TProjet>(false));
+  optimized(src, 300, 600, 15);
+  TSubArray& own = optimized(dst, 410, 380, 12);
+  own.SubArrayID = src.GetMainArray()->SubArray(1)->SubArrayID;
+  ASSERT_TRUE(src.ModuleLayout->DefInvCircuits_FromMainArray().HasNoErrorOrWarning());
+  ASSERT_EQ(src.ModuleLayout->InvCircuits.size(), 1u);
+  src.ModuleLayout->InvCircuits[0]->NSubModShdTot = 7;
+  dst.ModuleLayout->InvCircuits.CopyInst(&src.ModuleLayout->InvCircuits);
+  ASSERT_EQ(dst.ModuleLayout->InvCircuits.size(), 1u);
+  TInvCircuit& c = *dst.ModuleLayout->InvCircuits[0];
+  EXPECT_EQ(c.ModuleLayout, dst.ModuleLayout.get());
+  EXPECT_EQ(c.SubArrayPar(), &own);
+  EXPECT_EQ(c.NSubModShdTot, 7);
+  EXPECT_EQ(c.CircOptimizType, opTigo);
+  ASSERT_NE(c.ModuleShd(), nullptr);
+  EXPECT_EQ(c.ModuleShd()->PNom, 410);
+  EXPECT_EQ(c.InvVmppNom, 380);
+  EXPECT_EQ(c.OptIMaxOut, 12);
+  EXPECT_EQ(c.ModuleShd()->OptimizerLink.Optimizer, own.Optimizer.get());
+  // A copy outside any layout has no sub-array to take them from: it keeps its own copy of the source's module.
+  auto alone = TInvCircuit::CopyOf(*src.ModuleLayout->InvCircuits[0], [](const TModule* aModule) { return aModule; });
+  ASSERT_NE(alone->ModuleShd(), nullptr);
+  EXPECT_EQ(alone->ModuleShd()->PNom, 300);
+  EXPECT_NE(alone->ModuleShd(), src.ModuleLayout->InvCircuits[0]->ModuleShd());
+}
+
 TEST_F(ModuleLayoutCircuits, MasterAndSlaveInvertersMakeOneInputOfAllTheirStrings) {
   // After a plain sub-array, six inverters working in groups of a master and two slaves: two inputs holding every
   // string of the sub-array, spread as the simulation spreads them (12: 6 and 6; 13: 7 and 6).
