@@ -1491,7 +1491,7 @@ double TListeObjetsPV::GetLastModificationDate(int aFileNo) const {
   if (!DossierExiste(folder)) {
     // The test of a folder's presence fails no system call, so there is no system message to show: the box says
     // what was not found, naming the folder.
-    MessageBoxSafe("Folder not found: " + folder, std::string(kClassName), kBoxWarning);
+    MessageBoxSafe(T("FolderNotFound") + ": " + folder, std::string(kClassName), kBoxWarning);
     return 0;
   }
   std::string p;

@@ -220,7 +220,9 @@ tErrorRec TVariantChecks::VerifAgeingResult(tErrOptions, TErrorCode) {
   // Stale ageing results are dropped, but the tool keeps the user's settings: freeing it here would lose them
   // on a mere status refresh.
   if (fSource.HasAgingTool() && !fSource.HasValidResults()) fSource.DropAgingResults();
-  // The ageing the variant simulates (its modules' degradation) is an area defined: its light is lit.
+  // The ageing the variant simulates (its modules' degradation) is an area defined: its light is lit. The record
+  // is not left empty because the project dashboard lights each area from its own record: an empty one would show
+  // the ageing as undefined to a user whose simulation applies the modules' degradation.
   tErrorRec r;
   if (TMainArray* a = fSource.PVArray(); a != nullptr && a->UsesDegradation()) r.SetLEDOn();
   return r;

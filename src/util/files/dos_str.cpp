@@ -878,6 +878,8 @@ int TDOSStr::WriteCLN() { return Write(kRecordEnd); }
 void TDOSStr::ReadCLN(int diagnosticWindow) {
   // Record ends are single bytes: records are written only in the single-byte encodings.
   if (fPos + 3 > fBuf.size()) {
+    // Fewer than three bytes left: no error, as at the file's end. The bytes are taken as any read of three
+    // characters takes what it gets, so the stream stands at its end, where a following read expects it.
     fPos = fBuf.size();
     return;
   }

@@ -12,6 +12,7 @@
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv.h"
 #include "base/objects/sort_object.h"
+#include "common/developer_boxes.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
 
@@ -521,6 +522,20 @@ TEST(ListLines, ColourFieldClosesARow) {
   EXPECT_TRUE(grid.Selected(1));
   EXPECT_FALSE(grid.Selected(0));
   EXPECT_FALSE(grid.Selected(5));
+}
+
+// A file's date is read from its folder; a folder gone since the list was filled gives no date and a box naming it.
+TEST_F(DatabaseListTest, AFilesDateNeedsItsFolderAndAMissingOneIsSaid) {
+  auto l = FilledList();
+  const int file = l->NoObjetFich("User_One.RLT");
+  ASSERT_GT(file, 0);
+  EXPECT_GT(l->GetLastModificationDate(file), 0);
+  fs::remove_all(UserFolder());
+  test::TDeveloperBoxes boxes;
+  EXPECT_EQ(l->GetLastModificationDate(file), 0);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].find(T("FolderNotFound") + ": "), std::string::npos) << boxes.shown[0];
+  EXPECT_NE(boxes.shown[0].find("egulators"), std::string::npos) << boxes.shown[0];
 }
 
 }  // namespace
