@@ -42,6 +42,8 @@
 #include "ui/site/site_form.h"
 #include "ui/site/sun_path_form.h"
 #include "plot/presizing/module_plot.h"
+#include "plot/presizing/presizing_plots.h"
+#include "ui/framework/plot_form.h"
 #include "plot/solar/azimuth_height_plot.h"
 #include "ui/site/sheds_drawing_form.h"
 #include "presizing_test_support.h"
@@ -376,17 +378,20 @@ TEST_F(PresizingArrayTest, ThePumpingPlotsOfferTheScalesOfTheirAxes) {
   struct TSeen {
     bool Y = false, Z = false;
   } seen[3];
-  page.RunPlotWindow = [&seen](TPlotForm& aWindow) {
-    auto* p = dynamic_cast<TDimensPumpPlot*>(aWindow.Plot);
-    if (p == nullptr) return static_cast<int>(mrOk);
-    aWindow.PrepareShow();
-    aWindow.View()->Render(640, 480);
-    // The buttons the window places where the plot's frame asks for them.
-    seen[p->NoPlot] = {p->ScaleButtons[1].Visible, p->ScaleButtons[2].Visible};
-    return static_cast<int>(mrOk);
-  };
-  tarvik_testing::Press(page, QStringLiteral("ProdPlotSpeedB"));
-  tarvik_testing::Press(page, QStringLiteral("LOLPlotSpeedB"));
+  auto* scaleY = page.Named<TScaleUpDown>(QStringLiteral("ScaleYUpDown"));
+  auto* scaleZ = page.Named<TScaleUpDown>(QStringLiteral("ScaleZUpDown"));
+  for (const char* button : {"ProdPlotSpeedB", "LOLPlotSpeedB"}) {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QLatin1String(button)));
+    auto* p = dynamic_cast<TDimensPumpPlot*>(page.Plot());
+    ASSERT_NE(p, nullptr) << button;
+    page.PlotView()->repaint();  // the buttons lie where the plot's frame puts them as it is drawn
+    seen[p->NoPlot] = {scaleY->isVisibleTo(&page), scaleZ->isVisibleTo(&page)};
+    // The Y scale's arrow changes the plot's own scale, drawn again.
+    const double up = p->AxeY->ValUp;
+    QTest::mouseClick(scaleY->Next(), Qt::LeftButton);
+    page.PlotView()->repaint();
+    EXPECT_NE(p->AxeY->ValUp, up) << button;
+  }
   // The energies with the water needs on their right-hand axis; then the tank's state and the water missed.
   EXPECT_TRUE(seen[1].Y);
   EXPECT_TRUE(seen[1].Z);

@@ -14,7 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QTableWidget>
+#include <QStackedWidget>
 #include <QTest>
 #include <QLabel>
 #include <QLineEdit>
@@ -244,18 +244,18 @@ TEST_F(PresizingDetailTest, TheResultsPageShowsItsTwoPlotsOfTheModel) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
   std::vector<int> kinds;
   double yearLol = -1;
-  page.RunPlotWindow = [&](TPlotForm& aWindow) {
-    auto* p = dynamic_cast<TDimensIsolePlot*>(aWindow.Plot);
-    if (p == nullptr) return static_cast<int>(mrOk);
+  // The page opens on its first plot, drawn in its picture; each button draws its own there.
+  if (auto* p = dynamic_cast<TDimensIsolePlot*>(page.Plot())) kinds.push_back(p->NoPlot);
+  for (const char* button : {"LOLPlotSpeedB", "CostsSpeedB", "ProdPlotSpeedB", "TableSpeedB", "LOLPlotSpeedB"}) {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QLatin1String(button)));
+    auto* p = dynamic_cast<TDimensIsolePlot*>(page.Plot());
+    if (p == nullptr) continue;
     kinds.push_back(p->NoPlot);
-    aWindow.PrepareShow();
-    aWindow.View()->Render(640, 480);
+    page.PlotView()->Render(640, 480);  // the plot reads its model when it paints
     if (p->NoPlot == 2) yearLol = p->YPl[2][12];
-    return static_cast<int>(mrOk);
-  };
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QStringLiteral("ProdPlotSpeedB")));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QStringLiteral("LOLPlotSpeedB")));
-  EXPECT_EQ(kinds, (std::vector<int>{1, 2}));
+  }
+  EXPECT_EQ(kinds, (std::vector<int>{1, 2, 1, 2}));
+  EXPECT_TRUE(page.Image()->isVisible());
   // The page searched the power for the required 5 %: the year's loss of load plotted is that one.
   EXPECT_NEAR(yearLol, 5, 0.2);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QStringLiteral("OKBtn")));
@@ -325,7 +325,8 @@ TEST_F(PresizingCostsTest, TheEconomicViewShowsTheCostsInTheCurrencyChosen) {
   tarvik_testing::Type(page.Named<QLineEdit>(QStringLiteral("RateEdit")), QStringLiteral("5"));
   tarvik_testing::Press(page, QStringLiteral("CostsSpeedB"));
   EXPECT_TRUE(page.EconomicsShown());
-  EXPECT_FALSE(page.Table()->isVisible());
+  EXPECT_FALSE(page.Image()->isVisible());
+  EXPECT_EQ(page.Plot(), nullptr);
   const double invest = Number(page.Value("InvestVLabel"));
   ASSERT_GT(invest, 100);
   EXPECT_EQ(page.Value("InvestVLabel")->text(), page.Value("CostVLabel")->text());
@@ -337,11 +338,11 @@ TEST_F(PresizingCostsTest, TheEconomicViewShowsTheCostsInTheCurrencyChosen) {
   ASSERT_GE(n, 1);
   EXPECT_NEAR(annuities / invest, i / (1 - std::pow(1 + i, -n)), 0.002);
   EXPECT_EQ(page.RowUnit(page.Value("InvestVLabel"))->text(), QStringLiteral("EUR"));
-  // A yearly cost per the year's unit name, the energy's per the kWh's.
-  EXPECT_EQ(page.RowUnit(page.Value("YearlyCostVLabel"))->text(),
-            QStringLiteral("EUR/") + QString::fromStdString(TUnits::UName(uiYear)));
-  EXPECT_EQ(page.RowUnit(page.Value("EnCostVLabel"))->text(),
-            QStringLiteral("EUR/") + QString::fromStdString(TUnits::UName(uikWh)));
+  // A yearly cost per "yr", the energy's per kWh, in the evaluation and in the results.
+  for (const char* name : {"AnnuitiesVLabel", "MaintenanceVLabel", "YearlyCostVLabel"})
+    EXPECT_EQ(page.RowUnit(page.Value(name))->text(), QStringLiteral("EUR/yr")) << name;
+  EXPECT_EQ(page.RowUnit(page.Value("EnergyCostVLabel"))->text(), QStringLiteral("EUR/kWh"));
+  EXPECT_EQ(page.RowUnit(page.Value("EnCostVLabel"))->text(), QStringLiteral("EUR/kWh"));
   // Nothing to copy on this view.
   QApplication::clipboard()->setText(QStringLiteral("kept"));
   tarvik_testing::Press(page, QStringLiteral("ClipBoardSpeedB"));
@@ -363,7 +364,17 @@ TEST_F(PresizingCostsTest, TheEconomicViewShowsTheCostsInTheCurrencyChosen) {
   // The table again.
   tarvik_testing::Press(page, QStringLiteral("TableSpeedB"));
   EXPECT_FALSE(page.EconomicsShown());
-  EXPECT_TRUE(page.Table()->isVisible());
+  EXPECT_TRUE(page.Image()->isVisible());
+  ASSERT_NE(page.Tab(), nullptr);
+  // Copied, the table goes to the clipboard as text: the year's row, its loss of load beside its SOC.
+  {
+    const tarvik_testing::TSystemClipboardInUse systemClipboard;
+    tarvik_testing::Press(page, QStringLiteral("ClipBoardSpeedB"));
+    const QList<QStringList> lines = tarvik_testing::TableRows(QApplication::clipboard()->text());
+    ASSERT_EQ(lines.size(), 15);
+    EXPECT_EQ(lines[14].value(7).toStdString(), tarvik_testing::TableCell(*page.Tab(), 8, 15));
+    EXPECT_FALSE(tarvik_testing::TableCell(*page.Tab(), 8, 15).empty());
+  }
   page.reject();
 }
 

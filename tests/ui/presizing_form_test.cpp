@@ -21,7 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 
@@ -32,6 +32,8 @@
 #include "base/environment/params.h"
 #include "base/objects/obj_pv.h"
 #include "plot/engine/curve_plot.h"
+#include "plot/presizing/presizing_plots.h"
+#include "plot/presizing/presizing_tables.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/param_edit_form.h"
 #include "ui/framework/plot_form.h"
@@ -153,7 +155,10 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
     systemGreen = hub.StepLight(psSystem) == plGreen;
     tarvik_testing::WhenModal<TDimensGridResultForm>([&](TDimensGridResultForm& r) {
       resultsPower = r.Named<QLineEdit>(QStringLiteral("ValueEdit"))->text().toStdString();
-      for (int row : {0, 12}) planeShown.push_back(r.Table()->item(row, 1)->text().trimmed().toStdString());
+      // The plane's column of the monthly table (the third without a horizon), January's row and the year's.
+      tarvik_testing::Press(r, QStringLiteral("TableSpeedB"));
+      if (r.Tab() != nullptr)
+        for (int row : {3, 15}) planeShown.push_back(tarvik_testing::TableCell(*r.Tab(), 3, row));
       tarvik_testing::Press(r, QStringLiteral("OKBtn"));
     });
     tarvik_testing::Press(hub.StepButton(psResults));
@@ -294,7 +299,9 @@ TEST_F(PresizingGridResultTest, TheSizeGivenIsEditedAndTheOthersFollowAsOnTheCom
   cli = Cli("--pnom 10");
   EXPECT_EQ(FixedPointText(Model.SurfActive, 1), cli.at("area"));
   EXPECT_EQ(FixedPointText(Model.AnnualYield, 3), cli.at("energy"));
-  EXPECT_EQ(Dlg->Table()->rowCount(), 13);
+  // The page opened on its first plot, drawn in its picture.
+  EXPECT_EQ(Dlg->NoPlotAff(), kPsViewPlot1);
+  EXPECT_NE(dynamic_cast<TDimensGridPlot*>(Dlg->Plot()), nullptr);
   // A typed module price stays the user's; the investment grows by 10 kWp x 1000 x the price's step.
   const double before = Model.Investment;
   const double price = Model.PrixSpecMod;
@@ -333,32 +340,41 @@ TEST_F(PresizingGridResultTest, ThePlotsTheTableCopiedAndTheSave) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   const auto cli = Cli("--pnom 5");
   ASSERT_FALSE(cli.empty());
-  // The system output plot: the year's bar is the yearly energy over 365 days. The irradiation plot's second
-  // channel is the tilted plane's.
-  double yearBar = -1, planeBar = -1;
-  Dlg->RunPlotWindow = [&yearBar, &planeBar](TPlotForm& aWindow) {
-    auto* p = dynamic_cast<TPlotCourbe*>(aWindow.Plot);
-    if (p == nullptr) return static_cast<int>(mrOk);
-    aWindow.PrepareShow();
-    aWindow.View()->Render(640, 480);  // the plot reads its model when it paints
-    if (p->NPlotVal[1] == 13) yearBar = p->YPl[1][12];
-    if (p->NPlotVal[2] == 13) planeBar = p->YPl[2][12];
-    return static_cast<int>(mrOk);
+  // The system output plot, in the page's picture: the year's bar is the yearly energy over 365 days. The
+  // irradiation plot's second channel is the tilted plane's.
+  const auto drawn = [this](int aChannel) {
+    auto* p = Dlg->Plot();
+    if (p == nullptr) return -1.0;
+    Dlg->PlotView()->Render(640, 480);  // the plot reads its model when it paints
+    return p->NPlotVal[aChannel] == 13 ? p->YPl[aChannel][12] : -1.0;
   };
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("ProductionSpeedB")));
-  EXPECT_NEAR(yearBar, std::stod(cli.at("energy")) * 1000 / 365, 0.01);
+  EXPECT_EQ(Dlg->NoPlotAff(), kPsViewPlot2);
+  EXPECT_NEAR(drawn(1), std::stod(cli.at("energy")) * 1000 / 365, 0.01);
   EXPECT_EQ(SharedPlotForm().Plot, nullptr);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("IrradiationSpeedB")));
-
-  // The table as text: a heading line and the 13 rows, columns apart by tabs.
+  // The plot's picture goes to the clipboard, at the size it has on the page.
+  QApplication::clipboard()->clear();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("ClipBoardSpeedB")));
-  const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 14);
-  EXPECT_EQ(lines[13].split(QLatin1Char('\t')).size(), 5);
-  EXPECT_EQ(lines[13].split(QLatin1Char('\t')).back(), QString::number(std::lround(std::stod(cli.at("energy")) * 1000)));
+  const QImage picture = QApplication::clipboard()->image();
+  EXPECT_EQ(picture.size(), Dlg->PlotView()->size());
+  EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("IrradiationSpeedB")));
+  const double planeBar = drawn(2);
+
+  // The table in the picture, as text: its titles, its units and the 13 rows, columns apart by tabs.
+  const tarvik_testing::TSystemClipboardInUse systemClipboard;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("TableSpeedB")));
+  EXPECT_EQ(Dlg->Plot(), nullptr);
+  ASSERT_NE(dynamic_cast<TDimensGridTab*>(Dlg->Tab()), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("ClipBoardSpeedB")));
+  const QList<QStringList> lines = tarvik_testing::TableRows(QApplication::clipboard()->text());
+  ASSERT_EQ(lines.size(), 15);
+  const QStringList year = lines[14];
+  ASSERT_EQ(year.size(), 5) << year.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(year.back(), QString::number(std::lround(std::stod(cli.at("energy")) * 1000)));
   // The table's plane column and the irradiation plot draw the same stage of the plane's irradiation.
   ASSERT_GT(planeBar, 0);
-  EXPECT_NEAR(lines[13].split(QLatin1Char('\t'))[2].toDouble(), planeBar, 0.006);
+  EXPECT_NEAR(year[2].toDouble(), planeBar, 0.006);
 
   // A save given up leaves the model as changed; a save done writes the file under the site's name.
   const std::filesystem::path file = std::filesystem::path(ObjPVTypeDir(pvDimensGrid)) / "Greensboro.PSG";
@@ -453,6 +469,8 @@ TEST_F(PresizingGridResultTest, LoadTakesAStoredPresizingInTheModelsPlace) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("ValueEdit"), QStringLiteral("9")));
   ASSERT_DOUBLE_EQ(Model.ArrayPNom, 9);
+  // Loaded while the table is shown, the page shows the table again, now of the model loaded.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("TableSpeedB")));
   // The list of the stored pre-sizings opens on the one saved (the only one of the folder): OK takes it.
   bool listed = false;
   tarvik_testing::WhenModal<TChoixObjetPVForm>([&listed](TChoixObjetPVForm& aChoice) {
@@ -467,6 +485,10 @@ TEST_F(PresizingGridResultTest, LoadTakesAStoredPresizingInTheModelsPlace) {
   EXPECT_EQ(Edit("ValueEdit")->text(), QStringLiteral("5.0"));
   const auto cli = Cli("--pnom 5");
   EXPECT_EQ(FixedPointText(Model.AnnualYield, 3), cli.at("energy"));
+  EXPECT_EQ(Dlg->NoPlotAff(), kPsViewTable);
+  ASSERT_NE(Dlg->Tab(), nullptr);
+  EXPECT_EQ(tarvik_testing::TableCell(*Dlg->Tab(), 5, 15),
+            QString::number(std::lround(std::stod(cli.at("energy")) * 1000)).toStdString());
   std::filesystem::remove(file);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
 }

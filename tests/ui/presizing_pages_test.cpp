@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +29,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/presizing/presizing_form.h"
 #include "ui/presizing/presizing_pages.h"
+#include "base/objects/obj_pv_types.h"
 #include "ui/presizing/presizing_rules.h"
 #include "ui/shell/main_window.h"
 #include "ui/userneeds/domestic_use_form.h"
@@ -91,6 +91,50 @@ TEST(PresizingPumpRules, TheFirstMissingInputIsNamed) {
     auto m = complete();
     c.Change(*m);
     EXPECT_EQ(PresizePumpMissing(*m), c.Missing) << c.Why;
+  }
+}
+
+// The currency units of the costs by page: only the grid page writes the year's and the kWh's unit names.
+TEST(PresizingResultRules, TheCostsCurrencyUnitsByPage) {
+  struct {
+    int Kind;
+    const char *PerYear, *PerUnit;
+  } const cases[] = {
+      {pvDimensGrid, "CHF/year", "CHF/kWh"},
+      {pvDimensIsole, "CHF/yr", "CHF/kWh"},
+      {pvDimensPump, "CHF/yr", "CHF/m3"},
+  };
+  for (const auto& c : cases) {
+    const TPresizeCostUnits u = PresizeCostUnits(c.Kind, "CHF", "year", "kWh");
+    EXPECT_EQ(u.Amount, "CHF") << c.Kind;
+    EXPECT_EQ(u.PerYear, c.PerYear) << c.Kind;
+    EXPECT_EQ(u.PerUnit, c.PerUnit) << c.Kind;
+  }
+}
+
+// A plot shown without its button: the grid page returns to the view shown, the others to the plot last shown;
+// either way brought to the two plots.
+TEST(PresizingResultRules, APlotWithoutItsButtonIsTheOneTheViewRemembers) {
+  struct {
+    const char* Why;
+    TPresizeViewState State;
+    int Button;
+    bool LastPlot;
+    int Kind;
+  } const cases[] = {
+      {"button 2", {kPsViewTable, 1}, 2, true, 2},
+      {"button 1", {kPsViewPlot2, 2}, 1, false, 1},
+      {"last plot, from the table", {kPsViewTable, 2}, 0, true, 2},
+      {"last plot, at opening", {}, 0, true, 1},
+      {"view shown, table", {kPsViewTable, 1}, 0, false, 2},
+      {"view shown, evaluation", {kPsViewEconomics, 1}, 0, false, 2},
+      {"view shown, plot 1", {kPsViewPlot1, 2}, 0, false, 1},
+  };
+  for (const auto& c : cases) {
+    TPresizeViewState s = c.State;
+    EXPECT_EQ(PresizeShowPlot(s, c.Button, c.LastPlot), c.Kind) << c.Why;
+    EXPECT_EQ(s.NoPlotAff, c.Kind) << c.Why;
+    EXPECT_EQ(s.NoPlotAffA, c.Kind) << c.Why;
   }
 }
 
@@ -208,7 +252,9 @@ TEST(PresizingStandalone, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
       pnom = Text(r.Value("PVPowerVLabel"));
       capacity = Text(r.Value("CapacityVLabel"));
       voltage = r.Named<QLineEdit>(QStringLiteral("BattVoltageEdit"))->text().toStdString();
-      tableYear = r.Table()->item(12, 2)->text().toStdString();
+      // The year's needs in the monthly table (its fourth column, its last row).
+      tarvik_testing::Press(r, QStringLiteral("TableSpeedB"));
+      if (r.Tab() != nullptr) tableYear = tarvik_testing::TableCell(*r.Tab(), 4, 15);
       tarvik_testing::Press(r, QStringLiteral("OKBtn"));
     });
     tarvik_testing::Press(hub.StepButton(psResults));
@@ -286,7 +332,9 @@ TEST(PresizingPumping, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
       tank = r.Named<QLineEdit>(QStringLiteral("TankVolumeEdit"))->text().toStdString();
       pnom = Text(r.Value("PVPowerVLabel"));
       pump = Text(r.Value("PumpPowerVLabel"));
-      pumpedYear = r.Table()->item(12, 2)->text().toStdString();
+      // The water pumped a day over the year in the monthly table (its sixth column, its last row).
+      tarvik_testing::Press(r, QStringLiteral("TableSpeedB"));
+      if (r.Tab() != nullptr) pumpedYear = tarvik_testing::TableCell(*r.Tab(), 6, 15);
       tarvik_testing::Press(r, QStringLiteral("OKBtn"));
     });
     tarvik_testing::Press(hub.StepButton(psResults));

@@ -13,6 +13,9 @@
 #include <QTimer>
 
 #include "base/objects/obj_pv_types.h"
+#include "ui/framework/system_clipboard.h"
+#include "util/files/clipboard_str.h"
+#include "util/tables/cell_table.h"
 #include "ui_test_app.h"
 
 namespace tarvik_testing {
@@ -30,6 +33,36 @@ inline std::map<std::string, std::string> PresizeCliSizes(const std::string& aKi
   }
   return sizes;
 }
+
+// A table's export (a copy's text) as its rows of cells, without its blanks: lines end as the platform's text does
+// and each cell with the separator, the blank lines before the table left out.
+inline QList<QStringList> TableRows(const QString& aText, QChar aSepar = QLatin1Char('\t')) {
+  QList<QStringList> rows;
+  for (const QString& line : aText.split(QLatin1Char('\n'))) {
+    if (line.trimmed().isEmpty()) continue;
+    QStringList cells = line.split(aSepar);
+    if (cells.size() > 1 && cells.back().trimmed().isEmpty()) cells.removeLast();
+    for (QString& c : cells) c = c.trimmed();
+    rows << cells;
+  }
+  return rows;
+}
+
+// A cell of a drawn table as its export writes it: aCol and aRow counted from 1 as the table counts them (row 1
+// the titles, row 2 the units); empty beyond the table.
+inline std::string TableCell(tarvik::TTableau& aTable, int aCol, int aRow) {
+  const QList<QStringList> rows = TableRows(QString::fromStdString(aTable.CopyToString('\t')));
+  if (aRow < 1 || aRow > rows.size() || aCol < 1 || aCol > rows[aRow - 1].size()) return {};
+  return rows[aRow - 1][aCol - 1].toStdString();
+}
+
+// The program's clipboard is the system's while it lives (as in the desktop program), the test's own afterwards.
+struct TSystemClipboardInUse {
+  TSystemClipboardInUse() { tarvik::ui::InstallSystemClipboard(); }
+  ~TSystemClipboardInUse() { tarvik::SetClipboard(nullptr); }
+  TSystemClipboardInUse(const TSystemClipboardInUse&) = delete;
+  TSystemClipboardInUse& operator=(const TSystemClipboardInUse&) = delete;
+};
 
 // Runs aAct once the modal window of type T is on screen, filled and active, as a user finds it before typing: keys
 // sent to a window that is not active reach no focused edit, so Tab leaves nothing and the edit is never read back

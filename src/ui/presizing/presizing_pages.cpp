@@ -22,14 +22,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTableWidget>
-#include <QTableWidgetItem>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
 #include "plot/presizing/presizing_plots.h"
+#include "plot/presizing/presizing_tables.h"
 #include "plot/solar/orientation_plot.h"
 #include "plot/solar/plane_drawing.h"
 #include "project/needs/household.h"
@@ -52,6 +52,7 @@
 #include "ui/framework/param_edit_form.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/save_object_form.h"
+#include "ui/framework/tabl_view.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/system_widgets.h"
@@ -705,10 +706,31 @@ TPresizeResultForm::TPresizeResultForm(QWidget* aParent, const QString& aPrefsNa
   fResults->setObjectName(QStringLiteral("PVGeneratorGroupB"));
   SetCaption(fResults, {"Results", toCapital});
   new QGridLayout(fResults);
-  fTable = new QTableWidget(this);
-  fTable->setObjectName(QStringLiteral("ResultsTable"));
-  fTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  fTable->setMinimumSize(640, 400);
+  // The page's picture: the plot shown or the monthly table, drawn from the model at each paint.
+  fImage = new QStackedWidget(this);
+  fImage->setObjectName(QStringLiteral("Image"));
+  fImage->setMinimumSize(640, 400);
+  fPlotView = new TPlotView(fImage);
+  fPlotView->setObjectName(QStringLiteral("ImagePlot"));
+  fTablView = new TTablView(fImage);
+  fImage->addWidget(fPlotView);
+  fImage->addWidget(fTablView);
+  // The scale buttons of the plot's axes lie on it, where its frame places them (the pumping plots ask for them).
+  const auto scale = [this](const char* aName, int aAxis) {
+    auto* b = new TScaleUpDown(fPlotView, Qt::Vertical, [this, aAxis](bool aNext) {
+      if (!fPlot) return;
+      fPlot->OnClickScaleUpDown(aAxis == 1 ? fPlot->AxeY : fPlot->AxeZ, aNext);
+      fPlotView->Invalidate();
+    });
+    b->setObjectName(QLatin1String(aName));
+    b->hide();
+    return b;
+  };
+  fScaleY = scale("ScaleYUpDown", 1);
+  fScaleZ = scale("ScaleZUpDown", 2);
+  fPlotView->Drawn = [this] {
+    PlaceScaleUpDowns(fPlot.get(), {nullptr, fScaleY, fScaleZ, nullptr, nullptr, nullptr, nullptr});
+  };
   fEconomics = new QGroupBox(this);
   fEconomics->setObjectName(QStringLiteral("EconomicGroupB"));
   SetCaption(fEconomics, {"UiPsEcoGrossEval", toCapital});
@@ -722,32 +744,79 @@ void TPresizeResultForm::AddPlotButtons(const char* aName1, const char* aKey1, c
     auto* b = new QPushButton(this);
     b->setObjectName(QLatin1String(name));
     SetCaption(b, {key, toCapital});
+    b->setToolTip(UiText(key));
     connect(b, &QPushButton::clicked, this, [this, kind] { OnClickGraph(kind); });
     fBar->addWidget(b);
     ++kind;
   }
 }
 
-void TPresizeResultForm::OnClickGraph(int aKind) {
-  if (TransferController().RestoreVariables() != 0) return;
+TPresizeResultForm::~TPresizeResultForm() { FreeImage(); }
+
+void TPresizeResultForm::FreeImage() {
+  fPlotView->SetPlot(nullptr);
+  fTablView->Table = nullptr;
+  fTablView->Relayout();
+  fPlot.reset();
+  fTab.reset();
+}
+
+void TPresizeResultForm::RepaintImage() {
+  if (fPlot) fPlotView->Invalidate();
+  if (fTab) fTablView->update();
+}
+
+// The plots are drawn in the page rather than in the shared plot window: the page's picture shows the plot beside
+// the figures it explains, in the place of the table or of the evaluation, as the page's other views are.
+void TPresizeResultForm::OnClickGraph(int aButton) {
+  if (aButton != 0 && TransferController().RestoreVariables() != 0) return;
+  FreeImage();
+  const int kind = PresizeShowPlot(fView, aButton, fLastPlot);
+  fEconomics->hide();
+  fImage->show();
+  fPlot = NewPlot(kind);
+  fPlotView->SetPlot(fPlot.get());
+  fImage->setCurrentWidget(fPlotView);
   Refresh();
-  const std::unique_ptr<TPlotCourbe> plot = NewPlot(aKind);
-  if (!plot) return;
-  ShowPlotForOneCall(this, *plot, UiText("Results", toCapital), RunPlotWindow);
+}
+
+void TPresizeResultForm::OnClickTable() {
+  if (TransferController().RestoreVariables() != 0) return;
+  FreeImage();
+  fView.NoPlotAff = kPsViewTable;
+  fEconomics->hide();
+  fImage->show();
+  fTab = NewTable();
+  fTablView->Table = fTab.get();
+  fImage->setCurrentWidget(fTablView);
+  Refresh();
+}
+
+void TPresizeResultForm::OnClickEconomics() {
+  if (TransferController().RestoreVariables() != 0) return;
+  FreeImage();
+  fView.NoPlotAff = kPsViewEconomics;
+  fImage->hide();
+  fEconomics->show();
+  Refresh();
+}
+
+bool TPresizeResultForm::EconomicsShown() const { return fView.NoPlotAff == kPsViewEconomics; }
+
+void TPresizeResultForm::ShowView() {
+  if (fView.NoPlotAff == kPsViewTable) OnClickTable();
+  else if (fView.NoPlotAff == kPsViewEconomics) OnClickEconomics();
+  else OnClickGraph();
 }
 
 void TPresizeResultForm::OnClickCopy() {
-  if (EconomicsShown()) return;  // the evaluation is read, not copied
-  QStringList lines;
-  QStringList head{QString()};
-  for (int c = 0; c < fTable->columnCount(); ++c) head << fTable->horizontalHeaderItem(c)->text();
-  lines << head.join(QLatin1Char('\t'));
-  for (int r = 0; r < fTable->rowCount(); ++r) {
-    QStringList row{fTable->verticalHeaderItem(r) ? fTable->verticalHeaderItem(r)->text() : QString()};
-    for (int c = 0; c < fTable->columnCount(); ++c) row << (fTable->item(r, c) ? fTable->item(r, c)->text() : QString());
-    lines << row.join(QLatin1Char('\t'));
+  if (fPlot) {
+    const QSize size = fPlotView->size().isEmpty() ? fPlotView->sizeHint() : fPlotView->size();
+    QApplication::clipboard()->setImage(fPlotView->Render(size.width(), size.height()));
+  } else if (fTab) {
+    fTab->CopyToClipBoard('\t');
   }
-  QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+  // The evaluation is read, not copied.
 }
 
 int TPresizeResultForm::CanClose() {
@@ -782,7 +851,7 @@ void TPresizeResultForm::OnClickLoad() {
   m.SetModifVal(4);
   PrepareLoaded();
   TransferController().StoreVariables();
-  Refresh();
+  ShowView();
 }
 
 void TPresizeResultForm::OnClickPrint() {
@@ -891,22 +960,6 @@ void TPresizeResultForm::OnClickRates() {
   Refresh();
 }
 
-void TPresizeResultForm::OnClickTable() {
-  if (TransferController().RestoreVariables() != 0) return;
-  fEconomics->hide();
-  fTable->show();
-  Refresh();
-}
-
-void TPresizeResultForm::OnClickEconomics() {
-  if (TransferController().RestoreVariables() != 0) return;
-  fTable->hide();
-  fEconomics->show();
-  Refresh();
-}
-
-bool TPresizeResultForm::EconomicsShown() const { return !fEconomics->isHidden(); }
-
 void TPresizeResultForm::AddCostItems(std::initializer_list<std::tuple<const char*, const char*, double TPresizingCosts::*>> aItems,
                                       bool aWater) {
   auto* grid = static_cast<QGridLayout*>(fEconomics->layout());
@@ -952,9 +1005,11 @@ void TPresizeResultForm::ShowSituation(const TGeoSite& aSite, const TOrientParam
 }
 
 void TPresizeResultForm::ShowCosts(const TPresizingCosts& aCosts, bool aWater) {
-  const QString code = PagesText(CurrencyCode());
-  const QString perYear = code + QLatin1Char('/') + PagesText(TUnits::UName(uiYear));
-  const QString perUnit = code + (aWater ? QStringLiteral("/m3") : QLatin1Char('/') + PagesText(TUnits::UName(uikWh)));
+  const TPresizeCostUnits units =
+      PresizeCostUnits(ResultModel().ObjPVType, CurrencyCode(), TUnits::UName(uiYear), TUnits::UName(uikWh));
+  const QString code = PagesText(units.Amount);
+  const QString perYear = PagesText(units.PerYear);
+  const QString perUnit = PagesText(units.PerUnit);
   const bool ok = aCosts.Error.empty();
   for (const TCostRow& r : fCostRows) {
     r.Value->setText(ok ? PagesFixed(aCosts.*r.Field, r.Per == 2 ? 2 : 0) : QString());
@@ -1007,6 +1062,7 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   auto* copy = new QPushButton(this);
   copy->setObjectName(QStringLiteral("ClipBoardSpeedB"));
   SetCaption(copy, {"CopyToClipboard", toCapital});
+  copy->setToolTip(UiText("CopyToClipboard", toCapital));
   connect(copy, &QPushButton::clicked, this, [this] { OnClickCopy(); });
   for (const auto& [name, key, costs] : {std::tuple{"TableSpeedB", "UiPsResultsTable", false}, std::tuple{"CostsSpeedB", "UiPsCosts", true}}) {
     auto* b = new QPushButton(this);
@@ -1046,7 +1102,7 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   connect(save, &QPushButton::clicked, this, [this] { OnClickSave(); });
   files->addWidget(save);
   auto* right = new QVBoxLayout;
-  right->addWidget(fTable, 1);
+  right->addWidget(fImage, 1);
   right->addWidget(fEconomics, 1);
   fEconomics->hide();
   right->addLayout(fBar);
@@ -1076,25 +1132,6 @@ QLabel* TPresizeResultForm::AddResult(const char* aKey, const char* aName, const
 
 QLabel* TPresizeResultForm::Value(const char* aName) const { return findChild<QLabel*>(QLatin1String(aName)); }
 
-void TPresizeResultForm::FillTable(const std::vector<QString>& aColumns, const std::vector<std::vector<double>>& aValues,
-                                   const std::vector<int>& aDecimals) {
-  fTable->setColumnCount(static_cast<int>(aColumns.size()));
-  fTable->setRowCount(13);
-  QStringList heads;
-  for (const QString& c : aColumns) heads << c;
-  fTable->setHorizontalHeaderLabels(heads);
-  QStringList rows;
-  for (int m = 1; m <= 13; ++m) rows << PagesText(MonthName(m, 3, true));
-  fTable->setVerticalHeaderLabels(rows);
-  for (size_t c = 0; c < aValues.size(); ++c)
-    for (int m = 1; m <= 13; ++m) {
-      auto* item = new QTableWidgetItem(PagesFixed(aValues[c][static_cast<size_t>(m)], aDecimals[c]));
-      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      fTable->setItem(m - 1, static_cast<int>(c), item);
-    }
-  fTable->resizeColumnsToContents();
-}
-
 namespace {
 
 // A required loss of load above 45 % lets it go up to 90 % for as long as the page is open.
@@ -1109,18 +1146,6 @@ void PsAddLoanRows(TFormAnc& aForm, QGridLayout* aGrid, int aRow) {
   aForm.AddEditRow(aGrid, aRow + 1, {"UiPsLoanDuration", toCapital}, TRowUnit("Years"), "DurationEdit");
 }
 
-
-// Each month's value of a monthly array over its days (1..12, 13 the year), then a unit factor.
-std::vector<double> PsPerDay(const TDimensIsole::TMonthly& a, double aFactor) {
-  std::vector<double> out(14, 0.0);
-  for (int m = 1; m <= 13; ++m) out[static_cast<size_t>(m)] = a[static_cast<size_t>(m)] / NeedsMonthDays(m) * aFactor;
-  return out;
-}
-std::vector<double> PsScaled(const TDimensIsole::TMonthly& a, double aFactor) {
-  std::vector<double> out(14, 0.0);
-  for (int m = 1; m <= 13; ++m) out[static_cast<size_t>(m)] = a[static_cast<size_t>(m)] * aFactor;
-  return out;
-}
 
 }  // namespace
 
@@ -1200,10 +1225,16 @@ TDimensGridResultForm::TDimensGridResultForm(QWidget* aParent, TDimensGrid& bMod
                false);
   AddPlotButtons("IrradiationSpeedB", "IrradiationPlot", "ProductionSpeedB", "SystemOutput");
   Build(params);
+  // A plot shown without its button returns to the view shown (the table's or the evaluation's: the second plot).
+  fLastPlot = false;
 }
 
 std::unique_ptr<TPlotCourbe> TDimensGridResultForm::NewPlot(int aKind) {
-  return std::make_unique<TDimensGridPlot>(fModel, aKind, tPlotMode::pmForm);
+  return std::make_unique<TDimensGridPlot>(fModel, aKind, tPlotMode::pmImage);
+}
+
+std::unique_ptr<TTableau> TDimensGridResultForm::NewTable() {
+  return std::make_unique<TDimensGridTab>(fModel, tmImage, 520, 250);
 }
 
 void TDimensGridResultForm::PrepareLoaded() {
@@ -1249,7 +1280,8 @@ void TDimensGridResultForm::OnExecute() {
     Refresh();
     fOtherControl = false;
   };
-  Refresh();
+  // The first plot as the page shows, the figures computed with it.
+  OnClickGraph();
 }
 
 void TDimensGridResultForm::Refresh() {
@@ -1276,17 +1308,7 @@ void TDimensGridResultForm::Refresh() {
     WriteLogMsg("ScaledPNom = " + ReStr(cost.ScaledPNom, 0, 3), "TDimensGridResultForm", "CalculEconomique", ltErr);
     WriteLogMsg("FacteurEURO = " + ReStr(factor, 0, 3), "TDimensGridResultForm", "CalculEconomique", ltErr);
   }
-  std::vector<double> hor(14, 0.0), plane(14, 0.0), perDay(14, 0.0), out(14, 0.0);
-  for (int m = 1; m <= 13; ++m) {
-    const size_t k = static_cast<size_t>(m);
-    const TPresizeGridMonth row = PresizeGridMonth(fModel, m);
-    hor[k] = row.GlobHor;
-    plane[k] = row.GlobPlane;
-    out[k] = row.Out;
-    perDay[k] = row.OutDay;
-  }
-  FillTable({UiText("UiPsColGlobHor"), UiText("UiPsColGlobPlane"), UiText("UiPsColOutputDay"), UiText("UiPsColOutput")},
-            {hor, plane, perDay, out}, {2, 2, 2, 0});
+  RepaintImage();
 }
 
 // ---- stand-alone results ----
@@ -1317,10 +1339,21 @@ TDimensIsoleResultForm::TDimensIsoleResultForm(QWidget* aParent, TDimensIsole& b
                false);
   AddPlotButtons("ProdPlotSpeedB", "ProductionUseGraph", "LOLPlotSpeedB", "LOLSOCGraph");
   Build(params);
+  // The evaluation's own copy button, as the view bar's.
+  auto* ecoCopy = new QPushButton(fEconomics);
+  ecoCopy->setObjectName(QStringLiteral("EcoClipboardBtn"));
+  SetCaption(ecoCopy, {"CopyToClipboard", toCapital});
+  ecoCopy->setToolTip(UiText("CopyToClipboard", toCapital));
+  connect(ecoCopy, &QPushButton::clicked, this, [this] { OnClickCopy(); });
+  static_cast<QGridLayout*>(fEconomics->layout())->addWidget(ecoCopy, fCostItemRows++, 0, 1, 3, Qt::AlignLeft);
 }
 
 std::unique_ptr<TPlotCourbe> TDimensIsoleResultForm::NewPlot(int aKind) {
-  return std::make_unique<TDimensIsolePlot>(fModel, aKind, tPlotMode::pmForm);
+  return std::make_unique<TDimensIsolePlot>(fModel, aKind, tPlotMode::pmImage);
+}
+
+std::unique_ptr<TTableau> TDimensIsoleResultForm::NewTable() {
+  return std::make_unique<TDimensIsoleTab>(fModel, tmImage, 520, 250);
 }
 
 // The battery is not stored with the model: it is sized again for the autonomy loaded, as at opening.
@@ -1338,7 +1371,8 @@ void TDimensIsoleResultForm::OnExecute() {
   c.AddRecReal(kPrDurationId, 4, 0, 1, 50, 1, fModel.Amortiss, Named<QLineEdit>(QStringLiteral("DurationEdit")));
   PresizeStandaloneOpen(fModel);
   c.OnVariableChanged = [this] { Refresh(); };
-  Refresh();
+  // The first plot as the page shows, the figures computed with it.
+  OnClickGraph();
 }
 
 void TDimensIsoleResultForm::Refresh() {
@@ -1353,12 +1387,7 @@ void TDimensIsoleResultForm::Refresh() {
   Value("CostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.Investment, 0) : QString());
   Value("EnCostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.EnergyCost, 2) : QString());
   ShowCosts(cost, false);
-  std::vector<double> lol = PsPerDay(fModel.TLossLoad, 100);
-  FillTable({UiText("UiPsColIncident"), UiText("UiPsColPVAvailable"), UiText("UiPsColNeeds"), UiText("UiPsColMissing"),
-             UiText("UiPsColSOC"), UiText("UiPsColLOL")},
-            {PsPerDay(fModel.EnIncidM, 1 / 3.6), PsScaled(fModel.EOutChamp, 1 / 3.6), PsScaled(fModel.EDemande, 1 / 3.6),
-             PsScaled(fModel.ELossLoad, 1 / 3.6), PsScaled(fModel.SOCMoyen, 100), lol},
-            {2, 1, 1, 1, 0, 1});
+  RepaintImage();
 }
 
 // ---- pumping results ----
@@ -1389,13 +1418,18 @@ TDimensPumpResultForm::TDimensPumpResultForm(QWidget* aParent, TDimensPump& bMod
                true);
   AddPlotButtons("ProdPlotSpeedB", "ProductionUseGraph", "LOLPlotSpeedB", "LOLSOCGraph");
   Build(params);
+  fScaleY->setToolTip(UiText("YScaling", toCapital));
+  fScaleZ->setToolTip(UiText("ZScaling", toCapital));
 }
 
 std::unique_ptr<TPlotCourbe> TDimensPumpResultForm::NewPlot(int aKind) {
-  auto plot = std::make_unique<TDimensPumpPlot>(fModel, aKind, tPlotMode::pmForm);
-  // The water needs' scale (the right-hand axis of the first plot) and the energies' or percentages' one.
-  plot->ScaleUpDowns = aKind == 1 ? (1 << 1) | (1 << 2) : (1 << 1);
+  auto plot = std::make_unique<TDimensPumpPlot>(fModel, aKind, tPlotMode::pmImage);
+  plot->ScaleUpDowns = PresizePumpScaleButtons(aKind);
   return plot;
+}
+
+std::unique_ptr<TTableau> TDimensPumpResultForm::NewTable() {
+  return std::make_unique<TDimensPumpTab>(fModel, tmImage, 520, 250);
 }
 
 void TDimensPumpResultForm::PrepareLoaded() {
@@ -1432,7 +1466,8 @@ void TDimensPumpResultForm::OnExecute() {
   c.AddRecReal(kPrDurationId, 4, 0, 1, 50, 1, fModel.Amortiss, Named<QLineEdit>(QStringLiteral("DurationEdit")));
   ShowInputs();
   c.OnVariableChanged = [this] { Refresh(); };
-  Refresh();
+  // The first plot as the page shows, the figures computed with it.
+  OnClickGraph();
 }
 
 void TDimensPumpResultForm::Refresh() {
@@ -1445,12 +1480,7 @@ void TDimensPumpResultForm::Refresh() {
   Value("CostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.Investment, 0) : QString());
   Value("WatCostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.WaterCost, 2) : QString());
   ShowCosts(cost, true);
-  std::vector<double> missing = PsScaled(fModel.TLossLoad, 100);
-  FillTable({UiText("UiPsColIncident"), UiText("UiPsColPVAvailableDay"), UiText("UiPsColPumped"), UiText("UiPsColMissingWater"),
-             UiText("UiPsColMissingShare")},
-            {PsPerDay(fModel.EnIncidM, 1 / 3.6), PsPerDay(fModel.EOutChamp, 1 / 3.6), PsPerDay(fModel.WPumped, 1),
-             PsPerDay(fModel.WLossLoad, 1), missing},
-            {2, 2, 2, 2, 1});
+  RepaintImage();
 }
 
 }  // namespace tarvik::ui

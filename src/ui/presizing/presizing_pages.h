@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ui/framework/form_anc.h"
+#include "ui/presizing/presizing_rules.h"
 
 class QComboBox;
 class QGridLayout;
@@ -32,7 +33,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QStackedWidget;
 class QToolButton;
 
 namespace tarvik {
@@ -44,6 +45,7 @@ class TObjPV;
 class TOrientationPlot;
 struct TOrientParams;
 class TPlotCourbe;
+class TTableau;
 class TDimensGrid;
 class TDimensIsole;
 class TDimensPump;
@@ -54,7 +56,10 @@ namespace tarvik::ui {
 
 class TOrientDrawView;
 class TPlotForm;
+class TPlotView;
 class TSaveObjPVForm;
+class TScaleUpDown;
+class TTablView;
 
 // Ids of the array page's bindings.
 inline constexpr int kPaTiltId = 101;
@@ -183,17 +188,19 @@ class TDimensArrayForm : public TFormAnc {
   QLineEdit* fHead = nullptr;
 };
 
-// The part the result pages share: the loan, the figures' labels, the monthly table, the two monthly plots in the
-// shared plot window, the table copied as text, and the pre-sizing saved as a file of its kind (".PSG", ".PSS",
-// ".PSP") in the folder of its kind, named after the site when it has no name yet.
+// The part the result pages share: the loan, the figures' labels, and in the page's picture (`Image`) one of the
+// model's two monthly plots or its monthly table, the gross economic evaluation in its place; the plot copied as a
+// picture, the table as text; and the pre-sizing saved as a file of its kind (".PSG", ".PSS", ".PSP") in the folder
+// of its kind, named after the site when it has no name yet.
 class TPresizeResultForm : public TFormAnc {
  public:
+  ~TPresizeResultForm() override;
   QLabel* Value(const char* aName) const;
-  QTableWidget* Table() const { return fTable; }
 
-  // Plot 1 or 2 of the model in the shared plot window.
-  void OnClickGraph(int aKind);
-  // The monthly table on the clipboard, its columns apart by tabs.
+  // Plot aButton (1 or 2) of the model drawn in the page's picture; 0, no button: the plot kind the page last showed.
+  void OnClickGraph(int aButton = 0);
+  // The plot shown goes to the clipboard as a picture, the table shown as text with its columns apart by tabs;
+  // the economic evaluation is not copied.
   void OnClickCopy();
   // The model through the save dialog. Only a file written leaves the model as saved: a save given up keeps it
   // modified.
@@ -204,13 +211,20 @@ class TPresizeResultForm : public TFormAnc {
   // takes its default prices, efficiencies and loan again.
   void OnClickEditCosts();
   // A stored pre-sizing of the page's kind chosen in its list takes the model's place (its values copied in, so
-  // the wizard keeps one model), prepared as at opening; the model changed since its save is offered to be saved
-  // first. Nothing changes when the choice is left.
+  // the wizard keeps one model), prepared as at opening and shown in the same view; the model changed since its
+  // save is offered to be saved first. Nothing changes when the choice is left.
   void OnClickLoad();
-  // The monthly table, or the gross economic evaluation in its place (the copy then copies nothing).
+  // The monthly table in the page's picture, or the gross economic evaluation in the picture's place.
   void OnClickTable();
   void OnClickEconomics();
   bool EconomicsShown() const;
+  // The view shown (kPsViewPlot1 ... kPsViewEconomics), the plot or the table drawn in the picture (null when the
+  // view has none), and the picture's surfaces.
+  int NoPlotAff() const { return fView.NoPlotAff; }
+  TPlotCourbe* Plot() const { return fPlot.get(); }
+  TTableau* Tab() const { return fTab.get(); }
+  QStackedWidget* Image() const { return fImage; }
+  TPlotView* PlotView() const { return fPlotView; }
   // The display currency chosen in its box: the costs computed again in it. A currency not fully defined is
   // refused, saying so, and the previous one stays.
   void OnChangeCurrency();
@@ -220,8 +234,6 @@ class TPresizeResultForm : public TFormAnc {
   // The display currency's factor from the program's first currency (the one prices are held in), and its code.
   double CurrencyFactor() const;
   std::string CurrencyCode() const;
-  // The plot window's run and the save dialog while it shows (tests look and close them).
-  std::function<int(TPlotForm& aWindow)> RunPlotWindow;
 
  protected:
   TPresizeResultForm(QWidget* aParent, const QString& aPrefsName);
@@ -230,7 +242,9 @@ class TPresizeResultForm : public TFormAnc {
   int CanClose() override;
   virtual TObjPV& ResultModel() = 0;
   virtual std::string SiteName() const = 0;
+  // The model's plot of kind 1 or 2, and its monthly table, each drawn into the page's picture.
   virtual std::unique_ptr<TPlotCourbe> NewPlot(int aKind) = 0;
+  virtual std::unique_ptr<TTableau> NewTable() = 0;
   virtual void Refresh() = 0;
   // The report's file name ("DimensGrid", "IsolDimens", "PumpDimens").
   virtual std::string ReportName() const = 0;
@@ -239,7 +253,7 @@ class TPresizeResultForm : public TFormAnc {
   // The hidden parameters' category of the page's kind, and the model's defaults read again from them.
   virtual int CostCategory() const = 0;
   virtual void DefaultsChanged() = 0;
-  // The plot buttons' names and captions (views 1 and 2).
+  // The plot buttons' names and hints (views 1 and 2).
   void AddPlotButtons(const char* aName1, const char* aKey1, const char* aName2, const char* aKey2);
   // One result line of the results group: its caption key, its value label's name, its unit.
   QLabel* AddResult(const char* aKey, const char* aName, const TRowUnit& aUnit);
@@ -252,11 +266,18 @@ class TPresizeResultForm : public TFormAnc {
   void AddHelpButton(QGridLayout* aGrid, int aRow, const char* aName, int aTopic);
   // Called when the currency changed, before the figures are computed again (the grid's price edit follows it).
   virtual void CurrencyChanged() {}
-  // The table of aRows rows (month names then the year) and these columns.
-  void FillTable(const std::vector<QString>& aColumns, const std::vector<std::vector<double>>& aValues,
-                 const std::vector<int>& aDecimals);
+  // The plot or the table in the picture drawn again from the model (its figures changed).
+  void RepaintImage();
+  // The plot and the table freed (before another takes the picture).
+  void FreeImage();
+  // The view shown again after the model changed under it (a load).
+  void ShowView();
   void Build(QWidget* aParameters);
 
+  // The view's state; aLastPlot: a plot shown without a button returns to the last plot kind rather than to the
+  // view shown (the stand-alone and pumping pages).
+  TPresizeViewState fView;
+  bool fLastPlot = true;
   QGroupBox* fResults = nullptr;
   QLabel* fSituation = nullptr;    // the site's name
   QLabel* fOrientation = nullptr;  // the plane
@@ -264,8 +285,14 @@ class TPresizeResultForm : public TFormAnc {
   // The three lines for a model's site, plane (aGridTitle: its orientation's own title, else tilt and azimuth) and
   // horizon (null: none).
   void ShowSituation(const TGeoSite& aSite, const TOrientParams& aOrient, bool aGridTitle, const TObjPV* aHorizon);
-  QTableWidget* fTable = nullptr;
-  QHBoxLayout* fBar = nullptr;  // the views' and the file's buttons, under the table
+  QStackedWidget* fImage = nullptr;  // the plot's surface, the table's
+  TPlotView* fPlotView = nullptr;
+  TTablView* fTablView = nullptr;
+  TScaleUpDown* fScaleY = nullptr;  // the plot's axis scales, where its frame asks for them
+  TScaleUpDown* fScaleZ = nullptr;
+  std::unique_ptr<TPlotCourbe> fPlot;
+  std::unique_ptr<TTableau> fTab;
+  QHBoxLayout* fBar = nullptr;  // the views' and the file's buttons, under the picture
   QGroupBox* fEconomics = nullptr;
   QComboBox* fCurrency = nullptr;
   struct TCostRow {
@@ -307,6 +334,7 @@ class TDimensGridResultForm : public TPresizeResultOf<TDimensGridResultForm, TDi
  protected:
   void OnExecute() override;
   std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
+  std::unique_ptr<TTableau> NewTable() override;
   std::string ReportName() const override { return "DimensGrid"; }
   void PrepareLoaded() override;
   int CostCategory() const override;
@@ -327,6 +355,7 @@ class TDimensIsoleResultForm : public TPresizeResultOf<TDimensIsoleResultForm, T
  protected:
   void OnExecute() override;
   std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
+  std::unique_ptr<TTableau> NewTable() override;
   std::string ReportName() const override { return "IsolDimens"; }
   void PrepareLoaded() override;
   int CostCategory() const override;
@@ -343,6 +372,7 @@ class TDimensPumpResultForm : public TPresizeResultOf<TDimensPumpResultForm, TDi
  protected:
   void OnExecute() override;
   std::unique_ptr<TPlotCourbe> NewPlot(int aKind) override;
+  std::unique_ptr<TTableau> NewTable() override;
   std::string ReportName() const override { return "PumpDimens"; }
   void PrepareLoaded() override;
   int CostCategory() const override;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "base/objects/obj_pv_types.h"
 #include "project/needs/water_use.h"
 #include "site/geo_site.h"
 #include "tools/presizing/dimens_grid.h"
@@ -137,6 +138,24 @@ TPresizePumpInputs PresizePumpInputs(const TWaterUse& aWater) {
   r.Head = aWater.HeadAn / TUnits::Mult(r.HeadUnit, vaMonth, 4, 1);
   r.HeadDecimals = TUnits::NDecUnits(r.HeadUnit, 1);
   return r;
+}
+
+int PresizeShowPlot(TPresizeViewState& bState, int aButton, bool aLastPlot) {
+  const int kind = aButton == kPsViewPlot1 || aButton == kPsViewPlot2
+                       ? aButton
+                       : std::clamp(aLastPlot ? bState.NoPlotAffA : bState.NoPlotAff, kPsViewPlot1, kPsViewPlot2);
+  bState.NoPlotAff = kind;
+  bState.NoPlotAffA = kind;
+  return kind;
+}
+
+// The Y axis on both plots; the Z axis (the water needs, on the right) only on the first plot, the one that draws
+// it: a Z button on the second plot would scale an axis that plot has not.
+int PresizePumpScaleButtons(int aKind) { return aKind == kPsViewPlot1 ? (1 << 1) | (1 << 2) : (1 << 1); }
+
+TPresizeCostUnits PresizeCostUnits(int aKind, const std::string& aCode, const std::string& aYear, const std::string& aKWh) {
+  if (aKind == pvDimensGrid) return {aCode, aCode + "/" + aYear, aCode + "/" + aKWh};
+  return {aCode, aCode + "/yr", aCode + (aKind == pvDimensPump ? "/m3" : "/kWh")};
 }
 
 }  // namespace tarvik::ui

@@ -91,4 +91,31 @@ struct TPresizePumpInputs {
 };
 TPresizePumpInputs PresizePumpInputs(const TWaterUse& aWater);
 
+// The result pages' views: 1 the first plot, 2 the second, 3 the monthly table, 4 the gross economic evaluation.
+inline constexpr int kPsViewPlot1 = 1, kPsViewPlot2 = 2, kPsViewTable = 3, kPsViewEconomics = 4;
+
+// The view state of a result page: the view shown, and the plot kind last shown (a plot asked for without a button
+// returns to it).
+struct TPresizeViewState {
+  int NoPlotAff = kPsViewPlot1;
+  int NoPlotAffA = kPsViewPlot1;
+};
+
+// A plot shown: aButton the plot button pressed (1 or 2), 0 when none was (the opening, a load); without a button
+// the kind is the view shown (aLastPlot false: the grid page) or the plot last shown (aLastPlot true: the stand-alone
+// and pumping pages), brought to 1..2. Both the view and the last plot take the kind; the kind is returned.
+int PresizeShowPlot(TPresizeViewState& bState, int aButton, bool aLastPlot);
+
+// The scale buttons the pumping page shows over its plot of kind aKind (bits of the plot frame's up-downs: 2 the Y
+// axis, 4 the Z axis).
+int PresizePumpScaleButtons(int aKind);
+
+// The currency units of a result page's costs: of an amount, of a yearly cost, and of the energy or water cost.
+// aKind the page's model (pvDimensGrid, pvDimensIsole, pvDimensPump); aCode the display currency's code; aYear and
+// aKWh the unit names of a year and of a kWh, which only the grid page writes.
+struct TPresizeCostUnits {
+  std::string Amount, PerYear, PerUnit;
+};
+TPresizeCostUnits PresizeCostUnits(int aKind, const std::string& aCode, const std::string& aYear, const std::string& aKWh);
+
 }  // namespace tarvik::ui
