@@ -138,7 +138,9 @@ TEST_F(View3DRender, ShadowedGroundDarkerByTheDarkeningAlpha) {
   Nodes.Build(&Scene);
   Nodes.SwitchToRealisticMode();
   TGLShadowVolume v;
-  v.Lights = {{1e6f, 0, 1e6f}};
+  TGLLightSource sun;
+  sun.Position = {1e6f, 0, 1e6f};
+  v.AddLight(&sun);
   v.Capping = TGLShadowVolumeCapping::svcNever;
   v.Mode = TGLShadowVolumeMode::svmDarkening;
   const int row = 50, shadowed = ScreenX(-1), lit = ScreenX(-20);
@@ -163,6 +165,44 @@ TEST_F(View3DRender, ShadowedGroundDarkerByTheDarkeningAlpha) {
   EXPECT_EQ(Pixel(off, shadowed, row)[1], Pixel(plain, shadowed, row)[1]);
 }
 
+// A light's scissor bounds its shadows: clipped to the box of the scene's nodes (the picture's ground is none of
+// them), the plate's shadow is not darkened where it falls beyond the plate.
+TEST_F(View3DRender, ShadowsClippedToTheLightsScissor) {
+  Add(Plate(0, -5, 10, 5, 2));
+  Nodes.Build(&Scene);
+  Nodes.SwitchToRealisticMode();
+  TGLShadowVolume v;
+  TGLLightSource sun;
+  sun.Position = {1e6f, 0, 1e6f};
+  v.AddLight(&sun);
+  v.Capping = TGLShadowVolumeCapping::svcNever;
+  v.Mode = TGLShadowVolumeMode::svmDarkening;
+  auto frame = [&] {
+    TGLFrame f = Frame(false, &v);
+    TNodeDrawList g;  // a ground under the plate that takes its shadow, as a picture lays it
+    TDrawBatch q;
+    q.Primitive = TDrawPrimitive::dpQuads;
+    q.Lit = true;
+    for (const TVector3f& p : {TVector3f{-40, -20, 0}, {40, -20, 0}, {40, 20, 0}, {-40, 20, 0}})
+      q.Data.push_back({{1, 1, 1, 1}, {0, 0, 1}, p});
+    g.Batches.push_back(std::move(q));
+    f.Nodes.insert(f.Nodes.begin(), std::move(g));
+    return f;
+  };
+  // The shadow runs 2 m towards -X: seen beyond the plate's edge at x = -1.
+  const int row = 50, beyond = ScreenX(-1), lit = ScreenX(-20);
+  const std::vector<uint8_t> whole = Draw(frame());
+  ASSERT_LT(Pixel(whole, beyond, row)[1], Pixel(whole, lit, row)[1] - 50) << "shadowed without the scene's box";
+  v.SetOptions(v.Options() | ShadowOption(TGLShadowVolumeOption::svoWorldScissorClip));
+  const std::vector<uint8_t> clipped = Draw(frame());
+  EXPECT_EQ(Pixel(clipped, beyond, row)[1], Pixel(clipped, lit, row)[1]);
+  // A light that does not shine leaves no shadow at all.
+  v.SetOptions(v.Options() & ~ShadowOption(TGLShadowVolumeOption::svoWorldScissorClip));
+  sun.Shining = false;
+  const std::vector<uint8_t> dark = Draw(frame());
+  EXPECT_EQ(Pixel(dark, beyond, row)[1], Pixel(dark, lit, row)[1]);
+}
+
 TEST_F(View3DRender, CameraInsideAShadowWithCappedVolumes) {
   // The camera stands between a plate 2 m up and the ground, in the plate's shadow of a sun straight above, and
   // looks down: capped volumes (depth-fail) see the ground shadowed, uncapped ones (depth-pass) cannot.
@@ -176,7 +216,9 @@ TEST_F(View3DRender, CameraInsideAShadowWithCappedVolumes) {
   Camera.Position = {0, 0, 1};
   Camera.Target = {3, 0, 0};
   TGLShadowVolume v;
-  v.Lights = {{0, 0, 1e6f}};
+  TGLLightSource above;
+  above.Position = {0, 0, 1e6f};
+  v.AddLight(&above);
   auto centre = [&](TGLShadowVolumeCapping aCapping) {
     v.Capping = aCapping;
     TGLFrame f = Frame(false, &v);

@@ -146,8 +146,8 @@ struct TDAEReader {
   }
 
   std::unordered_map<std::string, size_t> fEffectIndex;
-  std::unordered_map<std::string, const TDAEMesh*> fMeshIndex;
-  std::unordered_map<std::string, const TDAEMesh*> fControllerIndex;
+  std::unordered_map<std::string, TDAEMesh*> fMeshIndex;
+  std::unordered_map<std::string, TDAEMesh*> fControllerIndex;
 
   void ReadImages(const pugi::xml_node& lib) {
     for (const pugi::xml_node im : lib.children("image")) {
@@ -299,6 +299,7 @@ struct TDAEReader {
     std::string Id;
     std::vector<double> Data;
     size_t Stride = 1;
+    pugi::xml_node Array;  // its float_array, for the texts of positions
   };
 
   // The position, normal and texture-coordinate inputs of the vertices element or of a primitive group.
@@ -315,15 +316,55 @@ struct TDAEReader {
     return nullptr;
   }
 
-  // One corner of a group: its position, the file's normal when it gives one, its texture coordinate.
-  struct TDAECorner {
-    TPoint3D Pos, Nor;
-    bool HasNor = false;
-    TPointF Tex;
+  // The vertex source of the groups of one geometry, built again only when a group uses other sources: the groups
+  // of a geometry mostly share theirs, and a large mesh is not copied once per group.
+  struct TGroupSource {
+    const TDAESource *Pos = nullptr, *Nor = nullptr, *Tex = nullptr;
+    TGEVertexSource Source;
   };
 
+  // The texts of a source's numbers as the file wrote them. A number in a form the exact evaluation does not take (a
+  // decimal comma, ".5", "5.", more digits than 64 bits hold) keeps the shortest text of the value it was read as:
+  // the file reads as before, and its extents come from that value.
+  static std::vector<std::string> NumberTexts(const TDAESource& s) {
+    std::vector<std::string> out;
+    out.reserve(s.Data.size());
+    DAEForEachPiece(s.Array.child_value(), [&](std::string_view piece) {
+      if (out.size() >= s.Data.size()) return;
+      if (ExactImportValue(piece)) {
+        out.emplace_back(piece);
+        return;
+      }
+      char buf[40];
+      const auto r = std::to_chars(buf, buf + sizeof buf, s.Data[out.size()]);
+      out.emplace_back(buf, r.ptr);
+    });
+    return out;
+  }
+
+  // The first three numbers of each entry of a source, an accessor's stride honoured (a point written with a fourth
+  // number is not read as the next one's start).
+  template <class Value, class Number>
+  static std::vector<Value> FirstThree(const std::vector<Number>& data, size_t stride) {
+    std::vector<Value> out;
+    out.reserve(3 * (data.size() / stride));
+    for (size_t i = 0; i + stride <= data.size(); i += stride)
+      for (size_t j = 0; j < 3; ++j) out.push_back(Value(data[i + j]));
+    return out;
+  }
+
+  static void BuildVertexSource(TGroupSource& g, const TDAESource* pos, const TDAESource* nor, const TDAESource* tex) {
+    if (g.Pos == pos && g.Nor == nor && g.Tex == tex && pos != nullptr) return;
+    g = {pos, nor, tex, {}};
+    g.Source.SetPositionSource(FirstThree<double>(pos->Data, pos->Stride));
+    g.Source.SetPositionStrSource(FirstThree<std::string>(NumberTexts(*pos), pos->Stride));
+    if (nor) g.Source.SetNormalSource(FirstThree<float>(nor->Data, nor->Stride));
+    if (tex) g.Source.SetTextue0Source(std::vector<float>(tex->Data.begin(), tex->Data.end()), int(tex->Stride));
+  }
+
   void ReadPrimitive(const pugi::xml_node& prim, const std::vector<TDAESource>& sources,
-                     const std::string& verticesId, const TSourceSemantics& vertices, TDAEMesh& mesh) {
+                     const std::string& verticesId, const TSourceSemantics& vertices, TGroupSource& source,
+                     TDAEMesh& mesh) {
     TSourceSemantics group;
     int64_t maxOffset = -1;
     for (const pugi::xml_node in : prim.children("input")) {
@@ -357,80 +398,64 @@ struct TDAEReader {
     const TDAESource* nor = used[smNormal].Source && used[smNormal].Source->Stride >= 3 ? used[smNormal].Source : nullptr;
     const TDAESource* tex = used[smTexCoord].Source && used[smTexCoord].Source->Stride >= 2 ? used[smTexCoord].Source
                                                                                             : nullptr;
+    BuildVertexSource(source, pos, nor, tex);
     // Inputs sharing an offset share an index: the stride of p is the largest offset plus one.
     const size_t a = size_t(maxOffset) + 1;
     TGEMesh group3;
     group3.MaterialName = prim.attribute("material").value();
-    std::vector<TDAECorner> corners;
+    group3.Source = &source.Source;
+    std::vector<TGEVertexID> corners;
     auto index = [&](const pugi::xml_node& p, const std::vector<int64_t>& idx, size_t start, int64_t offset,
                      const TDAESource& src, const char* what) {
       const int64_t k = idx[start + size_t(offset)];
       if (k < 0 || size_t(k) >= src.Data.size() / src.Stride)
         Fail(p, "vertex " + std::to_string(k) + " lies outside the " + what);
-      return &src.Data[size_t(k) * src.Stride];
+      return int(k);
     };
     auto corner = [&](const pugi::xml_node& p, const std::vector<int64_t>& idx, size_t start) {
-      TDAECorner c;
-      const double* d = index(p, idx, start, used[smVertex].Offset, *pos, "positions");
-      c.Pos = {d[0], d[1], d[2]};
+      TGEVertexID c;
+      c.Position = index(p, idx, start, used[smVertex].Offset, *pos, "positions");
       if (nor) {
         // A normal index beyond the normals leaves the face's own normal.
         const int64_t k = idx[start + size_t(used[smNormal].Offset)];
-        if (k >= 0 && size_t(k) < nor->Data.size() / nor->Stride) {
-          const double* n = &nor->Data[size_t(k) * nor->Stride];
-          c.Nor = {n[0], n[1], n[2]};
-          c.HasNor = true;
-        }
+        c.Normal = k >= 0 && size_t(k) < nor->Data.size() / nor->Stride ? int(k) : -1;
       }
-      if (tex) {
-        const double* t = index(p, idx, start, used[smTexCoord].Offset, *tex, "texture coordinates");
-        c.Tex = {float(t[0]), float(1.0 - t[1])};
-      }
+      if (tex) c.Texture0 = index(p, idx, start, used[smTexCoord].Offset, *tex, "texture coordinates");
       return c;
     };
-    auto triangle = [&](const TDAECorner& c0, const TDAECorner& c1, const TDAECorner& c2) {
-      // The face's normal, for the corners the file gives none: counter-clockwise front.
-      const TPoint3D u{c1.Pos.X - c0.Pos.X, c1.Pos.Y - c0.Pos.Y, c1.Pos.Z - c0.Pos.Z};
-      const TPoint3D v{c2.Pos.X - c0.Pos.X, c2.Pos.Y - c0.Pos.Y, c2.Pos.Z - c0.Pos.Z};
-      TPoint3D f{u.Y * v.Z - u.Z * v.Y, u.Z * v.X - u.X * v.Z, u.X * v.Y - u.Y * v.X};
-      const double len = std::sqrt(f.X * f.X + f.Y * f.Y + f.Z * f.Z);
-      f = len > 0 ? TPoint3D{f.X / len, f.Y / len, f.Z / len} : TPoint3D{};
-      for (const TDAECorner* c : {&c0, &c1, &c2}) {
-        group3.Triangles.push_back(c->Pos);
-        group3.Normals.push_back(c->HasNor ? c->Nor : f);
-        group3.TexCoords.push_back(c->Tex);
-      }
+    auto triangle = [&](const pugi::xml_node& p, const TGEVertexID& c0, const TGEVertexID& c1, const TGEVertexID& c2) {
+      if (!group3.AddTriangle({c0, c1, c2})) Fail(p, "a corner lies outside its sources");
     };
-    auto polygon = [&](const std::vector<TDAECorner>& pts) {
+    auto polygon = [&](const pugi::xml_node& p, const std::vector<TGEVertexID>& pts) {
       if (pts.size() < 3) return;
       if (pts.size() == 3) {
-        triangle(pts[0], pts[1], pts[2]);
+        triangle(p, pts[0], pts[1], pts[2]);
         return;
       }
       // Cut into ears rather than fanned from the first corner: a fan of a concave outline (an L-shaped roof) lays
       // triangles outside it. Relative to the first corner so that singles keep the shape of far-off outlines.
+      const std::vector<TPoint3D>& at = source.Source.PositionSource;
+      const TPoint3D& o = at[size_t(pts[0].Position)];
       TVertexArray rel;
       rel.reserve(pts.size());
-      for (const TDAECorner& q : pts)
-        rel.push_back({float(q.Pos.X - pts[0].Pos.X), float(q.Pos.Y - pts[0].Pos.Y), float(q.Pos.Z - pts[0].Pos.Z)});
+      for (const TGEVertexID& q : pts) {
+        const TPoint3D& r = at[size_t(q.Position)];
+        rel.push_back({float(r.X - o.X), float(r.Y - o.Y), float(r.Z - o.Z)});
+      }
       std::vector<int32_t> tri;
       if (!TriangulatePolygonIndices(rel, tri)) return;
       for (size_t t = 0; t + 2 < tri.size(); t += 3)
-        triangle(pts[size_t(tri[t])], pts[size_t(tri[t + 1])], pts[size_t(tri[t + 2])]);
+        triangle(p, pts[size_t(tri[t])], pts[size_t(tri[t + 1])], pts[size_t(tri[t + 2])]);
     };
     const std::string_view kind = prim.name();
     if (kind == "triangles") {
       for (const pugi::xml_node p : prim.children("p")) {
         const std::vector<int64_t> idx = Ints(p);
-        if (group3.Triangles.empty()) {
-          // The corners are known: a large mesh's arrays are not grown by doubling.
-          group3.Triangles.reserve(idx.size() / a);
-          group3.Normals.reserve(idx.size() / a);
-          group3.TexCoords.reserve(idx.size() / a);
-        }
+        // The corners are known: a large mesh's array is not grown by doubling.
+        if (group3.Vertices.empty()) group3.Vertices.reserve(idx.size() / a);
         // A short last triangle is left out: its missing corners would be made up.
         for (size_t b = 0; b + 3 * a <= idx.size(); b += 3 * a)
-          triangle(corner(p, idx, b), corner(p, idx, b + a), corner(p, idx, b + 2 * a));
+          triangle(p, corner(p, idx, b), corner(p, idx, b + a), corner(p, idx, b + 2 * a));
       }
     } else if (kind == "polylist") {
       const pugi::xml_node vc = prim.child("vcount");
@@ -442,7 +467,7 @@ struct TDAEReader {
         if (n < 0 || size_t(n) > (idx.size() - base) / a) Fail(vc, "the vertex counts run past the indices");
         corners.clear();
         for (size_t j = 0; j < size_t(n); ++j) corners.push_back(corner(p, idx, base + a * j));
-        polygon(corners);
+        polygon(p, corners);
         base += a * size_t(n);
       }
     } else {  // polygons
@@ -450,13 +475,12 @@ struct TDAEReader {
         const std::vector<int64_t> idx = Ints(p);
         corners.clear();
         for (size_t j = 0; j + 1 <= idx.size() / a; ++j) corners.push_back(corner(p, idx, a * j));
-        polygon(corners);
+        polygon(p, corners);
       }
     }
-    // Kept as long as the model: no room left over from the growing.
-    group3.Triangles.shrink_to_fit();
-    group3.Normals.shrink_to_fit();
-    group3.TexCoords.shrink_to_fit();
+    // The group keeps its own corners only; kept as long as the model, with no room left over from the growing.
+    group3.Source = nullptr;
+    group3.Vertices.shrink_to_fit();
     mesh.SubMeshes.push_back(std::move(group3));
   }
 
@@ -471,7 +495,7 @@ struct TDAEReader {
       // An accessor without a stride takes the schema's default of 1, as the exporters that leave it out mean.
       const int64_t stride = acc.attribute("stride") ? IntAttr(acc, "stride") : 1;
       if (stride < 1 || stride > 64) Fail(acc, "an accessor stride lies outside 1 to 64");
-      sources.push_back({s.attribute("id").value(), Floats(s.child("float_array")), size_t(stride)});
+      sources.push_back({s.attribute("id").value(), Floats(s.child("float_array")), size_t(stride), s.child("float_array")});
     }
     const pugi::xml_node verts = m.child("vertices");
     const std::string verticesId = verts.attribute("id").value();
@@ -485,21 +509,23 @@ struct TDAEReader {
       if (k >= 0) vertices[size_t(k)].Source = FindVertexSource(sources, in.attribute("source").value());
     }
     ReadColladaPV(m, M.UnitScale, *mesh, [&](const pugi::xml_node& n, const std::string& msg) { Fail(n, msg); });
+    TGroupSource source;
     for (const char* kind : {"polygons", "triangles", "polylist"}) {
       if (!m.child(kind)) continue;
-      for (const pugi::xml_node prim : m.children(kind)) ReadPrimitive(prim, sources, verticesId, vertices, *mesh);
+      for (const pugi::xml_node prim : m.children(kind))
+        ReadPrimitive(prim, sources, verticesId, vertices, source, *mesh);
       break;
     }
     DAEIndex(fMeshIndex, mesh->Id, mesh.get());
     M.fMeshes.push_back(std::move(mesh));
   }
 
-  const TDAEMesh* FindMesh(const pugi::xml_node& at, const std::string& url) const {
-    if (const TDAEMesh* const* mesh = DAEFind(fMeshIndex, url)) return *mesh;
+  TDAEMesh* FindMesh(const pugi::xml_node& at, const std::string& url) const {
+    if (TDAEMesh* const* mesh = DAEFind(fMeshIndex, url)) return *mesh;
     Fail(at, "Mesh id " + url + " not found. File is corrupt.");
   }
 
-  TDAEInstance Instance(const pugi::xml_node& inst, const TDAEMesh* mesh) const {
+  TDAEInstance Instance(const pugi::xml_node& inst, TDAEMesh* mesh) const {
     TDAEInstance r;
     r.Mesh = mesh;
     for (const pugi::xml_node im : inst.child("bind_material").child("technique_common").children("instance_material"))
@@ -522,7 +548,7 @@ struct TDAEReader {
       }
       if (name == "instance_controller") {
         const std::string url = c.attribute("url").value();
-        const TDAEMesh* const* controller = DAEFind(fControllerIndex, url);
+        TDAEMesh* const* controller = DAEFind(fControllerIndex, url);
         if (!controller) Fail(c, "Controller id " + url + " not found. File is corrupt.");
         node->Controllers.push_back(Instance(c, *controller));
         continue;

@@ -81,8 +81,10 @@ struct TPointF {
 // for them, so that far-off coordinates can be measured exactly), normals and texture coordinates.
 class TGEVertexSource {
  public:
-  // (count div 3) points from consecutive numbers; numbers beyond a multiple of three are ignored.
-  void SetPositionSource(const std::vector<float>& aNumbers);
+  // (count div 3) points from consecutive numbers; numbers beyond a multiple of three are ignored. Doubles, not
+  // singles: a projected coordinate such as 2600000.123 keeps its millimetres until the automatic translation has
+  // brought the model near the origin.
+  void SetPositionSource(const std::vector<double>& aNumbers);
   // (count div 3) texts, each the three number texts joined with ";".
   void SetPositionStrSource(const std::vector<std::string>& aTexts);
   void SetNormalSource(const std::vector<float>& aNumbers);
@@ -120,20 +122,17 @@ struct TPlatformMesh;
 // An integer box of coordinates (x, y, z).
 using TPoint3D64Array = std::array<int64_t, 3>;
 
-// One primitive group: its material symbol and its triangles, three corners each, counter-clockwise seen from the
-// front (the file's own orientation). Normals and TexCoords run beside Triangles, one per corner: the file's
-// normal, or the face's own where the file gives none; the texture coordinate (u, 1 - v), (0, 0) where none.
-// Corners may also be added from a vertex source (AddVertex and after), into Vertices, which keep their texts.
+// One primitive group: its material symbol and its corners, taken from a vertex source while the group is read
+// (AddVertex and after): every three one triangle, stored in the order 0, 2, 1 of the file's corners, each with the
+// text of its position, the file's normal or the face's own, and its texture coordinate (u, 1 - v), (0, 0) where
+// none. The triangles face their front counter-clockwise as the file runs them.
 struct TGEMesh {
   std::string MaterialName;
-  std::vector<TPoint3D> Triangles;
-  std::vector<TPoint3D> Normals;
-  std::vector<TPointF> TexCoords;
 
-  const TGEVertexSource* Source = nullptr;  // read while the group is built; not owned
+  const TGEVertexSource* Source = nullptr;  // read while the group is built, then cleared; not owned
   std::vector<TGEVertex> Vertices;          // every three one triangle
-  // Appends the corner; once the third corner of a triangle without normals is in, the three take the face's
-  // normal. False (nothing added) for a position or texture index outside the source.
+  // Appends the corner; once the third corner of a triangle is in, those of its corners without a normal of the
+  // file take the face's. False (nothing added) for a position or texture index outside the source.
   bool AddVertex(const TGEVertexID& aVertex);
   // The corners in the order 0, 2, 1.
   bool AddTriangle(const TGETriangleID& aTriangle);
@@ -147,6 +146,10 @@ struct TGEMesh {
   // position (bit for bit) and a smoothing group, equal corners kept once, and the material whose id is the group's
   // material name, or that name followed by "ID" (any letters; the last such wins).
   TPlatformMesh CreateMesh(const TImportMatrix& aTransform, const std::vector<TGEMaterial>& aMaterials) const;
+  // The same with the material looked for under another name: a placed geometry's group passes the material its
+  // symbol is bound to there (each instance keeps its own binding).
+  TPlatformMesh CreateMesh(const TImportMatrix& aTransform, const std::vector<TGEMaterial>& aMaterials,
+                           std::string_view aMaterialName) const;
 };
 
 // An indexed mesh of one material: index i of Indices names a vertex of Positions, Normals and TexCoords.
@@ -210,7 +213,8 @@ struct TDAEMesh {
 
 // A geometry (or a controller's geometry) placed by a node, with its own material binding.
 struct TDAEInstance {
-  const TDAEMesh* Mesh = nullptr;
+  // Not const: the import lets a geometry's corners go once its last placement has made them meshes.
+  TDAEMesh* Mesh = nullptr;
   std::vector<std::pair<std::string, std::string>> Bindings;  // symbol, target
   // The material url a group's symbol is bound to here; the symbol itself when unbound.
   const std::string& Bound(const std::string& symbol) const;
@@ -272,7 +276,7 @@ class TDAEModel : public TCustomModel {
   std::vector<TGEEffect> fEffects;
   std::vector<TGEMaterial> fMaterials;
   std::vector<std::unique_ptr<TDAEMesh>> fMeshes;
-  std::vector<std::pair<std::string, const TDAEMesh*>> fControllers;
+  std::vector<std::pair<std::string, TDAEMesh*>> fControllers;
   std::vector<std::unique_ptr<TDAEVisualNode>> fAllNodes;
   // Ids in lower case to the first material, node of the document with that id: a document of many objects
   // resolves each reference in one look-up, not in a walk over all of them.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -189,7 +190,7 @@ bool DAEWalk(const TDAEVisualNode* node, const TImportMatrix& parent, std::vecto
   for (const auto* list : {&node->Geometries, &node->Controllers})
     for (const TDAEInstance& inst : *list) {
       const bool isGeometry = list == &node->Geometries;
-      for (const TGEMesh& g : inst.Mesh->SubMeshes) triangles += g.Triangles.size() / 3;
+      for (const TGEMesh& g : inst.Mesh->SubMeshes) triangles += g.Vertices.size() / 3;
       if (triangles > kImportMaxTriangles) {
         fault = "the model places more than " + std::to_string(kImportMaxTriangles) + " triangles";
         return false;
@@ -205,20 +206,24 @@ bool DAEWalk(const TDAEVisualNode* node, const TImportMatrix& parent, std::vecto
 
 constexpr uint32_t kImportWhite = 0xFFFFFF;
 
-// The material of a group: by its bound id, else (as SketchUp writes its ids) the one whose id is that name followed
-// by "ID", in any letters; the last such wins.
-const TGEMaterial* DAEGroupMaterial(const TDAEModel& model, const std::string& bound) {
-  if (const TGEMaterial* m = model.FindMaterial(bound)) return m;
-  std::string want = bound.starts_with('#') ? bound.substr(1) : bound;
-  want += "ID";
-  const TGEMaterial* found = nullptr;
-  for (const TGEMaterial& m : model.Materials())
-    if (m.Id.size() == want.size() &&
-        std::equal(m.Id.begin(), m.Id.end(), want.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        }))
-      found = &m;
-  return found;
+// The extents of placed corners in whole model units: beyond kImportMaxCoordinate on an axis that was widened, the
+// model is taken for a broken file.
+bool ImportOutOfRange(const TPoint3D64Array& mn, const TPoint3D64Array& mx) {
+  constexpr int64_t limit = int64_t(kImportMaxCoordinate);
+  for (size_t i = 0; i < 3; ++i)
+    if (mn[i] <= mx[i] && (mn[i] < -limit || mx[i] > limit)) return true;
+  return false;
+}
+
+// The bound nearest to zero of each widened axis brought to zero.
+TPoint3D ImportAutoTranslation(const TPoint3D64Array& mn, const TPoint3D64Array& mx) {
+  double t[3] = {0, 0, 0};
+  for (size_t i = 0; i < 3; ++i) {
+    if (mn[i] > mx[i]) continue;
+    t[i] = -double(mn[i]);
+    if (std::llabs(mx[i]) < std::llabs(mn[i])) t[i] = -double(mx[i]);
+  }
+  return {t[0], t[1], t[2]};
 }
 
 bool ImportDAE(const std::string& path, const TModelImportSettings& settings, const TImportProgress& progress,
@@ -241,22 +246,17 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
       error = {path, 0, fault};
       return false;
     }
-  // Extents of the geometry instances (controllers' skins are drawn, not measured, as their pose is not read).
-  double mn[3], mx[3];
-  std::fill(mn, mn + 3, std::numeric_limits<double>::infinity());
-  std::fill(mx, mx + 3, -std::numeric_limits<double>::infinity());
+  // Extents of the geometry instances (controllers' skins are drawn, not measured, as their pose is not read), from
+  // the texts of their positions: exact for coordinates far from the origin.
+  TPoint3D64Array mn, mx;
+  mn.fill(std::numeric_limits<int64_t>::max());
+  mx.fill(std::numeric_limits<int64_t>::min());
+  bool measured = true;
   for (const TDAEPlaced& p : placed) {
     if (!p.IsGeometry) continue;
-    for (const TGEMesh& g : p.Instance->Mesh->SubMeshes)
-      for (const TPoint3D& q : g.Triangles) {
-        const TPoint3D w = p.Matrix.Apply(q);
-        const double c[3] = {w.X, w.Y, w.Z};
-        for (int i = 0; i < 3; ++i) {
-          ImportWiden(mn[i], mx[i], c[i]);
-        }
-      }
+    for (const TGEMesh& g : p.Instance->Mesh->SubMeshes) measured = measured && g.GetExtends(p.Matrix, mn, mx);
   }
-  if (ImportOutOfRange(mn, mx)) {
+  if (!measured || ImportOutOfRange(mn, mx)) {
     error = {path, 0, "the model's coordinates are no numbers or reach beyond 1e12 units"};
     return false;
   }
@@ -271,21 +271,37 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
   // The faces of every group first, then the model read goes, then the faces are joined: the joining, the largest
   // work of a large mesh, never runs beside the model's own copy of its triangles.
   std::vector<std::unique_ptr<TShdGenericObject>> built;
-  for (const TDAEPlaced& p : placed) {
-    const TDAEMesh& mesh = *p.Instance->Mesh;
+  // A geometry's groups let their corners go once its last placement has made them meshes: a large mesh is held
+  // once, as corners or as its indexed mesh, while its faces are built.
+  std::unordered_map<const TDAEMesh*, size_t> lastPlacement;
+  for (size_t i = 0; i < placed.size(); ++i) lastPlacement[placed[i].Instance->Mesh] = i;
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const TDAEPlaced& p = placed[i];
+    TDAEMesh& mesh = *p.Instance->Mesh;
+    const bool lastUse = lastPlacement[&mesh] == i;
     const TImportMatrix m = p.Matrix * shift;
-    for (const TGEMesh& g : mesh.SubMeshes) {
+    for (TGEMesh& g : mesh.SubMeshes) {
       const int no = meshNo++;
       if (progress && progress(0.3 + 0.2 * double(no - 1) / double(std::max<size_t>(nGroups, 1)),
                                T("ShdImportReadingObjectX", {std::to_string(no)}) + " ...")) {
         result.Aborted = true;
         return true;
       }
-      auto obj = ImportBuildFaces(g.Triangles.size(), [&](size_t k) { return m.Apply(g.Triangles[k]); }, source);
+      // The group's indexed mesh, placed, with the material its symbol is bound to in this instance.
+      TPlatformMesh placedMesh = g.CreateMesh(m, p.Node->Owner->Materials(), p.Instance->Bound(g.MaterialName));
+      if (lastUse) std::vector<TGEVertex>().swap(g.Vertices);
+      // Only its positions make faces.
+      std::vector<TPoint3D>().swap(placedMesh.Normals);
+      std::vector<TPointF>().swap(placedMesh.TexCoords);
+      // The mesh runs each triangle's corners in the order 0, 2, 1 of the file: taken back in the file's order, so
+      // that the faces keep the side the file shows as their front.
+      constexpr size_t kFileOrder[3] = {0, 2, 1};
+      auto obj = ImportBuildFaces(
+          placedMesh.Indices.size(),
+          [&](size_t k) { return placedMesh.Positions[placedMesh.Indices[k - k % 3 + kFileOrder[k % 3]]]; }, source);
       if (!obj) continue;
       obj->Comment = settings.SetNameAsId ? mesh.Id : "Object " + std::to_string(no);
-      const std::string& bound = p.Instance->Bound(g.MaterialName);
-      if (const TGEMaterial* mat = DAEGroupMaterial(*p.Node->Owner, bound)) {
+      if (const TGEMaterial* mat = placedMesh.Material) {
         obj->MaterialName = mat->Name;
         // A textured or colourless material is drawn white, its picture's own base.
         obj->ColorSurf = mat->HasDiffuse ? mat->Diffuse : kImportWhite;

@@ -14,7 +14,8 @@ namespace tarvik {
 
 namespace {
 
-std::vector<TPoint3D> Triples(const std::vector<float>& aNumbers) {
+template <class Number>
+std::vector<TPoint3D> Triples(const std::vector<Number>& aNumbers) {
   std::vector<TPoint3D> out(aNumbers.size() / 3);
   for (size_t i = 0; i < out.size(); ++i) out[i] = {aNumbers[3 * i], aNumbers[3 * i + 1], aNumbers[3 * i + 2]};
   return out;
@@ -27,7 +28,7 @@ TPoint3D Normalised(const TPoint3D& p) {
 
 }  // namespace
 
-void TGEVertexSource::SetPositionSource(const std::vector<float>& aNumbers) { PositionSource = Triples(aNumbers); }
+void TGEVertexSource::SetPositionSource(const std::vector<double>& aNumbers) { PositionSource = Triples(aNumbers); }
 
 void TGEVertexSource::SetPositionStrSource(const std::vector<std::string>& aTexts) {
   PositionStrSource.assign(aTexts.size() / 3, {});
@@ -80,13 +81,17 @@ bool TGEMesh::AddVertex(const TGEVertexID& aVertex) {
   if (aVertex.Normal < 0 || size_t(aVertex.Normal) >= Source->NormalSource.size()) v.GenerateNormal = true;
   else v.Nor = Source->NormalSource[size_t(aVertex.Normal)];
   Vertices.push_back(std::move(v));
-  if (Vertices.back().GenerateNormal && Vertices.size() % 3 == 0) {
+  // Any corner of the triangle may lack its normal, not only the last one added: each such takes the face's, and
+  // the file's normals of the others stay (a corner is never left without a normal, nor one of the file's lost).
+  if (Vertices.size() % 3 == 0 && std::any_of(Vertices.end() - 3, Vertices.end(),
+                                               [](const TGEVertex& c) { return c.GenerateNormal; })) {
     TGEVertex* t = &Vertices[Vertices.size() - 3];
     const TPoint3D& p1 = t[0].Pos;
     const TPoint3D a = Normalised({p1.X - t[2].Pos.X, p1.Y - t[2].Pos.Y, p1.Z - t[2].Pos.Z});
     const TPoint3D b = Normalised({p1.X - t[1].Pos.X, p1.Y - t[1].Pos.Y, p1.Z - t[1].Pos.Z});
     const TPoint3D n = Normalised({a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X});
-    for (int k = 0; k < 3; ++k) t[k].Nor = n;
+    for (int k = 0; k < 3; ++k)
+      if (t[k].GenerateNormal) t[k].Nor = n;
   }
   return true;
 }
@@ -180,6 +185,11 @@ std::string_view WithoutHash(std::string_view s) { return !s.empty() && s.front(
 }  // namespace
 
 TPlatformMesh TGEMesh::CreateMesh(const TImportMatrix& aTransform, const std::vector<TGEMaterial>& aMaterials) const {
+  return CreateMesh(aTransform, aMaterials, MaterialName);
+}
+
+TPlatformMesh TGEMesh::CreateMesh(const TImportMatrix& aTransform, const std::vector<TGEMaterial>& aMaterials,
+                                  std::string_view aMaterialName) const {
   TPlatformMesh out;
   TImportMatrix normal = aTransform;
   for (int i = 0; i < 4; ++i) normal.m[3][size_t(i)] = normal.m[size_t(i)][3] = i == 3 ? 1.0 : 0.0;
@@ -212,7 +222,7 @@ TPlatformMesh TGEMesh::CreateMesh(const TImportMatrix& aTransform, const std::ve
     out.Normals.push_back(l > 0 ? TPoint3D{n.X / l, n.Y / l, n.Z / l} : n);
     out.TexCoords.push_back(v.Tex);
   }
-  const std::string_view name = WithoutHash(MaterialName);
+  const std::string_view name = WithoutHash(aMaterialName);
   const std::string withId = std::string(name) + "ID";
   for (const TGEMaterial& m : aMaterials) {
     const std::string_view id = WithoutHash(m.Id);

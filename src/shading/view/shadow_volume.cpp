@@ -187,6 +187,71 @@ bool ShadowScissorRect(const TViewCamera& aCamera, TVector3f aLight, float aEffe
   return true;
 }
 
+TVector3f DirectionTowardsLight(const TGLLightSource& aLight) {
+  const TVector3f d = aLight.LightStyle == TGLLightStyle::lsParallel
+                          ? TVector3f{-aLight.SpotDirection.x, -aLight.SpotDirection.y, -aLight.SpotDirection.z}
+                          : aLight.Position;
+  const double l = std::sqrt(SvDot(d, d));
+  return l > 0 ? TVector3f{static_cast<float>(d.x / l), static_cast<float>(d.y / l), static_cast<float>(d.z / l)} : d;
+}
+
+std::string TGLShadowVolumeLight::GetDisplayName() const {
+  if (LightSource == nullptr) return "nil";
+  std::string r = "[Light] " + LightSource->Name;
+  if (EffectiveRadius > 0) {
+    char b[32];
+    std::snprintf(b, sizeof b, " (%.1f)", static_cast<double>(EffectiveRadius));
+    r += b;
+  }
+  return r;
+}
+
+bool TGLShadowVolumeLight::SetupScissor(const TViewCamera& aCamera, const TAABB* aWorldBox, TScissorRect& bRect) const {
+  if (LightSource == nullptr) return false;
+  return ShadowScissorRect(aCamera, LightSource->Position, EffectiveRadius, LightSource->Attenuated, aWorldBox, bRect);
+}
+
+TGLShadowVolumeLight& TGLShadowVolume::AddLight(const TGLLightSource* aSource, float aEffectiveRadius,
+                                                TGLShadowCastingMode aMode) {
+  TGLShadowVolumeLight l;
+  l.LightSource = aSource;
+  l.EffectiveRadius = aEffectiveRadius;
+  l.CastingMode = aMode;
+  Lights.push_back(std::move(l));
+  return Lights.back();
+}
+
+bool TGLShadowVolume::AnyLightShines() const {
+  return std::any_of(Lights.begin(), Lights.end(), [](const TGLShadowVolumeLight& l) { return l.Shines(); });
+}
+
+void TGLShadowVolume::FlushSilhouetteCache() {
+  for (TGLShadowVolumeLight& l : Lights) l.FlushSilhouetteCache();
+}
+
+int TGLShadowVolume::CacheSize() const {
+  int n = 0;
+  for (const TGLShadowVolumeLight& l : Lights) n += l.CacheSize();
+  return n;
+}
+
+bool ShadowWorldBox(const std::vector<TNodeDrawList>& aNodes, TAABB& bBox) {
+  bool any = false;
+  for (const TNodeDrawList& n : aNodes) {
+    if (n.Node == nullptr) continue;
+    for (const TDrawBatch& b : n.Batches)
+      for (const TVertexData& d : b.Data) {
+        const TVector4f w = TransformPoint4d(n.Model, {d.Vertex.x, d.Vertex.y, d.Vertex.z, 1});
+        const TVector3f p{w.x, w.y, w.z};
+        if (!any) bBox = {p, p};
+        any = true;
+        bBox.Min = {std::min(bBox.Min.x, p.x), std::min(bBox.Min.y, p.y), std::min(bBox.Min.z, p.z)};
+        bBox.Max = {std::max(bBox.Max.x, p.x), std::max(bBox.Max.y, p.y), std::max(bBox.Max.z, p.z)};
+      }
+  }
+  return any;
+}
+
 void TGLShadowVolume::SetOptions(TGLShadowVolumeOptions aOptions) {
   fOptions = aOptions;
   if (!Has(TGLShadowVolumeOption::svoCacheSilhouettes)) FlushSilhouetteCache();
@@ -281,19 +346,24 @@ TGLSilhouette TGLShdObject::GenerateSilhouette(const TGLSilhouetteParameters& aP
 }
 
 const TGLSilhouette& TGLShadowVolume::Silhouette(const TGLShdObject& aNode, int aLight, bool aCapped) {
+  static const TGLSilhouette kNone;
+  TGLShadowVolumeLight& light = Lights.at(static_cast<size_t>(aLight));
+  if (light.LightSource == nullptr) return kNone;
+  const TGLLightSource& src = *light.LightSource;
   TGLSilhouetteParameters p;
-  p.SeenFrom = LightInLocalFrame(aNode.AbsoluteMatrix(), Lights.at(static_cast<size_t>(aLight)));
+  p.SeenFrom = LightInLocalFrame(aNode.AbsoluteMatrix(), src.Position);
+  p.LightDirection = src.SpotDirection;
+  p.Style = src.LightStyle == TGLLightStyle::lsParallel ? TGLSilhouetteStyle::ssParallel : TGLSilhouetteStyle::ssOmni;
   p.CappingRequired = aCapped;
-  const auto key = std::make_pair(&aNode, aLight);
-  auto it = fCache.find(key);
-  if (it == fCache.end() || !Has(TGLShadowVolumeOption::svoCacheSilhouettes) || !(it->second.Params == p) ||
-      it->second.BuildStamp != aNode.BuildStamp()) {
-    TCached c;
+  auto it = light.fSilhouettes.find(&aNode);
+  if (it == light.fSilhouettes.end() || !Has(TGLShadowVolumeOption::svoCacheSilhouettes) ||
+      !(it->second.Params == p) || it->second.BuildStamp != aNode.BuildStamp()) {
+    TGLShadowVolumeLight::TCached c;
     c.Params = p;
     c.BuildStamp = aNode.BuildStamp();
     c.Silhouette = aNode.GenerateSilhouette(p);
     ++fGenerated;
-    it = fCache.insert_or_assign(key, std::move(c)).first;
+    it = light.fSilhouettes.insert_or_assign(&aNode, std::move(c)).first;
   }
   return it->second.Silhouette;
 }

@@ -75,6 +75,24 @@ class TGLShadowVolumeCasters {
   std::vector<TGLShadowVolumeCaster> fItems;
 };
 
+// How a light shines: from a point every way (omni), as a spot, or parallel from far away along its direction.
+enum class TGLLightStyle : uint8_t { lsSpot, lsOmni, lsParallel };
+
+// A light of the scene as its shadows see it: where it stands (world), where a spot or parallel light points, whether
+// it shines and whether it fades with the distance.
+struct TGLLightSource {
+  std::string Name;
+  TVector3f Position{};
+  TVector3f SpotDirection{0, 0, -1};
+  TGLLightStyle LightStyle = TGLLightStyle::lsOmni;
+  bool Shining = true;
+  bool Attenuated = false;
+};
+
+// The unit direction from the scene towards the light: against its direction for a parallel light, towards its
+// place from the origin for the others.
+TVector3f DirectionTowardsLight(const TGLLightSource& aLight);
+
 struct TGLSilhouetteParameters {
   TVector3f SeenFrom{};        // the light in the occluder's local frame (omni)
   TVector3f LightDirection{};  // the light's direction (parallel)
@@ -106,7 +124,38 @@ std::vector<TVector3f> SilhouetteSideQuadsFinite(const TGLSilhouette& aSilhouett
 // volume, as a depth-fail count needs when the camera may stand inside it.
 std::vector<TVector3f> SilhouetteCapsFinite(const TGLSilhouette& aSilhouette, float aLength);
 
-// The volume's settings and its silhouette cache (one per occluder and light while their parameters stay).
+struct TScissorRect;
+
+// A light of a volume: its source (not owned), how far its shadows reach, and the silhouettes last built from it,
+// one per occluder while their parameters stay.
+class TGLShadowVolumeLight {
+ public:
+  const TGLLightSource* LightSource = nullptr;
+  float EffectiveRadius = 0;
+  TGLShadowVolumeCapping Capping = TGLShadowVolumeCapping::svcDefault;
+  TGLShadowCastingMode CastingMode = TGLShadowCastingMode::scmRecursivelyVisible;
+  // Skipped by both passes without a source, or with one that does not shine.
+  bool Shines() const { return LightSource != nullptr && LightSource->Shining; }
+  // "nil" without source, else "[Light] name" and the radius when above 0.
+  std::string GetDisplayName() const;
+  // The window rectangle its shadows can reach (ShadowScissorRect about its source): false leaves the scissor off.
+  bool SetupScissor(const TViewCamera& aCamera, const TAABB* aWorldBox, TScissorRect& bRect) const;
+  void FlushSilhouetteCache() { fSilhouettes.clear(); }
+  int CacheSize() const { return static_cast<int>(fSilhouettes.size()); }
+
+ private:
+  friend class TGLShadowVolume;
+  struct TCached {
+    TGLSilhouetteParameters Params;
+    uint64_t BuildStamp = 0;  // the node's build the silhouette was made from
+    TGLSilhouette Silhouette;
+  };
+  // By occluder node rather than by its place in the occluder list: removing an occluder moves the places of those
+  // after it, and a silhouette of the same parameters would then be taken for another object's.
+  std::map<const TGLShdObject*, TCached> fSilhouettes;
+};
+
+// The volume's settings, its lights with their silhouette caches, and its occluders.
 class TGLShadowVolume {
  public:
   bool Active = true;
@@ -119,8 +168,14 @@ class TGLShadowVolume {
   // Leaving the cache off drops what it holds.
   void SetOptions(TGLShadowVolumeOptions aOptions);
   bool Has(TGLShadowVolumeOption aOption) const { return (fOptions & ShadowOption(aOption)) != 0; }
-  // The lights (world positions; the sun is placed far away in its direction).
-  std::vector<TVector3f> Lights;
+  // The lights, each counted and lit in its own pass (the sun: a light far away in its direction).
+  std::vector<TGLShadowVolumeLight> Lights;
+  // The sun as the view sets it up for its light item, kept beside the volume so that the item's source lives as
+  // long as the volume does.
+  TGLLightSource Sun;
+  TGLShadowVolumeLight& AddLight(const TGLLightSource* aSource, float aEffectiveRadius = 0,
+                                 TGLShadowCastingMode aMode = TGLShadowCastingMode::scmRecursivelyVisible);
+  bool AnyLightShines() const;
   // The nodes that cast shadows (each shading object's node adds itself, ground images excepted). While it is
   // empty every node drawn that casts shadows counts, as for a picture drawn once.
   TGLShadowVolumeCasters Occluders;
@@ -134,25 +189,20 @@ class TGLShadowVolume {
            (aOccluder.Capping == TGLShadowVolumeCapping::svcDefault && Capping == TGLShadowVolumeCapping::svcAlways);
   }
 
-  // The silhouette of one occluder for light aLight, from the cache while its parameters are the same.
+  // The silhouette of one occluder for light aLight, from that light's cache while its parameters are the same (the
+  // light's place in the occluder's frame, its direction, its style, the capping); empty for a light without source.
   const TGLSilhouette& Silhouette(const TGLShdObject& aNode, int aLight) {
     return Silhouette(aNode, aLight, Capping == TGLShadowVolumeCapping::svcAlways);
   }
   // The same with its capping chosen (an occluder's own, OccluderCapped).
   const TGLSilhouette& Silhouette(const TGLShdObject& aNode, int aLight, bool aCapped);
   // Every silhouette built again at the next frame (an object changed its shape).
-  void FlushSilhouetteCache() { fCache.clear(); }
-  int CacheSize() const { return static_cast<int>(fCache.size()); }
+  void FlushSilhouetteCache();
+  int CacheSize() const;
   // How many silhouettes were built since creation (the cache's use shows there).
   int Generated() const { return fGenerated; }
 
  private:
-  struct TCached {
-    TGLSilhouetteParameters Params;
-    uint64_t BuildStamp = 0;  // the node's build the silhouette was made from
-    TGLSilhouette Silhouette;
-  };
-  std::map<std::pair<const TGLShdObject*, int>, TCached> fCache;
   TGLShadowVolumeOptions fOptions = ShadowOption(TGLShadowVolumeOption::svoCacheSilhouettes) |
                                     ShadowOption(TGLShadowVolumeOption::svoScissorClips);
   int fGenerated = 0;
@@ -166,6 +216,11 @@ struct TScissorRect {
 };
 bool ShadowScissorRect(const TViewCamera& aCamera, TVector3f aLight, float aEffectiveRadius, bool aAttenuated,
                        const TAABB* aWorldBox, TScissorRect& bRect);
+
+// The box of what the frame's nodes draw (world), for a volume that clips its lights' scissor to the scene; false
+// when they draw nothing.
+struct TNodeDrawList;
+bool ShadowWorldBox(const std::vector<TNodeDrawList>& aNodes, TAABB& bBox);
 
 // The light's position in the frame whose placement is aModel.
 TVector3f LightInLocalFrame(const TMatrix4d& aModel, TVector3f aLight);

@@ -18,6 +18,7 @@ struct TGLApi {
   X(decltype(&::glEnable), Enable, glEnable)                                                                           \
   X(decltype(&::glDisable), Disable, glDisable)                                                                        \
   X(decltype(&::glViewport), Viewport, glViewport)                                                                     \
+  X(decltype(&::glScissor), Scissor, glScissor)                                                                       \
   X(decltype(&::glClearColor), ClearColor, glClearColor)                                                               \
   X(decltype(&::glClear), Clear, glClear)                                                                              \
   X(decltype(&::glClearStencil), ClearStencil, glClearStencil)                                                         \

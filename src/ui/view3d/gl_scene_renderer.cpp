@@ -332,7 +332,7 @@ void TGLSceneRenderer::DrawHandlesAndOverlays(const TGLFrame& aFrame, const TPro
   gl.Enable(GL_DEPTH_TEST);
 }
 
-void TGLSceneRenderer::DrawShadowVolumes(const TGLFrame& aFrame) {
+void TGLSceneRenderer::DrawShadowVolumes(const TGLFrame& aFrame, int aLight) {
   const TGLApi& gl = *fGL;
   TGLShadowVolume& v = *aFrame.Shadows;
   const TMatrix4d vp = aFrame.Camera.ViewProjection();
@@ -351,9 +351,8 @@ void TGLSceneRenderer::DrawShadowVolumes(const TGLFrame& aFrame) {
   };
   // Nodes have no hidden state of their own: every node drawn is visible for the casting modes.
   const auto shown = [](const TGLShdObject&) { return true; };
-  // The volumes of every light are counted into one stencil and lit in one pass: the frames carry a single light
-  // (the sun, whose direction lights the lit pass), so the light-by-light passes would be the same single one.
-  for (int k = 0; k < static_cast<int>(v.Lights.size()); ++k)
+  const int k = aLight;
+  {
     for (const TNodeDrawList& n : aFrame.Nodes) {
       if (!n.CastsShadow || n.Node == nullptr) continue;
       bool capped = v.Capping == TGLShadowVolumeCapping::svcAlways;
@@ -391,6 +390,7 @@ void TGLSceneRenderer::DrawShadowVolumes(const TGLFrame& aFrame) {
         gl.Disable(GL_POLYGON_OFFSET_FILL);
       }
     }
+  }
   // Back to the node layout.
   gl.EnableVertexAttribArray(1);
   gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TVertexData),
@@ -452,59 +452,82 @@ void TGLSceneRenderer::Render(const TGLFrame& aFrame) {
     gl.UseProgram(fLit.Id);
   }
   const bool shadows = aFrame.Shadows != nullptr && aFrame.Shadows->Active &&
-                       aFrame.Shadows->Mode != TGLShadowVolumeMode::svmOff && !aFrame.Shadows->Lights.empty();
+                       aFrame.Shadows->Mode != TGLShadowVolumeMode::svmOff && aFrame.Shadows->AnyLightShines();
   const bool accurate = shadows && aFrame.Shadows->Mode == TGLShadowVolumeMode::svmAccurate;
   DrawNodes(aFrame, fLit, accurate ? 1 : 0);
   if (shadows) {
-    // Stencil counting: entering a volume adds one, leaving it takes one away; lit where the count is 0.
+    const TGLShadowVolume& sv = *aFrame.Shadows;
+    // The scene's box bounds every light's scissor when the volume asks for it.
+    TAABB world{};
+    const bool hasWorld = sv.Has(TGLShadowVolumeOption::svoWorldScissorClip) && ShadowWorldBox(aFrame.Nodes, world);
     gl.Enable(GL_STENCIL_TEST);
-    gl.Enable(kGlDepthClamp);
-    gl.DepthMask(GL_FALSE);
-    gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    gl.Disable(GL_POLYGON_OFFSET_FILL);
-    gl.DepthFunc(GL_LESS);
-    gl.StencilFunc(GL_ALWAYS, 0, 0xFF);
-    // Shown volumes: drawn faintly in a colour per light, over the scene.
-    const bool showVolumes = aFrame.Shadows->Has(TGLShadowVolumeOption::svoShowVolumes);
-    if (showVolumes) {
+    // Light by light: its volumes counted in the stencil, then its light added (or the shadow darkened) where the
+    // count is 0, within the window rectangle its shadows can reach.
+    for (int k = 0; k < static_cast<int>(sv.Lights.size()); ++k) {
+      const TGLShadowVolumeLight& light = sv.Lights[static_cast<size_t>(k)];
+      if (!light.Shines()) continue;
+      TScissorRect rect;
+      if ((hasWorld || sv.Has(TGLShadowVolumeOption::svoScissorClips)) &&
+          light.SetupScissor(c, hasWorld ? &world : nullptr, rect)) {
+        gl.Enable(GL_SCISSOR_TEST);
+        gl.Scissor(rect.X, rect.Y, rect.Width, rect.Height);
+      } else {
+        gl.Disable(GL_SCISSOR_TEST);
+      }
+      // Stencil counting: entering a volume adds one, leaving it takes one away; lit where the count is 0.
+      gl.Clear(GL_STENCIL_BUFFER_BIT);
+      gl.Enable(kGlDepthClamp);
+      gl.DepthMask(GL_FALSE);
+      gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      gl.Disable(GL_POLYGON_OFFSET_FILL);
+      gl.DepthFunc(GL_LESS);
+      gl.StencilFunc(GL_ALWAYS, 0, 0xFF);
+      // Shown volumes: drawn faintly in a colour per light, over the scene.
+      const bool showVolumes = sv.Has(TGLShadowVolumeOption::svoShowVolumes);
+      if (showVolumes) {
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl.Enable(GL_BLEND);
+        gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
+      }
+      DrawShadowVolumes(aFrame, k);
+      if (showVolumes) gl.Disable(GL_BLEND);
+      gl.Disable(kGlDepthClamp);
       gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
       gl.Enable(GL_BLEND);
-      gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
+      if (accurate) {
+        gl.UseProgram(fLit.Id);
+        const TVector3f d = DirectionTowardsLight(*light.LightSource);
+        gl.Uniform3f(fLit.LightDir, d.x, d.y, d.z);
+        gl.Enable(GL_POLYGON_OFFSET_FILL);
+        gl.StencilFunc(GL_EQUAL, 0, 0xFF);
+        gl.DepthFunc(GL_LEQUAL);
+        gl.BlendFunc(GL_ONE, GL_ONE);
+        DrawNodes(aFrame, fLit, 2);
+      } else {
+        // Darkening: the shadowed pixels covered with the darkening colour, by its alpha.
+        const TVector4f dc = sv.DarkeningColor;
+        gl.StencilFunc(GL_NOTEQUAL, 0, 0xFF);
+        gl.Disable(GL_DEPTH_TEST);
+        gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl.UseProgram(fPick.Id);
+        const TVertexData quad[6] = {{dc, {}, {-1, -1, 0}}, {dc, {}, {1, -1, 0}}, {dc, {}, {1, 1, 0}},
+                                     {dc, {}, {-1, -1, 0}}, {dc, {}, {1, 1, 0}},  {dc, {}, {-1, 1, 0}}};
+        SetMatrices(fPick, IdentityMatrix4d(), IdentityMatrix4d());
+        gl.Uniform4f(fPick.Tint, dc.x, dc.y, dc.z, dc.w > 0 ? dc.w : 1e-6f);
+        Upload(quad, sizeof quad);
+        gl.DrawArrays(GL_TRIANGLES, 0, 6);
+        gl.Uniform4f(fPick.Tint, 0, 0, 0, 0);
+        gl.Enable(GL_DEPTH_TEST);
+      }
+      gl.Disable(GL_BLEND);
     }
-    DrawShadowVolumes(aFrame);
-    if (showVolumes) gl.Disable(GL_BLEND);
-    gl.Disable(kGlDepthClamp);
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    gl.Enable(GL_BLEND);
-    if (accurate) {
-      gl.UseProgram(fLit.Id);
-      gl.Enable(GL_POLYGON_OFFSET_FILL);
-      gl.StencilFunc(GL_EQUAL, 0, 0xFF);
-      gl.DepthFunc(GL_LEQUAL);
-      gl.BlendFunc(GL_ONE, GL_ONE);
-      DrawNodes(aFrame, fLit, 2);
-    } else {
-      // Darkening: the shadowed pixels covered with the darkening colour, by its alpha.
-      const TVector4f d = aFrame.Shadows->DarkeningColor;
-      gl.StencilFunc(GL_NOTEQUAL, 0, 0xFF);
-      gl.Disable(GL_DEPTH_TEST);
-      gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      gl.UseProgram(fPick.Id);
-      const TVertexData quad[6] = {{d, {}, {-1, -1, 0}}, {d, {}, {1, -1, 0}}, {d, {}, {1, 1, 0}},
-                                   {d, {}, {-1, -1, 0}}, {d, {}, {1, 1, 0}},  {d, {}, {-1, 1, 0}}};
-      SetMatrices(fPick, IdentityMatrix4d(), IdentityMatrix4d());
-      gl.Uniform4f(fPick.Tint, d.x, d.y, d.z, d.w > 0 ? d.w : 1e-6f);
-      Upload(quad, sizeof quad);
-      gl.DrawArrays(GL_TRIANGLES, 0, 6);
-      gl.Uniform4f(fPick.Tint, 0, 0, 0, 0);
-      gl.Enable(GL_DEPTH_TEST);
-    }
-    gl.Disable(GL_BLEND);
+    gl.Disable(GL_SCISSOR_TEST);
     gl.Disable(GL_STENCIL_TEST);
     gl.DepthMask(GL_TRUE);
     gl.DepthFunc(GL_LEQUAL);
     gl.UseProgram(fLit.Id);
+    gl.Uniform3f(fLit.LightDir, L.x, L.y, L.z);
   }
   DrawNodes(aFrame, fLit, 3);
   gl.Disable(GL_DEPTH_TEST);
@@ -522,6 +545,7 @@ void TGLSceneRenderer::ResetState() {
   gl.BindBuffer(GL_ARRAY_BUFFER, 0);
   gl.Disable(GL_DEPTH_TEST);
   gl.Disable(GL_STENCIL_TEST);
+  gl.Disable(GL_SCISSOR_TEST);
   gl.Disable(GL_BLEND);
   gl.Disable(GL_CULL_FACE);
   gl.Disable(GL_POLYGON_OFFSET_FILL);

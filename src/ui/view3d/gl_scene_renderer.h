@@ -88,7 +88,8 @@ class TGLSceneRenderer {
   void DrawLines(const TGLFrame& aFrame, const TProgram& aP, bool aOnTop);
   void DrawLineSet(const TProgram& aP, const TGLFrameLines& aLines);
   void DrawHandlesAndOverlays(const TGLFrame& aFrame, const TProgram& aP);
-  void DrawShadowVolumes(const TGLFrame& aFrame);
+  // The volumes of one light of the frame's shadow volume counted into the stencil.
+  void DrawShadowVolumes(const TGLFrame& aFrame, int aLight);
   void Upload(const void* aData, size_t aBytes);
   void SetMatrices(const TProgram& aP, const TMatrix4d& aViewProj, const TMatrix4d& aModel);
 

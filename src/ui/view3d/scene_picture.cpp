@@ -256,7 +256,16 @@ TGLFrame ScenePictureFrame(const TGLShdScene& aNodes, const TScenePictureView& a
   bShadows.Mode = TGLShadowVolumeMode::svmAccurate;
   bShadows.Capping = TGLShadowVolumeCapping::svcNever;
   bShadows.DarkeningColor = {0, 0, 0, 0.8f};
-  bShadows.Lights = {sun};
+  bShadows.Sun.Name = "Sun";
+  bShadows.Sun.Position = sun;
+  bShadows.Sun.SpotDirection = {-f.SunDirection.x, -f.SunDirection.y, -f.SunDirection.z};
+  bShadows.Sun.Shining = f.SunDirection.z > 0;
+  // One light, the sun, casting as far as it shines; set up once, so that its silhouettes stay cached from frame to
+  // frame.
+  if (bShadows.Lights.size() != 1 || bShadows.Lights[0].LightSource != &bShadows.Sun) {
+    bShadows.Lights.clear();
+    bShadows.AddLight(&bShadows.Sun, 0, TGLShadowCastingMode::scmRecursivelyVisible);
+  }
   f.Shadows = &bShadows;
   return f;
 }

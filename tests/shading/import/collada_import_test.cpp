@@ -7,6 +7,7 @@
 
 #include "../../common/heap_count.h"
 #include "../../common/temp_folder.h"
+#include "common/test_paths.h"
 #include "../../common/shipped_texts.h"
 #include "../shading_log_capture.h"
 #include "import_fixtures.h"
@@ -28,6 +29,18 @@ std::string OneNode(const std::string& transforms, const std::string& geometry =
 }
 
 std::string Geometries(const std::string& body) { return "<library_geometries>" + body + "</library_geometries>\n"; }
+
+// The corners of a group in the file's order (the group stores each triangle's corners as 0, 2, 1).
+std::vector<TGEVertex> FileCorners(const TGEMesh& g) {
+  std::vector<TGEVertex> out;
+  for (size_t k = 0; k < g.Vertices.size(); ++k) out.push_back(g.Vertices[k - k % 3 + (k % 3 == 0 ? 0 : 3 - k % 3)]);
+  return out;
+}
+std::vector<TPoint3D> FilePositions(const TGEMesh& g) {
+  std::vector<TPoint3D> out;
+  for (const TGEVertex& v : FileCorners(g)) out.push_back(v.Pos);
+  return out;
+}
 
 // Node transforms compose in document order, as column-vector matrices post-multiplied (COLLADA 1.4, 5.7).
 TEST(ColladaModel, NodeTransformsComposeInDocumentOrder) {
@@ -83,7 +96,7 @@ TEST(ColladaModel, PolylistStartsEachPolygonAfterThePrevious) {
   TImportError err;
   ASSERT_TRUE(model.LoadFromText(DaeDocument("", Geometries(DaeGeometry("g", pos, prim)), ""), "t.dae", err))
       << err.Text();
-  const std::vector<TPoint3D>& t = model.Meshes()[0]->SubMeshes[0].Triangles;
+  const std::vector<TPoint3D> t = FilePositions(model.Meshes()[0]->SubMeshes[0]);
   ASSERT_EQ(t.size(), 15u);  // 2 + 1 + 2 triangles
   // The triangle is the third group of corners, exactly the file's points 4, 5, 6 in order.
   EXPECT_EQ(t[6].X, 5.0);
@@ -120,7 +133,7 @@ TEST(ColladaModel, PrimitiveGroups) {
     ASSERT_EQ(model.Meshes().size(), 1u) << c.name;  // the second library is not read
     const auto& groups = model.Meshes()[0]->SubMeshes;
     ASSERT_EQ(groups.size(), c.triangles.size()) << c.name;
-    for (size_t k = 0; k < groups.size(); ++k) EXPECT_EQ(groups[k].Triangles.size(), 3 * c.triangles[k]) << c.name;
+    for (size_t k = 0; k < groups.size(); ++k) EXPECT_EQ(groups[k].Vertices.size(), 3 * c.triangles[k]) << c.name;
   }
 }
 
@@ -130,7 +143,7 @@ TEST(ColladaModel, DecimalCommasReadAsPoints) {
     TImportError err;
     EXPECT_TRUE(model.LoadFromText(
         DaeDocument("", Geometries(DaeGeometry("g", pos, DaeTriangles("g", "0 1 2"))), ""), "t.dae", err));
-    return model.Meshes()[0]->SubMeshes[0].Triangles;
+    return FilePositions(model.Meshes()[0]->SubMeshes[0]);
   };
   const auto a = firstTriangle("0,5 0 0 1,25 0 0 0 2,5 7");
   const auto b = firstTriangle("0.5 0 0 1.25 0 0 0 2.5 7");
@@ -229,26 +242,25 @@ TEST(ColladaModel, NormalsAndTextureCoordinatesByCorner) {
     TImportError err;
     ASSERT_TRUE(load("<triangles>" + in0 + inN + inT + "<p>0 0 0 1 1 1 2 0 0  0 7 1 2 7 1 3 7 1</p></triangles>", model,
                      err)) << err.Text();
-    const TGEMesh& g = model.Meshes()[0]->SubMeshes[0];
-    ASSERT_EQ(g.Normals.size(), 6u);
-    ASSERT_EQ(g.TexCoords.size(), 6u);
-    EXPECT_EQ(g.Normals[0].Z, -1.0);
-    EXPECT_EQ(g.Normals[1].X, 0.6);
-    EXPECT_FLOAT_EQ(g.TexCoords[0].X, 0.25f);
-    EXPECT_FLOAT_EQ(g.TexCoords[0].Y, 0.25f);
-    EXPECT_FLOAT_EQ(g.TexCoords[1].Y, 1.0f);
-    for (size_t k = 3; k < 6; ++k) EXPECT_NEAR(g.Normals[k].Z, 1.0, 1e-12) << k;  // counter-clockwise in x, y
+    const std::vector<TGEVertex> c = FileCorners(model.Meshes()[0]->SubMeshes[0]);
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_EQ(c[0].Nor.Z, -1.0);
+    EXPECT_FLOAT_EQ(float(c[1].Nor.X), 0.6f);
+    EXPECT_FLOAT_EQ(c[0].Tex.X, 0.25f);
+    EXPECT_FLOAT_EQ(c[0].Tex.Y, 0.25f);
+    EXPECT_FLOAT_EQ(c[1].Tex.Y, 1.0f);
+    for (size_t k = 3; k < 6; ++k) EXPECT_NEAR(c[k].Nor.Z, 1.0, 1e-12) << k;  // counter-clockwise in x, y
   }
   {
     // A quad without normals nor coordinates: two triangles facing +Z, coordinates (0, 0).
     TDAEModel model;
     TImportError err;
     ASSERT_TRUE(load("<polygons>" + in0 + "<p>0 1 2 3</p></polygons>", model, err)) << err.Text();
-    const TGEMesh& g = model.Meshes()[0]->SubMeshes[0];
-    ASSERT_EQ(g.Normals.size(), 6u);
+    const std::vector<TGEVertex> c = FileCorners(model.Meshes()[0]->SubMeshes[0]);
+    ASSERT_EQ(c.size(), 6u);
     for (size_t k = 0; k < 6; ++k) {
-      EXPECT_NEAR(g.Normals[k].Z, 1.0, 1e-12) << k;
-      EXPECT_EQ(g.TexCoords[k].X, 0.0f);
+      EXPECT_NEAR(c[k].Nor.Z, 1.0, 1e-12) << k;
+      EXPECT_EQ(c[k].Tex.X, 0.0f);
     }
   }
   {
@@ -260,10 +272,10 @@ TEST(ColladaModel, NormalsAndTextureCoordinatesByCorner) {
     const std::string v = "<input semantic=\"POSITION\" source=\"#g-pos\"/>";
     doc.replace(doc.find(v), v.size(), v + "<input semantic=\"NORMAL\" source=\"#g-n\"/>");
     ASSERT_TRUE(model.LoadFromText(doc, "t.dae", err)) << err.Text();
-    const TGEMesh& g = model.Meshes()[0]->SubMeshes[0];
-    EXPECT_EQ(g.Normals[0].X, 0.6);
-    EXPECT_EQ(g.Normals[1].Z, -1.0);
-    EXPECT_NEAR(g.Normals[2].Z, -1.0, 1e-12);  // vertex 2: no normal of the file, the face's (clockwise: -Z)
+    const std::vector<TGEVertex> c = FileCorners(model.Meshes()[0]->SubMeshes[0]);
+    EXPECT_FLOAT_EQ(float(c[0].Nor.X), 0.6f);
+    EXPECT_EQ(c[1].Nor.Z, -1.0);
+    EXPECT_NEAR(c[2].Nor.Z, -1.0, 1e-12);  // vertex 2: no normal of the file, the face's (clockwise: -Z)
   }
   {
     TDAEModel model;
@@ -638,6 +650,45 @@ TEST(ColladaModel, TrackingAxisTranslatedFromItsTexts) {
                                  "t.pvc", err))
       << err.Text();
   EXPECT_EQ(model.Meshes()[0]->AxisVerticesStr, std::vector<std::string>{"7.25 0 1"});
+}
+
+// A shed of projected coordinates, read through its group's corners: each corner keeps the text of its position (an
+// exponent as written, a decimal comma made a point), the extents and the automatic translation come from those
+// texts, and the faces keep the millimetres and the side the file shows as their front.
+TEST(ColladaImport, FarOffShedFromTheTextsOfItsCorners) {
+  const std::string path = std::string(TARVIK_TEST_DATA_DIR) + "/far_off_shed.dae";
+  {
+    TDAEModel model;
+    TImportError err;
+    ASSERT_TRUE(model.LoadFromFile(path, err)) << err.Text();
+    const std::vector<TGEVertex> c = FileCorners(model.Meshes()[0]->SubMeshes[0]);
+    ASSERT_EQ(c.size(), 9u);  // the roof's two triangles, then the wall's
+    EXPECT_EQ(c[6].PosStr, "2600000.123;1.20000075e6;450.5");
+    EXPECT_EQ(c[7].PosStr, "2600000.123;1200000.75;447.5");
+    EXPECT_EQ(c[6].Pos.X, 2600000.123);
+  }
+  TModelImportResult r;
+  TImportError err;
+  ASSERT_TRUE(ImportModelFile(path, {}, {}, r, err)) << err.Text();
+  EXPECT_EQ(r.Translation.X, -2600000.0);
+  EXPECT_EQ(r.Translation.Y, -1200000.0);
+  EXPECT_EQ(r.Translation.Z, -447.0);
+  ASSERT_EQ(r.Objects.size(), 1u);
+  const TShdGenericObject& o = *r.Objects[0];
+  EXPECT_EQ(o.MaterialName, "roof");
+  EXPECT_EQ(o.ColorSurf, 0x3333CCu);
+  // The wall's foot, to the millimetre (a single before the translation would put it 2 mm off).
+  EXPECT_TRUE(std::any_of(o.VerticesAbsolute().begin(), o.VerticesAbsolute().end(), [](const TVector3f& v) {
+    return std::fabs(v.x - 0.123f) < 1e-4f && std::fabs(v.y - 0.75f) < 1e-4f && std::fabs(v.z - 0.5f) < 1e-4f;
+  }));
+  ASSERT_EQ(o.NFaces(), 2);
+  int up = 0, south = 0;
+  for (const auto& f : o.Faces()) {
+    up += f->NormalVect.z > 0.99f;
+    south += f->NormalVect.y < -0.99f;
+  }
+  EXPECT_EQ(up, 1);
+  EXPECT_EQ(south, 1);
 }
 
 // A large mesh costs the import little more than the mesh it keeps: the model read goes before the faces are

@@ -226,11 +226,13 @@ TEST_F(NodesFixture, SilhouetteOfABoxLitFromAbove) {
 TEST_F(NodesFixture, SilhouettesCachedWhileTheLightStays) {
   BoxObj->SetShadowCasting(true);
   TGLShadowVolume v;
-  v.Lights = {{0, 0, 1000}};
+  TGLLightSource light;
+  light.Position = {0, 0, 1000};
+  v.AddLight(&light);
   v.Silhouette(*Of(BoxObj), 0);
   v.Silhouette(*Of(BoxObj), 0);
   EXPECT_EQ(v.Generated(), 1);
-  v.Lights[0] = {10, 0, 1000};
+  light.Position = {10, 0, 1000};
   v.Silhouette(*Of(BoxObj), 0);
   EXPECT_EQ(v.Generated(), 2);
   ASSERT_GT(v.CacheSize(), 0);
@@ -250,6 +252,90 @@ TEST_F(NodesFixture, SilhouettesCachedWhileTheLightStays) {
   EXPECT_EQ(v.Generated(), before + 1);
   v.Silhouette(*Of(BoxObj), 0);
   EXPECT_EQ(v.Generated(), before + 1);
+}
+
+// Each light item builds its silhouettes from its own source: a parallel light along its direction wherever it
+// stands, an omni one away from its place; each keeps its own cache, and a light without source casts nothing.
+TEST_F(NodesFixture, LightItemsCastFromTheirSources) {
+  BoxObj->SetShadowCasting(true);
+  TGLShadowVolume v;
+  TGLLightSource parallel, omni;
+  parallel.Position = omni.Position = {0, 0, -1000};  // below the box
+  parallel.LightStyle = TGLLightStyle::lsParallel;
+  parallel.SpotDirection = {0, 0, -1};  // shining down
+  v.AddLight(&parallel);
+  v.AddLight(&omni);
+  v.AddLight(nullptr);
+  auto extrudedZ = [](const TGLSilhouette& s) {
+    for (const TVector4f& p : s.Vertices)
+      if (p.w == 0) return p.z;
+    return 0.0f;
+  };
+  EXPECT_LT(extrudedZ(v.Silhouette(*Of(BoxObj), 0)), 0.0f) << "down, along the parallel light";
+  EXPECT_GT(extrudedZ(v.Silhouette(*Of(BoxObj), 1)), 0.0f) << "up, away from the light below";
+  EXPECT_TRUE(v.Silhouette(*Of(BoxObj), 2).Empty());
+  EXPECT_EQ(v.Lights[0].CacheSize(), 1);
+  EXPECT_EQ(v.Lights[1].CacheSize(), 1);
+  const int built = v.Generated();
+  parallel.SpotDirection = {-1, 0, 0};
+  v.Silhouette(*Of(BoxObj), 0);
+  v.Silhouette(*Of(BoxObj), 1);
+  EXPECT_EQ(v.Generated(), built + 1) << "only the light whose direction changed builds again";
+  v.FlushSilhouetteCache();
+  EXPECT_EQ(v.CacheSize(), 0);
+  EXPECT_TRUE(v.AnyLightShines());
+  parallel.Shining = omni.Shining = false;
+  EXPECT_FALSE(v.AnyLightShines());
+  EXPECT_EQ(DirectionTowardsLight(parallel).x, 1.0f);
+  EXPECT_EQ(v.Lights[2].GetDisplayName(), "nil");
+  omni.Name = "Lamp";
+  v.Lights[1].EffectiveRadius = 2.5f;
+  EXPECT_EQ(v.Lights[1].GetDisplayName(), "[Light] Lamp (2.5)");
+}
+
+// A light's scissor: none for the sun (no radius, no fading) unless the scene's box bounds it; the cube of its
+// radius about a fading light.
+TEST_F(NodesFixture, LightScissorFromItsSource) {
+  TViewCamera c;
+  c.Orthogonal = true;
+  c.Position = {0, 0, 50};
+  c.Up = {0, 1, 0};
+  c.Width = 200;
+  c.Height = 100;
+  TGLLightSource sun;
+  sun.Position = {1e6f, 0, 1e6f};
+  TGLShadowVolumeLight light;
+  TScissorRect r, direct;
+  EXPECT_FALSE(light.SetupScissor(c, nullptr, r)) << "without source";
+  light.LightSource = &sun;
+  EXPECT_FALSE(light.SetupScissor(c, nullptr, r));
+  const TAABB world{{0, -5, 0}, {10, 5, 2}};
+  ASSERT_TRUE(light.SetupScissor(c, &world, r));
+  ASSERT_TRUE(ShadowScissorRect(c, sun.Position, 0, false, &world, direct));
+  EXPECT_EQ(r.X, direct.X);
+  EXPECT_EQ(r.Width, direct.Width);
+  TGLLightSource lamp;
+  lamp.Position = {0, 0, 10};
+  lamp.Attenuated = true;
+  light.LightSource = &lamp;
+  light.EffectiveRadius = 5;
+  ASSERT_TRUE(light.SetupScissor(c, nullptr, r));
+  EXPECT_NEAR(r.Width, 10, 1) << "10 m across at a pixel a metre";
+  // The scene's box of the nodes drawn: what a picture lays without a node (its ground) is not in it.
+  std::vector<TNodeDrawList> lists(2);
+  TDrawBatch b;
+  b.Data.push_back({{}, {}, {1, 2, 3}});
+  b.Data.push_back({{}, {}, {-1, 0, 0}});
+  lists[0].Batches.push_back(b);
+  lists[1].Batches.push_back(b);
+  lists[1].Model[12] = 10;  // moved 10 m along X
+  TAABB box{};
+  EXPECT_FALSE(ShadowWorldBox(lists, box));
+  lists[1].Node = Of(BoxObj);
+  ASSERT_TRUE(ShadowWorldBox(lists, box));
+  EXPECT_EQ(box.Min.x, 9.0f);
+  EXPECT_EQ(box.Max.x, 11.0f);
+  EXPECT_EQ(box.Max.z, 3.0f);
 }
 
 TEST_F(NodesFixture, VertexSnapSkipsObjectsNotPickable) {
