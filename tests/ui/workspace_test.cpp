@@ -335,6 +335,9 @@ TEST_F(WorkspaceTest, AMissingDataFolderAtStartRunsTheUserFolderWizard) {
     QTRY_VERIFY(aDlg.FormReady());
     EXPECT_TRUE(aDlg.StateLabel()->text().contains(QDir::toNativeSeparators(QString::fromStdString(missing.EFileName))));
     EXPECT_FALSE(aDlg.FolderEdit()->text().isEmpty());  // the usual place is offered
+    // No data folder, nothing to export: the tree does not stand on the disk's root.
+    EXPECT_FALSE(aDlg.ExportItems()->isVisibleTo(&aDlg));
+    EXPECT_FALSE(aDlg.ExportFolderButton()->isVisibleTo(&aDlg));
     Retype(aDlg.FolderEdit(), root);
     QTest::mouseClick(aDlg.CreateButton(), Qt::LeftButton);
     EXPECT_FALSE(aDlg.isVisible());  // the switch ends the wizard

@@ -73,24 +73,6 @@ tErrorRec SessionError(const std::string& aText) {
   return r;
 }
 
-// Whether aPath is aFolder or lies below it, both taken absolute with their links and ".." resolved as far as they
-// exist (a prefix of the name is not enough: "DataRO2" does not lie in "DataRO").
-bool LiesWithin(const std::string& aPath, const std::string& aFolder) {
-  if (aPath.empty() || aFolder.empty()) return false;
-  std::error_code ec;
-  const fs::path path = fs::weakly_canonical(fs::absolute(aPath, ec), ec);
-  if (ec) return false;
-  const fs::path folder = fs::weakly_canonical(fs::absolute(aFolder, ec), ec);
-  if (ec || folder.empty()) return false;
-  auto p = path.begin();
-  for (const fs::path& part : folder) {
-    if (part.empty()) continue;  // a trailing separator
-    if (p == path.end() || *p != part) return false;
-    ++p;
-  }
-  return true;
-}
-
 // aFrom copied to aTo through the atomic save: a temporary file beside aTo renamed over it once complete, so that a
 // copy that fails leaves aTo as it was.
 tErrorRec CopyFileAtomically(const fs::path& aFrom, const fs::path& aTo) {

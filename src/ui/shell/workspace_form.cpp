@@ -23,6 +23,7 @@
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
 #include "util/files/copy_threads.h"
+#include "util/files/path_utils.h"
 
 namespace tarvik::ui {
 
@@ -75,7 +76,8 @@ TWorkspaceForm::TWorkspaceForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   layout->addWidget(fFolder);
   auto* buttons = new QHBoxLayout;
   // The export: the data folder's files and folders, any number chosen, and where they go.
-  layout->addWidget(new QLabel(UiText("UiWorkspaceExportItems"), this));
+  fExportLabel = new QLabel(UiText("UiWorkspaceExportItems"), this);
+  layout->addWidget(fExportLabel);
   fModel = new QFileSystemModel(this);
   fModel->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
   fItems = new QTreeView(this);
@@ -130,8 +132,12 @@ void TWorkspaceForm::Refresh() {
   fCurrent->SetCaptionHint(QDir::toNativeSeparators(data));
   const std::string problem = data.isEmpty() ? std::string() : CheckWorkspaceStructure(data.toStdString(), 0);
   fState->setText(problem.empty() ? UiText("UiWorkspaceComplete") : QString::fromStdString(problem));
-  fModel->setRootPath(data);
-  fItems->setRootIndex(data.isEmpty() ? QModelIndex() : fModel->index(data));
+  // Without a data folder there is nothing to export: the tree would otherwise stand on the disk's root, and a
+  // root chosen would copy the whole disk.
+  const bool present = !data.isEmpty() && QDir(data).exists();
+  fModel->setRootPath(present ? data : QString());
+  fItems->setRootIndex(present ? fModel->index(data) : QModelIndex());
+  for (QWidget* w : std::initializer_list<QWidget*>{fExportLabel, fItems, fExportFolder, fExportArchive}) w->setVisible(present);
   fRecent->clear();
   if (InitVar)
     for (const std::string& w : InitVar->RecentWorkspaces) fRecent->addItem(QString::fromStdString(w));
@@ -171,8 +177,10 @@ void TWorkspaceForm::OnCreate() {
 void TWorkspaceForm::OnExport(bool aToArchive) {
   const std::string data = InitVar ? InitVar->DataPath : std::string();
   std::vector<std::string> chosen;
+  // Only what lies in the data folder is exported: the jobs write each item under its path from that folder.
   for (const QModelIndex& index : fItems->selectionModel()->selectedRows(0))
-    chosen.push_back(fModel->filePath(index).toStdString());
+    if (const std::string path = fModel->filePath(index).toStdString(); !data.empty() && LiesWithin(path, data))
+      chosen.push_back(path);
   if (data.empty() || chosen.empty()) {
     if (Tell) Tell(UiText("UiWorkspaceExportNone"));
     return;

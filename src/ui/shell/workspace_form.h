@@ -73,6 +73,7 @@ class TWorkspaceForm : public TFormAnc {
   QPushButton* fSwitch = nullptr;
   QPushButton* fCreate = nullptr;
   QPushButton* fClose = nullptr;
+  QLabel* fExportLabel = nullptr;
   QTreeView* fItems = nullptr;
   QFileSystemModel* fModel = nullptr;
   QPushButton* fExportFolder = nullptr;

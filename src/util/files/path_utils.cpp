@@ -297,4 +297,20 @@ bool AddCheminChecked(std::string_view folder, std::string_view name, std::strin
   return true;
 }
 
+bool LiesWithin(const std::string& aPath, const std::string& aFolder) {
+  if (aPath.empty() || aFolder.empty()) return false;
+  std::error_code ec;
+  const fs::path path = fs::weakly_canonical(fs::absolute(aPath, ec), ec);
+  if (ec) return false;
+  const fs::path folder = fs::weakly_canonical(fs::absolute(aFolder, ec), ec);
+  if (ec || folder.empty()) return false;
+  auto p = path.begin();
+  for (const fs::path& part : folder) {
+    if (part.empty()) continue;  // a trailing separator
+    if (p == path.end() || *p != part) return false;
+    ++p;
+  }
+  return true;
+}
+
 }  // namespace tarvik

@@ -64,4 +64,8 @@ bool IsPlainFileName(std::string_view name);
 // a name read from data never leaves its folder. Use this instead of AddChemin for names that come from data.
 bool AddCheminChecked(std::string_view folder, std::string_view name, std::string& result);
 
+// Whether aPath is aFolder or lies below it, both taken absolute with their links and ".." resolved as far as they
+// exist (a prefix of the name is not enough: "DataRO2" does not lie in "DataRO").
+bool LiesWithin(const std::string& aPath, const std::string& aFolder);
+
 }  // namespace tarvik
