@@ -258,7 +258,7 @@ tErrorRec TMLShdSceneLink::UpdateMLTableFromShdScene(TModuleLayout& bLayout, int
                        ReStrN(t->ModHeightInTable(), 3) + ", ModOrient = " + ModuleOrientStr(t->ModOrient);
     } else {
       const TPVModule& m = *sa->PVModule;
-      t->NDiodes = std::max<int32_t>(m.NDiode, 1);
+      t->NDiodes = std::clamp<int32_t>(m.NDiode, 0, 255);
       t->SubModLayout = m.SubModLayout;
       // A thin-film module's sub-modules are its strips of cells.
       if (m.IsThinFilm() && t->SubModLayout != slStripsL && t->SubModLayout != slStripsW) t->SubModLayout = slStripsL;
