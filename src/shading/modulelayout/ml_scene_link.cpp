@@ -951,6 +951,8 @@ tErrorRec SetShadesFrom3DScene(TModuleLayout& bLayout, TShdScene& bScene) {
   const auto& items = bScene.ObjectsList.Items();
   for (size_t i = 0; i < items.size(); ++i) {
     TShdObject& obj = *items[i];
+    // The object is not built again here: its faces hold the shades as paths in the sun's projection of the faces
+    // as they stood when the shades were cast, and a rebuild would make the faces anew without that projection.
     for (size_t j = 0; j < obj.Faces().size(); ++j) {
       TFace& face = *obj.Faces()[j];
       if (!face.IsPV) continue;
