@@ -122,19 +122,24 @@ TEST_F(ModuleLayoutShadingsTest, AnAbortedDayLeavesTheLayoutAndTheSceneAsTheyWer
   before.CopyInst(Layout());
   const tModLayoutState stateBefore = Layout().ModLayoutGlobState;
   int stepsWhenAborted = 0;
-  Dlg->OnProgressWindow = [this, &stepsWhenAborted](TThreadProgressForm& aProgress) {
+  std::string progressText;
+  Dlg->OnProgressWindow = [this, &stepsWhenAborted, &progressText](TThreadProgressForm& aProgress) {
     aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
     aProgress.Sink().HoldReportsUntilAbort();
-    aProgress.OnRefresh = [this, &stepsWhenAborted](TThreadProgressForm& aForm) {
+    aProgress.OnRefresh = [this, &stepsWhenAborted, &progressText](TThreadProgressForm& aForm) {
       if (aForm.Sink().Updates() > 0 && aForm.AbortButton()->isEnabled()) {
         // The worker waits in its first report: the first step is in the scene's day and on the modules.
         stepsWhenAborted = static_cast<int>(Scene->DayShadingFactors.Results.size());
+        progressText = aForm.Sink().Text();
         QTest::mouseClick(aForm.AbortButton(), Qt::LeftButton);
       }
     };
   };
   QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
   EXPECT_EQ(stepsWhenAborted, 1);
+  // The progress window tells the day, then the step's hour.
+  EXPECT_EQ(progressText.rfind(T("DayOfYear", toCapital) + " ", 0), 0u) << progressText;
+  EXPECT_NE(progressText.find("\n" + T("Hour", toCapital) + " "), std::string::npos) << progressText;
   EXPECT_TRUE(Scene->DayShadingFactors.Results.empty());
   EXPECT_EQ(Layout().ModLayoutGlobState, stateBefore);
   EXPECT_EQ(Layout().IsEqual(before, ~(1u << TModuleLayout::kBitSimulation), true), 0u);

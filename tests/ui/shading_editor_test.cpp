@@ -763,6 +763,11 @@ TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
   ASSERT_GT(steps, 10);
   EXPECT_TRUE(e.AnimationScrollBar()->isVisible());
   EXPECT_EQ(e.AnimationScrollBar()->maximum(), steps);
+  // The day's shading loss plotted into the panel's image.
+  ASSERT_NE(e.WorkingScene()->FactOmbrageJourPlot, nullptr);
+  const auto* dayImage = e.findChild<QLabel*>(QStringLiteral("FactOmbrImage"));
+  ASSERT_NE(dayImage, nullptr);
+  EXPECT_FALSE(dayImage->pixmap().isNull());
   // Played at its pace: 100 ms a quarter hour, some 6 s for the day's steps.
   QTRY_VERIFY_WITH_TIMEOUT(!e.AnimationRunning(), 30000);
   EXPECT_EQ(e.AnimationScrollBar()->value(), steps);

@@ -440,6 +440,18 @@ TEST(View3DPicture, PictureGridsFittedToTheScene) {
   // Across: min(-10 - 20 / 10, -10) = -12 gives (floor(-2.4) - 1) x 5 = -20, and 12 gives (floor(2.4) + 1) x 5.
   EXPECT_EQ(y0, -20.0f);
   EXPECT_EQ(y1, 15.0f);
+  // A site 30 km long keeps its step of 30000 / 20 = 1500 m: the grid starts at (floor(-18000 / 1500) - 1) x 1500.
+  TShdScene large;
+  large.AddObject(Plate(-15000, -10, 15000, 10, 0));
+  TGLShdScene largeNodes;
+  largeNodes.Build(&large);
+  TScenePictureView lv = DefaultScenePictureView(large, largeNodes, 400, 200);
+  TGLSceneModule largeModule;
+  FitScenePictureGrids(large, largeNodes, false, lv, largeModule);
+  ASSERT_FALSE(largeModule.GridXY.Segments.empty());
+  float lx0 = 1e9f;
+  for (const TVector3f& p : largeModule.GridXY.Segments) lx0 = std::min(lx0, p.x);
+  EXPECT_EQ(lx0, -19500.0f);
 }
 
 // The picture names the zenith and the cardinal directions at its border, unless its stored view hides them.

@@ -10,6 +10,8 @@
 #include "components/converters/converter_report.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
+#include "components/pumping/pump_controller_report.h"
 #include "components/pumping/pump_report.h"
 #include "components/pv_module/pv_module.h"
 #include "components/pv_module/pv_module_report.h"
@@ -32,6 +34,7 @@
 #include "plot/tables/table_canvas.h"
 #include "project/orientation/orientation_report.h"
 #include "project/project/project_report.h"
+#include "project/system/system.h"
 #include "report/document/block_content.h"
 #include "report/document/print.h"
 #include "report/document/print_block.h"
@@ -444,6 +447,22 @@ std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& o) {
                                           [b](const TPrintOptions& aOpt) {
                                             return StorageBlock(BatteryReportContent(*b, aOpt, false));
                                           });
+  // A pump controller is a stand-alone controller too: it must be caught before the stand-alone branch.
+  if (auto* pc = dynamic_cast<TPmpController*>(&o))
+    return std::make_unique<TObjectPrint>(
+        "PumpingControllerPrint", T("PumpingController", toCapital), PmpControllerPrintOptions(*pc),
+        [pc](const TPrintOptions& aOpt) {
+          // How the pumps share a converter is told only when the controller hangs under a system.
+          TPmpControllerSystemInfo info;
+          const TPmpControllerSystemInfo* system = nullptr;
+          if (const auto* sys = dynamic_cast<const TSysteme*>(pc->GetParentObj())) {
+            const auto* pump = dynamic_cast<const TPump*>(sys->Pump.get());
+            info.PumpIntegratesPCU = pump != nullptr && pump->IntegrPCU != cvNone;
+            info.NPumps = sys->NPumps();
+            system = &info;
+          }
+          return StorageBlock(PmpControllerReportContent(*pc, aOpt, false, system));
+        });
   if (auto* c = dynamic_cast<TSAController*>(&o))
     return std::make_unique<TObjectPrint>("Controller", T("Controller", toCapital), ControllerPrintOptions(*c),
                                           [c](const TPrintOptions& aOpt) {

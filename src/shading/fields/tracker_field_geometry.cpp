@@ -752,7 +752,7 @@ int TShdTrackerField::CheckObjShading(int i, int j, const TShdObject* obstacle) 
 
 int TShdTrackerField::CheckObjShadingSteps(int i, int j, const TShdObject& obstacleRef, int& step) const {
   const TShdObject* obstacle = &obstacleRef;
-  step = 1;
+  step = 0;
   const TFieldType k = FieldType();
   if (obstacle == this) {
     if (i == j) return 0;
@@ -771,7 +771,6 @@ int TShdTrackerField::CheckObjShadingSteps(int i, int j, const TShdObject& obsta
       default: return (j == i + 1 || j == i - 1) ? 3 : 0;
     }
   }
-  step = 2;
   if (k == ftTrackFrameNS) {
     // N-S frames: two frames in one line along y shade each other only by their facing end tables; a frame
     // beyond the next column of frames shades none.
@@ -796,9 +795,7 @@ int TShdTrackerField::CheckObjShadingSteps(int i, int j, const TShdObject& obsta
   if (k != ftTrackHorizNSAxis && k != ftTrackTiltedAxis && k != ftTrackHorizAxis && k != ftTrackVertAxis &&
       k != ftTrackTwoAxis)
     return 3;
-  step = 3;
   if (obstacle->IsBehind(PlanChamp, j)) return 0;
-  step = 4;
   // The lower edge of table i's active area, turned into the tracker's azimuth.
   std::array<TVector3f, 4> edge;
   for (int q = 0; q < 4; ++q) edge[size_t(q)] = GetTableCoord(i, 5 + q);
@@ -809,7 +806,7 @@ int TShdTrackerField::CheckObjShadingSteps(int i, int j, const TShdObject& obsta
   RotateVertexAroundZ(p2, -AzimPlanSuiv);
   const auto* other = dynamic_cast<const TShdTrackerField*>(obstacle);
   if (other == nullptr) return TShdObject::CheckShadingOnSegment(p1, p2, j, *obstacle, InclPlanSuiv, AzimPlanSuiv);
-  step = 5;
+  step = 3;
   std::array<TVector3f, 4> top;
   for (int q = 0; q < 4; ++q) top[size_t(q)] = other->GetTableCoord(j, 1 + q);
   std::array<int, 4> idx{0, 1, 2, 3};
@@ -820,6 +817,7 @@ int TShdTrackerField::CheckObjShadingSteps(int i, int j, const TShdObject& obsta
   const double lim = 2 * 0.035;
   const int r1 = TShdObject::CheckShadingOnPoint(p1, o1, o2, InclPlanSuiv, AzimPlanSuiv, lim);
   const int r2 = TShdObject::CheckShadingOnPoint(p2, o1, o2, InclPlanSuiv, AzimPlanSuiv, lim);
+  step = 4;
   int res = std::max(r1, 0) | std::max(r2, 0);
   if (AzimPlanSuiv > 0.78539805) res &= ~1;
   if (AzimPlanSuiv < -0.78539805) res &= ~2;

@@ -258,7 +258,7 @@ tErrorRec TMLShdSceneLink::UpdateMLTableFromShdScene(TModuleLayout& bLayout, int
                        ReStrN(t->ModHeightInTable(), 3) + ", ModOrient = " + ModuleOrientStr(t->ModOrient);
     } else {
       const TPVModule& m = *sa->PVModule;
-      t->NDiodes = std::max<int32_t>(m.NDiode, 1);
+      t->NDiodes = std::clamp<int32_t>(m.NDiode, 0, 255);
       t->SubModLayout = m.SubModLayout;
       // A thin-film module's sub-modules are its strips of cells.
       if (m.IsThinFilm() && t->SubModLayout != slStripsL && t->SubModLayout != slStripsW) t->SubModLayout = slStripsL;
@@ -951,6 +951,8 @@ tErrorRec SetShadesFrom3DScene(TModuleLayout& bLayout, TShdScene& bScene) {
   const auto& items = bScene.ObjectsList.Items();
   for (size_t i = 0; i < items.size(); ++i) {
     TShdObject& obj = *items[i];
+    // The object is not built again here: its faces hold the shades as paths in the sun's projection of the faces
+    // as they stood when the shades were cast, and a rebuild would make the faces anew without that projection.
     for (size_t j = 0; j < obj.Faces().size(); ++j) {
       TFace& face = *obj.Faces()[j];
       if (!face.IsPV) continue;

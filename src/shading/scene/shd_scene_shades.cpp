@@ -43,15 +43,16 @@ namespace shd_scene_shades_detail {
 
 // Puts a result's shades back on the fields' faces, field by field; a result holding fewer fields than the scene
 // is a range error at the first field without shades, those before it having taken theirs.
-void PutShades(TShdObjectList& list, const TShadingFactorResult& r, bool aStructureChanged) {
+// aAllChanged: every field tells its listeners; otherwise the tracker fields only (their tables were turned).
+void PutShades(TShdObjectList& list, const TShadingFactorResult& r, bool aAllChanged) {
   if (!r.Shades) return;
   const auto& fields = list.Fields();
   for (size_t i = 0; i < fields.size(); ++i) {
     if (!fields[i]) continue;
     // The scene's own results hold one entry per field: fewer is a result of another scene.
     if (i >= r.Shades->size()) throw std::out_of_range("ApplyShades: no shades for field " + std::to_string(i + 1));
-    // Every field tells its listeners (the 3D view draws the shades again).
-    if (aStructureChanged) fields[i]->StructureChanged();
+    // The fields tell their listeners (the 3D view draws the shades again).
+    if (aAllChanged || dynamic_cast<TShdTrackerField*>(fields[i]) != nullptr) fields[i]->StructureChanged();
     const std::vector<TFaceShades>& one = (*r.Shades)[i];
     size_t k = 0;
     for (const auto& face : fields[i]->Faces()) {

@@ -64,6 +64,9 @@ class TPickRegistry {
 
 // The registry of the program's 3D views (they all run on the thread that draws).
 TPickRegistry& PickRegistry();
+// No window clears the registry when it opens a scene: each node, zone and gizmo gives its ids back when it is
+// freed, and another 3D view (a free editor window, the module layout's view) may hold ids at that moment, which a
+// clearing would hand again to the new scene's nodes (a pick there would then name an object of the other view).
 inline void ClearPickRegistry() { PickRegistry().Clear(); }
 inline int RegisterPickObject(TPickOwner* aObj, int aSubIndex) { return PickRegistry().Register(aObj, aSubIndex); }
 inline void UnregisterPickObject(TPickOwner* aObj, int aSubIndex) { PickRegistry().Unregister(aObj, aSubIndex); }

@@ -64,7 +64,9 @@ struct TNodeDrawList {
 };
 
 struct TNodeRenderInfo {
-  bool Picking = false;     // a pick pass: every colour is the element's pick colour, no lighting
+  // A pick pass: every colour is the element's pick colour, no lighting. Carried by the frame drawn rather than a
+  // global PickingInProgress flag, so that two 3D views never see each other's pass.
+  bool Picking = false;
   double SceneScale = 1.0;  // the camera's zoom (fields hide their modules at 0.3 and below)
 };
 

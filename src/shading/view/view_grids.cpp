@@ -28,14 +28,14 @@ void PlaceOrthogonalCamera(TViewCamera& c, const TAABB& aGrid, const TAABB& aSce
 
 // ---- Grids ----
 
-double GridStepOf(double t) {
-  static constexpr double kLadder[] = {0.01, 0.1, 1, 5, 10, 25, 50, 75, 100, 150, 200, 500, 1000, 2000};
+double GridStepOf(double t, TGridStepTop aTop) {
+  static constexpr double kLadder[] = {0.01, 0.1, 1, 5, 10, 25, 50, 75, 100, 150, 200, 500, 1000};
   for (double s : kLadder)
     if (s >= t) return s;
-  return 2000;
+  return aTop == TGridStepTop::KeepLarger ? t : 2000;
 }
 
-TGridLayout GridsFor(const TAABB& aBox, bool aEmptyScene, const TViewCamera& c, bool aShow) {
+TGridLayout GridsFor(const TAABB& aBox, bool aEmptyScene, const TViewCamera& c, bool aShow, TGridStepTop aTop) {
   TGridLayout g;
   const TAABB b = aEmptyScene ? TAABB{} : aBox;
   const double ex = std::max(double(b.Max.x - b.Min.x), 20.0), ey = std::max(double(b.Max.y - b.Min.y), 20.0);
@@ -72,7 +72,7 @@ TGridLayout GridsFor(const TAABB& aBox, bool aEmptyScene, const TViewCamera& c, 
       y1 = to(c.Target.y);
     }
   }
-  g.Step = t > 1000 ? 2000 : GridStepOf(t);
+  g.Step = GridStepOf(t, aTop);
   g.XY.Min = {float((std::floor(x0 / g.Step) - 1) * g.Step), float((std::floor(y0 / g.Step) - 1) * g.Step), 0};
   g.XY.Max = {float((std::floor(x1 / g.Step) + 1) * g.Step), float((std::floor(y1 / g.Step) + 1) * g.Step), 0};
   return g;

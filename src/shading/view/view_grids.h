@@ -21,8 +21,13 @@ struct TGridLayout {
   double SunPathDiameter = 80;
   bool ShowXY = false, ShowXZ = false, ShowYZ = false;
 };
+// How a base step above 1000 m is rounded: the editor's ladder ends at 2000 m; the scene's report picture keeps
+// such a step as it is.
+enum class TGridStepTop { To2000, KeepLarger };
 // The grids for the scene's box (an empty box: a point at the origin) and the view; aShow the grids action.
-TGridLayout GridsFor(const TAABB& aSceneBox, bool aEmptyScene, const TViewCamera& aCamera, bool aShow);
-double GridStepOf(double aBaseStep);
+TGridLayout GridsFor(const TAABB& aSceneBox, bool aEmptyScene, const TViewCamera& aCamera, bool aShow,
+                     TGridStepTop aTop = TGridStepTop::To2000);
+// The first step of the ladder 0.01 .. 1000 m not below aBaseStep; above it as aTop says.
+double GridStepOf(double aBaseStep, TGridStepTop aTop = TGridStepTop::To2000);
 
 }  // namespace tarvik

@@ -361,12 +361,13 @@ void TModuleLayoutForm::OnClickCalculate3DShades() {
   if (OnProgressWindow) OnProgressWindow(progress);
   tErrorRec computed;
   TModuleLayout& layout = fLayout;
-  const std::string text = T("ShadingsAnimation");
   const int run = progress.Run([&](TProgressSink& aSink) {
     (void)scene->ConstruitScene(1);
     scene->RAZActiveSurfCalc();
     TShdAnimationRun how;
-    how.Progress = [&aSink, &text](double aFraction) { (void)aSink.Update(aFraction, text); };
+    how.ProgressLines = [&aSink](double aFraction, const std::string& aDay, const std::string& aHour) {
+      (void)aSink.Update(aFraction, aDay + "\n" + aHour);
+    };
     how.Aborted = [&aSink] { return aSink.AbortRequested(); };
     computed = CalculAnimationModLayout(*scene, &layout, day, kMLShdStepMinutes, how);
     return computed.HasNoFatalError() && !aSink.AbortRequested();

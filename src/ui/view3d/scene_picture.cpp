@@ -139,7 +139,7 @@ void FitScenePictureGrids(const TShdScene& aScene, const TGLShdScene& aNodes, bo
   }
   for (const auto& z : aScene.Zones)
     for (const TVector3f& p : z->Poly) grow(TAABB{p, p});
-  const TGridLayout g = GridsFor(box, empty, bView.Camera, true);
+  const TGridLayout g = GridsFor(box, empty, bView.Camera, true, TGridStepTop::KeepLarger);
   TGLSceneModule::SampleGrid(bModule.GridXY, 0, 1, g.XY.Min, g.XY.Max, g.Step);
   TGLSceneModule::SampleGrid(bModule.GridXZ, 0, 2, {g.XZ.Min.x, float(g.XZAtY), g.XZ.Min.z},
                              {g.XZ.Max.x, float(g.XZAtY), g.XZ.Max.z}, g.Step);

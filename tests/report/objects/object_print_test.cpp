@@ -13,6 +13,7 @@
 #include "base/objects/obj_pv.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "components/pumping/pump_controller.h"
 #include "common/temp_folder.h"
 #include "site/geo_site.h"
 #include "tools/presizing/dimens_grid.h"
@@ -108,6 +109,25 @@ TEST(ObjectPrint, TablesOfTheBatteryAndTheMeteoData) {
   // The monthly table is drawn by the cell table itself: its months and the year's horizontal global.
   EXPECT_TRUE(OnAnyPage(pm, "September"));
   EXPECT_TRUE(OnAnyPage(pm, "1566.2"));
+}
+
+// A pump controller is printed with its own section (protections, the cascade's thresholds), not as the
+// stand-alone controller it derives from.
+TEST(ObjectPrint, PumpControllerPrintsItsOwnSection) {
+  TPmpController c;
+  c.Commercial->Model = "Cascade 3";
+  c.TypeRegulPmp = rpCascade;
+  c.NCascThresh = 2;
+  c.CascThresh = {300, 450, 600};
+  std::unique_ptr<IPrintable> print = MakeObjectPrint(c);
+  ASSERT_NE(print, nullptr);
+  EXPECT_TRUE(print->GetPrintOptions().Has(TPrintOption::proPmpCtlProtections));
+  TPrint p;
+  p.SetPrintObject(print.get());
+  p.Generate();
+  EXPECT_TRUE(OnAnyPage(p, T("PumpingController", toCapital) + " - Cascade 3"));
+  EXPECT_TRUE(OnAnyPage(p, T("PumpProtectSystControl")));
+  EXPECT_TRUE(OnAnyPage(p, T("IrradThresh3rdPump")));
 }
 
 // The inverter's efficiencies at three voltages print as a report table: the captions and the units under them

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -566,6 +567,46 @@ TEST(TrackerField, WhichTablesOfTheRowShadeWhich) {
   EXPECT_EQ(t->CheckObjShading(1, 1, nullptr), 0);
   auto frame = Tracker(ftTrackFrameEW);
   EXPECT_EQ(frame->CheckObjShading(1, 1, t.get()), 3);
+}
+
+// Obstacles whose geometry fails: a plain one at its plane test, a tracker row when its upper edge is read.
+class TrackerThrowingObstacle : public TShdObject {
+ public:
+  bool IsBehind(const TPlan& /*plan*/, int /*subObj*/) const override { throw std::runtime_error("no plane test"); }
+};
+class TrackerThrowingRow : public TShdTrackerField {
+ public:
+  bool IsBehind(const TPlan& /*plan*/, int /*subObj*/) const override { return false; }
+  TVector3f GetTableCoord(int /*noTable*/, int /*noPoint*/, bool /*revert*/) const override {
+    throw std::runtime_error("no table edge");
+  }
+};
+
+// A failing test against another object is logged with the step it stood at (0 up to the obstacle's own tables,
+// 3 once a tracker row's edge is read) and the tables it was about, then passed on.
+TEST(TrackerField, AFailingShadingTestIsLoggedWithItsStep) {
+  TShdScene scene;
+  auto& field = static_cast<TShdTrackerField&>(scene.AddObject(Tracker(ftTrackHorizNSAxis)));
+  field.ConstruitObjet3D();
+  field.SetPlanChamp(1);
+  auto& plain = scene.AddObject(std::make_unique<TrackerThrowingObstacle>());
+  auto row = std::make_unique<TrackerThrowingRow>();
+  row->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  row->SetDefaultValues();
+  auto& tracker = scene.AddObject(std::move(row));
+  struct Case {
+    const TShdObject* obstacle;
+    const char* text;
+  };
+  for (const Case& c : {Case{&plain, "no plane test, PosErr = 0"}, Case{&tracker, "no table edge, PosErr = 3"}}) {
+    shading_test::TLogCapture log("tracker_shading_step");
+    EXPECT_THROW(field.CheckObjShading(1, 2, c.obstacle), std::runtime_error);
+    const std::string text = log.Text();
+    for (const std::string& part :
+         {std::string(c.text), "Calcul Ombre sur NoChamp = " + std::to_string(field.NoObjInList) + ", NoSousChamp = 1",
+          "Obstacle: NoObjShd = " + std::to_string(c.obstacle->NoObjInList) + ", NoSsObjShd = 2"})
+      EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  }
 }
 
 TEST(TrackerField, OneTableMadeATrackerOfItsOwn) {

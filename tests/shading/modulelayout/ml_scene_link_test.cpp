@@ -597,6 +597,33 @@ TEST_F(MLSceneLinkVariant, TablesJustReadTakeTheirModulesSizeAndTheirRowsFollow)
     EXPECT_NEAR(rows.LongShed, 30.4, 1e-9);
   }
 }
+// The tables take their sub-array's module diodes as they are: 3 diodes of twin half cells give 6 sub-modules, a
+// module without bypass diodes gives none.
+TEST_F(MLSceneLinkVariant, TablesTakeTheModulesDiodes) {
+  struct Case {
+    int32_t diodes;
+    tSubModLayout layout;
+    int32_t subModules;
+  };
+  for (const Case c : {Case{3, slTwinHalfCells, 6}, Case{0, slInLength, 1}}) {
+    SCOPED_TRACE(c.diodes);
+    auto v = MLLinkVariant(2);
+    for (int32_t k = 1; k <= v->GetMainArray()->NSubArrays(); ++k) {
+      v->GetMainArray()->SubArray(k)->PVModule->NDiode = c.diodes;
+      v->GetMainArray()->SubArray(k)->PVModule->SubModLayout = c.layout;
+    }
+    TShdScene& scene = *dynamic_cast<TShdScene*>(v->ShdScene.get());
+    TModuleLayout& l = *v->ModuleLayout;
+    TMLShdSceneLink link(scene);
+    (void)link.UpDateMLTablesFromShdScene(l, "test");
+    ASSERT_EQ(l.NMLTables(), 2);
+    EXPECT_EQ(l.MLTable(1)->NDiodes, c.diodes);
+    EXPECT_EQ(l.MLTable(1)->SubModLayout, c.layout);
+    // The layout's geometry still gives a module without diodes its one sub-module.
+    EXPECT_EQ(l.MLTable(1)->NSubModules(), c.subModules);
+  }
+}
+
 // The sub-array of a scene table among three of one module size: "Gamma" on orientation 2, then "Alpha" and
 // "Beta" on the field's orientation 1. The sizes alone choose the first of orientation 1; a later one whose model
 // matches the field's too replaces it, an earlier one is not replaced by a later of another model. Another size

@@ -363,7 +363,11 @@ TEST(SceneShades, StepShadesPutBackOnTrackersTurnedToTheirSun) {
   ASSERT_GT(day.size(), 6u);
   // Morning and afternoon tilt the rows far from the last step's.
   ASSERT_GT(std::fabs(seen.tilts[1] - seen.tilts.back()), 10 * kShadesDeg);
+  // A step of the day list tells the trackers' listeners (the 3D view) of their turned tables.
+  int told = 0;
+  scene.ObjectsList.Fields().front()->OnStructureChange.push_back([&told](TShdObject&) { ++told; });
   ASSERT_TRUE(scene.ApplyShadesFromStep(2));
+  EXPECT_EQ(told, 1);
   EXPECT_NEAR(tracker.PlaneTilt(), seen.tilts[1], 1e-6);
   scene.ApplyShades(&day[3]);
   EXPECT_NEAR(tracker.PlaneTilt(), seen.tilts[3], 1e-6);

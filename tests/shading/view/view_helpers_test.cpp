@@ -4,6 +4,7 @@
 
 #include "shading/view/orientation_aids.h"
 #include "shading/view/screen_overlay.h"
+#include "shading/view/view_grids.h"
 #include "shading/view/view_helpers.h"
 
 namespace tarvik {
@@ -277,6 +278,22 @@ TEST(ViewHelpers, PolygonalFieldGridStaggersTheRows) {
   EXPECT_EQ(verticalsOfRow(half, 0, 1), (std::vector<float>{1, 3}));
   EXPECT_EQ(verticalsOfRow(half, 1, 2), (std::vector<float>{0, 2, 4}));
   EXPECT_TRUE(PolyFieldGridSegments(0, 4, 0, 0, 2, 1, 0).empty());
+}
+
+// The report picture's grid step is the first of the ladder not below the base step and stays as it is above
+// 1000 m; the editor's ends at 2000 m.
+TEST(ViewHelpers, ReportPictureGridStepKeepsALargeStep) {
+  struct Case {
+    double base, report, editor;
+  };
+  for (const Case& c : {Case{3.2, 5, 5}, Case{0.05, 0.1, 0.1}, Case{1000, 1000, 1000}, Case{1200, 1200, 2000}})
+    EXPECT_DOUBLE_EQ(GridStepOf(c.base, TGridStepTop::KeepLarger), c.report) << c.base;
+  for (const Case& c : {Case{3.2, 5, 5}, Case{1200, 1200, 2000}, Case{5000, 5000, 2000}})
+    EXPECT_DOUBLE_EQ(GridStepOf(c.base), c.editor) << c.base;
+  // A site 30 km long in perspective: base step 1500 m.
+  const TAABB site{{0, 0, 0}, {30000, 100, 10}};
+  EXPECT_DOUBLE_EQ(GridsFor(site, false, TViewCamera{}, true, TGridStepTop::KeepLarger).Step, 1500);
+  EXPECT_DOUBLE_EQ(GridsFor(site, false, TViewCamera{}, true).Step, 2000);
 }
 
 }  // namespace

@@ -698,7 +698,7 @@ void TPerspectiveForm::BuildSunPanels() {
   al->addWidget(start);
   fFactOmbrImage = new QLabel(anim);
   fFactOmbrImage->setObjectName(QStringLiteral("FactOmbrImage"));
-  fFactOmbrImage->setMinimumHeight(60);
+  fFactOmbrImage->setMinimumHeight(120);
   fFactOmbrImage->setStyleSheet(QStringLiteral("background: white;"));
   al->addWidget(fFactOmbrImage);
   fAnimScroll = new QScrollBar(Qt::Horizontal, anim);

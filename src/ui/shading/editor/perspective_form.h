@@ -366,6 +366,8 @@ class TPerspectiveForm : public TFormAnc {
   void ShowAnimationStep(int aStep);
   // The information box of the sun position shown: date, sun height and azimuth, shading factors.
   void ShowSunInformation();
+  // The scene's day plot painted into the animation panel's image (cleared without one).
+  void PaintDayPlot();
   double SunriseHour(const TDate& aDate) const;
   double SunsetHour(const TDate& aDate) const;
 

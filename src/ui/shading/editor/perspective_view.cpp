@@ -47,6 +47,8 @@
 #include "shading/scene/shd_scene.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
+#include "plot/qt/qpainter_canvas.h"
+#include "plot/shading/shading_factor_views.h"
 #include "report/document/print.h"
 #include "report/objects/scene_print.h"
 #include "ui/framework/file_dialogs.h"
@@ -1100,6 +1102,8 @@ void TPerspectiveForm::StartAnimation() {
         aSink.Update(aFraction, aDay + "\n" + aHour);
       };
       run.Aborted = [&aSink] { return aSink.AbortRequested(); };
+      // The day plot is made with no canvas on the worker: the window paints it into its image.
+      run.DayPlot = ShdFactorDayPlotMaker(tPlotMode::pmImage, nullptr, site);
       e = scene.CalculAnimation(day, stepMinutes, run);
       return !e.HasFatalError();
     });
@@ -1108,6 +1112,7 @@ void TPerspectiveForm::StartAnimation() {
   fView->setUpdatesEnabled(true);
   fView->Nodes().ForceDisplayRefresh();
   if (saving) fAutoSaveTimer->start();
+  PaintDayPlot();
   if (e.HasFatalError() || fShdScene->DayShadingFactors.Results.empty()) {
     if (!e.EMessage.empty()) Tell(QString::fromStdString(e.EMessage), mtWarning);
     UpdateUI();
@@ -1148,7 +1153,30 @@ void TPerspectiveForm::ShowAnimationStep(int aStep) {
   FollowSunWithCamera(fromSun);
   fView->Nodes().ForceDisplayRefresh();
   ShowSunInformation();
+  PaintDayPlot();
   fView->update();
+}
+
+void TPerspectiveForm::PaintDayPlot() {
+  auto* plot = fShdScene ? dynamic_cast<TShdFactorDayPlot*>(fShdScene->FactOmbrageJourPlot.get()) : nullptr;
+  if (fFactOmbrImage == nullptr) return;
+  if (plot == nullptr) {
+    fFactOmbrImage->clear();
+    return;
+  }
+  QImage picture(std::max(fFactOmbrImage->width(), 200), std::max(fFactOmbrImage->height(), 120),
+                 QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  {
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    TQPainterCanvas canvas(painter, picture.width(), picture.height());
+    plot->SetCanvas(&canvas, tPlotMode::pmImage);
+    plot->Paint();
+    // No canvas outlives its painter.
+    plot->Canvas = nullptr;
+  }
+  fFactOmbrImage->setPixmap(QPixmap::fromImage(picture));
 }
 
 void TPerspectiveForm::ShowSunInformation() {
