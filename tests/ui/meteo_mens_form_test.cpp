@@ -75,6 +75,8 @@ class MonthlyPlaneDialog : public ::testing::Test {
     aDlg.TellError = [this](const QString& aText) { Errors << aText; };
     aDlg.RunPlotWindow = [this](TPlotForm& aForm) {
       Plotted = dynamic_cast<TMeteoMensPlot*>(aForm.Plot) != nullptr && aForm.PrintDocument() != nullptr;
+      aForm.PrepareShow();
+      PlotCaption = aForm.windowTitle();
     };
     aDlg.RunTablWindow = [this](TTablForm& aForm) {
       Table = aForm.Tableau ? aForm.Tableau->CopyToString(';') : std::string();
@@ -109,6 +111,7 @@ class MonthlyPlaneDialog : public ::testing::Test {
   TGeoSite Site;
   QStringList Errors;
   bool Plotted = false;
+  QString PlotCaption;  // the plot window's title as it shows
   std::string Table;
 };
 
@@ -151,6 +154,7 @@ TEST_F(MonthlyPlaneDialog, ChecksBeforeAComputationShowWhatIsMissing) {
   Click(dlg.GraphBtn);
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QStringLiteral("|")).toStdString();
   EXPECT_TRUE(Plotted);
+  EXPECT_TRUE(PlotCaption.startsWith(UiText("MeteoMonthlyComputations") + QStringLiteral(" "))) << PlotCaption.toStdString();
   EXPECT_EQ(dlg.LastState(), 0);
 
   // A horizon ticked without a line; unticked, the empty horizon goes.

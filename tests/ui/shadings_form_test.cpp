@@ -816,8 +816,14 @@ TEST_F(ShadingsFormTest, IsoShadingDiagramOfTheTables) {
           const QString first = g.PolarCoordIOMenu->text();
           g.OnClickPolarMenu();
           EXPECT_NE(g.PolarCoordIOMenu->text(), first);
+          // The next picture is polar, and the menu still offers the way back.
+          (void)g.View()->Render(640, 480);
+          EXPECT_EQ(g.Diagram().AxeX->AxeType(), tAxeType::atPhi);
+          EXPECT_NE(g.PolarCoordIOMenu->text(), first);
           g.OnClickPolarMenu();
           EXPECT_EQ(g.PolarCoordIOMenu->text(), first);
+          (void)g.View()->Render(640, 480);
+          EXPECT_EQ(g.Diagram().AxeX->AxeType(), tAxeType::atHoriz);
           g.OnParams = [](TIsoShadingParamForm& p) {
             WhenDialogReady(p, [&p] {
               tarvik_testing::Type(p.findChild<QLineEdit*>(QStringLiteral("Curve3Edit")), QStringLiteral("120"));

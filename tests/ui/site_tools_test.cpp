@@ -636,7 +636,7 @@ TEST_F(SiteToolsTest, SolarParametersInverseTranspositionGraphOnTheFixedPlane) {
   dlg.ShowPlot = [&](TPlot& aPlot, const QString&) {
     const auto* plot = dynamic_cast<TInvTranspPlot*>(&aPlot);
     inverse = plot != nullptr;
-    if (plot != nullptr) caption = plot->Caption;
+    if (plot != nullptr) caption = plot->FormCaption;
   };
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.GraphTypeCombo(), 7));

@@ -166,9 +166,15 @@ TEST(SunPathWindow, TheWindowsMenusSwitchAndThePlaneMenuSetsThePlane) {
   form.SolarTimeHAMenu->trigger();
   EXPECT_EQ(form.SolarTimeHAMenu->text(), first);
   form.PolarCoordHAMenu->trigger();
+  // The diagram painted after the switch is polar, and the menu keeps offering the way back.
+  (void)form.View()->grab();
   EXPECT_TRUE(form.Diagram().AxesPolarA);
+  ASSERT_NE(form.Diagram().AxeX, nullptr);
+  EXPECT_EQ(form.Diagram().AxeX->AxeType(), tAxeType::atPhi);
   EXPECT_EQ(form.PolarCoordHAMenu->text(), QStringLiteral("Change to Rectangular coord."));
   form.PolarCoordHAMenu->trigger();
+  (void)form.View()->grab();
+  EXPECT_EQ(form.Diagram().AxeX->AxeType(), tAxeType::atHoriz);
   // The plane dialog answers a flat plane and an albedo of 30 %; Cancel would change nothing.
   form.RunPlaneDialog = [](TPlanCapteursForm&, double& bTilt, double&, double& bAlbedo) {
     bTilt = 0;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/math/profile.h"
 #include "util/text/number_format.h"
 #include "util/text/separated_fields.h"
@@ -410,13 +410,13 @@ void TPlotCourbe::DrawValues(int c, tCurveType kind, TLineFmt fmt, int stylePoin
 void TPlotCourbe::DrawProfile(int c, int opt, TLineFmt fmt, int dotFmt, const TProfile* prof, TPlotColor color) {
   if (!ValidChannel(c)) return;
   if (prof == nullptr) {
-    WriteLogMsg("Call DrawProfile with Profile = nil!)", "TPlotCourbe", "DrawProfile", ltWarn);
+    ShowWarning("Call DrawProfile with Profile = nil!)", "TPlotCourbe.DrawProfile");
   } else if (prof->NPtsEff <= 2) {
     // The profile's text is made on a copy: its display computes (maxima, monotony) on the points it holds.
     TProfile shown(prof->Mode, prof->NPtsMax);
     shown.CopyInst(prof);
-    WriteLogMsg("Call DrawProfile with invalid profile\r\n" + shown.DisplayStr(0, 0, 3, 1, 1), "TPlotCourbe",
-                "DrawProfile", ltWarn);
+    ShowWarning("Call DrawProfile with invalid profile\r\n" + shown.DisplayStr(0, 0, 3, 1, 1),
+                "TPlotCourbe.DrawProfile");
   } else {
     int s = (opt & (1 << 9)) ? 2 : (opt & (1 << 8)) ? 1 : 0;
     const int last = std::min<int>(prof->NPtsEff, static_cast<int>(prof->Pts.size())) - 1;
@@ -475,11 +475,11 @@ void TPlotCourbe::DrawDroiteP(double pente, double yOrig, TLineFmt fmt, int64_t 
   const double lo = std::min(Ly, Uy) - 1e-6, hi = std::max(Ly, Uy) + 1e-6;
   if (s.X1 < std::min(L, U) - 1e-6 || s.X2 > std::max(L, U) + 1e-6 || s.Y1 < lo || s.Y1 > hi || s.Y2 < lo ||
       s.Y2 > hi) {
-    WriteLogMsg("Line out of the frame :\r\nAxeX.ValLow = " + ReStr(L, 0, 4) + ", AxeX.ValUp = " + ReStr(U, 0, 4) +
+    ShowWarning("Line out of the frame :\r\nAxeX.ValLow = " + ReStr(L, 0, 4) + ", AxeX.ValUp = " + ReStr(U, 0, 4) +
                     "\r\n, AxeY.ValLow = " + ReStr(Ly, 0, 4) + "AxeY.ValUp = " + ReStr(Uy, 0, 4) +
                     "\r\nX1,Y1,X2,Y2 = " + ReStr(s.X1, 0, 3) + ", " + ReStr(s.Y1, 0, 3) + ", " + ReStr(s.X2, 0, 3) +
                     ", " + ReStr(s.Y2, 0, 3),
-                "TPlotCourbe", "Error in DroiteP", ltWarn);
+                "Error in DroiteP");
   }
   const double xs[2] = {s.X1, s.X2}, ys[2] = {s.Y1, s.Y2};
   DrawCurve(std::span<const double>(xs), std::span<const double>(ys), 2, false, GetLineFmtRec(fmt), color, 0);

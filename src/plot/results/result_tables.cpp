@@ -84,6 +84,13 @@ TResultTab::TResultTab(tTablMode aTablMode, const TMonthTable& aMonthTable, TVar
   Ligne[static_cast<size_t>(NLig)].Dimension = Interligne + 8;
   Ligne[static_cast<size_t>(NLig)].Cadre = 1;
   Ligne[static_cast<size_t>(NLig) + 1].PosText = 2;
+  // A single title keeps the base's place: 50 pixels above a table that made room for one title only is off the
+  // top of the page.
+  if (!TitTab1.empty() && !TitTab2.empty()) {
+    XP[1] = XP[2] = XT + WT / 2;
+    YP[1] = YT - 50;
+    YP[2] = YT - 30;
+  }
   SetupCadres(7);
 }
 

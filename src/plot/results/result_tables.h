@@ -92,7 +92,9 @@ class TResultMensHorTab : public TTableau {
   tUnitIdent UnitEDlg = uikWh;
   int NDecTab = 0;
   int NMonths = 12;  // rows of the accumulator: the months of the period
-  // On screen the table takes at least this width (pixels), whatever the window offers it; 0: the window's.
+  // On screen the table takes at least this width (pixels), whatever the window offers it; 0: the window's. The
+  // results dialog lays the table out 1200 pixels wide, and the window sets the client to its own width at each
+  // layout: the width is kept here so that the window's layout cannot undo it.
   int MinClientWidth = 0;
   TAccum2D Accum2D{24, 12};
 

@@ -64,7 +64,8 @@ TAzimuthHeightPlot::TAzimuthHeightPlot(tPlotMode aPlotMode, const std::string& a
   if (aSite != nullptr) {
     fGeoSite = aSite;
   } else {
-    // A site of its own, in legal time, at latitude 0 or at the horizon's latitude.
+    // A site of its own, in legal time, at latitude 0 or at the horizon's latitude. Longitude 0: the horizon value
+    // holds no longitude (the stored horizon object keeps it, and the callers without a site hand over the value).
     fOwnSite.InitInst();
     fOwnSite.HLeg = true;
     fOwnSite.Latitude = aHorizon != nullptr && std::isfinite(aHorizon->Latitude) ? aHorizon->Latitude : 0.0;
@@ -228,9 +229,11 @@ void TAzimuthHeightPlot::Paint() {
   ClipAxes = fPolar ? 0 : 15;
   if (OptionsPlot & kOptYearBand) DrawYearBand();
   if (fHorizon != nullptr && (OptionsPlot & kOptHorizonFill)) DrawHorizon(1);
-  if (OptionsPlot & kOptDayPaths) DrawDayPaths();
-  if (OptionsPlot & kOptHourLines) DrawHourLines();
-  if (AfficheMois && (OptionsPlot & kOptDayPaths)) {
+  // The polar form always shows the paths and the hour lines.
+  const bool dayPaths = fPolar || (OptionsPlot & kOptDayPaths) != 0;
+  if (dayPaths) DrawDayPaths();
+  if (fPolar || (OptionsPlot & kOptHourLines)) DrawHourLines();
+  if (AfficheMois && dayPaths) {
     TStyleText num;
     num.Gras = true;
     num.PosHor = 1;
@@ -728,8 +731,8 @@ void TAzimuthHeightPlot::OnMouseMoveHAPlot(int aX, int aY) {
   line[k].Azimuth = az * kAhDeg;
   line[k].Height = std::round(h * 10) / 10 * kAhDeg;
   fHorizon->SetLine(std::move(line));
-  LastMouseLabel = {T("Height") + "=" + ReStr(h, 0, 1) + " " + TUnits::UName(uiDeg, true),
-                    T("Azimuth") + "=" + ReStr(az, 0, 1) + " " + TUnits::UName(uiDeg, true)};
+  LastMouseLabel = {T("Height") + "=" + ReStr(h, 0, 1) + TUnits::UName(uiDeg, true),
+                    T("Azimuth") + "=" + ReStr(az, 0, 1) + TUnits::UName(uiDeg, true)};
 }
 
 void TAzimuthHeightPlot::OnButtonUp() {

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/path_utils.h"
 #include "util/tables/cell_table.h"
 #include "util/text/dates.h"
+#include "util/text/encoding.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -56,11 +58,13 @@ int MeteoMensTabDecimals(tUnitIdent aUnit, int aRow) {
 
 TMeteoMensPlot::TMeteoMensPlot(TMeteoMens& aMeteoMens, tPlotMode aPlotMode)
     : TPlotCourbe(aPlotMode, true), MeteoMens(aMeteoMens) {
-  Caption = MmvTitle(MeteoMens);
+  if (aPlotMode == tPlotMode::pmForm) FormCaption = MmvTitle(MeteoMens);
   NSelPlot = std::clamp(MeteoMens.NSelect, 0, 5);
 }
 
 void TMeteoMensPlot::Paint() {
+  // The tool may compute its whole year for the legends: the hourglass until the bars are drawn.
+  const TBusyCursor busy;
   TPlotCourbe::Paint();
   if (Canvas == nullptr) return;
   TMeteoMens& tool = MeteoMens;
@@ -122,7 +126,8 @@ TMeteoMensTab::TMeteoMensTab(tTablMode aTablMode, int aWidth, int aHeight, TMete
   XT = static_cast<int>(std::lround(5 * s));
   YT = static_cast<int>(std::lround(50 * s));
   WT = static_cast<int>(std::lround(WClient - 2 * XT - 25 * s));
-  NomFTab = NomFichValide(MeteoMens.Site().SiteName.substr(0, 12) + "_0.CSV", false, false);
+  const std::string& name = MeteoMens.Site().SiteName;
+  NomFTab = NomFichValide(name.substr(0, Utf8PrefixBytes(name, 12)) + "_0.CSV", false, false);
   SetupCadres(7);
 }
 

@@ -21,7 +21,6 @@ class TMeteoMensPlot : public TPlotCourbe {
   void Paint() override;
   TMeteoMens& MeteoMens;
   int NSelPlot = 0;
-  std::string Caption;
 };
 
 class TMeteoMensTab : public TTableau {

@@ -34,6 +34,9 @@ TOrientationPlot::TOrientationPlot(tPlotMode aPlotMode, int aType, const TOrient
     GIncHoriz = MeteoMens.ValeurMens(13, 1, 14, uiNone) / 3.6;
   }
   RayonPt = 0.8;
+  // Named at creation, not at the paint: the window takes its caption before the first paint, and the window's
+  // paints run on a bitmap canvas.
+  if (aPlotMode == tPlotMode::pmForm && (aType == 3 || aType == 4)) FormCaption = T("ShedTiltOptimisation", toCapital);
 }
 
 void TOrientationPlot::Paint() {
@@ -65,8 +68,6 @@ void TOrientationPlot::Paint() {
     AxeX->MainDiv = 30;
     AxeX->NSubDiv = 3;
   } else {
-    // Only a plot in a window of its own shows a caption: set for every plot, it is simply not seen elsewhere.
-    Caption = T("ShedTiltOptimisation", toCapital);
     AxeX->Title = T("ShedsPlaneTilt", toCapital);
     if (NPaint <= 1) {
       AxeX->ValMin = AxeX->ValLow = 0;

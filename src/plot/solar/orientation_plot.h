@@ -30,7 +30,6 @@ class TOrientationPlot : public TPlotCourbe {
   bool CalculFT = true;
   bool ValidSite = false;
   TMeteoMens MeteoMens;
-  std::string Caption;
   // The shading loss of the current point (kinds 3 and 4), percent.
   double ShadingLossPct = 0;
 };

@@ -56,12 +56,17 @@ TDessinPlan::TDessinPlan(const TGeoSite* aSite, tPlotMode aPlotMode) : TPlotCour
   ButtonDown = false;
 }
 
-void TDessinPlan::DrawPointDragging(int aNoPt, double aX, double aY, double aXC, double aYC) {
+void TDessinPlan::StoreHandle(int aNoPt, double aX, double aY, double aXC, double aYC) {
   if (aNoPt < 1 || aNoPt > 20) return;
   XPl[3][static_cast<size_t>(aNoPt - 1)] = static_cast<float>(aX);
   YPl[3][static_cast<size_t>(aNoPt - 1)] = static_cast<float>(aY);
   XPl[3][static_cast<size_t>(aNoPt + 19)] = static_cast<float>(aXC);
   YPl[3][static_cast<size_t>(aNoPt + 19)] = static_cast<float>(aYC);
+}
+
+void TDessinPlan::DrawPointDragging(int aNoPt, double aX, double aY, double aXC, double aYC) {
+  if (aNoPt < 1 || aNoPt > 20) return;
+  StoreHandle(aNoPt, aX, aY, aXC, aYC);
   DrawDotSuj(1, 1, aX, aY, 0.7, kPdRed);
 }
 
@@ -249,7 +254,9 @@ void TDessinPlan::DrawTrackFrame(int aProj) {
   const double lo = ew ? o.FrameMinTilt : o.FrameMinPhi, hi = ew ? o.FrameMaxTilt : o.FrameMaxPhi;
   double cx, cy;
   FramePoint(aProj, 23, false, cx, cy);
-  LimeSector(cx, cy, 4 * AxeX->Scale, lo / kPdDegR + 90, hi / kPdDegR + 90);
+  // The north-south frame's sector is measured from straight down at a southern site (its angles mirrored there).
+  const double shift = !ew && SgnLat < 0 ? 270 : 90;
+  LimeSector(cx, cy, 4 * AxeX->Scale, lo / kPdDegR + shift, hi / kPdDegR + shift);
   FrameSegment(aProj, 23, 24, TLineFmt::lfDouble, kPdNavy);
   FrameSegment(aProj, 25, 23, TLineFmt::lfDouble, kPdLime);
   FrameSegment(aProj, 23, 26, TLineFmt::lfDouble, kPdLime);
@@ -420,7 +427,7 @@ void TDessinPlan::PlaneRect(double aAzim, double aTilt, TPlotColor aFill, TPlotC
   std::vector<double> px(4), py(4);
   for (int j = 0; j < 4; ++j) px[j] = AxeX->ValObj(xs[j]), py[j] = AxeY->ValObj(ys[j]);
   DrawPolyColor(px, py, aLine, aFill);
-  DrawPointDragging(6, xs[2], ys[2], 0, 0);
+  StoreHandle(6, xs[2], ys[2], 0, 0);
 }
 
 void TDessinPlan::Cardinals(double aLeftMm, double aRightMm, const std::string& aBottom) {
@@ -486,10 +493,10 @@ void TDessinPlan::PaintAzimut(bool aHerited, bool aReBuild) {
       const float hx = XPl[3][5], hy = YPl[3][5];
       PlaneRect(o.InstAzim, second, winterFlatter ? kPdLightBlue : kPdViolet, winterFlatter ? kPdBlue : kPdViolet);
       XPl[3][5] = hx, YPl[3][5] = hy;
-      DrawDotSuj(1, 1, hx, hy, 0.7, kPdRed);
     } else {
       PlaneRect(o.InstAzim, o.InstTilt, kPdLightBlue, kPdBlue);
     }
+    DrawDotSuj(1, 1, HandleX(6), HandleY(6), 0.7, kPdRed);
     DrawDotSuj(1, 1, 0, 0, 0.7, kClBlack);
   } else if (k == ftTrackHorizAxis || k == ftTrackSunShield) {
     o.InstAzim = o.AxisAzim;

@@ -48,6 +48,8 @@ class TDessinPlan : public TPlotCourbe {
 
   // A handle (1 to 20) at (x, y) of the view drawn and the centre it turns about, drawn as a red dot.
   void DrawPointDragging(int aNoPt, double aX, double aY, double aXC, double aYC);
+  // The same handle stored without its dot.
+  void StoreHandle(int aNoPt, double aX, double aY, double aXC, double aYC);
   // The page position (mm) of handle aNoPt as the last painting of its view left it.
   double HandleX(int aNoPt) const { return XPl[3][static_cast<size_t>(aNoPt - 1)]; }
   double HandleY(int aNoPt) const { return YPl[3][static_cast<size_t>(aNoPt - 1)]; }
@@ -63,6 +65,7 @@ class TDessinPlan : public TPlotCourbe {
 
  private:
   void ViewLayout(double aMargeX, double aCadreX, double aX0, double aX1, double aY0, double aY1, double aTitleX);
+  // The plane seen from above; its far corner P2 becomes handle 6, undotted (the plane kinds dot it).
   void PlaneRect(double aAzim, double aTilt, TPlotColor aFill, TPlotColor aLine, double aOffset = 0);
   // The cross through the origin with the west and east words, and the equator-side word (or aBottom) below.
   void Cardinals(double aLeftMm, double aRightMm, const std::string& aBottom = {});

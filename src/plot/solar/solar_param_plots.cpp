@@ -38,8 +38,9 @@ double SppDisplayed(const TParamSolaires& ps, int aNoParam, double aValue) {
 
 TParSolInstPlot::TParSolInstPlot(TParamSolaires& aParamSol, tPlotMode aPlotMode)
     : TPlotCourbe(aPlotMode, true), ParamSolaires(aParamSol) {
-  Caption = T("SolarInstantaneousParameters", toCapital) + ": " +
-            T(ParamSolaires.PlotTypePS == 1 ? "OneDayPerMonth" : "OneGivenDay", toCapital);
+  if (aPlotMode == tPlotMode::pmForm)
+    FormCaption = T("SolarInstantaneousParameters", toCapital) + ": " +
+                  T(ParamSolaires.PlotTypePS == 1 ? "OneDayPerMonth" : "OneGivenDay", toCapital);
 }
 
 void TParSolInstPlot::ValeursPlot(int aNoPlot, int aNoParam) {
@@ -183,7 +184,8 @@ void TParSolInstPlot::Paint() {
 
 TParSolJourPlot::TParSolJourPlot(TParamSolaires& aParamSol, tPlotMode aPlotMode)
     : TPlotCourbe(aPlotMode, true), ParamSolaires(aParamSol) {
-  Caption = T("SolarDailyParamGraphAtXX", {std::string_view(SppSiteTitle(ParamSolaires))}, toCapital);
+  if (aPlotMode == tPlotMode::pmForm)
+    FormCaption = T("SolarDailyParamGraphAtXX", {std::string_view(SppSiteTitle(ParamSolaires))}, toCapital);
 }
 
 void TParSolJourPlot::ValeursPlot(int aNoPlot, int aNoParam) {
@@ -216,7 +218,7 @@ void TParSolJourPlot::Paint() {
 // ---------------------------------------------------------------- five latitudes
 
 TParSolLatPlot::TParSolLatPlot(double aInclPlR, double aAzPlR, tPlotMode aPlotMode) : TPlotCourbe(aPlotMode, true) {
-  Caption = T("ClearDayModelYearSomeLatitudes", toCapital);
+  if (aPlotMode == tPlotMode::pmForm) FormCaption = T("ClearDayModelYearSomeLatitudes", toCapital);
   Latitude[1] = 0.001745329;
   for (int i = 2; i <= 5; ++i) Latitude[static_cast<size_t>(i)] = (i - 1) * 15 * 0.01745329;
   OrientParams.SetFieldType(ftFixedPlane);
@@ -280,7 +282,8 @@ void TParSolLatPlot::Paint() {
 
 TInvTranspPlot::TInvTranspPlot(TParamSolaires& aParamSol, tPlotMode aPlotMode)
     : TPlotCourbe(aPlotMode, true), ParamSolaires(aParamSol) {
-  Caption = T("InvTranspPlotAtXX", {std::string_view(SppSiteTitle(ParamSolaires))}, toCapital);
+  if (aPlotMode == tPlotMode::pmForm)
+    FormCaption = T("InvTranspPlotAtXX", {std::string_view(SppSiteTitle(ParamSolaires))}, toCapital);
 }
 
 void TInvTranspPlot::ValeursPlot() {

@@ -27,8 +27,6 @@ class TParSolInstPlot : public TPlotCourbe {
   void ValeursPlot(int aNoPlot, int aNoParam);
   TParamSolaires& ParamSolaires;
   double EnJour = 0;
-  // The window caption of the plot.
-  std::string Caption;
 };
 
 class TParSolJourPlot : public TPlotCourbe {
@@ -37,7 +35,6 @@ class TParSolJourPlot : public TPlotCourbe {
   void Paint() override;
   void ValeursPlot(int aNoPlot, int aNoParam);
   TParamSolaires& ParamSolaires;
-  std::string Caption;
 };
 
 class TParSolLatPlot : public TPlotCourbe {
@@ -50,7 +47,6 @@ class TParSolLatPlot : public TPlotCourbe {
   std::array<double, 6> Latitude{};  // 1..5, radians
   std::array<double, 6> YearValue{};  // 1..5, kWh/m2 per year
   tUnitIdent UnitR = uikWh_m2;
-  std::string Caption;
 
  private:
   bool fComputed = false;
@@ -63,7 +59,6 @@ class TInvTranspPlot : public TPlotCourbe {
   void ValeursPlot();
   TParamSolaires& ParamSolaires;
   int NCourbes = 4;
-  std::string Caption;
 };
 
 }  // namespace tarvik

@@ -686,12 +686,12 @@ void TSolarParametersForm::OnGraph() {
     case 1:
     case 2:
     case 5: {
-      TParSolInstPlot plot(t);
+      TParSolInstPlot plot(t, tPlotMode::pmForm);
       ShowPlot(plot, QStringLiteral("SolarParams-Table"));
       break;
     }
     case 3: {
-      TParSolJourPlot plot(t);
+      TParSolJourPlot plot(t, tPlotMode::pmForm);
       ShowPlot(plot, QStringLiteral("SolarParams-Table"));
       break;
     }
@@ -704,7 +704,7 @@ void TSolarParametersForm::OnGraph() {
       break;
     }
     case 6: {
-      TParSolLatPlot plot(t.OrientParams().InstTilt, t.OrientParams().InstAzim);
+      TParSolLatPlot plot(t.OrientParams().InstTilt, t.OrientParams().InstAzim, tPlotMode::pmForm);
       ShowPlot(plot, QStringLiteral("SolarParams-Table"));
       break;
     }
@@ -716,7 +716,7 @@ void TSolarParametersForm::OnGraph() {
     case 9: {
       // The check of the inverse transposition runs on the tool's plane as a fixed plane.
       t.OrientParams().SetFieldType(ftFixedPlane);
-      TInvTranspPlot plot(t);
+      TInvTranspPlot plot(t, tPlotMode::pmForm);
       ShowPlot(plot, QStringLiteral("SolarParams-Table"));
       break;
     }

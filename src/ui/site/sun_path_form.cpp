@@ -76,7 +76,7 @@ void TAzimuthHeightForm::SetTextLanguage() {
 
 void TAzimuthHeightForm::Texts() {
   SolarTimeHAMenu->setText(QString::fromStdString(SunPathTimeMenuText(fDiagram->HLegPlot)));
-  PolarCoordHAMenu->setText(QString::fromStdString(SunPathAxesMenuText(fDiagram->AxesPolarA)));
+  PolarCoordHAMenu->setText(QString::fromStdString(SunPathAxesMenuText(fDiagram->AxesPolar)));
 }
 
 void TAzimuthHeightForm::OnClickSolarTime() {
@@ -86,7 +86,7 @@ void TAzimuthHeightForm::OnClickSolarTime() {
 }
 
 void TAzimuthHeightForm::OnClickPolarMenu() {
-  fDiagram->AxesPolarA = !fDiagram->AxesPolarA;
+  fDiagram->AxesPolar = !fDiagram->AxesPolar;
   Texts();
   View()->Invalidate();
 }

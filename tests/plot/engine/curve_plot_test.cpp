@@ -6,6 +6,8 @@
 #include "plot_fixture.h"
 #include "shading/shading_log_capture.h"
 #include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/math/profile.h"
 #include "util/text/number_format.h"
 
@@ -241,11 +243,12 @@ TEST_F(CurvePlot, DragShowsTheValuesBesideTheMouse) {
   EXPECT_EQ(plot->NoPointDrag, 0);
 }
 
-// A profile of two points is not drawn into the channel: the developer warning gives the profile's own text.
+// A profile of two points is not drawn into the channel: the developer warning, logged outside debug mode, gives
+// the profile's own text.
 TEST_F(CurvePlot, TooShortProfileIsLoggedWithItsText) {
   Make();
   FixAxes(0, 10, 0, 10);
-  shading_test::TDebugModeScope debug(true);
+  shading_test::TDebugModeScope debug(false);
   shading_test::TLogCapture log("curve_plot_profile");
   Fill(*plot, 1, {{1, 1}, {2, 2}, {3, 3}});
   TProfile prf(1, 2);
@@ -256,6 +259,43 @@ TEST_F(CurvePlot, TooShortProfileIsLoggedWithItsText) {
   const std::string text = log.Text();
   EXPECT_NE(text.find("Call DrawProfile with invalid profile"), std::string::npos) << text;
   EXPECT_NE(text.find("NPtsEff = 2"), std::string::npos) << text;
+}
+
+// In debug mode the developer sees the warnings of a missing or too short profile and of a line leaving the
+// axes in a box; the profile's channel is left as it was.
+TEST_F(CurvePlot, DeveloperWarningsShowInDebugMode) {
+  Make();
+  FixAxes(0, 10, 0, 10);
+  shading_test::TDebugModeScope debug(true);
+  const TRunContext context = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = rcGUI;
+  class TBoxBridge : public THeadlessUiBridge {
+   public:
+    int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t aStyle) override {
+      Boxes.emplace_back(aCaption, aText);
+      return THeadlessUiBridge::MessageBox(aText, aCaption, aStyle);
+    }
+    std::vector<std::pair<std::string, std::string>> Boxes;
+  } bridge;
+  SetUiBridge(&bridge);
+  MarkMainThread();
+  Fill(*plot, 1, {{1, 1}, {2, 2}, {3, 3}});
+  plot->DrawProfile(1, 1, TLineFmt::lfSingle, 1, nullptr, 0);
+  TProfile prf(1, 2);
+  prf.AddPoint(0, 1);
+  prf.AddPoint(5, 2);
+  plot->DrawProfile(1, 1, TLineFmt::lfSingle, 1, &prf, 0);
+  plot->DrawDroiteP(100000, 30, TLineFmt::lfSingle, 0);  // the vertical line x = 30, right of the axes
+  SetUiBridge(nullptr);
+  RuntimeEnv().RunContext = context;
+  EXPECT_EQ(plot->NPlotVal[1], 3);
+  ASSERT_EQ(bridge.Boxes.size(), 3u);
+  EXPECT_EQ(bridge.Boxes[0].first, "TPlotCourbe.DrawProfile");
+  EXPECT_EQ(bridge.Boxes[0].second, "Call DrawProfile with Profile = nil!)");
+  EXPECT_EQ(bridge.Boxes[1].first, "TPlotCourbe.DrawProfile");
+  EXPECT_EQ(bridge.Boxes[1].second.rfind("Call DrawProfile with invalid profile\r\n", 0), 0u);
+  EXPECT_EQ(bridge.Boxes[2].first, "Error in DroiteP");
+  EXPECT_EQ(bridge.Boxes[2].second.rfind("Line out of the frame :\r\nAxeX.ValLow = ", 0), 0u);
 }
 
 // The line format sample of debug mode: a segment from 5 % to 45 % of the X range at the asked height, and a sine

@@ -96,6 +96,15 @@ TEST(ResultTab, MonthlyValuesOfTheHeldColumnsAndTheYear) {
   ASSERT_NE(year, nullptr);
   EXPECT_EQ((*year)[1], "780.0");
   EXPECT_EQ((*year)[2], "7800");
+  // With its titles: both centred over the table, 50 and 30 pixels above its top.
+  def.TitleIdent = "Balances and main results";
+  in.Comment = "Variant A";
+  TResultTab titled(tmImage, def, list, in, true, false);
+  EXPECT_EQ(titled.XP[1], titled.XT + (690 - 2 * titled.XT) / 2);
+  EXPECT_EQ(titled.XP[2], titled.XP[1]);
+  EXPECT_EQ(titled.YP[1], titled.YT - 50);
+  EXPECT_EQ(titled.YP[2], titled.YT - 30);
+  EXPECT_GE(titled.YP[1], 0);
 }
 
 TEST(ResultTab, APeriodOfSixMonthsClosesWithThePeriodAndAComparedCellDiffers) {

@@ -181,6 +181,22 @@ TEST(AzimuthHeightPlot, HourLines) {
   EXPECT_LT(*mx - *mn, 12);
 }
 
+// The polar form draws the seven day paths and the hour lines even when the options leave them out; the Cartesian
+// form follows the options.
+TEST(AzimuthHeightPlot, PolarFormAlwaysDrawsPathsAndHourLines) {
+  TGeoSite site;
+  PathSite(site, 45);
+  for (bool polar : {true, false}) {
+    TRecordingCanvas canvas(800, 800);
+    TAzimuthHeightPlot p(tPlotMode::pmBitMap, "", 60, TAzimuthHeightPlot::kOptYearBand, Plane(0, 0), &site, nullptr);
+    p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    p.AxesPolar = polar;
+    p.Paint();
+    for (size_t m = 0; m < 7; ++m) EXPECT_EQ(p.DayPaths[m].empty(), !polar) << polar << " path " << m;
+    EXPECT_EQ(p.HourLines.empty(), !polar) << polar;
+  }
+}
+
 // The day paths' legend at the frame's upper right, on diagrams of several proportions: each of its lines within
 // the frame (the widest one, the sixth, ran over its edge), and no hour's label under it (those it would cover are
 // written at their line's winter end).
@@ -378,6 +394,9 @@ TEST(AzimuthHeightPlot, HorizonDragAndRepaintSwitch) {
   EXPECT_NEAR(line[1].Azimuth / kAhpD, 59.5, 0.051);
   EXPECT_EQ(line[1].Height, 0);
   EXPECT_TRUE(p.SiteModified);
+  ASSERT_EQ(p.LastMouseLabel.size(), 2u);
+  EXPECT_EQ(p.LastMouseLabel[0], T("Height") + "=0.0" + TUnits::UName(uiDeg, true));
+  EXPECT_EQ(p.LastMouseLabel[1], T("Azimuth") + "=59.5" + TUnits::UName(uiDeg, true));
   p.OnButtonUp();
   EXPECT_EQ(p.NoPointDrag, 0);
   EXPECT_EQ(horizon.Calcul & 1u, 1u);

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "common/table_text.h"
-
 #include <sstream>
 
+#include "common/shipped_texts.h"
+#include "common/table_text.h"
 #include "plot/engine/recording_canvas.h"
 #include "site/sun_position.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik {
 namespace {
@@ -88,6 +90,42 @@ TEST(MeteoMensViews, TableColumns) {
   EXPECT_NEAR(std::stod(rows[h + 14][1]), 6010 / 3.6, 0.05);
   // "Shed" and "SunS" (rows 4 and 5) alike.
   for (size_t r = h + 2; r < rows.size(); ++r) EXPECT_EQ(rows[r][4], rows[r][5]) << r;
+}
+
+// In its window the plot names the window after the tool and the site, and paints under the hourglass; the
+// table's file name keeps whole characters of the site's name.
+TEST(MeteoMensViews, WindowCaptionBusyCursorAndFileName) {
+  const test::TShippedTexts texts;
+  TGeoSite site;
+  TMeteoMens tool;
+  MmvTool(tool, site);
+  tool.UnitAff = uikWh_m2;
+  tool.NSelect = 1;
+  tool.SelectList[1] = 1;
+  TMeteoMensPlot shown(tool, tPlotMode::pmForm);
+  EXPECT_EQ(shown.FormCaption.rfind(T("MeteoMonthlyComputations") + " ", 0), 0u) << shown.FormCaption;
+  EXPECT_NE(shown.FormCaption.find(tool.Site().TitreLieu()), std::string::npos) << shown.FormCaption;
+  EXPECT_TRUE(TMeteoMensPlot(tool).FormCaption.empty());
+  class TCursorBridge : public THeadlessUiBridge {
+   public:
+    void SetBusyCursor(bool aBusy) override { Calls.push_back(aBusy); }
+    std::vector<bool> Calls;
+  } bridge;
+  SetUiBridge(&bridge);
+  MarkMainThread();
+  TRecordingCanvas canvas(800, 500);
+  shown.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  shown.Paint();
+  SetUiBridge(nullptr);
+  EXPECT_EQ(bridge.Calls, (std::vector<bool>{true, false}));
+  // Twelve characters of the name, the twelfth a two-byte letter cut by a byte count.
+  site.SiteName = "X";
+  for (int i = 0; i < 13; ++i) site.SiteName += "\xC3\x89";  // E acute
+  tool.SetSite(site);
+  TMeteoMensTab tab(tmBitMap, 800, 600, tool, false);
+  std::string expected = "X";
+  for (int i = 0; i < 11; ++i) expected += "\xC3\x89";
+  EXPECT_EQ(tab.NomFTab, expected + "_0.CSV");
 }
 
 }  // namespace

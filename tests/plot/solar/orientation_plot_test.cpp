@@ -121,6 +121,9 @@ TEST(OrientationPlot, ShedsCurvesAndInvalidSite) {
   // The tool's pitch keeps the limit angle at the current tilt.
   EXPECT_NEAR(p.MeteoMens.OrientParams().AngPrfLimSheds(p.MeteoMens.OrientParams().Pitch, false), p.MeteoMens.AngLimFixe,
               1e-6);
+  // In a window of its own the sheds plot names the window; a plot drawn in a dialog's image names none.
+  EXPECT_EQ(TOrientationPlot(tPlotMode::pmForm, 3, sheds, site).FormCaption, T("ShedTiltOptimisation", toCapital));
+  EXPECT_TRUE(p.FormCaption.empty());
   // A site that fails its check: nothing but the background.
   TGeoSite bad;
   TOrientationPlot q(tPlotMode::pmBitMap, 1, OptPlane(30, 0), bad);

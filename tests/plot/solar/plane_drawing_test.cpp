@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "plot/engine/recording_canvas.h"
@@ -173,6 +174,51 @@ TEST(DessinPlan, TiltAndAzimuthLimitTrackers) {
   EXPECT_NEAR(w.Plot.Orient().InstAzim / kPdtD, 30, 1.0);
 }
 
+// Each red dot of the azimuth view marks a handle that a press there catches: a tracker's plane rectangle, whose
+// corner its own handle 6 replaces, carries none, nor does the steeper of the two seasonal planes. The plane kinds
+// show theirs.
+TEST(DessinPlan, RedDotsOfTheAzimuthViewAreHandles) {
+  struct Case {
+    TFieldType Kind;
+    bool PlaneDot;
+  } const cases[] = {{ftFixedPlane, true},       {ftSeasonalTilt, true},    {ftTrackHorizNSAxis, false},
+                     {ftTrackTiltedAxis, false}, {ftTrackHorizAxis, false}, {ftTrackSunShield, false},
+                     {ftTrackVertAxis, false},   {ftTrackTwoAxis, false}};
+  for (const Case& c : cases) {
+    TPdtView v(45);
+    TOrientParams o = PdtPlane(30, 20);
+    o.SetFieldType(c.Kind);
+    o.InstTilt = o.Tilt = o.AxisTilt = 30 * kPdtD;
+    o.InstAzim = o.AxisAzim = 20 * kPdtD;
+    o.SummerTilt = 15 * kPdtD, o.WinterTilt = 50 * kPdtD;
+    o.MinTilt = -40 * kPdtD, o.MaxTilt = 40 * kPdtD, o.MinAzim = -60 * kPdtD, o.MaxAzim = 60 * kPdtD;
+    o.MinPhi = -50 * kPdtD, o.MaxPhi = 50 * kPdtD, o.InstPhi = 10 * kPdtD;
+    v.Plot.SetOrient(o);
+    v.Plot.Paint();
+    v.Canvas.Clear();
+    v.Plot.PaintAzimut(false);
+    int dots = 0;
+    for (const TRecordedPrimitive& g : v.Canvas.Items) {
+      if (g.Brush.Color != 0x0000FF || g.Points.size() < 2 ||
+          (g.Kind != TRecordedKind::rkEllipse && g.Kind != TRecordedKind::rkPolygon))
+        continue;
+      int x0 = g.Points[0].X, x1 = x0, y0 = g.Points[0].Y, y1 = y0;
+      for (const TPixPoint& q : g.Points)
+        x0 = std::min(x0, q.X), x1 = std::max(x1, q.X), y0 = std::min(y0, q.Y), y1 = std::max(y1, q.Y);
+      const double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
+      bool handle = false;
+      for (int n = 6; n <= 10; ++n)
+        handle |= std::hypot(v.Px(v.Plot.HandleX(n)) - cx, v.Py(v.Plot.HandleY(n)) - cy) <= 1.5;
+      EXPECT_TRUE(handle) << "kind " << static_cast<int>(c.Kind) << ": a red dot at " << cx << " " << cy;
+      ++dots;
+    }
+    EXPECT_GE(dots, 1) << static_cast<int>(c.Kind);
+    if (c.PlaneDot) {
+      EXPECT_EQ(dots, 1) << static_cast<int>(c.Kind);
+    }
+  }
+}
+
 // Tracking frames: the handles where the frame's model puts them (hand figures of its rotations), and a drag of
 // each handle to a direction about its centre gives that angle, held within its limits.
 TOrientParams PdtFrame(TFieldType aKind) {
@@ -186,6 +232,34 @@ TOrientParams PdtFrame(TFieldType aKind) {
     o.InstModulesPhi = 20 * kPdtD, o.MinPhi = -60 * kPdtD, o.MaxPhi = 60 * kPdtD, o.FrameAzim = 10 * kPdtD;
   }
   return o;
+}
+
+// A north-south frame's sector of rotation limits, seen along the axis: above its centre in the north, below it
+// at a southern site.
+TEST(DessinPlan, FrameLimitSectorByHemisphere) {
+  for (double lat : {45.0, -33.9}) {
+    TPdtView v(lat);
+    v.Plot.NoPlot = 2;
+    TOrientParams o = PdtFrame(ftTrackFrameNS);
+    o.FrameMinPhi = -30 * kPdtD, o.FrameMaxPhi = 30 * kPdtD;
+    v.Plot.SetOrient(o);
+    v.Plot.Paint();
+    const double cy = v.Py(v.Plot.HandleY(11 + 20));
+    int sectors = 0;
+    for (const TRecordedPrimitive* g : v.Canvas.OfKind(TRecordedKind::rkPolygon)) {
+      if (g->Brush.Color != 0x00FF00) continue;
+      ++sectors;
+      double y = 0;
+      for (const TPixPoint& q : g->Points) y += q.Y;
+      y /= static_cast<double>(g->Points.size());
+      if (lat > 0) {
+        EXPECT_LT(y, cy) << lat;
+      } else {
+        EXPECT_GT(y, cy) << lat;
+      }
+    }
+    EXPECT_GE(sectors, 1) << lat;
+  }
 }
 
 TEST(DessinPlan, TrackingFrameHandlesWhereTheModelPutsThem) {

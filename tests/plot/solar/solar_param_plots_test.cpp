@@ -176,5 +176,27 @@ TEST(SolarParamPlots, InverseTranspositionOnTheDiagonal) {
   EXPECT_LT(p.YPl[3][100], p.YPl[1][100]);
 }
 
+// Shown in a window, each plot names the window; on a bitmap it names none.
+TEST(SolarParamPlots, WindowCaptions) {
+  TGeoSite site;
+  PlotSite(site, 45);
+  TParamSolaires ps;
+  ps.SetSite(&site);
+  ps.PlotTypePS = 1;
+  const std::string at = site.TitreLieu();
+  EXPECT_EQ(TParSolInstPlot(ps, tPlotMode::pmForm).FormCaption,
+            T("SolarInstantaneousParameters", toCapital) + ": " + T("OneDayPerMonth", toCapital));
+  ps.PlotTypePS = 2;
+  EXPECT_EQ(TParSolInstPlot(ps, tPlotMode::pmForm).FormCaption,
+            T("SolarInstantaneousParameters", toCapital) + ": " + T("OneGivenDay", toCapital));
+  EXPECT_EQ(TParSolJourPlot(ps, tPlotMode::pmForm).FormCaption,
+            T("SolarDailyParamGraphAtXX", {std::string_view(at)}, toCapital));
+  EXPECT_EQ(TParSolLatPlot(0, 0, tPlotMode::pmForm).FormCaption, T("ClearDayModelYearSomeLatitudes", toCapital));
+  EXPECT_EQ(TInvTranspPlot(ps, tPlotMode::pmForm).FormCaption,
+            T("InvTranspPlotAtXX", {std::string_view(at)}, toCapital));
+  EXPECT_TRUE(TParSolInstPlot(ps).FormCaption.empty());
+  EXPECT_TRUE(TInvTranspPlot(ps).FormCaption.empty());
+}
+
 }  // namespace
 }  // namespace tarvik

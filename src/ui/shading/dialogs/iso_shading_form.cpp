@@ -120,7 +120,7 @@ void TIsoShadingPlotForm::showEvent(QShowEvent* aEvent) {
 
 void TIsoShadingPlotForm::Texts() {
   SolarTimeIOMenu->setText(QString::fromStdString(SunPathTimeMenuText(fDiagram->HLegPlot)));
-  PolarCoordIOMenu->setText(QString::fromStdString(SunPathAxesMenuText(fDiagram->AxesPolarA)));
+  PolarCoordIOMenu->setText(QString::fromStdString(SunPathAxesMenuText(fDiagram->AxesPolar)));
 }
 
 void TIsoShadingPlotForm::ShowOrientation(int aNoOrient) {
@@ -140,7 +140,7 @@ void TIsoShadingPlotForm::OnClickSolarTime() {
 }
 
 void TIsoShadingPlotForm::OnClickPolarMenu() {
-  fDiagram->AxesPolarA = !fDiagram->AxesPolarA;
+  fDiagram->AxesPolar = !fDiagram->AxesPolar;
   Texts();
   View()->Invalidate();
 }
