@@ -522,9 +522,15 @@ tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& 
                         const size_t from = InvestmentCostList.size();
                         items.KeepFirstError(EcoReadList(aBlock.Lines, c, 0, "InvestmentCosts", toInvestmentCost,
                                                          InvestmentCostList, this));
-                        if (version.IsOlderThan(7, 0, 0))
+                        // Those files knew linear depreciation only, for every item at every depth.
+                        if (version.IsOlderThan(7, 0, 0)) {
+                          const auto linear = [](TInvestmentCost& x, const auto& self) -> void {
+                            x.DepreciationType = deLinear;
+                            for (auto& s : x.Subcosts) self(*s, self);
+                          };
                           for (size_t i = from; i < InvestmentCostList.size(); ++i)
-                            InvestmentCostList[i]->DepreciationType = deLinear;
+                            linear(*InvestmentCostList[i], linear);
+                        }
                       } else if (EcoIsList(c, "OperatingCosts")) {
                         items.KeepFirstError(
                             EcoReadList(aBlock.Lines, c, 0, "OperatingCosts", toOperatingCost, OperatingCostList, this));

@@ -126,6 +126,13 @@ TEST(EcoFile, OlderVersionsAreConverted) {
       "        UnitPrice=100.00000\n"
       "        Quantity=2.00\n"
       "        Depreciable=True\n"
+      "        Subcosts, list of=1 InvestmentCost\n"
+      "          InvestmentCost=1\n"
+      "            CostIdent=invSupport\n"
+      "            DepreciationType=deReducing\n"
+      "            UnitPrice=100.00000\n"
+      "            Quantity=2.00\n"
+      "        End of List Subcosts\n"
       "    End of List InvestmentCosts\n"
       "    CapitalAmount=1000.00\n"
       "    TariffHourlyPeak=True\n"
@@ -145,6 +152,9 @@ TEST(EcoFile, OlderVersionsAreConverted) {
   EXPECT_EQ(e.InvestmentCostList[0]->DepreciationType, deLinear);
   EXPECT_EQ(e.InvestmentCostList[0]->DepreciationDuration, 12);
   EXPECT_NEAR(e.InvestmentCostList[0]->Total(false), 200, 1e-9);
+  // Those files knew linear depreciation only: a sub-item's stored kind is theirs too.
+  ASSERT_EQ(e.InvestmentCostList[0]->Subcosts.size(), 1u);
+  EXPECT_EQ(e.InvestmentCostList[0]->Subcosts[0]->DepreciationType, deLinear);
 
   const std::string v72 =
       "  EconomicEval=TEcoEvaluation\n"
