@@ -383,7 +383,7 @@ tErrorRec TPricingSingleton::ReadText(std::string_view aText) {
       const tObjPVType kind = PriceLineKind(name, value);
       if (kind == pvNone) {
         if (++unexpected > 5) {
-          rec.SetError(ewIOE_UnexpectedObjPV, {}, "SellerPrice", value.empty() ? name : value);
+          rec.SetError(ewIOE_UnexpectedObjPV, {}, "VarIDent", value);
           rec.EContext = "PriceList, line " + std::to_string(i + 1);
           break;
         }

@@ -287,12 +287,14 @@ TEST(PriceList, UnexpectedLinesAndDamagedFiles) {
                              "    End of PVObject pvSellerPrice\r\n";
   std::string five, six;
   for (int i = 0; i < 5; ++i) five += "    junk line\r\n";
-  six = five + "    junk line\r\n";
+  six = five + "    junk=stray\r\n";
   TPricingSingleton s;
   EXPECT_FALSE(s.ReadText(head + five + seller + "  End of PriceList\r\nEnd of PVObject pvPrices\r\n").HasErrorOrWarning());
   EXPECT_NE(s.GetComponentPrices("M.PAN"), nullptr);
   const tErrorRec r = s.ReadText(head + six + seller + "  End of PriceList\r\nEnd of PVObject pvPrices\r\n");
   EXPECT_EQ(r.ErrCode, ewIOE_UnexpectedObjPV);
+  EXPECT_NE(r.EMessage.find("VarIDent"), std::string::npos) << r.EMessage;
+  EXPECT_NE(r.EMessage.find("stray"), std::string::npos) << r.EMessage;
   // A file cut before the list's end keeps what it read; a bad number is an error naming its tag.
   EXPECT_FALSE(s.ReadText(head + seller).HasErrorOrWarning());
   EXPECT_NE(s.GetComponentPrices("M.PAN"), nullptr);
