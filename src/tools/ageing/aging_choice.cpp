@@ -75,8 +75,8 @@ TAgingMeteoSearch AgingMeteoSearchOf(const TProjet& aProject) {
 // as a year, not merely its first group: "Site_3_2015" is of 2015), so that a file's year and its series' agree.
 int AgingMeteoYear(const TAgingMeteoFile& aFile) {
   if (const int y = NameYear(aFile.FileName); y != 0) return y;
-  if (aFile.DateBeg.Year == 90 && aFile.DateEnd.Year == 90) return 0;
-  return FullYear(aFile.DateBeg.Year);
+  const int year = FullYear(aFile.DateBeg.Year);
+  return year == 1990 ? 0 : year;  // typical years are dated 1990
 }
 
 int tMeteoRec::YearBeg() const { return FullYear(DateBeg.Year); }
@@ -110,11 +110,13 @@ tErrorRec FillAgingMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const T
   const std::string projectFile = std::filesystem::path(TrimSpaces(aSearch.ProjectMeteo)).filename().string();
   // A site without coordinates has no vicinity: its own meteo alone is near it.
   const bool siteKnown = std::isfinite(aSearch.SiteLatitude) && std::isfinite(aSearch.SiteLongitude);
+  TGeoLocation site;
+  site.Latitude = aSearch.SiteLatitude;
+  site.Longitude = aSearch.SiteLongitude;
   std::vector<const TAgingMeteoFile*> kept;
   for (const TAgingMeteoFile& f : aFiles) {
     const bool own = SameFile(f.FileName, projectFile);
-    const double km = GreatCircleDistance(aSearch.SiteLatitude, aSearch.SiteLongitude, f.LatitudeDeg * kDeg,
-                                          f.LongitudeDeg * kDeg);
+    const double km = site.Distance(f.LatitudeDeg * kDeg, f.LongitudeDeg * kDeg);
     if ((siteKnown ? !(km < aSearch.MaxDistanceKm) : !own) || !TAgingTool::IsFullYearMeteo(f.DateBeg, f.DateEnd)) continue;
     kept.push_back(&f);
   }
