@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/environment/params.h"
+#include "util/core/global_vars.h"
 #include "base/objects/sort_object.h"
 #include "project/project/project.h"
 #include "project/system/component_files.h"
@@ -41,6 +42,14 @@ int NameYear(const std::string& aFile) {
 
 std::vector<TAgingMeteoFile> AgingMeteoFilesOf(const std::string& aProjectFolder) {
   namespace fs = std::filesystem;
+  // The heads of every meteo file around are read here: one whose numbers cannot be read is left out of the list,
+  // never told in a message of its own, and the thread's setting is given back whatever happens.
+  struct TQuietNumbers {
+    TGlobalVars& gv = ThreadGlobalVars();
+    const int32_t saved = gv.ValErrMessage;
+    TQuietNumbers() { gv.ValErrMessage = 0; }
+    ~TQuietNumbers() { gv.ValErrMessage = saved; }
+  } quiet;
   std::vector<TAgingMeteoFile> out;
   std::set<std::string> seen;
   for (const std::string& folder : ComponentFoldersSearched(pvMeteo, aProjectFolder)) {
