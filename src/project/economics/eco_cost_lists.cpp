@@ -219,8 +219,9 @@ void TEcoEvaluation::InitCostItem(TInvestmentCost& c) const {
 }
 
 double TEcoEvaluation::SupportQuantity() const {
-  // The supports are counted by module, except a line of trackers, which counts the trackers when the scene
-  // says how many there are.
+  // A line of trackers counts the scene's trackers, not the modules they carry: its name says "Trackers" and its
+  // price is entered per tracker, so a count of modules would show a wrong quantity and multiply the price by the
+  // modules per tracker. Without a tracker count (fixed supports, an unknown scene) the modules are counted.
   if (Source != nullptr && Source->HasTracking() && Source->NTrackers() > 0) return Source->NTrackers();
   return ComponentQuantity(invPVModule, 0);
 }

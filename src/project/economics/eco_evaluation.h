@@ -228,7 +228,8 @@ struct TEcoYearRow {
 class TEcoEvaluation : public TTaggedObject {
  public:
   // aSource: the variant's view (may be null); the defaults follow its system kind and site.
-  explicit TEcoEvaluation(const TEcoSimulSource* aSource = nullptr, std::string aCurrency = "EUR");
+  // aCurrency empty: the current currency of the program's currency list ("EUR" while none is loaded).
+  explicit TEcoEvaluation(const TEcoSimulSource* aSource = nullptr, std::string aCurrency = {});
   TEcoEvaluation(const TEcoEvaluation&) = delete;
   TEcoEvaluation& operator=(const TEcoEvaluation&) = delete;
 

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 
 #include "base/objects/tag_list_objects.h"
+#include "project/economics/currencies.h"
 #include "project/economics/eco_block_tags.h"
 #include "project/economics/eco_evaluation.h"
 #include "util/core/runtime_env.h"
@@ -20,6 +22,12 @@ namespace tarvik {
 
 TEcoEvaluation::TEcoEvaluation(const TEcoSimulSource* aSource, std::string aCurrency)
     : Source(aSource), Currency(std::move(aCurrency)) {
+  if (Currency.empty()) {
+    std::lock_guard<std::mutex> lock(ProgramCurrenciesLock());
+    const TCurrencies& list = ProgramCurrencies();
+    Currency = list.CurrencyCode(list.CurrentCurrencyNb);
+    if (Currency.empty()) Currency = "EUR";
+  }
   const tSystemType kind = aSource != nullptr ? aSource->SystemType() : stNone;
   SellingPriceType = (kind == stGrid || kind == stDCGrid) ? taFixed : taNone;
   BatteriesLifeTime = aSource != nullptr ? aSource->BatteryLifeTime() : 0.0;
@@ -522,9 +530,15 @@ tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& 
                         const size_t from = InvestmentCostList.size();
                         items.KeepFirstError(EcoReadList(aBlock.Lines, c, 0, "InvestmentCosts", toInvestmentCost,
                                                          InvestmentCostList, this));
-                        if (version.IsOlderThan(7, 0, 0))
+                        // Those files knew linear depreciation only, for every item at every depth.
+                        if (version.IsOlderThan(7, 0, 0)) {
+                          const auto linear = [](TInvestmentCost& x, const auto& self) -> void {
+                            x.DepreciationType = deLinear;
+                            for (auto& s : x.Subcosts) self(*s, self);
+                          };
                           for (size_t i = from; i < InvestmentCostList.size(); ++i)
-                            InvestmentCostList[i]->DepreciationType = deLinear;
+                            linear(*InvestmentCostList[i], linear);
+                        }
                       } else if (EcoIsList(c, "OperatingCosts")) {
                         items.KeepFirstError(
                             EcoReadList(aBlock.Lines, c, 0, "OperatingCosts", toOperatingCost, OperatingCostList, this));
@@ -608,7 +622,6 @@ void TEcoEvaluation::KeepStoredDecimals() {
 void TEcoEvaluation::CopyInst(const TEcoEvaluation* s) {
   if (s == nullptr) return;
   Source = s->Source;
-  Pricing = s->Pricing;
   PriceKind = s->PriceKind;
   ProjectLife = s->ProjectLife;
   Currency = s->Currency;
@@ -701,6 +714,8 @@ bool EcoSeriesDiffer(const std::vector<double>& a, const std::vector<double>& b)
 
 }  // namespace
 
+// An evaluation without its variant is compared like any other: calling it equal whatever it holds would let a
+// caller that compares an edited copy with its original drop the edits.
 uint32_t TEcoEvaluation::IsEqual(const TEcoEvaluation* r) const {
   if (r == nullptr) return 1u;
   uint32_t b = 0;

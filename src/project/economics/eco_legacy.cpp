@@ -145,6 +145,7 @@ tErrorRec TEcoEvaluation::ReadLegacy(const TOpaqueBlock& aBlock) {
 
   auto item = [&](tInvestmentCostIdent id, tDepreciationTypeIdent dep, bool component, std::string name, double q,
                   double price) {
+    if (name.empty()) name = InvestmentCostName(id, "");
     auto c = std::make_unique<TInvestmentCost>(this, id, dep, component, std::move(name));
     c->Quantity = q;
     c->UnitPrice = price;
@@ -195,7 +196,7 @@ tErrorRec TEcoEvaluation::ReadLegacy(const TOpaqueBlock& aBlock) {
                                                         {opeTaxes, r.Taxes}};
   for (const auto& [id, v] : ope)
     if (v > 0) {
-      auto o = std::make_unique<TOperatingCost>(this, id, "");
+      auto o = std::make_unique<TOperatingCost>(this, id, OperatingCostName(id, ""));
       o->Price = v;
       OperatingCostList.push_back(std::move(o));
     }

@@ -6,6 +6,7 @@
 
 #include "base/objects/commercial.h"
 #include "components/converters/grid_inverter.h"
+#include "components/pumping/pump_controller.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/sa_controller.h"
 #include "components/storage/generator.h"
@@ -188,8 +189,8 @@ std::string TEcoVariantSource::ComponentFileName(tInvestmentCostIdent aIdent, in
     case invPVModule: return sub != nullptr ? name(sub->ModulePV()) : std::string();
     case invInverter: return sub != nullptr ? name(sub->Inverter.get()) : std::string();
     case invBattery: return name(sys.Batterie.get());
-    case invControllerStAlone:
-    case invControllerPumping: return name(sys.Controller(1));
+    case invControllerStAlone: return name(sys.Controller(1));
+    case invControllerPumping: return name(sys.PumpController());
     case invGenerator: return sys.UsesBackUp() ? name(sys.Generatrice.get()) : std::string();
     case invPump: return name(sys.Pump.get());
     default: return {};

@@ -283,12 +283,16 @@ void TPricingSingleton::DeleteSellerPrice(const TSellerPrice& aPrice) {
   std::vector<TSellerPrice>& l = it->second;
   const auto p = std::find_if(l.begin(), l.end(), [&](const TSellerPrice& s) { return s.SellerNameF == aPrice.SellerNameF; });
   if (p == l.end()) return;
+  // The stored price says whether it was current, not the given one: the price list dialog deletes its checked
+  // rows through copies taken before, so after the current one goes the next copy still says "not current" while
+  // the list made it current, and trusting the copy would leave the component without a current seller (priced 0).
   const bool wasCurrent = p->IsCurrent;
+  const std::string component = aPrice.ComponentNameF;  // aPrice may be the stored price itself
   l.erase(p);
   if (l.empty()) {
     PriceList.erase(it);
   } else if (wasCurrent) {
-    SetCurrentSeller(aPrice.ComponentNameF, l.front().SellerNameF);
+    SetCurrentSeller(component, l.front().SellerNameF);
   }
 }
 
@@ -379,7 +383,7 @@ tErrorRec TPricingSingleton::ReadText(std::string_view aText) {
       const tObjPVType kind = PriceLineKind(name, value);
       if (kind == pvNone) {
         if (++unexpected > 5) {
-          rec.SetError(ewIOE_UnexpectedObjPV, {}, "SellerPrice", value.empty() ? name : value);
+          rec.SetError(ewIOE_UnexpectedObjPV, {}, "VarIDent", value);
           rec.EContext = "PriceList, line " + std::to_string(i + 1);
           break;
         }

@@ -9,6 +9,8 @@
 
 namespace tarvik {
 
+// The operations carry the names of the variant that implements them (its production query, GetNModules,
+// GetNInverters, GetNTrackers), which its own callers use too: one name serves both sides of an override.
 class ICarbonBalanceVCalculInfo {
  public:
   virtual ~ICarbonBalanceVCalculInfo() = default;

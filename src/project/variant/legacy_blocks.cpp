@@ -534,17 +534,29 @@ tErrorRec AppendLegacySimulPlotToList(TDOSStr& S, const TVersion&, int aIndent, 
   return rec;
 }
 
+namespace {
+// A damaged economic record: the stream in error as for any block, the record told as the evaluation's own reader
+// tells a stream failure, its text the message and the reader's class the context.
+tErrorRec FailEcoRecord(TDOSStr& S, int64_t aStart) {
+  const tErrorRec read = Fail(S, "EconomicEval", aStart);
+  tErrorRec rec;
+  rec.SetError(egGEN_SystemException, {}, read.EMessage);
+  rec.EContext = "TEcoLegacyEvaluation";
+  return rec;
+}
+}  // namespace
+
 tErrorRec ReadLegacyEcoEvaluationAsBlock(TDOSStr& S, const TVersion& aVersion, tSystemType aSystemKind,
                                          int aSubArrayCount, int aIndent, TOpaqueBlock& bOut) {
   const int64_t start = S.Position();
   const int64_t rs = RealSize(S);
   const bool before400 = aVersion.IsOlderThan(4, 0, 0);
   const bool subPrices = !aVersion.IsOlderThan(4, 5, 1) && aSubArrayCount > 1;
-  const bool tariffs = (aSystemKind == stGrid || aSystemKind == stDCGrid) && !aVersion.IsOlderThan(4, 1, 4);
+  const bool tariffs = aSystemKind == stGrid && !aVersion.IsOlderThan(4, 1, 4);
   // The record has a fixed size: one that the stream cannot hold is a damaged file, told before reading it.
   const int64_t size = 2 + 6 + 5 * 31 + 1 + (before400 ? 20 : 32) * rs + (subPrices ? 32 * rs : 0) +
                        (tariffs ? 48 + 16 * rs : 0) + 1;
-  if (S.IOError != 0 || !Enough(S, size)) return Fail(S, "EconomicEval", start);
+  if (S.IOError != 0 || !Enough(S, size)) return FailEcoRecord(S, start);
   TEcoRecord r;
   const int kind = S.ReadByte();
   r.PriceKind = kind <= static_cast<int>(pkBySqm) ? static_cast<tPriceKind>(kind) : pkNone;
@@ -595,7 +607,7 @@ tErrorRec ReadLegacyEcoEvaluationAsBlock(TDOSStr& S, const TVersion& aVersion, t
   const int64_t p = S.Position();
   const int c = S.ReadByte();
   S.Seek(c == '/' ? p : p - 1);
-  if (S.ReadUpToCLN(128) < 0) return Fail(S, "EconomicEval", start);
+  if (S.ReadUpToCLN(128) < 0) return FailEcoRecord(S, start);
   bOut = BlockOf(EcoTaggedText(r, aIndent), 1);
   return {};
 }

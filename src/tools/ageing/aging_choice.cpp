@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/environment/params.h"
+#include "util/core/global_vars.h"
 #include "base/objects/sort_object.h"
 #include "project/project/project.h"
 #include "project/system/component_files.h"
@@ -41,6 +42,14 @@ int NameYear(const std::string& aFile) {
 
 std::vector<TAgingMeteoFile> AgingMeteoFilesOf(const std::string& aProjectFolder) {
   namespace fs = std::filesystem;
+  // The heads of every meteo file around are read here: one whose numbers cannot be read is left out of the list,
+  // never told in a message of its own, and the thread's setting is given back whatever happens.
+  struct TQuietNumbers {
+    TGlobalVars& gv = ThreadGlobalVars();
+    const int32_t saved = gv.ValErrMessage;
+    TQuietNumbers() { gv.ValErrMessage = 0; }
+    ~TQuietNumbers() { gv.ValErrMessage = saved; }
+  } quiet;
   std::vector<TAgingMeteoFile> out;
   std::set<std::string> seen;
   for (const std::string& folder : ComponentFoldersSearched(pvMeteo, aProjectFolder)) {
@@ -75,8 +84,8 @@ TAgingMeteoSearch AgingMeteoSearchOf(const TProjet& aProject) {
 // as a year, not merely its first group: "Site_3_2015" is of 2015), so that a file's year and its series' agree.
 int AgingMeteoYear(const TAgingMeteoFile& aFile) {
   if (const int y = NameYear(aFile.FileName); y != 0) return y;
-  if (aFile.DateBeg.Year == 90 && aFile.DateEnd.Year == 90) return 0;
-  return FullYear(aFile.DateBeg.Year);
+  const int year = FullYear(aFile.DateBeg.Year);
+  return year == 1990 ? 0 : year;  // typical years are dated 1990
 }
 
 int tMeteoRec::YearBeg() const { return FullYear(DateBeg.Year); }
@@ -110,11 +119,13 @@ tErrorRec FillAgingMeteoList(const std::vector<TAgingMeteoFile>& aFiles, const T
   const std::string projectFile = std::filesystem::path(TrimSpaces(aSearch.ProjectMeteo)).filename().string();
   // A site without coordinates has no vicinity: its own meteo alone is near it.
   const bool siteKnown = std::isfinite(aSearch.SiteLatitude) && std::isfinite(aSearch.SiteLongitude);
+  TGeoLocation site;
+  site.Latitude = aSearch.SiteLatitude;
+  site.Longitude = aSearch.SiteLongitude;
   std::vector<const TAgingMeteoFile*> kept;
   for (const TAgingMeteoFile& f : aFiles) {
     const bool own = SameFile(f.FileName, projectFile);
-    const double km = GreatCircleDistance(aSearch.SiteLatitude, aSearch.SiteLongitude, f.LatitudeDeg * kDeg,
-                                          f.LongitudeDeg * kDeg);
+    const double km = site.Distance(f.LatitudeDeg * kDeg, f.LongitudeDeg * kDeg);
     if ((siteKnown ? !(km < aSearch.MaxDistanceKm) : !own) || !TAgingTool::IsFullYearMeteo(f.DateBeg, f.DateEnd)) continue;
     kept.push_back(&f);
   }

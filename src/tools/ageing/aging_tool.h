@@ -120,9 +120,9 @@ class TAgingTool {
   uint32_t fSimCount = 0;
   // The stored "Flags" of the study (bit 1: ForceSingleYear).
   uint32_t Flags = 0;
-  int32_t fFirstYear = 1;
+  int32_t fFirstYear = 0;
   int32_t fNYearsSimul = 0;
-  int32_t fGapYearSimul = 1;
+  int32_t fGapYearSimul = 0;
   std::vector<TSimulSpec> fSimulSpecList;
   // Not stored, and not copied but for the meteo list: the dialog builds them anew each time it opens.
   std::vector<tMeteoRec> fMeteoList;

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "project/economics/currencies.h"
 #include "project/economics/eco_evaluation.h"
+#include "project/economics/price_list.h"
 #include "simvars/var_simul.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
@@ -92,11 +94,26 @@ TEST(EcoFile, RoundTripKeepsEveryField) {
   EXPECT_EQ(TextOf(b.ToBlock(2, true)), text);
 }
 
+// A new evaluation counts in the currency the user works in, the current one of the program's list.
+TEST(EcoFile, ANewEvaluationTakesTheCurrentCurrency) {
+  const TCurrencies saved = ProgramCurrencies();
+  EXPECT_EQ(TEcoEvaluation().Currency, saved.Items.empty() ? "EUR" : saved.CurrencyCode(saved.CurrentCurrencyNb));
+  ProgramCurrencies().Items = {TCurrency("Euro", "EUR"), TCurrency("Swiss franc", "CHF")};
+  ProgramCurrencies().CurrentCurrencyNb = 2;
+  EXPECT_EQ(TEcoEvaluation().Currency, "CHF");
+  EXPECT_EQ(TEcoEvaluation(nullptr, "USD").Currency, "USD");
+  ProgramCurrencies() = saved;
+}
+
 TEST(EcoFile, CopyAndComparison) {
   TEcoEvaluation a;
   Fill(a);
+  // The copy keeps the price list of its own thread: one made in a worker never prices from the dialog's list.
+  TPricingSingleton prices;
+  a.Pricing = &prices;
   TEcoEvaluation b;
   b.CopyInst(&a);
+  EXPECT_EQ(b.Pricing, nullptr);
   EXPECT_EQ(a.IsEqual(&b), 0u);
   b.SellingHourType[5] = 1;
   EXPECT_EQ(a.IsEqual(&b), 1u << 5);
@@ -126,6 +143,13 @@ TEST(EcoFile, OlderVersionsAreConverted) {
       "        UnitPrice=100.00000\n"
       "        Quantity=2.00\n"
       "        Depreciable=True\n"
+      "        Subcosts, list of=1 InvestmentCost\n"
+      "          InvestmentCost=1\n"
+      "            CostIdent=invSupport\n"
+      "            DepreciationType=deReducing\n"
+      "            UnitPrice=100.00000\n"
+      "            Quantity=2.00\n"
+      "        End of List Subcosts\n"
       "    End of List InvestmentCosts\n"
       "    CapitalAmount=1000.00\n"
       "    TariffHourlyPeak=True\n"
@@ -145,6 +169,9 @@ TEST(EcoFile, OlderVersionsAreConverted) {
   EXPECT_EQ(e.InvestmentCostList[0]->DepreciationType, deLinear);
   EXPECT_EQ(e.InvestmentCostList[0]->DepreciationDuration, 12);
   EXPECT_NEAR(e.InvestmentCostList[0]->Total(false), 200, 1e-9);
+  // Those files knew linear depreciation only: a sub-item's stored kind is theirs too.
+  ASSERT_EQ(e.InvestmentCostList[0]->Subcosts.size(), 1u);
+  EXPECT_EQ(e.InvestmentCostList[0]->Subcosts[0]->DepreciationType, deLinear);
 
   const std::string v72 =
       "  EconomicEval=TEcoEvaluation\n"

@@ -131,6 +131,10 @@ TEST(EcoLegacy, TariffsHoursMiscellaneousAndTaxOfAGridRecord) {
   EXPECT_EQ(m->Subcosts[1]->CostIdent, invSupport);
   EXPECT_DOUBLE_EQ(m->Subcosts[1]->Quantity, 16);
   EXPECT_DOUBLE_EQ(m->Total(false), 3200 + 480);
+  // The converted items carry their names, as the dialog would have given them.
+  EXPECT_FALSE(m->Name.empty());
+  EXPECT_EQ(m->Name, e.InvestmentCostName(invPVModule, ""));
+  EXPECT_EQ(m->Subcosts[1]->Name, e.InvestmentCostName(invSupport, ""));
   // Both inverters: 2 x 1500.
   ASSERT_NE(ItemOf(e, invInverter), nullptr);
   EXPECT_DOUBLE_EQ(ItemOf(e, invInverter)->Total(false), 3000);
@@ -147,6 +151,7 @@ TEST(EcoLegacy, TariffsHoursMiscellaneousAndTaxOfAGridRecord) {
   EXPECT_DOUBLE_EQ(tax->Total(false), 0.05 * (3200 + 480 + 3000 + 150 + 80));
   ASSERT_EQ(e.OperatingCostList.size(), 1u);
   EXPECT_EQ(e.OperatingCostList[0]->CostIdent, opeMaintenance);
+  EXPECT_EQ(e.OperatingCostList[0]->Name, e.OperatingCostName(opeMaintenance, ""));
   EXPECT_DOUBLE_EQ(e.OperatingCostList[0]->Total(), 120);
   // Without TarifPeak the off-peak tariffs are those of class 1.
   TEcoEvaluation flat(&src);

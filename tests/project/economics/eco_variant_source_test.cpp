@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "components/pumping/pump_controller.h"
+#include "components/storage/sa_controller.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/economics/eco_evaluation.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
@@ -45,6 +49,30 @@ TEST(EcoVariantSource, WaterSoldIsTheWaterPumpedOfTheYear) {
   e.CalculateIncome(1);
   EXPECT_NEAR(e.VolumePumped(uim3), year, 1e-12);
   EXPECT_NEAR(e.AnnualIncomeCalc[1], 0.5 * year, 1e-9);
+}
+
+// The pumping controller is priced by the pump controller's file, the stand-alone one by the sub-array's
+// controller: a stand-alone regulator never stands for a pump controller.
+TEST(EcoVariantSource, ControllersArePricedByTheirOwnKindOfController) {
+  {
+    TVCalcul v(std::make_shared<TProjet>(false));
+    v.Systeme->SystemType = stPumping;
+    auto ctl = std::make_unique<TPmpController>();
+    ctl->NomF = "Pumping.RLT";
+    v.MainArray()->SubArrayEff()->Controller = std::move(ctl);
+    const TEcoVariantSource source(&v);
+    EXPECT_EQ(source.ComponentFileName(invControllerPumping, 1), "Pumping.RLT");
+  }
+  {
+    TVCalcul v(std::make_shared<TProjet>(false));
+    v.Systeme->SystemType = stBattery;
+    auto ctl = std::make_unique<TSAController>();
+    ctl->NomF = "Regulator.RLT";
+    v.MainArray()->SubArrayEff()->Controller = std::move(ctl);
+    const TEcoVariantSource source(&v);
+    EXPECT_EQ(source.ComponentFileName(invControllerStAlone, 1), "Regulator.RLT");
+    EXPECT_EQ(source.ComponentFileName(invControllerPumping, 1), "");
+  }
 }
 
 }  // namespace

@@ -120,6 +120,19 @@ TEST(PriceList, CurrentSellerAndDeletions) {
   EXPECT_EQ(s.CurrentSellerPrice("M.PAN")->SellerNameF, "A.REV");
   s.DeleteSellerPrice(Price("I.OND", "A.REV", 0));
   EXPECT_EQ(s.GetComponentPrices("I.OND"), nullptr);
+  // Copies taken before a first deletion (as the price list dialog deletes its checked rows): the seller made
+  // current meanwhile goes, and the one left takes over, whatever the stale copy says.
+  ASSERT_TRUE(s.SetSellerPrice(Price("I.OND", "A.REV", 900), false));
+  ASSERT_TRUE(s.SetSellerPrice(Price("I.OND", "B.REV", 910), false));
+  ASSERT_TRUE(s.SetSellerPrice(Price("I.OND", "C.REV", 920), false));
+  const std::vector<TSellerPrice> rows = *s.GetComponentPrices("I.OND");
+  s.DeleteSellerPrice(rows[0]);
+  ASSERT_EQ(s.CurrentSellerPrice("I.OND")->SellerNameF, "B.REV");
+  s.DeleteSellerPrice(rows[1]);
+  ASSERT_NE(s.CurrentSellerPrice("I.OND"), nullptr);
+  EXPECT_EQ(s.CurrentSellerPrice("I.OND")->SellerNameF, "C.REV");
+  s.DeleteSellerPrice(rows[2]);
+  EXPECT_EQ(s.GetComponentPrices("I.OND"), nullptr);
   EXPECT_NE(s.WriteText().find("PriceList=1 components"), std::string::npos);
   // An empty list writes neither the list line nor its end.
   TPricingSingleton empty;
@@ -274,12 +287,14 @@ TEST(PriceList, UnexpectedLinesAndDamagedFiles) {
                              "    End of PVObject pvSellerPrice\r\n";
   std::string five, six;
   for (int i = 0; i < 5; ++i) five += "    junk line\r\n";
-  six = five + "    junk line\r\n";
+  six = five + "    junk=stray\r\n";
   TPricingSingleton s;
   EXPECT_FALSE(s.ReadText(head + five + seller + "  End of PriceList\r\nEnd of PVObject pvPrices\r\n").HasErrorOrWarning());
   EXPECT_NE(s.GetComponentPrices("M.PAN"), nullptr);
   const tErrorRec r = s.ReadText(head + six + seller + "  End of PriceList\r\nEnd of PVObject pvPrices\r\n");
   EXPECT_EQ(r.ErrCode, ewIOE_UnexpectedObjPV);
+  EXPECT_NE(r.EMessage.find("VarIDent"), std::string::npos) << r.EMessage;
+  EXPECT_NE(r.EMessage.find("stray"), std::string::npos) << r.EMessage;
   // A file cut before the list's end keeps what it read; a bad number is an error naming its tag.
   EXPECT_FALSE(s.ReadText(head + seller).HasErrorOrWarning());
   EXPECT_NE(s.GetComponentPrices("M.PAN"), nullptr);

@@ -177,13 +177,28 @@ TEST(LegacyEcoBlock, RecordEndFoundAfterAStrayByte) {
   EXPECT_DOUBLE_EQ(RealTag(b, "ModulePrice"), 1);
 }
 
+// The tariffs follow the prices in grid-connected records only: a DC grid's record ends after its prices.
+TEST(LegacyEcoBlock, DCGridRecordHoldsNoTariffs) {
+  std::string s = EcoHead(2, "EUR") + Reals({300, 50, 900, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                             0, 0, 0, 0, 0, 1.25, 0, 20, 0, 5});
+  auto S = TDOSStr::FromBytes(s + CLN() + "NEXT");
+  TOpaqueBlock b;
+  ASSERT_TRUE(ReadLegacyEcoEvaluationAsBlock(*S, TVersion(5, 0, 0), stDCGrid, 1, kIndent, b).IsEmpty());
+  EXPECT_EQ(S->ReadTest(4), "NEXT");
+  EXPECT_DOUBLE_EQ(RealTag(b, "InverterPrice"), 900);
+  EXPECT_FALSE(b.FindTag("TarifValues"));
+}
+
 TEST(LegacyEcoBlock, CutRecordLeavesTheStreamInError) {
   const std::string full = GridEcoRecord();
   for (size_t cut : {size_t{5}, full.size() / 2, full.size() - 4}) {
     auto S = TDOSStr::FromBytes(full.substr(0, cut));
     TOpaqueBlock b;
     const tErrorRec rec = ReadLegacyEcoEvaluationAsBlock(*S, TVersion(5, 0, 0), stGrid, 2, kIndent, b);
-    EXPECT_TRUE(rec.HasFatalError()) << cut;
+    EXPECT_FALSE(rec.IsEmpty()) << cut;
+    EXPECT_EQ(rec.ErrCode, egGEN_SystemException) << cut;
+    EXPECT_EQ(rec.EContext, "TEcoLegacyEvaluation") << cut;
+    EXPECT_NE(rec.EMessage.find("EconomicEval"), std::string::npos) << rec.EMessage;
     EXPECT_NE(S->IOError, 0) << cut;
     EXPECT_NE(S->ErrorBuf.find("EconomicEval"), std::string::npos) << S->ErrorBuf;
     EXPECT_TRUE(b.IsEmpty());

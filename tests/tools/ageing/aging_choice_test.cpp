@@ -98,6 +98,21 @@ TEST(AgingChoice, TheProjectsVicinityDistance) {
   EXPECT_EQ(list.size(), 3u);
 }
 
+// The vicinity is measured as the project's lists of sites measure it (a flat earth near the site): 0.135 deg
+// north is 14.99 km so, within 15 km (on the sphere it would be 15.01). A file starting in 1990 is a typical
+// year, whatever year it ends in.
+TEST(AgingChoice, TheVicinityMeasureAndTheYearOfAFile) {
+  TAgingMeteoFile span{"Span.MET", 36.1, -79.95, MakeTDate(90, 7, 1, 0, 0, 0), MakeTDate(91, 6, 30, 23, 0, 0)};
+  TAgingMeteoFile later{"Later.MET", 36.1, -79.95, MakeTDate(95, 1, 1, 0, 0, 0), MakeTDate(95, 12, 31, 23, 0, 0)};
+  const std::vector<TAgingMeteoFile> files = {File("Site_TMY.MET"), File("Edge.MET", 36.235), span, later};
+  std::vector<tMeteoRec> list;
+  ASSERT_TRUE(FillAgingMeteoList(files, Search(), list).HasNoErrorOrWarning());
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Site_TMY.MET", "Edge.MET", "Span.MET", "Later.MET"}));
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[2].YearMeteo, 0);
+  EXPECT_EQ(list[3].YearMeteo, 1995);
+}
+
 TEST(AgingChoice, OfferedRunsPerSeries) {
   std::vector<tMeteoRec> meteo(6);
   const char* names[] = {"Own.MET", "Other.MET", "A_2001.MET", "A_2002.MET", "B_2010.MET", "B_2011.MET"};

@@ -151,6 +151,10 @@ TEST(AgingTool, RunLookUpsNamesAndDifferences) {
 
 TEST(AgingTool, SingleSeriesOverTheYearsWithAGap) {
   TAgingTool t;
+  // A new study has no years until a series is built: the study of a file without counts is the same.
+  EXPECT_EQ(t.fFirstYear, 0);
+  EXPECT_EQ(t.fNYearsSimul, 0);
+  EXPECT_EQ(t.fGapYearSimul, 0);
   ASSERT_TRUE(t.BuildSingleSeries("Site.MET", 25, 5));
   std::vector<int> years;
   for (const TSimulSpec& s : t.fSimulSpecList) years.push_back(s.fYearSim);
