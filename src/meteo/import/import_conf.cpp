@@ -872,6 +872,15 @@ tErrorRec TMeteoImportConf::GenerateMeteo(bool aFileNameChanged) {
     result = OpenReadHourlyDataF(stTarvikStd, fNomFCible, aFileNameChanged);
     success = result.HasNoFatalError();
     if (success) regenerateTemperatures();
+  } else if (fSourceType == st3Tier && UpperCaseStr(ExtensionFich(fNomFSource)) != "TM2") {
+    // A 3Tier CSV file is of the standard format (its header was checked as such); any other extension makes no
+    // meteo, with nothing more to say than the box of a meteo not created.
+    if (UpperCaseStr(ExtensionFich(fNomFSource)) == "CSV") {
+      SetFileNamesToMeteo();
+      result = OpenReadHourlyDataF(stTarvikStd, fNomFCible, aFileNameChanged);
+      success = result.HasNoFatalError();
+      if (success && fMeteo->SourceTypeFmt == stTarvikStd) regenerateTemperatures();
+    }
   } else if (IsOneOf(fSourceType, {stCanEPW, stEPW, stAshraeIWEC2, stUSTMY2, st3Tier, stNRELIndia, stSolarProspector,
                                     stMeteonormFile, stSolarAnywhereTMY3})) {
     // The older SolarAnywhere format goes straight to its own reader: the newer one would refuse the file and hand

@@ -233,6 +233,31 @@ TEST(ImportConfNames, ARefusedTypicalYearFileIsToldOnceWithItsReason) {
   EXPECT_TRUE(run.Conf.SourceFileName().empty());
 }
 
+// A 3Tier file in CSV is of the standard format: accepted at its header, its hours are read as the standard
+// format's (not as a US typical year) and written, also when the meteo object was renewed after the header (the
+// dialog renews it on a change of database, and the renewed one carries the import's kind, 3Tier).
+TEST(ImportConfGenerate, A3TierCsvFileIsImportedAsTheStandardFormat) {
+  import_test::LoadTexts();
+  for (const bool renewed : {false, true}) {
+    SCOPED_TRACE(renewed ? "meteo renewed" : "as read");
+    TBoxes boxes;
+    TConfRun run(tSourceTypeMet::st3Tier);
+    ASSERT_TRUE(run.Conf.SetNomFSource(WriteLines(run.Dir.File("3tier.csv"), StdFileLines("3Tier"))).HasNoFatalError());
+    run.Conf.SetDefaultFileNames();
+    if (renewed) run.Conf.InitMeteo();
+    run.Conf.TransferSiteDlgToSiteMet();
+    const tErrorRec r = run.Conf.GenerateMeteo(false);
+    ASSERT_TRUE(r.HasNoFatalError()) << r.EMessage;
+    EXPECT_EQ(run.Conf.ImportState(), isMeteoSaved);
+    ASSERT_EQ(run.Conf.WrittenFiles.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(run.Conf.WrittenFiles[0]));
+    // The three days of the file, read as the standard format's hours (the reader asks whether to keep the
+    // incomplete year), and none of a typical year's refusal.
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_NE(boxes.Shown[0].find("01/06/10 to 03/06/10"), std::string::npos) << boxes.Shown[0];
+  }
+}
+
 // A SolarAnywhere file saved in the standard format is read as such; the state then follows the site check of
 // the standard files (temperatures in the file: ready), a US typical year the rule of its own (parameters ready).
 TEST(ImportConfNames, ASolarAnywhereFileInTheStandardFormatIsReadSo) {
