@@ -94,6 +94,31 @@ TEST(ImportConfNames, TheSiteTakesTheKindItsNamesAreBuiltUnder) {
   }
 }
 
+// A typical year made of a multi-year source is named after the site, its source and the years it was made of;
+// a multi-year file of hours after the site's own file; a single year by the meteo's default.
+TEST(ImportConfNames, AMultiYearTypicalYearIsNamedWithItsYears) {
+  struct TCase {
+    bool MultiYear;
+    bool RefYear;
+    const char* Target;
+  };
+  for (const TCase& c : {TCase{true, true, "Testville_Vaisala_2005_2015.MET"},
+                         TCase{true, false, "Testville_Vaisala_2005-2015.MET"}}) {
+    SCOPED_TRACE(c.Target);
+    TConfRun run(tSourceTypeMet::stVaisala);
+    TGeoSite& site = run.Conf.SiteDlg();
+    site.SiteName = "Testville";
+    site.SetSourceName("Vaisala, hourly");
+    site.DateBegAcc = MakeTDate(2005, 1, 1, 0, 0, 0);
+    site.DateEndAcc = MakeTDate(2015, 12, 31, 23, 0, 0);
+    site.SetSiteOption(lgoMultiYear, c.MultiYear);
+    run.Conf.Meteo().SetMetOption(meoRefYear, c.RefYear);
+    run.Conf.Meteo().SourceM = "Vaisala";
+    run.Conf.SetDefaultFileNames();
+    EXPECT_EQ(run.Conf.TargetFileName(), c.Target);
+  }
+}
+
 // The site read from a file names its country as the program's list does, with the region that goes with it; a
 // country the list does not know is left as the file writes it.
 TEST(ImportConfNames, TheCountryReadIsTheListsWithItsRegion) {

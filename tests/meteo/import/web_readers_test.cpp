@@ -21,6 +21,7 @@
 #include "common/loopback_http.h"
 #include "import_test_util.h"
 #include "loopback_http.h"
+#include "meteo/import/import_conf.h"
 #include "meteo/import/read_pvgis.h"
 #include "meteo/import/read_sam.h"
 #include "meteo/import/site_lookups.h"
@@ -214,6 +215,37 @@ TEST(WebReaders, PVGISVersionAndServiceNameComeFromTheSettings) {
   const tErrorRec header = reader.OpenReadHeader();
   EXPECT_TRUE(header.HasNoFatalError()) << header.EMessage;
   EXPECT_NE(client.LastUrl.find("/api/v5_1/typical?lat=45&lon=8&usehorizon=0"), std::string::npos) << client.LastUrl;
+}
+
+// The import dialog's PVGIS kinds (its direct import among them) ask the settings' time-series service, not
+// the typical year of the site dialogs.
+TEST(WebReaders, TheImportOfPVGISHoursAsksTheTimeSeries) {
+  const std::string answer = ReadAll(std::string(TARVIK_TEST_DATA_DIR) + "/import/tmy_45.000_8.000_2005_2023.csv");
+  TLoopbackServer server;
+  server.Server().Get(R"(/api/v5_2/(\w+))", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(answer, "text/csv");
+  });
+  TImportWebSettings settings;
+  settings.PVGISAddress = server.Base() + "/api";
+  settings.PVGISVersion = v5_2;
+  settings.PVGISTimeSeries = "hourlyseries";
+  TSettingsScope scope(settings);
+  for (const tSourceTypeMet kind : {tSourceTypeMet::stPVGISweb, tSourceTypeMet::stPVGIS5_SARAH2}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    TTempDir dir;
+    TLoopbackClient client;
+    TMeteoImportConf conf;
+    conf.SetSourceType(kind);
+    conf.OutDir = dir.Str();
+    conf.HttpClient = &client;
+    conf.PVGISradDB = tSourceTypeMet::stPVGIS5_SARAH2;
+    conf.SiteDlg().Latitude = 45 * kDeg;
+    conf.SiteDlg().Longitude = 8 * kDeg;
+    conf.SiteDlg().TimeZone = 1;
+    conf.TransferSiteDlgToSiteMet();
+    (void)conf.GenerateMeteo(false);
+    EXPECT_NE(client.LastUrl.find("/api/v5_2/hourlyseries?"), std::string::npos) << client.LastUrl;
+  }
 }
 
 TEST(WebReaders, PVGISColumnNamesOfTheSettingsAreTakenBesideTheServicesOwn) {
