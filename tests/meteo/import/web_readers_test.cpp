@@ -706,6 +706,48 @@ TEST(WebReaders, SolarAnywhereRequestsTakeTheAddressAndPathsOfThePreferences) {
   EXPECT_FALSE(lines.empty());
 }
 
+// The preferences hold the service's host and path ("host/api/v2;..."): the requests go to it over https, the
+// registration's namespace is its http form. A refused registration is logged with its status under the
+// registration's name, besides the service's own reason.
+TEST(WebReaders, SolarAnywhereAddressOfThePreferencesWithoutSchemeAndTheLogOfARefusal) {
+  struct TRecorder : IHttpClient {
+    std::vector<std::string> Urls;
+    std::string Body;
+    tErrorRec Perform(const TWebRequest& aRequest, TWebResponse& aResponse, const TWebBodySink*) override {
+      Urls.push_back(aRequest.Url);
+      if (aRequest.Method == hmPost) Body = aRequest.Body;
+      aResponse.StatusCode = 400;
+      aResponse.Body = "<ServiceError><StatusCode>BadRequest</StatusCode><Message>no</Message></ServiceError>";
+      return {};
+    }
+  } client;
+  ResetImportWebSettings();
+  std::unique_ptr<TInitVar> kept = std::move(InitVar);
+  InitVar = std::make_unique<TInitVar>();
+  InitVar->ReadIniText("[API]\nSolarAnywhereAPIRequest=service.example.com/api/v2;avail;make;result\n");
+  TGeoSite site;
+  site.Latitude = 36.1 * kDeg;
+  site.Longitude = -79.95 * kDeg;
+  TReadSolarAnywhereAPI reader(&site);
+  reader.SetHttpClient(&client);
+  shading_test::TLogCapture log("solaranywhere_refused");
+  const tErrorRec registered = reader.APIRegister(std::string(64, 'k'));
+  (void)TReadSolarAnywhereAPI::CheckCoverage(36.1 * kDeg, -79.95 * kDeg, &client);
+  InitVar = std::move(kept);
+  EXPECT_EQ(registered.ErrCode, efIMP_SolarAnywhere_ReqError);
+  ASSERT_EQ(client.Urls.size(), 2u);
+  EXPECT_EQ(client.Urls[0], "https://service.example.com/api/v2/make");
+  EXPECT_EQ(client.Urls[1].rfind("https://service.example.com/api/v2/avail/", 0), 0u) << client.Urls[1];
+  EXPECT_NE(client.Body.find(R"(xmlns="http://service.example.com/api/v2")"), std::string::npos) << client.Body;
+  const std::string text = log.Text();
+  const size_t at = text.find("failed: HTTP status 400");
+  ASSERT_NE(at, std::string::npos) << text;
+  const size_t from = text.rfind('\n', at);
+  const std::string line = text.substr(from == std::string::npos ? 0 : from, at - (from == std::string::npos ? 0 : from));
+  EXPECT_NE(line.find("|APIRegister "), std::string::npos) << line;
+  EXPECT_NE(text.find("failed: StatusCode=BadRequest Message=no"), std::string::npos) << text;
+}
+
 TEST(WebReaders, SolargisRegistersAtTheAddressAndWithTheKeyOfThePreferences) {
   TLoopbackServer server;
   std::string auth;
