@@ -656,7 +656,9 @@ void TCustomMeteo::Conv_Init() {
   BufLog = "Conv_Init";
   TMeteoFormat* fmt = Format();
   // The plane of measurements taken on a plane is the meteo object's own orientation, read where the plane hours
-  // are turned back to the horizontal (FinishYear): the format keeps none of its own.
+  // are turned back to the horizontal (FinishYear): the format keeps none of its own. Turning them back raises
+  // no solver box for each hour (the run's guard in Conv_Write puts the thread's setting back afterwards).
+  if (isPOAMeasured() || isNormalBeamOnly()) ThreadGlobalVars().MathErrMessage &= ~2u;
   SiteMet.SetSiteOption(lgoGlobMDef, true);
   SiteMet.SetSiteOption(lgoDiffusMDef, true);
   SiteMet.SetSiteOption(lgoSourceValMDef, false);
@@ -683,9 +685,12 @@ void TCustomMeteo::Conv_Init() {
   // period's hours only, so those lines are left out as skipped ones would be, and the following lines keep their
   // own hours.
   if (!readOnFile) {
+    LastDateRec = DateDebF;
     DateRead = DateDebF;
     DateRec = fmt->GetTimeShiftImport(DateRead);
   }
+  LineIN.clear();
+  LastDateOnFile = kDefaultDate;
   AccumMode = fStep == 60 ? vaHour : fStep == 1440 ? vaDay : vaMinute;
   // The variables are made once the period is known (FinishYear): their buffers are sized by it. The log names
   // them now, in the order they are made: the time read, the horizontal global and diffuse when no field gives
@@ -741,7 +746,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
     bool firstOfFile = true;
     int datedBad = 0;  // lines of this file whose date does not read
     std::string outOfSequence;
-    TDate lastOnFile = LastDateRec;  // the record date of the file's last readable line
+    LastDateOnFile = LastDateRec;
     for (size_t i = fmt->NLigDeb; i < lines.size() && !stop; ++i) {
       NoLigSrc = static_cast<int>(i) + 1;
       Escape &= kEscStop | kEscAborted;
@@ -752,7 +757,8 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         stop = true;
         break;
       }
-      const std::string& line = lines[i];
+      LineIN = lines[i];
+      const std::string& line = LineIN;
       // Empty lines and comment lines are not records. A line is empty when, its separators and date punctuation
       // left aside, nothing is left or it holds no more digits than the variables less two (a line of separators,
       // or a date and nothing more); a single value such as "0" of a counted file is a record.
@@ -766,7 +772,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
           AddFault(efIOF_InvalidDate, DateHM(DateRead));
           continue;
         }
-        lastOnFile = DateRec;
+        LastDateOnFile = DateRec;
         if (NoLigEff == 0) {
           // A shift that moved the first record into the evening before leaves those lines out: the year starts
           // with the next day.
@@ -855,7 +861,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
     // Dates not read on the file advanced once past the last line: the log tells the last line's.
     WriteLogMsg("End of file: DateRead = " + DateHM(readOnFile ? DateRead : LastDateRead) + ", DateRec = " +
                     DateHM(readOnFile ? DateRec : LastDateRec) + ", LastDateOnFile = " +
-                    DateHM(readOnFile ? lastOnFile : LastDateRec),
+                    DateHM(readOnFile ? LastDateOnFile : LastDateRec),
                 "MeteoConversion", "Conv_Write", ltNorm);
     if (stop || fAborted) break;
     if (readOnFile && NoLigEff == 0 && datedBad > 0) {

@@ -63,6 +63,12 @@ class TCustomMeteo : public TMeteoImport {
   TDate DateRec = kDefaultDate;
   TDate LastDateRec = kDefaultDate;
   TDate LastDateRead = kDefaultDate;
+  // The record date of the last readable line of the file being read (dates read on the file), and that line's
+  // text. The day and month of a daily file's name are kept as one date with its year (fFileDay: the names hold no
+  // year, and a day earlier than the previous file's starts the next year); the lines left out before the first
+  // record are not counted apart, each being passed where it is read (ConvRun).
+  TDate LastDateOnFile = kDefaultDate;
+  std::string LineIN;
   int NoFile = 0;
   int NoLigSrc = 0;
   int NoLigEff = 0;

@@ -936,6 +936,32 @@ TEST(AsciiConversion, TheStepGivesTheAccumulation) {
   }
 }
 
+// Measurements on a plane are turned back to the horizontal without a solver box an hour: the run silences them
+// and puts the thread's setting back at its end. Counted dates start the list at the meteo's first date.
+TEST(AsciiConversion, APlaneRunSilencesTheSolverBoxesForItsOwnTime) {
+  TGlobalVars& gv = ThreadGlobalVars();
+  const uint32_t kept = gv.MathErrMessage;
+  for (const bool plane : {false, true}) {
+    auto m = MeteoWithFormat(60);
+    m->SetMetOption(meoPOAMeasured, plane);
+    static_cast<TMeteoFormat*>(m->MeteoFormat.get())->DatesMode = dmSequencial;
+    m->DateDebF = MakeTDate(15, 1, 1, 0, 0, 0);
+    TCustomMeteo conv("none.txt", m.get());
+    conv.LastDateRec = MakeTDate(14, 6, 1, 0, 0, 0);
+    gv.MathErrMessage = 0xFFFF;
+    conv.Conv_Init();
+    EXPECT_EQ((gv.MathErrMessage & 2u) == 0, plane);
+    EXPECT_EQ(conv.LastDateRec, conv.DateDebF);
+  }
+  TConv c;
+  c.Meteo = MeteoWithFormat(60);
+  c.Meteo->SetMetOption(meoPOAMeasured, true);
+  gv.MathErrMessage = 0xFFFF;
+  c.Run({"title", "2015;1;1;0;0;0;5.0"});
+  EXPECT_EQ(gv.MathErrMessage, 0xFFFFu);
+  gv.MathErrMessage = kept;
+}
+
 // Records that go back are told against the last record in order, until the dates pass it again; the run then
 // closes with the success, the one fault met, or the word that the list of faults is on the clipboard.
 TEST(AsciiConversion, AnteriorRunsAndTheClosingMessage) {
