@@ -631,8 +631,8 @@ tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
     return ConvRun(aLieuGeogr);
   } catch (const std::exception& e) {
     // A fault of the run (also one raised by the caller's progress handler) ends it with an error, not the program.
-    WriteLogMsg("*** Conversion error *** " + std::string(e.what()) + " during " + BufLog + "\r\nNoFile = " + std::to_string(NoFile) +
-                    ", NoLigSrc=" + std::to_string(NoLigSrc) + ", DateLueDeb = " + DateHM(DateRec),
+    WriteLogMsg("*** Conversion error *** " + std::string(e.what()) + "\r\nNoFile = " + std::to_string(NoFile) +
+                    ", NoLigSrc=" + std::to_string(NoLigSrc) + ", " + BufLog + ", DateLueDeb = " + DateHM(DateRec),
                 "MeteoConversion", "Conv_Write", ltErr);
     tErrorRec result;
     result.SetError(efGEN_Error, {}, e.what(), "Line " + std::to_string(NoLigSrc) + ", " + NomFichSansChemin(NomFSourceR));
@@ -815,7 +815,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         stop = true;
         break;
       }
-      if (readOnFile && NoLigEff > 0) VerifDatesSequence();
+      const bool dateFault = readOnFile && NoLigEff > 0 && VerifDatesSequence();
       std::map<TVarIdent, double> values;
       BufLog = "Conv line data #" + std::to_string(NoLigSrc);
       tErrorRec lineRec = Conv_Ligne(line, values);
@@ -826,8 +826,11 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
                     "MeteoConversion", "Conv_Write", ltDev);
       // An undefined value is told once, with the undefined data; another fault of the line (an unreadable number)
       // keeps its own message, its value being listed with the undefined data all the same.
+      // A line told a date fault is not told its data besides: its undefined values are still counted for the
+      // end report's runs of undefined data.
       const tErrorRec doubtful = VerifDataValidity(values);
-      if (doubtful.HasErrorOrWarning() && (lineRec.HasNoErrorOrWarning() || lineRec.ErrCode == ewGEN_UndefinedValue))
+      if (!dateFault && doubtful.HasErrorOrWarning() &&
+          (lineRec.HasNoErrorOrWarning() || lineRec.ErrCode == ewGEN_UndefinedValue))
         lineRec = doubtful;
       HandleErrorLine(lineRec);
       // The dialog shows the values read on the first lines, then once a day (noon) or on every line of a step
@@ -894,7 +897,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   return result;
 }
 
-void TCustomMeteo::VerifDatesSequence() {
+bool TCustomMeteo::VerifDatesSequence() {
   const TMeteoFormat* fmt = Format();
   // A run of records dated before the record that preceded them is told against that record, the last in order,
   // until the dates pass it again.
@@ -905,7 +908,7 @@ void TCustomMeteo::VerifDatesSequence() {
     ++NRecAnt;
     Escape |= kEscWarning;
     AddFault(ewIMP_AnteriorMeas, DateHM(DateRead), DateHM(LastDateAnt));
-    return;
+    return true;
   }
   NAnterior = 0;
   LastDateAnt = kDefaultDate;
@@ -919,6 +922,7 @@ void TCustomMeteo::VerifDatesSequence() {
                   "TMeteoConversion", "VerifDatesSequence", ltNorm);
       ++NRecDoubled;
       AddFault(ewIMP_DoubledMeas, DateHM(DateRead));
+      return true;
     }
   } else {
     const int gapMin = TDateMinuteDiff(DateRec, LastDateRec);
@@ -932,16 +936,20 @@ void TCustomMeteo::VerifDatesSequence() {
       if (nMiss == 1) {
         ++NRecMiss;
         AddFault(ewIMP_OneMeasMissing, DateHM(firstMiss));
+        return true;
       } else if (nMiss < (60 / std::min(step, 60)) * 24) {
         NRecMiss += nMiss;
         AddFault(ewIMP_SeveraMeasMissing, DateHM(firstMiss), DateHM(lastMiss), std::to_string(nMiss));
+        return true;
       } else if (nMiss > 0) {
         const double days = gapMin / 60.0 / 24.0;
         NDayMiss += days;
         AddFault(ewIMP_SeveraDaysMissing, DateHM(firstMiss), DateHM(lastMiss), ReStr(days, 0, 2));
+        return true;
       }
     }
   }
+  return false;
 }
 
 tErrorRec TCustomMeteo::GetNextFile(const std::string& aFile, const std::string& aFirstName,

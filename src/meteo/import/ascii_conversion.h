@@ -132,7 +132,8 @@ class TCustomMeteo : public TMeteoImport {
   // not skipped, a name without date, or back at the first file aFirstName).
   // The record just read against the one before: anterior, doubled (the hour repeated by the switch to winter
   // time aside) or after a gap of missing records or days, each counted and listed.
-  void VerifDatesSequence();
+  // True when the line was told a date fault (anterior, doubled or missing records).
+  bool VerifDatesSequence();
   bool NextChainedFile(const std::string& aFile, const std::string& aFirstName, std::string& bNext, bool& bSkipped);
   // After file aFile: whether another file follows (LastFile cleared, its name in NomFSourceR, announced by
   // "SourceFile;"). A file out of sequence (aOutOfSequence, its reason) or a chain picked by hand asks the caller
