@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "base/objects/countries.h"
 #include "meteo/import/read_pvgis.h"
@@ -287,6 +288,9 @@ tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck, tSourceTypeMet aKi
   int status = 0;
   std::string format;
   const tSourceTypeMet fSourceType = aKind;
+  // The hours of a year are read and filled under the busy cursor (a header check is too short for it).
+  std::optional<TBusyCursor> busy;
+  if (!aCheck) busy.emplace();
   switch (aKind) {
     case stCanEPW:
     case stEPW:
@@ -324,6 +328,7 @@ tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck, tSourceTypeMet aKi
     default:
       return result;
   }
+  busy.reset();
   // The typical-year readers fill no window and move no cursor (they are plain reading routines): a read error of
   // their records is told here, once, with the line it stopped at and the format's name.
   if (status != 0) {

@@ -283,6 +283,31 @@ TEST(ImportConfGenerate, A3TierCsvFileIsImportedAsTheStandardFormat) {
   }
 }
 
+// A typical year's hours are read under the busy cursor, and the cursor is back before any box.
+TEST(ImportConfGenerate, ATypicalYearIsReadUnderTheBusyCursor) {
+  class TCursorBridge : public TBoxes {
+   public:
+    void SetBusyCursor(bool aBusy) override { Calls.push_back(aBusy ? "busy" : "default"); }
+    int MessageBox(const std::string& text, const std::string& caption, uint16_t style) override {
+      Calls.push_back("box");
+      return TBoxes::MessageBox(text, caption, style);
+    }
+    std::vector<std::string> Calls;
+  } bridge;
+  MarkMainThread();
+  TConfRun run(tSourceTypeMet::stUSTMY2);
+  const std::string file = run.Dir.File("site.csv");
+  std::filesystem::copy_file(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Meteo/723170TYA.CSV", file);
+  ASSERT_TRUE(run.Conf.SetNomFSource(file).HasNoFatalError());
+  EXPECT_TRUE(bridge.Calls.empty());
+  run.Conf.SetDefaultFileNames();
+  run.Conf.TransferSiteDlgToSiteMet();
+  ASSERT_TRUE(run.Conf.GenerateMeteo(false).HasNoFatalError());
+  ASSERT_GE(bridge.Calls.size(), 2u);
+  EXPECT_EQ(bridge.Calls[0], "busy");
+  EXPECT_EQ(bridge.Calls[1], "default");
+}
+
 // A SolarAnywhere file saved in the standard format is read as such; the state then follows the site check of
 // the standard files (temperatures in the file: ready), a US typical year the rule of its own (parameters ready).
 TEST(ImportConfNames, ASolarAnywhereFileInTheStandardFormatIsReadSo) {
