@@ -179,7 +179,7 @@ std::string JoinParts(std::initializer_list<const std::string*> fields) {
   return s;
 }
 
-constexpr const char* kSolarAnywhereDefaults[] = {"https://service.solaranywhere.com/api/v2",
+constexpr const char* kSolarAnywhereDefaults[] = {"service.solaranywhere.com/api/v2",
                                                   "WeatherDataAvailability", "WeatherData", "WeatherDataResult"};
 constexpr const char* kSolcastDefaults[] = {"https://api.solcast.com.au/data/integrated/historical", "availability",
                                             "tmy_hourly"};

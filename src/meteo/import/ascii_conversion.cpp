@@ -631,8 +631,8 @@ tErrorRec TCustomMeteo::Conv_Write(const TGeoSite* aLieuGeogr) {
     return ConvRun(aLieuGeogr);
   } catch (const std::exception& e) {
     // A fault of the run (also one raised by the caller's progress handler) ends it with an error, not the program.
-    WriteLogMsg("*** Conversion error *** " + std::string(e.what()) + " during " + BufLog + "\r\nNoFile = " + std::to_string(NoFile) +
-                    ", NoLigSrc=" + std::to_string(NoLigSrc) + ", DateLueDeb = " + DateHM(DateRec),
+    WriteLogMsg("*** Conversion error *** " + std::string(e.what()) + "\r\nNoFile = " + std::to_string(NoFile) +
+                    ", NoLigSrc=" + std::to_string(NoLigSrc) + ", " + BufLog + ", DateLueDeb = " + DateHM(DateRec),
                 "MeteoConversion", "Conv_Write", ltErr);
     tErrorRec result;
     result.SetError(efGEN_Error, {}, e.what(), "Line " + std::to_string(NoLigSrc) + ", " + NomFichSansChemin(NomFSourceR));
@@ -656,7 +656,9 @@ void TCustomMeteo::Conv_Init() {
   BufLog = "Conv_Init";
   TMeteoFormat* fmt = Format();
   // The plane of measurements taken on a plane is the meteo object's own orientation, read where the plane hours
-  // are turned back to the horizontal (FinishYear): the format keeps none of its own.
+  // are turned back to the horizontal (FinishYear): the format keeps none of its own. Turning them back raises
+  // no solver box for each hour (the run's guard in Conv_Write puts the thread's setting back afterwards).
+  if (isPOAMeasured() || isNormalBeamOnly()) ThreadGlobalVars().MathErrMessage &= ~2u;
   SiteMet.SetSiteOption(lgoGlobMDef, true);
   SiteMet.SetSiteOption(lgoDiffusMDef, true);
   SiteMet.SetSiteOption(lgoSourceValMDef, false);
@@ -683,9 +685,12 @@ void TCustomMeteo::Conv_Init() {
   // period's hours only, so those lines are left out as skipped ones would be, and the following lines keep their
   // own hours.
   if (!readOnFile) {
+    LastDateRec = DateDebF;
     DateRead = DateDebF;
     DateRec = fmt->GetTimeShiftImport(DateRead);
   }
+  LineIN.clear();
+  LastDateOnFile = kDefaultDate;
   AccumMode = fStep == 60 ? vaHour : fStep == 1440 ? vaDay : vaMinute;
   // The variables are made once the period is known (FinishYear): their buffers are sized by it. The log names
   // them now, in the order they are made: the time read, the horizontal global and diffuse when no field gives
@@ -741,7 +746,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
     bool firstOfFile = true;
     int datedBad = 0;  // lines of this file whose date does not read
     std::string outOfSequence;
-    TDate lastOnFile = LastDateRec;  // the record date of the file's last readable line
+    LastDateOnFile = LastDateRec;
     for (size_t i = fmt->NLigDeb; i < lines.size() && !stop; ++i) {
       NoLigSrc = static_cast<int>(i) + 1;
       Escape &= kEscStop | kEscAborted;
@@ -752,7 +757,8 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         stop = true;
         break;
       }
-      const std::string& line = lines[i];
+      LineIN = lines[i];
+      const std::string& line = LineIN;
       // Empty lines and comment lines are not records. A line is empty when, its separators and date punctuation
       // left aside, nothing is left or it holds no more digits than the variables less two (a line of separators,
       // or a date and nothing more); a single value such as "0" of a counted file is a record.
@@ -766,7 +772,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
           AddFault(efIOF_InvalidDate, DateHM(DateRead));
           continue;
         }
-        lastOnFile = DateRec;
+        LastDateOnFile = DateRec;
         if (NoLigEff == 0) {
           // A shift that moved the first record into the evening before leaves those lines out: the year starts
           // with the next day.
@@ -809,7 +815,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         stop = true;
         break;
       }
-      if (readOnFile && NoLigEff > 0) VerifDatesSequence();
+      const bool dateFault = readOnFile && NoLigEff > 0 && VerifDatesSequence();
       std::map<TVarIdent, double> values;
       BufLog = "Conv line data #" + std::to_string(NoLigSrc);
       tErrorRec lineRec = Conv_Ligne(line, values);
@@ -820,8 +826,11 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
                     "MeteoConversion", "Conv_Write", ltDev);
       // An undefined value is told once, with the undefined data; another fault of the line (an unreadable number)
       // keeps its own message, its value being listed with the undefined data all the same.
+      // A line told a date fault is not told its data besides: its undefined values are still counted for the
+      // end report's runs of undefined data.
       const tErrorRec doubtful = VerifDataValidity(values);
-      if (doubtful.HasErrorOrWarning() && (lineRec.HasNoErrorOrWarning() || lineRec.ErrCode == ewGEN_UndefinedValue))
+      if (!dateFault && doubtful.HasErrorOrWarning() &&
+          (lineRec.HasNoErrorOrWarning() || lineRec.ErrCode == ewGEN_UndefinedValue))
         lineRec = doubtful;
       HandleErrorLine(lineRec);
       // The dialog shows the values read on the first lines, then once a day (noon) or on every line of a step
@@ -855,7 +864,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
     // Dates not read on the file advanced once past the last line: the log tells the last line's.
     WriteLogMsg("End of file: DateRead = " + DateHM(readOnFile ? DateRead : LastDateRead) + ", DateRec = " +
                     DateHM(readOnFile ? DateRec : LastDateRec) + ", LastDateOnFile = " +
-                    DateHM(readOnFile ? lastOnFile : LastDateRec),
+                    DateHM(readOnFile ? LastDateOnFile : LastDateRec),
                 "MeteoConversion", "Conv_Write", ltNorm);
     if (stop || fAborted) break;
     if (readOnFile && NoLigEff == 0 && datedBad > 0) {
@@ -888,7 +897,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   return result;
 }
 
-void TCustomMeteo::VerifDatesSequence() {
+bool TCustomMeteo::VerifDatesSequence() {
   const TMeteoFormat* fmt = Format();
   // A run of records dated before the record that preceded them is told against that record, the last in order,
   // until the dates pass it again.
@@ -899,7 +908,7 @@ void TCustomMeteo::VerifDatesSequence() {
     ++NRecAnt;
     Escape |= kEscWarning;
     AddFault(ewIMP_AnteriorMeas, DateHM(DateRead), DateHM(LastDateAnt));
-    return;
+    return true;
   }
   NAnterior = 0;
   LastDateAnt = kDefaultDate;
@@ -913,6 +922,7 @@ void TCustomMeteo::VerifDatesSequence() {
                   "TMeteoConversion", "VerifDatesSequence", ltNorm);
       ++NRecDoubled;
       AddFault(ewIMP_DoubledMeas, DateHM(DateRead));
+      return true;
     }
   } else {
     const int gapMin = TDateMinuteDiff(DateRec, LastDateRec);
@@ -926,16 +936,20 @@ void TCustomMeteo::VerifDatesSequence() {
       if (nMiss == 1) {
         ++NRecMiss;
         AddFault(ewIMP_OneMeasMissing, DateHM(firstMiss));
+        return true;
       } else if (nMiss < (60 / std::min(step, 60)) * 24) {
         NRecMiss += nMiss;
         AddFault(ewIMP_SeveraMeasMissing, DateHM(firstMiss), DateHM(lastMiss), std::to_string(nMiss));
+        return true;
       } else if (nMiss > 0) {
         const double days = gapMin / 60.0 / 24.0;
         NDayMiss += days;
         AddFault(ewIMP_SeveraDaysMissing, DateHM(firstMiss), DateHM(lastMiss), ReStr(days, 0, 2));
+        return true;
       }
     }
   }
+  return false;
 }
 
 tErrorRec TCustomMeteo::GetNextFile(const std::string& aFile, const std::string& aFirstName,

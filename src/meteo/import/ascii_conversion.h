@@ -63,6 +63,12 @@ class TCustomMeteo : public TMeteoImport {
   TDate DateRec = kDefaultDate;
   TDate LastDateRec = kDefaultDate;
   TDate LastDateRead = kDefaultDate;
+  // The record date of the last readable line of the file being read (dates read on the file), and that line's
+  // text. The day and month of a daily file's name are kept as one date with its year (fFileDay: the names hold no
+  // year, and a day earlier than the previous file's starts the next year); the lines left out before the first
+  // record are not counted apart, each being passed where it is read (ConvRun).
+  TDate LastDateOnFile = kDefaultDate;
+  std::string LineIN;
   int NoFile = 0;
   int NoLigSrc = 0;
   int NoLigEff = 0;
@@ -126,7 +132,8 @@ class TCustomMeteo : public TMeteoImport {
   // not skipped, a name without date, or back at the first file aFirstName).
   // The record just read against the one before: anterior, doubled (the hour repeated by the switch to winter
   // time aside) or after a gap of missing records or days, each counted and listed.
-  void VerifDatesSequence();
+  // True when the line was told a date fault (anterior, doubled or missing records).
+  bool VerifDatesSequence();
   bool NextChainedFile(const std::string& aFile, const std::string& aFirstName, std::string& bNext, bool& bSkipped);
   // After file aFile: whether another file follows (LastFile cleared, its name in NomFSourceR, announced by
   // "SourceFile;"). A file out of sequence (aOutOfSequence, its reason) or a chain picked by hand asks the caller

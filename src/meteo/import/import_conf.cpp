@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "base/objects/countries.h"
 #include "meteo/import/read_pvgis.h"
@@ -195,12 +196,15 @@ tErrorRec TMeteoImportConf::OpenReadHourlyDataF(tSourceTypeMet aSourceType, cons
     r->SourceTypeFmt = aSourceType;
     r->SourceTypeOrig = PVGISradDB;
     r->IsSourceUT = true;
-    if (aSourceType != stPVGISweb) p->fApiToUse = ImportWebSettings().PVGISTimeSeries;
+    p->fApiToUse = ImportWebSettings().PVGISTimeSeries;
+    p->SetHttpClient(HttpClient);
   }
   const bool readHeaderFirst = aSourceType == stNREL_SAM || IsNSRDBKind(aSourceType) || IsPVGISKind(aSourceType) ||
                                aSourceType == stSolarAnywhere || aSourceType == stVaisala;
   if (readHeaderFirst) {
     result = r->OpenReadHeader();
+    // The header's missing temperature only says that they will be generated, as the reader's own data stage
+    // says (and clears) too: kept, it would leave a good reading uncopied and boxed as a warning.
     if (result.ErrCode == ewIMP_TempMissing) result.Clear();
     if (aSourceType == stSolarAnywhere && result.ErrCode == ewIMP_MissingCountry && !r->SiteMet.Country.empty())
       result.Clear();
@@ -208,7 +212,14 @@ tErrorRec TMeteoImportConf::OpenReadHourlyDataF(tSourceTypeMet aSourceType, cons
   if (result.HasNoFatalError()) result.KeepFirstError(r->OpenReadHourlyData(aNomFCible, aFilenameChanged));
   if (result.HasFatalError() && result.IValue <= 0) result.IValue = r->NoLigErr > 0 ? r->NoLigErr : r->LineIndex;
   WrittenFiles = r->WrittenFiles;
-  if (aSourceType != stVaisala || result.HasNoErrorOrWarning()) fMeteo->CopyInst(*r);
+  if (aSourceType == stSolarAnywhere) {
+    if (result.HasNoErrorOrWarning()) {
+      fImportState = isImported;
+      fMeteo->CopyInst(*r);
+    }
+  } else if (aSourceType != stVaisala || result.HasNoErrorOrWarning()) {
+    fMeteo->CopyInst(*r);
+  }
   return result;
 }
 
@@ -277,6 +288,9 @@ tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck, tSourceTypeMet aKi
   int status = 0;
   std::string format;
   const tSourceTypeMet fSourceType = aKind;
+  // The hours of a year are read and filled under the busy cursor (a header check is too short for it).
+  std::optional<TBusyCursor> busy;
+  if (!aCheck) busy.emplace();
   switch (aKind) {
     case stCanEPW:
     case stEPW:
@@ -314,6 +328,7 @@ tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck, tSourceTypeMet aKi
     default:
       return result;
   }
+  busy.reset();
   // The typical-year readers fill no window and move no cursor (they are plain reading routines): a read error of
   // their records is told here, once, with the line it stopped at and the format's name.
   if (status != 0) {
@@ -819,6 +834,8 @@ void TMeteoImportConf::SetDefaultFileNames() {
   // a multi-year import). A standard file's own source text is not taken as a name the user chose: that would
   // freeze the names against a later change of the site's name, and the reader writes the same name anyway.
   const std::string& meteoText = fMeteo->SourceM;
+  // A site's default name is made of its name, the source text and the period, whatever its kind: a SAM file's
+  // data kind would give it the same name, and the site's kind is not swapped for it.
   site.NomF = site.NomFDefault(meteoText);
   if (fSourceType == stNREL_SAM && fMeteo->SourceTypeOrig != tSourceTypeMet::stNone) {
     // The SAM format only carries the data: the meteo's site is of the data set the file holds.
@@ -831,8 +848,12 @@ void TMeteoImportConf::SetDefaultFileNames() {
       fMeteo->SiteMet.SetSourceType(fMeteo->SourceTypeOrig);
     }
   }
+  const bool standard = site.isSourceType(stTarvikStd) || site.isSourceType(st3E);
   if (site.GetSiteOption(lgoMultiYear) && !fMeteo->isRefYear())
     fNomFCible = NomFichSansExt(site.NomF) + ".MET";
+  else if (!standard && site.GetSiteOption(lgoMultiYear))
+    fNomFCible = NomFichSansExt(SetNomFYearRangeD(site, site.GetSourceRedName(), 1, site.DateBegAcc, site.DateEndAcc)) +
+                 ".MET";
   else
     fNomFCible = fMeteo->NomFDefault(NomFichValide(meteoText, false, false));
 }
@@ -872,6 +893,15 @@ tErrorRec TMeteoImportConf::GenerateMeteo(bool aFileNameChanged) {
     result = OpenReadHourlyDataF(stTarvikStd, fNomFCible, aFileNameChanged);
     success = result.HasNoFatalError();
     if (success) regenerateTemperatures();
+  } else if (fSourceType == st3Tier && UpperCaseStr(ExtensionFich(fNomFSource)) != "TM2") {
+    // A 3Tier CSV file is of the standard format (its header was checked as such); any other extension makes no
+    // meteo, with nothing more to say than the box of a meteo not created.
+    if (UpperCaseStr(ExtensionFich(fNomFSource)) == "CSV") {
+      SetFileNamesToMeteo();
+      result = OpenReadHourlyDataF(stTarvikStd, fNomFCible, aFileNameChanged);
+      success = result.HasNoFatalError();
+      if (success && fMeteo->SourceTypeFmt == stTarvikStd) regenerateTemperatures();
+    }
   } else if (IsOneOf(fSourceType, {stCanEPW, stEPW, stAshraeIWEC2, stUSTMY2, st3Tier, stNRELIndia, stSolarProspector,
                                     stMeteonormFile, stSolarAnywhereTMY3})) {
     // The older SolarAnywhere format goes straight to its own reader: the newer one would refuse the file and hand

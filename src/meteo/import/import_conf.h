@@ -18,6 +18,8 @@
 
 namespace tarvik {
 
+class IHttpClient;
+
 enum tImportState : uint8_t {
   isInit,
   isNomFIN_Chosen,
@@ -137,6 +139,9 @@ class TMeteoImportConf {
   std::vector<std::string> WrittenFiles;
   // What the header stage said (warnings included), for the caller's report.
   tErrorRec LastHeaderResult;
+
+  // The client of the web readers (the program's own when none).
+  IHttpClient* HttpClient = nullptr;
 
   tPVGISDBVer PVGISverDB = vNone;
   tSourceTypeMet PVGISradDB = tSourceTypeMet::stNone;

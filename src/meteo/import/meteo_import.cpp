@@ -195,6 +195,7 @@ TNumberSettingsGuard::TNumberSettingsGuard() {
   fDecCarTR = g.DecCarTR;
   fValErrMessage = g.ValErrMessage;
   fErrStr = g.ErrStr;
+  fMathErrMessage = g.MathErrMessage;
 }
 
 TNumberSettingsGuard::~TNumberSettingsGuard() {
@@ -202,6 +203,7 @@ TNumberSettingsGuard::~TNumberSettingsGuard() {
   g.DecCarTR = fDecCarTR;
   g.ValErrMessage = fValErrMessage;
   g.ErrStr = fErrStr;
+  g.MathErrMessage = fMathErrMessage;
 }
 
 // ------------------------------------------------------------------------------------------------ object

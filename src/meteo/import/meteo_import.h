@@ -271,6 +271,7 @@ class TNumberSettingsGuard {
   bool fDecCarTR;
   int32_t fValErrMessage;
   int16_t fErrStr;
+  uint32_t fMathErrMessage;
 };
 
 // The PVGIS kinds of the catalogue (stPVGISweb to stPVGIS5_ERA5).

@@ -84,7 +84,9 @@ void SetRefYear(TMeteo& m) {
   m.TypeM = "TMY";
 }
 
-// The four hourly variables of a typical-year file, every hour missing until a record fills it.
+// The four hourly variables of a typical-year file, every hour missing until a record fills it. An hour no record
+// gave is filled from its neighbours at the end (FinishData), not left at a variable's initial zero: a file short of
+// a few records would otherwise lose those hours' sun and temperature without a word.
 struct TTypicalVars {
   TVarSimul *G = nullptr, *D = nullptr, *T = nullptr, *W = nullptr;
   int NHours = 0;
@@ -140,8 +142,10 @@ bool Tmy3Date(std::string_view f1, std::string_view f2, int& y, int& mo, int& d,
 
 std::string TypicalYearReadMessage(const TMeteo& aMeteo, const std::string& aFormat,
                                    const TTypicalYearReadInfo& aInfo) {
-  return T("ErrorWhileReadingFileXX", {FilePath(aMeteo), T("ErrorAtLineXX", {std::to_string(aInfo.Line)})}) +
-         "\r\n" + T("NotValidXXFile", {aFormat}) + (aInfo.Text.empty() ? "" : "\r\n" + aInfo.Text);
+  const std::string at =
+      T("ErrorAtLineXX", {std::to_string(aInfo.Line)}) + (aInfo.Location.empty() ? "" : " " + aInfo.Location);
+  return T("ErrorWhileReadingFileXX", {FilePath(aMeteo), at}) + "\r\n" + T("NotValidXXFile", {aFormat}) +
+         (aInfo.Text.empty() ? "" : "\r\n" + aInfo.Text);
 }
 
 std::string UsTmyRefusalText(const TMeteo& aMeteo, uint16_t aResult) {
@@ -482,6 +486,8 @@ int ReadCan_EPW(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo) {
   }
   TTypicalVars v = CreateTypicalVars(aMeteo);
   int result = 0;
+  bool anyRecord = false;
+  TDate lastRecord = kDefaultDate;
   for (size_t i = 8; i < lines.size(); ++i) {
     if (TrimSpaces(lines[i]).empty()) continue;
     const auto r = Split(lines[i], ',');
@@ -491,10 +497,13 @@ int ReadCan_EPW(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo) {
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 1 || h > 24 || !std::isfinite(t) || !std::isfinite(g) ||
         !std::isfinite(dif) || !std::isfinite(w)) {
       info.Line = static_cast<int>(i) + 1;
-      info.Text = lines[i];
+      info.Location = anyRecord ? "(Data of  " + DateStr(lastRecord, "dd/mm/yy hh:nn", false) + ")" : "(File Label)";
       result = kEpwBadRecord;
       break;
     }
+    anyRecord = true;
+    lastRecord = MakeTDate(90, mo, d, 0, 0, 0);
+    TDateAddHours(lastRecord, h - 1);
     if (mo == 2 && d == 29) {
       ++info.RecordsDropped;
       continue;

@@ -31,6 +31,9 @@ inline constexpr int kEpwNoFile = 8;
 struct TTypicalYearReadInfo {
   int Line = 0;
   std::string Text;
+  // Where in the file the read stopped, told after the line number: "(File Label)" before the first record, else
+  // "(Data of  " and the last record's date ")" (EPW).
+  std::string Location;
   int RecordsStored = 0;
   int RecordsDropped = 0;  // 29 February of a typical year placed in 1990, or a date outside the period
 };

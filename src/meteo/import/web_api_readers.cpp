@@ -402,11 +402,12 @@ tErrorRec TReadSolarAnywhereAPI::APIServiceError(const std::string& aXML, const 
 namespace {
 // The status of a registration or result request as an error record; empty for 200. The HTTP client gives the
 // status number, not its line: the messages and logs say "HTTP status" and the number.
-tErrorRec StatusRecord(int aStatus, const std::string& aBody, const std::string& aPrefix,
+tErrorRec StatusRecord(int aStatus, const std::string& aBody, const std::string& aPrefix, const char* aMethod,
                        const std::function<tErrorRec(const std::string&, const std::string&)>& aServiceError) {
   tErrorRec r;
   const TImportWebSettings s = ImportWebSettings();
   if (aStatus == 200) return r;
+  WriteLogMsg(aPrefix + " failed: HTTP status " + std::to_string(aStatus), "TReadSolarAnywhereAPI", aMethod, ltErr);
   if (aStatus == 400 || aStatus == 500) return aServiceError(aBody, aPrefix);
   if (aStatus == 401)
     r.SetError(efIMP_SolarAnywhere_ReqUnauthorized, {}, s.SolarAnywhereHelpUrl);
@@ -416,7 +417,6 @@ tErrorRec StatusRecord(int aStatus, const std::string& aBody, const std::string&
     r.SetError(efIMP_SolarAnywhere_ReqThrottled, {}, s.SolarAnywhereHelpUrl);
   else
     r.SetError(efAPI_Connection_Error, {}, "HTTP status " + std::to_string(aStatus));
-  WriteLogMsg(aPrefix + " failed: HTTP status " + std::to_string(aStatus), "TReadSolarAnywhereAPI", "Request", ltErr);
   return r;
 }
 }  // namespace
@@ -436,22 +436,21 @@ tErrorRec TReadSolarAnywhereAPI::APIRegister(const std::string& aAPIKey) {
   std::string fields = "DataVersion";
   for (int k = 1; k <= kImportColumns; ++k)
     if (!fColNames[static_cast<size_t>(k)].empty()) fields += "," + fColNames[static_cast<size_t>(k)];
-  std::string ns = s.SolarAnywhereAddress;
-  if (ns.rfind("https://", 0) == 0) ns = "http://" + ns.substr(8);
+  const std::string ns = SolarAnywhereNamespace(s);
   const std::string body = "<CreateWeatherDataRequest xmlns=\"" + XmlEscape(ns) + "\"><Sites><Site Name=\"" +
                            XmlEscape(site.SiteName) + "\" Latitude=\"" + Deg(site.Latitude) + "\" Longitude=\"" +
                            Deg(site.Longitude) + "\"/></Sites><Options WeatherDataSource=\"" +
                            XmlEscape(s.SolarAnywhereTGYSource) +
                            "\" SpatialResolution_Degrees=\"0.1\" TimeResolution_Minutes=\"60\" OutputFields=\"" +
                            XmlEscape(fields) + "\"/></CreateWeatherDataRequest>";
-  const TAnswer a = Send(Client(), hmPost, s.SolarAnywhereAddress + "/" + s.SolarAnywhereRequestPath,
+  const TAnswer a = Send(Client(), hmPost, SolarAnywhereRequestBase(s) + "/" + s.SolarAnywhereRequestPath,
                          {"X-SolarAnywhere-Partner-ID: Tarvik", "X-Api-Key: " + aAPIKey}, fReadTimeout, body,
                          "text/xml; charset=utf-8");
   if (a.Error.HasFatalError()) {
     LogFailure("TReadSolarAnywhereAPI", "APIRegister", prefix + " failed: " + a.Error.EMessage);
     return a.Error;
   }
-  result = StatusRecord(a.Status, a.Body, prefix,
+  result = StatusRecord(a.Status, a.Body, prefix, "APIRegister",
                         [this](const std::string& x, const std::string& p) { return APIServiceError(x, p); });
   if (result.NotEmpty()) return result;
   pugi::xml_document doc;
@@ -487,13 +486,13 @@ tErrorRec TReadSolarAnywhereAPI::APIquery(std::vector<std::string>& aLines) {
     return result;
   }
   const TAnswer a = Send(Client(), hmGet,
-                         s.SolarAnywhereAddress + "/" + s.SolarAnywhereResultPath + "/" + fRequestId,
+                         SolarAnywhereRequestBase(s) + "/" + s.SolarAnywhereResultPath + "/" + fRequestId,
                          {"X-SolarAnywhere-Partner-ID: Tarvik", "X-Api-Key: " + fAPIKey}, fReadTimeout);
   if (a.Error.HasFatalError()) {
     LogFailure("TReadSolarAnywhereAPI", "APIquery", prefix + " failed: " + a.Error.EMessage);
     return a.Error;
   }
-  result = StatusRecord(a.Status, a.Body, prefix,
+  result = StatusRecord(a.Status, a.Body, prefix, "APIquery",
                         [this](const std::string& x, const std::string& p) { return APIServiceError(x, p); });
   if (result.NotEmpty()) return result;
   pugi::xml_document doc;
@@ -600,7 +599,7 @@ tErrorRec TReadSolarAnywhereAPI::CheckCoverage(double aLatitude, double aLongitu
   const std::string prefix =
       "SolarAnywhere\xC2\xAE availability request for lat=" + Deg(aLatitude) + " lon=" + Deg(aLongitude);
   const TAnswer a = Send(aClient ? *aClient : DefaultHttpClient(), hmGet,
-                         s.SolarAnywhereAddress + "/" + s.SolarAnywhereAvailabilityPath + "/" +
+                         SolarAnywhereRequestBase(s) + "/" + s.SolarAnywhereAvailabilityPath + "/" +
                              s.SolarAnywhereTGYSource + "?Latitude=" + Deg(aLatitude) + "&Longitude=" + Deg(aLongitude),
                          {"X-SolarAnywhere-Partner-ID: Tarvik", "X-Api-Key: " + s.SolarAnywhereCoverageKey}, 10000);
   if (a.Error.HasFatalError()) {

@@ -64,6 +64,17 @@ TImportWebSettings ImportWebSettings() {
   return s;
 }
 
+std::string SolarAnywhereRequestBase(const TImportWebSettings& aSettings) {
+  const std::string& a = aSettings.SolarAnywhereAddress;
+  return a.find("://") != std::string::npos ? a : "https://" + a;
+}
+
+std::string SolarAnywhereNamespace(const TImportWebSettings& aSettings) {
+  const std::string& a = aSettings.SolarAnywhereAddress;
+  const size_t scheme = a.find("://");
+  return "http://" + (scheme != std::string::npos ? a.substr(scheme + 3) : a);
+}
+
 void SetImportWebSettings(const TImportWebSettings& aSettings) {
   std::lock_guard lock(gMutex);
   gOverride = aSettings;

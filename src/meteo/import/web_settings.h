@@ -27,9 +27,9 @@ struct TImportWebSettings {
   // The provider's own pages (its API products, the typical-year API's guide), under this address.
   std::string SolargisSiteUrl = "https://solargis.com/";
   std::string SolargisKey;
-  // The base address of the three requests and their paths (the four parts of the preferences'
-  // "SolarAnywhereAPIRequest").
-  std::string SolarAnywhereAddress = "https://service.solaranywhere.com/api/v2";
+  // The host and base path of the three requests and their paths (the four parts of the preferences'
+  // "SolarAnywhereAPIRequest"); the requests go to it over https (SolarAnywhereRequestBase).
+  std::string SolarAnywhereAddress = "service.solaranywhere.com/api/v2";
   std::string SolarAnywhereAvailabilityPath = "WeatherDataAvailability";
   std::string SolarAnywhereRequestPath = "WeatherData";
   std::string SolarAnywhereResultPath = "WeatherDataResult";
@@ -74,6 +74,11 @@ struct TImportWebSettings {
 // SolarAnywhere address and paths from "SolarAnywhereAPIRequest", an explicit "SolarAnywhereAddress" taking
 // precedence), else the defaults above.
 TImportWebSettings ImportWebSettings();
+// The address the SolarAnywhere requests start with: "https://" and the host and path of the settings. An address
+// stored with its scheme (the older preferences' form, a test service over http) is taken as it stands.
+std::string SolarAnywhereRequestBase(const TImportWebSettings& aSettings);
+// The requests' XML namespace: "http://" and the host and path.
+std::string SolarAnywhereNamespace(const TImportWebSettings& aSettings);
 // Replaces the settings for the whole process (a test's loopback server, a dialog's choice).
 void SetImportWebSettings(const TImportWebSettings& aSettings);
 // Back to the preferences.

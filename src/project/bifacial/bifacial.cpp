@@ -99,6 +99,8 @@ void TBiFacial::CreateModels() {
 tErrorRec TBiFacial::ReadBody(TDOSStr& aStream) {
   CreateModels();
   tErrorRec rec = TObjPV::ReadBody(aStream);
+  // Only a fatal record drops the model: this reading takes the whole block at once, and its warnings (a line
+  // given twice, the first value kept) come with a block whose values were all read.
   if (rec.HasFatalError()) {
     fBifacialModelKind = bmNotUsed;
     BiFacialShedModel.reset();
@@ -121,7 +123,8 @@ void TBiFacial::AfterReadBody() {
       m->fOrient.InstAzim = pc->AzimAxe;
     }
   }
-  // Files of 6.6.8 and before took the rows of unlimited sheds (a version 0 is none read: not an old file).
+  // Files of 6.6.8 and before took the rows of unlimited sheds (a version 0 is none read: not an old file); an
+  // origin the file itself states is the file's and is kept.
   const TVersion version = GetVersion();
   if ((fBifacialModelKind == bmSheds2D || fBifacialModelKind == bmTrackers2D) && version.Major > 0 &&
       version.IsOlderThanOrEqualTo(6, 6, 8) && ParamsOrigin == boNone)

@@ -692,7 +692,13 @@ TEST(AsciiConversion, AFaultDuringTheRunEndsItWithAnErrorAndRestoresTheNumberSet
   TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
   for (int i = 0; i < 3000; ++i, TDateAddHours(d, 1)) lines.push_back(Line(d, "0", 20));
   ThreadGlobalVars().DecCarTR = false;
+  shading_test::TLogCapture log("ascii_conversion_fault");
   c.Run(lines, [](double, const std::string&) -> bool { throw std::runtime_error("handler failed"); });
+  // The log names the file, the line and the step under way, then the record date.
+  const std::string text = log.Text();
+  EXPECT_NE(text.find("*** Conversion error *** handler failed\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("|NoFile = 1, NoLigSrc=2, Conv line data #2, DateLueDeb = 01/01/15 00:00\r\n"), std::string::npos)
+      << text;
   EXPECT_EQ(c.Result.ErrCode, efGEN_Error);
   EXPECT_NE(c.Result.EMessage.find("handler failed"), std::string::npos) << c.Result.EMessage;
   EXPECT_FALSE(ThreadGlobalVars().DecCarTR);
@@ -934,6 +940,55 @@ TEST(AsciiConversion, TheStepGivesTheAccumulation) {
     conv.Conv_Init();
     EXPECT_EQ(conv.AccumMode, acc) << step;
   }
+}
+
+// A line told a missing record before it is not told its undefined global besides (it is still counted); the
+// same line in sequence is.
+TEST(AsciiConversion, ALineAfterAGapIsToldItsGapOnly) {
+  for (const bool gap : {false, true}) {
+    SCOPED_TRACE(gap ? "after a gap" : "in sequence");
+    TConv c;
+    c.Meteo = MeteoWithFormat(60);
+    std::vector<std::string> lines = {"title"};
+    TDate d = MakeTDate(15, 6, 1, 0, 0, 0);
+    for (int i = 0; i < 48; ++i, TDateAddHours(d, 1)) {
+      if (gap && i == 35) continue;
+      const bool sun = d.Hour >= 6 && d.Hour <= 18;
+      lines.push_back(Line(d, i == 36 ? "-99" : sun ? "400" : "0", 15));
+    }
+    c.Conv = nullptr;
+    c.Run(lines);
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    EXPECT_EQ(c.Conv->ErrorList.Contains_Code(ewIMP_OneMeasMissing), gap);
+    EXPECT_EQ(c.Conv->ErrorList.Contains_Code(ewIMP_MissingData), !gap);
+    EXPECT_EQ(c.Conv->ErrVariables[1], 1);
+  }
+}
+
+// Measurements on a plane are turned back to the horizontal without a solver box an hour: the run silences them
+// and puts the thread's setting back at its end. Counted dates start the list at the meteo's first date.
+TEST(AsciiConversion, APlaneRunSilencesTheSolverBoxesForItsOwnTime) {
+  TGlobalVars& gv = ThreadGlobalVars();
+  const uint32_t kept = gv.MathErrMessage;
+  for (const bool plane : {false, true}) {
+    auto m = MeteoWithFormat(60);
+    m->SetMetOption(meoPOAMeasured, plane);
+    static_cast<TMeteoFormat*>(m->MeteoFormat.get())->DatesMode = dmSequencial;
+    m->DateDebF = MakeTDate(15, 1, 1, 0, 0, 0);
+    TCustomMeteo conv("none.txt", m.get());
+    conv.LastDateRec = MakeTDate(14, 6, 1, 0, 0, 0);
+    gv.MathErrMessage = 0xFFFF;
+    conv.Conv_Init();
+    EXPECT_EQ((gv.MathErrMessage & 2u) == 0, plane);
+    EXPECT_EQ(conv.LastDateRec, conv.DateDebF);
+  }
+  TConv c;
+  c.Meteo = MeteoWithFormat(60);
+  c.Meteo->SetMetOption(meoPOAMeasured, true);
+  gv.MathErrMessage = 0xFFFF;
+  c.Run({"title", "2015;1;1;0;0;0;5.0"});
+  EXPECT_EQ(gv.MathErrMessage, 0xFFFFu);
+  gv.MathErrMessage = kept;
 }
 
 // Records that go back are told against the last record in order, until the dates pass it again; the run then

@@ -94,6 +94,31 @@ TEST(ImportConfNames, TheSiteTakesTheKindItsNamesAreBuiltUnder) {
   }
 }
 
+// A typical year made of a multi-year source is named after the site, its source and the years it was made of;
+// a multi-year file of hours after the site's own file; a single year by the meteo's default.
+TEST(ImportConfNames, AMultiYearTypicalYearIsNamedWithItsYears) {
+  struct TCase {
+    bool MultiYear;
+    bool RefYear;
+    const char* Target;
+  };
+  for (const TCase& c : {TCase{true, true, "Testville_Vaisala_2005_2015.MET"},
+                         TCase{true, false, "Testville_Vaisala_2005-2015.MET"}}) {
+    SCOPED_TRACE(c.Target);
+    TConfRun run(tSourceTypeMet::stVaisala);
+    TGeoSite& site = run.Conf.SiteDlg();
+    site.SiteName = "Testville";
+    site.SetSourceName("Vaisala, hourly");
+    site.DateBegAcc = MakeTDate(2005, 1, 1, 0, 0, 0);
+    site.DateEndAcc = MakeTDate(2015, 12, 31, 23, 0, 0);
+    site.SetSiteOption(lgoMultiYear, c.MultiYear);
+    run.Conf.Meteo().SetMetOption(meoRefYear, c.RefYear);
+    run.Conf.Meteo().SourceM = "Vaisala";
+    run.Conf.SetDefaultFileNames();
+    EXPECT_EQ(run.Conf.TargetFileName(), c.Target);
+  }
+}
+
 // The site read from a file names its country as the program's list does, with the region that goes with it; a
 // country the list does not know is left as the file writes it.
 TEST(ImportConfNames, TheCountryReadIsTheListsWithItsRegion) {
@@ -231,6 +256,56 @@ TEST(ImportConfNames, ARefusedTypicalYearFileIsToldOnceWithItsReason) {
   why.SetError(eiIMP_NotStandardTarvik);
   EXPECT_EQ(boxes.Shown[0], "Error|" + why.EMessage);
   EXPECT_TRUE(run.Conf.SourceFileName().empty());
+}
+
+// A 3Tier file in CSV is of the standard format: accepted at its header, its hours are read as the standard
+// format's (not as a US typical year) and written, also when the meteo object was renewed after the header (the
+// dialog renews it on a change of database, and the renewed one carries the import's kind, 3Tier).
+TEST(ImportConfGenerate, A3TierCsvFileIsImportedAsTheStandardFormat) {
+  import_test::LoadTexts();
+  for (const bool renewed : {false, true}) {
+    SCOPED_TRACE(renewed ? "meteo renewed" : "as read");
+    TBoxes boxes;
+    TConfRun run(tSourceTypeMet::st3Tier);
+    ASSERT_TRUE(run.Conf.SetNomFSource(WriteLines(run.Dir.File("3tier.csv"), StdFileLines("3Tier"))).HasNoFatalError());
+    run.Conf.SetDefaultFileNames();
+    if (renewed) run.Conf.InitMeteo();
+    run.Conf.TransferSiteDlgToSiteMet();
+    const tErrorRec r = run.Conf.GenerateMeteo(false);
+    ASSERT_TRUE(r.HasNoFatalError()) << r.EMessage;
+    EXPECT_EQ(run.Conf.ImportState(), isMeteoSaved);
+    ASSERT_EQ(run.Conf.WrittenFiles.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(run.Conf.WrittenFiles[0]));
+    // The three days of the file, read as the standard format's hours (the reader asks whether to keep the
+    // incomplete year), and none of a typical year's refusal.
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_NE(boxes.Shown[0].find("01/06/10 to 03/06/10"), std::string::npos) << boxes.Shown[0];
+  }
+}
+
+// A typical year's hours are read under the busy cursor, and the cursor is back before any box.
+TEST(ImportConfGenerate, ATypicalYearIsReadUnderTheBusyCursor) {
+  class TCursorBridge : public TBoxes {
+   public:
+    void SetBusyCursor(bool aBusy) override { Calls.push_back(aBusy ? "busy" : "default"); }
+    int MessageBox(const std::string& text, const std::string& caption, uint16_t style) override {
+      Calls.push_back("box");
+      return TBoxes::MessageBox(text, caption, style);
+    }
+    std::vector<std::string> Calls;
+  } bridge;
+  MarkMainThread();
+  TConfRun run(tSourceTypeMet::stUSTMY2);
+  const std::string file = run.Dir.File("site.csv");
+  std::filesystem::copy_file(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Meteo/723170TYA.CSV", file);
+  ASSERT_TRUE(run.Conf.SetNomFSource(file).HasNoFatalError());
+  EXPECT_TRUE(bridge.Calls.empty());
+  run.Conf.SetDefaultFileNames();
+  run.Conf.TransferSiteDlgToSiteMet();
+  ASSERT_TRUE(run.Conf.GenerateMeteo(false).HasNoFatalError());
+  ASSERT_GE(bridge.Calls.size(), 2u);
+  EXPECT_EQ(bridge.Calls[0], "busy");
+  EXPECT_EQ(bridge.Calls[1], "default");
 }
 
 // A SolarAnywhere file saved in the standard format is read as such; the state then follows the site check of

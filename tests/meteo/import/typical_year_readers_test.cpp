@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,35 @@ TEST(TypicalYearReaders, TMY2HeaderWithALostBlankAndAYearOfRecords) {
   EXPECT_EQ(ReadUS_TMY(m, true) & kTmyBadExtension, 0);
   m.NomFSource = "station.txt";
   EXPECT_EQ(ReadUS_TMY(m, true), kTmyBadExtension);
+}
+
+// An EPW record that does not read is told with its line and where the reading stopped: the file's label part
+// before any record, else after the last record read (its date and hour).
+TEST(TypicalYearReaders, AnUnreadableEPWRecordIsToldWithWhereTheReadingStopped) {
+  import_test::LoadTexts();
+  std::ifstream in(std::string(TARVIK_TEST_DATA_DIR) + "/import/tmy_45.000_8.000_2005_2023.epw");
+  std::vector<std::string> good;
+  for (std::string l; std::getline(in, l);) good.push_back(l.substr(0, l.find_last_not_of('\r') + 1));
+  ASSERT_GT(good.size(), 20u);
+  struct TCase {
+    size_t Bad;  // 0-based line made unreadable
+    std::string At;
+  };
+  for (const TCase& c : {TCase{8, "error at line 9 (File Label)"}, TCase{12, "error at line 13 (Data of  01/01/90 03:00)"}}) {
+    SCOPED_TRACE(c.At);
+    TTempDir dir;
+    std::vector<std::string> lines = good;
+    lines[c.Bad] = "2018,1,1,x,0,?,a,b";
+    WriteLines(dir.File("site.epw"), lines);
+    TMeteo m;
+    m.CheminSource = dir.Str();
+    m.NomFSource = "site.epw";
+    ASSERT_EQ(ReadCan_EPW(m, true), 0);
+    TTypicalYearReadInfo info;
+    ASSERT_NE(ReadCan_EPW(m, false, &info), 0);
+    const std::string text = TypicalYearReadMessage(m, "TMY3/EPW", info);
+    EXPECT_NE(text.find(": " + c.At + "\r\n"), std::string::npos) << text;
+  }
 }
 
 TEST(TypicalYearReaders, TMY3TypicalYearDropsALeapDayWithoutShiftingMarch) {

@@ -21,6 +21,7 @@
 #include "common/loopback_http.h"
 #include "import_test_util.h"
 #include "loopback_http.h"
+#include "meteo/import/import_conf.h"
 #include "meteo/import/read_pvgis.h"
 #include "meteo/import/read_sam.h"
 #include "meteo/import/site_lookups.h"
@@ -214,6 +215,37 @@ TEST(WebReaders, PVGISVersionAndServiceNameComeFromTheSettings) {
   const tErrorRec header = reader.OpenReadHeader();
   EXPECT_TRUE(header.HasNoFatalError()) << header.EMessage;
   EXPECT_NE(client.LastUrl.find("/api/v5_1/typical?lat=45&lon=8&usehorizon=0"), std::string::npos) << client.LastUrl;
+}
+
+// The import dialog's PVGIS kinds (its direct import among them) ask the settings' time-series service, not
+// the typical year of the site dialogs.
+TEST(WebReaders, TheImportOfPVGISHoursAsksTheTimeSeries) {
+  const std::string answer = ReadAll(std::string(TARVIK_TEST_DATA_DIR) + "/import/tmy_45.000_8.000_2005_2023.csv");
+  TLoopbackServer server;
+  server.Server().Get(R"(/api/v5_2/(\w+))", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(answer, "text/csv");
+  });
+  TImportWebSettings settings;
+  settings.PVGISAddress = server.Base() + "/api";
+  settings.PVGISVersion = v5_2;
+  settings.PVGISTimeSeries = "hourlyseries";
+  TSettingsScope scope(settings);
+  for (const tSourceTypeMet kind : {tSourceTypeMet::stPVGISweb, tSourceTypeMet::stPVGIS5_SARAH2}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    TTempDir dir;
+    TLoopbackClient client;
+    TMeteoImportConf conf;
+    conf.SetSourceType(kind);
+    conf.OutDir = dir.Str();
+    conf.HttpClient = &client;
+    conf.PVGISradDB = tSourceTypeMet::stPVGIS5_SARAH2;
+    conf.SiteDlg().Latitude = 45 * kDeg;
+    conf.SiteDlg().Longitude = 8 * kDeg;
+    conf.SiteDlg().TimeZone = 1;
+    conf.TransferSiteDlgToSiteMet();
+    (void)conf.GenerateMeteo(false);
+    EXPECT_NE(client.LastUrl.find("/api/v5_2/hourlyseries?"), std::string::npos) << client.LastUrl;
+  }
 }
 
 TEST(WebReaders, PVGISColumnNamesOfTheSettingsAreTakenBesideTheServicesOwn) {
@@ -672,6 +704,48 @@ TEST(WebReaders, SolarAnywhereRequestsTakeTheAddressAndPathsOfThePreferences) {
   EXPECT_TRUE(registered.IsEmpty()) << registered.EMessage;
   EXPECT_TRUE(queried.HasNoFatalError()) << queried.EMessage;
   EXPECT_FALSE(lines.empty());
+}
+
+// The preferences hold the service's host and path ("host/api/v2;..."): the requests go to it over https, the
+// registration's namespace is its http form. A refused registration is logged with its status under the
+// registration's name, besides the service's own reason.
+TEST(WebReaders, SolarAnywhereAddressOfThePreferencesWithoutSchemeAndTheLogOfARefusal) {
+  struct TRecorder : IHttpClient {
+    std::vector<std::string> Urls;
+    std::string Body;
+    tErrorRec Perform(const TWebRequest& aRequest, TWebResponse& aResponse, const TWebBodySink*) override {
+      Urls.push_back(aRequest.Url);
+      if (aRequest.Method == hmPost) Body = aRequest.Body;
+      aResponse.StatusCode = 400;
+      aResponse.Body = "<ServiceError><StatusCode>BadRequest</StatusCode><Message>no</Message></ServiceError>";
+      return {};
+    }
+  } client;
+  ResetImportWebSettings();
+  std::unique_ptr<TInitVar> kept = std::move(InitVar);
+  InitVar = std::make_unique<TInitVar>();
+  InitVar->ReadIniText("[API]\nSolarAnywhereAPIRequest=service.example.com/api/v2;avail;make;result\n");
+  TGeoSite site;
+  site.Latitude = 36.1 * kDeg;
+  site.Longitude = -79.95 * kDeg;
+  TReadSolarAnywhereAPI reader(&site);
+  reader.SetHttpClient(&client);
+  shading_test::TLogCapture log("solaranywhere_refused");
+  const tErrorRec registered = reader.APIRegister(std::string(64, 'k'));
+  (void)TReadSolarAnywhereAPI::CheckCoverage(36.1 * kDeg, -79.95 * kDeg, &client);
+  InitVar = std::move(kept);
+  EXPECT_EQ(registered.ErrCode, efIMP_SolarAnywhere_ReqError);
+  ASSERT_EQ(client.Urls.size(), 2u);
+  EXPECT_EQ(client.Urls[0], "https://service.example.com/api/v2/make");
+  EXPECT_EQ(client.Urls[1].rfind("https://service.example.com/api/v2/avail/", 0), 0u) << client.Urls[1];
+  EXPECT_NE(client.Body.find(R"(xmlns="http://service.example.com/api/v2")"), std::string::npos) << client.Body;
+  const std::string text = log.Text();
+  const size_t at = text.find("failed: HTTP status 400");
+  ASSERT_NE(at, std::string::npos) << text;
+  const size_t from = text.rfind('\n', at);
+  const std::string line = text.substr(from == std::string::npos ? 0 : from, at - (from == std::string::npos ? 0 : from));
+  EXPECT_NE(line.find("|APIRegister "), std::string::npos) << line;
+  EXPECT_NE(text.find("failed: StatusCode=BadRequest Message=no"), std::string::npos) << text;
 }
 
 TEST(WebReaders, SolargisRegistersAtTheAddressAndWithTheKeyOfThePreferences) {
