@@ -245,6 +245,10 @@ struct TContentLegendPlace {
   bool YFromMarge = false;
   double YMm = 0;
   double StepMm = 4;
+  // Places measured from the frame: X from the left margin, Y from the frame's far side (margin plus frame height).
+  bool XFromMarge = false;
+  double XMm = 0;
+  bool YFromFrameEnd = false;
 };
 
 struct TCurveSetContent {

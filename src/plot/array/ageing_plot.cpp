@@ -30,9 +30,17 @@ TContentChannel AgCurve(int aNumber, std::string aTitle, uint32_t aColour, TCont
 TCurveSetContent AgeingPlotContent(const TAgeing& aAgeing, int32_t aNoYear) {
   const TAgeingPlotData d = AgeingPlotValues(aAgeing, aNoYear);
   const bool remaining = aAgeing.PlotKind != 2;
-  // Content only: the margins, the frame (centred in its page) and the curve titles' places are set by the one
-  // plot painter that draws every plot of the program, from the page or window it draws on.
+  // Content only: the margins and the frame (centred in its page) are set by the one plot painter that draws every
+  // plot of the program, from the page or window it draws on. The curve titles stand where the curves leave room:
+  // 12 mm into the frame for the remaining performance, 4 mm inside the frame's far side for the loss.
   TCurveSetContent c;
+  TContentLegendPlace legend;
+  legend.XFromMarge = true;
+  legend.XMm = 3.5;
+  legend.YFromMarge = true;
+  legend.YFromFrameEnd = !remaining;
+  legend.YMm = remaining ? 12 : -4;
+  c.LegendPlace = legend;
   // The years graded by the plot engine; the remaining performance on a fixed scale of 70 to 105 % in tens, the
   // loss graded from 0 to its own top.
   c.AxisX = {T("Year", toCapital), 0, static_cast<double>(aAgeing.NoYearMax), 0, 0, false};

@@ -145,8 +145,8 @@ void TCurveSetPlot::PlaceLegendAt(const TContentLegendPlace& aPlace) {
     fLegendAtApplied = true;
   }
   TextTitC.InitT = false;
-  TextTitC.X = aPlace.XPage * PageX;
-  TextTitC.Y = aPlace.YPage * PageY + (aPlace.YFromMarge ? MargeY : 0) + aPlace.YMm;
+  TextTitC.X = aPlace.XPage * PageX + (aPlace.XFromMarge ? MargeX : 0) + aPlace.XMm;
+  TextTitC.Y = aPlace.YPage * PageY + (aPlace.YFromMarge ? MargeY : 0) + (aPlace.YFromFrameEnd ? CadreY : 0) + aPlace.YMm;
   TitCDY = aPlace.StepMm;
   LegendPlacedByPlot = true;
 }

@@ -369,6 +369,8 @@ int32_t NOptParallMin(const TOptSizingInputs& s, int32_t aNOptSerie) {
   const int32_t k = std::max(s.NMPPTInputs, 1);
   if (s.OptimizerType == opSolarEdge) {
     const int32_t n = NOptimizerSizing(s);
+    // Never below one string: few optimizers over long strings round to none (0.8 x 2 / 5), and a minimum of no
+    // string would pass an array that has none; one is also the answer when the rule does not apply.
     const int32_t result = n >= 2 && aNOptSerie >= 2 ? std::max(NInt(0.8 * n / aNOptSerie), 1) : 1;
     if (DetailTrace) TraceSolarEdgeStrings(s, aNOptSerie, "80", result, "NOptParallMin");
     return result;
@@ -393,6 +395,7 @@ int32_t NOptParallMax(const TOptSizingInputs& s, int32_t aNOptSerie) {
   const int32_t k = std::max(s.NMPPTInputs, 1);
   if (s.OptimizerType == opSolarEdge) {
     const int32_t n = NOptimizerSizing(s);
+    // Never below one string, as the minimum: a maximum of none would refuse every array.
     const int32_t result = n >= 2 && aNOptSerie >= 2 ? std::max(NInt(1.2 * n / aNOptSerie), 1) : 2;
     if (DetailTrace) TraceSolarEdgeStrings(s, aNOptSerie, "120", result, "NOptParallMax");
     return result;

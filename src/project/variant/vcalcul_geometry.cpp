@@ -225,6 +225,8 @@ RealI TVCalcul::GetGCR(int aOption) const {
           d = f.LargShed;
           e = f.PitchEW;
           n = f.NTablesInArray;
+          // The width taken here is the table's length, so the inactive bands that widen it are the table's left
+          // and right ones: its bottom and top bands lie along the other side.
           bands = {f.Cadre[0], f.Cadre[2]};
         } else {
           e = f.PitchNS;

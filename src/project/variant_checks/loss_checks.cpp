@@ -181,7 +181,7 @@ tErrorRec TVariantChecks::VerifTransfos(tErrOptions aOptions) {
     auto arg2 = [&](double f) {
       if (aIron) return std::string();
       if (f < -100) return "(" + T("N_A") + ")";
-      return "(" + Fixed(f * 100, 1) + " %)";
+      return "(" + Fixed(f * 100, 1) + " " + TUnits::UName(uiPCent) + ")";
     };
     if (a->IsMVTransfoDefined()) {
       const double f = MVFraction(ac, nullptr, aIron);
@@ -216,7 +216,7 @@ tErrorRec TVariantChecks::VerifLosses(tErrOptions aOptions) {
       const TSubArray& sa = *a->SubArray(i);
       if (sa.RSCablagePC <= wrn) continue;
       const std::string who = several ? T("Subarray", toCapital) + " #" + std::to_string(i) + ": " : std::string();
-      r.SetError(ewLSS_RwiringSlightlyHigh, {}, who, Fixed(sa.RSCablagePC, 1) + " %");
+      r.SetError(ewLSS_RwiringSlightlyHigh, {}, who, Fixed(sa.RSCablagePC, 1) + " " + TUnits::UName(uiPCent));
       break;
     }
     if (r.IsEmpty() && a->IsHVTransfoDefined() && a->VAC_Trf_HV < 3 * a->VAC_Trf_MV) r.SetError(ewTRF_GridVoltIrrealist);

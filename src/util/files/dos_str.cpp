@@ -819,6 +819,8 @@ int TDOSStr::WriteLn(std::string_view text, int count) {
 
 // ---------------------------------------------------------------- fields
 
+// Each byte is one character of the single-byte code page the program's files are written in (1252), so that
+// bytes 80-9F come back as the characters that page gives them (the euro sign, quotes), not as control codes.
 std::string TDOSStr::ReadField(char separator, int maxChars) {
   std::string out;
   int n = 0;

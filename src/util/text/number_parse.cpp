@@ -636,6 +636,7 @@ int ValRList2(std::string_view text, std::span<double> xs, std::span<double> ys,
     if (p2 != std::string::npos && (p1 == std::string::npos || p2 < p1)) std::swap(separ1, separ2);
   }
   if (decCar == '\0') decCar = GetDecCar(withoutFirst);
+  // As in ValRList: a comma that separates the values cannot also be their decimal point.
   if (decCar == ',' && separ1 != ',' && separ2 != ',') std::replace(s.begin(), s.end(), ',', '.');
 
   TSilenceConversionMessages silence;

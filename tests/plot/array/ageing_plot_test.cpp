@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "plot/content/curve_set_plot.h"
+#include "plot/engine/recording_canvas.h"
 #include "project/losses/ageing.h"
 #include "util/core/texts.h"
 #include "util/text/units.h"
@@ -78,6 +82,29 @@ TEST(AgeingPlot, LinearDegradationTheYearAndTheWarranty) {
   EXPECT_EQ(c.Channel(5), nullptr);
   EXPECT_FALSE(c.AxisY.Fixed);
   EXPECT_TRUE(c.Marks.empty());
+}
+
+// The curve titles where the curves leave room: 12 mm into the frame for the remaining performance, 4 mm inside
+// the frame's far side for the loss; across, where the engine puts them.
+TEST(AgeingPlot, CurveTitlesByKind) {
+  TAgeing a;
+  a.ModuleDegradFactor = 0.4;
+  a.ProgressMode = 1;
+  a.CreateAlldata(1);
+  for (const int kind : {1, 2}) {
+    a.PlotKind = kind;
+    TRecordingCanvas canvas(640, 480);
+    const TCurveSetContent content = AgeingPlotContent(a, 10);
+    const auto titled = std::count_if(content.Channels.begin(), content.Channels.end(),
+                                      [](const TContentChannel& c) { return !c.Title.empty(); });
+    TCurveSetPlot plot(content);
+    plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot.Paint();
+    // Each curve drawn takes its title's line from the column's start.
+    const double y = kind == 1 ? plot.MargeY + 12 : plot.MargeY + plot.CadreY - 4;
+    EXPECT_NEAR(plot.TextTitC.Y + static_cast<double>(titled) * plot.TitCDY, y, 1e-9) << kind;
+    EXPECT_NEAR(plot.TextTitC.X, plot.MargeX + 3.5, 1e-9) << kind;
+  }
 }
 
 }  // namespace
