@@ -445,6 +445,7 @@ TEST_F(MeteoImportTest, TheTimeZoneSaysItsMeanDifferenceAndTheDatabasesHaveTheir
   QTest::mouseClick(help, Qt::LeftButton);
   ASSERT_TRUE(dlg.RadDBPanel()->isVisible());
   EXPECT_EQ(dlg.RadDBPanel()->geometry(), dlg.InfoLabel()->geometry());
+  EXPECT_EQ(dlg.RadDBPanel()->grab().toImage().pixel(0, 0) & 0xFFFFFF, 0xEFEFEFu);  // the thin light grey frame
   const bool v51 = dlg.Conf().PVGISverDB == v5_1;
   QWidget* shown = dlg.findChild<QWidget*>(v51 ? QStringLiteral("RadDBImage51") : QStringLiteral("RadDBImage52"));
   QWidget* other = dlg.findChild<QWidget*>(v51 ? QStringLiteral("RadDBImage52") : QStringLiteral("RadDBImage51"));

@@ -252,10 +252,12 @@ TEST_F(PresizingArrayTest, TheTranslucentModulesCellsAreSpacedInTheirOwnWindow) 
   Grid.TypeSpec = 1;
   Grid.SurfActive = 40;
   Grid.EspaceRatio = 0.03;
-  TDimensSystemForm dlg(nullptr, Grid);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  PresizeGridCompute(Grid);
   const double standard = Grid.ArrayPNom;
   ASSERT_GT(standard, 1);
+  Grid.SetModifBit(kPresizeSystemBit);
+  TDimensSystemForm dlg(nullptr, Grid);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   QLabel* shown = dlg.Named<QLabel>(QStringLiteral("FillingVRatioLabel"));
   EXPECT_FALSE(shown->isVisible());
   // The window moves its bar by the keys; however it is closed, the ratio it holds is the model's.
@@ -265,16 +267,18 @@ TEST_F(PresizingArrayTest, TheTranslucentModulesCellsAreSpacedInTheirOwnWindow) 
     const char* Opened;  // the ratio shown at opening
     double Ratio;
   } cases[] = {
-      {0, false, "5 %", 0.05},  // 3 % is below the least spacing: 5 %, given back by the close box
-      {25, true, "5 %", 0.30},
-      {-10, false, "30 %", 0.20},
+      {0, false, "   5 %", 0.05},  // 3 % is below the least spacing: 5 %, given back by the close box
+      {25, true, "   5 %", 0.30},
+      {-10, false, "  30 %", 0.20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Ratio);
     QString opened;
+    QSize size;
     int cellSide = 0;
     tarvik_testing::WhenModal<TDimensCustomModForm>([&](TDimensCustomModForm& w) {
       opened = w.RatioValue()->text();
+      size = w.size();
       w.TrackBar()->setFocus();
       for (int k = 0; k < std::abs(c.Keys); ++k) QTest::keyClick(w.TrackBar(), c.Keys > 0 ? Qt::Key_Up : Qt::Key_Down);
       cellSide = w.ModulePlot().DCell;
@@ -285,6 +289,7 @@ TEST_F(PresizingArrayTest, TheTranslucentModulesCellsAreSpacedInTheirOwnWindow) 
     });
     tarvik_testing::Press(dlg.Radio(kPsModuleCustomId));
     EXPECT_EQ(opened.toStdString(), c.Opened);
+    EXPECT_EQ(size, QSize(418, 418));
     EXPECT_NEAR(Grid.EspaceRatio, c.Ratio, 1e-9);
     // The drawing follows: the cell's side is the square root of the ratio times its pitch.
     const int pitch = (244 - 4) / 4;
@@ -295,12 +300,29 @@ TEST_F(PresizingArrayTest, TheTranslucentModulesCellsAreSpacedInTheirOwnWindow) 
     EXPECT_TRUE(dlg.Named<QLabel>(QStringLiteral("FillingRatioLabel"))->isVisible());
     EXPECT_TRUE(shown->text().endsWith(QString::fromStdString(FixedPointText(c.Ratio * 100, 0)) + QStringLiteral(" %")))
         << shown->text().toStdString();
+    // The pre-sizing takes the spacing given.
+    PresizeGridCompute(Grid);
     EXPECT_NEAR(Grid.ArrayPNom / standard, c.Ratio, 1e-9);
   }
-  // Cancel gives the module and its spacing back.
+  // Cancel keeps the module and its spacing as they were chosen; the system is still to be defined.
   tarvik_testing::Press(dlg, QStringLiteral("CancelBtn"));
-  EXPECT_EQ(Grid.TypeModule, 1);
-  EXPECT_DOUBLE_EQ(Grid.EspaceRatio, 0.03);
+  EXPECT_EQ(dlg.result(), mrCancel);
+  EXPECT_EQ(Grid.TypeModule, 2);
+  EXPECT_DOUBLE_EQ(Grid.EspaceRatio, 0.20);
+  EXPECT_TRUE(Grid.GetModifBit(kPresizeSystemBit));
+}
+
+TEST_F(PresizingArrayTest, TheSystemPageOpensOverItsParentsCorner) {
+  QWidget parent;
+  parent.setGeometry(260, 170, 900, 700);
+  parent.show();
+  QPoint at(-1, -1);
+  tarvik_testing::WhenModal<TDimensSystemForm>([&at](TDimensSystemForm& sys) {
+    at = sys.frameGeometry().topLeft();
+    sys.reject();
+  });
+  EXPECT_EQ(TDimensSystemForm::Execute(&parent, Grid), mrCancel);
+  EXPECT_EQ(at, parent.frameGeometry().topLeft());
 }
 
 TEST_F(PresizingArrayTest, HeldDownATechnologysPictureShowsItsCells) {

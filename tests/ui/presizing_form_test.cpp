@@ -124,7 +124,7 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->isEnabled());
 
-  std::string area, pnom, energy, yield, figures, resultsPower;
+  std::string area, pnom, energy, yield, resultsPower;
   std::vector<std::string> planeShown;  // the table's global on the plane, January and the year
   bool systemBeforeSite = true, resultsBeforeSystem = true, siteGreen = false, systemGreen = false;
   tarvik_testing::WhenModal<TDimensForm>([&](TDimensForm& hub) {
@@ -146,7 +146,6 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
         tarvik_testing::Press(sys.Radio(kPsTechnolMonoId));
         tarvik_testing::Press(sys.Radio(kPsMountingGroundId));
         tarvik_testing::Press(sys.Radio(kPsVentilFreeId));
-        figures = sys.Figures()->text().toStdString();
         tarvik_testing::Press(sys, QStringLiteral("OKBtn"));
       });
       tarvik_testing::Press(a, QStringLiteral("OKBtn"));  // Next
@@ -184,9 +183,6 @@ TEST(PresizingGrid, TheHomeWindowsEntryRunsThePresizingAsTheCommandLine) {
   EXPECT_EQ(pnom, cli.at("pnom"));
   EXPECT_EQ(energy, cli.at("energy"));
   EXPECT_EQ(yield, cli.at("specific_yield"));
-  // The page showed the same figures.
-  EXPECT_NE(figures.find(cli.at("energy")), std::string::npos) << figures;
-  EXPECT_NE(figures.find(cli.at("area")), std::string::npos) << figures;
   // The results page opened on the power given.
   EXPECT_EQ(resultsPower, "5.0");
   // Its table's irradiation on the plane is the command's, month and year.

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,6 +90,13 @@ TEST_F(ThinObjectsWindow, OpeningShowsTheShadeAgainstHandFigures) {
   EXPECT_GT(ThinShown(*Form, "ShdOneCellVLabel"), 0.0);
   EXPECT_LT(ThinShown(*Form, "ShdOneCellVLabel"), 100.0 * 20.0 / 156.0);
   EXPECT_NEAR(ThinShown(*Form, "ShdOneCellVLabel"), Form->CellMaxLoss(), 0.05);
+  // The value's panel keeps its information colour inside the program's thin light grey frame.
+  auto* panel = Form->findChild<QWidget*>(QStringLiteral("ShdCellPanel"));
+  ASSERT_NE(panel, nullptr);
+  const QImage drawn = panel->grab().toImage();
+  EXPECT_EQ(drawn.pixel(0, 0) & 0xFFFFFF, 0xEFEFEFu);
+  EXPECT_EQ(drawn.pixel(drawn.width() - 1, drawn.height() / 2) & 0xFFFFFF, 0xEFEFEFu);
+  EXPECT_EQ(drawn.pixel(3, drawn.height() / 2) & 0xFFFFFF, 0xDEE8F8u);
 }
 
 // The curve titled "left cell" is the cell on the left: it is shaded once the sun has passed overhead to the

@@ -30,6 +30,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/framework/captioned_widgets.h"
 #include "ui/framework/control_helpers.h"
+#include "ui/framework/path_label.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
@@ -87,8 +88,7 @@ TMismCategoryPanel::TMismCategoryPanel(QWidget* aParent, const char* aName) : QW
   fHeader->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   fHeader->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   fHeader->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; text-align: left; }"));
-  fBody = new QFrame(this);
-  static_cast<QFrame*>(fBody)->setFrameShape(QFrame::StyledPanel);
+  fBody = new TFramedPanel(this);
   l->addWidget(fHeader);
   l->addWidget(fBody);
   // clicked comes from the user only: the program's SetExpanded runs no handler.

@@ -35,6 +35,7 @@
 #include "ui/components/common/save_component_form.h"
 #include "ui/framework/column_item_delegate.h"
 #include "ui/framework/control_adaptor.h"
+#include "ui/framework/path_label.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/file_dialogs.h"
@@ -436,9 +437,8 @@ void TMeteoImportForm::OnClickHelpZone() {
 
 void TMeteoImportForm::BuildRadDBPanel() {
   // Shown over the instructions; a click on it closes it.
-  fRadDBPanel = new QFrame(this);
+  fRadDBPanel = new TFramedPanel(this);
   fRadDBPanel->setObjectName(QStringLiteral("RadDBPanel"));
-  fRadDBPanel->setFrameShape(QFrame::Box);
   fRadDBPanel->setAutoFillBackground(true);
   QPalette pal = fRadDBPanel->palette();
   pal.setColor(QPalette::Window, Qt::white);

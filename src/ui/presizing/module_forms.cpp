@@ -20,6 +20,7 @@
 #include "ui/framework/orientation_views.h"
 #include "util/core/log.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 
@@ -38,7 +39,8 @@ TDimensCustomModForm::TDimensCustomModForm(QWidget* aParent)
   bold.setBold(true);
   spacing->setFont(bold);
   auto* sv = new QVBoxLayout(spacing);
-  auto* ratioRow = new QHBoxLayout;
+  // The value under its caption: side by side they would not leave the drawing its room in the window.
+  auto* ratioRow = new QVBoxLayout;
   auto* ratioLabel = new QLabel(spacing);
   ratioLabel->setObjectName(QStringLiteral("RatioLabel"));
   SetCaption(ratioLabel, {"FillingRatio", toCapital});
@@ -46,7 +48,6 @@ TDimensCustomModForm::TDimensCustomModForm(QWidget* aParent)
   fRatioValue->setObjectName(QStringLiteral("RatioVLabel"));
   ratioRow->addWidget(ratioLabel);
   ratioRow->addWidget(fRatioValue);
-  ratioRow->addStretch(1);
   sv->addLayout(ratioRow);
   auto* barRow = new QHBoxLayout;
   fTrackBar = new QSlider(Qt::Vertical, spacing);
@@ -68,13 +69,17 @@ TDimensCustomModForm::TDimensCustomModForm(QWidget* aParent)
   barRow->addLayout(marks);
   barRow->addStretch(1);
   sv->addLayout(barRow, 1);
-  auto* columns = new QHBoxLayout;
-  columns->addWidget(fView);
-  columns->addWidget(spacing, 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(columns);
-  AddButtonRow(layout, brOK);
+  // The drawing takes the window's height; the group and the OK button stand beside it.
+  auto* right = new QVBoxLayout;
+  right->addWidget(spacing, 1);
+  AddButtonRow(right, brOK);
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(fView, 0, Qt::AlignTop);
+  layout->addLayout(right, 1);
   connect(fTrackBar, &QSlider::valueChanged, this, [this] { OnChangeTrackBar(); });
+  // The window's 418 x 418 taken as its client area: the frame around it is the window manager's, unknown before
+  // the window is mapped.
+  resize(418, 418);
 }
 
 TDimensCustomModForm::~TDimensCustomModForm() = default;
@@ -105,7 +110,7 @@ void TDimensCustomModForm::OnChangeTrackBar() {
     return;
   }
   fSpaceRatio = fTrackBar->value() / 100.0;
-  fRatioValue->setText(QString::fromStdString(FixedPointText(fSpaceRatio * 100, 0)) + QStringLiteral(" %"));
+  fRatioValue->setText(QString::fromStdString(ReStr(fSpaceRatio * 100, 4, 0) + ' ' + TUnits::UName(uiPCent)));
   fView->Redraw();
 }
 

@@ -555,8 +555,6 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
   // not as the mouse goes down, since a modal window opened on the press takes the release and the choice would
   // never be made.
   connect(fRadios[1], &QRadioButton::clicked, this, [this] { OnMouseCustomMade(); });
-  fFigures = new QLabel(this);
-  fFigures->setObjectName(QStringLiteral("FiguresLabel"));
   auto* moduleGrid = static_cast<QGridLayout*>(choices->itemAtPosition(0, 0)->widget()->layout());
   fFillingCaption = new QLabel(this);
   fFillingCaption->setObjectName(QStringLiteral("FillingRatioLabel"));
@@ -570,10 +568,7 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
   moduleGrid->addWidget(fFillingRatio, 3, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choices);
-  layout->addWidget(fFigures);
   AddButtonRow(layout, brOKCancel | brHelp);
-  // The figures are written into the model at every change: Cancel gives it back whole.
-  KeepWholeCopy(fModel);
 }
 
 int TDimensSystemForm::Execute(QWidget* aParent, TDimensGrid& bModel) {
@@ -587,6 +582,9 @@ QRadioButton* TDimensSystemForm::Radio(int aID) const {
 }
 
 void TDimensSystemForm::OnExecute() {
+  // Over the corner of the page that opens it.
+  if (const QWidget* parent = parentWidget() != nullptr ? parentWidget()->window() : nullptr)
+    move(parent->frameGeometry().topLeft());
   TTransferController& c = TransferController();
   uint8_t* fields[] = {&fModel.TypeModule, &fModel.Technology, &fModel.Mounting, &fModel.Ventilation};
   for (int i = 0; i < 12; ++i)
@@ -600,16 +598,6 @@ void TDimensSystemForm::Refresh() {
   fFillingCaption->setVisible(fModel.TypeModule == 2);
   fFillingRatio->setVisible(fModel.TypeModule == 2);
   fFillingRatio->setText(Q(ReStr(fModel.EspaceRatio * 100, 3, 0)) + QLatin1Char(' ') + Q(TUnits::UName(uiPCent)));
-  if (fModel.TypeSpec == 0 || !PresizeSiteUsable(fModel.Site)) {
-    fFigures->clear();
-    return;
-  }
-  PresizeGridCompute(fModel);
-  fFigures->setText(UiText("UiPsGridFigures")
-                        .replace(QStringLiteral("{1}"), Q(FixedPointText(fModel.SurfActive, 1)))
-                        .replace(QStringLiteral("{2}"), Q(FixedPointText(fModel.ArrayPNom, 3)))
-                        .replace(QStringLiteral("{3}"), Q(FixedPointText(fModel.AnnualYield, 3)))
-                        .replace(QStringLiteral("{4}"), Q(FixedPointText(fModel.SpecificYield(), 0))));
 }
 
 void TDimensSystemForm::OnMouseCustomMade() {
@@ -631,7 +619,6 @@ void TDimensSystemForm::OnMouseUpCells() {
 }
 
 void TDimensSystemForm::OnAccepted() {
-  Refresh();
   if (ModifValues()) fModel.SetModifBit(0);
   fModel.RAZModifBit(kPresizeSystemBit);
 }

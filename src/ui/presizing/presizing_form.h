@@ -11,9 +11,9 @@
 //                         monthly global irradiations and stays open; else the site step is done. The page works on
 //                         the model itself: Cancel keeps the site already taken (the step stays to do).
 //   TDimensSystemForm     the grid kind's module choices, after its plane and size (presizing_pages.h): the module
-//                         type, the cell technology, the mounting and the ventilation, with the figures of the
-//                         pre-sizing computed again at every change. OK marks the system step done; Cancel, Escape
-//                         and the close box give every value back as it was at opening.
+//                         type, the cell technology, the mounting and the ventilation. It opens over its parent's
+//                         corner. OK marks the system step done; Cancel keeps the choices clicked (the step stays
+//                         to do).
 // The figures are those of `tarvik-cli presize grid` for the same site, plane and choices (presizing_rules.h).
 #include <functional>
 #include <memory>
@@ -175,7 +175,6 @@ class TDimensSystemForm : public TFormAnc {
   static int Execute(QWidget* aParent, TDimensGrid& bModel);
   using TFormAnc::Execute;
 
-  QLabel* Figures() const { return fFigures; }
   QRadioButton* Radio(int aID) const;
   // The cells' help shown while a technology's picture is held down (null otherwise).
   THelpImagesForm* CellsHelp() const { return fCellsHelp; }
@@ -183,6 +182,9 @@ class TDimensSystemForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void OnAccepted() override;
+  // Cancel leaves the model as the clicks left it: the radio buttons write their fields as they are clicked, and
+  // the array page that opened this one works on the model itself too.
+  void RevertModel() override {}
 
  private:
   void Refresh();
@@ -196,7 +198,6 @@ class TDimensSystemForm : public TFormAnc {
   std::vector<QRadioButton*> fRadios;  // ids 101 to 112
   QLabel* fFillingCaption = nullptr;
   QLabel* fFillingRatio = nullptr;
-  QLabel* fFigures = nullptr;
 };
 
 }  // namespace tarvik::ui

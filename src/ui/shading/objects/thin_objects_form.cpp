@@ -12,6 +12,7 @@
 #include "plot/shading/thin_object_plot.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/control_helpers.h"
+#include "ui/framework/path_label.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
@@ -71,9 +72,8 @@ TThinObjectsForm::TThinObjectsForm(QWidget* aParent)
   left->addWidget(group);
 
   // The value to carry into the scene's settings, on the information colour.
-  auto* cellPanel = new QFrame(this);
+  auto* cellPanel = new TFramedPanel(this);
   cellPanel->setObjectName(QStringLiteral("ShdCellPanel"));
-  cellPanel->setFrameShape(QFrame::StyledPanel);
   cellPanel->setAutoFillBackground(true);
   cellPanel->setStyleSheet(QStringLiteral("QFrame#ShdCellPanel { background: rgb(222, 232, 248); }"));
   auto* cg = new QGridLayout(cellPanel);
