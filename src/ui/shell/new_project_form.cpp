@@ -55,7 +55,7 @@ QRadioButton* TNewProjectForm::KindButton(tSystemType aKind) const {
 
 void TNewProjectForm::OnExecute() {
   for (size_t i = 0; i < fButtons.size(); ++i)
-    AddRecRadioButton(TransferController(), kNewProjectKindId + static_cast<int>(i), kNewProjectKinds[i], fKind,
+    TransferController().AddRecRadioButton(kNewProjectKindId + static_cast<int>(i), kNewProjectKinds[i], fKind,
                       fButtons[i]);
 }
 

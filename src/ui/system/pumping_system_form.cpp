@@ -468,10 +468,9 @@ void TSystemPumpingForm::OnExecute() {
       // power chosen for hourly values; it is written only when the user chooses another.
       TComboBoxAdaptor<tUnitIdent>* a =
           r.Var == &u.EnergyUnit
-              ? AddRecAdaptor<tUnitIdent>(
-                    t, r.Id, [&u] { return u.EnergyUnitOfTotals(); }, [&u](tUnitIdent aUnit) { u.EnergyUnit = aUnit; },
+              ? t.AddRecAdaptor<tUnitIdent>(r.Id, [&u] { return u.EnergyUnitOfTotals(); }, [&u](tUnitIdent aUnit) { u.EnergyUnit = aUnit; },
                     combo)
-              : AddRecAdaptor<tUnitIdent>(t, r.Id, *r.Var, combo);
+              : t.AddRecAdaptor<tUnitIdent>(r.Id, *r.Var, combo);
       a->Clear();
       for (tUnitIdent unit : TUnits::GetComboUnits(r.Kind, r.Acc, 0)) a->AddEntry(ComponentUnit(unit), unit);
     }
