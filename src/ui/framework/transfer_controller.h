@@ -274,6 +274,7 @@ class TTransferController : public QObject {
   TTransferControlAdaptor<T>* AddRecAdaptor(int aID, T aSelectValue, TGetter<T> aGetter, TSetter<T> aSetter,
                                             QRadioButton* aRadioButton, TTransferControlOptions aOptions = 0);
 
+  // AddRecString's label form without a width, under the name the dialogs that show a computed text register with.
   TTransferControlLabel* AddRecLabel(int aID, TGetter<std::string> aGetter, QLabel* aLabel);
   // Labels that show a value, formatted as an edit would (a getter alone in the accessor forms).
   TTransferControlLabel* AddRecString(int aID, int aNCar, std::string& aVar, QLabel* aLabel);
@@ -299,15 +300,17 @@ class TTransferController : public QObject {
                                          TTransferControlOptions aOptions = 0);
   TTransferControlRadioGroup* AddRecInt(int aID, int& aVar, QWidget* aFrame, QButtonGroup* aGroup,
                                         TTransferControlOptions aOptions = 0);
-  // One value among the radio buttons of aGroup (their ids are the values), aFrame holding them.
+  // One value among the radio buttons of aGroup (their ids are the values), aFrame holding them: AddRecInt's radio
+  // group form with tcoUseItemPointer, kept by this name for the many dialogs whose groups carry their values as ids.
   TTransferControlRadioGroup* AddRecRadioGroup(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QWidget* aFrame,
                                                QButtonGroup* aGroup);
-  // A whole number on a slider, read back after the pause or when the slider is let go.
+  // A whole number on a slider, read back after the pause or when the slider is let go: AddRecInt's slider form
+  // within the range the dialog gave the slider, kept by this name for the dialogs that set that range themselves.
   TTransferControlTrackBar* AddRecTrackBar(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QSlider* aSlider);
   // A date with its time of day, within the years the model's dates can hold (1980 to 2079).
   TTransferControlDateTime* AddRecDateTime(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QDateTimeEdit* aEdit);
   // The same within aMin and aMax taken as whole days (TTransferControlDateTime::SetParams); the time of day is
-  // kept.
+  // kept. The limits come last here, the order the date dialogs were written in; AddRecDate(aID, aMin, aMax, ...) takes them first.
   TTransferControlDateTime* AddRecDate(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QDateTimeEdit* aEdit,
                                        const TDate& aMin, const TDate& aMax);
   // The day alone in a date-only picker, within aMin and aMax taken as whole days: the time of day is kept.
