@@ -1,9 +1,7 @@
 // Registrations through getters and setters (and the angle and date ones by reference), made by a dialog through
 // its own registration names and driven as a user does: what the controls show, what the user's entries write
 // into the model in the model's own types, and the options each registration leaves on its binding.
-#include <cstdint>
-#include <memory>
-#include <string>
+#include <gtest/gtest.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,8 +15,9 @@
 #include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include <gtest/gtest.h>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/form_anc.h"
@@ -86,8 +85,8 @@ class TAccessorDialog : public TFormAnc {
       skies->addWidget(Sky[k]);
     }
     Ok = new QPushButton(QStringLiteral("OK"), this);
-    for (QWidget* w : std::initializer_list<QWidget*>{Count, Kind, Levels[0]->parentWidget(), Flag, Sign, Sunny, Seasons,
-                                                      Gain, Town, Step, Tilt, Day, Skies, Ok})
+    for (QWidget* w : std::initializer_list<QWidget*>{Count, Kind, Levels[0]->parentWidget(), Flag, Sign, Sunny,
+                                                      Seasons, Gain, Town, Step, Tilt, Day, Skies, Ok})
       layout->addWidget(w);
     connect(Ok, &QPushButton::clicked, this, [this] { accept(); });
   }
@@ -113,18 +112,28 @@ class TAccessorDialog : public TFormAnc {
  protected:
   void OnExecute() override {
     TAccessorModel& m = fModel;
-    AddRecByte(1, 3, 0, 0, [&m] { return m.Count; }, [&m](uint8_t v) { m.Count = v; }, Count);
-    AddRecByte(2, [&m] { return m.Kind; }, [&m](uint8_t v) { m.Kind = v; }, Kind, tcoUseItemPointer);
+    AddRecByte(
+        1, 3, 0, 0, [&m] { return m.Count; }, [&m](uint8_t v) { m.Count = v; }, Count);
+    AddRecByte(
+        2, [&m] { return m.Kind; }, [&m](uint8_t v) { m.Kind = v; }, Kind, tcoUseItemPointer);
     for (int k = 0; k < 2; ++k)
-      AddRecWord(3 + k, static_cast<uint16_t>(300 * (k + 1)), [&m] { return m.Level; },
-                 [&m](uint16_t v) { m.Level = v; }, Levels[k]);
-    AddRecBit<uint16_t>(5, 3, [&m] { return m.Flags; }, [&m](uint16_t v) { m.Flags = v; }, Flag);
-    AddRecBit<int8_t>(6, 7, [&m] { return m.Signs; }, [&m](int8_t v) { m.Signs = v; }, Sign);
-    AddRecBoolean(7, [&m] { return m.Sunny; }, [&m](bool v) { m.Sunny = v; }, Sunny);
-    AddRecBoolean(8, [&m] { return m.Winter; }, [&m](bool v) { m.Winter = v; }, Seasons, SeasonGroup);
-    AddRecSingle(9, 8, 2, 0.0f, 0.0f, 1.0, [&m] { return m.Gain; }, [&m](float v) { m.Gain = v; }, Gain);
-    AddRecString(10, 3, [&m] { return m.Town; }, Town);
-    AddRecSmallInt(11, -5, 5, [&m] { return m.Step; }, [&m](int16_t v) { m.Step = v; }, Step);
+      AddRecWord(
+          3 + k, static_cast<uint16_t>(300 * (k + 1)), [&m] { return m.Level; }, [&m](uint16_t v) { m.Level = v; },
+          Levels[k]);
+    AddRecBit<uint16_t>(
+        5, 3, [&m] { return m.Flags; }, [&m](uint16_t v) { m.Flags = v; }, Flag);
+    AddRecBit<int8_t>(
+        6, 7, [&m] { return m.Signs; }, [&m](int8_t v) { m.Signs = v; }, Sign);
+    AddRecBoolean(
+        7, [&m] { return m.Sunny; }, [&m](bool v) { m.Sunny = v; }, Sunny);
+    AddRecBoolean(
+        8, [&m] { return m.Winter; }, [&m](bool v) { m.Winter = v; }, Seasons, SeasonGroup);
+    AddRecSingle(
+        9, 8, 2, 0.0f, 0.0f, 1.0, [&m] { return m.Gain; }, [&m](float v) { m.Gain = v; }, Gain);
+    AddRecString(
+        10, 3, [&m] { return m.Town; }, Town);
+    AddRecSmallInt(
+        11, -5, 5, [&m] { return m.Step; }, [&m](int16_t v) { m.Step = v; }, Step);
     AddRecAngle(12, 8, 4, 0.0, 90.0, m.Tilt, Tilt);
     AddRecDate(13, TDate{20, 1, 1, 0, 0, 0}, TDate{20, 12, 31, 0, 0, 0}, m.Day, Day);
     for (int k = 0; k < 3; ++k) AddRecRadioButton(14 + k, static_cast<TSky>(k), m.Sky, Sky[k]);
@@ -242,22 +251,32 @@ TEST(AccessorRegistration, OptionsOfTheRegistrations) {
   uint16_t word = 0;
   TSky sky = TSky::skClear;
 
-  EXPECT_EQ(c.AddRecByte(1, 3, 0, 0, [] { return uint8_t{0}; }, [](uint8_t) {}, edit, tcoNAValue | tcoNoMsgBox)
+  EXPECT_EQ(c.AddRecByte(
+                 1, 3, 0, 0, [] { return uint8_t{0}; }, [](uint8_t) {}, edit, tcoNAValue | tcoNoMsgBox)
                 ->Options(),
             tcoNoMsgBox);
-  EXPECT_EQ(c.AddRecWord(2, 5, 0, 0, [] { return uint16_t{0}; }, [](uint16_t) {}, edit, tcoNAValue)->Options(), 0);
-  auto* bit = c.AddRecBit<uint16_t>(3, 3, [&] { return word; }, [&](uint16_t v) { word = v; }, box, tcoInvert);
+  EXPECT_EQ(c.AddRecWord(
+                 2, 5, 0, 0, [] { return uint16_t{0}; }, [](uint16_t) {}, edit, tcoNAValue)
+                ->Options(),
+            0);
+  auto* bit = c.AddRecBit<uint16_t>(
+      3, 3, [&] { return word; }, [&](uint16_t v) { word = v; }, box, tcoInvert);
   EXPECT_EQ(bit->Options(), tcoInvert | tcoModifyBit);
   EXPECT_EQ(bit->Bit(), 3);
   EXPECT_EQ(c.AddRecComboBox(4, sky, combo)->Options(), tcoUseItemPointer);
   EXPECT_EQ(c.AddRecRadioGroup(5, sky, frame, group)->Options(), 0) << "the options given, nothing added";
   EXPECT_EQ(c.AddRecRadioGroup(6, sky, frame, group, tcoUseItemPointer)->Options(), tcoUseItemPointer);
-  EXPECT_EQ(c.AddRecByte(7, [&] { return byte; }, [&](uint8_t v) { byte = v; }, frame, group, tcoNAValue)->Options(), 0);
+  EXPECT_EQ(c.AddRecByte(
+                 7, [&] { return byte; }, [&](uint8_t v) { byte = v; }, frame, group, tcoNAValue)
+                ->Options(),
+            0);
   // An int's edit takes no width: its text keeps the edit's own length.
   const int ownLength = edit->maxLength();
-  c.AddRecInt(8, 0, 10, [] { return 0; }, [](int) {}, edit);
+  c.AddRecInt(
+      8, 0, 10, [] { return 0; }, [](int) {}, edit);
   EXPECT_EQ(edit->maxLength(), ownLength);
-  c.AddRecByte(9, 3, 0, 0, [] { return uint8_t{0}; }, [](uint8_t) {}, edit);
+  c.AddRecByte(
+      9, 3, 0, 0, [] { return uint8_t{0}; }, [](uint8_t) {}, edit);
   EXPECT_EQ(edit->maxLength(), 3);
 }
 

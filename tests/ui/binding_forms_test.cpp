@@ -101,7 +101,8 @@ class TFormsDialog : public TFormAnc {
     c.AddRecString(203, 20, fModel.Caption, Caption);
     c.AddRecReal(
         204, 0, 1, 0.0, 0.0, 1.0, [this] { return fModel.Shown; }, [this](double v) { fModel.Shown = v; }, ShownEdit);
-    for (int k = 0; k < 3; ++k) AddRecRadioButtonVar<uint8_t>(c, 301 + k, static_cast<uint8_t>(k + 1), fModel.Kind, Kinds[k]);
+    for (int k = 0; k < 3; ++k)
+      AddRecRadioButtonVar<uint8_t>(c, 301 + k, static_cast<uint8_t>(k + 1), fModel.Kind, Kinds[k]);
     c.AddRecBoolean(311, false, fModel.Tracking, Fixed);
     c.AddRecBoolean(312, true, fModel.Tracking, Tracker);
   }

@@ -80,7 +80,8 @@ class TAdaptorDialog : public TFormAnc {
  protected:
   void OnExecute() override {
     TTransferController& c = TransferController();
-    PlotList = c.AddRecAdaptor<TPlotKind>(1, [this] { return fModel.Plot; }, [this](TPlotKind v) { fModel.Plot = v; }, Plot, tcoNoNilObject);
+    PlotList = c.AddRecAdaptor<TPlotKind>(
+        1, [this] { return fModel.Plot; }, [this](TPlotKind v) { fModel.Plot = v; }, Plot, tcoNoNilObject);
     PlotList->AddEntry(QStringLiteral("(none)"), TPlotKind::pkNone);
     PlotList->AddEntry(QStringLiteral("Line"), TPlotKind::pkLine);
     PlotList->AddEntry(QStringLiteral("Bar"), TPlotKind::pkBar);

@@ -460,7 +460,8 @@ void TEcoEvaluationForm::BindTariff(TTariffControls& t) {
     AddRecRadioButtonVar<uint8_t>(c, b + 50 + m, uint8_t{2}, type, t.WinterMonths[static_cast<size_t>(m - 1)]);
   }
   // How the imported series is shown: the dialog's own state, not the evaluation's.
-  for (int k = 1; k <= 3; ++k) AddRecRadioButtonVar<int>(c, b + 69 + k, k, t.CsvStep, t.CsvSteps[static_cast<size_t>(k - 1)]);
+  for (int k = 1; k <= 3; ++k)
+    AddRecRadioButtonVar<int>(c, b + 69 + k, k, t.CsvStep, t.CsvSteps[static_cast<size_t>(k - 1)]);
   c.AttachUpDown(c.AddRecInt(b + 73, 1, 93, t.CsvDays, t.CsvDaysEdit), t.CsvDaysUp, t.CsvDaysDown, 1, true);
 }
 

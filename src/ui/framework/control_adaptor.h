@@ -279,7 +279,8 @@ TComboBoxAdaptor<T>* TTransferController::AddRecAdaptor(int aID, TGetter<T> aGet
   auto adaptor = std::make_unique<TComboBoxAdaptor<T>>(aComboBox, aSorted);
   adaptor->SetOptions(aOptions);
   TComboBoxAdaptor<T>* result = adaptor.get();
-  auto c = std::make_unique<TTransferControlAdaptor<T>>(aID, std::move(aGetter), std::move(aSetter), std::move(adaptor));
+  auto c =
+      std::make_unique<TTransferControlAdaptor<T>>(aID, std::move(aGetter), std::move(aSetter), std::move(adaptor));
   c->SetOptions(aOptions);
   AddTransferControl(std::move(c));
   return result;
@@ -301,7 +302,8 @@ TTransferControlAdaptor<T>* TTransferController::AddRecAdaptor(int aID, T aSelec
                                                                TTransferControlOptions aOptions) {
   auto adaptor = std::make_unique<TRadioButtonAdaptor<T>>(std::move(aSelectValue), aRadioButton);
   adaptor->SetOptions(aOptions);
-  auto c = std::make_unique<TTransferControlAdaptor<T>>(aID, std::move(aGetter), std::move(aSetter), std::move(adaptor));
+  auto c =
+      std::make_unique<TTransferControlAdaptor<T>>(aID, std::move(aGetter), std::move(aSetter), std::move(adaptor));
   c->SetOptions(aOptions);
   return static_cast<TTransferControlAdaptor<T>*>(AddTransferControl(std::move(c)));
 }

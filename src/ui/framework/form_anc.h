@@ -84,10 +84,10 @@ class TFormAnc : public QDialog {
   TTransferController& TransferController() { return fController; }
   // The registrations of the controller under their own names, each call passed on unchanged with what the
   // controller returns (a braced format, {.NCar = ...}, cannot be passed on: those go to TransferController()).
-#define TARVIK_FORM_ADDREC(Name)                                                                     \
-  template <class... A>                                                                              \
+#define TARVIK_FORM_ADDREC(Name)                                                                            \
+  template <class... A>                                                                                     \
   auto Name(A&&... aArgs)->decltype(std::declval<TTransferController&>().Name(std::forward<A>(aArgs)...)) { \
-    return TransferController().Name(std::forward<A>(aArgs)...);                                     \
+    return TransferController().Name(std::forward<A>(aArgs)...);                                            \
   }
 #define TARVIK_FORM_ADDREC_T(Name)                                                                   \
   TARVIK_FORM_ADDREC(Name)                                                                           \

@@ -1,8 +1,5 @@
 #include "ui/framework/object_choice_form.h"
 
-#include <algorithm>
-#include <map>
-
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,6 +24,8 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <map>
 
 #include "base/databases/component_lists.h"
 #include "base/databases/component_table.h"
@@ -35,19 +34,19 @@
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
 #include "base/objects/obj_load.h"
+#include "project/project/variant_files.h"
+#include "site/meteo_lists.h"
+#include "site/site_lists.h"
 #include "ui/framework/column_list_box.h"
 #include "ui/framework/recycle_bin.h"
 #include "ui/framework/screen_fit.h"
 #include "ui/framework/typed_bindings.h"
-#include "project/project/variant_files.h"
-#include "site/meteo_lists.h"
-#include "site/site_lists.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/files/file_utils.h"
-#include "util/text/string_utils.h"
 #include "util/tags/enum_labels.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik::ui {
 
@@ -698,8 +697,9 @@ void TChoixObjetPVForm::RegisterBindings(bool aSortKeys, bool aTechno) {
   TTransferController& tc = TransferController();
   if (aSortKeys)
     for (int k = 1; k <= 3; ++k)
-      AddRecInt(kChoiceFormSortID + k - 1, k, [&l] { return l.TriOption; }, [&l](int aKey) { l.TriOption = aKey; },
-                TriRadioB(k));
+      AddRecInt(
+          kChoiceFormSortID + k - 1, k, [&l] { return l.TriOption; }, [&l](int aKey) { l.TriOption = aKey; },
+          TriRadioB(k));
   if (l.ObjPVTypeL == pvAddress)
     for (const TChoiceFormSelBit& b : kChoiceFormSelBits) AddRecBitCheckBox(tc, b.ID, l.SelOption, b.Bit, SelOptionCheckB(b.Bit));
   if (l.ObjPVTypeL == pvGInverter) {

@@ -417,10 +417,11 @@ TSetter<int> TransferIntSetterOf(TSetter<T> aSetter) {
 
 template <std::integral T>
 TTransferControlEdit* TransferControllerIntEditAccess(TTransferController& aController, int aID, int aNCar, T aMin,
-                                                      T aMax, TGetter<T> aGetter, TSetter<T> aSetter,
-                                                      QLineEdit* aEdit, TTransferControlOptions aOptions) {
+                                                      T aMax, TGetter<T> aGetter, TSetter<T> aSetter, QLineEdit* aEdit,
+                                                      TTransferControlOptions aOptions) {
   // "N/A" stands for -9999, which a narrower type would wrap into another number.
-  if (TypedMin<T>() > static_cast<int>(kNAValue)) aOptions = static_cast<TTransferControlOptions>(aOptions & ~tcoNAValue);
+  if (TypedMin<T>() > static_cast<int>(kNAValue))
+    aOptions = static_cast<TTransferControlOptions>(aOptions & ~tcoNAValue);
   TValueFormat f;
   f.Kind = tValueKind::vkInteger;
   f.KindMin = static_cast<double>(std::numeric_limits<T>::min());
@@ -446,27 +447,28 @@ template <std::integral T>
 TTransferControlComboBox* TransferControllerComboAccess(TTransferController& aController, int aID, TGetter<T> aGetter,
                                                         TSetter<T> aSetter, QComboBox* aCombo,
                                                         TTransferControlOptions aOptions) {
-  return static_cast<TTransferControlComboBox*>(aController.AddTransferControl(std::make_unique<TTransferControlComboBox>(
-      aID, aCombo, TransferIntGetterOf<T>(std::move(aGetter)), TransferIntSetterOf<T>(std::move(aSetter)), aOptions)));
+  return static_cast<TTransferControlComboBox*>(aController.AddTransferControl(
+      std::make_unique<TTransferControlComboBox>(aID, aCombo, TransferIntGetterOf<T>(std::move(aGetter)),
+                                                 TransferIntSetterOf<T>(std::move(aSetter)), aOptions)));
 }
 
 template <std::integral T>
 TTransferControlRadioButton* TransferControllerRadioAccess(TTransferController& aController, int aID, T aVal,
                                                            TGetter<T> aGetter, TSetter<T> aSetter,
                                                            QRadioButton* aButton, TTransferControlOptions aOptions) {
-  auto* c = static_cast<TTransferControlRadioButton*>(aController.AddTransferControl(
-      std::make_unique<TTransferControlRadioButton>(aID, aButton, static_cast<long long>(aVal),
-                                                    TransferWholeGetter<T>(std::move(aGetter)),
-                                                    TransferWholeSetter<T>(std::move(aSetter)))));
+  auto* c = static_cast<TTransferControlRadioButton*>(
+      aController.AddTransferControl(std::make_unique<TTransferControlRadioButton>(
+          aID, aButton, static_cast<long long>(aVal), TransferWholeGetter<T>(std::move(aGetter)),
+          TransferWholeSetter<T>(std::move(aSetter)))));
   c->SetOptions(aOptions);
   c->SetKindRange(std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
   return c;
 }
 
 template <std::integral T>
-TTransferControlRadioGroup* TransferControllerGroupAccess(TTransferController& aController, int aID,
-                                                          TGetter<T> aGetter, TSetter<T> aSetter, QWidget* aFrame,
-                                                          QButtonGroup* aGroup, TTransferControlOptions aOptions) {
+TTransferControlRadioGroup* TransferControllerGroupAccess(TTransferController& aController, int aID, TGetter<T> aGetter,
+                                                          TSetter<T> aSetter, QWidget* aFrame, QButtonGroup* aGroup,
+                                                          TTransferControlOptions aOptions) {
   auto* c = aController.AddRecRadioGroup(aID, TransferIntGetterOf<T>(std::move(aGetter)),
                                          TransferIntSetterOf<T>(std::move(aSetter)), aFrame, aGroup);
   c->SetOptions(aOptions);
@@ -477,8 +479,10 @@ template <std::integral T>
 TTransferControlTrackBar* TransferControllerSliderAccess(TTransferController& aController, int aID, T aMin, T aMax,
                                                          TGetter<T> aGetter, TSetter<T> aSetter, QSlider* aSlider,
                                                          TTransferControlOptions aOptions) {
-  if ((aMin != 0 || aMax != 0) && aMin <= aMax) aSlider->setRange(aMin, aMax);
-  else aSlider->setRange(TypedMin<T>(), TypedMax<T>());
+  if ((aMin != 0 || aMax != 0) && aMin <= aMax)
+    aSlider->setRange(aMin, aMax);
+  else
+    aSlider->setRange(TypedMin<T>(), TypedMax<T>());
   auto* c = aController.AddRecTrackBar(aID, TransferIntGetterOf<T>(std::move(aGetter)),
                                        TransferIntSetterOf<T>(std::move(aSetter)), aSlider);
   c->SetOptions(aOptions);
@@ -549,8 +553,8 @@ TTransferControlRadioGroup* TTransferController::AddRecBoolean(int aID, TGetter<
 TTransferControlEdit* TTransferController::AddRecByte(int aID, int aNCar, uint8_t aMin, uint8_t aMax,
                                                       TGetter<uint8_t> aGetter, TSetter<uint8_t> aSetter,
                                                       QLineEdit* aEdit, TTransferControlOptions aOptions) {
-  return TransferControllerIntEditAccess<uint8_t>(*this, aID, aNCar, aMin, aMax, std::move(aGetter),
-                                                  std::move(aSetter), aEdit, aOptions & kTransferControllerNoNA);
+  return TransferControllerIntEditAccess<uint8_t>(*this, aID, aNCar, aMin, aMax, std::move(aGetter), std::move(aSetter),
+                                                  aEdit, aOptions & kTransferControllerNoNA);
 }
 TTransferControlComboBox* TTransferController::AddRecByte(int aID, TGetter<uint8_t> aGetter, TSetter<uint8_t> aSetter,
                                                           QComboBox* aCombo, TTransferControlOptions aOptions) {
@@ -563,27 +567,26 @@ TTransferControlRadioButton* TTransferController::AddRecByte(int aID, uint8_t aV
   return TransferControllerRadioAccess<uint8_t>(*this, aID, aVal, std::move(aGetter), std::move(aSetter), aButton,
                                                 aOptions & kTransferControllerNoNA);
 }
-TTransferControlRadioGroup* TTransferController::AddRecByte(int aID, TGetter<uint8_t> aGetter,
-                                                            TSetter<uint8_t> aSetter, QWidget* aFrame,
-                                                            QButtonGroup* aGroup, TTransferControlOptions aOptions) {
+TTransferControlRadioGroup* TTransferController::AddRecByte(int aID, TGetter<uint8_t> aGetter, TSetter<uint8_t> aSetter,
+                                                            QWidget* aFrame, QButtonGroup* aGroup,
+                                                            TTransferControlOptions aOptions) {
   return TransferControllerGroupAccess<uint8_t>(*this, aID, std::move(aGetter), std::move(aSetter), aFrame, aGroup,
                                                 aOptions & kTransferControllerNoNA);
 }
 TTransferControlEdit* TTransferController::AddRecShortInt(int aID, int aNCar, int8_t aMin, int8_t aMax,
                                                           TGetter<int8_t> aGetter, TSetter<int8_t> aSetter,
                                                           QLineEdit* aEdit, TTransferControlOptions aOptions) {
-  return TransferControllerIntEditAccess<int8_t>(*this, aID, aNCar, aMin, aMax, std::move(aGetter),
-                                                 std::move(aSetter), aEdit, aOptions);
+  return TransferControllerIntEditAccess<int8_t>(*this, aID, aNCar, aMin, aMax, std::move(aGetter), std::move(aSetter),
+                                                 aEdit, aOptions);
 }
 TTransferControlTrackBar* TTransferController::AddRecShortInt(int aID, int8_t aMin, int8_t aMax,
                                                               TGetter<int8_t> aGetter, TSetter<int8_t> aSetter,
                                                               QSlider* aSlider, TTransferControlOptions aOptions) {
-  return TransferControllerSliderAccess<int8_t>(*this, aID, aMin, aMax, std::move(aGetter), std::move(aSetter),
-                                                aSlider, aOptions);
+  return TransferControllerSliderAccess<int8_t>(*this, aID, aMin, aMax, std::move(aGetter), std::move(aSetter), aSlider,
+                                                aOptions);
 }
-TTransferControlComboBox* TTransferController::AddRecShortInt(int aID, TGetter<int8_t> aGetter,
-                                                              TSetter<int8_t> aSetter, QComboBox* aCombo,
-                                                              TTransferControlOptions aOptions) {
+TTransferControlComboBox* TTransferController::AddRecShortInt(int aID, TGetter<int8_t> aGetter, TSetter<int8_t> aSetter,
+                                                              QComboBox* aCombo, TTransferControlOptions aOptions) {
   return TransferControllerComboAccess<int8_t>(*this, aID, std::move(aGetter), std::move(aSetter), aCombo, aOptions);
 }
 TTransferControlRadioButton* TTransferController::AddRecShortInt(int aID, int8_t aVal, TGetter<int8_t> aGetter,
@@ -607,8 +610,8 @@ TTransferControlRadioButton* TTransferController::AddRecWord(int aID, uint16_t a
 TTransferControlEdit* TTransferController::AddRecSmallInt(int aID, int aNCar, int16_t aMin, int16_t aMax,
                                                           TGetter<int16_t> aGetter, TSetter<int16_t> aSetter,
                                                           QLineEdit* aEdit, TTransferControlOptions aOptions) {
-  return TransferControllerIntEditAccess<int16_t>(*this, aID, aNCar, aMin, aMax, std::move(aGetter),
-                                                  std::move(aSetter), aEdit, aOptions);
+  return TransferControllerIntEditAccess<int16_t>(*this, aID, aNCar, aMin, aMax, std::move(aGetter), std::move(aSetter),
+                                                  aEdit, aOptions);
 }
 TTransferControlTrackBar* TTransferController::AddRecSmallInt(int aID, int16_t aMin, int16_t aMax,
                                                               TGetter<int16_t> aGetter, TSetter<int16_t> aSetter,
@@ -630,8 +633,8 @@ TTransferControlRadioButton* TTransferController::AddRecSmallInt(int aID, int16_
 TTransferControlEdit* TTransferController::AddRecInt(int aID, int aMin, int aMax, TGetter<int> aGetter,
                                                      TSetter<int> aSetter, QLineEdit* aEdit,
                                                      TTransferControlOptions aOptions) {
-  return TransferControllerIntEditAccess<int>(*this, aID, 0, aMin, aMax, std::move(aGetter), std::move(aSetter),
-                                              aEdit, aOptions);
+  return TransferControllerIntEditAccess<int>(*this, aID, 0, aMin, aMax, std::move(aGetter), std::move(aSetter), aEdit,
+                                              aOptions);
 }
 TTransferControlTrackBar* TTransferController::AddRecInt(int aID, int aMin, int aMax, TGetter<int> aGetter,
                                                          TSetter<int> aSetter, QSlider* aSlider,
@@ -679,8 +682,8 @@ TTransferControlLabeledEdit* TTransferController::AddRecAngle(int aID, int aNCar
                                                               TTransferControlOptions aOptions) {
   return AddRecReal(aID, aNCar, aNDec, aMinDeg, aMaxDeg, kAngleMultiplier, aVar, aEdit, aOptions);
 }
-TTransferControlLabel* TTransferController::AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg,
-                                                        double aMaxDeg, double& aVar, QLabel* aLabel,
+TTransferControlLabel* TTransferController::AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg, double aMaxDeg,
+                                                        double& aVar, QLabel* aLabel,
                                                         TTransferControlOptions aOptions) {
   return AddRecReal(aID, aNCar, aNDec, aMinDeg, aMaxDeg, kAngleMultiplier, aVar, aLabel, aOptions);
 }

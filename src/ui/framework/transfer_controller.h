@@ -219,19 +219,20 @@ class TTransferController : public QObject {
   // A combo box whose items carry the values (FillEnumCombo): a value no item carries is refused. The items are
   // always matched by the values they carry (tcoUseItemPointer is added to aOptions).
   template <typename E>
-    requires std::is_enum_v<E>
-  TTransferControlComboBox* AddRecComboBox(int aID, E& aVar, QComboBox* aCombo, TTransferControlOptions aOptions = 0) {
+  requires std::is_enum_v<E> TTransferControlComboBox* AddRecComboBox(int aID, E& aVar, QComboBox* aCombo,
+                                                                      TTransferControlOptions aOptions = 0) {
     auto* c = static_cast<TTransferControlComboBox*>(AddTransferControl(std::make_unique<TTransferControlComboBox>(
-        aID, aCombo, TGetter<int>(), TSetter<int>(), static_cast<TTransferControlOptions>(aOptions | tcoUseItemPointer))));
+        aID, aCombo, TGetter<int>(), TSetter<int>(),
+        static_cast<TTransferControlOptions>(aOptions | tcoUseItemPointer))));
     c->SetVar(aVar);
     return c;
   }
   // One radio button standing for aVal: on exactly when aVar holds it; read back while on, it writes aVal. One
   // registration per button, all on the same variable.
   template <typename E>
-    requires std::is_enum_v<E>
-  TTransferControlRadioButton* AddRecRadioButton(int aID, E aVal, E& aVar, QRadioButton* aButton,
-                                                 TTransferControlOptions aOptions = 0) {
+  requires std::is_enum_v<E> TTransferControlRadioButton* AddRecRadioButton(int aID, E aVal, E& aVar,
+                                                                            QRadioButton* aButton,
+                                                                            TTransferControlOptions aOptions = 0) {
     auto* c = static_cast<TTransferControlRadioButton*>(AddTransferControl(
         std::make_unique<TTransferControlRadioButton>(aID, aButton, static_cast<long long>(aVal), nullptr, nullptr)));
     c->SetOptions(aOptions);
@@ -241,9 +242,9 @@ class TTransferController : public QObject {
   // An enumeration among the buttons of aGroup: the button at position value - 1, or with tcoUseItemPointer in
   // aOptions the button whose id is the value.
   template <typename E>
-    requires std::is_enum_v<E>
-  TTransferControlRadioGroup* AddRecRadioGroup(int aID, E& aVar, QWidget* aFrame, QButtonGroup* aGroup,
-                                               TTransferControlOptions aOptions = 0) {
+  requires std::is_enum_v<E> TTransferControlRadioGroup* AddRecRadioGroup(int aID, E& aVar, QWidget* aFrame,
+                                                                          QButtonGroup* aGroup,
+                                                                          TTransferControlOptions aOptions = 0) {
     auto* c = AddRecRadioGroup(aID, nullptr, nullptr, aFrame, aGroup);
     c->SetOptions(aOptions);
     c->SetVar(aVar);
@@ -251,9 +252,9 @@ class TTransferController : public QObject {
   }
   // A check box on exactly when aVar holds aCheckedVal; read back, it writes aCheckedVal or aUncheckedVal.
   template <typename E>
-    requires std::is_enum_v<E>
-  TTransferControlCheckBox* AddRecCheckBox(int aID, E aUncheckedVal, E aCheckedVal, E& aVar, QCheckBox* aBox,
-                                           TTransferControlOptions aOptions = 0) {
+  requires std::is_enum_v<E> TTransferControlCheckBox* AddRecCheckBox(int aID, E aUncheckedVal, E aCheckedVal, E& aVar,
+                                                                      QCheckBox* aBox,
+                                                                      TTransferControlOptions aOptions = 0) {
     auto* c = static_cast<TTransferControlCheckBox*>(AddTransferControl(std::make_unique<TTransferControlCheckBox>(
         aID, aBox, static_cast<long long>(aUncheckedVal), static_cast<long long>(aCheckedVal), TGetter<long long>(),
         TSetter<long long>())));
@@ -310,7 +311,8 @@ class TTransferController : public QObject {
   // A date with its time of day, within the years the model's dates can hold (1980 to 2079).
   TTransferControlDateTime* AddRecDateTime(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QDateTimeEdit* aEdit);
   // The same within aMin and aMax taken as whole days (TTransferControlDateTime::SetParams); the time of day is
-  // kept. The limits come last here, the order the date dialogs were written in; AddRecDate(aID, aMin, aMax, ...) takes them first.
+  // kept. The limits come last here, the order the date dialogs were written in; AddRecDate(aID, aMin, aMax, ...) takes
+  // them first.
   TTransferControlDateTime* AddRecDate(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QDateTimeEdit* aEdit,
                                        const TDate& aMin, const TDate& aMax);
   // The day alone in a date-only picker, within aMin and aMax taken as whole days: the time of day is kept.
@@ -325,8 +327,8 @@ class TTransferController : public QObject {
                                            TSetter<std::string> aSetter, TLabeledEdit* aEdit,
                                            TTransferControlOptions aOptions = 0);
   TTransferControlLabel* AddRecString(int aID, int aNCar, TGetter<std::string> aGetter, QLabel* aLabel);
-  TTransferControlComboBox* AddRecString(int aID, int aNCar, TGetter<std::string> aGetter,
-                                         TSetter<std::string> aSetter, QComboBox* aCombo);
+  TTransferControlComboBox* AddRecString(int aID, int aNCar, TGetter<std::string> aGetter, TSetter<std::string> aSetter,
+                                         QComboBox* aCombo);
   TTransferControlRadioButton* AddRecBoolean(int aID, bool aVal, TGetter<bool> aGetter, TSetter<bool> aSetter,
                                              QRadioButton* aButton, TTransferControlOptions aOptions = 0);
   TTransferControlComboBox* AddRecBoolean(int aID, TGetter<bool> aGetter, TSetter<bool> aSetter, QComboBox* aCombo);
@@ -341,10 +343,9 @@ class TTransferController : public QObject {
     c->SetOptions(aOptions);
     c->SetBitNum(aBit);
     const T mask = static_cast<T>(T{1} << aBit);
-    c->SetAccessors([g = aGetter, mask] { return (g() & mask) != 0; },
-                    [g = aGetter, s = std::move(aSetter), mask](bool aOn) {
-                      s(static_cast<T>(aOn ? g() | mask : g() & ~mask));
-                    });
+    c->SetAccessors(
+        [g = aGetter, mask] { return (g() & mask) != 0; },
+        [g = aGetter, s = std::move(aSetter), mask](bool aOn) { s(static_cast<T>(aOn ? g() | mask : g() & ~mask)); });
     return c;
   }
   template <std::integral T>
@@ -366,22 +367,21 @@ class TTransferController : public QObject {
                                        TTransferControlOptions aOptions = 0);
   TTransferControlRadioButton* AddRecByte(int aID, uint8_t aVal, TGetter<uint8_t> aGetter, TSetter<uint8_t> aSetter,
                                           QRadioButton* aButton, TTransferControlOptions aOptions = 0);
-  TTransferControlRadioGroup* AddRecByte(int aID, TGetter<uint8_t> aGetter, TSetter<uint8_t> aSetter,
-                                         QWidget* aFrame, QButtonGroup* aGroup, TTransferControlOptions aOptions = 0);
+  TTransferControlRadioGroup* AddRecByte(int aID, TGetter<uint8_t> aGetter, TSetter<uint8_t> aSetter, QWidget* aFrame,
+                                         QButtonGroup* aGroup, TTransferControlOptions aOptions = 0);
   TTransferControlEdit* AddRecShortInt(int aID, int aNCar, int8_t aMin, int8_t aMax, TGetter<int8_t> aGetter,
                                        TSetter<int8_t> aSetter, QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
   TTransferControlTrackBar* AddRecShortInt(int aID, int8_t aMin, int8_t aMax, TGetter<int8_t> aGetter,
                                            TSetter<int8_t> aSetter, QSlider* aSlider,
                                            TTransferControlOptions aOptions = 0);
-  TTransferControlComboBox* AddRecShortInt(int aID, TGetter<int8_t> aGetter, TSetter<int8_t> aSetter,
-                                           QComboBox* aCombo, TTransferControlOptions aOptions = 0);
+  TTransferControlComboBox* AddRecShortInt(int aID, TGetter<int8_t> aGetter, TSetter<int8_t> aSetter, QComboBox* aCombo,
+                                           TTransferControlOptions aOptions = 0);
   TTransferControlRadioButton* AddRecShortInt(int aID, int8_t aVal, TGetter<int8_t> aGetter, TSetter<int8_t> aSetter,
                                               QRadioButton* aButton, TTransferControlOptions aOptions = 0);
   TTransferControlEdit* AddRecWord(int aID, int aNCar, uint16_t aMin, uint16_t aMax, TGetter<uint16_t> aGetter,
                                    TSetter<uint16_t> aSetter, QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
-  TTransferControlRadioButton* AddRecWord(int aID, uint16_t aVal, TGetter<uint16_t> aGetter,
-                                          TSetter<uint16_t> aSetter, QRadioButton* aButton,
-                                          TTransferControlOptions aOptions = 0);
+  TTransferControlRadioButton* AddRecWord(int aID, uint16_t aVal, TGetter<uint16_t> aGetter, TSetter<uint16_t> aSetter,
+                                          QRadioButton* aButton, TTransferControlOptions aOptions = 0);
   TTransferControlEdit* AddRecSmallInt(int aID, int aNCar, int16_t aMin, int16_t aMax, TGetter<int16_t> aGetter,
                                        TSetter<int16_t> aSetter, QLineEdit* aEdit,
                                        TTransferControlOptions aOptions = 0);
@@ -390,9 +390,8 @@ class TTransferController : public QObject {
                                            TTransferControlOptions aOptions = 0);
   TTransferControlComboBox* AddRecSmallInt(int aID, TGetter<int16_t> aGetter, TSetter<int16_t> aSetter,
                                            QComboBox* aCombo, TTransferControlOptions aOptions = 0);
-  TTransferControlRadioButton* AddRecSmallInt(int aID, int16_t aVal, TGetter<int16_t> aGetter,
-                                              TSetter<int16_t> aSetter, QRadioButton* aButton,
-                                              TTransferControlOptions aOptions = 0);
+  TTransferControlRadioButton* AddRecSmallInt(int aID, int16_t aVal, TGetter<int16_t> aGetter, TSetter<int16_t> aSetter,
+                                              QRadioButton* aButton, TTransferControlOptions aOptions = 0);
   TTransferControlEdit* AddRecInt(int aID, int aMin, int aMax, TGetter<int> aGetter, TSetter<int> aSetter,
                                   QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
   TTransferControlTrackBar* AddRecInt(int aID, int aMin, int aMax, TGetter<int> aGetter, TSetter<int> aSetter,
@@ -409,8 +408,8 @@ class TTransferController : public QObject {
   // By reference: an angle held in radians, shown and bounded in degrees.
   TTransferControlEdit* AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg, double aMaxDeg, double& aVar,
                                     QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
-  TTransferControlLabeledEdit* AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg, double aMaxDeg,
-                                           double& aVar, TLabeledEdit* aEdit, TTransferControlOptions aOptions = 0);
+  TTransferControlLabeledEdit* AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg, double aMaxDeg, double& aVar,
+                                           TLabeledEdit* aEdit, TTransferControlOptions aOptions = 0);
   TTransferControlLabel* AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg, double aMaxDeg, double& aVar,
                                      QLabel* aLabel, TTransferControlOptions aOptions = 0);
   // A date within aMin and aMax taken as whole days, by reference or through accessors.

@@ -77,8 +77,8 @@ TTransferControlCheckBox* AddRecBitCheckBox(TTransferController& aController, in
 // T holds (a checked value of 300 gives a byte 255).
 template <std::integral T>
 TTransferControlCheckBox* AddRecCheckBoxVar(TTransferController& aController, int aID, long long aUncheckedVal,
-                                         long long aCheckedVal, T& aVar, QCheckBox* aBox,
-                                         TTransferControlOptions aOptions = 0) {
+                                            long long aCheckedVal, T& aVar, QCheckBox* aBox,
+                                            TTransferControlOptions aOptions = 0) {
   auto* c = static_cast<TTransferControlCheckBox*>(aController.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       aID, aBox, aUncheckedVal, aCheckedVal, TGetter<long long>(), TSetter<long long>())));
   c->SetOptions(aOptions);
@@ -90,7 +90,7 @@ TTransferControlCheckBox* AddRecCheckBoxVar(TTransferController& aController, in
 // Buttons registered on one variable with different values make a choice among them.
 template <std::integral T>
 TTransferControlRadioButton* AddRecRadioButtonVar(TTransferController& aController, int aID, T aVal, T& aVar,
-                                               QRadioButton* aButton, TTransferControlOptions aOptions = 0) {
+                                                  QRadioButton* aButton, TTransferControlOptions aOptions = 0) {
   auto* c = static_cast<TTransferControlRadioButton*>(aController.AddTransferControl(
       std::make_unique<TTransferControlRadioButton>(aID, aButton, static_cast<long long>(aVal), nullptr, nullptr)));
   c->SetOptions(aOptions);

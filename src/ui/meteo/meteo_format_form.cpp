@@ -622,8 +622,8 @@ void TMeteoFormatForm::OnExecute() {
   const std::pair<QRadioButton*, tImportDateMode> modes[] = {{fDateRef, dmRefYear}, {fDateSeq, dmSequencial}, {fDateRead, dmReadOnFile}};
   id = kIdDateModeFirst;
   for (const auto& [r, m] : modes) {
-    tc.AddRecAdaptor<tImportDateMode>(id++, m, [this] { return fFormat.DatesMode; },
-                                   [this](tImportDateMode v) { fFormat.DatesMode = v; }, r);
+    tc.AddRecAdaptor<tImportDateMode>(
+        id++, m, [this] { return fFormat.DatesMode; }, [this](tImportDateMode v) { fFormat.DatesMode = v; }, r);
   }
   auto* fmt = tc.AddRecAdaptor<TDateFmtType>(kIdDateFmt, fFormat.DateFmtType, fDateFmt);
   std::vector<std::pair<std::string, TDateFmtType>> formats;
@@ -637,7 +637,8 @@ void TMeteoFormatForm::OnExecute() {
   const std::pair<QRadioButton*, tRefTime> bases[] = {{fLegal, rtLegalTime}, {fUT, rtUniversalTime}, {fSolar, rtSolarTime}};
   id = kIdRefTimeFirst;
   for (const auto& [r, b] : bases) {
-    tc.AddRecAdaptor<tRefTime>(id++, b, [this] { return fFormat.RefTimeS; }, [this](tRefTime v) { fFormat.RefTimeS = v; }, r);
+    tc.AddRecAdaptor<tRefTime>(
+        id++, b, [this] { return fFormat.RefTimeS; }, [this](tRefTime v) { fFormat.RefTimeS = v; }, r);
   }
   tc.AddRecBoolean(kIdIrrPower, true, fTypeIrrad, fIrrPower);
   tc.AddRecBoolean(kIdIrrEnergy, false, fTypeIrrad, fIrrEnergy);
@@ -650,8 +651,8 @@ void TMeteoFormatForm::OnExecute() {
       {fFileSingle, ftSingleFile}, {fFileManual, ftSequManual}, {fFileDay, ftDailyFiles}, {fFileMonth, ftMonthlyFiles}};
   id = kIdFileTypeFirst;
   for (const auto& [r, t] : files) {
-    tc.AddRecAdaptor<tImportFileType>(id++, t, [this] { return fFormat.FileType; },
-                                   [this](tImportFileType v) { fFormat.FileType = v; }, r);
+    tc.AddRecAdaptor<tImportFileType>(
+        id++, t, [this] { return fFormat.FileType; }, [this](tImportFileType v) { fFormat.FileType = v; }, r);
   }
   fOutGroup->setVisible(fTypeForm == 2);
   fFormat.SetDateFields();

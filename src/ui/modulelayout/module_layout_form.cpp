@@ -606,9 +606,9 @@ void TModuleLayoutForm::BindFields() {
   }
   for (int i = 0; i < 3; ++i) {
     AddRecRadioButtonVar(c, kMLFromLeftId + i, static_cast<uint8_t>(i + 1), fLayout.XFillPosDlg,
-                      all.Fill[static_cast<size_t>(i)]);
+                         all.Fill[static_cast<size_t>(i)]);
     AddRecRadioButtonVar(c, kMLFromBottomId + i, static_cast<uint8_t>(i + 1), fLayout.YFillPosDlg,
-                      all.Fill[static_cast<size_t>(i) + 3]);
+                         all.Fill[static_cast<size_t>(i) + 3]);
   }
   // The row shift lives on the selection page only.
   c.AddRecReal(kMLRowPaddingId, {.NCar = 7, .NDec = 2}, fLayout.RowPaddingDlg,

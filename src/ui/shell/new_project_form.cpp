@@ -56,7 +56,7 @@ QRadioButton* TNewProjectForm::KindButton(tSystemType aKind) const {
 void TNewProjectForm::OnExecute() {
   for (size_t i = 0; i < fButtons.size(); ++i)
     TransferController().AddRecRadioButton(kNewProjectKindId + static_cast<int>(i), kNewProjectKinds[i], fKind,
-                      fButtons[i]);
+                                           fButtons[i]);
 }
 
 bool AskNewProjectKind(QWidget* aParent, tSystemType& bKind) {

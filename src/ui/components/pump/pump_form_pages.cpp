@@ -80,9 +80,10 @@ void TPumpForm::DefVarGeneral() {
     t.AddRecReal(r.Id, {.NCar = 6, .NDec = 0, .Min = 0, .Max = 500000, .Options = tcoForceMinMaxNoMsg}, *r.Var,
                  Edit(r.Edit));
   t.AddRecComboBox(kPumpTechnolId, p.PumpType, fTechnolCombo);
-  t.AddRecRadioButton(kPumpSurfaceId, plSurface, p.PumpLayout, findChild<QRadioButton*>(QStringLiteral("GNSurfaceRadioB")));
+  t.AddRecRadioButton(kPumpSurfaceId, plSurface, p.PumpLayout,
+                      findChild<QRadioButton*>(QStringLiteral("GNSurfaceRadioB")));
   t.AddRecRadioButton(kPumpDeepWellId, plDeepWell, p.PumpLayout,
-                    findChild<QRadioButton*>(QStringLiteral("GNDeepWellRadioB")));
+                      findChild<QRadioButton*>(QStringLiteral("GNDeepWellRadioB")));
   const struct {
     int Id;
     double* Var;
