@@ -101,7 +101,8 @@ class TFormsDialog : public TFormAnc {
     c.AddRecString(203, 20, fModel.Caption, Caption);
     c.AddRecReal(
         204, 0, 1, 0.0, 0.0, 1.0, [this] { return fModel.Shown; }, [this](double v) { fModel.Shown = v; }, ShownEdit);
-    for (int k = 0; k < 3; ++k) AddRecRadioButton<uint8_t>(c, 301 + k, static_cast<uint8_t>(k + 1), fModel.Kind, Kinds[k]);
+    for (int k = 0; k < 3; ++k)
+      AddRecRadioButtonVar<uint8_t>(c, 301 + k, static_cast<uint8_t>(k + 1), fModel.Kind, Kinds[k]);
     c.AddRecBoolean(311, false, fModel.Tracking, Fixed);
     c.AddRecBoolean(312, true, fModel.Tracking, Tracker);
   }
@@ -513,8 +514,8 @@ TEST(BindingWidthTest, ACheckBoxOfTwoValuesWritesTheOneItShows) {
   layout->addWidget(mode);
   layout->addWidget(level);
   TTransferController& c = dlg.TransferController();
-  AddRecCheckBox(c, 1, 0, 2, model.Mode, mode);
-  AddRecCheckBox(c, 2, 0, 300, model.Level, level);  // more than a byte holds
+  AddRecCheckBoxVar(c, 1, 0, 2, model.Mode, mode);
+  AddRecCheckBoxVar(c, 2, 0, 300, model.Level, level);  // more than a byte holds
   c.StoreVariables();
   EXPECT_TRUE(mode->isChecked());
   model.Mode = 5;  // neither value: shown off, and read back as the unchecked one
@@ -736,7 +737,7 @@ class TDefaultsDialog : public TFormAnc {
     c.SetDefault(c.AddRecInt(1, fModel.Town, Town, 0), Boxes[0], 2.4);
     c.SetDefault(c.AddRecByte(2, fModel.Row, Frame, Rows), Boxes[1], 3.0);
     for (int k = 0; k < 2; ++k) {
-      auto* b = AddRecRadioButton<uint8_t>(c, 3 + k, static_cast<uint8_t>(k + 1), fModel.Kind, Kinds[k]);
+      auto* b = AddRecRadioButtonVar<uint8_t>(c, 3 + k, static_cast<uint8_t>(k + 1), fModel.Kind, Kinds[k]);
       c.SetDefault(b, Boxes[2], 2.0);  // one box for the whole choice
     }
     c.SetDefault(AddRecTrackBarVar(c, 5, fModel.Level, Level), Boxes[3], 6.6);
@@ -748,7 +749,7 @@ class TDefaultsDialog : public TFormAnc {
                               TDate{25, 12, 31, 6, 0, 0}),
                  Boxes[6], kBindingFormsDefaultDate);
     c.SetDefault(c.AddRecTime(9, get(fModel.Hour), set(fModel.Hour), Hour), Boxes[7], kBindingFormsDefaultDate);
-    c.SetDefault(AddRecRadioButton<uint8_t>(c, 10, 1, fModel.Spare, SpareButton), Boxes[8], -1.0);
+    c.SetDefault(AddRecRadioButtonVar<uint8_t>(c, 10, 1, fModel.Spare, SpareButton), Boxes[8], -1.0);
     c.SetDefault(c.AddRecByte(11, 3, 0, 0, fModel.Count, Edits[0]), Boxes[9], -1.0);
     c.SetDefault(c.AddRecSmallInt(12, 6, 0, 0, fModel.Steps, Edits[1]), Boxes[10], 12.6);
     c.SetDefault(c.AddRecSingle(13, 0, 1, 0.0f, 0.0f, 1.0, fModel.Scale, Edits[2]), Boxes[11], 1e39);

@@ -78,7 +78,7 @@ TEST(BindingLifetimeTest, AControlDestroyedBeforeItsBindingIsNeitherWrittenNorRe
   c.AddRecInt(8, 1, m.Kind, kind);
   c.AddRecInt(9, 0, 10, m.Level, level);
   c.AddRecDateTime(10, [&] { return m.When; }, [&](TDate v) { m.When = v; }, when);
-  auto* frames = AddRecAdaptor<std::string>(c, 11, m.Frame, frame);
+  auto* frames = c.AddRecAdaptor<std::string>(11, m.Frame, frame);
   frames->AddEntry(QStringLiteral("Steel"), "steel");
   frames->AddEntry(QStringLiteral("Wood"), "wood");
   c.StoreVariables();

@@ -207,6 +207,27 @@ TEST_F(ComponentChoiceTest, SortByAKeyOrAColumnTitle) {
   EXPECT_EQ(list->SortObject(list->NoObjet)->Manuf, "Sample Solar");
 }
 
+// Each sort button is a binding of its own, standing for its key; the window keeps its width and a least height.
+TEST_F(ComponentChoiceTest, EachSortButtonStandsForItsKeyInAWindowOfFixedWidth) {
+  auto list = MakeList(pvModule);
+  TChoixObjetPVForm form(nullptr, *list, kChoiceMode);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  for (int k = 1; k <= 3; ++k) {
+    auto* b = dynamic_cast<TTransferControlRadioButton*>(form.TransferController().GetTransferControl(100 + k));
+    ASSERT_NE(b, nullptr) << k;
+    EXPECT_EQ(b->Control(), form.TriRadioB(k));
+    EXPECT_EQ(b->CheckedValue(), k);
+  }
+  QTest::mouseClick(form.TriRadioB(3), Qt::LeftButton);
+  EXPECT_EQ(list->TriOption, 3);
+  EXPECT_EQ(form.minimumWidth(), form.maximumWidth());
+  EXPECT_GT(form.minimumWidth(), 1100);
+  EXPECT_LE(form.minimumWidth(), 1180);
+  EXPECT_GT(form.minimumHeight(), 600);
+  EXPECT_LE(form.minimumHeight(), 700);
+}
+
 TEST_F(ComponentChoiceTest, FavouritesMarkedAndShown) {
   auto list = MakeList(pvModule);
   TChoixObjetPVForm form(nullptr, *list, kChoiceMode);

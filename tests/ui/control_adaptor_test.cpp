@@ -80,20 +80,20 @@ class TAdaptorDialog : public TFormAnc {
  protected:
   void OnExecute() override {
     TTransferController& c = TransferController();
-    PlotList = AddRecAdaptor<TPlotKind>(
-        c, 1, [this] { return fModel.Plot; }, [this](TPlotKind v) { fModel.Plot = v; }, Plot, tcoNoNilObject);
+    PlotList = c.AddRecAdaptor<TPlotKind>(
+        1, [this] { return fModel.Plot; }, [this](TPlotKind v) { fModel.Plot = v; }, Plot, tcoNoNilObject);
     PlotList->AddEntry(QStringLiteral("(none)"), TPlotKind::pkNone);
     PlotList->AddEntry(QStringLiteral("Line"), TPlotKind::pkLine);
     PlotList->AddEntry(QStringLiteral("Bar"), TPlotKind::pkBar);
     PlotList->AddEntry(QStringLiteral("Pie"), TPlotKind::pkPie);
-    CityList = AddRecAdaptor<std::string>(c, 2, fModel.City, City);
+    CityList = c.AddRecAdaptor<std::string>(2, fModel.City, City);
     for (const char* city : {"Geneva", "Lyon", "Turin"}) CityList->AddEntry(QString::fromLatin1(city), city);
     for (int i = 0; i < 3; ++i) {
-      auto* b = AddRecRadioButton<TMode>(c, 10 + i, static_cast<TMode>(i), fModel.Mode, Modes[i]);
+      auto* b = c.AddRecRadioButton<TMode>(10 + i, static_cast<TMode>(i), fModel.Mode, Modes[i]);
       (void)b;
     }
-    AddRecCheckBox<TMode>(c, 20, TMode::mdAuto, TMode::mdManual, fModel.Switch, Switch);
-    auto* hidden = AddRecAdaptor<TPlotKind>(c, 30, fModel.Hidden, Hidden);
+    c.AddRecCheckBox<TMode>(20, TMode::mdAuto, TMode::mdManual, fModel.Switch, Switch);
+    auto* hidden = c.AddRecAdaptor<TPlotKind>(30, fModel.Hidden, Hidden);
     hidden->AddEntry(QStringLiteral("Line"), TPlotKind::pkLine);
     hidden->AddEntry(QStringLiteral("Pie"), TPlotKind::pkPie);
   }

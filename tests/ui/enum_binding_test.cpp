@@ -63,8 +63,8 @@ TEST(EnumBindingTest, TheOptionsGivenToAnEnumerationsRegistrationAreKept) {
   TShade chosen = TShade::Light;
   TShade flag = TShade::Dark;
   TTransferController controller;
-  AddRecComboBox(controller, 1, chosen, combo, tcoNoNilObject);
-  AddRecCheckBox(controller, 2, TShade::Light, TShade::Dark, flag, box, tcoInvert);
+  controller.AddRecComboBox(1, chosen, combo, tcoNoNilObject);
+  controller.AddRecCheckBox(2, TShade::Light, TShade::Dark, flag, box, tcoInvert);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   controller.StoreVariables();

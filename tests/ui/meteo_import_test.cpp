@@ -1440,7 +1440,7 @@ TEST(GatheringCombo, TheBooleanAdaptorMapsBothChoicesAndRenumbersAfterARemoval) 
   QComboBox combo;
   TTransferController tc;
   bool gatherSum = true;
-  TComboBoxAdaptor<bool>* adaptor = AddRecAdaptor<bool>(tc, 998, gatherSum, &combo);
+  TComboBoxAdaptor<bool>* adaptor = tc.AddRecAdaptor<bool>(998, gatherSum, &combo);
   adaptor->AddEntry(QStringLiteral("Sum"), true);
   adaptor->AddEntry(QStringLiteral("Average"), false);
   tc.StoreVariables();
@@ -1461,7 +1461,7 @@ TEST(GatheringCombo, TheBooleanAdaptorMapsBothChoicesAndRenumbersAfterARemoval) 
   QComboBox second;
   TTransferController tc2;
   bool value = false;
-  TComboBoxAdaptor<bool>* a2 = AddRecAdaptor<bool>(tc2, 997, value, &second, tcoNoNilObject);
+  TComboBoxAdaptor<bool>* a2 = tc2.AddRecAdaptor<bool>(997, value, &second, tcoNoNilObject);
   a2->AddEntry(QStringLiteral("(none)"), false);
   a2->AddEntry(QStringLiteral("Sum"), true);
   second.setCurrentIndex(0);

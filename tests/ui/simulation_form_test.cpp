@@ -766,8 +766,8 @@ class TVarComboDialog : public TFormAnc {
     AddButtonRow(layout, brOKCancel);
   }
   void OnExecute() override {
-    Adaptor = AddRecAdaptor<TVarIdent>(TransferController(), 1, [this] { return fVar; },
-                                       [this](TVarIdent v) { fVar = v; }, Combo, tcoNoNilObject);
+    Adaptor = TransferController().AddRecAdaptor<TVarIdent>(
+        1, [this] { return fVar; }, [this](TVarIdent v) { fVar = v; }, Combo, tcoNoNilObject);
     AddVarIdentEntries(*Adaptor, OfferedResultVars(fList, false));
   }
   QComboBox* Combo = nullptr;

@@ -456,11 +456,12 @@ void TEcoEvaluationForm::BindTariff(TTariffControls& t) {
   AddRecComboVar(c, b + 21, e.SummerTimeStartDay, t.SummerDay);
   for (int m = 1; m <= 12; ++m) {
     uint8_t& type = (*f.MonthType)[static_cast<size_t>(m)];
-    AddRecRadioButton<uint8_t>(c, b + 30 + m, uint8_t{1}, type, t.SummerMonths[static_cast<size_t>(m - 1)]);
-    AddRecRadioButton<uint8_t>(c, b + 50 + m, uint8_t{2}, type, t.WinterMonths[static_cast<size_t>(m - 1)]);
+    AddRecRadioButtonVar<uint8_t>(c, b + 30 + m, uint8_t{1}, type, t.SummerMonths[static_cast<size_t>(m - 1)]);
+    AddRecRadioButtonVar<uint8_t>(c, b + 50 + m, uint8_t{2}, type, t.WinterMonths[static_cast<size_t>(m - 1)]);
   }
   // How the imported series is shown: the dialog's own state, not the evaluation's.
-  for (int k = 1; k <= 3; ++k) AddRecRadioButton<int>(c, b + 69 + k, k, t.CsvStep, t.CsvSteps[static_cast<size_t>(k - 1)]);
+  for (int k = 1; k <= 3; ++k)
+    AddRecRadioButtonVar<int>(c, b + 69 + k, k, t.CsvStep, t.CsvSteps[static_cast<size_t>(k - 1)]);
   c.AttachUpDown(c.AddRecInt(b + 73, 1, 93, t.CsvDays, t.CsvDaysEdit), t.CsvDaysUp, t.CsvDaysDown, 1, true);
 }
 

@@ -26,9 +26,6 @@
 
 namespace tarvik::ui {
 
-template <typename T>
-concept AdaptorValue = std::equality_comparable<T> && std::default_initializable<T> && std::copyable<T>;
-
 template <AdaptorValue T>
 class TControlAdaptor {
  public:
@@ -275,83 +272,40 @@ class TTransferControlAdaptor : public TTransferControl {
 
 // ---- Registrations: the controller owns the binding, the binding owns the adaptor ----
 
-// A combo box through a getter and a setter; the dialog fills it through the adaptor returned (AddEntry ...).
 template <AdaptorValue T>
-TComboBoxAdaptor<T>* AddRecAdaptor(TTransferController& aController, int aID, TGetter<T> aGetter, TSetter<T> aSetter,
-                                   QComboBox* aComboBox, TTransferControlOptions aOptions = 0, bool aSorted = false) {
+TComboBoxAdaptor<T>* TTransferController::AddRecAdaptor(int aID, TGetter<T> aGetter, TSetter<T> aSetter,
+                                                        QComboBox* aComboBox, TTransferControlOptions aOptions,
+                                                        bool aSorted) {
   auto adaptor = std::make_unique<TComboBoxAdaptor<T>>(aComboBox, aSorted);
   adaptor->SetOptions(aOptions);
   TComboBoxAdaptor<T>* result = adaptor.get();
-  aController.AddTransferControl(
-      std::make_unique<TTransferControlAdaptor<T>>(aID, std::move(aGetter), std::move(aSetter), std::move(adaptor)));
+  auto c =
+      std::make_unique<TTransferControlAdaptor<T>>(aID, std::move(aGetter), std::move(aSetter), std::move(adaptor));
+  c->SetOptions(aOptions);
+  AddTransferControl(std::move(c));
   return result;
 }
 template <AdaptorValue T>
-TComboBoxAdaptor<T>* AddRecAdaptor(TTransferController& aController, int aID, T& aVar, QComboBox* aComboBox,
-                                   TTransferControlOptions aOptions = 0, bool aSorted = false) {
+TComboBoxAdaptor<T>* TTransferController::AddRecAdaptor(int aID, T& aVar, QComboBox* aComboBox,
+                                                        TTransferControlOptions aOptions, bool aSorted) {
   auto adaptor = std::make_unique<TComboBoxAdaptor<T>>(aComboBox, aSorted);
   adaptor->SetOptions(aOptions);
   TComboBoxAdaptor<T>* result = adaptor.get();
-  aController.AddTransferControl(std::make_unique<TTransferControlAdaptor<T>>(aID, aVar, std::move(adaptor)));
+  auto c = std::make_unique<TTransferControlAdaptor<T>>(aID, aVar, std::move(adaptor));
+  c->SetOptions(aOptions);
+  AddTransferControl(std::move(c));
   return result;
 }
-// One radio button of a group standing for aSelectValue (one registration per button, all on the same value).
 template <AdaptorValue T>
-TTransferControlAdaptor<T>* AddRecAdaptor(TTransferController& aController, int aID, T aSelectValue,
-                                          TGetter<T> aGetter, TSetter<T> aSetter, QRadioButton* aRadioButton,
-                                          TTransferControlOptions aOptions = 0) {
+TTransferControlAdaptor<T>* TTransferController::AddRecAdaptor(int aID, T aSelectValue, TGetter<T> aGetter,
+                                                               TSetter<T> aSetter, QRadioButton* aRadioButton,
+                                                               TTransferControlOptions aOptions) {
   auto adaptor = std::make_unique<TRadioButtonAdaptor<T>>(std::move(aSelectValue), aRadioButton);
   adaptor->SetOptions(aOptions);
-  return static_cast<TTransferControlAdaptor<T>*>(aController.AddTransferControl(
-      std::make_unique<TTransferControlAdaptor<T>>(aID, std::move(aGetter), std::move(aSetter), std::move(adaptor))));
-}
-
-// ---- Enumerations held in a variable ----
-
-// An enumeration in a combo box whose items carry the values (FillEnumCombo): a value no item carries is refused.
-// The items are always matched by the values they carry (tcoUseItemPointer is added to aOptions).
-template <typename E>
-  requires std::is_enum_v<E>
-TTransferControlComboBox* AddRecComboBox(TTransferController& aController, int aID, E& aVar, QComboBox* aCombo,
-                                         TTransferControlOptions aOptions = 0) {
-  auto* c = aController.AddRecEnum(aID, nullptr, nullptr, aCombo);
-  c->SetOptions(static_cast<TTransferControlOptions>(aOptions | tcoUseItemPointer));
-  c->SetVar(aVar);
-  return c;
-}
-// One radio button standing for aVal: on exactly when aVar holds it; read back while on, it writes aVal.
-template <typename E>
-  requires std::is_enum_v<E>
-TTransferControlAdaptor<E>* AddRecRadioButton(TTransferController& aController, int aID, E aVal, E& aVar,
-                                              QRadioButton* aButton, TTransferControlOptions aOptions = 0) {
-  auto adaptor = std::make_unique<TRadioButtonAdaptor<E>>(aVal, aButton);
-  adaptor->SetOptions(aOptions);
-  auto* c = static_cast<TTransferControlAdaptor<E>*>(
-      aController.AddTransferControl(std::make_unique<TTransferControlAdaptor<E>>(aID, aVar, std::move(adaptor))));
+  auto c =
+      std::make_unique<TTransferControlAdaptor<T>>(aID, std::move(aGetter), std::move(aSetter), std::move(adaptor));
   c->SetOptions(aOptions);
-  return c;
-}
-// An enumeration among the buttons of aGroup, whose ids are its values.
-template <typename E>
-  requires std::is_enum_v<E>
-TTransferControlRadioGroup* AddRecRadioGroup(TTransferController& aController, int aID, E& aVar, QWidget* aFrame,
-                                             QButtonGroup* aGroup, TTransferControlOptions aOptions = 0) {
-  auto* c = aController.AddRecRadioGroup(aID, nullptr, nullptr, aFrame, aGroup);
-  c->SetOptions(static_cast<TTransferControlOptions>(c->Options() | aOptions));
-  c->SetVar(aVar);
-  return c;
-}
-// A check box on exactly when aVar holds aCheckedVal; read back, it writes aCheckedVal or aUncheckedVal.
-template <typename E>
-  requires std::is_enum_v<E>
-TTransferControlCheckBox* AddRecCheckBox(TTransferController& aController, int aID, E aUncheckedVal, E aCheckedVal,
-                                         E& aVar, QCheckBox* aBox, TTransferControlOptions aOptions = 0) {
-  auto* c = static_cast<TTransferControlCheckBox*>(aController.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
-      aID, aBox, static_cast<long long>(aUncheckedVal), static_cast<long long>(aCheckedVal), TGetter<long long>(),
-      TSetter<long long>())));
-  c->SetOptions(aOptions);
-  c->SetVar(aVar);
-  return c;
+  return static_cast<TTransferControlAdaptor<T>*>(AddTransferControl(std::move(c)));
 }
 
 }  // namespace tarvik::ui

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <QDialog>
@@ -81,6 +82,43 @@ class TFormAnc : public QDialog {
   ~TFormAnc() override;
 
   TTransferController& TransferController() { return fController; }
+  // The registrations of the controller under their own names, each call passed on unchanged with what the
+  // controller returns (a braced format, {.NCar = ...}, cannot be passed on: those go to TransferController()).
+#define TARVIK_FORM_ADDREC(Name)                                                                            \
+  template <class... A>                                                                                     \
+  auto Name(A&&... aArgs)->decltype(std::declval<TTransferController&>().Name(std::forward<A>(aArgs)...)) { \
+    return TransferController().Name(std::forward<A>(aArgs)...);                                            \
+  }
+#define TARVIK_FORM_ADDREC_T(Name)                                                                   \
+  TARVIK_FORM_ADDREC(Name)                                                                           \
+  template <class T, class... A>                                                                     \
+  auto Name(A&&... aArgs)                                                                            \
+      ->decltype(std::declval<TTransferController&>().template Name<T>(std::forward<A>(aArgs)...)) { \
+    return TransferController().template Name<T>(std::forward<A>(aArgs)...);                         \
+  }
+  TARVIK_FORM_ADDREC(AddRecString)
+  TARVIK_FORM_ADDREC(AddRecFileName)
+  TARVIK_FORM_ADDREC(AddRecBoolean)
+  TARVIK_FORM_ADDREC_T(AddRecBit)
+  TARVIK_FORM_ADDREC(AddRecByte)
+  TARVIK_FORM_ADDREC(AddRecShortInt)
+  TARVIK_FORM_ADDREC(AddRecWord)
+  TARVIK_FORM_ADDREC(AddRecSmallInt)
+  TARVIK_FORM_ADDREC(AddRecInt)
+  TARVIK_FORM_ADDREC(AddRecSingle)
+  TARVIK_FORM_ADDREC(AddRecReal)
+  TARVIK_FORM_ADDREC(AddRecAngle)
+  TARVIK_FORM_ADDREC(AddRecDate)
+  TARVIK_FORM_ADDREC(AddRecEnum)
+  TARVIK_FORM_ADDREC(AddRecSingleArray)
+  TARVIK_FORM_ADDREC(AddRecRealArray)
+  TARVIK_FORM_ADDREC_T(AddRecComboBox)
+  TARVIK_FORM_ADDREC_T(AddRecRadioButton)
+  TARVIK_FORM_ADDREC_T(AddRecRadioGroup)
+  TARVIK_FORM_ADDREC_T(AddRecCheckBox)
+  TARVIK_FORM_ADDREC_T(AddRecAdaptor)
+#undef TARVIK_FORM_ADDREC_T
+#undef TARVIK_FORM_ADDREC
   // The bubble that says why an entry was refused, pointing at it.
   TBalloonHint& BalloonHint() { return *fBalloonHint; }
   bool FormReady() const { return fReady; }

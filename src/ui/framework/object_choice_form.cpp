@@ -1,8 +1,5 @@
 #include "ui/framework/object_choice_form.h"
 
-#include <algorithm>
-#include <map>
-
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,6 +24,8 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <map>
 
 #include "base/databases/component_lists.h"
 #include "base/databases/component_table.h"
@@ -35,18 +34,19 @@
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
 #include "base/objects/obj_load.h"
-#include "ui/framework/column_list_box.h"
-#include "ui/framework/recycle_bin.h"
-#include "ui/framework/typed_bindings.h"
 #include "project/project/variant_files.h"
 #include "site/meteo_lists.h"
 #include "site/site_lists.h"
+#include "ui/framework/column_list_box.h"
+#include "ui/framework/recycle_bin.h"
+#include "ui/framework/screen_fit.h"
+#include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/files/file_utils.h"
-#include "util/text/string_utils.h"
 #include "util/tags/enum_labels.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik::ui {
 
@@ -115,7 +115,8 @@ constexpr TChoiceFormSelBit kChoiceFormSelBits[] = {
     {117, 11, "RegulatorCheckB", "Controllers", false}, {118, 12, "PumpsCheckB", "Pumps", false},
     {120, 14, "GenSetCheckB", "Genset", false}};
 
-// The ids of the other bindings: the sort key, the battery technology, the search text.
+// The ids of the other bindings: the sort key (one per button, 101 to 103 for the keys 1 to 3), the battery
+// technology, the search text.
 constexpr int kChoiceFormSortID = 101;
 // Grid inverters: the grid frequencies listed, bits 0 (50 Hz) and 1 (60 Hz) of the dialog's FreqChoice.
 constexpr int kChoiceFormF50HzID = 109;
@@ -208,6 +209,10 @@ TChoixObjetPVForm::TChoixObjetPVForm(QWidget* aParent, TListeObjetsPV& aList, in
   RecycleDir = QString::fromStdString(UserRecycleBinDir());
   fColBox.ListBox = &fRows;
   BuildWidgets(aTitle);
+  // Outer width fixed at 1180, outer height at least 700: the client area within the frame the window is given.
+  const QMargins frame = ReservedFrameMargins(*this);
+  setFixedWidth(1180 - frame.left() - frame.right());
+  setMinimumHeight(700 - frame.top() - frame.bottom());
 }
 
 TChoixObjetPVForm::~TChoixObjetPVForm() {
@@ -328,6 +333,8 @@ void TChoixObjetPVForm::BuildWidgets(const QString& aTitle) {
   fTechnoLabel = new QLabel(ChoiceFormText("Technology"), this);
   fTechnoCombo = new QComboBox(this);
   fTechnoCombo->setObjectName(QStringLiteral("MainTechnoComboB"));
+  // The project list shows the projects of one system kind only (the preferences' last one): without this box the
+  // user could not reach a project of another kind from here.
   fSystemKindLabel = new QLabel(ChoiceFormText("UiSystemKind"), this);
   fSystemKindCombo = new QComboBox(this);
   fSystemKindCombo->setObjectName(QStringLiteral("SystemKindComboB"));
@@ -689,9 +696,10 @@ void TChoixObjetPVForm::RegisterBindings(bool aSortKeys, bool aTechno) {
   TListeObjetsPV& l = fListeObjPV;
   TTransferController& tc = TransferController();
   if (aSortKeys)
-    tc.AddRecRadioGroup(
-        kChoiceFormSortID, [&l] { return l.TriOption; }, [&l](int aKey) { l.TriOption = aKey; }, fSortGroup,
-        fSortButtons);
+    for (int k = 1; k <= 3; ++k)
+      AddRecInt(
+          kChoiceFormSortID + k - 1, k, [&l] { return l.TriOption; }, [&l](int aKey) { l.TriOption = aKey; },
+          TriRadioB(k));
   if (l.ObjPVTypeL == pvAddress)
     for (const TChoiceFormSelBit& b : kChoiceFormSelBits) AddRecBitCheckBox(tc, b.ID, l.SelOption, b.Bit, SelOptionCheckB(b.Bit));
   if (l.ObjPVTypeL == pvGInverter) {
@@ -701,17 +709,8 @@ void TChoixObjetPVForm::RegisterBindings(bool aSortKeys, bool aTechno) {
   if (aTechno) {
     auto* batteries = dynamic_cast<TListeBatteries*>(&l);
     auto* regulators = dynamic_cast<TListeRegulators*>(&l);
-    tc.AddRecEnum(
-        kChoiceFormTechnoID,
-        [batteries, regulators] {
-          return static_cast<int>(batteries ? batteries->BattTechnoSelected : regulators->BattTechnoSelected);
-        },
-        [batteries, regulators](int aValue) {
-          const auto t = static_cast<TBattMainTechno>(aValue);
-          (batteries ? batteries->BattTechnoSelected : regulators->BattTechnoSelected) = t;
-          if (InitVar) InitVar->LastBatTechno = t;
-        },
-        fTechnoCombo);
+    AddRecComboBox(kChoiceFormTechnoID, batteries ? batteries->BattTechnoSelected : regulators->BattTechnoSelected,
+                   fTechnoCombo);
   }
   if ((fModeRetour & kChoiceSearch) != 0) fSearchBinding = tc.AddRecString(kChoiceFormSearchID, 0, fSearchString, fSearchEdit);
   tc.OnVariableChanged = [this] { OnBindingChanged(); };
@@ -720,7 +719,8 @@ void TChoixObjetPVForm::RegisterBindings(bool aSortKeys, bool aTechno) {
 void TChoixObjetPVForm::OnBindingChanged() {
   TListeObjetsPV& l = fListeObjPV;
   TTransferController& tc = TransferController();
-  bool resort = tc.HasVariableChanged(kChoiceFormSortID);
+  bool resort = false;
+  for (int k = 0; k < 3; ++k) resort = resort || tc.HasVariableChanged(kChoiceFormSortID + k);
   if (l.ObjPVTypeL == pvGInverter) {
     // The list drops the inverters of the grid left out (its special parameter: 1 50 Hz only, 2 60 Hz only).
     resort = resort || fSpecParam != fFreqChoice;
@@ -736,6 +736,8 @@ void TChoixObjetPVForm::OnBindingChanged() {
     QApplication::restoreOverrideCursor();
   }
   if (tc.HasVariableChanged(kChoiceFormTechnoID)) {
+    if (const auto* c = dynamic_cast<const TListeComposants*>(&l); c != nullptr && InitVar)
+      InitVar->LastBatTechno = c->BattTechnoFilter();
     if (auto* b = dynamic_cast<TListeBatteries*>(&l)) b->OnChangeMainTechno();
     else if (auto* r = dynamic_cast<TListeRegulators*>(&l)) r->OnChangeBattTechnoControl();
   }

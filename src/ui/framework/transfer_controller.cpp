@@ -326,7 +326,7 @@ TTransferControlComboBox* TTransferController::AddRecByte(int aID, uint8_t& aVar
 }
 TTransferControlRadioButton* TTransferController::AddRecByte(int aID, uint8_t aVal, uint8_t& aVar,
                                                              QRadioButton* aButton, TTransferControlOptions aOptions) {
-  return AddRecRadioButton(*this, aID, aVal, aVar, aButton, aOptions & kTransferControllerNoNA);
+  return AddRecRadioButtonVar(*this, aID, aVal, aVar, aButton, aOptions & kTransferControllerNoNA);
 }
 TTransferControlEdit* TTransferController::AddRecShortInt(int aID, int aNCar, int8_t aMin, int8_t aMax, int8_t& aVar,
                                                           QLineEdit* aEdit, TTransferControlOptions aOptions) {
@@ -343,7 +343,7 @@ TTransferControlComboBox* TTransferController::AddRecShortInt(int aID, int8_t& a
 TTransferControlRadioButton* TTransferController::AddRecShortInt(int aID, int8_t aVal, int8_t& aVar,
                                                                  QRadioButton* aButton,
                                                                  TTransferControlOptions aOptions) {
-  return AddRecRadioButton(*this, aID, aVal, aVar, aButton, aOptions);
+  return AddRecRadioButtonVar(*this, aID, aVal, aVar, aButton, aOptions);
 }
 TTransferControlEdit* TTransferController::AddRecWord(int aID, int aNCar, uint16_t aMin, uint16_t aMax,
                                                       uint16_t& aVar, QLineEdit* aEdit,
@@ -352,7 +352,7 @@ TTransferControlEdit* TTransferController::AddRecWord(int aID, int aNCar, uint16
 }
 TTransferControlRadioButton* TTransferController::AddRecWord(int aID, uint16_t aVal, uint16_t& aVar,
                                                              QRadioButton* aButton, TTransferControlOptions aOptions) {
-  return AddRecRadioButton(*this, aID, aVal, aVar, aButton, aOptions & kTransferControllerNoNA);
+  return AddRecRadioButtonVar(*this, aID, aVal, aVar, aButton, aOptions & kTransferControllerNoNA);
 }
 TTransferControlEdit* TTransferController::AddRecSmallInt(int aID, int aNCar, int16_t aMin, int16_t aMax,
                                                           int16_t& aVar, QLineEdit* aEdit,
@@ -370,7 +370,7 @@ TTransferControlComboBox* TTransferController::AddRecSmallInt(int aID, int16_t& 
 TTransferControlRadioButton* TTransferController::AddRecSmallInt(int aID, int16_t aVal, int16_t& aVar,
                                                                  QRadioButton* aButton,
                                                                  TTransferControlOptions aOptions) {
-  return AddRecRadioButton(*this, aID, aVal, aVar, aButton, aOptions);
+  return AddRecRadioButtonVar(*this, aID, aVal, aVar, aButton, aOptions);
 }
 TTransferControlTrackBar* TTransferController::AddRecInt(int aID, int aMin, int aMax, int& aVar, QSlider* aSlider,
                                                          TTransferControlOptions aOptions) {
@@ -378,7 +378,326 @@ TTransferControlTrackBar* TTransferController::AddRecInt(int aID, int aMin, int 
 }
 TTransferControlRadioButton* TTransferController::AddRecInt(int aID, int aVal, int& aVar, QRadioButton* aButton,
                                                             TTransferControlOptions aOptions) {
-  return AddRecRadioButton(*this, aID, aVal, aVar, aButton, aOptions);
+  return AddRecRadioButtonVar(*this, aID, aVal, aVar, aButton, aOptions);
+}
+
+// ---- Accessor forms ----
+
+namespace {
+
+// A whole number of type T read through its getter as a long long, and written through its setter only when T holds
+// it (a number the variable cannot take is dropped, never wrapped).
+template <std::integral T>
+TGetter<long long> TransferWholeGetter(TGetter<T> aGetter) {
+  if (!aGetter) return {};
+  return [g = std::move(aGetter)] { return static_cast<long long>(g()); };
+}
+template <std::integral T>
+TSetter<long long> TransferWholeSetter(TSetter<T> aSetter) {
+  if (!aSetter) return {};
+  return [s = std::move(aSetter)](long long v) {
+    if (v >= static_cast<long long>(std::numeric_limits<T>::min()) &&
+        v <= static_cast<long long>(std::numeric_limits<T>::max()))
+      s(static_cast<T>(v));
+  };
+}
+template <std::integral T>
+TGetter<int> TransferIntGetterOf(TGetter<T> aGetter) {
+  if (!aGetter) return {};
+  return [g = std::move(aGetter)] {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(g()), std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+  };
+}
+template <std::integral T>
+TSetter<int> TransferIntSetterOf(TSetter<T> aSetter) {
+  if (!aSetter) return {};
+  return [s = TransferWholeSetter<T>(std::move(aSetter))](int v) { s(v); };
+}
+
+template <std::integral T>
+TTransferControlEdit* TransferControllerIntEditAccess(TTransferController& aController, int aID, int aNCar, T aMin,
+                                                      T aMax, TGetter<T> aGetter, TSetter<T> aSetter, QLineEdit* aEdit,
+                                                      TTransferControlOptions aOptions) {
+  // "N/A" stands for -9999, which a narrower type would wrap into another number.
+  if (TypedMin<T>() > static_cast<int>(kNAValue))
+    aOptions = static_cast<TTransferControlOptions>(aOptions & ~tcoNAValue);
+  TValueFormat f;
+  f.Kind = tValueKind::vkInteger;
+  f.KindMin = static_cast<double>(std::numeric_limits<T>::min());
+  f.KindMax = static_cast<double>(std::numeric_limits<T>::max());
+  const bool ranged = aMin <= aMax && (aMin != 0 || aMax != 0);
+  f.ValMin = ranged ? static_cast<double>(aMin) : f.KindMin;
+  f.ValMax = ranged ? static_cast<double>(aMax) : f.KindMax;
+  TGetter<double> get;
+  if (aGetter) get = [g = std::move(aGetter)] { return static_cast<double>(g()); };
+  TSetter<double> set;
+  if (aSetter)
+    set = [s = TransferWholeSetter<T>(std::move(aSetter))](double v) {
+      if (std::isfinite(v) && std::fabs(v) < 9.2e18) s(std::llround(v));
+    };
+  auto* c = static_cast<TTransferControlEdit*>(aController.AddTransferControl(
+      std::make_unique<TTransferControlEdit>(aID, aEdit, f, std::move(get), std::move(set), aOptions)));
+  // Room for the sign of the signed types.
+  if (aNCar > 0) aEdit->setMaxLength(std::is_signed_v<T> ? aNCar + 1 : aNCar);
+  return c;
+}
+
+template <std::integral T>
+TTransferControlComboBox* TransferControllerComboAccess(TTransferController& aController, int aID, TGetter<T> aGetter,
+                                                        TSetter<T> aSetter, QComboBox* aCombo,
+                                                        TTransferControlOptions aOptions) {
+  return static_cast<TTransferControlComboBox*>(aController.AddTransferControl(
+      std::make_unique<TTransferControlComboBox>(aID, aCombo, TransferIntGetterOf<T>(std::move(aGetter)),
+                                                 TransferIntSetterOf<T>(std::move(aSetter)), aOptions)));
+}
+
+template <std::integral T>
+TTransferControlRadioButton* TransferControllerRadioAccess(TTransferController& aController, int aID, T aVal,
+                                                           TGetter<T> aGetter, TSetter<T> aSetter,
+                                                           QRadioButton* aButton, TTransferControlOptions aOptions) {
+  auto* c = static_cast<TTransferControlRadioButton*>(
+      aController.AddTransferControl(std::make_unique<TTransferControlRadioButton>(
+          aID, aButton, static_cast<long long>(aVal), TransferWholeGetter<T>(std::move(aGetter)),
+          TransferWholeSetter<T>(std::move(aSetter)))));
+  c->SetOptions(aOptions);
+  c->SetKindRange(std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+  return c;
+}
+
+template <std::integral T>
+TTransferControlRadioGroup* TransferControllerGroupAccess(TTransferController& aController, int aID, TGetter<T> aGetter,
+                                                          TSetter<T> aSetter, QWidget* aFrame, QButtonGroup* aGroup,
+                                                          TTransferControlOptions aOptions) {
+  auto* c = aController.AddRecRadioGroup(aID, TransferIntGetterOf<T>(std::move(aGetter)),
+                                         TransferIntSetterOf<T>(std::move(aSetter)), aFrame, aGroup);
+  c->SetOptions(aOptions);
+  return c;
+}
+
+template <std::integral T>
+TTransferControlTrackBar* TransferControllerSliderAccess(TTransferController& aController, int aID, T aMin, T aMax,
+                                                         TGetter<T> aGetter, TSetter<T> aSetter, QSlider* aSlider,
+                                                         TTransferControlOptions aOptions) {
+  if ((aMin != 0 || aMax != 0) && aMin <= aMax)
+    aSlider->setRange(aMin, aMax);
+  else
+    aSlider->setRange(TypedMin<T>(), TypedMax<T>());
+  auto* c = aController.AddRecTrackBar(aID, TransferIntGetterOf<T>(std::move(aGetter)),
+                                       TransferIntSetterOf<T>(std::move(aSetter)), aSlider);
+  c->SetOptions(aOptions);
+  return c;
+}
+
+}  // namespace
+
+TTransferControlEditString* TTransferController::AddRecString(int aID, int aNCar, TGetter<std::string> aGetter,
+                                                              TSetter<std::string> aSetter, TLabeledEdit* aEdit,
+                                                              TTransferControlOptions aOptions) {
+  return AddRecString(aID, aNCar, std::move(aGetter), std::move(aSetter), static_cast<QLineEdit*>(aEdit), aOptions);
+}
+
+TTransferControlLabel* TTransferController::AddRecString(int aID, int aNCar, TGetter<std::string> aGetter,
+                                                         QLabel* aLabel) {
+  return AddRecLabel(aID, std::move(aGetter), aLabel)->SetNCar(aNCar);
+}
+
+TTransferControlComboBox* TTransferController::AddRecString(int aID, int aNCar, TGetter<std::string> aGetter,
+                                                            TSetter<std::string> aSetter, QComboBox* aCombo) {
+  if (aNCar > 0 && aCombo->lineEdit() != nullptr) aCombo->lineEdit()->setMaxLength(aNCar);
+  return static_cast<TTransferControlComboBox*>(AddTransferControl(
+      std::make_unique<TTransferControlComboBox>(aID, aCombo, std::move(aGetter), std::move(aSetter))));
+}
+
+TTransferControlRadioButton* TTransferController::AddRecBoolean(int aID, bool aVal, TGetter<bool> aGetter,
+                                                                TSetter<bool> aSetter, QRadioButton* aButton,
+                                                                TTransferControlOptions aOptions) {
+  TGetter<long long> get;
+  if (aGetter) get = [g = std::move(aGetter)] { return g() ? 1LL : 0LL; };
+  TSetter<long long> set;
+  if (aSetter) set = [s = std::move(aSetter)](long long v) { s(v != 0); };
+  auto* c = static_cast<TTransferControlRadioButton*>(AddTransferControl(
+      std::make_unique<TTransferControlRadioButton>(aID, aButton, aVal ? 1 : 0, std::move(get), std::move(set))));
+  c->SetOptions(aOptions);
+  return c;
+}
+
+namespace {
+
+// A flag by position among two entries: false is the first (1), true the second (2).
+TGetter<int> TransferFlagPosGetter(TGetter<bool> aGetter) {
+  if (!aGetter) return {};
+  return [g = std::move(aGetter)] { return g() ? 2 : 1; };
+}
+TSetter<int> TransferFlagPosSetter(TSetter<bool> aSetter) {
+  if (!aSetter) return {};
+  return [s = std::move(aSetter)](int v) { s(v == 2); };
+}
+
+}  // namespace
+
+TTransferControlComboBox* TTransferController::AddRecBoolean(int aID, TGetter<bool> aGetter, TSetter<bool> aSetter,
+                                                             QComboBox* aCombo) {
+  return static_cast<TTransferControlComboBox*>(AddTransferControl(std::make_unique<TTransferControlComboBox>(
+      aID, aCombo, TransferFlagPosGetter(std::move(aGetter)), TransferFlagPosSetter(std::move(aSetter)), 0)));
+}
+
+TTransferControlRadioGroup* TTransferController::AddRecBoolean(int aID, TGetter<bool> aGetter, TSetter<bool> aSetter,
+                                                               QWidget* aFrame, QButtonGroup* aGroup) {
+  auto* c = AddRecRadioGroup(aID, TransferFlagPosGetter(std::move(aGetter)), TransferFlagPosSetter(std::move(aSetter)),
+                             aFrame, aGroup);
+  c->SetOptions(0);
+  return c;
+}
+
+TTransferControlEdit* TTransferController::AddRecByte(int aID, int aNCar, uint8_t aMin, uint8_t aMax,
+                                                      TGetter<uint8_t> aGetter, TSetter<uint8_t> aSetter,
+                                                      QLineEdit* aEdit, TTransferControlOptions aOptions) {
+  return TransferControllerIntEditAccess<uint8_t>(*this, aID, aNCar, aMin, aMax, std::move(aGetter), std::move(aSetter),
+                                                  aEdit, aOptions & kTransferControllerNoNA);
+}
+TTransferControlComboBox* TTransferController::AddRecByte(int aID, TGetter<uint8_t> aGetter, TSetter<uint8_t> aSetter,
+                                                          QComboBox* aCombo, TTransferControlOptions aOptions) {
+  return TransferControllerComboAccess<uint8_t>(*this, aID, std::move(aGetter), std::move(aSetter), aCombo,
+                                                aOptions & kTransferControllerNoNA);
+}
+TTransferControlRadioButton* TTransferController::AddRecByte(int aID, uint8_t aVal, TGetter<uint8_t> aGetter,
+                                                             TSetter<uint8_t> aSetter, QRadioButton* aButton,
+                                                             TTransferControlOptions aOptions) {
+  return TransferControllerRadioAccess<uint8_t>(*this, aID, aVal, std::move(aGetter), std::move(aSetter), aButton,
+                                                aOptions & kTransferControllerNoNA);
+}
+TTransferControlRadioGroup* TTransferController::AddRecByte(int aID, TGetter<uint8_t> aGetter, TSetter<uint8_t> aSetter,
+                                                            QWidget* aFrame, QButtonGroup* aGroup,
+                                                            TTransferControlOptions aOptions) {
+  return TransferControllerGroupAccess<uint8_t>(*this, aID, std::move(aGetter), std::move(aSetter), aFrame, aGroup,
+                                                aOptions & kTransferControllerNoNA);
+}
+TTransferControlEdit* TTransferController::AddRecShortInt(int aID, int aNCar, int8_t aMin, int8_t aMax,
+                                                          TGetter<int8_t> aGetter, TSetter<int8_t> aSetter,
+                                                          QLineEdit* aEdit, TTransferControlOptions aOptions) {
+  return TransferControllerIntEditAccess<int8_t>(*this, aID, aNCar, aMin, aMax, std::move(aGetter), std::move(aSetter),
+                                                 aEdit, aOptions);
+}
+TTransferControlTrackBar* TTransferController::AddRecShortInt(int aID, int8_t aMin, int8_t aMax,
+                                                              TGetter<int8_t> aGetter, TSetter<int8_t> aSetter,
+                                                              QSlider* aSlider, TTransferControlOptions aOptions) {
+  return TransferControllerSliderAccess<int8_t>(*this, aID, aMin, aMax, std::move(aGetter), std::move(aSetter), aSlider,
+                                                aOptions);
+}
+TTransferControlComboBox* TTransferController::AddRecShortInt(int aID, TGetter<int8_t> aGetter, TSetter<int8_t> aSetter,
+                                                              QComboBox* aCombo, TTransferControlOptions aOptions) {
+  return TransferControllerComboAccess<int8_t>(*this, aID, std::move(aGetter), std::move(aSetter), aCombo, aOptions);
+}
+TTransferControlRadioButton* TTransferController::AddRecShortInt(int aID, int8_t aVal, TGetter<int8_t> aGetter,
+                                                                 TSetter<int8_t> aSetter, QRadioButton* aButton,
+                                                                 TTransferControlOptions aOptions) {
+  return TransferControllerRadioAccess<int8_t>(*this, aID, aVal, std::move(aGetter), std::move(aSetter), aButton,
+                                               aOptions);
+}
+TTransferControlEdit* TTransferController::AddRecWord(int aID, int aNCar, uint16_t aMin, uint16_t aMax,
+                                                      TGetter<uint16_t> aGetter, TSetter<uint16_t> aSetter,
+                                                      QLineEdit* aEdit, TTransferControlOptions aOptions) {
+  return TransferControllerIntEditAccess<uint16_t>(*this, aID, aNCar, aMin, aMax, std::move(aGetter),
+                                                   std::move(aSetter), aEdit, aOptions & kTransferControllerNoNA);
+}
+TTransferControlRadioButton* TTransferController::AddRecWord(int aID, uint16_t aVal, TGetter<uint16_t> aGetter,
+                                                             TSetter<uint16_t> aSetter, QRadioButton* aButton,
+                                                             TTransferControlOptions aOptions) {
+  return TransferControllerRadioAccess<uint16_t>(*this, aID, aVal, std::move(aGetter), std::move(aSetter), aButton,
+                                                 aOptions & kTransferControllerNoNA);
+}
+TTransferControlEdit* TTransferController::AddRecSmallInt(int aID, int aNCar, int16_t aMin, int16_t aMax,
+                                                          TGetter<int16_t> aGetter, TSetter<int16_t> aSetter,
+                                                          QLineEdit* aEdit, TTransferControlOptions aOptions) {
+  return TransferControllerIntEditAccess<int16_t>(*this, aID, aNCar, aMin, aMax, std::move(aGetter), std::move(aSetter),
+                                                  aEdit, aOptions);
+}
+TTransferControlTrackBar* TTransferController::AddRecSmallInt(int aID, int16_t aMin, int16_t aMax,
+                                                              TGetter<int16_t> aGetter, TSetter<int16_t> aSetter,
+                                                              QSlider* aSlider, TTransferControlOptions aOptions) {
+  return TransferControllerSliderAccess<int16_t>(*this, aID, aMin, aMax, std::move(aGetter), std::move(aSetter),
+                                                 aSlider, aOptions);
+}
+TTransferControlComboBox* TTransferController::AddRecSmallInt(int aID, TGetter<int16_t> aGetter,
+                                                              TSetter<int16_t> aSetter, QComboBox* aCombo,
+                                                              TTransferControlOptions aOptions) {
+  return TransferControllerComboAccess<int16_t>(*this, aID, std::move(aGetter), std::move(aSetter), aCombo, aOptions);
+}
+TTransferControlRadioButton* TTransferController::AddRecSmallInt(int aID, int16_t aVal, TGetter<int16_t> aGetter,
+                                                                 TSetter<int16_t> aSetter, QRadioButton* aButton,
+                                                                 TTransferControlOptions aOptions) {
+  return TransferControllerRadioAccess<int16_t>(*this, aID, aVal, std::move(aGetter), std::move(aSetter), aButton,
+                                                aOptions);
+}
+TTransferControlEdit* TTransferController::AddRecInt(int aID, int aMin, int aMax, TGetter<int> aGetter,
+                                                     TSetter<int> aSetter, QLineEdit* aEdit,
+                                                     TTransferControlOptions aOptions) {
+  return TransferControllerIntEditAccess<int>(*this, aID, 0, aMin, aMax, std::move(aGetter), std::move(aSetter), aEdit,
+                                              aOptions);
+}
+TTransferControlTrackBar* TTransferController::AddRecInt(int aID, int aMin, int aMax, TGetter<int> aGetter,
+                                                         TSetter<int> aSetter, QSlider* aSlider,
+                                                         TTransferControlOptions aOptions) {
+  return TransferControllerSliderAccess<int>(*this, aID, aMin, aMax, std::move(aGetter), std::move(aSetter), aSlider,
+                                             aOptions);
+}
+TTransferControlComboBox* TTransferController::AddRecInt(int aID, TGetter<int> aGetter, TSetter<int> aSetter,
+                                                         QComboBox* aCombo, TTransferControlOptions aOptions) {
+  return TransferControllerComboAccess<int>(*this, aID, std::move(aGetter), std::move(aSetter), aCombo, aOptions);
+}
+TTransferControlRadioButton* TTransferController::AddRecInt(int aID, int aVal, TGetter<int> aGetter,
+                                                            TSetter<int> aSetter, QRadioButton* aButton,
+                                                            TTransferControlOptions aOptions) {
+  return TransferControllerRadioAccess<int>(*this, aID, aVal, std::move(aGetter), std::move(aSetter), aButton,
+                                            aOptions);
+}
+TTransferControlRadioGroup* TTransferController::AddRecInt(int aID, TGetter<int> aGetter, TSetter<int> aSetter,
+                                                           QWidget* aFrame, QButtonGroup* aGroup,
+                                                           TTransferControlOptions aOptions) {
+  return TransferControllerGroupAccess<int>(*this, aID, std::move(aGetter), std::move(aSetter), aFrame, aGroup,
+                                            aOptions);
+}
+
+TTransferControlEdit* TTransferController::AddRecSingle(int aID, int aNCar, int aNDec, float aMin, float aMax,
+                                                        double aMult, TGetter<float> aGetter, TSetter<float> aSetter,
+                                                        QLineEdit* aEdit, TTransferControlOptions aOptions) {
+  TValueFormat f = TransferControllerRealFormat(aNCar, aNDec, aMin, aMax, aMult, aOptions);
+  SingleKindLimits(f);  // only what a float holds
+  TGetter<double> get;
+  if (aGetter) get = [g = std::move(aGetter)] { return static_cast<double>(g()); };
+  TSetter<double> set;
+  if (aSetter) set = [s = std::move(aSetter)](double v) { s(static_cast<float>(v)); };
+  return static_cast<TTransferControlEdit*>(AddTransferControl(
+      std::make_unique<TTransferControlEdit>(aID, aEdit, f, std::move(get), std::move(set), aOptions)));
+}
+
+TTransferControlEdit* TTransferController::AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg, double aMaxDeg,
+                                                       double& aVar, QLineEdit* aEdit,
+                                                       TTransferControlOptions aOptions) {
+  return AddRecReal(aID, aNCar, aNDec, aMinDeg, aMaxDeg, kAngleMultiplier, aVar, aEdit, aOptions);
+}
+TTransferControlLabeledEdit* TTransferController::AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg,
+                                                              double aMaxDeg, double& aVar, TLabeledEdit* aEdit,
+                                                              TTransferControlOptions aOptions) {
+  return AddRecReal(aID, aNCar, aNDec, aMinDeg, aMaxDeg, kAngleMultiplier, aVar, aEdit, aOptions);
+}
+TTransferControlLabel* TTransferController::AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg, double aMaxDeg,
+                                                        double& aVar, QLabel* aLabel,
+                                                        TTransferControlOptions aOptions) {
+  return AddRecReal(aID, aNCar, aNDec, aMinDeg, aMaxDeg, kAngleMultiplier, aVar, aLabel, aOptions);
+}
+
+TTransferControlDateTime* TTransferController::AddRecDate(int aID, const TDate& aMin, const TDate& aMax, TDate& aVar,
+                                                          QDateTimeEdit* aEdit) {
+  auto* c = AddRecDate(aID, TGetter<TDate>(), TSetter<TDate>(), aEdit, aMin, aMax);
+  c->SetVar(aVar);
+  return c;
+}
+TTransferControlDateTime* TTransferController::AddRecDate(int aID, const TDate& aMin, const TDate& aMax,
+                                                          TGetter<TDate> aGetter, TSetter<TDate> aSetter,
+                                                          QDateTimeEdit* aEdit) {
+  return AddRecDate(aID, std::move(aGetter), std::move(aSetter), aEdit, aMin, aMax);
 }
 
 TTransferControlComboBox* TTransferController::AddRecEnum(int aID, TGetter<int> aGetter, TSetter<int> aSetter,

@@ -36,6 +36,13 @@ namespace tarvik::ui {
 inline constexpr int kChangeTimerMs = 2000;
 
 class TLabeledEdit;
+// What a value bound through a control adaptor needs: its own equality and its value-initialised default.
+template <typename T>
+concept AdaptorValue = std::equality_comparable<T> && std::default_initializable<T> && std::copyable<T>;
+template <AdaptorValue T>
+class TComboBoxAdaptor;
+template <AdaptorValue T>
+class TTransferControlAdaptor;
 
 // The bindings of a dialog, owned, in registration order, with the lookups the controller needs: every lookup walks
 // from the start and the first match wins.
@@ -208,6 +215,67 @@ class TTransferController : public QObject {
   }
   // A value of an enumeration chosen in a combo box whose items carry the values (see enum_combo.h).
   TTransferControlComboBox* AddRecEnum(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QComboBox* aCombo);
+  // ---- Enumerations held in a variable (the enumeration's own width decides what the binding holds) ----
+  // A combo box whose items carry the values (FillEnumCombo): a value no item carries is refused. The items are
+  // always matched by the values they carry (tcoUseItemPointer is added to aOptions).
+  template <typename E>
+  requires std::is_enum_v<E> TTransferControlComboBox* AddRecComboBox(int aID, E& aVar, QComboBox* aCombo,
+                                                                      TTransferControlOptions aOptions = 0) {
+    auto* c = static_cast<TTransferControlComboBox*>(AddTransferControl(std::make_unique<TTransferControlComboBox>(
+        aID, aCombo, TGetter<int>(), TSetter<int>(),
+        static_cast<TTransferControlOptions>(aOptions | tcoUseItemPointer))));
+    c->SetVar(aVar);
+    return c;
+  }
+  // One radio button standing for aVal: on exactly when aVar holds it; read back while on, it writes aVal. One
+  // registration per button, all on the same variable.
+  template <typename E>
+  requires std::is_enum_v<E> TTransferControlRadioButton* AddRecRadioButton(int aID, E aVal, E& aVar,
+                                                                            QRadioButton* aButton,
+                                                                            TTransferControlOptions aOptions = 0) {
+    auto* c = static_cast<TTransferControlRadioButton*>(AddTransferControl(
+        std::make_unique<TTransferControlRadioButton>(aID, aButton, static_cast<long long>(aVal), nullptr, nullptr)));
+    c->SetOptions(aOptions);
+    c->SetVar(aVar);
+    return c;
+  }
+  // An enumeration among the buttons of aGroup: the button at position value - 1, or with tcoUseItemPointer in
+  // aOptions the button whose id is the value.
+  template <typename E>
+  requires std::is_enum_v<E> TTransferControlRadioGroup* AddRecRadioGroup(int aID, E& aVar, QWidget* aFrame,
+                                                                          QButtonGroup* aGroup,
+                                                                          TTransferControlOptions aOptions = 0) {
+    auto* c = AddRecRadioGroup(aID, nullptr, nullptr, aFrame, aGroup);
+    c->SetOptions(aOptions);
+    c->SetVar(aVar);
+    return c;
+  }
+  // A check box on exactly when aVar holds aCheckedVal; read back, it writes aCheckedVal or aUncheckedVal.
+  template <typename E>
+  requires std::is_enum_v<E> TTransferControlCheckBox* AddRecCheckBox(int aID, E aUncheckedVal, E aCheckedVal, E& aVar,
+                                                                      QCheckBox* aBox,
+                                                                      TTransferControlOptions aOptions = 0) {
+    auto* c = static_cast<TTransferControlCheckBox*>(AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+        aID, aBox, static_cast<long long>(aUncheckedVal), static_cast<long long>(aCheckedVal), TGetter<long long>(),
+        TSetter<long long>())));
+    c->SetOptions(aOptions);
+    c->SetVar(aVar);
+    return c;
+  }
+  // A value of any type T through a control adaptor (control_adaptor.h, which defines them): a combo box through a
+  // getter and a setter or a variable (the adaptor returned, for the dialog to fill), one radio button standing for
+  // aSelectValue (the binding returned).
+  template <AdaptorValue T>
+  TComboBoxAdaptor<T>* AddRecAdaptor(int aID, TGetter<T> aGetter, TSetter<T> aSetter, QComboBox* aComboBox,
+                                     TTransferControlOptions aOptions = 0, bool aSorted = false);
+  template <AdaptorValue T>
+  TComboBoxAdaptor<T>* AddRecAdaptor(int aID, T& aVar, QComboBox* aComboBox, TTransferControlOptions aOptions = 0,
+                                     bool aSorted = false);
+  template <AdaptorValue T>
+  TTransferControlAdaptor<T>* AddRecAdaptor(int aID, T aSelectValue, TGetter<T> aGetter, TSetter<T> aSetter,
+                                            QRadioButton* aRadioButton, TTransferControlOptions aOptions = 0);
+
+  // AddRecString's label form without a width, under the name the dialogs that show a computed text register with.
   TTransferControlLabel* AddRecLabel(int aID, TGetter<std::string> aGetter, QLabel* aLabel);
   // Labels that show a value, formatted as an edit would (a getter alone in the accessor forms).
   TTransferControlLabel* AddRecString(int aID, int aNCar, std::string& aVar, QLabel* aLabel);
@@ -233,15 +301,18 @@ class TTransferController : public QObject {
                                          TTransferControlOptions aOptions = 0);
   TTransferControlRadioGroup* AddRecInt(int aID, int& aVar, QWidget* aFrame, QButtonGroup* aGroup,
                                         TTransferControlOptions aOptions = 0);
-  // One value among the radio buttons of aGroup (their ids are the values), aFrame holding them.
+  // One value among the radio buttons of aGroup (their ids are the values), aFrame holding them: AddRecInt's radio
+  // group form with tcoUseItemPointer, kept by this name for the many dialogs whose groups carry their values as ids.
   TTransferControlRadioGroup* AddRecRadioGroup(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QWidget* aFrame,
                                                QButtonGroup* aGroup);
-  // A whole number on a slider, read back after the pause or when the slider is let go.
+  // A whole number on a slider, read back after the pause or when the slider is let go: AddRecInt's slider form
+  // within the range the dialog gave the slider, kept by this name for the dialogs that set that range themselves.
   TTransferControlTrackBar* AddRecTrackBar(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QSlider* aSlider);
   // A date with its time of day, within the years the model's dates can hold (1980 to 2079).
   TTransferControlDateTime* AddRecDateTime(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QDateTimeEdit* aEdit);
   // The same within aMin and aMax taken as whole days (TTransferControlDateTime::SetParams); the time of day is
-  // kept.
+  // kept. The limits come last here, the order the date dialogs were written in; AddRecDate(aID, aMin, aMax, ...) takes
+  // them first.
   TTransferControlDateTime* AddRecDate(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QDateTimeEdit* aEdit,
                                        const TDate& aMin, const TDate& aMax);
   // The day alone in a date-only picker, within aMin and aMax taken as whole days: the time of day is kept.
@@ -249,6 +320,104 @@ class TTransferController : public QObject {
                                        const TDate& aMin, const TDate& aMax);
   // The time of day alone in a time-only picker: the day is kept.
   TTransferControlDateTime* AddRecTime(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QTimeEdit* aEdit);
+
+  // ---- The same registrations through a getter and a setter (a label's through a getter alone) ----
+  // Each behaves as its namesake by reference; a whole number the setter's type cannot hold never reaches it.
+  TTransferControlEditString* AddRecString(int aID, int aNCar, TGetter<std::string> aGetter,
+                                           TSetter<std::string> aSetter, TLabeledEdit* aEdit,
+                                           TTransferControlOptions aOptions = 0);
+  TTransferControlLabel* AddRecString(int aID, int aNCar, TGetter<std::string> aGetter, QLabel* aLabel);
+  TTransferControlComboBox* AddRecString(int aID, int aNCar, TGetter<std::string> aGetter, TSetter<std::string> aSetter,
+                                         QComboBox* aCombo);
+  TTransferControlRadioButton* AddRecBoolean(int aID, bool aVal, TGetter<bool> aGetter, TSetter<bool> aSetter,
+                                             QRadioButton* aButton, TTransferControlOptions aOptions = 0);
+  TTransferControlComboBox* AddRecBoolean(int aID, TGetter<bool> aGetter, TSetter<bool> aSetter, QComboBox* aCombo);
+  TTransferControlRadioGroup* AddRecBoolean(int aID, TGetter<bool> aGetter, TSetter<bool> aSetter, QWidget* aFrame,
+                                            QButtonGroup* aGroup);
+  // One bit of a whole number of type T (named: AddRecBit<uint16_t>(...)), read and written through T's accessors.
+  template <std::integral T>
+  TTransferControlCheckBox* AddRecBit(int aID, uint8_t aBit, TGetter<T> aGetter, TSetter<T> aSetter, QCheckBox* aBox,
+                                      TTransferControlOptions aOptions = 0) {
+    auto* c = static_cast<TTransferControlCheckBox*>(
+        AddTransferControl(std::make_unique<TTransferControlCheckBox>(aID, aBox, TGetter<bool>(), TSetter<bool>())));
+    c->SetOptions(aOptions);
+    c->SetBitNum(aBit);
+    const T mask = static_cast<T>(T{1} << aBit);
+    c->SetAccessors(
+        [g = aGetter, mask] { return (g() & mask) != 0; },
+        [g = aGetter, s = std::move(aSetter), mask](bool aOn) { s(static_cast<T>(aOn ? g() | mask : g() & ~mask)); });
+    return c;
+  }
+  template <std::integral T>
+  TTransferControlRadioButton* AddRecBit(int aID, uint8_t aBit, TGetter<T> aGetter, TSetter<T> aSetter,
+                                         QRadioButton* aButton, TTransferControlOptions aOptions = 0) {
+    using U = std::make_unsigned_t<T>;
+    auto* c = static_cast<TTransferControlRadioButton*>(
+        AddTransferControl(std::make_unique<TTransferControlRadioButton>(aID, aButton, 0, nullptr, nullptr)));
+    c->SetOptions(aOptions);
+    c->SetBitNum(aBit);
+    // The button reads and writes the number's bits as they are (the sign bit is one bit like the others).
+    c->SetAccessors([g = std::move(aGetter)] { return static_cast<long long>(static_cast<U>(g())); },
+                    [s = std::move(aSetter)](long long v) { s(static_cast<T>(static_cast<U>(v))); });
+    return c;
+  }
+  TTransferControlEdit* AddRecByte(int aID, int aNCar, uint8_t aMin, uint8_t aMax, TGetter<uint8_t> aGetter,
+                                   TSetter<uint8_t> aSetter, QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
+  TTransferControlComboBox* AddRecByte(int aID, TGetter<uint8_t> aGetter, TSetter<uint8_t> aSetter, QComboBox* aCombo,
+                                       TTransferControlOptions aOptions = 0);
+  TTransferControlRadioButton* AddRecByte(int aID, uint8_t aVal, TGetter<uint8_t> aGetter, TSetter<uint8_t> aSetter,
+                                          QRadioButton* aButton, TTransferControlOptions aOptions = 0);
+  TTransferControlRadioGroup* AddRecByte(int aID, TGetter<uint8_t> aGetter, TSetter<uint8_t> aSetter, QWidget* aFrame,
+                                         QButtonGroup* aGroup, TTransferControlOptions aOptions = 0);
+  TTransferControlEdit* AddRecShortInt(int aID, int aNCar, int8_t aMin, int8_t aMax, TGetter<int8_t> aGetter,
+                                       TSetter<int8_t> aSetter, QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
+  TTransferControlTrackBar* AddRecShortInt(int aID, int8_t aMin, int8_t aMax, TGetter<int8_t> aGetter,
+                                           TSetter<int8_t> aSetter, QSlider* aSlider,
+                                           TTransferControlOptions aOptions = 0);
+  TTransferControlComboBox* AddRecShortInt(int aID, TGetter<int8_t> aGetter, TSetter<int8_t> aSetter, QComboBox* aCombo,
+                                           TTransferControlOptions aOptions = 0);
+  TTransferControlRadioButton* AddRecShortInt(int aID, int8_t aVal, TGetter<int8_t> aGetter, TSetter<int8_t> aSetter,
+                                              QRadioButton* aButton, TTransferControlOptions aOptions = 0);
+  TTransferControlEdit* AddRecWord(int aID, int aNCar, uint16_t aMin, uint16_t aMax, TGetter<uint16_t> aGetter,
+                                   TSetter<uint16_t> aSetter, QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
+  TTransferControlRadioButton* AddRecWord(int aID, uint16_t aVal, TGetter<uint16_t> aGetter, TSetter<uint16_t> aSetter,
+                                          QRadioButton* aButton, TTransferControlOptions aOptions = 0);
+  TTransferControlEdit* AddRecSmallInt(int aID, int aNCar, int16_t aMin, int16_t aMax, TGetter<int16_t> aGetter,
+                                       TSetter<int16_t> aSetter, QLineEdit* aEdit,
+                                       TTransferControlOptions aOptions = 0);
+  TTransferControlTrackBar* AddRecSmallInt(int aID, int16_t aMin, int16_t aMax, TGetter<int16_t> aGetter,
+                                           TSetter<int16_t> aSetter, QSlider* aSlider,
+                                           TTransferControlOptions aOptions = 0);
+  TTransferControlComboBox* AddRecSmallInt(int aID, TGetter<int16_t> aGetter, TSetter<int16_t> aSetter,
+                                           QComboBox* aCombo, TTransferControlOptions aOptions = 0);
+  TTransferControlRadioButton* AddRecSmallInt(int aID, int16_t aVal, TGetter<int16_t> aGetter, TSetter<int16_t> aSetter,
+                                              QRadioButton* aButton, TTransferControlOptions aOptions = 0);
+  TTransferControlEdit* AddRecInt(int aID, int aMin, int aMax, TGetter<int> aGetter, TSetter<int> aSetter,
+                                  QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
+  TTransferControlTrackBar* AddRecInt(int aID, int aMin, int aMax, TGetter<int> aGetter, TSetter<int> aSetter,
+                                      QSlider* aSlider, TTransferControlOptions aOptions = 0);
+  TTransferControlComboBox* AddRecInt(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QComboBox* aCombo,
+                                      TTransferControlOptions aOptions = 0);
+  TTransferControlRadioButton* AddRecInt(int aID, int aVal, TGetter<int> aGetter, TSetter<int> aSetter,
+                                         QRadioButton* aButton, TTransferControlOptions aOptions = 0);
+  TTransferControlRadioGroup* AddRecInt(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QWidget* aFrame,
+                                        QButtonGroup* aGroup, TTransferControlOptions aOptions = 0);
+  TTransferControlEdit* AddRecSingle(int aID, int aNCar, int aNDec, float aMin, float aMax, double aMult,
+                                     TGetter<float> aGetter, TSetter<float> aSetter, QLineEdit* aEdit,
+                                     TTransferControlOptions aOptions = 0);
+  // By reference: an angle held in radians, shown and bounded in degrees.
+  TTransferControlEdit* AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg, double aMaxDeg, double& aVar,
+                                    QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
+  TTransferControlLabeledEdit* AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg, double aMaxDeg, double& aVar,
+                                           TLabeledEdit* aEdit, TTransferControlOptions aOptions = 0);
+  TTransferControlLabel* AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg, double aMaxDeg, double& aVar,
+                                     QLabel* aLabel, TTransferControlOptions aOptions = 0);
+  // A date within aMin and aMax taken as whole days, by reference or through accessors.
+  TTransferControlDateTime* AddRecDate(int aID, const TDate& aMin, const TDate& aMax, TDate& aVar,
+                                       QDateTimeEdit* aEdit);
+  TTransferControlDateTime* AddRecDate(int aID, const TDate& aMin, const TDate& aMax, TGetter<TDate> aGetter,
+                                       TSetter<TDate> aSetter, QDateTimeEdit* aEdit);
+
   // Up and down buttons that step a bound edit by aIncr; the edit is read back after the pause, or at each click
   // when aInstant (a value whose effect must be seen at once), and all bindings are shown again.
   void AttachUpDown(TTransferControlEdit* aCtrl, QAbstractButton* aUp, QAbstractButton* aDown, double aIncr,

@@ -76,9 +76,9 @@ TTransferControlCheckBox* AddRecBitCheckBox(TTransferController& aController, in
 // A check box ticked while aVar equals aCheckedVal; read back it writes aCheckedVal or aUncheckedVal, limited to what
 // T holds (a checked value of 300 gives a byte 255).
 template <std::integral T>
-TTransferControlCheckBox* AddRecCheckBox(TTransferController& aController, int aID, long long aUncheckedVal,
-                                         long long aCheckedVal, T& aVar, QCheckBox* aBox,
-                                         TTransferControlOptions aOptions = 0) {
+TTransferControlCheckBox* AddRecCheckBoxVar(TTransferController& aController, int aID, long long aUncheckedVal,
+                                            long long aCheckedVal, T& aVar, QCheckBox* aBox,
+                                            TTransferControlOptions aOptions = 0) {
   auto* c = static_cast<TTransferControlCheckBox*>(aController.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       aID, aBox, aUncheckedVal, aCheckedVal, TGetter<long long>(), TSetter<long long>())));
   c->SetOptions(aOptions);
@@ -89,8 +89,8 @@ TTransferControlCheckBox* AddRecCheckBox(TTransferController& aController, int a
 // One radio button on while aVar holds aVal (tcoInvert: while it does not); the button that is on writes aVal.
 // Buttons registered on one variable with different values make a choice among them.
 template <std::integral T>
-TTransferControlRadioButton* AddRecRadioButton(TTransferController& aController, int aID, T aVal, T& aVar,
-                                               QRadioButton* aButton, TTransferControlOptions aOptions = 0) {
+TTransferControlRadioButton* AddRecRadioButtonVar(TTransferController& aController, int aID, T aVal, T& aVar,
+                                                  QRadioButton* aButton, TTransferControlOptions aOptions = 0) {
   auto* c = static_cast<TTransferControlRadioButton*>(aController.AddTransferControl(
       std::make_unique<TTransferControlRadioButton>(aID, aButton, static_cast<long long>(aVal), nullptr, nullptr)));
   c->SetOptions(aOptions);

@@ -217,7 +217,7 @@ void TSystemegridDCForm::OnExecute() {
   t.AddRecReal(kDcRAlimId, {.NCar = 8, .NDec = 1, .Min = 0, .Max = 10000, .Mult = 1000, .Options = clip},
                fSys.RResAlim, Named<QLineEdit>(QStringLiteral("Supply_UserResEdit")));
   for (int i = 0; i < 3; ++i)
-    AddRecRadioButton<int16_t>(t, kDcRegulGeneralId + i, static_cast<int16_t>(i + 1), fSys.TypeRegul, fRegul[i]);
+    AddRecRadioButtonVar<int16_t>(t, kDcRegulGeneralId + i, static_cast<int16_t>(i + 1), fSys.TypeRegul, fRegul[i]);
   t.AddRecInt(kDcNSerieId, 1, 1000, fSub->NModSerie, fNSerie);
   t.AddRecInt(kDcNStringsId, 1, 2000, fSub->NStringCh, fNStrings);
   // The automatic counts only as defaults at opening: the stored counts stay.

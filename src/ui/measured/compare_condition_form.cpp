@@ -96,9 +96,8 @@ double TCompareConditionForm::Stored(double aShown) const {
 
 void TCompareConditionForm::OnExecute() {
   fCompare.TypeVarCond = static_cast<uint8_t>(std::clamp<int>(fCompare.TypeVarCond, 1, 2));
-  fVarAdaptor = AddRecAdaptor<TVarIdent>(
-      TransferController(), kCndVarId, [this] { return fCompare.VarIDCond; },
-      [this](TVarIdent v) { fCompare.VarIDCond = v; }, fVar);
+  fVarAdaptor = TransferController().AddRecAdaptor<TVarIdent>(
+      kCndVarId, [this] { return fCompare.VarIDCond; }, [this](TVarIdent v) { fCompare.VarIDCond = v; }, fVar);
   TransferController().AddRecRadioGroup(
       kCndKindId, [this] { return static_cast<int>(fCompare.TypeVarCond); },
       [this](int v) { fCompare.TypeVarCond = static_cast<uint8_t>(v); }, fKindFrame, fKindGroup);
@@ -108,8 +107,8 @@ void TCompareConditionForm::OnExecute() {
   TransferController().AddRecReal(
       kCndMaxId, {.NCar = 6, .NDec = 2}, [this] { return Shown(fCompare.CondMinMax[1]); },
       [this](double v) { fCompare.CondMinMax[1] = Stored(v); }, fMax);
-  fUnitAdaptor = AddRecAdaptor<tUnitIdent>(
-      TransferController(), kCndUnitId, [this] { return fUnit; }, [this](tUnitIdent u) { fUnit = u; }, fUnits);
+  fUnitAdaptor = TransferController().AddRecAdaptor<tUnitIdent>(
+      kCndUnitId, [this] { return fUnit; }, [this](tUnitIdent u) { fUnit = u; }, fUnits);
   FillVariables();
   UpdateUnits();
 }

@@ -173,9 +173,8 @@ TCompareMesForm::~TCompareMesForm() {
 
 void TCompareMesForm::OnExecute() {
   fList = WorkingComparisons(fVariant);
-  fVarAdaptor = AddRecAdaptor<TVarIdent>(
-      TransferController(), kCmpVarId, [this] { return fShown->VarIdentC; },
-      [this](TVarIdent v) { fShown->VarIdentC = v; }, fVar);
+  fVarAdaptor = TransferController().AddRecAdaptor<TVarIdent>(
+      kCmpVarId, [this] { return fShown->VarIdentC; }, [this](TVarIdent v) { fShown->VarIdentC = v; }, fVar);
   if (const TMeteo* m = fVariant.MeteoSimul.get(); m != nullptr && m->VarMeteo)
     for (int i = 0; i < m->VarMeteo->Count(); ++i)
       if (TVarSimul* v = m->VarMeteo->GetVarSimul(i); v != nullptr && CmpComparable(v->VarIdent))

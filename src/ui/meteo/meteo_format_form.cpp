@@ -157,12 +157,12 @@ class TFormatTreeDelegate : public QStyledItemDelegate {
     if (column == fcUnit) {
       fUnitIn = row->UnitId;
       tc.RemoveTransferControl(kFormatUnitComboId);
-      auto* a = AddRecAdaptor<tUnitIdent>(tc, kFormatUnitComboId, row->UnitId, combo);
+      auto* a = tc.AddRecAdaptor<tUnitIdent>(kFormatUnitComboId, row->UnitId, combo);
       for (tUnitIdent u : TFormatTree::OfferedUnits(*row, fForm.fFormat, fForm.fTypeIrrad, fForm.fTypeEner))
         a->AddEntry(FormatUnitName(u), u);
     } else {
       tc.RemoveTransferControl(kFormatGatherComboId);
-      auto* a = AddRecAdaptor<bool>(tc, kFormatGatherComboId, row->GatherSum, combo);
+      auto* a = tc.AddRecAdaptor<bool>(kFormatGatherComboId, row->GatherSum, combo);
       a->AddEntry(UiText("Sum"), true);
       a->AddEntry(UiText("Average_fem"), false);
     }
@@ -622,10 +622,10 @@ void TMeteoFormatForm::OnExecute() {
   const std::pair<QRadioButton*, tImportDateMode> modes[] = {{fDateRef, dmRefYear}, {fDateSeq, dmSequencial}, {fDateRead, dmReadOnFile}};
   id = kIdDateModeFirst;
   for (const auto& [r, m] : modes) {
-    AddRecAdaptor<tImportDateMode>(tc, id++, m, [this] { return fFormat.DatesMode; },
-                                   [this](tImportDateMode v) { fFormat.DatesMode = v; }, r);
+    tc.AddRecAdaptor<tImportDateMode>(
+        id++, m, [this] { return fFormat.DatesMode; }, [this](tImportDateMode v) { fFormat.DatesMode = v; }, r);
   }
-  auto* fmt = AddRecAdaptor<TDateFmtType>(tc, kIdDateFmt, fFormat.DateFmtType, fDateFmt);
+  auto* fmt = tc.AddRecAdaptor<TDateFmtType>(kIdDateFmt, fFormat.DateFmtType, fDateFmt);
   std::vector<std::pair<std::string, TDateFmtType>> formats;
   TMeteoFormat::FillDatesFormatCombo(formats);
   for (const auto& [text, value] : formats) fmt->AddEntry(FormatQ(text), value);
@@ -637,7 +637,8 @@ void TMeteoFormatForm::OnExecute() {
   const std::pair<QRadioButton*, tRefTime> bases[] = {{fLegal, rtLegalTime}, {fUT, rtUniversalTime}, {fSolar, rtSolarTime}};
   id = kIdRefTimeFirst;
   for (const auto& [r, b] : bases) {
-    AddRecAdaptor<tRefTime>(tc, id++, b, [this] { return fFormat.RefTimeS; }, [this](tRefTime v) { fFormat.RefTimeS = v; }, r);
+    tc.AddRecAdaptor<tRefTime>(
+        id++, b, [this] { return fFormat.RefTimeS; }, [this](tRefTime v) { fFormat.RefTimeS = v; }, r);
   }
   tc.AddRecBoolean(kIdIrrPower, true, fTypeIrrad, fIrrPower);
   tc.AddRecBoolean(kIdIrrEnergy, false, fTypeIrrad, fIrrEnergy);
@@ -650,8 +651,8 @@ void TMeteoFormatForm::OnExecute() {
       {fFileSingle, ftSingleFile}, {fFileManual, ftSequManual}, {fFileDay, ftDailyFiles}, {fFileMonth, ftMonthlyFiles}};
   id = kIdFileTypeFirst;
   for (const auto& [r, t] : files) {
-    AddRecAdaptor<tImportFileType>(tc, id++, t, [this] { return fFormat.FileType; },
-                                   [this](tImportFileType v) { fFormat.FileType = v; }, r);
+    tc.AddRecAdaptor<tImportFileType>(
+        id++, t, [this] { return fFormat.FileType; }, [this](tImportFileType v) { fFormat.FileType = v; }, r);
   }
   fOutGroup->setVisible(fTypeForm == 2);
   fFormat.SetDateFields();
@@ -675,7 +676,7 @@ void TMeteoFormatForm::OnExecute() {
     tc.AddRecReal(kIdAlbedoValue + m, 5, 2, 0, 1, 1, fFormat.AlbedoMon[static_cast<size_t>(m)], AlbedoMonEdits[static_cast<size_t>(m - 1)]);
   SystemTypeGroupB->setVisible(fTypeForm == 2);
   if (fTypeForm == 2) {
-    auto* sys = AddRecAdaptor<tSystemType>(tc, kIdSystemType, fFormat.SystemType, DMSystemTypeCBox);
+    auto* sys = tc.AddRecAdaptor<tSystemType>(kIdSystemType, fFormat.SystemType, DMSystemTypeCBox);
     sys->AddEntry(UiText("GridConnected"), stGrid);
     sys->AddEntry(UiText("DCGrid"), stDCGrid);
     sys->AddEntry(UiText("StandAloneSystemBatt"), stBattery);

@@ -555,10 +555,10 @@ void TMeteoImportForm::OnExecute() {
   tc.SetDefault(linke, fLinkeDefault, par.GetVal(pi_LinkeTurbidity, 3.5));
   arrows(kMetImpAltitudeId, kMetImpLongitudeId, kMetImpTZoneId);
   tc.AddRecBoolean(kMetImpMonthAverId, fMonthAverTemper, fMonthAver);
-  auto* ver = AddRecAdaptor<tPVGISDBVer>(tc, kMetImpPVGISVerId, fConf->PVGISverDB, fPVGISVer);
+  auto* ver = tc.AddRecAdaptor<tPVGISDBVer>(kMetImpPVGISVerId, fConf->PVGISverDB, fPVGISVer);
   ver->AddEntry(QStringLiteral("5.1"), v5_1);
   ver->AddEntry(QStringLiteral("5.2"), v5_2);
-  auto* db = AddRecAdaptor<tSourceTypeMet>(tc, kMetImpPVGISDBId, fConf->PVGISradDB, fPVGISDB);
+  auto* db = tc.AddRecAdaptor<tSourceTypeMet>(kMetImpPVGISDBId, fConf->PVGISradDB, fPVGISDB);
   for (tPVGISDBVer v : {v5_2})
     for (int i = 0; i < kSourceTypeMetCount; ++i)
       if (PVGISDBSetOfVersion(v).Contains(static_cast<tSourceTypeMet>(i)))

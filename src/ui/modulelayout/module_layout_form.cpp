@@ -605,10 +605,10 @@ void TModuleLayoutForm::BindFields() {
         [this](long long aV) { fLayout.ModOrientDlg = static_cast<tModuleOrient>(aV); }));
   }
   for (int i = 0; i < 3; ++i) {
-    AddRecRadioButton(c, kMLFromLeftId + i, static_cast<uint8_t>(i + 1), fLayout.XFillPosDlg,
-                      all.Fill[static_cast<size_t>(i)]);
-    AddRecRadioButton(c, kMLFromBottomId + i, static_cast<uint8_t>(i + 1), fLayout.YFillPosDlg,
-                      all.Fill[static_cast<size_t>(i) + 3]);
+    AddRecRadioButtonVar(c, kMLFromLeftId + i, static_cast<uint8_t>(i + 1), fLayout.XFillPosDlg,
+                         all.Fill[static_cast<size_t>(i)]);
+    AddRecRadioButtonVar(c, kMLFromBottomId + i, static_cast<uint8_t>(i + 1), fLayout.YFillPosDlg,
+                         all.Fill[static_cast<size_t>(i) + 3]);
   }
   // The row shift lives on the selection page only.
   c.AddRecReal(kMLRowPaddingId, {.NCar = 7, .NDec = 2}, fLayout.RowPaddingDlg,

@@ -306,8 +306,8 @@ void TResultForm::OnExecute() {
   }
   // The choices start at the kind's defaults; the preferences, read before, may have set them.
   for (int i = 0; i < 4; ++i)
-    fAdaptors[static_cast<size_t>(i)] = AddRecAdaptor<tPlotDefault>(
-        TransferController(), kResGraph1Id + i, fPlotDef[static_cast<size_t>(i)], fCombos[static_cast<size_t>(i)]);
+    fAdaptors[static_cast<size_t>(i)] = TransferController().AddRecAdaptor<tPlotDefault>(
+        kResGraph1Id + i, fPlotDef[static_cast<size_t>(i)], fCombos[static_cast<size_t>(i)]);
   FillGraphCombos();
   TransferController().OnVariableChanged = [this] {
     UpdateSubArray();

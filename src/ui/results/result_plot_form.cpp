@@ -169,12 +169,12 @@ void TResultPlotForm::OnExecute() {
   t.AddRecRadioGroup(
       kResPlotTypeId, [this] { return fTypePlot; }, [this](int v) { fTypePlot = v; }, fKindFrame, fKind);
   if (GlobalUnits != nullptr) {
-    fIrradAdaptor = AddRecAdaptor<tUnitIdent>(
-        t, kResPlotIrradUnitId, [] { return GlobalUnits->IrradUnit; }, [](tUnitIdent u) { GlobalUnits->IrradUnit = u; },
+    fIrradAdaptor = t.AddRecAdaptor<tUnitIdent>(
+        kResPlotIrradUnitId, [] { return GlobalUnits->IrradUnit; }, [](tUnitIdent u) { GlobalUnits->IrradUnit = u; },
         fIrradUnits);
-    fEnergyAdaptor = AddRecAdaptor<tUnitIdent>(
-        t, kResPlotEnergyUnitId, [] { return GlobalUnits->EnergyUnit; },
-        [](tUnitIdent u) { GlobalUnits->EnergyUnit = u; }, fEnergyUnits);
+    fEnergyAdaptor = t.AddRecAdaptor<tUnitIdent>(
+        kResPlotEnergyUnitId, [] { return GlobalUnits->EnergyUnit; }, [](tUnitIdent u) { GlobalUnits->EnergyUnit = u; },
+        fEnergyUnits);
   }
   if (TVCalculMes* m = Measured()) {
     fCompare->clear();

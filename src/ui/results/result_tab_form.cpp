@@ -289,8 +289,8 @@ void TResultTabForm::OnExecute() {
   TakeHourTableFormat();
   for (const auto& [id, unit, name] : {std::tuple{kResTabHourkWhId, uikWh, "HourkWhRadioB"},
                                        std::tuple{kResTabHourkWhId + 1, uiMWh, "HourMWhRadioB"}})
-    AddRecAdaptor<tUnitIdent>(
-        TransferController(), id, unit, [this] { return fHourUnit; }, [this](tUnitIdent u) { fHourUnit = u; },
+    TransferController().AddRecAdaptor<tUnitIdent>(
+        id, unit, [this] { return fHourUnit; }, [this](tUnitIdent u) { fHourUnit = u; },
         Named<QRadioButton>(QString::fromLatin1(name)));
   TransferController().AttachUpDown(TransferController().AddRecInt(kResTabDecimalsId, 0, 3, fDecimals, fDecimalsEdit),
                                     fDecimalsUp, fDecimalsDown, 1, true);
@@ -303,8 +303,8 @@ void TResultTabForm::OnExecute() {
     for (size_t i = 0; i < std::size(fields); ++i) {
       tUnitIdent TUnits::* const f = fields[i];
       fShownUnits[i] = (*GlobalUnits).*f;
-      fUnitAdaptors[i] = AddRecAdaptor<tUnitIdent>(
-          TransferController(), kResTabIrradUnitId + static_cast<int>(i), [this, i] { return fShownUnits[i]; },
+      fUnitAdaptors[i] = TransferController().AddRecAdaptor<tUnitIdent>(
+          kResTabIrradUnitId + static_cast<int>(i), [this, i] { return fShownUnits[i]; },
           [this, i, f](tUnitIdent u) {
             if (u == fShownUnits[i]) return;
             fShownUnits[i] = u;

@@ -260,18 +260,14 @@ void TSimulPlotDefForm::OnExecute() {
       ->DisableRestore();  // written by the group's click: a plot without a type yet is no wrong entry
   TransferController().AddRecString(kSplTitleLabelId, 80, fWork->Comment, fTitleLabel);
   TransferController().AddRecString(kSplTitleId, 80, fWork->Comment, fTitleEdit);
-  auto* xVars = AddRecAdaptor<TVarIdent>(
-      TransferController(), kSplVarXId, [this] { return fWork->VarX; }, [this](TVarIdent v) { fWork->SetVarX(v); },
-      fXValues, tcoNoNilObject);
-  auto* yVars = AddRecAdaptor<TVarIdent>(
-      TransferController(), kSplVarYId, [this] { return fWork->VarY; }, [this](TVarIdent v) { fWork->SetVarY(v); },
-      fYValues, tcoNoNilObject);
-  fUnitXAdaptor = AddRecAdaptor<tUnitIdent>(
-      TransferController(), kSplUnitXId, [this] { return fWork->UnitX; },
-      [this](tUnitIdent u) { fWork->SetXUnit(u); }, fXUnits);
-  fUnitYAdaptor = AddRecAdaptor<tUnitIdent>(
-      TransferController(), kSplUnitYId, [this] { return fWork->UnitY; }, [this](tUnitIdent u) { fWork->UnitY = u; },
-      fYUnits);
+  auto* xVars = TransferController().AddRecAdaptor<TVarIdent>(
+      kSplVarXId, [this] { return fWork->VarX; }, [this](TVarIdent v) { fWork->SetVarX(v); }, fXValues, tcoNoNilObject);
+  auto* yVars = TransferController().AddRecAdaptor<TVarIdent>(
+      kSplVarYId, [this] { return fWork->VarY; }, [this](TVarIdent v) { fWork->SetVarY(v); }, fYValues, tcoNoNilObject);
+  fUnitXAdaptor = TransferController().AddRecAdaptor<tUnitIdent>(
+      kSplUnitXId, [this] { return fWork->UnitX; }, [this](tUnitIdent u) { fWork->SetXUnit(u); }, fXUnits);
+  fUnitYAdaptor = TransferController().AddRecAdaptor<tUnitIdent>(
+      kSplUnitYId, [this] { return fWork->UnitY; }, [this](tUnitIdent u) { fWork->UnitY = u; }, fYUnits);
   // A plot's dates lie within the simulation's.
   const TDate first = !TDateIsDefault(fVariant.DateDebSPrev) ? fVariant.DateDebSPrev : fVariant.DateDebS;
   const TDate last = !TDateIsDefault(fVariant.DateFinSPrev) ? fVariant.DateFinSPrev : fVariant.DateFinS;
@@ -289,9 +285,8 @@ void TSimulPlotDefForm::OnExecute() {
         fWork->SetVarY(fWork->VarY);
       },
       fStepFrame, fStepGroup);
-  auto* weight = AddRecAdaptor<TVarIdent>(
-      TransferController(), kSplWeightId, [this] { return fWork->VarY; }, [this](TVarIdent v) { fWork->SetVarY(v); },
-      fWeight);
+  auto* weight = TransferController().AddRecAdaptor<TVarIdent>(
+      kSplWeightId, [this] { return fWork->VarY; }, [this](TVarIdent v) { fWork->SetVarY(v); }, fWeight);
   TransferController().AddRecReal(
       kSplBinStartId, {.NCar = 6, .NDec = 1}, [this] { return fWork->GetBinStart(); },
       [this](double v) { fWork->SetBinStart(v); }, fBinStart);

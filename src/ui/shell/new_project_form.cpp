@@ -55,8 +55,8 @@ QRadioButton* TNewProjectForm::KindButton(tSystemType aKind) const {
 
 void TNewProjectForm::OnExecute() {
   for (size_t i = 0; i < fButtons.size(); ++i)
-    AddRecRadioButton(TransferController(), kNewProjectKindId + static_cast<int>(i), kNewProjectKinds[i], fKind,
-                      fButtons[i]);
+    TransferController().AddRecRadioButton(kNewProjectKindId + static_cast<int>(i), kNewProjectKinds[i], fKind,
+                                           fButtons[i]);
 }
 
 bool AskNewProjectKind(QWidget* aParent, tSystemType& bKind) {

@@ -466,12 +466,11 @@ void TSystemPumpingForm::OnExecute() {
       QComboBox* combo = Named<QComboBox>(QLatin1String(r.Name));
       // The energies are totals: the box shows the unit of totals of the user's energy unit, which may hold the
       // power chosen for hourly values; it is written only when the user chooses another.
-      TComboBoxAdaptor<tUnitIdent>* a =
-          r.Var == &u.EnergyUnit
-              ? AddRecAdaptor<tUnitIdent>(
-                    t, r.Id, [&u] { return u.EnergyUnitOfTotals(); }, [&u](tUnitIdent aUnit) { u.EnergyUnit = aUnit; },
-                    combo)
-              : AddRecAdaptor<tUnitIdent>(t, r.Id, *r.Var, combo);
+      TComboBoxAdaptor<tUnitIdent>* a = r.Var == &u.EnergyUnit
+                                            ? t.AddRecAdaptor<tUnitIdent>(
+                                                  r.Id, [&u] { return u.EnergyUnitOfTotals(); },
+                                                  [&u](tUnitIdent aUnit) { u.EnergyUnit = aUnit; }, combo)
+                                            : t.AddRecAdaptor<tUnitIdent>(r.Id, *r.Var, combo);
       a->Clear();
       for (tUnitIdent unit : TUnits::GetComboUnits(r.Kind, r.Acc, 0)) a->AddEntry(ComponentUnit(unit), unit);
     }

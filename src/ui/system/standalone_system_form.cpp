@@ -667,9 +667,9 @@ void TSystemeBattForm::OnExecute() {
   BindSizing(kSaPlannedPowerId, kSaAreaId, kSaPlannedRadioId, kSaAreaRadioId);
   SetCaption(fPlannedRadio, "UiStandalonePlannedPower");
   SetCaption(fAreaRadio, "UiStandaloneArea");
-  AddRecRadioButton<int>(t, kSaModeDirectId, 3, fMode, fModeRadio[0]);
-  AddRecRadioButton<int>(t, kSaModeMPPTId, 1, fMode, fModeRadio[1]);
-  AddRecRadioButton<int>(t, kSaModeDCDCId, 2, fMode, fModeRadio[2]);
+  AddRecRadioButtonVar<int>(t, kSaModeDirectId, 3, fMode, fModeRadio[0]);
+  AddRecRadioButtonVar<int>(t, kSaModeMPPTId, 1, fMode, fModeRadio[1]);
+  AddRecRadioButtonVar<int>(t, kSaModeDCDCId, 2, fMode, fModeRadio[2]);
   t.AddRecBit(kSaUniversalId, sa_bits::kUniversalController, fSub->Calcul2, fUniversal);
   t.AddRecInt(kSaNControllerId, 1, 200, fSub->NInverter, fNController);
   BindModuleCounts(kSaNModSerieId, 200, kSaNStringsId, 5000);

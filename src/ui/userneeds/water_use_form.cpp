@@ -1026,7 +1026,7 @@ void TWaterUseForm::BindUnits() {
   fHeadUnitAff = u.HeadUnit;
   u.VolPmpUnit = TUnits::UnitDay(fFlowRUnitAff);
   auto bind = [&c](int aID, tUnitIdent& bVar, QComboBox* aCombo, tUnitVarType aKind, tVarAcc aAcc) {
-    TComboBoxAdaptor<tUnitIdent>* a = AddRecAdaptor<tUnitIdent>(c, aID, bVar, aCombo);
+    TComboBoxAdaptor<tUnitIdent>* a = c.AddRecAdaptor<tUnitIdent>(aID, bVar, aCombo);
     a->Clear();
     for (tUnitIdent unit : TUnits::GetComboUnits(aKind, aAcc, 0)) a->AddEntry(ComponentUnit(unit), unit);
   };

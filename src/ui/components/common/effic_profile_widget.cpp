@@ -157,15 +157,15 @@ void TEfficProfileWidget::Bind(const TEffProfIds& aIds) {
   TEfficProfileEditor* e = &fEditor;
   for (int k = 0; k < 3; ++k) {
     const auto mode = static_cast<tConvertAffMode>(k + 1);
-    AddRecAdaptor<tConvertAffMode>(
-        fController, fIds.ModeFirst + k, mode, [e] { return e->Converter()->ModeAff; },
+    fController.AddRecAdaptor<tConvertAffMode>(
+        fIds.ModeFirst + k, mode, [e] { return e->Converter()->ModeAff; },
         [e](tConvertAffMode m) { e->Converter()->ModeAff = m; }, fMode[static_cast<size_t>(k)]);
   }
   const tUnitIdent units[2] = {uiW, uikW};
   const int unitIds[2] = {fIds.UnitW, fIds.UnitkW};
   for (size_t k = 0; k < 2; ++k)
-    AddRecAdaptor<tUnitIdent>(
-        fController, unitIds[k], units[k], [e] { return e->Converter()->UnitAff; },
+    fController.AddRecAdaptor<tUnitIdent>(
+        unitIds[k], units[k], [e] { return e->Converter()->UnitAff; },
         [e](tUnitIdent u) { e->Converter()->UnitAff = u; }, fUnit[k]);
   for (int i = 1; i <= fRows; ++i) {
     fController.AddRecSingle(fIds.RowX + i, 6, 2, 0, 0, 1, fEditor.XPl[static_cast<size_t>(i - 1)], XEdit(i),

@@ -191,8 +191,8 @@ void TSAControllerForm::BindMPPTPage() {
   bind(kCtlPMaxId, 1, 0, 0, 1000, &TConverter::PMaxOUT, "PMaxEdit", tcoElimRounded);
   auto radio = [&](int aID, auto aVal, auto aField, const char* aName) {
     using E = decltype(aVal);
-    AddRecAdaptor<E>(
-        t, aID, aVal, [ctl, aField] { return ctl->Converter.get()->*aField; },
+    t.AddRecAdaptor<E>(
+        aID, aVal, [ctl, aField] { return ctl->Converter.get()->*aField; },
         [ctl, aField](E x) { ctl->Converter.get()->*aField = x; }, W<QRadioButton>(aName));
   };
   radio(221, cvMPPT, &TConverter::ModeOper, "MPPTRadioB");
@@ -387,8 +387,8 @@ void TSAControllerForm::BindEfficiencyPage() {
     const std::string n = levels[k].Name;
     t.AddRecReal(kCtlEffHighVId + k, 6, 0, 0, 3000, 1, c.Converter->VNomEff[static_cast<size_t>(levels[k].NoV)],
                  W<QLineEdit>((n + "Edit").c_str()));
-    AddRecAdaptor<int>(
-        t, kCtlEffHighRadioId + k, levels[k].NoV, [ctl] { return ctl->Converter->NoVEff; },
+    t.AddRecAdaptor<int>(
+        kCtlEffHighRadioId + k, levels[k].NoV, [ctl] { return ctl->Converter->NoVEff; },
         [ctl](int aNoV) {
           ctl->Converter->NoVEff = aNoV;
           CtlSelectEditedProfile(*ctl);

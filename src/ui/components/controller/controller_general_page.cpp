@@ -200,9 +200,9 @@ void TSAControllerForm::BindGeneralPage() {
   t.AddRecFileName(kCtlFileId, 60, "rlt", c.NomF, W<QLineEdit>("FileEdit"));
   t.AddRecBit(kCtlUniversalId, kRegBitUniversal, c.Calcul, W<QCheckBox>("UniversalCheckB"));
   FillEnumCombo<tRegTechnol>(W<QComboBox>("TechnologyCBox"), rtUndef, rtDCDC, RegTechnolText);
-  AddRecComboBox(t, kCtlTechnologyId, c.RegTechnol, W<QComboBox>("TechnologyCBox"));
+  t.AddRecComboBox(kCtlTechnologyId, c.RegTechnol, W<QComboBox>("TechnologyCBox"));
   FillEnumCombo<tRegDisplay>(W<QComboBox>("DisplayCBox"), rdNoDisp, rdLCD_Option, RegDisplayText);
-  AddRecComboBox(t, kCtlDisplayId, c.RegDisplay, W<QComboBox>("DisplayCBox"));
+  t.AddRecComboBox(kCtlDisplayId, c.RegDisplay, W<QComboBox>("DisplayCBox"));
   t.AddRecBit(kCtlVoltageControlId, kRegBitUsesSOC, c.Calcul, W<QRadioButton>("VoltageControlRadioB"), tcoInvert);
   t.AddRecBit(kCtlSOCControlId, kRegBitUsesSOC, c.Calcul, W<QRadioButton>("SOCControlRadioB"));
   t.AddRecBit(kCtlLoadManagementId, kRegBitLoadControl, c.Calcul, W<QCheckBox>("LoadManagementCheckB"));
@@ -213,7 +213,7 @@ void TSAControllerForm::BindGeneralPage() {
   corr->addItem(UiText("None", toCapital), static_cast<int>(ctNoCorrTemp));
   corr->addItem(UiText("InternalSensor"), static_cast<int>(ctInternal));
   corr->addItem(UiText("ExternalSensor"), static_cast<int>(ctExternal));
-  AddRecComboBox(t, kCtlCorrTempModeId, c.CorrTempMode, corr);
+  t.AddRecComboBox(kCtlCorrTempModeId, c.CorrTempMode, corr);
   auto* coeff = t.AddRecReal(kCtlCoeffTempId, 6, 1, 0, 0, 1, c.RegCoeffTemp, W<QLineEdit>("CoefftempEdit"));
   t.SetDefault(coeff, W<QCheckBox>("CoeffTempCheckB"), kCtlDefaultCoeffTemp);
   auto* tref = t.AddRecReal(kCtlTempBRefId, 6, 0, 0, 0, 1, c.RegTempBRef, W<QLineEdit>("TempBRefEdit"));
@@ -244,7 +244,7 @@ void TSAControllerForm::BindGeneralPage() {
   t.AddRecByte(kCtlVNom2PosId, 2, c.VNomSwichPos, W<QRadioButton>("VNom2Button"));
   if (VCalcul == nullptr) {
     FillEnumCombo<TBattTechnol>(W<QComboBox>("BatteryTechnolCBox"), btPb_Open_Tub, btLi_NCA, BattTechnolText);
-    AddRecComboBox(t, kCtlBattTechnolId, c.BattTechnol, W<QComboBox>("BatteryTechnolCBox"));
+    t.AddRecComboBox(kCtlBattTechnolId, c.BattTechnol, W<QComboBox>("BatteryTechnolCBox"));
   }
   W<QGroupBox>("SystemBatteryGroupB")->setVisible(VCalcul != nullptr);
   W<QGroupBox>("BatteryGroupBox")->setVisible(VCalcul == nullptr);

@@ -138,8 +138,8 @@ void TSAControllerForm::BindThresholdsPage() {
   t.AddRecBit(kCtlAdjustableId, kRegBitAdjustable, c.Calcul, W<QCheckBox>("AdjustableThreshCheckB"));
   t.AddRecBit(kCtlSpecVoltId, kRegBitSpecSOC, c.Calcul, W<QRadioButton>("ThreshSpecVoltRadioB"), tcoInvert);
   t.AddRecBit(kCtlSpecSOCId, kRegBitSpecSOC, c.Calcul, W<QRadioButton>("ThreshSpecSOCRadioB"));
-  AddRecRadioButton(t, kCtlByCellId, bmByElement, c.RegModeAff, W<QRadioButton>("ByCellRadioB"));
-  AddRecRadioButton(t, kCtlByPackId, bmPackBatt, c.RegModeAff, W<QRadioButton>("BatteryPackRadioB"));
+  t.AddRecRadioButton(kCtlByCellId, bmByElement, c.RegModeAff, W<QRadioButton>("ByCellRadioB"));
+  t.AddRecRadioButton(kCtlByPackId, bmPackBatt, c.RegModeAff, W<QRadioButton>("BatteryPackRadioB"));
   c.RegModeAff = bmPackBatt;
   auto* temp = t.AddRecReal(kCtlBattTempId, 6, 1, 0, 0, 1, c.TempBEff, W<QLineEdit>("BatteryTempEdit"), tcoElimRounded);
   t.SetDefault(temp, W<QCheckBox>("BatteryTempCheckB"), c.RegTempBRef);

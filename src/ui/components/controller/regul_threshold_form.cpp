@@ -173,8 +173,8 @@ void TRegulThresholdForm::OnExecute() {
   const double maxDis = 2 * c.ILimDisCharging(VCalculIN, 5) / NBattController;
   const double maxBk = 2 * c.ILimBackUp(VCalculIN, 5) / NBattController;
   TTransferController& t = TransferController();
-  AddRecRadioButton(t, kThrByCellId, bmByElement, c.RegModeAff, CtlFind<QRadioButton>(this, "PerElementRadioB"));
-  AddRecRadioButton(t, kThrByPackId, bmPackBatt, c.RegModeAff, CtlFind<QRadioButton>(this, "BatteryPackRadioB"));
+  t.AddRecRadioButton(kThrByCellId, bmByElement, c.RegModeAff, CtlFind<QRadioButton>(this, "PerElementRadioB"));
+  t.AddRecRadioButton(kThrByPackId, bmPackBatt, c.RegModeAff, CtlFind<QRadioButton>(this, "BatteryPackRadioB"));
   auto* temp = t.AddRecReal(kRtfTempId, 6, 0, 0, 80, 1, Plot.TRefPlot, CtlFind<QLineEdit>(this, "BatteryTempEdit"));
   t.SetDefault(temp, CtlFind<QCheckBox>(this, "BatteryTempCheckB"), c.RegTempBRef);
   t.AttachUpDown(temp, fTempUp, fTempDown, 5);

@@ -243,10 +243,10 @@ void TGridInverterAddParamsPage::DefVar() {
   upDown(nbSec, "SecNbDCInputsUpDown");
   const tInvTransfo transfos[] = {itNone, itWithout, itTransfo, itLFTransfo, itHFTransfo};
   for (int i = 0; i < 5; ++i)
-    AddRecRadioButton(t, kInvAddTransfoId + i, transfos[i], inv.Transfo, Radio(kInvTransfoButtons[i]));
+    t.AddRecRadioButton(kInvAddTransfoId + i, transfos[i], inv.Transfo, Radio(kInvTransfoButtons[i]));
   const tMasterSlave masterSlaves[] = {msNo_M_S, msMasterSlave, msMaster, msSlave, msInternalMS};
   for (int i = 0; i < 5; ++i)
-    AddRecRadioButton(t, kInvAddMasterSlaveId + i, masterSlaves[i], inv.MasterSlave, Radio(kInvMasterSlaveButtons[i]));
+    t.AddRecRadioButton(kInvAddMasterSlaveId + i, masterSlaves[i], inv.MasterSlave, Radio(kInvMasterSlaveButtons[i]));
   t.AddRecReal(kInvAddMSThreshId, 6, 0, 0, 100, 100, inv.MS_Thresh, Edit("MSThreshEdit"));
   AddRecIntVar(t, kInvAddNbMSInterneId, 2, 100, inv.NbMSInterne, Edit("NbMSInterneEdit"));
   tYesNo* protections[] = {&inv.DC_Switch, &inv.AC_Switch, &inv.DiscAdjust, &inv.ENS_Protec, &inv.IsolSurvey};
@@ -256,7 +256,7 @@ void TGridInverterAddParamsPage::DefVar() {
   for (int r = 0; r < 5; ++r) {
     const std::string b = kInvProtectionRows[r].Buttons;
     for (int k = 0; k < 3; ++k) {
-      AddRecRadioButton(t, id++, answers[k], *protections[r], Radio((b + suffixes[k]).c_str()));
+      t.AddRecRadioButton(id++, answers[k], *protections[r], Radio((b + suffixes[k]).c_str()));
     }
     if (id == 240) id = 241;  // the ids of the fourth row start at 241
   }

@@ -228,8 +228,8 @@ void TGridInverterEfficiencyPage::DefVar() {
     const std::string n = v.Name;
     t.AddRecReal(voltIds[k], volt, c.VNomEff[static_cast<size_t>(v.NoV)], Edit((n + "Edit").c_str()));
     // The voltage shown: its profile becomes the one edited.
-    AddRecAdaptor<int>(
-        t, kInvEffHighRadioId + k, v.NoV, [&c] { return c.NoVEff; },
+    t.AddRecAdaptor<int>(
+        kInvEffHighRadioId + k, v.NoV, [&c] { return c.NoVEff; },
         [&inv](int aNoV) {
           inv.Converter->NoVEff = aNoV;
           InverterSelectEditedProfile(inv);

@@ -279,9 +279,9 @@ void TGridInverterMainPage::DefVar() {
       kInvMainEffic3VId, Box("EfficVoltageCheckB"), TGetter<bool>([&inv] { return inv.UsesEffic3Voltages(); }),
       TSetter<bool>([&inv](bool aOn) { inv.SetEffic3Voltages(aOn); })));
   t.AddRecBoolean(kInvMainPThreshDefaultId, c.IsDefaultPThresh, Box("PSeuilDefaultCheckB"));
-  AddRecRadioButton(t, kInvMonoId, coMono, c.MonoTri, Radio("MonophasedRadioB"));
-  AddRecRadioButton(t, kInvTriId, coTri, c.MonoTri, Radio("TriphasedRadioB"));
-  AddRecRadioButton(t, kInvBiId, coBi, c.MonoTri, Radio("BiphasedRadioB"));
+  t.AddRecRadioButton(kInvMonoId, coMono, c.MonoTri, Radio("MonophasedRadioB"));
+  t.AddRecRadioButton(kInvTriId, coTri, c.MonoTri, Radio("TriphasedRadioB"));
+  t.AddRecRadioButton(kInvBiId, coBi, c.MonoTri, Radio("BiphasedRadioB"));
   // The arrow keys walk the input side, then the output side, top to bottom.
   const auto chain = [&t](std::initializer_list<int> aIds) {
     const std::vector<int> ids(aIds);

@@ -122,11 +122,11 @@ void TGridInverterSizesPage::DefVar() {
   t.AddRecReal(kInvSizesWeightId, 6, 1, 0, 0, 1, com.Weight, Edit("WeightEdit"));
   const char* const pButtons[] = {"BehavPLimitRadioB", "BehavPCutRadioB", "BehavPCuttoevRadioB"};
   const tConvertLim pValues[] = {clLim, clCut, clCutToEvening};
-  for (int i = 0; i < 3; ++i) AddRecRadioButton(t, kInvSizesCompPMaxId + i, pValues[i], c.CompPMax, Radio(pButtons[i]));
-  AddRecRadioButton(t, kInvSizesCompVMaxId, clLim, c.CompVMax, Radio("BehavVLimitRadioB"));
-  AddRecRadioButton(t, kInvSizesCompVMaxId + 1, clCut, c.CompVMax, Radio("BehavVCutRadioB"));
-  AddRecRadioButton(t, kInvSizesModeOperId, cvMPPT, c.ModeOper, Radio("MPPTRadioB"));
-  AddRecRadioButton(t, kInvSizesModeOperId + 1, cvDCDC, c.ModeOper, Radio("FixedVRadioB"));
+  for (int i = 0; i < 3; ++i) t.AddRecRadioButton(kInvSizesCompPMaxId + i, pValues[i], c.CompPMax, Radio(pButtons[i]));
+  t.AddRecRadioButton(kInvSizesCompVMaxId, clLim, c.CompVMax, Radio("BehavVLimitRadioB"));
+  t.AddRecRadioButton(kInvSizesCompVMaxId + 1, clCut, c.CompVMax, Radio("BehavVCutRadioB"));
+  t.AddRecRadioButton(kInvSizesModeOperId, cvMPPT, c.ModeOper, Radio("MPPTRadioB"));
+  t.AddRecRadioButton(kInvSizesModeOperId + 1, cvDCDC, c.ModeOper, Radio("FixedVRadioB"));
   ShowRemarks();
 }
 

@@ -39,7 +39,8 @@ void TPumpForm::DefVarGraphs() {
   TTransferController& t = TransferController();
   TPumpPlot& plot = *fPompePlot;
   for (int i = 0; i < 9; ++i)
-    AddRecRadioButton(t, kPumpPlotTypeId + 1 + i, kPumpGraphKinds[i], plot.PlotType, fPlotRadios[static_cast<size_t>(i)]);
+    t.AddRecRadioButton(kPumpPlotTypeId + 1 + i, kPumpGraphKinds[i], plot.PlotType,
+                        fPlotRadios[static_cast<size_t>(i)]);
   for (int i = 1; i <= 5; ++i) {
     t.AddRecReal(kPumpParamPId + i, {.NCar = 6, .NDec = 0}, plot.ParamP[static_cast<size_t>(i - 1)],
                  Edit(("Param" + std::to_string(i) + "Edit").c_str()));

@@ -62,11 +62,11 @@ void TPumpForm::DefVarGeneral() {
   t.AddRecString(kPumpSourceId, 40, c.DataSource, Edit("DataSourceEdit"));
   FillEnumCombo<TMotorType>(fMotorCombo, mtDC, mtAsyncTri, [](TMotorType v) { return MotorTypeText(v); });
   FillEnumCombo<TPumpType>(fTechnolCombo, ptCentrifugal, ptProgrCavity, [](TPumpType v) { return PumpTypeText(v); });
-  AddRecComboBox(t, kPumpMotorId, p.MotorType, fMotorCombo);
-  AddRecRadioButton(t, kPumpNoPCUId, cvNone, p.IntegrPCU, findChild<QRadioButton*>(QStringLiteral("GNNoPCURadioB")));
-  AddRecRadioButton(t, kPumpDCPCUId, cvDCDC, p.IntegrPCU, findChild<QRadioButton*>(QStringLiteral("GNDCPCURadioB")));
-  AddRecRadioButton(t, kPumpMPPTPCUId, cvMPPT, p.IntegrPCU, findChild<QRadioButton*>(QStringLiteral("GNMPPTPCURadioB")));
-  AddRecCheckBox(t, kPumpStepDownId, cmNone, cmStepDown, p.ConvertMode, fStepDown);
+  t.AddRecComboBox(kPumpMotorId, p.MotorType, fMotorCombo);
+  t.AddRecRadioButton(kPumpNoPCUId, cvNone, p.IntegrPCU, findChild<QRadioButton*>(QStringLiteral("GNNoPCURadioB")));
+  t.AddRecRadioButton(kPumpDCPCUId, cvDCDC, p.IntegrPCU, findChild<QRadioButton*>(QStringLiteral("GNDCPCURadioB")));
+  t.AddRecRadioButton(kPumpMPPTPCUId, cvMPPT, p.IntegrPCU, findChild<QRadioButton*>(QStringLiteral("GNMPPTPCURadioB")));
+  t.AddRecCheckBox(kPumpStepDownId, cmNone, cmStepDown, p.ConvertMode, fStepDown);
   t.AddRecReal(kPumpNomVoltageId, {.NCar = 6, .NDec = 0, .Min = 0, .Max = 1000, .Options = tcoForceMinMaxNoMsg}, p.UNom_Oper,
                Edit("GNNomVoltageEdit"));
   const struct {
@@ -79,10 +79,11 @@ void TPumpForm::DefVarGeneral() {
   for (const auto& r : powers)
     t.AddRecReal(r.Id, {.NCar = 6, .NDec = 0, .Min = 0, .Max = 500000, .Options = tcoForceMinMaxNoMsg}, *r.Var,
                  Edit(r.Edit));
-  AddRecComboBox(t, kPumpTechnolId, p.PumpType, fTechnolCombo);
-  AddRecRadioButton(t, kPumpSurfaceId, plSurface, p.PumpLayout, findChild<QRadioButton*>(QStringLiteral("GNSurfaceRadioB")));
-  AddRecRadioButton(t, kPumpDeepWellId, plDeepWell, p.PumpLayout,
-                    findChild<QRadioButton*>(QStringLiteral("GNDeepWellRadioB")));
+  t.AddRecComboBox(kPumpTechnolId, p.PumpType, fTechnolCombo);
+  t.AddRecRadioButton(kPumpSurfaceId, plSurface, p.PumpLayout,
+                      findChild<QRadioButton*>(QStringLiteral("GNSurfaceRadioB")));
+  t.AddRecRadioButton(kPumpDeepWellId, plDeepWell, p.PumpLayout,
+                      findChild<QRadioButton*>(QStringLiteral("GNDeepWellRadioB")));
   const struct {
     int Id;
     double* Var;
@@ -174,7 +175,7 @@ void TPumpForm::DefVarDetailed() {
   t.AddRecBit(kPumpIVProfileId, PumpFamilyBit(static_cast<int>(ppE_F_UParam)), p.Calcul, fIVProfile);
   fIVProfile->setEnabled(false);
   FillEnumCombo<TPumpModel>(fDataSetCombo, pmdNone, pmFH_IHCurves_ParamU, [](TPumpModel v) { return PumpModelText(v); });
-  AddRecComboBox(t, kPumpDataSetId, p.PumpModel, fDataSetCombo);
+  t.AddRecComboBox(kPumpDataSetId, p.PumpModel, fDataSetCombo);
   fParams.clear();
   fParamBidon = 0;
   {
