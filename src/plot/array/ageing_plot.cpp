@@ -30,9 +30,8 @@ TContentChannel AgCurve(int aNumber, std::string aTitle, uint32_t aColour, TCont
 TCurveSetContent AgeingPlotContent(const TAgeing& aAgeing, int32_t aNoYear) {
   const TAgeingPlotData d = AgeingPlotValues(aAgeing, aNoYear);
   const bool remaining = aAgeing.PlotKind != 2;
-  // Content only: the margins and the frame (centred in its page) are set by the one plot painter that draws every
-  // plot of the program, from the page or window it draws on. The curve titles stand where the curves leave room:
-  // 12 mm into the frame for the remaining performance, 4 mm inside the frame's far side for the loss.
+  // The curve titles stand where the curves leave room: 12 mm into the frame for the remaining performance, 4 mm
+  // inside the frame's far side for the loss (the frame is TAgeingPlot's).
   TCurveSetContent c;
   TContentLegendPlace legend;
   legend.XFromMarge = true;
@@ -88,6 +87,15 @@ TCurveSetContent AgeingPlotContent(const TAgeing& aAgeing, int32_t aNoYear) {
     }
   }
   return c;
+}
+
+void TAgeingPlot::AdjustPageLayout() {
+  MargeX = 10;
+  MargeY = 9;
+  CadreX = PageX - 14;
+  CadreY = PageY - 13;
+  AxeX->SetCadre();
+  AxeY->SetCadre();
 }
 
 }  // namespace tarvik

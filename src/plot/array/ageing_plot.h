@@ -3,8 +3,10 @@
 // modules' basic degradation alone and with the mismatch that grows between modules degrading each at its own
 // rate, beside the module warranty (its points joined, or its steps), with the simulated year marked.
 #include <cstdint>
+#include <utility>
 
 #include "components/content/report_content.h"
+#include "plot/content/curve_set_plot.h"
 
 namespace tarvik {
 
@@ -12,5 +14,16 @@ class TAgeing;
 
 // aNoYear: the year of operation simulated (0 or less: none marked).
 TCurveSetContent AgeingPlotContent(const TAgeing& aAgeing, int32_t aNoYear);
+
+// The plot drawn from that content on its own page: 10 mm and 9 mm margins, the frame up to 4 mm from the page's
+// right and top edges, so that the curve titles' places (measured from the margin and the frame) are the plot's.
+class TAgeingPlot : public TCurveSetPlot {
+ public:
+  explicit TAgeingPlot(TCurveSetContent aContent = {}, tPlotMode aMode = tPlotMode::pmImage)
+      : TCurveSetPlot(std::move(aContent), aMode) {}
+
+ protected:
+  void AdjustPageLayout() override;
+};
 
 }  // namespace tarvik

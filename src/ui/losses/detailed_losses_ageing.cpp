@@ -330,7 +330,7 @@ void TDetailedLossesForm::AgeingStep(const QWidget* aSender) {
   }
   // The plot follows the model the page shows (Cancel may have replaced it).
   if (!fAgeingPlot) {
-    fAgeingPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+    fAgeingPlot = std::make_unique<TAgeingPlot>();
     fAgeingImage->SetPlot(fAgeingPlot.get());
   }
   fAgeingPlot->Content = AgeingPlotContent(a, year);

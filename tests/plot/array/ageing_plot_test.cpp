@@ -97,11 +97,15 @@ TEST(AgeingPlot, CurveTitlesByKind) {
     const TCurveSetContent content = AgeingPlotContent(a, 10);
     const auto titled = std::count_if(content.Channels.begin(), content.Channels.end(),
                                       [](const TContentChannel& c) { return !c.Title.empty(); });
-    TCurveSetPlot plot(content);
+    TAgeingPlot plot(content, tPlotMode::pmBitMap);
     plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
     plot.Paint();
+    // Its own page layout: 10 and 9 mm margins, the frame 14 and 13 mm short of the page (the frame's room for
+    // the axes' labels then moves the bottom margin a little, after the titles' column is placed).
+    EXPECT_DOUBLE_EQ(plot.MargeX, 10);
+    EXPECT_DOUBLE_EQ(plot.CadreX, plot.PageX - 14);
     // Each curve drawn takes its title's line from the column's start.
-    const double y = kind == 1 ? plot.MargeY + 12 : plot.MargeY + plot.CadreY - 4;
+    const double y = kind == 1 ? 9 + 12 : 9 + (plot.PageY - 13) - 4;
     EXPECT_NEAR(plot.TextTitC.Y + static_cast<double>(titled) * plot.TitCDY, y, 1e-9) << kind;
     EXPECT_NEAR(plot.TextTitC.X, plot.MargeX + 3.5, 1e-9) << kind;
   }
