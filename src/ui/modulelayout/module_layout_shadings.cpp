@@ -355,9 +355,10 @@ void TModuleLayoutForm::OnClickCalculate3DShades() {
   // A copy of the scene holds no results: the day computed before is kept apart.
   TDayShadingFactors dayBefore = scene->DayShadingFactors;
   const TDate day = fLayout.DateombreMI;
-  // The worker owns the layout and the scene while it runs: the drawings that read them are not painted meanwhile,
-  // not even at each step (the progress window is modal, so nothing else can change them either), and show the
-  // day's last step once it ends.
+  // The worker owns the layout and the scene while it runs: the drawings that read them (the day plot too) are not
+  // painted meanwhile, not even at each step (the progress window is modal, so nothing else can change them
+  // either), and show the day's last step once it ends; nor are the steps held to the animation's pace, which
+  // times a motion shown and here would only lengthen the wait under the progress window.
   fTablesView->setUpdatesEnabled(false);
   fIVView->setUpdatesEnabled(false);
   TThreadProgressForm progress(this, UiText("ShadingsAnimation"));
