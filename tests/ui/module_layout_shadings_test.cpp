@@ -32,9 +32,9 @@
 #include "ui/framework/ui_text.h"
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
-#include "plot/content/curve_set_plot.h"
 #include "plot/modulelayout/inv_circuit_plot.h"
 #include "plot/modulelayout/ml_tables_plot.h"
+#include "plot/shading/shading_factor_views.h"
 #include "components/converters/optimizer.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -183,24 +183,33 @@ TEST_F(ModuleLayoutShadingsTest, ADayComputedToItsEndStepsAlongTheHourBarAndOpen
   hour->setValue(noon);
   EXPECT_EQ(Dlg->ShadingValue(tMLShdRow::Beam, true)->text(), QStringLiteral("0.0%"));
   EXPECT_EQ(Dlg->ShadingValue(tMLShdRow::Beam, false)->text(), QStringLiteral("0.0%"));  // the chosen input's
-  // The day's plot: the losses over the hours of sun, none at noon.
+  // The day's plot is the scene's: every step of the day, the layout's linear loss and, on top of it, its
+  // electrical loss, drawn into the page.
   EXPECT_TRUE(Dlg->DayShadingView()->isVisible());
-  const TCurveSetContent& day = Dlg->DayShadingPlot().Content;
-  ASSERT_EQ(day.Channels.size(), 2u);
-  const std::vector<TContentPoint>& linear = day.Channels[0].Points;
-  ASSERT_GT(linear.size(), 10u);
-  const TDate noonAt = Scene->DayShadingFactors.Results[static_cast<size_t>(noon) - 1].FDate;
+  const TShdFactorDayPlot* day = Dlg->DayShadingPlot();
+  ASSERT_NE(day, nullptr);
+  EXPECT_EQ(day, Scene->FactOmbrageJourPlot.get());
+  const std::vector<TShadingFactorResult>& steps = Scene->DayShadingFactors.Results;
+  ASSERT_EQ(day->NPlotVal[1], n);
+  EXPECT_EQ(day->NCurves, 2) << "the layout's electrical curve, painted after the scene has its modes back";
+  const TDate noonAt = steps[static_cast<size_t>(noon) - 1].FDate;
   const double noonHour = noonAt.Hour + noonAt.Minute / 60.0;
-  const auto atNoon = std::min_element(linear.begin(), linear.end(), [noonHour](const TContentPoint& a, const TContentPoint& b) {
-    return std::abs(a.X - noonHour) < std::abs(b.X - noonHour);
-  });
-  EXPECT_NEAR(atNoon->X, noonHour, 1e-9);
-  EXPECT_NEAR(atNoon->Y, 0.0, 1e-6);
+  EXPECT_NEAR(day->XPl[1][static_cast<size_t>(noon) - 1], noonHour, 1e-4);
   // The summer sun clears rows 5 m apart all day long: the hours of sun on either side of noon, no loss at all.
-  EXPECT_LT(linear.front().X, noonHour - 4);
-  EXPECT_GT(linear.back().X, noonHour + 4);
-  for (const TContentChannel& ch : day.Channels)
-    for (const TContentPoint& p : ch.Points) EXPECT_NEAR(p.Y, 0.0, 1e-6) << ch.Number << " at " << p.X;
+  EXPECT_LT(day->XPl[1][0], noonHour - 4);
+  EXPECT_GT(day->XPl[1][static_cast<size_t>(n) - 1], noonHour + 4);
+  for (size_t j = 0; j < static_cast<size_t>(n); ++j) {
+    EXPECT_NEAR(day->YPl[1][j], steps[j].LinFactors[0], 1e-6) << j;
+    EXPECT_NEAR(day->YPl[2][j], steps[j].LinFactors[0] + steps[j].MLFactors[0], 1e-6) << j;
+    EXPECT_NEAR(day->YPl[2][j], 0.0, 1e-6) << j;
+  }
+  EXPECT_EQ(day->Tit2, T("BeamLinearLoss") + " 0.0 %");
+  const QImage& picture = Dlg->DayShadingView()->Picture();
+  ASSERT_FALSE(picture.isNull());
+  bool drawn = false;
+  for (int y = 0; y < picture.height() && !drawn; y += 2)
+    for (int x = 0; x < picture.width() && !drawn; x += 2) drawn = picture.pixel(x, y) != qRgb(255, 255, 255);
+  EXPECT_TRUE(drawn) << "the plot is painted into the page";
 
   // The IV page follows the same step, for the input its combo holds, and its curves are drawn.
   hour->setValue(noon);

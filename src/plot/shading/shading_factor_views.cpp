@@ -152,7 +152,7 @@ void TShdFactorTableTab::Paint() try {
 TShdFactorDayPlot::TShdFactorDayPlot(tPlotMode aPlotMode, const TDayShadingFactors& aShadingFactors,
                                      const TShdScene& aScene, const TGeoSite* aSite)
     : TPlotCourbe(aPlotMode), ShadingFactors(aShadingFactors), FOmbrage(aScene),
-      Site(aSite != nullptr ? aSite : aScene.SceneSite()) {}
+      Site(aSite != nullptr ? aSite : aScene.SceneSite()), DayModes(aScene.ShadingsMode) {}
 
 TShdDayPlotMaker ShdFactorDayPlotMaker(tPlotMode aPlotMode, TPlotCanvas* aCanvas, const TGeoSite* aSite) {
   return [aPlotMode, aCanvas, aSite](const TShdScene& aScene,
@@ -169,8 +169,8 @@ void TShdFactorDayPlot::Paint() {
   TPlotCourbe::Paint();
   if (!Canvas || !AxeX || !AxeY) return;
   const auto& results = ShadingFactors.Results;
-  const bool layout = (FOmbrage.ShadingsMode & ShadingsModeBit(foModLayout)) != 0;
-  const bool modules = layout || (FOmbrage.ShadingsMode & ShadingsModeBit(foModules)) != 0;
+  const bool layout = (DayModes & ShadingsModeBit(foModLayout)) != 0;
+  const bool modules = layout || (DayModes & ShadingsModeBit(foModules)) != 0;
   const int n = int(results.size());
   NPlotVal[1] = NPlotVal[2] = n;
   ResInterne = 1;

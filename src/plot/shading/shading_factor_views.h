@@ -55,6 +55,9 @@ class TShdFactorDayPlot : public TPlotCourbe, public TShdDayPlotView {
   const TDayShadingFactors& ShadingFactors;
   const TShdScene& FOmbrage;
   const TGeoSite* Site;
+  // The scene's modes when the plot was made, the modes its day is computed in: the windows paint the day after
+  // the scene has its own modes back (the day runs on a worker), and the electrical curve belongs to the day.
+  TShadingsMode DayModes;
 };
 
 // The maker of the day plot a scene keeps through its animation (TShdAnimationRun::DayPlot): in that mode, on that

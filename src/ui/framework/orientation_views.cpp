@@ -10,7 +10,14 @@
 
 namespace tarvik::ui {
 
-TOrientDrawView::TOrientDrawView(QWidget* aParent, TPlot& aPlot) : QWidget(aParent), fPlot(aPlot) {
+TOrientDrawView::TOrientDrawView(QWidget* aParent, TPlot& aPlot) : QWidget(aParent), fPlot(&aPlot) { SetUp(); }
+
+TOrientDrawView::TOrientDrawView(QWidget* aParent, std::function<TPlot*()> aSource)
+    : QWidget(aParent), fSource(std::move(aSource)) {
+  SetUp();
+}
+
+void TOrientDrawView::SetUp() {
   setMinimumSize(240, 180);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setMouseTracking(false);
@@ -23,22 +30,24 @@ void TOrientDrawView::WithCanvas(const std::function<void()>& aWork, bool aClear
     fPicture = QImage(size, QImage::Format_RGB32);
   }
   if (aClear) fPicture.fill(Qt::white);
+  TPlot* plot = Drawing();
+  if (plot == nullptr) return;
   QPainter painter(&fPicture);
   painter.setRenderHint(QPainter::Antialiasing);
   TQPainterCanvas canvas(painter, fPicture.width(), fPicture.height());
   // A paint takes the picture's size; the mouse works on the scale and origin of the last paint, which binding
   // the canvas again would reset.
   if (aClear)
-    fPlot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot->SetCanvas(&canvas, tPlotMode::pmBitMap);
   else
-    fPlot.Canvas = &canvas;
+    plot->Canvas = &canvas;
   aWork();
   // No canvas outlives its painter: the drawing keeps its scale, and nothing paints outside WithCanvas.
-  fPlot.Canvas = nullptr;
+  plot->Canvas = nullptr;
 }
 
 void TOrientDrawView::Redraw() {
-  WithCanvas([this] { fPlot.Paint(); }, true);
+  WithCanvas([this] { Drawing()->Paint(); }, true);  // WithCanvas runs it only with a drawing
   update();
 }
 

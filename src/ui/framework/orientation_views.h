@@ -16,6 +16,9 @@ namespace tarvik::ui {
 class TOrientDrawView : public QWidget {
  public:
   TOrientDrawView(QWidget* aParent, TPlot& aPlot);
+  // A drawing that another object owns and may replace or free (a scene's day plot): asked for at each paint;
+  // without one the picture is blank.
+  TOrientDrawView(QWidget* aParent, std::function<TPlot*()> aSource);
   // Paints the drawing again at the widget's size and shows it.
   void Redraw();
   // The mouse in the picture's pixels, with the drawing's canvas in place (a drawing may paint while it drags);
@@ -36,7 +39,10 @@ class TOrientDrawView : public QWidget {
  private:
   // Runs aWork with the drawing bound to a canvas over the picture.
   void WithCanvas(const std::function<void()>& aWork, bool aClear);
-  TPlot& fPlot;
+  void SetUp();
+  TPlot* Drawing() const { return fSource ? fSource() : fPlot; }
+  TPlot* fPlot = nullptr;
+  std::function<TPlot*()> fSource;
   QImage fPicture;
   bool fDragging = false;
 };

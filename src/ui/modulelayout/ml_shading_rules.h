@@ -79,7 +79,7 @@ inline constexpr int kMLTreeNodeHeight = 16;
 int MLStringSquaresPerRow(int aTreeWidth);
 int MLStringNodeHeight(int aTreeWidth, int aNModules);
 
-// The day's plot of the Shadings 3D page: over the hours of the day (X, decimal hours), the system's relative
+// A day's losses as a curve set: over the hours of the day (X, decimal hours), the system's relative
 // shading losses in percent, linear (from the shaded areas, channel 1) and electrical (from the strings' powers,
 // channel 2), each step's loss of power against the unshaded one. Steps without power (no sun on the modules) are
 // left out. The titles come as text keys, for the caller to translate.

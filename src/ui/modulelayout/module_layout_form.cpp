@@ -38,7 +38,6 @@
 #include <QWheelEvent>
 
 #include "base/environment/init_var.h"
-#include "plot/content/curve_set_plot.h"
 #include "plot/modulelayout/inv_circuit_plot.h"
 #include "plot/modulelayout/ml_tables_plot.h"
 #include "components/pv_module/pv_module.h"

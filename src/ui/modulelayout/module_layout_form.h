@@ -49,7 +49,7 @@ class QWidget;
 namespace tarvik {
 class TInvCircuit;
 class TInvCircuitPlot;
-class TCurveSetPlot;
+class TShdFactorDayPlot;
 struct TShadingFactorResult;
 class TModule;
 class TMLTable;
@@ -230,8 +230,8 @@ class TModuleLayoutForm : public TFormAnc {
   QLabel* IVValueLabel(const char* aName) const;
   TInvCircuitPlot& IVPlot() const { return *fIVPlot; }
   TOrientDrawView* IVView() const { return fIVView; }
-  // The day's losses plot of the Shadings 3D page.
-  TCurveSetPlot& DayShadingPlot() const { return *fDayPlot; }
+  // The day's losses plot of the Shadings 3D page: the scene's day plot (none before a day is computed).
+  const TShdFactorDayPlot* DayShadingPlot() const;
   TOrientDrawView* DayShadingView() const { return fDayView; }
 
   // The 3D view of the layout: opened and hidden by its button, which stays disabled without a maker. The maker
@@ -521,7 +521,6 @@ class TModuleLayoutForm : public TFormAnc {
   tPlotIVMode fPlotIVModeSel = pmIVDetailed;
   std::unique_ptr<TInvCircuitPlot> fIVPlot;
   TOrientDrawView* fIVView = nullptr;
-  std::unique_ptr<TCurveSetPlot> fDayPlot;
   TOrientDrawView* fDayView = nullptr;
   QPushButton* fOpen3D = nullptr;
   QPushButton* fErase = nullptr;

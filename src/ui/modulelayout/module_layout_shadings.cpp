@@ -25,8 +25,8 @@
 
 #include "components/pv_module/pv_module.h"
 #include "components/converters/grid_inverter.h"
-#include "plot/content/curve_set_plot.h"
 #include "plot/modulelayout/inv_circuit_plot.h"
+#include "plot/shading/shading_factor_views.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/modulelayout/inv_circuit.h"
@@ -217,9 +217,12 @@ void TModuleLayoutForm::BuildShadingPages() {
   connect(fShdInvCircuits, &QComboBox::activated, this, [this](int) { OnChangeInvCircuitsCombo(fShdInvCircuits); });
   shdInBox->addWidget(MLShdInvBoxLine(shdInput, fShdInvCircuits, fInvArrows[0], "ShdInvCircuitUpDown"));
   sBox->addWidget(shdInput);
-  // The day's losses, drawn once the day is computed.
-  fDayPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
-  fDayView = new TOrientDrawView(shd, *fDayPlot);
+  // The day's losses, drawn once the day is computed: the scene keeps the plot of its day (and may free it), so
+  // the view asks for it at each paint.
+  fDayView = new TOrientDrawView(shd, [this]() -> TPlot* {
+    TShdScene* scene = MLShdScene(fVariant);
+    return scene != nullptr ? dynamic_cast<TShdFactorDayPlot*>(scene->FactOmbrageJourPlot.get()) : nullptr;
+  });
   fDayView->setObjectName(QStringLiteral("FactOmbrImage"));
   fDayView->setMinimumSize(260, 170);
   fDayView->hide();
@@ -352,9 +355,10 @@ void TModuleLayoutForm::OnClickCalculate3DShades() {
   // A copy of the scene holds no results: the day computed before is kept apart.
   TDayShadingFactors dayBefore = scene->DayShadingFactors;
   const TDate day = fLayout.DateombreMI;
-  // The worker owns the layout and the scene while it runs: the drawings that read them are not painted meanwhile,
-  // not even at each step (the progress window is modal, so nothing else can change them either), and show the
-  // day's last step once it ends.
+  // The worker owns the layout and the scene while it runs: the drawings that read them (the day plot too) are not
+  // painted meanwhile, not even at each step (the progress window is modal, so nothing else can change them
+  // either), and show the day's last step once it ends; nor are the steps held to the animation's pace, which
+  // times a motion shown and here would only lengthen the wait under the progress window.
   fTablesView->setUpdatesEnabled(false);
   fIVView->setUpdatesEnabled(false);
   TThreadProgressForm progress(this, UiText("ShadingsAnimation"));
@@ -369,6 +373,8 @@ void TModuleLayoutForm::OnClickCalculate3DShades() {
       (void)aSink.Update(aFraction, aDay + "\n" + aHour);
     };
     how.Aborted = [&aSink] { return aSink.AbortRequested(); };
+    // The scene's day plot, made on the worker with no canvas: the page paints it once the day is over.
+    how.DayPlot = ShdFactorDayPlotMaker(tPlotMode::pmImage, nullptr);
     computed = CalculAnimationModLayout(*scene, &layout, day, kMLShdStepMinutes, how);
     return computed.HasNoFatalError() && !aSink.AbortRequested();
   });
@@ -408,17 +414,14 @@ void TModuleLayoutForm::OnClickCalculate3DShades() {
   StoreVariables();
 }
 
+const TShdFactorDayPlot* TModuleLayoutForm::DayShadingPlot() const {
+  const TShdScene* scene = MLShdScene(fVariant);
+  return scene != nullptr ? dynamic_cast<const TShdFactorDayPlot*>(scene->FactOmbrageJourPlot.get()) : nullptr;
+}
+
 void TModuleLayoutForm::ShowDayShadingPlot() {
-  const TShdScene* scene = dynamic_cast<const TShdScene*>(fVariant.Scene());
-  TCurveSetContent c = MLDayShadingContent(scene != nullptr ? scene->DayShadingFactors.Results
-                                                            : std::vector<TShadingFactorResult>{});
-  for (std::string& line : c.TitleLines) line = UiText(line).toStdString();
-  c.AxisX.Title = UiText(c.AxisX.Title, toCapital).toStdString();
-  c.AxisY.Title = UiText(c.AxisY.Title).toStdString() + " [%]";
-  for (TContentChannel& ch : c.Channels) ch.Title = UiText(ch.Title).toStdString();
-  const bool any = !c.Channels.empty() && !c.Channels.front().Points.empty();
-  fDayPlot->Content = std::move(c);
-  fDayPlot->NPaint = 0;
+  const TShdFactorDayPlot* plot = DayShadingPlot();
+  const bool any = plot != nullptr && !plot->ShadingFactors.Results.empty();
   fDayView->setVisible(any);
   if (any) fDayView->Redraw();
 }

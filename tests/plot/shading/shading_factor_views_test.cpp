@@ -332,6 +332,16 @@ TEST(ShadingFactorViews, DayPlotOfTheSteps) {
     // Both lines are rounded to 0.1 %.
     EXPECT_NEAR(elec, c.ElecRatio * lin, 0.05 + 0.05 * c.ElecRatio);
   }
+  // The plot keeps the modes of its day: painted after the scene has its own modes back, the electrical curve of
+  // the module layout stays.
+  scene.ShadingsMode = TShadingsMode(ShadingsModeBit(foLinear) | ShadingsModeBit(foModLayout));
+  TShdFactorDayPlot plot(tPlotMode::pmBitMap, day, scene, &site);
+  scene.ShadingsMode = ShadingsModeBit(foLinear);
+  TRecordingCanvas canvas(1600, 1000);
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  EXPECT_EQ(plot.NCurves, 2);
+  EXPECT_NEAR(plot.YPl[2][0], 0.15, 1e-6);
 }
 
 }  // namespace
