@@ -59,6 +59,8 @@ struct TCarbonDefinitions {
 // Reads the definitions' text (field pairs, see data/README.md); a section without its end, or a name twice in a
 // section, stops the reading with an error naming aFileName. What was read before stays in bDefs.
 tErrorRec ParseCarbonDefinitions(std::string_view aText, const std::string& aFileName, TCarbonDefinitions& bDefs);
+// Same, from a stream standing at the start of the definitions.
+tErrorRec ParseCarbonDefinitions(TDOSStr& S, const std::string& aFileName, TCarbonDefinitions& bDefs);
 
 // One item of the detailed system LCE: its stored quantity, display unit, grey energy, LCE per internal unit,
 // estimate flags, conversion factor and country. The items' fields (F_Modules_Qty, F_Supports_LCE ... in the
