@@ -270,7 +270,7 @@ tErrorRec TCarbonBalance::FromBlock(const TOpaqueBlock& aBlock) {
           }
           return true;
         },
-        &unknown, "CarbonBalance");
+        &unknown, "CarbonBalance", "TCarbonBalance");
     rec.KeepFirstError(setError);
     for (const TEcoNode* u : unknown) {
       const std::vector<std::string> lines = EcoReindented(EcoNodeLines(aBlock.Lines, *u), 0);

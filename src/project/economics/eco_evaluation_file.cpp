@@ -182,7 +182,7 @@ tErrorRec EcoReadInvestment(const std::vector<std::string>& lines, const TEcoNod
                                     EcoReadList(lines, local, aShift, "Subcosts", toInvestmentCost, c.Subcosts, &c));
                                 return true;
                               },
-                              nullptr);
+                              nullptr, "EconomicEval", "TInvestmentCost");
   rec.KeepFirstError(sub);
   return rec;
 }
@@ -205,7 +205,7 @@ tErrorRec EcoReadOperating(const std::vector<std::string>& lines, const TEcoNode
                                     EcoReadList(lines, local, aShift, "Subcosts", toOperatingCost, c.Subcosts, &c));
                                 return true;
                               },
-                              nullptr);
+                              nullptr, "EconomicEval", "TOperatingCost");
   rec.KeepFirstError(sub);
   return rec;
 }
@@ -254,7 +254,8 @@ int TOperatingCost::Write(TDOSStr& S) {
 tErrorRec TLoan::Read(TDOSStr& S) {
   size_t first = 0;
   const std::vector<std::string> lines = EcoItemLines(S, NSPIndent, first);
-  ReadResult = EcoReadTags(EcoItemTree(lines, NSPIndent, first), EcoLoanTags(*this), nullptr, nullptr);
+  ReadResult = EcoReadTags(EcoItemTree(lines, NSPIndent, first), EcoLoanTags(*this), nullptr, nullptr,
+                           "EconomicEval", "TLoan");
   return ReadResult;
 }
 

@@ -10,6 +10,9 @@
 #include "simvars/var_simul.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
+#include "util/core/global_vars.h"
+#include "util/tags/tag_list.h"
+#include "shading/shading_log_capture.h"
 #include "project/economics/eco_fake_source.h"
 
 namespace tarvik {
@@ -289,6 +292,41 @@ TEST(EcoFile, UnknownLinesAreKeptAndBadValuesNamed) {
   (void)big.FromBlock(BlockOf("EconomicEval=TEcoEvaluation\n  ProjectLife=9999\nEnd of TEcoEvaluation"),
                       TVersion(8, 0, 0));
   EXPECT_EQ(big.ProjectLife, 50);
+}
+
+// A line the block does not declare is logged as the tag reader logs one while its trace is on; kept, it is not
+// counted as skipped, whereas one an item drops is.
+TEST(EcoFile, UndeclaredLinesAreLoggedWhileTheTraceIsOn) {
+  const std::string text =
+      "  EconomicEval=TEcoEvaluation\n"
+      "    ProjectLife=30\n"
+      "    FutureTag=7\n"
+      "    FutureFlag=True\n"
+      "    OperatingCosts, list of=1 OperatingCost\n"
+      "      OperatingCost=1\n"
+      "        CostIdent=opeMaintenance\n"
+      "        ItemFuture=3\n"
+      "    End of List OperatingCosts\n"
+      "  End of TEcoEvaluation\n";
+  shading_test::TDebugModeScope debug(true);
+  shading_test::TLogCapture log("eco_undeclared");
+  const bool trace = TagReadTrace;
+  TagReadTrace = true;
+  ThreadGlobalVars().NTagsSkipped = 0;
+  TEcoEvaluation e;
+  (void)e.FromBlock(BlockOf(text), TVersion(8, 0, 0));
+  TagReadTrace = trace;
+  EXPECT_EQ(ThreadGlobalVars().NTagsSkipped, 1);
+  ThreadGlobalVars().NTagsSkipped = 0;
+  const std::string logged = log.Text();
+  EXPECT_NE(logged.find("NoLine=3, TEcoEvaluation  , Line ***NOT  read = FutureTag=7"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("TOperatingCost  , Line ***NOT  read = ItemFuture=3"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("ProjectLife"), std::string::npos) << logged;
+  // Without the trace nothing is logged.
+  shading_test::TLogCapture quiet("eco_undeclared_quiet");
+  (void)e.FromBlock(BlockOf(text), TVersion(8, 0, 0));
+  EXPECT_EQ(quiet.Text().find("NOT  read"), std::string::npos);
+  ThreadGlobalVars().NTagsSkipped = 0;
 }
 
 TEST(EcoFile, HourlyTariffSeriesAreReadFromTheirBlock) {
