@@ -152,6 +152,12 @@ class TCarbonBalance {
   double F_Other_LCE = 0;       // gCO2, one lump
   std::string Key_LCE_Definitions_Dict, Key_Fractions_Dict, Key_CO2_Emission_Dict;
   bool PrintInReport = true;
+  // The common tags of the stored object, written first in its block: "Comment", "Version" (read from the block;
+  // the running program's is written), "ParObj1", "ParObj2" and "Flags".
+  std::string ObjComment;
+  TVersion ObjVersion{};
+  int32_t ParObj1 = 0, ParObj2 = 0;
+  uint32_t ObjFlags = 0;
 
  private:
   std::vector<std::string> fKeptLines;  // lines of the block not read, in their order
@@ -171,7 +177,8 @@ class TCarbonBalanceObj : public TObjPV {
   // the object, the whole block into Balance. Any other first line is read as every object reads it (the end of
   // an enclosing list, another kind, an older form), with the same results.
   tErrorRec Read(TDOSStr& stream) override;
-  // Balance's block at the object's indentation. Returns the bytes written.
+  // Balance's block at the object's indentation, with the object's comment, parameters and flags as its common
+  // tags. Returns the bytes written.
   int Write(TDOSStr& stream) override;
 
   TCarbonBalance Balance;
