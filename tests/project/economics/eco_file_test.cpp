@@ -329,6 +329,36 @@ TEST(EcoFile, UndeclaredLinesAreLoggedWhileTheTraceIsOn) {
   ThreadGlobalVars().NTagsSkipped = 0;
 }
 
+// A new evaluation holds both hourly series, empty (no price in any hour of 1990, averaged, in prices a kWh), and
+// writes them in their places; it reads back the same. A block written before, without them, reads the same empty
+// series.
+TEST(EcoFile, ANewEvaluationWritesItsEmptyTariffSeries) {
+  TFakeEcoSource src;
+  TEcoEvaluation e(&src);
+  ASSERT_EQ(e.SellingHourlyCSVTariff.size(), 8760u);
+  ASSERT_EQ(e.ConsumptionHourlyCSVTariff.size(), 8760u);
+  const std::string out = TextOf(e.ToBlock(2, false));
+  for (const char* head : {"    TariffCsv=False\n    HourlyCSVTariff=TVarSimul\n      Varident=Tariff\n",
+                           "    ConsumptionTariffCsv=False\n    ConsumptionHourlyCSVTariff=TVarSimul\n      Varident=Tariff\n"}) {
+    const size_t at = out.find(head);
+    ASSERT_NE(at, std::string::npos) << head << out.substr(0, 3000);
+    const std::string series = out.substr(at, out.find("End of TVarSimul", at) - at);
+    for (const char* tag : {"VarAcc=Hour\n", "VarType=PriceKWh\n", "VarMode=Aver\n", "DateBeg=01/01/90 00:00\n",
+                            "DateEnd=31/12/90 23:00\n", "Day_3112=+0+0+0"})
+      EXPECT_NE(series.find(tag), std::string::npos) << tag << series.substr(0, 400);
+  }
+  TEcoEvaluation back(&src);
+  ASSERT_FALSE(back.FromBlock(e.ToBlock(2, false), TVersion(8, 0, 0)).HasErrorOrWarning());
+  EXPECT_EQ(back.IsEqual(&e), 0u);
+  EXPECT_EQ(TextOf(back.ToBlock(2, false)), out);
+  TEcoEvaluation older(&src);
+  ASSERT_FALSE(older.FromBlock(BlockOf("  EconomicEval=TEcoEvaluation\n    ProjectLife=20\n  End of TEcoEvaluation\n"),
+                               TVersion(7, 4, 0))
+                   .HasErrorOrWarning());
+  EXPECT_EQ(older.IsEqual(&e) & (1u << 7), 0u);
+  EXPECT_NE(TextOf(older.ToBlock(2, false)).find("    ConsumptionHourlyCSVTariff=TVarSimul\n"), std::string::npos);
+}
+
 TEST(EcoFile, HourlyTariffSeriesAreReadFromTheirBlock) {
   // A series of 1990 whose first two hours are 0.10 and 0.30 per kWh, stored as the variant stores it.
   TVarSimul series(nullptr, nullptr, viTariff);
