@@ -2101,7 +2101,9 @@ TEST_F(EcoEvaluationFormTest, AnHourlyTariffImportedInTheEvaluationsCurrency) {
   ASSERT_EQ(e.SellingHourlyCSVTariff.size(), 8760u);
   EXPECT_NEAR(e.SellingHourlyCSVTariff[0], 0.22, 1e-6);
   EXPECT_NEAR(e.SellingHourlyCSVTariff[47], 0.22, 1e-6);
-  EXPECT_TRUE(e.ConsumptionHourlyCSVTariff.empty());
+  // The consumption's series stays the empty one of a new evaluation.
+  ASSERT_FALSE(e.ConsumptionHourlyCSVTariff.empty());
+  EXPECT_EQ(*std::max_element(e.ConsumptionHourlyCSVTariff.begin(), e.ConsumptionHourlyCSVTariff.end()), 0.0);
   ASSERT_TRUE(Dlg->TariffSeriesBox(false)->isVisible());
   EXPECT_TRUE(Dlg->TariffSeriesBox(false)->title().contains(QStringLiteral("USD")));
   ASSERT_NE(Dlg->TariffSeriesPlot(false)->VarSimulP[1], nullptr);

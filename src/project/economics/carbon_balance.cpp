@@ -3,11 +3,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <memory>
 #include <mutex>
-#include <sstream>
 
 #include "util/core/param_ident.h"
+#include "util/files/dos_str.h"
 #include "util/files/read_limits.h"
 #include "util/core/runtime_env.h"
 #include "util/text/string_utils.h"
@@ -37,43 +37,15 @@ double TEnergyMixSet::Sum() const {
 
 namespace {
 
-// Fields each ended by a separator; spaces and line ends around a field do not count. A field longer than its
-// limit is cut.
-class TCarbonFieldReader {
- public:
-  explicit TCarbonFieldReader(std::string_view aText) : fText(aText) {}
-  bool AtEnd() const {
-    size_t p = fPos;
-    while (p < fText.size() && IsBlank(fText[p])) ++p;
-    return p >= fText.size();
-  }
-  // The next name and value; false at the end of the text (a last field without separator still counts).
-  bool ReadPair(std::string_view aSepars, size_t aMaxLen, std::string& bName, std::string& bValue) {
-    if (AtEnd()) return false;
-    bName = Field(aSepars, aMaxLen);
-    bValue = Field(aSepars, aMaxLen);
-    return true;
-  }
+// Inside a section a field ends at any of ";", "," and ":" (the stream's separator 0), outside at ";" only.
+constexpr char kCarbonInSection = 0;
 
- private:
-  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-  std::string Field(std::string_view aSepars, size_t aMaxLen) {
-    const size_t start = fPos;
-    while (fPos < fText.size() && aSepars.find(fText[fPos]) == std::string_view::npos) ++fPos;
-    std::string f = TrimSpaces(std::string(fText.substr(start, fPos - start)));
-    while (!f.empty() && IsBlank(f.back())) f.pop_back();
-    size_t b = 0;
-    while (b < f.size() && IsBlank(f[b])) ++b;
-    f.erase(0, b);
-    if (fPos < fText.size()) ++fPos;
-    if (f.size() > aMaxLen) f.resize(aMaxLen);
-    return f;
-  }
-  std::string_view fText;
-  size_t fPos = 0;
-};
-
-constexpr std::string_view kCarbonInSection = ";,:";
+// The next name and value; false once the stream has ended. Blanks and line ends around a field do not count.
+bool CarbonReadPair(TDOSStr& S, char aSepar, int aMaxLen, std::string& bName, std::string& bValue) {
+  if (S.EndFile()) return false;
+  S.ReadFieldPair(bName, bValue, aSepar, aMaxLen);
+  return true;
+}
 
 bool CarbonReal(const std::string& s, double& v) {
   if (s.empty()) return false;
@@ -85,11 +57,11 @@ bool CarbonReal(const std::string& s, double& v) {
 }
 
 // A set block; the first pair must open it, else it is consumed and the set stays at 0.
-void CarbonReadSet(TCarbonFieldReader& r, TEnergyMixSet& bSet) {
+void CarbonReadSet(TDOSStr& S, TEnergyMixSet& bSet) {
   std::string n, v;
-  if (!r.ReadPair(kCarbonInSection, 300, n, v)) return;
+  if (!CarbonReadPair(S, kCarbonInSection, 300, n, v)) return;
   if (!SameTextAscii(n, "TEnergyMixSet") || !SameTextAscii(v, "Start")) return;
-  while (r.ReadPair(kCarbonInSection, 300, n, v)) {
+  while (CarbonReadPair(S, kCarbonInSection, 300, n, v)) {
     if (SameTextAscii(n, "TEnergyMixSet") && SameTextAscii(v, "End")) return;
     const auto& names = TEnergyMixSet::Names();
     for (size_t i = 0; i < names.size(); ++i)
@@ -111,9 +83,13 @@ tErrorRec CarbonFileError(const std::string& aFile, const std::string& aMessage)
 }  // namespace
 
 tErrorRec ParseCarbonDefinitions(std::string_view aText, const std::string& aFileName, TCarbonDefinitions& bDefs) {
-  TCarbonFieldReader r(aText);
+  const std::unique_ptr<TDOSStr> S = TDOSStr::FromBytes(std::string(aText));
+  return ParseCarbonDefinitions(*S, aFileName, bDefs);
+}
+
+tErrorRec ParseCarbonDefinitions(TDOSStr& S, const std::string& aFileName, TCarbonDefinitions& bDefs) {
   std::string n, v;
-  while (r.ReadPair(";", 255, n, v)) {
+  while (CarbonReadPair(S, ';', 255, n, v)) {
     if (!SameTextAscii(v, "Start")) continue;
     const bool emission = SameTextAscii(n, "CO2_Emission_IEA_Countries");
     const bool lce = SameTextAscii(n, "Energy_Mix_LCE_Definitions");
@@ -125,7 +101,7 @@ tErrorRec ParseCarbonDefinitions(std::string_view aText, const std::string& aFil
                                             : "Error in reading Energy Mix Fractions: reached end of file without end tag ";
     bool ended = false;
     std::string name, value;
-    while (r.ReadPair(kCarbonInSection, 300, name, value)) {
+    while (CarbonReadPair(S, kCarbonInSection, 300, name, value)) {
       if (SameTextAscii(name, section) && SameTextAscii(value, "End")) {
         ended = true;
         break;
@@ -140,7 +116,7 @@ tErrorRec ParseCarbonDefinitions(std::string_view aText, const std::string& aFil
         if (!SameTextAscii(value, "TEnergyMixSet")) continue;
         auto& table = lce ? bDefs.LceDefinitions : bDefs.Fractions;
         if (table.contains(name)) return CarbonFileError(aFileName, "Name given twice in " + section + ": " + name);
-        CarbonReadSet(r, table[name]);
+        CarbonReadSet(S, table[name]);
       }
     }
     if (!ended) return CarbonFileError(aFileName, eofMessage);
@@ -172,15 +148,13 @@ tErrorRec TCarbonBalance::ReadDefinitions(const std::string& aDataROPath) {
   std::string path = aDataROPath;
   if (!path.empty() && path.back() != '/') path += '/';
   path += "CarbonBalance_Definitions.txt";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  TDOSStr in(path, dosRead);
+  if (in.IOError != 0) {
     t.Result = CarbonFileError(path, "Cannot open the carbon definitions file " + path);
     return t.Result;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   TCarbonDefinitions defs;
-  t.Result = ParseCarbonDefinitions(text.str(), path, defs);
+  t.Result = ParseCarbonDefinitions(in, path, defs);
   t.Defs = std::move(defs);
   return t.Result;
 }

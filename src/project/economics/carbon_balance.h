@@ -59,6 +59,8 @@ struct TCarbonDefinitions {
 // Reads the definitions' text (field pairs, see data/README.md); a section without its end, or a name twice in a
 // section, stops the reading with an error naming aFileName. What was read before stays in bDefs.
 tErrorRec ParseCarbonDefinitions(std::string_view aText, const std::string& aFileName, TCarbonDefinitions& bDefs);
+// Same, from a stream standing at the start of the definitions.
+tErrorRec ParseCarbonDefinitions(TDOSStr& S, const std::string& aFileName, TCarbonDefinitions& bDefs);
 
 // One item of the detailed system LCE: its stored quantity, display unit, grey energy, LCE per internal unit,
 // estimate flags, conversion factor and country. The items' fields (F_Modules_Qty, F_Supports_LCE ... in the
@@ -150,6 +152,12 @@ class TCarbonBalance {
   double F_Other_LCE = 0;       // gCO2, one lump
   std::string Key_LCE_Definitions_Dict, Key_Fractions_Dict, Key_CO2_Emission_Dict;
   bool PrintInReport = true;
+  // The common tags of the stored object, written first in its block: "Comment", "Version" (read from the block;
+  // the running program's is written), "ParObj1", "ParObj2" and "Flags".
+  std::string ObjComment;
+  TVersion ObjVersion{};
+  int32_t ParObj1 = 0, ParObj2 = 0;
+  uint32_t ObjFlags = 0;
 
  private:
   std::vector<std::string> fKeptLines;  // lines of the block not read, in their order
@@ -169,7 +177,8 @@ class TCarbonBalanceObj : public TObjPV {
   // the object, the whole block into Balance. Any other first line is read as every object reads it (the end of
   // an enclosing list, another kind, an older form), with the same results.
   tErrorRec Read(TDOSStr& stream) override;
-  // Balance's block at the object's indentation. Returns the bytes written.
+  // Balance's block at the object's indentation, with the object's comment, parameters and flags as its common
+  // tags. Returns the bytes written.
   int Write(TDOSStr& stream) override;
 
   TCarbonBalance Balance;

@@ -5,6 +5,7 @@
 
 #include "project/economics/carbon_balance.h"
 #include "project/economics/eco_block_tags.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
@@ -126,6 +127,31 @@ class TCarbonPairs {
 };
 
 // Whether a name is one of the tags the block writes of its own (values, comments, the user's sets).
+// The common tags of the stored object; Flags as hexadecimal ("$" first) or decimal.
+std::vector<TEcoTag> CarbonBaseTags(TCarbonBalance& c) {
+  TEcoTag version{"Version", {},
+                  [&c](const std::string& s) {
+                    c.ObjVersion = TVersion::FromString(s);
+                    return true;
+                  },
+                  [] { return RuntimeVersion().ToString(); }};
+  TEcoTag flags{"Flags", {},
+                [&c](const std::string& s) {
+                  const std::string t = TrimSpaces(s);
+                  if (!t.empty() && t[0] == '$') {
+                    c.ObjFlags = static_cast<uint32_t>(ValHex64(t));
+                    return true;
+                  }
+                  int32_t x = 0;
+                  if (!EcoParseInt(t, x)) return false;
+                  c.ObjFlags = static_cast<uint32_t>(x);
+                  return true;
+                },
+                [&c] { return HexStrLW(c.ObjFlags, 0); }};
+  return {EcoText("Comment", &c.ObjComment), std::move(version), EcoInt("ParObj1", &c.ParObj1),
+          EcoInt("ParObj2", &c.ParObj2), std::move(flags)};
+}
+
 bool IsOwnCarbonTag(TCarbonBalance& c, const std::string& aName) {
   for (const TEcoTag& t : CarbonTags(c, true))
     if (!t.Name.empty() && SameTextAscii(t.Name, aName)) return true;
@@ -239,7 +265,11 @@ tErrorRec TCarbonBalance::FromBlock(const TOpaqueBlock& aBlock) {
       const size_t eq = kept.find('=');
       // A line without a name before its "=" is no tag either: the tagged reader drops it.
       const std::string name = eq == std::string::npos ? std::string() : TrimSpaces(kept.substr(0, eq));
-      if (!name.empty() && kept.rfind("End", 0) != 0 && !IsOwnCarbonTag(*this, name)) fKeptLines.push_back(kept);
+      bool base = false;
+      for (const TEcoTag& t : CarbonBaseTags(*this))
+        if (SameTextAscii(t.Name, name)) base = t.Read(TrimSpaces(kept.substr(eq + 1))) || true;
+      if (!base && !name.empty() && kept.rfind("End", 0) != 0 && !IsOwnCarbonTag(*this, name))
+        fKeptLines.push_back(kept);
       pos += aBlock.Lines[i].size() + 1;
     }
     CarbonReadPairs(*this, rest.substr(older));
@@ -250,8 +280,10 @@ tErrorRec TCarbonBalance::FromBlock(const TOpaqueBlock& aBlock) {
     for (const TCarbonComment& k : kCarbonComments) (this->*(k.List)).clear();
     std::vector<const TEcoNode*> unknown;
     tErrorRec setError;
+    std::vector<TEcoTag> tags = CarbonBaseTags(*this);
+    for (TEcoTag& t : CarbonTags(*this, true)) tags.push_back(std::move(t));
     rec = EcoReadTags(
-        root, CarbonTags(*this, true),
+        root, tags,
         [this, &setError](const TEcoNode& n) {
           for (const TCarbonComment& k : kCarbonComments)
             if (SameTextAscii(n.Name, k.Name)) {
@@ -270,7 +302,7 @@ tErrorRec TCarbonBalance::FromBlock(const TOpaqueBlock& aBlock) {
           }
           return true;
         },
-        &unknown, "CarbonBalance");
+        &unknown, "CarbonBalance", "TCarbonBalance");
     rec.KeepFirstError(setError);
     for (const TEcoNode* u : unknown) {
       const std::vector<std::string> lines = EcoReindented(EcoNodeLines(aBlock.Lines, *u), 0);
@@ -310,6 +342,7 @@ TOpaqueBlock TCarbonBalance::ToBlock(int aIndent) const {
     for (const TEcoTag& t : CarbonTags(d, true))
       if (IsVariantDefaultTag(t.Name)) defaults[t.Name] = t.Write();
   }
+  EcoWriteTags(out, in, CarbonBaseTags(c));
   // Kept lines are held from depth 0 and stand among the block's own tags.
   for (const std::string& l : EcoReindented(fKeptLines, in)) out.push_back(l);
   for (const TEcoTag& t : CarbonTags(c, true)) {
@@ -395,17 +428,26 @@ tErrorRec TCarbonBalanceObj::Read(TDOSStr& stream) {
   if (rec.HasNoFatalError()) {
     VarName = std::string(name.substr(9));
     UsesTags = true;
-    std::string v;
-    if (block.FindTag("Comment", &v)) Comment = v;
-    if (block.FindTag("Version", &v)) fVersion = TVersion::FromString(v);
-    if (block.FindTag("Flags", &v)) Calcul = static_cast<uint32_t>(ValHex64(TrimSpaces(v)));
     rec.KeepFirstError(Balance.FromBlock(block));
+    Comment = Balance.ObjComment;
+    fVersion = Balance.ObjVersion;
+    ParObj1 = Balance.ParObj1;
+    ParObj2 = Balance.ParObj2;
+    Calcul = Balance.ObjFlags;
   }
   EndOfReading(rec, stream);
   return rec;
 }
 
-int TCarbonBalanceObj::Write(TDOSStr& stream) { return Balance.ToBlock(NSPIndent).Write(stream); }
+int TCarbonBalanceObj::Write(TDOSStr& stream) {
+  Balance.ObjComment = Comment;
+  Balance.ParObj1 = ParObj1;
+  Balance.ParObj2 = ParObj2;
+  Balance.ObjFlags = Calcul;
+  fVersion = RuntimeVersion();
+  Balance.ObjVersion = fVersion;
+  return Balance.ToBlock(NSPIndent).Write(stream);
+}
 
 bool RegisterCarbonBalanceClass() {
   return RegisterObjPVClass(pvCarbonBalance,

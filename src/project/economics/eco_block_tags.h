@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "util/core/error_rec.h"
+#include "util/core/global_vars.h"
+#include "util/core/log.h"
 #include "util/files/read_limits.h"
+#include "util/tags/tag_list.h"
 #include "util/text/enum_info.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -246,11 +249,24 @@ inline tErrorRec EcoError(TErrorCode code, const TEcoNode& n, const std::string&
   return rec;
 }
 
+// A line the block does not declare, logged as the common tag reader logs one while its trace is on, and
+// counted among the skipped tags when it is dropped (one that is kept and written back is not skipped). The line
+// number is the line's place in the block, header first: the block is read after the file has been.
+inline void EcoLogUndeclared(const TEcoNode& c, std::string_view aOwner, bool aKept) {
+  if (TagReadTrace)
+    WriteLogMsg("NoLine=" + std::to_string(c.Line + 1) + ", " + FixLengthLeft(aOwner, 16) +
+                    ", Line ***NOT  read = " + c.Name + (c.Value.empty() ? "" : "=" + c.Value),
+                "TTagList", "ReadTagList", ltDev);
+  if (!aKept && c.Name.rfind("End", 0) != 0) ++ThreadGlobalVars().NTagsSkipped;
+}
+
 // Reads the children of a node into the tags; returns the first error. Names not declared go to unknown when
-// given. The old names are accepted whatever the version: they never name anything else.
+// given (else they are dropped); either way they are logged (EcoLogUndeclared) under aOwner. The old names are
+// accepted whatever the version: they never name anything else.
 inline tErrorRec EcoReadTags(const TEcoNode& node, const std::vector<TEcoTag>& tags,
                              const std::function<bool(const TEcoNode&)>& special,
-                             std::vector<const TEcoNode*>* unknown, const std::string& aBlock = "EconomicEval") {
+                             std::vector<const TEcoNode*>* unknown, const std::string& aBlock = "EconomicEval",
+                             std::string_view aOwner = "TEcoEvaluation") {
   tErrorRec first;
   for (const TEcoNode& c : node.Children) {
     if (EcoIsEndLine(c)) continue;
@@ -259,6 +275,7 @@ inline tErrorRec EcoReadTags(const TEcoNode& node, const std::vector<TEcoTag>& t
     for (const TEcoTag& t : tags)
       if (SameTextAscii(c.Name, t.Name) || (!t.OldName.empty() && SameTextAscii(c.Name, t.OldName))) found = &t;
     if (found == nullptr) {
+      EcoLogUndeclared(c, aOwner, unknown != nullptr);
       if (unknown != nullptr) unknown->push_back(&c);
       continue;
     }

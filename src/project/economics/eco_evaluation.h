@@ -254,6 +254,9 @@ class TEcoEvaluation : public TTaggedObject {
   // An imported hourly tariff (sale or self-consumed energy) taken as the series: its stored block written from it
   // and its values read back from that block, so that they are what the variant will hold once saved and read.
   void SetTariffSeries(bool aConsumption, const TVarSimul& aSeries);
+  // The series a new evaluation holds: no price in any hour of 1990 (averaged, in prices a kWh, as reals), its
+  // block written like any other.
+  void SetEmptyTariffSeries(bool aConsumption);
   uint32_t IsEqual(const TEcoEvaluation* aRef) const;
   // A cost template (".inv" for the investment list, ".ope" for the operating one): the list with its items and
   // sub-items as tagged text ("InvestmentCosts=n InvestmentCost", each item numbered with its tags and "EndTags",
@@ -452,7 +455,8 @@ class TEcoEvaluation : public TTaggedObject {
   std::array<double, kEcoMaxYears + 1> AnnualIncomeCalc{};
   std::array<double, kEcoMaxYears + 1> AnnualSavingCalc{};
   int32_t ExpensesChartYear = 0;
-  // Hourly tariff series, one value per simulated hour (their stored blocks are kept as read).
+  // Hourly tariff series, one value per simulated hour (their stored blocks are kept as read); a new evaluation
+  // holds the empty series (SetEmptyTariffSeries), and so does one read from a block that has none.
   std::vector<double> SellingHourlyCSVTariff;
   std::vector<double> ConsumptionHourlyCSVTariff;
   std::vector<std::unique_ptr<TInvestmentCost>> InvestmentCostList;

@@ -47,6 +47,8 @@ TEcoEvaluation::TEcoEvaluation(const TEcoSimulSource* aSource, std::string aCurr
   LegacyDepreciationDuration = ProjectLife;
   AnnualIncomeCalc.fill(-1.0);
   AnnualSavingCalc.fill(-1.0);
+  SetEmptyTariffSeries(false);
+  SetEmptyTariffSeries(true);
 }
 
 namespace {
@@ -182,7 +184,7 @@ tErrorRec EcoReadInvestment(const std::vector<std::string>& lines, const TEcoNod
                                     EcoReadList(lines, local, aShift, "Subcosts", toInvestmentCost, c.Subcosts, &c));
                                 return true;
                               },
-                              nullptr);
+                              nullptr, "EconomicEval", "TInvestmentCost");
   rec.KeepFirstError(sub);
   return rec;
 }
@@ -205,7 +207,7 @@ tErrorRec EcoReadOperating(const std::vector<std::string>& lines, const TEcoNode
                                     EcoReadList(lines, local, aShift, "Subcosts", toOperatingCost, c.Subcosts, &c));
                                 return true;
                               },
-                              nullptr);
+                              nullptr, "EconomicEval", "TOperatingCost");
   rec.KeepFirstError(sub);
   return rec;
 }
@@ -254,7 +256,8 @@ int TOperatingCost::Write(TDOSStr& S) {
 tErrorRec TLoan::Read(TDOSStr& S) {
   size_t first = 0;
   const std::vector<std::string> lines = EcoItemLines(S, NSPIndent, first);
-  ReadResult = EcoReadTags(EcoItemTree(lines, NSPIndent, first), EcoLoanTags(*this), nullptr, nullptr);
+  ReadResult = EcoReadTags(EcoItemTree(lines, NSPIndent, first), EcoLoanTags(*this), nullptr, nullptr,
+                           "EconomicEval", "TLoan");
   return ReadResult;
 }
 
@@ -428,9 +431,11 @@ void TEcoEvaluation::ScaleTariffSeries(double aFactor) {
   scale(ConsumptionCSVTariffBlock, ConsumptionHourlyCSVTariff);
 }
 
-void TEcoEvaluation::SetTariffSeries(bool aConsumption, const TVarSimul& aSeries) {
-  // Written as the variant writes a series it read: the header, then the series one step deeper, in reals (a series
-  // held in words would lose the prices' decimals).
+namespace {
+
+// Written as the variant writes a series it read: the header, then the series one step deeper, in reals (a series
+// held in words would lose the prices' decimals).
+std::vector<std::string> EcoSeriesBlock(bool aConsumption, const TVarSimul& aSeries) {
   TVarSimul w(nullptr, nullptr, viTariff);
   w.UsessmWord = false;
   w.CopyInst(aSeries);
@@ -450,8 +455,40 @@ void TEcoEvaluation::SetTariffSeries(bool aConsumption, const TVarSimul& aSeries
     }
   }
   if (!line.empty()) block.push_back(line);
+  return block;
+}
+
+struct TEcoEmptySeries {
+  std::vector<std::string> Block;
+  std::vector<double> Values;
+};
+
+TEcoEmptySeries EcoEmptySeries(bool aConsumption) {
+  TVarSimul v(nullptr, nullptr, viTariff);
+  v.StandardInit(1990);
+  v.VarMode = vmAver;
+  v.VarType = tUnitVarType::vtPriceKWh;
+  v.UsessmWord = false;
+  TEcoEmptySeries e;
+  e.Block = EcoSeriesBlock(aConsumption, v);
+  e.Values = EcoTariffSeries(e.Block);
+  return e;
+}
+
+}  // namespace
+
+void TEcoEvaluation::SetTariffSeries(bool aConsumption, const TVarSimul& aSeries) {
+  std::vector<std::string> block = EcoSeriesBlock(aConsumption, aSeries);
   (aConsumption ? ConsumptionHourlyCSVTariff : SellingHourlyCSVTariff) = EcoTariffSeries(block);
   (aConsumption ? ConsumptionCSVTariffBlock : SellingCSVTariffBlock) = std::move(block);
+}
+
+void TEcoEvaluation::SetEmptyTariffSeries(bool aConsumption) {
+  // The same for every evaluation: made once, then copied.
+  static const TEcoEmptySeries selling = EcoEmptySeries(false), consumption = EcoEmptySeries(true);
+  const TEcoEmptySeries& e = aConsumption ? consumption : selling;
+  (aConsumption ? ConsumptionHourlyCSVTariff : SellingHourlyCSVTariff) = e.Values;
+  (aConsumption ? ConsumptionCSVTariffBlock : SellingCSVTariffBlock) = e.Block;
 }
 
 void TEcoEvaluation::ApplyVersionFixes(bool aBefore700, bool aBefore730, bool aOwnConsumptionType) {
@@ -508,8 +545,10 @@ tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& 
   OperatingCostList.clear();
   LoanList.clear();
   UnknownTagBlocks.clear();
-  SellingCSVTariffBlock.clear();
-  ConsumptionCSVTariffBlock.clear();
+  // A block without a series (files written before every evaluation held them) leaves the empty one.
+  SetEmptyTariffSeries(false);
+  SetEmptyTariffSeries(true);
+  bool sellingRead = false, consumptionRead = false;
 
   TEcoEvalTags t = EcoEvalTags(*this, true);
   std::vector<TEcoTag> all;
@@ -545,9 +584,13 @@ tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& 
                       } else if (EcoIsList(c, "Loans")) {
                         items.KeepFirstError(EcoReadList(aBlock.Lines, c, 0, "Loans", toLoan, LoanList, this));
                       } else if (SameTextAscii(c.Name, "HourlyCSVTariff")) {
-                        SellingCSVTariffBlock = EcoNodeLines(aBlock.Lines, c);
+                        // Held from depth 0, as the series this program makes, so that a block read compares
+                        // equal to the one written.
+                        SellingCSVTariffBlock = EcoReindented(EcoNodeLines(aBlock.Lines, c), 0);
+                        sellingRead = true;
                       } else if (SameTextAscii(c.Name, "ConsumptionHourlyCSVTariff")) {
-                        ConsumptionCSVTariffBlock = EcoNodeLines(aBlock.Lines, c);
+                        ConsumptionCSVTariffBlock = EcoReindented(EcoNodeLines(aBlock.Lines, c), 0);
+                        consumptionRead = true;
                       } else {
                         return false;
                       }
@@ -555,8 +598,8 @@ tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& 
                     },
                     &unknown);
   rec.KeepFirstError(items);
-  SellingHourlyCSVTariff = EcoTariffSeries(SellingCSVTariffBlock);
-  ConsumptionHourlyCSVTariff = EcoTariffSeries(ConsumptionCSVTariffBlock);
+  if (sellingRead) SellingHourlyCSVTariff = EcoTariffSeries(SellingCSVTariffBlock);
+  if (consumptionRead) ConsumptionHourlyCSVTariff = EcoTariffSeries(ConsumptionCSVTariffBlock);
   for (const TEcoNode* u : unknown) UnknownTagBlocks.push_back(EcoNodeLines(aBlock.Lines, *u));
 
   ApplyVersionFixes(version.IsOlderThan(7, 0, 0), legacyDeprec, hasConsumptionType);

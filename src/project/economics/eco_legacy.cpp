@@ -111,7 +111,8 @@ tErrorRec TEcoEvaluation::ReadLegacy(const TOpaqueBlock& aBlock) {
   root.Indent = EcoIndentOf(aBlock.Lines[0]);
   EcoParse(aBlock.Lines, root);
   TEcoLegacyRecord r;
-  rec = EcoReadTags(root, EcoLegacyTags(r), nullptr, nullptr, "EconomicEval (TEvalEconomique)");
+  rec = EcoReadTags(root, EcoLegacyTags(r), nullptr, nullptr, "EconomicEval (TEvalEconomique)",
+                    "TEcoLegacyEvaluation");
   if (rec.HasErrorOrWarning()) return rec;
   if (r.Currency == "\xE2\x82\xAC") r.Currency = "EUR";
 

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "base/environment/env_manager.h"
 #include "base/objects/commercial.h"
@@ -24,6 +23,9 @@
 #include "project/economics/eco_block_tags.h"
 #include "util/core/runtime_env.h"
 #include "util/files/read_limits.h"
+#include "util/core/var_type.h"
+#include "util/text/number_parse.h"
+#include "util/files/dos_str.h"
 #include "util/text/date_parse.h"
 #include "util/text/dates.h"
 #include "util/text/string_utils.h"
@@ -97,41 +99,35 @@ bool ReadSellerTag(TSellerPrice& p, const std::string& name, const std::string& 
   return true;
 }
 
-void WriteSeller(std::ostringstream& o, const TSellerPrice& p, int indent) {
-  const std::string in(static_cast<size_t>(indent), ' '), in2(static_cast<size_t>(indent + 2), ' ');
-  o << in << kSellerBegin << "\r\n";
-  for (const std::string& k : p.KeptLines) o << in2 << k << "\r\n";
-  auto line = [&](std::string_view name, const std::string& v) {
-    if (!v.empty()) o << in2 << name << '=' << v << "\r\n";
-  };
-  // A price that is not a finite number (a currency change that overflowed) is not stored: it reads back as 0,
-  // where its text ("inf") would make the whole list unreadable.
-  // Nor is one whose text is zero: it reads back as no price at all, and would be written "0.00" only once.
-  auto real = [&](std::string_view name, double v) {
-    if (!std::isfinite(v)) return;
-    const std::string text = PriceText(v);
-    if (!EcoTextIsZero(text)) line(name, text);
-  };
-  auto small = [&](std::string_view name, int16_t v) {
-    if (v != 0) line(name, std::to_string(v));
-  };
-  line("ComponentNameF", p.ComponentNameF);
-  if (p.ComponentType != pvNone) line("ComponentType", "pv" + std::string(ObjPVTypeToStr(p.ComponentType)));
-  line("SellerNameF", p.SellerNameF);
-  line("IsCurrent", p.IsCurrent ? "True" : "False");
-  const bool noDate = SameDay(p.PriceDate, kDefaultDate) && p.PriceDate.Hour == 0 && p.PriceDate.Minute == 0;
-  if (!noDate && p.PriceDate.Month >= 1 && p.PriceDate.Month <= 12)
-    line("PriceDate", DateStr(p.PriceDate, "dd/mm/yy hh:nn"));
-  for (const std::string& c : p.Comments) o << in2 << "Comments=" << c << "\r\n";
-  line("CurrencyCode", p.CurrencyCode);
-  real("UnitPrice", p.UnitPrice);
-  small("Quantity1", p.Quantity1);
-  real("Quantity1UnitPrice", p.Quantity1UnitPrice);
-  small("Quantity2", p.Quantity2);
-  real("Quantity2UnitPrice", p.Quantity2UnitPrice);
-  small("Quantity3", p.Quantity3);
-  real("Quantity3UnitPrice", p.Quantity3UnitPrice);
-  o << in << kSellerEnd << "\r\n";
+// A common object tag into t; bKnown false for any other name, false returned for a value that does not read.
+bool ReadObjTag(TPriceObjTags& t, const std::string& name, const std::string& value, bool& bKnown) {
+  bKnown = true;
+  if (name == "Comment") t.Comment = value;
+  else if (name == "Version") t.Version = TVersion::FromString(value);
+  else if (name == "ParObj1") return EcoParseInt(value, t.ParObj1);
+  else if (name == "ParObj2") return EcoParseInt(value, t.ParObj2);
+  else if (name == "Flags") {
+    if (!value.empty() && value[0] == '$') {
+      t.Flags = static_cast<uint32_t>(ValHex64(value));
+      return true;
+    }
+    int32_t x = 0;
+    if (!EcoParseInt(value, x)) return false;
+    t.Flags = static_cast<uint32_t>(x);
+  } else {
+    bKnown = false;
+  }
+  return true;
+}
+
+int WriteObjTags(TDOSStr& S, const TPriceObjTags& t, int indent) {
+  const std::string in(static_cast<size_t>(indent), ' ');
+  int n = 0;
+  if (!t.Comment.empty()) n += S.WriteLn(in + "Comment=" + t.Comment);
+  n += S.WriteLn(in + "Version=" + RuntimeVersion().ToString());
+  if (t.ParObj1 != 0) n += S.WriteLn(in + "ParObj1=" + std::to_string(t.ParObj1));
+  if (t.ParObj2 != 0) n += S.WriteLn(in + "ParObj2=" + std::to_string(t.ParObj2));
+  return n + S.WriteLn(in + "Flags=" + HexStrLW(t.Flags, 0));
 }
 
 }  // namespace
@@ -185,6 +181,154 @@ bool TSellerPrice::ArePricesValid() const {
     if (UnitPrice > 0 && q > 1 && p > UnitPrice) return false;
   }
   return true;
+}
+
+tErrorRec TSellerPrice::Read(TDOSStr& S) {
+  tErrorRec rec;
+  std::string line, name, value;
+  while (S.ReadLine(line) && TrimSpaces(line).empty()) {
+  }
+  while (S.ReadLine(line)) {
+    const std::string t = TrimSpaces(line);
+    if (t.empty()) continue;
+    if (t == kSellerEnd) break;
+    PriceSplit(t, name, value);
+    bool known = false;
+    if (!ReadObjTag(ObjTags, name, value, known) || (!known && !ReadSellerTag(*this, name, value, known))) {
+      rec.SetError(efIOF_ReadError, {}, name, value);
+      rec.EMessage += " (line " + std::to_string(S.NoLigne) + ")";
+      return rec;
+    }
+    if (!known) KeptLines.push_back(t);
+  }
+  return rec;
+}
+
+int TSellerPrice::Write(TDOSStr& S, int aIndent) const {
+  const std::string in(static_cast<size_t>(aIndent), ' '), in2(static_cast<size_t>(aIndent + 2), ' ');
+  int n = S.WriteLn(in + std::string(kSellerBegin));
+  n += WriteObjTags(S, ObjTags, aIndent + 2);
+  for (const std::string& k : KeptLines) n += S.WriteLn(in2 + k);
+  auto line = [&](std::string_view name, const std::string& v) {
+    if (!v.empty()) n += S.WriteLn(in2 + std::string(name) + "=" + v);
+  };
+  // A price that is not a finite number (a currency change that overflowed) is not stored: it reads back as 0,
+  // where its text ("inf") would make the whole list unreadable.
+  // Nor is one whose text is zero: it reads back as no price at all, and would be written "0.00" only once.
+  auto real = [&](std::string_view name, double v) {
+    if (!std::isfinite(v)) return;
+    const std::string text = PriceText(v);
+    if (!EcoTextIsZero(text)) line(name, text);
+  };
+  auto small = [&](std::string_view name, int16_t v) {
+    if (v != 0) line(name, std::to_string(v));
+  };
+  line("ComponentNameF", ComponentNameF);
+  if (ComponentType != pvNone) line("ComponentType", "pv" + std::string(ObjPVTypeToStr(ComponentType)));
+  line("SellerNameF", SellerNameF);
+  line("IsCurrent", IsCurrent ? "True" : "False");
+  const bool noDate = SameDay(PriceDate, kDefaultDate) && PriceDate.Hour == 0 && PriceDate.Minute == 0;
+  if (!noDate && PriceDate.Month >= 1 && PriceDate.Month <= 12)
+    line("PriceDate", DateStr(PriceDate, "dd/mm/yy hh:nn"));
+  for (const std::string& c : Comments) n += S.WriteLn(in2 + "Comments=" + c);
+  line("CurrencyCode", CurrencyCode);
+  real("UnitPrice", UnitPrice);
+  small("Quantity1", Quantity1);
+  real("Quantity1UnitPrice", Quantity1UnitPrice);
+  small("Quantity2", Quantity2);
+  real("Quantity2UnitPrice", Quantity2UnitPrice);
+  small("Quantity3", Quantity3);
+  real("Quantity3UnitPrice", Quantity3UnitPrice);
+  return n + S.WriteLn(in + std::string(kSellerEnd));
+}
+
+// ---- the price list's tag ----
+
+TTagObjPriceDictionary::TTagObjPriceDictionary(std::string aTagName, TPriceList* aPriceList, int32_t aIndent,
+                                               TPricingSingleton* aParent)
+    : TTagElem(std::move(aTagName), aPriceList, aIndent, 0), fParent(aParent) {
+  VarType = vtPricingDictionary;
+  ReadObj = true;
+}
+
+TTagObjPriceDictionary::~TTagObjPriceDictionary() { DestroyVar(); }
+
+void TTagObjPriceDictionary::CreateVar() {
+  if (!VarOwn) return;
+  DestroyOwnVar<TPriceList>();
+  VarAdr = new TPriceList();
+  VarOwn = true;
+}
+
+void TTagObjPriceDictionary::DestroyVar() {
+  if (VarOwn) DestroyOwnVar<TPriceList>();
+}
+
+int TTagObjPriceDictionary::WriteTag(TDOSStr& S) {
+  const TPriceList* list = Var<TPriceList>();
+  if (list == nullptr || list->empty()) return 0;
+  const std::string in(static_cast<size_t>(std::max(NSPIndent, 0) + 2), ' ');
+  int n = S.WriteLn(in + TagName + "=" + std::to_string(list->size()) + " components");
+  for (const auto& [name, prices] : *list)
+    for (const TSellerPrice& p : prices) n += p.Write(S, NSPIndent + 4);
+  const std::string tag = TagName;
+  TagName = "End of " + tag.substr(0, tag.find(','));
+  Field.clear();
+  n += S.WriteLn(in + TagName);
+  TagName = tag;
+  return n;
+}
+
+tErrorRec TTagObjPriceDictionary::ReadTag(TDOSStr& S) {
+  tErrorRec rec;
+  ++NRead;
+  TPriceList* list = Var<TPriceList>();
+  if (list == nullptr) {
+    rec.SetError(efIOF_ListNotCreated, {}, TagName);
+    return rec;
+  }
+  TPricingSingleton::ClearPriceList(list);
+  const std::string tag = TagName;
+  const std::string endLine = "End of " + tag.substr(0, tag.find(','));
+  int32_t runStart = -1;  // line of the first of the unexpected lines in a row
+  std::string line, name, value;
+  while (!S.EndFile()) {
+    const int64_t pos = S.Position();
+    const int32_t lineNo = S.NoLigne;
+    if (!S.ReadLine(line)) break;
+    const std::string t = TrimSpaces(line);
+    if (t.empty()) continue;
+    PriceSplit(t, name, value);
+    if (name == endLine) break;
+    const tObjPVType kind = PriceLineKind(name, value);
+    if (kind == pvNone) {
+      if (runStart < 0) {
+        runStart = S.NoLigne;
+      } else if (S.NoLigne - runStart > 4) {
+        rec.SetError(ewIOE_UnexpectedObjPV, {}, TagBitOn(TagOptions, 17) ? "Shd..." : "VarIDent", value);
+        S.Seek(pos);
+        S.NoLigne = lineNo;
+        break;
+      }
+      continue;
+    }
+    runStart = -1;
+    if (kind != pvSellerPrice) continue;
+    S.Seek(pos);
+    S.NoLigne = lineNo;
+    TSellerPrice p;
+    p.PriceDate = kDefaultDate;
+    const tErrorRec r = p.Read(S);
+    if (r.HasErrorOrWarning()) {
+      rec = r;
+      rec.EContext = "Reading PV Object SellerPrice";
+      break;
+    }
+    // Every price of a named component is kept, even when its files cannot be read now (a save loses nothing).
+    if (!p.ComponentNameF.empty()) (*list)[p.ComponentNameF].push_back(std::move(p));
+  }
+  TagName = tag;
+  return rec;
 }
 
 // ---- TPricingSingleton ----
@@ -342,95 +486,49 @@ tErrorRec TPricingSingleton::ReadText(std::string_view aText) {
   tErrorRec rec;
   PriceList.clear();
   KeptLines.clear();
-  std::vector<std::string> lines;
-  {
-    std::string l;
-    for (char c : aText) {
-      if (c == '\n') {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
-        l.clear();
-      } else {
-        l += c;
-      }
-    }
-    if (!l.empty()) lines.push_back(l);
+  ObjTags = {};
+  const std::unique_ptr<TDOSStr> S = TDOSStr::FromString(std::string(aText));
+  std::string line, name, value;
+  while (S->ReadLine(line) && TrimSpaces(line).empty()) {
   }
-  size_t i = 0;
-  while (i < lines.size() && TrimSpaces(lines[i]).empty()) ++i;
-  if (i >= lines.size() || TrimSpaces(lines[i]) != kPricesBegin) {
+  if (TrimSpaces(line) != kPricesBegin) {
     rec.SetError(efIOF_ErrorReadingFile, {}, std::string(kPricesFile));
     rec.EContext = "the price list does not begin with " + std::string(kPricesBegin);
     return rec;
   }
-  for (++i; i < lines.size(); ++i) {
-    const std::string t = TrimSpaces(lines[i]);
+  TTagObjPriceDictionary list("PriceList", &PriceList, 0, this);
+  while (S->ReadLine(line)) {
+    const std::string t = TrimSpaces(line);
     if (t.empty()) continue;
     if (t == kPricesEnd) break;
-    std::string name, value;
     PriceSplit(t, name, value);
-    if (name != "PriceList") {
-      KeptLines.push_back(t);
+    if (name == "PriceList") {
+      list.Field = value;
+      rec = list.ReadTag(*S);
+      if (rec.HasErrorOrWarning()) break;
       continue;
     }
-    // The list: seller price objects up to its end line.
-    int unexpected = 0;
-    for (++i; i < lines.size(); ++i) {
-      const std::string u = TrimSpaces(lines[i]);
-      if (u.empty()) continue;
-      if (u == kListEnd) break;
-      PriceSplit(u, name, value);
-      const tObjPVType kind = PriceLineKind(name, value);
-      if (kind == pvNone) {
-        if (++unexpected > 5) {
-          rec.SetError(ewIOE_UnexpectedObjPV, {}, "VarIDent", value);
-          rec.EContext = "PriceList, line " + std::to_string(i + 1);
-          break;
-        }
-        continue;
-      }
-      unexpected = 0;
-      if (kind != pvSellerPrice) continue;
-      TSellerPrice p;
-      p.PriceDate = kDefaultDate;
-      bool ended = false;
-      for (++i; i < lines.size(); ++i) {
-        const std::string s = TrimSpaces(lines[i]);
-        if (s.empty()) continue;
-        if (s == kSellerEnd) {
-          ended = true;
-          break;
-        }
-        PriceSplit(s, name, value);
-        bool known = false;
-        if (!ReadSellerTag(p, name, value, known)) {
-          rec.SetError(efIOF_ReadError, {}, name, value);
-          rec.EContext = "Reading PV Object SellerPrice, line " + std::to_string(i + 1);
-          return rec;
-        }
-        if (!known) p.KeptLines.push_back(s);
-      }
-      // Every price of a named component is kept, even when its files cannot be read now (a save loses nothing).
-      if (!p.ComponentNameF.empty()) PriceList[p.ComponentNameF].push_back(std::move(p));
-      if (!ended) break;
+    bool known = false;
+    if (!ReadObjTag(ObjTags, name, value, known)) {
+      rec.SetError(efIOF_ReadError, {}, name, value);
+      rec.EContext = "Reading PV Object Prices, line " + std::to_string(S->NoLigne);
+      break;
     }
-    if (rec.HasErrorOrWarning()) break;
+    if (!known) KeptLines.push_back(t);
   }
   return rec;
 }
 
 std::string TPricingSingleton::WriteText() const {
-  std::ostringstream o;
-  o << kPricesBegin << "\r\n";
-  for (const std::string& k : KeptLines) o << "  " << k << "\r\n";
-  if (!PriceList.empty()) {
-    o << "  PriceList=" << PriceList.size() << " components\r\n";
-    for (const auto& [name, l] : PriceList)
-      for (const TSellerPrice& p : l) WriteSeller(o, p, 4);
-    o << "  " << kListEnd << "\r\n";
-  }
-  o << kPricesEnd << "\r\n";
-  return o.str();
+  const std::unique_ptr<TDOSStr> S = TDOSStr::FromString("", dosCreate);
+  S->WriteLn(kPricesBegin);
+  WriteObjTags(*S, ObjTags, 2);
+  for (const std::string& k : KeptLines) S->WriteLn("  " + k);
+  auto& self = const_cast<TPricingSingleton&>(*this);  // the element binds the list; writing only reads it
+  TTagObjPriceDictionary list("PriceList", &self.PriceList, 0, &self);
+  list.WriteTag(*S);
+  S->WriteLn(kPricesEnd);
+  return S->Text();
 }
 
 tErrorRec TPricingSingleton::ReadFile(const std::string& aFileName) {

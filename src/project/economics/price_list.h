@@ -13,13 +13,30 @@
 
 #include "base/objects/obj_pv_types.h"
 #include "util/core/error_rec.h"
+#include "util/core/version_number.h"
+#include "util/tags/tag_elem.h"
 #include "util/text/date_type.h"
 
 namespace tarvik {
 
 class TCommercial;
 class TCurrencies;
+class TDOSStr;
 class TObjPV;
+class TPricingSingleton;
+
+// The common tags of a stored object, written first in its block: "Comment" (when not empty), "Version" (read
+// from the file; the running program's is written), "ParObj1", "ParObj2" (when not 0) and "Flags".
+struct TPriceObjTags {
+  std::string Comment;
+  TVersion Version{};
+  int32_t ParObj1 = 0, ParObj2 = 0;
+  uint32_t Flags = 0;
+  bool operator==(const TPriceObjTags& o) const {
+    return Comment == o.Comment && Version.ToString() == o.Version.ToString() && ParObj1 == o.ParObj1 &&
+           ParObj2 == o.ParObj2 && Flags == o.Flags;
+  }
+};
 
 // The commercial data of a component (module, inverter, optimizer, battery, controller, generator, pump); null for
 // other objects.
@@ -54,8 +71,15 @@ class TSellerPrice {
   double Quantity2UnitPrice = 0;
   int16_t Quantity3 = 0;
   double Quantity3UnitPrice = 0;
-  // Lines of the object this reader does not know (the common object tags), written back in their order.
+  TPriceObjTags ObjTags;
+  // Lines of the object this reader does not know, written back in their order after the common tags.
   std::vector<std::string> KeptLines;
+
+  // The object from its begin line "PVObject_=pvSellerPrice" (taken whatever it says) up to its end line or the
+  // end of the stream; a value that does not read is an error naming its tag and line.
+  tErrorRec Read(TDOSStr& S);
+  // The object with its begin line at aIndent and its tags two spaces deeper. Returns the bytes written.
+  int Write(TDOSStr& S, int aIndent) const;
 
   // ---- look-ups of the seller and the component, read from their files on first use ----
   // The seller's display name (its contact's name); empty when it has no file or the file cannot be read, in
@@ -135,12 +159,8 @@ class TPricingSingleton {
   }
   static bool ArePriceListEqual(const TPriceList& a, const TPriceList& b);
 
-  // The stored form ("PVObject_=pvPrices" ... "End of PVObject pvPrices"). Its "PriceList" tag (the count of
-  // components, each seller's price as a tagged object, "End of PriceList") is read and written here with the
-  // object rather than by a tag element of its own: it is the object's only list, and no other tag list holds a
-  // dictionary, so an element for it would serve this one place. Reading keeps every price of a named
-  // component, whether or not its files can be read now, so that a save loses nothing; unexpected lines inside
-  // the list are passed over, five in a row at most.
+  // The stored form ("PVObject_=pvPrices", the common tags, the "PriceList" tag read and written by
+  // TTagObjPriceDictionary, "End of PVObject pvPrices").
   tErrorRec ReadText(std::string_view aText);
   std::string WriteText() const;
   tErrorRec ReadFile(const std::string& aFileName);
@@ -148,8 +168,32 @@ class TPricingSingleton {
   tErrorRec WriteFile(const std::string& aFileName) const;
 
   TPriceList PriceList;
+  TPriceObjTags ObjTags;
   std::vector<std::string> KeptLines;  // the object's own lines not read here
   tErrorRec LastReadError;
+};
+
+// The tag "PriceList" bound to a price list: the count of components ("<n> components"), each seller's price as
+// a nested object two levels deeper, component after component, then "End of PriceList". An empty or missing
+// list writes nothing.
+class TTagObjPriceDictionary : public TTagElem {
+ public:
+  TTagObjPriceDictionary(std::string aTagName, TPriceList* aPriceList, int32_t aIndent, TPricingSingleton* aParent);
+  ~TTagObjPriceDictionary() override;
+  std::string_view ClassName() const override { return "TTagObjPriceDictionary"; }
+  int WriteTag(TDOSStr& S) override;
+  // After the "PriceList" line: the list emptied, then the prices up to "End of PriceList" or the end of the
+  // stream. No list: efIOF_ListNotCreated. Lines naming no object are passed over, five in a row at most (the
+  // sixth: ewIOE_UnexpectedObjPV, the stream put back before it); a price that does not read ends the list with
+  // its error. Every price of a named component is kept, whether or not its files can be read now, so that a
+  // save of the list loses nothing.
+  tErrorRec ReadTag(TDOSStr& S) override;
+  uint32_t GetVarSize() const override { return 8; }
+  // An own empty list when the element owns its variable; DestroyVar frees an own list.
+  void CreateVar() override;
+  void DestroyVar() override;
+
+  TPricingSingleton* fParent;
 };
 
 }  // namespace tarvik

@@ -178,7 +178,7 @@ bool RegisterAgingResultClass() {
 }
 
 void ReadAgingToolOfVariant(TVCalcul& bVariant, bool aOlderThan732) {
-  TAgingTool tool;
+  TAgingTool tool(&bVariant);
   if (ReadAgingToolBlock(bVariant.AgingTool, tool, bVariant.GetMainArray()).HasFatalError()) return;
   if (aOlderThan732) {
     // Files before 7.3.2 kept no yearly results with their runs: they are taken from the run's variables over

@@ -102,6 +102,7 @@ std::string AgingMeteoPath(const std::string& aName, const std::string& aProject
 
 tErrorRec AgingToolOfVariant(TVCalcul& aVariant, TAgingTool& bTool) {
   bTool = TAgingTool{};
+  bTool.SetParentObj(&aVariant);
   if (aVariant.AgingTool.IsEmpty()) return {};
   return ReadAgingToolBlock(aVariant.AgingTool, bTool, aVariant.GetMainArray());
 }

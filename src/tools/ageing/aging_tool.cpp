@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/objects/obj_pv.h"
+#include "project/variant/vcalcul.h"
 #include "tools/ageing/aging_choice.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -23,10 +24,12 @@ std::unique_ptr<TObjPV> CopyAgeingModel(const TObjPV* aSource) {
   return copy;
 }
 
-TAgingTool::TAgingTool() = default;
+TAgingTool::TAgingTool(TObjPV* aParentObj) : fParentObj(aParentObj) {}
 TAgingTool::~TAgingTool() = default;
 
-TAgingTool::TAgingTool(const TAgingTool& aSource) { *this = aSource; }
+TAgingTool::TAgingTool(const TAgingTool& aSource) : fParentObj(aSource.fParentObj) { *this = aSource; }
+
+TVCalcul* TAgingTool::VCalcul() const { return dynamic_cast<TVCalcul*>(fParentObj); }
 
 TAgingTool& TAgingTool::operator=(const TAgingTool& aSource) {
   if (this == &aSource) return *this;

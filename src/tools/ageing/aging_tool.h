@@ -16,13 +16,22 @@
 namespace tarvik {
 
 struct TAgingVariantKind;
+class TVCalcul;
 
 class TAgingTool {
  public:
-  TAgingTool();
+  // aParentObj: the object that owns the study, usually its variant (none for a study on its own).
+  explicit TAgingTool(TObjPV* aParentObj = nullptr);
   ~TAgingTool();
+  // A copy belongs to the source's owner.
   TAgingTool(const TAgingTool& aSource);
+  // Copies the study; the owner stays this study's own (a study read or reset in place stays its variant's).
   TAgingTool& operator=(const TAgingTool& aSource);
+
+  TObjPV* ParentObj() const { return fParentObj; }
+  void SetParentObj(TObjPV* aParentObj) { fParentObj = aParentObj; }
+  // The owning variant; null when the owner is none or no variant.
+  TVCalcul* VCalcul() const;
 
   // A new run list: one series on one meteo file, the years of AgingYearsOfOperation (1, 2, 1 + aGap, ... and
   // aNYears). A number of years
@@ -138,6 +147,7 @@ class TAgingTool {
   bool fInitialized = false;
 
  private:
+  TObjPV* fParentObj = nullptr;
   std::unique_ptr<TObjPV> fAging;
 };
 

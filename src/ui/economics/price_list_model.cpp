@@ -19,7 +19,7 @@ QString RowTextQ(const std::string& aText) { return QString::fromStdString(aText
 // from the file included).
 bool RowShowsPrice(const TSellerPrice& a, const TSellerPrice& b) {
   return a.IsEqual(b) == 0 && a.PriceDate == b.PriceDate && a.CurrencyCode == b.CurrencyCode &&
-         a.KeptLines == b.KeptLines;
+         a.ObjTags == b.ObjTags && a.KeptLines == b.KeptLines;
 }
 
 bool SameComponentAndSeller(const TSellerPrice& a, const TSellerPrice& b) {

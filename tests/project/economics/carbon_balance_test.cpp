@@ -14,6 +14,8 @@
 
 #include "base/databases/database_list.h"
 #include "base/objects/obj_load.h"
+#include "util/core/runtime_env.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
@@ -279,6 +281,46 @@ TEST_F(CarbonBalanceTest, StoredFormRoundTrip) {
   EXPECT_TRUE(copy.IsEqual(c));
   EXPECT_FALSE(copy.PrintInReport);
   EXPECT_EQ(copy.VCalculInfo, nullptr);
+}
+
+// A balance made here writes the common tags of a stored object first, with the running program's version; the
+// comment, parameters and flags read (tagged or before the older pairs) are written back as they were.
+TEST_F(CarbonBalanceTest, StoredFormWritesTheCommonObjectTags) {
+  const TVersion saved = RuntimeVersion();
+  SetRuntimeVersion(TVersion(7, 4, 2));
+  TCarbonBalance fresh;
+  const std::string made = CarbonText(fresh.ToBlock(2));
+  EXPECT_EQ(made.rfind("  PVObject_CarbonBalance=pvCarbonBalance\n    Version=7.4.2\n    Flags=$00\n    Custom_LCE_Grid", 0),
+            0u)
+      << made;
+  for (const char* pairs : {"", "TCarbonBalance;Start;System_Lifetime;25;TCarbonBalance;End;"}) {
+    std::vector<std::string> lines = {"  PVObject_CarbonBalance=pvCarbonBalance", "    Comment=Roof balance",
+                                      "    Version=6.8.1", "    ParObj1=3", "    Flags=$12"};
+    if (*pairs != 0) lines.push_back(pairs);
+    lines.push_back("  End of PVObject pvCarbonBalance");
+    TCarbonBalance c;
+    ASSERT_TRUE(c.FromBlock(CarbonBlockOf(lines)).IsEmpty()) << pairs;
+    EXPECT_EQ(c.ObjComment, "Roof balance") << pairs;
+    EXPECT_TRUE(c.ObjVersion.Equals(6, 8, 1)) << pairs;
+    EXPECT_EQ(c.ParObj1, 3) << pairs;
+    EXPECT_EQ(c.ObjFlags, 0x12u) << pairs;
+    const std::string text = CarbonText(c.ToBlock(2));
+    EXPECT_NE(text.find("pvCarbonBalance\n    Comment=Roof balance\n    Version=7.4.2\n    ParObj1=3\n    Flags=$12\n"),
+              std::string::npos)
+        << text;
+    TCarbonBalance back;
+    ASSERT_TRUE(back.FromBlock(c.ToBlock(2)).IsEmpty());
+    EXPECT_EQ(CarbonText(back.ToBlock(2)), text) << pairs;
+  }
+  // The object writes its own comment and flags, as edited after reading.
+  TCarbonBalanceObj obj;
+  obj.Comment = "Edited";
+  obj.Calcul = 5;
+  auto out = TDOSStr::FromString("", dosCreate);
+  obj.Write(*out);
+  EXPECT_NE(out->Text().find("  Comment=Edited\r\n  Version=7.4.2\r\n  Flags=$05\r\n"), std::string::npos)
+      << out->Text();
+  SetRuntimeVersion(saved);
 }
 
 TEST_F(CarbonBalanceTest, StoredFormKeepsWhatItDoesNotRead) {

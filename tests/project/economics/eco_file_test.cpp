@@ -10,6 +10,9 @@
 #include "simvars/var_simul.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
+#include "util/core/global_vars.h"
+#include "util/tags/tag_list.h"
+#include "shading/shading_log_capture.h"
 #include "project/economics/eco_fake_source.h"
 
 namespace tarvik {
@@ -289,6 +292,71 @@ TEST(EcoFile, UnknownLinesAreKeptAndBadValuesNamed) {
   (void)big.FromBlock(BlockOf("EconomicEval=TEcoEvaluation\n  ProjectLife=9999\nEnd of TEcoEvaluation"),
                       TVersion(8, 0, 0));
   EXPECT_EQ(big.ProjectLife, 50);
+}
+
+// A line the block does not declare is logged as the tag reader logs one while its trace is on; kept, it is not
+// counted as skipped, whereas one an item drops is.
+TEST(EcoFile, UndeclaredLinesAreLoggedWhileTheTraceIsOn) {
+  const std::string text =
+      "  EconomicEval=TEcoEvaluation\n"
+      "    ProjectLife=30\n"
+      "    FutureTag=7\n"
+      "    FutureFlag=True\n"
+      "    OperatingCosts, list of=1 OperatingCost\n"
+      "      OperatingCost=1\n"
+      "        CostIdent=opeMaintenance\n"
+      "        ItemFuture=3\n"
+      "    End of List OperatingCosts\n"
+      "  End of TEcoEvaluation\n";
+  shading_test::TDebugModeScope debug(true);
+  shading_test::TLogCapture log("eco_undeclared");
+  const bool trace = TagReadTrace;
+  TagReadTrace = true;
+  ThreadGlobalVars().NTagsSkipped = 0;
+  TEcoEvaluation e;
+  (void)e.FromBlock(BlockOf(text), TVersion(8, 0, 0));
+  TagReadTrace = trace;
+  EXPECT_EQ(ThreadGlobalVars().NTagsSkipped, 1);
+  ThreadGlobalVars().NTagsSkipped = 0;
+  const std::string logged = log.Text();
+  EXPECT_NE(logged.find("NoLine=3, TEcoEvaluation  , Line ***NOT  read = FutureTag=7"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("TOperatingCost  , Line ***NOT  read = ItemFuture=3"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("ProjectLife"), std::string::npos) << logged;
+  // Without the trace nothing is logged.
+  shading_test::TLogCapture quiet("eco_undeclared_quiet");
+  (void)e.FromBlock(BlockOf(text), TVersion(8, 0, 0));
+  EXPECT_EQ(quiet.Text().find("NOT  read"), std::string::npos);
+  ThreadGlobalVars().NTagsSkipped = 0;
+}
+
+// A new evaluation holds both hourly series, empty (no price in any hour of 1990, averaged, in prices a kWh), and
+// writes them in their places; it reads back the same. A block written before, without them, reads the same empty
+// series.
+TEST(EcoFile, ANewEvaluationWritesItsEmptyTariffSeries) {
+  TFakeEcoSource src;
+  TEcoEvaluation e(&src);
+  ASSERT_EQ(e.SellingHourlyCSVTariff.size(), 8760u);
+  ASSERT_EQ(e.ConsumptionHourlyCSVTariff.size(), 8760u);
+  const std::string out = TextOf(e.ToBlock(2, false));
+  for (const char* head : {"    TariffCsv=False\n    HourlyCSVTariff=TVarSimul\n      Varident=Tariff\n",
+                           "    ConsumptionTariffCsv=False\n    ConsumptionHourlyCSVTariff=TVarSimul\n      Varident=Tariff\n"}) {
+    const size_t at = out.find(head);
+    ASSERT_NE(at, std::string::npos) << head << out.substr(0, 3000);
+    const std::string series = out.substr(at, out.find("End of TVarSimul", at) - at);
+    for (const char* tag : {"VarAcc=Hour\n", "VarType=PriceKWh\n", "VarMode=Aver\n", "DateBeg=01/01/90 00:00\n",
+                            "DateEnd=31/12/90 23:00\n", "Day_3112=+0+0+0"})
+      EXPECT_NE(series.find(tag), std::string::npos) << tag << series.substr(0, 400);
+  }
+  TEcoEvaluation back(&src);
+  ASSERT_FALSE(back.FromBlock(e.ToBlock(2, false), TVersion(8, 0, 0)).HasErrorOrWarning());
+  EXPECT_EQ(back.IsEqual(&e), 0u);
+  EXPECT_EQ(TextOf(back.ToBlock(2, false)), out);
+  TEcoEvaluation older(&src);
+  ASSERT_FALSE(older.FromBlock(BlockOf("  EconomicEval=TEcoEvaluation\n    ProjectLife=20\n  End of TEcoEvaluation\n"),
+                               TVersion(7, 4, 0))
+                   .HasErrorOrWarning());
+  EXPECT_EQ(older.IsEqual(&e) & (1u << 7), 0u);
+  EXPECT_NE(TextOf(older.ToBlock(2, false)).find("    ConsumptionHourlyCSVTariff=TVarSimul\n"), std::string::npos);
 }
 
 TEST(EcoFile, HourlyTariffSeriesAreReadFromTheirBlock) {

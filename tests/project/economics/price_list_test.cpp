@@ -16,6 +16,7 @@
 #include "components/storage/generator.h"
 #include "project/economics/currencies.h"
 #include "util/core/runtime_env.h"
+#include "util/files/dos_str.h"
 #include "util/files/read_limits.h"
 
 namespace tarvik {
@@ -136,7 +137,8 @@ TEST(PriceList, CurrentSellerAndDeletions) {
   EXPECT_NE(s.WriteText().find("PriceList=1 components"), std::string::npos);
   // An empty list writes neither the list line nor its end.
   TPricingSingleton empty;
-  EXPECT_EQ(empty.WriteText(), "PVObject_=pvPrices\r\nEnd of PVObject pvPrices\r\n");
+  EXPECT_EQ(empty.WriteText(), "PVObject_=pvPrices\r\n  Version=" + RuntimeVersion().ToString() +
+                                   "\r\n  Flags=$00\r\nEnd of PVObject pvPrices\r\n");
 }
 
 TEST(PriceList, StoredFormReadBackAndPricesOfMissingFilesKept) {
@@ -148,8 +150,10 @@ TEST(PriceList, StoredFormReadBackAndPricesOfMissingFilesKept) {
   s.SetSellerPrice(p, false);
   s.SetSellerPrice(Price("Gone_Module.PAN", "Other.REV", 130), false);
   const std::string text = s.WriteText();
-  EXPECT_NE(text.find("    PVObject_=pvSellerPrice\r\n      ComponentNameF=Gone_Module.PAN\r\n      ComponentType=pvModule\r\n"),
-            std::string::npos);
+  EXPECT_NE(text.find("    PVObject_=pvSellerPrice\r\n      Version=" + RuntimeVersion().ToString() +
+                      "\r\n      Flags=$00\r\n      ComponentNameF=Gone_Module.PAN\r\n      ComponentType=pvModule\r\n"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("      PriceDate=15/03/24 10:30\r\n      Comments=first line\r\n      Comments=second line\r\n"),
             std::string::npos);
   // Neither file exists: both prices are still read, so that a save keeps them.
@@ -279,6 +283,56 @@ TEST(PriceList, ReadsSharedOnlyBetweenPricesOfTheSameFiles) {
   otherKind.ComponentType = pvGenerator;
   otherKind.ShareReadsOf(read);
   EXPECT_NE(otherKind.Component(), read.Component());
+}
+
+// The file and each price written here carry the common object tags, the running program's version among them;
+// what a file gives of them (a comment, parameters, flags) reads back and is written again.
+TEST(PriceList, CommonObjectTagsOfTheFileAndOfEachPrice) {
+  const TVersion saved = RuntimeVersion();
+  SetRuntimeVersion(TVersion(7, 4, 2));
+  const std::string text =
+      "PVObject_=pvPrices\r\n  Comment=Our prices\r\n  Version=6.8.1\r\n  Flags=$04\r\n  PriceList=1 components\r\n"
+      "    PVObject_=pvSellerPrice\r\n      Comment=Spring offer\r\n      Version=6.8.1\r\n      ParObj1=2\r\n"
+      "      Flags=$10\r\n      ComponentNameF=M.PAN\r\n      ComponentType=pvModule\r\n      IsCurrent=True\r\n"
+      "      UnitPrice=10.00\r\n    End of PVObject pvSellerPrice\r\n  End of PriceList\r\nEnd of PVObject pvPrices\r\n";
+  TPricingSingleton s;
+  ASSERT_FALSE(s.ReadText(text).HasErrorOrWarning());
+  EXPECT_EQ(s.ObjTags.Comment, "Our prices");
+  EXPECT_EQ(s.ObjTags.Flags, 4u);
+  const TSellerPrice& p = s.GetComponentPrices("M.PAN")->front();
+  EXPECT_EQ(p.ObjTags.Comment, "Spring offer");
+  EXPECT_TRUE(p.ObjTags.Version.Equals(6, 8, 1));
+  EXPECT_EQ(p.ObjTags.ParObj1, 2);
+  EXPECT_EQ(p.ObjTags.Flags, 0x10u);
+  EXPECT_TRUE(p.KeptLines.empty());
+  std::string expected = text;
+  for (size_t at = expected.find("6.8.1"); at != std::string::npos; at = expected.find("6.8.1"))
+    expected.replace(at, 5, "7.4.2");
+  EXPECT_EQ(s.WriteText(), expected);
+  SetRuntimeVersion(saved);
+}
+
+// The tag element of the list: a reference-sized variable of the pricing kind, read as an object; without a list
+// it reads nothing, and an element that owns its variable makes an empty list of its own.
+TEST(PriceList, TheListsTagElement) {
+  TTagObjPriceDictionary none("PriceList", nullptr, 0, nullptr);
+  EXPECT_EQ(none.VarType, vtPricingDictionary);
+  EXPECT_TRUE(none.ReadObj);
+  EXPECT_EQ(none.GetVarSize(), 8u);
+  auto in = TDOSStr::FromString("  End of PriceList\r\n");
+  const tErrorRec r = none.ReadTag(*in);
+  EXPECT_EQ(r.ErrCode, efIOF_ListNotCreated);
+  EXPECT_NE(r.EMessage.find("PriceList"), std::string::npos) << r.EMessage;
+  auto out = TDOSStr::FromString("", dosCreate);
+  EXPECT_EQ(none.WriteTag(*out), 0);
+  EXPECT_TRUE(out->Text().empty());
+  none.VarOwn = true;
+  none.CreateVar();
+  ASSERT_NE(none.VarAdr, nullptr);
+  EXPECT_TRUE(static_cast<TPriceList*>(none.VarAdr)->empty());
+  none.DestroyVar();
+  EXPECT_EQ(none.VarAdr, nullptr);
+  EXPECT_FALSE(none.VarOwn);
 }
 
 TEST(PriceList, UnexpectedLinesAndDamagedFiles) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -89,7 +90,9 @@ TEST(TariffImport, TheEvaluationKeepsTheSeriesInItsBlock) {
   EXPECT_NEAR(e.SellingHourlyCSVTariff[0], 0.1234, 1e-6);
   EXPECT_NEAR(e.SellingHourlyCSVTariff[47], 0.1234, 1e-6);
   EXPECT_NEAR(e.SellingHourlyCSVTariff[8759], 0.1234, 1e-6);
-  EXPECT_TRUE(e.ConsumptionHourlyCSVTariff.empty());
+  // The consumption's series is still the empty one of a new evaluation.
+  ASSERT_EQ(e.ConsumptionHourlyCSVTariff.size(), 8760u);
+  EXPECT_EQ(*std::max_element(e.ConsumptionHourlyCSVTariff.begin(), e.ConsumptionHourlyCSVTariff.end()), 0.0);
   e.CalculateIncome(1);
   EXPECT_NEAR(e.AnnualIncomeCalc[1], 30 * 0.1234, 1e-5);  // three hours of 10 kWh
   // Saved and read again, the variant holds the same prices; the consumption's series goes to its own block.

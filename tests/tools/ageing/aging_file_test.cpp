@@ -15,6 +15,7 @@
 #include "base/objects/obj_pv.h"
 #include "project/losses/ageing.h"
 #include "tools/ageing/aging_file.h"
+#include "tools/ageing/aging_runs.h"
 #include "base/environment/app_version.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
@@ -162,6 +163,31 @@ TEST(AgingFile, AnEmptyOrForeignBlockGivesNoStudy) {
   EXPECT_TRUE(r.HasFatalError());
   EXPECT_TRUE(t.fSimulSpecList.empty());
   EXPECT_EQ(t.Aging(), nullptr);
+}
+
+// The study read for a variant names it as its own; a copy belongs to the same variant, a study given another's
+// content keeps its own owner, and an owner that is no variant gives none.
+TEST(AgingFile, AStudyReadForAVariantBelongsToIt) {
+  auto prj = std::make_shared<TProjet>(false);
+  TVCalcul v(prj);
+  TAgingTool stored;
+  ASSERT_TRUE(stored.BuildSingleSeries("Geneva_MN82.MET", 5, 2));
+  v.AgingTool = WriteAgingToolBlock(stored, 2);
+  TAgingTool t;
+  ASSERT_FALSE(AgingToolOfVariant(v, t).HasFatalError());
+  EXPECT_EQ(t.VCalcul(), &v);
+  EXPECT_EQ(t.fSimulSpecList.size(), stored.fSimulSpecList.size());
+  const TAgingTool copy = t;
+  EXPECT_EQ(copy.VCalcul(), &v);
+  TAgingTool other;
+  other = t;
+  EXPECT_EQ(other.VCalcul(), nullptr);
+  t = TAgingTool();
+  EXPECT_EQ(t.VCalcul(), &v);
+  TObjPV site(pvAddress);
+  const TAgingTool ofSite(&site);
+  EXPECT_EQ(ofSite.ParentObj(), &site);
+  EXPECT_EQ(ofSite.VCalcul(), nullptr);
 }
 
 // Files before 7.3.2 kept no yearly results with their runs: reading one takes them from the run's kept monthly
