@@ -179,6 +179,9 @@ struct TContentText {
   // Degrees counter-clockwise (90: read upwards, along a vertical line it names). A turned text stays where it is
   // put: the search for a free height is for horizontal texts.
   int Dir = 0;
+  // A text that stays where it is put, over whatever it crosses: the search for a free height would part it from
+  // the point it names.
+  bool KeepsItsPlace = false;
   // A label of a shape drawn only while the shape is large enough to hold it: its extent SpanX along the X axis
   // (or, when SpanX is 0, SpanY along the Y axis), in data units, must cover MinSpanMm on the page (0: always).
   double SpanX = 0, SpanY = 0, MinSpanMm = 0;

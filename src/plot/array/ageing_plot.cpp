@@ -83,10 +83,19 @@ TCurveSetContent AgeingPlotContent(const TAgeing& aAgeing, int32_t aNoYear) {
       t.PosHor = d.TextsLeft ? 2 : 0;
       t.Color = kAgGreen;
       t.Bold = true;
+      t.KeepsItsPlace = true;  // beside the dot, even where a curve passes
       c.Texts.push_back(std::move(t));
     }
   }
   return c;
+}
+
+TAgeingPlot::TAgeingPlot(const TAgeing* aAgeing, tPlotMode aMode) : TCurveSetPlot({}, aMode), Ageing(aAgeing) {}
+
+void TAgeingPlot::Paint() {
+  // Drawn from the model as it stands at each paint, as the dialog edits it.
+  if (Ageing != nullptr) Content = AgeingPlotContent(*Ageing, fNoYear);
+  TCurveSetPlot::Paint();
 }
 
 void TAgeingPlot::AdjustPageLayout() {

@@ -366,7 +366,7 @@ void TCurveSetPlot::Paint() {
       return true;
     };
     const bool inFrame = left >= frameL && left + w <= frameR && y - h / 2 >= frameB && y + h / 2 <= frameT;
-    if (inFrame && !freeAt(y)) {
+    if (inFrame && !t.KeepsItsPlace && !freeAt(y)) {
       for (double d = 0.5; d <= 15 + 1e-9; d += 0.5) {
         const double up = y + d, down = y - d;
         if (up + h / 2 <= frameT && freeAt(up)) {

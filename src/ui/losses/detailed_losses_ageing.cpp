@@ -330,12 +330,16 @@ void TDetailedLossesForm::AgeingStep(const QWidget* aSender) {
   }
   // The plot follows the model the page shows (Cancel may have replaced it).
   if (!fAgeingPlot) {
-    fAgeingPlot = std::make_unique<TAgeingPlot>();
+    fAgeingPlot = std::make_unique<TAgeingPlot>(&a);
     fAgeingImage->SetPlot(fAgeingPlot.get());
   }
-  fAgeingPlot->Content = AgeingPlotContent(a, year);
+  fAgeingPlot->Ageing = &a;
+  fAgeingPlot->fNoYear = year;
+  fAgeingPlot->Content = AgeingPlotContent(a, year);  // readable before the next paint
   fAgeingImage->Redraw();
 }
+
+TCurveSetPlot* TDetailedLossesForm::AgeingPlot() const { return fAgeingPlot.get(); }
 
 void TDetailedLossesForm::OnAgeingAddStat() {
   if (TransferController().RestoreVariables() != 0) return;

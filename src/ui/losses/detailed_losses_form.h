@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include "plot/array/ageing_plot.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/whole_copy.h"
 #include "ui/losses/detailed_losses_rules.h"
@@ -36,6 +37,7 @@ namespace tarvik {
 class TCircuitBuilder;
 class TObjPV;
 class TCurveSetPlot;
+
 class TIAM;
 class TIAMPlot;
 class TVCalcul;
@@ -122,7 +124,7 @@ class TDetailedLossesForm : public TFormAnc {
   QLabel* IAMMouseLabel() const { return fIAMMouse; }
   TIAMPlot* IAMPlot() const { return fIAMPlot.get(); }
   // The ageing page's plot and its more-trials button.
-  TCurveSetPlot* AgeingPlot() const { return fAgeingPlot.get(); }
+  TCurveSetPlot* AgeingPlot() const;
   QPushButton* AgeingAddStatButton() const { return fAddStat; }
   QPushButton* IAMButton(const char* aObjectName) const;
   // The ageing model the page edits (the tool's, or the array's).
@@ -291,7 +293,7 @@ class TDetailedLossesForm : public TFormAnc {
   QWidget *fAgeingUseGroup = nullptr, *fAgeingToolGroup = nullptr, *fAgeingSimulPanel = nullptr,
           *fAgeingParamsGroup = nullptr, *fAgeingMCGroup = nullptr, *fAgeingWarrGroup = nullptr;
   TPVModelImage* fAgeingImage = nullptr;
-  std::unique_ptr<TCurveSetPlot> fAgeingPlot;
+  std::unique_ptr<TAgeingPlot> fAgeingPlot;
   // The year the page shows when opened from the ageing tool.
   int fAgingToolNoYear = 10;
   // Unavailability

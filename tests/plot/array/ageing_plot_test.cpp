@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "plot/content/curve_set_plot.h"
 #include "plot/engine/recording_canvas.h"
@@ -97,7 +98,8 @@ TEST(AgeingPlot, CurveTitlesByKind) {
     const TCurveSetContent content = AgeingPlotContent(a, 10);
     const auto titled = std::count_if(content.Channels.begin(), content.Channels.end(),
                                       [](const TContentChannel& c) { return !c.Title.empty(); });
-    TAgeingPlot plot(content, tPlotMode::pmBitMap);
+    TAgeingPlot plot(&a, tPlotMode::pmBitMap);
+    plot.fNoYear = 10;
     plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
     plot.Paint();
     // Its own page layout: 10 and 9 mm margins, the frame 14 and 13 mm short of the page (the frame's room for
@@ -109,6 +111,31 @@ TEST(AgeingPlot, CurveTitlesByKind) {
     EXPECT_NEAR(plot.TextTitC.Y + static_cast<double>(titled) * plot.TitCDY, y, 1e-9) << kind;
     EXPECT_NEAR(plot.TextTitC.X, plot.MargeX + 3.5, 1e-9) << kind;
   }
+}
+
+// The simulated year's two lines stay beside its dot, 3.5 mm apart, where the loss curve runs through them.
+TEST(AgeingPlot, TheYearsTextsStayBesideTheirDot) {
+  TAgeing a;
+  a.ModuleDegradFactor = 0.4;
+  a.ProgressMode = 1;
+  a.CreateAlldata(1);
+  for (const int kind : {1, 2})
+    for (const int year : {5, 10, 15}) {
+      a.PlotKind = kind;
+      TRecordingCanvas canvas(640, 480);
+      TAgeingPlot plot(&a, tPlotMode::pmBitMap);
+      plot.fNoYear = year;
+      plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+      plot.Paint();
+      const TRecordedPrimitive *use = nullptr, *loss = nullptr;
+      for (const TRecordedPrimitive* t : canvas.OfKind(TRecordedKind::rkText)) {
+        if (t->Text == T("UseInSimulation", toCapital)) use = t;
+        if (t->Text.starts_with(T("Loss", toCapital) + " = ")) loss = t;
+      }
+      ASSERT_TRUE(use != nullptr && loss != nullptr) << kind << " " << year;
+      const double apart = std::fabs(plot.YPix(10, true) - plot.YPix(13.5, true));
+      EXPECT_NEAR(loss->Points[0].Y - use->Points[0].Y, apart, 1.0) << kind << " " << year;
+    }
 }
 
 }  // namespace
