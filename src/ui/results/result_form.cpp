@@ -111,6 +111,7 @@ bool Drawable(const TSimulPlot& p) {
 TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimulate)
     : TFormAnc(aParent, QStringLiteral("ResultForm")), fSession(bSession), fForceSimulation(aSimulate) {
   SetPrefSection(QStringLiteral("ResultForm"));  // keeps its window between openings
+  PosX = PosY = -4;  // on its parent's corner, until the window it kept is put back
   setObjectName(QStringLiteral("ResultForm"));
   SetHelpScreen(kResultFormHelpTopic);
   auto* layout = new QVBoxLayout(this);
