@@ -222,7 +222,8 @@ void TQtUiBridge::ProgressMessage(uint32_t message, const TProgressGlobals& stat
 }
 
 void TQtUiBridge::MakeProgressWindow() {
-  // One window for the whole program, made at its first use and kept, above the other windows.
+  // One window for the whole program, kept above the other windows: made at its first use by the bridge that takes
+  // the progress messages, rather than with the main window, so that it is there the same wherever work starts.
   fProgress = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                                                      Qt::WindowTitleHint);
   fProgress->setObjectName(QStringLiteral("ProgressForm"));
