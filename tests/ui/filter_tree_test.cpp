@@ -42,6 +42,7 @@ class FilterTreeTest : public ::testing::Test {
     Proxy->setSourceModel(Model);
     View.setModel(Proxy);
     Header = new TFilterHeader(Proxy, &View);
+    Header->SetFilter(true);
     View.setHeader(Header);
     TValueFormat percent;
     percent.NDec = 2;
@@ -116,25 +117,74 @@ TEST_F(FilterTreeTest, TheValuesLeftCheckedInTheColumnPopupAreShown) {
 }
 
 TEST_F(FilterTreeTest, AFunnelShowsUnderThePointerAndAlwaysWhileItsColumnFilters) {
-  // The dark pixels of a column's funnel place, as the header is drawn.
-  auto ink = [this](int aColumn) {
+  // The funnel's gray pixels at a section's top right, as the header is drawn: the funnel's own, and those of the
+  // tick beside it (left of the funnel's stem, below its top).
+  auto ink = [this](int aColumn, bool aTick) {
     const QImage shot = Header->viewport()->grab().toImage();
-    const QRect m = Header->MarkRect(aColumn);
-    int dark = 0;
-    for (int y = m.top(); y <= m.bottom(); ++y)
-      for (int x = m.left(); x <= m.right(); ++x) dark += shot.pixelColor(x, y).lightness() < 110;
-    return dark;
+    const QPoint origin(Header->sectionViewportPosition(aColumn) + Header->sectionSize(aColumn) - 13, 0);
+    const QRect part = aTick ? QRect(origin + QPoint(0, 6), QSize(2, 3)) : QRect(origin + QPoint(6, 4), QSize(3, 5));
+    int gray = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+      for (int x = part.left(); x <= part.right(); ++x) gray += shot.pixelColor(x, y) == QColor(128, 128, 128);
+    return gray;
   };
   const int sectionMiddle1 = Header->sectionViewportPosition(1) + Header->sectionSize(1) / 2;
   QTest::mouseMove(Header->viewport(), QPoint(sectionMiddle1, Header->height() / 2));
-  QTRY_VERIFY(ink(1) > 0);  // the column under the pointer
-  EXPECT_EQ(ink(0), 0);     // another one that filters nothing
+  QTRY_VERIFY(ink(1, false) > 0);  // the column under the pointer
+  EXPECT_EQ(ink(1, true), 0);      // filtering nothing: no tick
+  EXPECT_EQ(ink(0, false), 0);     // another one that filters nothing
   ClickFunnel(0);
   Untick(QStringLiteral("Battery D"));
   QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
   ASSERT_TRUE(Proxy->IsColumnFiltered(0));
   QTest::mouseMove(Header->viewport(), QPoint(sectionMiddle1, Header->height() / 2));
-  QTRY_VERIFY(ink(0) > 0);  // filtering, it shows wherever the pointer is
+  QTRY_VERIFY(ink(0, false) > 0);  // filtering, it shows wherever the pointer is
+  EXPECT_GT(ink(0, true), 0);      // with its tick
+}
+
+// A new header filters nothing until its dialog switches the filter on: no funnel, and a click sorts.
+TEST(FilterHeaderTest, TheFilterIsOffUntilSwitchedOn) {
+  tarvik_testing::EnsureUiApp();
+  QStandardItemModel model(0, 2);
+  model.appendRow({new QStandardItem(QStringLiteral("B")), new QStandardItem(QStringLiteral("x"))});
+  QTreeView view;
+  TColumnFilterProxy proxy;
+  proxy.setSourceModel(&model);
+  view.setModel(&proxy);
+  auto* header = new TFilterHeader(&proxy, &view);
+  view.setHeader(header);
+  EXPECT_FALSE(header->Filter());
+  EXPECT_TRUE(header->MarkRect(1).isNull());
+  header->SetFilter(true);
+  EXPECT_FALSE(header->MarkRect(1).isNull());
+  EXPECT_LE(header->maximumHeight(), 30);
+}
+
+// The key a dialog gives a node as the choice is applied, and the lines the dialog hears of afterwards.
+TEST_F(FilterTreeTest, TheKeyOfANodeAtTheChoiceAndTheLinesHeardOfAfter) {
+  // The entries offer the kinds in capitals; the key at the choice says the same of each node.
+  Header->OnFilterPopupAddItem = [](const QModelIndex& aNode, int, TFilterItem& bItem) {
+    bItem.Key = aNode.siblingAtColumn(1).data().toString().toUpper();
+  };
+  Header->OnFilterPopupGetKey = [](const QModelIndex& aNode, int, QString& bKey) {
+    // The batteries' key left empty: their text, which no line offers, so they keep their state.
+    const QString kind = aNode.siblingAtColumn(1).data().toString();
+    if (kind != QStringLiteral("Battery")) bKey = kind.toUpper();
+  };
+  std::map<QString, bool> heard;
+  Header->OnFilterPopupCloseUp = [&heard](int aColumn, const std::map<QString, TFilterItem>& aItems) {
+    EXPECT_EQ(aColumn, 1);
+    for (const auto& [key, item] : aItems) heard[key] = item.Checked;
+  };
+  ClickFunnel(1);
+  QListWidget* list = Header->Popup()->List();
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->data(Qt::UserRole).toString() != QStringLiteral("INVERTER"))
+      list->item(i)->setCheckState(Qt::Unchecked);
+  QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(ShownNames(), (QStringList{QStringLiteral("Inverter B"), QStringLiteral("Battery D")}));
+  EXPECT_EQ(heard, (std::map<QString, bool>{{QStringLiteral("BATTERY"), false}, {QStringLiteral("INVERTER"), true},
+                                            {QStringLiteral("PV MODULE"), false}}));
 }
 
 TEST_F(FilterTreeTest, EscapeOrAClickElsewhereClosesThePopupWithoutAChange) {
@@ -306,6 +356,7 @@ TEST(FilterHeadingsTest, RowsLeftOutOfThePopupKeepTheirStateWhateverTheChoice) {
   proxy.setSourceModel(&model);
   view.setModel(&proxy);
   auto* header = new TFilterHeader(&proxy, &view);
+  header->SetFilter(true);
   view.setHeader(header);
   // The headings are no values to filter by.
   header->OnFilterPopupAddItem = [](const QModelIndex& aNode, int, TFilterItem& bItem) {
@@ -336,7 +387,7 @@ TEST_F(FilterTreeTest, TheWaitCursorShowsWhileAChoiceIsAppliedWhenAsked) {
   for (const bool wait : {true, false}) {
     Header->FilterOptions = wait ? hfoWaitCursor : 0u;
     int shape = -1;
-    Header->OnFilterPopupCloseUp = [&shape](int) {
+    Header->OnFilterPopupCloseUp = [&shape](int, const std::map<QString, TFilterItem>&) {
       shape = QApplication::overrideCursor() != nullptr ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
     };
     ClickFunnel(1);

@@ -47,6 +47,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "ui/framework/screen_fit.h"
 #include "ui/framework/ui_prefs.h"
 
 namespace tarvik::ui {
@@ -914,7 +915,10 @@ TEST(MeteoFormatForm, TheTopPanelsHeightIsKeptBetweenOpenings) {
     SCOPED_TRACE(stored);
     {
       TUIPrefs prefs;
-      prefs.SetPlacement(QStringLiteral("FormatForm"), {QRect(20, 20, 1100, kHeight), false});
+      // The kept size is the window's outer one: its frame around a client area kHeight high.
+      const QMargins frame = EstimatedFrameMargins();
+      prefs.SetPlacement(QStringLiteral("FormatForm"),
+                         {QRect(20, 20, 1100, kHeight + frame.top() + frame.bottom()), false});
       if (stored != 0) prefs.SetInteger(QStringLiteral("FormatForm"), QStringLiteral("TopPanelHeight"), stored);
       ASSERT_TRUE(prefs.Save(path));
     }

@@ -235,6 +235,42 @@ TEST(QtUiBridgeTest, TheProgressWindowShowsAfterItsDelayWithoutAnUpdate) {
   SetUiBridge(nullptr);
 }
 
+// One window for every run, above the others; hidden, it takes no update; shown, an empty text leaves its label.
+TEST(QtUiBridgeTest, TheProgressWindowIsKeptAndTakesOnlyTheUpdatesItCanShow) {
+  tarvik_testing::EnsureUiApp();
+  MarkMainThread();
+  TQtUiBridge bridge;
+  SetUiBridge(&bridge);
+  ProgressStart("Import", "", "Reading the file", 1, false, {}, 60000);
+  QDialog* window = bridge.ProgressWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE((window->windowFlags() & Qt::WindowStaysOnTopHint) != 0);
+  const QList<QProgressBar*> bars = window->findChildren<QProgressBar*>();
+  ASSERT_FALSE(bars.empty());
+  const QList<QLabel*> labels = window->findChildren<QLabel*>();
+  ASSERT_GE(labels.size(), 2);
+  QLabel* details = labels[1];
+  (void)ProgressUpdate(0.5, "", "Step 2");
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(bars[0]->value(), 0);
+  EXPECT_EQ(details->text(), QStringLiteral("Reading the file"));
+  ProgressEnd();
+  EXPECT_EQ(bridge.ProgressWindow(), nullptr);
+  EXPECT_FALSE(window->isVisible());
+
+  ProgressStart("Import", "Title", "Reading the file", 1);
+  ASSERT_EQ(bridge.ProgressWindow(), window);  // the same window again
+  EXPECT_TRUE(window->isVisible());
+  TProgressGlobals state = ProgressGlobals();
+  state.Details.clear();
+  state.Fraction = 0.25;
+  bridge.ProgressMessage(kWMUpdateForm, state);
+  EXPECT_EQ(bars[0]->value(), 25);
+  EXPECT_EQ(details->text(), QStringLiteral("Reading the file"));
+  ProgressEnd();
+  SetUiBridge(nullptr);
+}
+
 TEST(QtUiBridgeTest, TheProgressWindowShowsItsThirdLineItsCursorAndAsksBeforeAborting) {
   TDesktopBridge desktop;
   TQtUiBridge& bridge = desktop.Bridge();

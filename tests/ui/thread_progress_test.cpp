@@ -2,12 +2,14 @@
 // reports progress.
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -128,7 +130,11 @@ TEST(ThreadProgressTest, TheRowsShownFollowTheTitleTheBarsAndTheAbortAllowed) {
   };
   for (const TCase& c : {TCase{"Import", true, false}, TCase{"", true, true}, TCase{"Batch", false, true}}) {
     SCOPED_TRACE(std::string(c.Title) + (c.AllowAbort ? " abort" : "") + (c.TwoBars ? " two bars" : ""));
-    TThreadProgressForm form(nullptr, QString::fromLatin1(c.Title));
+    // Started from a window in the screen's corner.
+    QWidget home;
+    home.setGeometry(10, 40, 300, 200);
+    home.show();
+    TThreadProgressForm form(&home, QString::fromLatin1(c.Title));
     form.ConfirmAbort = [](TThreadProgressForm&) { return true; };
     std::atomic<bool> reported{false}, go{false};
     QString firstText;
@@ -141,6 +147,10 @@ TEST(ThreadProgressTest, TheRowsShownFollowTheTitleTheBarsAndTheAbortAllowed) {
       EXPECT_EQ(f.TitleLabel()->isHidden(), std::string(c.Title).empty());
       EXPECT_EQ(f.AbortButton()->isHidden(), !c.AllowAbort);
       EXPECT_EQ(f.Bar2()->isHidden(), !c.TwoBars);
+      EXPECT_EQ(f.AbortButton()->text(), QStringLiteral("Abort"));
+      // In the middle of the screen.
+      const QPoint off = f.geometry().center() - f.screen()->availableGeometry().center();
+      EXPECT_TRUE(std::abs(off.x()) <= 3 && std::abs(off.y()) <= 3) << off.x() << " " << off.y();
       EXPECT_EQ(f.TextLabel()->text(), QStringLiteral("File 2 of 4"));
       EXPECT_EQ(f.Bar()->value(), 500);
       if (c.TwoBars) {

@@ -63,6 +63,7 @@ class TreeNodeObjectsTest : public ::testing::Test {
     Proxy->setSourceModel(Model);
     View->setModel(Proxy);
     Header = new TFilterHeader(Proxy, View.get());
+    Header->SetFilter(true);
     View->setHeader(Header);
     View->expandAll();
     View->resize(500, 400);

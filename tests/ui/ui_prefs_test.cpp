@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QStyle>
+
 #include "ui/framework/form_anc.h"
+#include "ui/framework/screen_fit.h"
 #include "ui/framework/ui_prefs.h"
 #include "ui_test_app.h"
 
@@ -84,13 +87,21 @@ TEST(UIPrefsTest, ADialogComesBackWithItsSize) {
   SetUIPrefsPath(path);
   {
     TFormAnc dlg(nullptr, QStringLiteral("SizedDialog"));
+    dlg.SetPrefSection(QStringLiteral("SizedDialog"));
     dlg.show();
     QTRY_VERIFY(dlg.FormReady());
     dlg.resize(432, 321);
     QTest::qWait(20);
     dlg.reject();
   }
+  // The section holds the outer size: the client area and the window's frame.
+  TUIPrefs kept;
+  ASSERT_TRUE(kept.Load(path));
+  const QMargins frame = EstimatedFrameMargins();
+  EXPECT_EQ(kept.Window(QStringLiteral("SizedDialog"))->Width, 432 + frame.left() + frame.right());
+  EXPECT_EQ(kept.Window(QStringLiteral("SizedDialog"))->Height, 321 + frame.top() + frame.bottom());
   TFormAnc again(nullptr, QStringLiteral("SizedDialog"));
+  again.SetPrefSection(QStringLiteral("SizedDialog"));
   again.show();
   QTRY_VERIFY(again.FormReady());
   EXPECT_EQ(again.size(), QSize(432, 321));
@@ -108,6 +119,95 @@ TEST(UIPrefsTest, AKeptEdgeComesBackOntoTheDesktop) {
                          TCase{"on a monitor since detached", 5000, 400, 1520},
                          TCase{"wider than the desktop", 100, 3000, 0}, TCase{"its far edge on the desktop's", 1520, 400, 1520}})
     EXPECT_EQ(ClampIntoDesktop(c.Edge, c.Size, 0, 1920), c.Expected) << c.Name;
+}
+
+TEST(UIPrefsTest, ADialogIsPlacedByItsCodes) {
+  struct TCase {
+    const char* Name;
+    int PosX, PosY, Width;
+    QPoint Expected;
+  };
+  // A 1920 x 1200 desktop whose work area stops 40 pixels above its bottom; the parent's corner at (100, 50), a
+  // caption 23 pixels high; the dialog 400 (or as given) x 300 pixels, at (700, 500) before it is placed.
+  const QRect desk(0, 0, 1920, 1200), area(0, 0, 1920, 1160);
+  for (const TCase& c : {TCase{"one caption in from the parent", -3, -3, 400, {123, 73}},
+                         TCase{"on the parent's corner", -4, -4, 400, {100, 50}},
+                         TCase{"20 right of, 100 below the parent's corner", -20, -100, 400, {120, 150}},
+                         TCase{"the work area's far sides, 28 above its bottom", -1, -1, 400, {1520, 832}},
+                         TCase{"inside the work area's corner", -2, -2, 400, {1, 1}},
+                         TCase{"centred in the work area", -5, -5, 400, {760, 430}},
+                         TCase{"unchanged", 0, 0, 400, {700, 500}},
+                         TCase{"absolute", 300, 1100, 400, {300, 900}},
+                         TCase{"absolute beyond -1000, brought onto the desktop", -1001, -2000, 400, {0, 0}},
+                         TCase{"wider than the desktop", -3, -3, 3000, {0, 73}}})
+    EXPECT_EQ(PlaceByCodes(c.PosX, c.PosY, QRect(700, 500, c.Width, 300), area, QPoint(100, 50), 23, desk), c.Expected)
+        << c.Name;
+  // Code 0 leaves the edge where it is, off the desktop too.
+  EXPECT_EQ(PlaceByCodes(0, 0, QRect(-50, 1500, 400, 300), area, QPoint(100, 50), 23, desk), QPoint(-50, 1500));
+}
+
+// The window's outer rectangle, as the placement codes and the kept keys speak of it.
+QRect Outer(const QWidget& aWindow) { return aWindow.geometry().marginsAdded(WindowFrameMargins(aWindow)); }
+
+TEST(UIPrefsTest, ADialogOpensWhereItsCodesPutItOverItsParent) {
+  tarvik_testing::EnsureUiApp();
+  SetUIPrefsPath({});
+  QWidget parent;
+  parent.setGeometry(300, 200, 800, 600);
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  for (const QPoint codes : {QPoint(-4, -100), QPoint(-3, -3)}) {
+    TFormAnc dlg(&parent, QStringLiteral("PlacedDialog"));
+    dlg.resize(300, 200);
+    dlg.PosX = codes.x();
+    dlg.PosY = codes.y();
+    dlg.show();
+    QTRY_VERIFY(dlg.FormReady());
+    const int caption = dlg.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dlg);
+    const QPoint offset = codes.x() == -4 ? QPoint(0, 100) : QPoint(caption, caption);
+    EXPECT_EQ(Outer(dlg).topLeft(), Outer(parent).topLeft() + offset) << codes.x();
+    dlg.reject();
+  }
+}
+
+// Writes one section of the preferences file as an earlier run left it.
+void WriteSection(const QString& aPath, const QString& aSection, const QString& aKeys);
+
+TEST(UIPrefsTest, OnlyADialogWithASectionKeepsItsWindowAndItsSectionIsWrittenAfresh) {
+  tarvik_testing::EnsureUiApp();
+  const QString path = QDir(tarvik_testing::UiTestFolder(QStringLiteral("prefs_section"))).filePath(QStringLiteral("UIPrefs.ini"));
+  SetUIPrefsPath(path);
+  {
+    // No section: the file is neither read (the kept size stays unused) nor written.
+    WriteSection(path, QStringLiteral("Unkept"), QStringLiteral("Maximized=0\r\nWidth=432\r\nHeight=321\r\n"));
+    const QByteArray before = [&] {
+      QFile f(path);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    TFormAnc dlg(nullptr, QStringLiteral("Unkept"));
+    dlg.resize(250, 150);
+    dlg.show();
+    QTRY_VERIFY(dlg.FormReady());
+    EXPECT_EQ(dlg.size(), QSize(250, 150));
+    dlg.reject();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+  }
+  {
+    // A key the dialog no longer writes does not stay in its section.
+    WriteSection(path, QStringLiteral("Kept"), QStringLiteral("Maximized=0\r\nStaleItem=5\r\n"));
+    TFormAnc dlg(nullptr, QStringLiteral("Kept"));
+    dlg.SetPrefSection(QStringLiteral("Kept"));
+    dlg.show();
+    QTRY_VERIFY(dlg.FormReady());
+    dlg.reject();
+    TUIPrefs back;
+    ASSERT_TRUE(back.Load(path));
+    EXPECT_EQ(back.Integer(QStringLiteral("Kept"), QStringLiteral("StaleItem"), -1), -1);
+    EXPECT_TRUE(back.Window(QStringLiteral("Kept"))->Width.has_value());
+  }
+  SetUIPrefsPath({});
 }
 
 // Writes one section of the preferences file as an earlier run left it.
@@ -128,12 +228,13 @@ TEST(UIPrefsTest, AKeptPlaceIsBroughtOntoTheDesktopAndAMaximisedDialogComesBackM
     // Left from a monitor no longer there, Top no number (the dialog keeps its own), a size it can take.
     WriteSection(path, name, QStringLiteral("Maximized=0\r\nLeft=50000\r\nTop=high\r\nWidth=432\r\nHeight=321\r\n"));
     TFormAnc dlg(nullptr, name);
+    dlg.SetPrefSection(name);
     dlg.show();
     QTRY_VERIFY(dlg.FormReady());
     const QRect desk = dlg.screen()->virtualGeometry();
-    EXPECT_EQ(dlg.size(), QSize(432, 321));
-    EXPECT_LE(dlg.geometry().left() + dlg.width(), desk.left() + desk.width());
-    EXPECT_GE(dlg.geometry().left(), desk.left());
+    EXPECT_EQ(Outer(dlg).size(), QSize(432, 321));
+    EXPECT_LE(Outer(dlg).left() + Outer(dlg).width(), desk.left() + desk.width());
+    EXPECT_GE(Outer(dlg).left(), desk.left());
     dlg.reject();
   }
   {
@@ -145,21 +246,23 @@ TEST(UIPrefsTest, AKeptPlaceIsBroughtOntoTheDesktopAndAMaximisedDialogComesBackM
                                  .arg(left)
                                  .arg(desk.top() + 100));
     TFormAnc dlg(nullptr, name);
+    dlg.SetPrefSection(name);
     dlg.resize(desk.width() - 20, 321);
     dlg.show();
     QTRY_VERIFY(dlg.FormReady());
-    EXPECT_EQ(dlg.geometry(), QRect(left, desk.top() + 100, 432, 321));
+    EXPECT_EQ(Outer(dlg), QRect(left, desk.top() + 100, 432, 321));
     dlg.reject();
   }
   {
     // Maximised: the size kept beside it is not read.
     WriteSection(path, name, QStringLiteral("Maximized=7\r\nLeft=10\r\nTop=10\r\nWidth=100\r\nHeight=90\r\n"));
     TFormAnc dlg(nullptr, name);
+    dlg.SetPrefSection(name);
     dlg.show();
     QTRY_VERIFY(dlg.FormReady());
     QTRY_VERIFY(dlg.isMaximized());
     QTRY_VERIFY(dlg.width() > 100);
-    const QRect bounds = dlg.geometry();
+    const QRect bounds = Outer(dlg);
     dlg.reject();
     // Closed maximised, the section holds the state and the maximised bounds.
     TUIPrefs back;

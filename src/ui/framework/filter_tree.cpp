@@ -191,6 +191,8 @@ bool TColumnFilterProxy::filterAcceptsRow(int aSourceRow, const QModelIndex& aSo
 TFilterHeader::TFilterHeader(TColumnFilterProxy* aProxy, QWidget* aParent)
     : QHeaderView(Qt::Horizontal, aParent), fProxy(aProxy) {
   setSectionsClickable(true);
+  setMinimumHeight(TMultiEditTreeView::kDefaultHeaderHeight);
+  setMaximumHeight(kHeaderMaxHeight);
   setSortIndicatorShown(true);
   setStretchLastSection(true);  // as the header a tree makes for itself
   setMouseTracking(true);
@@ -223,44 +225,61 @@ void TFilterHeader::SetFilterable(int aColumn, bool aFilterable) {
   viewport()->update();
 }
 
+QPoint TFilterHeader::GlyphOrigin(int aLogicalIndex) const {
+  const int right = sectionViewportPosition(aLogicalIndex) + sectionSize(aLogicalIndex);
+  return {right - kFilterGlyphSize.width() - 1, 0};
+}
+
 QRect TFilterHeader::MarkRect(int aLogicalIndex) const {
   if (!fProxy->Filter() || fNotFilterable.contains(aLogicalIndex)) return {};
-  const int x = sectionViewportPosition(aLogicalIndex) + sectionSize(aLogicalIndex);
-  const int side = std::min(12, height() - 4);
-  return {x - side - 4, (height() - side) / 2, side, side};
+  // The funnel's hit rectangle: from two pixels up and left of the funnel, the funnel's size, edges included.
+  return {GlyphOrigin(aLogicalIndex) - QPoint(2, 2), kFilterGlyphSize + QSize(1, 1)};
 }
 
 void TFilterHeader::paintSection(QPainter* aPainter, const QRect& aRect, int aLogicalIndex) const {
   aPainter->save();
   QHeaderView::paintSection(aPainter, aRect, aLogicalIndex);
   aPainter->restore();
-  const QRect m = MarkRect(aLogicalIndex);
-  // A funnel, filled while the column filters; a column that filters nothing shows it only under the pointer.
+  // A gray funnel; a column that filters nothing shows it only under the pointer, one that filters shows it always,
+  // with a small tick beside it.
   const bool filtered = fProxy->IsColumnFiltered(aLogicalIndex);
-  if (m.isNull() || (!filtered && aLogicalIndex != fHoverColumn)) return;
-  QPainterPath funnel;
-  funnel.moveTo(m.left(), m.top() + 1);
-  funnel.lineTo(m.right(), m.top() + 1);
-  funnel.lineTo(m.center().x() + 1, m.center().y());
-  funnel.lineTo(m.center().x() + 1, m.bottom());
-  funnel.lineTo(m.center().x() - 1, m.bottom() - 2);
-  funnel.lineTo(m.center().x() - 1, m.center().y());
-  funnel.closeSubpath();
+  if (MarkRect(aLogicalIndex).isNull() || (!filtered && aLogicalIndex != fHoverColumn)) return;
+  QPoint origin = GlyphOrigin(aLogicalIndex);
+  if (fPressedColumn == aLogicalIndex) origin += QPoint(1, 1);
+  auto polygon = [origin](std::initializer_list<QPoint> aPoints) {
+    QPolygon p;
+    for (const QPoint& q : aPoints) p << origin + q * 2;
+    return p;
+  };
   aPainter->save();
-  aPainter->setRenderHint(QPainter::Antialiasing);
-  aPainter->setPen(palette().color(QPalette::WindowText));
-  aPainter->setBrush(filtered ? palette().color(QPalette::Highlight) : Qt::transparent);
-  aPainter->drawPath(funnel);
+  aPainter->setRenderHint(QPainter::Antialiasing, false);
+  aPainter->setPen(QPen(kFilterGlyphColor, 1));
+  aPainter->setBrush(kFilterGlyphColor);
+  aPainter->drawPolygon(polygon({{1, 0}, {3, 2}, {3, 4}, {4, 4}, {4, 2}, {6, 0}}));
+  if (filtered) aPainter->drawPolygon(polygon({{0, 3}, {1, 4}, {2, 3}}));
   aPainter->restore();
 }
 
 void TFilterHeader::mousePressEvent(QMouseEvent* aEvent) {
   const int column = logicalIndexAt(aEvent->position().toPoint());
-  if (column >= 0 && MarkRect(column).contains(aEvent->position().toPoint())) {
+  if (column >= 0 && aEvent->button() == Qt::LeftButton && MarkRect(column).contains(aEvent->position().toPoint())) {
     OpenFilter(column, aEvent->position().toPoint());
     return;
   }
+  // A pressed section draws its funnel a pixel down and right, as the section's caption moves.
+  if (aEvent->button() == Qt::LeftButton && column >= 0) {
+    fPressedColumn = column;
+    viewport()->update();
+  }
   QHeaderView::mousePressEvent(aEvent);
+}
+
+void TFilterHeader::mouseReleaseEvent(QMouseEvent* aEvent) {
+  if (fPressedColumn >= 0) {
+    fPressedColumn = -1;
+    viewport()->update();
+  }
+  QHeaderView::mouseReleaseEvent(aEvent);
 }
 
 void TFilterHeader::OpenFilter(int aLogicalIndex, const QPoint& aAt) {
@@ -269,22 +288,34 @@ void TFilterHeader::OpenFilter(int aLogicalIndex, const QPoint& aAt) {
   auto adjust = [this, aLogicalIndex](const QModelIndex& aNode, TFilterItem& bItem) {
     if (OnFilterPopupAddItem) OnFilterPopupAddItem(aNode, aLogicalIndex, bItem);
   };
-  fPopup->SetItems(fProxy->ColumnValues(aLogicalIndex, adjust));
+  const std::vector<TFilterItem> items = fProxy->ColumnValues(aLogicalIndex, adjust);
+  fPopup->SetItems(items);
   fPopup->WaitCursor = (FilterOptions & hfoWaitCursor) != 0;
-  fPopup->OnClosed = [this, aLogicalIndex, adjust](bool aAccepted) {
+  fPopup->OnClosed = [this, aLogicalIndex, adjust, items](bool aAccepted) {
     if (!aAccepted) return;
-    // A node's key as its entry gave it; a node left out of the popup (a heading ...) is no value of the column
-    // and keeps its state, whatever its text.
-    auto keyOf = [&adjust, aLogicalIndex](const QModelIndex& aNode) -> std::optional<QString> {
+    // A node's key as OnFilterPopupGetKey gives it (empty: its text) or, without that event, as its entry gave it;
+    // a node left out of the popup (a heading ...) is no value of the column and keeps its state, whatever its text.
+    auto keyOf = [this, &adjust, aLogicalIndex](const QModelIndex& aNode) -> std::optional<QString> {
       TFilterItem item;
       item.Text = aNode.siblingAtColumn(aLogicalIndex).data(Qt::DisplayRole).toString();
       adjust(aNode, item);
       if (!item.Visible) return std::nullopt;
-      return item.KeyOrText();
+      if (!OnFilterPopupGetKey) return item.KeyOrText();
+      QString key;
+      OnFilterPopupGetKey(aNode, aLogicalIndex, key);
+      return key;
     };
-    fProxy->ApplyColumnChoice(aLogicalIndex, fPopup->OfferedValues(), fPopup->CheckedValues(), keyOf);
+    const std::set<QString> checked = fPopup->CheckedValues();
+    fProxy->ApplyColumnChoice(aLogicalIndex, fPopup->OfferedValues(), checked, keyOf);
     viewport()->update();
-    if (OnFilterPopupCloseUp) OnFilterPopupCloseUp(aLogicalIndex);
+    if (!OnFilterPopupCloseUp) return;
+    std::map<QString, TFilterItem> byKey;
+    for (TFilterItem item : items)
+      if (item.Visible) {
+        item.Checked = checked.contains(item.KeyOrText());
+        byKey.emplace(item.KeyOrText(), std::move(item));
+      }
+    OnFilterPopupCloseUp(aLogicalIndex, byKey);
   };
   // From the keyboard the popup opens under the funnel's middle, as a click on it would.
   QPoint at = aAt;
@@ -403,6 +434,7 @@ TMultiEditTreeView::TMultiEditTreeView(QWidget* aParent) : QTreeView(aParent) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setItemDelegate(new TFilterTreeRowDelegate(this));
   header()->setMinimumHeight(kDefaultHeaderHeight);
+  header()->setMaximumHeight(TFilterHeader::kHeaderMaxHeight);
 }
 
 int GetTreeColumnIndexByTag(const QTreeView* aTree, int aTag) {

@@ -33,8 +33,8 @@ class TColumnFilterProxy : public QSortFilterProxyModel {
   explicit TColumnFilterProxy(QObject* aParent = nullptr) : QSortFilterProxyModel(aParent) {}
   void setSourceModel(QAbstractItemModel* aModel) override;
 
-  // The filter switch: off, the sets hide nothing and no column counts as filtered; they are kept, and hide their
-  // nodes again once it is on.
+  // The filter switch, off from the start: off, the sets hide nothing and no column counts as filtered; they are
+  // kept, and hide their nodes again once it is on.
   void SetFilter(bool aOn);
   bool Filter() const { return fFilterOn; }
   // Whether aColumn's filter hides aSourceNode (any column of its row), and hiding it or not.
@@ -76,7 +76,7 @@ class TColumnFilterProxy : public QSortFilterProxyModel {
   void RebuildHidden() const;
   void PruneRemoved();
 
-  bool fFilterOn = true;
+  bool fFilterOn = false;
   std::map<int, TNodeLess> fComparisons;
   // Per column, its nodes (column 0): sets, so that a choice over a long list costs a look-up per node.
   std::map<int, QSet<QPersistentModelIndex>> fFiltered;
@@ -92,22 +92,32 @@ class TFilterHeader : public QHeaderView {
  public:
   // aProxy: the model of the view whose header this is.
   TFilterHeader(TColumnFilterProxy* aProxy, QWidget* aParent);
-  // The filter switch (on from the start): off, no funnel shows, a click where it was sorts, and the rows are
-  // shown whatever the columns' filters hold.
+  // The filter switch (off from the start: a dialog whose tree filters switches it on): off, no funnel shows, a
+  // click where it was sorts, and the rows are shown whatever the columns' filters hold.
   void SetFilter(bool aOn);
   bool Filter() const { return fProxy->Filter(); }
   // hfoWaitCursor: the wait cursor shows while a popup's choice is applied.
   unsigned FilterOptions = 0;
   // A node's entry of a popup before it is offered (another caption, its image or colour, left out).
   std::function<void(const QModelIndex& aSourceNode, int aColumn, struct TFilterItem& bItem)> OnFilterPopupAddItem;
-  // After a popup's choice was applied to the rows.
-  std::function<void(int aColumn)> OnFilterPopupCloseUp;
+  // The key of a node as a popup's choice is applied (left empty: its text); unset, the key its entry was given.
+  std::function<void(const QModelIndex& aSourceNode, int aColumn, QString& bKey)> OnFilterPopupGetKey;
+  // After a popup's choice was applied to the rows, with the popup's lines by key, each checked as the user left it.
+  std::function<void(int aColumn, const std::map<QString, struct TFilterItem>& aItems)> OnFilterPopupCloseUp;
+  // (No image-list event: a line's image is its node's own, the image of the cell, which a Qt model holds itself
+  // rather than as an index into a list the popup would be given.)
   // Just before a column's popup opens, its lines filled.
   std::function<void(int aColumn)> OnFilterPopupPopUp;
   // Columns that offer no filter (all do by default).
   void SetFilterable(int aColumn, bool aFilterable);
-  // The rectangle of the funnel mark of a section, in the header's coordinates.
+  // Where a section's funnel is hit, in the header's coordinates (null while the filter is off or for a column
+  // that offers none). The funnel, 12 x 8 pixels, stands at the section's top right, a pixel in from its edge.
   QRect MarkRect(int aLogicalIndex) const;
+  static constexpr QSize kFilterGlyphSize{12, 8};
+  static constexpr Qt::GlobalColor kFilterGlyphColor = Qt::darkGray;  // (128, 128, 128)
+  // At most 30 pixels high. (Its height, at least 23, is the trees' header height; the 19 pixels a header would go
+  // back to when it sizes itself has no counterpart here: a Qt header takes its height from its font.)
+  static constexpr int kHeaderMaxHeight = 30;
   // The popup of the column opened last (it lives with the header).
   TFilterPopupForm* Popup() const { return fPopup; }
   // Opens the column's popup at aAt (header coordinates: where it was clicked), or, for a dialog that opens it
@@ -117,13 +127,17 @@ class TFilterHeader : public QHeaderView {
  protected:
   void paintSection(QPainter* aPainter, const QRect& aRect, int aLogicalIndex) const override;
   void mousePressEvent(QMouseEvent* aEvent) override;
+  void mouseReleaseEvent(QMouseEvent* aEvent) override;
   void mouseMoveEvent(QMouseEvent* aEvent) override;
   void leaveEvent(QEvent* aEvent) override;
 
  private:
   void SetHoverColumn(int aColumn);
+  // The top left of a section's funnel as drawn unpressed.
+  QPoint GlyphOrigin(int aLogicalIndex) const;
 
   TColumnFilterProxy* fProxy;
+  int fPressedColumn = -1;  // the section the left button holds down
   int fHoverColumn = -1;  // the section under the pointer: its funnel shows even while it filters nothing
   std::set<int> fNotFilterable;
   TFilterPopupForm* fPopup = nullptr;

@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -41,9 +42,9 @@
 
 namespace tarvik::ui {
 
-TFormAnc::TFormAnc(QWidget* aParent, const QString& aPrefsName)
-    : QDialog(aParent), fBalloonHint(new TBalloonHint(this)), fPrefsName(aPrefsName) {
-  setObjectName(aPrefsName);
+TFormAnc::TFormAnc(QWidget* aParent, const QString& aName)
+    : QDialog(aParent), fBalloonHint(new TBalloonHint(this)) {
+  setObjectName(aName);
   fController.OnShowHint = [this](const QString& aText, const QRect& aRect) { fBalloonHint->ShowHint(aText, aRect); };
   fController.OnHideHint = [this] { fBalloonHint->HideHint(); };
   AskAfterCrash();
@@ -204,44 +205,77 @@ void TFormAnc::showEvent(QShowEvent* aEvent) {
 }
 
 void TFormAnc::PlaceBeforeMapping() {
-  // The show event comes before the window system maps the window: fitted to the screen now, it is framed by the
-  // window manager at the size and place it keeps, the same on every opening (a window resized once mapped may be
-  // framed at its former size, and drawn so, before the resize reaches the window manager). A placement the user
-  // left is put back once the window is ready (OnFormReady), and fitted then.
+  // The show event comes before the window system maps the window: placed and fitted to the screen now, it is
+  // framed by the window manager at the size and place it keeps, the same on every opening (a window resized once
+  // mapped may be framed at its former size, and drawn so, before the resize reaches the window manager). A
+  // placement the user left is put back once the window is ready (OnFormReady), and fitted then.
+  PosForm();
   if (!HasKeptPlacement()) KeepWindowOnScreen(*this);
+}
+
+namespace {
+
+// The window's outer rectangle: its client area and the frame the window manager draws around it (or will, once
+// it has framed it, WindowFrameMargins), the rectangle the placement codes and the kept edges and sizes speak of.
+QRect OuterRect(const QWidget& aWindow) { return aWindow.geometry().marginsAdded(WindowFrameMargins(aWindow)); }
+
+QRect DesktopRect(const QWidget& aWindow) {
+  const QScreen* s = aWindow.screen() != nullptr ? aWindow.screen() : QGuiApplication::primaryScreen();
+  return s != nullptr ? s->virtualGeometry() : QRect();
+}
+
+}  // namespace
+
+void TFormAnc::PosForm() {
+  const QWidget* parent = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  // A maximised or full-screen window has the place the window system gives it.
+  if (parent == nullptr || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) return;
+  const QRect area = WindowWorkArea(*this);
+  const QRect desk = DesktopRect(*this);
+  if (area.isEmpty() || desk.isEmpty()) return;
+  const QRect outer = OuterRect(*this);
+  const QPoint at = PlaceByCodes(PosX, PosY, outer, area, OuterRect(*parent).topLeft(),
+                                 style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), desk);
+  // Placed through the client area, which every platform positions alike, framed or not yet.
+  if (at != outer.topLeft()) move(pos() + (at - outer.topLeft()));
 }
 
 bool TFormAnc::HasKeptPlacement() const {
   TUIPrefs prefs;
-  return !UIPrefsPath().isEmpty() && prefs.Load(UIPrefsPath()) && prefs.Window(fPrefsName).has_value();
+  return !fPrefSection.isEmpty() && !UIPrefsPath().isEmpty() && prefs.Load(UIPrefsPath()) &&
+         prefs.Window(fPrefSection).has_value();
 }
 
 void TFormAnc::ApplyKeptWindow(const TKeptWindow& aWindow) {
-  QRect g = geometry();
+  // The kept edges and sizes are those of the outer rectangle; the client area takes them less the frame.
+  const QMargins frame = WindowFrameMargins(*this);
+  QRect g = OuterRect(*this);
   // A size the dialog cannot take (below its smallest, above its largest) is no size to give it. The kept size of
   // a maximised window is that of its maximised bounds: the maximised state gives it again.
   auto fits = [](int aValue, int aMin, int aMax) { return aValue >= aMin && aValue <= aMax; };
+  const int frameW = frame.left() + frame.right();
+  const int frameH = frame.top() + frame.bottom();
   if (!aWindow.Maximized) {
-    if (aWindow.Width && fits(*aWindow.Width, minimumWidth(), maximumWidth())) g.setWidth(*aWindow.Width);
-    if (aWindow.Height && fits(*aWindow.Height, minimumHeight(), maximumHeight())) g.setHeight(*aWindow.Height);
+    if (aWindow.Width && fits(*aWindow.Width - frameW, minimumWidth(), maximumWidth())) g.setWidth(*aWindow.Width);
+    if (aWindow.Height && fits(*aWindow.Height - frameH, minimumHeight(), maximumHeight()))
+      g.setHeight(*aWindow.Height);
   }
   // The desktop encloses every monitor: a place kept on one of them stays, one beyond them all comes back. The
   // window is brought back at the size it is given, not at the one it opened with.
-  const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-  const QRect desk = s != nullptr ? s->virtualGeometry() : QRect();
+  const QRect desk = DesktopRect(*this);
   if (aWindow.Left && !desk.isEmpty())
     g.moveLeft(ClampIntoDesktop(*aWindow.Left, g.width(), desk.left(), desk.left() + desk.width()));
   if (aWindow.Top && !desk.isEmpty())
     g.moveTop(ClampIntoDesktop(*aWindow.Top, g.height(), desk.top(), desk.top() + desk.height()));
-  setGeometry(g);
+  setGeometry(g.marginsRemoved(frame));
   if (aWindow.Maximized) showMaximized();
 }
 
 void TFormAnc::OnFormReady() {
   if (fReady) return;
   TUIPrefs prefs;
-  if (!UIPrefsPath().isEmpty() && prefs.Load(UIPrefsPath()))
-    if (const auto w = prefs.Window(fPrefsName)) ApplyKeptWindow(*w);
+  if (!fPrefSection.isEmpty() && !UIPrefsPath().isEmpty() && prefs.Load(UIPrefsPath()))
+    if (const auto w = prefs.Window(fPrefSection)) ApplyKeptWindow(*w);
   // Wherever it was put, and whenever it grows later, the whole window stays within the screen's work area.
   WatchWindowOnScreen(*this);
   LoadUIPrefsItems(prefs);
@@ -426,7 +460,7 @@ void TFormAnc::done(int aResult) {
 }
 
 void TFormAnc::SavePlacement() {
-  if (UIPrefsPath().isEmpty() || !fReady) return;
+  if (fPrefSection.isEmpty() || UIPrefsPath().isEmpty() || !fReady) return;
   TUIPrefs prefs;
   // A file that cannot be read is not written over (the other dialogs' sections would be lost); the dialog closes
   // as usual either way.
@@ -435,8 +469,10 @@ void TFormAnc::SavePlacement() {
                 "SaveUIPrefs", ltErr);
     return;
   }
-  // A maximised window keeps its maximised bounds with its state, as the file has always held them.
-  prefs.SetPlacement(fPrefsName, {geometry(), isMaximized()});
+  // Written afresh: keys the dialog no longer writes do not stay behind. A maximised window keeps its maximised
+  // bounds with its state, as the file has always held them.
+  prefs.EraseSection(fPrefSection);
+  prefs.SetPlacement(fPrefSection, {OuterRect(*this), isMaximized()});
   SaveUIPrefsItems(prefs);
   if (!prefs.Save(UIPrefsPath()))
     WriteLogMsg("Failed to save UI prefs : " + UIPrefsPath().toStdString() + " cannot be written", "TFormAnc",

@@ -77,9 +77,22 @@ bool SwitchTextsToEnglishAndBack();
 
 class TFormAnc : public QDialog {
  public:
-  // aPrefsName names the dialog's section of "UIPrefs.ini".
-  TFormAnc(QWidget* aParent, const QString& aPrefsName);
+  // aName is the dialog's object name (its name in logs and usage statistics).
+  TFormAnc(QWidget* aParent, const QString& aName);
   ~TFormAnc() override;
+
+  // ---- Placement ----
+  // Where the dialog opens, each time it is executed (PosForm): the codes of PlaceByCodes (ui_prefs.h) for its left
+  // and top edges, over its parent window or in the work area of its screen. -3 (one caption height right of and
+  // below the parent's corner) unless the dialog or its caller sets another before it shows.
+  int PosX = -3;
+  int PosY = -3;
+  // Places the dialog by PosX and PosY; nothing without a parent window.
+  void PosForm();
+  // The section of "UIPrefs.ini" that keeps the dialog's size, place and maximised state between openings, with
+  // its own items (LoadUIPrefsItems); empty (the default) keeps nothing: the dialog neither reads nor writes the file.
+  void SetPrefSection(const QString& aSection) { fPrefSection = aSection; }
+  const QString& PrefSection() const { return fPrefSection; }
 
   TTransferController& TransferController() { return fController; }
   // The registrations of the controller under their own names, each call passed on unchanged with what the
@@ -347,12 +360,11 @@ class TFormAnc : public QDialog {
   virtual int CanClose() { return mrOk; }
   // After OK has read everything back (the dialog is about to close with the result of CanClose).
   virtual void OnAccepted() {}
-  // The dialog's own items of its section of "UIPrefs.ini" (a panel's height...): read once its placement is
+  // The dialog's own items of its section of "UIPrefs.ini" (PrefSection; a panel's height...): read once its placement is
   // set, before it is filled (from an empty set when there is no file, so that each item takes its default), and
   // written with its placement when it closes.
   virtual void LoadUIPrefsItems(const TUIPrefs& /*aPrefs*/) {}
   virtual void SaveUIPrefsItems(TUIPrefs& /*bPrefs*/) const {}
-  const QString& PrefsName() const { return fPrefsName; }
   // The dialog's texts in the current language: set before it first shows and again by F9. A derived dialog sets
   // the texts the framework does not hold, after calling the base; the base texts what was registered with it
   // (SetCaption, SetTabCaption, the rows, the button rows) and names a window without a title "Tarvik".
@@ -420,7 +432,7 @@ class TFormAnc : public QDialog {
   std::vector<std::unique_ptr<TWholeCopyBase>> fWholeCopies;
   bool fWholeCopiesTaken = false;  // by TakeWholeCopies, for the opening to come
   bool fCopiesBeforeOpening = false;  // this opening's copies were taken by TakeWholeCopies
-  QString fPrefsName;
+  QString fPrefSection;
   bool fExecuted = false;
   bool fReady = false;
   bool fDimmed = false;

@@ -50,6 +50,7 @@ TObjectChoiceDialog::TObjectChoiceDialog(QWidget* aParent, const QString& aFolde
   fView = new QTreeView(this);
   fView->setModel(fProxy);
   fHeader = new TFilterHeader(fProxy, fView);
+  fHeader->SetFilter(true);  // the kinds and other columns a caller adds filter by value
   fHeader->SetFilterable(0, false);  // the search box filters the names
   fHeader->SetFilterable(1, false);
   fView->setHeader(fHeader);

@@ -194,69 +194,97 @@ void TQtUiBridge::PostAppMessage(uint32_t, intptr_t) {}
 void TQtUiBridge::ProgressMessage(uint32_t message, const TProgressGlobals& state) {
   if (message == kWMCloseForm) {
     if (fShowTimer) fShowTimer->stop();
-    fProgress.reset();
+    if (fProgress) fProgress->hide();
+    fProgressOpen = false;
     if (fProgressCursor) QApplication::restoreOverrideCursor();
     fProgressCursor = false;
     return;
   }
-  if (!fProgress) {
-    if (message != kWMOpenForm) return;
-    fStop = false;
-    fProgress = std::make_unique<QDialog>(QApplication::activeWindow());
-    fProgress->setObjectName(QStringLiteral("ProgressForm"));
-    auto* layout = new QVBoxLayout(fProgress.get());
-    fProgressTitle = new QLabel(fProgress.get());
-    fProgressDetails = new QLabel(fProgress.get());
-    fProgressThird = new QLabel(fProgress.get());
-    fProgressThird->setObjectName(QStringLiteral("ProgressThirdText"));
-    fBar = new QProgressBar(fProgress.get());
-    fBar2 = new QProgressBar(fProgress.get());
-    fBar->setRange(0, 100);
-    fBar2->setRange(0, 100);
-    fAbort = new QPushButton(BridgeQ(T("UiAbort")), fProgress.get());
-    QObject::connect(fAbort, &QPushButton::clicked, fProgress.get(), [this] {
-      const bool yes = ConfirmAbort ? ConfirmAbort()
-                                    : MessageBoxPSafe(T("AbortConfirm"), T("Abort"), kMbYesNo | kMbIconQuestion) == kIdYes;
-      if (!yes || !fProgress) return;
-      fStop = true;
-      ProgressGlobals().AbortRequest = true;
-      fAbort->setEnabled(false);
-    });
-    for (QWidget* w : {static_cast<QWidget*>(fProgressTitle), static_cast<QWidget*>(fProgressDetails),
-                       static_cast<QWidget*>(fProgressThird), static_cast<QWidget*>(fBar),
-                       static_cast<QWidget*>(fBar2), static_cast<QWidget*>(fAbort)})
-      layout->addWidget(w);
-    fProgress->setMinimumWidth(360);
-    fShowAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(state.Delay, 0));
-    // The window shows at the end of its delay even when the work makes no update by then (one long step). A
-    // delay of 0 counts as 1 for the timer, but the window asked without delay is also shown by this opening
-    // below, at once: work that follows without turning the event loop would otherwise show no window at all.
-    if (!fShowTimer) {
-      fShowTimer = std::make_unique<QTimer>();
-      fShowTimer->setSingleShot(true);
-      QObject::connect(fShowTimer.get(), &QTimer::timeout, [this] {
-        if (fProgress && !fProgress->isVisible()) fProgress->show();
-      });
-    }
-    fShowTimer->start(std::max(state.Delay, 1));
-    // The work may be stopped: the busy cursor that still points; it may not: the hourglass.
-    QApplication::setOverrideCursor(state.StartFlags != 0 ? Qt::BusyCursor : Qt::WaitCursor);
-    fProgressCursor = true;
+  if (message == kWMOpenForm) {
+    OpenProgressWindow(state);
+  } else if (!fProgressOpen || !fProgress->isVisible()) {
+    // Hidden, an update changes nothing; the window still shows once its delay has passed, here when the work gives
+    // the event loop no turn for its timer (below).
+    if (!fProgressOpen || std::chrono::steady_clock::now() < fShowAt) return;
   }
-  fProgress->setWindowTitle(BridgeQ(state.Caption.empty() ? T("Progression") : state.Caption));
+  if (!fProgress->isVisible() && std::chrono::steady_clock::now() >= fShowAt) fProgress->show();
+  if (message != kWMOpenForm && fProgress->isVisible()) {
+    // An empty text leaves the one shown.
+    if (!state.Title.empty()) fProgressTitle->setText(BridgeQ(state.Title));
+    if (!state.Details.empty()) fProgressDetails->setText(BridgeQ(state.Details));
+    if (!state.ThirdText.empty()) fProgressThird->setText(BridgeQ(state.ThirdText));
+    fAbort->setEnabled(state.CurrentFlags != 0 && !state.AbortRequest);
+    fBar->setValue(fBar->minimum() + static_cast<int>(std::lround(std::clamp(state.Fraction, 0.0, 1.0) * 100)));
+    fBar2->setValue(fBar2->minimum() + static_cast<int>(std::lround(std::clamp(state.Fraction2, 0.0, 1.0) * 100)));
+  }
+  // The other windows are disabled (LockDialogs): only this window's drawing and its Abort button get through.
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void TQtUiBridge::MakeProgressWindow() {
+  // One window for the whole program, kept above the other windows: made at its first use by the bridge that takes
+  // the progress messages, rather than with the main window, so that it is there the same wherever work starts.
+  fProgress = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                                                     Qt::WindowTitleHint);
+  fProgress->setObjectName(QStringLiteral("ProgressForm"));
+  auto* layout = new QVBoxLayout(fProgress.get());
+  fProgressTitle = new QLabel(fProgress.get());
+  fProgressDetails = new QLabel(fProgress.get());
+  fProgressThird = new QLabel(fProgress.get());
+  fProgressThird->setObjectName(QStringLiteral("ProgressThirdText"));
+  fBar = new QProgressBar(fProgress.get());
+  fBar2 = new QProgressBar(fProgress.get());
+  fAbort = new QPushButton(fProgress.get());
+  QObject::connect(fAbort, &QPushButton::clicked, fProgress.get(), [this] {
+    const bool yes = ConfirmAbort ? ConfirmAbort()
+                                  : MessageBoxPSafe(T("AbortConfirm"), T("Abort"), kMbYesNo | kMbIconQuestion) == kIdYes;
+    if (!yes || !fProgressOpen) return;
+    fStop = true;
+    ProgressGlobals().AbortRequest = true;
+    fAbort->setEnabled(false);
+  });
+  for (QWidget* w : {static_cast<QWidget*>(fProgressTitle), static_cast<QWidget*>(fProgressDetails),
+                     static_cast<QWidget*>(fProgressThird), static_cast<QWidget*>(fBar), static_cast<QWidget*>(fBar2),
+                     static_cast<QWidget*>(fAbort)})
+    layout->addWidget(w);
+  fProgress->setMinimumWidth(360);
+  fShowTimer = std::make_unique<QTimer>();
+  fShowTimer->setSingleShot(true);
+  QObject::connect(fShowTimer.get(), &QTimer::timeout, [this] {
+    if (fProgressOpen && !fProgress->isVisible()) fProgress->show();
+  });
+}
+
+void TQtUiBridge::OpenProgressWindow(const TProgressGlobals& state) {
+  if (!fProgress) MakeProgressWindow();
+  const bool reopened = fProgressOpen;
+  fProgressOpen = true;
+  fStop = false;
+  fProgress->setWindowTitle(BridgeQ(state.Caption.empty() ? T("Progression", toCapital) : state.Caption));
   fProgressTitle->setText(BridgeQ(state.Title));
   fProgressTitle->setVisible(!state.Title.empty());
   fProgressDetails->setText(BridgeQ(state.Details));
   fProgressThird->setText(BridgeQ(state.ThirdText));
   fProgressThird->setVisible(!state.ThirdText.empty());
-  fBar->setValue(fBar->minimum() + static_cast<int>(std::lround(std::clamp(state.Fraction, 0.0, 1.0) * 100)));
+  fBar->setRange(0, 100);
+  fBar2->setRange(0, 100);
+  fBar->setValue(0);
+  fBar2->setValue(0);
   fBar2->setVisible(state.SecondBar);
-  fBar2->setValue(fBar2->minimum() + static_cast<int>(std::lround(std::clamp(state.Fraction2, 0.0, 1.0) * 100)));
+  fAbort->setText(BridgeQ(T("Abort", toCapital)));
   fAbort->setVisible(state.StartFlags != 0);
   fAbort->setEnabled(state.CurrentFlags != 0 && !state.AbortRequest);
-  if (!fProgress->isVisible() && std::chrono::steady_clock::now() >= fShowAt) fProgress->show();
-  // The other windows are disabled (LockDialogs): only this window's drawing and its Abort button get through.
-  QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  fProgress->adjustSize();
+  // Opened again before it was closed (work within work): the window keeps its delay, its timer and its cursor.
+  if (reopened) return;
+  fShowAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(state.Delay, 0));
+  // The window shows at the end of its delay even when the work makes no update by then (one long step). A
+  // delay of 0 counts as 1 for the timer, but the window asked without delay is also shown by this opening, at
+  // once: work that follows without turning the event loop would otherwise show no window at all.
+  fShowTimer->start(std::max(state.Delay, 1));
+  // The work may be stopped: the busy cursor that still points; it may not: the hourglass.
+  QApplication::setOverrideCursor(state.StartFlags != 0 ? Qt::BusyCursor : Qt::WaitCursor);
+  fProgressCursor = true;
 }
 
 void TQtUiBridge::LockDialogs() {

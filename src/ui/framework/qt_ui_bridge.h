@@ -46,7 +46,7 @@ class TQtUiBridge : public TUiBridge {
   // The shared progress window while it is open (null otherwise). It shows once the delay its start asked for has
   // passed (at once without one), whether or not the work has updated it since, so that work shorter than that
   // shows no window and one long step still shows it.
-  QDialog* ProgressWindow() const { return fProgress.get(); }
+  QDialog* ProgressWindow() const { return fProgressOpen ? fProgress.get() : nullptr; }
   QLabel* ProgressTitle() const { return fProgressTitle; }
   // The question before the Abort button stops the loop; true stops it. The default asks in a box.
   std::function<bool()> ConfirmAbort;
@@ -59,7 +59,12 @@ class TQtUiBridge : public TUiBridge {
               const std::vector<std::string>& captions, QCheckBox* aCheck, int aHelpTopic,
               const std::string& aTitle = {}, bool aScreenCentre = false);
 
+  void MakeProgressWindow();
+  void OpenProgressWindow(const TProgressGlobals& state);
+
+  // The shared progress window, made once and kept (hidden while no work runs).
   std::unique_ptr<QDialog> fProgress;
+  bool fProgressOpen = false;  // between its opening and its closing
   QLabel* fProgressTitle = nullptr;
   QLabel* fProgressDetails = nullptr;
   QLabel* fProgressThird = nullptr;

@@ -12,6 +12,7 @@
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -110,7 +111,7 @@ TThreadProgressForm::TThreadProgressForm(QWidget* aParent, const QString& aTitle
   }
   fText2->hide();
   fBar2->hide();
-  fAbortButton = new QPushButton(QString::fromStdString(T("UiAbort")), this);
+  fAbortButton = new QPushButton(QString::fromStdString(T("Abort", toCapital)), this);
   layout->addWidget(fTitleLabel);
   layout->addWidget(fText);
   layout->addWidget(fBar);
@@ -144,6 +145,9 @@ int TThreadProgressForm::Run(std::function<bool(TProgressSink&)> aWork, bool aAl
   fSucceeded.store(false);
   fStartMs = Clock();
   setWindowTitle(fTitle);
+  // In the middle of the screen the work was started from.
+  if (const QScreen* screenOf = parentWidget() != nullptr ? parentWidget()->screen() : screen())
+    move(screenOf->availableGeometry().center() - rect().center());
   // The work starts once the window shows, after the hook has seen it a first time: work that ends before the
   // first refresh (a short run in an optimised build) is still seen, and may still be stopped, the same way.
   QTimer::singleShot(0, this, [this, work = std::move(aWork)]() mutable {
@@ -194,7 +198,7 @@ void TThreadProgressForm::Abort() {
 
 void TThreadProgressForm::keyPressEvent(QKeyEvent* aEvent) {
   if (aEvent->key() == Qt::Key_F9 && aEvent->modifiers() == Qt::NoModifier) {
-    if (SwitchTextsToEnglishAndBack()) fAbortButton->setText(QString::fromStdString(T("UiAbort")));
+    if (SwitchTextsToEnglishAndBack()) fAbortButton->setText(QString::fromStdString(T("Abort", toCapital)));
     aEvent->accept();
     return;
   }

@@ -74,6 +74,11 @@ class TBusyCursor {
   TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
+// A plain dialog rather than one of the program's bindings dialogs: none of that base's steps (bindings filled when
+// ready, a kept or ruled placement, the parent dimmed) runs for this window, which opens in the screen's centre and
+// answers F9 itself. And Run takes the work and makes its TTarvikThread itself rather than being given one made
+// suspended by its caller: the window joins the thread before it returns, so no caller can free a thread that is
+// still running, and every caller's worker reports through the same sink.
 class TThreadProgressForm : public QDialog {
  public:
   TThreadProgressForm(QWidget* aParent, const QString& aTitle);

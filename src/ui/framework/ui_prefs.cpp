@@ -121,6 +121,35 @@ int ClampIntoDesktop(int aEdge, int aSize, int aDeskFirst, int aDeskEnd) {
   return std::max(aDeskFirst, std::min(aEdge, std::max(aDeskFirst, aDeskEnd - aSize)));
 }
 
+namespace {
+
+// One edge by its code: aFirst and aSize the work area's along this axis, aParent the parent's edge, aOwn the
+// dialog's size and aCurrent its edge now; aFarMargin what the far side keeps free (the task bar's room below).
+int EdgeByCode(int aCode, int aCurrent, int aOwn, int aFirst, int aSize, int aParent, int aCaption, int aFarMargin) {
+  switch (aCode) {
+    case 0: return aCurrent;
+    case -1: return aFirst + aSize - aOwn - aFarMargin;
+    case -2: return aFirst + 1;
+    case -3: return aParent + aCaption;
+    case -4: return aParent;
+    case -5: return aFirst + (aSize - aOwn) / 2;
+    default: return aCode <= -6 && aCode >= -1000 ? aParent - aCode : aCode;
+  }
+}
+
+}  // namespace
+
+QPoint PlaceByCodes(int aPosX, int aPosY, const QRect& aWindow, const QRect& aWorkArea, const QPoint& aParent,
+                    int aCaptionHeight, const QRect& aDesktop) {
+  int left = EdgeByCode(aPosX, aWindow.left(), aWindow.width(), aWorkArea.left(), aWorkArea.width(), aParent.x(),
+                        aCaptionHeight, 0);
+  int top = EdgeByCode(aPosY, aWindow.top(), aWindow.height(), aWorkArea.top(), aWorkArea.height(), aParent.y(),
+                       aCaptionHeight, 28);
+  if (aPosX != 0) left = ClampIntoDesktop(left, aWindow.width(), aDesktop.left(), aDesktop.left() + aDesktop.width());
+  if (aPosY != 0) top = ClampIntoDesktop(top, aWindow.height(), aDesktop.top(), aDesktop.top() + aDesktop.height());
+  return {left, top};
+}
+
 void TUIPrefs::SetPlacement(const QString& aDialog, const TWindowPlacement& aPlacement) {
   auto& keys = fSections[aDialog];
   keys[QStringLiteral("Left")] = QString::number(aPlacement.Geometry.left());

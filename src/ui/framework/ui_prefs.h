@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -28,6 +29,15 @@ struct TKeptWindow {
 // near edge is the desktop's (a window kept on a monitor since detached comes back where it can be reached).
 int ClampIntoDesktop(int aEdge, int aSize, int aDeskFirst, int aDeskEnd);
 
+// Where a dialog opens by its placement codes (TFormAnc::PosX, PosY), its outer rectangle aWindow taken as it is:
+// 0 keeps the edge, -1 puts it at the work area's far side (28 pixels above its bottom), -2 one pixel inside its
+// near side, -3 one caption height right of or below the parent's edge, -4 on the parent's edge, -5 centres it in
+// the work area, -1000 to -6 puts it that many pixels right of or below the parent's edge, and any other code is
+// the edge itself in screen pixels. An edge placed by a code other than 0 is then brought onto the desktop
+// (ClampIntoDesktop). The top-left corner the dialog takes.
+QPoint PlaceByCodes(int aPosX, int aPosY, const QRect& aWindow, const QRect& aWorkArea, const QPoint& aParent,
+                    int aCaptionHeight, const QRect& aDesktop);
+
 class TUIPrefs {
  public:
   // Reads aPath; false (and nothing kept) when it cannot be read. A missing file is an empty one.
@@ -38,6 +48,8 @@ class TUIPrefs {
   // The kept window's keys one by one; nothing when the dialog has no section.
   std::optional<TKeptWindow> Window(const QString& aDialog) const;
   void SetPlacement(const QString& aDialog, const TWindowPlacement& aPlacement);
+  // The dialog's section gone, its window's keys and its own items alike.
+  void EraseSection(const QString& aDialog) { fSections.erase(aDialog); }
   // A dialog's own whole-number item; aDefault when it is missing or is no number.
   int Integer(const QString& aDialog, const QString& aKey, int aDefault) const;
   void SetInteger(const QString& aDialog, const QString& aKey, int aValue);

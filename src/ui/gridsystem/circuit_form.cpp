@@ -371,6 +371,7 @@ void RegisterCircuitWindow() {
 // ---- The window ----
 
 TSystemCircuitForm::TSystemCircuitForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("SystemCircuitForm")) {
+  SetPrefSection(QStringLiteral("SystemCircuitForm"));  // keeps its window between openings
   setWindowFlags(Qt::Window);
   setModal(false);
   setAttribute(Qt::WA_DeleteOnClose, false);

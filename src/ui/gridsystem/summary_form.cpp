@@ -214,6 +214,7 @@ void TSummaryForm::ShowCard(QWidget* aParentForm, tSummaryCard aCard, bool aShad
 // ---- The window ----
 
 TSummaryForm::TSummaryForm(QWidget* aOwner) : TFormAnc(nullptr, QStringLiteral("NotesSummaryForm")) {
+  SetPrefSection(QStringLiteral("NotesSummaryForm"));  // keeps its window between openings
   // A window of its own beside the dashboard, not a child that would dim it; it goes with the dashboard.
   setWindowFlags(Qt::Window);
   setModal(false);

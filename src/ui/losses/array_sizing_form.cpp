@@ -205,7 +205,10 @@ TArraySizingForm* ShowArraySizing(QWidget* aParent, TMainArray& aArray) {
     slot = new TArraySizingForm(aParent, aArray);
     slot->setAttribute(Qt::WA_DeleteOnClose);
     // Beside the dialog that opens it.
-    if (aParent != nullptr) slot->move(aParent->x() + aParent->width() / 2, aParent->y() + 40);
+    if (aParent != nullptr) {
+      slot->PosX = slot->PosY = 0;  // placed here, not by the placement codes
+      slot->move(aParent->x() + aParent->width() / 2, aParent->y() + 40);
+    }
     slot->ExecuteMDI();
   } else {
     slot->SetArray(aArray);

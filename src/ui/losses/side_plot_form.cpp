@@ -85,6 +85,8 @@ TSidePlotForm::TSidePlotForm(QWidget* aParentForm, TPlot* aPlot, int aPosX, int 
   const QScreen* screen = aParentForm != nullptr && aParentForm->screen() != nullptr ? aParentForm->screen()
                                                                                       : QGuiApplication::primaryScreen();
   const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+  // Placed here, at the place asked, not by the placement codes.
+  PosX = PosY = 0;
   move(SidePlotPlace({aPosX, aPosY}, kSidePlotDesignSize, area));
   resize(aWidth, aHeight);
   SetPlot(aPlot);

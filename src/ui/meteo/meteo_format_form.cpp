@@ -237,6 +237,7 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
       fTypeForm(aTypeForm == 2 ? 2 : 1),
       fSampleFile(aSampleFile),
       fTree(aTypeForm == 2 ? 2 : 1) {
+  SetPrefSection(QStringLiteral("FormatForm"));  // keeps its window between openings
   setObjectName(QStringLiteral("MeteoFormatForm"));
   SetHelpScreen(kMeteoFormatHelpTopic);
   if (fTypeForm == 2)
@@ -1327,11 +1328,11 @@ void TMeteoFormatForm::SetTopPanelHeight(int aHeight) {
 void TMeteoFormatForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
   // The dialog has its size by now (its placement): the panel is set within it.
   if (layout() != nullptr) layout()->activate();
-  SetTopPanelHeight(aPrefs.Integer(PrefsName(), QStringLiteral("TopPanelHeight"), kFormatTopPanelMin));
+  SetTopPanelHeight(aPrefs.Integer(PrefSection(), QStringLiteral("TopPanelHeight"), kFormatTopPanelMin));
 }
 
 void TMeteoFormatForm::SaveUIPrefsItems(TUIPrefs& bPrefs) const {
-  bPrefs.SetInteger(PrefsName(), QStringLiteral("TopPanelHeight"), TopPanel->height());
+  bPrefs.SetInteger(PrefSection(), QStringLiteral("TopPanelHeight"), TopPanel->height());
 }
 
 bool TMeteoFormatForm::eventFilter(QObject* aWatched, QEvent* aEvent) {

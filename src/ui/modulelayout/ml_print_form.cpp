@@ -76,6 +76,7 @@ class TMLPrintFormDocument final : public IPrintable {
 
 TModuleLayoutPrintForm::TModuleLayoutPrintForm(QWidget* aParent, TVCalcul& bVariant)
     : TFormAnc(aParent, QStringLiteral("MLPrintForm")), fVariant(bVariant), fLayout(*bVariant.ModuleLayout) {
+  SetPrefSection(QStringLiteral("MLPrintForm"));  // keeps its window between openings
   // What Cancel gives back. The dialog never writes the scene: it is not copied.
   fPrintIN = std::make_unique<TModuleLayout>(&fVariant);
   fPrintIN->CopyPrint(fLayout);

@@ -60,6 +60,7 @@ TMLStringsAttribForm::TMLStringsAttribForm(QWidget* aParent, TModuleLayout& bLay
   // Beside the editor, but never beyond the screen.
   const QRect screen = this->screen() != nullptr ? this->screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
   const QSize size = sizeHint();
+  PosX = PosY = 0;  // placed here, not by the placement codes
   move(std::min(aAt.x(), screen.width() - size.width() - 2), std::min(aAt.y(), screen.height() - size.height() - 28));
 }
 

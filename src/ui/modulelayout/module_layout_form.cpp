@@ -1887,6 +1887,7 @@ void TModuleLayoutForm::UpdateIVShadingsForm(int32_t aNoMLTable, int32_t aNoModu
   if (fIVShadingForm) at = fIVShadingForm->pos();
   fIVShadingForm.reset();
   fIVShadingForm = std::make_unique<TPVModule_IVShadingForm>(this, std::move(shown));
+  fIVShadingForm->PosX = fIVShadingForm->PosY = 0;  // placed here, where the last one stood
   fIVShadingForm->move(at);
   (void)fIVShadingForm->Execute();
   if (fIVShadingForm) fIVShadingForm->StoreVariables();

@@ -189,9 +189,11 @@ QString THelpImagesForm::PictureName(int aNoHelp, int aWhich) {
 
 void THelpImagesForm::OnExecute() {
   adjustSize();
-  // Centred over the page that holds the pictures.
-  if (QWidget* p = parentWidget())
-    move(p->mapToGlobal(QPoint(0, 0)) + QPoint((p->width() - width()) / 2, (p->height() - height()) / 2));
+  // Centred over the window that holds the pictures: that many pixels right of and below its corner.
+  if (QWidget* p = parentWidget()) {
+    PosX = (width() - p->window()->width()) / 2;
+    PosY = (height() - p->window()->height()) / 2;
+  }
 }
 
 void THelpImagesForm::SetTextLanguage() {

@@ -573,6 +573,7 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
 
 int TDimensSystemForm::Execute(QWidget* aParent, TDimensGrid& bModel) {
   TDimensSystemForm dlg(aParent, bModel);
+  dlg.PosX = dlg.PosY = -4;  // on the parent's corner
   return dlg.TFormAnc::Execute();
 }
 

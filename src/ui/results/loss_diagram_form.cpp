@@ -57,6 +57,7 @@ std::string PictureFolder() {
 
 TLossDiagramForm::TLossDiagramForm(QWidget* aParent, TProjectSession& aSession)
     : TFormAnc(aParent, QStringLiteral("PlotLossDiagForm")), fSession(aSession) {
+  SetPrefSection(QStringLiteral("PlotLossDiagForm"));  // keeps its window between openings
   setObjectName(QStringLiteral("PlotLossDiagForm"));
   SetHelpScreen(kLossDiagramHelpTopic);
   SetCaption(this, "UiResLossFlowChart");

@@ -110,6 +110,8 @@ bool Drawable(const TSimulPlot& p) {
 
 TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimulate)
     : TFormAnc(aParent, QStringLiteral("ResultForm")), fSession(bSession), fForceSimulation(aSimulate) {
+  SetPrefSection(QStringLiteral("ResultForm"));  // keeps its window between openings
+  PosX = PosY = -4;  // on its parent's corner, until the window it kept is put back
   setObjectName(QStringLiteral("ResultForm"));
   SetHelpScreen(kResultFormHelpTopic);
   auto* layout = new QVBoxLayout(this);
@@ -696,7 +698,7 @@ void TResultForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
   // The window has its size here: a kept size takes its share of its splitter, the other part the rest.
   const std::array<QSplitter*, 3> splitters{fVertical, fTop, fBottom};
   for (size_t i = 0; i < splitters.size(); ++i) {
-    const int kept = aPrefs.Integer(PrefsName(), QLatin1String(kPanelSizeKeys[i]), -1);
+    const int kept = aPrefs.Integer(PrefSection(), QLatin1String(kPanelSizeKeys[i]), -1);
     const QList<int> now = splitters[i]->sizes();
     if (kept <= 0 || now.size() != 2) continue;
     const int total = now[0] + now[1];
@@ -706,7 +708,7 @@ void TResultForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
   for (int i = 0; i < 4; ++i) {
     fPlotDef[static_cast<size_t>(i)] = prefs.Defaults[static_cast<size_t>(i)];
     if (prefs.Prefix.empty()) continue;
-    const int stored = aPrefs.Integer(PrefsName(), RQ(prefs.Prefix) + QStringLiteral("PlotDef%1").arg(i + 1), -1);
+    const int stored = aPrefs.Integer(PrefSection(), RQ(prefs.Prefix) + QStringLiteral("PlotDef%1").arg(i + 1), -1);
     if (AcceptedGraphValue(stored)) fPlotDef[static_cast<size_t>(i)] = static_cast<tPlotDefault>(stored);
   }
 }
@@ -714,11 +716,11 @@ void TResultForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
 void TResultForm::SaveUIPrefsItems(TUIPrefs& bPrefs) const {
   const std::array<const QSplitter*, 3> splitters{fVertical, fTop, fBottom};
   for (size_t i = 0; i < splitters.size(); ++i)
-    bPrefs.SetInteger(PrefsName(), QLatin1String(kPanelSizeKeys[i]), splitters[i]->sizes().value(0));
+    bPrefs.SetInteger(PrefSection(), QLatin1String(kPanelSizeKeys[i]), splitters[i]->sizes().value(0));
   const TGraphPrefs prefs = GraphPrefsOf(Kind());
   if (prefs.Prefix.empty()) return;
   for (int i = 0; i < 4; ++i)
-    bPrefs.SetInteger(PrefsName(), RQ(prefs.Prefix) + QStringLiteral("PlotDef%1").arg(i + 1),
+    bPrefs.SetInteger(PrefSection(), RQ(prefs.Prefix) + QStringLiteral("PlotDef%1").arg(i + 1),
                       static_cast<int>(fPlotDef[static_cast<size_t>(i)]));
 }
 

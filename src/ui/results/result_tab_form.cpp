@@ -544,7 +544,11 @@ void TResultTabForm::ShowTable() {
   SetVariantPrintHeader(print, fSession, *v);
   window.AddTablePrint(*window.Tableau);
   if (OnTableWindow) OnTableWindow(window);
+  // The wide hour table keeps the left edge given above; the shared window's own rule comes back after it.
+  const int posX = window.PosX;
+  if (t == mtHourlyAver) window.PosX = 0;
   window.Execute(this);
+  window.PosX = posX;
   window.Tableau = nullptr;
   if (t == mtHourlyAver) window.setGeometry(kept);
 }

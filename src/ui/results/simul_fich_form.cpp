@@ -57,6 +57,7 @@ TSimulFichForm::TSimulFichForm(QWidget* aParent, TVCalcul& bVariant, int aMode, 
       fProjectFile(std::move(aProjectFile)),
       fVariantFile(std::move(aVariantFile)),
       fFolder(bFolder) {
+  SetPrefSection(QStringLiteral("OutputFileForm"));  // keeps its window between openings
   setObjectName(QStringLiteral("TSimulFichForm"));
   SetHelpScreen(kSimulFichHelpTopic);
   SetCaption(this, "UiSfiTitle");

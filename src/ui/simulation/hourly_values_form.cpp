@@ -23,6 +23,7 @@ namespace tarvik::ui {
 
 THourlyValuesForm::THourlyValuesForm(QWidget* aParent, TVCalcul& bVariant)
     : TFormAnc(aParent, QStringLiteral("SimulVarHourlyForm")), fVariant(bVariant) {
+  SetPrefSection(QStringLiteral("SimulVarHourlyForm"));  // keeps its window between openings
   setObjectName(QStringLiteral("THourlyValuesForm"));
   SetHelpScreen(kHourlyValuesHelpTopic);
   SetCaption(this, "ResultVarSelection");

@@ -34,6 +34,9 @@ constexpr const char* kTfMonthKeys[12] = {"January_short", "February_short", "Ma
 }  // namespace
 
 TTranspositionForm::TTranspositionForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("TranspositionForm")) {
+  // On its parent's left edge, 100 pixels below its top.
+  PosX = -4;
+  PosY = -100;
   setObjectName(QStringLiteral("TranspositionForm"));
   SetHelpScreen(kTranspositionHelpTopic);
   auto* layout = new QVBoxLayout(this);

@@ -88,6 +88,7 @@ TBatchSimulForm::TBatchSimulForm(QWidget* aParent, TVCalcul& bVariant, std::stri
     : TFormAnc(aParent, QStringLiteral("BatchDefinitionsForm")),
       fVariant(bVariant),
       fFolder(aFolder.empty() ? UserBatchDir() : std::move(aFolder)) {
+  SetPrefSection(QStringLiteral("BatchDefinitionsForm"));  // keeps its window between openings
   setObjectName(QStringLiteral("TBatchSimulForm"));
   SetHelpScreen(kBatchSimulHelpTopic);
   SetCaption(this, "BatchFormTitle");

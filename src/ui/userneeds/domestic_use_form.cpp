@@ -523,14 +523,10 @@ void TDomesticUseForm::OnExecute() {
 }
 
 void TDomesticUseForm::PlaceOverParent() {
-  const QWidget* parent = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-  if (parent == nullptr) return;
   // The pre-sizing's dialog covers its parent's corner; opened over the needs or the dashboard it stands one
   // caption height lower and to the right, so that the caption it comes from stays in sight. Either way its own
   // caption lies over the parent, which is on the screen.
-  const int offset = DomesticUseParentOffset(fMode, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
-  const QPoint at = parent->frameGeometry().topLeft() + QPoint(offset, offset);
-  move(at);
+  PosX = PosY = DomesticUsePosCode(fMode);
 }
 
 void TDomesticUseForm::FillPeriods() {

@@ -42,6 +42,6 @@ TApplianceCheck CheckAppliances(THouseAppliances& bShown, THouseHoldUses& bUses,
   return c;
 }
 
-int DomesticUseParentOffset(int aMode, int aCaptionHeight) { return aMode == 1 ? 0 : aCaptionHeight; }
+int DomesticUsePosCode(int aMode) { return aMode == 1 ? -4 : -3; }
 
 }  // namespace tarvik::ui

@@ -29,8 +29,8 @@ struct TApplianceCheck {
   bool MayClose = true;
 };
 TApplianceCheck CheckAppliances(THouseAppliances& bShown, THouseHoldUses& bUses, int aOptions);
-// How far right and down from its parent window's corner the dialog opens: on the corner in the pre-sizing
-// (mode 1), one caption height in when opened over the needs or the dashboard.
-int DomesticUseParentOffset(int aMode, int aCaptionHeight);
+// The placement code (TFormAnc::PosX, PosY) the dialog opens by: on its parent window's corner in the pre-sizing
+// (mode 1, -4), one caption height in when opened over the needs or the dashboard (-3).
+int DomesticUsePosCode(int aMode);
 
 }  // namespace tarvik::ui

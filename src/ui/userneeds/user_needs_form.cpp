@@ -76,6 +76,7 @@ constexpr double kUserNeedsMonthMult = 1.0 / 3.6;
 }  // namespace
 
 TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("UserNeedsForm")) {
+  PosX = PosY = -4;  // on its parent's corner
   fNeedsCopy = &KeepWholeCopy(fNeeds);
   setObjectName(QStringLiteral("UserNeedsForm"));
   auto* layout = new QVBoxLayout(this);

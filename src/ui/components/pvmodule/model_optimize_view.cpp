@@ -216,7 +216,8 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   connect(fMuPmppOptBtn, &QPushButton::clicked, this, [this] { OnClickSandiaFit(tSandiaFit::MuPmpp); });
   connect(fAdjustSTCBtn, &QPushButton::clicked, this, [this] { OnClickAdjustSTC(); });
   TransferController().OnVariableChanged = [this] { StoreVariables(); };
-  // Beside the dialog, 100 pixels below its top.
+  // Beside the dialog, 100 pixels below its top: placed here, not by the placement codes.
+  PosX = PosY = 0;
   move(fForm.x() + fForm.width(), fForm.y() + 100);
 }
 

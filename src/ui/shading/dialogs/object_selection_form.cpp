@@ -250,6 +250,7 @@ class TObjSelDelegate final : public QStyledItemDelegate {
 
 TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bScene, bool aReadonly)
     : TFormAnc(aParent, QStringLiteral("Shd_ObjectSelectionForm")), fScene(bScene), fReadonly(aReadonly) {
+  SetPrefSection(QStringLiteral("Shd_ObjectSelectionForm"));  // keeps its window between openings
   setObjectName(QStringLiteral("ShdObjectSelectionForm"));
   SetHelpScreen(kObjectSelectionHelpTopic);
   SetCaption(this, {"AdvancedSelectionModification", toCapital});
@@ -503,7 +504,7 @@ void TShdObjectSelectionForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
   if (!(DisplayColumns & dcUser)) return;
   SetDefaultColumnsVisibility();
   SetDefaultColumnsWidth();
-  const QString s = PrefsName();
+  const QString s = PrefSection();
   fUserDefinedColumns = aPrefs.Integer(s, QStringLiteral("UserDefinedColumns"), 0) != 0;
   if (!fUserDefinedColumns) return;
   fSyncing = true;
@@ -519,7 +520,7 @@ void TShdObjectSelectionForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
 
 void TShdObjectSelectionForm::SaveUIPrefsItems(TUIPrefs& bPrefs) const {
   if (!(DisplayColumns & dcUser)) return;
-  const QString s = PrefsName();
+  const QString s = PrefSection();
   bPrefs.SetInteger(s, QStringLiteral("UserDefinedColumns"), fUserDefinedColumns ? 1 : 0);
   if (!fUserDefinedColumns) return;
   for (int c = 1; c <= kSelectionColumnCount; ++c) {

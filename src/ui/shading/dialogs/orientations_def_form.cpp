@@ -87,6 +87,7 @@ constexpr double kDegPerRad = 180.0 / M_PI;
 
 TOrientationsDefForm::TOrientationsDefForm(QWidget* aParent, TShdScene& bScene)
     : TFormAnc(aParent, QStringLiteral("OrientationsDefForm")), fScene(bScene) {
+  SetPrefSection(QStringLiteral("OrientationsDefForm"));  // keeps its window between openings
   setObjectName(QStringLiteral("OrientationsDefForm"));
   SetHelpScreen(kOrientationsHelpTopic);
   SetCaption(this, "ShdOrientDialog");

@@ -218,8 +218,10 @@ void TCategoryPanel::SetCollapsed(bool aCollapsed) { fHeader->setChecked(!aColla
 // ---- Construction ----
 
 TPerspectiveForm::TPerspectiveForm(QWidget* aParent, const QString& aName)
-    : TFormAnc(aParent, QStringLiteral("Shd_") + (aName.isEmpty() ? QStringLiteral("PerspectiveForm") : aName)) {
+    : TFormAnc(aParent, aName.isEmpty() ? QStringLiteral("PerspectiveForm") : aName) {
   setObjectName(aName.isEmpty() ? QStringLiteral("PerspectiveForm") : aName);
+  // Every 3D editor window keeps its window and its toolbars between openings, under its own name.
+  SetPrefSection(QStringLiteral("Shd_") + objectName());
   SetHelpScreen(kPerspectiveHelpTopic);
   // The variant's plane the scene's fields take their orientation from: Cancel gives it back whole.
   KeepWholeCopy(fPlanCapteurs);
@@ -1350,7 +1352,7 @@ const std::pair<const char*, std::pair<const char*, bool>> kRenderPrefs[] = {
 }  // namespace
 
 void TPerspectiveForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
-  const QString& section = PrefsName();
+  const QString& section = PrefSection();
   std::vector<std::pair<int, QWidget*>> placed;
   for (QToolBar* bar : fToolbars) {
     QWidget* box = bar->parentWidget();
@@ -1386,7 +1388,7 @@ void TPerspectiveForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
 }
 
 void TPerspectiveForm::SaveUIPrefsItems(TUIPrefs& bPrefs) const {
-  const QString& section = PrefsName();
+  const QString& section = PrefSection();
   for (QToolBar* bar : fToolbars) {
     QWidget* box = bar->parentWidget();
     const QString key = QStringLiteral("TB_") + box->objectName();
