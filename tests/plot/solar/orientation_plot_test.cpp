@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shipped_texts.h"
 #include "plot/engine/recording_canvas.h"
 #include "site/sun_position.h"
 
@@ -102,6 +103,7 @@ TEST(OrientationPlot, TiltSeasonTitleAndLossNeverPositive) {
 }
 
 TEST(OrientationPlot, ShedsCurvesAndInvalidSite) {
+  const test::TShippedTexts texts;  // the title's words, their case with them
   TGeoSite site;
   OptSite(site);
   TOrientParams sheds = OptPlane(25, 0);
