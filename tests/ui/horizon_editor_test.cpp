@@ -5,6 +5,7 @@
 // a loopback server: a success enables OK, a failure or an abort leaves the horizon as it was.
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -329,6 +330,33 @@ TEST_F(HorizonEditorTest, ADragCannotPassANeighbourAndTheListFollowsIt) {
   EXPECT_NEAR(AzDeg(3), 30, 1e-4);
   EXPECT_EQ(Dlg->AzimuthEdit(2)->text(), QStringLiteral("29.5"));
   EXPECT_FALSE(Dlg->MouseLabel()->isVisible());
+}
+
+// The dialog hands the mouse to the diagram: a press takes the point the diagram picks (within 1 mm of it), the
+// release ends the drag there and marks the horizon for recalculation.
+TEST_F(HorizonEditorTest, APressNearAPointGrabsItAsTheDiagramPicksIt) {
+  ASSERT_NO_FATAL_FAILURE(Open(46, {{-90 * kHeDeg, 10 * kHeDeg}, {0, 4 * kHeDeg}, {60 * kHeDeg, 20 * kHeDeg}}));
+  Stored.Horizon.Calcul &= ~1u;
+  QWidget* view = Dlg->PlotView();
+  // A pixel 0.85 to 0.98 mm from the middle point.
+  const double mmPerPix = Dlg->Plot()->DimPixX;
+  const QPoint point = PixelOf(0, 4);
+  QPoint press;
+  for (int dx = 0; dx <= 8 && press.isNull(); ++dx)
+    for (int dy = 0; dy <= 8 && press.isNull(); ++dy) {
+      const double mm = std::hypot(dx, dy) * mmPerPix;
+      if (mm > 0.85 && mm < 0.98) press = point + QPoint(dx, -dy);
+    }
+  ASSERT_FALSE(press.isNull());
+  QTest::mousePress(view, Qt::LeftButton, {}, press);
+  EXPECT_EQ(Dlg->Plot()->NoPointDrag, 2);
+  QTest::mouseMove(view, PixelOf(20, 12));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, PixelOf(20, 12));
+  EXPECT_NEAR(AzDeg(2), 20, 0.5);
+  EXPECT_NEAR(HDeg(2), 12, 0.5);
+  EXPECT_FALSE(Dlg->Plot()->ButtonDown);
+  EXPECT_EQ(Dlg->Plot()->NoPointDrag, 0);
+  EXPECT_EQ(Stored.Horizon.Calcul & 1u, 1u);
 }
 
 TEST_F(HorizonEditorTest, CancelEscapeAndTheCloseBoxGiveTheHorizonBackWhateverWasDone) {

@@ -715,6 +715,10 @@ void TCustomMeteo::Conv_Init() {
 // reading backwards would disturb it), and the first line's rules (the evening before skipped, the period set on
 // the first record) sit where the record is taken.
 tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
+  // No conversion box for each unreadable field or date (the line's fault goes to the report instead); a date read
+  // with an error keeps its time. Numbers read with either decimal character. Conv_Write's guard puts both back.
+  ThreadGlobalVars().ValErrMessage = 0;
+  ThreadGlobalVars().ValErrMessage |= 1 << 4;
   ThreadGlobalVars().DecCarTR = true;
   tErrorRec result;
   ErrorList.Clear();

@@ -7,9 +7,10 @@
 // fitted to the day's global or to the day measured on the meteo object's plane). A chain of files is named by
 // date (daily or monthly files) or picked by the user one after the other (the "NextFile" notice).
 //
-// Faulty lines never stop the conversion nor open a box each: they are counted and listed in the end report
-// (Report), which one message sums up. Undefined or impossible values become missing hours, completed by the
-// repair like any gap, never zeros. A conversion stopped by the user writes nothing.
+// Faulty lines never stop the conversion: each is shown as it is met (AskLineWarning, an OK/Cancel box by default)
+// until the user cancels the boxes of its kind, and all are counted and listed in the end report (Report), which
+// one message sums up. Undefined or impossible values become missing hours, completed by the repair like any gap,
+// never zeros. A conversion stopped by the user writes nothing.
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -142,6 +142,8 @@ bool Tmy3Date(std::string_view f1, std::string_view f2, int& y, int& mo, int& d,
 
 std::string TypicalYearReadMessage(const TMeteo& aMeteo, const std::string& aFormat,
                                    const TTypicalYearReadInfo& aInfo) {
+  // The number told is the file's own line, not the count of records read: the text says "line", and the count
+  // would point the user that many lines too high, into the header (1 line in TMY2, 2 in TMY3, 8 in EPW).
   const std::string at =
       T("ErrorAtLineXX", {std::to_string(aInfo.Line)}) + (aInfo.Location.empty() ? "" : " " + aInfo.Location);
   return T("ErrorWhileReadingFileXX", {FilePath(aMeteo), at}) + "\r\n" + T("NotValidXXFile", {aFormat}) +
@@ -246,7 +248,6 @@ uint16_t ReadUS_TMY2(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo) {
     if (mo < 1 || d < 1 || h < 1 || h > 24 || !std::isfinite(g) || !std::isfinite(dif) || !std::isfinite(t) ||
         !std::isfinite(w)) {
       info.Line = static_cast<int>(i) + 1;
-      info.Text = l;
       result |= kTmyBadRecord;
       break;
     }
@@ -280,7 +281,6 @@ uint16_t CheckTMY3Dates(TMeteo& aMeteo, const std::vector<std::string>& aLines, 
     int y, mo, d, h;
     if (!Tmy3Date(FieldN(r, 1), FieldN(r, 2), y, mo, d, h)) {
       aInfo.Line = static_cast<int>(i) + 1;
-      aInfo.Text = aLines[i];
       result |= kTmyBadRecord;
       break;
     }
@@ -395,7 +395,7 @@ uint16_t ReadUS_TMY3(TMeteo& aMeteo, bool aCheck, const std::string& aSourceM, T
     const double t = ParseImportNumber(FieldN(r, 32)), w = ParseImportNumber(FieldN(r, 47));
     const auto bad = [&](std::string why) {
       info.Line = static_cast<int>(i) + 1;
-      info.Text = why.empty() ? lines[i] : std::move(why);
+      info.Text = std::move(why);
       result |= kTmyBadRecord;
     };
     if (r.size() < nFields) {

@@ -27,7 +27,9 @@ inline constexpr int kEpwBadHeader = 2;
 inline constexpr int kEpwBadRecord = 4;
 inline constexpr int kEpwNoFile = 8;
 
-// Where a reader stopped, for its message: the 1-based line and its text.
+// Where a reader stopped, for its message: the 1-based line of the file, and what its message adds under the
+// format's name: why a record was refused when its values read (a column or field missing, a value out of range;
+// the TMY2, TMY3 and EPW readers), the line itself (the Meteonorm and older SolarAnywhere readers).
 struct TTypicalYearReadInfo {
   int Line = 0;
   std::string Text;

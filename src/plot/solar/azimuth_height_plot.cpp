@@ -59,6 +59,9 @@ double TAzimuthHeightPlot::DXLatOf(double aLatitude) {
 
 TAzimuthHeightPlot::TAzimuthHeightPlot(tPlotMode aPlotMode, const std::string& aTitle, int aNPas, int aOptionsPlot,
                                        const TOrientParams& aOrient, const TGeoSite* aSite, THorizon* aHorizon)
+    // The count is bounded: each path divides its span by NPas - 1 and each plane limit half takes NPas / 2 points
+    // (fewer than 4 would divide by zero or leave a half of one point), and a count far past the drawing's pixels
+    // would only fill memory with points no one sees.
     : TPlotCourbe(aPlotMode), NPas(std::clamp(aNPas, 4, 2000)), OptionsPlot(aOptionsPlot), fOrient(aOrient),
       fHorizon(aHorizon) {
   if (aSite != nullptr) {
@@ -255,9 +258,10 @@ void TAzimuthHeightPlot::Paint() {
   if (TraceLimShed && fOrient.InstTilt > 1e-8 && fOrient.CollectorWidth > 1e-9) DrawShedLimits();
   if (fHorizon != nullptr) DrawHorizon(2);
   if (OptionsPlot & kOptHorizonFromArray) {
-    TStyleText hint;
+    TStyleText hint = TextG;
     hint.Size = 14;
     hint.Gras = true;
+    hint.Dir = 0;
     hint.PosHor = 1;
     hint.Color = kAhRed;
     // Three lines at the top of the frame, each within it (sized down on a narrow diagram): below the frame the
@@ -291,8 +295,10 @@ void TAzimuthHeightPlot::DrawYearBand() {
     const int n = std::max(21, static_cast<int>(std::fabs(aTo - aFrom) / 3) + 1);
     for (int i = 1; i < n; ++i) add(aFrom + (aTo - aFrom) * i / n, 0);
   };
-  // A path that starts above the axis (midnight sun) is closed down along the axis edges.
-  if (summer.Y.front() > 1) add(summer.X.front(), 0);
+  // A path that starts above the axis (midnight sun, beyond 60 degrees of latitude) is closed down along the axis
+  // edges.
+  const bool closeDown = std::fabs(lat) > 60 * kAhDeg && summer.Y.front() > 1;
+  if (closeDown) add(summer.X.front(), 0);
   for (size_t i = 0; i < summer.X.size(); ++i) {
     // A path that passes the azimuth +-180 (tropics) is joined over the top of the diagram.
     if (!fPolar && i > 0 && std::fabs(summer.X[i] - summer.X[i - 1]) > 90) {
@@ -304,7 +310,7 @@ void TAzimuthHeightPlot::DrawYearBand() {
     }
     add(summer.X[i], summer.Y[i]);
   }
-  if (summer.Y.back() > 1) add(summer.X.back(), 0);
+  if (closeDown) add(summer.X.back(), 0);
   if (winter.X.empty()) {
     // Polar night in winter: the band reaches down to the horizon. In polar form that is the horizon circle back
     // through the equator side; a midnight sun's path goes round the zenith, so that the band is the ring between
@@ -390,8 +396,9 @@ void TAzimuthHeightPlot::DrawHourLines() {
   const int fullYear = FullYear(90);
   // The arrow's day: 19 February (north) or October, counted from the line's start.
   const int arrowDay = north ? 60 : 120;
-  TStyleText label;
-  label.Size = 9;
+  // The labels take the legend's text style (the user's plot settings), anchored here.
+  TStyleText label = TextTitC;
+  label.Dir = 0;
   label.PosVer = 0;
   // Near the poles the polar form shows every hour: the sun may stand above the horizon at any of them.
   const bool everyHour = fPolar && std::fabs(lat) > 1.2217303;
@@ -642,9 +649,10 @@ void TAzimuthHeightPlot::DrawHorizon(int aMode) {
   if (OptionsPlot & kOptHorizonFactors) {
     THorizon h = *fHorizon;
     h.CalculFDiffus(TraceLimPlan ? fOrient.InstTilt : 0, TraceLimPlan ? fOrient.InstAzim : 0);
-    TStyleText t;
+    TStyleText t = TextG;
     t.Size = 11;
     t.PosHor = 0;
+    t.Dir = 0;
     // Inside the frame's upper left corner; in the polar form at the page's lower left, clear of the circle.
     const double x = fPolar ? 5 : MargeX + 3, y = fPolar ? 8 : MargeY + CadreY - 4;
     TextOutmm(x, y, T("AttenuationForDiffuse") + " : " + ReStr(h.FHPDiffus, 0, 3), t);
@@ -691,10 +699,10 @@ bool TAzimuthHeightPlot::SunPosOfPixel(int aX, int aY, double& bAzimDeg, double&
   return true;
 }
 
-void TAzimuthHeightPlot::OnButtonDown(int aX, int aY) {
-  if (!(OptionsPlot & kOptHorizonEdit) || fHorizon == nullptr || AxeX == nullptr) return;
+int TAzimuthHeightPlot::HorizonPointAt(int aX, int aY) const {
+  if (fHorizon == nullptr || AxeX == nullptr) return 0;
   const std::vector<THorizonPoint>& line = fHorizon->HorizonLine();
-  NoPointDrag = 0;
+  int found = 0;
   double best = 1.0 / DimPixX;  // 1 mm in pixels
   for (size_t i = 0; i < line.size(); ++i) {
     const double az = line[i].Azimuth / kAhDeg, ht = line[i].Height / kAhDeg;
@@ -702,9 +710,15 @@ void TAzimuthHeightPlot::OnButtonDown(int aX, int aY) {
     const double d = std::hypot(px - aX, py - aY);
     if (d <= best) {
       best = d;
-      NoPointDrag = static_cast<int>(i) + 1;
+      found = static_cast<int>(i) + 1;
     }
   }
+  return found;
+}
+
+void TAzimuthHeightPlot::OnButtonDown(int aX, int aY) {
+  if (!(OptionsPlot & kOptHorizonEdit) || fHorizon == nullptr || AxeX == nullptr) return;
+  NoPointDrag = HorizonPointAt(aX, aY);
   ButtonDown = NoPointDrag > 0;
   OnMouseMoveHAPlot(aX, aY);
 }

@@ -43,7 +43,10 @@ class TAzimuthHeightPlot : public TPlotCourbe {
   void DisableRePaint() { fAllowRePaint = false; }
   void EnableRePaint() { fAllowRePaint = true; }
 
-  // Horizon editing (option bit 9), pointer positions in canvas pixels.
+  // Horizon editing (option bit 9), pointer positions in canvas pixels. OnButtonDown grabs the horizon point under
+  // the pointer (HorizonPointAt), OnMouseMoveHAPlot drags it, OnButtonUp ends the drag.
+  // The number (from 1) of the horizon point within 1 mm of a pixel, the nearest; 0 for none.
+  int HorizonPointAt(int aX, int aY) const;
   void OnButtonDown(int aX, int aY);
   void OnMouseMoveHAPlot(int aX, int aY);
   void OnButtonUp();

@@ -77,7 +77,7 @@ void TOrientationPlot::Paint() {
       AxeX->MainDiv = 10;
       AxeX->NSubDiv = 5;
     }
-    Tit1 = T("ShedTiltOptimisation", toCapital) + " " + T("AtXX", {std::string_view(tool.Site().SiteName)}) + ", " +
+    Tit1 = T("ShedTiltOptimisation", toCapital) + " " + T("AtXX", {std::string_view(tool.Site().SiteName)}, toCapital) + ", " +
            T("ArrayOrientation", toCapital) + " = " + ReStr(to.InstAzim / kOpDeg, 0, 0) + TUnits::UName(uiDeg);
     TextTit1.Size = 14;
     Tit2 = (to.NSheds != 0 ? std::to_string(to.NSheds) + " " + T("Sheds") + ", " : T("Sheds", toCapital) + " ") + " " +

@@ -43,8 +43,6 @@ namespace tarvik::ui {
 
 namespace {
 constexpr int kHfRows = THorizonEditSession::kRows;
-// A point is under the pointer within 0.8 mm of the drawing.
-constexpr double kHfPickMm = 0.8;
 // The help example's line (azimuth, height in degrees): a few obstacles on both sides of the south.
 constexpr double kHfExample[][2] = {{-120, 10}, {-100, 5}, {-80, 12}, {-75, 30}, {-70, 15},
                                     {-20, 10},  {0, 2},    {30, 15},  {40, 15},  {120, 3}};
@@ -515,18 +513,8 @@ void THorizonForm::OnPlotPress(QMouseEvent* aEvent) {
   if (!fPlot || !(fPlot->OptionsPlot & TAzimuthHeightPlot::kOptHorizonEdit)) return;
   if (TransferController().RestoreVariables() != 0) return;
   const QPoint at = aEvent->position().toPoint();
-  // The point under the pointer, if any.
-  int near = 0;
-  double best = kHfPickMm / fPlot->DimPixX;
-  const auto& line = fSession->Horizon().HorizonLine();
-  for (size_t i = 0; i < line.size(); ++i) {
-    const double az = line[i].Azimuth / kRadPerDeg, h = line[i].Height / kRadPerDeg;
-    const double d = std::hypot(fPlot->XPix(fPlot->PageXOf(az, h)) - at.x(), fPlot->YPix(fPlot->PageYOf(az, h)) - at.y());
-    if (d <= best) {
-      best = d;
-      near = static_cast<int>(i) + 1;
-    }
-  }
+  // The point under the pointer, if any, as the diagram picks it.
+  int near = fPlot->HorizonPointAt(at.x(), at.y());
   if (aEvent->button() == Qt::LeftButton && fDeleteMode) {
     // The click after Delete: the point under it goes, while the line keeps 3 points.
     if (near > 0) fSession->DeletePoint(near);
@@ -555,10 +543,15 @@ void THorizonForm::OnPlotPress(QMouseEvent* aEvent) {
     near = fSession->InsertPoint(az, h);
   }
   if (near == 0) return;
-  // The drag starts on the point; the diagram follows the pointer from here.
-  fPlot->NoPointDrag = near;
-  fPlot->ButtonDown = true;
-  fPlot->OnMouseMoveHAPlot(at.x(), at.y());
+  // The diagram grabs the point under the pointer and follows it from here.
+  fPlot->OnButtonDown(at.x(), at.y());
+  if (fPlot->NoPointDrag != near) {
+    // A point just inserted below the axis stands on it, farther than the pick from the pointer: the drag starts
+    // on it all the same.
+    fPlot->NoPointDrag = near;
+    fPlot->ButtonDown = true;
+    fPlot->OnMouseMoveHAPlot(at.x(), at.y());
+  }
   if (fPlot->SiteModified) fStored->SetModifBit(kModifModified);
   fSession->ShowPoint(fPlot->NoPointDrag);
   UpdateMouseLabel(at);
@@ -579,10 +572,9 @@ void THorizonForm::OnPlotMove(QMouseEvent* aEvent) {
 
 void THorizonForm::OnPlotRelease(QMouseEvent*) {
   if (!fPlot || !fPlot->ButtonDown) return;
-  fPlot->ButtonDown = false;
-  fPlot->NoPointDrag = 0;
+  // The diagram ends the drag and marks its horizon for recalculation.
+  fPlot->OnButtonUp();
   fPlot->LastMouseLabel.clear();
-  fSession->Horizon().Calcul |= 1u;
   fMouseLabel->hide();
   Refresh();
 }

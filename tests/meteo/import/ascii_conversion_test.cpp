@@ -692,8 +692,18 @@ TEST(AsciiConversion, AFaultDuringTheRunEndsItWithAnErrorAndRestoresTheNumberSet
   TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
   for (int i = 0; i < 3000; ++i, TDateAddHours(d, 1)) lines.push_back(Line(d, "0", 20));
   ThreadGlobalVars().DecCarTR = false;
+  const int32_t valErrBefore = ThreadGlobalVars().ValErrMessage;
+  ThreadGlobalVars().ValErrMessage = 3;  // conversion boxes on, as a dialog may leave them
   shading_test::TLogCapture log("ascii_conversion_fault");
-  c.Run(lines, [](double, const std::string&) -> bool { throw std::runtime_error("handler failed"); });
+  int32_t duringRun = -1;
+  c.Run(lines, [&duringRun](double, const std::string&) -> bool {
+    duringRun = ThreadGlobalVars().ValErrMessage;
+    throw std::runtime_error("handler failed");
+  });
+  // The run reads without conversion boxes, dates keeping their time; the thread's own settings come back.
+  EXPECT_EQ(duringRun, 1 << 4);
+  EXPECT_EQ(ThreadGlobalVars().ValErrMessage, 3);
+  ThreadGlobalVars().ValErrMessage = valErrBefore;
   // The log names the file, the line and the step under way, then the record date.
   const std::string text = log.Text();
   EXPECT_NE(text.find("*** Conversion error *** handler failed\r\n"), std::string::npos) << text;

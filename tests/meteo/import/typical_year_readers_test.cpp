@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "meteo/import/import_conf.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/texts.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -116,6 +118,61 @@ TEST(TypicalYearReaders, AnUnreadableEPWRecordIsToldWithWhereTheReadingStopped) 
     ASSERT_NE(ReadCan_EPW(m, false, &info), 0);
     const std::string text = TypicalYearReadMessage(m, "TMY3/EPW", info);
     EXPECT_NE(text.find(": " + c.At + "\r\n"), std::string::npos) << text;
+  }
+}
+
+// A TMY2 or TMY3 record whose values do not read is told at its own line of the file, and the message ends with
+// the format's name: the line's text is not repeated under it.
+TEST(TypicalYearReaders, AnUnreadableTMYRecordIsToldAtItsFileLine) {
+  import_test::LoadTexts();
+  TTempDir dir;
+  std::string head(60, ' ');
+  const auto at = [&](int pos, const std::string& text) { head.replace(static_cast<size_t>(pos - 1), text.size(), text); };
+  at(2, "13876");
+  at(8, "BIRMINGHAM");
+  at(34, " -6");
+  at(38, "N");
+  at(40, "33");
+  at(43, "34");
+  at(46, "W");
+  at(48, " 86");
+  at(52, "45");
+  at(56, " 192");
+  std::vector<std::string> tmy2 = {head};
+  for (int h = 1; h <= 6; ++h) tmy2.push_back(Tmy2Record(87, 1, 1, h, 0, 0, 100, 25));
+  tmy2[3].replace(17, 4, "ab?d");  // the third record's global
+  WriteLines(dir.File("bad.tm2"), tmy2);
+  std::vector<std::string> tmy3 = {"999999,\"TEST SITE\",XX,1.0,46.200,6.150,400", "Date (MM/DD/YYYY),Time (HH:MM)"};
+  for (int h = 1; h <= 6; ++h) {
+    std::vector<std::string> f(48, "0");
+    f[0] = "01/01/2003";
+    f[1] = "0" + std::to_string(h) + ":00";
+    f[4] = h == 3 ? "x" : "10";  // the third record's global
+    std::string l;
+    for (const std::string& x : f) l += x + ",";
+    l.pop_back();
+    tmy3.push_back(l);
+  }
+  WriteLines(dir.File("bad.csv"), tmy3);
+  struct TCase {
+    const char* File;
+    const char* Format;
+    int Line;  // the third record: after one header line in TMY2, two in TMY3
+  };
+  for (const TCase& c : {TCase{"bad.tm2", "TMY2", 4}, TCase{"bad.csv", "TMY3", 5}}) {
+    SCOPED_TRACE(c.File);
+    TMeteo m;
+    m.CheminSource = dir.Str();
+    m.NomFSource = c.File;
+    const bool tmy2File = std::string(c.File).ends_with(".tm2");
+    ASSERT_EQ((tmy2File ? ReadUS_TMY2(m, true) : ReadUS_TMY3(m, true)) & kTmyBadRecord, 0);
+    TTypicalYearReadInfo info;
+    ASSERT_NE((tmy2File ? ReadUS_TMY2(m, false, &info) : ReadUS_TMY3(m, false, {}, &info)) & kTmyBadRecord, 0);
+    EXPECT_EQ(info.Line, c.Line);
+    const std::string path = (std::filesystem::path(dir.Str()) / c.File).string();
+    EXPECT_EQ(TypicalYearReadMessage(m, c.Format, info),
+              T("ErrorWhileReadingFileXX", {path, T("ErrorAtLineXX", {std::to_string(c.Line)})}) + "\r\n" +
+                  T("NotValidXXFile", {c.Format}));
   }
 }
 

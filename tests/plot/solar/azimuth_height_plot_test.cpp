@@ -591,6 +591,40 @@ TEST(AzimuthHeightPlot, PolarHorizonDrag) {
 
 // The horizon's attenuation factors: inside the frame's upper left corner, in the polar form at the page's lower
 // left (5 and 8 mm), outside the circle.
+// The hour labels are written in the legend's text style, the editing hints and the horizon's factors in the
+// general one: a font the user gives either reaches them.
+TEST(AzimuthHeightPlot, TextsTakeThePlotsTextStyles) {
+  TGeoSite site;
+  PathSite(site, 45);
+  THorizon horizon;
+  horizon.SetLine({{-60 * kAhpD, 10 * kAhpD}, {0, 20 * kAhpD}, {60 * kAhpD, 5 * kAhpD}});
+  TAzimuthHeightPlot p(tPlotMode::pmBitMap, "", 60,
+                       TAzimuthHeightPlot::kSiteReportOptions | TAzimuthHeightPlot::kOptHorizonFromArray |
+                           TAzimuthHeightPlot::kOptHorizonFactors,
+                       Plane(0, 0), &site, &horizon);
+  TRecordingCanvas canvas(1600, 1000);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.Paint();  // the styles are set up by the first paints, then kept
+  p.TextTitC.Font = "Legend Face";
+  p.TextG.Font = "General Face";
+  canvas.Clear();
+  p.Paint();
+  const TRecordedPrimitive* hour = canvas.FindText("9h");
+  ASSERT_NE(hour, nullptr);
+  EXPECT_EQ(hour->Font.Name, "Legend Face");
+  for (const char* key : {"MovePointsInfo", "HorizonSeenFromPVArray"}) {
+    const TRecordedPrimitive* hint = canvas.FindText(T(key));
+    ASSERT_NE(hint, nullptr) << key;
+    EXPECT_EQ(hint->Font.Name, "General Face") << key;
+    EXPECT_TRUE(hint->Font.Bold) << key;
+  }
+  const TRecordedPrimitive* factor = nullptr;
+  for (const TRecordedPrimitive* r : canvas.OfKind(TRecordedKind::rkText))
+    if (r->Text.starts_with(T("AttenuationForDiffuse") + " : ")) factor = r;
+  ASSERT_NE(factor, nullptr);
+  EXPECT_EQ(factor->Font.Name, "General Face");
+}
+
 TEST(AzimuthHeightPlot, HorizonFactorTexts) {
   TGeoSite site;
   PathSite(site, 45);

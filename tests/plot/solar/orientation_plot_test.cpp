@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shipped_texts.h"
 #include "plot/engine/recording_canvas.h"
 #include "site/sun_position.h"
 
@@ -102,6 +103,7 @@ TEST(OrientationPlot, TiltSeasonTitleAndLossNeverPositive) {
 }
 
 TEST(OrientationPlot, ShedsCurvesAndInvalidSite) {
+  const test::TShippedTexts texts;  // the title's words, their case with them
   TGeoSite site;
   OptSite(site);
   TOrientParams sheds = OptPlane(25, 0);
@@ -115,6 +117,8 @@ TEST(OrientationPlot, ShedsCurvesAndInvalidSite) {
   p.SetCanvas(&canvas, tPlotMode::pmBitMap);
   p.Paint();
   ASSERT_EQ(p.NPlotVal[3], 50);
+  // The site's part of the title is written like the keys around it, first letter upper-case.
+  EXPECT_NE(p.Tit1.find(" " + T("AtXX", {"Testville"}, toCapital) + ", "), std::string::npos) << p.Tit1;
   // With the rows' shading the factor stays below the free transposition beyond the flattest tilts.
   for (int i = 10; i < 50; i += 10) EXPECT_LT(p.YPl[3][static_cast<size_t>(i)], p.YPl[1][static_cast<size_t>(i)] + 1e-6) << i;
   EXPECT_GT(p.ShadingLossPct, 0);
