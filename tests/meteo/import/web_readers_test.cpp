@@ -286,6 +286,8 @@ TEST(WebReaders, TheImportOfPVGISHoursIsToldAsTheKindRead) {
     conf.SiteDlg().Latitude = 45 * kDeg;
     conf.SiteDlg().Longitude = 8 * kDeg;
     conf.SiteDlg().TimeZone = 1;
+    // As the dialog does before the import: the site under the database (none for the direct import).
+    conf.SiteDlg().SetSourceType(c.RadDB);
     conf.TransferSiteDlgToSiteMet();
     const tErrorRec r = conf.GenerateMeteo(false);
     ASSERT_TRUE(r.HasNoFatalError()) << r.EMessage;
