@@ -332,8 +332,11 @@ tErrorRec TCustomMeteo::VerifDataValidity(const std::map<TVarIdent, double>& aVa
   const bool day = hour >= fSunrise + 0.5 && hour <= fSunset - 1.5;
   std::string names;
   const int n = fmt.NVarAscii();
+  TVarIdent reference = viNone;
+  bool referenceNamed = false;
   for (int i = 1; i <= n && i < static_cast<int>(fFieldState.size()); ++i) {
     const TVarIdent id = fmt.VarAscii(i).VarIdent;
+    if (reference == viNone && (id == viGlobHor || id == viGlPMeas)) reference = id;
     if (i > 1 && fmt.VarAscii(i - 1).VarIdent == id) continue;
     const auto it = aValues.find(id);
     const double v = it == aValues.end() ? kNaN : it->second;
@@ -342,15 +345,25 @@ tErrorRec TCustomMeteo::VerifDataValidity(const std::map<TVarIdent, double>& aVa
     if (!undefined) {
       if (id == viGlobHor || id == viDiffHor || id == viGlPMeas) {
         undefined = day && v < 1e-9;
+        if (id == reference && v > 1e-9) IrradNotDef = false;
       } else if (id == viT_Amb) {
-        undefined = std::fabs(v) < 1e-9 && std::fabs(fPrevTemp) >= 3;
-        if (std::fabs(v) >= 0.1) fPrevTemp = v;
+        undefined = std::fabs(v) < 1e-9 && std::fabs(PrevTemp) >= 3;
+        if (std::fabs(v) >= 0.1) PrevTemp = v;
       }
     }
+    if (undefined && id == reference) IrradNotDef = true;
     if (!undefined) continue;
     ++(state == kFieldAbsent ? MissVariables : ErrVariables)[static_cast<size_t>(std::min(i, 20))];
     fUndefined.push_back({DateRead, id});
+    if (id == reference) referenceNamed = true;
+    // Every undefined value of the line is named (not the first one only): the user sees the whole line's fault.
     names += (names.empty() ? "\"" : " and \"") + VarIdentToStr(id) + "\"";
+  }
+  if (IrradNotDef && reference != viNone && !referenceNamed) {
+    // The reference is still out (the night after it failed in day time, or before the sun gives it again): the
+    // line is told and listed with it, first among the line's names.
+    fUndefined.push_back({DateRead, reference});
+    names = "\"" + VarIdentToStr(reference) + "\"" + (names.empty() ? "" : " and " + names);
   }
   if (!names.empty()) result.SetError(ewIMP_MissingData, {}, DateHM(DateRead), names);
   return result;
@@ -673,7 +686,8 @@ void TCustomMeteo::Conv_Init() {
   fHours.clear();
   fClockWentBack = false;
   NoFile = NoLigEff = NRecAnt = NRecMiss = NRecDoubled = NUndefined = NOutOfRange = 0;
-  fPrevTemp = 1.0;
+  PrevTemp = 1.0;
+  IrradNotDef = false;
   ShowAntMessages = ShowDatesMessages = ShowDataMessages = ShowAllMessages = true;
   fSunDay = kDefaultDate;
   MissVariables.fill(0);

@@ -79,6 +79,11 @@ class TCustomMeteo : public TMeteoImport {
   TDate LastDateAnt = kDefaultDate;
   double NDayMiss = 0;
   int NUndefined = 0;    // values undefined on their line (-99, NaN, unreadable)
+  // The last temperature read that was not about 0 (a 0 after 3 degrees or more is doubtful).
+  double PrevTemp = 1.0;
+  // The reference irradiance (the first global, horizontal or on the plane, of the format) is out: undefined or 0
+  // in day time, until a line gives it above 0. The night lines of an outage are reported with it.
+  bool IrradNotDef = false;
   int NOutOfRange = 0;   // irradiances outside what a sensor can give
   // Per field of the format (1-based): lines where the field was absent, and lines where its value was undefined
   // or doubtful (see VerifDataValidity).
@@ -216,7 +221,6 @@ class TCustomMeteo : public TMeteoImport {
   int fNVarList = 0;  // the variables of the run (Conv_Init)
   bool fDaily = false;
   double fTempA = -100;
-  double fPrevTemp = 1.0;
   TDate fSunDay = kDefaultDate;  // the day of the sunrise and sunset below
   double fSunrise = 12, fSunset = 12;
   std::unique_ptr<TGenerSynthe> fGener;

@@ -188,8 +188,13 @@ tErrorRec TMeteoImportConf::OpenReadHeaderF(tSourceTypeMet aSourceType) {
 tErrorRec TMeteoImportConf::OpenReadHourlyDataF(tSourceTypeMet aSourceType, const std::string& aNomFCible,
                                                 bool aFilenameChanged) {
   tErrorRec result;
+  // Only these kinds read their hours through a reader here (the others' readers serve the header checks).
+  if (!IsOneOf(aSourceType, {stNREL_SAM, stSolarAnywhere, stSolarGISHour, stTarvikStd, st3E, stVaisala}) &&
+      !IsNSRDBKind(aSourceType) && !IsPVGISKind(aSourceType))
+    return result;
   std::unique_ptr<TMeteoImport> r = CreateReader(aSourceType);
   if (!r) return result;
+  fReadLeftUncopied = true;
   if (IsPVGISKind(aSourceType)) {
     auto* p = static_cast<TReadPVGISwebAPI*>(r.get());
     p->fPVGISDBVer = PVGISverDB;
@@ -209,16 +214,24 @@ tErrorRec TMeteoImportConf::OpenReadHourlyDataF(tSourceTypeMet aSourceType, cons
     if (aSourceType == stSolarAnywhere && result.ErrCode == ewIMP_MissingCountry && !r->SiteMet.Country.empty())
       result.Clear();
   }
-  if (result.HasNoFatalError()) result.KeepFirstError(r->OpenReadHourlyData(aNomFCible, aFilenameChanged));
+  const bool pvgis = IsPVGISKind(aSourceType);
+  // The service's answer is told under the kind asked for, its files and its site too.
+  if (pvgis && result.HasNoFatalError()) r->SourceM = Description(aSourceType);
+  if (result.HasNoFatalError()) {
+    result.KeepFirstError(r->OpenReadHourlyData(aNomFCible, aFilenameChanged));
+    if (pvgis) r->SiteMet.SetSourceType(aSourceType);
+  }
   if (result.HasFatalError() && result.IValue <= 0) result.IValue = r->NoLigErr > 0 ? r->NoLigErr : r->LineIndex;
   WrittenFiles = r->WrittenFiles;
   if (aSourceType == stSolarAnywhere) {
     if (result.HasNoErrorOrWarning()) {
       fImportState = isImported;
       fMeteo->CopyInst(*r);
+      fReadLeftUncopied = false;
     }
   } else if (aSourceType != stVaisala || result.HasNoErrorOrWarning()) {
     fMeteo->CopyInst(*r);
+    fReadLeftUncopied = false;
   }
   return result;
 }
@@ -875,6 +888,7 @@ tErrorRec TMeteoImportConf::WriteMeteo() {
 tErrorRec TMeteoImportConf::GenerateMeteo(bool aFileNameChanged) {
   tErrorRec result;
   WrittenFiles.clear();
+  fReadLeftUncopied = false;
   if (fSourceType == stPVGISweb && PVGISradDB != tSourceTypeMet::stNone) fMeteo->SourceTypeFmt = PVGISradDB;
   fMeteo->SetModifBit(4);
   fMeteo->SiteMet.CopyInst(*fSiteDlg);
@@ -916,18 +930,31 @@ tErrorRec TMeteoImportConf::GenerateMeteo(bool aFileNameChanged) {
     result = OpenReadHourlyDataF(kind, fNomFCible, aFileNameChanged);
     if (fSourceType == stSolarAnywhere && result.HasErrorOrWarning()) {
       if (fmt == stSolarAnywhere) {
-        // A file saved in the standard format under this kind is read as such.
-        if (fMeteo->NomFormat == T("TarvikStdFormat")) result = OpenReadHourlyDataF(stTarvikStd, fNomFCible, aFileNameChanged);
+        // A file saved in the standard format under this kind is read as such. Only after a reading that failed:
+        // one that only warned has read the file as SolarAnywhere's and written its years, and the standard
+        // reader (whose format name the header check leaves on the meteo) would refuse the file and lose them.
+        if (result.HasFatalError() && fMeteo->NomFormat == T("TarvikStdFormat"))
+          result = OpenReadHourlyDataF(stTarvikStd, fNomFCible, aFileNameChanged);
       } else {
         // The older format: its own reader decides, and a good reading clears what the newer one said.
         const tErrorRec old = RunTypicalYearReader(false, stSolarAnywhereTMY3);
-        if (old.HasFatalError())
+        if (old.HasFatalError()) {
           result = old;
-        else
+        } else {
           result.Clear();
+          fReadLeftUncopied = false;
+        }
       }
     }
     success = result.HasNoFatalError();
+    if (success && fReadLeftUncopied && WrittenFiles.empty()) {
+      // The reading's warnings kept its hours in the reader and it wrote no file (a year the user chose not to
+      // keep): the meteo here holds no hours, and written it would be an empty file.
+      const std::string why = result.EMessage;
+      result.SetError(efIMP_NoDataImported);
+      if (!why.empty()) result.EMessage += "\r\n" + why;
+      success = false;
+    }
     if (fSourceType != stVaisala && fSourceType != stSolarAnywhere && result.HasErrorOrWarning())
       (void)ShowWarning("Result = " + result.DisplayStr(0), "TMeteoImportForm.OnClickImport");
     if (success && fMeteo->SourceTypeFmt == stTarvikStd) regenerateTemperatures();
@@ -936,9 +963,11 @@ tErrorRec TMeteoImportConf::GenerateMeteo(bool aFileNameChanged) {
     result = OpenReadHourlyDataF(stTarvikStd, fNomFCible, aFileNameChanged);
     success = result.HasNoFatalError();
   } else if (IsPVGISKind(fSourceType)) {
-    if (fNomFSource.empty()) return OpenReadHourlyDataF(fSourceType, fNomFCible, aFileNameChanged);
+    // Read under the meteo's kind: the radiation database chosen, when there is one.
+    const tSourceTypeMet kind = IsPVGISKind(fmt) ? fmt : fSourceType;
+    if (fNomFSource.empty()) return OpenReadHourlyDataF(kind, fNomFCible, aFileNameChanged);
     SetFileNamesToMeteo();
-    result = OpenReadHourlyDataF(fSourceType, fNomFCible, aFileNameChanged);
+    result = OpenReadHourlyDataF(kind, fNomFCible, aFileNameChanged);
     success = result.HasNoFatalError();
   } else {
     return result;

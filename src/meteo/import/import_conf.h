@@ -169,6 +169,9 @@ class TMeteoImportConf {
   std::string fNomFCible;
   std::string fExtTempSource;
   bool fFilenameChanged = false;
+  // The last reading of hours was kept in its reader (a SolarAnywhere or Vaisala reading with warnings): the meteo
+  // holds none of its hours.
+  bool fReadLeftUncopied = false;
   TImportProgress fProgressHandler;
 };
 

@@ -609,6 +609,54 @@ TEST(AsciiConversion, DoubtfulValuesAreReportedNotChanged) {
   EXPECT_NEAR(c.Conv->VarMeteo->VarSimulByIdent(viGlobHor)->ValueN(4 * 24 + 13, vaHour), 0.0, 1e-9);
 }
 
+// A global sensor that fails in day time stays failed until it gives a value above 0 again: the night after it is
+// listed with it, and a doubtful temperature meanwhile is told with the global. A diffuse of 0 in day time is
+// doubtful on its own line only. Geneva in January: day time from about 08:45 to 15:30.
+TEST(AsciiConversion, AGlobalOutInDayTimeStaysOutUntilItGivesSunAgain) {
+  if (!GlobalTexts) {
+    GlobalTexts = std::make_unique<TTexts>();
+    ASSERT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
+  }
+  for (const bool diffuseOut : {false, true}) {
+    SCOPED_TRACE(diffuseOut ? "diffuse 0 at 13:00" : "global 0 from 13:00");
+    TConv c;
+    c.Meteo = MeteoWithFormat(60);
+    static_cast<TMeteoFormat&>(*c.Meteo->MeteoFormat).AddVarAscii(viDiffHor, tUnitVarType::vtIrrad, 8, 1.0, uiW_m2);
+    std::vector<std::string> lines = {"title"};
+    TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+    for (int h = 0; h < 240; ++h, TDateAddHours(d, 1)) {
+      const bool sun = d.Hour >= 9 && d.Hour <= 15;
+      const bool out = d.Day == 3 && d.Hour >= 13 && d.Hour <= 15;
+      const double t = d.Day == 4 && d.Hour == 2 ? 0.0 : 5.0;
+      lines.push_back(Line(d, sun && !(out && !diffuseOut) ? "100" : "0", t) + ";" +
+                      (sun && !(out && diffuseOut && d.Hour == 13) ? "40" : "0"));
+    }
+    c.Run(lines);
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    std::vector<std::string> told;
+    for (const tErrorRec& r : c.Conv->ErrorList)
+      if (r.ErrCode == ewIMP_MissingData) told.push_back(r.EMessage);
+    if (diffuseOut) {
+      // The diffuse on its line; the temperature of the night alone.
+      ASSERT_EQ(told.size(), 2u) << c.Conv->Report;
+      EXPECT_NE(told[0].find("03/01/15 13:00"), std::string::npos) << told[0];
+      EXPECT_NE(told[0].find("\"DiffHor\""), std::string::npos) << told[0];
+      EXPECT_EQ(told[1].find("\"GlobHor\""), std::string::npos) << told[1];
+      continue;
+    }
+    // 13:00 to 15:00 in day time, the evening and the night up to 08:00 of the 4th: 3 + 8 + 9 lines.
+    ASSERT_EQ(told.size(), 20u) << c.Conv->Report;
+    EXPECT_NE(told.front().find("03/01/15 13:00"), std::string::npos) << told.front();
+    EXPECT_NE(told.back().find("04/01/15 08:00"), std::string::npos) << told.back();
+    for (const std::string& m : told) EXPECT_NE(m.find("\"GlobHor\""), std::string::npos) << m;
+    EXPECT_NE(told[3 + 8 + 2].find("\"GlobHor\" and \"T_Amb\""), std::string::npos) << told[3 + 8 + 2];
+    // Only the day-time zeros count as undefined values of the field.
+    EXPECT_EQ(c.Conv->ErrVariables[1], 3);
+    EXPECT_NE(c.Conv->Report.find("03/01/15 13:00 to 04/01/15 08:00\t20  \"GlobHor\""), std::string::npos)
+        << c.Conv->Report;
+  }
+}
+
 // Counts the boxes that reach the user.
 class TBoxCounter : public THeadlessUiBridge {
  public:
@@ -625,7 +673,7 @@ class TBoxCounter : public THeadlessUiBridge {
 
 TEST(AsciiConversion, EndReportListsOtherFaultsDateSequenceAndRunsOfUndefinedData) {
   // Geneva in January (day time from about 08:45 to 15:30). On the 3rd the global reads -99 from 09:00 to 15:00
-  // (a sensor down for the day), on the 4th at 12:00 the temperature reads NaN, on the 6th at 10:00 the line
+  // (a sensor down for the day, and so for the night after until its first sun on the 4th), on the 4th at 12:00 the temperature reads NaN, on the 6th at 10:00 the line
   // ends before the temperature, on the 8th at 11:00 the global is an unreadable text; 01:00 to 03:00 of the 9th
   // are missing.
   if (!GlobalTexts) {
@@ -667,8 +715,8 @@ TEST(AsciiConversion, EndReportListsOtherFaultsDateSequenceAndRunsOfUndefinedDat
   const size_t other = report.find("numeric format");
   const size_t dates = report.find("*** Errors on the records date sequences\r\n3 records missing  ");
   const size_t undefined = report.find(
-      "*** 10 records with undefined data :\r\n"
-      "03/01/15 09:00 to 03/01/15 15:00\t7  \"GlobHor\"  values undefined (null or missing)\r\n"
+      "*** 27 records with undefined data :\r\n"
+      "03/01/15 09:00 to 04/01/15 08:00\t24  \"GlobHor\"  values undefined (null or missing)\r\n"
       "04/01/15 12:00 to 04/01/15 12:00\t1  \"T_Amb\"  values undefined (null or missing)\r\n"
       "06/01/15 10:00 to 06/01/15 10:00\t1  \"T_Amb\"  values undefined (null or missing)\r\n"
       "08/01/15 11:00 to 08/01/15 11:00\t1  \"GlobHor\"  values undefined (null or missing)\r\n");

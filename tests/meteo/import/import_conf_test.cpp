@@ -336,6 +336,54 @@ TEST(ImportConfNames, ASolarAnywhereFileInTheStandardFormatIsReadSo) {
   EXPECT_EQ(static_cast<int>(tmy.Conf.ImportState()), static_cast<int>(isParamsReady)) << v2.EMessage;
 }
 
+// A SolarAnywhere month whose reading warns (its format names no country). Kept, the year is written and the
+// warning told; not kept, nothing is written, and the import says so instead of writing a meteo without hours.
+TEST(ImportConfGenerate, ASolarAnywhereReadingThatWarnsWritesItsYearOrNothing) {
+  import_test::LoadTexts();
+  struct TAnswering : TBoxes {
+    int Answer = 6;
+    int MessageBox(const std::string& text, const std::string& caption, uint16_t flags) override {
+      TBoxes::MessageBox(text, caption, flags);
+      return Answer;
+    }
+  };
+  std::vector<std::string> lines = {
+      "720000,Greensboro NC,x,-5,36.1,-79.95,273,Type: TimeSeries",
+      "ObservationTime(LST),ObservationTime(GMT),Global Horizontal Irradiance (GHI) W/m^2,Clear Sky GHI W/m^2,"
+      "Diffuse Horizontal Irradiance (DIF) W/m^2,AmbientTemperature (deg C),WindSpeed (m/s)"};
+  TDate d = MakeTDate(10, 6, 1, 1, 0, 0);
+  for (int h = 0; h < 30 * 24; ++h, TDateAddHours(d, 1)) {
+    const bool day = d.Hour >= 9 && d.Hour <= 16;
+    lines.push_back(std::to_string(d.Month) + "/" + std::to_string(d.Day) + "/2010 " + std::to_string(d.Hour) +
+                    ":00,x," + (day ? "500" : "0") + ",999," + (day ? "150" : "0") + ",20,2");
+  }
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "kept" : "not kept");
+    TAnswering boxes;
+    boxes.Answer = keep ? 6 : 7;  // to "save this incomplete year?"
+    TConfRun run(tSourceTypeMet::stSolarAnywhere);
+    ASSERT_TRUE(run.Conf.SetNomFSource(WriteLines(run.Dir.File("sa.csv"), lines)).HasNoFatalError());
+    ASSERT_EQ(run.Conf.Meteo().SourceTypeFmt, tSourceTypeMet::stSolarAnywhere);
+    ASSERT_TRUE(run.Conf.SiteDlgConst().Country.empty());
+    run.Conf.TransferSiteDlgToSiteMet();
+    boxes.Shown.clear();
+    const tErrorRec r = run.Conf.GenerateMeteo(false);
+    ASSERT_FALSE(boxes.Shown.empty());
+    if (keep) {
+      EXPECT_EQ(r.ErrCode, ewIMP_MissingCountry) << r.EMessage;
+      ASSERT_EQ(run.Conf.WrittenFiles.size(), 1u);
+      EXPECT_TRUE(std::filesystem::exists(run.Conf.WrittenFiles[0]));
+      EXPECT_EQ(static_cast<int>(run.Conf.ImportState()), static_cast<int>(isMeteoSaved));
+      EXPECT_NE(boxes.Shown.back().find(T("ErrorsWarningsReadingMetFile")), std::string::npos) << boxes.Shown.back();
+    } else {
+      EXPECT_EQ(r.ErrCode, efIMP_NoDataImported) << r.EMessage;
+      EXPECT_TRUE(run.Conf.WrittenFiles.empty());
+      EXPECT_TRUE(std::filesystem::is_empty(run.Conf.OutDir));
+      EXPECT_EQ(static_cast<int>(run.Conf.ImportState()), static_cast<int>(isReadError));
+      EXPECT_NE(boxes.Shown.back().find(T("ErrorsMETnotCreated")), std::string::npos) << boxes.Shown.back();
+    }
+  }
+}
 
 // A Meteonorm export whose monthly values are out of the usual range (a negative global) is told in a box, and
 // still accepted: those faults are warnings.

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -245,6 +246,53 @@ TEST(WebReaders, TheImportOfPVGISHoursAsksTheTimeSeries) {
     conf.TransferSiteDlgToSiteMet();
     (void)conf.GenerateMeteo(false);
     EXPECT_NE(client.LastUrl.find("/api/v5_2/hourlyseries?"), std::string::npos) << client.LastUrl;
+  }
+}
+
+// The hours of the service are told as the kind read (the database chosen, else the direct import), in the
+// meteo's source text and its site's kind.
+TEST(WebReaders, TheImportOfPVGISHoursIsToldAsTheKindRead) {
+  // The typical year's hours made a series of 2010.
+  std::istringstream tmy(ReadAll(std::string(TARVIK_TEST_DATA_DIR) + "/import/tmy_45.000_8.000_2005_2023.csv"));
+  std::string answer;
+  for (std::string line; std::getline(tmy, line);) {
+    if (line.size() > 13 && line[8] == ':' && std::isdigit(static_cast<unsigned char>(line[0]))) line.replace(0, 4, "2010");
+    answer += line + "\n";
+  }
+  TLoopbackServer server;
+  server.Server().Get(R"(/api/v5_2/(\w+))", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(answer, "text/csv");
+  });
+  TImportWebSettings settings;
+  settings.PVGISAddress = server.Base() + "/api";
+  settings.PVGISVersion = v5_2;
+  TSettingsScope scope(settings);
+  struct TCase {
+    tSourceTypeMet Kind, RadDB, Read;
+    std::string Source;
+  };
+  using enum tSourceTypeMet;
+  for (const TCase& c : {TCase{stPVGISweb, stPVGIS5_SARAH2, stPVGIS5_SARAH2, "PVGIS SARAH-2 hourly time series"},
+                         TCase{stPVGISweb, stNone, stPVGISweb, "PVGIS TMY"},
+                         TCase{stPVGIS5_ERA5, stPVGIS5_ERA5, stPVGIS5_ERA5, "PVGIS ERA5 hourly time series"}}) {
+    SCOPED_TRACE(c.Source);
+    TTempDir dir;
+    TLoopbackClient client;
+    TMeteoImportConf conf;
+    conf.SetSourceType(c.Kind);
+    conf.OutDir = dir.Str();
+    conf.HttpClient = &client;
+    conf.PVGISradDB = c.RadDB;
+    conf.SiteDlg().Latitude = 45 * kDeg;
+    conf.SiteDlg().Longitude = 8 * kDeg;
+    conf.SiteDlg().TimeZone = 1;
+    // As the dialog does before the import: the site under the database (none for the direct import).
+    conf.SiteDlg().SetSourceType(c.RadDB);
+    conf.TransferSiteDlgToSiteMet();
+    const tErrorRec r = conf.GenerateMeteo(false);
+    ASSERT_TRUE(r.HasNoFatalError()) << r.EMessage;
+    EXPECT_EQ(conf.Meteo().SourceM, c.Source);
+    EXPECT_EQ(conf.Meteo().SiteMet.GetSourceType(), c.Read);
   }
 }
 
