@@ -43,30 +43,35 @@ TCurveSetContent AgeingPlotContent(const TAgeing& aAgeing, int32_t aNoYear) {
   // The years graded by the plot engine; the remaining performance on a fixed scale of 70 to 105 % in tens, the
   // loss graded from 0 to its own top.
   c.AxisX = {T("Year", toCapital), 0, static_cast<double>(aAgeing.NoYearMax), 0, 0, false};
-  c.AxisY = {T(remaining ? "Degradation" : "DegradationFactor", toCapital) + " [" + TUnits::UName(uiPCent) + "]", d.YMin,
-             d.YMax, remaining ? 10.0 : 0.0, remaining ? 1 : 0, remaining};
-  TContentChannel basic = AgCurve(1, T("BasicDegradation"), kAgBlue, TContentLine::clDouble);
+  c.AxisY = {T(remaining ? "Degradation" : "DegradationFactor", toCapital) + " [" + TUnits::UName(uiPCent) + "]",
+             d.YMin,
+             d.YMax,
+             remaining ? 10.0 : 0.0,
+             remaining ? 1 : 0,
+             remaining};
+  TContentChannel basic = AgCurve(1, T("BasicDegradation", toCapital), kAgBlue, TContentLine::clDouble);
   for (size_t k = 0; k < d.Years.size() && k < d.Basic.size(); ++k) basic.Points.push_back({d.Years[k], d.Basic[k]});
   c.Channels.push_back(std::move(basic));
   if (!d.WithMismatch.empty()) {
-    TContentChannel mism = AgCurve(2, T("WithAnnualIncreasingMismatch"), kAgOrange, TContentLine::clDouble);
+    TContentChannel mism = AgCurve(2, T("WithAnnualIncreasingMismatch", toCapital), kAgOrange, TContentLine::clDouble);
     for (size_t k = 0; k < d.Years.size() && k < d.WithMismatch.size(); ++k)
       mism.Points.push_back({d.Years[k], d.WithMismatch[k]});
     c.Channels.push_back(std::move(mism));
   }
   // The warranty on channel 5: the linear one and the staircase in turn, one title for both.
   if (!d.WarrantyLinear.empty() || !d.WarrantySteps.empty()) {
-    TContentChannel w = AgCurve(5, T("ModuleWarranty"), kAgBlack, TContentLine::clDouble);
+    TContentChannel w = AgCurve(5, T("ModuleWarranty", toCapital), kAgBlack, TContentLine::clDouble);
     for (const auto& [x, y] : d.WarrantyLinear) w.Points.push_back({x, y});
     if (!w.Points.empty()) c.Channels.push_back(w);
     if (!d.WarrantySteps.empty()) {
-      TContentChannel steps = AgCurve(5, d.WarrantyLinear.empty() ? T("ModuleWarranty") : std::string(), kAgBlack,
-                                      TContentLine::clDouble);
+      TContentChannel steps = AgCurve(5, d.WarrantyLinear.empty() ? T("ModuleWarranty", toCapital) : std::string(),
+                                      kAgBlack, TContentLine::clDouble);
       for (const auto& [x, y] : d.WarrantySteps) steps.Points.push_back({x, y});
       c.Channels.push_back(std::move(steps));
     }
   }
-  if (d.HasYear) {
+  // A year past the axis is not marked: its dot would be cut by the frame and its texts left beside nothing.
+  if (d.HasYear && d.YearX <= aAgeing.NoYearMax) {
     // The simulated year: a green dot, then "used in the simulation" and its loss, beside it (to its left from year
     // 20 on, so that the texts stay in the frame).
     c.Marks.push_back({{d.YearX, d.YearY}, 1, 1, 1.5, kAgGreen});

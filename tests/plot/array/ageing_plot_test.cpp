@@ -44,8 +44,10 @@ TEST(AgeingPlot, LinearDegradationTheYearAndTheWarranty) {
   EXPECT_DOUBLE_EQ(c.Texts[0].OffsetYmm - c.Texts[1].OffsetYmm, 3.5);
   EXPECT_EQ(c.AxisY.Title, T("Degradation", toCapital) + " [" + TUnits::UName(uiPCent) + "]");
   EXPECT_EQ(c.AxisX.Title, T("Year", toCapital));
-  // From year 20 on, to its left.
+  // From year 20 on, to its left; a year past the axis not marked at all.
   EXPECT_EQ(AgeingPlotContent(a, 25).Texts[0].PosHor, 2);
+  const TCurveSetContent past = AgeingPlotContent(a, a.NoYearMax + 5);
+  EXPECT_TRUE(past.Marks.empty() && past.Texts.empty());
   // The remaining performance on its fixed scale, 70 to 105 % in tens with one sub-division; the years graded.
   EXPECT_TRUE(c.AxisY.Fixed);
   EXPECT_EQ(c.AxisY.ValMin, 70);
