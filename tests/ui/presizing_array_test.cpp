@@ -452,6 +452,39 @@ TEST_F(PresizingArrayTest, ThePumpingPlotsOfferTheScalesOfTheirAxes) {
   page.reject();
 }
 
+// The pumping page upper-cases the first letter of most of its captions; its head and largest daily use stand
+// with the input data.
+TEST_F(PresizingArrayTest, ThePumpingPagesCaptionsAreItsKeysTexts) {
+  Pump.RandomSeed = 1;
+  TDimensPumpResultForm page(nullptr, Pump);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
+  const struct {
+    const char* Name;
+    QString Text;
+  } cases[] = {
+      {"StorageGroupB", UiText("OptimizationParameter")}, {"PVGeneratorGroupB", UiText("Results", toCapital)},
+      {"ModuleCostVLabelLabel", UiText("ModulesCost", toCapital)}, {"InvestVLabelLabel", UiText("TotalInvestment", toCapital)},
+      {"RateLabel", UiText("Rate", toCapital)},           {"LOLEditLabel", UiText("RequiredLOL", toCapital)},
+      {"LoadProjectBtn", UiText("LoadProject", toCapital)}, {"OKBtn", UiText("Ok", toCapital)},
+      {"HeadVLabelLabel", UiText("HeadPumpingHeight")},
+  };
+  for (const auto& c : cases) {
+    QWidget* w = page.Named<QWidget>(QLatin1String(c.Name));
+    ASSERT_NE(w, nullptr) << c.Name;
+    QString shown;
+    if (auto* l = qobject_cast<QLabel*>(w)) shown = l->text();
+    else if (auto* g = qobject_cast<QGroupBox*>(w)) shown = g->title();
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) shown = b->text();
+    EXPECT_EQ(shown, c.Text) << c.Name;
+  }
+  auto* situation = page.Named<QGroupBox>(QStringLiteral("SituationBox"));
+  ASSERT_NE(situation, nullptr);
+  EXPECT_TRUE(situation->isAncestorOf(page.Value("HeadVLabel")));
+  EXPECT_TRUE(situation->isAncestorOf(page.Value("MaxUseVLabel")));
+  EXPECT_EQ(page.Named<QLineEdit>(QStringLiteral("DurationEdit"))->toolTip(), UiText("PaybackPeriod", toCapital));
+  page.reject();
+}
+
 TEST_F(PresizingArrayTest, ThePumpingResultsShowTheHeadAndTheLargestDailyUseInReadableUnits) {
   // Worked by hand: 1 m of water is 0.0981 bar, 1 ft is 0.3048 m of it.
   const struct {

@@ -17,6 +17,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QAbstractButton>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -488,6 +490,41 @@ TEST_F(PresizingGridResultTest, LoadTakesAStoredPresizingInTheModelsPlace) {
             QString::number(std::lround(std::stod(cli.at("energy")) * 1000)).toStdString());
   std::filesystem::remove(file);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
+}
+
+// The grid page's captions are its keys' texts as written, those marked upper-cased with their first letter so;
+// OK is the wizard's Next.
+TEST_F(PresizingGridResultTest, TheGridPagesCaptionsAreItsKeysTexts) {
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  const struct {
+    const char* Name;
+    QString Text;
+  } cases[] = {
+      {"ParamGroupB", UiText("Parameters")},          {"ResultsGroupB", UiText("Results")},
+      {"EconomicGroupB", UiText("PreEcoGrossEval")},  {"EcoWarningLabel", UiText("PreEcoWarning")},
+      {"InvestVLabelLabel", UiText("TotalInvestment")}, {"AnnuaFactorVLabelLabel", UiText("YearlyFactorShort")},
+      {"ParamCostLabel", UiText("ModulesCost")},      {"SupportCostVLabelLabel", UiText("SupportsCost")},
+      {"LoanGroupB", UiText("Loan", toCapital)},      {"LoanRateLabel", UiText("Rate")},
+      {"SituationBox", UiText("InputData")},          {"OKBtn", UiText("Next", toCapital)},
+      {"CancelBtn", UiText("Cancel", toCapital)},
+  };
+  for (const auto& c : cases) {
+    QWidget* w = Dlg->Named<QWidget>(QLatin1String(c.Name));
+    ASSERT_NE(w, nullptr) << c.Name;
+    QString shown;
+    if (auto* l = qobject_cast<QLabel*>(w)) shown = l->text();
+    else if (auto* g = qobject_cast<QGroupBox*>(w)) shown = g->title();
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) shown = b->text();
+    EXPECT_EQ(shown, c.Text) << c.Name;
+  }
+  EXPECT_EQ(Dlg->windowTitle(), UiText("Results"));
+  EXPECT_EQ(Dlg->Named<QPushButton>(QStringLiteral("TableSpeedB"))->toolTip(), UiText("ResultsTable"));
+  auto* technology = Dlg->Named<QComboBox>(QStringLiteral("TechnolComboB"));
+  ASSERT_EQ(technology->count(), 3);
+  EXPECT_EQ(technology->itemText(0), QStringLiteral("Monocrystalline"));
+  EXPECT_EQ(technology->itemText(2), QStringLiteral("Thin film"));
+  Dlg->reject();
 }
 
 // A pre-sizing sized by its yearly energy, loaded over one sized by its power: the edit then holds the energy, the
