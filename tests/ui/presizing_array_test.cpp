@@ -14,6 +14,8 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QLabel>
+#include <QAbstractButton>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -312,6 +314,34 @@ TEST_F(PresizingArrayTest, TheTranslucentModulesCellsAreSpacedInTheirOwnWindow) 
   EXPECT_TRUE(Grid.GetModifBit(kPresizeSystemBit));
 }
 
+// The page's texts read as their keys hold them, Cancel's with its first letter upper-cased; its buttons are OK
+// and Cancel, the help by F1.
+TEST_F(PresizingArrayTest, TheSystemPagesTextsAndButtons) {
+  TDimensSystemForm dlg(nullptr, Grid);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(dlg.windowTitle(), UiText("PreSystemSpec"));
+  const std::pair<const char*, const char*> texts[] = {
+      {"TechnologyGroupB", "Technology"}, {"MountingGroupB", "MountingDisposition"},
+      {"MountingFlatRoofRadioB", "FlatRoof"}, {"VentilFreeCRadioB", "ModVentFreeAirCirculation"},
+      {"TechnolMonoRadioB", "MonocrystallineCells"}};
+  for (const auto& [name, key] : texts) {
+    QWidget* w = dlg.Named<QWidget>(QLatin1String(name));
+    ASSERT_NE(w, nullptr) << name;
+    const QString shown = qobject_cast<QGroupBox*>(w) != nullptr ? qobject_cast<QGroupBox*>(w)->title()
+                                                                : qobject_cast<QAbstractButton*>(w)->text();
+    EXPECT_EQ(shown, UiText(key)) << name;
+  }
+  EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn"))->text(), UiText("Cancel", toCapital));
+  EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("OKBtn"))->text(), UiText("Ok"));
+  EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("HelpBtn")), nullptr);
+  QString told;
+  dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+  QTest::keyClick(&dlg, Qt::Key_F1);
+  // No page of the topic is installed: the message names the one asked.
+  EXPECT_TRUE(told.contains(QRegularExpression(QStringLiteral("\\b1\\.html")))) << told.toStdString();
+  dlg.reject();
+}
+
 TEST_F(PresizingArrayTest, TheSystemPageOpensOverItsParentsCorner) {
   QWidget parent;
   parent.setGeometry(260, 170, 900, 700);
@@ -422,6 +452,39 @@ TEST_F(PresizingArrayTest, ThePumpingPlotsOfferTheScalesOfTheirAxes) {
   page.reject();
 }
 
+// The pumping page upper-cases the first letter of most of its captions; its head and largest daily use stand
+// with the input data.
+TEST_F(PresizingArrayTest, ThePumpingPagesCaptionsAreItsKeysTexts) {
+  Pump.RandomSeed = 1;
+  TDimensPumpResultForm page(nullptr, Pump);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
+  const struct {
+    const char* Name;
+    QString Text;
+  } cases[] = {
+      {"StorageGroupB", UiText("OptimizationParameter")}, {"PVGeneratorGroupB", UiText("Results", toCapital)},
+      {"ModuleCostVLabelLabel", UiText("ModulesCost", toCapital)}, {"InvestVLabelLabel", UiText("TotalInvestment", toCapital)},
+      {"RateLabel", UiText("Rate", toCapital)},           {"LOLEditLabel", UiText("RequiredLOL", toCapital)},
+      {"LoadProjectBtn", UiText("LoadProject", toCapital)}, {"OKBtn", UiText("Ok", toCapital)},
+      {"HeadVLabelLabel", UiText("HeadPumpingHeight")},
+  };
+  for (const auto& c : cases) {
+    QWidget* w = page.Named<QWidget>(QLatin1String(c.Name));
+    ASSERT_NE(w, nullptr) << c.Name;
+    QString shown;
+    if (auto* l = qobject_cast<QLabel*>(w)) shown = l->text();
+    else if (auto* g = qobject_cast<QGroupBox*>(w)) shown = g->title();
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) shown = b->text();
+    EXPECT_EQ(shown, c.Text) << c.Name;
+  }
+  auto* situation = page.Named<QGroupBox>(QStringLiteral("SituationBox"));
+  ASSERT_NE(situation, nullptr);
+  EXPECT_TRUE(situation->isAncestorOf(page.Value("HeadVLabel")));
+  EXPECT_TRUE(situation->isAncestorOf(page.Value("MaxUseVLabel")));
+  EXPECT_EQ(page.Named<QLineEdit>(QStringLiteral("DurationEdit"))->toolTip(), UiText("PaybackPeriod", toCapital));
+  page.reject();
+}
+
 TEST_F(PresizingArrayTest, ThePumpingResultsShowTheHeadAndTheLargestDailyUseInReadableUnits) {
   // Worked by hand: 1 m of water is 0.0981 bar, 1 ft is 0.3048 m of it.
   const struct {
@@ -432,11 +495,11 @@ TEST_F(PresizingArrayTest, ThePumpingResultsShowTheHeadAndTheLargestDailyUseInRe
     const char *Use, *UseUnit, *HeadText, *HeadUnit;
   } cases[] = {
       // 20 m³ a day shown a day, not as 600 a month; 3 bar = 30.6 m of water.
-      {umYearly, uim3_month, uibar, 3.0, "UiPsFlowConstantUse", "20.0", "m³/day", "31", "mWC"},
+      {umYearly, uim3_month, uibar, 3.0, "FlowConstantUse", "20.0", "m³/day", "31", "mWC"},
       // The largest season (12 m³ a day); 2 bar = 20.4 m = 66.9 ft of water.
-      {umSeasonal, uim3_day, uiPSI, 2.0, "UiPsFlowMaxUseSeasonal", "12.0", "m³/day", "67", "ftWC"},
+      {umSeasonal, uim3_day, uiPSI, 2.0, "FlowMaxUseSeasonal", "12.0", "m³/day", "67", "ftWC"},
       // The largest month; a head already in metres stays in metres (1.5 bar = 15.3 m).
-      {umMonthly, uim3_day, uimeterW, 1.5, "UiPsFlowMaxUseMonthly", "30.0", "m³/day", "15", "mWC"},
+      {umMonthly, uim3_day, uimeterW, 1.5, "FlowMaxUseMonthly", "30.0", "m³/day", "15", "mWC"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.UseKey);
@@ -455,7 +518,7 @@ TEST_F(PresizingArrayTest, ThePumpingResultsShowTheHeadAndTheLargestDailyUseInRe
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
     QLabel* use = page.Value("MaxUseVLabel");
     QLabel* head = page.Value("HeadVLabel");
-    EXPECT_EQ(page.RowCaption(use)->text(), UiText(c.UseKey, toCapital));
+    EXPECT_EQ(page.RowCaption(use)->text(), UiText(c.UseKey));
     EXPECT_EQ(use->text().toStdString(), c.Use);
     EXPECT_EQ(page.RowUnit(use)->text().toStdString(), c.UseUnit);
     EXPECT_EQ(head->text().toStdString(), c.HeadText);

@@ -17,6 +17,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QAbstractButton>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -326,8 +328,9 @@ TEST_F(PresizingGridResultTest, AYearlyEnergyGivenShowsTheAreaAndThePower) {
   ASSERT_NE(results, nullptr);
   QStringList captions;
   for (const QLabel* l : results->findChildren<QLabel*>())
-    if (l->text() == UiText("UiPsArea", toCapital) || l->text() == UiText("UiPsNominalPower", toCapital)) captions << l->text();
-  EXPECT_EQ(captions.size(), 2);
+    if (l->text() == QStringLiteral("Area") || l->text() == QStringLiteral("Nominal power")) captions << l->text();
+  EXPECT_EQ(captions, QStringList({QStringLiteral("Area"), QStringLiteral("Nominal power")}));
+  EXPECT_EQ(Dlg->Named<QLabel>(QStringLiteral("Value1Label"))->text(), QStringLiteral("Annual Yield"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
 }
 
@@ -489,6 +492,82 @@ TEST_F(PresizingGridResultTest, LoadTakesAStoredPresizingInTheModelsPlace) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
 }
 
+// The grid page's captions are its keys' texts as written, those marked upper-cased with their first letter so;
+// OK is the wizard's Next.
+TEST_F(PresizingGridResultTest, TheGridPagesCaptionsAreItsKeysTexts) {
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  const struct {
+    const char* Name;
+    QString Text;
+  } cases[] = {
+      {"ParamGroupB", UiText("Parameters")},          {"ResultsGroupB", UiText("Results")},
+      {"EconomicGroupB", UiText("PreEcoGrossEval")},  {"EcoWarningLabel", UiText("PreEcoWarning")},
+      {"InvestVLabelLabel", UiText("TotalInvestment")}, {"AnnuaFactorVLabelLabel", UiText("YearlyFactorShort")},
+      {"ParamCostLabel", UiText("ModulesCost")},      {"SupportCostVLabelLabel", UiText("SupportsCost")},
+      {"LoanGroupB", UiText("Loan", toCapital)},      {"LoanRateLabel", UiText("Rate")},
+      {"SituationBox", UiText("InputData")},          {"OKBtn", UiText("Next", toCapital)},
+      {"CancelBtn", UiText("Cancel", toCapital)},
+  };
+  for (const auto& c : cases) {
+    QWidget* w = Dlg->Named<QWidget>(QLatin1String(c.Name));
+    ASSERT_NE(w, nullptr) << c.Name;
+    QString shown;
+    if (auto* l = qobject_cast<QLabel*>(w)) shown = l->text();
+    else if (auto* g = qobject_cast<QGroupBox*>(w)) shown = g->title();
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) shown = b->text();
+    EXPECT_EQ(shown, c.Text) << c.Name;
+  }
+  EXPECT_EQ(Dlg->windowTitle(), UiText("Results"));
+  EXPECT_EQ(Dlg->Named<QPushButton>(QStringLiteral("TableSpeedB"))->toolTip(), UiText("ResultsTable"));
+  auto* technology = Dlg->Named<QComboBox>(QStringLiteral("TechnolComboB"));
+  ASSERT_EQ(technology->count(), 3);
+  EXPECT_EQ(technology->itemText(0), QStringLiteral("Monocrystalline"));
+  EXPECT_EQ(technology->itemText(2), QStringLiteral("Thin film"));
+  Dlg->reject();
+}
+
+// A pre-sizing sized by its yearly energy, loaded over one sized by its power: the edit then holds the energy, the
+// captions follow, and what is typed sizes the array loaded.
+TEST_F(PresizingGridResultTest, ALoadedPresizingIsEditedByTheQuantityItWasSizedBy) {
+  const std::filesystem::path file = std::filesystem::path(ObjPVTypeDir(pvDimensGrid)) / "Greensboro.PSG";
+  std::filesystem::remove(file);
+  {
+    TDimensGrid byEnergy;
+    byEnergy.CopyInst(Model);
+    byEnergy.TypeSpec = 3;
+    byEnergy.AnnualYield = 8;
+    TDimensGridResultForm saving(nullptr, byEnergy);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(saving));
+    tarvik_testing::WhenModal<TSaveObjPVForm>([](TSaveObjPVForm& aSave) { tarvik_testing::Press(aSave.SaveButton()); });
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(saving, QStringLiteral("SaveBtn")));
+    saving.reject();
+  }
+  ASSERT_TRUE(std::filesystem::exists(file));
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  const auto caption = [this](const char* aName) { return Dlg->Named<QLabel>(QLatin1String(aName))->text(); };
+  EXPECT_EQ(caption("Value1Label"), QStringLiteral("Nominal power"));
+  tarvik_testing::WhenModal<TChoixObjetPVForm>([](TChoixObjetPVForm& aChoice) { tarvik_testing::Press(aChoice.OKBtn()); });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("LoadProjectBtn")));
+  std::filesystem::remove(file);
+  ASSERT_EQ(Model.TypeSpec, 3);
+  EXPECT_EQ(Edit("ValueEdit")->text(), QStringLiteral("8.0"));
+  const std::pair<const char*, const char*> rows[] = {{"Value1Label", "Annual Yield"}, {"Unit1Label", "MWh/yr"},
+                                                      {"Value2Label", "Area"},         {"Unit2Label", "m2"},
+                                                      {"Value3Label", "Nominal power"}, {"Unit3Label", "kW"}};
+  for (const auto& [name, text] : rows) EXPECT_EQ(caption(name), QLatin1String(text)) << name;
+  // Back in the page once the list has gone.
+  Dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("ValueEdit"), QStringLiteral("16")));
+  EXPECT_DOUBLE_EQ(Model.AnnualYield, 16);
+  const auto cli = Cli("--energy 16");
+  ASSERT_FALSE(cli.empty());
+  EXPECT_EQ(Shown("Value2VLabel"), FixedPointText(std::stod(cli.at("area")), 0));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn")));
+}
+
 // A mounting outside its three choices (a file edited by hand) stops the costs: the developer is told where, with
 // the scaled power and the currency factor, and the page keeps the figures of the last evaluation it could make.
 TEST_F(PresizingGridResultTest, CostsThatCannotBeMadeKeepThePreviousFigures) {
@@ -510,7 +589,7 @@ TEST_F(PresizingGridResultTest, CostsThatCannotBeMadeKeepThePreviousFigures) {
   for (const char* l : labels) EXPECT_EQ(Shown(l), before[l]) << l;
   const std::string added = logText().substr(from);
   for (const char* text : {"CalculEconomique", "(mounting 4, technology 1),  PosErr = 2",
-                           "ScaledPNom = ", "FacteurEURO = "})
+                           "ScaledPNom = ", "FacteurEURO = ", "technology 1) dans  CalculEconomique"})
     EXPECT_NE(added.find(text), std::string::npos) << text << "\n" << added;
   Model.Mounting = 3;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn")));

@@ -21,7 +21,10 @@ TDimensGrid::TDimensGrid() : TObjPV(pvDimensGrid, nullptr) {
 }
 
 TDimensGrid::~TDimensGrid() {
-  if (InitVar) InitVar->LastRate = static_cast<int32_t>(std::lround(TauxInteret * 100));
+  // Only a rate edited on this object goes back: a model freed unedited (the chooser's loaded copy, a new instance,
+  // a copy) would otherwise put its own rate in place of the one the user last typed.
+  const auto hundredths = [](double aRate) { return static_cast<int32_t>(std::lround(aRate * 100)); };
+  if (InitVar && hundredths(TauxInteret) != hundredths(fRateTaken)) InitVar->LastRate = hundredths(TauxInteret);
 }
 
 std::unique_ptr<TTaggedObject> TDimensGrid::NewInstance() const { return std::make_unique<TDimensGrid>(); }
@@ -47,6 +50,7 @@ void TDimensGrid::SetDefaultValues() {
   PrixSpecMaint = p.GetVal(pi_MaintenanceCost, 80);
   ScalingExp = p.GetVal(pi_ScaleExpFactor, 0.8);
   TauxInteret = InitVar ? InitVar->LastRate / 100.0 : 0.0;
+  fRateTaken = TauxInteret;
 }
 
 void TDimensGrid::SetTagList(int options) {
@@ -107,12 +111,14 @@ void TDimensGrid::CopyInst(const TObjPV& source) {
   PrixSpecInv = s->PrixSpecInv, PrixSpecSupp = s->PrixSpecSupp;
   PrixSpecTransp = s->PrixSpecTransp, PrixSpecMaint = s->PrixSpecMaint, ScalingExp = s->ScalingExp,
   TauxInteret = s->TauxInteret, Duration = s->Duration;
+  fRateTaken = TauxInteret;
   Investment = s->Investment, EnergyCost = s->EnergyCost;
   EOutOndul = s->EOutOndul;
 }
 
 tErrorRec TDimensGrid::Read(TDOSStr& stream) {
   const tErrorRec rec = TObjPV::Read(stream);
+  fRateTaken = TauxInteret;
   PresizingAttachHorizon(Meteo, Horizon);
   // The plane is fixed and only its tilt and azimuth are stored: the monthly meteo computes on them, not on the
   // orientation a new model starts with.

@@ -20,7 +20,7 @@ class TDimensGrid : public TObjPV {
   using TMonthly = std::array<double, 14>;
 
   TDimensGrid();
-  // The loan rate last used flows back into the preferences, so the next model starts from it.
+  // The loan rate edited on this model flows back into the preferences, so the next model starts from it.
   ~TDimensGrid() override;
   std::string_view ClassName() const override { return "TDimensGrid"; }
   std::unique_ptr<TTaggedObject> NewInstance() const override;
@@ -58,6 +58,9 @@ class TDimensGrid : public TObjPV {
   double PrixSpecTransp = 0, PrixSpecMaint = 0, ScalingExp = 0, TauxInteret = 0, Duration = 0;
   double Investment = 0, EnergyCost = 0;
   TMonthly EOutOndul{};
+
+ private:
+  double fRateTaken = 0;  // the loan rate as the model took it (defaults, file, copy), to tell an edit from it
 };
 
 void RegisterDimensGridClass();

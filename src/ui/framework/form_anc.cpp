@@ -868,7 +868,8 @@ TFormAnc::TFormRowRec TFormAnc::MakeRow(const TTextKey& aCaption, QWidget* aCont
   r.UnitText = aUnit;
   if (aControl != nullptr) aControl->setObjectName(aName);
   QWidget* parent = aControl != nullptr && aControl->parentWidget() != nullptr ? aControl->parentWidget() : this;
-  if (!aCaption.Empty()) {
+  // A caption of a sign alone (the same in every language) is a caption too.
+  if (!aCaption.Empty() || !aCaption.Suffix.isEmpty()) {
     r.Caption = new QLabel(aCaption.Text(), parent);
     r.Caption->setObjectName(aName + QStringLiteral("Label"));
     r.Caption->setBuddy(aControl);

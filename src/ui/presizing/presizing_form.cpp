@@ -493,7 +493,8 @@ int TDimensSituationForm::CanClose() {
 TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
     : TFormAnc(aParent, QStringLiteral("DimensSystemForm")), fModel(bModel) {
   SetHelpScreen(kPresizingHelpTopic);
-  SetCaption(this, {"PreSystemSpec", toCapital});
+  // The keys of this page are looked up as they are written.
+  SetCaption(this, {"PreSystemSpec"});
   const struct {
     const char* Group;
     const char* GroupKey;
@@ -516,12 +517,12 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
   for (const auto& gr : groups) {
     auto* box = new QGroupBox(this);
     box->setObjectName(QLatin1String(gr.Group));
-    SetCaption(box, {gr.GroupKey, toCapital});
+    SetCaption(box, {gr.GroupKey});
     auto* v = new QGridLayout(box);
     for (int k = 0; k < 3; ++k) {
       auto* r = new QRadioButton(box);
       r->setObjectName(QLatin1String(gr.Names[k]));
-      SetCaption(r, {gr.Keys[k], toCapital});
+      SetCaption(r, {gr.Keys[k]});
       v->addWidget(r, k, 1);
       fRadios.push_back(r);
       if (*gr.Picture != '\0') {
@@ -558,7 +559,7 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
   auto* moduleGrid = static_cast<QGridLayout*>(choices->itemAtPosition(0, 0)->widget()->layout());
   fFillingCaption = new QLabel(this);
   fFillingCaption->setObjectName(QStringLiteral("FillingRatioLabel"));
-  SetCaption(fFillingCaption, {"FillingRatio", toCapital});
+  SetCaption(fFillingCaption, {"FillingRatio"});
   moduleGrid->addWidget(fFillingCaption, 3, 0);
   fFillingRatio = new QLabel(this);
   fFillingRatio->setObjectName(QStringLiteral("FillingVRatioLabel"));
@@ -568,7 +569,10 @@ TDimensSystemForm::TDimensSystemForm(QWidget* aParent, TDimensGrid& bModel)
   moduleGrid->addWidget(fFillingRatio, 3, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choices);
-  AddButtonRow(layout, brOKCancel | brHelp);
+  // OK and Cancel only: the help opens by F1.
+  AddButtonRow(layout, brOKCancel);
+  ButtonRow()->SetOKKey({"Ok"});
+  ButtonRow()->SetCancelKey({"Cancel", toCapital});
 }
 
 int TDimensSystemForm::Execute(QWidget* aParent, TDimensGrid& bModel) {

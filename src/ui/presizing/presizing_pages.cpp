@@ -689,19 +689,32 @@ void TDimensArrayForm::OnAccepted() {
 
 // ---- the result pages ----
 
-// The texts of this page: the keys it shares with the report, the system page and the messages of the pre-sizing
-// are the shared ones; its own captions and sentences keep the keys of the "Presizing" group (UiPs...), whose
-// wordings hold the places of the figures ({1}...) and the phrasing these controls show, which the shared keys of
-// the same names (axis titles, report lines) do not.
+namespace {
+
+// A hint in the current language.
+void PsHint(QWidget* aWidget, const TTextKey& aKey) {
+  if (aWidget != nullptr) aWidget->setToolTip(aKey.Text());
+}
+
+}  // namespace
+
+// The texts of these pages are looked up as they are written, a key marked toCapital with its first letter
+// upper-cased; the pages' messages that hold the places of their figures ({1}) keep their own keys.
 TPresizeResultForm::TPresizeResultForm(QWidget* aParent, const QString& aPrefsName) : TFormAnc(aParent, aPrefsName) {
   SetHelpScreen(kPresizingHelpTopic);
-  SetCaption(this, {"Results", toCapital});
-  fSituation = new QLabel(this);
+  SetCaption(this, {"Results"});
+  fSituationBox = new QGroupBox(this);
+  fSituationBox->setObjectName(QStringLiteral("SituationBox"));
+  SetCaption(fSituationBox, {"InputData"});
+  auto* situation = new QGridLayout(fSituationBox);
+  fSituation = new QLabel(fSituationBox);
   fSituation->setObjectName(QStringLiteral("SituationLabel"));
-  fOrientation = new QLabel(this);
+  fOrientation = new QLabel(fSituationBox);
   fOrientation->setObjectName(QStringLiteral("OrientationLabel"));
-  fHorizonLine = new QLabel(this);
+  fHorizonLine = new QLabel(fSituationBox);
   fHorizonLine->setObjectName(QStringLiteral("HorizonLabel"));
+  int line = 0;
+  for (QLabel* l : {fSituation, fOrientation, fHorizonLine}) situation->addWidget(l, line++, 0, 1, 3);
   fResults = new QGroupBox(this);
   fResults->setObjectName(QStringLiteral("PVGeneratorGroupB"));
   SetCaption(fResults, {"Results", toCapital});
@@ -733,7 +746,7 @@ TPresizeResultForm::TPresizeResultForm(QWidget* aParent, const QString& aPrefsNa
   };
   fEconomics = new QGroupBox(this);
   fEconomics->setObjectName(QStringLiteral("EconomicGroupB"));
-  SetCaption(fEconomics, {"UiPsEcoGrossEval", toCapital});
+  SetCaption(fEconomics, {"PreEcoGrossEval"});
   new QGridLayout(fEconomics);
   fBar = new QHBoxLayout;
 }
@@ -839,7 +852,7 @@ void TPresizeResultForm::OnClickEditCosts() {
 
 void TPresizeResultForm::OnClickLoad() {
   if (TransferController().RestoreVariables() != 0) return;
-  CanClose();
+  if (CanClose() != mrOk) return;
   TObjPV& m = ResultModel();
   std::unique_ptr<TObjPV> loaded;
   const int r = ChoixObjetPV(this, m.ObjPVType, 25, fLastSysteme, loaded);
@@ -961,10 +974,10 @@ void TPresizeResultForm::OnClickRates() {
 }
 
 void TPresizeResultForm::AddCostItems(std::initializer_list<std::tuple<const char*, const char*, double TPresizingCosts::*>> aItems,
-                                      bool aWater) {
+                                      bool aWater, tTextOptions aCase) {
   auto* grid = static_cast<QGridLayout*>(fEconomics->layout());
-  const auto row = [this, grid](const char* aKey, const char* aName, double TPresizingCosts::* aField, int aPer) {
-    auto* v = AddRow(grid, fCostItemRows++, {aKey, toCapital}, new QLabel(fEconomics), TRowUnit::Later(), aName);
+  const auto row = [this, grid, aCase](const char* aKey, const char* aName, double TPresizingCosts::* aField, int aPer) {
+    auto* v = AddRow(grid, fCostItemRows++, {aKey, aCase}, new QLabel(fEconomics), TRowUnit::Later(), aName);
     v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fCostRows.push_back({v, aField, aPer});
     return v;
@@ -972,7 +985,7 @@ void TPresizeResultForm::AddCostItems(std::initializer_list<std::tuple<const cha
   for (const auto& [key, name, field] : aItems) row(key, name, field, 0);
   QFont bold = font();
   bold.setBold(true);
-  row("UiPsTotalInvestment", "InvestVLabel", &TPresizingCosts::Investment, 0)->setFont(bold);
+  row("TotalInvestment", "InvestVLabel", &TPresizingCosts::Investment, 0)->setFont(bold);
   row("Annuities", "AnnuitiesVLabel", &TPresizingCosts::Annuities, 1);
   row("Maintenance", "MaintenanceVLabel", &TPresizingCosts::Maintenance, 1);
   row("TotalYearlyCost", "YearlyCostVLabel", &TPresizingCosts::YearlyCost, 1)->setFont(bold);
@@ -980,12 +993,12 @@ void TPresizeResultForm::AddCostItems(std::initializer_list<std::tuple<const cha
     row("WaterCost", "WaterCostVLabel", &TPresizingCosts::WaterCost, 2)->setFont(bold);
   else
     row("EnergyCost", "EnergyCostVLabel", &TPresizingCosts::EnergyCost, 2)->setFont(bold);
-  fAnnuityFactor = AddRow(grid, fCostItemRows++, {"UiPsAnnuityFactor", toCapital}, new QLabel(fEconomics), {}, "AnnuaFactorVLabel");
+  fAnnuityFactor = AddRow(grid, fCostItemRows++, {"YearlyFactorShort", aCase}, new QLabel(fEconomics), {}, "AnnuaFactorVLabel");
   fAnnuityFactor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   auto* warning = new QLabel(fEconomics);
   warning->setObjectName(QStringLiteral("EcoWarningLabel"));
   warning->setWordWrap(true);
-  SetCaption(warning, {"UiPsEcoWarning"});
+  SetCaption(warning, {"PreEcoWarning", aCase});
   grid->addWidget(warning, fCostItemRows++, 0, 1, 3);
   grid->setRowStretch(fCostItemRows, 1);
 }
@@ -1044,7 +1057,7 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   ch->addWidget(fCurrency, 1);
   auto* rates = new QPushButton(currency);
   rates->setObjectName(QStringLiteral("RatesLinkLabel"));
-  SetCaption(rates, {"Rates", toCapital});
+  SetCaption(rates, {"Rates"});
   ch->addWidget(rates);
   connect(fCurrency, &QComboBox::activated, this, [this] { OnChangeCurrency(); });
   connect(rates, &QPushButton::clicked, this, [this] { OnClickRates(); });
@@ -1052,9 +1065,7 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   PsFillCurrencies(fCurrency, InitVar ? InitVar->LastCurrency : std::string());
   if (InitVar) InitVar->LastCurrency = CurrencyCode();
   auto* left = new QVBoxLayout;
-  left->addWidget(fSituation);
-  left->addWidget(fOrientation);
-  left->addWidget(fHorizonLine);
+  left->addWidget(fSituationBox);
   left->addWidget(aParameters);
   left->addWidget(fResults);
   left->addWidget(currency);
@@ -1064,10 +1075,12 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   SetCaption(copy, {"CopyToClipboard", toCapital});
   copy->setToolTip(UiText("CopyToClipboard", toCapital));
   connect(copy, &QPushButton::clicked, this, [this] { OnClickCopy(); });
-  for (const auto& [name, key, costs] : {std::tuple{"TableSpeedB", "UiPsResultsTable", false}, std::tuple{"CostsSpeedB", "UiPsCosts", true}}) {
+  for (const auto& [name, key, costs] : {std::tuple{"TableSpeedB", "ResultsTable", false}, std::tuple{"CostsSpeedB", "Costs", true}}) {
     auto* b = new QPushButton(this);
     b->setObjectName(QLatin1String(name));
+    // The button shows in words what a picture would: the hint's text, as a caption.
     SetCaption(b, {key, toCapital});
+    PsHint(b, {key});
     connect(b, &QPushButton::clicked, this, [this, c = costs] { c ? OnClickEconomics() : OnClickTable(); });
     fBar->addWidget(b);
   }
@@ -1088,7 +1101,7 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   files->addWidget(costsHelp);
   auto* load = new QPushButton(this);
   load->setObjectName(QStringLiteral("LoadProjectBtn"));
-  SetCaption(load, {"LoadProject", toCapital});
+  SetCaption(load, {"LoadProject"});
   connect(load, &QPushButton::clicked, this, [this] { OnClickLoad(); });
   files->addWidget(load);
   auto* print = new QPushButton(this);
@@ -1113,6 +1126,7 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns);
   AddButtonRow(layout, brOKCancel | brHelp);
+  ButtonRow()->SetCancelKey({"Cancel", toCapital});
   // The edits hold a few digits: wide enough for them, not more.
   for (QLineEdit* e : aParameters->findChildren<QLineEdit*>()) e->setFixedWidth(70);
   setMinimumSize(layout->minimumSize());
@@ -1120,12 +1134,19 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   resize(layout->sizeHint());
 }
 
-QLabel* TPresizeResultForm::AddResult(const char* aKey, const char* aName, const TRowUnit& aUnit) {
+QLabel* TPresizeResultForm::AddResult(const TTextKey& aCaption, const char* aName, const TRowUnit& aUnit) {
   auto* grid = static_cast<QGridLayout*>(fResults->layout());
-  auto* v = AddRow(grid, fResultRows++, {aKey, toCapital}, new QLabel(fResults), aUnit, aName);
+  auto* v = AddRow(grid, fResultRows++, aCaption, new QLabel(fResults), aUnit, aName);
   QFont f = v->font();
   f.setBold(true);
   v->setFont(f);
+  v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return v;
+}
+
+QLabel* TPresizeResultForm::AddInput(const TTextKey& aCaption, const char* aName, const TRowUnit& aUnit) {
+  auto* grid = static_cast<QGridLayout*>(fSituationBox->layout());
+  auto* v = AddRow(grid, fSituationRows++, aCaption, new QLabel(fSituationBox), aUnit, aName);
   v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return v;
 }
@@ -1140,10 +1161,23 @@ void PsRaiseLolBound(TTransferController& aController, double aRequiredLOL) {
   if (auto* e = dynamic_cast<TTransferControlEdit*>(aController.GetTransferControl(kPrLolId))) e->SetValMax(90);
 }
 
-// The loan's two edits, shared by both pages.
-void PsAddLoanRows(TFormAnc& aForm, QGridLayout* aGrid, int aRow) {
-  aForm.AddEditRow(aGrid, aRow, {"UiPsLoanRate", toCapital}, TRowUnit::Text(QStringLiteral("%")), "RateEdit");
-  aForm.AddEditRow(aGrid, aRow + 1, {"UiPsLoanDuration", toCapital}, TRowUnit("Years"), "DurationEdit");
+// The loan's group with its rate and duration, at row aRow of the parameters; aGridPage: the grid page's, its
+// rate captioned as written and its labels named as that page names them.
+void PsAddLoanGroup(TFormAnc& aForm, QGridLayout* aGrid, int aRow, bool aGridPage) {
+  auto* loan = new QGroupBox(aGrid->parentWidget());
+  loan->setObjectName(QStringLiteral("LoanGroupB"));
+  aForm.SetCaption(loan, {"Loan", toCapital});
+  auto* g = new QGridLayout(loan);
+  QLineEdit* rate = aForm.AddEditRow(g, 0, {"Rate", aGridPage ? tTextOptions(0) : toCapital},
+                                     TRowUnit::Text(QStringLiteral("%")), "RateEdit");
+  QLineEdit* duration = aForm.AddEditRow(g, 1, {"Duration", toCapital}, TRowUnit("Years"), "DurationEdit");
+  aForm.RowCaption(rate)->setObjectName(aGridPage ? QStringLiteral("LoanRateLabel") : QStringLiteral("RateLabel"));
+  aForm.RowCaption(duration)->setObjectName(aGridPage ? QStringLiteral("LoanDurationLabel") : QStringLiteral("DurationLabel"));
+  aForm.RowUnit(duration)->setObjectName(aGridPage ? QStringLiteral("LoanDurationULabel") : QStringLiteral("DurationULabel"));
+  if (!aGridPage)
+    for (QWidget* w : {static_cast<QWidget*>(aForm.RowCaption(duration)), static_cast<QWidget*>(duration)})
+      PsHint(w, {"PaybackPeriod", toCapital});
+  aGrid->addWidget(loan, aRow, 0, 1, 4);
 }
 
 
@@ -1153,20 +1187,21 @@ void PsAddLoanRows(TFormAnc& aForm, QGridLayout* aGrid, int aRow) {
 
 namespace {
 
-// The three sizes of a grid pre-sizing, by the kind given (1 area, 2 nominal power, 3 yearly energy): caption key,
-// value text, unit.
+// The three sizes of a grid pre-sizing, by the kind given (1 area, 2 nominal power, 3 yearly energy): caption,
+// value text, unit. The captions and units are the page's own, the same in every language.
 struct TPsGridSize {
-  const char* Key;
+  const char* Caption;
   QString Value;
   const char* Unit;
 };
 TPsGridSize PsGridSize(const TDimensGrid& aModel, int aKind) {
   switch (aKind) {
-    case 1: return {"UiPsArea", PagesFixed(aModel.SurfActive, 0), "m²"};
-    case 2: return {"UiPsNominalPower", PagesText(ReStrSignif(aModel.ArrayPNom, 0, 3, 1)), "kW"};
-    default: return {"UiPsAnnualYield", PagesText(ReStrSignif(aModel.AnnualYield, 0, 3, 1)), "MWh/yr"};
+    case 1: return {"Area", PagesFixed(aModel.SurfActive, 0), "m2"};
+    case 2: return {"Nominal power", PagesText(ReStrSignif(aModel.ArrayPNom, 0, 3, 1)), "kW"};
+    default: return {"Annual Yield", PagesText(ReStrSignif(aModel.AnnualYield, 0, 3, 1)), "MWh/yr"};
   }
 }
+TTextKey PsFixedCaption(const char* aText) { return TTextKey(static_cast<const char*>(nullptr), 0, QString::fromUtf8(aText)); }
 
 }  // namespace
 
@@ -1200,31 +1235,43 @@ TDimensGridResultForm::TDimensGridResultForm(QWidget* aParent, TDimensGrid& bMod
   if (fModel.TypeSpec < 1 || fModel.TypeSpec > 3) fModel.TypeSpec = 2;
   auto* params = new QGroupBox(this);
   params->setObjectName(QStringLiteral("ParamGroupB"));
-  SetCaption(params, {"Parameters", toCapital});
+  SetCaption(params, {"Parameters"});
   auto* g = new QGridLayout(params);
-  const TPsGridSize given = PsGridSize(fModel, fModel.TypeSpec);
-  AddEditRow(g, 0, {given.Key, toCapital}, TRowUnit::Text(QString::fromUtf8(given.Unit)), "ValueEdit");
-  AddEditRow(g, 1, {"ModulesCost", toCapital}, TRowUnit::Later(), "CostEdit");
+  // The captions and units of the sizes follow the quantity given at each refresh (a load may change it).
+  QLineEdit* value = AddEditRow(g, 0, PsFixedCaption(PsGridSize(fModel, fModel.TypeSpec).Caption), TRowUnit::Later(), "ValueEdit");
+  RowCaption(value)->setObjectName(QStringLiteral("Value1Label"));
+  RowUnit(value)->setObjectName(QStringLiteral("Unit1Label"));
+  QLineEdit* cost = AddEditRow(g, 1, {"ModulesCost"}, TRowUnit::Later(), "CostEdit");
+  RowCaption(cost)->setObjectName(QStringLiteral("ParamCostLabel"));
   AddHelpButton(g, 0, "HelpDimensBtn", kPrGridHelpTopic);
   auto* technology = new QComboBox(params);
   technology->setObjectName(QStringLiteral("TechnolComboB"));
   technology->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   technology->setMinimumContentsLength(22);
-  AddRow(g, 2, {"Technology", toCapital}, technology, {}, QStringLiteral("TechnolComboB"));
-  PsAddLoanRows(*this, g, 3);
-  const int other1 = fModel.TypeSpec == 1 ? 2 : 1, other2 = fModel.TypeSpec == 3 ? 2 : 3;
-  AddResult(PsGridSize(fModel, other1).Key, "Value2VLabel", TRowUnit::Text(QString::fromUtf8(PsGridSize(fModel, other1).Unit)));
-  AddResult(PsGridSize(fModel, other2).Key, "Value3VLabel", TRowUnit::Text(QString::fromUtf8(PsGridSize(fModel, other2).Unit)));
-  AddResult("UiPsInvestment", "CostLabel", TRowUnit::Later());
-  AddResult("EnergyCost", "EnCostVLabel", TRowUnit::Later());
+  AddRow(g, 2, {"Technology"}, technology, {}, QStringLiteral("TechnolComboB"));
+  RowCaption(technology)->setObjectName(QStringLiteral("ParamTechLabel"));
+  PsAddLoanGroup(*this, g, 3, true);
+  const int results[] = {fModel.TypeSpec == 1 ? 2 : 1, fModel.TypeSpec == 3 ? 2 : 3};
+  for (int row : {2, 3}) {
+    const std::string name = "Value" + std::to_string(row) + "VLabel";
+    QLabel* v = AddResult(PsFixedCaption(PsGridSize(fModel, results[row - 2]).Caption), name.c_str(), TRowUnit::Later());
+    RowCaption(v)->setObjectName(QStringLiteral("Value%1Label").arg(row));
+    RowUnit(v)->setObjectName(QStringLiteral("Unit%1Label").arg(row));
+  }
+  RowCaption(AddResult({"Investment"}, "CostLabel", TRowUnit::Later()))->setObjectName(QStringLiteral("SystemCostLabel"));
+  RowCaption(AddResult({"EnergyCost"}, "EnCostVLabel", TRowUnit::Later()))->setObjectName(QStringLiteral("EnCostLabel"));
   fResults->setObjectName(QStringLiteral("ResultsGroupB"));
+  SetCaption(fResults, {"Results"});
   AddCostItems({{"ModulesCost", "ModuleCostVLabel", &TPresizingCosts::Module},
-                {"UiPsSupportsCost", "SupportCostVLabel", &TPresizingCosts::Supports},
-                {"UiPsInverterAndWiring", "InverterCostVLabel", &TPresizingCosts::Inverter},
-                {"UiPsTransportMounting", "MountingCostVLabel", &TPresizingCosts::Transport}},
+                {"SupportsCost", "SupportCostVLabel", &TPresizingCosts::Supports},
+                {"InverterAndWiring", "InverterCostVLabel", &TPresizingCosts::Inverter},
+                {"TransportMounting", "MountingCostVLabel", &TPresizingCosts::Transport}},
                false);
   AddPlotButtons("IrradiationSpeedB", "IrradiationPlot", "ProductionSpeedB", "SystemOutput");
+  PsHint(fImage, {"IrradiationPlot"});
   Build(params);
+  // OK goes on to the next step of the wizard.
+  ButtonRow()->SetOKKey({"Next", toCapital});
   // A plot shown without its button returns to the view shown (the table's or the evaluation's: the second plot).
   fLastPlot = false;
 }
@@ -1247,25 +1294,30 @@ int TDimensGridResultForm::CostCategory() const { return pt_GridPreSiz; }
 void TDimensGridResultForm::CurrencyChanged() {
   QLineEdit* cost = Named<QLineEdit>(QStringLiteral("CostEdit"));
   if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kPrGridModuleCostId)))
-    e->SetParams(7, 2, 0, 1e4, CurrencyFactor());
+    e->SetParams(7, 2, 0, 0, CurrencyFactor());
   RowUnit(cost)->setText(PagesText(CurrencyCode()) + QStringLiteral("/Wp"));
 }
 void TDimensGridResultForm::DefaultsChanged() { fModel.SetDefaultValues(); }
 
 void TDimensGridResultForm::OnExecute() {
   TTransferController& c = TransferController();
-  double* given[] = {&fModel.SurfActive, &fModel.ArrayPNom, &fModel.AnnualYield};
+  // The edit holds the quantity the pre-sizing is sized by, as it is at each transfer: a pre-sizing loaded that was
+  // sized by another quantity is edited by its own.
+  const auto given = [this]() -> double& {
+    return fModel.TypeSpec == 1 ? fModel.SurfActive : fModel.TypeSpec == 3 ? fModel.AnnualYield : fModel.ArrayPNom;
+  };
   // Bounded: below 0.1 the model would raise the size to its floor without a word, and the user would read another
   // size than the one typed.
-  c.AddRecReal(kPrGridSizeId, {.NCar = 7, .NDec = 1, .Min = 0.1, .Max = 1e6}, *given[fModel.TypeSpec - 1],
-               Named<QLineEdit>(QStringLiteral("ValueEdit")));
-  c.AddRecReal(kPrGridModuleCostId, {.NCar = 7, .NDec = 2, .Min = 0, .Max = 1e4}, fModel.PrixSpecMod, Named<QLineEdit>(QStringLiteral("CostEdit")));
+  c.AddRecReal(kPrGridSizeId, {.NCar = 7, .NDec = 1, .Min = 0.1, .Max = 1e6}, [given] { return given(); },
+               [given](double v) { given() = v; }, Named<QLineEdit>(QStringLiteral("ValueEdit")));
+  c.AddRecReal(kPrGridModuleCostId, {.NCar = 7, .NDec = 2}, fModel.PrixSpecMod, Named<QLineEdit>(QStringLiteral("CostEdit")));
   // The loan within the other pages' range: a duration beyond it has no annuity to compute.
   c.AddRecReal(kPrGridDurationId, {.NCar = 4, .NDec = 0, .Min = 1, .Max = 50}, fModel.Duration, Named<QLineEdit>(QStringLiteral("DurationEdit")));
   c.AddRecReal(kPrGridRateId, {.NCar = 5, .NDec = 1, .Min = 0, .Max = 20}, fModel.TauxInteret, Named<QLineEdit>(QStringLiteral("RateEdit")));
   CurrencyChanged();
   auto* technology = Named<QComboBox>(QStringLiteral("TechnolComboB"));
-  for (const char* key : {"MonocrystallineCells", "PolycrystallineCells", "ThinFilm"}) technology->addItem(UiText(key, toCapital));
+  // The page's own names of the technologies, the same in every language.
+  for (const char* item : {"Monocrystalline", "Polycrystalline", "Thin film"}) technology->addItem(QLatin1String(item));
   fModel.Technology = std::clamp<uint8_t>(fModel.Technology, 1, 3);
   technology->setCurrentIndex(fModel.Technology - 1);
   connect(technology, &QComboBox::activated, this, [this](int aRow) {
@@ -1291,8 +1343,20 @@ void TDimensGridResultForm::Refresh() {
   PresizeGridCompute(fModel, !fOtherControl);
   const TOrientParams& o = fModel.Meteo.OrientParams();
   ShowSituation(fModel.Site, o, true, fModel.Horizon.get());
-  Value("Value2VLabel")->setText(PsGridSize(fModel, fModel.TypeSpec == 1 ? 2 : 1).Value);
-  Value("Value3VLabel")->setText(PsGridSize(fModel, fModel.TypeSpec == 3 ? 2 : 3).Value);
+  // The quantity given is the one edited; the two others are the results, in their order.
+  const int sizedBy = fModel.TypeSpec;
+  const auto show = [this](QWidget* aControl, int aKind) {
+    const TPsGridSize size = PsGridSize(fModel, aKind);
+    SetCaption(RowCaption(aControl), PsFixedCaption(size.Caption));
+    RowUnit(aControl)->setText(QLatin1String(size.Unit));
+    if (auto* label = qobject_cast<QLabel*>(aControl)) label->setText(size.Value);
+  };
+  show(Named<QLineEdit>(QStringLiteral("ValueEdit")), sizedBy);
+  show(Value("Value2VLabel"), sizedBy == 1 ? 2 : 1);
+  show(Value("Value3VLabel"), sizedBy == 1 || sizedBy == 2 ? 3 : 2);
+  // The plot and the table are painted by their views, after this refresh: a fault of their painting is the
+  // view's to report, not this refresh's.
+  RepaintImage();
   const double factor = CurrencyFactor();
   const TPresizingCosts cost = CalculEconomiqueGrid(fModel, factor);
   if (cost.Error.empty()) {
@@ -1307,8 +1371,10 @@ void TDimensGridResultForm::Refresh() {
                 "CalculEconomique", ltErr);
     WriteLogMsg("ScaledPNom = " + ReStr(cost.ScaledPNom, 0, 3), "TDimensGridResultForm", "CalculEconomique", ltErr);
     WriteLogMsg("FacteurEURO = " + ReStr(factor, 0, 3), "TDimensGridResultForm", "CalculEconomique", ltErr);
+    // Then the refresh's own report; the page goes on with the figures it showed (the failure is a value here,
+    // not a fault to pass on).
+    ReportError(cost.Error + " dans  CalculEconomique", "TDimensGridResultForm", "StoreVariables");
   }
-  RepaintImage();
 }
 
 // ---- stand-alone results ----
@@ -1317,28 +1383,38 @@ TDimensIsoleResultForm::TDimensIsoleResultForm(QWidget* aParent, TDimensIsole& b
     : TPresizeResultOf(aParent, QStringLiteral("DimensIsoleResultForm"), bModel) {
   auto* params = new QGroupBox(this);
   params->setObjectName(QStringLiteral("StorageGroupB"));
-  SetCaption(params, {"UiPsRequiredParameters", toCapital});
+  SetCaption(params, {"RequiredParameters"});
   auto* g = new QGridLayout(params);
-  AddEditRow(g, 0, {"UiPsRequiredAutonomy", toCapital}, TRowUnit("Days"), "AutonomyEdit");
-  AddEditRow(g, 1, {"UiPsBatteryVoltage", toCapital}, TRowUnit(uiV), "BattVoltageEdit");
-  AddEditRow(g, 2, {"RequiredLOL", toCapital}, TRowUnit::Text(QStringLiteral("%")), "LOLEdit");
-  PsAddLoanRows(*this, g, 3);
+  QLineEdit* autonomy = AddEditRow(g, 0, {"RequiredAutonomy"}, TRowUnit("Days"), "AutonomyEdit");
+  AddEditRow(g, 1, {"BatterySystemVoltage"}, TRowUnit(uiV), "BattVoltageEdit");
+  QLineEdit* lol = AddEditRow(g, 2, {"RequiredLOL"}, TRowUnit::Text(QStringLiteral("%")), "LOLEdit");
+  PsAddLoanGroup(*this, g, 3, false);
   AddHelpButton(g, 0, "HelpAutonomyBtn", kPrAutonomyHelpTopic);
   AddHelpButton(g, 1, "PngSpeedButton1", kPrVoltageHelpTopic);
   AddHelpButton(g, 2, "HelpLOLBtn", kPrLolHelpTopic);
-  AddResult("UiPsDailyUse", "DailyUseVLabel", TRowUnit(uikWh_d));
-  AddResult("UiPsArrayPower", "PVPowerVLabel", TRowUnit(uiWp));
-  AddResult("UiPsBatteryCapacity", "CapacityVLabel", TRowUnit(uiAh));
-  AddResult("UiPsInvestment", "CostVLabel", TRowUnit::Later());
-  AddResult("EnergyCost", "EnCostVLabel", TRowUnit::Later());
+  PsHint(RowCaption(autonomy), {"DaysOfDesiredAutonomy", toCapital});
+  PsHint(autonomy, {"DaysOfDesiredAutonomy"});
+  for (QWidget* w : {static_cast<QWidget*>(RowCaption(lol)), static_cast<QWidget*>(lol)}) PsHint(w, {"AdmittedLOLPrct"});
+  QLabel* dailyUse = AddInput({"AverageDailyUseShort"}, "DailyUseVLabel", TRowUnit(uikWh_d));
+  for (QWidget* w : {static_cast<QWidget*>(RowCaption(dailyUse)), static_cast<QWidget*>(dailyUse),
+                     static_cast<QWidget*>(RowUnit(dailyUse))})
+    PsHint(w, {"AverageUsersNeeds"});
+  AddResult({"ArrayNomPower"}, "PVPowerVLabel", TRowUnit(uiWp));
+  AddResult({"BatteryCapacity"}, "CapacityVLabel", TRowUnit(uiAh));
+  RowCaption(AddResult({"InvestmentCost"}, "CostVLabel", TRowUnit::Later()))->setObjectName(QStringLiteral("SystemCostLabel"));
+  RowCaption(AddResult({"EnergyCost"}, "EnCostVLabel", TRowUnit::Later()))->setObjectName(QStringLiteral("EnCostLabel"));
   AddHelpButton(static_cast<QGridLayout*>(fResults->layout()), 0, "HelpDimensBtn", kPrSizingHelpTopic);
   AddCostItems({{"ModulesCost", "ModuleCostVLabel", &TPresizingCosts::Module},
                 {"BatteryCost", "BatteryCostVLabel", &TPresizingCosts::Battery},
-                {"UiPsRegulatorCost", "RegulCostVLabel", &TPresizingCosts::Controller},
-                {"UiPsTransportFitting", "TransportCostVLabel", &TPresizingCosts::Transport}},
+                {"RegulatorCost", "RegulCostVLabel", &TPresizingCosts::Controller},
+                {"TransportFitting", "TransportCostVLabel", &TPresizingCosts::Transport}},
                false);
   AddPlotButtons("ProdPlotSpeedB", "ProductionUseGraph", "LOLPlotSpeedB", "LOLSOCGraph");
   Build(params);
+  // What the plane line reads till the first refresh writes the plane.
+  fOrientation->setText(UiText("Orientation", toCapital));
+  SetCaption(Named<QPushButton>(QStringLiteral("RatesLinkLabel")), {"Rates", toCapital});
+  ButtonRow()->SetOKKey({"Ok"});
   // The evaluation's own copy button, as the view bar's.
   auto* ecoCopy = new QPushButton(fEconomics);
   ecoCopy->setObjectName(QStringLiteral("EcoClipboardBtn"));
@@ -1396,30 +1472,38 @@ TDimensPumpResultForm::TDimensPumpResultForm(QWidget* aParent, TDimensPump& bMod
     : TPresizeResultOf(aParent, QStringLiteral("DimensPumpResultForm"), bModel) {
   auto* params = new QGroupBox(this);
   params->setObjectName(QStringLiteral("StorageGroupB"));
-  SetCaption(params, {"UiPsOptimisationParameters", toCapital});
+  SetCaption(params, {"OptimizationParameter"});
   auto* g = new QGridLayout(params);
-  AddEditRow(g, 0, {"TankVolume", toCapital}, TRowUnit(uim3), "TankVolumeEdit");
-  AddEditRow(g, 1, {"Autonomy", toCapital}, TRowUnit("Days"), "AutonomyEdit");
-  AddEditRow(g, 2, {"UiPsRequiredMissing", toCapital}, TRowUnit::Text(QStringLiteral("%")), "LOLEdit");
-  PsAddLoanRows(*this, g, 3);
+  AddEditRow(g, 0, {"TankVolume"}, TRowUnit(uim3), "TankVolumeEdit");
+  QLineEdit* autonomy = AddEditRow(g, 1, {"Autonomy", toCapital}, TRowUnit("Days"), "AutonomyEdit");
+  QLineEdit* lol = AddEditRow(g, 2, {"RequiredLOL", toCapital}, TRowUnit::Text(QStringLiteral("%")), "LOLEdit");
+  PsAddLoanGroup(*this, g, 3, false);
   AddHelpButton(g, 2, "HelpLOLBtn", kPrLolHelpTopic);
+  for (QWidget* w : {static_cast<QWidget*>(RowCaption(autonomy)), static_cast<QWidget*>(autonomy)})
+    PsHint(w, {"DaysOfDesiredAutonomy", toCapital});
+  for (QWidget* w : {static_cast<QWidget*>(RowCaption(lol)), static_cast<QWidget*>(lol)}) PsHint(w, {"AdmittedLOLPrct"});
   // What the sizes are for: the head and the largest daily use of the needs.
-  AddResult("PumpingHead", "HeadVLabel", TRowUnit::Later());
-  AddResult("UiPsFlowConstantUse", "MaxUseVLabel", TRowUnit::Later());
-  AddResult("UiPsArrayPower", "PVPowerVLabel", TRowUnit(uiWp));
-  AddResult("PumpPower", "PumpPowerVLabel", TRowUnit(uiW));
-  AddResult("UiPsInvestment", "CostVLabel", TRowUnit::Later());
-  AddResult("WaterCost", "WatCostVLabel", TRowUnit::Later());
+  AddInput({"HeadPumpingHeight"}, "HeadVLabel", TRowUnit::Later());
+  AddInput({"MaxDailyUseShort"}, "MaxUseVLabel", TRowUnit::Later());
+  AddResult({"ArrayNomPower", toCapital}, "PVPowerVLabel", TRowUnit(uiWp));
+  AddResult({"PumpPower", toCapital}, "PumpPowerVLabel", TRowUnit(uiW));
+  RowCaption(AddResult({"InvestmentCost"}, "CostVLabel", TRowUnit::Later()))->setObjectName(QStringLiteral("SystemCostLabel"));
+  AddResult({"WaterCost", toCapital}, "WatCostVLabel", TRowUnit::Later());
   AddHelpButton(static_cast<QGridLayout*>(fResults->layout()), 0, "HelpDimensBtn", kPrSizingHelpTopic);
   AddCostItems({{"ModulesCost", "ModuleCostVLabel", &TPresizingCosts::Module},
-                {"UiPsPumpAndAccessories", "PumpCostVLabel", &TPresizingCosts::Pump},
-                {"UiPsRegulatorCost", "RegulCostVLabel", &TPresizingCosts::Controller},
-                {"UiPsTransportFitting", "TransportCostVLabel", &TPresizingCosts::Transport}},
-               true);
+                {"PumpAndAccessories", "PumpCostVLabel", &TPresizingCosts::Pump},
+                {"RegulatorCost", "RegulCostVLabel", &TPresizingCosts::Controller},
+                {"TransportFitting", "TransportCostVLabel", &TPresizingCosts::Transport}},
+               true, toCapital);
   AddPlotButtons("ProdPlotSpeedB", "ProductionUseGraph", "LOLPlotSpeedB", "LOLSOCGraph");
   Build(params);
-  fScaleY->setToolTip(UiText("YScaling", toCapital));
-  fScaleZ->setToolTip(UiText("ZScaling", toCapital));
+  fOrientation->setText(UiText("Orientation", toCapital));
+  SetCaption(Named<QPushButton>(QStringLiteral("RatesLinkLabel")), {"Rates", toCapital});
+  SetCaption(Named<QPushButton>(QStringLiteral("LoadProjectBtn")), {"LoadProject", toCapital});
+  PsHint(Named<QPushButton>(QStringLiteral("CostsSpeedB")), {"Costs", toCapital});
+  ButtonRow()->SetOKKey({"Ok", toCapital});
+  PsHint(fScaleY, {"YScaling"});
+  PsHint(fScaleZ, {"ZScaling"});
 }
 
 std::unique_ptr<TPlotCourbe> TDimensPumpResultForm::NewPlot(int aKind) {
@@ -1441,10 +1525,11 @@ void TDimensPumpResultForm::ShowInputs() {
   const TWaterUse& w = *fModel.WaterUse;
   const TPresizePumpInputs in = PresizePumpInputs(w);
   QLabel* use = Value("MaxUseVLabel");
-  const char* useKey = w.FlowModul == umSeasonal ? "UiPsFlowMaxUseSeasonal"
-                       : w.FlowModul == umMonthly ? "UiPsFlowMaxUseMonthly"
-                                                  : "UiPsFlowConstantUse";
-  SetCaption(RowCaption(use), {useKey, toCapital});
+  const char* useKey = w.FlowModul == umSeasonal ? "FlowMaxUseSeasonal"
+                       : w.FlowModul == umMonthly ? "FlowMaxUseMonthly"
+                       : w.FlowModul == umYearly  ? "FlowConstantUse"
+                                                  : "MaxDailyUseShort";
+  SetCaption(RowCaption(use), {useKey});
   use->setText(PagesFixed(in.MaxUse, in.VolDecimals));
   RowUnit(use)->setText(PagesUnitName(in.VolUnit));
   QLabel* head = Value("HeadVLabel");

@@ -255,11 +255,14 @@ class TPresizeResultForm : public TFormAnc {
   virtual void DefaultsChanged() = 0;
   // The plot buttons' names and hints (views 1 and 2).
   void AddPlotButtons(const char* aName1, const char* aKey1, const char* aName2, const char* aKey2);
-  // One result line of the results group: its caption key, its value label's name, its unit.
-  QLabel* AddResult(const char* aKey, const char* aName, const TRowUnit& aUnit);
-  // The cost items of the page's kind in the economic evaluation: caption key, value label's name, the item.
+  // One result line of the results group: its caption, its value label's name, its unit.
+  QLabel* AddResult(const TTextKey& aCaption, const char* aName, const TRowUnit& aUnit);
+  // One line of the input data the sizes are for (under the site, the plane and the horizon).
+  QLabel* AddInput(const TTextKey& aCaption, const char* aName, const TRowUnit& aUnit);
+  // The cost items of the page's kind in the economic evaluation: caption key, value label's name, the item; the
+  // captions of the items and of the totals looked up with aCase.
   void AddCostItems(std::initializer_list<std::tuple<const char*, const char*, double TPresizingCosts::*>> aItems,
-                    bool aWater);
+                    bool aWater, tTextOptions aCase = 0);
   // The economic evaluation's labels, and the currency units of the results' costs (aWater: the cost is per m³).
   void ShowCosts(const TPresizingCosts& aCosts, bool aWater);
   // A help button opening aTopic, beside row aRow of aGrid.
@@ -282,6 +285,8 @@ class TPresizeResultForm : public TFormAnc {
   QLabel* fSituation = nullptr;    // the site's name
   QLabel* fOrientation = nullptr;  // the plane
   QLabel* fHorizonLine = nullptr;  // the horizon's mean height, when the model has one defined
+  QGroupBox* fSituationBox = nullptr;  // the three lines above and the inputs the sizes are for
+  int fSituationRows = 3;
   // The three lines for a model's site, plane (aGridTitle: its orientation's own title, else tilt and azimuth) and
   // horizon (null: none).
   void ShowSituation(const TGeoSite& aSite, const TOrientParams& aOrient, bool aGridTitle, const TObjPV* aHorizon);

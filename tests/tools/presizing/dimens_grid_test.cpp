@@ -145,6 +145,28 @@ TEST(DimensGrid, LoanRateFlowsBackIntoThePreferences) {
     g.TauxInteret = 4.25;
   }
   EXPECT_EQ(InitVar->LastRate, 425);
+  // A model freed as it was taken (read from a file, copied, made new) leaves the rate the user last typed.
+  std::string stored;
+  {
+    TDimensGrid g;
+    g.TauxInteret = 7.5;
+    std::unique_ptr<TDOSStr> out = TDOSStr::FromString({}, dosCreate);
+    g.Write(*out);
+    stored = out->Text();
+    InitVar->LastRate = 425;
+  }
+  EXPECT_EQ(InitVar->LastRate, 750);
+  InitVar->LastRate = 425;
+  {
+    TDimensGrid read;
+    auto in = TDOSStr::FromString(stored);
+    ASSERT_TRUE(read.Read(*in).HasNoFatalError());
+    ASSERT_DOUBLE_EQ(read.TauxInteret, 7.5);
+    TDimensGrid copy;
+    copy.CopyInst(read);
+    const std::unique_ptr<TTaggedObject> fresh = read.NewInstance();
+  }
+  EXPECT_EQ(InitVar->LastRate, 425);
   InitVar.reset();
   { TDimensGrid withoutPreferences; }  // nothing to write back into
   InitVar = std::move(saved);
