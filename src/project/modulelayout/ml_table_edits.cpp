@@ -98,7 +98,7 @@ tErrorRec TMLTable::AdjustTableToModules(bool aUpdateShdField) {
   }
   if (ModLayoutState < mlAdjustToMod) ModLayoutState = mlAdjustToMod;
   // The scene field's record joins the envelope's (whose error it would hide), and the change of size is set last:
-  // the editor reads it from the record, which the field's would otherwise overwrite.
+  // it stays the record's value whatever the field's record holds (the editor reads it).
   if (aUpdateShdField) rec.KeepFirstError(UpdateShdFieldFromMLTable());
   rec.RValue = std::max(std::fabs(MainWidth - oldW), std::fabs(MainHeight - oldH));
   return rec;
