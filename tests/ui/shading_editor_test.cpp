@@ -983,11 +983,18 @@ TEST_F(ShadingEditorTest, TheViewAsAPicture) {
   if (!e.SaveViewImage(file)) GTEST_SKIP() << "no drawing context";
   const QImage saved(file);
   EXPECT_EQ(saved.size(), e.View().size());
-  // Print: the scene's report, its picture the view as it stands for the time of the print.
+  // Print: the scene's report without its picture, diagrams and tables; the view as it stands lent for the time
+  // of the print.
   bool previewed = false;
   e.RunPreview = [&](TPrint& aPrint) {
     previewed = true;
     EXPECT_EQ(aPrint.Options().GetObjects().size(), 1u);
+    ASSERT_FALSE(aPrint.Options().GetObjects().empty());
+    const TPrintOptions options = aPrint.Options().GetEnabledObjOpts(aPrint.Options().GetObjects().front());
+    EXPECT_TRUE(options.Has(TPrintOption::proShdOrientation));
+    for (const TPrintOption o : {TPrintOption::proShdScene, TPrintOption::proShdIsoShadingPlot,
+                                 TPrintOption::proShdShadingFactorTable})
+      EXPECT_FALSE(options.Has(o)) << static_cast<int>(o);
     ASSERT_NE(e.WorkingScene()->BitmapToPrint, nullptr);
     EXPECT_EQ(e.WorkingScene()->BitmapToPrint->Width, 2 * e.View().width());
   };

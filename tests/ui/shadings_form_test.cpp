@@ -42,6 +42,7 @@
 #include "shading/objects/shd_field.h"
 #include "shading/shading_fixtures.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/project/project_form.h"
@@ -261,6 +262,35 @@ TEST_F(ShadingsFormTest, OkKeepsTheChosenUseInTheVariantFile) {
   auto* read = dynamic_cast<TShdScene*>(Window->Session().Variant()->Scene());
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->SimulShadings, kLin | kSlow);
+}
+
+// The developer's log: the dialog's orientations of the scene beside its compatibility box, the dashboard the
+// first row's size and modules once the dialog is closed.
+TEST_F(ShadingsFormTest, TheDialogAndTheDashboardLogTheScenesDescription) {
+  ASSERT_TRUE(GlobalLogExists());
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().TestMode = false;
+  RuntimeEnv().Debug = true;  // the developer lines are written
+  size_t before = 0;
+  WithGlobalLog([&before](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary | std::ios::ate);
+    before = in ? static_cast<size_t>(in.tellg()) : 0;
+  });
+  OpenFromDashboard([](TShadingsForm& d) { tarvik_testing::Press(d, QStringLiteral("CancelBtn")); });
+  RuntimeEnv() = saved;
+  std::string text;
+  WithGlobalLog([&text](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  text.erase(0, std::min(before, text.size()));  // what this test wrote
+  const size_t orient = text.find("List of defined orientations in ShdScene, NOrient_Shd = 1");
+  const size_t table = text.find("lShdTableField parameters:");
+  ASSERT_NE(orient, std::string::npos);
+  ASSERT_NE(table, std::string::npos);
+  EXPECT_LT(orient, table) << "the dialog's line before the dashboard's";
+  EXPECT_NE(text.find("Storevariables"), std::string::npos);
+  EXPECT_NE(text.find("OnNearShadings"), std::string::npos);
 }
 
 // Cancel gives back the word, the fraction and the description typed; OK without a change flags nothing. The

@@ -345,7 +345,7 @@ TEST(View3DPicture, AxesDashedForTheirResolution) {
 }
 
 // Through the scene's own report view the picture keeps the viewer's proportions within the size asked; a view
-// whose camera stands on its target is no view, and the picture takes the size asked.
+// whose camera stands on its target is no view: the scene forgets it has one, and the picture takes the size asked.
 TEST(View3DPicture, ReportViewKeepsItsViewersProportions) {
   TShdScene scene;
   scene.AddObject(Plate(-40, -10, 40, 10, 0));
@@ -361,11 +361,13 @@ TEST(View3DPicture, ReportViewKeepsItsViewersProportions) {
     int w, h;
   } cases[] = {{2.0, true, 200, 100}, {1.0, true, 160, 160}, {2.0, false, 200, 160}};
   for (const auto& c : cases) {
+    scene.SetCustomReportView(true);
     scene.ReportView.ViewerRatio = c.ratio;
     scene.ReportView.TargetPos = c.usable ? TVector3f{0, 0, 0} : scene.ReportView.CameraPos;
     const TBitmap b = r.RenderBitmap(scene, 200, 160, 96);
     EXPECT_EQ(b.Width, c.w) << c.ratio << " " << c.usable;
     EXPECT_EQ(b.Height, c.h) << c.ratio << " " << c.usable;
+    EXPECT_EQ(scene.HasCustomReportView(), c.usable) << c.ratio;
   }
 }
 

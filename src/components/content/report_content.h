@@ -336,6 +336,9 @@ struct TReportBlockContent {
   bool TextCentred = false;
   double TextSizePt = 0;
   std::array<int, 3> LineColumns{40, 30, 25};  // parts of the width of label, value and unit (of 95)
+  // Its label, value and unit columns keep their LineColumns shares however wide the block is (else, in a block
+  // wider than 95 mm, the shares become millimetres).
+  bool LargeText = false;
   std::vector<TReportLine> Lines;
   std::vector<TReportBlockContent> Children;
   std::optional<TReportImageSlot> Image;

@@ -73,8 +73,8 @@ TStorageReport PmpControllerReportContent(TPmpController& c, const TPrintOptions
         break;
       case rpCascade:
       case rpDC_Cascade: {
-        // Report lines share their width in 95 parts: the columns 170, 15 and 15 of a block 200 wide.
-        g.LineColumns = {170 * 95 / 200, 15 * 95 / 200, 15 * 95 / 200};
+        g.LineColumns = {170, 15, 15};
+        g.LargeText = true;
         g.AddLine(T("DirectCouplingCascade", {std::to_string(c.NCascThresh + 1)}));
         const bool power = c.UsesPowerCascade();
         const char* keys[3][2] = {{"PowerThresh2ndPump", "IrradThresh2ndPump"},

@@ -85,13 +85,20 @@ void TShdFactorTableTab::SetupCadres(int Opt) {
 
 void TShdFactorTableTab::ShowTable(const TShdFactorTable& aTable) {
   fShown = std::make_unique<TShdFactorTable>();
+  fNoTable = false;
   fShown->CopyInst(aTable);
   FOCalculTab = aTable.FOCalcul;
   NoOrientTab = aTable.NoOrientPC;
   SizeOn(fShown.get());
 }
 
+void TShdFactorTableTab::ShowNoTable() {
+  fShown.reset();
+  fNoTable = true;
+}
+
 const TShdFactorTable* TShdFactorTableTab::Table() const {
+  if (fNoTable) return nullptr;
   if (fShown) return fShown.get();
   return shading_factor_views_detail::TableOf(Ombrage, NoOrientTab, FOCalculTab);
 }

@@ -32,6 +32,8 @@ class TShdFactorTableTab : public TTableau {
   // Shows a copy of aTable (a table chosen for printing, a kind's own part) in place of the scene's, with its kind
   // and orientation.
   void ShowTable(const TShdFactorTable& aTable);
+  // Shows no table at all: the headers only.
+  void ShowNoTable();
 
   const TShdScene& Ombrage;
   tFOCalcul FOCalculTab;
@@ -41,6 +43,7 @@ class TShdFactorTableTab : public TTableau {
   // Rows and columns for the grid of that table (19 x 10 cells without one).
   void SizeOn(const TShdFactorTable* aTable);
   std::unique_ptr<TShdFactorTable> fShown;
+  bool fNoTable = false;
 };
 
 class TShdFactorDayPlot : public TPlotCourbe, public TShdDayPlotView {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <string>
 
@@ -63,6 +64,9 @@ std::unique_ptr<TInvCircuit> TInvCircuit::CopyOf(const TInvCircuit& aSource,
   return c;
 }
 
+// The grouping is the input's own optimizer kind, with or without a sub-array: an input standing alone (the
+// bench, a copy outside its variant) groups its modules as it was told, and no count is 0, as places are divided
+// by it.
 int32_t TInvCircuit::NModInOptimizer(int32_t aOpt) const {
   if (CircOptimizType != opAmptStr || OptInputMods.empty()) return std::max<int32_t>(NModINOpt, 1);
   if (aOpt <= 0) return *std::max_element(OptInputMods.begin(), OptInputMods.end());
@@ -163,8 +167,15 @@ bool TInvCircuit::HoldsModule(const TModule& aModule, int32_t aNoStringPar) cons
 }
 
 // The places are counted within the input's own list: no read can fall outside it, nothing to catch.
-int32_t TInvCircuit::NModAttributed() const {
-  return static_cast<int32_t>(std::count_if(fSlots.begin(), fSlots.end(), [](const TModule* m) { return m != nullptr; }));
+int32_t TInvCircuit::NModAttributed(int32_t aNoStrInInvC) const {
+  if (static_cast<int32_t>(fSlots.size()) < NModTotal()) return 0;
+  auto beg = fSlots.begin(), end = fSlots.end();
+  if (aNoStrInInvC != 0) {
+    if (aNoStrInInvC < 0 || aNoStrInInvC > NStringsInv) return 0;
+    beg += static_cast<std::ptrdiff_t>(aNoStrInInvC - 1) * NModInString;
+    end = beg + NModInString;
+  }
+  return static_cast<int32_t>(std::count_if(beg, end, [](const TModule* m) { return m != nullptr; }));
 }
 
 const TModule* TInvCircuit::Slot(int32_t aString, int32_t aModule) const {
@@ -265,11 +276,9 @@ double TInvCircuit::PMaxOnInv(double aGlobInc, double aTemp) {
   return fShd->PMaxPV(aGlobInc, aTemp, 1, 1e-5) * NModInString * NStringsInv;
 }
 
-// A free place adds nothing and tells nothing: the electrical shading asks this of each input at every hour of a
-// run, and an input whose strings are not full would put a warning per free place per hour in the log (filling
-// it to its cap) and allocate in the hourly loop.
-// An empty place adds nothing and raises no developer warning, as in ModuleInv: the linear factors ask this at
-// every shaded hour, and a string not yet full is an ordinary state of the editor.
+// A free place adds nothing and raises no developer warning: the shading factors ask this of each input at every
+// shaded hour of a run, where a warning per free place would interrupt the run and allocate in the hourly loop,
+// and a string not yet full is an ordinary state of the editor.
 double TInvCircuit::ShadesAreaC(int32_t aNoStringBeg, int32_t aNoStringEnd) const {
   const int32_t beg = aNoStringBeg == 0 ? 1 : aNoStringBeg, end = aNoStringEnd == 0 ? NStringsInv : aNoStringEnd;
   double a = 0;

@@ -120,8 +120,9 @@ class TInvCircuit final : public TShdInvCircuitView {
   int32_t FirstFreePlace(int32_t aNoStringPar) const;
   // Whether the module holds a place of the input, and at which global string.
   bool HoldsModule(const TModule& aModule, int32_t aNoStringPar) const;
-  // Places held by a module (of the strings of the input, or of every string for 0) and all places.
-  int32_t NModAttributed() const;
+  // Places held by a module in string aNoStrInInvC of the input (from 1), or in all its strings for 0; 0 while the
+  // places do not cover the input's strings. And all places.
+  int32_t NModAttributed(int32_t aNoStrInInvC = 0) const;
   int32_t NPlaces() const { return static_cast<int32_t>(fSlots.size()); }
 
   int32_t RegistersShadedSubModules();
@@ -166,8 +167,9 @@ class TInvCircuit final : public TShdInvCircuitView {
   int32_t NSubModShdStr(int32_t aString, int32_t aNCorners) const override;
   const TShdModuleView* ModuleInv(int32_t aString, int32_t aModule) const override;
   int32_t NSubModShdInv(int32_t aNCorners) const override;
-  // Sub-modules of one module: its diodes (at least 1), twice for the twin layouts.
+  // Sub-modules of one module: its diodes (at least 1), twice for the twin layouts; and of all the input's places.
   int32_t NSubMod() const;
+  int32_t NSubModTotal() const { return NSubMod() * NModTotal(); }
   // The modules at the input's places (strings 1 to NStringsInv) with aNSubModShd shaded sub-modules.
   int32_t NModWitNSubModShd(int32_t aNSubModShd) const;
 
@@ -207,9 +209,12 @@ class TInvCircuit final : public TShdInvCircuitView {
   friend class TModuleLayout;
   friend class TInvCircuits;
   const TModule* Slot(int32_t aString, int32_t aModule) const;
-  // The string range of a computation: its strings count as the input's until the computation ends.
+  // The module at each place (place k at k - 1; null: free), in place of a table number and a module number per
+  // place: the hourly shading reads the module at once, and a table's refill gives the places its new modules
+  // (UpdateAttrInInvCircuits). NoTable and NoModuleInMLTable give the numbers.
   std::vector<const TModule*> fSlots;
   std::unique_ptr<TPVModuleShd> fShd;
+  // The string range of a computation: its strings count as the input's until the computation ends.
   int32_t fRangeBeg = 1;
   tErrorRec CalculPMaxShadingsIn(TShdCurvePainter* aPlotC, int32_t aNoStringBeg, int32_t aNoStringEnd);
   // The operating point on the range's resulting curve by the kind of optimizer (none: the results as they were).

@@ -468,7 +468,7 @@ std::string DisplayStr(const TModuleLayout& aLayout, int32_t aOpt) {
     for (const auto& c : aLayout.InvCircuits) {
       ++i;
       const double shd = c->ShadesAreaC(1, c->NStringsInv), mod = c->ModulesAreaC(1, c->NStringsInv);
-      const int32_t subTotal = c->NSubMod() * c->NModTotal();
+      const int32_t subTotal = c->NSubModTotal();
       s += "PMppNormal #" + MldI(i) + ";" + MldR(c->PmppGlEff, 1) + ";W;" + "SubArray #" + MldI(c->NoSubArrayPar) +
            ";" + "NoOrient #" + MldI(c->NoOrientChPar) + kMldEol;
       s += "PMppShdLin #" + MldI(i) + ";" + MldR(c->PmppShdLin, 1) + kMldEol;

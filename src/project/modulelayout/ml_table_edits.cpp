@@ -76,6 +76,8 @@ tErrorRec TMLTable::AdjustTableToModules(bool aUpdateShdField) {
       }
       (void)FillModules(true);
     } else if (GetNColMod() != NColMod || GetNLigMod() != NLigMod) {
+      // Suppressed modules on the right or at the top count in no extent: the shrunk table leaves them outside,
+      // and the refill takes them away (the others keep their strings).
       (void)FillModules(true);
     } else {
       ConstructAllRects();
@@ -89,10 +91,14 @@ tErrorRec TMLTable::AdjustTableToModules(bool aUpdateShdField) {
       ConstructAllRects();
     } else {
       TableSummits.TranslationXY(TableSummits.GetXMin(), TableSummits.GetYMin());
+      // The whole refill rather than the polygon fill alone: the circuits hold the table's modules by address and
+      // are given the new ones, and the modules that keep their row and column keep their strings.
       (void)FillModules(false);
     }
   }
   if (ModLayoutState < mlAdjustToMod) ModLayoutState = mlAdjustToMod;
+  // The scene field's record joins the envelope's (whose error it would hide), and the change of size is set last:
+  // it stays the record's value whatever the field's record holds (the editor reads it).
   if (aUpdateShdField) rec.KeepFirstError(UpdateShdFieldFromMLTable());
   rec.RValue = std::max(std::fabs(MainWidth - oldW), std::fabs(MainHeight - oldH));
   return rec;

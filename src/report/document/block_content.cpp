@@ -137,6 +137,7 @@ bool IsLineSeparator(const TReportBlockContent& c) {
 void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c, const TImageSlotDrawer* aDrawer) {
   if (c.LineColumns != std::array<int, 3>{40, 30, 25})
     b.SetTextColumnsWidth(c.LineColumns[0], c.LineColumns[1], c.LineColumns[2]);
+  if (c.LargeText) b.SetIsLargeTextBlock(true);
   if (c.ChildColumns > 0 && !b.IsMain()) b.SetChildNColumns(c.ChildColumns);
   if (c.TextCentred || c.TextSizePt > 0)
     b.SetLinesStyle(c.TextCentred ? TBlockAlignment::taCenter : TBlockAlignment::taLeftJustify, c.TextSizePt);

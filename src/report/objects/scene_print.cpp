@@ -95,20 +95,25 @@ TImageSlotDrawer ScenePictureDrawer(TPrint& p, const TShdScene& aScene, IScenePi
           aSlot.Image && aSlot.Image->AspectRatio > 0 ? aSlot.Image->AspectRatio : 1.88);
       return true;
     }
+    // A table's box has no ratio of its own: it takes the table's width over its height, so that the table fills
+    // it at scale 1 (the block's height follows from that ratio).
+    const auto placeTable = [&bImage](const std::shared_ptr<TShdFactorTableTab>& table) {
+      const double ratio = table->HClient > 0 ? static_cast<double>(table->WClient) / table->HClient : 2.875;
+      bImage.SetDrawing([table](TPlotCanvas& box) { DrawTableInBox(*table, box); }, ratio, 1);
+    };
     // The table chosen for printing, shown as the table dialog showed it.
     if (aSlot.Name == "ShdShadingFactorTable" && aScene.TableOmbrPrint != nullptr) {
       auto table = std::make_shared<TShdFactorTableTab>(tmPrint, 690, 240, 1, mode, aScene);
       table->ShowTable(*aScene.TableOmbrPrint);
-      const double ratio = table->HClient > 0 ? static_cast<double>(table->WClient) / table->HClient : 2.875;
-      bImage.SetImageMargin(4);
-      bImage.SetDrawing([table](TPlotCanvas& box) { DrawTableInBox(*table, box); }, ratio);
+      placeTable(table);
       return true;
     }
     if (const int k = ShdSceneSlotOrient(aSlot.Name, "ShdShadingFactorTable"); k > 0) {
       auto table = std::make_shared<TShdFactorTableTab>(tmPrint, 690, 240, k, mode, aScene);
-      const double ratio = table->HClient > 0 ? static_cast<double>(table->WClient) / table->HClient : 2.875;
-      bImage.SetImageMargin(4);
-      bImage.SetDrawing([table](TPlotCanvas& box) { DrawTableInBox(*table, box); }, ratio);
+      // A simulation by neither kind of table shows the grid without values.
+      if ((aScene.SimulShadings & (ShadingsModeBit(foModules) | ShadingsModeBit(foLinear))) == 0)
+        table->ShowNoTable();
+      placeTable(table);
       return true;
     }
     if (aSlot.Name != "ShdScenePerspective") return false;

@@ -131,7 +131,6 @@ void ShdSceneReportContent(const TShdScene& s, const TPrintOptions& aOpt, TRepor
   // The diagrams and tables only from tables that are complete, of the kinds the simulation takes (the diagrams
   // read the linear ones at least).
   if (!s.TablesOmbrageValid(TShadingsMode(s.SimulShadings | ShadingsModeBit(foLinear)), false)) return;
-  const bool modules = (s.SimulShadings & ShadingsModeBit(foModules)) != 0;
   if (aOpt.Has(TPrintOption::proShdIsoShadingPlot)) {
     TReportBlockContent& b = bParent.AddChild("", "ShdIsoShadingPlot");
     b.BlockWidth = 99;
@@ -159,8 +158,7 @@ void ShdSceneReportContent(const TShdScene& s, const TPrintOptions& aOpt, TRepor
       b.Image = std::move(slot);
       return;
     }
-    for (int k = 1; k <= s.NOrient_Shd; ++k) {
-      if (!(modules ? s.TableOmbrMod : s.TableOmbrLin)[size_t(k)]) continue;
+    for (int k = 1; k <= std::clamp<int>(s.NOrientTables, 0, 8); ++k) {
       TReportBlockContent& t = b.AddChild("", ShdSceneSlotName("ShdShadingFactorTable", k));
       t.BlockWidth = 99;
       TReportImageSlot slot;

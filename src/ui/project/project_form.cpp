@@ -1,6 +1,7 @@
 #include "ui/project/project_form.h"
 
 #include "shading/scene/shd_scene.h"
+#include "shading/scene/shd_scene_description.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/dialogs/shadings_form.h"
 
@@ -779,6 +780,9 @@ void TProjectForm::OnNearShadings() {
   if (result == mrOk && changed) fSession.SetModified();
   // The empty scene made for the dialog stays only when the user made something of it.
   if ((result != mrOk || !changed) && !had) variant->ShdScene.reset();
+  // The first table's size and modules as the scene leaves the dialog, for the developer.
+  if (const auto* scene = dynamic_cast<const TShdScene*>(variant->ShdScene.get()); scene != nullptr)
+    WriteLogMsg(ShdSceneDisplayStr(*scene, 1 << 1), "TProjectForm", "OnNearShadings", ltDev);
   Refresh();
 }
 

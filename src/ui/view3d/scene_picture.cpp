@@ -330,6 +330,10 @@ bool TShdScenePictureRenderer::TryRenderingContext(std::string& bReason) {
 TBitmap TShdScenePictureRenderer::RenderBitmap(const TShdScene& aScene, int aWidth, int aHeight, int aDpi,
                                                 const TScenePictureView* aView) {
   if (aWidth <= 0 || aHeight <= 0) return TBitmap();
+  // A stored view whose camera stands on its target is no view: the scene no longer counts it as its own, and the
+  // picture takes the default view.
+  if (aView == nullptr && aScene.HasCustomReportView() && !aScene.ReportView.IsUsable())
+    const_cast<TShdScene&>(aScene).SetCustomReportView(false);
   // Through the scene's own report view, the picture keeps the viewer's proportions the view was stored with,
   // within the size asked.
   if (aView == nullptr && aScene.HasUsableReportView()) {

@@ -21,6 +21,9 @@ TEST(PumpControllerReport, CascadeThresholdsInTheirUnit) {
     const TStorageReport r = PmpControllerReportContent(c, PmpControllerPrintOptions(c), false);
     const TReportBlockContent* g = r.Block.Find("PumpControllerCharac");
     ASSERT_NE(g, nullptr);
+    // Its lines keep the shares 170:15:15 of the block, however wide it is printed.
+    EXPECT_TRUE(g->LargeText);
+    EXPECT_EQ(g->LineColumns, (std::array<int, 3>{170, 15, 15}));
     // The cascade text, then the 2nd and 3rd pump only.
     ASSERT_EQ(g->Lines.size(), 3u);
     EXPECT_EQ(g->Lines[0].Title, T("DirectCouplingCascade", {"3"}));  // three pumps

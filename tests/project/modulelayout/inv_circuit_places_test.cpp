@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "project/modulelayout/inv_circuit.h"
 #include "project/modulelayout/module_layout.h"
@@ -57,6 +58,9 @@ TEST(InvCircuitPlaces, PlacesStringsAndTables) {
   EXPECT_DOUBLE_EQ(c.ModulesAreaC(0, 0), 0.0);
   ASSERT_TRUE(c.AttributeModule(f.M(1, 1), 1, 1));
   EXPECT_DOUBLE_EQ(c.ModulesAreaC(0, 0), 30 * 0.5);
+  // Held places per string, and over the input for 0; none in a string the input does not have.
+  for (const auto& [string, held] : {std::pair{0, 2}, {1, 1}, {2, 0}, {3, 1}, {4, 0}, {-1, 0}})
+    EXPECT_EQ(c.NModAttributed(string), held) << string;
   EXPECT_DOUBLE_EQ(c.ModulesAreaC(2, 3), 20 * 0.5);
   // Cleared: the modules lose their strings.
   c.ClearModulesAttrib();

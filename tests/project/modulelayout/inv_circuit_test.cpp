@@ -92,6 +92,7 @@ TEST_F(InvCircuitStrip, NoShadeKeepsTheInputsPowerAndAModuleFeedsOnePlace) {
   Build(moLandScape);
   t.SetShadesToModules();
   EXPECT_EQ(c->RegistersShadedSubModules(), 0);
+  EXPECT_EQ(c->NSubModTotal(), 3 * 10);  // a sub-module per bypass diode of each module
   ASSERT_TRUE(c->CalculPMaxShadings(nullptr, 0, 0).HasNoErrorOrWarning());
   EXPECT_EQ(c->PmppShaded, c->PmppGlEff);
   EXPECT_EQ(c->PmppShdLin, c->PmppGlEff);

@@ -888,6 +888,37 @@ TEST(PrintContent, CentredLinesInTheirOwnSize) {
   EXPECT_NEAR(ySecond - yHead, p.Interligne * 14 / 8, 0.1);
 }
 
+// Lines of a large-text block keep their label, value and unit shares of a block wider than 95 mm; the others take
+// the shares as millimetres.
+TEST(PrintContent, LargeTextLinesKeepTheirSharesOfAWideBlock) {
+  for (bool large : {true, false}) {
+    TReportBlockContent root;
+    TReportBlockContent& page = root.AddChild({}, "Page");
+    TReportBlockContent& b = page.AddChild({}, "Thresholds");
+    b.BlockWidth = 99;
+    b.LineColumns = {170, 15, 15};
+    b.LargeText = large;
+    b.AddLine("Threshold", "300", "Wm2");
+    TPrint p;
+    p.Generate();
+    PrintContentBlocks(p, root);
+    double xTitle = -1, xUnit = -1;
+    for (const TPageItem& it : p.Page(p.PageCount()).Items) {
+      if (it.Kind != TRecordedKind::rkText) continue;
+      if (it.Text == "Threshold") xTitle = p.Xmm(it.Points[0].X);
+      if (it.Text == "Wm2") xUnit = p.Xmm(it.Points[0].X);
+    }
+    ASSERT_GE(xTitle, 0);
+    ASSERT_GE(xUnit, 0);
+    // 190 mm of printable width: the unit column begins 185/200 of it from the left edge. Taken as millimetres, the
+    // 200 of the shares do not fit the block's 190 and the unit goes elsewhere.
+    if (large)
+      EXPECT_NEAR(xUnit - 10, 190.0 * 185 / 200, 1.5);
+    else
+      EXPECT_GT(std::abs(xUnit - 10 - 190.0 * 185 / 200), 5);
+  }
+}
+
 // A table's columns are as wide as their texts ask in characters (a unit's "²" is one), none narrower than two
 // grid columns while the grid holds them: no heading runs into the next one.
 TEST(PrintContent, TableHeadingsKeepApart) {

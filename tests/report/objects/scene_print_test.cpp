@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,6 +129,30 @@ TEST(ScenePrint, TableChosenForPrinting) {
     ASSERT_TRUE(p.Generate().HasNoFatalError());
     EXPECT_EQ(AnyTextHas(p, "0.777"), withChosen);
     EXPECT_TRUE(AnyTextHas(p, p.Tr("ShadingFactorTable") + " "));
+  }
+}
+
+// Each orientation's table under a simulation by linear tables: its values and its sky and ground factors, across
+// the block from its left edge. A simulation by neither kind of table prints the grid alone.
+TEST(ScenePrint, OrientationTablesOfTheSimulationsKind) {
+  for (const bool linear : {true, false}) {
+    SCOPED_TRACE(linear);
+    TShdScene s;
+    FillScenePrintRows(s);
+    if (!linear) s.SimulShadings = 0;
+    std::unique_ptr<IPrintable> own = MakeScenePrint(s);
+    TPrint p;
+    p.SetPrintObject(own.get(), {TPrintOption::proShdShadingFactorTable});
+    ASSERT_TRUE(p.Generate().HasNoFatalError());
+    EXPECT_TRUE(AnyTextHas(p, p.Tr("ShadingFactorTable") + " "));
+    EXPECT_EQ(AnyTextHas(p, p.Tr("ShadingFactorDiffuse")), linear);
+    double left = 1e9;
+    for (int i = 1; i <= p.PageCount(); ++i)
+      for (const TPageItem& it : p.Page(i).Items)
+        if (it.Kind == TRecordedKind::rkText && it.Text == p.Tr("Azimuth") && !it.Points.empty())
+          left = std::min(left, p.Xmm(it.Points[0].X));
+    ASSERT_LT(left, 1e9);
+    EXPECT_LT(left - p.MargeG, 5.0) << "the table's box begins at the block's edge";
   }
 }
 

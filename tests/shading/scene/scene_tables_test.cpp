@@ -17,6 +17,7 @@
 #include "shading/fields/shed_field.h"
 #include "shading/scene/factor_tables_thread.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/scene/shd_scene_report.h"
 #include "shading/shading_fixtures.h"
 #include "shading/shading_log_capture.h"
 #include "util/core/global_vars.h"
@@ -538,6 +539,24 @@ TEST(SceneTables, SeasonalPlaneHasATableForEachSeason) {
   EXPECT_NEAR(pc.InclPlR / kSceneTabDeg, 10, 1e-9);
   scene->TableOmbrLin[2].reset();
   EXPECT_FALSE(scene->CheckTablesOmbrage(kShdTableKinds, false)) << "the second season's table is needed";
+}
+
+// The report of a seasonal plane's scene prints a table for each season, though its fields have one orientation.
+TEST(SceneTables, SeasonalPlaneReportsTheTableOfEachSeason) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  auto* scene = SeasonalScene(v);
+  ASSERT_NE(scene, nullptr);
+  AddRows(*scene, 4, 2.0, 40.0, 10.0, 3.0);
+  ASSERT_TRUE(scene->CalculTablesOmbrageMultiThread(kShdTableKinds, {2, {}, {}}));
+  scene->SimulShadings = ShadingsModeBit(foLinear);
+  ASSERT_EQ(scene->NOrient_Shd, 1);
+  ASSERT_EQ(scene->NOrientTables, 2);
+  TReportBlockContent report;
+  ShdSceneReportContent(*scene, {TPrintOption::proShdShadingFactorTable}, report);
+  const TReportBlockContent* tables = report.Find("ShdShadingFactorTable");
+  ASSERT_NE(tables, nullptr);
+  ASSERT_EQ(tables->Children.size(), 2u);
+  EXPECT_EQ(ShdSceneSlotOrient(tables->Children[1].Name, "ShdShadingFactorTable"), 2);
 }
 
 // One sun position on a seasonal plane: both seasons' indexes hold every field (they stand at one tilt at a time),

@@ -25,6 +25,7 @@
 #include "project/variant_checks/variant_checks.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/scene/shd_scene_description.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/save_object_form.h"
@@ -448,6 +449,8 @@ void TShadingsForm::ShowCompatibility() {
   };
   if (fPlane != nullptr) put(fPVSurf, fPVTilt, fPVAzim, PlaneColumn(*fPlane, modulesArea));
   put(fShdSurf, fShdTilt, fShdAzim, SceneColumn(fScene));
+  // The scene's orientations, as the column above shows them, for the developer.
+  WriteLogMsg(ShdSceneDisplayStr(fScene, 1 << 8, 1), "TShadingsForm", "Storevariables", ltDev);
   const bool overview = fPlane != nullptr && fPlane->NOrient > 2 && fScene.NOrient_Shd > 2;
   fSeeOverview->setText(UiText("ShdCfOverview"));
   fSeeOverview->setVisible(overview);

@@ -307,7 +307,12 @@ void TPerspectiveForm::ConnectOutputActions() {
     TScenePrintSnapshot lent(*fView, *fShdScene, 2 * std::max(1, fView->width()), 2 * std::max(1, fView->height()), 184);
     const std::unique_ptr<IPrintable> printable = MakeScenePrint(*fShdScene, &ScenePictureRenderer());
     TPrint print("ShadingScene", "");
-    print.AddPrintObject(printable.get(), printable->GetPrintOptions());
+    // The editor's print is the scene's description: its picture, diagrams and tables are asked for apart.
+    TPrintOptions options = printable->GetPrintOptions();
+    options.Exclude(TPrintOption::proShdScene);
+    options.Exclude(TPrintOption::proShdIsoShadingPlot);
+    options.Exclude(TPrintOption::proShdShadingFactorTable);
+    print.AddPrintObject(printable.get(), options);
     try {
       if (RunPreview) {
         RunPreview(print);
