@@ -78,7 +78,7 @@ TEST(EcoVariantSource, ControllersArePricedByTheirOwnKindOfController) {
 
 // The battery-replacement provision rests on the battery's lifetime whatever the kind of system: a grid system
 // storing its surplus in a battery wears that battery as a stand-alone one does. A 10-year life comes from a year
-// wearing a tenth of the cycling life.
+// of 8760 hours wearing a tenth of the cycling life.
 TEST(EcoVariantSource, BatteryLifeTimeWheneverTheSystemUsesABattery) {
   struct Case {
     const char* what;
@@ -102,7 +102,8 @@ TEST(EcoVariantSource, BatteryLifeTimeWheneverTheSystemUsesABattery) {
     TVarSimulList& L = *v.VarList;
     L.CreateAndAddVarSimul(viSOWCycl, vaMonth, vsSimul, smSingle)->SetValMonth(14, 0.9);
     L.CreateAndAddVarSimul(viSOWStat, vaMonth, vsSimul, smSingle)->SetValMonth(14, 0.95);
-    v.SetSimulationSuccessful();
+    L.CreateAndAddVarSimul(viTMeas, vaMonth, vsSimul, smSingle)->SetValMonth(14, 8760);
+    v.SetBit(kVCBitSimulDone, true);
     const TEcoVariantSource source(&v);
     EXPECT_NEAR(source.BatteryLifeTime(), c.years, 1e-9) << c.what;
   }
