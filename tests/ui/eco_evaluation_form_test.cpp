@@ -212,7 +212,7 @@ TEST(EcoEvaluationRules, AComponentsPriceGoesToItsRows) {
   price(pvGInverter, "A.OND", 800.0);
   price(pvBattery, "Pack.BTR", 5000.0);
   TEcoEvaluation e(&src, "EUR");
-  e.Pricing = &prices;
+  e.fPricingSingleton = &prices;
   auto inverters = std::make_unique<TInvestmentCost>(&e, invInverter, deNone, true, "");
   for (int n = 1; n <= 3; ++n) {
     auto sub = std::make_unique<TInvestmentCost>(&e, invInverter, deNone, true, "");
@@ -742,7 +742,7 @@ TEST_F(EcoEvaluationFormTest, AComponentsPriceTakenFromItsDialog) {
   ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Costs));
   TEcoEvaluation& e = Dlg->Session().Eco();
   TPricingSingleton prices;
-  e.Pricing = &prices;
+  e.fPricingSingleton = &prices;
   const std::string module = e.Source->ComponentFileName(invPVModule, 1);
   ASSERT_FALSE(module.empty());
   const auto moduleItem = [&]() -> TInvestmentCost* {
@@ -809,7 +809,7 @@ TEST_F(EcoEvaluationFormTest, AComponentsPriceTakenFromItsDialog) {
   tarvik_testing::Press(Dlg.get()->findChild<QRadioButton*>(QStringLiteral("valuesByWp")));
   QApplication::processEvents();
   EXPECT_EQ(shownButton(), nullptr);
-  e.Pricing = nullptr;
+  e.fPricingSingleton = nullptr;
 }
 
 TEST_F(EcoEvaluationFormTest, PerWpDisplay) {

@@ -411,7 +411,7 @@ std::string TCarbonBalance::GetDefaultConvFactCountry(tLceItem aMode) const {
 }
 
 double TCarbonBalance::GetSystemProduction(tUnitIdent aUnit) const {
-  return VCalculInfo ? VCalculInfo->YearlySystemProduction(aUnit) : 0.0;
+  return VCalculInfo ? VCalculInfo->GetAnnualProduction(aUnit) : 0.0;
 }
 
 double TCarbonBalance::GetLCE_Grid() const {

@@ -362,7 +362,7 @@ TOpaqueBlock TCarbonBalance::ToBlock(int aIndent) const {
       const auto& names = TEnergyMixSet::Names();
       for (size_t i = 0; i < names.size(); ++i)
         if (const std::string t = EcoRealText(set->Values[i], 6); !EcoTextIsZero(t)) EcoLine(out, in + 2, std::string(names[i]), t);
-      EcoLine(out, in, "End of TEnergyMixSet", "");
+      EcoLine(out, in, "EndTags", "");
     }
   }
   EcoLine(out, aIndent, "End of PVObject pvCarbonBalance", "");

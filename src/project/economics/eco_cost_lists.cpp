@@ -234,7 +234,8 @@ double TEcoEvaluation::ComponentPrice(tInvestmentCostIdent aIdent, int aSubfield
   if (Source == nullptr) return 0.0;
   const std::string file = Source->ComponentFileName(aIdent, aSubfieldNb);
   if (file.empty()) return 0.0;
-  const TPricingSingleton& prices = Pricing != nullptr ? *Pricing : TPricingSingleton::GetInstance();
+  const TPricingSingleton& prices =
+      fPricingSingleton != nullptr ? *fPricingSingleton : TPricingSingleton::GetInstance();
   return prices.ComponentPrice(file, ComponentQuantity(aIdent, aSubfieldNb), Currency);
 }
 

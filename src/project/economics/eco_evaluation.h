@@ -400,7 +400,7 @@ class TEcoEvaluation : public TTaggedObject {
   // ---- fields ----
   const TEcoSimulSource* Source = nullptr;  // not owned
   // The component prices (not owned); null: the calling thread's price list.
-  const TPricingSingleton* Pricing = nullptr;
+  const TPricingSingleton* fPricingSingleton = nullptr;
   tPriceKind PriceKind = pkGlobal;
   int32_t ProjectLife = 20;
   std::string Currency;

@@ -18,8 +18,9 @@ namespace tarvik {
 
 namespace {
 
-// The record as its tags give it; the values a tag does not give are those of a new record.
-struct TEcoLegacyRecord {
+// The record as its tags give it; the values a tag does not give are those of a new record. Its fields are named
+// for the evaluation's fields they become (the tags keep the stored names): the record never leaves this reader.
+struct TEcoLegacyEvaluation {
   tPriceKind PriceKind = pkGlobal;
   std::string Currency;
   std::array<std::string, 5> Labels;
@@ -36,7 +37,7 @@ struct TEcoLegacyRecord {
   double ConnexionTax = 0, SaleTariffEvol = 0, SaleDropAfterWarr = 0.5, ProdReduction = 0, ConsTariffEvol = 0;
   std::array<double, 8> ModuleSub{}, ModuleSubDef{}, InverterSub{}, InverterSubDef{};
 
-  TEcoLegacyRecord() {
+  TEcoLegacyEvaluation() {
     // Values the record lacks are those the program's parameters gave when it was written.
     Fuel = GetHiddenParamVal(pi_FuelPrice, 1.2);
     PumpLifeTime = GetHiddenParamVal(pi_PumpLifeTime, 5.0);
@@ -71,7 +72,7 @@ TEcoTag EcoLegacyReals(std::string name, double* v, int n) {
           [] { return std::string(); }};
 }
 
-std::vector<TEcoTag> EcoLegacyTags(TEcoLegacyRecord& r) {
+std::vector<TEcoTag> EcoLegacyTags(TEcoLegacyEvaluation& r) {
   std::vector<TEcoTag> t = {EcoEnum("PriceKind", &r.PriceKind, false), EcoText("Currency", &r.Currency)};
   for (int i = 0; i < 5; ++i) t.push_back(EcoText("Label" + std::to_string(i + 1), &r.Labels[static_cast<size_t>(i)]));
   const std::pair<const char*, double*> reals[] = {
@@ -110,7 +111,7 @@ tErrorRec TEcoEvaluation::ReadLegacy(const TOpaqueBlock& aBlock) {
   TEcoNode root;
   root.Indent = EcoIndentOf(aBlock.Lines[0]);
   EcoParse(aBlock.Lines, root);
-  TEcoLegacyRecord r;
+  TEcoLegacyEvaluation r;
   rec = EcoReadTags(root, EcoLegacyTags(r), nullptr, nullptr, "EconomicEval (TEvalEconomique)",
                     "TEcoLegacyEvaluation");
   if (rec.HasErrorOrWarning()) return rec;
@@ -125,7 +126,7 @@ tErrorRec TEcoEvaluation::ReadLegacy(const TOpaqueBlock& aBlock) {
 
   // Settings. The record's fuel price is in euros: it follows the euro's factor of the program's currency list.
   PriceKind = r.PriceKind;
-  Currency = r.Currency.empty() ? Currency : r.Currency;
+  Currency = r.Currency.empty() ? Currency : r.Currency;  // a record without a currency keeps the new one's
   {
     std::lock_guard<std::mutex> lock(ProgramCurrenciesLock());
     const double f = ProgramCurrencies().EUROFactor;

@@ -96,7 +96,7 @@ bool TEcoVariantSource::NorthAmerica() const {
 }
 
 double TEcoVariantSource::BatteryLifeTime() const {
-  if (fVCalcul == nullptr || !fVCalcul->Systeme || fVCalcul->GetSystemType() != stBattery) return 0.0;
+  if (fVCalcul == nullptr || !fVCalcul->Systeme || !fVCalcul->Systeme->UsesBattery()) return 0.0;
   // Before a run (or without wear in its results) the system knows no lifetime: no provision then, never the
   // undefined marker as a number of years.
   const double life = fVCalcul->Systeme->BatteryLifeTime();
@@ -110,21 +110,20 @@ TVersion TEcoVariantSource::FileVersion() const {
 double TEcoVariantSource::ComponentQuantity(tInvestmentCostIdent aIdent, int aNoSubArray) const {
   if (fVCalcul == nullptr || !fVCalcul->Systeme) return 0.0;
   const TMainArray* array = fVCalcul->GetMainArray();
+  if (array == nullptr) return 0.0;
   const TSysteme& sys = *fVCalcul->Systeme;
   const TSubArray* sub = array != nullptr && aNoSubArray >= 1 && aNoSubArray <= array->NSubArrays()
                              ? array->SubArray(aNoSubArray)
                              : nullptr;
   switch (aIdent) {
     case invPVModule:
-      if (array == nullptr) return 0.0;
       return aNoSubArray == 0 ? array->NModuleTot(0) : sub != nullptr ? sub->NModuleTot(0) : 0.0;
     case invInverter:
-      if (array == nullptr) return 0.0;
       return aNoSubArray == 0 ? array->NInverterTot() : sub != nullptr ? sub->NInverterTot() : 0.0;
     case invBattery: return sys.usesUniversalBattery() ? sys.ENomBatt(3) : sys.NBatteries();
     case invControllerStAlone:
     case invControllerPumping:
-      return array != nullptr && array->NSubArrays() >= 1 ? array->SubArray(1)->NInverter : 0.0;
+      return array->NSubArrays() >= 1 ? array->SubArray(1)->NInverter : 0.0;
     case invGenerator: return 1.0;
     case invPump: return sys.NPumps();
     default: return 0.0;

@@ -317,6 +317,8 @@ tErrorRec TTagObjPriceDictionary::ReadTag(TDOSStr& S) {
     S.Seek(pos);
     S.NoLigne = lineNo;
     TSellerPrice p;
+    // A price stored without a date stays without one (and is written so again): the day it is read is not the
+    // day it was priced, and it would change at every reading.
     p.PriceDate = kDefaultDate;
     const tErrorRec r = p.Read(S);
     if (r.HasErrorOrWarning()) {

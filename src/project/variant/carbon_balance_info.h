@@ -9,13 +9,13 @@
 
 namespace tarvik {
 
-// The operations carry the names of the variant that implements them (its production query, GetNModules,
-// GetNInverters, GetNTrackers), which its own callers use too: one name serves both sides of an override.
+// The variant implements these under the same names (GetNModules, GetNInverters, GetNTrackers are its own queries,
+// which its other callers use too): one name serves both sides of an override.
 class ICarbonBalanceVCalculInfo {
  public:
   virtual ~ICarbonBalanceVCalculInfo() = default;
   // The yearly system production in aUnit, renormalised to a full year (0 for a pumping system or without results).
-  virtual double YearlySystemProduction(tUnitIdent aUnit) const = 0;
+  virtual double GetAnnualProduction(tUnitIdent aUnit) const = 0;
   virtual double GetPNomPV() const = 0;          // kWp
   virtual double GetPNomInvAC() const = 0;       // kW
   virtual int32_t GetNModules() const = 0;

@@ -141,6 +141,8 @@ enum : int {
 };
 static_assert(kEcoReals == 32);
 
+// The older evaluation's record as the binary form holds it, its prices by place in the order stored; it lives only
+// while the variant's reader turns it into the tagged block, and so keeps the places rather than named fields.
 struct TEcoRecord {
   tPriceKind PriceKind = pkGlobal;
   std::string Currency;

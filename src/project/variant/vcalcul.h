@@ -292,7 +292,7 @@ class TVCalcul : public TVCalculLinks, public ICarbonBalanceVCalculInfo {
   TSystemKind GetSystemKind() const;
   static std::string SystemKindLibStr(TSystemKind aSystemKind);
   // Yearly production of the carbon balance (unit aUnit), renormalised to a full year.
-  double YearlySystemProduction(tUnitIdent aUnit) const override;
+  double GetAnnualProduction(tUnitIdent aUnit) const override;
   // The array's bifacial model; none when the array holds none that this program reads.
   TBifacialModel* Bifacial() const;
   // Quick yearly estimate of the sub-arrays' production before any simulation (kWh): from the project site's

@@ -179,7 +179,7 @@ double TVCalcul::GetUsefulEnergy(tUnitIdent aUnits, bool aRenormYear) const {
   return e;
 }
 
-double TVCalcul::YearlySystemProduction(tUnitIdent aUnit) const {
+double TVCalcul::GetAnnualProduction(tUnitIdent aUnit) const {
   if (GetSystemType() == stPumping) return 0.0;
   const double x = TotalOf(viTMeas, vaYear, uiNone);
   if (x <= 1) return 0.0;

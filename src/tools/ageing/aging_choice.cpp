@@ -42,6 +42,9 @@ int NameYear(const std::string& aFile) {
 
 std::vector<TAgingMeteoFile> AgingMeteoFilesOf(const std::string& aProjectFolder) {
   namespace fs = std::filesystem;
+  // The folders the project reads its meteo from, not the meteo database list: that list holds only the data and
+  // workspace folders, and a project's meteo file lying beside the project (where the simulation finds it) would
+  // be missing, failing the study although the project runs; the numbers of the records follow this list too.
   // The heads of every meteo file around are read here: one whose numbers cannot be read is left out of the list,
   // never told in a message of its own, and the thread's setting is given back whatever happens.
   struct TQuietNumbers {

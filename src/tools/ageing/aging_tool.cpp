@@ -41,6 +41,8 @@ TAgingTool& TAgingTool::operator=(const TAgingTool& aSource) {
   fSimulSpecList = aSource.fSimulSpecList;
   fMeteoList = aSource.fMeteoList;
   fAging = CopyAgeingModel(aSource.fAging.get());
+  if (TVCalcul* v = VCalcul(); fAging && v != nullptr && v->GetMainArray() != nullptr)
+    fAging->SetParentObj(v->GetMainArray());
   return *this;
 }
 
@@ -114,6 +116,16 @@ int32_t TAgingTool::SetAvailVarList() {
 
 bool TAgingTool::IsPertinentVariable(TVarIdent aVarID, uint32_t aOptions, const TAgingVariantKind& aKind) const {
   return AgingPertinentVariable(aVarID, aOptions, fAvailVarList, aKind);
+}
+
+bool TAgingTool::IsPertinentVariable(TVarIdent aVarID, uint32_t aOptions) const {
+  const TVCalcul* v = VCalcul();
+  if (v == nullptr || !v->Systeme) return false;
+  TAgingVariantKind kind;
+  kind.SystemType = v->GetSystemType();
+  kind.UsesGridStorage = v->usesGridStorage();
+  kind.UsesSelfConsumption = v->UsesSelfConsumption();
+  return IsPertinentVariable(aVarID, aOptions, kind);
 }
 
 bool TAgingTool::BuildSingleSeries(const std::string& aMeteoName, int32_t aNYears, int32_t aGap, uint32_t aSerie,

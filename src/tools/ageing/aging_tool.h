@@ -25,7 +25,8 @@ class TAgingTool {
   ~TAgingTool();
   // A copy belongs to the source's owner.
   TAgingTool(const TAgingTool& aSource);
-  // Copies the study; the owner stays this study's own (a study read or reset in place stays its variant's).
+  // Copies the study; the owner stays this study's own (a study read or reset in place stays its variant's), and
+  // the degradation model copied belongs to that owner's array.
   TAgingTool& operator=(const TAgingTool& aSource);
 
   TObjPV* ParentObj() const { return fParentObj; }
@@ -125,6 +126,8 @@ class TAgingTool {
   // Whether a variable of fAvailVarList is offered for the variant's kind (AgingPertinentVariable); false for a
   // tool without variant (no system kind).
   bool IsPertinentVariable(TVarIdent aVarID, uint32_t aOptions, const TAgingVariantKind& aKind) const;
+  // The same for the owning variant's own kind; false without a variant or without a system.
+  bool IsPertinentVariable(TVarIdent aVarID, uint32_t aOptions) const;
 
   uint32_t fSimCount = 0;
   // The stored "Flags" of the study (bit 1: ForceSingleYear).

@@ -108,6 +108,7 @@ QIcon HeaderCheckIcon(const QWidget* aWidget, Qt::CheckState aState) {
 
 TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
     : TFormAnc(aParent, QStringLiteral("AgingToolForm")), fVariant(bVariant) {
+  fTool.SetParentObj(&fVariant);
   SetHelpScreen(kAgingHelpTopic);
   PrepareStudy();
 
@@ -130,14 +131,10 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
 }
 
 void TAgingToolForm::FillVariableChoices() {
-  TAgingVariantKind kind;
-  kind.SystemType = fVariant.Systeme != nullptr ? fVariant.GetSystemType() : stNone;
-  kind.UsesGridStorage = fVariant.Systeme != nullptr && fVariant.usesGridStorage();
-  kind.UsesSelfConsumption = fVariant.UsesSelfConsumption();
   (void)fTool.SetAvailVarList();
   std::vector<TVarIdent> offered;
   for (const TVarIdent v : fTool.fAvailVarList)
-    if (fTool.IsPertinentVariable(v, 2, kind)) offered.push_back(v);
+    if (fTool.IsPertinentVariable(v, 2)) offered.push_back(v);
   const auto fill = [&offered](QComboBox* aBox, bool aWithNone) {
     const QVariant was = aBox->currentData();
     const QSignalBlocker quiet(aBox);

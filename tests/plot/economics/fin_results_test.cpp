@@ -238,7 +238,7 @@ TEST(EcoCostTab, ItemsTotalsAndOperatingCosts) {
 
 class TCarbonInfoFake : public ICarbonBalanceVCalculInfo {
  public:
-  double YearlySystemProduction(tUnitIdent) const override { return Production; }
+  double GetAnnualProduction(tUnitIdent) const override { return Production; }
   double Production = 10000;  // kWh
   double GetPNomPV() const override { return 8; }
   double GetPNomInvAC() const override { return 6; }

@@ -22,7 +22,7 @@ namespace {
 
 class TFakeCarbonVariant : public ICarbonBalanceVCalculInfo {
  public:
-  double YearlySystemProduction(tUnitIdent) const override { return Production; }
+  double GetAnnualProduction(tUnitIdent) const override { return Production; }
   double GetPNomPV() const override { return PNom; }
   double GetPNomInvAC() const override { return 12; }
   int32_t GetNModules() const override { return NModules; }
@@ -260,7 +260,7 @@ TEST_F(CarbonBalanceTest, StoredFormRoundTrip) {
   EXPECT_EQ(text.find("Modules_Qty="), std::string::npos) << text;
   EXPECT_NE(text.find("    Modules_Unit=kWp\n"), std::string::npos);
   // The user's own set keeps its values.
-  EXPECT_NE(text.find("    Custom_LCE_Definitions=TEnergyMixSet\n      Coal=900.000000\n    End of TEnergyMixSet\n"),
+  EXPECT_NE(text.find("    Custom_LCE_Definitions=TEnergyMixSet\n      Coal=900.000000\n    EndTags\n"),
             std::string::npos)
       << text;
   TCarbonBalance back(&variant);
@@ -268,6 +268,13 @@ TEST_F(CarbonBalanceTest, StoredFormRoundTrip) {
   EXPECT_EQ(back.Custom_LCE_Definitions.Values[10], 900);
   EXPECT_EQ(back.Key_LCE_Definitions_Dict, "Custom");
   EXPECT_TRUE(back.IsEqual(c));
+  // Files written before closed each set with its class's own end line: read the same, tags after the sets too.
+  TOpaqueBlock older = out;
+  for (std::string& l : older.Lines)
+    if (l == "    EndTags") l = "    End of TEnergyMixSet";
+  TCarbonBalance olderBack(&variant);
+  ASSERT_TRUE(olderBack.FromBlock(older).IsEmpty());
+  EXPECT_TRUE(olderBack.IsEqual(c));
   EXPECT_EQ(CarbonText(back.ToBlock(2)), text);
   // Only the report switch differs: equal.
   back.PrintInReport = false;

@@ -38,7 +38,7 @@ struct ThreeSubArrays {
     p.Quantity1 = 40;
     p.Quantity1UnitPrice = 150;
     prices.SetSellerPrice(p, false);
-    e.Pricing = &prices;
+    e.fPricingSingleton = &prices;
     e.Currency = "EUR";
   }
 };
@@ -192,7 +192,7 @@ TEST(EcoCostLists, InvestmentUpdateRebuildsComponentsAndKeepsTheRest) {
                     {{invInverter, 0}, 2},  {{invInverter, 1}, 1},  {{invInverter, 2}, 1}};
   TPricingSingleton prices;
   TEcoEvaluation e(&src);
-  e.Pricing = &prices;
+  e.fPricingSingleton = &prices;
   auto add = [&](auto& list, tInvestmentCostIdent id, const std::string& name, double q, double price) {
     auto c = std::make_unique<TInvestmentCost>(&e, id, deNone, false, name);
     c->Quantity = q;
@@ -263,7 +263,7 @@ TEST(EcoCostLists, AFlatComponentLineKeepsItsPriceThroughTheUpdate) {
   src.Quantities = {{{invPVModule, 0}, 12}, {{invPVModule, 1}, 12}};
   TPricingSingleton prices;
   TEcoEvaluation e(&src);
-  e.Pricing = &prices;
+  e.fPricingSingleton = &prices;
   auto c = std::make_unique<TInvestmentCost>(&e, invPVModule, deLinear, true, "");
   c->Quantity = 12;
   c->UnitPrice = 250;

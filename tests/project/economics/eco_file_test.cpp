@@ -113,10 +113,10 @@ TEST(EcoFile, CopyAndComparison) {
   Fill(a);
   // The copy keeps the price list of its own thread: one made in a worker never prices from the dialog's list.
   TPricingSingleton prices;
-  a.Pricing = &prices;
+  a.fPricingSingleton = &prices;
   TEcoEvaluation b;
   b.CopyInst(&a);
-  EXPECT_EQ(b.Pricing, nullptr);
+  EXPECT_EQ(b.fPricingSingleton, nullptr);
   EXPECT_EQ(a.IsEqual(&b), 0u);
   b.SellingHourType[5] = 1;
   EXPECT_EQ(a.IsEqual(&b), 1u << 5);

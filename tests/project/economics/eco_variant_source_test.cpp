@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "components/pumping/pump_controller.h"
+#include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -72,6 +73,39 @@ TEST(EcoVariantSource, ControllersArePricedByTheirOwnKindOfController) {
     const TEcoVariantSource source(&v);
     EXPECT_EQ(source.ComponentFileName(invControllerStAlone, 1), "Regulator.RLT");
     EXPECT_EQ(source.ComponentFileName(invControllerPumping, 1), "");
+  }
+}
+
+// The battery-replacement provision rests on the battery's lifetime whatever the kind of system: a grid system
+// storing its surplus in a battery wears that battery as a stand-alone one does. A 10-year life comes from a year
+// of 8760 hours wearing a tenth of the cycling life.
+TEST(EcoVariantSource, BatteryLifeTimeWheneverTheSystemUsesABattery) {
+  struct Case {
+    const char* what;
+    tSystemType kind;
+    bool battery;
+    double years;
+  };
+  const Case cases[] = {
+      {"stand-alone", stBattery, true, 10.0},
+      {"grid with storage", stGrid, true, 10.0},
+      {"grid without battery", stGrid, false, 0.0},
+  };
+  for (const Case& c : cases) {
+    TVCalcul v(std::make_shared<TProjet>(false));
+    v.Systeme->SystemType = c.kind;
+    if (c.battery) {
+      v.Systeme->Batterie = std::make_unique<TBattery>();
+      v.Systeme->NomFBattery = "Pack.BTR";
+      v.Systeme->SetBit(kSysBitBattery, true);
+    }
+    TVarSimulList& L = *v.VarList;
+    L.CreateAndAddVarSimul(viSOWCycl, vaMonth, vsSimul, smSingle)->SetValMonth(14, 0.9);
+    L.CreateAndAddVarSimul(viSOWStat, vaMonth, vsSimul, smSingle)->SetValMonth(14, 0.95);
+    L.CreateAndAddVarSimul(viTMeas, vaMonth, vsSimul, smSingle)->SetValMonth(14, 8760);
+    v.SetBit(kVCBitSimulDone, true);
+    const TEcoVariantSource source(&v);
+    EXPECT_NEAR(source.BatteryLifeTime(), c.years, 1e-9) << c.what;
   }
 }
 

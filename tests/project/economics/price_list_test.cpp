@@ -166,6 +166,12 @@ TEST(PriceList, StoredFormReadBackAndPricesOfMissingFilesKept) {
   back.PriceList["Gone_Module.PAN"][1].UnitPrice = 131;
   EXPECT_FALSE(TPricingSingleton::ArePriceListEqual(back.PriceList, s.PriceList));
   EXPECT_EQ(back.PriceList["Gone_Module.PAN"][1].IsEqual(s.PriceList["Gone_Module.PAN"][1]), 1u << 3);
+  // A price stored without a date reads back without one, and is saved so again.
+  std::string dateless = text;
+  dateless.erase(dateless.find("      PriceDate="), std::string("      PriceDate=15/03/24 10:30\r\n").size());
+  TPricingSingleton undated;
+  ASSERT_FALSE(undated.ReadText(dateless).HasErrorOrWarning());
+  EXPECT_EQ(undated.WriteText(), dateless);
 }
 
 // A price far beyond any real one is still written in full, so that it reads back to the same text; a price that

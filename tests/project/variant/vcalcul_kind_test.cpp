@@ -195,18 +195,18 @@ TEST(VariantResults, YearlyFiguresRenormalisedToAYear) {
     SetTotal(*v, viE_Grid, 1000 * 3.6);
     SetTotal(*v, viE_Avail, 1500 * 3.6);
     SetTotal(*v, viEUseful, 900 * 3.6);
-    EXPECT_NEAR(v->YearlySystemProduction(uikWh), 1000 * c.Factor, 1e-6) << c.Hours;
+    EXPECT_NEAR(v->GetAnnualProduction(uikWh), 1000 * c.Factor, 1e-6) << c.Hours;
     EXPECT_NEAR(v->GetUsefulEnergy(uikWh, true), 900 * c.Factor, 1e-6) << c.Hours;
     EXPECT_NEAR(v->GetUsefulEnergy(uikWh, false), 900, 1e-6);
     // With self-consumption the system's production is what the array makes available.
     v->SetBit(kVCBitSelfConsumption, true);
     v->UserNeeds->LoadType = ltConstant;
-    EXPECT_NEAR(v->YearlySystemProduction(uikWh), 1500 * c.Factor, 1e-6);
+    EXPECT_NEAR(v->GetAnnualProduction(uikWh), 1500 * c.Factor, 1e-6);
     v->Systeme->SystemType = stPumping;
-    EXPECT_EQ(v->YearlySystemProduction(uikWh), 0.0);
+    EXPECT_EQ(v->GetAnnualProduction(uikWh), 0.0);
   }
   auto none = NewVariant();
-  EXPECT_EQ(none->YearlySystemProduction(uikWh), 0.0) << "without simulated hours";
+  EXPECT_EQ(none->GetAnnualProduction(uikWh), 0.0) << "without simulated hours";
 }
 
 // A DC grid whose load takes less than the array could give (30 kWh could, 10 kWh taken, 20 kWh unused, 1 kWh lost

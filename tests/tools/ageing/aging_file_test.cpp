@@ -14,6 +14,7 @@
 #include "base/objects/obj_load.h"
 #include "base/objects/obj_pv.h"
 #include "project/losses/ageing.h"
+#include "tools/ageing/ageing_model.h"
 #include "tools/ageing/aging_file.h"
 #include "tools/ageing/aging_runs.h"
 #include "base/environment/app_version.h"
@@ -188,6 +189,40 @@ TEST(AgingFile, AStudyReadForAVariantBelongsToIt) {
   const TAgingTool ofSite(&site);
   EXPECT_EQ(ofSite.ParentObj(), &site);
   EXPECT_EQ(ofSite.VCalcul(), nullptr);
+}
+
+// A study copied into one of a variant takes its degradation model into that variant's array, and offers the
+// variables of that variant's own system.
+TEST(AgingFile, AStudyCopiedIntoAVariantServesThatVariant) {
+  TVCalcul source(std::make_shared<TProjet>(false));
+  TVCalcul target(std::make_shared<TProjet>(false));
+  TAgingTool from(&source);
+  from.SetAging(test::AgeingModel(0.4, 0.0));
+  TSimulSpec s;
+  s.fSimID = s.fSerieID = 1;
+  s.fYearSim = 1;
+  s.E_Grid = s.EUseful = 1000;
+  s.EUnused = 40;
+  from.fSimulSpecList.push_back(s);
+  TAgingTool into(&target);
+  into = from;
+  ASSERT_NE(into.Aging(), nullptr);
+  EXPECT_EQ(into.Aging()->GetParentObj(), target.GetMainArray());
+  ASSERT_GT(into.SetAvailVarList(), 0);
+  source.Systeme->SystemType = stBattery;
+  target.Systeme->SystemType = stGrid;
+  EXPECT_TRUE(into.IsPertinentVariable(viE_Grid, 0));
+  EXPECT_FALSE(into.IsPertinentVariable(viEUnused, 0));
+  target.Systeme->SystemType = stBattery;
+  EXPECT_FALSE(into.IsPertinentVariable(viE_Grid, 0));
+  EXPECT_TRUE(into.IsPertinentVariable(viEUnused, 0));
+  // Without a variant, or a variant without a system, nothing is offered.
+  TAgingTool alone = from;
+  alone.SetParentObj(nullptr);
+  (void)alone.SetAvailVarList();
+  EXPECT_FALSE(alone.IsPertinentVariable(viEUseful, 0));
+  target.Systeme.reset();
+  EXPECT_FALSE(into.IsPertinentVariable(viEUnused, 0));
 }
 
 // Files before 7.3.2 kept no yearly results with their runs: reading one takes them from the run's kept monthly
