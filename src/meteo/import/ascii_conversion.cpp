@@ -961,7 +961,8 @@ bool TCustomMeteo::VerifDatesSequence() {
   } else {
     const int gapMin = TDateMinuteDiff(DateRec, LastDateRec);
     const bool gap = fDaily ? gapMin > 1440 : gapMin > fStep && TDateHourDiff(DateRec, DateDebF) > 10;
-    // The day the clocks go back moves the records about its repeated hour: no gap is told across it.
+    // The day the clocks go back moves the records about its repeated hour: no gap is told across it (a format
+    // without summer time has no such day, whatever its switch date holds).
     const auto onWinterSwitch = [&](const TDate& d) {
       return fmt->UsesDST && d.Month == fmt->DateHHiver.Month && d.Day == fmt->DateHHiver.Day;
     };
