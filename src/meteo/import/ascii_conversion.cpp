@@ -40,6 +40,13 @@ constexpr double kMinHourIrrad = -0.1;
 
 std::string DateHM(const TDate& d) { return DateStr(d, "dd/mm/yy hh:nn", ThreadGlobalVars().IsDateUS); }
 
+// A date as the user reads it in a message: "01/05/15 at 09h00", in the user's language and day-month order.
+std::string MsgDate(const TDate& d) {
+  char hm[16];
+  std::snprintf(hm, sizeof hm, "%02dh%02d", d.Hour, d.Minute);
+  return DateStr(d, "dd/mm/yy", ThreadGlobalVars().IsDateUS) + " " + TrimSpaces(T("AtXX", {""})) + " " + hm;
+}
+
 bool IsIrradiance(TVarIdent id) {
   return id == viGlobHor || id == viDiffHor || id == viBeamHor || id == viBeamNor || id == viGlobInc ||
          id == viDNIMeas || id == viGlPMeas;
@@ -330,7 +337,7 @@ tErrorRec TCustomMeteo::VerifDataValidity(const std::map<TVarIdent, double>& aVa
   }
   const double hour = at.Hour + at.Minute / 60.0;
   const bool day = hour >= fSunrise + 0.5 && hour <= fSunset - 1.5;
-  std::string names;
+  std::string names, absent;
   const int n = fmt.NVarAscii();
   TVarIdent reference = viNone;
   bool referenceNamed = false;
@@ -341,6 +348,12 @@ tErrorRec TCustomMeteo::VerifDataValidity(const std::map<TVarIdent, double>& aVa
     const auto it = aValues.find(id);
     const double v = it == aValues.end() ? kNaN : it->second;
     const uint8_t state = fFieldState[static_cast<size_t>(i)];
+    if (state == kFieldAbsent) {
+      // A field the line does not reach is missing, not undefined: no value of the line is doubted for it.
+      ++MissVariables[static_cast<size_t>(std::min(i, 20))];
+      if (absent.empty()) absent = "\"" + VarIdentToStr(id) + "\"";
+      continue;
+    }
     bool undefined = state != kFieldOk || !std::isfinite(v);
     if (!undefined) {
       if (id == viGlobHor || id == viDiffHor || id == viGlPMeas) {
@@ -353,7 +366,7 @@ tErrorRec TCustomMeteo::VerifDataValidity(const std::map<TVarIdent, double>& aVa
     }
     if (undefined && id == reference) IrradNotDef = true;
     if (!undefined) continue;
-    ++(state == kFieldAbsent ? MissVariables : ErrVariables)[static_cast<size_t>(std::min(i, 20))];
+    ++ErrVariables[static_cast<size_t>(std::min(i, 20))];
     fUndefined.push_back({DateRead, id});
     if (id == reference) referenceNamed = true;
     // Every undefined value of the line is named (not the first one only): the user sees the whole line's fault.
@@ -365,7 +378,12 @@ tErrorRec TCustomMeteo::VerifDataValidity(const std::map<TVarIdent, double>& aVa
     fUndefined.push_back({DateRead, reference});
     names = "\"" + VarIdentToStr(reference) + "\"" + (names.empty() ? "" : " and " + names);
   }
-  if (!names.empty()) result.SetError(ewIMP_MissingData, {}, DateHM(DateRead), names);
+  // The undefined values come first, as the end report's runs list them. The run keeps a missing field's warning
+  // as well: a line shorter than its format is told, its values would otherwise become missing hours unseen.
+  if (!names.empty())
+    result.SetError(ewIMP_MissingData, {}, DateHM(DateRead), names);
+  else if (!absent.empty())
+    result.SetError(ewIMP_MissingField, {}, DateHM(DateRead), absent);
   return result;
 }
 
@@ -380,11 +398,8 @@ void TCustomMeteo::ReportLineValues(const std::string& aLine, const std::map<TVa
   };
   std::string no = std::to_string(NoLigSrc);
   if (no.size() < 5) no.insert(0, 5 - no.size(), ' ');
-  const std::string at = TrimSpaces(T("AtXX", {""}));
-  char hm[16];
-  std::snprintf(hm, sizeof hm, "%02dh%02d", DateRec.Hour, DateRec.Minute);
   const std::string day = DateStr(DateRec, "dd/mm/yy", ThreadGlobalVars().IsDateUS);
-  const std::string date = aNoonOfDay ? day + ", values at 12h:" : day + " " + at + " " + hm;
+  const std::string date = aNoonOfDay ? day + ", values at 12h:" : MsgDate(DateRec);
   // Irradiances are held as hourly rates (MJ/m2 per hour): shown in W/m2.
   for (const std::string& notice :
        {"NoLine;" + no, "ASCIILine;" + aLine, "DateRead;" + date, "GlobH;" + text(value(viGlobHor), 0.0036, 0),
@@ -806,7 +821,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
           (CompareTDate(DateRec, LastDateRec, 4) < 0 ||
            (!skippedFile && TDateMinuteDiff(DateRec, LastDateRec) >= std::max(120, (fDaily ? 1440 : fStep) + 60)))) {
         tErrorRec r;
-        r.SetError(efIMP_BadFirstDateFile, {}, NomFichSansChemin(file), DateHM(DateRead), DateHM(LastDateRead));
+        r.SetError(efIMP_BadFirstDateFile, {}, NomFichSansChemin(file), MsgDate(DateRead), MsgDate(LastDateRead));
         r.EContext = "NoLigSrc = " + std::to_string(NoLigSrc);
         tErrorRec advice;
         advice.SetError(eiIMP_BadFirstDateFile);
@@ -826,9 +841,10 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
                         DateHM(DateFinF),
                     "TMeteoConversion", "Conv_FirstLine", ltNorm);
       }
+      // Counted dates are held to the year as well: their lines past it would fall outside the year's hours unseen.
       if (CompareTDate(DateRec, DateFinF, 5) > 0) {
         if (NoLigSrc <= static_cast<int>(lines.size()) - 20)
-          AddFault(efIMP_12MonthsLimit, T("ErrorWhileReadingXX", {"Date " + DateHM(DateRead)}));
+          AddFault(efIMP_12MonthsLimit, T("ErrorWhileReadingXX", {YearLimitPlace(readOnFile)}));
         Escape |= kEscStop;
         stop = true;
         break;
@@ -911,7 +927,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
   }
   BufLog = "Fill SiteMet";
   result = FinishYear(aLieuGeogr);
-  HandleErrorEndRead();
+  result = HandleErrorEndRead(result);
   return result;
 }
 
@@ -925,7 +941,7 @@ bool TCustomMeteo::VerifDatesSequence() {
     ++NAnterior;
     ++NRecAnt;
     Escape |= kEscWarning;
-    AddFault(ewIMP_AnteriorMeas, DateHM(DateRead), DateHM(LastDateAnt));
+    AddFault(ewIMP_AnteriorMeas, MsgDate(DateRead), MsgDate(LastDateAnt));
     return true;
   }
   NAnterior = 0;
@@ -939,13 +955,18 @@ bool TCustomMeteo::VerifDatesSequence() {
                       ", DiffJour = " + std::to_string(TDateDayDiff(DateRec, fmt->DateHEte)),
                   "TMeteoConversion", "VerifDatesSequence", ltNorm);
       ++NRecDoubled;
-      AddFault(ewIMP_DoubledMeas, DateHM(DateRead));
+      AddFault(ewIMP_DoubledMeas, MsgDate(DateRead));
       return true;
     }
   } else {
     const int gapMin = TDateMinuteDiff(DateRec, LastDateRec);
     const bool gap = fDaily ? gapMin > 1440 : gapMin > fStep && TDateHourDiff(DateRec, DateDebF) > 10;
-    if (gap) {
+    // The day the clocks go back moves the records about its repeated hour: no gap is told across it (a format
+    // without summer time has no such day, whatever its switch date holds).
+    const auto onWinterSwitch = [&](const TDate& d) {
+      return fmt->UsesDST && d.Month == fmt->DateHHiver.Month && d.Day == fmt->DateHHiver.Day;
+    };
+    if (gap && !onWinterSwitch(DateRec) && !onWinterSwitch(LastDateRec)) {
       const int step = fDaily ? 1440 : fStep;
       const int nMiss = gapMin / step - 1;
       TDate firstMiss = LastDateRead, lastMiss = DateRead;
@@ -953,16 +974,16 @@ bool TCustomMeteo::VerifDatesSequence() {
       TDateAddMinutes(lastMiss, -step);
       if (nMiss == 1) {
         ++NRecMiss;
-        AddFault(ewIMP_OneMeasMissing, DateHM(firstMiss));
+        AddFault(ewIMP_OneMeasMissing, MsgDate(firstMiss));
         return true;
-      } else if (nMiss < (60 / std::min(step, 60)) * 24) {
+      } else if (nMiss < 60 / step * 24) {  // a day of records: none for steps above the hour
         NRecMiss += nMiss;
-        AddFault(ewIMP_SeveraMeasMissing, DateHM(firstMiss), DateHM(lastMiss), std::to_string(nMiss));
+        AddFault(ewIMP_SeveraMeasMissing, MsgDate(firstMiss), MsgDate(lastMiss), std::to_string(nMiss));
         return true;
       } else if (nMiss > 0) {
         const double days = gapMin / 60.0 / 24.0;
         NDayMiss += days;
-        AddFault(ewIMP_SeveraDaysMissing, DateHM(firstMiss), DateHM(lastMiss), ReStr(days, 0, 2));
+        AddFault(ewIMP_SeveraDaysMissing, MsgDate(firstMiss), MsgDate(lastMiss), ReStr(days, 0, 2));
         return true;
       }
     }
@@ -1044,6 +1065,10 @@ bool TCustomMeteo::NextChainedFile(const std::string& aFile, const std::string& 
   return true;
 }
 
+std::string TCustomMeteo::YearLimitPlace(bool aReadOnFile) const {
+  return aReadOnFile ? T("Date") + " " + MsgDate(DateRead) : T("Line") + " " + std::to_string(NoLigSrc);
+}
+
 void TCustomMeteo::BuildReport() {
   const auto inDateSequence = [](TErrorCode c) {
     return c == ewIMP_AnteriorMeas || c == ewIMP_DoubledMeas || c == ewIMP_OneMeasMissing ||
@@ -1055,10 +1080,7 @@ void TCustomMeteo::BuildReport() {
     if (inDateSequence(r.ErrCode) || r.ErrCode == ewIMP_MissingData) continue;
     if (!other.empty()) other += "\r\n";
     other += r.EMessage;
-    if (r.EContext.rfind("NoLig", 0) == 0)
-      other += "\t(" + r.EContext + ")";
-    else if (!r.EContext.empty())
-      other += "\r\nContext:\t" + r.EContext;
+    if (!r.EContext.empty() && r.EContext.rfind("NoLig", 0) != 0) other += "\r\nContext:\t" + r.EContext;
   }
   // The date sequence: the counts, then each record with its dates.
   std::string dates;
@@ -1099,17 +1121,24 @@ void TCustomMeteo::BuildReport() {
       open[u.Var] = runs.size();
       runs.push_back({u.Date, u.Date, u.Var, 1});
     }
-    undefined = "*** " + std::to_string(fUndefined.size()) + " records with undefined data :\r\n";
+    int records = 0;
+    for (const tErrorRec& r : ErrorList) records += r.ErrCode == ewIMP_MissingData;
+    undefined = "*** " + std::to_string(records) + " records with undefined data :\r\n";
     for (const TRun& r : runs)
       undefined += DateHM(r.First) + " to " + DateHM(r.Last) + "\t" + std::to_string(r.Count) + "  \"" +
                    VarIdentToStr(r.Var) + "\"  values undefined (null or missing)\r\n";
   }
   Report = other;
   for (const std::string* part : {&dates, &undefined})
-    if (!part->empty()) Report += (Report.empty() ? "" : "\r\n\r\n") + *part;
+    if (!part->empty()) Report += (Report.empty() ? "" : "\r\n\n") + *part;
 }
 
-void TCustomMeteo::HandleErrorEndRead() {
+tErrorRec TCustomMeteo::HandleErrorEndRead(const tErrorRec& aRun) {
+  tErrorRec result;
+  // A run that failed at its end (no hour after the first date, the file not written) writes nothing: it is told
+  // as aborted, never as a success.
+  if (aRun.HasErrorOrWarning()) ErrorList.Add(aRun);
+  if (aRun.HasFatalError()) Escape |= kEscAborted;
   BuildReport();
   // The list goes to the clipboard, where the user pastes it beside the source; a busy clipboard is told by the
   // clipboard itself and leaves the run as it is.
@@ -1126,7 +1155,13 @@ void TCustomMeteo::HandleErrorEndRead() {
       ++nErrors;
       last = &r;
     }
-  if (nErrors == 0) {
+  if ((Escape & kEscAborted) != 0 && last) {
+    EndMessage = T("ConversionAborted") + "\r\n\n" + last->EMessage;
+    EndCaption = CapitalizeStr(T("Error"));
+    result.SetError(efIMP_ImportAborted);
+    // The caller's error box shows the result's message: it carries the reason of the abort.
+    result.EMessage = EndMessage;
+  } else if (nErrors == 0) {
     EndMessage = success.EMessage;
   } else if (nErrors == 1 && (Escape & kEscAborted) == 0) {
     EndMessage = success.EMessage + "\r\n\n" + last->EMessage;
@@ -1134,6 +1169,7 @@ void TCustomMeteo::HandleErrorEndRead() {
     EndMessage = success.EMessage + "\r\n\n" + T("ErrorsCopiedToClipboard");
     if (Escape >= 8) EndCaption = CapitalizeStr(T("Info"));
   }
+  return result;
 }
 
 tErrorRec TCustomMeteo::FinishYear(const TGeoSite* aLieuGeogr) {

@@ -35,8 +35,8 @@ class TCustomMeteo : public TMeteoImport {
   std::string_view ClassName() const override { return "TCustomMeteo"; }
 
   // The whole conversion; aLieuGeogr gives the monthly temperatures when the source has none. The result is
-  // empty on success (warnings are in Report and ErrorList), efIMP_TooFewLines, efIMP_ImportAborted,
-  // efIMP_NoDataImported or the format's fault.
+  // empty on success (warnings are in Report and ErrorList), efIMP_TooFewLines, efIMP_ImportAborted (also when
+  // no hour follows the first date or the file cannot be written) or the format's fault.
   tErrorRec Conv_Write(const TGeoSite* aLieuGeogr);
   // The first date of the source (dates read on the file only): into DateRead, its four-digit year into bYear.
   tErrorRec Conv_FirstDate(int& bYear);
@@ -179,9 +179,13 @@ class TCustomMeteo : public TMeteoImport {
   // value is kept for the runs of the end report.
   tErrorRec VerifDataValidity(const std::map<TVarIdent, double>& aValues);
   void BuildReport();
-  // The end of a run that wrote its data: the report built and copied to the clipboard, the closing message and
-  // its caption into EndMessage and EndCaption.
-  void HandleErrorEndRead();
+  // Where the reading stopped at the year's limit: "Date" and the date read, or "Line" and the line for counted
+  // dates.
+  std::string YearLimitPlace(bool aReadOnFile) const;
+  // The end of a run whose year is read (aRun: the result of writing it): the report built and copied to the
+  // clipboard, the closing message and its caption into EndMessage and EndCaption. A failed end (aRun fatal)
+  // gives efIMP_ImportAborted with "ConversionAborted" and the reason.
+  tErrorRec HandleErrorEndRead(const tErrorRec& aRun);
   // The values of a line for the dialog's display, as progress notices "label;value" (NoLine, ASCIILine, DateRead,
   // GlobH and DiffH in W/m2, Tamb, WindV, SourceFile; "N/A" for a value not given). aNoonOfDay: the values are
   // the noon hour (12 to 13 h) of a daily line, the date then "dd/mm/yy, values at 12h:".

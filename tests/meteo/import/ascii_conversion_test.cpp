@@ -251,8 +251,7 @@ TEST(AsciiConversion, FaultyCombinationsAndFieldsAreTold) {
     EXPECT_EQ((c.Conv->ErrLigne & TCustomMeteo::kErrLigneCombination) != 0, faulty);
     // A combination of a wrong variable is halved all the same (mean of 2 over the one field read).
     EXPECT_NEAR(c.Conv->VarMeteo->VarSimulByIdent(viT_Amb)->ValueN(5, vaHour), k.TAmb, 1e-6);
-    EXPECT_NE(c.Conv->Report.find("NoParam = 2, Variable = \"" + VarIdentToStr(viT_Amb) + "\""), std::string::npos)
-        << c.Conv->Report;
+    EXPECT_NE(c.Conv->Report.find("Line #31, Value " + VarIdentToStr(viT_Amb)), std::string::npos) << c.Conv->Report;
     // The first data lines describe their fields in the log.
     EXPECT_NE(log.Text().find("lVarAscii: "), std::string::npos);
   }
@@ -390,7 +389,7 @@ TEST(AsciiConversion, ChainedFileOutOfSequenceIsOfferedForReplacement) {
     });
     ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
     ASSERT_GE(notices.size(), 2u);
-    EXPECT_EQ(notices[1], "NextFile;The date 01/08/15 00:00 of the file august.txt is earlier than the date 30/06/15 23:00");
+    EXPECT_EQ(notices[1], "NextFile;The date 01/08/15 at 00h00 of the file august.txt is earlier than the date 30/06/15 at 23h00");
     EXPECT_TRUE(c.Conv->ErrorList.Contains_Code(efIMP_BadFirstDateFile));
     // 13 hours of 100 Wh/m2 a day: 365 days, or the 181 days of January to June.
     EXPECT_NEAR(c.Conv->SiteMet.GlobalM[13] / 3.6, replace ? 474.5 : 235.3, 0.05);
@@ -713,12 +712,13 @@ TEST(AsciiConversion, EndReportListsOtherFaultsDateSequenceAndRunsOfUndefinedDat
   EXPECT_EQ(c.Conv->MissVariables[2], 1);
   const std::string& report = c.Conv->Report;
   const size_t other = report.find("numeric format");
-  const size_t dates = report.find("*** Errors on the records date sequences\r\n3 records missing  ");
+  const size_t dates = report.find("\r\n\n*** Errors on the records date sequences\r\n3 records missing  ");
+  // The count is of the lines told undefined data (not the 8th's, told its unreadable number); the line ending
+  // before its temperature is a missing field, no undefined value.
   const size_t undefined = report.find(
-      "*** 27 records with undefined data :\r\n"
+      "\r\n\n*** 25 records with undefined data :\r\n"
       "03/01/15 09:00 to 04/01/15 08:00\t24  \"GlobHor\"  values undefined (null or missing)\r\n"
       "04/01/15 12:00 to 04/01/15 12:00\t1  \"T_Amb\"  values undefined (null or missing)\r\n"
-      "06/01/15 10:00 to 06/01/15 10:00\t1  \"T_Amb\"  values undefined (null or missing)\r\n"
       "08/01/15 11:00 to 08/01/15 11:00\t1  \"GlobHor\"  values undefined (null or missing)\r\n");
   ASSERT_NE(other, std::string::npos) << report;
   ASSERT_NE(dates, std::string::npos) << report;
@@ -727,8 +727,10 @@ TEST(AsciiConversion, EndReportListsOtherFaultsDateSequenceAndRunsOfUndefinedDat
   // with each gap after a tab; then the undefined data.
   EXPECT_LT(other, dates);
   EXPECT_LT(dates, undefined);
-  EXPECT_NE(report.find("(NoLigSrc = 181, NoParam = 1, Variable = \"GlobHor\")"), std::string::npos) << report;
-  EXPECT_NE(report.find("\r\nDates 09/01/15 01:00 to 09/01/15 03:00"), std::string::npos) << report;
+  EXPECT_NE(report.find("Line #181, Value GlobHor"), std::string::npos) << report;
+  EXPECT_EQ(report.find("NoLigSrc"), std::string::npos) << report;
+  EXPECT_NE(report.find("Date 06/01/15 10:00: the field \"T_Amb\" is missing"), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\nDates 09/01/15 at 01h00 to 09/01/15 at 03h00\t3 records"), std::string::npos) << report;
   // Each undefined value is told once: as undefined data, not also as an undefined-value fault.
   EXPECT_FALSE(c.Conv->ErrorList.Contains_Code(ewGEN_UndefinedValue));
 }
@@ -1095,7 +1097,7 @@ TEST(AsciiConversion, AnteriorRunsAndTheClosingMessage) {
     ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
     EXPECT_EQ(c.Conv->NRecAnt, 2);
     tErrorRec second;
-    second.SetError(ewIMP_AnteriorMeas, {}, "01/01/15 18:00", "01/01/15 20:00");
+    second.SetError(ewIMP_AnteriorMeas, {}, "01/01/15 at 18h00", "01/01/15 at 20h00");
     bool told = false;
     for (const tErrorRec& r : c.Conv->ErrorList) told = told || r.EMessage == second.EMessage;
     EXPECT_TRUE(told);
@@ -1137,6 +1139,92 @@ TEST(AsciiConversion, ASingleValueIsARecordALineOfSeparatorsIsNot) {
   ASSERT_NE(g, nullptr);
   EXPECT_NEAR(g->ValueN(2 * 24 + 13, vaHour) / 0.0036, 600, 0.5);
   EXPECT_NEAR(g->ValueN(2 * 24 + 12, vaHour) / 0.0036, 300, 0.5);
+}
+
+// The gaps between records by their size: one record, records, days (a daily source's step has no records in a
+// day, its gap of two days is days missing); none told across the day the clocks go back. Dates in the messages
+// as the user reads them.
+TEST(AsciiConversion, GapsAreToldByTheirSize) {
+  import_test::LoadTexts();
+  struct TCase {
+    int Step;        // minutes
+    int Skipped;     // records left out after the 20th
+    bool WinterDay;  // the records about the gap on the day summer time ends
+    TErrorCode Code;
+    const char* Text;
+  };
+  for (const TCase k : {TCase{60, 1, false, ewIMP_OneMeasMissing, "Date 01/10/15 at 20h00: missing record"},
+                        TCase{60, 3, false, ewIMP_SeveraMeasMissing, "Dates 01/10/15 at 20h00 to 01/10/15 at 22h00: 3 records"},
+                        TCase{60, 48, false, ewIMP_SeveraDaysMissing, "to 03/10/15 at 19h00: 2.04 days"},
+                        TCase{1440, 1, false, ewIMP_OneMeasMissing, "Date 21/10/15 at 00h00: missing record"},
+                        TCase{1440, 2, false, ewIMP_SeveraDaysMissing, "to 22/10/15 at 00h00: 3.00 days"},
+                        TCase{60, 3, true, ewIMP_SeveraMeasMissing, nullptr}}) {
+    SCOPED_TRACE(std::to_string(k.Step) + " min, " + std::to_string(k.Skipped) + (k.WinterDay ? ", winter day" : ""));
+    TConv c;
+    c.Meteo = MeteoWithFormat(static_cast<int16_t>(k.Step));
+    auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
+    // Summer time for the winter-day case only: it dates a daily source's midnight lines in the evening before.
+    fmt->UsesDST = k.WinterDay;
+    fmt->DateHEte = MakeTDate(15, 3, 29, 2, 0, 0);
+    fmt->DateHHiver = MakeTDate(15, 10, 1, 2, 0, 0);
+    std::vector<std::string> lines = {"title"};
+    TDate d = MakeTDate(15, 10, 1, 0, 0, 0);
+    for (int i = 0; i < 100; ++i, TDateAddMinutes(d, k.Step))
+      if (i < 20 || i >= 20 + k.Skipped) lines.push_back(Line(d, "0", 10.0));
+    c.Run(lines);
+    ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+    const auto& items = c.Conv->ErrorList.Items();
+    const auto told = std::find_if(items.begin(), items.end(), [](const tErrorRec& r) {
+      return r.ErrCode == ewIMP_OneMeasMissing || r.ErrCode == ewIMP_SeveraMeasMissing ||
+             r.ErrCode == ewIMP_SeveraDaysMissing;
+    });
+    if (!k.Text) {
+      EXPECT_EQ(told, items.end()) << c.Conv->Report;
+      continue;
+    }
+    ASSERT_NE(told, items.end()) << c.Conv->Report;
+    EXPECT_EQ(told->ErrCode, k.Code);
+    EXPECT_NE(told->EMessage.find(k.Text), std::string::npos) << told->EMessage;
+  }
+}
+
+// More than a year of lines stops the reading at the first record past the year, the place told as the date read
+// or, for counted dates, as the line.
+TEST(AsciiConversion, TheYearsLimitTellsWhereTheReadingStopped) {
+  import_test::LoadTexts();
+  for (const bool counted : {false, true}) {
+    SCOPED_TRACE(counted ? "counted" : "read");
+    TConv c;
+    c.Meteo = MeteoWithFormat(60);
+    c.Meteo->DateDebF = MakeTDate(15, 1, 1, 0, 0, 0);
+    if (counted) dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get())->DatesMode = dmSequencial;
+    std::vector<std::string> lines = {"title"};
+    TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+    for (int h = 0; h < 8760 + 30; ++h, TDateAddHours(d, 1)) lines.push_back(Line(d, "0", 10.0));
+    c.Run(lines);
+    ASSERT_TRUE(c.Conv->ErrorList.Contains_Code(efIMP_12MonthsLimit)) << c.Conv->Report;
+    const std::string place = counted ? "Line 8762" : "Date 01/01/16 at 00h00";
+    EXPECT_NE(c.Conv->Report.find("error while reading " + place), std::string::npos) << c.Conv->Report;
+  }
+}
+
+// A run that reads its lines but no hour after the first date writes nothing and says so: the abort and its
+// reason, never the success.
+TEST(AsciiConversion, NoHourAfterTheFirstDateAbortsTheConversion) {
+  import_test::LoadTexts();
+  TConv c;
+  c.Meteo = MeteoWithFormat(5);
+  std::vector<std::string> lines = {"title"};
+  TDate d = MakeTDate(15, 6, 1, 0, 0, 0);
+  for (int i = 0; i < 11; ++i, TDateAddMinutes(d, 5)) lines.push_back(Line(d, "0", 20));
+  c.Run(lines);
+  EXPECT_EQ(c.Result.ErrCode, efIMP_ImportAborted);
+  tErrorRec none;
+  none.SetError(efIMP_NoDataImported);
+  EXPECT_EQ(c.Conv->EndMessage, T("ConversionAborted") + "\r\n\n" + none.EMessage);
+  EXPECT_EQ(c.Result.EMessage, c.Conv->EndMessage);
+  EXPECT_EQ(c.Conv->EndCaption, CapitalizeStr(T("Error")));
+  EXPECT_TRUE(c.Conv->WrittenFiles.empty());
 }
 
 }  // namespace
