@@ -403,7 +403,9 @@ class TTransferControlLabeledEdit : public TTransferControlEdit {
   const char* ClassName() const override { return "TTransferControlLabeledEdit"; }
 };
 
-// A text in an edit.
+// A text in an edit, a plain or a labeled one alike: TTransferControlEdit and TTransferControlLabeledEdit hold a
+// number through its format (decimals, multiplier, range, "N/A"), none of which a text has, and a labeled edit is
+// a QLineEdit with its label, so the text registrations on either edit return this one class.
 class TTransferControlEditString : public TTransferControl {
  public:
   TTransferControlEditString(int aID, QLineEdit* aEdit, int aNCar, TGetter<std::string> aGetter,
