@@ -70,7 +70,10 @@ using TTransferMemValue = std::variant<std::monostate, bool, long long, double, 
 inline TTransferMemValue MakeRealValue(double aValue) { return TTransferMemValue(aValue); }
 
 // A variable of an enumeration, reached by its address through functions that know its type: a binding moved to
-// another variable of the same enumeration (SetEnumVar) keeps them.
+// another variable of the same enumeration (SetEnumVar) keeps them. An enumeration is a kind of its own
+// ("Enumeration") rather than the whole number of its width (Byte, Word...): an enum object read or written through
+// a pointer to its underlying type is undefined behaviour in C++; its range and written width follow that type, so
+// what the binding stores and refuses is the same.
 struct TEnumVarRef {
   void* Var = nullptr;
   long long (*Get)(const void*) = nullptr;
