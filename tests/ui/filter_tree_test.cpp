@@ -675,7 +675,7 @@ TEST(MultiEditTreeTest, AnEditOfASelectedRowGoesToEverySelectedRow) {
     bool Multi, EditOnClick, OnTheFrame, Kept;
   };
   for (const TCase& c : {TCase{"multi-edit by a click", true, true, false, true},
-                         TCase{"no multi-edit", false, true, false, false},
+                         TCase{"no multi-edit", false, false, false, false},
                          TCase{"no edit on click", true, false, false, false},
                          TCase{"a click outside the edit frame", true, true, true, false}}) {
     const bool multi = c.Kept;

@@ -289,7 +289,7 @@ TEST(UIPrefsTest, TheHomeWindowComesBackWhereItWasLeft) {
     TMainWindow first(admin);
     first.show();
     EXPECT_EQ(first.size(), QSize(760, 560));
-    first.resize(700, 500);
+    first.resize(1000, 700);
     ASSERT_TRUE(first.close());
   }
   TUIPrefs kept;
@@ -297,15 +297,15 @@ TEST(UIPrefsTest, TheHomeWindowComesBackWhereItWasLeft) {
   const auto w = kept.Window(QStringLiteral("HomeForm"));
   ASSERT_TRUE(w.has_value());
   const QMargins frame = EstimatedFrameMargins();
-  EXPECT_EQ(w->Width, 700 + frame.left() + frame.right());
-  EXPECT_EQ(w->Height, 500 + frame.top() + frame.bottom());
+  EXPECT_EQ(w->Width, 1000 + frame.left() + frame.right());
+  EXPECT_EQ(w->Height, 700 + frame.top() + frame.bottom());
   EXPECT_FALSE(w->Maximized);
   WriteSection(path, QStringLiteral("HomeForm"),
-               QStringLiteral("Maximized=0\r\nLeft=40\r\nTop=30\r\nWidth=640\r\nHeight=480\r\n"));
+               QStringLiteral("Maximized=0\r\nLeft=40\r\nTop=30\r\nWidth=1100\r\nHeight=800\r\n"));
   {
     TMainWindow again(admin);
     again.show();
-    QTRY_COMPARE(Outer(again), QRect(40, 30, 640, 480));
+    QTRY_COMPARE(Outer(again), QRect(40, 30, 1100, 800));
     ASSERT_TRUE(again.close());
   }
   SetUIPrefsPath({});
