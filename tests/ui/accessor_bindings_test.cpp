@@ -266,6 +266,10 @@ TEST(AccessorRegistration, OptionsOfTheRegistrations) {
   EXPECT_EQ(c.AddRecComboBox(4, sky, combo)->Options(), tcoUseItemPointer);
   EXPECT_EQ(c.AddRecRadioGroup(5, sky, frame, group)->Options(), 0) << "the options given, nothing added";
   EXPECT_EQ(c.AddRecRadioGroup(6, sky, frame, group, tcoUseItemPointer)->Options(), tcoUseItemPointer);
+  auto enumGet = [] { return 0; };
+  auto enumSet = [](int) {};
+  EXPECT_EQ(c.AddRecEnum(8, enumGet, enumSet, combo)->Options(), tcoUseItemPointer) << "no options: the item values";
+  EXPECT_EQ(c.AddRecEnum(9, enumGet, enumSet, combo, tcoNoNilObject)->Options(), tcoNoNilObject | tcoUseItemPointer);
   EXPECT_EQ(c.AddRecByte(
                  7, [&] { return byte; }, [&](uint8_t v) { byte = v; }, frame, group, tcoNAValue)
                 ->Options(),

@@ -4,6 +4,7 @@
 // by system kind, sorted by name, searched, deleted with their variants, opened.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -34,6 +35,7 @@
 #include "ui/framework/column_list_box.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/shell/main_window.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "ui/framework/ui_text.h"
 #include "ui_test_app.h"
@@ -176,8 +178,18 @@ TEST_F(DatabasesToolTest, AComponentOpenedInItsDialogThenTheChoiceAgainUntilTheD
   // Closed at once: 8, and no dialog runs.
   calls.clear();
   DbToolOnNextChoice([](TChoixObjetPVForm& aForm) { QTest::mouseClick(aForm.CloseBtn(), Qt::LeftButton); });
+  ASSERT_TRUE(GlobalLogExists());
+  WithGlobalLog([](TLogFile& aLog) { aLog.NLines = 0; });
+  const int start = InitVar->LastPVModule;
   EXPECT_EQ(ChoixObjetPV_Tools(nullptr, pvModule, 71), mrClose);
   EXPECT_TRUE(calls.empty());
+  // The choice is logged with the number and the object it starts from (none yet).
+  std::ifstream file(GlobalLogFileName(), std::ios::binary);
+  const std::string logged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find("Avant ChoixObjetPV, ObjPVType = " + ObjPVTypeName(pvModule) + ", NoObjetPV=" +
+                        std::to_string(start) + ", ObjetPV = nil"),
+            std::string::npos)
+      << logged.substr(logged.size() > 2000 ? logged.size() - 2000 : 0);
 }
 
 TEST_F(DatabasesToolTest, ASiteDialogLeftWithoutOKReopensTheListOnTheSameTownAndCountry) {

@@ -306,6 +306,12 @@ TEST_F(FilterTreeTest, WithTheFilterSwitchedOffNoFunnelShowsAndEveryRowIsBack) {
   Header->SetFilter(true);
   EXPECT_EQ(ShownNames().size(), 3);
   EXPECT_TRUE(Proxy->IsColumnFiltered(1));
+  // Cleared while switched off, the filter hides nothing once switched on again.
+  Header->SetFilter(false);
+  Proxy->ClearFilteredColumns();
+  Header->SetFilter(true);
+  EXPECT_EQ(ShownNames().size(), 4);
+  EXPECT_FALSE(Proxy->IsColumnFiltered(1));
 }
 
 TEST_F(FilterTreeTest, PopupLinesShowTheImagesAndColoursTheirEntriesAsk) {
@@ -664,10 +670,19 @@ TEST(EditOnClickTreeTest, AClickInsideTheFrameOfAnEditableCellEditsIt) {
 
 TEST(MultiEditTreeTest, AnEditOfASelectedRowGoesToEverySelectedRow) {
   tarvik_testing::EnsureUiApp();
-  for (const bool multi : {true, false}) {
+  struct TCase {
+    const char* Name;
+    bool Multi, EditOnClick, OnTheFrame, Kept;
+  };
+  for (const TCase& c : {TCase{"multi-edit by a click", true, true, false, true},
+                         TCase{"no multi-edit", false, false, false, false},
+                         TCase{"no edit on click", true, false, false, false},
+                         TCase{"a click outside the edit frame", true, true, true, false}}) {
+    const bool multi = c.Kept;
     auto m = MultiEditModel();
     TMultiEditTreeView view;
-    view.MultiEdit = multi;
+    view.MultiEdit = c.Multi;
+    view.EditOnClick = c.EditOnClick;
     view.setModel(m.get());
     view.resize(300, 200);
     view.show();
@@ -676,10 +691,12 @@ TEST(MultiEditTreeTest, AnEditOfASelectedRowGoesToEverySelectedRow) {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, MultiEditCell(view, 0, 0));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier, MultiEditCell(view, 2, 0));
     ASSERT_EQ(view.selectionModel()->selectedRows().size(), 2);
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, MultiEditCell(view, 2, 1));
+    const QRect cell = view.visualRect(m->index(2, 1));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      c.OnTheFrame ? QPoint(cell.left() + 1, cell.center().y()) : cell.center());
     if (!multi) {
       // The click chooses that row alone.
-      EXPECT_EQ(view.selectionModel()->selectedRows().size(), 1);
+      EXPECT_EQ(view.selectionModel()->selectedRows().size(), 1) << c.Name;
       continue;
     }
     EXPECT_EQ(view.selectionModel()->selectedRows().size(), 2);
@@ -722,6 +739,7 @@ TEST(MultiEditTreeTest, ARefusedOrCancelledEditReachesNoOtherRowNorALaterEdit) {
   QStandardItemModel model(4, 2);
   TMultiEditTreeView view;
   view.MultiEdit = true;
+  view.EditOnClick = true;
   view.setModel(&model);
   TValueFormat percent;
   percent.NDec = 0;

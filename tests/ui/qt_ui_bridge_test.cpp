@@ -301,6 +301,9 @@ TEST(QtUiBridgeTest, TheProgressWindowShowsItsThirdLineItsCursorAndAsksBeforeAbo
   ASSERT_EQ(bars.size(), 2);
   EXPECT_EQ(bars[0]->maximum(), 100);
   EXPECT_EQ(bars[0]->value(), 46);
+  // The second details stand in the second bar's row, between the two bars.
+  EXPECT_LT(bars[0]->geometry().top(), third->geometry().top());
+  EXPECT_LT(third->geometry().top(), bars[1]->geometry().top());
   // The Abort button asks first, in a box of its own.
   QString asked, title;
   AnswerNextBox(QStringLiteral("Yes"), &asked, &title);
@@ -314,6 +317,10 @@ TEST(QtUiBridgeTest, TheProgressWindowShowsItsThirdLineItsCursorAndAsksBeforeAbo
   ProgressEnd();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   QTRY_VERIFY(QApplication::activeWindow() == &home);
+  // Without the second bar its row is hidden, second details and all.
+  ProgressStart("Import", "Reading the file", "Hour 1", 0, false, "Site: Geneva");
+  EXPECT_TRUE(third->isHidden());
+  ProgressEnd();
 }
 
 TEST(QtUiBridgeTest, F1InABoxOpensTheHelpTopicItsCallerNamedOnce) {

@@ -152,9 +152,11 @@ TEST(ThreadProgressTest, TheRowsShownFollowTheTitleTheBarsAndTheAbortAllowed) {
       const QPoint off = f.geometry().center() - f.screen()->availableGeometry().center();
       EXPECT_TRUE(std::abs(off.x()) <= 3 && std::abs(off.y()) <= 3) << off.x() << " " << off.y();
       EXPECT_EQ(f.TextLabel()->text(), QStringLiteral("File 2 of 4"));
-      EXPECT_EQ(f.Bar()->value(), 500);
+      EXPECT_EQ(f.Bar()->maximum(), 100);
+      EXPECT_EQ(f.Bar()->value(), 50);
       if (c.TwoBars) {
-        EXPECT_EQ(f.Bar2()->value(), 250);
+        EXPECT_EQ(f.Bar2()->maximum(), 100);
+        EXPECT_EQ(f.Bar2()->value(), 25);
         EXPECT_EQ(f.TextLabel2()->text(), QStringLiteral("Step 3"));
       }
       // Without Abort allowed, Escape cannot stop the work either.

@@ -12,6 +12,7 @@
 #include "ui/framework/form_anc.h"
 #include "ui/framework/screen_fit.h"
 #include "ui/framework/ui_prefs.h"
+#include "ui/shell/main_window.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -274,6 +275,66 @@ TEST(UIPrefsTest, AKeptPlaceIsBroughtOntoTheDesktopAndAMaximisedDialogComesBackM
     EXPECT_EQ(w->Height, bounds.height());
   }
   SetUIPrefsPath({});
+}
+
+// The home window keeps its window as the dialogs do: nothing on a first start, its section read when shown and
+// written afresh when it closes.
+TEST(UIPrefsTest, TheHomeWindowComesBackWhereItWasLeft) {
+  tarvik_testing::EnsureUiApp();
+  const QString path = QDir(tarvik_testing::UiTestFolder(QStringLiteral("prefs_home"))).filePath(QStringLiteral("UIPrefs.ini"));
+  QFile::remove(path);
+  SetUIPrefsPath(path);
+  const QString admin = tarvik_testing::UiTestFolder(QStringLiteral("prefs_home_admin"));
+  {
+    TMainWindow first(admin);
+    first.show();
+    EXPECT_EQ(first.size(), QSize(760, 560));
+    first.resize(1000, 700);
+    ASSERT_TRUE(first.close());
+  }
+  TUIPrefs kept;
+  ASSERT_TRUE(kept.Load(path));
+  const auto w = kept.Window(QStringLiteral("HomeForm"));
+  ASSERT_TRUE(w.has_value());
+  const QMargins frame = EstimatedFrameMargins();
+  EXPECT_EQ(w->Width, 1000 + frame.left() + frame.right());
+  EXPECT_EQ(w->Height, 700 + frame.top() + frame.bottom());
+  EXPECT_FALSE(w->Maximized);
+  WriteSection(path, QStringLiteral("HomeForm"),
+               QStringLiteral("Maximized=0\r\nLeft=40\r\nTop=30\r\nWidth=1100\r\nHeight=800\r\n"));
+  {
+    TMainWindow again(admin);
+    again.show();
+    QTRY_COMPARE(Outer(again), QRect(40, 30, 1100, 800));
+    ASSERT_TRUE(again.close());
+  }
+  SetUIPrefsPath({});
+}
+
+// A kept size is given only within the window's smallest and largest; a window with no smallest takes 0 too.
+TEST(UIPrefsTest, AKeptSizeIsGivenWithinTheWindowsLimits) {
+  tarvik_testing::EnsureUiApp();
+  struct TCase {
+    const char* Name;
+    int MinWidth, MaxWidth, Kept;
+    bool Applied;
+  };
+  const QMargins frame = EstimatedFrameMargins();
+  const int fw = frame.left() + frame.right();
+  for (const TCase& c : {TCase{"no limits, 0", 0, QWIDGETSIZE_MAX, 0, true},
+                         TCase{"within", 200, 600, 400 + fw, true},
+                         TCase{"at the smallest", 200, 600, 200 + fw, true},
+                         TCase{"below the smallest", 200, 600, 199 + fw, false},
+                         TCase{"above the largest", 200, 600, 601 + fw, false}}) {
+    QWidget win;
+    win.setMinimumWidth(c.MinWidth);
+    win.setMaximumWidth(c.MaxWidth);
+    win.resize(300, 200);
+    TKeptWindow kept;
+    kept.Width = c.Kept;
+    ApplyKeptWindow(win, kept);
+    EXPECT_EQ(win.width(), c.Applied ? std::max(c.Kept - fw, 0) : 300) << c.Name;
+  }
 }
 
 }  // namespace

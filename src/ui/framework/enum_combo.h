@@ -34,10 +34,11 @@ void FillEnumCombo(QComboBox* aCombo, E aFirst, E aLast, const std::function<std
 
 template <DescribedEnum E>
 TTransferControlComboBox* AddRecEnumT(TTransferController& aController, int aID, std::function<E()> aGetter,
-                                      std::function<void(E)> aSetter, QComboBox* aCombo) {
+                                      std::function<void(E)> aSetter, QComboBox* aCombo,
+                                      TTransferControlOptions aOptions = 0) {
   return aController.AddRecEnum(
       aID, [g = std::move(aGetter)] { return static_cast<int>(g()); },
-      [s = std::move(aSetter)](int v) { s(static_cast<E>(v)); }, aCombo);
+      [s = std::move(aSetter)](int v) { s(static_cast<E>(v)); }, aCombo, aOptions);
 }
 
 // An enumeration chosen among radio buttons whose group ids are its values.

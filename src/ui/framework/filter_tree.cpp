@@ -94,7 +94,8 @@ bool TColumnFilterProxy::IsFiltered() const { return fFilterOn && !fFiltered.emp
 bool TColumnFilterProxy::IsColumnFiltered(int aColumn) const { return fFilterOn && fFiltered.contains(aColumn); }
 
 void TColumnFilterProxy::ClearFilteredColumns() {
-  if (!fFilterOn || fFiltered.empty()) return;
+  // Cleared whether the filter is on or not: switched on later, it hides nothing cleared now.
+  if (fFiltered.empty()) return;
   fFiltered.clear();
   fHiddenDirty = true;
   invalidate();
@@ -503,9 +504,11 @@ void TMultiEditTreeView::mousePressEvent(QMouseEvent* aEvent) {
   const QModelIndex at = indexAt(aEvent->position().toPoint());
   const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
   const bool plain = (aEvent->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier)) == 0;
-  if (MultiEdit && plain && aEvent->button() == Qt::LeftButton && at.isValid() && rows.size() > 1 &&
-      selectionModel()->isRowSelected(at.row(), at.parent()) && (at.flags() & Qt::ItemIsEditable) != 0) {
-    // The selection stays: the edit is meant for every selected row.
+  if (MultiEdit && EditOnClick && plain && aEvent->button() == Qt::LeftButton && at.isValid() && rows.size() > 1 &&
+      selectionModel()->isRowSelected(at.row(), at.parent()) && (at.flags() & Qt::ItemIsEditable) != 0 &&
+      ColumnEditable(at.column()) && EditRect(at).contains(aEvent->position().toPoint())) {
+    // The selection stays: the edit, started as a click inside the cell's frame starts one, is meant for every
+    // selected row.
     fMultiRows = rows;
     fMultiEdited = at;
     fMultiPress = true;

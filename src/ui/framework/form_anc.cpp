@@ -246,36 +246,63 @@ bool TFormAnc::HasKeptPlacement() const {
          prefs.Window(fPrefSection).has_value();
 }
 
-void TFormAnc::ApplyKeptWindow(const TKeptWindow& aWindow) {
+void ApplyKeptWindow(QWidget& bWindow, const TKeptWindow& aWindow) {
   // The kept edges and sizes are those of the outer rectangle; the client area takes them less the frame.
-  const QMargins frame = WindowFrameMargins(*this);
-  QRect g = OuterRect(*this);
-  // A size the dialog cannot take (below its smallest, above its largest) is no size to give it. The kept size of
-  // a maximised window is that of its maximised bounds: the maximised state gives it again.
-  auto fits = [](int aValue, int aMin, int aMax) { return aValue >= aMin && aValue <= aMax; };
+  const QMargins frame = WindowFrameMargins(bWindow);
+  QRect g = OuterRect(bWindow);
+  // A size the window cannot take (below a smallest it has, above a largest it has) is no size to give it; a
+  // window with no smallest takes any, 0 too. The kept size of a maximised window is that of its maximised
+  // bounds: the maximised state gives it again.
   const int frameW = frame.left() + frame.right();
   const int frameH = frame.top() + frame.bottom();
+  auto fits = [](int aValue, int aFrame, int aMin, int aMax) {
+    return (aMin == 0 || aValue - aFrame >= aMin) && (aMax >= QWIDGETSIZE_MAX || aValue - aFrame <= aMax);
+  };
   if (!aWindow.Maximized) {
-    if (aWindow.Width && fits(*aWindow.Width - frameW, minimumWidth(), maximumWidth())) g.setWidth(*aWindow.Width);
-    if (aWindow.Height && fits(*aWindow.Height - frameH, minimumHeight(), maximumHeight()))
-      g.setHeight(*aWindow.Height);
+    if (aWindow.Width && fits(*aWindow.Width, frameW, bWindow.minimumWidth(), bWindow.maximumWidth()))
+      g.setWidth(std::max(*aWindow.Width, frameW));
+    if (aWindow.Height && fits(*aWindow.Height, frameH, bWindow.minimumHeight(), bWindow.maximumHeight()))
+      g.setHeight(std::max(*aWindow.Height, frameH));
   }
   // The desktop encloses every monitor: a place kept on one of them stays, one beyond them all comes back. The
   // window is brought back at the size it is given, not at the one it opened with.
-  const QRect desk = DesktopRect(*this);
+  const QRect desk = DesktopRect(bWindow);
   if (aWindow.Left && !desk.isEmpty())
     g.moveLeft(ClampIntoDesktop(*aWindow.Left, g.width(), desk.left(), desk.left() + desk.width()));
   if (aWindow.Top && !desk.isEmpty())
     g.moveTop(ClampIntoDesktop(*aWindow.Top, g.height(), desk.top(), desk.top() + desk.height()));
-  setGeometry(g.marginsRemoved(frame));
-  if (aWindow.Maximized) showMaximized();
+  bWindow.setGeometry(g.marginsRemoved(frame));
+  if (aWindow.Maximized) bWindow.showMaximized();
+}
+
+bool LoadKeptWindow(QWidget& bWindow, const QString& aSection) {
+  TUIPrefs prefs;
+  if (aSection.isEmpty() || UIPrefsPath().isEmpty() || !prefs.Load(UIPrefsPath())) return false;
+  const auto w = prefs.Window(aSection);
+  if (w) ApplyKeptWindow(bWindow, *w);
+  return w.has_value();
+}
+
+void SaveKeptWindow(const QWidget& aWindow, const QString& aSection) {
+  if (aSection.isEmpty() || UIPrefsPath().isEmpty()) return;
+  TUIPrefs prefs;
+  if (!prefs.Load(UIPrefsPath())) {
+    WriteLogMsg("Failed to save UI prefs : " + UIPrefsPath().toStdString() + " cannot be read", "TFormAnc",
+                "SaveUIPrefs", ltErr);
+    return;
+  }
+  prefs.EraseSection(aSection);
+  prefs.SetPlacement(aSection, {OuterRect(aWindow), aWindow.isMaximized()});
+  if (!prefs.Save(UIPrefsPath()))
+    WriteLogMsg("Failed to save UI prefs : " + UIPrefsPath().toStdString() + " cannot be written", "TFormAnc",
+                "SaveUIPrefs", ltErr);
 }
 
 void TFormAnc::OnFormReady() {
   if (fReady) return;
   TUIPrefs prefs;
   if (!fPrefSection.isEmpty() && !UIPrefsPath().isEmpty() && prefs.Load(UIPrefsPath()))
-    if (const auto w = prefs.Window(fPrefSection)) ApplyKeptWindow(*w);
+    if (const auto w = prefs.Window(fPrefSection)) ApplyKeptWindow(*this, *w);
   // Wherever it was put, and whenever it grows later, the whole window stays within the screen's work area.
   WatchWindowOnScreen(*this);
   LoadUIPrefsItems(prefs);

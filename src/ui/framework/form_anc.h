@@ -412,7 +412,6 @@ class TFormAnc : public QDialog {
   bool HasKeptPlacement() const;
   // Puts the window where its section kept it: the kept edges brought onto the desktop with the size the window
   // has, then maximised, or the kept size where the window's size limits allow it.
-  void ApplyKeptWindow(const TKeptWindow& aWindow);
   void OnFormReady();
   void AskAfterCrash();
   void BeforeFirstShow();
@@ -445,5 +444,15 @@ class TFormAnc : public QDialog {
   int fCBoxEnterIndex = -1;
   bool fCBoxTextChanged = false;
 };
+
+// A top-level window's kept place, size and maximised state put back: the edges and sizes of its outer rectangle,
+// each kept edge brought onto the desktop, a kept size applied only within the window's smallest and largest.
+void ApplyKeptWindow(QWidget& bWindow, const TKeptWindow& aWindow);
+// The kept window of aSection of "UIPrefs.ini" applied to bWindow (see ApplyKeptWindow); false when the file keeps
+// none for it (the window keeps the size and place it has).
+bool LoadKeptWindow(QWidget& bWindow, const QString& aSection);
+// aSection of "UIPrefs.ini" written afresh with aWindow's state, place and outer size as they are now; a file that
+// cannot be read or written is logged and left as it was.
+void SaveKeptWindow(const QWidget& aWindow, const QString& aSection);
 
 }  // namespace tarvik::ui

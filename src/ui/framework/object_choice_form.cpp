@@ -25,6 +25,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 
 #include "base/databases/component_lists.h"
@@ -44,6 +46,7 @@
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/string_utils.h"
@@ -1061,17 +1064,44 @@ bool TChoixObjetPVForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   return TFormAnc::eventFilter(aWatched, aEvent);
 }
 
+namespace {
+
+// An object's address as the log and the error reports give it ("nil" for none).
+std::string AddressText(const void* aObject) {
+  if (aObject == nullptr) return "nil";
+  char text[2 + 2 * sizeof(void*) + 1];
+  std::snprintf(text, sizeof(text), "$%0*llX", static_cast<int>(2 * sizeof(void*)),
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(aObject)));
+  return text;
+}
+
+}  // namespace
+
 int ChoixObjetPV(QWidget* aOwner, tObjPVType aKind, int aModeRetour, int& bNoObjet, std::unique_ptr<TObjPV>& bObjPV,
                  const QString& aTitle, bool aDblClickClose) {
   std::unique_ptr<TListeObjetsPV> own;
-  TListeObjetsPV* list = DatabaseListKinds().Contains(aKind) ? DatabaseListOfType(aKind) : nullptr;
-  if (list == nullptr && !DatabaseListKinds().Contains(aKind)) {
-    if (aKind == pvProject)
-      own = std::make_unique<TListeProjets>(nullptr, 10, 0);
-    else
-      own = ComponentKinds().Contains(aKind) ? CreateComponentList(nullptr, 10, aKind)
-                                             : std::make_unique<TListeObjetsPV>(nullptr, 10, 0, aKind);
-    list = own.get();
+  TListeObjetsPV* list = nullptr;
+  try {
+    list = DatabaseListKinds().Contains(aKind) ? DatabaseListOfType(aKind) : nullptr;
+    if (list == nullptr && !DatabaseListKinds().Contains(aKind)) {
+      if (aKind == pvProject)
+        own = std::make_unique<TListeProjets>(nullptr, 10, 0);
+      else
+        own = ComponentKinds().Contains(aKind) ? CreateComponentList(nullptr, 10, aKind)
+                                               : std::make_unique<TListeObjetsPV>(nullptr, 10, 0, aKind);
+      list = own.get();
+    }
+    if (list != nullptr) {
+      if (aKind == pvSite) list->LabelFich = 2;
+      if (bObjPV && !bObjPV->IsNewObj() && bNoObjet == 0 && !bObjPV->NomF.empty())
+        bNoObjet = list->NoObjetFich(bObjPV->NomF);
+      list->NoObjet = bNoObjet;
+    }
+  } catch (const std::exception& e) {
+    ReportError(std::string(e.what()) + "\nObjPVType = " + ObjPVTypeName(aKind) +
+                    "\nNoObjetC = " + std::to_string(bNoObjet) + "\nObjPV = " + AddressText(bObjPV.get()),
+                "Base.PVObjectChoiceF", "ChoixObjetPV");
+    throw;
   }
   if (list == nullptr) {
     WriteLogMsg("aObjPVType  = " + ObjPVTypeName(aKind) + "\nListeObjetsPV = none", "ChoixObjetPV", "ChoixObjetPV",
@@ -1079,10 +1109,6 @@ int ChoixObjetPV(QWidget* aOwner, tObjPVType aKind, int aModeRetour, int& bNoObj
     bObjPV.reset();
     return mrCancel;
   }
-  if (aKind == pvSite) list->LabelFich = 2;
-  if (bObjPV && !bObjPV->IsNewObj() && bNoObjet == 0 && !bObjPV->NomF.empty())
-    bNoObjet = list->NoObjetFich(bObjPV->NomF);
-  list->NoObjet = bNoObjet;
   bObjPV.reset();
   int result = mrCancel;
   {
@@ -1116,8 +1142,9 @@ int ChoixObjetPV_Tools(QWidget* aOwner, tObjPVType aKind, int aModeRetour, bool 
   std::unique_ptr<TObjPV> obj;
   int result = mrNone;
   do {
-    WriteLogMsg("Avant ChoixObjetPV, ObjPVType = " + kindName + ", NoObjetPV=" + std::to_string(no), "ChoixObjetPV",
-                "ChoixObjetPV_Tools", ltNorm);
+    WriteLogMsg("Avant ChoixObjetPV, ObjPVType = " + kindName + ", NoObjetPV=" + std::to_string(no) +
+                    ", ObjetPV = " + AddressText(obj.get()),
+                "ChoixObjetPV", "ChoixObjetPV_Tools", ltNorm);
     // The inverters' manufacturer filter around each choice: a filter lost between two choices shows in the log.
     auto logManufacturer = [&](const char* aWhen, const char* aTag) {
       if (aKind != pvGInverter) return;
@@ -1127,7 +1154,14 @@ int ChoixObjetPV_Tools(QWidget* aOwner, tObjPVType aKind, int aModeRetour, bool 
                   aTag, "ChoixObjetPV_Tools", ltNorm);
     };
     logManufacturer("Before", "Manuf A");
-    result = ChoixObjetPV(aOwner, aKind, mode, no, obj, {}, aDblClickClose);
+    try {
+      result = ChoixObjetPV(aOwner, aKind, mode, no, obj, {}, aDblClickClose);
+    } catch (const std::exception& e) {
+      ReportError("Erreur dans ChoixObjetPV :" + std::string(e.what()) + "\nNoObjetPV=" + std::to_string(no) +
+                      ", ObjetPV = " + AddressText(obj.get()),
+                  "Base.PVObjectChoiceF", "ChoixObjetPV_Tools");
+      throw;
+    }
     WriteLogMsg("Apres ChoixObjetPV, IdRep = " + std::to_string(result), "ChoixObjetPV", "ChoixObjetPV_Tools", ltNorm);
     if ((result == mrOpenObject || result == mrNewObject) && dialog != nullptr) {
       const int defined = (*dialog)(aOwner, obj, result == mrNewObject);

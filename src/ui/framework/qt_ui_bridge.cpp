@@ -243,8 +243,9 @@ void TQtUiBridge::MakeProgressWindow() {
     ProgressGlobals().AbortRequest = true;
     fAbort->setEnabled(false);
   });
+  // The rows: the title, the details over the bar, the second details over the second bar, the Abort button.
   for (QWidget* w : {static_cast<QWidget*>(fProgressTitle), static_cast<QWidget*>(fProgressDetails),
-                     static_cast<QWidget*>(fProgressThird), static_cast<QWidget*>(fBar), static_cast<QWidget*>(fBar2),
+                     static_cast<QWidget*>(fBar), static_cast<QWidget*>(fProgressThird), static_cast<QWidget*>(fBar2),
                      static_cast<QWidget*>(fAbort)})
     layout->addWidget(w);
   fProgress->setMinimumWidth(360);
@@ -265,7 +266,8 @@ void TQtUiBridge::OpenProgressWindow(const TProgressGlobals& state) {
   fProgressTitle->setVisible(!state.Title.empty());
   fProgressDetails->setText(BridgeQ(state.Details));
   fProgressThird->setText(BridgeQ(state.ThirdText));
-  fProgressThird->setVisible(!state.ThirdText.empty());
+  // The second details belong to the second bar's row: shown with that bar only.
+  fProgressThird->setVisible(state.SecondBar);
   fBar->setRange(0, 100);
   fBar2->setRange(0, 100);
   fBar->setValue(0);

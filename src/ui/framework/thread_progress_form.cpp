@@ -106,7 +106,7 @@ TThreadProgressForm::TThreadProgressForm(QWidget* aParent, const QString& aTitle
   fText2 = new QLabel(this);
   fBar2 = new QProgressBar(this);
   for (QProgressBar* bar : {fBar, fBar2}) {
-    bar->setRange(0, 1000);
+    bar->setRange(0, 100);
     bar->setTextVisible(true);
   }
   fText2->hide();
@@ -211,11 +211,11 @@ void TThreadProgressForm::reject() {
 }
 
 void TThreadProgressForm::Refresh() {
-  fBar->setValue(static_cast<int>(std::lround(fSink.Fraction() * 1000)));
+  fBar->setValue(static_cast<int>(std::lround(fSink.Fraction() * 100)));
   const std::string text = fSink.Text();
   if (!text.empty() && !fSink.AbortRequested()) fText->setText(QString::fromStdString(text));
   if (!fBar2->isHidden()) {
-    fBar2->setValue(static_cast<int>(std::lround(fSink.Fraction2() * 1000)));
+    fBar2->setValue(static_cast<int>(std::lround(fSink.Fraction2() * 100)));
     if (const std::string text2 = fSink.Text2(); !text2.empty()) fText2->setText(QString::fromStdString(text2));
   }
   // The time taken so far, once it is worth telling.

@@ -70,7 +70,10 @@ using TTransferMemValue = std::variant<std::monostate, bool, long long, double, 
 inline TTransferMemValue MakeRealValue(double aValue) { return TTransferMemValue(aValue); }
 
 // A variable of an enumeration, reached by its address through functions that know its type: a binding moved to
-// another variable of the same enumeration (SetEnumVar) keeps them.
+// another variable of the same enumeration (SetEnumVar) keeps them. An enumeration is a kind of its own
+// ("Enumeration") rather than the whole number of its width (Byte, Word...): an enum object read or written through
+// a pointer to its underlying type is undefined behaviour in C++; its range and written width follow that type, so
+// what the binding stores and refuses is the same.
 struct TEnumVarRef {
   void* Var = nullptr;
   long long (*Get)(const void*) = nullptr;
@@ -403,7 +406,9 @@ class TTransferControlLabeledEdit : public TTransferControlEdit {
   const char* ClassName() const override { return "TTransferControlLabeledEdit"; }
 };
 
-// A text in an edit.
+// A text in an edit, a plain or a labeled one alike: TTransferControlEdit and TTransferControlLabeledEdit hold a
+// number through its format (decimals, multiplier, range, "N/A"), none of which a text has, and a labeled edit is
+// a QLineEdit with its label, so the text registrations on either edit return this one class.
 class TTransferControlEditString : public TTransferControl {
  public:
   TTransferControlEditString(int aID, QLineEdit* aEdit, int aNCar, TGetter<std::string> aGetter,

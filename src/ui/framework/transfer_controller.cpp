@@ -701,9 +701,9 @@ TTransferControlDateTime* TTransferController::AddRecDate(int aID, const TDate& 
 }
 
 TTransferControlComboBox* TTransferController::AddRecEnum(int aID, TGetter<int> aGetter, TSetter<int> aSetter,
-                                                          QComboBox* aCombo) {
+                                                          QComboBox* aCombo, TTransferControlOptions aOptions) {
   return static_cast<TTransferControlComboBox*>(AddTransferControl(std::make_unique<TTransferControlComboBox>(
-      aID, aCombo, std::move(aGetter), std::move(aSetter), tcoUseItemPointer)));
+      aID, aCombo, std::move(aGetter), std::move(aSetter), aOptions | tcoUseItemPointer)));
 }
 
 TTransferControlLabel* TTransferController::AddRecString(int aID, int aNCar, std::string& aVar, QLabel* aLabel) {

@@ -213,8 +213,12 @@ class TTransferController : public QObject {
     c->SetVar(aVar);
     return c;
   }
-  // A value of an enumeration chosen in a combo box whose items carry the values (see enum_combo.h).
-  TTransferControlComboBox* AddRecEnum(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QComboBox* aCombo);
+  // A value of an enumeration chosen in a combo box whose items carry the values (see enum_combo.h): the items are
+  // always matched by the values they carry (tcoUseItemPointer is added to aOptions). The dialogs whose enumeration
+  // is a model's property behind accessors (read converted, set with its consequences) register it here or through
+  // AddRecEnumT rather than AddRecComboBox<E>, which needs the variable's address; both match the same items.
+  TTransferControlComboBox* AddRecEnum(int aID, TGetter<int> aGetter, TSetter<int> aSetter, QComboBox* aCombo,
+                                       TTransferControlOptions aOptions = 0);
   // ---- Enumerations held in a variable (the enumeration's own width decides what the binding holds) ----
   // A combo box whose items carry the values (FillEnumCombo): a value no item carries is refused. The items are
   // always matched by the values they carry (tcoUseItemPointer is added to aOptions).

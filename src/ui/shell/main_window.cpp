@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTextStream>
 
@@ -667,9 +668,23 @@ int TMainWindow::OpenWorkspace(const std::function<void(TWorkspaceForm&)>& aWhil
   return dlg.Execute();
 }
 
+void TMainWindow::showEvent(QShowEvent* aEvent) {
+  // Put back where the user left it before the window system maps it, so it is framed once at that size and
+  // place; a first start (no section yet) keeps the opening size.
+  if (!fPlacementLoaded) {
+    fPlacementLoaded = true;
+    LoadKeptWindow(*this, QStringLiteral("HomeForm"));
+  }
+  QMainWindow::showEvent(aEvent);
+}
+
 void TMainWindow::closeEvent(QCloseEvent* aEvent) {
-  if (CloseProject()) aEvent->accept();
-  else aEvent->ignore();
+  if (!CloseProject()) {
+    aEvent->ignore();
+    return;
+  }
+  if (fPlacementLoaded) SaveKeptWindow(*this, QStringLiteral("HomeForm"));
+  aEvent->accept();
 }
 
 }  // namespace tarvik::ui

@@ -116,6 +116,7 @@ class TMainWindow : public QMainWindow {
   QString RecycleDir() const;
 
  protected:
+  void showEvent(QShowEvent* aEvent) override;
   void closeEvent(QCloseEvent* aEvent) override;
   void keyPressEvent(QKeyEvent* aEvent) override;
 
@@ -138,6 +139,8 @@ class TMainWindow : public QMainWindow {
   void UpdateActions();
 
   TProjectSession fSession;
+  // Its kept window ("HomeForm" of "UIPrefs.ini") is read at the first showing; only a window read so is written back.
+  bool fPlacementLoaded = false;
   TProjectForm* fForm = nullptr;
   QPlainTextEdit* fLog = nullptr;
   QString fRecentFile;
