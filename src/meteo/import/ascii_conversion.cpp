@@ -77,6 +77,10 @@ void TCustomMeteo::AddFault(TErrorCode aCode, const std::string& aText1, const s
                             const std::string& aText3) {
   tErrorRec r;
   r.SetError(aCode, {}, aText1, aText2, aText3);
+  if (fHeldFault != nullptr) {
+    fHeldFault->KeepFirstError(r);
+    return;
+  }
   HandleErrorLine(r);
 }
 
@@ -849,10 +853,16 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         stop = true;
         break;
       }
+      // The sequence's fault is held for the line, which is listed and told once, with the first of its faults
+      // (the conversion's before the sequence's).
+      tErrorRec sequenceRec;
+      fHeldFault = &sequenceRec;
       const bool dateFault = readOnFile && NoLigEff > 0 && VerifDatesSequence();
+      fHeldFault = nullptr;
       std::map<TVarIdent, double> values;
       BufLog = "Conv line data #" + std::to_string(NoLigSrc);
       tErrorRec lineRec = Conv_Ligne(line, values);
+      lineRec.KeepFirstError(sequenceRec);
       // The first lines show in the log how the format's dates are understood.
       if (NoLigSrc <= fmt->NLigDeb + 4)
         WriteLogMsg("Reading line NoLigSrc = " + std::to_string(NoLigSrc) + ":  Line = " + line + "\r\nDateRead = " +
@@ -876,7 +886,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         stop = true;
         break;
       }
-      BufLog = "Treat line NoLigEff = " + std::to_string(NoLigEff);
+      BufLog = "Treat line NoLigEff = " + std::to_string(NoLigEff + 1);  // the line now treated
       if (fDaily) {
         BufLog = "Conv_Jour";
         std::map<TVarIdent, double> noon;
@@ -1290,6 +1300,7 @@ tErrorRec TCustomMeteo::FinishYear(const TGeoSite* aLieuGeogr) {
   }
   if (!hasD && !hasB) SetMetOption(meoDiffusefromModel, true);
   ReplaceMissingData(viNone);
+  BufLog = "GenerAmbientTemperatures";
   if (!isTAmbDefined()) {
     if (aLieuGeogr && aLieuGeogr->isTempMDefined() && !SiteMet.isTempMDefined()) {
       SiteMet.TempM = aLieuGeogr->TempM;
@@ -1299,6 +1310,7 @@ tErrorRec TCustomMeteo::FinishYear(const TGeoSite* aLieuGeogr) {
     // The temperatures come from the dialog's site: its file is named as their source.
     if (aLieuGeogr) SourceValMAddExtTempSource(SiteMet, aLieuGeogr->NomF.empty() ? aLieuGeogr->SiteName : aLieuGeogr->NomF);
   }
+  BufLog = "Fill SiteMet";
   SetValMens(true, false);
   if (TypeM.empty() || TypeM == "TMY") TypeM = isRefYear() ? "TMY" : YearStr(FullYear(DateDebF.Year));
   // The developer's view of what the conversion produced: the variables and the values of the last hour handled.

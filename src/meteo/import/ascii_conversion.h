@@ -210,6 +210,7 @@ class TCustomMeteo : public TMeteoImport {
   tErrorRec HandleErrorLine(tErrorRec aRec);
   void AddFault(TErrorCode aCode, const std::string& aText1, const std::string& aText2 = {},
                 const std::string& aText3 = {});
+  tErrorRec* fHeldFault = nullptr;  // while set, AddFault gives its fault to this line's record instead
 
   enum : uint8_t { kFieldOk = 0, kFieldUndefined = 1, kFieldAbsent = 2 };
   struct TUndefinedValue {

@@ -656,7 +656,11 @@ tErrorRec TMeteoImportConf::SetYear(int aYear) {
   TGeoSite& site = *fSiteDlg;
   if (aYear > 0) {
     result = ReadSolarGIS_Month(site, true, fNomFSource, aYear);
-    if (result.HasNoFatalError()) fImportState = isImported;
+    if (result.HasNoFatalError()) {
+      // The target is the meteo file under the site's name, as everywhere the site names it.
+      fNomFCible = NomFichSansExt(site.NomF) + ".MET";
+      fImportState = isImported;
+    }
   }
   int first = 0, last = 0;
   for (const auto& [text, value] : fSolarGISYears)

@@ -700,7 +700,11 @@ void TPlot::DrawDotSuj(int aTypeP, int aEpaiss, double aXS, double aYS, double a
   if (!Canvas || !AxeX || !AxeY) return;
   TCanvasSaver save(Canvas);
   Canvas->Font.Color = Canvas->Brush.Color = Canvas->Pen.Color = aColor;
-  DrawDotObj(aTypeP, aEpaiss, AxeX->ValObj(aXS), AxeY->ValObj(aYS), aR, 0, 0, 0, 0, 0);
+  // On polar axes a point's page place takes both its angle and its radius.
+  const bool polar = AxeX->AxeType() == tAxeType::atPhi;
+  const double x = polar ? AxeX->ValObjPolar(aXS, aYS) : AxeX->ValObj(aXS);
+  const double y = polar ? AxeY->ValObjPolar(aXS, aYS) : AxeY->ValObj(aYS);
+  DrawDotObj(aTypeP, aEpaiss, x, y, aR, 0, 0, 0, 0, 0);
 }
 
 void TPlot::DrawArrow(double xO, double yO, double inclinD, double len, double rayon, TLineFmt fmt, TPlotColor color,

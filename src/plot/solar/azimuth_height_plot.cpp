@@ -78,7 +78,7 @@ TAzimuthHeightPlot::TAzimuthHeightPlot(tPlotMode aPlotMode, const std::string& a
   }
   AfficheMois = (OptionsPlot & kOptLegend) != 0;
   HLegPlot = fGeoSite->HLeg;
-  UpdateLimitFlags();
+  UpdateLimitFlags(false);
   if (!aTitle.empty()) TitleBase = aTitle;
   else if (!fGeoSite->TitreLieu().empty())
     TitleBase = ReplaceAll(T(aHorizon != nullptr ? "HorizonLineAt" : "SolarPathsAt"), "XX", fGeoSite->TitreLieu());
@@ -102,13 +102,13 @@ const TGeoSite& TAzimuthHeightPlot::DrawSite() const {
   return fDrawSite;
 }
 
-void TAzimuthHeightPlot::UpdateLimitFlags() {
+void TAzimuthHeightPlot::UpdateLimitFlags(bool aStrict) {
   TraceLimPlan = (OptionsPlot & kOptPlaneLimit) != 0;
   TraceLimShed = (OptionsPlot & kOptShedLimits) != 0;
   const TFieldType k = fOrient.FieldType();
   const bool planeKind =
       k == ftFixedPlane || k == ftMultiOrient || k == ftSeasonalTilt || k == ftSheds || k == ftSunShields;
-  const bool tilted = fOrient.InstTilt >= kAhDeg;
+  const bool tilted = aStrict ? fOrient.InstTilt > kAhDeg : fOrient.InstTilt >= kAhDeg;
   if (!planeKind || !tilted) TraceLimPlan = false;
   if (!(k == ftSheds || k == ftSunShields) || !tilted) TraceLimShed = false;
 }
@@ -116,7 +116,7 @@ void TAzimuthHeightPlot::UpdateLimitFlags() {
 void TAzimuthHeightPlot::SetOrient(const TOrientParams& aOrient) {
   fOrient = aOrient;
   Tit2.clear();
-  UpdateLimitFlags();
+  UpdateLimitFlags(true);
 }
 
 double TAzimuthHeightPlot::HSolLimPlan(double aAzimR) const {
@@ -592,15 +592,14 @@ void TAzimuthHeightPlot::DrawShedLimits() {
       if (a < aMin || a > aMax) continue;
       DrawPieces({TCurve{{a, a}, {0, 90}}}, TLineFmt::lfTriple, kAhBlue);
       const double side = (a > (aMin + aMax) / 2 ? 4 : -4) * (AxeX->MainDiv < 0 ? -1 : 1);
-      if (fPolar) {
-        // Beside the zenith, along the facade.
-        TStyleText along = txt;
-        along.Dir = static_cast<int>(std::lround(az));
-        TextOutmm(PageXOf(0, 90) - 3 * std::sin(fOrient.InstAzim), PageYOf(0, 90) + 3 * std::cos(fOrient.InstAzim),
-                  T("BehindTheFacade"), along);
-      } else {
-        TextOutmm(AxeX->ValObj(a) + side, MargeY + CadreY / 2, T("BehindTheFacade"), txt);
-      }
+      if (!fPolar) TextOutmm(AxeX->ValObj(a) + side, MargeY + CadreY / 2, T("BehindTheFacade"), txt);
+    }
+    if (fPolar) {
+      // Once, beside the zenith, along the facade: both lines meet there.
+      TStyleText along = txt;
+      along.Dir = static_cast<int>(std::lround(az));
+      TextOutmm(PageXOf(0, 90) - 3 * std::sin(fOrient.InstAzim), PageYOf(0, 90) + 3 * std::cos(fOrient.InstAzim),
+                T("BehindTheFacade"), along);
     }
   }
 }
@@ -643,7 +642,20 @@ void TAzimuthHeightPlot::DrawHorizon(int aMode) {
     DrawPolyColor(x, y, fill, fill);
     return;
   }
-  DrawPieces({c}, TLineFmt::lfDouble, edit ? kAhRed : kClBlack);
+  if (fPolar) {
+    // Straight page lines between the points would cut across the disc: the line follows the heights.
+    TCurve along;
+    const double a0 = c.X.front(), a1 = c.X.back();
+    const int n = std::max(NPas, 2);
+    for (int i = 0; i < n; ++i) {
+      const double a = a0 + (a1 - a0) * i / (n - 1);
+      along.X.push_back(a);
+      along.Y.push_back(fHorizon->Hauteur(a * kAhDeg) / kAhDeg);
+    }
+    DrawPieces({along}, TLineFmt::lfDouble, edit ? kAhRed : kClBlack);
+  } else {
+    DrawPieces({c}, TLineFmt::lfDouble, edit ? kAhRed : kClBlack);
+  }
   if (edit)
     for (size_t i = 0; i < c.X.size(); ++i) DrawDotSuj(21, 1, c.X[i], c.Y[i], 0.6, kAhRed);
   if (OptionsPlot & kOptHorizonFactors) {

@@ -104,7 +104,8 @@ class TAzimuthHeightPlot : public TPlotCourbe {
   TLegendBox DayPathsLegend;
 
  private:
-  void UpdateLimitFlags();
+  // The limits' flags from the options and the plane: from 1 degree of tilt at creation, above it for a new plane.
+  void UpdateLimitFlags(bool aStrict);
   double AzimMin() const;
   double AzimMax() const;
   TCurve DayPath(int aMonth) const;

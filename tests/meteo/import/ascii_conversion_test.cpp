@@ -310,6 +310,8 @@ TEST(AsciiConversion, TooFewLinesOrAStopWriteNothing) {
     c.Run(lines);
     EXPECT_EQ(c.Result.ErrCode, efIMP_TooFewLines);
     EXPECT_FALSE(std::filesystem::exists(c.Dir.File("out")));
+    // The step a fault's log names counts the line being treated.
+    EXPECT_EQ(c.Conv->BufLog, "Treat line NoLigEff = 9");
   }
   {
     TConv c;
@@ -1004,24 +1006,37 @@ TEST(AsciiConversion, TheStepGivesTheAccumulation) {
 
 // A line told a missing record before it is not told its undefined global besides (it is still counted); the
 // same line in sequence is.
-TEST(AsciiConversion, ALineAfterAGapIsToldItsGapOnly) {
-  for (const bool gap : {false, true}) {
-    SCOPED_TRACE(gap ? "after a gap" : "in sequence");
+// A line is listed once, with the first of its faults: its own value's before the gap that precedes it. A line
+// told a date fault is not told its missing data besides; a value it cannot use still counts in the runs.
+TEST(AsciiConversion, ALineAfterAGapKeepsItsFirstFault) {
+  const struct {
+    bool Gap;
+    const char* Value;  // at noon of the second day, the line after the gap
+    TErrorCode Listed;
+    int Undefined;
+  } cases[] = {
+      {false, "-99", ewIMP_MissingData, 1},
+      {true, "-99", ewGEN_UndefinedValue, 1},
+      {true, "4x0", ewGEN_InvalidNumericFormat, 1},
+      {true, "400", ewIMP_OneMeasMissing, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.Gap ? "after a gap, " : "in sequence, ") + k.Value);
     TConv c;
     c.Meteo = MeteoWithFormat(60);
     std::vector<std::string> lines = {"title"};
     TDate d = MakeTDate(15, 6, 1, 0, 0, 0);
     for (int i = 0; i < 48; ++i, TDateAddHours(d, 1)) {
-      if (gap && i == 35) continue;
+      if (k.Gap && i == 35) continue;
       const bool sun = d.Hour >= 6 && d.Hour <= 18;
-      lines.push_back(Line(d, i == 36 ? "-99" : sun ? "400" : "0", 15));
+      lines.push_back(Line(d, i == 36 ? k.Value : sun ? "400" : "0", 15));
     }
-    c.Conv = nullptr;
     c.Run(lines);
     ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
-    EXPECT_EQ(c.Conv->ErrorList.Contains_Code(ewIMP_OneMeasMissing), gap);
-    EXPECT_EQ(c.Conv->ErrorList.Contains_Code(ewIMP_MissingData), !gap);
-    EXPECT_EQ(c.Conv->ErrVariables[1], 1);
+    EXPECT_EQ(c.Conv->ErrorList.Count(), 1) << c.Conv->ErrorList.DispMessages(3, 10);
+    EXPECT_EQ(c.Conv->ErrorList.NError_Code(k.Listed), 1);
+    EXPECT_EQ(c.Conv->NRecMiss, k.Gap ? 1 : 0);
+    EXPECT_EQ(c.Conv->ErrVariables[1], k.Undefined);
   }
 }
 

@@ -72,6 +72,12 @@ TEST(SolargisMonthlyImport, YearsAreOfferedAndChosen) {
   EXPECT_EQ(conf.SiteDlg().SourceValM, "Solargis monthly data for 2006, temperatures: Graz.SIT");
   EXPECT_EQ(conf.SiteDlg().NomFSource, "Sevilla_monthly.csv");
   EXPECT_EQ(conf.GetMeteoSourceM(), "Solargis monthly data for 2006");
+
+  // A target the user named: a year read takes the site's name again (the site's own name is left as it was).
+  conf.SetCustomTargetFileName("Mine.MET");
+  ASSERT_TRUE(conf.SetYear(2007).HasNoFatalError());
+  EXPECT_EQ(conf.TargetFileName(), "Sevilla_SolarGIS_2006.MET");
+  EXPECT_EQ(conf.SiteDlg().NomF, "Sevilla_SolarGIS_2006.SIT");
 }
 
 TEST(SolargisMonthlyImport, LongTermAveragesNeedNoChoice) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "plot_fixture.h"
 #include "util/text/dates.h"
@@ -148,6 +149,17 @@ TEST_F(PlotAxis, PolarConversions) {
   EXPECT_NEAR(rad.ValObjPolar(45, 90), plot->CentreY, 1e-12);  // the upper radial value is the centre
   EXPECT_NEAR(phi.ValObjPolar(0, 0), plot->CentreX + phi.RadPolar, 1e-9);
   EXPECT_NEAR(rad.ValObjPolar(90, 0), plot->CentreY + rad.RadPolar, 1e-6);
+  // A dot given in the axes' values lands where its angle and radius put it, not at the page's corner.
+  for (auto [a, r] : {std::pair{0.0, 0.0}, std::pair{90.0, 45.0}}) {
+    canvas->Clear();
+    plot->DrawDotSuj(11, 1, a, r, 2, 0xFF);
+    const auto dots = canvas->OfKind(TRecordedKind::rkEllipse);
+    ASSERT_EQ(dots.size(), 1u);
+    const TPixPoint& p0 = dots[0]->Points[0];
+    const TPixPoint& p1 = dots[0]->Points[1];
+    EXPECT_NEAR((p0.X + p1.X) / 2.0, plot->XPix(phi.ValObjPolar(a, r)), 1.5) << a;
+    EXPECT_NEAR((p0.Y + p1.Y) / 2.0, plot->YPix(rad.ValObjPolar(a, r)), 1.5) << a;
+  }
 }
 
 }  // namespace

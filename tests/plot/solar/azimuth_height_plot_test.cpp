@@ -327,6 +327,13 @@ TEST(AzimuthHeightPlot, PlaneAndShedLimits) {
   EXPECT_FALSE(p.TraceLimShed);
   EXPECT_TRUE(p.PlaneLimit.empty());
   EXPECT_TRUE(p.ShedLimits.empty());
+  // The program's degree of tilt draws the limit from the start, but a plane set afterwards needs more than it.
+  TOrientParams oneDeg = Plane(0, 0);
+  oneDeg.InstTilt = oneDeg.Tilt = 0.01745329;
+  TAzimuthHeightPlot q1(tPlotMode::pmBitMap, "", 60, TAzimuthHeightPlot::kOptPlaneLimit, oneDeg, &site, nullptr);
+  EXPECT_TRUE(q1.TraceLimPlan);
+  q1.SetOrient(oneDeg);
+  EXPECT_FALSE(q1.TraceLimPlan);
   // Sheds 2 m wide, 25 degrees, pitch 5 m: tan(alpha) = W sin t / (P - W cos t) in the plane's azimuth.
   TOrientParams sheds = Plane(25, 0, ftSheds);
   sheds.Pitch = 5;
@@ -357,6 +364,10 @@ TEST(AzimuthHeightPlot, PlaneAndShedLimits) {
     q.Paint();
     const TRecordedPrimitive* label = c.FindText(T("BehindTheFacade"));
     ASSERT_NE(label, nullptr) << polar;
+    // One label per facade line; in the polar form the lines meet at the zenith and share one.
+    const auto texts = c.OfKind(TRecordedKind::rkText);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](auto* t) { return t->Text == T("BehindTheFacade"); }),
+              polar ? 1 : 2);
     EXPECT_EQ(label->Angle, polar ? 20 : 90);
     if (polar) {
       const double cx = q.XPix(q.PageXOf(0, 90)), cy = q.YPix(q.PageYOf(0, 90));
@@ -565,6 +576,27 @@ TEST(AzimuthHeightPlot, PolarHorizonDrag) {
     const auto pix = [&](double aAz, double aH) {
       return std::pair{p.XPix(p.PageXOf(aAz, aH)), p.YPix(p.PageYOf(aAz, aH))};
     };
+    // The red line follows the horizon's heights between its points (15 deg halfway between -60 and 0), where a
+    // straight page line would cut inside the circle; the points' dots stand on the points.
+    const auto near = [](const std::vector<const TRecordedPrimitive*>& aItems, std::pair<int, int> aAt) {
+      int best = 1 << 30;
+      for (const TRecordedPrimitive* g : aItems) {
+        if (g->Pen.Color != 0x0000FF && g->Brush.Color != 0x0000FF) continue;
+        int sx = 0, sy = 0;
+        for (const TPixPoint& q : g->Points) {
+          best = std::min(best, std::abs(q.X - aAt.first) + std::abs(q.Y - aAt.second));
+          sx += q.X, sy += q.Y;
+        }
+        if (!g->Points.empty() && g->Kind == TRecordedKind::rkEllipse) {
+          const int n = static_cast<int>(g->Points.size());
+          best = std::min(best, std::abs(sx / n - aAt.first) + std::abs(sy / n - aAt.second));
+        }
+      }
+      return best;
+    };
+    EXPECT_LE(near(canvas.OfKind(TRecordedKind::rkPolyline), pix(-30, 15)), 3) << lat;
+    for (auto [a, h] : {std::pair{-60.0, 10.0}, std::pair{0.0, 20.0}, std::pair{60.0, 5.0}})
+      EXPECT_LE(near(canvas.OfKind(TRecordedKind::rkEllipse), pix(a, h)), 2) << lat << " " << a;
     // A pixel 30 deg up from the horizon circle toward the west of azimuth 0.
     const double r = p.AxeY->RadPolar, west = lat > 0 ? 1 : -1;
     const double mx = p.CentreX + west * r * (60.0 / 90) * std::sin(30 * kAhpD);
