@@ -75,6 +75,7 @@ class HorizonEditorTest : public ::testing::Test {
     Site.Latitude = aLatitudeDeg * kHeDeg;
     Site.Longitude = 6 * kHeDeg;
     Site.TimeZone = 1;
+    Site.HLeg = SiteInLegalTime;
     Stored.Comment = "Hills of the valley";
     Stored.Horizon.SetLine(std::move(aPoints));
     Stored.Horizon.Latitude = Site.Latitude;
@@ -98,6 +99,7 @@ class HorizonEditorTest : public ::testing::Test {
   TGeoSite Site;
   TStoredHorizon Stored;
   TStoredHorizon AtOpen;
+  bool SiteInLegalTime = true;
   std::optional<TOrientParams> Orient;  // the plane drawn and weighed on the factors page, when set
   std::unique_ptr<THorizonForm> Dlg;
 };
@@ -451,6 +453,13 @@ TEST_F(HorizonEditorTest, AzimuthWindowBySiteLatitude) {
     }
     Dlg->reject();
   }
+}
+
+// A site kept in solar time still shows the sun's hours in clock time on the dialog's diagram.
+TEST_F(HorizonEditorTest, TheDiagramIsInLegalTimeWhateverTheSitesTime) {
+  SiteInLegalTime = false;
+  ASSERT_NO_FATAL_FAILURE(Open(46, HeSpread(5)));
+  EXPECT_TRUE(Dlg->Plot()->HLegPlot);
 }
 
 TEST_F(HorizonEditorTest, PrintPreviewsTheDiagramAndAFailedPreviewIsToldTheDialogStays) {

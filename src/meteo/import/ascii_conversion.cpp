@@ -38,7 +38,12 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kMaxHourIrrad = 5.76;
 constexpr double kMinHourIrrad = -0.1;
 
-std::string DateHM(const TDate& d) { return DateStr(d, "dd/mm/yy hh:nn", ThreadGlobalVars().IsDateUS); }
+// The log's, the end report's and the undefined-data messages' dates: always day first, as the report's grouping
+// of the undefined data reads them back.
+std::string DateHM(const TDate& d) { return DateStr(d, "dd/mm/yy hh:nn"); }
+
+// A wrong date told to the user, in the user's day-month order.
+std::string UserDateHM(const TDate& d) { return DateStr(d, "dd/mm/yy hh:nn", ThreadGlobalVars().IsDateUS); }
 
 // A date as the user reads it in a message: "01/05/15 at 09h00", in the user's language and day-month order.
 std::string MsgDate(const TDate& d) {
@@ -186,7 +191,7 @@ tErrorRec TCustomMeteo::Conv_Date(const std::string& aLine) {
   TDate d = kDefaultDate;
   result = fmt.GetDateFromLine(aLine, d, YearDeb % 100);
   if (result.HasErrorOrWarning() || !TDateValid(d)) {
-    if (result.IsEmpty()) result.SetError(efIOF_InvalidDate, {}, DateHM(d));
+    if (result.IsEmpty()) result.SetError(efIOF_InvalidDate, {}, UserDateHM(d));
     return result;
   }
   if (fFileDayKnown) {
@@ -204,7 +209,7 @@ tErrorRec TCustomMeteo::Conv_Date(const std::string& aLine) {
     d.Year = LastDateRead.Year;
     // Still before the previous line by its month: no year makes it follow, the date is wrong.
     if (!TDateValid(d) || CompareTDate(d, LastDateRead, 2) < 0) {
-      result.SetError(efIOF_InvalidDate, {}, DateHM(d));
+      result.SetError(efIOF_InvalidDate, {}, UserDateHM(d));
       return result;
     }
   }
@@ -221,7 +226,7 @@ tErrorRec TCustomMeteo::Conv_Date(const std::string& aLine) {
   // IsYearRead(false) is false as well for a format without a year field.
   if (fmt.TypeInterv == 1 && DateRead.Month == 12 && DateRec.Month == 1 && !fmt.IsYearRead(false))
     DateRec.Year = static_cast<uint8_t>((DateRead.Year + 1) % 100);
-  if (!TDateValid(DateRec)) result.SetError(efIOF_InvalidDate, {}, DateHM(DateRead));
+  if (!TDateValid(DateRec)) result.SetError(efIOF_InvalidDate, {}, UserDateHM(DateRead));
   return result;
 }
 
@@ -806,7 +811,7 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
         if (d.HasErrorOrWarning()) {
           ++datedBad;
           LogDateError(line, d);
-          AddFault(efIOF_InvalidDate, DateHM(DateRead));
+          AddFault(efIOF_InvalidDate, UserDateHM(DateRead));
           continue;
         }
         LastDateOnFile = DateRec;

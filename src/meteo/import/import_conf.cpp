@@ -966,6 +966,7 @@ tErrorRec TMeteoImportConf::GenerateMeteo(bool aFileNameChanged) {
     SetFileNamesToMeteo();
     result = OpenReadHourlyDataF(stTarvikStd, fNomFCible, aFileNameChanged);
     success = result.HasNoFatalError();
+    if (success && fMeteo->SourceTypeFmt == stTarvikStd) regenerateTemperatures();
   } else if (IsPVGISKind(fSourceType)) {
     // Read under the meteo's kind: the radiation database chosen, when there is one.
     const tSourceTypeMet kind = IsPVGISKind(fmt) ? fmt : fSourceType;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/objects/obj_pv.h"
 #include "simvars/var_ident.h"
 #include "util/core/error_rec.h"
 #include "util/core/version_number.h"
@@ -224,8 +225,9 @@ struct TEcoYearRow {
   double Cumulative = 0.0;
 };
 
-// A tagged object so that it stands as the parent of the items its lists create on reading.
-class TEcoEvaluation : public TTaggedObject {
+// A tagged object so that it stands as the parent of the items its lists create on reading; a new one carries the
+// modification state of a new object, and writing it records it as saved.
+class TEcoEvaluation : public TModifObjPV {
  public:
   // aSource: the variant's view (may be null); the defaults follow its system kind and site.
   // aCurrency empty: the current currency of the program's currency list ("EUR" while none is loaded).
@@ -241,8 +243,9 @@ class TEcoEvaluation : public TTaggedObject {
   // variant's reader also gives the binary record of untagged files) and converts it into cost items, tariffs and
   // settings. A record that cannot be read converts nothing.
   tErrorRec ReadLegacy(const TOpaqueBlock& aBlock);
-  // The block at the header's indentation aIndent, with the lines it could not read kept.
-  TOpaqueBlock ToBlock(int aIndent, bool aPumping) const;
+  // The block at the header's indentation aIndent, with the lines it could not read kept; the evaluation is then
+  // recorded as saved.
+  TOpaqueBlock ToBlock(int aIndent, bool aPumping);
   void CopyInst(const TEcoEvaluation* aSource);
   // Every figure of the stored form (settings, tariffs, loans, cost items) brought to the decimals the block
   // writes it with, so that what is computed before a save is what the file gives back after it.

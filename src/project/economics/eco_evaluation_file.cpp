@@ -619,8 +619,8 @@ tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& 
   return rec;
 }
 
-TOpaqueBlock TEcoEvaluation::ToBlock(int aIndent, bool aPumping) const {
-  auto& e = const_cast<TEcoEvaluation&>(*this);  // the tags bind variables; writing reads them only
+TOpaqueBlock TEcoEvaluation::ToBlock(int aIndent, bool aPumping) {
+  TEcoEvaluation& e = *this;
   TEcoEvalTags t = EcoEvalTags(e, aPumping);
   TOpaqueBlock b = TOpaqueBlock::Create("EconomicEval", "TEcoEvaluation", aIndent);
   std::vector<std::string>& out = b.Lines;
@@ -640,6 +640,7 @@ TOpaqueBlock TEcoEvaluation::ToBlock(int aIndent, bool aPumping) const {
     out.insert(out.end(), lines.begin(), lines.end());
   }
   EcoLine(out, aIndent, "End of TEcoEvaluation", "");
+  SetObjectSaved();
   return b;
 }
 

@@ -249,7 +249,7 @@ void TShdScene::RAZOmbrages(bool aRAZTables) {
     indic = 5;
     if (aRAZTables) RAZTablesOmbrage(true);
     indic = 6;
-    CalculateSurfActive();
+    RAZActiveSurfCalc();
   } catch (const std::exception& e) {
     const std::string stage = std::to_string(indic);
     (void)ShowWarning("Erreur " + std::string(e.what()) + "\r\n\nIndic = " + stage + ",  RazTables = " +

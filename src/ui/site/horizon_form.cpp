@@ -288,6 +288,14 @@ int THorizonForm::Execute(const TGeoSite* aSite, TStoredHorizon& aHorizon) {
   return Prepare(aSite, aHorizon) ? TFormAnc::Execute() : 3;
 }
 
+std::unique_ptr<TAzimuthHeightPlot> THorizonForm::NewDiagram(int aOptions) const {
+  auto plot = std::make_unique<TAzimuthHeightPlot>(tPlotMode::pmBitMap, T("HorizonLineDrawing"), 60, aOptions, fOrient,
+                                                   fSite, &fStored->Horizon);
+  // The sun in clock hours whatever time base the site keeps, as the report's diagrams of the site and horizon.
+  plot->HLegPlot = true;
+  return plot;
+}
+
 bool THorizonForm::Prepare(const TGeoSite* aSite, TStoredHorizon& aHorizon) {
   if (aSite == nullptr) return false;
   fSite = aSite;
@@ -299,9 +307,7 @@ bool THorizonForm::Prepare(const TGeoSite* aSite, TStoredHorizon& aHorizon) {
   fSession = std::make_unique<THorizonEditSession>(aHorizon.Horizon);
   fSession->Horizon().Latitude = aSite->Latitude;
   if (fStored->Comment.empty()) fStored->Comment = ReplaceAll(T("HorizonLineAt"), "XX", aSite->SiteName);
-  fPlot = std::make_unique<TAzimuthHeightPlot>(tPlotMode::pmBitMap, T("HorizonLineDrawing"), 60, HauteurAzimutOpt,
-                                               fOrient, aSite, &aHorizon.Horizon);
-  fPlot->HLegPlot = aSite->HLeg;
+  fPlot = NewDiagram(HauteurAzimutOpt);
   fView->SetPlot(fPlot.get());
   return true;
 }
@@ -689,9 +695,8 @@ void THorizonForm::OnExport() {
 void THorizonForm::OnPrint() {
   if (TransferController().RestoreVariables() != 0) return;
   // The report draws its own diagram of the horizon with the plane of the dialog, the editing marks left out.
-  TAzimuthHeightPlot plot(tPlotMode::pmBitMap, T("HorizonLineDrawing"), 60,
-                          HauteurAzimutOpt & ~TAzimuthHeightPlot::kOptHorizonEdit, fOrient, fSite, &fStored->Horizon);
-  plot.HLegPlot = fSite->HLeg;
+  const std::unique_ptr<TAzimuthHeightPlot> diagram = NewDiagram(HauteurAzimutOpt & ~TAzimuthHeightPlot::kOptHorizonEdit);
+  TAzimuthHeightPlot& plot = *diagram;
   TPrint print("Horizon");
   // The printed diagram has never been drawn, so it has no size of its own: it takes the page's width at the
   // proportions the dialog shows it in (a plot window's print keeps the window's size in the same way).

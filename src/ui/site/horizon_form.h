@@ -164,6 +164,8 @@ class THorizonForm : public TFormAnc {
   void OnExport();
   void OnPrint();
   void UpdateMouseLabel(const QPoint& aAt);
+  // The diagram of the horizon as the dialog shows and prints it, with the given option bits.
+  std::unique_ptr<TAzimuthHeightPlot> NewDiagram(int aOptions) const;
 
   TStoredHorizon* fStored = nullptr;
   const TWholeCopy<TStoredHorizon>* fHorizonCopy = nullptr;

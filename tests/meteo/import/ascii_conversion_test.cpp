@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -735,6 +736,40 @@ TEST(AsciiConversion, EndReportListsOtherFaultsDateSequenceAndRunsOfUndefinedDat
   EXPECT_NE(report.find("\r\nDates 09/01/15 at 01h00 to 09/01/15 at 03h00\t3 records"), std::string::npos) << report;
   // Each undefined value is told once: as undefined data, not also as an undefined-value fault.
   EXPECT_FALSE(c.Conv->ErrorList.Contains_Code(ewGEN_UndefinedValue));
+}
+
+// With month-first dates asked for, only the messages telling a fault to the user follow it: the log, the end
+// report and the undefined-data messages keep the day first (the report groups the undefined data by reading those
+// dates back). The global is undefined from the 3rd at 09:00 through the night to the 4th's first sun; the 5th's
+// 01:00 to 03:00 are missing.
+TEST(AsciiConversion, MonthFirstDatesLeaveTheLogAndTheReportDayFirst) {
+  import_test::LoadTexts();
+  shading_test::TLogCapture log("ascii_us_dates");
+  ThreadGlobalVars().IsDateUS = true;
+  TConv c;
+  c.Meteo = MeteoWithFormat(60);
+  std::vector<std::string> lines = {"title"};
+  TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+  for (int h = 0; h < 144; ++h, TDateAddHours(d, 1)) {
+    if (d.Day == 5 && d.Hour >= 1 && d.Hour <= 3) continue;
+    std::string g = d.Hour >= 9 && d.Hour <= 15 ? "100" : "0";
+    if (d.Day == 3 && d.Hour >= 9 && d.Hour <= 15) g = "-99";
+    lines.push_back(Line(d, g, 5.0));
+  }
+  c.Run(lines);
+  ThreadGlobalVars().IsDateUS = false;
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  const std::string& report = c.Conv->Report;
+  EXPECT_NE(report.find("\r\n03/01/15 09:00 to 04/01/15 08:00\t24  \"GlobHor\"  values undefined"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("Dates 01/05/15 at 01h00 to 01/05/15 at 03h00"), std::string::npos) << report;
+  const auto& items = c.Conv->ErrorList.Items();
+  const auto undefined = std::find_if(items.begin(), items.end(),
+                                      [](const tErrorRec& r) { return r.ErrCode == ewIMP_MissingData; });
+  ASSERT_NE(undefined, items.end());
+  EXPECT_EQ(undefined->EMessage.rfind("Date 03/01/15 09:00", 0), 0u) << undefined->EMessage;
+  const std::string logged = log.Text();
+  EXPECT_NE(logged.find("End of file: DateRead = 06/01/15 23:00"), std::string::npos) << logged;
 }
 
 TEST(AsciiConversion, AFaultDuringTheRunEndsItWithAnErrorAndRestoresTheNumberSettings) {

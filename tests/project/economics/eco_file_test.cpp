@@ -97,6 +97,24 @@ TEST(EcoFile, RoundTripKeepsEveryField) {
   EXPECT_EQ(TextOf(b.ToBlock(2, true)), text);
 }
 
+// A new evaluation is a new object with nothing to save; written, it is the image of its stored block, no longer
+// new, and its copy starts again as a new object.
+TEST(EcoFile, ANewEvaluationIsNewUntilWritten) {
+  TFakeEcoSource src;
+  TEcoEvaluation e(&src);
+  EXPECT_TRUE(e.IsNewObj());
+  EXPECT_EQ(e.GetModifVal(), 0u);
+  EXPECT_FALSE(e.NeedsSaving());
+  e.SetObjectEdited();
+  (void)e.ToBlock(2, false);
+  EXPECT_FALSE(e.IsNewObj());
+  EXPECT_TRUE(e.GetFileImage());
+  EXPECT_FALSE(e.NeedsSaving());
+  TEcoEvaluation copy(&src);
+  copy.CopyInst(&e);
+  EXPECT_TRUE(copy.IsNewObj());
+}
+
 // A new evaluation counts in the currency the user works in, the current one of the program's list.
 TEST(EcoFile, ANewEvaluationTakesTheCurrentCurrency) {
   const TCurrencies saved = ProgramCurrencies();

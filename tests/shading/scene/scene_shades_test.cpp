@@ -376,6 +376,22 @@ TEST(SceneShades, StepShadesPutBackOnTrackersTurnedToTheirSun) {
   EXPECT_NEAR(tracker.PlaneTilt(), 0.0, 1e-6);
 }
 
+// Dropping the results forgets the areas kept for the scene's and the planes' orientations: a field resized
+// since is counted at its new size by both.
+TEST(SceneShades, DroppedResultsForgetTheAreas) {
+  TShdScene scene;
+  FillShadesScene(scene);
+  ASSERT_NEAR(scene.SurfActive(0, false), 20.0, 1e-3);
+  ASSERT_NEAR(scene.SurfActivePC(0, false), 20.0, 1e-3);
+  auto* table = dynamic_cast<TShdTableField*>(scene.ObjectsList.Fields().front());
+  ASSERT_NE(table, nullptr);
+  table->LongShed = 5.0;
+  table->ConstruitObjet3D();
+  scene.RAZOmbrages(false);
+  EXPECT_NEAR(scene.SurfActive(0, false), 10.0, 1e-3);
+  EXPECT_NEAR(scene.SurfActivePC(0, false), 10.0, 1e-3);
+}
+
 // Listeners hear of an object added or deleted (while it still exists), and of each zone the scene frees.
 TEST(SceneShades, ListenersOfObjectsAndZones) {
   TShdScene scene;
