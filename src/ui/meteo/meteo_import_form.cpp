@@ -835,7 +835,8 @@ void TMeteoImportForm::OnClickChangeCible() {
   const std::string ext = ObjPVTypeExt(kind, true);
   QString name = Q(fConf->TargetFileName());
   if (name.isEmpty()) name = QStringLiteral("*") + Q(ext);
-  const QString title = month ? UiText("Create_Indic", toCapital) + QLatin1Char(' ') + UiText("TarvikGeographicalSite")
+  const QString title = month ? UiText("Create_Indic", toCapital) + QLatin1Char(' ') + UiText("TarvikGeographicalSite") +
+                                    QLatin1Char(' ') + UiText("WithMeteoMonthData", toBrackets)
                               : UiText("Create_Indic", toCapital) + UiText("TarvikMeteoHourlyFile");
   const QString filter = (month ? UiText("TarvikGeographicalSite") : UiText("TarvikMeteoHourlyFile")) +
                          QStringLiteral(" (*") + Q(ext) + QStringLiteral(")");
