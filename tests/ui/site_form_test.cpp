@@ -820,6 +820,12 @@ TEST_F(SiteFormTest, TheImportGroupsHelpButtonOpensItsTopic) {
                           ? THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == kSiteImportHelpTopic
                           : told.contains(QStringLiteral("%1.html").arg(kSiteImportHelpTopic));
   EXPECT_TRUE(opened) << told.toStdString();
+  // Without the outside generator, the help then says what it needs.
+  ASSERT_FALSE(dlg->SourceButton(sisMeteonorm)->isEnabled());
+  EXPECT_NE(std::find(fAsked.begin(), fAsked.end(),
+                      QString::fromStdString(T("MeteonormImportInfo", {kMeteonormVersion, kDotNetVersion}, toCapital))),
+            fAsked.end());
+  EXPECT_EQ(fFlags.back(), 48);
   if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
   dlg->reject();
 }

@@ -334,6 +334,12 @@ void TGeoSiteForm::BuildGeoTab() {
   fImportBtn->setObjectName(QStringLiteral("ImportMeteoBtn"));
   ig->addWidget(fImportBtn, 0, 2);
   fImportHelpBtn = AddHelpButton(fImportGroup, kSiteImportHelpTopic, "ImportHelpBtn");
+  // After the page: why the outside generator is offered disabled, when it is.
+  connect(fImportHelpBtn, &QToolButton::clicked, this, [this] {
+    if (!ReadBack() || fSourceBtn[sisMeteonorm]->isEnabled()) return;
+    Tell(SiteFormQ(T("MeteonormImportInfo", {kMeteonormVersion, kDotNetVersion}, toCapital)),
+         QStringLiteral("Meteonorm ") + SiteFormQ(std::string(kMeteonormVersion)), 48);
+  });
   ig->addWidget(fImportHelpBtn, 1, 2, Qt::AlignLeft);
   fSourceNote = new QLabel(fImportGroup);
   fSourceNote->setWordWrap(true);
