@@ -1590,6 +1590,7 @@ int TGeoSiteForm::CanClose() {
       ok = false;
     }
     s.UpdateYearValues();
+    // A new site is checked too: never saved, nothing yet vouches for its monthly values.
     if (ok && (s.NeedsSaving() || s.IsNewObj())) {
       const tErrorRec m = s.VerifMonthlyValues(kSiteCheckMonthly);
       if (m.HasErrorOrWarning()) {
@@ -1730,6 +1731,7 @@ void TGeoSiteForm::OnPrint() {
   try {
     RunPreview(print);
   } catch (const std::exception& e) {
+    // Reported, not raised again: an exception leaving a Qt slot would end the program.
     const std::string text = std::string("PrintPreviewForm: ") + e.what();
     WriteLogMsg(text, "TGeoSiteForm", "OnClickPrint", ltErr);
     Tell(QString::fromStdString(text), UiText("Warning", toCapital), 48);

@@ -684,6 +684,7 @@ void TSolarParametersForm::Refresh() {
   fCDB0->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
   fGraph->setVisible(!tables);
   fTable->setVisible(tables);
+  // A site whose position is valid, rather than one merely not new: a hand-edited site out of range draws nothing.
   const bool siteOk = fSession.Site().IsValid();
   fGraph->setEnabled(siteOk && static_cast<bool>(ShowPlot));
   fTable->setEnabled(siteOk && static_cast<bool>(ShowTable) && (page == kSpfClearDayPage || t.NSelParam >= 1));
