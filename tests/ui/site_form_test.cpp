@@ -1158,7 +1158,8 @@ TEST_F(SiteFormTest, AServicesYearOverwritesCompleteMonthlyValuesOnlyWhenTheUser
 // The year an account service wrote already is offered again with the saved site, to be named through the save
 // dialog of objects; the question says under which name it stands.
 TEST_F(SiteFormTest, AnAccountServicesWrittenYearIsOfferedForRenamingWithTheSavedSite) {
-  const std::filesystem::path met = std::filesystem::path(ObjPVTypeDir(pvMeteo)) / "Service_year.MET";
+  // The service leaves its year in a folder of its own.
+  const std::filesystem::path met = std::filesystem::temp_directory_path() / "tarvik_service_test" / "Service_year.MET";
   std::filesystem::create_directories(met.parent_path());
   std::filesystem::copy_file(std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" /
                                  "Greensboro_USA_TMY3.MET",
@@ -1182,19 +1183,26 @@ TEST_F(SiteFormTest, AnAccountServicesWrittenYearIsOfferedForRenamingWithTheSave
   Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SiteEdit")), QStringLiteral("Torino"));
   QTest::mouseClick(dlg->SourceButton(sisSolargis), Qt::LeftButton);
   QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
-  ASSERT_EQ(dlg->StagedMeteo(), met.string());
+  // Written at once to the meteo folder under its default name and listed; the service's copy is gone.
+  const std::filesystem::path written = dlg->StagedMeteo();
+  ASSERT_TRUE(std::filesystem::equivalent(written.parent_path(), ObjPVTypeDir(pvMeteo))) << written;
+  EXPECT_TRUE(std::filesystem::exists(written));
+  EXPECT_FALSE(std::filesystem::exists(met));
+  const int listed = DatabaseListOfType(pvMeteo)->NoObjetFich(written.filename().string());
+  EXPECT_GT(listed, 0);
+  EXPECT_EQ(InitVar->LastMeteo, listed);
   fAsked.clear();
   QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
   ASSERT_EQ(dlg->result(), mrOk) << (fAsked.empty() ? std::string() : fAsked.back().toStdString());
   EXPECT_EQ(style, 84);
-  ASSERT_FALSE(offered.empty());
+  EXPECT_EQ(offered, written.filename().string());
   const QString question = UiText("TypicalMeteoImported", toCapital) + QStringLiteral("\n\n") +
                            QString::fromStdString(T("METFileSavedAsXXWouldRename", {std::string_view(offered)}, toCapital));
   EXPECT_NE(std::find(fAsked.begin(), fAsked.end(), question), fAsked.end());
-  EXPECT_TRUE(dlg->SavedMeteoFile().empty());  // the dialog was left: nothing listed
-  EXPECT_TRUE(std::filesystem::exists(met));     // the service's own file stays
+  EXPECT_TRUE(dlg->SavedMeteoFile().empty());    // the save dialog was left: not named again
+  EXPECT_TRUE(std::filesystem::exists(written));  // the year written at the import stays
   std::filesystem::remove(dlg->SavedSiteFile());
-  std::filesystem::remove(met);
+  std::filesystem::remove(written);
   RegisterSiteDialogServices();
 }
 

@@ -1346,8 +1346,32 @@ tErrorRec TGeoSiteForm::ImportByServiceDialog(tSiteImportSource aSource) {
     r.SetError(efGEN_Abort);
     return r;
   }
+  // The account services' year is written at once to the meteo folder under its default name and listed; the
+  // site's Save then only offers to rename it. The service's own copy goes.
+  std::unique_ptr<TObjPV> read;
+  const tErrorRec rr = ReadObjetPV(pvMeteo, path, read);
+  {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    std::filesystem::remove(std::filesystem::path(path).parent_path(), ec);  // its folder, when left empty
+  }
+  auto* meteo = dynamic_cast<TMeteo*>(read.get());
+  if (rr.HasFatalError() || meteo == nullptr) {
+    if (rr.HasFatalError()) return rr;
+    r.SetError(efIMP_NoDataImported);
+    return r;
+  }
+  meteo->NomF = meteo->NomFDefault();
+  meteo->NomFSource = work.NomF;
+  meteo->Comment = meteo->SiteM + ";" + meteo->SourceM + ";" + meteo->TypeM;
+  const std::string folder = ObjPVTypeDir(pvMeteo);
+  if (const tErrorRec w = meteo->WriteObj(meteo->NomF, folder); w.HasFatalError()) return w;
+  if (TListeObjetsPV* list = DatabaseListOfType(pvMeteo)) {
+    const int k = list->AddFromNomFich(meteo->NomF);
+    if (InitVar && k > 0) InitVar->LastMeteo = k;
+  }
   DropStagedMeteo();
-  fStagedMeteo = path;
+  fStagedMeteo = (std::filesystem::path(folder) / meteo->NomF).string();
   fImportedLocksCoords = true;
   const bool wasNew = fSite->IsNewObj();
   fSite->CopyInst(work);
