@@ -670,15 +670,20 @@ TEST_F(HorizonImportTest, TheHelpButtonOpensTheImportsPageAKeyTheHorizons) {
   QString told;
   Dlg->TellHelp = [&told](const QString& aText) { told = aText; };
   if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
-  auto* help = Dlg->findChild<QToolButton*>(QStringLiteral("HorizonImportHelpBtn"));
-  ASSERT_NE(help, nullptr);
   const auto opened = [&told](int aTopic) {
     return told.isEmpty() ? THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == aTopic
                           : told.contains(QStringLiteral("%1.html").arg(aTopic));
   };
-  QTest::mouseClick(help, Qt::LeftButton);
-  EXPECT_TRUE(opened(kHorizonImportHelpTopic)) << told.toStdString();
-  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+  // The head's button and the one beside the file's conventions.
+  for (const char* name : {"HorizonImportHelpBtn", "AlbedoHelpBtn"}) {
+    SCOPED_TRACE(name);
+    told.clear();
+    auto* help = Dlg->findChild<QToolButton*>(QString::fromLatin1(name));
+    ASSERT_NE(help, nullptr);
+    QTest::mouseClick(help, Qt::LeftButton);
+    EXPECT_TRUE(opened(kHorizonImportHelpTopic)) << told.toStdString();
+    if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+  }
   told.clear();
   QTest::keyClick(Dlg.get(), Qt::Key_F1);
   EXPECT_TRUE(opened(kHorizonHelpTopic)) << told.toStdString();

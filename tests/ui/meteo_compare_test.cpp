@@ -27,6 +27,7 @@
 #include "base/databases/database_list.h"
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
+#include "plot/engine/plot_base.h"
 #include "ui/framework/plot_form.h"
 #include "ui/meteo/meteo_compare_form.h"
 #include "presizing_test_support.h"
@@ -116,6 +117,18 @@ TEST_F(MeteoCompareDialog, ItemsStatisticsDragDeleteAndExport) {
   EXPECT_EQ(dlg.GlobHP90VLabel->text(), QStringLiteral("1095 kWh/y"));
   EXPECT_EQ(dlg.GlobHRMSPCLabel->text(), QStringLiteral("6.8 %"));
   EXPECT_TRUE(dlg.CopyPlotToClipBBtn->isEnabled());
+  // The copied picture is drawn at the clipboard's resolution of the preferences, not the screen's.
+  InitVar->PixPerInchClipB = 300;
+  QApplication::clipboard()->clear();
+  QTest::mouseClick(dlg.CopyPlotToClipBBtn, Qt::LeftButton);
+  {
+    auto* view = static_cast<TPlotView*>(dlg.PlotStack->currentWidget());
+    const TTextSize expected = view->Plot()->PictureSize(view->width(), view->height(), 300);
+    const QImage copied = QApplication::clipboard()->image();
+    EXPECT_EQ(copied.width(), expected.Width);
+    EXPECT_EQ(copied.height(), expected.Height);
+    EXPECT_GT(copied.width(), view->width());
+  }
 
   // Dragging item 3 onto item 1 moves it there and renumbers.
   QWidget* vp = list->viewport();

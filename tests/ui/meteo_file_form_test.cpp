@@ -52,6 +52,7 @@
 #include "ui_test_app.h"
 #include "util/core/runtime_env.h"
 #include "util/text/dates.h"
+#include "util/text/string_utils.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
@@ -74,6 +75,15 @@ std::vector<std::string> MeteoFormFiles(const QString& aName) {
 // A radio button takes the click on its circle and text only, not over the rest of its width.
 void MeteoFormClickRadio(QRadioButton* aButton) {
   QTest::mouseClick(aButton, Qt::LeftButton, {}, QPoint(6, aButton->height() / 2));
+}
+
+TEST(MeteoFileForm, TheTableWindowWithoutATableHasItsOwnCaption) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTabForm form(nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(form));
+  EXPECT_EQ(form.windowTitle(), UiText("TablesMeteoHourlyFiles"));
+  EXPECT_NE(form.windowTitle(), QStringLiteral("TablesMeteoHourlyFiles"));
+  form.reject();
 }
 
 TEST(MeteoFileForm, TimeShiftTypedUntickedTickedAndCheckedOncePerShift) {
@@ -345,6 +355,8 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
   bool offered = false;
   dlg.WhileTableOpen = [&](TMeteoTabForm& aForm) {
     tabled = aForm.Tableau != nullptr && aForm.isVisible();
+    // The table names the window; the window's own caption stands only for a table that names nothing.
+    EXPECT_EQ(aForm.windowTitle().toStdString(), TrimSpaces(aForm.Tableau->Caption));
     tarvik_testing::WhenModal<TTablWriteForm>([&](TTablWriteForm& aWrite) {
       offered = true;
       // The dates the writing dialog offers (what it writes once OK reads them back).

@@ -182,6 +182,14 @@ TEST(MeteoFormatForm, TheRecordTimeIsNamedByTheHoursIntervalForCountedHourlyLine
   ClickRadio(dlg.findChild<QRadioButton*>(QStringLiteral("DateReadRadioB")));
   ASSERT_EQ(f.DatesMode, dmReadOnFile);
   EXPECT_EQ(beginning->text(), UiText("IntervalBeginning"));
+  // The date page says how a format is read and what sequential dates take from the file.
+  for (const auto& [name, key] : {std::pair{"DateCharHelpLabel", "DateFormatHelp"}, std::pair{"DateInfoLabel", "DateSeqInfo"}}) {
+    auto* label = dlg.findChild<QLabel*>(QString::fromLatin1(name));
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_TRUE(label->isVisible()) << name;
+    EXPECT_EQ(label->text(), UiText(key)) << name;
+    EXPECT_NE(label->text(), QString::fromLatin1(key)) << name;  // a text of the file, not its key
+  }
   QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
 }
 

@@ -596,6 +596,35 @@ TEST_F(MeteoImportTest, TheSourceListShowsItsNamesAndAGenericEPWFileShowsItsCoor
 
 // A file that names its country by its ISO code (the EPW file's "NLD"): the region is the country's, and the import
 // goes on without asking it.
+// A Solargis file of monthly averages makes a site: the target's dialog says it comes with its monthly meteo data.
+TEST_F(MeteoImportTest, TheTargetOfASolargisMonthlyFileIsASiteWithItsMonthlyData) {
+  const std::string source = (fs::path(Sources.toStdString()) / "Graz_monthly.csv").string();
+  {
+    std::ofstream out(source);
+    out << "#Monthly averages of solar radiation\n#Site name: Graz, Austria\n#Latitude: 47.07\n#Longitude: 15.44\n"
+           "#Summarization period: 01/01/1994 - 31/12/2018\nMonth;GHI;TEMP\n";
+    for (int m = 1; m <= 12; ++m) out << m << ";100;10\n";
+  }
+  auto dlg = MakeDialog(source);
+  QString title, filter;
+  dlg->ChooseTargetFile = [&](const QString& aTitle, const QString&, const QString&, const QString& aFilter) {
+    title = aTitle;
+    filter = aFilter;
+    return QString();
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*dlg));
+  const QString name = QString::fromStdString(std::string(FindMetImportSource(tSourceTypeMet::stSolarGISMonth)->Name));
+  ASSERT_NO_FATAL_FAILURE(
+      tarvik_testing::Choose(dlg->SourceCombo(), dlg->SourceCombo()->findText(name, Qt::MatchStartsWith)));
+  ASSERT_EQ(dlg->Conf().SourceType(), tSourceTypeMet::stSolarGISMonth);
+  ChooseFile(*dlg);
+  ASSERT_TRUE(dlg->ChangeTargetButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
+  QTest::mouseClick(dlg->ChangeTargetButton(), Qt::LeftButton);
+  EXPECT_EQ(title, UiText("Create_Indic", toCapital) + QLatin1Char(' ') + UiText("TarvikGeographicalSite") +
+                       QStringLiteral(" (") + UiText("WithMeteoMonthData") + QLatin1Char(')'));
+  EXPECT_TRUE(filter.endsWith(QStringLiteral("(*.SIT)"))) << filter.toStdString();
+}
+
 TEST_F(MeteoImportTest, AFileThatNamesItsCountryGivesItsRegion) {
   const std::string source = EpwYearFile(Sources);
   auto dlg = MakeDialog(source);

@@ -152,7 +152,7 @@ class SiteFormTest : public ::testing::Test {
   TInitVar fAtStart;
 };
 
-TEST_F(SiteFormTest, ANewSiteOpensClearedOnTheMapAndCancelEscapeOrTheCloseBoxGiveTheSiteBack) {
+TEST_F(SiteFormTest, ANewSiteOpensClearedOnTheMapCancelAndEscapeGiveTheSiteBackTheCloseBoxKeepsTheEdits) {
   for (const char* how : {"Cancel", "Escape", "close box"}) {
     SCOPED_TRACE(how);
     TGeoSite site, before;
@@ -188,6 +188,12 @@ TEST_F(SiteFormTest, ANewSiteOpensClearedOnTheMapAndCancelEscapeOrTheCloseBoxGiv
     else
       dlg->close();
     EXPECT_EQ(dlg->result(), mrCancel);
+    if (std::string(how) == "close box") {
+      // The close box leaves with the values edited, unsaved.
+      EXPECT_FALSE(dlg->isVisible());
+      EXPECT_EQ(site.SiteName, "Elsewhere");
+      continue;
+    }
     EXPECT_EQ(site.isEqual(before), 0u);
     EXPECT_EQ(site.NomF, before.NomF);
   }
@@ -814,6 +820,12 @@ TEST_F(SiteFormTest, TheImportGroupsHelpButtonOpensItsTopic) {
                           ? THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == kSiteImportHelpTopic
                           : told.contains(QStringLiteral("%1.html").arg(kSiteImportHelpTopic));
   EXPECT_TRUE(opened) << told.toStdString();
+  // Without the outside generator, the help then says what it needs.
+  ASSERT_FALSE(dlg->SourceButton(sisMeteonorm)->isEnabled());
+  EXPECT_NE(std::find(fAsked.begin(), fAsked.end(),
+                      QString::fromStdString(T("MeteonormImportInfo", {kMeteonormVersion, kDotNetVersion}, toCapital))),
+            fAsked.end());
+  EXPECT_EQ(fFlags.back(), 48);
   if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
   dlg->reject();
 }
@@ -972,8 +984,26 @@ TEST_F(SiteFormTest, PVGISTypicalYearJoinsTheDataOnlyOnSave) {
       EXPECT_EQ(metFiles(), metBefore);
       continue;
     }
+    // The year is saved through the save dialog of objects, under its default name.
+    std::string offeredName;
+    int offeredStyle = 0;
+    dlg->SaveMeteoAs = [&](TMeteo& bMeteo, int aStyle) {
+      offeredName = bMeteo.NomF;
+      offeredStyle = aStyle;
+      EXPECT_EQ(bMeteo.NomFSource, site.NomF);
+      EXPECT_EQ(bMeteo.Comment, bMeteo.SiteM + ";" + bMeteo.SourceM + ";" + bMeteo.TypeM);
+      return SaveObjPVDialog(bMeteo, dlg.get(), aStyle, QStringLiteral("Save"), QString::fromStdString(meteoDir),
+                             [](TSaveObjPVForm& f) { QTest::mouseClick(f.SaveButton(), Qt::LeftButton); });
+    };
     QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
     ASSERT_EQ(dlg->result(), mrOk) << (fAsked.empty() ? std::string() : fAsked.back().toStdString());
+    EXPECT_EQ(offeredStyle, 80);
+    EXPECT_EQ(std::filesystem::path(dlg->SavedMeteoFile()).filename().string(), offeredName);
+    // A typical year of a free service is said so, then offered.
+    EXPECT_NE(std::find(fAsked.begin(), fAsked.end(),
+                        UiText("TypicalMeteoImported", toCapital) + QStringLiteral("\n\n") +
+                            UiText("DoYouWantSaveItFeminine", toCapital)),
+              fAsked.end());
     // Told as a sentence; the file named from the site and its source, without blanks or commas.
     const auto saved = std::find_if(fAsked.begin(), fAsked.end(),
                                     [](const QString& t) { return t.contains(QStringLiteral("is now saved in")); });
@@ -1123,6 +1153,57 @@ TEST_F(SiteFormTest, AServicesYearOverwritesCompleteMonthlyValuesOnlyWhenTheUser
     dlg->reject();
   }
   RegisterSiteDialogServices();  // the program's own, as the home window installs them
+}
+
+// The year an account service wrote already is offered again with the saved site, to be named through the save
+// dialog of objects; the question says under which name it stands.
+TEST_F(SiteFormTest, AnAccountServicesWrittenYearIsOfferedForRenamingWithTheSavedSite) {
+  // The service leaves its year in a folder of its own.
+  const std::filesystem::path met = std::filesystem::temp_directory_path() / "tarvik_service_test" / "Service_year.MET";
+  std::filesystem::create_directories(met.parent_path());
+  std::filesystem::copy_file(std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" /
+                                 "Greensboro_USA_TMY3.MET",
+                             met, std::filesystem::copy_options::overwrite_existing);
+  TGeoSiteForm::SetServiceDialog(sisSolargis, [&met](QWidget*, TGeoSite& bSite, std::string& aPath) {
+    bSite.SetSourceType(tSourceTypeMet::stSolargisAPI);
+    aPath = met.string();
+    return static_cast<int>(mrOk);
+  });
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  auto dlg = Open(site, kSiteFormChooser);
+  int style = 0;
+  std::string offered;
+  dlg->SaveMeteoAs = [&](TMeteo& bMeteo, int aStyle) {
+    style = aStyle;
+    offered = bMeteo.NomF;
+    return static_cast<int>(mrCancel);
+  };
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SiteEdit")), QStringLiteral("Torino"));
+  QTest::mouseClick(dlg->SourceButton(sisSolargis), Qt::LeftButton);
+  QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  // Written at once to the meteo folder under its default name and listed; the service's copy is gone.
+  const std::filesystem::path written = dlg->StagedMeteo();
+  ASSERT_TRUE(std::filesystem::equivalent(written.parent_path(), ObjPVTypeDir(pvMeteo))) << written;
+  EXPECT_TRUE(std::filesystem::exists(written));
+  EXPECT_FALSE(std::filesystem::exists(met));
+  const int listed = DatabaseListOfType(pvMeteo)->NoObjetFich(written.filename().string());
+  EXPECT_GT(listed, 0);
+  EXPECT_EQ(InitVar->LastMeteo, listed);
+  fAsked.clear();
+  QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
+  ASSERT_EQ(dlg->result(), mrOk) << (fAsked.empty() ? std::string() : fAsked.back().toStdString());
+  EXPECT_EQ(style, 84);
+  EXPECT_EQ(offered, written.filename().string());
+  const QString question = UiText("TypicalMeteoImported", toCapital) + QStringLiteral("\n\n") +
+                           QString::fromStdString(T("METFileSavedAsXXWouldRename", {std::string_view(offered)}, toCapital));
+  EXPECT_NE(std::find(fAsked.begin(), fAsked.end(), question), fAsked.end());
+  EXPECT_TRUE(dlg->SavedMeteoFile().empty());    // the save dialog was left: not named again
+  EXPECT_TRUE(std::filesystem::exists(written));  // the year written at the import stays
+  std::filesystem::remove(dlg->SavedSiteFile());
+  std::filesystem::remove(written);
+  RegisterSiteDialogServices();
 }
 
 }  // namespace

@@ -626,6 +626,62 @@ TEST_F(SiteToolsTest, SolarParametersClearDayTableOfMinutesHasMonthButtons) {
 
 // The last graph kind checks the inverse transposition on the tool's plane, made a fixed plane first (here from
 // sun shields): the plot window gets that plot.
+// The tilted plane's group shows on the graphs' page by the kind of graph, on the tables' page only for parameters
+// computed on a plane; a ninth table parameter is refused in a box of its own caption.
+TEST_F(SiteToolsTest, SolarParametersPlaneGroupFollowsTheGraphKindAndTheTableParameters) {
+  TSolarParametersForm dlg(nullptr);
+  dlg.SiteFolder = Sites;
+  dlg.Tell = [](const QString&) {};
+  dlg.ShowShedsDrawing = [](TOrientParams&, const TGeoSite&) { return int(mrClose); };
+  QString warned, caption;
+  dlg.Warn = [&](const QString& aText, const QString& aCaption) {
+    warned = aText;
+    caption = aCaption;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  const TParamSolaires& t = dlg.Session().Tool();
+  const bool onPlane0 = (t.Calcul & 1u) != 0;
+  EXPECT_EQ(dlg.PlaneGroup()->isVisible(), onPlane0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.GraphTypeCombo(), 4));  // plane clear-sky irradiance
+  EXPECT_TRUE(dlg.PlaneGroup()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.GraphTypeCombo(), 3));  // the sun-path diagram
+  EXPECT_FALSE(dlg.PlaneGroup()->isVisible());
+
+  dlg.Pages()->setCurrentIndex(1);
+  QListWidget* list = dlg.TableParams();
+  for (int r = 0; r < list->count(); ++r) list->item(r)->setSelected(false);
+  const auto click = [list](int aRow) {
+    list->scrollToItem(list->item(aRow));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(aRow)).center());
+  };
+  const auto rowOf = [list](int aParam) {
+    for (int r = 0; r < list->count(); ++r)
+      if (list->item(r)->data(Qt::UserRole).toInt() == aParam) return r;
+    return -1;
+  };
+  click(rowOf(5));
+  click(rowOf(21));
+  ASSERT_NE(t.Calcul & 1u, 0u);
+  EXPECT_TRUE(dlg.PlaneGroup()->isVisible());
+  click(rowOf(21));
+  click(rowOf(5));
+  EXPECT_EQ(dlg.PlaneGroup()->isVisible(), (t.Calcul & 1u) != 0);
+
+  // The parameters of no plane, one after another, up to a ninth.
+  for (int r = 0; r < list->count(); ++r) list->item(r)->setSelected(false);
+  int chosen = 0;
+  for (int r = 0; r < list->count() && chosen < 9; ++r) {
+    const int param = list->item(r)->data(Qt::UserRole).toInt();
+    if (param <= 0 || TSolarParametersSession::PlaneKindOf({param}, 1).Calcul != 0) continue;
+    click(r);
+    ++chosen;
+  }
+  ASSERT_EQ(chosen, 9);
+  EXPECT_EQ(warned, QString::fromStdString(T("MaximumXXParameters", {"8"})));
+  EXPECT_EQ(caption, UiText("ParametersChoice", toCapital));
+  EXPECT_EQ(t.NSelParam, 8);
+}
+
 TEST_F(SiteToolsTest, SolarParametersInverseTranspositionGraphOnTheFixedPlane) {
   TSolarParametersForm dlg(nullptr);
   dlg.SiteFolder = Sites;

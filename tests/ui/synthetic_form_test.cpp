@@ -15,6 +15,9 @@
 #include "meteo/meteo_sources.h"
 #include "meteo/synthetic_check.h"
 #include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/global_vars.h"
+#include "util/core/texts.h"
 #include "ui/meteo/synthetic_form.h"
 #include "ui_test_app.h"
 
@@ -128,6 +131,9 @@ TEST_F(SyntheticDialog, TheSiteIsChosenByCountryOpenedAndEachHelpButtonOpensItsP
 TEST_F(SyntheticDialog, GenerationWritesTheFileAndAnAbortWritesNothing) {
   const fs::path dir = ObjPVTypeDir(pvMeteo);
   fs::create_directories(dir);
+  // The first generation of the thread says that the program's own generator makes the year; no later one does.
+  ThreadGlobalVars().MNNetSynthGenWarningDisplayed = false;
+  QStringList notices;
   for (bool abort : {true, false}) {
     const std::string name = abort ? "Synth_Aborted.MET" : "Synth_Done.MET";
     fs::remove(dir / name);
@@ -135,6 +141,7 @@ TEST_F(SyntheticDialog, GenerationWritesTheFileAndAnAbortWritesNothing) {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     tarvik_testing::RetypeEdit(dlg.FileEdit, QString::fromStdString(name));
     QTest::keyClick(dlg.FileEdit, Qt::Key_Tab);
+    dlg.Inform = [&notices](const QString& aText, const QString& aCaption) { notices << aCaption + "|" + aText; };
     if (abort)
       dlg.OnProgressWindow = [](TThreadProgressForm& aProgress) {
         aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
@@ -160,6 +167,8 @@ TEST_F(SyntheticDialog, GenerationWritesTheFileAndAnAbortWritesNothing) {
       fs::remove(dir / name);
     }
   }
+  EXPECT_EQ(notices, QStringList{UiText("GenerationOfSyntheticData") + "|" +
+                                 QString::fromStdString(T("GenerationUsesMeteonormDotNET", {"8.1", "4.7.2"}))});
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <cstdio>
 
 #include "base/environment/init_var.h"
+#include "base/objects/countries.h"
 #include "site/geo_site.h"
 #include "site/site_import.h"
 #include "util/core/texts.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
 #include "util/text/coord_parse.h"
+#include "util/text/number_parse.h"
+#include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -99,6 +102,75 @@ bool IsMetImportHourlySource(tSourceTypeMet aSource) {
 }
 bool IsMetImportLocationSource(tSourceTypeMet aSource) {
   return IsMetImportFileSource(aSource) || aSource == tSourceTypeMet::stNRELIndia;
+}
+
+namespace {
+
+// The country as the table writes it, with its region; a name the table does not know stays as given.
+void TakeCountryOfTable(TGeoSite& bSite) {
+  bSite.Region = RegionOfCountryName(bSite.Country);
+  if (const TCountries* countries = GlobalCountries()) bSite.Country = countries->GetCountryName(bSite.Country, true, lgNone);
+}
+
+// Fields 3 and 4 of the nearby place (numbers in the fixed '.' form), else the time zone of its own look-up.
+void TakeAltitudeAndTimeZone(TGeoSite& bSite, const std::string& aPlace, const TLocationLookups& aLookups) {
+  const std::string altitude = TrimSpaces(NthField(aPlace, 3)), timeZone = TrimSpaces(NthField(aPlace, 4));
+  if (!altitude.empty()) {
+    const double a = ValRAlt(altitude);
+    if (std::isfinite(a)) bSite.Altitude = a;
+  }
+  if (!timeZone.empty()) {
+    const double tz = ValRAlt(timeZone);
+    if (std::isfinite(tz)) bSite.TimeZone = tz;
+  } else if (aLookups.TimeZoneFromWeb) {
+    double tz = 0;
+    if (aLookups.TimeZoneFromWeb(bSite, tz)) bSite.TimeZone = tz;
+  }
+}
+
+}  // namespace
+
+tLocationSecured SecureCountryRegionTZ(TGeoSite& bSite, tSourceTypeMet aSource, const TLocationLookups& aLookups,
+                                       const std::function<void(const std::string&)>& aSetSiteName) {
+  const bool latUndef = std::isnan(bSite.Latitude), lonUndef = std::isnan(bSite.Longitude);
+  const auto nearby = [&]() -> std::optional<std::string> {
+    return aLookups.NearbySite ? aLookups.NearbySite(bSite) : std::nullopt;
+  };
+  if (IsMetImportLocationSource(aSource)) {
+    if (latUndef || lonUndef) return tLocationSecured::lsNothing;
+    bSite.Region = RegionOfCountryName(bSite.Country);
+    std::string place;
+    if (bSite.Region == rnNone) {
+      // No answer from the web leaves the country as the user wrote it.
+      if (const std::optional<std::string> found = nearby()) {
+        place = *found;
+        if (bSite.SiteName.empty()) {
+          bSite.SiteName = NthField(place, 1);
+          if (aSetSiteName) aSetSiteName(bSite.SiteName);
+        }
+        bSite.Country = NthField(place, 2);
+        if (!bSite.Country.empty()) TakeCountryOfTable(bSite);
+      }
+    }
+    TakeAltitudeAndTimeZone(bSite, place, aLookups);
+    return tLocationSecured::lsLocation;
+  }
+  if (IsMetImportCoordSource(aSource)) {
+    if (aSource == tSourceTypeMet::stNASA && latUndef && lonUndef) return tLocationSecured::lsNothing;
+    // No answer from the web leaves the site as it was, its country and region with it.
+    const std::optional<std::string> found = nearby();
+    if (!found) return tLocationSecured::lsCoordinates;
+    if (bSite.SiteName.empty()) bSite.SiteName = NthField(*found, 1);
+    bSite.Country = NthField(*found, 2);
+    if (!bSite.Country.empty()) {
+      TakeCountryOfTable(bSite);
+      TakeAltitudeAndTimeZone(bSite, *found, aLookups);
+    } else {
+      bSite.Region = rnNone;
+    }
+    return tLocationSecured::lsCoordinates;
+  }
+  return tLocationSecured::lsNothing;
 }
 
 tImportPanel MetImportPanel(tSourceTypeMet aSource) {

@@ -6,12 +6,14 @@
 // file's check, and the PVGIS coverage warnings. The dialog shows the view and acts on it; every rule it follows is
 // here, where it is tested on tables.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "meteo/import/import_conf.h"
+#include "meteo/import/site_lookups.h"
 #include "meteo/meteo_sources.h"
 
 namespace tarvik {
@@ -46,6 +48,17 @@ bool IsMetImportLocationSource(tSourceTypeMet aSource);
 tImportPanel MetImportPanel(tSourceTypeMet aSource);
 // The source the dialog opens on: the remembered one (its name as stored), else the standard format.
 tSourceTypeMet MetImportStartSource(std::string_view aRemembered);
+
+// ---- The site's location completed from the web ("Get from web service")
+enum class tLocationSecured : uint8_t { lsNothing, lsLocation, lsCoordinates };
+// For the file sources (and the India files) with both coordinates defined: the region from the country; a country
+// the table does not know has the nearby place fetched (an empty name takes its place name, also through
+// aSetSiteName; its country in the table's form, with its region); the place's altitude and time zone when it gave
+// them, else the time zone of its own look-up. For the coordinate sources (NASA needs one coordinate): the nearby
+// place always, its country (the region rnNone when it gives none), altitude and time zone as above. Other sources:
+// nothing. Answers which of the two ran.
+tLocationSecured SecureCountryRegionTZ(TGeoSite& bSite, tSourceTypeMet aSource, const TLocationLookups& aLookups,
+                                       const std::function<void(const std::string&)>& aSetSiteName = {});
 
 // ---- Coordinates as degrees, minutes and seconds (truncated); the sign sits on the first non-zero part ----
 struct TDMSParts {

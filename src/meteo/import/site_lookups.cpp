@@ -148,6 +148,23 @@ tErrorRec GetNearbySite(TGeoSite& aSite, IHttpClient* aClient) {
   return r;
 }
 
+TLocationLookups WebLocationLookups(IHttpClient* aClient) {
+  TLocationLookups l;
+  l.NearbySite = [aClient](const TGeoSite& aSite) -> std::optional<std::string> {
+    TGeoSite found;
+    found.Latitude = aSite.Latitude;
+    found.Longitude = aSite.Longitude;
+    if (GetNearbySite(found, aClient).HasFatalError()) return std::nullopt;
+    double altitude = 0;
+    const std::string alt = GetAltitude(aSite, altitude, aClient).HasNoFatalError() ? FixedPointText(altitude, 1) : "";
+    return found.SiteName + ";" + found.Country + ";" + alt + ";";
+  };
+  l.TimeZoneFromWeb = [aClient](const TGeoSite& aSite, double& aTimeZone) {
+    return TimeZoneFromWeb(aSite, aTimeZone, aClient).HasNoFatalError();
+  };
+  return l;
+}
+
 std::future<TAltitudeAnswer> GetAltitudeAsync(const TGeoSite& aSite, IHttpClient* aClient) {
   const double lat = aSite.Latitude, lon = aSite.Longitude;
   TGlobalVars settings;

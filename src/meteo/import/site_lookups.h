@@ -4,7 +4,9 @@
 // (web_settings.h), answer "service unavailable" (efAPI_Connection_Error) when the service cannot be reached, and
 // are never called by a file import: a file brings its site, or the user completes it. The Async forms run the
 // request on a worker thread so that a dialog stays responsive while it waits.
+#include <functional>
 #include <future>
+#include <optional>
 #include <string>
 
 #include "site/geo_site.h"
@@ -24,6 +26,17 @@ tErrorRec GetCoordinates(const std::string& aPlace, double& aLatitude, double& a
 // The place (town, city or village) and country at the site's coordinates: into aSite's SiteName (when empty) and
 // Country.
 tErrorRec GetNearbySite(TGeoSite& aSite, IHttpClient* aClient = nullptr);
+
+// The look-ups that complete a site's location. NearbySite answers one text of four fields separated by ';':
+// place name, country, altitude (m) and time zone (h), any of them possibly empty; nothing when no answer came.
+// TimeZoneFromWeb answers false when it found none.
+struct TLocationLookups {
+  std::function<std::optional<std::string>(const TGeoSite& aSite)> NearbySite;
+  std::function<bool(const TGeoSite& aSite, double& aTimeZone)> TimeZoneFromWeb;
+};
+// The web's: the reverse geocoder gives the place and the country, the elevation service the altitude; the
+// geocoder gives no time zone, so that field stays empty and the time zone comes from its own look-up.
+TLocationLookups WebLocationLookups(IHttpClient* aClient = nullptr);
 
 // The same on a worker thread: the result comes through the future.
 struct TAltitudeAnswer {

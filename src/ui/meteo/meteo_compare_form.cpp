@@ -1,6 +1,7 @@
 #include "ui/meteo/meteo_compare_form.h"
 #include "ui/meteo/meteo_file_form.h"
 
+#include <algorithm>
 #include <set>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QRadioButton>
@@ -31,6 +33,7 @@
 #include "base/objects/sort_object.h"
 #include "meteo/meteo.h"
 #include "plot/meteo/meteo_compare_plots.h"
+#include "plot/qt/qpainter_canvas.h"
 #include "site/site_form_rules.h"
 #include "site/site_lists.h"
 #include "ui/framework/plot_form.h"
@@ -466,7 +469,21 @@ void TMeteoCompareForm::OnClickExportToClipB() {
 
 void TMeteoCompareForm::OnClickCopyPlotToClipB() {
   auto* view = static_cast<TPlotView*>(PlotStack->currentWidget());
-  QApplication::clipboard()->setImage(view->Render(view->width(), view->height()));
+  TPlot* plot = view->Plot();
+  if (plot == nullptr) return;
+  // At the clipboard's resolution of the preferences, as the plot window copies: a pasted picture stays sharp.
+  const int dpi = InitVar ? InitVar->PixPerInchClipB : 150;
+  const TTextSize size = plot->PictureSize(std::max(view->width(), 1), std::max(view->height(), 1), dpi);
+  QImage image(std::max(size.Width, 1), std::max(size.Height, 1), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    TQPainterCanvas canvas(painter, image.width(), image.height());
+    plot->RenderPicture(canvas, dpi);
+  }
+  QApplication::clipboard()->setImage(image);
+  view->Invalidate();
 }
 
 void TMeteoCompareForm::FillList() {

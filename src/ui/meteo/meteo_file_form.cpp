@@ -73,6 +73,7 @@
 #include "util/files/file_utils.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
+#include "util/text/string_utils.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
@@ -149,6 +150,12 @@ TMeteoTabForm::TMeteoTabForm(QWidget* aParent) : TTablForm(aParent, QStringLiter
 TMeteoTabForm::~TMeteoTabForm() { TableSurface()->removeEventFilter(this); }
 
 TMeteoTab* TMeteoTabForm::MeteoTable() const { return dynamic_cast<TMeteoTab*>(Tableau); }
+
+void TMeteoTabForm::SetTextLanguage() {
+  TTablForm::SetTextLanguage();
+  const bool named = Tableau != nullptr && !(TrimSpaces(Tableau->Caption).empty() && TrimSpaces(Tableau->TitTab1).empty());
+  if (!named) setWindowTitle(UiText("TablesMeteoHourlyFiles"));
+}
 
 int TMeteoTabForm::Execute(QWidget* aParentForm, TMeteoTab& aTable) {
   Tableau = &aTable;

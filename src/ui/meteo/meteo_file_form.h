@@ -95,6 +95,8 @@ class TMeteoTabForm : public TTablForm {
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  // The window's own caption until its table names it.
+  void SetTextLanguage() override;
 
  private:
   TMeteoTab* MeteoTable() const;

@@ -348,14 +348,25 @@ void TMeteoFormatForm::BuildDatePage() {
   // Date page.
   auto* date = new QWidget(fPages);
   auto* dl = new QGridLayout(date);
-  FmtRadioColumn(date, fDateGroup, {{&fDateRef, "DateRefRadioB"}, {&fDateSeq, "DateSeqRadioB"}, {&fDateRead, "DateReadRadioB"}});
+  QVBoxLayout* dg = FmtRadioColumn(
+      date, fDateGroup, {{&fDateRef, "DateRefRadioB"}, {&fDateSeq, "DateSeqRadioB"}, {&fDateRead, "DateReadRadioB"}});
+  fDateInfo = new QLabel(fDateGroup);
+  fDateInfo->setObjectName(QStringLiteral("DateInfoLabel"));
+  fDateInfo->setWordWrap(true);
+  dg->addWidget(fDateInfo);
   dl->addWidget(fDateGroup, 0, 0);
   fDateFmtGroup = new QGroupBox(date);
-  auto* df = new QHBoxLayout(fDateFmtGroup);
+  auto* dfv = new QVBoxLayout(fDateFmtGroup);
+  auto* df = new QHBoxLayout;
+  dfv->addLayout(df);
   fDateFmt = new QComboBox(fDateFmtGroup);
   fDateFmt->setObjectName(QStringLiteral("TypeDateFormatCBox"));
   df->addWidget(fDateFmt, 1);
   df->addWidget(HelpButton(fDateFmtGroup, "DateFmtHelpBtn", kFormatHelpDateFmt));
+  fDateFmtHelp = new QLabel(fDateFmtGroup);
+  fDateFmtHelp->setObjectName(QStringLiteral("DateCharHelpLabel"));
+  fDateFmtHelp->setWordWrap(true);
+  dfv->addWidget(fDateFmtHelp);
   dl->addWidget(fDateFmtGroup, 1, 0);
   FmtRadioColumn(date, fRecordGroup, {{&fBeginning, "BeginningRadioB"}, {&fEnd, "EndRadioB"}});
   dl->addWidget(fRecordGroup, 2, 0);
@@ -726,6 +737,8 @@ void TMeteoFormatForm::SetTextLanguage() {
   fDateSeq->setText(UiText("DateSeq"));
   fDateRead->setText(UiText("DateRead"));
   fDateFmtGroup->setTitle(UiText("DateFormat"));
+  fDateFmtHelp->setText(UiText("DateFormatHelp"));
+  fDateInfo->setText(UiText("DateSeqInfo"));
   fSourceInfo->setText(UiText("SourceHold"));
   TextRecordTime();
   fTimeBaseGroup->setTitle(UiText("TimeBase"));

@@ -207,6 +207,8 @@ class TMeteoFormatForm : public TFormAnc {
   QRadioButton* fDateSeq = nullptr;
   QRadioButton* fDateRead = nullptr;
   QGroupBox* fDateFmtGroup = nullptr;
+  QLabel* fDateFmtHelp = nullptr;
+  QLabel* fDateInfo = nullptr;
   QComboBox* fDateFmt = nullptr;
   QGroupBox* fRecordGroup = nullptr;
   QRadioButton* fBeginning = nullptr;

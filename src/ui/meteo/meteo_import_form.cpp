@@ -835,7 +835,8 @@ void TMeteoImportForm::OnClickChangeCible() {
   const std::string ext = ObjPVTypeExt(kind, true);
   QString name = Q(fConf->TargetFileName());
   if (name.isEmpty()) name = QStringLiteral("*") + Q(ext);
-  const QString title = month ? UiText("Create_Indic", toCapital) + QLatin1Char(' ') + UiText("TarvikGeographicalSite")
+  const QString title = month ? UiText("Create_Indic", toCapital) + QLatin1Char(' ') + UiText("TarvikGeographicalSite") +
+                                    QLatin1Char(' ') + UiText("WithMeteoMonthData", toBrackets)
                               : UiText("Create_Indic", toCapital) + UiText("TarvikMeteoHourlyFile");
   const QString filter = (month ? UiText("TarvikGeographicalSite") : UiText("TarvikMeteoHourlyFile")) +
                          QStringLiteral(" (*") + Q(ext) + QStringLiteral(")");
@@ -1131,26 +1132,14 @@ void TMeteoImportForm::OnClickClear() {
 }
 
 void TMeteoImportForm::OnClickGetFromWeb() {
-  TGeoSite& site = fConf->SiteDlg();
-  if (!std::isfinite(site.Latitude) || !std::isfinite(site.Longitude)) return;
-  fInfo->setText(UiText("ConnectingWebService"));
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  TGeoSite found;
-  found.CopyInst(site);
-  const std::string name = site.SiteName;
-  if (GetNearbySite(found).HasNoFatalError()) {
-    if (name.empty() && !found.SiteName.empty()) fConf->SetSiteName(found.SiteName);
-    if (!found.Country.empty() && GlobalCountries()) {
-      site.Country = GlobalCountries()->GetCountryName(found.Country);
-      site.Region = RegionOfCountryName(site.Country);
-    }
-  }
-  double tz = 0;
-  if (TimeZoneFromWeb(site, tz).HasNoFatalError()) fConf->SetTimeZone(tz);
-  double alt = 0;
-  if (GetAltitude(site, alt).HasNoFatalError()) site.Altitude = alt;
+  fInfo->setText(UiText("ConnectingWebService"));
+  repaint();
+  const TLocationLookups lookups = LocationLookups ? LocationLookups() : WebLocationLookups();
+  const tLocationSecured done = SecureCountryRegionTZ(fConf->SiteDlg(), fConf->SourceType(), lookups,
+                                                     [this](const std::string& aName) { fConf->SetSiteName(aName); });
   QApplication::restoreOverrideCursor();
-  TransferController().ClearActualSender();
+  if (done == tLocationSecured::lsCoordinates) TransferController().ClearActualSender();
   Refresh();
   TransferController().StoreVariables();
 }

@@ -136,6 +136,8 @@ class TMeteoImportForm : public TFormAnc {
   // The name of a file to write (empty: cancelled).
   std::function<QString(const QString& aTitle, const QString& aFolder, const QString& aName, const QString& aFilter)>
       ChooseTargetFile;
+  // The web look-ups of "Get from web service" (the web's when unset).
+  std::function<TLocationLookups()> LocationLookups;
   // The progress window of the import, at each of its refreshes (tests press Abort there).
   std::function<void(TThreadProgressForm&)> OnImportProgress;
   // The same window once, before the work starts.

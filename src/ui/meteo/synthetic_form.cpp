@@ -28,6 +28,7 @@
 #include "ui/components/common/component_texts.h"
 #include "ui/site/site_form.h"
 #include "ui/meteo/meteo_compare_form.h"
+#include "util/core/global_vars.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
 #include "util/text/dates.h"
@@ -176,6 +177,7 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   GenerationButton->setDefault(true);  // Enter generates, as it always did
   setTabOrder(GenerationButton, CloseBtn);
 
+  Inform = [this](const QString& aText, const QString& aCaption) { QMessageBox::information(this, aCaption, aText); };
   ConfirmReplace = [this](const QString& aPath) {
     return QMessageBox::question(this, windowTitle(), UiText("OverwriteFile") + QStringLiteral("\n") + aPath) ==
            QMessageBox::Yes;
@@ -314,6 +316,14 @@ void TGenerSyntheForm::Refresh() {
 
 void TGenerSyntheForm::OnClickGeneration() {
   if (TransferController().RestoreVariables() != 0 || !GenerationButton->isEnabled() || !fGen->SiteSynthe) return;
+  // Once for the thread: the outside generator cannot run here, the program's own makes the year.
+  TGlobalVars& gv = ThreadGlobalVars();
+  if (!CreateMeteonormClient()->IsAvailable() && !gv.MNNetSynthGenWarningDisplayed) {
+    if (Inform)
+      Inform(QString::fromStdString(T("GenerationUsesMeteonormDotNET", {kMeteonormVersion, kDotNetVersion})),
+             UiText("GenerationOfSyntheticData"));
+    gv.MNNetSynthGenWarningDisplayed = true;
+  }
   const std::string folder = fMeteo.CheminS.empty() ? ObjPVTypeDir(pvMeteo) : fMeteo.CheminS;
   const std::string path = AddChemin(folder, fMeteo.NomF);
   if (FichExiste(path) && !(ConfirmReplace && ConfirmReplace(QString::fromStdString(path)))) {

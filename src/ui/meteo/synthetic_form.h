@@ -51,6 +51,8 @@ class TGenerSyntheForm : public TFormAnc {
 
   // The question before an existing file is replaced (true: replace); a box by default.
   std::function<bool(const QString& aPath)> ConfirmReplace;
+  // An information box (a box by default).
+  std::function<void(const QString& aText, const QString& aCaption)> Inform;
   // Called with the progress window before it runs the work (tests abort from there).
   std::function<void(TThreadProgressForm&)> OnProgressWindow;
 

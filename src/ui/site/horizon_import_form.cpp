@@ -86,6 +86,8 @@ THorizonImportForm::THorizonImportForm(QWidget* aParent) : TFormAnc(aParent, QSt
   fRotation = AddRow(pl, 0, {"AzimuthRotationDirection", toCapital}, new QComboBox(fFileParams), {},
                      QStringLiteral("rotationDirection"));
   fNorth = AddEditRow(pl, 1, {"NorthAzimuthAngle", toCapital}, {}, QStringLiteral("northAzimuth"), 0);
+  // The page on the file's conventions, beside them.
+  pl->addWidget(AddHelpButton(fFileParams, kHorizonImportHelpTopic, "AlbedoHelpBtn"), 0, 3, Qt::AlignRight);
   layout->addWidget(fFileParams);
 
   fInfo = new QLabel(this);

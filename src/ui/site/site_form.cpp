@@ -168,6 +168,11 @@ TGeoSiteForm::TGeoSiteForm(QWidget* aParent)
     return SaveObjPVDialog(bSite, this, 80, UiText("Save_Indic") + QLatin1Char(' ') + UiText("TheGeographicalSiteFile"),
                            QString::fromStdString(ObjPVTypeDir(pvSite)));
   };
+  SaveMeteoAs = [this](TMeteo& bMeteo, int aStyle) {
+    return SaveObjPVDialog(bMeteo, QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this,
+                           aStyle, UiText("Save_Indic") + QLatin1Char(' ') + UiText("TheMeteoFile"),
+                           QString::fromStdString(ObjPVTypeDir(pvMeteo)));
+  };
   RunPreview = [this](TPrint& aPrint) {
     TReportPreviewForm preview;
     preview.Execute(this, aPrint);
@@ -329,6 +334,12 @@ void TGeoSiteForm::BuildGeoTab() {
   fImportBtn->setObjectName(QStringLiteral("ImportMeteoBtn"));
   ig->addWidget(fImportBtn, 0, 2);
   fImportHelpBtn = AddHelpButton(fImportGroup, kSiteImportHelpTopic, "ImportHelpBtn");
+  // After the page: why the outside generator is offered disabled, when it is.
+  connect(fImportHelpBtn, &QToolButton::clicked, this, [this] {
+    if (!ReadBack() || fSourceBtn[sisMeteonorm]->isEnabled()) return;
+    Tell(SiteFormQ(T("MeteonormImportInfo", {kMeteonormVersion, kDotNetVersion}, toCapital)),
+         QStringLiteral("Meteonorm ") + SiteFormQ(std::string(kMeteonormVersion)), 48);
+  });
   ig->addWidget(fImportHelpBtn, 1, 2, Qt::AlignLeft);
   fSourceNote = new QLabel(fImportGroup);
   fSourceNote->setWordWrap(true);
@@ -1335,8 +1346,32 @@ tErrorRec TGeoSiteForm::ImportByServiceDialog(tSiteImportSource aSource) {
     r.SetError(efGEN_Abort);
     return r;
   }
+  // The account services' year is written at once to the meteo folder under its default name and listed; the
+  // site's Save then only offers to rename it. The service's own copy goes.
+  std::unique_ptr<TObjPV> read;
+  const tErrorRec rr = ReadObjetPV(pvMeteo, path, read);
+  {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    std::filesystem::remove(std::filesystem::path(path).parent_path(), ec);  // its folder, when left empty
+  }
+  auto* meteo = dynamic_cast<TMeteo*>(read.get());
+  if (rr.HasFatalError() || meteo == nullptr) {
+    if (rr.HasFatalError()) return rr;
+    r.SetError(efIMP_NoDataImported);
+    return r;
+  }
+  meteo->NomF = meteo->NomFDefault();
+  meteo->NomFSource = work.NomF;
+  meteo->Comment = meteo->SiteM + ";" + meteo->SourceM + ";" + meteo->TypeM;
+  const std::string folder = ObjPVTypeDir(pvMeteo);
+  if (const tErrorRec w = meteo->WriteObj(meteo->NomF, folder); w.HasFatalError()) return w;
+  if (TListeObjetsPV* list = DatabaseListOfType(pvMeteo)) {
+    const int k = list->AddFromNomFich(meteo->NomF);
+    if (InitVar && k > 0) InitVar->LastMeteo = k;
+  }
   DropStagedMeteo();
-  fStagedMeteo = path;
+  fStagedMeteo = (std::filesystem::path(folder) / meteo->NomF).string();
   fImportedLocksCoords = true;
   const bool wasNew = fSite->IsNewObj();
   fSite->CopyInst(work);
@@ -1545,9 +1580,10 @@ void TGeoSiteForm::OnClose() {
 }
 
 void TGeoSiteForm::closeEvent(QCloseEvent* aEvent) {
-  // The close box is Cancel: the site is given back as it was.
+  // The close box only leaves: the caller's site keeps the values edited, unsaved, as after Close but without the
+  // preferences Close sets; a year imported meanwhile goes with the dialog.
   aEvent->ignore();
-  reject();
+  done(mrCancel);
 }
 
 void TGeoSiteForm::RevertModel() {
@@ -1578,6 +1614,7 @@ int TGeoSiteForm::CanClose() {
       ok = false;
     }
     s.UpdateYearValues();
+    // A new site is checked too: never saved, nothing yet vouches for its monthly values.
     if (ok && (s.NeedsSaving() || s.IsNewObj())) {
       const tErrorRec m = s.VerifMonthlyValues(kSiteCheckMonthly);
       if (m.HasErrorOrWarning()) {
@@ -1599,6 +1636,8 @@ int TGeoSiteForm::CanClose() {
   s.NomF = s.NomFDefault();
   if (s.isSourceType(tSourceTypeMet::stNREL_NSRDBTMY) || s.isSourceType(tSourceTypeMet::stPVGISweb))
     s.NomF = RenameTypicalYear1990(s.NomF);
+  // The site file keeps no source kind: the import's is taken before the saved file is read back.
+  const tSourceTypeMet source = s.GetSourceType();
   if (!SaveSiteFile()) return mrCancel;
   if (fSiteList != nullptr) {
     const int k = fSiteList->AddToList(&s);
@@ -1608,22 +1647,7 @@ int TGeoSiteForm::CanClose() {
     }
   }
   if (!fStagedMeteo.empty()) {
-    if (Tell(UiText("TypicalMeteoImported", toCapital) + QStringLiteral("\n\n") +
-                 UiText("DoYouWantSaveItFeminine", toCapital),
-             UiText("Info", toCapital), 36) == 6) {
-      std::string moved;
-      const tErrorRec mr = MoveStagedMeteo(fStagedMeteo, ObjPVTypeDir(pvMeteo), moved);
-      if (mr.HasNoFatalError()) {
-        fSavedMeteo = moved;
-        fStagedMeteo.clear();
-        if (TListeObjetsPV* meteo = DatabaseListOfType(pvMeteo)) {
-          const int k = meteo->AddFromNomFich(std::filesystem::path(moved).filename().string());
-          if (InitVar && k > 0) InitVar->LastMeteo = k;
-        }
-      } else {
-        Tell(SiteFormQ(mr.EMessage), UiText("Error", toCapital), 48);
-      }
-    }
+    SaveImportedMeteo(source);
     DropStagedMeteo();
   } else if (!s.AreEqualValues(SiteAtOpen())) {
     if (Tell(UiText("SiteModifAskRegenSynth", toCapital), UiText("Info", toCapital), 36) == 6) {
@@ -1634,6 +1658,56 @@ int TGeoSiteForm::CanClose() {
     }
   }
   return mrOk;
+}
+
+namespace {
+
+// The account services write their year themselves, before the site is saved.
+bool SiteMeteoAlreadyWritten(tSourceTypeMet aSource) {
+  using enum tSourceTypeMet;
+  return aSource == stSolcast || aSource == stSolarAnywhereAPI || aSource == stSolargisAPI;
+}
+
+// The question that offers to save the year imported with a site, by the site's source: the generated years, the
+// typical years of the free services, those of the account services (already written, under a name given here).
+QString ImportedMeteoQuestion(tSourceTypeMet aSource, const std::string& aMeteoName) {
+  using enum tSourceTypeMet;
+  const QString save = UiText("DoYouWantSaveItFeminine", toCapital);
+  for (tSourceTypeMet t : {stMeteonorm72DB, stMeteonorm72DBmod, stMeteonorm73DLL, stMeteonorm73DLLmod, stMeteonorm80DLL,
+                           stMeteonorm80DLLmod, stMeteonorm81DLL, stMeteonorm81DLLmod, stNASA, stNASAmod})
+    if (aSource == t) return UiText("SyntheticHourlyMetGenerated", toCapital) + QStringLiteral("\n\n") + save;
+  if (aSource == stNREL_NSRDBTMY || aSource == stPVGISweb)
+    return UiText("TypicalMeteoImported", toCapital) + QStringLiteral("\n\n") + save;
+  if (SiteMeteoAlreadyWritten(aSource))
+    return UiText("TypicalMeteoImported", toCapital) + QStringLiteral("\n\n") +
+           SiteFormQ(T("METFileSavedAsXXWouldRename", {std::string_view(aMeteoName)}, toCapital));
+  return save;
+}
+
+}  // namespace
+
+void TGeoSiteForm::SaveImportedMeteo(tSourceTypeMet aSource) {
+  const TGeoSite& s = *fSite;
+  std::unique_ptr<TObjPV> read;
+  const tErrorRec rr = ReadObjetPV(pvMeteo, fStagedMeteo, read);
+  auto* meteo = dynamic_cast<TMeteo*>(read.get());
+  if (rr.HasFatalError() || meteo == nullptr) {
+    Tell(SiteFormQ(rr.EMessage), UiText("Error", toCapital), 48);
+    return;
+  }
+  meteo->NomF = meteo->NomFDefault();
+  meteo->NomFSource = s.NomF;
+  meteo->Comment = meteo->SiteM + ";" + meteo->SourceM + ";" + meteo->TypeM;
+  meteo->SiteMet.Albedo = s.Albedo;
+  if (Tell(ImportedMeteoQuestion(aSource, meteo->NomF), UiText("Info", toCapital), 36) != 6) return;
+  // The account services wrote their file already: the dialog then only names it.
+  const int saved = SaveMeteoAs ? SaveMeteoAs(*meteo, SiteMeteoAlreadyWritten(aSource) ? 84 : 80) : mrCancel;
+  if (saved != mrSavedOwnName && saved != mrSavedAsNew) return;
+  fSavedMeteo = (std::filesystem::path(ObjPVTypeDir(pvMeteo)) / meteo->NomF).string();
+  if (TListeObjetsPV* list = DatabaseListOfType(pvMeteo)) {
+    const int k = list->AddFromNomFich(meteo->NomF);
+    if (InitVar && k > 0) InitVar->LastMeteo = k;
+  }
 }
 
 bool TGeoSiteForm::SaveSiteFile() {
@@ -1681,6 +1755,7 @@ void TGeoSiteForm::OnPrint() {
   try {
     RunPreview(print);
   } catch (const std::exception& e) {
+    // Reported, not raised again: an exception leaving a Qt slot would end the program.
     const std::string text = std::string("PrintPreviewForm: ") + e.what();
     WriteLogMsg(text, "TGeoSiteForm", "OnClickPrint", ltErr);
     Tell(QString::fromStdString(text), UiText("Warning", toCapital), 48);

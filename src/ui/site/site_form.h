@@ -32,6 +32,7 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace tarvik {
+class TMeteo;
 class TPrint;
 class IHttpClient;
 class TListControl;
@@ -80,6 +81,9 @@ class TGeoSiteForm : public TFormAnc {
   // The save dialog of objects on the site (another name when the user would not overwrite the file of its name);
   // answers 13 or 14 once the site is written under the name chosen (its NomF).
   std::function<int(TGeoSite& bSite)> SaveSiteAs;
+  // The save dialog of objects on the meteo year imported with the site, with its style bits; answers 13 or 14 once
+  // the year is written under the name chosen (its NomF).
+  std::function<int(TMeteo& bMeteo, int aStyle)> SaveMeteoAs;
   // Called with the progress window of a web import before it runs (tests press Abort from there).
   std::function<void(TThreadProgressForm&)> OnImportProgress;
   // The dialogs of the web services that need an account (SolarAnywhere, Solargis, Solcast: sources 6, 7, 5):
@@ -181,6 +185,8 @@ class TGeoSiteForm : public TFormAnc {
   tErrorRec ImportByServiceDialog(tSiteImportSource aSource);
   bool AskOverwrite(const QString& aIntro);
   void DropStagedMeteo();
+  // After the site was saved: offers to save the year imported with it (the save dialog of objects).
+  void SaveImportedMeteo(tSourceTypeMet aSource);
   void CheckImportedMeteo();
   bool SaveSiteFile();
 

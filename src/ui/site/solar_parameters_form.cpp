@@ -36,6 +36,7 @@
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
+#include "util/core/ui_bridge.h"
 
 namespace tarvik::ui {
 
@@ -157,6 +158,7 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
 
   SiteFolder.clear();  // the program's site list
   Tell = [this](const QString& aText) { QMessageBox::warning(this, UiText("Warning", toCapital), aText); };
+  Warn = [this](const QString& aText, const QString& aCaption) { QMessageBox::warning(this, aCaption, aText); };
   ShowPlot = [this](TPlot& aPlot, const QString& aName) { ShowInPlotWindow(this, aPlot, aName); };
   // The table of parameters has a print of its own: its cells are set up for the page before it prints.
   ShowTable = [this](TTableau& aTable, const QString& aName) {
@@ -594,7 +596,8 @@ void TSolarParametersForm::OnTableParams() {
     if (n > 0) chosen.push_back(n);
   }
   if (chosen.size() > 8) {
-    Tell(QString::fromStdString(T("MaximumXXParameters", {"8"})));
+    BeepIfEnabled();
+    Warn(QString::fromStdString(T("MaximumXXParameters", {"8"})), UiText("ParametersChoice", toCapital));
     if (QListWidgetItem* item = fTableParams->currentItem()) {
       const QSignalBlocker block(fTableParams);
       item->setSelected(false);
@@ -631,16 +634,27 @@ void TSolarParametersForm::OnPageChanged() {
   Refresh();
 }
 
+void TSolarParametersForm::ShowParPlan(int aOpt) {
+  const TParamSolaires& t = fSession.Tool();
+  const bool visible = aOpt == 1 || (aOpt == 2 && (t.Calcul & 1u) != 0 && (t.Calcul & 4u) == 0);
+  fPlaneGroup->setVisible(visible);
+  if (visible) SetControlsVisible({fB0Label, fB0}, (t.Calcul & 2u) != 0);
+}
+
 void TSolarParametersForm::Refresh() {
   TParamSolaires& t = fSession.Tool();
   const int page = fPages->currentIndex();
   const bool tables = page == kSpfTablePage || page == kSpfClearDayPage;
   fNParamLabel->setText(QString::fromStdString(T("XXParametersChoosen", {std::to_string(t.NSelParam)})));
-  // The plane group for the parameters that need a plane (every plane kind on the clear-day page and its graphs).
-  const bool planeNeeded = page == kSpfClearDayPage || t.PlotTypePS == 5 || t.PlotTypePS == 6 ||
-                           ((t.Calcul & 1u) != 0 && page != kSpfTrackPage);
-  fPlaneGroup->setVisible(planeNeeded || page == kSpfGraphPage);
-  SetControlsVisible({fB0Label, fB0}, (t.Calcul & 2u) != 0);
+  // The plane group: on the tables' pages for the parameters that need a plane; on the graphs' page by the kind of
+  // graph (the sheds and sun-shields drawings, 7 and 8, leave it as it was); the tracking pages leave it too.
+  const int planeOption = page == kSpfTablePage || page == kSpfClearDayPage ? 2
+                          : page != kSpfGraphPage                          ? -1
+                          : t.PlotTypePS >= 1 && t.PlotTypePS <= 3          ? 2
+                          : t.PlotTypePS == 4                               ? 0
+                          : t.PlotTypePS == 5 || t.PlotTypePS == 6 || t.PlotTypePS == 9 ? 1
+                                                                                         : -1;
+  if (planeOption >= 0) ShowParPlan(planeOption);
   const TFieldType k = t.OrientParams().FieldType();
   fPages->setTabVisible(kSpfTrackPage, k == ftTrackTiltedAxis || k == ftTrackHorizAxis);
   fPages->setTabVisible(kSpfTrackHPage, k == ftTrackHorizAxis);
@@ -670,6 +684,7 @@ void TSolarParametersForm::Refresh() {
   fCDB0->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
   fGraph->setVisible(!tables);
   fTable->setVisible(tables);
+  // A site whose position is valid, rather than one merely not new: a hand-edited site out of range draws nothing.
   const bool siteOk = fSession.Site().IsValid();
   fGraph->setEnabled(siteOk && static_cast<bool>(ShowPlot));
   fTable->setEnabled(siteOk && static_cast<bool>(ShowTable) && (page == kSpfClearDayPage || t.NSelParam >= 1));

@@ -64,6 +64,8 @@ class TSolarParametersForm : public TFormAnc {
   QString SiteFolder;
   // A warning told (a box by default).
   std::function<void(const QString&)> Tell;
+  // A warning with its own caption (a box by default).
+  std::function<void(const QString& aText, const QString& aCaption)> Warn;
   // The shared plot and table windows.
   std::function<void(TPlot& aPlot, const QString& aReportName)> ShowPlot;
   std::function<void(TTableau& aTable, const QString& aReportName)> ShowTable;
@@ -90,6 +92,8 @@ class TSolarParametersForm : public TFormAnc {
   void FillListSites();
   // aTell: a site that cannot be read is said (a choice of the user's).
   void OnSiteChosen(bool aTell = true);
+  // Option 1 shows the plane group, 2 only for a computation on a plane that nothing blocks, 0 hides it.
+  void ShowParPlan(int aOpt);
   void FillGraphParams();
   void OnGraphType();
   void OnGraphParam();

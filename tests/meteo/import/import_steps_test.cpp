@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/objects/countries.h"
 #include "import_test_util.h"
 #include "site/geo_site.h"
 
@@ -80,6 +81,88 @@ TEST(ImportSteps, TheDialogOpensOnTheRememberedSourceOrTheStandardFormat) {
   EXPECT_EQ(conf.SourceType(), stTarvikStd);
   EXPECT_TRUE(v.Info.empty());
   EXPECT_FALSE(steps.Refresh().SourceReplaced);
+}
+
+// "Get from web service": the file sources complete only what their country leaves open, the coordinate sources
+// take the place at their coordinates; a web that does not answer changes no country.
+TEST(ImportSteps, GetFromWebCompletesTheLocationByTheSource) {
+  struct TCountriesBack {
+    bool Had = GlobalCountries() != nullptr;
+    ~TCountriesBack() {
+      if (!Had) FreeGlobalCountries();
+    }
+  } countriesBack;
+  if (!countriesBack.Had) {
+    ASSERT_TRUE(LoadGlobalCountries().HasNoErrorOrWarning());
+  }
+  const tRegion europe = GlobalCountries()->GetRegionIDByCountryName("Italy");
+  ASSERT_NE(europe, rnNone);
+  using enum tSourceTypeMet;
+  const double nan = std::nan("");
+  struct TCase {
+    tSourceTypeMet Source;
+    double Lat, Lon;
+    const char* Name;
+    const char* Country;
+    bool Answers;
+    const char* Place;  // the nearby place's four fields
+    tLocationSecured Done;
+    bool Fetched;
+    const char* NameAfter;
+    const char* CountryAfter;
+    bool EuropeAfter;
+    double AltitudeAfter, TimeZoneAfter;  // the web's own time zone is 5
+  };
+  const TCase cases[] = {
+      {stTarvikStd, 45, 8, "Mine", "italy", true, "Torino;Italy;239;", tLocationSecured::lsLocation, false, "Mine",
+       "italy", true, 100, 5},
+      {stTarvikStd, 45, 8, "", "Atlantis", true, "Torino;italy;239;", tLocationSecured::lsLocation, true, "Torino",
+       "Italy", true, 239, 5},
+      {stTarvikStd, 45, 8, "", "Atlantis", false, "", tLocationSecured::lsLocation, true, "", "Atlantis", false, 100, 5},
+      {stTarvikStd, nan, 8, "", "Atlantis", true, "Torino;Italy;239;", tLocationSecured::lsNothing, false, "",
+       "Atlantis", false, 100, 0},
+      {stPVGISweb, 45, 8, "Mine", "France", true, "Torino;italy;239;2", tLocationSecured::lsCoordinates, true, "Mine",
+       "Italy", true, 239, 2},
+      {stPVGISweb, 45, 8, "", "Italy", true, "Far;;;", tLocationSecured::lsCoordinates, true, "Far", "", false, 100, 0},
+      {stPVGISweb, 45, 8, "", "Italy", false, "", tLocationSecured::lsCoordinates, true, "", "Italy", true, 100, 0},
+      {stNASA, nan, nan, "", "Italy", true, "Torino;Italy;239;", tLocationSecured::lsNothing, false, "", "Italy", true,
+       100, 0},
+      {stNASA, nan, 8, "", "Italy", true, "Torino;Italy;;", tLocationSecured::lsCoordinates, true, "Torino", "Italy",
+       true, 100, 5},
+      {stClearSky, 45, 8, "", "Atlantis", true, "Torino;Italy;239;", tLocationSecured::lsNothing, false, "", "Atlantis",
+       false, 100, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(SourceTypeMetToStr(c.Source) + " " + c.Country + " " + c.Place);
+    TGeoSite site;
+    site.Latitude = c.Lat * kStepsDeg;
+    site.Longitude = c.Lon * kStepsDeg;
+    site.SiteName = c.Name;
+    site.Country = c.Country;
+    site.Region = std::string(c.Country) == "Italy" ? europe : rnNone;
+    site.Altitude = 100;
+    site.TimeZone = 0;
+    int fetched = 0;
+    std::string named;
+    TLocationLookups lookups;
+    lookups.NearbySite = [&](const TGeoSite&) -> std::optional<std::string> {
+      ++fetched;
+      if (!c.Answers) return std::nullopt;
+      return std::string(c.Place);
+    };
+    lookups.TimeZoneFromWeb = [](const TGeoSite&, double& aTz) {
+      aTz = 5;
+      return true;
+    };
+    EXPECT_EQ(SecureCountryRegionTZ(site, c.Source, lookups, [&](const std::string& aName) { named = aName; }), c.Done);
+    EXPECT_EQ(fetched, c.Fetched ? 1 : 0);
+    EXPECT_EQ(site.SiteName, c.NameAfter);
+    EXPECT_EQ(named, c.Source == stTarvikStd && c.Fetched ? std::string(c.NameAfter) : std::string());
+    EXPECT_EQ(site.Country, c.CountryAfter);
+    EXPECT_EQ(site.Region == europe, c.EuropeAfter);
+    EXPECT_DOUBLE_EQ(site.Altitude, c.AltitudeAfter);
+    EXPECT_DOUBLE_EQ(site.TimeZone, c.TimeZoneAfter);
+  }
 }
 
 TEST(ImportSteps, DegreesMinutesSecondsCarryTheSignOnTheirFirstPartThatIsNotZero) {
