@@ -731,3 +731,34 @@ TEST_F(PumpControllerFormTest, TheDatabasesToolOpensPumpControllersInTheDialog) 
 
 }  // namespace
 }  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// A pasted line brings its own remarks: the remarks page shows them, so that a line typed after the paste is added
+// to the pasted remarks and not to the ones the controller had before.
+TEST_F(PumpControllerFormTest, APasteShowsThePastedRemarksAndALineTypedAfterItKeepsThem) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  ASSERT_TRUE(ctl->Commercial);
+  TPmpController pasted;
+  pasted.CopyInst(*ctl);
+  pasted.Commercial->Remarks = {"Pasted remark"};
+  ctl->Commercial->Remarks = {"Old remark"};
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  ASSERT_EQ(Clipboard().SetText(pasted.SetToString() + "\r\n"), TClipboardAccess::Done);
+  dlg.OnClickPaste();
+  ASSERT_EQ(ctl->Commercial->Remarks, pasted.Commercial->Remarks) << Boxes().join('\n').toStdString();
+  dlg.SetActivePage("CommercialTab");
+  QTextEdit* remarks = dlg.RemarksEdit();
+  EXPECT_EQ(remarks->toPlainText(), QStringLiteral("Pasted remark"));
+  remarks->setFocus();
+  remarks->moveCursor(QTextCursor::End);
+  QTest::keyClick(remarks, Qt::Key_Return);
+  QTest::keyClicks(remarks, QStringLiteral("IP65"));
+  EXPECT_EQ(ctl->Commercial->Remarks, (std::vector<std::string>{"Pasted remark", "IP65"}));
+  dlg.reject();
+}
+
+}  // namespace
+}  // namespace tarvik::ui
