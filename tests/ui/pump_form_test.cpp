@@ -398,7 +398,9 @@ TEST_F(PumpFormTest, AnExportedLinePastedGivesThePumpBackALongLineIsRefused) {
       ASSERT_NO_FATAL_FAILURE(Open(dlg, *demo));
       Messages.Clear();
       QTest::mouseClick(dlg.CopyButton(), Qt::LeftButton);
-      EXPECT_EQ(Boxes().size(), 1);
+      ASSERT_EQ(Boxes().size(), 1);
+      EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("  \"...Tarvik7.x_Data\\Templates\\Components.xls\"  ")))
+          << Boxes()[0].toStdString();
       std::string clip;
       ASSERT_EQ(Clipboard().GetText(clip), TClipboardAccess::Done);
       EXPECT_EQ(clip.rfind("PMP_", 0), 0u);
