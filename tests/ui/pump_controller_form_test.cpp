@@ -282,6 +282,19 @@ TEST_F(PumpControllerFormTest, TheThresholdGroupsExplainWhatTheySwitch) {
   }
   for (const char* n : {"MainSwichInfoLabel", "MaxTempInfoLabel"})
     EXPECT_EQ(Find<QLabel>(dlg, n)->text(), QStringLiteral("(not used in the simulation)")) << n;
+  // The commutation threshold's optimisation is offered and says it is not there yet; nothing changes.
+  ASSERT_NO_FATAL_FAILURE(Choose(type, IndexOf(type, rpReconfig)));
+  auto* optim = Find<QPushButton>(dlg, "ReconfigOptimBtn");
+  ASSERT_TRUE(optim->isVisible());
+  EXPECT_EQ(optim->text(), UiText("Optimization", toCapital));
+  const std::string before = ctl->SetToString();
+  Messages.Clear();
+  QTest::mouseClick(optim, Qt::LeftButton);
+  ASSERT_EQ(Messages.Count(), 1);
+  EXPECT_EQ(Messages.Messages()[0].Text, QStringLiteral("Sorry: not yet implemented !"));
+  EXPECT_EQ(Messages.Messages()[0].Caption, UiText("Info"));
+  EXPECT_EQ(Messages.Messages()[0].Type, mtInformation);
+  EXPECT_EQ(ctl->SetToString(), before);
   dlg.reject();
 }
 

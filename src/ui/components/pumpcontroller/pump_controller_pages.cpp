@@ -251,6 +251,12 @@ void TPumpControllerForm::BuildGeneralPage() {
   NameRowLabels(
       *this, AddRow(rg, 0, "CommutationThreshold", PCEdit(rg->parentWidget()), uiW_m2, QStringLiteral("ReconfigEdit")),
       QStringLiteral("Reconfig"));
+  // The threshold's optimisation is offered, and says it is not there yet.
+  auto* optim = NewNamed<QPushButton>(reconfig, QStringLiteral("ReconfigOptimBtn"));
+  rg->addWidget(optim, 0, 3);
+  connect(optim, &QPushButton::clicked, this, [this] {
+    MessageBoxSafe(QStringLiteral("Sorry: not yet implemented !"), UiText("Info"), kMbInformationOk);
+  });
   // What the commutation threshold switches.
   for (int i = 0; i < 3; ++i) {
     auto* info = NewNamed<QLabel>(reconfig, QStringLiteral("ReconfigInfo%1Label").arg(i + 1));

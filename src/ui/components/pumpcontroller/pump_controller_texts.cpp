@@ -52,6 +52,7 @@ constexpr TComponentText kPCTexts[] = {
     {"ReconfigGroupB", "ArrayReconfiguration", 0},
     {"BatteryGroupB", "BatteryBuffTrheshold", 0},
     {"ReconfigInfo1Label", "ReconfigInfo1", 0},
+    {"ReconfigOptimBtn", "Optimization", toCapital},
     {"ReconfigInfo2Label", "ReconfigInfo2", toPointAfter},
     {"ReconfigInfo3Label", "ReconfigInfo3", toPointAfter},
     {"BattBuffInfo1Label", "BatteryBuffInfo1", 0},
