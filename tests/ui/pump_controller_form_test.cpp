@@ -773,5 +773,27 @@ TEST_F(PumpControllerFormTest, APasteShowsThePastedRemarksAndALineTypedAfterItKe
   dlg.reject();
 }
 
+// The battery page's two triggering voltages of each side stand in the side's thresholds group; its maximum current
+// stands beside them in the side's group.
+TEST_F(PumpControllerFormTest, EachBatterySidesTriggeringVoltagesAreGroupedAsItsThresholds) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  const struct {
+    const char *Side, *Thresholds, *Off, *On, *Current;
+  } sides[] = {{"ChargingGroupB", "ChargThrGroupB", "ChargeTriggOffEdit", "ChargeTriggOnEdit", "ChMaxCurrentEdit"},
+               {"DischargingGroupB", "DischThrGroupB", "DischTriggOffEdit", "DischTriggOnEdit", "DischMaxCurrentEdit"}};
+  for (const auto& k : sides) {
+    auto* side = Find<QGroupBox>(dlg, k.Side);
+    auto* thr = Find<QGroupBox>(dlg, k.Thresholds);
+    ASSERT_TRUE(side != nullptr && thr != nullptr) << k.Side;
+    EXPECT_EQ(thr->parentWidget(), side) << k.Side;
+    EXPECT_EQ(thr->title(), UiText("Thresholds", toCapital)) << k.Side;
+    for (const char* e : {k.Off, k.On}) EXPECT_EQ(Find<QLineEdit>(dlg, e)->parentWidget(), thr) << e;
+    EXPECT_EQ(Find<QLineEdit>(dlg, k.Current)->parentWidget(), side) << k.Current;
+  }
+  dlg.reject();
+}
+
 }  // namespace
 }  // namespace tarvik::ui

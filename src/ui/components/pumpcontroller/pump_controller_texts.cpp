@@ -75,6 +75,8 @@ constexpr TComponentText kPCTexts[] = {
     {"BattModeAff2RadioB", "WholeBattery", toCapital},
     {"ChargingGroupB", "Charging", toCapital},
     {"DischargingGroupB", "Discharging", toCapital},
+    {"ChargThrGroupB", "Thresholds", toCapital},
+    {"DischThrGroupB", "Thresholds", toCapital},
     {"BattTempGroupB", "BatteryTempCompens", 0},
     {"BattTempTypeLabel", "Type", toCapital},
     {"BattPackGroupB", "AssocBattPackVoltage", 0},
