@@ -204,6 +204,7 @@ TEST_F(PumpControllerFormTest, TheRemarksAreShownAndALineTypedIsSavedWithTheDevi
   QTextEdit* remarks = dlg.RemarksEdit();
   ASSERT_NE(remarks, nullptr);
   ASSERT_TRUE(remarks->isVisible());
+  EXPECT_EQ(Find<QGroupBox>(dlg, "TechnFeaturesGroupB")->title(), QStringLiteral("technical features"));
   EXPECT_EQ(remarks->toPlainText(), QStringLiteral("Sealed case\nFan cooled"));
   remarks->setFocus();
   remarks->moveCursor(QTextCursor::End);

@@ -131,6 +131,7 @@ TCurveSetContent PumpingCircuitContent(TSysteme& bS, double aNomFlowR, tUnitIden
   if (drawdown || vessel) c.Channels.push_back(std::move(third));
   if (drawdown && bS.StaticDepth > bS.DynamicLowerLevel) {
     const double limit = bS.WellFlowRMax();
+    // Red, dotted: the plot engine has no dotted double line, its medium dash-dot line stands for it.
     TContentChannel lim = channel(4, "DrawdownLimit", 0x0000FF, TContentLine::clDotLineM);
     lim.Points = {{limit / mF, 0}, {limit / mF, bS.HeadTot(limit, 0, false) / mH}};
     c.Channels.push_back(std::move(lim));

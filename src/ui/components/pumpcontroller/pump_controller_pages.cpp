@@ -939,8 +939,8 @@ void TPumpControllerForm::BuildCommercialPage() {
   layout->addWidget(fCommercial, 1);
   // The device's remarks, kept with its commercial data: an edit is a modification of the device.
   auto* remarks = new QGroupBox(page);
-  remarks->setObjectName(QStringLiteral("RemarksGroupB"));
-  SetCaption(remarks, {"Remarks", toCapital});
+  remarks->setObjectName(QStringLiteral("TechnFeaturesGroupB"));
+  SetCaption(remarks, "TechnicalFeatures");
   auto* rl = new QVBoxLayout(remarks);
   fRemarks = NewNamed<QTextEdit>(remarks, QStringLiteral("RemarksRichEdit"));
   rl->addWidget(fRemarks);
