@@ -59,6 +59,23 @@ TEST(MLEditorRules, ShadingResultsAreNotCarriedIntoTheEditor) {
   EXPECT_EQ(MLOpeningPage(MLStateOnOpening(mlShdCalculated)), tMLPage::Electrical);
 }
 
+// The advice line names the table a finding is about, by its name, once there is more than one table to tell apart.
+TEST(MLEditorRules, TheAdviceNamesTheTableOfAFindingAmongSeveral) {
+  const std::string named = "Table Roof east: Roof east\nRoof west";
+  const struct {
+    int32_t TableNo, NTables;
+    std::string Expected;
+  } cases[] = {
+      {2, 3, named},
+      {2, 1, "Add a row"},  // a single table: nothing to tell apart
+      {0, 3, "Add a row"},  // the finding names no table
+      {4, 3, "Add a row"},  // nor one the layout holds
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MLWarningText({"Add a row", "Roof east\nRoof west", c.TableNo, c.NTables, "Roof east"}), c.Expected)
+        << c.TableNo << "/" << c.NTables;
+}
+
 TEST(MLEditorRules, PlacementAndAttributionLinesSayWhatIsLeft) {
   struct Case {
     int InArray, Placed;

@@ -704,3 +704,31 @@ TEST_F(ModuleLayoutFormTest, EachHelpButtonOpensItsTopic) {
 
 }  // namespace
 }  // namespace tarvik::ui
+
+#include "base/environment/init_var.h"
+#include "ui/framework/summary_window.h"
+#include "ui/gridsystem/summary_form.h"
+
+namespace tarvik::ui {
+namespace {
+
+// With the preference on, the variant's summary follows the layout as modules are set; off, it is left alone.
+TEST_F(ModuleLayoutFormTest, TheSummaryFollowsTheLayoutOnlyWhenThePreferenceAsksForIt) {
+  ASSERT_NE(InitVar, nullptr);
+  const bool kept = InitVar->AutoRefreshSummary;
+  int refreshed = 0;
+  SetSummaryWindow({nullptr, nullptr, [] { return true; }, [&refreshed] { ++refreshed; }});
+  ASSERT_NO_FATAL_FAILURE(Open());
+  for (const bool automatic : {false, true}) {
+    InitVar->AutoRefreshSummary = automatic;
+    refreshed = 0;
+    Click(automatic ? ButtonByText(QStringLiteral("Add a column")) : Dlg->SetModulesButton());
+    EXPECT_EQ(refreshed > 0, automatic) << automatic;
+  }
+  InitVar->AutoRefreshSummary = kept;
+  SetSummaryWindow({&TSummaryForm::ShowSummary, &TSummaryForm::ShowShdSummary, &TSummaryForm::IsVisible,
+                    &TSummaryForm::Refresh});
+}
+
+}  // namespace
+}  // namespace tarvik::ui

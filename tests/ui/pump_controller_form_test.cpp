@@ -204,6 +204,7 @@ TEST_F(PumpControllerFormTest, TheRemarksAreShownAndALineTypedIsSavedWithTheDevi
   QTextEdit* remarks = dlg.RemarksEdit();
   ASSERT_NE(remarks, nullptr);
   ASSERT_TRUE(remarks->isVisible());
+  EXPECT_EQ(Find<QGroupBox>(dlg, "TechnFeaturesGroupB")->title(), QStringLiteral("technical features"));
   EXPECT_EQ(remarks->toPlainText(), QStringLiteral("Sealed case\nFan cooled"));
   remarks->setFocus();
   remarks->moveCursor(QTextCursor::End);
@@ -282,6 +283,19 @@ TEST_F(PumpControllerFormTest, TheThresholdGroupsExplainWhatTheySwitch) {
   }
   for (const char* n : {"MainSwichInfoLabel", "MaxTempInfoLabel"})
     EXPECT_EQ(Find<QLabel>(dlg, n)->text(), QStringLiteral("(not used in the simulation)")) << n;
+  // The commutation threshold's optimisation is offered and says it is not there yet; nothing changes.
+  ASSERT_NO_FATAL_FAILURE(Choose(type, IndexOf(type, rpReconfig)));
+  auto* optim = Find<QPushButton>(dlg, "ReconfigOptimBtn");
+  ASSERT_TRUE(optim->isVisible());
+  EXPECT_EQ(optim->text(), UiText("Optimization", toCapital));
+  const std::string before = ctl->SetToString();
+  Messages.Clear();
+  QTest::mouseClick(optim, Qt::LeftButton);
+  ASSERT_EQ(Messages.Count(), 1);
+  EXPECT_EQ(Messages.Messages()[0].Text, QStringLiteral("Sorry: not yet implemented !"));
+  EXPECT_EQ(Messages.Messages()[0].Caption, UiText("Info"));
+  EXPECT_EQ(Messages.Messages()[0].Type, mtInformation);
+  EXPECT_EQ(ctl->SetToString(), before);
   dlg.reject();
 }
 
@@ -727,6 +741,59 @@ namespace {
 TEST_F(PumpControllerFormTest, TheDatabasesToolOpensPumpControllersInTheDialog) {
   RegisterComponentDialogs();
   EXPECT_TRUE(HasDefinitionDialog(pvRegulPumping));
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// A pasted line brings its own remarks: the remarks page shows them, so that a line typed after the paste is added
+// to the pasted remarks and not to the ones the controller had before.
+TEST_F(PumpControllerFormTest, APasteShowsThePastedRemarksAndALineTypedAfterItKeepsThem) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  ASSERT_TRUE(ctl->Commercial);
+  TPmpController pasted;
+  pasted.CopyInst(*ctl);
+  pasted.Commercial->Remarks = {"Pasted remark"};
+  ctl->Commercial->Remarks = {"Old remark"};
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  ASSERT_EQ(Clipboard().SetText(pasted.SetToString() + "\r\n"), TClipboardAccess::Done);
+  dlg.OnClickPaste();
+  ASSERT_EQ(ctl->Commercial->Remarks, pasted.Commercial->Remarks) << Boxes().join('\n').toStdString();
+  dlg.SetActivePage("CommercialTab");
+  QTextEdit* remarks = dlg.RemarksEdit();
+  EXPECT_EQ(remarks->toPlainText(), QStringLiteral("Pasted remark"));
+  remarks->setFocus();
+  remarks->moveCursor(QTextCursor::End);
+  QTest::keyClick(remarks, Qt::Key_Return);
+  QTest::keyClicks(remarks, QStringLiteral("IP65"));
+  EXPECT_EQ(ctl->Commercial->Remarks, (std::vector<std::string>{"Pasted remark", "IP65"}));
+  dlg.reject();
+}
+
+// The battery page's two triggering voltages of each side stand in the side's thresholds group; its maximum current
+// stands beside them in the side's group.
+TEST_F(PumpControllerFormTest, EachBatterySidesTriggeringVoltagesAreGroupedAsItsThresholds) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  const struct {
+    const char *Side, *Thresholds, *Off, *On, *Current;
+  } sides[] = {{"ChargingGroupB", "ChargThrGroupB", "ChargeTriggOffEdit", "ChargeTriggOnEdit", "ChMaxCurrentEdit"},
+               {"DischargingGroupB", "DischThrGroupB", "DischTriggOffEdit", "DischTriggOnEdit", "DischMaxCurrentEdit"}};
+  for (const auto& k : sides) {
+    auto* side = Find<QGroupBox>(dlg, k.Side);
+    auto* thr = Find<QGroupBox>(dlg, k.Thresholds);
+    ASSERT_TRUE(side != nullptr && thr != nullptr) << k.Side;
+    EXPECT_EQ(thr->parentWidget(), side) << k.Side;
+    EXPECT_EQ(thr->title(), UiText("Thresholds", toCapital)) << k.Side;
+    for (const char* e : {k.Off, k.On}) EXPECT_EQ(Find<QLineEdit>(dlg, e)->parentWidget(), thr) << e;
+    EXPECT_EQ(Find<QLineEdit>(dlg, k.Current)->parentWidget(), side) << k.Current;
+  }
+  dlg.reject();
 }
 
 }  // namespace

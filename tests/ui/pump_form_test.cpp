@@ -398,7 +398,9 @@ TEST_F(PumpFormTest, AnExportedLinePastedGivesThePumpBackALongLineIsRefused) {
       ASSERT_NO_FATAL_FAILURE(Open(dlg, *demo));
       Messages.Clear();
       QTest::mouseClick(dlg.CopyButton(), Qt::LeftButton);
-      EXPECT_EQ(Boxes().size(), 1);
+      ASSERT_EQ(Boxes().size(), 1);
+      EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("  \"...Tarvik7.x_Data\\Templates\\Components.xls\"  ")))
+          << Boxes()[0].toStdString();
       std::string clip;
       ASSERT_EQ(Clipboard().GetText(clip), TClipboardAccess::Done);
       EXPECT_EQ(clip.rfind("PMP_", 0), 0u);
@@ -779,6 +781,52 @@ TEST_F(PumpFormTest, ANinthCurveIsRefusedWithAMessage) {
 TEST_F(PumpFormTest, TheDatabasesToolHasThePumpDialog) {
   RegisterComponentDialogs();
   EXPECT_TRUE(HasDefinitionDialog(pvPump));
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// The captions the dialog writes for the prices' column, the remarks and the electrical efficiencies; the last are
+// the same in every language. The commercial page shows the remarks typed on the Sizes page, and takes no typing.
+TEST_F(PumpFormTest, ThePriceColumnTheRemarksAndTheEfficienciesAreCaptioned) {
+  RuntimeEnv().Language = lgFrench;
+  struct Restore {
+    ~Restore() { RuntimeEnv().Language = lgEnglish; }
+  } restore;
+  std::unique_ptr<TPump> pump = DemoPump();
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  const struct {
+    TPumpPage Page;
+    const char* Name;
+    QString Text;
+  } cases[] = {
+      {kPumpCommercialTab, "UnitPriceLabel", UiText("UnitPrice", toCapital)},
+      {kPumpCommercialTab, "ComRemarksLabel", UiText("Remarks", toCapital)},
+      {kPumpDetailedTab, "Unknown_1Label", QStringLiteral("El. efficiency")},
+      {kPumpDetailedTab, "Unknown_2Label", QStringLiteral("El. efficiency")},
+  };
+  for (const auto& c : cases) {
+    ShowPage(dlg, c.Page);
+    auto* l = dlg.findChild<QLabel*>(QLatin1String(c.Name));
+    ASSERT_NE(l, nullptr) << c.Name;
+    EXPECT_TRUE(l->isVisible()) << c.Name;
+    EXPECT_FALSE(c.Text.isEmpty()) << c.Name;
+    EXPECT_EQ(l->text(), c.Text) << c.Name;
+  }
+  ShowPage(dlg, kPumpSizesTab);
+  QPlainTextEdit* remarks = dlg.findChild<QPlainTextEdit*>(QStringLiteral("SzRemarksRichEdit"));
+  remarks->setFocus();
+  QTest::keyClicks(remarks, QStringLiteral("Stainless steel"));
+  ShowPage(dlg, kPumpCommercialTab);
+  auto* shown = dlg.findChild<QPlainTextEdit*>(QStringLiteral("ComRemarksEdit"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->toPlainText(), QStringLiteral("Stainless steel"));
+  EXPECT_TRUE(shown->isReadOnly());
+  dlg.reject();
 }
 
 }  // namespace

@@ -222,6 +222,32 @@ TEST_F(SAControllerFormTest, TheThresholdValuesAreEditableOnTheSpecifiedSideWhen
   }
 }
 
+// Passing between voltage and state-of-charge thresholds is asked once per click, in words that read as a sentence;
+// any answer but Yes keeps the specification the controller had.
+TEST_F(SAControllerFormTest, PassingToSOCThresholdsIsAskedAndNoKeepsTheVoltages) {
+  for (const bool yes : {false, true}) {
+    std::unique_ptr<TSAController> c = Demo();
+    c->SetBit(kRegBitUniversal, false);
+    c->SetBit(kRegBitAdjustable, true);
+    c->SetBit(kRegBitSpecSOC, false);
+    TSAControllerForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+    Show(dlg, "ThresholdsTab");
+    ASSERT_FALSE(c->SpecSOCThresholds());
+    Messages.Clear();
+    Messages.AnswerNext(yes);
+    Click(Find<QRadioButton>(dlg, "ThreshSpecSOCRadioB"));
+    ASSERT_EQ(Boxes().size(), 1) << Boxes().join('\n').toStdString();
+    EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("thresholds is not a simple operation.: \nIt depends on the "
+                                                   "battery model and on the operating (charging and discharging "
+                                                   "currents.)\n\nDo you want this transformation?")))
+        << Boxes()[0].toStdString();
+    EXPECT_EQ(c->SpecSOCThresholds(), yes);
+    EXPECT_EQ(Find<QRadioButton>(dlg, "ThreshSpecSOCRadioB")->isChecked(), yes);
+    dlg.reject();
+  }
+}
+
 TEST_F(SAControllerFormTest, CancelEscapeAndTheCloseBoxGiveTheControllerBackAfterEditsOnSeveralPages) {
   const std::string fileAtStart = FileText(DemoFile());
   std::unique_ptr<TSAController> c = Demo();

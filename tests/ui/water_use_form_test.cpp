@@ -123,6 +123,35 @@ TEST(WaterCircuitRules, TheCircuitCurveHasItsPartsAndLeavesTheSystemAlone) {
   EXPECT_NEAR(flat.Channel(1)->Points.back().X, 1, 1e-12);
 }
 
+// The pipe's friction loss alone: one curve, rising from 0 with the flow rate, the heads sized on it and not on
+// the level difference; the system left as it was.
+TEST(WaterCircuitRules, ThePipesOnlyCurveIsTheFrictionLossAlone) {
+  TSysteme s;
+  s.PmpSystLayout = plWell;
+  s.StaticDepth = -12, s.DynamicLowerLevel = -20, s.SpecDrawDown = -2, s.PumpDepth = -25;
+  s.FeedingAltit = 5, s.TankFullHeight = 3, s.TankLevel = 0.5, s.FlowR = 7;
+  auto circuit = std::make_unique<TCircuit>();
+  TPipe* pipe = circuit->AddPipe(200, "");
+  pipe->NoPipeDef = 26;  // the smallest polyethylene pipe
+  pipe->SetPipeParams(pipe->NoPipeDef);
+  s.HydroCircuit = std::move(circuit);
+  const TCurveSetContent c = PumpingCircuitContent(s, 6, uim3_h, uimeterW, kCircuitPipesOnly);
+  ASSERT_EQ(c.Channels.size(), 1u);
+  const TContentChannel& loss = *c.Channel(1);
+  EXPECT_EQ(loss.Title, T("PipeFrictionLoss"));
+  EXPECT_EQ(loss.Points.size(), 20u);
+  EXPECT_NEAR(loss.Points.front().Y, 0, 1e-12);
+  const double atNominal = s.HeadPipes(6) / TUnits::Mult(uimeterW, vaHour, 4, 1.0);
+  ASSERT_GT(atNominal, 1);
+  EXPECT_NEAR(loss.Points.back().Y, atNominal, 1e-9);
+  EXPECT_NEAR(c.AxisY.ValMax, atNominal * 1.2, 1e-9);
+  // The total of the same circuit stands above the loss by the level difference.
+  const TCurveSetContent total = PumpingCircuitContent(s, 6);
+  EXPECT_NEAR(total.Channel(1)->Points.back().Y - loss.Points.back().Y, 29, 1e-9);
+  EXPECT_DOUBLE_EQ(s.TankLevel, 0.5);
+  EXPECT_DOUBLE_EQ(s.FlowR, 7);
+}
+
 TEST(WaterCircuitRules, AVesselsAirCushionFollowsBoylesLaw) {
   // 0.1 m3 of air at 4 bar in a vessel of 0.3 m3 of water: 0.2 m3 at 2 bar, and at 1 bar no more than the
   // vessel's 0.4 m3. 0.25 m3 typed at 2 bar means 2 x 0.25 / 0.1 = 5 bar at the top.
@@ -558,26 +587,24 @@ TEST_F(WaterUseUnitsTest, TheWellsFlowRateAndTheHeadsInTheChosenUnitsHeldInCubic
   EXPECT_NE(plot.AxisX.Title.find(TUnits::UName(uil_sec)), std::string::npos);
 }
 
-// The dialog shows the needs in their own units and the user may choose others: OK keeps them as the user's
-// current units, Cancel gives the user's back as they were before the dialog opened.
-TEST_F(WaterUseUnitsTest, CancelGivesTheUsersUnitsBack) {
+// The dialog shows the needs in their own units and the user may choose others: they become the user's current
+// units, and stay so after OK and after Cancel alike (Cancel gives the needs back, not the display units).
+TEST_F(WaterUseUnitsTest, TheUnitsChosenOutliveOkAndCancel) {
   TWaterUse& w = *Variant->UserNeeds->WaterUse;
   w.FlowModul = umYearly, w.FlowAn = 5, w.HeadModul = umYearly;
   w.UnitFlowR = uim3_h, w.UnitHead = uibar, w.UnitVolPmp = uim3_day;
   for (const bool ok : {false, true}) {
     GlobalUnits->FlowRUnit = uim3_h, GlobalUnits->HeadUnit = uimeterW;
-    const tUnitIdent volume = GlobalUnits->VolPmpUnit;
     ASSERT_NO_FATAL_FAILURE(Show());
     EXPECT_EQ(GlobalUnits->HeadUnit, uibar);  // the needs' own
+    const tUnitIdent volume = GlobalUnits->VolPmpUnit;
     Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
     ASSERT_NO_FATAL_FAILURE(Choose(Dlg->FlowRUnitsCombo(), uil_sec));
     QTest::mouseClick(ok ? Dlg->OkButton() : Dlg->CancelButton(), Qt::LeftButton);
     ASSERT_FALSE(Dlg->isVisible()) << Told.toStdString();
-    EXPECT_EQ(GlobalUnits->FlowRUnit, ok ? uil_sec : uim3_h) << ok;
-    EXPECT_EQ(GlobalUnits->HeadUnit, ok ? uibar : uimeterW) << ok;
-    if (!ok) {
-      EXPECT_EQ(GlobalUnits->VolPmpUnit, volume);
-    }
+    EXPECT_EQ(GlobalUnits->FlowRUnit, uil_sec) << ok;
+    EXPECT_EQ(GlobalUnits->HeadUnit, uibar) << ok;
+    EXPECT_EQ(GlobalUnits->VolPmpUnit, volume) << ok;
   }
 }
 

@@ -232,4 +232,9 @@ std::string MLTablesInfoText(int32_t aNOrientations, int32_t aInInverters, int32
          T("XXModulesInTables", {std::to_string(aOnTables)});
 }
 
+std::string MLWarningText(const TMLWarningCase& aCase) {
+  if (aCase.NTables <= 1 || aCase.TableNo < 1 || aCase.TableNo > aCase.NTables) return aCase.Advice;
+  return T("TableXX", {aCase.TableComment}, toCapital | toSpaceAfter) + aCase.Context;
+}
+
 }  // namespace tarvik::ui

@@ -144,4 +144,15 @@ bool MLFillConcerns(tMLFillScope aScope, bool aGathered, bool aIsSelected, int32
 // ("XXModulesInInverters", a line break, "XXModulesInTables"); empty with a single orientation.
 std::string MLTablesInfoText(int32_t aNOrientations, int32_t aInInverters, int32_t aOnTables);
 
+// The advice line under the construction check's message. With several tables, a finding that names one of them
+// (its table number in the record's integer parameter) says which, by the table's name, then where ("TableXX" and
+// the record's context); otherwise the record's advice.
+struct TMLWarningCase {
+  std::string Advice, Context;
+  int32_t TableNo = 0;  // the record's ErrParam
+  int32_t NTables = 0;
+  std::string TableComment;  // the comment of table TableNo, when there is one
+};
+std::string MLWarningText(const TMLWarningCase& aCase);
+
 }  // namespace tarvik::ui

@@ -781,7 +781,11 @@ void TModuleLayoutForm::StoreVariables() {
   if (check.HasNoErrorOrWarning() && ActivePage() == tMLPage::Electrical)
     check.KeepFirstError(fLayout.VerifStrAttributed(tErrOptions::FromBits(2), ecNone));
   fGeneralInfo->setText(QString::fromStdString(check.EMessage));
-  fWarning->setText(QString::fromStdString(check.EAdvice));
+  {
+    const TMLTable* named = fLayout.MLTable(check.ErrParam);
+    fWarning->setText(QString::fromStdString(MLWarningText({check.EAdvice, check.EContext, check.ErrParam,
+                                                            fLayout.NMLTables(), named != nullptr ? named->Comment : ""})));
+  }
   const bool ready = check.ErrCode == eiMLC_ModuleLayoutReady || check.ErrCode == eiMLC_AllModulesPositioned;
   // The line takes its severity's colour; the advice under a fault is dark blue.
   MLFormColourLabel(fGeneralInfo, ready ? QStringLiteral("#008000") : MLFormRgb(GetErrorColor(check.ErrCode, 0x0000FF)));
@@ -827,6 +831,8 @@ void TModuleLayoutForm::StoreVariables() {
   fSwapModules->setEnabled(ActivePage() == tMLPage::Electrical);
   ButtonRow()->OkButton()->setEnabled(state > mlDefRect);
   fOpen3D->setEnabled(View3DMaker != nullptr && MLFormScene(fVariant) != nullptr);
+  // The variant's summary follows the layout as it is edited, when the user wants it so.
+  if (InitVar && InitVar->AutoRefreshSummary) RefreshSummaryWindow();
   RepaintTables();
   fStateA = state;
   fPageA = ActivePage();

@@ -76,7 +76,8 @@ void VesselAfterEdit(TSysteme& bS, tVesselEdit aEdit, double& bVolMin) {
   }
 }
 
-TCurveSetContent PumpingCircuitContent(TSysteme& bS, double aNomFlowR, tUnitIdent aFlowUnit, tUnitIdent aHeadUnit) {
+TCurveSetContent PumpingCircuitContent(TSysteme& bS, double aNomFlowR, tUnitIdent aFlowUnit, tUnitIdent aHeadUnit,
+                                       int aPlotKind) {
   // The heads of a full tank; the tank's level and the flow rate are given back afterwards (a drawing never
   // changes the system).
   const double tankLevel = bS.TankLevel, flowR = bS.FlowR;
@@ -85,7 +86,10 @@ TCurveSetContent PumpingCircuitContent(TSysteme& bS, double aNomFlowR, tUnitIden
   // Drawn in the units given: flow rates (held in m3/h) and heads (held in bar) over their multipliers.
   const double mF = TUnits::Mult(aFlowUnit, vaHour, 4, 1.0), mH = TUnits::Mult(aHeadUnit, vaHour, 4, 1.0);
   const double qMax = std::max(aNomFlowR / mF, 1.0) * mF;
-  const double h = bS.HeadTot(qMax, 0, false) / mH;
+  const bool pipesOnly = aPlotKind == kCircuitPipesOnly;
+  const double h = aPlotKind == kCircuitTotalHead ? bS.HeadTot(qMax, 0, false) / mH
+                   : pipesOnly                   ? bS.HeadPipes(qMax) / mH
+                                                 : 1.0;
   c.AxisX = {T("Flowrate") + " [" + TUnits::UName(aFlowUnit) + "]", 0, qMax / mF * 1.05};
   c.AxisY = {T("Head") + " [" + TUnits::UName(aHeadUnit) + "]", 0, std::max(h, 1.0) * 1.2};
   auto channel = [](int aNumber, const char* aKey, uint32_t aColor, TContentLine aLine) {
@@ -96,7 +100,9 @@ TCurveSetContent PumpingCircuitContent(TSysteme& bS, double aNomFlowR, tUnitIden
     ch.Line = aLine;
     return ch;
   };
-  TContentChannel total = channel(1, "TotalWithFrictionLoss", 0x00FF00, TContentLine::clDouble);
+  TContentChannel total =
+      channel(1, pipesOnly ? "PipeFrictionLoss" : "TotalWithFrictionLoss", 0x00FF00, TContentLine::clDouble);
+  if (pipesOnly) total.PointStyle = 1;
   TContentChannel level = channel(2, "AltitudeDiffOUT_IN", 0xFF0000, TContentLine::clDouble);
   const bool drawdown = bS.PmpSystLayout == plWell && bS.SpecDrawDown < -1e-9;
   const bool vessel = bS.PmpSystLayout == plPressuris;
@@ -105,7 +111,7 @@ TCurveSetContent PumpingCircuitContent(TSysteme& bS, double aNomFlowR, tUnitIden
   const double drawdownPerFlow = bS.SpecDrawDown;
   for (int i = 0; i < 20; ++i) {
     const double q = qMax * i / 19;
-    total.Points.push_back({q / mF, bS.HeadTot(q, 0, false) / mH});
+    total.Points.push_back({q / mF, (pipesOnly ? bS.HeadPipes(q) : bS.HeadTot(q, 0, false)) / mH});
     double y3 = 0;
     if (drawdown || vessel) {
       y3 = (drawdown ? -q * drawdownPerFlow * kBarPerMeter : bS.HeadPressuriz()) / mH;
@@ -116,10 +122,16 @@ TCurveSetContent PumpingCircuitContent(TSysteme& bS, double aNomFlowR, tUnitIden
     bS.SpecDrawDown = drawdownPerFlow;
   }
   c.Channels.push_back(std::move(total));
+  if (pipesOnly) {
+    bS.TankLevel = tankLevel;
+    bS.FlowR = flowR;
+    return c;
+  }
   c.Channels.push_back(std::move(level));
   if (drawdown || vessel) c.Channels.push_back(std::move(third));
   if (drawdown && bS.StaticDepth > bS.DynamicLowerLevel) {
     const double limit = bS.WellFlowRMax();
+    // Red, dotted: the plot engine has no dotted double line, its medium dash-dot line stands for it.
     TContentChannel lim = channel(4, "DrawdownLimit", 0x0000FF, TContentLine::clDotLineM);
     lim.Points = {{limit / mF, 0}, {limit / mF, bS.HeadTot(limit, 0, false) / mH}};
     c.Channels.push_back(std::move(lim));

@@ -65,8 +65,11 @@ THeadSync StaticHeadSync(const TSysteme& aSystem, const TWaterUse& aWater);
 // 2 the level difference, 3 the well's drawdown (a well with a drawdown) or the vessel's pressure (a pressurised
 // layout), 4 the well's flow-rate limit (a vertical segment, when the well has one). The X axis runs from 0 to
 // aNomFlowR (at least 1), the heads are those of a full tank; the system is left as it was.
+// The curve of kind kCircuitPipesOnly is the pipe's friction loss alone (channel 1, no parts), its head axis sized
+// on that loss at the nominal flow rate; the dialog draws kCircuitTotalHead.
+constexpr int kCircuitPipesOnly = 1, kCircuitTotalHead = 2;
 TCurveSetContent PumpingCircuitContent(TSysteme& bSystem, double aNomFlowR, tUnitIdent aFlowUnit = uim3_h,
-                                       tUnitIdent aHeadUnit = uimeterW);
+                                       tUnitIdent aHeadUnit = uimeterW, int aPlotKind = kCircuitTotalHead);
 
 // The yearly head takes the level's; with aRescale the seasonal or monthly heads are multiplied by the factor.
 void ApplyStaticHead(const TSysteme& aSystem, TWaterUse& bWater, bool aRescale);

@@ -582,7 +582,6 @@ void TWaterUseForm::SetVariant(TVCalcul& bVariant) {
   // Before the opening gives the needs their water profile and the system its circuit: Cancel takes both back
   // to before it.
   TakeWholeCopies();
-  fUnitsIN = {GlobalUnits->VolPmpUnit, GlobalUnits->FlowRUnit, GlobalUnits->HeadUnit};
 }
 
 void TWaterUseForm::SetPreSizing(TUserNeeds& bNeeds) {
@@ -590,7 +589,6 @@ void TWaterUseForm::SetPreSizing(TUserNeeds& bNeeds) {
   fSystem = nullptr;
   fNeeds = &bNeeds;
   TakeWholeCopies();
-  fUnitsIN = {GlobalUnits->VolPmpUnit, GlobalUnits->FlowRUnit, GlobalUnits->HeadUnit};
 }
 
 int TWaterUseForm::ExecutePreSizing(TUserNeeds& bNeeds) {
@@ -1221,10 +1219,8 @@ int TWaterUseForm::CanClose() {
 }
 
 void TWaterUseForm::RevertModel() {
-  // The needs and the system are given back whole by the framework; the units are the user's own.
-  GlobalUnits->VolPmpUnit = fUnitsIN[0];
-  GlobalUnits->FlowRUnit = fUnitsIN[1];
-  GlobalUnits->HeadUnit = fUnitsIN[2];
+  // The needs and the system are given back whole by the framework. The current volume, flow-rate and head units
+  // the dialog set (from the needs, then from its unit choosers) are the user's display choice and stay so.
 }
 
 bool TWaterUseForm::SyncLevelAndHead() {

@@ -269,9 +269,6 @@ class TWaterUseForm : public TFormAnc {
   TSysteme* fSystem = nullptr;
   const TWholeCopy<TUserNeeds>* fNeedsCopy = nullptr;
   const TWholeCopy<TSysteme>* fSystemCopy = nullptr;
-  // The user's current volume, flow-rate and head units at opening: the dialog shows the needs in theirs, and
-  // Cancel gives the user's back.
-  std::array<tUnitIdent, 3> fUnitsIN{};
   double fVolMin = 0;  // the vessel's air volume at its lowest pressure (m3), shown only
   double fMaxFlowR = 0;
   int fLayoutIdx = 1;  // 1 well, 2 lake, 3 the layout read (fOtherLayout)

@@ -192,9 +192,11 @@ void TSAControllerForm::StoreVarThresholds() {
   // per click.
   const bool toVolt = SenderIs("ThreshSpecVoltRadioB"), toSOC = SenderIs("ThreshSpecSOCRadioB");
   if (toVolt || toSOC) {
-    const QString text = UiText(toVolt ? "PassingFromSOCToVolt" : "PassingFromVoltToSOC") +
-                         UiText("IsNotaSimpleOper") + QLatin1Char('\n') + UiText("DepOnBattModelAndOper") +
-                         UiText("ChargeDischCurrents") + QStringLiteral("\n\n") + UiText("DoYouWantThisTransf");
+    const QString text = UiText(toVolt ? "PassingFromSOCToVolt" : "PassingFromVoltToSOC", toSpaceAfter) +
+                         UiText("IsNotaSimpleOper", toColonAfter) + QLatin1Char('\n') +
+                         UiText("DepOnBattModelAndOper", toSpaceAfter) +
+                         UiText("ChargeDischCurrents", toPointAfter | toBrackets) + QStringLiteral("\n\n") +
+                         UiText("DoYouWantThisTransf", toQuestionAfter);
     if (MessageBoxSafe(text, UiText("Warning", toCapital), kMbQuestionYesNo) != kIdYes) c.SetBit(kRegBitSpecSOC, toVolt);
     t.ClearActualSender();
   }

@@ -245,7 +245,7 @@ class TPumpForm : public TComponentDialog<TPumpForm> {
   QGroupBox *fSellersGroup = nullptr, *fPricesGroup = nullptr;
   QPushButton *fOpenSeller = nullptr, *fAddSeller = nullptr, *fRemoveSeller = nullptr, *fHelpPrices = nullptr,
               *fRates = nullptr;
-  QPlainTextEdit *fSellerComment = nullptr, *fRemarks = nullptr;
+  QPlainTextEdit *fSellerComment = nullptr, *fRemarks = nullptr, *fComRemarks = nullptr;
   // Graphs page.
   std::array<QRadioButton*, 9> fPlotRadios{};
   TPVModelImage* fGraphImage = nullptr;

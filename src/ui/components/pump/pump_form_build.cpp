@@ -222,6 +222,14 @@ void TPumpForm::BuildDetailed(QWidget* aTab) {
   eg->addWidget(PumpBuildLabel(el, QStringLiteral("DPMotorTypeDPLabel")), 0, 0);
   eg->addWidget(PumpBuildLabel(el, QStringLiteral("DPMotorTypeVDPLabel")), 0, 1);
   eg->addWidget(PumpBuildLabel(el, QStringLiteral("DPConverterLabel")), 1, 0, 1, 2);
+  // The electrical efficiencies' captions, beside the converter they belong to.
+  {
+    auto* effic = new QHBoxLayout;
+    effic->addWidget(PumpBuildLabel(el, QStringLiteral("Unknown_1Label")));
+    effic->addWidget(PumpBuildLabel(el, QStringLiteral("Unknown_2Label")));
+    effic->addStretch(1);
+    eg->addLayout(effic, 5, 0, 1, 2);
+  }
   auto* extra = PumpBuildGroup(el, "DPExtraCurveGroupB");
   auto* xl = new QHBoxLayout(extra);
   fIVProfile = new QCheckBox(extra);
@@ -439,6 +447,15 @@ void TPumpForm::BuildCommercial(QWidget* aTab) {
   m->addWidget(PumpBuildLabel(aTab, QStringLiteral("ComManufacturerLabel")));
   m->addWidget(PumpBuildEdit(aTab, QStringLiteral("ComManufacturerEdit"), 400), 1);
   layout->addLayout(m);
+  // The remarks are typed on the Sizes page; here they only show, so that nothing is typed where it is not kept.
+  auto* rm = new QHBoxLayout;
+  rm->addWidget(PumpBuildLabel(aTab, QStringLiteral("ComRemarksLabel")), 0, Qt::AlignTop);
+  fComRemarks = new QPlainTextEdit(aTab);
+  fComRemarks->setObjectName(QStringLiteral("ComRemarksEdit"));
+  fComRemarks->setReadOnly(true);
+  fComRemarks->setMaximumHeight(60);
+  rm->addWidget(fComRemarks, 1);
+  layout->addLayout(rm);
   auto* row = new QHBoxLayout;
   fSellersGroup = PumpBuildGroup(aTab, "SellersGroupBox");
   auto* sg = new QVBoxLayout(fSellersGroup);
@@ -471,18 +488,21 @@ void TPumpForm::BuildCommercial(QWidget* aTab) {
   const char* const forLabels[4] = {"ForUnitLabel", "For2Label", "For3Label", "For4Label"};
   const char* const pieces[4] = {"Piece1Label", "Pieces2Label", "Pieces3Label", "Pieces4Label"};
   const char* const currencies[4] = {"UnitCurrencyLabel", "QXCurrencyLabel", "QYCurrencyLabel", "QZCurrencyLabel"};
+  // The price column's title over the rows "for <quantity> pieces <price> <currency>".
+  pg->addWidget(PumpBuildLabel(fPricesGroup, QStringLiteral("UnitPriceLabel")), 0, 3, 1, 2);
   for (int i = 0; i < 4; ++i) {
-    pg->addWidget(PumpBuildLabel(fPricesGroup, QLatin1String(forLabels[i])), i, 0);
-    if (i > 0) pg->addWidget(PumpBuildEdit(fPricesGroup, QStringLiteral("Quantity%1Edit").arg(i + 1), 60), i, 1);
-    pg->addWidget(PumpBuildLabel(fPricesGroup, QLatin1String(pieces[i])), i, 2);
-    pg->addWidget(PumpBuildEdit(fPricesGroup, QLatin1String(priceEdits[i]), 90), i, 3);
-    pg->addWidget(PumpBuildLabel(fPricesGroup, QLatin1String(currencies[i])), i, 4);
+    const int r = i + 1;
+    pg->addWidget(PumpBuildLabel(fPricesGroup, QLatin1String(forLabels[i])), r, 0);
+    if (i > 0) pg->addWidget(PumpBuildEdit(fPricesGroup, QStringLiteral("Quantity%1Edit").arg(i + 1), 60), r, 1);
+    pg->addWidget(PumpBuildLabel(fPricesGroup, QLatin1String(pieces[i])), r, 2);
+    pg->addWidget(PumpBuildEdit(fPricesGroup, QLatin1String(priceEdits[i]), 90), r, 3);
+    pg->addWidget(PumpBuildLabel(fPricesGroup, QLatin1String(currencies[i])), r, 4);
   }
-  pg->addWidget(PumpBuildLabel(fPricesGroup, QStringLiteral("PriceDateLabel")), 4, 0);
+  pg->addWidget(PumpBuildLabel(fPricesGroup, QStringLiteral("PriceDateLabel")), 5, 0);
   auto* date = new QDateEdit(fPricesGroup);
   date->setObjectName(QStringLiteral("PriceDatePicker"));
   date->setCalendarPopup(true);
-  pg->addWidget(date, 4, 1, 1, 3);
+  pg->addWidget(date, 5, 1, 1, 3);
   right->addWidget(fPricesGroup);
   auto* cur = PumpBuildGroup(aTab, "CurrencyGroupB");
   auto* cl = new QHBoxLayout(cur);
@@ -630,6 +650,7 @@ void TPumpForm::SetTextsOthers() {
   set(dp, "DPHydraulicSideGroupB", UiText("HydraulicSide"));
   set(dp, "DPPumpTypeLabel", UiText("PumpType", toCapital));
   set(dp, "DPAvailableDataGroupB", UiText("AvailableDataSets"));
+  for (const char* n : {"Unknown_1Label", "Unknown_2Label"}) set(dp, n, QStringLiteral("El. efficiency"));
   set(ic, "ICDescriptionLabel", UiText("Description", toCapital));
   set(ic, "ICCurveGroupB", UiText("HighlightedCurve"));
   set(ic, "ICCurveLabel", UiText("SetCurve", toColonAfter));
@@ -665,13 +686,14 @@ void TPumpForm::SetTextsOthers() {
   set(sz, "SzWeightULabel", ComponentUnit(uikg));
   set(cm, "ComDescriptionLabel", UiText("Description", toCapital));
   set(cm, "ComManufacturerLabel", UiText("Manufacturer", toCapital));
-  set(cm, "SellerCommentLabel", UiText("Remarks", toCapital));
+  for (const char* n : {"ComRemarksLabel", "SellerCommentLabel"}) set(cm, n, UiText("Remarks", toCapital));
   set(cm, "SellersGroupBox", UiText("WksResellerForCmp", toCapital));
   set(cm, "OpenSellerBtn", UiText("Open", toCapital));
   set(cm, "AddSellerBtn", UiText("Add", toCapital));
   set(cm, "RemoveSellerBtn", UiText("Delete_Short", toCapital));
   set(cm, "PriceDateLabel", UiText("Date", toCapital));
   set(cm, "PricesGroupBox", UiText("Price", toCapital));
+  set(cm, "UnitPriceLabel", UiText("UnitPrice", toCapital));
   set(cm, "Piece1Label", UiText("Piece"));
   for (const char* n : {"Pieces2Label", "Pieces3Label", "Pieces4Label"}) set(cm, n, UiText("Pieces"));
   const QString forText = CurrentLanguage() == lgTurkish ? QString() : UiText("For");

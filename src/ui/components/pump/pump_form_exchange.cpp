@@ -18,7 +18,8 @@
 namespace tarvik::ui {
 
 void TPumpForm::OnClickExport() {
-  if (!ExportComponentLine(*this, *Pompe, "ThePump")) return;
+  // The pumps' workbook is the template shipped with the program, not the other components' one.
+  if (!ExportComponentLine(*this, *Pompe, "ThePump", "...Tarvik7.x_Data\\Templates\\Components.xls")) return;
   TransferController().ClearActualSender();
   StoreVariables();
 }

@@ -324,6 +324,8 @@ void TPumpForm::StoreVarCommercial() {
   }
   for (const char* n : {"UnitCurrencyLabel", "QXCurrencyLabel", "QYCurrencyLabel", "QZCurrencyLabel"})
     Label(n)->setText(QString::fromStdString(sp.CurrencyCode));
+  // The remarks as the Sizes page's editor holds them (they reach the pump at OK).
+  fComRemarks->setPlainText(fRemarks->toPlainText());
   const bool selected = Pricing().HasDisplayedSeller();
   SetChildrenEnabled(fSellersGroup, selected);
   SetChildrenEnabled(fPricesGroup, selected);

@@ -60,6 +60,7 @@ void TPumpControllerForm::OnClickPaste() {
   VerifOptions.Include(eoAddErr2);
   TransferController().ClearActualSender();
   OnChangeTypeRegul(false);
+  ShowRemarks();
 }
 
 void TPumpControllerForm::OnClickPrint() {

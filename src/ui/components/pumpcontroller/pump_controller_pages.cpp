@@ -251,6 +251,12 @@ void TPumpControllerForm::BuildGeneralPage() {
   NameRowLabels(
       *this, AddRow(rg, 0, "CommutationThreshold", PCEdit(rg->parentWidget()), uiW_m2, QStringLiteral("ReconfigEdit")),
       QStringLiteral("Reconfig"));
+  // The threshold's optimisation is offered, and says it is not there yet.
+  auto* optim = NewNamed<QPushButton>(reconfig, QStringLiteral("ReconfigOptimBtn"));
+  rg->addWidget(optim, 0, 3);
+  connect(optim, &QPushButton::clicked, this, [this] {
+    MessageBoxSafe(QStringLiteral("Sorry: not yet implemented !"), UiText("Info"), kMbInformationOk);
+  });
   // What the commutation threshold switches.
   for (int i = 0; i < 3; ++i) {
     auto* info = NewNamed<QLabel>(reconfig, QStringLiteral("ReconfigInfo%1Label").arg(i + 1));
@@ -728,17 +734,26 @@ void TPumpControllerForm::BuildBatteryPage() {
   auto* row = new QHBoxLayout;
   // The charging and the discharging side alike: the two triggering voltages, each with its default box, and the
   // side's maximum current.
+  // The two triggering voltages stand in the side's thresholds group, the current under it.
   const struct {
     const char* Group;
+    const char* Thresholds;
     const char* Off;
     const char* On;
     const char* Current;
     const char* CurrentCaption;
-  } sides[2] = {{"ChargingGroupB", "ChargeTriggOff", "ChargeTriggOn", "ChMaxCurrent", "MaximumInputCurrent"},
-                {"DischargingGroupB", "DischTriggOff", "DischTriggOn", "DischMaxCurrent", "MaximumOutputCurrent"}};
+  } sides[2] = {
+      {"ChargingGroupB", "ChargThrGroupB", "ChargeTriggOff", "ChargeTriggOn", "ChMaxCurrent", "MaximumInputCurrent"},
+      {"DischargingGroupB", "DischThrGroupB", "DischTriggOff", "DischTriggOn", "DischMaxCurrent",
+       "MaximumOutputCurrent"}};
   for (const auto& side : sides) {
     auto* box = NewNamed<QGroupBox>(page, QLatin1String(side.Group));
-    auto* grid = new QGridLayout(box);
+    auto* outer = new QVBoxLayout(box);
+    auto* thr = NewNamed<QGroupBox>(box, QLatin1String(side.Thresholds));
+    auto* tgrid = new QGridLayout(thr);
+    auto* grid = new QGridLayout;
+    outer->addWidget(thr);
+    outer->addLayout(grid);
     const struct {
       const char* Role;
       const char* Caption;
@@ -749,9 +764,12 @@ void TPumpControllerForm::BuildBatteryPage() {
                  {side.Current, side.CurrentCaption, uiA, false}};
     for (int i = 0; i < 3; ++i) {
       const QString role = QLatin1String(rows[i].Role);
-      NameRowLabels(*this, AddRow(grid, i, rows[i].Caption, PCEdit(box), rows[i].Unit, role + QStringLiteral("Edit")),
+      QGridLayout* g = rows[i].Default ? tgrid : grid;
+      QWidget* parent = rows[i].Default ? static_cast<QWidget*>(thr) : box;
+      const int r = rows[i].Default ? i : 0;
+      NameRowLabels(*this, AddRow(g, r, rows[i].Caption, PCEdit(parent), rows[i].Unit, role + QStringLiteral("Edit")),
                     role);
-      if (rows[i].Default) grid->addWidget(NewNamed<QCheckBox>(box, role + QStringLiteral("CheckB")), i, 3);
+      if (rows[i].Default) g->addWidget(NewNamed<QCheckBox>(thr, role + QStringLiteral("CheckB")), r, 3);
     }
     row->addWidget(box);
   }
@@ -921,8 +939,8 @@ void TPumpControllerForm::BuildCommercialPage() {
   layout->addWidget(fCommercial, 1);
   // The device's remarks, kept with its commercial data: an edit is a modification of the device.
   auto* remarks = new QGroupBox(page);
-  remarks->setObjectName(QStringLiteral("RemarksGroupB"));
-  SetCaption(remarks, {"Remarks", toCapital});
+  remarks->setObjectName(QStringLiteral("TechnFeaturesGroupB"));
+  SetCaption(remarks, "TechnicalFeatures");
   auto* rl = new QVBoxLayout(remarks);
   fRemarks = NewNamed<QTextEdit>(remarks, QStringLiteral("RemarksRichEdit"));
   rl->addWidget(fRemarks);
