@@ -238,9 +238,9 @@ TEST_F(SAControllerFormTest, PassingToSOCThresholdsIsAskedAndNoKeepsTheVoltages)
     Messages.AnswerNext(yes);
     Click(Find<QRadioButton>(dlg, "ThreshSpecSOCRadioB"));
     ASSERT_EQ(Boxes().size(), 1) << Boxes().join('\n').toStdString();
-    EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("thresholds is not a simple operation.: \nIt depends on the "
+    EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("thresholds is not a simple operation: \nIt depends on the "
                                                    "battery model and on the operating (charging and discharging "
-                                                   "currents.)\n\nDo you want this transformation?")))
+                                                   "currents.)\n\nDo you want this transformation ? ")))
         << Boxes()[0].toStdString();
     EXPECT_EQ(c->SpecSOCThresholds(), yes);
     EXPECT_EQ(Find<QRadioButton>(dlg, "ThreshSpecSOCRadioB")->isChecked(), yes);
