@@ -650,6 +650,46 @@ TEST_F(GridStorageFormTest, TheThresholdsAndEfficienciesComeBackToTheirDefaults)
   }
 }
 
+// Each strategy page says when the battery charges and when it feeds the user, and how long the converters take
+// to fill and empty the pack: the stored energy over the charging and the discharging powers.
+TEST_F(GridStorageFormTest, TheStrategyPagesSayHowTheBatteryRunsAndHowLongItTakes) {
+  Variant->UserNeeds->LoadType = ltConstant;
+  Variant->UserNeeds->ChargeCte = 0.5;
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());
+  TGridStorageForm& f = Shown();
+  const struct {
+    int Strategy;
+    TGridStorageForm::tPage Page;
+    const char* Label;
+    const char* Key;
+  } cases[] = {{1, TGridStorageForm::pgSelfConsumption, "SC_ChargingCondVLabel", "WhenExcessSolarAvail"},
+               {1, TGridStorageForm::pgSelfConsumption, "SC_DischCondVLabel", "AsSoonAsUserNeedsPower"},
+               {1, TGridStorageForm::pgSelfConsumption, "SC_DischCondILabel", "SC_DischCondI"},
+               {1, TGridStorageForm::pgSelfConsumption, "SC_ChargingCondILabel", "SC_ChargingCondI"},
+               {2, TGridStorageForm::pgPeakShaving, "PS_MaxChargingInfoLabel", "PS_MaxChargingI"},
+               {3, TGridStorageForm::pgWeakGrid, "WG_DischCondV2Label", "FeedsUserToMinSOC"},
+               {3, TGridStorageForm::pgWeakGrid, "WG_DischCondV4Label", "FeedsUserToSelfCSOC"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), c.Strategy));
+    f.Pages()->setCurrentIndex(c.Page);
+    auto* l = f.findChild<QLabel*>(QLatin1String(c.Label));
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->isVisible());
+    EXPECT_FALSE(UiText(c.Key).isEmpty());
+    EXPECT_TRUE(l->text().startsWith(UiText(c.Key))) << l->text().toStdString();
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgSelfConsumption);
+  const TGridStorage& s = *Variant->GridStorage;
+  const double e = Variant->Systeme->ENomBatt(2);
+  ASSERT_GT(e, 0);
+  ASSERT_GT(s.PMaxCharge, 0.1);
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("SC_ChargingTimeVLabel"))->text(), QString::number(e / s.PMaxCharge, 'f', 1));
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("SC_DischTimeVLabel"))->text(), QString::number(e / s.PMaxDisch, 'f', 1));
+  EXPECT_TRUE(f.findChild<QLabel*>(QStringLiteral("SC_ChargingTimeLabel"))->text().contains(UiText("FullChargeDuration")));
+}
+
 // The storage's own defaults pass its own checks: self-consumption of a constant 0.8 kW load on the demo lithium
 // battery (the pack's counts, the charging and discharging powers all by default) says nothing but the energy
 // stored, on the pack's page and on the strategy's.

@@ -306,9 +306,35 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
   auto* operGrid = new QGridLayout(oper);
   int row = 0;
   if (aBase != 300) {
+    // When the battery charges and when it feeds the user, as the strategy runs it.
+    const auto condition = [&](const char* aName, const TTextKey& aCaption, const char* aValueName,
+                               const TTextKey& aValue) {
+      if (aName != nullptr) {
+        auto* l = new QLabel(oper);
+        l->setObjectName(p + QLatin1String(aName));
+        SetCaption(l, aCaption);
+        operGrid->addWidget(l, row, 0);
+      }
+      auto* v = new QLabel(oper);
+      v->setObjectName(p + QLatin1String(aValueName));
+      v->setWordWrap(true);
+      SetCaption(v, aValue);
+      operGrid->addWidget(v, row++, 1, 1, 3);
+    };
+    condition("ChargingCondLabel", {"Charging", toCapital, QStringLiteral(":")}, "ChargingCondVLabel", "WhenExcessSolarAvail");
+    if (aBase == 200) {
+      condition(nullptr, {}, "ChargingCondILabel", {});
+      condition("DischCondLabel", {"Discharging", toCapital, QStringLiteral(":")}, "DischCondVLabel", "AsSoonAsUserNeedsPower");
+      condition(nullptr, {}, "DischCondILabel", "SC_DischCondI");
+    } else {
+      condition("DischCondLabel", {"Discharging", toCapital, QStringLiteral(":")}, "DischCondV1Label", {"WhenGridNotAvailable", 0, QStringLiteral(":")});
+      condition(nullptr, {}, "DischCondV2Label", "FeedsUserToMinSOC");
+      condition(nullptr, {}, "DischCondV3Label", {"WhenGridAvailable", 0, QStringLiteral(":")});
+      condition(nullptr, {}, "DischCondV4Label", "FeedsUserToSelfCSOC");
+    }
     c.AllowsInject = new QCheckBox(oper);
     c.AllowsInject->setObjectName(p + QStringLiteral("AllowsGridInjectCheckB"));
-    SetCaption(c.AllowsInject, {"AllowsSolarInjToGrid", toCapital});
+    SetCaption(c.AllowsInject, aBase == 200 ? TTextKey("AllowsSolarInjToGrid", toCapital) : TTextKey("AllowsSolarInjToGrid"));
     operGrid->addWidget(c.AllowsInject, row++, 0, 1, 3);
   } else {
     fGridLimit = AddEditRow(operGrid, row++, "GridPowerLimit", uikW, QStringLiteral("PS_GridLimitEdit"));
@@ -361,6 +387,14 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
                             p + aEffic + QStringLiteral("EuroEfficEdit"));
     bMaxEfficDefault = defaultBox(grid, 1, bMaxEffic);
     bEuroEfficDefault = defaultBox(grid, 2, bEuroEffic);
+    if (aBase == 300 && bPower == c.MaxCharge) {
+      // Peak shaving charges from what the array gives above the grid limit.
+      auto* info = new QLabel(group);
+      info->setObjectName(QStringLiteral("PS_MaxChargingInfoLabel"));
+      info->setWordWrap(true);
+      SetCaption(info, {"PS_MaxChargingI", 0, QStringLiteral(".")});
+      grid->addWidget(info, 3, 0, 1, 4);
+    }
     right->addWidget(group);
   };
   converterGroup("BatteryInputCharger", "MaxChargingPower", QStringLiteral("MaxChargingPower"),
@@ -372,9 +406,22 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
   right->addStretch(1);
   layout->addStretch(1);
 
-  c.Times = new QLabel(aPage);
-  c.Times->setObjectName(p + QStringLiteral("TimesLabel"));
-  page->addWidget(c.Times);
+  // How long the converters take to fill and to empty the pack.
+  auto* times = new QGridLayout;
+  times->setVerticalSpacing(2);
+  const auto timeRow = [&](int aRow, const char* aName, const char* aKey) {
+    auto* v = AddRow(times, aRow, {}, new QLabel(aPage), TRowUnit("Hours"), p + QLatin1String(aName) + QStringLiteral("VLabel"));
+    v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* caption = new QLabel(aPage);
+    caption->setObjectName(p + QLatin1String(aName) + QStringLiteral("Label"));
+    SetCaption(caption, TTextKey("", 0, QStringLiteral("=> ") + UiText(aKey)));
+    times->addWidget(caption, aRow, 0);
+    return v;
+  };
+  c.ChargeTime = timeRow(0, "ChargingTime", "FullChargeDuration");
+  c.DischTime = timeRow(1, "DischTime", "FullDischargeDuration");
+  times->setColumnStretch(3, 1);
+  page->addLayout(times);
   if (aBase == 400) {
     fWeakGridPeriods = new QLabel(aPage);
     fWeakGridPeriods->setObjectName(QStringLiteral("WG_NbPeriodsVLabel"));
@@ -1037,11 +1084,14 @@ void TGridStorageForm::RefreshSelfConsumption() {
   s.DischStrategy = dsImmediate;
   if (fSys.PLimGrid < 0.1) fSys.SetBit(kSysBitPowerLimGrid, false);
   const double e = fSys.Batterie ? fSys.ENomBatt(2) : 0.0;
-  fPageCtl[0].Times->setText(UiText("FullChargeDuration") + QStringLiteral(": ") +
-                             (e > 0 && s.PMaxCharge > 0.1 ? GsNum(e / s.PMaxCharge, 1) : UiText("N_A")) +
-                             QStringLiteral("   ") + UiText("FullDischargeDuration") + QStringLiteral(": ") +
-                             (e > 0 && s.PMaxDisch > 0.1 ? GsNum(e / s.PMaxDisch, 1) : UiText("N_A")));
+  ShowTimes(fPageCtl[0], e);
   ShowLoadPageInfo(fPageCtl[0]);
+}
+
+void TGridStorageForm::ShowTimes(const TStrategyControls& aPage, double aStoredKWh) {
+  const TGridStorage& s = *fStorage;
+  aPage.ChargeTime->setText(aStoredKWh > 0 && s.PMaxCharge > 0.1 ? GsNum(aStoredKWh / s.PMaxCharge, 1) : UiText("N_A", toCapital));
+  aPage.DischTime->setText(aStoredKWh > 0 && s.PMaxDisch > 0.1 ? GsNum(aStoredKWh / s.PMaxDisch, 1) : UiText("N_A", toCapital));
 }
 
 void TGridStorageForm::RefreshPeakShaving() {
@@ -1071,10 +1121,7 @@ void TGridStorageForm::RefreshPeakShaving() {
   fSys.SetBit(kSysBitPowerLimGrid, true);
   fSys.SetBit(kSysBitLimGridInjection, false);
   const double e = fSys.Batterie ? fSys.ENomBatt(2) : 0.0;
-  fPageCtl[1].Times->setText(UiText("FullChargeDuration") + QStringLiteral(": ") +
-                             (e > 0 && s.PMaxCharge > 0.1 ? GsNum(e / s.PMaxCharge, 1) : UiText("N_A")) +
-                             QStringLiteral("   ") + UiText("FullDischargeDuration") + QStringLiteral(": ") +
-                             (e > 0 && s.PMaxDisch > 0.1 ? GsNum(e / s.PMaxDisch, 1) : UiText("N_A")));
+  ShowTimes(fPageCtl[1], e);
   // The clear day's energy above the grid limit: what the pack can take from the peak.
   TMainArray* array = fVariant.GetMainArray();
   if (array != nullptr && !(fExcessLimit == fSys.PLimGrid)) {
@@ -1142,10 +1189,7 @@ void TGridStorageForm::RefreshWeakGrid() {
     }
   }
   const double e = fSys.Batterie ? fSys.ENomBatt(2) : 0.0;
-  fPageCtl[2].Times->setText(UiText("FullChargeDuration") + QStringLiteral(": ") +
-                             (e > 0 && s.PMaxCharge > 0.1 ? GsNum(e / s.PMaxCharge, 1) : UiText("N_A")) +
-                             QStringLiteral("   ") + UiText("FullDischargeDuration") + QStringLiteral(": ") +
-                             (e > 0 && s.PMaxDisch > 0.1 ? GsNum(e / s.PMaxDisch, 1) : UiText("N_A")));
+  ShowTimes(fPageCtl[2], e);
   fSys.SetBit(kSysBitPowerLimGrid, false);
   fSys.SetBit(kSysBitLimGridInjection, false);
   fSys.LimGrSeparLoss = false;
@@ -1621,6 +1665,11 @@ void TGridStorageForm::SetTextLanguage() {
     caption(p + QStringLiteral("AverUserPowerLabel"), UiText("AverUserPower"));
   }
   caption(QStringLiteral("PS_OverEnergyDayLabel"), UiText("ClearDayExcessEnergy", toCapital));
+  {
+    QString chargingInfo = UiText("SC_ChargingCondI");
+    if (!chargingInfo.endsWith(QLatin1Char('.'))) chargingInfo += QStringLiteral(". ");
+    caption(QStringLiteral("SC_ChargingCondILabel"), chargingInfo);
+  }
   if (fNSerie != nullptr) ShowCountCaptions();
   if (fTempInfo != nullptr)
     fTempInfo->setText(UiText("TheBatteryTempAgeing", toCapital) + QLatin1Char('\n') +

@@ -207,7 +207,8 @@ class TGridStorageForm : public TFormAnc {
     QCheckBox* MaxDischDefault = nullptr;
     QLineEdit* InvMaxEffic = nullptr;
     QLineEdit* InvEuroEffic = nullptr;
-    QLabel* Times = nullptr;
+    // The hours the charger takes to fill the pack, and the inverter to empty it.
+    QLabel *ChargeTime = nullptr, *DischTime = nullptr;
     QCheckBox *ChargingOffDefault = nullptr, *DischargingOffDefault = nullptr;
     QCheckBox *ChrgMaxEfficDefault = nullptr, *ChrgEuroEfficDefault = nullptr;
     QCheckBox *InvMaxEfficDefault = nullptr, *InvEuroEfficDefault = nullptr;
@@ -271,6 +272,7 @@ class TGridStorageForm : public TFormAnc {
   void ShowInfo(QLabel* aValue, const TStorageShown& aShown);
   void ShowPageInfo(const TStrategyControls& aPage, const TStrategyPageInfo& aInfo);
   void ShowLoadPageInfo(const TStrategyControls& aPage);
+  void ShowTimes(const TStrategyControls& aPage, double aStoredKWh);
   // Availability page.
   QRadioButton* fModeButtons[4] = {};
   QGroupBox* fRandomGroup = nullptr;
