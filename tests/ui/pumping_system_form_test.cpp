@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,18 @@ TEST_F(PumpingFormTest, TheControllersListedAreThoseOfTheModeWithTheirCount) {
   ASSERT_TRUE(Get("NControllerEdit")->isVisible());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NControllerEdit"), QStringLiteral("2")));
   EXPECT_EQ(sa.NInverter, 2);
+  // At most 100 controllers; the arrows step the count.
+  {
+    tarvik_testing::TMessageHook refused;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NControllerEdit"), QStringLiteral("150")));
+    EXPECT_EQ(sa.NInverter, 2);
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NControllerEdit"), QStringLiteral("100")));
+  EXPECT_EQ(sa.NInverter, 100);
+  ASSERT_NE(f.findChild<QToolButton*>(QStringLiteral("NControllerUpDownDown")), nullptr);
+  tarvik_testing::Press(f.findChild<QToolButton*>(QStringLiteral("NControllerUpDownDown")));
+  QTRY_COMPARE(sa.NInverter, 99);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NControllerEdit"), QStringLiteral("2")));
   // A fixed-voltage converter chosen by hand: its universal controller, one, the list out of use.
   QComboBox* modes = f.ControlModeCombo();
   tarvik_testing::TMessageHook hook;
