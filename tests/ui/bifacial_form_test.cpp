@@ -373,9 +373,12 @@ TEST_F(BifacialFormTest, TheShedsPageAnimatesMovesTheGroundPointAndScansAParamet
   view->GroundPointScroll()->setValue(100);
   const double middle = 0.5 * (view->Sketch()->AxeX->ValUp - view->Sketch()->AxeX->ValLow);
   EXPECT_NEAR(view->Sketch()->GetXPosGroundPoint(), middle, 1e-9);
+  EXPECT_DOUBLE_EQ(view->ValuePlot()->XPosMaxPlt, 1000);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->AnimationButton()));
   QTRY_VERIFY(!view->Animating());
   EXPECT_NEAR(view->Sketch()->GetXPosGroundPoint(), middle, 1e-9);
+  // The values' graph follows the walk no further once it is over.
+  EXPECT_DOUBLE_EQ(view->ValuePlot()->XPosMaxPlt, 1000);
   // The parametric studies' title shows the yearly ground irradiance against the parameter chosen: the pitch.
   const int studies = view->GraphCombo()->findData(static_cast<int>(TBiFacialPlotKind::bpParameter));
   ASSERT_GE(studies, 0);

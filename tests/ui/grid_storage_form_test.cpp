@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include "plot/storage/unavailability_plot.h"
+#include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "base/objects/commercial.h"
 #include "components/storage/battery.h"
@@ -52,6 +54,7 @@
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 #include "system_dialog_fixture.h"
 #include "ui_test_app.h"
 
@@ -249,20 +252,24 @@ TEST_F(GridStorageFormTest, RandomOutagesFollowTheTimeFraction) {
   // The calendar draws the outages being edited.
   EXPECT_EQ(f.UnavailPlot()->Unavail, f.Unavail());
   EXPECT_FALSE(f.findChild<QWidget*>(QStringLiteral("GA_UnavParamsGroupB"))->isVisible());
-  // The period view: a row per period (7 drawn: the eighth row hidden, no scroll bar); a duration typed there is
-  // the period's.
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udPeriods)));
+  // The random view lists the periods drawn under its parameters, a row per period (7 drawn: the eighth row
+  // hidden, no scroll bar); a duration typed there is the period's. Drawn periods have no period view of their own.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udRandom)));
+  EXPECT_FALSE(f.DefModeButton(udPeriods)->isVisible());
+  EXPECT_TRUE(f.findChild<QWidget*>(QStringLiteral("GA_UnavParamsGroupB"))->isVisible());
   const int n = f.Unavail()->PeriodCount();
   ASSERT_EQ(n, 7);
   EXPECT_FALSE(f.PeriodsScroll()->isVisible());
   EXPECT_TRUE(f.PeriodDuration(6)->isVisible());
+  EXPECT_TRUE(f.PeriodHour(6)->isVisible());
   EXPECT_FALSE(f.PeriodDuration(7)->isVisible());
   EXPECT_EQ(f.PeriodNumber(0)->text(), QStringLiteral("1"));
+  const TDate begin = f.Unavail()->GetPeriod(1).DateBeg;
+  EXPECT_EQ(f.PeriodHour(0)->time(), QTime(begin.Hour, begin.Minute));
   const int hours = f.Unavail()->NHoursUnavail(-1), first = f.Unavail()->GetPeriod(1).Duration;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.PeriodDuration(0), QString::number(first + 3)));
   EXPECT_EQ(f.Unavail()->GetPeriod(1).Duration, first + 3);
   EXPECT_EQ(f.Unavail()->NHoursUnavail(-1), hours + 3);
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udRandom)));
 
   // Exported as an hourly parameters file: one line per hour after the titles.
   const QString file = QDir(tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_export"))).filePath(QStringLiteral("outages.CSV"));
@@ -365,7 +372,7 @@ TEST_F(GridStorageFormTest, PackCountsAreReadWholeAndOkStaysOffOverASeriousError
   EXPECT_EQ(Variant->Systeme->NBattSerie, 1500);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NBattParallEdit"), QStringLiteral("2500")));
   EXPECT_EQ(Variant->Systeme->NBattParall, 2000);  // clipped to the range
-  EXPECT_TRUE(g.PackLabel()->text().contains(QStringLiteral("3000000")));
+  EXPECT_EQ(g.PackValue("NBatteriesVLabel")->text(), QStringLiteral("3000000"));
 }
 
 TEST_F(GridStorageFormTest, AnotherBatteryOfTheSameVoltageOrACellKeepsTheCounts) {
@@ -449,6 +456,10 @@ TEST_F(GridStorageFormTest, TheUniversalBatteryTakesThePackVoltageAndCapacityTyp
   TSysteme& sys = *Variant->Systeme;
   ASSERT_TRUE(sys.usesUniversalBattery()) << sys.NomFBattery;
   ASSERT_TRUE(group->isVisible());
+  // A pack the user defines has no counts of batteries or elements to show.
+  for (const char* name : {"NBatteriesLabel", "NBatteriesVLabel", "NElememtsLabel", "NElememtsVLabel"})
+    EXPECT_FALSE(f.findChild<QLabel*>(QLatin1String(name))->isVisible()) << name;
+  EXPECT_TRUE(f.PackValue("BattPackVoltVLabel")->isVisible());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("UnivBattVoltageEdit"), QStringLiteral("48")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("UnivBattCapacityEdit"), QStringLiteral("400")));
   EXPECT_DOUBLE_EQ(sys.BattVoltage_Syst, 48);
@@ -458,6 +469,23 @@ TEST_F(GridStorageFormTest, TheUniversalBatteryTakesThePackVoltageAndCapacityTyp
   const QString warning = f.Warning()->isVisible() ? f.Warning()->text() : QString();
   EXPECT_FALSE(warning.contains(QString::fromStdString(GetErrorMessage(efSYB_UnivBattVoltage)))) << warning.toStdString();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The variant names a battery file that cannot be read (gone from the database): the list shows none, and says
+// that the battery is not available.
+TEST_F(GridStorageFormTest, ABatteryTheListDoesNotShowIsSaidNotAvailable) {
+  Variant->Systeme->NomFBattery = "Gone_Battery_48V.BTR";
+  Variant->Systeme->Batterie.reset();
+  ASSERT_NE(DatabaseListOfType(pvBattery), nullptr);
+  DatabaseListOfType(pvBattery)->NoObjet = 0;
+  tarvik_testing::TMessageHook hook;
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  ASSERT_LT(f.BatteryCombo()->currentIndex(), 0);
+  EXPECT_NE(hook.Texts().find("Gone_Battery_48V.BTR"), std::string::npos) << hook.Texts();
+  EXPECT_NE(hook.Texts().find(T("ComponentNotAvailable")), std::string::npos) << hook.Texts();
+  Form->reject();
 }
 
 // A maker chosen lists that maker's batteries only and puts the first of them in the system: the demo's own LFP
@@ -498,6 +526,13 @@ TEST_F(GridStorageFormTest, ThePackPageTellsWhatThePackStandsForInTheSystem) {
   f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
   EXPECT_TRUE(f.CategoryLabel()->isVisible());
   EXPECT_TRUE(f.CategoryLabel()->text().contains(UiText("Rack"), Qt::CaseInsensitive)) << f.CategoryLabel()->text().toStdString();
+  // The pack's figures count racks, and the cycles are those at half discharge.
+  const auto caption = [&](const char* aName) { return f.findChild<QLabel*>(QLatin1String(aName))->text(); };
+  EXPECT_EQ(caption("NBatteriesLabel"), QString::fromStdString(T("NumberOfXX", {batt->MainCategoryStr(1)}, toCapital)));
+  EXPECT_TRUE(caption("NBatteriesLabel").contains(UiText("Rack"), Qt::CaseInsensitive));
+  EXPECT_EQ(caption("NbCyclesLabel"), QString::fromStdString(T("NbCyclesAtXX", {AddPercentSign("50") + " DOD"}, toCapital)));
+  EXPECT_EQ(f.PackValue("NBatteriesVLabel")->text(), QStringLiteral("6"));
+  EXPECT_EQ(f.PackValue("NbCyclesVLabel")->text(), QString::number(batt->NbCycles(0.5), 'f', 0));
   ASSERT_TRUE(f.SystemInfoGroup()->isVisible());
   EXPECT_FALSE(f.PeakShavingInfoGroup()->isVisible());
   const auto value = [&](const char* aName) { return f.findChild<QLabel*>(QLatin1String(aName))->text(); };
@@ -613,6 +648,46 @@ TEST_F(GridStorageFormTest, TheThresholdsAndEfficienciesComeBackToTheirDefaults)
     QTRY_VERIFY(std::fabs(*c.Value - c.Default) < 1e-9);
     EXPECT_TRUE(b->isChecked());
   }
+}
+
+// Each strategy page says when the battery charges and when it feeds the user, and how long the converters take
+// to fill and empty the pack: the stored energy over the charging and the discharging powers.
+TEST_F(GridStorageFormTest, TheStrategyPagesSayHowTheBatteryRunsAndHowLongItTakes) {
+  Variant->UserNeeds->LoadType = ltConstant;
+  Variant->UserNeeds->ChargeCte = 0.5;
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());
+  TGridStorageForm& f = Shown();
+  const struct {
+    int Strategy;
+    TGridStorageForm::tPage Page;
+    const char* Label;
+    const char* Key;
+  } cases[] = {{1, TGridStorageForm::pgSelfConsumption, "SC_ChargingCondVLabel", "WhenExcessSolarAvail"},
+               {1, TGridStorageForm::pgSelfConsumption, "SC_DischCondVLabel", "AsSoonAsUserNeedsPower"},
+               {1, TGridStorageForm::pgSelfConsumption, "SC_DischCondILabel", "SC_DischCondI"},
+               {1, TGridStorageForm::pgSelfConsumption, "SC_ChargingCondILabel", "SC_ChargingCondI"},
+               {2, TGridStorageForm::pgPeakShaving, "PS_MaxChargingInfoLabel", "PS_MaxChargingI"},
+               {3, TGridStorageForm::pgWeakGrid, "WG_DischCondV2Label", "FeedsUserToMinSOC"},
+               {3, TGridStorageForm::pgWeakGrid, "WG_DischCondV4Label", "FeedsUserToSelfCSOC"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), c.Strategy));
+    f.Pages()->setCurrentIndex(c.Page);
+    auto* l = f.findChild<QLabel*>(QLatin1String(c.Label));
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->isVisible());
+    EXPECT_FALSE(UiText(c.Key).isEmpty());
+    EXPECT_TRUE(l->text().startsWith(UiText(c.Key))) << l->text().toStdString();
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgSelfConsumption);
+  const TGridStorage& s = *Variant->GridStorage;
+  const double e = Variant->Systeme->ENomBatt(2);
+  ASSERT_GT(e, 0);
+  ASSERT_GT(s.PMaxCharge, 0.1);
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("SC_ChargingTimeVLabel"))->text(), QString::number(e / s.PMaxCharge, 'f', 1));
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("SC_DischTimeVLabel"))->text(), QString::number(e / s.PMaxDisch, 'f', 1));
+  EXPECT_TRUE(f.findChild<QLabel*>(QStringLiteral("SC_ChargingTimeLabel"))->text().contains(UiText("FullChargeDuration")));
 }
 
 // The storage's own defaults pass its own checks: self-consumption of a constant 0.8 kW load on the demo lithium
@@ -868,6 +943,16 @@ TEST_F(GridStorageFormTest, AnExportedFileReadsBackAsTheSameOutages) {
   EXPECT_EQ(f.Unavail()->NHoursUnavail(-1), hours);
   EXPECT_GT(f.Unavail()->PeriodCount(), 0);
   EXPECT_LE(f.Unavail()->PeriodCount(), periods);
+  // Periods read from a file have their own view, without the random parameters; their rows stay as the file
+  // gives them.
+  ASSERT_TRUE(f.DefModeButton(udPeriods)->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udPeriods)));
+  EXPECT_FALSE(f.findChild<QWidget*>(QStringLiteral("GA_UnavParamsGroupB"))->isVisible());
+  ASSERT_TRUE(f.PeriodDuration(0)->isVisible());
+  const int first = f.Unavail()->GetPeriod(1).Duration;
+  f.PeriodDuration(0)->setText(QString::number(first + 5));
+  emit f.PeriodDuration(0)->editingFinished();
+  EXPECT_EQ(f.Unavail()->GetPeriod(1).Duration, first);
 }
 
 // Self-consumption on the demo's battery with a count of batteries in series that takes the pack above the highest

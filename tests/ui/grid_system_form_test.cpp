@@ -694,6 +694,29 @@ TEST_F(GridSystemFormTest, OptimizersSwitchedOffAreOfferedAgainWhenSwitchedOn) {
   EXPECT_EQ(s.Optimizer->Commercial->Model, model);
 }
 
+// The optimizer list is told whether the module has four sub-modules (bit 7 of its sort option), its sort key kept.
+TEST_F(GridSystemFormTest, TheOptimizerListKnowsAModuleOfFourSubModules) {
+  for (const int diodes : {4, 3}) {
+    SCOPED_TRACE(diodes);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TSubArray& s = *Array().SubArray(1);
+    ASSERT_NE(s.PVModule, nullptr);
+    s.PVModule->NDiode = diodes;
+    ASSERT_NO_FATAL_FAILURE(ShowDialog());
+    auto* use = Dlg->findChild<QCheckBox*>(QStringLiteral("UseOptimizerCheckB"));
+    ASSERT_NE(use, nullptr);
+    tarvik_testing::Press(use);
+    QTRY_VERIFY(s.UsesOptimizer());
+    TListeObjetsPV* list = DatabaseListOfType(pvDCConverter);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ((list->TriOption & kOptimizerListFourSubModules) != 0, diodes == 4);
+    EXPECT_EQ(list->NoColTri_FromTriOption(), std::max(list->TriOption & 0x7F, 1));
+    Dlg->reject();
+    Dlg.reset();
+    Window.reset();
+  }
+}
+
 TEST_F(GridSystemFormTest, ASubArrayWithoutInverterIsShownWithItsSizingOff) {
   ASSERT_NO_FATAL_FAILURE(Open());
   TSubArray& s = *Array().SubArray(1);

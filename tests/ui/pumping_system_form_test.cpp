@@ -3,6 +3,7 @@
 // follows the pumps, Cancel after many edits gives the variant back byte for byte, and the command
 // line proposes the dialog's counts without touching the file.
 #include <cmath>
+#include <fstream>
 #include <memory>
 
 #include <QApplication>
@@ -20,10 +21,12 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "base/environment/init_var.h"
+#include "util/core/log.h"
 #include "base/databases/component_lists.h"
 #include "base/databases/database_lists.h"
 #include "components/converters/converter.h"
@@ -247,6 +250,18 @@ TEST_F(PumpingFormTest, TheControllersListedAreThoseOfTheModeWithTheirCount) {
   ASSERT_TRUE(Get("NControllerEdit")->isVisible());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NControllerEdit"), QStringLiteral("2")));
   EXPECT_EQ(sa.NInverter, 2);
+  // At most 100 controllers; the arrows step the count.
+  {
+    tarvik_testing::TMessageHook refused;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NControllerEdit"), QStringLiteral("150")));
+    EXPECT_EQ(sa.NInverter, 2);
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NControllerEdit"), QStringLiteral("100")));
+  EXPECT_EQ(sa.NInverter, 100);
+  ASSERT_NE(f.findChild<QToolButton*>(QStringLiteral("NControllerUpDownDown")), nullptr);
+  tarvik_testing::Press(f.findChild<QToolButton*>(QStringLiteral("NControllerUpDownDown")));
+  QTRY_COMPARE(sa.NInverter, 99);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NControllerEdit"), QStringLiteral("2")));
   // A fixed-voltage converter chosen by hand: its universal controller, one, the list out of use.
   QComboBox* modes = f.ControlModeCombo();
   tarvik_testing::TMessageHook hook;
@@ -608,6 +623,26 @@ TEST_F(PumpingFormTest, AnotherModuleMakerGivesTheSubArrayTheModuleTheListShows)
   EXPECT_EQ(VariantAsSaved(Projects), before);
 }
 
+// A filter under which the list holds no module (the Sandia database has none of the demo's modules) leaves the
+// sub-array without one, not with the module of before under a list that shows nothing.
+TEST_F(PumpingFormTest, AFilterLeavingNoModuleEmptiesTheSubArraysModule) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  ASSERT_FALSE(sa.NomFPann.empty());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("ModManufComboB"), QStringLiteral("Generic")));
+  tarvik_testing::TMessageHook hook;
+  const int availBefore = Get<QComboBox>("ModuleAvailComboB")->currentIndex();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("ModuleAvailComboB"), UiText("SandiaDB")));
+  ASSERT_LT(f.ModuleCombo()->currentIndex(), 0);
+  EXPECT_TRUE(sa.NomFPann.empty()) << sa.NomFPann;
+  EXPECT_EQ(sa.PVModule, nullptr);
+  EXPECT_TRUE(sa.DateFPann == kDefaultDate);
+  // The availability chosen is the user's preference: put back for the dialogs after this one.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Get<QComboBox>("ModuleAvailComboB"), availBefore));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 // A module chosen in the list is remembered: the next choice of a module opens on it.
 TEST_F(PumpingFormTest, AModuleChosenIsTheOneTheNextChoiceOpensOn) {
   ASSERT_TRUE(InitVar);
@@ -653,10 +688,22 @@ TEST_F(PumpingFormTest, OKFlagsTheVariantEditedOnlyOnAChangeAndKeepsAWrongCountO
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(QApplication::focusWidget(), parall);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(parall, QStringLiteral("2")));
+  // The change closing is noted for the developer in the log.
+  const auto logText = [] {
+    std::ifstream in(GlobalLogFileName(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  ASSERT_TRUE(GlobalLogExists());
+  const size_t logFrom = logText().size();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
   EXPECT_EQ(Form->result(), mrOk);
   EXPECT_EQ(Variant->Systeme->NPumpsEParall, 2);
   EXPECT_TRUE(Variant->NeedsSaving());
+  const std::string added = logText().substr(logFrom);
+  const size_t note = added.find("VCalcul.IsEqual = ");
+  ASSERT_NE(note, std::string::npos) << added;
+  EXPECT_NE(added.find("MainArray.fUseSprectralCorr = ", note), std::string::npos) << added;
+  EXPECT_NE(added.find("VCalculIN : ", note), std::string::npos) << added;
 }
 
 TEST_F(PumpingFormTest, AControllerSavedInItsDialogIsTheOneTheListShows) {

@@ -37,5 +37,16 @@ TEST(StandaloneRules, TheModulesInSeriesFollowTheController) {
     EXPECT_EQ(SeriesNeedOf(c.Universal, c.Mode), c.Need) << c.Universal << " " << c.Mode;
 }
 
+// The unit follows one controller's converter, not the total: small controllers in number stay in W.
+TEST(StandaloneRules, TheControllersPowerIsInWattsForControllersBelowOneKilowatt) {
+  const struct {
+    double PNomConv;
+    int N;
+    const char* Text;
+  } cases[] = {{0.5, 3, "1500 W"}, {0.6, 4, "2400 W"}, {0.99, 1, "990 W"}, {1.0, 1, "1.00 kW"},
+               {1.5, 1, "1.50 kW"}, {3.0, 5, "15.0 kW"}, {12.0, 10, "120 kW"}};
+  for (const auto& c : cases) EXPECT_EQ(ControllersPowerText(c.PNomConv, c.N), c.Text) << c.PNomConv << " x " << c.N;
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -665,6 +665,10 @@ TEST_F(StandaloneFormTest, TheBackUpPageWarnsOfAGeneratorAskedForAndNotChosen) {
     EXPECT_EQ(text.contains(QStringLiteral("generator"), Qt::CaseInsensitive), c.SaysGenerator) << text.toStdString();
     EXPECT_EQ(text.contains(QStringLiteral("oversized")), !c.SaysGenerator) << text.toStdString();
     EXPECT_EQ(warning->toolTip(), text);
+    // The generator's power used and its figures are set only with a generator in use; they stay in sight.
+    EXPECT_TRUE(Get("GensetPowerEdit")->isVisible());
+    EXPECT_EQ(Get("GensetPowerEdit")->isEnabled(), c.Genset && !c.Untick);
+    EXPECT_EQ(Get<QLabel>("BackUpFiguresLabel")->isEnabled(), c.Genset && !c.Untick);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
     Form.reset();
   }

@@ -1169,7 +1169,8 @@ void TListeObjetsPV::SetTriOption(int aNoColTri, int SpecParam) {
 }
 
 int TListeObjetsPV::NoColTri_FromTriOption() const {
-  const int o = TriOption;
+  // The sort key is in the low bits; a dialog may flag the list in bit 7 (the optimizers' four sub-modules).
+  const int o = TriOption & 0x7F;
   if (o <= 0) return 1;
   switch (ObjPVTypeL) {
     case pvModule:

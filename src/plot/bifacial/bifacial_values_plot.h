@@ -21,6 +21,8 @@ class TBiFacialValPlot : public TPlotCourbe {
   bool SmallPlot = true;
   int NValMax = 80;
   double SunProfilePlt = 1.0471976;  // rad
+  // The ground position (m) an animation across the pitch has come to; 1000 while none runs.
+  double XPosMaxPlt = 1000;
   bool ShowBeamFrac = false, ShowDiffuseAcc = false, ShowViewFactor = false, ShowBeamVF = false,
        ShowReflDiffuse = false;
 };

@@ -256,6 +256,11 @@ void TSceneEditSession::Select(const std::vector<TShdObject*>& aObjects) {
     if (!Nodes.IsObjectSelected(o)) Nodes.SelectObject(o, ssShift);
 }
 
+void TSceneEditSession::SelectObjectByName(const std::string& aComment) {
+  for (const std::unique_ptr<TShdObject>& o : Scene.Objects())
+    if (o != nullptr && o->Comment == aComment) Select({o.get()});
+}
+
 // ---- Scene files ----
 
 void TSceneEditSession::NewScene() {

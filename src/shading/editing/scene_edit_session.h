@@ -101,6 +101,9 @@ struct TSceneEditSession {
   // ---- Selection helpers ----
   std::vector<TShdObject*> SelectedObjects() const;
   void Select(const std::vector<TShdObject*>& aObjects);
+  // The object named aComment (exactly) made the only one selected; of several of that name, the last. The trees
+  // are not told.
+  void SelectObjectByName(const std::string& aComment);
 
   // ---- Scene files ----
   // The scene emptied; the history starts again from it.

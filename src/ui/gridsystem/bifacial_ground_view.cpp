@@ -547,6 +547,7 @@ void TBifacialGroundView::Refresh() {
     TBiFacialValPlot& v = *fValPlot;
     v.PlotKind = fPlotKind;
     v.SunProfilePlt = fSunProfile;
+    v.XPosMaxPlt = fAnim == tAnim::Diffuse || fAnim == tAnim::Reflected ? fSketch->GetXPosGroundPoint() : 1000;
     v.ShowBeamFrac = fPlotKind == TBiFacialPlotKind::bpBeamFracOnGround;
     v.ShowBeamVF = fPlotKind == TBiFacialPlotKind::bpBeamViewFactor;
     v.ShowDiffuseAcc = fPlotKind == TBiFacialPlotKind::bpDiffuseAccept;

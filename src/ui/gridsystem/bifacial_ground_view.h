@@ -97,6 +97,7 @@ class TBifacialGroundView : public QWidget {
   // Tests set 0 to run through.
   void SetAnimationInterval(int aMs) { fAnimInterval = aMs; }
   TBiFacialShedsPlot* Sketch() const { return fSketch.get(); }
+  TBiFacialValPlot* ValuePlot() const { return fValPlot.get(); }
   TComponentPlotPane* GraphPane() const { return fGraphPane; }
   // What the dialog registers as its own captions.
   const TGroundViewCaptions& Captions() const { return fCaptions; }

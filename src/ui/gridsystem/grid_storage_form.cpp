@@ -232,6 +232,8 @@ int TGridStorageForm::Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChang
 
 TUnavailability* TGridStorageForm::Unavail() const { return fStorage->Unavail(); }
 
+QLabel* TGridStorageForm::PackValue(const char* aName) const { return findChild<QLabel*>(QLatin1String(aName)); }
+
 bool TGridStorageForm::PageShown(tPage aPage) const { return fTabs->isTabVisible(static_cast<int>(aPage)); }
 
 QRadioButton* TGridStorageForm::DefModeButton(tUnavDefMode aMode) const {
@@ -304,9 +306,35 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
   auto* operGrid = new QGridLayout(oper);
   int row = 0;
   if (aBase != 300) {
+    // When the battery charges and when it feeds the user, as the strategy runs it.
+    const auto condition = [&](const char* aName, const TTextKey& aCaption, const char* aValueName,
+                               const TTextKey& aValue) {
+      if (aName != nullptr) {
+        auto* l = new QLabel(oper);
+        l->setObjectName(p + QLatin1String(aName));
+        SetCaption(l, aCaption);
+        operGrid->addWidget(l, row, 0);
+      }
+      auto* v = new QLabel(oper);
+      v->setObjectName(p + QLatin1String(aValueName));
+      v->setWordWrap(true);
+      SetCaption(v, aValue);
+      operGrid->addWidget(v, row++, 1, 1, 3);
+    };
+    condition("ChargingCondLabel", {"Charging", toCapital, QStringLiteral(":")}, "ChargingCondVLabel", "WhenExcessSolarAvail");
+    if (aBase == 200) {
+      condition(nullptr, {}, "ChargingCondILabel", {});
+      condition("DischCondLabel", {"Discharging", toCapital, QStringLiteral(":")}, "DischCondVLabel", "AsSoonAsUserNeedsPower");
+      condition(nullptr, {}, "DischCondILabel", "SC_DischCondI");
+    } else {
+      condition("DischCondLabel", {"Discharging", toCapital, QStringLiteral(":")}, "DischCondV1Label", {"WhenGridNotAvailable", 0, QStringLiteral(":")});
+      condition(nullptr, {}, "DischCondV2Label", "FeedsUserToMinSOC");
+      condition(nullptr, {}, "DischCondV3Label", {"WhenGridAvailable", 0, QStringLiteral(":")});
+      condition(nullptr, {}, "DischCondV4Label", "FeedsUserToSelfCSOC");
+    }
     c.AllowsInject = new QCheckBox(oper);
     c.AllowsInject->setObjectName(p + QStringLiteral("AllowsGridInjectCheckB"));
-    SetCaption(c.AllowsInject, {"AllowsSolarInjToGrid", toCapital});
+    SetCaption(c.AllowsInject, aBase == 200 ? TTextKey("AllowsSolarInjToGrid", toCapital) : TTextKey("AllowsSolarInjToGrid"));
     operGrid->addWidget(c.AllowsInject, row++, 0, 1, 3);
   } else {
     fGridLimit = AddEditRow(operGrid, row++, "GridPowerLimit", uikW, QStringLiteral("PS_GridLimitEdit"));
@@ -359,6 +387,14 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
                             p + aEffic + QStringLiteral("EuroEfficEdit"));
     bMaxEfficDefault = defaultBox(grid, 1, bMaxEffic);
     bEuroEfficDefault = defaultBox(grid, 2, bEuroEffic);
+    if (aBase == 300 && bPower == c.MaxCharge) {
+      // Peak shaving charges from what the array gives above the grid limit.
+      auto* info = new QLabel(group);
+      info->setObjectName(QStringLiteral("PS_MaxChargingInfoLabel"));
+      info->setWordWrap(true);
+      SetCaption(info, {"PS_MaxChargingI", 0, QStringLiteral(".")});
+      grid->addWidget(info, 3, 0, 1, 4);
+    }
     right->addWidget(group);
   };
   converterGroup("BatteryInputCharger", "MaxChargingPower", QStringLiteral("MaxChargingPower"),
@@ -370,9 +406,22 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
   right->addStretch(1);
   layout->addStretch(1);
 
-  c.Times = new QLabel(aPage);
-  c.Times->setObjectName(p + QStringLiteral("TimesLabel"));
-  page->addWidget(c.Times);
+  // How long the converters take to fill and to empty the pack.
+  auto* times = new QGridLayout;
+  times->setVerticalSpacing(2);
+  const auto timeRow = [&](int aRow, const char* aName, const char* aKey) {
+    auto* v = AddRow(times, aRow, {}, new QLabel(aPage), TRowUnit("Hours"), p + QLatin1String(aName) + QStringLiteral("VLabel"));
+    v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* caption = new QLabel(aPage);
+    caption->setObjectName(p + QLatin1String(aName) + QStringLiteral("Label"));
+    SetCaption(caption, TTextKey("", 0, QStringLiteral("=> ") + UiText(aKey)));
+    times->addWidget(caption, aRow, 0);
+    return v;
+  };
+  c.ChargeTime = timeRow(0, "ChargingTime", "FullChargeDuration");
+  c.DischTime = timeRow(1, "DischTime", "FullDischargeDuration");
+  times->setColumnStretch(3, 1);
+  page->addLayout(times);
   if (aBase == 400) {
     fWeakGridPeriods = new QLabel(aPage);
     fWeakGridPeriods->setObjectName(QStringLiteral("WG_NbPeriodsVLabel"));
@@ -487,15 +536,51 @@ void TGridStorageForm::BuildPackPage(QWidget* aPage) {
   fTempInfo->setWordWrap(true);
   tempGrid->addWidget(fTempInfo, 2, 0, 1, 4);
   layout->addWidget(temp);
-  fPackInfo = new QLabel(aPage);
-  fPackInfo->setObjectName(QStringLiteral("PackInfoLabel"));
-  fPackInfo->setWordWrap(true);
   fCategory = new QLabel(group);
   fCategory->setObjectName(QStringLiteral("BattMainCategoryLabel"));
   grid->addWidget(fCategory, 7, 0, 1, 5);
-  // The pack's figures beside what it stands for in the system.
+  // The pack's figures, a caption and a value each, beside what the pack stands for in the system.
+  auto* packBox = new QWidget(aPage);
+  packBox->setObjectName(QStringLiteral("PackFiguresPanel"));
+  auto* pg = new QGridLayout(packBox);
+  pg->setVerticalSpacing(2);
+  int packRow = 0;
+  const auto packLine = [&](const char* aName, const TTextKey& aCaption, QLabel*& bValue, QLabel** bCaption,
+                            const TRowUnit& aUnit) {
+    auto* c = new QLabel(packBox);
+    c->setObjectName(QLatin1String(aName) + QStringLiteral("Label"));
+    if (!aCaption.Empty()) SetCaption(c, aCaption);
+    if (bCaption != nullptr) *bCaption = c;
+    bValue = new QLabel(packBox);
+    bValue->setObjectName(QLatin1String(aName) + QStringLiteral("VLabel"));
+    bValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pg->addWidget(c, packRow, 0);
+    pg->addWidget(bValue, packRow, 1);
+    QLabel* u = nullptr;
+    if (aUnit.HasLabel()) {
+      u = new QLabel(packBox);
+      u->setObjectName(QLatin1String(aName) + QStringLiteral("ULabel"));
+      u->setText(aUnit.Text());
+      pg->addWidget(u, packRow, 2);
+    }
+    ++packRow;
+    return u;
+  };
+  packLine("NBatteries", {}, fNBatteries, &fNBatteriesCap, {});
+  fNBatteriesCap->setText(UiText("NumberOfBatteries", toCapital));
+  packLine("NElememts", {"NumberOfElements", toCapital}, fNElements, &fNElementsCap, {});
+  packLine("BattPackVolt", {"BatteryPackVoltage", toCapital}, fPackVolt, nullptr, uiV);
+  QLabel* capacityCaption = nullptr;
+  packLine("Capacity", {}, fCapacity, &capacityCaption, uiAh);
+  capacityCaption->setText(UiText("GlobalCapacity", toCapital) + QStringLiteral(" (C10)"));
+  packLine("StoredEnergy", {}, fStored, &fStoredCap, uikWh);
+  fStoredCap->setText(UiText("StoredEnergy", toCapital) + QStringLiteral(" (80% DOD)"));
+  packLine("BattWeight", {"TotalWeight", toCapital}, fWeight, nullptr, uikg);
+  packLine("NbCycles", {}, fNbCycles, &fNbCyclesCap, {});
+  fLifeUnit = packLine("TotalStoredEnergy", {"TotalStoredEnLife", toCapital}, fLifeEnergy, nullptr, TRowUnit::Later());
+  pg->setRowStretch(packRow, 1);
   auto* infoRow = new QHBoxLayout;
-  infoRow->addWidget(fPackInfo, 1);
+  infoRow->addWidget(packBox, 1);
   const auto infoGroup = [&](const char* aName, const char* aKey) {
     auto* g = new QGroupBox(aPage);
     g->setObjectName(QLatin1String(aName));
@@ -624,19 +709,27 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   for (int i = 0; i < 8; ++i) {
     fRowNumber[i] = new QLabel(fRowsGroup);
     fRowNumber[i]->setObjectName(QStringLiteral("GA_NoPeriod%1Label").arg(i + 1));
-    fRowBegin[i] = new QDateTimeEdit(fRowsGroup);
+    fRowBegin[i] = new QDateEdit(fRowsGroup);
     fRowBegin[i]->setObjectName(QStringLiteral("GA_BegDate%1Picker").arg(i + 1));
-    fRowBegin[i]->setDisplayFormat(QStringLiteral("dd/MM/yy HH:mm"));
+    fRowBegin[i]->setDisplayFormat(QStringLiteral("dd/MM/yy"));
+    fRowHour[i] = new QTimeEdit(fRowsGroup);
+    fRowHour[i]->setObjectName(QStringLiteral("GA_BegHour%1Picker").arg(i + 1));
+    fRowHour[i]->setDisplayFormat(QStringLiteral("HH:mm"));
     fRowDuration[i] = NewEdit(QStringLiteral("GA_Duration%1Edit").arg(i + 1), 5, fRowsGroup);
     auto* unit = new QLabel(fRowsGroup);
     SetCaption(unit, "Hours");
-    // Two columns of four rows, so that the page fits a small screen.
+    // Two columns of four rows, so that the page fits a small screen; the date and its hour side by side.
     const int r = 1 + i % 4, c = (i / 4) * 4;
+    auto* begin = new QHBoxLayout;
+    begin->setSpacing(2);
+    begin->addWidget(fRowBegin[i]);
+    begin->addWidget(fRowHour[i]);
     rows->addWidget(fRowNumber[i], r, c);
-    rows->addWidget(fRowBegin[i], r, c + 1);
+    rows->addLayout(begin, r, c + 1);
     rows->addWidget(fRowDuration[i], r, c + 2);
     rows->addWidget(unit, r, c + 3);
     connect(fRowBegin[i], &QDateTimeEdit::editingFinished, this, [this, i] { OnPeriodRowEdited(i); });
+    connect(fRowHour[i], &QDateTimeEdit::editingFinished, this, [this, i] { OnPeriodRowEdited(i); });
     connect(fRowDuration[i], &QLineEdit::editingFinished, this, [this, i] { OnPeriodRowEdited(i); });
   }
   fRowsScroll = new QScrollBar(Qt::Vertical, fRowsGroup);
@@ -991,11 +1084,14 @@ void TGridStorageForm::RefreshSelfConsumption() {
   s.DischStrategy = dsImmediate;
   if (fSys.PLimGrid < 0.1) fSys.SetBit(kSysBitPowerLimGrid, false);
   const double e = fSys.Batterie ? fSys.ENomBatt(2) : 0.0;
-  fPageCtl[0].Times->setText(UiText("FullChargeDuration") + QStringLiteral(": ") +
-                             (e > 0 && s.PMaxCharge > 0.1 ? GsNum(e / s.PMaxCharge, 1) : UiText("N_A")) +
-                             QStringLiteral("   ") + UiText("FullDischargeDuration") + QStringLiteral(": ") +
-                             (e > 0 && s.PMaxDisch > 0.1 ? GsNum(e / s.PMaxDisch, 1) : UiText("N_A")));
+  ShowTimes(fPageCtl[0], e);
   ShowLoadPageInfo(fPageCtl[0]);
+}
+
+void TGridStorageForm::ShowTimes(const TStrategyControls& aPage, double aStoredKWh) {
+  const TGridStorage& s = *fStorage;
+  aPage.ChargeTime->setText(aStoredKWh > 0 && s.PMaxCharge > 0.1 ? GsNum(aStoredKWh / s.PMaxCharge, 1) : UiText("N_A", toCapital));
+  aPage.DischTime->setText(aStoredKWh > 0 && s.PMaxDisch > 0.1 ? GsNum(aStoredKWh / s.PMaxDisch, 1) : UiText("N_A", toCapital));
 }
 
 void TGridStorageForm::RefreshPeakShaving() {
@@ -1025,10 +1121,7 @@ void TGridStorageForm::RefreshPeakShaving() {
   fSys.SetBit(kSysBitPowerLimGrid, true);
   fSys.SetBit(kSysBitLimGridInjection, false);
   const double e = fSys.Batterie ? fSys.ENomBatt(2) : 0.0;
-  fPageCtl[1].Times->setText(UiText("FullChargeDuration") + QStringLiteral(": ") +
-                             (e > 0 && s.PMaxCharge > 0.1 ? GsNum(e / s.PMaxCharge, 1) : UiText("N_A")) +
-                             QStringLiteral("   ") + UiText("FullDischargeDuration") + QStringLiteral(": ") +
-                             (e > 0 && s.PMaxDisch > 0.1 ? GsNum(e / s.PMaxDisch, 1) : UiText("N_A")));
+  ShowTimes(fPageCtl[1], e);
   // The clear day's energy above the grid limit: what the pack can take from the peak.
   TMainArray* array = fVariant.GetMainArray();
   if (array != nullptr && !(fExcessLimit == fSys.PLimGrid)) {
@@ -1096,10 +1189,7 @@ void TGridStorageForm::RefreshWeakGrid() {
     }
   }
   const double e = fSys.Batterie ? fSys.ENomBatt(2) : 0.0;
-  fPageCtl[2].Times->setText(UiText("FullChargeDuration") + QStringLiteral(": ") +
-                             (e > 0 && s.PMaxCharge > 0.1 ? GsNum(e / s.PMaxCharge, 1) : UiText("N_A")) +
-                             QStringLiteral("   ") + UiText("FullDischargeDuration") + QStringLiteral(": ") +
-                             (e > 0 && s.PMaxDisch > 0.1 ? GsNum(e / s.PMaxDisch, 1) : UiText("N_A")));
+  ShowTimes(fPageCtl[2], e);
   fSys.SetBit(kSysBitPowerLimGrid, false);
   fSys.SetBit(kSysBitLimGridInjection, false);
   fSys.LimGrSeparLoss = false;
@@ -1108,6 +1198,18 @@ void TGridStorageForm::RefreshWeakGrid() {
 
 void TGridStorageForm::RefreshPack() {
   TTransferController& t = TransferController();
+  TListeComposants* list = fBatteries ? fBatteries->List() : nullptr;
+  // The system names a battery the list does not show: the list says it is not available. The list names only an
+  // element it holds; a file it holds not (gone from the database) is named by its file name.
+  if (list != nullptr && !fSys.NomFBattery.empty() && fBattCombo->currentIndex() < 0) {
+    const int no = list->NoObjet > 0 ? list->NoObjet : list->NoObjetFich(fSys.NomFBattery);
+    if (no > 0)
+      list->MessageNotAvailable(no, false);
+    else
+      Tell(UiText("TheBattery", toCapital) + QStringLiteral(" \"") + QString::fromStdString(fSys.NomFBattery) +
+               QStringLiteral("\"\n") + UiText("ComponentNotAvailable"),
+           mtWarning);
+  }
   const auto* batt = dynamic_cast<const TBattery*>(fSys.Batterie.get());
   const bool has = batt != nullptr && !fSys.NomFBattery.empty();
   fBattery->setText(has ? QString::fromStdString((batt->Commercial ? batt->Commercial->Manuf_Model() + "  " : std::string()) + "(" +
@@ -1145,33 +1247,47 @@ void TGridStorageForm::RefreshPack() {
     if (sender == fNSerie) fSys.BattVoltage_Syst = batt->VNomCell * batt->NCellSerie * fSys.NBattSerie;
     if (sender == fNParall) fSys.BattCapacity_Syst = batt->CapNomC10 * batt->NCellParall * fSys.NBattParall;
   }
+  if (has && !batt->IsUniversal())
+    WriteLogMsg("VPack = " + ReStr(fSys.NBattSerie * batt->VNomBattery(), 0, 1) + " V, NBattSerie = " +
+                    std::to_string(fSys.NBattSerie) + " (default " + std::to_string(fStorage->BatteryDefaults(8, 0).I) +
+                    "), NBattParall = " + std::to_string(fSys.NBattParall) + " (default " +
+                    std::to_string(fStorage->BatteryDefaults(9, 0).I) + ")",
+                "TGridStorageForm", "StoreVarStorage", ltDev);
+  for (QLabel* l : {fNBatteriesCap, fNBatteries, fNElementsCap, fNElements})
+    l->setVisible(has && !batt->IsUniversal());
   if (has) {
-    t.SetDefault(t.GetTransferControl(kGsNBattSerieId), fNSerieDefault, fStorage->BatteryDefaults(8, 0).I);
-    t.SetDefault(t.GetTransferControl(kGsNBattParallId), fNParallDefault, fStorage->BatteryDefaults(9, 0).I);
-    // The whole default sizing behind these counts, for the developer's log.
-    (void)fStorage->BatteryDefaults(10, 0);
     const double e = fSys.ENomBatt(2);
     const int n = fSys.NBattSerie * fSys.NBattParall;
+    const double dod = fSys.DODEff(2);
+    const double cycles = batt->NbCycles(0.5);
+    const TPackLife life = PackLifeText(n, batt->LifeTotalEnergy(0.5));
     // A battery that is not just a battery (a cell, a module, a rack...) says what it is.
     const std::string category = batt->MainCategoryStr(0);
     fCategory->setVisible(!batt->IsUniversal() && !SameStrOpt(category, T("Battery"), 7));
     fCategory->setText(UiText("TheSelectedbatteryIs", toCapital) + QLatin1Char(' ') + QString::fromStdString(category));
+    fNBatteriesCap->setText(QString::fromStdString(T("NumberOfXX", {batt->MainCategoryStr(1)}, toCapital)));
     ShowCountCaptions();
+    t.SetDefault(t.GetTransferControl(kGsNBattSerieId), fNSerieDefault, fStorage->BatteryDefaults(8, 0).I);
+    t.SetDefault(t.GetTransferControl(kGsNBattParallId), fNParallDefault, fStorage->BatteryDefaults(9, 0).I);
+    // The whole default sizing behind these counts, for the developer's log; a battery never saved has none.
+    if (!batt->IsNewObj()) (void)fStorage->BatteryDefaults(10, 0);
+    fNBatteries->setText(QString::number(n));
+    fNElements->setText(QString::number(n * batt->NCellSerie * batt->NCellParall));
+    fPackVolt->setText(GsNum(fSys.VNomBatt(), 0));
+    fCapacity->setText(GsNum(fSys.CNomBatt(), 0));
+    fStoredCap->setText(UiText("StoredEnergy", toCapital) + QStringLiteral(" (") + GsNum(100 * dod, 0) +
+                        QStringLiteral("% DOD)"));
+    fStored->setText(QString::fromStdString(ReStrSignif(e, 0, 3, 1)));
+    fWeight->setText(GsNum(batt->Commercial ? n * batt->Commercial->Weight : 0.0, 0));
+    fNbCyclesCap->setText(QString::fromStdString(T("NbCyclesAtXX", {AddPercentSign("50") + " DOD"}, toCapital)));
+    fNbCycles->setText(GsNum(cycles, 0));
+    const bool mwh = life.KWh > 50000;
+    fLifeEnergy->setText(GsNum(mwh ? life.KWh / 1000 : life.KWh, mwh ? 1 : 0));
+    fLifeUnit->setText(QString::fromStdString(TUnits::UName(mwh ? uiMWh : uikWh)));
     RefreshSystemInfo(e);
-    const double dod = fSys.DODEff(2);
-    const TPackLife life = PackLifeText(n, batt->LifeTotalEnergy(0.5));
-    const double weight = batt->Commercial ? n * batt->Commercial->Weight : 0.0;
-    fPackInfo->setText(
-        UiText("NumberOfBatteries", toCapital) + QStringLiteral(": %1\n").arg(fSys.NBatteries()) +
-        UiText("NumberOfElements", toCapital) + QStringLiteral(": %1\n").arg(n * batt->NCellSerie * batt->NCellParall) +
-        UiText("BatteryPackVoltage", toCapital) + QStringLiteral(": %1 V\n").arg(GsNum(fSys.VNomBatt(), 0)) +
-        UiText("GlobalCapacity", toCapital) + QStringLiteral(" (C10): %1 Ah\n").arg(GsNum(fSys.CNomBatt(), 0)) +
-        UiText("StoredEnergy", toCapital) + QStringLiteral(" (%1% DOD): %2 kWh\n").arg(GsNum(100 * dod, 0)).arg(QString::fromStdString(ReStrSignif(e, 0, 3, 1))) +
-        UiText("TotalWeight", toCapital) + QStringLiteral(": %1 kg\n").arg(GsNum(weight, 0)) +
-        QStringLiteral("%1 (50% DOD): %2\n").arg(UiText("NbCycles", toCapital)).arg(GsNum(batt->NbCycles(0.5), 0)) +
-        UiText("TotalStoredEnLife", toCapital) + QStringLiteral(": ") + QString::fromStdString(life.Text));
   } else {
-    fPackInfo->clear();
+    for (QLabel* l : {fNBatteries, fNElements, fPackVolt, fCapacity, fStored, fWeight, fNbCycles, fLifeEnergy, fLifeUnit})
+      l->clear();
     fCategory->hide();
     fSystemInfo->hide();
     fPeakInfo->hide();
@@ -1240,12 +1356,15 @@ void TGridStorageForm::RefreshAvailability() {
   TUnavailability& u = *Unavail();
   const tUnavDefMode m = fDefModeAff;
   const bool periodsExist = u.DefMode == udRandom || u.DefMode == udReadFile || u.DefMode == udReadMem;
+  // The random view shows its parameters and, under them, the periods drawn; the period view shows only these.
+  const bool listShown = m == udNone || m == udRandom || m == udPeriods;
   fRandomGroup->setVisible(m == udRandom || m == udNone);
   fFileGroup->setVisible(m == udFile);
   fExport->setVisible(m == udRandom || (m == udGraph && u.DefMode == udRandom));
   fExport->setEnabled(u.DefMode == udRandom);
   fModeButtons[2]->setEnabled(periodsExist);
-  fModeButtons[3]->setVisible(u.DefMode == udReadFile || u.DefMode == udReadMem || u.DefMode == udRandom);
+  // Periods read from a file have a view of their own; drawn ones are listed in the random view.
+  fModeButtons[3]->setVisible((u.DefMode == udReadFile || u.DefMode == udReadMem) && m != udRandom);
   fModeButtons[3]->setEnabled(periodsExist);
   if (m == udNone || m == udRandom) {
     const int h = UnavTargetHours(u.TimeFraction);
@@ -1258,11 +1377,20 @@ void TGridStorageForm::RefreshAvailability() {
       u.NbPeriods = UnavPeriodsForHours(h, u.MinDuration, u.MaxDuration);
     else if (sender == edit("GA_NbPeriodsEdit"))
       u.MaxDuration = UnavMaxDurationForPeriods(h, u.NbPeriods, u.MinDuration);
-    fSetRandom->setEnabled(u.TimeFraction > 0.0001);
   }
-  fRowsGroup->setVisible(m == udPeriods);
-  if (m == udPeriods) FillPeriodRows();
-  fOverlap->setText(QString::fromStdString(u.CheckOverlappings()));
+  fSetRandom->setEnabled(m != udPeriods && u.TimeFraction > 0.0001);
+  fRowsGroup->setVisible(listShown);
+  fOverlap->setVisible(listShown);
+  if (listShown) {
+    // Only drawn periods are edited in their rows; those read from a file stay as the file gives them.
+    for (int i = 0; i < 8; ++i) {
+      fRowBegin[i]->setReadOnly(m == udPeriods);
+      fRowHour[i]->setReadOnly(m == udPeriods);
+      fRowDuration[i]->setReadOnly(m == udPeriods);
+    }
+    FillPeriodRows();
+    fOverlap->setText(QString::fromStdString(u.CheckOverlappings()));
+  }
   QString list;
   if (m == udGraph)
     for (int k = 1; k <= u.PeriodCount(); ++k)
@@ -1304,27 +1432,30 @@ void TGridStorageForm::FillPeriodRows() {
     const int k = first + i;
     const bool shown = k <= n;
     for (QWidget* w : {static_cast<QWidget*>(fRowNumber[i]), static_cast<QWidget*>(fRowBegin[i]),
-                       static_cast<QWidget*>(fRowDuration[i])})
+                       static_cast<QWidget*>(fRowHour[i]), static_cast<QWidget*>(fRowDuration[i])})
       w->setVisible(shown);
     if (!shown) continue;
     const TUnavPeriod p = u.GetPeriod(k);
     fRowNumber[i]->setText(QString::number(k));
     const TDate& d = p.DateBeg;
-    DatePickerSetDateTimeNoEvent(fRowBegin[i], QDateTime(QDate(1900 + (d.Year < 80 ? 100 + d.Year : d.Year), d.Month, d.Day),
-                                                          QTime(d.Hour, d.Minute)));
+    const QDateTime when(QDate(1900 + (d.Year < 80 ? 100 + d.Year : d.Year), d.Month, d.Day), QTime(d.Hour, d.Minute));
+    DatePickerSetDateTimeNoEvent(fRowBegin[i], when);
+    DatePickerSetDateTimeNoEvent(fRowHour[i], when);
     EditSetTextNoEvent(fRowDuration[i], QString::number(p.Duration));
   }
 }
 
 void TGridStorageForm::OnPeriodRowEdited(int aRow) {
   TUnavailability& u = *Unavail();
+  if (fDefModeAff != udRandom) return;
   const int k = fRowsScroll->value() + aRow;
   if (k < 1 || k > u.PeriodCount()) return;
   TUnavPeriod p = u.GetPeriod(k);
-  const QDateTime t = fRowBegin[aRow]->dateTime();
-  const TDate begin{static_cast<uint8_t>(t.date().year() % 100), static_cast<uint8_t>(t.date().month()),
-                    static_cast<uint8_t>(t.date().day()), static_cast<uint8_t>(t.time().hour()),
-                    static_cast<uint8_t>(t.time().minute()), 0};
+  const QDate day = fRowBegin[aRow]->date();
+  const QTime hour = fRowHour[aRow]->time();
+  const TDate begin{static_cast<uint8_t>(day.year() % 100), static_cast<uint8_t>(day.month()),
+                    static_cast<uint8_t>(day.day()), static_cast<uint8_t>(hour.hour()),
+                    static_cast<uint8_t>(hour.minute()), 0};
   bool ok = false;
   const int duration = fRowDuration[aRow]->text().trimmed().toInt(&ok);
   // A duration that is no whole number of hours, or none, leaves the period's.
@@ -1446,6 +1577,10 @@ void TGridStorageForm::TakeBattery(std::unique_ptr<TObjPV> aChosen) {
     }
   }
   if (battery->IsUniversal()) fSys.SetSystem_To_UniversalBattery(2);
+  WriteLogMsg("NBattSerie = " + std::to_string(fSys.NBattSerie) + " (default " +
+                  std::to_string(fStorage->BatteryDefaults(8, 0).I) + "), NBattParall = " +
+                  std::to_string(fSys.NBattParall) + " (default " + std::to_string(fStorage->BatteryDefaults(9, 0).I) + ")",
+              "TGridStorageForm", "OnChangeBattery", ltDev);
   TransferController().SetActualSender(fBattery);
   Refresh();
 }
@@ -1456,7 +1591,11 @@ void TGridStorageForm::OnOpenBattery() {
   const int r = TBatteryForm::Run(this, *battery, 1);
   if (r == 13 || r == 14) {
     fSys.NomFBattery = battery->NomF;
+    // The battery's own figures changed in place: the variant's former results no longer hold, even under the
+    // same file name.
     fSys.SetSimulParEdited();
+    // The list shows the file just saved, a new one included.
+    if (fBatteries) fBatteries->SetupOn(fSys.Batterie.get());
   }
   TransferController().SetActualSender(fOpenBattery);
   Refresh();
@@ -1526,6 +1665,11 @@ void TGridStorageForm::SetTextLanguage() {
     caption(p + QStringLiteral("AverUserPowerLabel"), UiText("AverUserPower"));
   }
   caption(QStringLiteral("PS_OverEnergyDayLabel"), UiText("ClearDayExcessEnergy", toCapital));
+  {
+    QString chargingInfo = UiText("SC_ChargingCondI");
+    if (!chargingInfo.endsWith(QLatin1Char('.'))) chargingInfo += QStringLiteral(". ");
+    caption(QStringLiteral("SC_ChargingCondILabel"), chargingInfo);
+  }
   if (fNSerie != nullptr) ShowCountCaptions();
   if (fTempInfo != nullptr)
     fTempInfo->setText(UiText("TheBatteryTempAgeing", toCapital) + QLatin1Char('\n') +

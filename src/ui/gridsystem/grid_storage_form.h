@@ -108,16 +108,18 @@ class TGridStorageForm : public TFormAnc {
   QPushButton* ExportButton() const { return fExport; }
   QPushButton* BrowseButton() const { return fBrowse; }
   QLabel* FileNameLabel() const { return fFileName; }
-  QLabel* PackLabel() const { return fPackInfo; }
+  // The pack's figure shown by the value label named aName (NBatteriesVLabel, NbCyclesVLabel ...).
+  QLabel* PackValue(const char* aName) const;
   QLabel* CategoryLabel() const { return fCategory; }
   QGroupBox* SystemInfoGroup() const { return fSystemInfo; }
   QGroupBox* PeakShavingInfoGroup() const { return fPeakInfo; }
   QComboBox* BatteryCombo() const { return fBattCombo; }
   QComboBox* BatteryManufCombo() const { return fBattManuf; }
   QComboBox* BatteryTechnoCombo() const { return fBattTechno; }
-  // The period view's eight rows (0..7): the beginning and the duration of the periods shown, and the bar that
+  // The period list's eight rows (0..7): the beginning (its date, its hour) and the duration of the periods shown, and the bar that
   // scrolls them.
   QDateTimeEdit* PeriodBegin(int aRow) const { return fRowBegin[aRow]; }
+  QDateTimeEdit* PeriodHour(int aRow) const { return fRowHour[aRow]; }
   QLineEdit* PeriodDuration(int aRow) const { return fRowDuration[aRow]; }
   QLabel* PeriodNumber(int aRow) const { return fRowNumber[aRow]; }
   QScrollBar* PeriodsScroll() const { return fRowsScroll; }
@@ -205,7 +207,8 @@ class TGridStorageForm : public TFormAnc {
     QCheckBox* MaxDischDefault = nullptr;
     QLineEdit* InvMaxEffic = nullptr;
     QLineEdit* InvEuroEffic = nullptr;
-    QLabel* Times = nullptr;
+    // The hours the charger takes to fill the pack, and the inverter to empty it.
+    QLabel *ChargeTime = nullptr, *DischTime = nullptr;
     QCheckBox *ChargingOffDefault = nullptr, *DischargingOffDefault = nullptr;
     QCheckBox *ChrgMaxEfficDefault = nullptr, *ChrgEuroEfficDefault = nullptr;
     QCheckBox *InvMaxEfficDefault = nullptr, *InvEuroEfficDefault = nullptr;
@@ -241,8 +244,12 @@ class TGridStorageForm : public TFormAnc {
   QComboBox* fTempMode = nullptr;
   QPushButton* fMonthlyTemp = nullptr;
   QLineEdit* fFixedTemp = nullptr;
-  QLabel* fPackInfo = nullptr;
   QLabel* fCategory = nullptr;
+  // The pack's figures, each a caption and its value (and the life energy's unit): the captions of the counts, the
+  // stored energy and the cycles are written by the refresh.
+  QLabel *fNBatteriesCap = nullptr, *fNBatteries = nullptr, *fNElementsCap = nullptr, *fNElements = nullptr;
+  QLabel *fPackVolt = nullptr, *fCapacity = nullptr, *fStoredCap = nullptr, *fStored = nullptr, *fWeight = nullptr;
+  QLabel *fNbCyclesCap = nullptr, *fNbCycles = nullptr, *fLifeEnergy = nullptr, *fLifeUnit = nullptr;
   // What the pack stands for in the system: self-consumption and weak grid, and peak shaving. Each row a value
   // and its unit.
   QGroupBox *fSystemInfo = nullptr, *fPeakInfo = nullptr;
@@ -265,6 +272,7 @@ class TGridStorageForm : public TFormAnc {
   void ShowInfo(QLabel* aValue, const TStorageShown& aShown);
   void ShowPageInfo(const TStrategyControls& aPage, const TStrategyPageInfo& aInfo);
   void ShowLoadPageInfo(const TStrategyControls& aPage);
+  void ShowTimes(const TStrategyControls& aPage, double aStoredKWh);
   // Availability page.
   QRadioButton* fModeButtons[4] = {};
   QGroupBox* fRandomGroup = nullptr;
@@ -285,7 +293,8 @@ class TGridStorageForm : public TFormAnc {
   QLabel* fResults[6] = {};
   QGroupBox* fRowsGroup = nullptr;
   QLabel* fRowNumber[8] = {};
-  QDateTimeEdit* fRowBegin[8] = {};
+  QDateTimeEdit* fRowBegin[8] = {};  // the date
+  QDateTimeEdit* fRowHour[8] = {};   // its hour
   QLineEdit* fRowDuration[8] = {};
   QScrollBar* fRowsScroll = nullptr;
   std::unique_ptr<TUnavailabilityPlot> fUnavPlot;

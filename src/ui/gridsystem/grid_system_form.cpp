@@ -1147,11 +1147,21 @@ void TSystemegridForm::SetupLists(const std::function<void(const char*)>& aLogSt
   fInverters->SetupOn(fSub->Inverter.get());
   aLogStep(" after GInverterList");
   fOptimizers = std::make_unique<TGridComponentChoice>(pvDCConverter, fOptManuf, fOptimizerCombo, nullptr, true);
-  if (fSub->UsesOptimizer()) fOptimizers->SetupOn(fSub->Optimizer.get());
+  if (fSub->UsesOptimizer()) SetupOptimizerList();
   aLogStep(" after OptimizerList");
   RefreshInverterColours();
   RefreshOptimizerColours();
   aLogStep(" after SetInverterColors");
+}
+
+void TSystemegridForm::SetupOptimizerList() {
+  if (!fOptimizers) return;
+  if (TListeComposants* l = fOptimizers->List()) {
+    // Bit 7 of the sort option tells the list that the module has four sub-modules; the sort key is in the low bits.
+    const bool four = fSub->PVModule && fSub->PVModule->NDiode == 4;
+    l->TriOption = four ? (l->TriOption | kOptimizerListFourSubModules) : (l->TriOption & ~kOptimizerListFourSubModules);
+  }
+  fOptimizers->SetupOn(fSub->Optimizer.get());
 }
 
 void TSystemegridForm::RefreshInverterColours() {
@@ -1196,7 +1206,7 @@ void TSystemegridForm::OnModuleAvailability(int aRow) {
   // The optimizers are listed on the modules' availability.
   if (fOptimizers && fOptimizers->List() != nullptr && fModules->List() != nullptr) {
     fOptimizers->List()->YearMode = fModules->List()->YearMode;
-    fOptimizers->SetupOn(fSub->Optimizer.get());
+    SetupOptimizerList();
     if (fSub->NomFOptimizer.empty()) fSub->Optimizer.reset();
     RefreshOptimizerColours();
   }
@@ -1234,7 +1244,7 @@ bool TSystemegridForm::TakeModule(int aNo, bool aUser) {
   if (m->IsMaximModule()) {
     fSub->SetCalculBit(sa_bits::kOptimizer, true);
     if (fOptimizers && fOptimizers->List() != nullptr) {
-      fOptimizers->SetupOn(fSub->Optimizer.get());
+      SetupOptimizerList();
       if (fOptimizers->SelectProduct(m->GetMaximOptimizer(0)) && fOptimizers->List()->NoObjet > 0)
         (void)TakeOptimizer(fOptimizers->List()->NoObjet, false);
     }
@@ -1312,7 +1322,7 @@ bool TSystemegridForm::TakeInverter(int aNo, bool aUser) {
     } else if (fSub->OptimizerType == opSolarEdge || inv->HasSolarEdgeArchitecture()) {
       fSub->SetCalculBit(sa_bits::kOptimizer, true);
       opt.OptimizTypeL = opSolarEdge;
-      fOptimizers->SetupOn(fSub->Optimizer.get());
+      SetupOptimizerList();
     }
   }
   RefreshOptimizerColours();
@@ -1601,7 +1611,7 @@ void TSystemegridForm::AfterChange(QWidget* aSender) {
     }
   }
   if (aSender == fUseOptimizer && fSub->UsesOptimizer() && fOptimizers) {
-    fOptimizers->SetupOn(fSub->Optimizer.get());
+    SetupOptimizerList();
     RefreshOptimizerColours();
     // The optimizer the module integrates, else the last one used, is proposed at once.
     const bool maxim = fSub->PVModule && fSub->PVModule->IsMaximModule();
@@ -2221,7 +2231,7 @@ void TSystemegridForm::BindSubArray(int aNo) {
   fFreqChoice = fFreqChoice == 0 ? 3 : fFreqChoice;
   if (fModules) fModules->SetupOn(fSub->PVModule.get());
   if (fInverters) fInverters->SetupOn(fSub->Inverter.get());
-  if (fOptimizers && fSub->UsesOptimizer()) fOptimizers->SetupOn(fSub->Optimizer.get());
+  if (fOptimizers && fSub->UsesOptimizer()) SetupOptimizerList();
   else if (fOptimizers && fOptimizers->List() != nullptr) fOptimizers->List()->NoObjet = 0;
   RefreshInverterColours();
   RefreshOptimizerColours();

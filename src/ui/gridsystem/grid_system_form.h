@@ -54,6 +54,8 @@ namespace tarvik::ui {
 class TGridComponentChoice;
 class TTransferControl;
 
+// The optimizer list's sort option bit: the module has four sub-modules.
+inline constexpr int kOptimizerListFourSubModules = 0x80;
 inline constexpr int kGridSystemHelpTopic = 655;
 
 // Ids of the dialog's bindings.
@@ -229,6 +231,8 @@ class TSystemegridForm : public TFormAnc {
   void SetupLists(const std::function<void(const char*)>& aLogStep);
   void RefreshInverterColours();
   void RefreshOptimizerColours();
+  // The optimizer list set up on the sub-array's optimizer, told whether the module has four sub-modules.
+  void SetupOptimizerList();
   void StoreModuleGroup();
   void StoreInverterGroup();
   // The power-sharing button (shown when the sub-array allows a sharing, its picture the array's sharing state)

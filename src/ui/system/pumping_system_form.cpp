@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <QCheckBox>
 #include <QStringList>
@@ -54,6 +55,7 @@
 #include "ui/system/pumping_rules.h"
 #include "ui/system/system_form_texts.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -310,8 +312,8 @@ QGroupBox* TSystemPumpingForm::BuildModuleBox(QWidget* aPage) {
   // Another maker or availability: the module the list then shows is the sub-array's, as for the pumps.
   const auto moduleListed = [this] {
     SetModuleColours();
-    if (fModules->List() != nullptr && fModules->List()->NoObjet > 0) OnModuleRow(fModules->RowOf(fModules->List()->NoObjet));
-    else Refresh();
+    // A current element the combo does not list (filtered out) is no module shown: none is chosen (row -1).
+    OnModuleRow(fModules->List() != nullptr && fModules->List()->NoObjet > 0 ? fModules->RowOf(fModules->List()->NoObjet) : -1);
   };
   connect(fModuleRow.Manuf, &QComboBox::activated, this, [this, moduleListed](int aRow) {
     if (TransferController().RestoreVariables() != 0 || !fModules) return;
@@ -485,7 +487,8 @@ void TSystemPumpingForm::OnExecute() {
   BindSizing(kPmpPlannedPowerId, kPmpAreaId, kPmpPlannedRadioId, kPmpAreaRadioId);
   BindModuleCounts(kPmpNModSerieId, 1000, kPmpNStringsId, 2000);
   t.AddRecBit(kPmpUniversalId, sa_bits::kUniversalController, fSub->Calcul2, fUniversal);
-  t.AddRecInt(kPmpNControllerId, 1, 200, fSub->NInverter, fNController);
+  // The arrows stop at the edit's own limit of 100: a count the edit refuses is not offered.
+  AttachCountUpDown(t, t.AddRecInt(kPmpNControllerId, 1, 100, fSub->NInverter, fNController), "NControllerUpDown");
   BindBatteryCounts(kPmpNBattSerieId, kPmpNBattParallId, 3, 100, 20);
   SetupBatteryList();
   // The mode the sub-array's controller works in, its controller selected in the list of the mode.
@@ -1055,8 +1058,16 @@ void TSystemPumpingForm::OnPumpRow(int aRow) {
 
 void TSystemPumpingForm::OnModuleRow(int aRow) {
   if (TransferController().RestoreVariables() != 0 || !fModules) return;
-  const int no = fModules->ChooseProduct(aRow);
-  if (no <= 0) return;
+  const int no = aRow >= 0 ? fModules->ChooseProduct(aRow) : 0;
+  if (no <= 0) {
+    // No module left in the list (a maker or an availability without one): the sub-array has none.
+    fSub->NomFPann.clear();
+    fSub->DateFPann = kDefaultDate;
+    fSub->PVModule.reset();
+    TransferController().SetActualSender(fModuleRow.Product);
+    Refresh();
+    return;
+  }
   std::unique_ptr<TObjPV> obj;
   (void)fModules->LoadCurrent(obj);
   auto* module = dynamic_cast<TPVModule*>(obj.get());
@@ -1148,7 +1159,19 @@ int TSystemPumpingForm::CanClose() {
   fSys.PreSizingPMissing = fPreSizing->RequiredLOL;
   fSys.PreSizingPNJours = fPreSizing->NJourStock;
   if (GiveBackWhenUntouched()) return mrOk;
-  if (ChangedSincePrepared()) fArray.SetSimulParEdited();
+  if (ChangedSincePrepared()) {
+    // The developer's note of what differs: the variant's parts this dialog edits, the array and the system.
+    const uint32_t diff = DifferenceSincePrepared();
+    const TMainArray* atOpen = ArrayAtOpen();
+    const auto flag = [](bool aOn) { return std::string(aOn ? " True" : "False"); };
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", diff);
+    ShowWarning("VCalcul.IsEqual = " + std::string(hex) + "\nMainArray.fUseSprectralCorr = " +
+                    flag(fArray.UsesFSSpectralCorr()) + "\nVCalculIN : " +
+                    flag(atOpen != nullptr && atOpen->UsesFSSpectralCorr()),
+                "TSystemPumpingForm.CanClose");
+    fArray.SetSimulParEdited();
+  }
   return mrOk;
 }
 

@@ -2,6 +2,7 @@
 // What the stand-alone system dialog decides besides the model, window-free: the colour of the array's overload
 // loss on its controllers' converters, and what the modules in series are held to by the controller.
 #include <cstdint>
+#include <string>
 
 namespace tarvik::ui {
 
@@ -18,5 +19,9 @@ uint32_t OverloadLossColour(double aLossPc, double aHighPc, double aLowPc);
 enum class tSeriesNeed { NoConstraint, Window, Nominal };
 // aMode: the controller's operating mode, 1 MPPT, 2 DC-DC, 3 direct coupling (0 none).
 tSeriesNeed SeriesNeedOf(bool aUniversal, int aMode);
+
+// The controllers' power, aNControllers of aPNomConvKW each: in W (no decimals) when one controller's converter is
+// below 1 kW, else in kW with 2 decimals below 10, 1 below 100, none above.
+std::string ControllersPowerText(double aPNomConvKW, int aNControllers);
 
 }  // namespace tarvik::ui

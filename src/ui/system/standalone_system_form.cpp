@@ -1160,7 +1160,8 @@ void TSystemeBattForm::ShowSubArrayPage() {
                                 QString::number(k.VMppMin, 'f', 0) + QLatin1Char('-') + QString::number(k.VMPPMax, 'f', 0) + v)
                          : Line(UiText("FixedOperatingVoltage"), QString::number(k.VMppMin, 'f', 0) + v)) +
               QStringLiteral("   ") + Line(UiText("GsInputMaximumVoltage", toCapital), QString::number(k.VAbsMax, 'f', 0) + v);
-      ctrl += QLatin1Char('\n') + Line(UiText("UiStandaloneControllerPower"), PowerText(k.PNomConv * fSub->NInverter));
+      ctrl += QLatin1Char('\n') + Line(UiText("UiStandaloneControllerPower"),
+                                         QString::fromStdString(ControllersPowerText(k.PNomConv, fSub->NInverter)));
     }
     // The battery voltage it is built for, or its two voltages when it switches.
     if (c.VNomAssocBatt[0] > 0)
@@ -1246,19 +1247,23 @@ void TSystemeBattForm::ShowBackUpPage() {
   // No upper limit while the generator's power is unknown.
   if (auto* c = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kSaGensetPowerId)))
     c->SetValMax(pNom);
-  SetRowVisible(fGensetPower, uses && gen != nullptr);
+  // The generator's figures and its effective power are there to read, and set only with a generator in use.
+  const bool generator = uses && gen != nullptr;
+  if (QWidget* box = fGensetPower->parentWidget(); box != nullptr && box->objectName() == fGensetPower->objectName() + QStringLiteral("Box"))
+    box->setEnabled(generator);
+  for (QWidget* w : {static_cast<QWidget*>(fGensetPower), static_cast<QWidget*>(RowCaption(fGensetPower)),
+                     static_cast<QWidget*>(RowUnit(fGensetPower)), static_cast<QWidget*>(fBackUpFigures)})
+    if (w != nullptr) w->setEnabled(generator);
   const double v = fSys.VNomBatt();
   // The charging currents divide by the pack's voltage: none below 0.1 V.
   const double iFull = v > 0.1 ? pNom * 1000 / v : 0.0, iEff = v > 0.1 ? fSys.PEffBackUp * 1000 / v : 0.0;
-  fBackUpFigures->setText(uses && gen != nullptr
-                              ? Line(UiText("UiStandaloneGensetNominal"), QString::number(pNom, 'f', 1) + QStringLiteral(" kW")) +
-                                    QLatin1Char('\n') +
-                                    Line(UiText("UiStandalonePackVoltage"), QString::number(v, 'f', 0) + QStringLiteral(" V")) +
-                                    QLatin1Char('\n') +
-                                    Line(UiText("UiStandaloneChargingFull"), QString::number(iFull, 'f', 1) + QStringLiteral(" A")) +
-                                    QLatin1Char('\n') +
-                                    Line(UiText("UiStandaloneChargingEff"), QString::number(iEff, 'f', 1) + QStringLiteral(" A"))
-                              : QString());
+  fBackUpFigures->setText(Line(UiText("UiStandaloneGensetNominal"), QString::number(pNom, 'f', 1) + QStringLiteral(" kW")) +
+                          QLatin1Char('\n') +
+                          Line(UiText("UiStandalonePackVoltage"), QString::number(v, 'f', 0) + QStringLiteral(" V")) +
+                          QLatin1Char('\n') +
+                          Line(UiText("UiStandaloneChargingFull"), QString::number(iFull, 'f', 1) + QStringLiteral(" A")) +
+                          QLatin1Char('\n') +
+                          Line(UiText("UiStandaloneChargingEff"), QString::number(iEff, 'f', 1) + QStringLiteral(" A")));
   // Warnings: the sub-array against the battery and its generator, then the variant's battery system; only a
   // finding with a code is shown.
   const tErrOptions dialog{eoDialog};

@@ -85,6 +85,13 @@ bool TSystemDialogBase::ChangedSincePrepared() const {
   return fArray.IsEqual(*fArrayPrepared) != 0 || fSys.IsEqual(*fSysPrepared) != 0 || ComponentsChangedSincePrepared();
 }
 
+uint32_t TSystemDialogBase::DifferenceSincePrepared() const {
+  if (!fArrayPrepared || !fSysPrepared) return 0xFFFFFFFFu;
+  return fArray.IsEqual(*fArrayPrepared) | fSys.IsEqual(*fSysPrepared);
+}
+
+const TMainArray* TSystemDialogBase::ArrayAtOpen() const { return fArrayCopy != nullptr ? fArrayCopy->AtOpen() : nullptr; }
+
 bool TSystemDialogBase::GiveBackWhenUntouched() {
   if (fArrayCopy == nullptr || fSysCopy == nullptr || fArrayCopy->AtOpen() == nullptr ||
       fSysCopy->AtOpen() == nullptr || !fArrayPrepared || !fSysPrepared) {

@@ -125,6 +125,10 @@ class TSystemDialogBase : public TFormAnc {
   void KeepPrepared();
   // Against the array and the system as opening prepared them, the components they hold included.
   bool ChangedSincePrepared() const;
+  // The bits in which the array and the system differ from them (IsEqual of each, or-ed; 0 when alike), and the
+  // array as the dialog opened on it (null without a copy): the developer's note of a change.
+  uint32_t DifferenceSincePrepared() const;
+  const TMainArray* ArrayAtOpen() const;
   // OK on a dialog the user changed nothing in: what the variant saves of the array and the system, and what their
   // components save, is what opening prepared, so the array and the system are given back as they were before it
   // opened (the components read, the pre-sizing's suggestions and its sizing choices are the dialog's own, made

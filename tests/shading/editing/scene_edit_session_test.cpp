@@ -126,6 +126,22 @@ TEST_F(EditFixture, SelectionClickIsAStepOnlyWithoutRedo) {
   EXPECT_EQ(Selected(), (std::vector<int>{1}));
 }
 
+// An object chosen by its name is the only one selected; of two of the same name the last; a name no object bears
+// leaves the selection as it was.
+TEST_F(EditFixture, AnObjectChosenByNameIsTheOnlyOneSelected) {
+  AddBox(1, 0, "Barn");
+  AddBox(2, 5, "Silo");
+  AddBox(3, 10, "Barn");
+  Start();
+  Click(Obj(2));
+  Session->SelectObjectByName("Barn");
+  EXPECT_EQ(Selected(), (std::vector<int>{3}));
+  Session->SelectObjectByName("Silo");
+  EXPECT_EQ(Selected(), (std::vector<int>{2}));
+  Session->SelectObjectByName("silo");
+  EXPECT_EQ(Selected(), (std::vector<int>{2}));
+}
+
 TEST_F(EditFixture, PasteTwiceLandsOneGridStepFurtherEachInOneUndoStep) {
   AddBox(1, 2, "Tree");
   Start();
