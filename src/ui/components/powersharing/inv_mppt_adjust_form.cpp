@@ -893,10 +893,14 @@ void TInvMPPTAdjustForm::UpdateCircuit() {
   if (fCircuitBuilder == nullptr) return;
   TErrorList errors;
   fCircuitBuilder->UpdateCircuit(errors);
+  // The open window is told of value changes too, not only of a new structure: else it would show figures the
+  // dialog no longer holds.
   CircuitWindowChanged(errors);
-  // The button's hint tells what the diagram lacks.
-  const tErrorRec worst = errors.GetHigherError(esFatal);
-  fCircuitBtn->setToolTip(errors.HasFatalError() ? QString::fromStdString(worst.EMessage) : QString());
+  if (errors.HasErrorCode(eiCRC_CircuitStructureChanged) && CircuitWindowVisible()) return;
+  // A circuit that cannot be drawn keeps the diagram shut; the button's hint tells what it lacks.
+  const bool fatal = errors.HasFatalError();
+  fCircuitBtn->setEnabled(!fatal);
+  fCircuitBtn->setToolTip(fatal ? QString::fromStdString(errors.GetHigherError(esFatal).EMessage) : QString());
 }
 
 // ---- OK and Cancel ----
