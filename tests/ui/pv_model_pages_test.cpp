@@ -984,6 +984,12 @@ TEST(PVModelOptimizeView, EditsTheDialogsModuleAndLeavesUndefinedEfficiencies) {
   // The low-light efficiencies' group says what they fit.
   EXPECT_EQ(view->findChild<QGroupBox*>(QStringLiteral("RSerieRelEffGroupB"))->title(),
             QStringLiteral("Rserie according to the relative efficiencies at low light"));
+  // The copy button is held with its texts, never shown.
+  auto* copy = view->findChild<QPushButton*>(QStringLiteral("CopyToClipBBtn"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(copy->isVisible());
+  EXPECT_EQ(copy->text(), QStringLiteral("Copy"));
+  EXPECT_EQ(copy->toolTip(), QStringLiteral("Copy to the clipboard"));
   // Refreshes alone write no efficiency into the module.
   view->StoreVariables();
   EXPECT_TRUE(IsPVUndef(m.RelEffic800));

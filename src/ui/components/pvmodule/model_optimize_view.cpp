@@ -155,6 +155,15 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   }
   left->addWidget(fShowGroup);
   left->addStretch(1);
+  // Held but never shown: the view offers no copy and no test line of its own.
+  fCopyBtn = new QPushButton(this);
+  fCopyBtn->setObjectName(QStringLiteral("CopyToClipBBtn"));
+  fCopyBtn->hide();
+  fTestLabel = new QLabel(this);
+  fTestLabel->setObjectName(QStringLiteral("TestLabel"));
+  fTestLabel->hide();
+  left->addWidget(fTestLabel);
+  left->addWidget(fCopyBtn, 0, Qt::AlignLeft);
   // Close leaves as the close box does: through Cancel.
   AddButtonRow(left, brClose | brCloseCancels);
   h->addLayout(left);
@@ -531,6 +540,9 @@ void TPanneauPVOptimizeForm::SetTextLanguage() {
   for (int k : {0, 2}) fDiffNames[k]->setText(QStringLiteral("T=25°C"));
   for (int k : {1, 3}) fDiffNames[k]->setText(QStringLiteral("T=") + UiText("All_Fem"));
   fAdjustSTCBtn->setText(UiText("AdjustSandiaSTC"));
+  fCopyBtn->setText(UiText("CopyToClipboard_Short"));
+  fCopyBtn->setToolTip(UiText("CopyToClipboard", toCapital));
+  fTestLabel->clear();
 }
 
 TPanneauPVOptimizeForm* ShowModelOptimizeView(TPVModuleForm& aForm) {
