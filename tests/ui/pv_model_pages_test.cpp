@@ -724,6 +724,9 @@ TEST_F(PVModelAdditionalTest, SandiaAssociationChosenInTheHeader) {
   fDlg->AddPage(fAdd, QStringLiteral("Additional"));
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
   QTabWidget& tabs = *fAdd->SubPages();
+  // The six sub-pages are there, the Sandia one third, its tab shown only once a module is associated.
+  EXPECT_EQ(tabs.count(), 6);
+  EXPECT_EQ(tabs.indexOf(fAdd->Sandia()), 2);
   QCheckBox& box = *fAdd->AssociateSandiaCheckB();
   ASSERT_TRUE(box.isVisible());
   EXPECT_FALSE(box.text().isEmpty());
