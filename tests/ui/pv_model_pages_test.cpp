@@ -1783,6 +1783,13 @@ TEST(PVModelShadedModule, UnshadedAndFullyShadedLosses) {
       EXPECT_EQ(dlg.LinearShdFactorVLabel()->text(), QStringLiteral("100.0 %"));
       EXPECT_LT(dlg.Result().PmppShaded, 0.5 * dlg.Result().Pmpp);
     }
+    // In I/V mode the shaded curve is drawn 0.3 mm off both axes, as the plot is painted.
+    const TShadedModuleIVPlot& curves = dlg.Curves();
+    ASSERT_EQ(curves.Input.Mode, tShdPlotIVMode::pmIVDetailed);
+    ASSERT_TRUE(curves.AxeX != nullptr && curves.AxeY != nullptr);
+    EXPECT_GT(curves.Input.ShiftV, 0);
+    EXPECT_DOUBLE_EQ(curves.Input.ShiftV, 0.3 * curves.AxeX->Scale);
+    EXPECT_DOUBLE_EQ(curves.Input.ShiftI, 0.3 * curves.AxeY->Scale);
     // The curve kinds redraw with the same maxima.
     const double shaded = dlg.Result().PmppShaded;
     dlg.ModeRadio(2)->click();
