@@ -614,7 +614,10 @@ TEST_F(PresizingGridResultTest, TheDefaultCostsEditedReachTheFigures) {
     aEditor.EditValue(pi_ModCost_10K, price + 1.5);
     tarvik_testing::Press(aEditor, QStringLiteral("OKBtn"));
   });
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("EditCostsBtn")));
+  auto* costs = Dlg->Named<QPushButton>(QStringLiteral("CostBtn"));
+  ASSERT_NE(costs, nullptr);
+  EXPECT_EQ(costs->text(), QStringLiteral("Edit cost"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("CostBtn")));
   SetGlobalParams(kept);
   EXPECT_DOUBLE_EQ(Model.PrixMod10, price + 1.5);
   // 5 kWp at 1.5 more a Wp: 7500 more.

@@ -1100,13 +1100,21 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   // The file's buttons in a row of their own, so that the window keeps to a small screen's width.
   auto* files = new QHBoxLayout;
   files->addStretch(1);
+  // The default costs' button and its help, under each page's names: the grid page's button keeps its own
+  // caption, the same in every language.
+  const int kind = ResultModel().ObjPVType;
   auto* costs = new QPushButton(this);
-  costs->setObjectName(QStringLiteral("EditCostsBtn"));
-  SetCaption(costs, {"EditCosts", toCapital});
+  costs->setObjectName(kind == pvDimensGrid ? QStringLiteral("CostBtn") : QStringLiteral("EditCostsBtn"));
+  if (kind == pvDimensGrid)
+    costs->setText(QStringLiteral("Edit cost"));
+  else
+    SetCaption(costs, {"EditCosts", toCapital});
   connect(costs, &QPushButton::clicked, this, [this] { OnClickEditCosts(); });
   files->addWidget(costs);
   auto* costsHelp = new QToolButton(this);
-  costsHelp->setObjectName(QStringLiteral("EditCostHelpBtn"));
+  costsHelp->setObjectName(kind == pvDimensGrid    ? QStringLiteral("HelpDefaultsBtn")
+                           : kind == pvDimensIsole ? QStringLiteral("CostsHelpBtn")
+                                                   : QStringLiteral("EditCostHelpBtn"));
   costsHelp->setText(QStringLiteral("?"));
   connect(costsHelp, &QToolButton::clicked, this, [this] { WHelp(kPrCostsHelpTopic); });
   files->addWidget(costsHelp);
