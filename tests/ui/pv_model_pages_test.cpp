@@ -68,6 +68,7 @@
 #include <QClipboard>
 #include "util/core/global_vars.h"
 #include "ui/framework/ui_text.h"
+#include "../shading/shading_log_capture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -1744,6 +1745,7 @@ class PVModelShdModule : public TShdModuleView {
   explicit PVModelShdModule(int32_t aCorners) : fCorners(aCorners) {}
   uint64_t SubModShadeState() const override { return fCorners > 0 ? 7 : 0; }
   int32_t NCornerShaded(int32_t) const override { return fCorners; }
+  std::string Description() const override { return "test module " + std::to_string(fCorners); }
 
  private:
   int32_t fCorners;
@@ -1760,6 +1762,7 @@ TEST(PVModelShadedModule, UnshadedAndFullyShadedLosses) {
     int32_t Corners;
     double ShadedShare;
   } cases[] = {{0, 0}, {4, 1}};
+  shading_test::TLogCapture log("pv_model_shaded");
   for (const auto& c : cases) {
     PVModelShdModule view(c.Corners);
     TShadedModuleCase sc;
@@ -1796,6 +1799,9 @@ TEST(PVModelShadedModule, UnshadedAndFullyShadedLosses) {
     EXPECT_NEAR(dlg.Result().PmppShaded, shaded, 1e-9);
     dlg.reject();
   }
+  // Each painting logs which module its curves are of.
+  const std::string logged = log.Text();
+  EXPECT_NE(logged.find("lPar.InvCircuit.ModulesIN[0] = test module 4"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "components/converters/optimizer.h"
 #include "components/iv_shading/pv_module_shd.h"
 #include "geometry/polygons.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -160,6 +161,10 @@ void TShadedModuleIVPlot::Paint() {
   // with were not those of the paint (the first paint, a new size).
   const auto shiftV = [this] { return AxeX ? 0.3 * AxeX->Scale : 0.0; };
   const auto shiftI = [this] { return AxeY ? 0.3 * AxeY->Scale : 0.0; };
+  // Which module the curves are of, for a user's report of curves that look wrong.
+  if (!IsOptimizerPlot && !Input.Modules.empty() && Input.Modules.front() != nullptr)
+    WriteLogMsg("lPar.InvCircuit.ModulesIN[0] = " + Input.Modules.front()->Description(), "TShadedModuleIVPlot",
+                "Paint MOD", ltNorm);
   for (int pass = 0; pass < 2; ++pass) {
     Input.ShiftV = IsOptimizerPlot ? 0 : shiftV();
     Input.ShiftI = IsOptimizerPlot ? 0 : shiftI();
