@@ -111,12 +111,16 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
     fits->addWidget(fMuPmppOptBtn);
     sg->addLayout(fits);
     fDiffPMaxGroup = new QGroupBox(fSandiaGroup);
+    fDiffPMaxGroup->setObjectName(QStringLiteral("DiffPMaxGroupB"));
     fDiffVocGroup = new QGroupBox(fSandiaGroup);
+    fDiffVocGroup->setObjectName(QStringLiteral("DiffVocGroupB"));
     static const char* kDiffNames[4] = {"PMax_MBD1Label", "PMax_MBD2Label", "Voc_MBD1Label", "Voc_MBD2Label"};
     for (int k = 0; k < 4; ++k) {
       QGroupBox* box = k < 2 ? fDiffPMaxGroup : fDiffVocGroup;
       auto* dg = k % 2 == 0 ? new QGridLayout(box) : static_cast<QGridLayout*>(box->layout());
+      static const char* kDiffTitles[4] = {"Temp1Label", "Temp2Label", "Temp_Voc1Label", "Temp_Voc2Label"};
       fDiffNames[k] = new QLabel(box);
+      fDiffNames[k]->setObjectName(QString::fromLatin1(kDiffTitles[k]));
       fDiffLabels[k] = new QLabel(box);
       fDiffLabels[k]->setObjectName(QString::fromLatin1(kDiffNames[k]));
       dg->addWidget(fDiffNames[k], k % 2, 0);
@@ -136,9 +140,13 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   auto* eff = fRelEffGroup = new QGroupBox(this);
   eff->setObjectName(QStringLiteral("RSerieRelEffGroupB"));
   auto* eg = new QGridLayout(eff);
+  // Named after their irradiances as first laid out (the second row reads 700 W/m² for some modules).
+  static const char* kEffNames[4] = {"RelEffic800", "RelEffic600", "RelEffic400", "RelEffic200"};
   for (int k = 0; k < 4; ++k) {
     fEffLabels[k] = new QLabel(eff);
+    fEffLabels[k]->setObjectName(QLatin1String(kEffNames[k]) + QStringLiteral("Label"));
     fEffEdits[k] = new QLineEdit(eff);
+    fEffEdits[k]->setObjectName(QLatin1String(kEffNames[k]) + QStringLiteral("Edit"));
     fEffEdits[k]->setMaximumWidth(80);
     eg->addWidget(fEffLabels[k], k, 0);
     eg->addWidget(fEffEdits[k], k, 1);
@@ -149,8 +157,10 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   fShowGroup = new QGroupBox(this);
   fShowGroup->setObjectName(QStringLiteral("ShowGroupB"));
   auto* show = new QVBoxLayout(fShowGroup);
+  static const char* kShowNames[4] = {"ShowIVIrradRadioB", "ShowIVTemperRadioB", "ShowPVIrradRadioB", "EfficCurveRadioB"};
   for (QRadioButton*& r : fShow) {
     r = new QRadioButton(fShowGroup);
+    r->setObjectName(QLatin1String(kShowNames[&r - fShow]));
     show->addWidget(r);
   }
   left->addWidget(fShowGroup);
@@ -171,6 +181,7 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   auto* plotCol = new QVBoxLayout;
   auto* plotRow = new QHBoxLayout;
   fImage = new TPVModelImage(this);
+  fImage->setObjectName(QStringLiteral("PanneauImage"));
   plotRow->addWidget(fImage, 1);
   const auto arrow = [this](Qt::ArrowType aType, const char* aName) {
     auto* b = new QToolButton(this);
