@@ -136,7 +136,9 @@ TInvMPPTAdjustForm::TInvMPPTAdjustForm(QWidget* aParent, TVCalcul& aVariant, int
   // The one circuit window of the system's dialogs, on this dialog's builder while it is open.
   fCircuitBtn->setEnabled(fCircuitBuilder != nullptr);
   connect(fCircuitBtn, &QPushButton::clicked, this, [this] {
-    if (fCircuitBuilder != nullptr) ShowCircuitWindow(this, *fCircuitBuilder);
+    if (fCircuitBuilder == nullptr) return;
+    ShowCircuitWindow(this, *fCircuitBuilder);
+    RefreshAll();
   });
   buttons->addWidget(fCircuitBtn);
   buttons->addStretch(1);
