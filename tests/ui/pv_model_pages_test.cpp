@@ -1,10 +1,12 @@
 // The PV module dialog's model page acting as a user: shunt points placed with the right button on the picture and
 // fitted, the derived labels, a typed series resistance leaving its default only once read back, Cancel giving the
 // module back.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include <QCheckBox>
@@ -68,8 +70,8 @@
 #include <QClipboard>
 #include "util/core/global_vars.h"
 #include "ui/framework/ui_text.h"
-#include "../shading/shading_log_capture.h"
 #include "ui_test_app.h"
+#include "util/core/log.h"
 
 namespace tarvik::ui {
 namespace {
@@ -1762,7 +1764,12 @@ TEST(PVModelShadedModule, UnshadedAndFullyShadedLosses) {
     int32_t Corners;
     double ShadedShare;
   } cases[] = {{0, 0}, {4, 1}};
-  shading_test::TLogCapture log("pv_model_shaded");
+  ASSERT_TRUE(GlobalLogExists());
+  size_t logStart = 0;
+  WithGlobalLog([&logStart](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary | std::ios::ate);
+    logStart = in ? static_cast<size_t>(in.tellg()) : 0;
+  });
   for (const auto& c : cases) {
     PVModelShdModule view(c.Corners);
     TShadedModuleCase sc;
@@ -1800,7 +1807,12 @@ TEST(PVModelShadedModule, UnshadedAndFullyShadedLosses) {
     dlg.reject();
   }
   // Each painting logs which module its curves are of.
-  const std::string logged = log.Text();
+  std::string logged;
+  WithGlobalLog([&logged, logStart](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary);
+    logged.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  logged.erase(0, std::min(logStart, logged.size()));
   EXPECT_NE(logged.find("lPar.InvCircuit.ModulesIN[0] = test module 4"), std::string::npos);
 }
 
