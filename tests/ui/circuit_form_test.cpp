@@ -40,6 +40,7 @@
 #include "base/environment/init_var.h"
 #include "base/objects/contact.h"
 #include "base/objects/user_contact.h"
+#include "components/converters/grid_inverter.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/circuit/circuit_builder.h"
@@ -288,6 +289,25 @@ TEST_F(CircuitFormTest, SharingDialogAloneMakesAndFreesTheWindow) {
     EXPECT_EQ(TSystemCircuitForm::Instance()->Builder(), Builder.get());
     dlg.reject();
   }
+  EXPECT_EQ(TSystemCircuitForm::Instance(), nullptr);
+}
+
+// A circuit that cannot be drawn (an unbalanced inverter's main input without its secondary sub-array) keeps the
+// sharing dialog's diagram button disabled, its hint telling why.
+TEST_F(CircuitFormTest, SharingDialogKeepsTheDiagramOfAFaultyCircuitShut) {
+  TSubArray& s = *Array->SubArray(1);
+  ASSERT_TRUE(s.Inverter);
+  s.Inverter->SetUnbalanced(true);
+  s.SetCalculBit(sa_bits::kMainInput, true);
+  Builder = std::make_unique<TCircuitBuilder>(Array);
+  TInvMPPTAdjustForm dlg(Window.get(), *Variant, 1, Builder.get());
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.FormReady(); }, 5000));
+  auto* btn = dlg.findChild<QPushButton*>(QStringLiteral("CircuitBtn"));
+  ASSERT_NE(btn, nullptr);
+  EXPECT_FALSE(btn->isEnabled());
+  EXPECT_FALSE(btn->toolTip().isEmpty());
+  dlg.reject();
   EXPECT_EQ(TSystemCircuitForm::Instance(), nullptr);
 }
 

@@ -456,6 +456,7 @@ TEST_F(PresizingArrayTest, ThePumpingPlotsOfferTheScalesOfTheirAxes) {
 // with the input data.
 TEST_F(PresizingArrayTest, ThePumpingPagesCaptionsAreItsKeysTexts) {
   Pump.RandomSeed = 1;
+  Pump.Comment = "Village well";
   TDimensPumpResultForm page(nullptr, Pump);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
   const struct {
@@ -466,7 +467,7 @@ TEST_F(PresizingArrayTest, ThePumpingPagesCaptionsAreItsKeysTexts) {
       {"ModuleCostVLabelLabel", UiText("ModulesCost", toCapital)}, {"InvestVLabelLabel", UiText("TotalInvestment", toCapital)},
       {"RateLabel", UiText("Rate", toCapital)},           {"LOLEditLabel", UiText("RequiredLOL", toCapital)},
       {"LoadProjectBtn", UiText("LoadProject", toCapital)}, {"OKBtn", UiText("Ok", toCapital)},
-      {"HeadVLabelLabel", UiText("HeadPumpingHeight")},
+      {"HeadVLabelLabel", UiText("HeadPumpingHeight")},   {"AnnuaFactorLabel", UiText("YearlyFactorShort", toCapital)},
   };
   for (const auto& c : cases) {
     QWidget* w = page.Named<QWidget>(QLatin1String(c.Name));
@@ -482,6 +483,10 @@ TEST_F(PresizingArrayTest, ThePumpingPagesCaptionsAreItsKeysTexts) {
   EXPECT_TRUE(situation->isAncestorOf(page.Value("HeadVLabel")));
   EXPECT_TRUE(situation->isAncestorOf(page.Value("MaxUseVLabel")));
   EXPECT_EQ(page.Named<QLineEdit>(QStringLiteral("DurationEdit"))->toolTip(), UiText("PaybackPeriod", toCapital));
+  // The comment is bound under its own ID, its row kept hidden.
+  ASSERT_NE(page.TransferController().GetTransferControl(kPrCommentId), nullptr);
+  EXPECT_EQ(page.Named<QLineEdit>(QStringLiteral("CommentEdit"))->text(), QString::fromStdString(Pump.Comment));
+  EXPECT_FALSE(page.Named<QLineEdit>(QStringLiteral("CommentEdit"))->isVisible());
   page.reject();
 }
 

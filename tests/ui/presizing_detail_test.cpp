@@ -386,7 +386,7 @@ TEST_F(PresizingCostsTest, EachHelpButtonOpensItsTopic) {
   const struct {
     const char* Button;
     int Topic;
-  } cases[] = {{"HelpDimensBtn", 612}, {"HelpLOLBtn", 613}, {"PngSpeedButton1", 614}, {"EditCostHelpBtn", 615}, {"HelpAutonomyBtn", 616}};
+  } cases[] = {{"HelpDimensBtn", 612}, {"HelpLOLBtn", 613}, {"PngSpeedButton1", 614}, {"CostsHelpBtn", 615}, {"HelpAutonomyBtn", 616}};
   for (const auto& c : cases) {
     told.clear();
     tarvik_testing::Press(page, QLatin1String(c.Button));

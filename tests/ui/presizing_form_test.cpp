@@ -495,6 +495,7 @@ TEST_F(PresizingGridResultTest, LoadTakesAStoredPresizingInTheModelsPlace) {
 // The grid page's captions are its keys' texts as written, those marked upper-cased with their first letter so;
 // OK is the wizard's Next.
 TEST_F(PresizingGridResultTest, TheGridPagesCaptionsAreItsKeysTexts) {
+  Model.Comment = "South roof";
   Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   const struct {
@@ -503,11 +504,11 @@ TEST_F(PresizingGridResultTest, TheGridPagesCaptionsAreItsKeysTexts) {
   } cases[] = {
       {"ParamGroupB", UiText("Parameters")},          {"ResultsGroupB", UiText("Results")},
       {"EconomicGroupB", UiText("PreEcoGrossEval")},  {"EcoWarningLabel", UiText("PreEcoWarning")},
-      {"InvestVLabelLabel", UiText("TotalInvestment")}, {"AnnuaFactorVLabelLabel", UiText("YearlyFactorShort")},
+      {"InvestVLabelLabel", UiText("TotalInvestment")}, {"AnnFactorLabel", UiText("YearlyFactorShort")},
       {"ParamCostLabel", UiText("ModulesCost")},      {"SupportCostVLabelLabel", UiText("SupportsCost")},
       {"LoanGroupB", UiText("Loan", toCapital)},      {"LoanRateLabel", UiText("Rate")},
       {"SituationBox", UiText("InputData")},          {"OKBtn", UiText("Next", toCapital)},
-      {"CancelBtn", UiText("Cancel", toCapital)},
+      {"CancelBtn", UiText("Cancel", toCapital)},      {"CommentLabel", UiText("PreSizingProject")},
   };
   for (const auto& c : cases) {
     QWidget* w = Dlg->Named<QWidget>(QLatin1String(c.Name));
@@ -524,6 +525,13 @@ TEST_F(PresizingGridResultTest, TheGridPagesCaptionsAreItsKeysTexts) {
   ASSERT_EQ(technology->count(), 3);
   EXPECT_EQ(technology->itemText(0), QStringLiteral("Monocrystalline"));
   EXPECT_EQ(technology->itemText(2), QStringLiteral("Thin film"));
+  // The comment is bound, shown by its control, but its row is not offered.
+  auto* comment = Dlg->Named<QLineEdit>(QStringLiteral("CommentEdit"));
+  ASSERT_NE(comment, nullptr);
+  ASSERT_NE(Dlg->TransferController().GetTransferControl(kPrGridCommentId), nullptr);
+  EXPECT_EQ(comment->text(), QString::fromStdString(Model.Comment));
+  EXPECT_FALSE(comment->isVisible());
+  EXPECT_FALSE(Dlg->Named<QLabel>(QStringLiteral("CommentLabel"))->isVisible());
   Dlg->reject();
 }
 
@@ -606,7 +614,10 @@ TEST_F(PresizingGridResultTest, TheDefaultCostsEditedReachTheFigures) {
     aEditor.EditValue(pi_ModCost_10K, price + 1.5);
     tarvik_testing::Press(aEditor, QStringLiteral("OKBtn"));
   });
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("EditCostsBtn")));
+  auto* costs = Dlg->Named<QPushButton>(QStringLiteral("CostBtn"));
+  ASSERT_NE(costs, nullptr);
+  EXPECT_EQ(costs->text(), QStringLiteral("Edit cost"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("CostBtn")));
   SetGlobalParams(kept);
   EXPECT_DOUBLE_EQ(Model.PrixMod10, price + 1.5);
   // 5 kWp at 1.5 more a Wp: 7500 more.

@@ -343,6 +343,15 @@ TEST_F(PumpControllerFormTest, AUniversalDevicesBatteryPageSaysItsValuesFollowTh
     auto* switchPos = Find<QLabel>(dlg, "BattSwitchPosLabel");
     EXPECT_EQ(switchPos->isVisible(), !universal) << universal;
     EXPECT_EQ(switchPos->text(), QStringLiteral("Switch position"));
+    auto* voltHelp = Find<QToolButton>(dlg, "BattVoltHelpBtn");
+    EXPECT_EQ(voltHelp->isVisible(), !universal) << universal;
+    if (!universal) {
+      QString told;
+      dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+      QTest::mouseClick(voltHelp, Qt::LeftButton);
+      EXPECT_TRUE(told.contains(QStringLiteral("445.html"))) << told.toStdString();
+      dlg.TellHelp = {};
+    }
     dlg.reject();
   }
 }

@@ -1,10 +1,12 @@
 // The PV module dialog's model page acting as a user: shunt points placed with the right button on the picture and
 // fitted, the derived labels, a typed series resistance leaving its default only once read back, Cancel giving the
 // module back.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include <QCheckBox>
@@ -69,6 +71,7 @@
 #include "util/core/global_vars.h"
 #include "ui/framework/ui_text.h"
 #include "ui_test_app.h"
+#include "util/core/log.h"
 
 namespace tarvik::ui {
 namespace {
@@ -724,6 +727,9 @@ TEST_F(PVModelAdditionalTest, SandiaAssociationChosenInTheHeader) {
   fDlg->AddPage(fAdd, QStringLiteral("Additional"));
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
   QTabWidget& tabs = *fAdd->SubPages();
+  // The six sub-pages are there, the Sandia one third, its tab shown only once a module is associated.
+  EXPECT_EQ(tabs.count(), 6);
+  EXPECT_EQ(tabs.indexOf(fAdd->Sandia()), 2);
   QCheckBox& box = *fAdd->AssociateSandiaCheckB();
   ASSERT_TRUE(box.isVisible());
   EXPECT_FALSE(box.text().isEmpty());
@@ -984,6 +990,12 @@ TEST(PVModelOptimizeView, EditsTheDialogsModuleAndLeavesUndefinedEfficiencies) {
   // The low-light efficiencies' group says what they fit.
   EXPECT_EQ(view->findChild<QGroupBox*>(QStringLiteral("RSerieRelEffGroupB"))->title(),
             QStringLiteral("Rserie according to the relative efficiencies at low light"));
+  // The copy button is held with its texts, never shown.
+  auto* copy = view->findChild<QPushButton*>(QStringLiteral("CopyToClipBBtn"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(copy->isVisible());
+  EXPECT_EQ(copy->text(), QStringLiteral("Copy"));
+  EXPECT_EQ(copy->toolTip(), QStringLiteral("Copy to the clipboard"));
   // Refreshes alone write no efficiency into the module.
   view->StoreVariables();
   EXPECT_TRUE(IsPVUndef(m.RelEffic800));
@@ -1735,6 +1747,7 @@ class PVModelShdModule : public TShdModuleView {
   explicit PVModelShdModule(int32_t aCorners) : fCorners(aCorners) {}
   uint64_t SubModShadeState() const override { return fCorners > 0 ? 7 : 0; }
   int32_t NCornerShaded(int32_t) const override { return fCorners; }
+  std::string Description() const override { return "test module " + std::to_string(fCorners); }
 
  private:
   int32_t fCorners;
@@ -1751,6 +1764,12 @@ TEST(PVModelShadedModule, UnshadedAndFullyShadedLosses) {
     int32_t Corners;
     double ShadedShare;
   } cases[] = {{0, 0}, {4, 1}};
+  ASSERT_TRUE(GlobalLogExists());
+  size_t logStart = 0;
+  WithGlobalLog([&logStart](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary | std::ios::ate);
+    logStart = in ? static_cast<size_t>(in.tellg()) : 0;
+  });
   for (const auto& c : cases) {
     PVModelShdModule view(c.Corners);
     TShadedModuleCase sc;
@@ -1774,12 +1793,27 @@ TEST(PVModelShadedModule, UnshadedAndFullyShadedLosses) {
       EXPECT_EQ(dlg.LinearShdFactorVLabel()->text(), QStringLiteral("100.0 %"));
       EXPECT_LT(dlg.Result().PmppShaded, 0.5 * dlg.Result().Pmpp);
     }
+    // In I/V mode the shaded curve is drawn 0.3 mm off both axes, as the plot is painted.
+    const TShadedModuleIVPlot& curves = dlg.Curves();
+    ASSERT_EQ(curves.Input.Mode, tShdPlotIVMode::pmIVDetailed);
+    ASSERT_TRUE(curves.AxeX != nullptr && curves.AxeY != nullptr);
+    EXPECT_GT(curves.Input.ShiftV, 0);
+    EXPECT_DOUBLE_EQ(curves.Input.ShiftV, 0.3 * curves.AxeX->Scale);
+    EXPECT_DOUBLE_EQ(curves.Input.ShiftI, 0.3 * curves.AxeY->Scale);
     // The curve kinds redraw with the same maxima.
     const double shaded = dlg.Result().PmppShaded;
     dlg.ModeRadio(2)->click();
     EXPECT_NEAR(dlg.Result().PmppShaded, shaded, 1e-9);
     dlg.reject();
   }
+  // Each painting logs which module its curves are of.
+  std::string logged;
+  WithGlobalLog([&logged, logStart](TLogFile& aLog) {
+    std::ifstream in(aLog.FileName(), std::ios::binary);
+    logged.assign(std::istreambuf_iterator<char>(in), {});
+  });
+  logged.erase(0, std::min(logStart, logged.size()));
+  EXPECT_NE(logged.find("lPar.InvCircuit.ModulesIN[0] = test module 4"), std::string::npos);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ class TShdModuleView {
   virtual uint64_t SubModShadeState() const = 0;
   // Shaded corners (0 to 4) of sub-module aSubMod (from 1).
   virtual int32_t NCornerShaded(int32_t aSubMod) const = 0;
+  // What the module is, for the log (its record); empty by default.
+  virtual std::string Description() const { return {}; }
 };
 
 // The hour's conditions of an inverter input's orientation: the effective global irradiance, the diffuse part

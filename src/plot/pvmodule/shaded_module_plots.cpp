@@ -8,6 +8,7 @@
 #include "components/converters/optimizer.h"
 #include "components/iv_shading/pv_module_shd.h"
 #include "geometry/polygons.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -144,9 +145,34 @@ TCurveSetContent ShadedModuleIVContent(const TShadedPlotInput& aIn, TShadedPlotR
       ShadedMpp(sum, maxim != nullptr ? tShdMppSearch::MaximPlateau : tShdMppSearch::FromBothEnds, bOut.Pmpp);
   bOut.PmppShaded = mpp.P;
   if (mpp.P < 0.98 * bOut.Pmpp) ShdShadedLabel(shd, c, aIn, mpp.V, mpp.I, mpp.P, kShdPlotBlack, false, 0);
+  if (!pv && (aIn.ShiftV != 0 || aIn.ShiftI != 0)) {
+    // Off the unshaded curve by a hair, so that it shows where both run together; the shifted curve no longer
+    // starts at the origin nor ends at zero current, which the I-V checks would refuse.
+    sum.LastCompile &= ~(kPrfOptIVCheckStart | kPrfOptIVCheckEndCur);
+    sum.AddTableC(aIn.ShiftV, aIn.ShiftI, 0);
+  }
   if (simple || maxim == nullptr) shd.DrawIVProfile(pv ? kShdPower : 0, &sum, &c, 4, TContentLine::clDouble, kShdPlotDarkGreen);
   ShdZeroLine(c);
   return c;
+}
+
+void TShadedModuleIVPlot::Paint() {
+  // The shift of the shaded curve is 0.3 mm of the axes as painted: painted again when the scales it was made
+  // with were not those of the paint (the first paint, a new size).
+  const auto shiftV = [this] { return AxeX ? 0.3 * AxeX->Scale : 0.0; };
+  const auto shiftI = [this] { return AxeY ? 0.3 * AxeY->Scale : 0.0; };
+  // Which module the curves are of, for a user's report of curves that look wrong.
+  if (!IsOptimizerPlot && !Input.Modules.empty() && Input.Modules.front() != nullptr)
+    WriteLogMsg("lPar.InvCircuit.ModulesIN[0] = " + Input.Modules.front()->Description(), "TShadedModuleIVPlot",
+                "Paint MOD", ltNorm);
+  for (int pass = 0; pass < 2; ++pass) {
+    Input.ShiftV = IsOptimizerPlot ? 0 : shiftV();
+    Input.ShiftI = IsOptimizerPlot ? 0 : shiftI();
+    Content = IsOptimizerPlot ? ShadedOptimizerIVContent(Input, Result) : ShadedModuleIVContent(Input, Result);
+    TCurveSetPlot::Paint();
+    if (IsOptimizerPlot || Input.Mode != tShdPlotIVMode::pmIVDetailed) break;
+    if (Input.ShiftV == shiftV() && Input.ShiftI == shiftI()) break;
+  }
 }
 
 TCurveSetContent ShadedOptimizerIVContent(const TShadedPlotInput& aIn, TShadedPlotResult& bOut) {

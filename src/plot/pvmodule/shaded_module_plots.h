@@ -35,6 +35,8 @@ struct TShadedPlotInput {
   TOptimizer* Optimizer = nullptr;
   int32_t NPar = 1;  // strings in parallel at an optimizer input
   double GlobPrf = 0, DiffPrf = 0, TempPrf = 25;
+  // In I/V mode the shaded module's curve is drawn shifted by these (V, A): 0.3 mm of each axis, set by the plot.
+  double ShiftV = 0, ShiftI = 0;
 };
 struct TShadedPlotResult {
   double Pmpp = 0, PmppShaded = 0;  // W
@@ -51,10 +53,7 @@ class TShadedModuleIVPlot : public TCurveSetPlot {
  public:
   explicit TShadedModuleIVPlot(bool aOptimizerPlot = false)
       : TCurveSetPlot({}, tPlotMode::pmImage), IsOptimizerPlot(aOptimizerPlot) {}
-  void Paint() override {
-    Content = IsOptimizerPlot ? ShadedOptimizerIVContent(Input, Result) : ShadedModuleIVContent(Input, Result);
-    TCurveSetPlot::Paint();
-  }
+  void Paint() override;
   bool IsOptimizerPlot;
   TShadedPlotInput Input;
   TShadedPlotResult Result;

@@ -66,6 +66,7 @@ class TModule final : public TSubRect, public TShdModuleView {
   std::string WriteTagField() const;
   void ReadTagField(const std::string& aField);
   std::string WriteTagField() override { return std::as_const(*this).WriteTagField(); }
+  std::string Description() const override { return WriteTagField(); }
   void ReadTagField(std::string& aField) override { ReadTagField(std::as_const(aField)); }
   // The longer line, which keeps the module's origin for an owner whose modules do not all lie on the places of
   // one grid: "No,Lig,Col,0,0,String,0,0,0,OrigX,OrigY,colour,TRUE|FALSE," (origin in m, 4 decimals, colour in

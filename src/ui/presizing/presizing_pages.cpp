@@ -715,6 +715,8 @@ TPresizeResultForm::TPresizeResultForm(QWidget* aParent, const QString& aPrefsNa
   fHorizonLine->setObjectName(QStringLiteral("HorizonLabel"));
   int line = 0;
   for (QLabel* l : {fSituation, fOrientation, fHorizonLine}) situation->addWidget(l, line++, 0, 1, 3);
+  fCommentEdit = AddEditRow(situation, line++, {"PreSizingProject"}, {}, "CommentEdit");
+  RowCaption(fCommentEdit)->setObjectName(QStringLiteral("CommentLabel"));
   fResults = new QGroupBox(this);
   fResults->setObjectName(QStringLiteral("PVGeneratorGroupB"));
   SetCaption(fResults, {"Results", toCapital});
@@ -995,12 +997,21 @@ void TPresizeResultForm::AddCostItems(std::initializer_list<std::tuple<const cha
     row("EnergyCost", "EnergyCostVLabel", &TPresizingCosts::EnergyCost, 2)->setFont(bold);
   fAnnuityFactor = AddRow(grid, fCostItemRows++, {"YearlyFactorShort", aCase}, new QLabel(fEconomics), {}, "AnnuaFactorVLabel");
   fAnnuityFactor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  RowCaption(fAnnuityFactor)->setObjectName(ResultModel().ObjPVType == pvDimensGrid ? QStringLiteral("AnnFactorLabel")
+                                                                                   : QStringLiteral("AnnuaFactorLabel"));
   auto* warning = new QLabel(fEconomics);
   warning->setObjectName(QStringLiteral("EcoWarningLabel"));
   warning->setWordWrap(true);
   SetCaption(warning, {"PreEcoWarning", aCase});
   grid->addWidget(warning, fCostItemRows++, 0, 1, 3);
   grid->setRowStretch(fCostItemRows, 1);
+}
+
+void TPresizeResultForm::BindComment(int aID) {
+  // The pre-sizing's comment is kept by the model and edited in the save dialog, not here: its row stays hidden.
+  TransferController().AddRecString(aID, 60, ResultModel().Comment, fCommentEdit);
+  fCommentEdit->hide();
+  RowCaption(fCommentEdit)->hide();
 }
 
 void TPresizeResultForm::ShowSituation(const TGeoSite& aSite, const TOrientParams& aOrient, bool aGridTitle,
@@ -1089,13 +1100,21 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   // The file's buttons in a row of their own, so that the window keeps to a small screen's width.
   auto* files = new QHBoxLayout;
   files->addStretch(1);
+  // The default costs' button and its help, under each page's names: the grid page's button keeps its own
+  // caption, the same in every language.
+  const int kind = ResultModel().ObjPVType;
   auto* costs = new QPushButton(this);
-  costs->setObjectName(QStringLiteral("EditCostsBtn"));
-  SetCaption(costs, {"EditCosts", toCapital});
+  costs->setObjectName(kind == pvDimensGrid ? QStringLiteral("CostBtn") : QStringLiteral("EditCostsBtn"));
+  if (kind == pvDimensGrid)
+    costs->setText(QStringLiteral("Edit cost"));
+  else
+    SetCaption(costs, {"EditCosts", toCapital});
   connect(costs, &QPushButton::clicked, this, [this] { OnClickEditCosts(); });
   files->addWidget(costs);
   auto* costsHelp = new QToolButton(this);
-  costsHelp->setObjectName(QStringLiteral("EditCostHelpBtn"));
+  costsHelp->setObjectName(kind == pvDimensGrid    ? QStringLiteral("HelpDefaultsBtn")
+                           : kind == pvDimensIsole ? QStringLiteral("CostsHelpBtn")
+                                                   : QStringLiteral("EditCostHelpBtn"));
   costsHelp->setText(QStringLiteral("?"));
   connect(costsHelp, &QToolButton::clicked, this, [this] { WHelp(kPrCostsHelpTopic); });
   files->addWidget(costsHelp);
@@ -1301,6 +1320,7 @@ void TDimensGridResultForm::DefaultsChanged() { fModel.SetDefaultValues(); }
 
 void TDimensGridResultForm::OnExecute() {
   TTransferController& c = TransferController();
+  BindComment(kPrGridCommentId);
   // The edit holds the quantity the pre-sizing is sized by, as it is at each transfer: a pre-sizing loaded that was
   // sized by another quantity is edited by its own.
   const auto given = [this]() -> double& {
@@ -1440,6 +1460,7 @@ void TDimensIsoleResultForm::DefaultsChanged() { fModel.SetDefaultValues(); }
 
 void TDimensIsoleResultForm::OnExecute() {
   TTransferController& c = TransferController();
+  BindComment(kPrCommentId);
   c.AddRecReal(kPrSaAutonomyId, 5, 1, 0.5, 30, 1, fModel.NJourStock, Named<QLineEdit>(QStringLiteral("AutonomyEdit")));
   c.AddRecReal(kPrSaVoltageId, 5, 0, 12, 500, 1, fModel.UBatterie, Named<QLineEdit>(QStringLiteral("BattVoltageEdit")));
   c.AddRecReal(kPrLolId, 5, 1, 0, 50, 1, fModel.RequiredLOL, Named<QLineEdit>(QStringLiteral("LOLEdit")));
@@ -1542,6 +1563,7 @@ void TDimensPumpResultForm::DefaultsChanged() { fModel.SetDefaultValues(); }
 
 void TDimensPumpResultForm::OnExecute() {
   TTransferController& c = TransferController();
+  BindComment(kPrCommentId);
   // The tank follows the autonomy before the edits show it.
   PresizePumpOpen(fModel);
   c.AddRecReal(kPrPmpTankId, 5, 1, 0.1, 10000, 1, fModel.TankVolume, Named<QLineEdit>(QStringLiteral("TankVolumeEdit")));

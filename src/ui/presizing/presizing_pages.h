@@ -81,11 +81,13 @@ inline constexpr int kPaFlowUnitId = 172;
 
 // Ids of the results pages' bindings. The grid's page: the size given (area, power or yield, as chosen on the
 // array page), the modules' price and the loan.
+inline constexpr int kPrGridCommentId = 100;
 inline constexpr int kPrGridSizeId = 101;
 inline constexpr int kPrGridModuleCostId = 102;
 inline constexpr int kPrGridDurationId = 103;
 inline constexpr int kPrGridRateId = 104;
 // The stand-alone and the pumping pages: their first two inputs, then the loss of load and the loan, alike.
+inline constexpr int kPrCommentId = 101;
 inline constexpr int kPrSaAutonomyId = 102;
 inline constexpr int kPrSaVoltageId = 103;
 inline constexpr int kPrPmpTankId = 102;
@@ -285,11 +287,14 @@ class TPresizeResultForm : public TFormAnc {
   QLabel* fSituation = nullptr;    // the site's name
   QLabel* fOrientation = nullptr;  // the plane
   QLabel* fHorizonLine = nullptr;  // the horizon's mean height, when the model has one defined
+  QLineEdit* fCommentEdit = nullptr;  // the model's comment, bound and kept hidden
   QGroupBox* fSituationBox = nullptr;  // the three lines above and the inputs the sizes are for
   int fSituationRows = 3;
   // The three lines for a model's site, plane (aGridTitle: its orientation's own title, else tilt and azimuth) and
   // horizon (null: none).
   void ShowSituation(const TGeoSite& aSite, const TOrientParams& aOrient, bool aGridTitle, const TObjPV* aHorizon);
+  // Binds the model's comment (60 characters) under the page's ID and hides its row.
+  void BindComment(int aID);
   QStackedWidget* fImage = nullptr;  // the plot's surface, the table's
   TPlotView* fPlotView = nullptr;
   TTablView* fTablView = nullptr;

@@ -172,6 +172,28 @@ TEST(PVModulePlots, ShadedModuleCurvesGiveTheMaxima) {
   bool label = false;
   for (const TContentText& t : c.Texts) label = label || (t.Text.find(" = ") != std::string::npos && t.Color == 0);
   EXPECT_TRUE(label);
+  // The shaded curve is drawn shifted by what the plot gives (0.3 mm of each axis), in I/V mode only; its maximum
+  // is the unshifted curve's.
+  TShadedPlotInput shifted = in;
+  shifted.ShiftV = 0.5;
+  shifted.ShiftI = 0.1;
+  for (tShdPlotIVMode mode : {tShdPlotIVMode::pmIVDetailed, tShdPlotIVMode::pmPVSimple}) {
+    in.Mode = shifted.Mode = mode;
+    TShadedPlotResult r0, r1;
+    const TCurveSetContent c0 = ShadedModuleIVContent(in, r0), c1 = ShadedModuleIVContent(shifted, r1);
+    EXPECT_DOUBLE_EQ(r1.PmppShaded, r0.PmppShaded);
+    const TContentChannel *s0 = c0.Channel(4), *s1 = c1.Channel(4);
+    ASSERT_TRUE(s0 != nullptr && s1 != nullptr);
+    ASSERT_EQ(s1->Points.size(), s0->Points.size());
+    ASSERT_FALSE(s0->Points.empty());
+    const bool iv = mode == tShdPlotIVMode::pmIVDetailed;
+    for (size_t k = 0; k < s0->Points.size(); k += s0->Points.size() / 4 + 1) {
+      EXPECT_NEAR(s1->Points[k].X - s0->Points[k].X, iv ? 0.5 : 0, 1e-9) << k;
+      if (iv) {
+        EXPECT_NEAR(s1->Points[k].Y - s0->Points[k].Y, 0.1, 1e-9) << k;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -136,7 +136,9 @@ TInvMPPTAdjustForm::TInvMPPTAdjustForm(QWidget* aParent, TVCalcul& aVariant, int
   // The one circuit window of the system's dialogs, on this dialog's builder while it is open.
   fCircuitBtn->setEnabled(fCircuitBuilder != nullptr);
   connect(fCircuitBtn, &QPushButton::clicked, this, [this] {
-    if (fCircuitBuilder != nullptr) ShowCircuitWindow(this, *fCircuitBuilder);
+    if (fCircuitBuilder == nullptr) return;
+    ShowCircuitWindow(this, *fCircuitBuilder);
+    RefreshAll();
   });
   buttons->addWidget(fCircuitBtn);
   buttons->addStretch(1);
@@ -893,10 +895,14 @@ void TInvMPPTAdjustForm::UpdateCircuit() {
   if (fCircuitBuilder == nullptr) return;
   TErrorList errors;
   fCircuitBuilder->UpdateCircuit(errors);
+  // The open window is told of value changes too, not only of a new structure: else it would show figures the
+  // dialog no longer holds.
   CircuitWindowChanged(errors);
-  // The button's hint tells what the diagram lacks.
-  const tErrorRec worst = errors.GetHigherError(esFatal);
-  fCircuitBtn->setToolTip(errors.HasFatalError() ? QString::fromStdString(worst.EMessage) : QString());
+  if (errors.HasErrorCode(eiCRC_CircuitStructureChanged) && CircuitWindowVisible()) return;
+  // A circuit that cannot be drawn keeps the diagram shut; the button's hint tells what it lacks.
+  const bool fatal = errors.HasFatalError();
+  fCircuitBtn->setEnabled(!fatal);
+  fCircuitBtn->setToolTip(fatal ? QString::fromStdString(errors.GetHigherError(esFatal).EMessage) : QString());
 }
 
 // ---- OK and Cancel ----

@@ -65,7 +65,7 @@ inline constexpr int kPCCommentId = 501, kPCWidthId = 502, kPCDepthId = 503, kPC
                      kPCDateId = 511, kPCUnitPriceId = 513, kPCQuantity1Id = 517;
 // Help topics.
 inline constexpr int kPCHelp = 584, kPCHelpPCU = 592, kPCHelpPrices = 492, kPCHelpVOptimise = 689,
-                     kPCHelpAutoProfile = 426, kPCHelpEffEur = 423;
+                     kPCHelpAutoProfile = 426, kPCHelpEffEur = 423, kPCHelpBattVolt = 445;
 
 class TPumpControllerForm : public TComponentDialog<TPumpControllerForm> {
  public:

@@ -810,7 +810,9 @@ void TPumpControllerForm::BuildBatteryPage() {
   pg->addWidget(bt, 3, 1, 1, 2);
   auto* switchPos = NewNamed<QLabel>(pack, QStringLiteral("BattSwitchPosLabel"));
   SetCaption(switchPos, {"SwitchPos", toCapital});
-  pg->addWidget(switchPos, 4, 0, 1, 3);
+  pg->addWidget(switchPos, 4, 0, 1, 2);
+  // The help on the pack voltages and the switch position, the topic the stand-alone controller gives them.
+  pg->addWidget(ComponentHelpButton(pack, *this, kPCHelpBattVolt, "BattVoltHelpBtn"), 4, 2, Qt::AlignRight);
   row2->addWidget(pack);
   layout->addLayout(row2);
   layout->addStretch(1);
@@ -878,6 +880,7 @@ void TPumpControllerForm::StoreVarBattery() {
     PCFind<QWidget>(page, n)->setEnabled(!universal);
   PCFind<QWidget>(page, "BattDefaultInfoLabel")->setVisible(universal);
   PCFind<QWidget>(page, "BattSwitchPosLabel")->setVisible(!universal);
+  PCFind<QWidget>(page, "BattVoltHelpBtn")->setVisible(!universal);
   const bool second = c.VNomSwich && !universal;
   PCShowRow(*this, page, QStringLiteral("BattSecondVolt"), second);
 }

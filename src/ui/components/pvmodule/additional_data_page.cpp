@@ -360,6 +360,9 @@ void TAdditionalDataPage::StoreSandiaHeader() {
     fSwitching = false;
     fCurrent = fSubPages->currentIndex();
   }
+  // The page control holds its six sub-pages from the start; the Sandia one's tab shows while a Sandia module is
+  // associated, as the module dialog shows that page and as choosing no module hides it: unassociated, it has
+  // nothing to compare, and the header's box is the way to associate one (which brings the sub-page forward).
   fSubPages->setTabVisible(fSubPages->indexOf(fSandia), m.HasSandiaModel());
   const bool showChoice = fSubPages->currentWidget() == fSandia;
   fAssocSandiaLabel->setVisible(showChoice);

@@ -108,10 +108,12 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     // The loss factor's plot and the distribution's, each in its captioned frame.
     QGroupBox* lossGroup = IAMPlotGroup(page, beam ? "LossFactorBeamGroupB" : "LossFactorGlobalGroupB");
     *img = new TPVModelImage(lossGroup);
+    (*img)->setObjectName(beam ? QStringLiteral("BeamPlotImage") : QStringLiteral("GlobalPlotImage"));
     lossGroup->layout()->addWidget(*img);
     h->addWidget(lossGroup, 1);
     QGroupBox* distribGroup = IAMPlotGroup(page, beam ? "BeamDistribGroupB" : "GlobalDistribGroupB");
     TPVModelImage* distrib = new TPVModelImage(distribGroup);
+    distrib->setObjectName(beam ? QStringLiteral("BeamDistributionImage") : QStringLiteral("GlobalDistributionImage"));
     distribGroup->layout()->addWidget(distrib);
     h->addWidget(distribGroup, 1);
     (beam ? fBeamDistribImage : fGlobDistribImage) = distrib;
@@ -216,6 +218,7 @@ QWidget* TIAMToolForm::BuildDefinitionPage() {
   left->addStretch(1);
   h->addLayout(left);
   fIAMImage = new TPVModelImage(def);
+  fIAMImage->setObjectName(QStringLiteral("IAMImage"));
   h->addWidget(fIAMImage, 1);
   return def;
 }
@@ -234,6 +237,7 @@ QWidget* TIAMToolForm::BuildDiffusePage() {
   v->addLayout(h, 1);
   QGroupBox* lossGroup = IAMPlotGroup(diff, "LossFactorDiffuseGroupB");
   fDiffuseImage = new TPVModelImage(lossGroup);
+  fDiffuseImage->setObjectName(QStringLiteral("DiffusePlotImage"));
   lossGroup->layout()->addWidget(fDiffuseImage);
   lossGroup->layout()->addWidget(IAMInfoLabel(*this, lossGroup, "DiffuseLossInfo"));
   h->addWidget(lossGroup, 1);
@@ -241,6 +245,7 @@ QWidget* TIAMToolForm::BuildDiffusePage() {
   // Beside the loss factor, where on the plane the diffuse (or the albedo) comes from, by incidence angle.
   QGroupBox* distribGroup = IAMPlotGroup(diff, "DiffuseDistribGroupB");
   fDiffuseDistribImage = new TPVModelImage(distribGroup);
+  fDiffuseDistribImage->setObjectName(QStringLiteral("DiffuseDistributionImage"));
   distribGroup->layout()->addWidget(fDiffuseDistribImage);
   distribGroup->layout()->addWidget(IAMInfoLabel(*this, distribGroup, "DiffuseDistribInfo"));
   h->addWidget(distribGroup, 1);
@@ -284,6 +289,10 @@ QWidget* TIAMToolForm::BuildYearPage() {
   for (int l = 0; l < 7; ++l)
     for (int c = 0; c < 8; ++c) {
       fYear[l][c] = new QLabel(losses);
+      // The six functions' lines by their number (the heading line unnamed): name, factors at 60, 70 and 80°, losses.
+      static const char* kYearCols[8] = {"IAMFunction%1Label", "IAM60%1Label", "IAM70%1Label", "IAM80%1Label",
+                                         "IAMLoss%1Label",     "IAMBeam%1Label", "IAMDiff%1Label", "IAMAlb%1Label"};
+      if (l > 0) fYear[l][c]->setObjectName(QString::fromLatin1(kYearCols[c]).arg(l));
       if (c > 0) fYear[l][c]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       g->addWidget(fYear[l][c], l, c);
     }

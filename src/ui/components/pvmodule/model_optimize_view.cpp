@@ -111,12 +111,16 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
     fits->addWidget(fMuPmppOptBtn);
     sg->addLayout(fits);
     fDiffPMaxGroup = new QGroupBox(fSandiaGroup);
+    fDiffPMaxGroup->setObjectName(QStringLiteral("DiffPMaxGroupB"));
     fDiffVocGroup = new QGroupBox(fSandiaGroup);
+    fDiffVocGroup->setObjectName(QStringLiteral("DiffVocGroupB"));
     static const char* kDiffNames[4] = {"PMax_MBD1Label", "PMax_MBD2Label", "Voc_MBD1Label", "Voc_MBD2Label"};
     for (int k = 0; k < 4; ++k) {
       QGroupBox* box = k < 2 ? fDiffPMaxGroup : fDiffVocGroup;
       auto* dg = k % 2 == 0 ? new QGridLayout(box) : static_cast<QGridLayout*>(box->layout());
+      static const char* kDiffTitles[4] = {"Temp1Label", "Temp2Label", "Temp_Voc1Label", "Temp_Voc2Label"};
       fDiffNames[k] = new QLabel(box);
+      fDiffNames[k]->setObjectName(QString::fromLatin1(kDiffTitles[k]));
       fDiffLabels[k] = new QLabel(box);
       fDiffLabels[k]->setObjectName(QString::fromLatin1(kDiffNames[k]));
       dg->addWidget(fDiffNames[k], k % 2, 0);
@@ -136,9 +140,13 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   auto* eff = fRelEffGroup = new QGroupBox(this);
   eff->setObjectName(QStringLiteral("RSerieRelEffGroupB"));
   auto* eg = new QGridLayout(eff);
+  // Named after their irradiances as first laid out (the second row reads 700 W/m² for some modules).
+  static const char* kEffNames[4] = {"RelEffic800", "RelEffic600", "RelEffic400", "RelEffic200"};
   for (int k = 0; k < 4; ++k) {
     fEffLabels[k] = new QLabel(eff);
+    fEffLabels[k]->setObjectName(QLatin1String(kEffNames[k]) + QStringLiteral("Label"));
     fEffEdits[k] = new QLineEdit(eff);
+    fEffEdits[k]->setObjectName(QLatin1String(kEffNames[k]) + QStringLiteral("Edit"));
     fEffEdits[k]->setMaximumWidth(80);
     eg->addWidget(fEffLabels[k], k, 0);
     eg->addWidget(fEffEdits[k], k, 1);
@@ -149,12 +157,23 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   fShowGroup = new QGroupBox(this);
   fShowGroup->setObjectName(QStringLiteral("ShowGroupB"));
   auto* show = new QVBoxLayout(fShowGroup);
+  static const char* kShowNames[4] = {"ShowIVIrradRadioB", "ShowIVTemperRadioB", "ShowPVIrradRadioB", "EfficCurveRadioB"};
   for (QRadioButton*& r : fShow) {
     r = new QRadioButton(fShowGroup);
+    r->setObjectName(QLatin1String(kShowNames[&r - fShow]));
     show->addWidget(r);
   }
   left->addWidget(fShowGroup);
   left->addStretch(1);
+  // Held but never shown: the view offers no copy and no test line of its own.
+  fCopyBtn = new QPushButton(this);
+  fCopyBtn->setObjectName(QStringLiteral("CopyToClipBBtn"));
+  fCopyBtn->hide();
+  fTestLabel = new QLabel(this);
+  fTestLabel->setObjectName(QStringLiteral("TestLabel"));
+  fTestLabel->hide();
+  left->addWidget(fTestLabel);
+  left->addWidget(fCopyBtn, 0, Qt::AlignLeft);
   // Close leaves as the close box does: through Cancel.
   AddButtonRow(left, brClose | brCloseCancels);
   h->addLayout(left);
@@ -162,6 +181,7 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   auto* plotCol = new QVBoxLayout;
   auto* plotRow = new QHBoxLayout;
   fImage = new TPVModelImage(this);
+  fImage->setObjectName(QStringLiteral("PanneauImage"));
   plotRow->addWidget(fImage, 1);
   const auto arrow = [this](Qt::ArrowType aType, const char* aName) {
     auto* b = new QToolButton(this);
@@ -531,6 +551,9 @@ void TPanneauPVOptimizeForm::SetTextLanguage() {
   for (int k : {0, 2}) fDiffNames[k]->setText(QStringLiteral("T=25°C"));
   for (int k : {1, 3}) fDiffNames[k]->setText(QStringLiteral("T=") + UiText("All_Fem"));
   fAdjustSTCBtn->setText(UiText("AdjustSandiaSTC"));
+  fCopyBtn->setText(UiText("CopyToClipboard_Short"));
+  fCopyBtn->setToolTip(UiText("CopyToClipboard", toCapital));
+  fTestLabel->clear();
 }
 
 TPanneauPVOptimizeForm* ShowModelOptimizeView(TPVModuleForm& aForm) {

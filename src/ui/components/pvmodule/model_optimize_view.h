@@ -89,6 +89,8 @@ class TPanneauPVOptimizeForm : public TFormAnc {
   QGroupBox* fShowGroup;
   QLineEdit *fRShuntEdit, *fRSerieEdit, *fRecombEdit;
   QCheckBox *fRShuntCheckB, *fRSerieCheckB, *fRecombCheckB, *fRSLowLightCheckB;
+  QPushButton* fCopyBtn = nullptr;
+  QLabel* fTestLabel = nullptr;
   QLabel* fEffLabels[4];
   QLineEdit* fEffEdits[4];
   QRadioButton* fShow[4];

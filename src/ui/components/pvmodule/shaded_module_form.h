@@ -56,6 +56,7 @@ class TPVModule_IVShadingForm : public TFormAnc {
   QLabel* ElecShdFactorVLabel() const { return fFactorV[2]; }
   QLabel* ShadedPmppVLabel() const { return fPmppV; }
   const TShadedPlotResult& Result() const { return fCurves->Result; }
+  const TShadedModuleIVPlot& Curves() const { return *fCurves; }
   TShadingLoss Loss() const { return fLoss; }
   void StoreVariables();
 
