@@ -31,6 +31,7 @@
 #include "ui/presizing/presizing_pages.h"
 #include "base/objects/obj_pv_types.h"
 #include "ui/presizing/presizing_rules.h"
+#include "util/core/global_vars.h"
 #include "ui/shell/main_window.h"
 #include "ui/userneeds/domestic_use_form.h"
 #include "presizing_test_support.h"
@@ -110,6 +111,36 @@ TEST(PresizingResultRules, TheCostsCurrencyUnitsByPage) {
     EXPECT_EQ(u.PerYear, c.PerYear) << c.Kind;
     EXPECT_EQ(u.PerUnit, c.PerUnit) << c.Kind;
   }
+}
+
+// The economic figures by page: the grid's amounts in ten columns, the stand-alone's in eight, the pumping's
+// without blanks (its result-group investment excepted); the user's decimal character in every figure.
+TEST(PresizingResultRules, TheCostFiguresTakeThePagesWidthsAndTheUsersDecimalCharacter) {
+  using enum TPresizeCostFigure;
+  struct {
+    int Kind;
+    TPresizeCostFigure Figure;
+    double Value;
+    const char* Text;
+  } cases[] = {
+      {pvDimensGrid, Item, 1234.4, "      1234"},    {pvDimensGrid, Investment, 98765, "     98765"},
+      {pvDimensGrid, Yearly, 512.6, "     513"},     {pvDimensGrid, UnitCost, 0.1234, "  0,12"},
+      {pvDimensGrid, ResultInvestment, 98765, "     98765"}, {pvDimensGrid, AnnuityFactor, 0.0802, " 0,080"},
+      {pvDimensIsole, Item, 1234.4, "    1234"},    {pvDimensIsole, Yearly, 99, "      99"},
+      {pvDimensIsole, ResultInvestment, 4321, "    4321"}, {pvDimensIsole, ResultUnitCost, 1.5, "  1,50"},
+      {pvDimensPump, Item, 1234.4, "1234"},          {pvDimensPump, Yearly, 99, "99"},
+      {pvDimensPump, UnitCost, 0.456, "0,46"},       {pvDimensPump, ResultInvestment, 4321, "    4321"},
+      {pvDimensPump, ResultUnitCost, 0.456, "0,46"}, {pvDimensPump, AnnuityFactor, 0.1, " 0,100"},
+  };
+  TGlobalVars& g = ThreadGlobalVars();
+  const char decAtStart = g.DecCar;
+  const bool decWAtStart = g.DecCarW;
+  g.DecCar = ',';
+  g.DecCarW = true;
+  for (const auto& c : cases)
+    EXPECT_EQ(PresizeCostText(c.Kind, c.Figure, c.Value), c.Text) << c.Kind << " " << static_cast<int>(c.Figure);
+  g.DecCar = decAtStart;
+  g.DecCarW = decWAtStart;
 }
 
 // A plot shown without its button: the grid page returns to the view shown, the others to the plot last shown;

@@ -1036,12 +1036,16 @@ void TPresizeResultForm::ShowCosts(const TPresizingCosts& aCosts, bool aWater) {
   const QString perUnit = PagesText(units.PerUnit);
   const bool ok = aCosts.Error.empty();
   for (const TCostRow& r : fCostRows) {
-    r.Value->setText(ok ? PagesFixed(aCosts.*r.Field, r.Per == 2 ? 2 : 0) : QString());
+    const TPresizeCostFigure figure = r.Per == 0   ? TPresizeCostFigure::Item
+                                      : r.Per == 1 ? TPresizeCostFigure::Yearly
+                                                   : TPresizeCostFigure::UnitCost;
+    r.Value->setText(ok ? PagesText(PresizeCostText(ResultModel().ObjPVType, figure, aCosts.*r.Field)) : QString());
     RowUnit(r.Value)->setText(r.Per == 0 ? code : r.Per == 1 ? perYear : perUnit);
   }
   // A system without investment has no annuity factor to show (the model gives 0); the pumping page keeps the
   // factor it showed last.
-  if (ok && aCosts.Investment > 1e-9) fAnnuityFactor->setText(PagesFixed(aCosts.AnnuityFactor(), 3));
+  if (ok && aCosts.Investment > 1e-9) fAnnuityFactor->setText(
+        PagesText(PresizeCostText(ResultModel().ObjPVType, TPresizeCostFigure::AnnuityFactor, aCosts.AnnuityFactor())));
   else if (!aWater || !ok) fAnnuityFactor->setText(QString());
   if (QLabel* l = Value("CostVLabel"); l != nullptr && RowUnit(l) != nullptr) RowUnit(l)->setText(code);
   if (QLabel* l = Value("CostLabel"); l != nullptr && RowUnit(l) != nullptr) RowUnit(l)->setText(code);
@@ -1380,8 +1384,8 @@ void TDimensGridResultForm::Refresh() {
   const double factor = CurrencyFactor();
   const TPresizingCosts cost = CalculEconomiqueGrid(fModel, factor);
   if (cost.Error.empty()) {
-    Value("CostLabel")->setText(PagesFixed(cost.Investment, 0));
-    Value("EnCostVLabel")->setText(PagesFixed(cost.EnergyCost, 2));
+    Value("CostLabel")->setText(PagesText(PresizeCostText(pvDimensGrid, TPresizeCostFigure::ResultInvestment, cost.Investment)));
+    Value("EnCostVLabel")->setText(PagesText(PresizeCostText(pvDimensGrid, TPresizeCostFigure::ResultUnitCost, cost.EnergyCost)));
     ShowCosts(cost, false);
   } else {
     // A choice or loan out of range (a file edited by hand): the developer is told where the costs stopped, and
@@ -1481,8 +1485,10 @@ void TDimensIsoleResultForm::Refresh() {
   Value("PVPowerVLabel")->setText(PagesFixed(p, 0));
   Value("CapacityVLabel")->setText(PagesFixed(fModel.CBatteries, 0));
   const TPresizingCosts cost = CalculEconomiqueIsole(fModel, p, CurrencyFactor());
-  Value("CostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.Investment, 0) : QString());
-  Value("EnCostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.EnergyCost, 2) : QString());
+  Value("CostVLabel")->setText(
+      cost.Error.empty() ? PagesText(PresizeCostText(pvDimensIsole, TPresizeCostFigure::ResultInvestment, cost.Investment)) : QString());
+  Value("EnCostVLabel")->setText(
+      cost.Error.empty() ? PagesText(PresizeCostText(pvDimensIsole, TPresizeCostFigure::ResultUnitCost, cost.EnergyCost)) : QString());
   ShowCosts(cost, false);
   RepaintImage();
 }
@@ -1584,8 +1590,10 @@ void TDimensPumpResultForm::Refresh() {
   Value("PVPowerVLabel")->setText(PagesFixed(p, 0));
   Value("PumpPowerVLabel")->setText(PagesFixed(fModel.PNomPompe(p), 0));
   const TPresizingCosts cost = CalculEconomiquePump(fModel, CurrencyFactor());
-  Value("CostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.Investment, 0) : QString());
-  Value("WatCostVLabel")->setText(cost.Error.empty() ? PagesFixed(cost.WaterCost, 2) : QString());
+  Value("CostVLabel")->setText(
+      cost.Error.empty() ? PagesText(PresizeCostText(pvDimensPump, TPresizeCostFigure::ResultInvestment, cost.Investment)) : QString());
+  Value("WatCostVLabel")->setText(
+      cost.Error.empty() ? PagesText(PresizeCostText(pvDimensPump, TPresizeCostFigure::ResultUnitCost, cost.WaterCost)) : QString());
   ShowCosts(cost, true);
   RepaintImage();
 }

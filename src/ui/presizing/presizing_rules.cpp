@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "base/objects/obj_pv_types.h"
 #include "project/needs/water_use.h"
@@ -10,6 +11,7 @@
 #include "tools/presizing/dimens_grid.h"
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
+#include "util/text/number_format.h"
 
 namespace tarvik::ui {
 
@@ -156,6 +158,22 @@ int PresizePumpScaleButtons(int aKind) { return aKind == kPsViewPlot1 ? (1 << 1)
 TPresizeCostUnits PresizeCostUnits(int aKind, const std::string& aCode, const std::string& aYear, const std::string& aKWh) {
   if (aKind == pvDimensGrid) return {aCode, aCode + "/" + aYear, aCode + "/" + aKWh};
   return {aCode, aCode + "/yr", aCode + (aKind == pvDimensPump ? "/m3" : "/kWh")};
+}
+
+std::string PresizeCostText(int aKind, TPresizeCostFigure aFigure, double aValue) {
+  using enum TPresizeCostFigure;
+  const bool grid = aKind == pvDimensGrid, pump = aKind == pvDimensPump;
+  uint8_t width = 0, decimals = 0;
+  switch (aFigure) {
+    case Item:
+    case Investment: width = grid ? 10 : pump ? 0 : 8; break;
+    case Yearly: width = pump ? 0 : 8; break;
+    case UnitCost:
+    case ResultUnitCost: width = pump ? 0 : 6, decimals = 2; break;
+    case ResultInvestment: width = grid ? 10 : 8; break;
+    case AnnuityFactor: width = 6, decimals = 3; break;
+  }
+  return ReStr(aValue, width, decimals);
 }
 
 }  // namespace tarvik::ui

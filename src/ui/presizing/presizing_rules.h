@@ -118,4 +118,9 @@ struct TPresizeCostUnits {
 };
 TPresizeCostUnits PresizeCostUnits(int aKind, const std::string& aCode, const std::string& aYear, const std::string& aKWh);
 
+// The economic figures of a result page, each written in the user's number form at a field width and decimals of
+// its own by page (width 0: no leading blanks).
+enum class TPresizeCostFigure { Item, Investment, Yearly, UnitCost, ResultInvestment, ResultUnitCost, AnnuityFactor };
+std::string PresizeCostText(int aKind, TPresizeCostFigure aFigure, double aValue);
+
 }  // namespace tarvik::ui
