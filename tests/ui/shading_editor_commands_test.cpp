@@ -59,6 +59,7 @@
 #include "shading/view/scene_nodes.h"
 #include "shading/view/view_helpers.h"
 #include "util/math/math_angles.h"
+#include "util/core/ui_bridge.h"
 #include "ui/shading/dialogs/editor_tool_windows.h"
 #include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/shading/editor/shd_object_icons.h"
@@ -2419,6 +2420,27 @@ TEST_F(EditorOnDemoSheds, ReadBuildingAndSaveTheSelectionAsAModel) {
   EXPECT_TRUE(QString::fromStdString(saved).endsWith(QStringLiteral(".SHO"))) << saved;
   Form->Action("UndoAction")->trigger();
   EXPECT_EQ(Working().ObjectsList.Count(), 1);
+}
+
+// A scene read in place of the edited one, after the user agreed to lose it, is rebuilt under the shared progress
+// window (shown only when it lasts), closed at the end.
+TEST_F(EditorOnDemoSheds, ReadSceneRunsUnderTheProgressWindow) {
+  tarvik_testing::TMessageHook hook;
+  Commands->ChooseObject = [](tObjPVType aKind, std::unique_ptr<TObjPV>& bRead) {
+    EXPECT_EQ(aKind, pvShading);
+    auto s = std::make_unique<TShdScene>();
+    s->Comment = "Farm";
+    bRead = std::move(s);
+    return int(mrOk);
+  };
+  ProgressGlobals() = TProgressGlobals{};
+  Form->Action("ReadSceneAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), 0);
+  EXPECT_EQ(ProgressGlobals().Caption, T("ReadingAShadingScene"));
+  EXPECT_EQ(ProgressGlobals().Title, T("ReadingScene") + " Farm");
+  EXPECT_EQ(ProgressGlobals().Details, T("PleaseWait") + " ...");
+  EXPECT_EQ(ProgressGlobals().Delay, 500);
+  EXPECT_EQ(ProgressGlobals().StartFlags, 0);
 }
 
 // Ground points of a CSV file: one ground object named after the file, its source the CSV one, one undo step.

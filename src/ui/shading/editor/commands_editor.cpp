@@ -32,6 +32,7 @@
 #include "shading/import/ground_points.h"
 #include "base/environment/init_var.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
@@ -558,6 +559,13 @@ void TEditorCommands::ConnectFileCommands() {
       return;
     // The kept dialogs point at the scene's objects, which the scene read replaces.
     fToolDialogs->FreeAll();
+    // A large scene takes a while to be built again: the shared progress window tells it after half a second.
+    ProgressStart(UiText("ReadingAShadingScene").toStdString(),
+                  UiText("ReadingScene").toStdString() + " " + scene->Comment, UiText("PleaseWait").toStdString() + " ...",
+                  0, false, {}, 500);
+    struct TProgressClose {
+      ~TProgressClose() { ProgressEnd(); }
+    } closeProgress;
     fSession->ReplaceScene(*scene);
   });
   Connect("ReadObjectsAction", [this] {
