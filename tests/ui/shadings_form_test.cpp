@@ -644,6 +644,33 @@ TEST_F(ShadingsFormTest, TheTableWindowOpensOnTheLinearTables) {
   EXPECT_TRUE(caption.endsWith(QStringLiteral("East roof"))) << caption.toStdString();
 }
 
+// Print: the scene's report with the table shown alone, lent to the scene for the time of the print.
+TEST_F(ShadingsFormTest, TheTableWindowPrintsTheTableShownThroughTheScene) {
+  ASSERT_TRUE(Scene->CalculTablesOmbrageMultiThread(kShdTableKinds));
+  TShdFactorTableForm w(Window.get());
+  bool printed = false;
+  w.PreviewRunner = [&](TPrint& aPrint) {
+    printed = true;
+    ASSERT_EQ(aPrint.Options().GetObjects().size(), 1u);
+    const TPrintOptions options = aPrint.Options().GetEnabledObjOpts(aPrint.Options().GetObjects().front());
+    EXPECT_EQ(options.Codes(), std::vector<TPrintOption>{TPrintOption::proShdShadingFactorTable});
+    ASSERT_NE(Scene->TableOmbrPrint, nullptr);
+    ASSERT_NE(Scene->TableOmbrLin[1], nullptr);
+    EXPECT_NE(Scene->TableOmbrPrint, Scene->TableOmbrLin[1].get());
+    EXPECT_EQ(Scene->TableOmbrPrint->FOCalcul, foLinear);
+    EXPECT_DOUBLE_EQ(Scene->TableOmbrPrint->Element(10, 3), Scene->TableOmbrLin[1]->Element(10, 3));
+  };
+  w.OnShown = [](TShdFactorTableForm& aShown) {
+    QTimer::singleShot(0, &aShown, [&aShown] {
+      aShown.PrintMenu->trigger();
+      aShown.OnCloseTab();
+    });
+  };
+  w.Execute(Window.get(), *Scene, foLinear);
+  EXPECT_TRUE(printed);
+  EXPECT_EQ(Scene->TableOmbrPrint, nullptr);
+}
+
 TEST_F(ShadingsFormTest, FactorTablesComputedAbortedAndRecomputed) {
   tarvik_testing::TMessageHook hook;
   hook.Default = false;
