@@ -35,6 +35,7 @@
 #include "base/environment/analytics.h"
 #include "plot/engine/recording_canvas.h"
 #include "plot/qt/plot_picture_file.h"
+#include "util/files/file_utils.h"
 #include "plot/qt/qpainter_canvas.h"
 #include "plot/results/result_pictures.h"
 #include "plot/results/result_tables.h"
@@ -1249,8 +1250,15 @@ TEST_F(ResultFormTest, LoadingAVariantWithoutResultsClosesWith16) {
     starts.push_back(aStart);
     return starts.size() == 1 ? -1 : 1;  // first kept, then the second variant
   };
-  QTimer::singleShot(0, &dlg, [&dlg] {
+  QTimer::singleShot(0, &dlg, [&dlg, this] {
     QTRY_VERIFY(dlg.FormReady());
+    // The caption ends on the variant's comment in quotes after two blanks; the list is titled by the project.
+    EXPECT_TRUE(dlg.windowTitle().endsWith(QStringLiteral("  \"") + QString::fromStdString(Session().Variant()->Comment) +
+                                           QLatin1Char('"')))
+        << dlg.windowTitle().toStdString();
+    EXPECT_EQ(dlg.LoadChoiceTitle(), UiText("Project_", toCapital) + QLatin1Char(' ') +
+                                         QString::fromStdString(NomFichSansChemin(Session().ProjectPath())) +
+                                         QStringLiteral(", ") + UiText("PleaseChooseSimulVariant") + QLatin1Char(':'));
     InitVar->LastVCalcul = 2;
     tarvik_testing::Press(dlg, QStringLiteral("LoadBtn"));
     InitVar->LastVCalcul = 99;  // no such variant any more

@@ -331,7 +331,7 @@ void TResultForm::SetTextLanguage() {
       const size_t dot = f.find_last_of('.');
       caption += RQ(dot == std::string::npos ? std::string() : f.substr(dot + 1));
     }
-    caption += QStringLiteral(" \"") + RQ(v->Comment) + QLatin1Char('"');
+    caption += QStringLiteral("  \"") + RQ(v->Comment) + QLatin1Char('"');
   }
   setWindowTitle(caption);
   ShowFigures();
@@ -623,6 +623,12 @@ void TResultForm::OnReport() {
   if (preview.ReportChanged()) fSession.SetModified();
 }
 
+QString TResultForm::LoadChoiceTitle() const {
+  // Titled by the project's file, as the variants chosen are its own.
+  return UiText("Project_", toCapital) + QLatin1Char(' ') + RQ(NomFichSansChemin(fSession.ProjectPath())) +
+         QStringLiteral(", ") + UiText("PleaseChooseSimulVariant") + QLatin1Char(':');
+}
+
 void TResultForm::OnLoad() {
   if (CanClose() == mrNone) return;
   const std::vector<std::string>& files = fSession.VariantFiles();
@@ -637,11 +643,8 @@ void TResultForm::OnLoad() {
     QStringList names;
     for (const std::string& f : files) names << RQ(std::filesystem::path(f).filename().string());
     bool ok = false;
-    // Titled by the project's file, as the variants chosen are its own.
-    const QString title =
-        UiText("Project_", toCapital) + QLatin1Char(' ') + RQ(NomFichSansChemin(fSession.ProjectPath()));
-    const QString name = QInputDialog::getItem(this, title, UiText("UiResChooseVariant"), names, std::max(start, 0),
-                                               false, &ok);
+    // The title says it all: the list needs no label of its own.
+    const QString name = QInputDialog::getItem(this, LoadChoiceTitle(), QString(), names, std::max(start, 0), false, &ok);
     if (ok) chosen = static_cast<int>(names.indexOf(name));
   }
   if (chosen < 0 || chosen >= static_cast<int>(files.size())) return;

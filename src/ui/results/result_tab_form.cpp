@@ -539,7 +539,9 @@ void TResultTabForm::ShowTable() {
     monthly = std::make_unique<TResultTab>(tmForm, VariantMonthTable(*v, t), *v->VarList, TabInputs(fSession), true, true);
     window.Tableau = monthly.get();
   }
-  // The table's report carries the variant's header (project, variant, simulation date).
+  // The table's report carries the variant's header (project, variant, simulation date). The variant is not made
+  // the document's object with no options: the variant's report prints its summary when asked nothing (the command
+  // line relies on that), which would put a summary page before the table.
   TPrint& print = window.InitPrint();
   SetVariantPrintHeader(print, fSession, *v);
   window.AddTablePrint(*window.Tableau);
