@@ -2423,9 +2423,12 @@ TEST_F(EditorOnDemoSheds, ReadBuildingAndSaveTheSelectionAsAModel) {
 }
 
 // A scene read in place of the edited one, after the user agreed to lose it, is rebuilt under the shared progress
-// window (shown only when it lasts), closed at the end.
+// window (shown only when it lasts), closed at the end; the view goes back to the default one, as after a new
+// scene.
 TEST_F(EditorOnDemoSheds, ReadSceneRunsUnderTheProgressWindow) {
   tarvik_testing::TMessageHook hook;
+  Form->Action("TopViewAction")->trigger();
+  ASSERT_TRUE(IsTopView(Form->View().View().Camera));
   Commands->ChooseObject = [](tObjPVType aKind, std::unique_ptr<TObjPV>& bRead) {
     EXPECT_EQ(aKind, pvShading);
     auto s = std::make_unique<TShdScene>();
@@ -2441,6 +2444,19 @@ TEST_F(EditorOnDemoSheds, ReadSceneRunsUnderTheProgressWindow) {
   EXPECT_EQ(ProgressGlobals().Details, T("PleaseWait") + " ...");
   EXPECT_EQ(ProgressGlobals().Delay, 500);
   EXPECT_EQ(ProgressGlobals().StartFlags, 0);
+  const TViewCamera read = Form->View().View().Camera;
+  EXPECT_FALSE(IsTopView(read));
+  Form->Action("TopViewAction")->trigger();
+  Form->Action("NewSceneAction")->trigger();
+  const TViewCamera fresh = Form->View().View().Camera;
+  Form->Action("DefaultViewAction")->trigger();
+  const TViewCamera& byDefault = Form->View().View().Camera;
+  for (const TViewCamera* c : {&read, &fresh})
+    for (const auto& [got, want] : {std::pair{c->Position, byDefault.Position}, std::pair{c->Target, byDefault.Target}}) {
+      EXPECT_FLOAT_EQ(got.x, want.x);
+      EXPECT_FLOAT_EQ(got.y, want.y);
+      EXPECT_FLOAT_EQ(got.z, want.z);
+    }
 }
 
 // Ground points of a CSV file: one ground object named after the file, its source the CSV one, one undo step.

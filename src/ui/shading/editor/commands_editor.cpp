@@ -567,6 +567,7 @@ void TEditorCommands::ConnectFileCommands() {
       ~TProgressClose() { ProgressEnd(); }
     } closeProgress;
     fSession->ReplaceScene(*scene);
+    ShowWholeScene();
   });
   Connect("ReadObjectsAction", [this] {
     std::unique_ptr<TObjPV> read;
@@ -1191,6 +1192,13 @@ void TEditorCommands::NewScene() {
   if (!UiMessages().Ask(&fForm, UiText("ShdClearSceneWarning"), UiText("Warning", toCapital))) return;
   fToolDialogs->FreeAll();
   fSession->NewScene();
+  ShowWholeScene();
+}
+
+void TEditorCommands::ShowWholeScene() {
+  // The default view at once: the perspective, then the scene framed in it (framed first, the scene would be
+  // framed from the former direction and lie off the frame once turned).
+  if (QAction* view = fForm.Action("DefaultViewAction")) view->trigger();
 }
 
 void TEditorCommands::NewGroup() {
