@@ -629,11 +629,12 @@ TEST_F(ShadingsFormTest, TheTableWindowOpensOnTheLinearTables) {
   Scene->Comment = "East roof";
   TShdFactorTableForm w(Window.get());
   tFOCalcul shown = foThinObject;
-  QString caption;
-  w.OnShown = [&shown, &caption](TShdFactorTableForm& aShown) {
-    QTimer::singleShot(0, &aShown, [&shown, &caption, &aShown] {
+  QString caption, backtracking;
+  w.OnShown = [&shown, &caption, &backtracking](TShdFactorTableForm& aShown) {
+    QTimer::singleShot(0, &aShown, [&shown, &caption, &backtracking, &aShown] {
       shown = aShown.Shown()->FOCalculTab;
       caption = aShown.windowTitle();
+      backtracking = aShown.findChild<QLabel*>(QStringLiteral("BacktrackingLabel"))->text();
       aShown.OnCloseTab();
     });
   };
@@ -642,6 +643,8 @@ TEST_F(ShadingsFormTest, TheTableWindowOpensOnTheLinearTables) {
   // The window is named by its table: the project and the scene.
   EXPECT_TRUE(caption.startsWith(UiText("Project_"))) << caption.toStdString();
   EXPECT_TRUE(caption.endsWith(QStringLiteral("East roof"))) << caption.toStdString();
+  // Shown over a plane with backtracking only, the label says so.
+  EXPECT_EQ(backtracking, UiText("WithBacktracking", toCapital));
 }
 
 // Print: the scene's report with the table shown alone, lent to the scene for the time of the print.

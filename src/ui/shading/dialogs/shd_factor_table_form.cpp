@@ -53,6 +53,7 @@ TShdFactorTableForm::TShdFactorTableForm(QWidget* aParent) : TTablForm(aParent, 
   fFieldOrient->setObjectName(QStringLiteral("FieldOrientLabel"));
   fBacktracking = new QLabel(orientBox);
   fBacktracking->setObjectName(QStringLiteral("BacktrackingLabel"));
+  SetCaption(fBacktracking, {"WithBacktracking", toCapital});
   kindRow->addWidget(fFieldType);
   kindRow->addWidget(fFieldOrient);
   kindRow->addWidget(fBacktracking);
