@@ -116,7 +116,7 @@ TEST(ResultFormRules, ProductionChangesToMWhAt20000kWhAndSaysPerYearBeyond360Day
     EXPECT_EQ(t.Unit, c.Unit) << c.E << " over " << c.Days;
   }
   EXPECT_EQ(SpecificProdUnit(360), T("UnitIdent_kWh_kWp"));
-  EXPECT_EQ(SpecificProdUnit(361), T("UiResKWhKWpYear"));
+  EXPECT_EQ(SpecificProdUnit(361), T("kWh_kWp_year"));
   // 6000 currency units over 6 kWp: 1 per Wp; no nominal power, no division.
   EXPECT_EQ(SpecificInvestmentText(6000, 6), "1.00");
   EXPECT_EQ(SpecificInvestmentText(6000, 0), "");
@@ -1115,7 +1115,13 @@ TEST_F(ResultFormTest, TheSubArrayPanelShowsTheBatteryOrThePumpOfTheSystem) {
         {"Par1R", QStringLiteral("Grid 5 kW 1 MPPT")},
         {"Par2R", QStringLiteral("5.0")},  // 3 significant digits, no padding
         {"Par2RULabel", QStringLiteral(" kW")},
-        {"Par3R", QStringLiteral("1")}},
+        {"Par3R", QStringLiteral("1")},
+        {"Par2RLabel", UiText("InvUnitPower")},
+        {"Par3RLabel", UiText("NbOfInv")},
+        {"SystemVLabel", UiText("SystemType_Short", toCapital)},
+        {"PVModuleVLabel", UiText("WksPVModules", toCapital)},
+        {"PRLabel", QStringLiteral("PR")},
+        {"AnnualYieldULabel", UiText("kWh_kWp_day")}},
        0},
       {"Greensboro_StandAlone.PRJ",
        {{"Par1RLabel", UiText("Battery", toCapital) + QStringLiteral(": ")},
@@ -1124,7 +1130,7 @@ TEST_F(ResultFormTest, TheSubArrayPanelShowsTheBatteryOrThePumpOfTheSystem) {
         {"Par2RULabel", QStringLiteral(" V")},
         {"Par3R", QStringLiteral("500")},
         {"Par3RULabel", QStringLiteral(" Ah")},
-        {"Par3LLabel", UiText("UiResMPPVoltage")}},
+        {"Par3LLabel", UiText("MPPVoltage")}},
        0},
       {"Greensboro_Pumping.PRJ",
        {{"Par1RLabel", UiText("Pump", toCapital) + QStringLiteral(": ")},
