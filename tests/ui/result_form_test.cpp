@@ -900,10 +900,12 @@ TEST_F(ResultFormTest, TheTablesShowTheUnitsChosenAndTheMonthByHourEnergyInMWh) 
   EXPECT_EQ(GlobalUnits->EnergyUnit, uiMWh);
   std::string gridUnit;
   std::string headerProject, headerVariant, headerSimulation;
+  QString caption;
   dlg.OnTableWindow = [&](TTablForm& aWindow) {
     if (auto* t = dynamic_cast<TResultTab*>(aWindow.Tableau))
       for (int c = 1; c <= kMonthTableColumns; ++c)
         if (t->MonthTable.Column(c) == viE_Grid) gridUnit = TUnits::UName(t->UnitCol[static_cast<size_t>(c)]);
+    QTimer::singleShot(0, &aWindow, [&aWindow, &caption] { caption = aWindow.windowTitle(); });
     if (const TPrint* p = aWindow.PrintDocument()) {
       headerProject = p->ProjectName;
       headerVariant = p->VariantName;
@@ -913,6 +915,9 @@ TEST_F(ResultFormTest, TheTablesShowTheUnitsChosenAndTheMonthByHourEnergyInMWh) 
   };
   tarvik_testing::Press(dlg, QStringLiteral("TableButton"));
   EXPECT_EQ(gridUnit.rfind("MWh", 0), 0u) << gridUnit;
+  // The window names the variant.
+  EXPECT_EQ(caption, UiText("SimulationVariant", toCapital) + QStringLiteral(" :  ") +
+                         QString::fromStdString(Session().Variant()->Comment));
   // The table's report has the variant's header: the project, the variant and when it was simulated.
   EXPECT_EQ(headerProject, Session().Project()->Comment);
   EXPECT_EQ(headerVariant, Session().Variant()->Comment);
@@ -994,7 +999,7 @@ TEST_F(ResultFormTest, TheCustomTableTakesItsVariablesFromTheTreeAndShowsThem) {
   ASSERT_EQ(dlg.VariableList()->count(), 1);
   tarvik_testing::Press(dlg, QStringLiteral("DeleteParamBtn"));
   ASSERT_EQ(hook.Messages().size(), 1u);
-  EXPECT_EQ(hook.Messages()[0].Text, UiText("UiResTabRemoveInfo"));
+  EXPECT_EQ(hook.Messages()[0].Text, UiText("SuppressVariableInfo", toCapital));
   dlg.VariableList()->setCurrentRow(0);
   tarvik_testing::Press(dlg, QStringLiteral("AddParamBtn"));
   ASSERT_TRUE(dlg.VariableTree()->isVisible());

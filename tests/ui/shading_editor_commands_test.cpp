@@ -2395,7 +2395,15 @@ TEST_F(EditorOnDemoSheds, ReadBuildingAndSaveTheSelectionAsAModel) {
     bRead = std::move(b);
     return int(mrOk);
   };
+  // The scene is framed again after the read.
+  const TVector3f away{500, 500, 500};
+  Form->View().View().Camera.Position = away;
   Form->Action("ReadBuildingAction")->trigger();
+  const TVector3f framed = Form->View().View().Camera.Position;
+  Form->ZoomOnScene();
+  EXPECT_FLOAT_EQ(framed.x, Form->View().View().Camera.Position.x);
+  EXPECT_FLOAT_EQ(framed.z, Form->View().View().Camera.Position.z);
+  EXPECT_NE(framed.z, away.z);
   ASSERT_EQ(Working().ObjectsList.Count(), 2);
   TShdObject* barn = Working().ObjectsList.ShdObject(2);
   EXPECT_EQ(barn->Comment, "Barn");

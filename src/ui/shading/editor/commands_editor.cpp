@@ -575,6 +575,8 @@ void TEditorCommands::ConnectFileCommands() {
     auto* objects = dynamic_cast<TShdComposedObject*>(read.get());
     if ((r != mrOk && r != 11) || objects == nullptr) return;
     fSession->AddObjectsFrom(objects->ObjectsList);
+    // The whole scene framed: what was read may lie outside the view.
+    fForm.ZoomOnScene();
   });
   Connect("ReadBuildingAction", [this] {
     std::unique_ptr<TObjPV> read;
@@ -583,6 +585,7 @@ void TEditorCommands::ConnectFileCommands() {
     std::unique_ptr<TShdObject> building(static_cast<TShdBuildingObject*>(read.release()));
     building->SetParentObj(&fSession->Scene);
     fSession->AddNewObject(std::move(building));
+    fForm.ZoomOnScene();
   });
   Connect("ExportSceneAction", [this] {
     // A drawing under way is given up first: the scene saved holds no half-drawn object.
