@@ -429,7 +429,7 @@ TEST(SidePlot, SwitchTrackBarResizeAndClose) {
   line.Points = {{0, 0}, {1, 1}};
   content.Channels.push_back(line);
   TCurveSetPlot plot(content, tPlotMode::pmImage);
-  TSidePlotForm side(nullptr, &plot, 10, 10, 720, 540);
+  TSidePlotForm side(nullptr, &plot, 10, 10, 900, 700);
   std::vector<bool> modes;
   side.IVModeChanged = [&](bool aIV) { modes.push_back(aIV); };
   std::vector<int> positions;
@@ -459,9 +459,12 @@ TEST(SidePlot, SwitchTrackBarResizeAndClose) {
   EXPECT_EQ(positions, (std::vector<int>{49}));
   // A new size draws the plot again at that size.
   const int before = side.Paints(), width = side.View()->width();
-  side.resize(660, 500);
+  side.resize(840, 640);
   QTRY_VERIFY(side.Paints() > before);
   EXPECT_LT(side.View()->width(), width);
+  // Never smaller than 800 x 600.
+  side.resize(640, 480);
+  EXPECT_EQ(side.size(), QSize(800, 600));
   EXPECT_FALSE(side.IsClosed);
   Press(side.CloseBtn);
   EXPECT_TRUE(side.IsClosed);

@@ -348,9 +348,11 @@ TEST(ComposedTexts, HaveOneSpaceBetweenTheirPiecesAndTheFormOfTheirKind) {
     const char* What;
     std::function<QString()> Text;
     const char* Holds;  // a part the text must hold, as the user reads it
+    bool SetApart = false;  // two blanks set its last piece apart
   } cases[] = {
       {"the simulation dialog's title", Shown("simulation"), "Simulation, Variant \""},
-      {"the results window's title", Shown("results"), "VC0 \""},
+      // The results window sets the variant's comment apart from its file by two blanks.
+      {"the results window's title", Shown("results"), "VC0  \"", true},
       {"the pumping system dialog's title", Shown("pumping_system"), "Pumping system definition, Variant \""},
       {"the stand-alone system dialog's title", Shown("standalone_system"), ", Variant \""},
       {"the DC grid dialog's title", Shown("dc_grid_system"), ", Variant \""},
@@ -383,7 +385,7 @@ TEST(ComposedTexts, HaveOneSpaceBetweenTheirPiecesAndTheFormOfTheirKind) {
   };
   for (const auto& c : cases) {
     const QString text = c.Text();
-    EXPECT_FALSE(text.contains(QStringLiteral("  "))) << c.What << ": \"" << text.toStdString() << "\"";
+    EXPECT_EQ(text.count(QStringLiteral("  ")), c.SetApart ? 1 : 0) << c.What << ": \"" << text.toStdString() << "\"";
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.Holds))) << c.What << ": \"" << text.toStdString()
                                                             << "\", not holding \"" << c.Holds << "\"";
     // A title names a window: it is no sentence.

@@ -1836,7 +1836,7 @@ TEST_F(EcoEvaluationFormTest, TheResultsWindowOpensIt) {
     seen = dlg != nullptr && dlg->Session().IsOpen() && &dlg->Session().Variant() == Variant;
     if (dlg != nullptr) dlg->reject();
   });
-  tarvik_testing::Press(results, QStringLiteral("EconomicEvalBtn"));
+  tarvik_testing::Press(results, QStringLiteral("EconomicsBtn"));
   EXPECT_TRUE(seen);
   EXPECT_EQ(Variant->EcoEvaluation.Lines, BlockAtOpen);
 }

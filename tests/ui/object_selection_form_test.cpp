@@ -239,6 +239,30 @@ TEST_F(ObjectSelectionFormTest, SearchSortAndSelectionBothWays) {
   f->close();
 }
 
+// A building picked in the 3D view shows its parts picked with it; the dialog's selection is the building alone.
+TEST_F(ObjectSelectionFormTest, ABuildingPickedInTheViewSelectsItsParts) {
+  auto b = std::make_unique<TShdBuildingObject>(Scene);
+  for (int k = 0; k < 2; ++k) {
+    auto wall = std::make_unique<TShdElemObject>();
+    wall->SetKind(oeCable);
+    b->AddElem(std::move(wall));
+  }
+  b->Comment = "Barn";
+  b->ConstruitObjet3D();
+  TShdObject& barn = Scene->AddObject(std::move(b));
+  auto f = Open(false, dcUser);
+  f->OnObjectSelected({&barn});
+  const QModelIndexList rows = f->Tree()->selectionModel()->selectedRows();
+  ASSERT_EQ(rows.size(), 3);
+  for (const QModelIndex& i : rows) {
+    const QModelIndex top = i.parent().isValid() ? i.parent() : i;
+    EXPECT_EQ(top.siblingAtColumn(f->ViewColumn(scName)).data().toString(), QStringLiteral("Barn"));
+  }
+  EXPECT_EQ(f->SelectedObjects, std::vector<TShdObject*>{&barn});
+  EXPECT_EQ(f->SelectedLabel()->text(), QStringLiteral("Barn"));
+  f->close();
+}
+
 // Sorting by a column compares what is behind it: names code by code (an upper-case letter before a lower-case
 // one), and objects the column does not apply to come first.
 TEST_F(ObjectSelectionFormTest, SortingByNameIsCaseSensitiveAndNotApplicableRowsComeFirst) {
@@ -447,7 +471,8 @@ TEST_F(ObjectSelectionFormTest, OneEditOfSeveralRowsIsOneStep) {
 }
 
 // Paste: two lines over five selected rows give 1, 2, 1, 2, 1; by number, a line goes to its own object; a
-// header in French reads back as well; one undo step each.
+// header in French reads back as well, and so does one under a line of the spreadsheet's own; a text without
+// the header pastes nothing; one undo step each.
 TEST_F(ObjectSelectionFormTest, PasteCyclesOverTheSelectionOrGoesByNumber) {
   auto extra = std::make_unique<TShdTableField>(Scene);
   extra->LongShed = 3;
@@ -459,34 +484,45 @@ TEST_F(ObjectSelectionFormTest, PasteCyclesOverTheSelectionOrGoesByNumber) {
   f->EndEdit = [&steps](bool aChanged) { steps += aChanged ? 1 : 0; };
   f->Action("SelectAllAction")->trigger();
   ASSERT_EQ(f->SelectedObjects.size(), 5u);
-  const QString header = QStringLiteral("#;") + QString::fromStdString(SelectionColumnTitle(scName)) + QStringLiteral("\r\n");
-  ASSERT_TRUE(f->PasteText(header + QStringLiteral("9;A\r\n9;B\r\n"), true, false));
+  // The header every table starts with: number, type and name, then the columns pasted.
+  const auto header = [](std::initializer_list<TSelectionColumn> aCols, tLanguage aLanguage = lgNone) {
+    QString h = QStringLiteral("#;") + QString::fromStdString(SelectionColumnTitle(scType, aLanguage)) +
+                QLatin1Char(';') + QString::fromStdString(SelectionColumnTitle(scName, aLanguage));
+    for (const TSelectionColumn c : aCols)
+      h += QLatin1Char(';') + QString::fromStdString(c == scShadowCasting ? SelectionColumnHint(c)
+                                                                           : SelectionColumnTitle(c, aLanguage));
+    return h + QStringLiteral("\r\n");
+  };
+  // A row that leaves the object's name as it is.
+  const auto row = [this](int aObject, const QString& aValue) {
+    const TShdObject& o = *Scene->Objects()[size_t(aObject)];
+    return QString::number(o.NoObjCreated) + QStringLiteral(";x;") + QString::fromStdString(o.Comment) +
+           QLatin1Char(';') + aValue + QStringLiteral("\r\n");
+  };
+  EXPECT_FALSE(f->PasteText(QStringLiteral("#;Colour\r\n9;A\r\n"), true, false)) << "no header";
+  ASSERT_TRUE(f->PasteText(header({}) + QStringLiteral("9;x;A\r\n9;x;B\r\n"), true, false));
   std::vector<std::string> names;
   for (const auto& o : Scene->Objects()) names.push_back(o->Comment);
   EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "A", "B", "A"}));
   EXPECT_EQ(steps, 1);
 
-  // By number, with a French header: the carport (number 4) takes its tilt, nothing else moves.
-  const QString fr = QStringLiteral("#;") + QString::fromStdString(SelectionColumnTitle(scTilt, lgFrench));
-  ASSERT_NE(SelectionColumnFromTitle(fr.section(QLatin1Char(';'), 1).toStdString()), scNone);
-  const int carport = Scene->Objects()[3]->NoObjCreated;
-  ASSERT_TRUE(f->PasteText(fr + QStringLiteral("\r\n") + QString::number(carport) + QStringLiteral(";15\r\n"), false, false));
+  // By number, with a French header under a title line: the carport (the fourth) takes its tilt, nothing else
+  // moves.
+  ASSERT_NE(SelectionColumnFromTitle(SelectionColumnTitle(scTilt, lgFrench)), scNone);
+  ASSERT_TRUE(f->PasteText(QStringLiteral("Scene;objects\r\n") + header({scTilt}, lgFrench) + row(3, QStringLiteral("15")),
+                           false, false));
   EXPECT_NEAR(Scene->Objects()[3]->DInclin / 0.01745329, 15, 1e-9);
   EXPECT_NEAR(Scene->Objects()[2]->DInclin * 180 / M_PI, 20, 1e-9);
   EXPECT_EQ(steps, 2);
   // A shadow-casting cell takes Yes or No; another word changes nothing.
   ASSERT_TRUE(Scene->Objects()[3]->IsCastingShadows());
-  const QString casting = QStringLiteral("#;") + QString::fromStdString(SelectionColumnHint(scShadowCasting)) +
-                          QStringLiteral("\r\n") + QString::number(carport);
-  EXPECT_FALSE(f->PasteText(casting + QStringLiteral(";Maybe\r\n"), false, false));
+  EXPECT_FALSE(f->PasteText(header({scShadowCasting}) + row(3, QStringLiteral("Maybe")), false, false));
   EXPECT_TRUE(Scene->Objects()[3]->IsCastingShadows());
-  EXPECT_TRUE(f->PasteText(casting + QStringLiteral(";") + UiText("No", toCapital) + QStringLiteral("\r\n"), false, false));
+  EXPECT_TRUE(f->PasteText(header({scShadowCasting}) + row(3, UiText("No", toCapital)), false, false));
   EXPECT_FALSE(Scene->Objects()[3]->IsCastingShadows());
   // A colour reads as hexadecimal, with or without the "$" older tables put before it.
-  const QString colour = QStringLiteral("#;") + QString::fromStdString(SelectionColumnTitle(scColor)) +
-                         QStringLiteral("\r\n") + QString::number(carport) + QStringLiteral(";");
   for (const auto& [text, value] : {std::pair{"$00FF8040", 0x00FF8040u}, std::pair{"000000FF", 0xFFu}}) {
-    EXPECT_TRUE(f->PasteText(colour + QLatin1String(text) + QStringLiteral("\r\n"), false, false)) << text;
+    EXPECT_TRUE(f->PasteText(header({scColor}) + row(3, QLatin1String(text)), false, false)) << text;
     EXPECT_EQ(Scene->Objects()[3]->ColorSurf, value) << text;
   }
   // Export tells where the table went.
@@ -503,8 +539,9 @@ TEST_F(ObjectSelectionFormTest, PasteCyclesOverTheSelectionOrGoesByNumber) {
 TEST_F(ObjectSelectionFormTest, TheRowsMenuSelectsTheRowClickedAndPastesIntoIt) {
   auto f = Open(false, dcUser);
   ClickRow(*f, 0);
-  const QString header = QStringLiteral("#;") + QString::fromStdString(SelectionColumnTitle(scName)) + QStringLiteral("\r\n");
-  QApplication::clipboard()->setText(header + QStringLiteral("9;Roof West renamed\r\n"));
+  const QString header = QStringLiteral("#;") + QString::fromStdString(SelectionColumnTitle(scType)) +
+                         QLatin1Char(';') + QString::fromStdString(SelectionColumnTitle(scName)) + QStringLiteral("\r\n");
+  QApplication::clipboard()->setText(header + QStringLiteral("9;x;Roof West renamed\r\n"));
   tarvik_testing::WithContextMenu(f->Tree(), f->Tree()->visualRect(f->Tree()->model()->index(2, 2)).center(),
                                   [&f](QMenu& aMenu) {
                                     EXPECT_EQ(aMenu.objectName(), QStringLiteral("TreeMenu"));

@@ -39,6 +39,9 @@
 #include "base/environment/init_var.h"
 #include "common/test_paths.h"
 #include "ui/framework/help_window.h"
+#include "report/document/print.h"
+#include "report/objects/object_print.h"
+#include "site/geo_site.h"
 #include "ui/report/report_output.h"
 #include "ui/report/report_preview_form.h"
 #include "util/core/texts.h"
@@ -344,6 +347,45 @@ TEST(ReportPreview, SavePdfWritesTheShownFileUnderTheChosenName) {
   SetFolderOpener(nullptr);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(QDir(QString::fromStdString(opened[0])).canonicalPath(), QDir(folder + QStringLiteral("/saved")).canonicalPath());
+}
+
+// The print without preview: the document written as a PDF file of its own, that file handed to the printer
+// dialog and gone with its folder afterwards; a failure told with the file's name in a box titled "TPrint", a
+// cancel told nowhere.
+TEST(ReportOutput, ADocumentPrintedWithoutPreviewGoesToThePrinterDialogAsItsPdf) {
+  tarvik_testing::EnsureUiApp();
+  TGeoSite site;
+  ASSERT_EQ(site.ReadObjet((std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO/Demo/Sites/Greensboro_USA.SIT").string()), 0);
+  const std::unique_ptr<IPrintable> printable = MakeObjectPrint(site);
+  ASSERT_TRUE(printable);
+  TPrint print("Sites/Greensboro");
+  print.SetPrintObject(printable.get(), printable->GetPrintOptions());
+  QWidget owner;
+  QString seen;
+  int pages = 0;
+  EXPECT_TRUE(PrintDocumentOnPrinter(&owner, print, [&](QWidget* aParent, const QString& aPdf, QString*) {
+    EXPECT_EQ(aParent, &owner);
+    seen = aPdf;
+    QPdfDocument doc;
+    if (doc.load(aPdf) == QPdfDocument::Error::None) pages = doc.pageCount();
+    return true;
+  }));
+  EXPECT_TRUE(seen.endsWith(QStringLiteral("/Sites_Greensboro.pdf"))) << seen.toStdString();
+  EXPECT_GT(pages, 0);
+  EXPECT_FALSE(QFile::exists(seen));
+  tarvik_testing::TMessageHook messages;
+  EXPECT_FALSE(PrintDocumentOnPrinter(&owner, print, [](QWidget*, const QString&, QString* bWhy) {
+    *bWhy = QStringLiteral("printer offline");
+    return false;
+  }));
+  ASSERT_EQ(messages.Count(), 1);
+  EXPECT_EQ(messages.Messages()[0].Caption, QStringLiteral("TPrint"));
+  EXPECT_EQ(messages.Messages()[0].Text, QStringLiteral("printer offline Sites_Greensboro.pdf"));
+  EXPECT_FALSE(PrintDocumentOnPrinter(&owner, print, [](QWidget*, const QString&, QString* bWhy) {
+    bWhy->clear();
+    return false;
+  }));
+  EXPECT_EQ(messages.Count(), 1);
 }
 
 // The written file goes to a printer (here a PDF printer): the pages of the range in the order of the copies,

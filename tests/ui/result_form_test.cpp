@@ -35,6 +35,7 @@
 #include "base/environment/analytics.h"
 #include "plot/engine/recording_canvas.h"
 #include "plot/qt/plot_picture_file.h"
+#include "util/files/file_utils.h"
 #include "plot/qt/qpainter_canvas.h"
 #include "plot/results/result_pictures.h"
 #include "plot/results/result_tables.h"
@@ -115,7 +116,7 @@ TEST(ResultFormRules, ProductionChangesToMWhAt20000kWhAndSaysPerYearBeyond360Day
     EXPECT_EQ(t.Unit, c.Unit) << c.E << " over " << c.Days;
   }
   EXPECT_EQ(SpecificProdUnit(360), T("UnitIdent_kWh_kWp"));
-  EXPECT_EQ(SpecificProdUnit(361), T("UiResKWhKWpYear"));
+  EXPECT_EQ(SpecificProdUnit(361), T("kWh_kWp_year"));
   // 6000 currency units over 6 kWp: 1 per Wp; no nominal power, no division.
   EXPECT_EQ(SpecificInvestmentText(6000, 6), "1.00");
   EXPECT_EQ(SpecificInvestmentText(6000, 0), "");
@@ -899,10 +900,12 @@ TEST_F(ResultFormTest, TheTablesShowTheUnitsChosenAndTheMonthByHourEnergyInMWh) 
   EXPECT_EQ(GlobalUnits->EnergyUnit, uiMWh);
   std::string gridUnit;
   std::string headerProject, headerVariant, headerSimulation;
+  QString caption;
   dlg.OnTableWindow = [&](TTablForm& aWindow) {
     if (auto* t = dynamic_cast<TResultTab*>(aWindow.Tableau))
       for (int c = 1; c <= kMonthTableColumns; ++c)
         if (t->MonthTable.Column(c) == viE_Grid) gridUnit = TUnits::UName(t->UnitCol[static_cast<size_t>(c)]);
+    QTimer::singleShot(0, &aWindow, [&aWindow, &caption] { caption = aWindow.windowTitle(); });
     if (const TPrint* p = aWindow.PrintDocument()) {
       headerProject = p->ProjectName;
       headerVariant = p->VariantName;
@@ -912,6 +915,9 @@ TEST_F(ResultFormTest, TheTablesShowTheUnitsChosenAndTheMonthByHourEnergyInMWh) 
   };
   tarvik_testing::Press(dlg, QStringLiteral("TableButton"));
   EXPECT_EQ(gridUnit.rfind("MWh", 0), 0u) << gridUnit;
+  // The window names the variant.
+  EXPECT_EQ(caption, UiText("SimulationVariant", toCapital) + QStringLiteral(" :  ") +
+                         QString::fromStdString(Session().Variant()->Comment));
   // The table's report has the variant's header: the project, the variant and when it was simulated.
   EXPECT_EQ(headerProject, Session().Project()->Comment);
   EXPECT_EQ(headerVariant, Session().Variant()->Comment);
@@ -993,7 +999,7 @@ TEST_F(ResultFormTest, TheCustomTableTakesItsVariablesFromTheTreeAndShowsThem) {
   ASSERT_EQ(dlg.VariableList()->count(), 1);
   tarvik_testing::Press(dlg, QStringLiteral("DeleteParamBtn"));
   ASSERT_EQ(hook.Messages().size(), 1u);
-  EXPECT_EQ(hook.Messages()[0].Text, UiText("UiResTabRemoveInfo"));
+  EXPECT_EQ(hook.Messages()[0].Text, UiText("SuppressVariableInfo", toCapital));
   dlg.VariableList()->setCurrentRow(0);
   tarvik_testing::Press(dlg, QStringLiteral("AddParamBtn"));
   ASSERT_TRUE(dlg.VariableTree()->isVisible());
@@ -1114,7 +1120,13 @@ TEST_F(ResultFormTest, TheSubArrayPanelShowsTheBatteryOrThePumpOfTheSystem) {
         {"Par1R", QStringLiteral("Grid 5 kW 1 MPPT")},
         {"Par2R", QStringLiteral("5.0")},  // 3 significant digits, no padding
         {"Par2RULabel", QStringLiteral(" kW")},
-        {"Par3R", QStringLiteral("1")}},
+        {"Par3R", QStringLiteral("1")},
+        {"Par2RLabel", UiText("InvUnitPower")},
+        {"Par3RLabel", UiText("NbOfInv")},
+        {"SystemVLabel", UiText("SystemType_Short", toCapital)},
+        {"PVModuleVLabel", UiText("WksPVModules", toCapital)},
+        {"PRLabel", QStringLiteral("PR")},
+        {"AnnualYieldULabel", UiText("kWh_kWp_day")}},
        0},
       {"Greensboro_StandAlone.PRJ",
        {{"Par1RLabel", UiText("Battery", toCapital) + QStringLiteral(": ")},
@@ -1123,7 +1135,7 @@ TEST_F(ResultFormTest, TheSubArrayPanelShowsTheBatteryOrThePumpOfTheSystem) {
         {"Par2RULabel", QStringLiteral(" V")},
         {"Par3R", QStringLiteral("500")},
         {"Par3RULabel", QStringLiteral(" Ah")},
-        {"Par3LLabel", UiText("UiResMPPVoltage")}},
+        {"Par3LLabel", UiText("MPPVoltage")}},
        0},
       {"Greensboro_Pumping.PRJ",
        {{"Par1RLabel", UiText("Pump", toCapital) + QStringLiteral(": ")},
@@ -1249,8 +1261,15 @@ TEST_F(ResultFormTest, LoadingAVariantWithoutResultsClosesWith16) {
     starts.push_back(aStart);
     return starts.size() == 1 ? -1 : 1;  // first kept, then the second variant
   };
-  QTimer::singleShot(0, &dlg, [&dlg] {
+  QTimer::singleShot(0, &dlg, [&dlg, this] {
     QTRY_VERIFY(dlg.FormReady());
+    // The caption ends on the variant's comment in quotes after two blanks; the list is titled by the project.
+    EXPECT_TRUE(dlg.windowTitle().endsWith(QStringLiteral("  \"") + QString::fromStdString(Session().Variant()->Comment) +
+                                           QLatin1Char('"')))
+        << dlg.windowTitle().toStdString();
+    EXPECT_EQ(dlg.LoadChoiceTitle(), UiText("Project_", toCapital) + QLatin1Char(' ') +
+                                         QString::fromStdString(NomFichSansChemin(Session().ProjectPath())) +
+                                         QStringLiteral(", ") + UiText("PleaseChooseSimulVariant") + QLatin1Char(':'));
     InitVar->LastVCalcul = 2;
     tarvik_testing::Press(dlg, QStringLiteral("LoadBtn"));
     InitVar->LastVCalcul = 99;  // no such variant any more

@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "shading/view/view_helpers.h"
 #include "base/objects/obj_pv.h"
 #include "shading/building/building_object.h"
 #include "shading/elementary/elem_object.h"
@@ -149,9 +150,12 @@ TEST_F(BuildingEditor, MenuIsTheBuildingsAndReadsTakeItsKindsOnly) {
   Form->Action("NewSceneAction")->trigger();
   EXPECT_EQ(Building.NSousObjets(), 4);
   hook.AnswerNext(true);
+  Form->Action("TopViewAction")->trigger();
+  ASSERT_TRUE(IsTopView(Form->View().View().Camera));
   Form->Action("NewSceneAction")->trigger();
   EXPECT_EQ(Building.NSousObjets(), 0);
   EXPECT_TRUE(Form->View().Nodes().Children().empty());
+  EXPECT_FALSE(IsTopView(Form->View().View().Camera)) << "the default view";
 }
 
 TEST_F(BuildingEditor, OnlyASaveThatWentThroughMarksTheBuildingSaved) {

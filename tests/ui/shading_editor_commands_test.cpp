@@ -59,6 +59,7 @@
 #include "shading/view/scene_nodes.h"
 #include "shading/view/view_helpers.h"
 #include "util/math/math_angles.h"
+#include "util/core/ui_bridge.h"
 #include "ui/shading/dialogs/editor_tool_windows.h"
 #include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/shading/editor/shd_object_icons.h"
@@ -2394,7 +2395,15 @@ TEST_F(EditorOnDemoSheds, ReadBuildingAndSaveTheSelectionAsAModel) {
     bRead = std::move(b);
     return int(mrOk);
   };
+  // The scene is framed again after the read.
+  const TVector3f away{500, 500, 500};
+  Form->View().View().Camera.Position = away;
   Form->Action("ReadBuildingAction")->trigger();
+  const TVector3f framed = Form->View().View().Camera.Position;
+  Form->ZoomOnScene();
+  EXPECT_FLOAT_EQ(framed.x, Form->View().View().Camera.Position.x);
+  EXPECT_FLOAT_EQ(framed.z, Form->View().View().Camera.Position.z);
+  EXPECT_NE(framed.z, away.z);
   ASSERT_EQ(Working().ObjectsList.Count(), 2);
   TShdObject* barn = Working().ObjectsList.ShdObject(2);
   EXPECT_EQ(barn->Comment, "Barn");
@@ -2419,6 +2428,43 @@ TEST_F(EditorOnDemoSheds, ReadBuildingAndSaveTheSelectionAsAModel) {
   EXPECT_TRUE(QString::fromStdString(saved).endsWith(QStringLiteral(".SHO"))) << saved;
   Form->Action("UndoAction")->trigger();
   EXPECT_EQ(Working().ObjectsList.Count(), 1);
+}
+
+// A scene read in place of the edited one, after the user agreed to lose it, is rebuilt under the shared progress
+// window (shown only when it lasts), closed at the end; the view goes back to the default one, as after a new
+// scene.
+TEST_F(EditorOnDemoSheds, ReadSceneRunsUnderTheProgressWindow) {
+  tarvik_testing::TMessageHook hook;
+  Form->Action("TopViewAction")->trigger();
+  ASSERT_TRUE(IsTopView(Form->View().View().Camera));
+  Commands->ChooseObject = [](tObjPVType aKind, std::unique_ptr<TObjPV>& bRead) {
+    EXPECT_EQ(aKind, pvShading);
+    auto s = std::make_unique<TShdScene>();
+    s->Comment = "Farm";
+    bRead = std::move(s);
+    return int(mrOk);
+  };
+  ProgressGlobals() = TProgressGlobals{};
+  Form->Action("ReadSceneAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), 0);
+  EXPECT_EQ(ProgressGlobals().Caption, T("ReadingAShadingScene"));
+  EXPECT_EQ(ProgressGlobals().Title, T("ReadingScene") + " Farm");
+  EXPECT_EQ(ProgressGlobals().Details, T("PleaseWait") + " ...");
+  EXPECT_EQ(ProgressGlobals().Delay, 500);
+  EXPECT_EQ(ProgressGlobals().StartFlags, 0);
+  const TViewCamera read = Form->View().View().Camera;
+  EXPECT_FALSE(IsTopView(read));
+  Form->Action("TopViewAction")->trigger();
+  Form->Action("NewSceneAction")->trigger();
+  const TViewCamera fresh = Form->View().View().Camera;
+  Form->Action("DefaultViewAction")->trigger();
+  const TViewCamera& byDefault = Form->View().View().Camera;
+  for (const TViewCamera* c : {&read, &fresh})
+    for (const auto& [got, want] : {std::pair{c->Position, byDefault.Position}, std::pair{c->Target, byDefault.Target}}) {
+      EXPECT_FLOAT_EQ(got.x, want.x);
+      EXPECT_FLOAT_EQ(got.y, want.y);
+      EXPECT_FLOAT_EQ(got.z, want.z);
+    }
 }
 
 // Ground points of a CSV file: one ground object named after the file, its source the CSV one, one undo step.

@@ -983,10 +983,10 @@ TEST_F(ShadingEditorTest, TheViewAsAPicture) {
   if (!e.SaveViewImage(file)) GTEST_SKIP() << "no drawing context";
   const QImage saved(file);
   EXPECT_EQ(saved.size(), e.View().size());
-  // Print: the scene's report without its picture, diagrams and tables; the view as it stands lent for the time
-  // of the print.
+  // Print: the scene's report without its picture, diagrams and tables, sent to the printer; the view as it
+  // stands lent for the time of the print.
   bool previewed = false;
-  e.RunPreview = [&](TPrint& aPrint) {
+  e.RunPrint = [&](TPrint& aPrint) {
     previewed = true;
     EXPECT_EQ(aPrint.Options().GetObjects().size(), 1u);
     ASSERT_FALSE(aPrint.Options().GetObjects().empty());

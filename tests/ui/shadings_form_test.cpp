@@ -629,11 +629,12 @@ TEST_F(ShadingsFormTest, TheTableWindowOpensOnTheLinearTables) {
   Scene->Comment = "East roof";
   TShdFactorTableForm w(Window.get());
   tFOCalcul shown = foThinObject;
-  QString caption;
-  w.OnShown = [&shown, &caption](TShdFactorTableForm& aShown) {
-    QTimer::singleShot(0, &aShown, [&shown, &caption, &aShown] {
+  QString caption, backtracking;
+  w.OnShown = [&shown, &caption, &backtracking](TShdFactorTableForm& aShown) {
+    QTimer::singleShot(0, &aShown, [&shown, &caption, &backtracking, &aShown] {
       shown = aShown.Shown()->FOCalculTab;
       caption = aShown.windowTitle();
+      backtracking = aShown.findChild<QLabel*>(QStringLiteral("BacktrackingLabel"))->text();
       aShown.OnCloseTab();
     });
   };
@@ -642,6 +643,35 @@ TEST_F(ShadingsFormTest, TheTableWindowOpensOnTheLinearTables) {
   // The window is named by its table: the project and the scene.
   EXPECT_TRUE(caption.startsWith(UiText("Project_"))) << caption.toStdString();
   EXPECT_TRUE(caption.endsWith(QStringLiteral("East roof"))) << caption.toStdString();
+  // Shown over a plane with backtracking only, the label says so.
+  EXPECT_EQ(backtracking, UiText("WithBacktracking", toCapital));
+}
+
+// Print: the scene's report with the table shown alone, lent to the scene for the time of the print.
+TEST_F(ShadingsFormTest, TheTableWindowPrintsTheTableShownThroughTheScene) {
+  ASSERT_TRUE(Scene->CalculTablesOmbrageMultiThread(kShdTableKinds));
+  TShdFactorTableForm w(Window.get());
+  bool printed = false;
+  w.PreviewRunner = [&](TPrint& aPrint) {
+    printed = true;
+    ASSERT_EQ(aPrint.Options().GetObjects().size(), 1u);
+    const TPrintOptions options = aPrint.Options().GetEnabledObjOpts(aPrint.Options().GetObjects().front());
+    EXPECT_EQ(options.Codes(), std::vector<TPrintOption>{TPrintOption::proShdShadingFactorTable});
+    ASSERT_NE(Scene->TableOmbrPrint, nullptr);
+    ASSERT_NE(Scene->TableOmbrLin[1], nullptr);
+    EXPECT_NE(Scene->TableOmbrPrint, Scene->TableOmbrLin[1].get());
+    EXPECT_EQ(Scene->TableOmbrPrint->FOCalcul, foLinear);
+    EXPECT_DOUBLE_EQ(Scene->TableOmbrPrint->Element(10, 3), Scene->TableOmbrLin[1]->Element(10, 3));
+  };
+  w.OnShown = [](TShdFactorTableForm& aShown) {
+    QTimer::singleShot(0, &aShown, [&aShown] {
+      aShown.PrintMenu->trigger();
+      aShown.OnCloseTab();
+    });
+  };
+  w.Execute(Window.get(), *Scene, foLinear);
+  EXPECT_TRUE(printed);
+  EXPECT_EQ(Scene->TableOmbrPrint, nullptr);
 }
 
 TEST_F(ShadingsFormTest, FactorTablesComputedAbortedAndRecomputed) {

@@ -109,6 +109,7 @@ class TTransformProgress {
   bool fShown;
 };
 // Above these counts the transformations show their progress.
+constexpr size_t kPasteProgressAbove = 1000;
 constexpr size_t kFacesToFieldsProgressAbove = 500, kFieldsToObjectsProgressAbove = 500,
                  kTablesToArraysProgressAbove = 50;
 
@@ -564,7 +565,22 @@ int TSceneEditSession::Paste(const TPastePlacement& aPlace) {
   TShadingHistoryStep& step = StoreToHistory();
   const TPoint3D first = Clipboard.Items().front()->DOrigine;
   std::vector<TShdObject*> pasted;
+  // A large paste tells its progress (not to be stopped: a half paste would be one more thing to undo).
+  const size_t n = Clipboard.Items().size();
+  const bool showProgress = n > session::kPasteProgressAbove;
+  if (showProgress) ProgressStart(T("PastingObjects"), T("PleaseWait") + " ...", {}, 0, false, {}, 500);
+  struct TProgressClose {
+    bool Shown;
+    ~TProgressClose() {
+      if (Shown) ProgressEnd();
+    }
+  } closeProgress{showProgress};
+  size_t i = 0;
   for (const auto& c : Clipboard.Items()) {
+    ++i;
+    if (showProgress)
+      (void)ProgressUpdate(double(i) / double(n), {},
+                           T("PastingObjects") + " ... (" + std::to_string(i) + "/" + std::to_string(n) + ")");
     TShdObject* k = Scene.ObjectsList.AddCopy(c.get());
     if (k == nullptr) continue;
     k->Groupes.clear();

@@ -29,7 +29,7 @@ TSidePlotForm::TSidePlotForm(QWidget* aParentForm, TPlot* aPlot, int aPosX, int 
   setObjectName(QStringLiteral("SidePlotForm"));
   setModal(false);
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  setMinimumSize(640, 480);
+  setMinimumSize(kSidePlotDesignSize);
   auto* layout = new QVBoxLayout(this);
   fView = new TPlotView(this);
   fView->setObjectName(QStringLiteral("Image"));

@@ -11,12 +11,17 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "report/document/print.h"
+#include "report/pdf/report_pdf.h"
 #include "report/preview/preview_model.h"
+#include "ui/framework/ui_messages.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -128,6 +133,30 @@ bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* b
   const QString why = PrintReportAsChosen(aParent, aPdfPath, printer, range);
   if (bWhy != nullptr) *bWhy = why;
   return why.isEmpty();
+}
+
+bool PrintDocumentOnPrinter(QWidget* aParent, TPrint& bPrint, const TReportPrintDialog& aDialog) {
+  QTemporaryDir folder;
+  std::string name = bPrint.FileName().empty() ? std::string("Report") : bPrint.FileName();
+  for (char& c : name)
+    if (c == '/' || c == '\\') c = '_';
+  const QString file = QString::fromStdString(name) + QStringLiteral(".pdf");
+  const QString path = folder.isValid() ? folder.filePath(file) : QString();
+  QString why;
+  bool printed = false;
+  if (path.isEmpty()) {
+    why = QStringLiteral("no temporary folder for the print: ") + folder.errorString();
+  } else if (const TReportPdfResult written = WriteReportPdf(bPrint, path.toStdString()); !written.Ok) {
+    why = QString::fromStdString(written.Why);
+  } else {
+    printed = aDialog ? aDialog(aParent, path, &why) : OpenReportPrintDialog(aParent, path, &why);
+  }
+  if (!printed && !why.isEmpty()) {
+    const QString text = why + QLatin1Char(' ') + file;
+    WriteLogMsg(text.toStdString(), "TPrint", "OpenPrintDialog", ltWarn);
+    ui::UiMessages().Tell(aParent, text, QStringLiteral("TPrint"), mtWarning);
+  }
+  return printed;
 }
 
 QString PrintReportAsChosen(QWidget* aParent, const QString& aPdfPath, QPrinter& bPrinter,

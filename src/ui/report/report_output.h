@@ -12,6 +12,8 @@ class QWidget;
 
 namespace tarvik {
 
+class TPrint;
+
 // The pages asked of the printer dialog: From to To (0: the last page), each in Copies copies, collated (the
 // range again and again) or not (each page Copies times in a row).
 struct TReportPrintRange {
@@ -42,6 +44,12 @@ QString PrintReportAsChosen(QWidget* aParent, const QString& aPdfPath, QPrinter&
 // The printer dialog over the file: pages 1 to its count, the range choice enabled and preset to 1 - 1, all pages
 // chosen; confirmed, the pages chosen are printed. False when cancelled or failed (bWhy, empty when cancelled).
 bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* bWhy = nullptr);
+
+// The print without preview: the document laid out into a PDF file of its own (in a temporary folder) and that
+// file offered to the printer dialog (aDialog stands for OpenReportPrintDialog in the tests). A failure of either
+// is told in a box (what failed, a blank and the file's name; caption "TPrint") and logged. True when printed.
+using TReportPrintDialog = std::function<bool(QWidget* aParent, const QString& aPdfPath, QString* bWhy)>;
+bool PrintDocumentOnPrinter(QWidget* aParent, TPrint& bPrint, const TReportPrintDialog& aDialog = {});
 
 // A page (from 1) as the clipboard receives it: 96 px per inch (the page's size in points x 96 / 72, rounded),
 // unrotated, on white; a null image outside the document.

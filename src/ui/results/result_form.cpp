@@ -121,11 +121,11 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
   // What was simulated, and the chosen sub-array.
   auto* inputs = new QGroupBox(this);
   inputs->setObjectName(QStringLiteral("SimulInputsGroupB"));
-  SetCaption(inputs, "UiResSimulationParams");
+  SetCaption(inputs, "SimulationParams");
   auto* ig = new QGridLayout(inputs);
   fProject = AddRow(ig, 0, {"Project_", toCapital}, new QLabel(inputs), {}, QStringLiteral("ProjectV"));
   fSite = AddRow(ig, 1, {"Site", toCapital}, new QLabel(inputs), {}, QStringLiteral("SiteV"));
-  fSystem = AddRow(ig, 2, "UiResSystemTypeShort", new QLabel(inputs), {}, QStringLiteral("SystemV"));
+  fSystem = AddRow(ig, 2, {"SystemType_Short", toCapital}, new QLabel(inputs), {}, QStringLiteral("SystemV"));
   fDates =
       AddRow(ig, 3, {"Simulation", toCapital}, new QLabel(inputs), TRowUnit::Later(), QStringLiteral("SimulDates"));
   auto* sub = new QGroupBox(inputs);
@@ -149,10 +149,10 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
   choice->addWidget(fSubArrayOf);
   choice->addStretch(1);
   sg->addWidget(fSubArrayChoice, 0, 3, 1, 3);
-  fModule = AddRow(sg, 1, "UiResPVModules", new QLabel(sub), {}, QStringLiteral("PVModuleV"));
+  fModule = AddRow(sg, 1, {"WksPVModules", toCapital}, new QLabel(sub), {}, QStringLiteral("PVModuleV"));
   fPNom = AddRow(sg, 2, {"NominalPower", toCapital}, new QLabel(sub), uikWp, QStringLiteral("Par2L"));
-  fVmpp = AddRow(sg, 3, "UiResMPPVoltage", new QLabel(sub), uiV, QStringLiteral("Par3L"));
-  fImpp = AddRow(sg, 4, "UiResMPPCurrent", new QLabel(sub), uiA, QStringLiteral("Par4L"));
+  fVmpp = AddRow(sg, 3, "MPPVoltage", new QLabel(sub), uiV, QStringLiteral("Par3L"));
+  fImpp = AddRow(sg, 4, "MPPCurrent", new QLabel(sub), uiA, QStringLiteral("Par4L"));
   fPar1R = AddRow(sg, 1, "", new QLabel(sub), {}, QStringLiteral("Par1R"), 3);
   fPar2R = AddRow(sg, 2, "", new QLabel(sub), TRowUnit::Later(), QStringLiteral("Par2R"), 3);
   fPar3R = AddRow(sg, 3, "", new QLabel(sub), TRowUnit::Later(), QStringLiteral("Par3R"), 3);
@@ -175,18 +175,18 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
       AddRow(mg, 0, {"SystemProduction", toCapital}, ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("Prod"));
   fSpecProd =
       AddRow(mg, 1, {"SpecificProd", toCapital}, ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("SpecProd"));
-  fPR = AddRow(mg, 2, "UiResPR", ValueLabel(fMainGroup), {}, QStringLiteral("PR"));
-  fBifacialPR = AddRow(mg, 3, "UiResBifacialPR", ValueLabel(fMainGroup), {}, QStringLiteral("BifacialPR"));
+  fPR = AddRow(mg, 2, "PR", ValueLabel(fMainGroup), {}, QStringLiteral("PR"));
+  fBifacialPR = AddRow(mg, 3, {"BifacialPR", toCapital}, ValueLabel(fMainGroup), {}, QStringLiteral("BifacialPR"));
   fYield =
-      AddRow(mg, 4, "UiResNormalizedProd", ValueLabel(fMainGroup), "UiResKWhKWpDay", QStringLiteral("AnnualYield"));
+      AddRow(mg, 4, {"NormalizedProd", toCapital}, ValueLabel(fMainGroup), "kWh_kWp_day", QStringLiteral("AnnualYield"));
   fArrayLoss =
-      AddRow(mg, 5, {"ArrayLosses", toCapital}, ValueLabel(fMainGroup), "UiResKWhKWpDay", QStringLiteral("ArrayLoss"));
-  fSystemLoss = AddRow(mg, 6, {"SystemLosses", toCapital}, ValueLabel(fMainGroup), "UiResKWhKWpDay",
+      AddRow(mg, 5, {"ArrayLosses", toCapital}, ValueLabel(fMainGroup), "kWh_kWp_day", QStringLiteral("ArrayLoss"));
+  fSystemLoss = AddRow(mg, 6, {"SystemLosses", toCapital}, ValueLabel(fMainGroup), "kWh_kWp_day",
                        QStringLiteral("SystemLoss"));
   fInvestment =
       AddRow(mg, 7, {"Investment", toCapital}, ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("Investment"));
   fSpecInvest =
-      AddRow(mg, 8, "UiResSpecInvestment", ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("SpecInvest"));
+      AddRow(mg, 8, {"SpecInvestment", toCapital}, ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("SpecInvest"));
   fEnergyCost =
       AddRow(mg, 9, {"EnergyCost", toCapital}, ValueLabel(fMainGroup), TRowUnit::Later(), QStringLiteral("EnergyCost"));
   top->addWidget(fMainGroup);
@@ -194,19 +194,19 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
   fPumpGroup->setObjectName(QStringLiteral("MainResultsPmpGroupB"));
   SetCaption(fPumpGroup, {"MainResults", toCapital});
   auto* pg = new QGridLayout(fPumpGroup);
-  fWaterPumped = AddRow(pg, 0, "UiResWaterPumped", ValueLabel(fPumpGroup), uim3_year, QStringLiteral("WaterPumped"));
-  fWaterNeeds = AddRow(pg, 1, "UiResWaterNeeds", ValueLabel(fPumpGroup), uim3_year, QStringLiteral("WaterNeeds"));
+  fWaterPumped = AddRow(pg, 0, {"WaterPumped", toCapital}, ValueLabel(fPumpGroup), uim3_year, QStringLiteral("WaterPumped"));
+  fWaterNeeds = AddRow(pg, 1, {"WaterNeeds", toCapital}, ValueLabel(fPumpGroup), uim3_year, QStringLiteral("WaterNeeds"));
   fMissingWater =
-      AddRow(pg, 2, "UiResMissingWater", ValueLabel(fPumpGroup), TRowUnit::Text("%"), QStringLiteral("MissingWater"));
-  fEnergyPump = AddRow(pg, 3, "UiResEnergyAtPump", ValueLabel(fPumpGroup), uikWh_y, QStringLiteral("EnergyPump"));
-  fUnusedEnergy = AddRow(pg, 4, "UiResUnusedEnergy", ValueLabel(fPumpGroup), uikWh_y, QStringLiteral("UnusedEnergy"));
-  fUnusedFrac = AddRow(pg, 5, "UiResUnusedFraction", ValueLabel(fPumpGroup), TRowUnit::Later(),
+      AddRow(pg, 2, {"MissingWater", toCapital}, ValueLabel(fPumpGroup), TRowUnit::Text("%"), QStringLiteral("MissingWater"));
+  fEnergyPump = AddRow(pg, 3, {"EnergyAtPump", toCapital}, ValueLabel(fPumpGroup), uikWh_y, QStringLiteral("EnergyPump"));
+  fUnusedEnergy = AddRow(pg, 4, {"UnusedEnergy", toCapital}, ValueLabel(fPumpGroup), uikWh_y, QStringLiteral("UnusedEnergy"));
+  fUnusedFrac = AddRow(pg, 5, {"UnusedFraction", toCapital}, ValueLabel(fPumpGroup), TRowUnit::Later(),
                        QStringLiteral("UnusedFrac"));
-  fSpecEnergy = AddRow(pg, 6, "UiResSpecificEnergy", ValueLabel(fPumpGroup), uikWh_m3, QStringLiteral("SpecEnergy"));
-  fSystemEffic = AddRow(pg, 7, "UiResSystemEfficiency", ValueLabel(fPumpGroup), TRowUnit::Text("%"),
+  fSpecEnergy = AddRow(pg, 6, {"SpecificEnergy", toCapital}, ValueLabel(fPumpGroup), uikWh_m3, QStringLiteral("SpecEnergy"));
+  fSystemEffic = AddRow(pg, 7, {"SystemEfficiency", toCapital}, ValueLabel(fPumpGroup), TRowUnit::Text("%"),
                         QStringLiteral("SystemEffic"));
   fPumpEffic =
-      AddRow(pg, 8, "UiResPumpEfficiency", ValueLabel(fPumpGroup), TRowUnit::Text("%"), QStringLiteral("PumpEffic"));
+      AddRow(pg, 8, {"PumpEfficiency", toCapital}, ValueLabel(fPumpGroup), TRowUnit::Text("%"), QStringLiteral("PumpEffic"));
   top->addWidget(fPumpGroup);
 
   // Four graphs, two above two, each with its choice above it.
@@ -252,27 +252,27 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
     TResultPlotForm dlg(this, fSession);
     dlg.Execute();
   });
-  row->AddButton(QStringLiteral("HourlyGraphBtn"), "UiRhpHourlyGraphs", [this] {
+  row->AddButton(QStringLiteral("HourlyGraphBtn"), {"HourlyGraphs", toCapital}, [this] {
     if (!fSession.HasResults()) return;
     TResultPlotHorForm dlg(this, fSession);
     dlg.Execute();
   });
-  row->AddButton(QStringLiteral("ReportBtn"), "UiResReport", [this] { OnReport(); });
-  row->AddButton(QStringLiteral("LossDiagramBtn"), "UiResLossDiagram", [this] { OnLossDiagram(); });
-  fOverviewBtn = row->AddButton(QStringLiteral("SystemOverviewBtn"), "UiResSystemOverview", [this] {
+  row->AddButton(QStringLiteral("ReportBtn"), {"Report", toCapital}, [this] { OnReport(); });
+  row->AddButton(QStringLiteral("LossDiagramBtn"), "LossDiagram", [this] { OnLossDiagram(); });
+  fOverviewBtn = row->AddButton(QStringLiteral("SystemOverviewBtn"), "SystemOverview", [this] {
     if (TransferController().RestoreVariables() != 0) return;
     TSummaryForm::ShowSummary(this);
   });
   // The variant's economic evaluation, as the dashboard opens it; its figures here follow what OK wrote.
-  row->AddButton(QStringLiteral("EconomicEvalBtn"), "UiEconomicEval", [this] {
+  row->AddButton(QStringLiteral("EconomicsBtn"), "EconomicEvaluation", [this] {
     if (TransferController().RestoreVariables() != 0 || fSession.Variant() == nullptr) return;
     if (TEcoEvaluationForm::Run(this, *fSession.Variant())) fSession.SetModified();
     ShowFigures();
   });
-  row->AddButton(QStringLiteral("RecenterBtn"), "UiResRecenter", [this] { Recenter(); });
+  row->AddButton(QStringLiteral("RecenterBtn"), "Recenter", [this] { Recenter(); });
   fLoadBtn = row->AddButton(QStringLiteral("LoadBtn"), {"Load", toCapital}, [this] { OnLoad(); });
-  fSaveBtn = row->AddButton(QStringLiteral("SaveBtn"), "UiResSave", [this] { OnSave(); });
-  row->AddButton(QStringLiteral("CloseBtn"), "UiClose", [this] { accept(); });
+  fSaveBtn = row->AddButton(QStringLiteral("SaveBtn"), {"Save_Infin", toCapital}, [this] { OnSave(); });
+  row->AddButton(QStringLiteral("CloseBtn"), {"Close", toCapital}, [this] { accept(); });
   resize(1180, 700);
 }
 
@@ -331,7 +331,7 @@ void TResultForm::SetTextLanguage() {
       const size_t dot = f.find_last_of('.');
       caption += RQ(dot == std::string::npos ? std::string() : f.substr(dot + 1));
     }
-    caption += QStringLiteral(" \"") + RQ(v->Comment) + QLatin1Char('"');
+    caption += QStringLiteral("  \"") + RQ(v->Comment) + QLatin1Char('"');
   }
   setWindowTitle(caption);
   ShowFigures();
@@ -577,7 +577,7 @@ void TResultForm::OnLossDiagram() {
   TVCalcul* v = fSession.Variant();
   if (v == nullptr || !fSession.HasResults()) return;
   if (v->GetVersion().IsOlderThanOrEqualTo(3, 3, 9)) {
-    UiMessages().Tell(this, UiText("UiResLossDiagramTooOld"), UiText("Warning", toCapital), mtWarning);
+    UiMessages().Tell(this, UiText("ResultGraphWarning1"), UiText("Warning", toCapital), mtWarning);
     return;
   }
   TLossDiagramForm dlg(this, fSession);
@@ -623,6 +623,12 @@ void TResultForm::OnReport() {
   if (preview.ReportChanged()) fSession.SetModified();
 }
 
+QString TResultForm::LoadChoiceTitle() const {
+  // Titled by the project's file, as the variants chosen are its own.
+  return UiText("Project_", toCapital) + QLatin1Char(' ') + RQ(NomFichSansChemin(fSession.ProjectPath())) +
+         QStringLiteral(", ") + UiText("PleaseChooseSimulVariant") + QLatin1Char(':');
+}
+
 void TResultForm::OnLoad() {
   if (CanClose() == mrNone) return;
   const std::vector<std::string>& files = fSession.VariantFiles();
@@ -637,11 +643,8 @@ void TResultForm::OnLoad() {
     QStringList names;
     for (const std::string& f : files) names << RQ(std::filesystem::path(f).filename().string());
     bool ok = false;
-    // Titled by the project's file, as the variants chosen are its own.
-    const QString title =
-        UiText("Project_", toCapital) + QLatin1Char(' ') + RQ(NomFichSansChemin(fSession.ProjectPath()));
-    const QString name = QInputDialog::getItem(this, title, UiText("UiResChooseVariant"), names, std::max(start, 0),
-                                               false, &ok);
+    // The title says it all: the list needs no label of its own.
+    const QString name = QInputDialog::getItem(this, LoadChoiceTitle(), QString(), names, std::max(start, 0), false, &ok);
     if (ok) chosen = static_cast<int>(names.indexOf(name));
   }
   if (chosen < 0 || chosen >= static_cast<int>(files.size())) return;

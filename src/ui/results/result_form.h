@@ -65,6 +65,8 @@ class TResultForm : public TFormAnc {
   // The project's other variant to load, among the files of aFiles (aStart offered first: the one used last, else
   // the one shown); -1 keeps it. Unset: a list to choose from.
   std::function<int(const std::vector<std::string>& aFiles, int aStart)> ChooseVariant;
+  // The title of that list: the project's file and the request to choose a variant.
+  QString LoadChoiceTitle() const;
   // Told of the report preview before it shows the variant's report (tests close it from there).
   std::function<void(TReportPreviewForm&)> OnReportPreview;
   // Saves the variant as the dashboard does (true when saved); unset: the session's own save.

@@ -53,7 +53,7 @@ TFigureText ProductionText(double aEnergykWh, int aDays) {
 }
 
 std::string SpecificProdUnit(int aDays) {
-  return aDays > kYearlyPeriodDays ? T("UiResKWhKWpYear") : T("UnitIdent_kWh_kWp");
+  return aDays > kYearlyPeriodDays ? T("kWh_kWp_year") : T("UnitIdent_kWh_kWp");
 }
 
 std::string SpecificInvestmentText(double aInstallCost, double aPNomkWp) {
@@ -120,17 +120,17 @@ TSubArrayRows SubArrayRows(const TVCalcul& aVariant, const TSysteme* aRunSystem,
         r.Right[0] = {T("Inverter", toCapital), ModelOf(inverter->Commercial.get()), {}};
         if (inverter->Converter)
           // Without the field's padding: the value lines up with the others of its left-aligned column.
-          r.Right[1] = {T("UiResInvUnitPower"), ReStrSignif(inverter->Converter->PNomConv, 0, 3, 1),
+          r.Right[1] = {T("InvUnitPower"), ReStrSignif(inverter->Converter->PNomConv, 0, 3, 1),
                         " " + TUnits::UName(uikW)};
       }
-      r.Right[2] = {T(aSub.UsesMultiMPPT() ? "UiResNbOfMPPTInputs" : "UiResNbOfInv"),
+      r.Right[2] = {T(aSub.UsesMultiMPPT() ? "NbOfMPPTInputs" : "NbOfInv"),
                     std::to_string(aSub.UsesMultiMPPT() ? aSub.NInvMPPT : aSub.NInverter), {}};
       break;
     case stBattery: {
       const auto* battery = dynamic_cast<const TBattery*>(system->Batterie.get());
       r.Right[0] = {T("Battery", toCapital) + ": ", battery != nullptr ? ModelOf(battery->Commercial.get()) : "", {}};
       r.Right[1] = {T("BatteryVoltage", toCapital), ReStr(system->VNomBatt(), 0, 0), " " + TUnits::UName(uiV)};
-      r.Right[2] = {T("UiResTotalCapacity"), ReStr(system->CNomBatt(), 0, 0), " " + TUnits::UName(uiAh)};
+      r.Right[2] = {T("TotalCapacity", toCapital), ReStr(system->CNomBatt(), 0, 0), " " + TUnits::UName(uiAh)};
       break;
     }
     case stPumping:

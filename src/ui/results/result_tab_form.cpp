@@ -100,14 +100,14 @@ TResultTabForm::TResultTabForm(QWidget* aParent, TProjectSession& bSession)
     : TFormAnc(aParent, QStringLiteral("ResultTabForm")), fSession(bSession) {
   setObjectName(QStringLiteral("ResultTabForm"));
   SetHelpScreen(kResultTabHelpTopic);
-  SetCaption(this, "UiResTablesTitle");
+  SetCaption(this, {"SimulationResultsMonthlyTable", toCapital});
   auto* layout = new QVBoxLayout(this);
   auto* columns = new QHBoxLayout;
   layout->addLayout(columns, 1);
   auto* left = new QVBoxLayout;
   fChoose = new QLabel(this);
   fChoose->setObjectName(QStringLiteral("ChooseLabel"));
-  fChoose->setText(UiText("UiResTablesChoose"));
+  fChoose->setText(UiText("PleaseChooseTable", toCapital));
   left->addWidget(fChoose);
   fTables = new QListWidget(this);
   fTables->setObjectName(QStringLiteral("TablesListB"));
@@ -156,20 +156,20 @@ TResultTabForm::TResultTabForm(QWidget* aParent, TProjectSession& bSession)
   right->addWidget(fParams, 1);
   fParamGroup = new QGroupBox(this);
   fParamGroup->setObjectName(QStringLiteral("ParamGroupB"));
-  SetCaption(fParamGroup, "UiResTabCustomVars");
+  SetCaption(fParamGroup, {"CustomizedTableVariables", toCapital});
   auto* pg = new QHBoxLayout(fParamGroup);
   fAddBtn = new QPushButton(fParamGroup);
   fAddBtn->setObjectName(QStringLiteral("AddParamBtn"));
-  fAddBtn->setText(UiText("UiResTabAddVar"));
+  fAddBtn->setText(UiText("AddVariable", toCapital));
   connect(fAddBtn, &QPushButton::clicked, this, [this] { OnAddVariable(); });
   pg->addWidget(fAddBtn);
   auto* del = new QPushButton(fParamGroup);
   del->setObjectName(QStringLiteral("DeleteParamBtn"));
-  SetCaption(del, "UiResTabRemoveVar");
-  del->setToolTip(UiText("UiResTabRightClick"));
+  SetCaption(del, {"SupressVariable", toCapital});
+  del->setToolTip(UiText("YouCanClickRightButton", toCapital));
   connect(del, &QPushButton::clicked, this, [this] {
     if (fParams->currentRow() < 0) {
-      UiMessages().Tell(this, UiText("UiResTabRemoveInfo"), UiText("Info", toCapital), mtInformation);
+      UiMessages().Tell(this, UiText("SuppressVariableInfo", toCapital), UiText("Info", toCapital), mtInformation);
       return;
     }
     OnRemoveVariable(fParams->currentRow());
@@ -180,10 +180,10 @@ TResultTabForm::TResultTabForm(QWidget* aParent, TProjectSession& bSession)
   // The display units of the monthly tables (the program's own): head and pumped volume for pumping only.
   fUnitsGroup = new QGroupBox(this);
   fUnitsGroup->setObjectName(QStringLiteral("UnitsGroupB"));
-  SetCaption(fUnitsGroup, "UiResGraphsUnits");
+  SetCaption(fUnitsGroup, {"Units", toCapital});
   auto* ug = new QGridLayout(fUnitsGroup);
   const std::pair<const char*, const char*> unitRows[] = {{"Irradiance", "IrradUnitsComboB"},
-                                                         {"UiResGraphsEnergy", "EnergyUnitsComboB"},
+                                                         {"Energy", "EnergyUnitsComboB"},
                                                          {"Head", "HeadUnitsComboB"},
                                                          {"FlowR_Short", "FlowRUnitsComboB"}};
   for (int i = 0; i < 4; ++i)
@@ -192,14 +192,14 @@ TResultTabForm::TResultTabForm(QWidget* aParent, TProjectSession& bSession)
   right->addWidget(fUnitsGroup);
   fHourGroup = new QGroupBox(this);
   fHourGroup->setObjectName(QStringLiteral("MonthHourGroupB"));
-  SetCaption(fHourGroup, "UiResTablesHourly");
+  SetCaption(fHourGroup, {"MonthHoursTable", toCapital});
   auto* hg = new QVBoxLayout(fHourGroup);
   fHourVariable = new QLabel(fHourGroup);
   fHourVariable->setObjectName(QStringLiteral("VariableLabel"));
   hg->addWidget(fHourVariable);
   auto* change = new QPushButton(fHourGroup);
   change->setObjectName(QStringLiteral("ChangeVarHourBtn"));
-  SetCaption(change, "UiResTabChangeVar");
+  SetCaption(change, {"ChangeVariable", toCapital});
   connect(change, &QPushButton::clicked, this, [this] { OnAddVariable(); });
   hg->addWidget(change, 0, Qt::AlignLeft);
   auto* hourInfo = new QLabel(fHourGroup);
@@ -207,22 +207,27 @@ TResultTabForm::TResultTabForm(QWidget* aParent, TProjectSession& bSession)
   hourInfo->setWordWrap(true);
   SetCaption(hourInfo, "AvailableVarHourly");
   hg->addWidget(hourInfo);
-  const char* kinds[] = {"UiResTablesSums", "UiResTablesAverages", "UiResTablesMaxima", "UiResTablesMinima"};
+  const char* kinds[] = {"HourlySumsPerMonth", "HourlyAverages", "MaximumValues", "MinimumValues"};
   const char* names[] = {"HourlySumsRadioB", "HourlyAverRadioB", "HourlyMaxRadioB", "HourlyMinRadioB"};
+  auto* values = new QGroupBox(fHourGroup);
+  values->setObjectName(QStringLiteral("HourValuesGroupB"));
+  SetCaption(values, {"Values", toCapital});
+  auto* vg = new QVBoxLayout(values);
   for (int i = 0; i < 4; ++i) {
-    auto* b = new QRadioButton(fHourGroup);
+    auto* b = new QRadioButton(values);
     b->setObjectName(QString::fromLatin1(names[i]));
-    SetCaption(b, kinds[i]);
-    hg->addWidget(b);
+    SetCaption(b, {kinds[i], toCapital});
+    vg->addWidget(b);
   }
+  hg->addWidget(values);
   fHideNullBox = new QCheckBox(fHourGroup);
   fHideNullBox->setObjectName(QStringLiteral("HideNullCheckB"));
-  SetCaption(fHideNullBox, "UiResTablesHideNull");
+  SetCaption(fHideNullBox, {"HideNullColumns", toCapital});
   hg->addWidget(fHideNullBox);
   // An energy's table in kWh or MWh, and the decimals of its cells.
   fHourUnitsGroup = new QGroupBox(fHourGroup);
   fHourUnitsGroup->setObjectName(QStringLiteral("HourUnitsGroupB"));
-  SetCaption(fHourUnitsGroup, "UiResGraphsUnits");
+  SetCaption(fHourUnitsGroup, {"Units", toCapital});
   auto* hu = new QHBoxLayout(fHourUnitsGroup);
   for (const auto& [name, unit] : {std::pair{"HourkWhRadioB", uikWh}, std::pair{"HourMWhRadioB", uiMWh}}) {
     auto* b = new QRadioButton(fHourUnitsGroup);
@@ -235,7 +240,7 @@ TResultTabForm::TResultTabForm(QWidget* aParent, TProjectSession& bSession)
   auto* decimals = new QHBoxLayout;
   auto* decLabel = new QLabel(fHourGroup);
   decLabel->setObjectName(QStringLiteral("DecimalsLabel"));
-  SetCaption(decLabel, "UiResTabDecimals");
+  SetCaption(decLabel, "Decimals");
   fDecimalsEdit = NewEdit(QStringLiteral("DecimalsEdit"), 3, fHourGroup);
   decLabel->setBuddy(fDecimalsEdit);
   decimals->addWidget(decLabel);
@@ -246,8 +251,8 @@ TResultTabForm::TResultTabForm(QWidget* aParent, TProjectSession& bSession)
   right->addWidget(fHourGroup);
   columns->addLayout(right, 1);
   TButtonRow* row = AddButtonRow(layout, brHelp);
-  row->AddButton(QStringLiteral("TableButton"), "UiResTablesTable", [this] { ShowTable(); });
-  row->AddButton(QStringLiteral("CloseBtn"), "UiClose", [this] { accept(); });
+  row->AddButton(QStringLiteral("TableButton"), {"Table", toCapital}, [this] { ShowTable(); });
+  row->AddButton(QStringLiteral("CloseBtn"), {"Close", toCapital}, [this] { accept(); });
   resize(820, 460);  // the longest predefined table title whole
 }
 
@@ -269,7 +274,7 @@ void TResultTabForm::OnExecute() {
   TransferController().AddRecString(kResTabTitleId, 50, title, fTitle);
   fCustom = ReadCustomColumns(InitVar ? InitVar->ResultTabVal : std::string());
   auto* custom = new QListWidgetItem(
-      title.empty() ? UiText("UiResTabDefineTitle") : UiText("UiResTabCustom") + QStringLiteral(":  ") + TQ(title),
+      title.empty() ? UiText("PleaseDefineTheTitle") : UiText("CustomTable") + QStringLiteral(":  ") + TQ(title),
       fTables);
   custom->setData(Qt::UserRole, static_cast<int>(mtGDPB_Custom));
   const TVarIdent hourVar =
@@ -279,7 +284,7 @@ void TResultTabForm::OnExecute() {
   fHourTable->SetUnits_NDec(kHorTabAutoUnit | kHorTabDecimals | kHorTabColumns);
   fTypeHorTab = fHourTable->TypeHorTab;
   fHideNull = fHourTable->SupprNull;
-  auto* hourItem = new QListWidgetItem(TQ(VarIdentToStr(hourVar) + " " + T("UiResTablesHourAverages")), fTables);
+  auto* hourItem = new QListWidgetItem(TQ(VarIdentToStr(hourVar) + " " + T("HourlyAverages")), fTables);
   hourItem->setData(Qt::UserRole, kHourTableRow);
   const char* names[] = {"HourlySumsRadioB", "HourlyAverRadioB", "HourlyMaxRadioB", "HourlyMinRadioB"};
   for (int i = 0; i < 4; ++i)
@@ -380,7 +385,7 @@ void TResultTabForm::SetHourVariable(TVarIdent aVar) {
     TakeHourTableFormat();
     for (int i = 0; i < fTables->count(); ++i)
       if (fTables->item(i)->data(Qt::UserRole).toInt() == kHourTableRow)
-        fTables->item(i)->setText(TQ(VarIdentToStr(aVar) + " " + T("UiResTablesHourAverages")));
+        fTables->item(i)->setText(TQ(VarIdentToStr(aVar) + " " + T("HourlyAverages")));
   }
   fHourVariable->setText(TQ(VarIdentToStr(aVar)) + QStringLiteral(" - ") +
                          TQ(v->VarList->Contains(aVar)
@@ -431,8 +436,8 @@ void TResultTabForm::Refresh() {
   // kWh or MWh for an energy only (an irradiance's table is in kWh/m2 or W/m2, another variable in its own unit).
   fHourUnitsGroup->setVisible(hourly && fHourTable && VarTypeOf(fHourTable->Varident) == tUnitVarType::vtEnergy);
   fParamLabel->setText(fParams->count() > 0
-                           ? TQ(T("UiResTabNVars", {std::to_string(fParams->count())}))
-                           : TQ(T("UiResTabChooseVars", {std::to_string(kCustomTableMax)})));
+                           ? TQ(T("XXParameterDefinedTable", {std::to_string(fParams->count())}))
+                           : TQ(T("PleaseChooseParametersMaxXX", {std::to_string(kCustomTableMax)}, toCapital)));
 }
 
 void TResultTabForm::FillCustomList() {
@@ -458,8 +463,8 @@ void TResultTabForm::FillTree(bool aHourlyOnly) {
 
 void TResultTabForm::ShowTree(bool aShow) {
   fTree->setVisible(aShow);
-  fChoose->setText(UiText(aShow ? "UiResTabChooseVar" : "UiResTablesChoose"));
-  fAddBtn->setText(UiText(aShow ? "UiClose" : "UiResTabAddVar"));
+  fChoose->setText(UiText(aShow ? "PleaseChooseVariable" : "PleaseChooseTable", toCapital));
+  fAddBtn->setText(UiText(aShow ? "Close" : "AddVariable", toCapital));
   Refresh();
 }
 
@@ -470,7 +475,7 @@ void TResultTabForm::OnAddVariable() {
   }
   const bool hourly = Chosen() == mtHourlyAver;
   if (!hourly && static_cast<int>(fCustom.size()) >= kCustomTableMax) {
-    UiMessages().Tell(this, TQ(T("UiResTabMaxVars", {std::to_string(kCustomTableMax)})), UiText("Warning", toCapital),
+    UiMessages().Tell(this, TQ(T("MaxVariableXXDefined", {std::to_string(kCustomTableMax)})), UiText("Warning", toCapital),
                       mtWarning);
     return;
   }
@@ -537,9 +542,13 @@ void TResultTabForm::ShowTable() {
       StoreCustomizedTable();
     }
     monthly = std::make_unique<TResultTab>(tmForm, VariantMonthTable(*v, t), *v->VarList, TabInputs(fSession), true, true);
+    // The window names the variant whose months it shows.
+    monthly->Caption = T("SimulationVariant", toCapital) + " :  " + v->Comment;
     window.Tableau = monthly.get();
   }
-  // The table's report carries the variant's header (project, variant, simulation date).
+  // The table's report carries the variant's header (project, variant, simulation date). The variant is not made
+  // the document's object with no options: the variant's report prints its summary when asked nothing (the command
+  // line relies on that), which would put a summary page before the table.
   TPrint& print = window.InitPrint();
   SetVariantPrintHeader(print, fSession, *v);
   window.AddTablePrint(*window.Tableau);

@@ -318,6 +318,32 @@ TEST_F(EditFixture, ZoneFilledInTheProgressWindowAndStoppedThere) {
   EXPECT_EQ(stopping.Closed, 1);
 }
 
+// A paste above a thousand objects tells its progress object by object in the shared window; a smaller one opens
+// none.
+TEST_F(EditFixture, PasteAboveAThousandObjectsShowsItsProgress) {
+  AddBox(1, 0);
+  Start();
+  for (int i = 0; i < 1000; ++i) Session->Clipboard.AddCopy(Obj(1));
+  TPastePlacement place;
+  place.GridStepX = 1;
+  {
+    TProgressBridge bridge;
+    ASSERT_EQ(Session->Paste(place), 1000);
+    EXPECT_EQ(bridge.Opened, 0);
+  }
+  // The clipboard holds the thousand pasted: one more makes a large paste.
+  Session->Clipboard.AddCopy(Obj(1));
+  TProgressBridge bridge;
+  ASSERT_EQ(Session->Paste(place), 1001);
+  EXPECT_EQ(bridge.Opened, 1);
+  EXPECT_EQ(bridge.Closed, 1);
+  ASSERT_FALSE(bridge.Seen.empty());
+  EXPECT_EQ(bridge.Seen.front(), T("PleaseWait") + " ...|");
+  EXPECT_EQ(ProgressGlobals().Caption, T("PastingObjects"));
+  EXPECT_EQ(bridge.Seen.back(), T("PleaseWait") + " ...|" + T("PastingObjects") + " ... (1001/1001)");
+  EXPECT_EQ(ProgressGlobals().StartFlags, 0) << "not to be stopped";
+}
+
 TEST_F(EditFixture, ZoneCommands) {
   TShdZone& zone = SessionTwoRowZone(Scene);
   Start();

@@ -676,12 +676,15 @@ QString TShdObjectSelectionForm::TableText(bool aCopyMode) const {
 bool TShdObjectSelectionForm::PasteText(const QString& aText, bool aToSelection, bool aVisibleOnly) {
   if (fReadonly) return false;
   QStringList lines = aText.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
-  if (lines.size() < 2) return false;
+  std::vector<std::string> texts;
+  for (const QString& l : lines) texts.push_back(l.toStdString());
+  const int header = SelectionHeaderLine(texts);
+  if (header < 0 || header + 1 >= lines.size()) return false;
   // The separator: the one the header holds most of.
-  const QChar sep = QLatin1Char(DetectSeparator(lines[0].toStdString()));
+  const QChar sep = QLatin1Char(DetectSeparator(texts[size_t(header)]));
   std::vector<TSelectionColumn> cols;
-  for (const QString& h : lines[0].split(sep)) cols.push_back(SelectionColumnFromTitle(h.trimmed().toStdString()));
-  lines.removeFirst();
+  for (const QString& h : lines[header].split(sep)) cols.push_back(SelectionColumnFromTitle(h.trimmed().toStdString()));
+  lines.erase(lines.begin(), lines.begin() + header + 1);
   // The rows a line goes to: by its number, or the selection in turn.
   std::vector<std::pair<TObjSelRow, int>> targets;
   const QModelIndexList selected = fTree->selectionModel()->selectedRows();
@@ -851,12 +854,27 @@ void TShdObjectSelectionForm::SelectFromList(const std::vector<TShdObject*>& aOb
   QItemSelectionModel* sm = fTree->selectionModel();
   fSyncing = true;
   sm->clearSelection();
+  const auto listed = [&aObjects](const TShdObject* aObj) {
+    return aObj != nullptr && std::find(aObjects.begin(), aObjects.end(), aObj) != aObjects.end();
+  };
+  // With a single selection the first row that matches wins.
+  const auto take = [this, sm](const QModelIndex& aRow) {
+    if (!AllowMultiSelect && sm->hasSelection()) return;
+    sm->select(aRow, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  };
   for (int k = 0; k < fProxy->rowCount(); ++k) {
     const QModelIndex j = fProxy->index(k, 0);
     const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(j));
-    if (r == nullptr || std::find(aObjects.begin(), aObjects.end(), r->Obj) == aObjects.end()) continue;
-    if (!AllowMultiSelect && sm->hasSelection()) break;
-    sm->select(j, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (r == nullptr) continue;
+    const bool own = listed(r->Obj);
+    if (own) take(j);
+    // A building picked in the view shows its parts picked too.
+    const bool building = own && dynamic_cast<const TShdBuildingObject*>(r->Obj) != nullptr;
+    for (int c = 0; c < fProxy->rowCount(j); ++c) {
+      const QModelIndex i = fProxy->index(c, 0, j);
+      const TObjSelRow* child = fModel->RowOf(fProxy->mapToSource(i));
+      if (child != nullptr && (building || listed(child->Obj))) take(i);
+    }
   }
   fSyncing = false;
   SelectedObjects = aObjects;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <regex>
 
 #include "geometry/vertex_arrays.h"
 #include "project/orientation/coll_plane.h"
@@ -17,6 +18,7 @@
 #include "shading/scene/shd_scene.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik::ui {
 
@@ -156,6 +158,28 @@ TSelectionColumn SelectionColumnFromTitle(const std::string& aTitle) {
       if (!title.empty() && title == aTitle) return col;
     }
   return scNone;
+}
+
+int SelectionHeaderLine(const std::vector<std::string>& aLines) {
+  const auto escaped = [](const std::string& aText) {
+    std::string r;
+    for (const char c : aText) {
+      if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) r += '\\';
+      r += c;
+    }
+    return r;
+  };
+  const std::vector<std::string> types = TAllLanguages("Type"), names = TAllLanguages("Name");
+  std::vector<std::regex> headers;
+  for (size_t lg = 0; lg < types.size() && lg < names.size(); ++lg)
+    if (!types[lg].empty() && !names[lg].empty())
+      headers.emplace_back("^#." + escaped(UpperCaseStr(types[lg])) + "." + escaped(UpperCaseStr(names[lg])));
+  for (size_t i = 0; i < aLines.size(); ++i) {
+    const std::string line = UpperCaseStr(aLines[i]);
+    for (const std::regex& h : headers)
+      if (std::regex_search(line, h)) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 std::string SelectionColumnHint(TSelectionColumn aCol) {

@@ -52,6 +52,10 @@ std::string SelectionColumnTitle(TSelectionColumn aCol, tLanguage aLanguage = lg
 // The column whose header, in any language, is aTitle (the shadow column by its hint); scNone for none.
 TSelectionColumn SelectionColumnFromTitle(const std::string& aTitle);
 std::string SelectionColumnHint(TSelectionColumn aCol);
+// The header line of a pasted table: the first of aLines that, upper-cased, starts with "#", one character, the
+// title "Type", one character and the title "Name" of one language (a spreadsheet may put lines above it); -1
+// when none does.
+int SelectionHeaderLine(const std::vector<std::string>& aLines);
 int SelectionColumnWidth(TSelectionColumn aCol);
 
 bool ColumnApplies(const TObjSelRow& aRow, TSelectionColumn aCol);

@@ -22,6 +22,8 @@
 #include "base/environment/init_var.h"
 #include "plot/shading/shading_factor_views.h"
 #include "project/orientation/coll_plane.h"
+#include "report/document/print.h"
+#include "report/objects/scene_print.h"
 #include "shading/scene/factor_tables_thread.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tables/shd_factor_table.h"
@@ -51,6 +53,7 @@ TShdFactorTableForm::TShdFactorTableForm(QWidget* aParent) : TTablForm(aParent, 
   fFieldOrient->setObjectName(QStringLiteral("FieldOrientLabel"));
   fBacktracking = new QLabel(orientBox);
   fBacktracking->setObjectName(QStringLiteral("BacktrackingLabel"));
+  SetCaption(fBacktracking, {"WithBacktracking", toCapital});
   kindRow->addWidget(fFieldType);
   kindRow->addWidget(fFieldOrient);
   kindRow->addWidget(fBacktracking);
@@ -205,6 +208,28 @@ void TShdFactorTableForm::ShowChosen() {
   fTab->NoOrientTab = std::max(1, fOrient);
   fTab->FOCalculTab = fKind;
   TableSurface()->update();
+}
+
+void TShdFactorTableForm::OnClickPrint() {
+  if (fScene == nullptr || !fTab || fTab->Table() == nullptr) return TTablForm::OnClickPrint();
+  // The copy keeps the kind and the orientation of the table shown.
+  auto printed = std::make_unique<TShdFactorTable>(fScene);
+  printed->CopyInst(*fTab->Table());
+  const std::unique_ptr<IPrintable> scene = MakeScenePrint(*fScene);
+  // The scene points at the copy and the document at the scene only while it prints, also when the print fails.
+  struct TLent {
+    TShdFactorTableForm& Form;
+    TShdScene& Scene;
+    ~TLent() {
+      Scene.TableOmbrPrint = nullptr;
+      Form.ClearPrint();
+    }
+  } lent{*this, *fScene};
+  fScene->TableOmbrPrint = printed.get();
+  // The scene's report with its factor table alone: a set holding the first option only would print nothing of
+  // the table.
+  InitPrint().AddPrintObject(scene.get(), TPrintOptions{TPrintOption::proShdShadingFactorTable});
+  TTablForm::OnClickPrint();
 }
 
 void TShdFactorTableForm::ComputeTables() {

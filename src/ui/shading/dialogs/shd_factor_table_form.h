@@ -46,6 +46,9 @@ class TShdFactorTableForm : public TTablForm {
   // Computes every table of the scene again under the progress window; the scene's simulation parameters are
   // flagged edited.
   void OnClickRecompute();
+  // Prints the table shown as the scene's report prints its chosen table (the scene's TableOmbrPrint for the time
+  // of the print).
+  void OnClickPrint() override;
   // How many computations ran in this window, and whether the last one ended with every table made.
   int Computations() const { return fComputations; }
   bool LastComputationDone() const { return fLastDone; }

@@ -239,7 +239,8 @@ void TBuildingEditorCommands::NewBuilding() {
   fForm.View().Nodes().ClearObjectsSelection();
   PartsChanged({});
   RestartHistory();
-  fForm.ZoomOnScene();
+  // The default view at once, the emptied building framed in it.
+  if (QAction* view = fForm.Action("DefaultViewAction")) view->trigger();
 }
 
 void TBuildingEditorCommands::ReadBuilding() {

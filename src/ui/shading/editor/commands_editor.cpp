@@ -32,6 +32,7 @@
 #include "shading/import/ground_points.h"
 #include "base/environment/init_var.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
@@ -558,7 +559,15 @@ void TEditorCommands::ConnectFileCommands() {
       return;
     // The kept dialogs point at the scene's objects, which the scene read replaces.
     fToolDialogs->FreeAll();
+    // A large scene takes a while to be built again: the shared progress window tells it after half a second.
+    ProgressStart(UiText("ReadingAShadingScene").toStdString(),
+                  UiText("ReadingScene").toStdString() + " " + scene->Comment, UiText("PleaseWait").toStdString() + " ...",
+                  0, false, {}, 500);
+    struct TProgressClose {
+      ~TProgressClose() { ProgressEnd(); }
+    } closeProgress;
     fSession->ReplaceScene(*scene);
+    ShowWholeScene();
   });
   Connect("ReadObjectsAction", [this] {
     std::unique_ptr<TObjPV> read;
@@ -566,6 +575,8 @@ void TEditorCommands::ConnectFileCommands() {
     auto* objects = dynamic_cast<TShdComposedObject*>(read.get());
     if ((r != mrOk && r != 11) || objects == nullptr) return;
     fSession->AddObjectsFrom(objects->ObjectsList);
+    // The whole scene framed: what was read may lie outside the view.
+    fForm.ZoomOnScene();
   });
   Connect("ReadBuildingAction", [this] {
     std::unique_ptr<TObjPV> read;
@@ -574,6 +585,7 @@ void TEditorCommands::ConnectFileCommands() {
     std::unique_ptr<TShdObject> building(static_cast<TShdBuildingObject*>(read.release()));
     building->SetParentObj(&fSession->Scene);
     fSession->AddNewObject(std::move(building));
+    fForm.ZoomOnScene();
   });
   Connect("ExportSceneAction", [this] {
     // A drawing under way is given up first: the scene saved holds no half-drawn object.
@@ -1183,6 +1195,13 @@ void TEditorCommands::NewScene() {
   if (!UiMessages().Ask(&fForm, UiText("ShdClearSceneWarning"), UiText("Warning", toCapital))) return;
   fToolDialogs->FreeAll();
   fSession->NewScene();
+  ShowWholeScene();
+}
+
+void TEditorCommands::ShowWholeScene() {
+  // The default view at once: the perspective, then the scene framed in it (framed first, the scene would be
+  // framed from the former direction and lie off the frame once turned).
+  if (QAction* view = fForm.Action("DefaultViewAction")) view->trigger();
 }
 
 void TEditorCommands::NewGroup() {

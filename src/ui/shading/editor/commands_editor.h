@@ -156,6 +156,8 @@ class TEditorCommands : public QObject {
   void SaveWithoutClipboard(TObjPV& aObj, const QString& aTitle);
   void Paste();
   void NewScene();
+  // After a new or read scene: the default view.
+  void ShowWholeScene();
   void NewGroup();
   // The objects chosen in the object table added to the group, one undo step; nothing on Cancel.
   void InsertObjects(TShdObjectGroup& bGroup);

@@ -247,9 +247,9 @@ class TPerspectiveForm : public TFormAnc {
                                   int aScreenWidth = 0, int aScreenHeight = 0);
   // The view as it stands in an image file (".bmp", ".jpg", ".png"); false when it could not be drawn or written.
   bool SaveViewImage(const QString& aFile);
-  // Print: the scene's report with the view as it stands for its picture, in the preview (unset: the program's
-  // print preview; the tests look at the document instead).
-  std::function<void(TPrint&)> RunPreview;
+  // Print: the scene's report with the view as it stands for its picture, laid out and sent to the printer dialog
+  // (unset: the program's print without preview; the tests look at the document instead).
+  std::function<void(TPrint&)> RunPrint;
   // The view as it stands kept in the scene for the report.
   void SaveViewForReport();
   void LoadViewFromReport(bool aResizeWindow);

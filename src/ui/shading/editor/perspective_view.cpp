@@ -53,7 +53,7 @@
 #include "report/objects/scene_print.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/summary_window.h"
-#include "ui/report/report_preview_form.h"
+#include "ui/report/report_output.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/editor/commands_editor.h"
@@ -314,14 +314,10 @@ void TPerspectiveForm::ConnectOutputActions() {
     options.Exclude(TPrintOption::proShdShadingFactorTable);
     print.AddPrintObject(printable.get(), options);
     try {
-      if (RunPreview) {
-        RunPreview(print);
-      } else {
-        TReportPreviewForm preview;
-        preview.Execute(this, print, Variant());
-      }
+      if (RunPrint) RunPrint(print);
+      else (void)PrintDocumentOnPrinter(this, print);
     } catch (const std::exception& ex) {
-      WriteLogMsg(std::string("PrintPreviewForm: ") + ex.what(), "TPerspectiveForm", "PrintActionExecute", ltErr);
+      WriteLogMsg(std::string("PrintDocument: ") + ex.what(), "TPerspectiveForm", "PrintActionExecute", ltErr);
       Tell(QString::fromStdString(ex.what()), mtWarning);
     }
   });
