@@ -489,7 +489,7 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("SpectralTab"));
   auto* v = new QVBoxLayout(page);
-  fSpectral = NewCaptioned<QCheckBox>(*this, page, "SpectralCorrCheckB", "UseSpectralCorrection");
+  fSpectral = NewCaptioned<QCheckBox>(*this, page, "SpectralCorrCheckB", "SpcCrrInSimulation");
   // The correction's help beside its box, the FirstSolar model's beside the choice of its coefficients.
   auto* useRow = new QHBoxLayout;
   useRow->addWidget(fSpectral);
@@ -523,6 +523,14 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   }
   g->setColumnStretch(2, 1);
   model->addWidget(fSpectralCoeffPanel);
+  // What the model does and what it is meant for, under its settings.
+  for (const char* key : {"SpcCrrFSModelInfo1", "SpcCrrFSModelInfo2"}) {
+    auto* info = new QLabel(fSpectralModel);
+    info->setObjectName(QLatin1String(key));
+    info->setWordWrap(true);
+    SetCaption(info, key);
+    model->addWidget(info);
+  }
   // The model's help beside its group, at hand while the group is disabled too.
   auto* modelRow = new QHBoxLayout;
   modelRow->addWidget(fSpectralModel);
@@ -530,14 +538,24 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   modelRow->addStretch(1);
   v->addLayout(modelRow);
   // What the correction needs: precipitable water (or the humidity it is derived from) and one module type.
+  // Each line after its caption.
+  auto* needs = new QGridLayout;
   fSpectralMeteo = new QLabel(page);
   fSpectralMeteo->setObjectName(QStringLiteral("SpctCrrMeteoInfoLabel"));
   fSpectralMeteo->setWordWrap(true);
   fSpectralModules = new QLabel(page);
   fSpectralModules->setObjectName(QStringLiteral("SpctCrrModulesInfoLabel"));
   fSpectralModules->setWordWrap(true);
-  v->addWidget(fSpectralMeteo);
-  v->addWidget(fSpectralModules);
+  int row = 0;
+  for (const auto& [key, line] : {std::pair{"SpcCrrMeteoInput", fSpectralMeteo}, std::pair{"SpcCrrPVModules", fSpectralModules}}) {
+    auto* caption = new QLabel(page);
+    caption->setObjectName(QLatin1String(key) + QStringLiteral("Label"));
+    SetCaption(caption, TTextKey(key, toColonAfter));
+    needs->addWidget(caption, row, 0, Qt::AlignTop);
+    needs->addWidget(line, row++, 1);
+  }
+  needs->setColumnStretch(1, 1);
+  v->addLayout(needs);
   v->addStretch(1);
   return page;
 }
@@ -1078,7 +1096,10 @@ TSpectralCorrection* TDetailedLossesForm::Spectral() const {
 void TDetailedLossesForm::OnChangeSubArray(int aIndex) {
   fArray.SelectSubArray(aIndex + 1);
   if (ActivePage() == lpIAM) IAMPageEntered();  // the law shown is the other sub-array's now
-  if (TSubArray* s = Sub()) s->GetMismatch_Simul(15);
+  if (TSubArray* s = Sub()) {
+    s->RSCablageUpdate();
+    s->GetMismatch_Simul(15);
+  }
   TransferController().SetActualSender(fSubArrays);
   OnStore();
   TransferController().StoreVariables();
