@@ -250,28 +250,46 @@ void TArrayCharactForm::BuildMismatchPage(QWidget* aPage) {
   dl->addWidget(SquareRadioB);
   dl->addStretch(1);
   mg->addWidget(distrib, 0, 0, 1, 6);
-  // Each spread as a value and as a share of the unit's value at the study's conditions (shown beside).
-  const auto spreadRow = [&](int aRow, const char* aKey, QLabel*& bValue, const QString& aValueName,
-                             QLineEdit*& bRms, const QString& aRmsName, tUnitIdent aUnit, QLineEdit*& bPc,
-                             const QString& aPcName) {
-    auto* caption = new QLabel(MISMismatchGroupB);
-    SetCaption(caption, TTextKey(aKey, toCapital));
-    mg->addWidget(caption, aRow, 0);
-    bValue = new QLabel(MISMismatchGroupB);
-    bValue->setObjectName(aValueName);
-    mg->addWidget(bValue, aRow, 1);
-    bRms = NewEdit(aRmsName, 6, MISMismatchGroupB);
-    mg->addWidget(bRms, aRow, 2);
-    auto* unit = new QLabel(QString::fromStdString(TUnits::UName(aUnit)), MISMismatchGroupB);
-    mg->addWidget(unit, aRow, 3);
-    bPc = NewEdit(aPcName, 6, MISMismatchGroupB);
-    mg->addWidget(bPc, aRow, 4);
-    mg->addWidget(new QLabel(QStringLiteral("%"), MISMismatchGroupB), aRow, 5);
+  // Each spread as a value and as a share of the unit's value at the study's conditions (shown beside), under the
+  // heading of the value's column, which follows the distribution.
+  MISRMSValue = new QLabel(MISMismatchGroupB);
+  MISRMSValue->setObjectName(QStringLiteral("MISRMSValue"));
+  mg->addWidget(MISRMSValue, 1, 3, 1, 2);
+  const auto named = [this](QLabel* aLabel, const QString& aName) {
+    aLabel->setObjectName(aName);
+    return aLabel;
   };
-  spreadRow(1, "ShortCircuitCurrent", MIS_IscVLabel, QStringLiteral("MIS_IscVLabel"), MIS_ISCRMSEdit,
-            QStringLiteral("MIS_ISCRMSEdit"), uiA, MIS_IscPCEdit, QStringLiteral("MIS_IscPCEdit"));
-  spreadRow(2, "OpenCircuitVoltage", MIS_VocVLabel, QStringLiteral("MIS_VocVLabel"), MIS_VOCRMSEdit,
-            QStringLiteral("MIS_VOCRMSEdit"), uiV, MIS_VOCPCEdit, QStringLiteral("MIS_VOCPCEdit"));
+  const auto spreadRow = [&](int aRow, const char* aKey, const QString& aCaptionName, const char* aSymbol,
+                             const QString& aSymbolName, QLabel*& bValue, const QString& aValueName, QLineEdit*& bRms,
+                             const QString& aRmsName, tUnitIdent aUnit, const QString& aUnitName, QLineEdit*& bPc,
+                             const QString& aPcName, const QString& aPcUnitName) {
+    std::vector<QWidget*> row;
+    auto* caption = named(new QLabel(MISMismatchGroupB), aCaptionName);
+    SetCaption(caption, TTextKey(aKey, toCapital));
+    auto* symbol = named(new QLabel(MISMismatchGroupB), aSymbolName);
+    SetCaption(symbol, TTextKey(aSymbol, toEqualAfter));
+    bValue = named(new QLabel(MISMismatchGroupB), aValueName);
+    bRms = NewEdit(aRmsName, 6, MISMismatchGroupB);
+    auto* unit = named(new QLabel(QString::fromStdString(TUnits::UName(aUnit)), MISMismatchGroupB), aUnitName);
+    bPc = NewEdit(aPcName, 6, MISMismatchGroupB);
+    auto* pcUnit = named(new QLabel(QStringLiteral("%"), MISMismatchGroupB), aPcUnitName);
+    int col = 0;
+    for (QWidget* w : {static_cast<QWidget*>(caption), static_cast<QWidget*>(symbol), static_cast<QWidget*>(bValue),
+                       static_cast<QWidget*>(bRms), static_cast<QWidget*>(unit), static_cast<QWidget*>(bPc),
+                       static_cast<QWidget*>(pcUnit)}) {
+      mg->addWidget(w, aRow, col++);
+      row.push_back(w);
+    }
+    return row;
+  };
+  spreadRow(2, "ShortCircuitCurrent", QStringLiteral("MIS_ShortCircCurrLabel"), "ISC", QStringLiteral("MIS_IscLabel"),
+            MIS_IscVLabel, QStringLiteral("MIS_IscVLabel"), MIS_ISCRMSEdit, QStringLiteral("MIS_ISCRMSEdit"), uiA,
+            QStringLiteral("MIS_IscRMSULabel"), MIS_IscPCEdit, QStringLiteral("MIS_IscPCEdit"),
+            QStringLiteral("MIS_IscPCULabel"));
+  fVocRow = spreadRow(3, "OpenCircuitVoltage", QStringLiteral("MIS_OpenCircVoltLabel"), "Voc",
+                      QStringLiteral("MIS_VocLabel"), MIS_VocVLabel, QStringLiteral("MIS_VocVLabel"), MIS_VOCRMSEdit,
+                      QStringLiteral("MIS_VOCRMSEdit"), uiV, QStringLiteral("MIS_VocRMSULabel"), MIS_VOCPCEdit,
+                      QStringLiteral("MIS_VOCPCEdit"), QStringLiteral("MIS_VocPCULabel"));
   v->addWidget(MISMismatchGroupB);
   v->addStretch(1);
 }
@@ -405,12 +423,15 @@ void TArrayCharactForm::Refresh() {
   if (fModule && fModule->Commercial) MISPVModuleNameLabel->setText(QString::fromStdString(fModule->Commercial->Manuf_Model()));
   MISMismatchGroupB->setTitle(UiText(m.CellsGr ? "MismatchedCellsParamDistrib" : "MismatchedModuleParamDistrib", toCapital));
   UnitSerieLabel->setText(UiText(m.CellsGr ? "CellsInSeries" : "ModulesInSeries"));
-  MIS_IscVLabel->setText(QStringLiteral("Isc = ") + QString::fromStdString(ReStr(m.ISCEff, 6, 2)) + QLatin1Char(' ') +
+  // A blank between the words for both laws: "RMS" put straight before "value" would read "RMSvalue".
+  MISRMSValue->setText((m.DistribType == 2 ? UiText("HalfWidth") : UiText("RMS")) + QLatin1Char(' ') + UiText("Value"));
+  MIS_IscVLabel->setText(QString::fromStdString(ReStr(m.ISCEff, 6, 2)) + QLatin1Char(' ') +
                          QString::fromStdString(TUnits::UName(uiA)));
-  MIS_VocVLabel->setText(QStringLiteral("Voc = ") + QString::fromStdString(ReStr(m.VocEff, 6, m.CellsGr ? 3 : 1)) +
-                         QLatin1Char(' ') + QString::fromStdString(TUnits::UName(uiV)));
-  // A cell's voltage spread is not studied: its controls are for modules only, as is the sorting.
-  SetControlsVisible({SortedCheckB, MIS_VocVLabel, MIS_VOCRMSEdit, MIS_VOCPCEdit}, !m.CellsGr);
+  MIS_VocVLabel->setText(QString::fromStdString(ReStr(m.VocEff, 6, m.CellsGr ? 3 : 1)) + QLatin1Char(' ') +
+                         QString::fromStdString(TUnits::UName(uiV)));
+  // A cell's voltage spread is not studied: its whole row is for modules only, as is the sorting.
+  SortedCheckB->setVisible(!m.CellsGr);
+  for (QWidget* w : fVocRow) w->setVisible(!m.CellsGr);
   ShdWarningPanel->setVisible(!valid);
   RefreshHetero();
   HistoBtn->setVisible(!OnShadingPage() && !OnHeteroPage());
