@@ -215,7 +215,7 @@ TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aT) {
   }
   if (solarEdge) {
     // The string runs at the inverter's fixed voltage: no MPP window.
-    VsLine(c, 12, TContentLine::clDouble, kVsPurple, {{vmppNom, c.AxisY.ValMin}, {vmppNom, c.AxisY.ValMax}});
+    VsLine(c, 12, TContentLine::clTriple, kVsPurple, {{vmppNom, c.AxisY.ValMin}, {vmppNom, c.AxisY.ValMax}});
     const char* words[3] = {"Fixed", "Operating", "Voltage"};
     for (int k = 0; k < 3; ++k) VsText(c, T(words[k]), vmppNom, 0, 1, 10 + 4.0 * (2 - k), 0, kVsPurple);
     return c;

@@ -137,6 +137,7 @@ TEST_F(VoltageSizingPlot, OptimizersDrawTheirOutputAndTheirOwnWindow) {
   EXPECT_NEAR(c.AxisY.ValMax, 1.2 * 15, 1e-9);
   ASSERT_NE(c.Channel(12), nullptr);
   EXPECT_DOUBLE_EQ(c.Channel(12)->Points.front().X, vNom);
+  EXPECT_EQ(c.Channel(12)->Line, TContentLine::clTriple);  // the fixed voltage stands out from the curves
   EXPECT_EQ(c.Channel(10), nullptr);  // no MPP window
   for (const TContentMark& m : c.Marks) EXPECT_NE(m.Color, 0xFF00FFu);  // nor cold open-circuit voltage
 }
