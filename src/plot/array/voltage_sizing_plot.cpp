@@ -231,9 +231,9 @@ TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aT) {
     VsVertical(c, v, TContentLine::clSingle, kVsFuchsia, "Vabs " + T("Maximum_Short"));
   }
   if (VsDefined(conv->VmppNom) && conv->VmppNom > c.AxisX.ValMin)
-    VsVertical(c, conv->VmppNom, TContentLine::clDottedN, kVsPurple, "Vmpp" + T("Nom_short"));
+    VsVertical(c, conv->VmppNom, TContentLine::clDottedH, kVsPurple, "Vmpp" + T("Nom_short"));
   if (VsDefined(conv->Vmpp_PMax) && conv->Vmpp_PMax > vMppMin + 1)
-    VsVertical(c, conv->Vmpp_PMax, TContentLine::clDottedN, kVsViolet, T("VmppForPmax"));
+    VsVertical(c, conv->Vmpp_PMax, TContentLine::clDottedH, kVsViolet, T("VmppForPmax"));
   // The cold open-circuit voltage, unless the optimizers limit the string's voltage themselves.
   const bool ownVoltage = (kind == opTigo && optVOutMax > 1) || kind == opAmpt || kind == opAmptStr ||
                           kind == opHuawei || kind == opSungrow;

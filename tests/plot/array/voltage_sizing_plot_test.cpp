@@ -94,6 +94,13 @@ TEST_F(VoltageSizingPlot, DCPowerHyperbolaAndAbsoluteMaximumBesideTheModulesMaxi
   }
   EXPECT_DOUBLE_EQ(darkGreenX, Sub.PVModule->VSMax());
   EXPECT_NEAR(darkGreenX - fuchsiaX, 0.5 * (c.AxisX.ValMax - c.AxisX.ValMin) / 10, 1e-9);
+  // The nominal MPP voltage is a heavy dotted purple line.
+  const TContentChannel* nominal = nullptr;
+  for (const TContentChannel& ch : c.Channels)
+    if (ch.Color == 0x800080 && !ch.Points.empty() && ch.Points.front().X == Sub.Inverter->Converter->VmppNom) nominal = &ch;
+  ASSERT_NE(nominal, nullptr);
+  EXPECT_EQ(nominal->Line, TContentLine::clDottedH);
+  EXPECT_EQ(LineFmtOfContent(TContentLine::clDottedH), TLineFmt::lfDottedH);
 }
 
 
