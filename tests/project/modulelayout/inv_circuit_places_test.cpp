@@ -26,8 +26,10 @@ struct PlacesFixture {
       t.FillModules();
     }
     auto c = std::make_unique<TInvCircuit>(1, 3, aNModSerie);
+    EXPECT_EQ(c->NoOrientChPar, 0) << "a new input stands on no orientation of its own until it is built";
     c->ModuleLayout = &l;
     c->NoInvCircuit = 1;
+    c->NoOrientChPar = 1;
     l.InvCircuits.push_back(std::move(c));
   }
   TInvCircuit& C() { return *l.InvCircuits[0]; }
