@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST_F(ArrayBehaviourTool, CellsTakeTheModulesCellsAndModulesComeBack) {
   EXPECT_EQ(fTool->NSerie2Edit->text().trimmed(), QString::number(fTool->Module()->NCelS));
   // A cell's voltage is not spread: its whole row goes, the current's stays.
   const char* const vocRow[] = {"MIS_OpenCircVoltLabel", "MIS_VocLabel",   "MIS_VocVLabel",  "MIS_VocRMSULabel",
-                                "MIS_VocPCULabel",       "MIS_VOCRMSEdit", "MIS_VOCPCEdit"};
+                                "MIS_VocPCULabel",       "MIS_VOCRMSEdit", "MIS_VOCPCEdit",  "MIS_VOCPCUpDown"};
   for (const char* name : vocRow) {
     QWidget* w = fTool->findChild<QWidget*>(QLatin1String(name));
     ASSERT_NE(w, nullptr) << name;
@@ -140,6 +141,34 @@ TEST_F(ArrayBehaviourTool, TheSpreadsHeadingFollowsTheDistribution) {
   EXPECT_EQ(fTool->findChild<QLabel*>(QStringLiteral("MIS_IscLabel"))->text(), QStringLiteral("Isc = "));
   EXPECT_EQ(fTool->findChild<QLabel*>(QStringLiteral("MIS_VocLabel"))->text(), QStringLiteral("Voc = "));
   EXPECT_TRUE(fTool->MIS_VocVLabel->text().endsWith(QStringLiteral(" V"))) << fTool->MIS_VocVLabel->text().toStdString();
+}
+
+// The arrows beside an edit step its value by the edit's own step, within its limits.
+TEST_F(ArrayBehaviourTool, UpDownsStepTheirEditsWithinTheirLimits) {
+  TMismatch& m = fTool->Mismatch();
+  Type(fTool->MIS_IrradEdit, QStringLiteral("1000"));
+  Type(fTool->NSerie2Edit, QStringLiteral("499"));
+  const auto arrow = [this](const char* aName) {
+    auto* b = fTool->findChild<QToolButton*>(QLatin1String(aName));
+    EXPECT_NE(b, nullptr) << aName;
+    return b;
+  };
+  QToolButton* irradUp = arrow("MIS_IrradUpDownUp");
+  QToolButton* tempDown = arrow("MIS_CellTempUpDownDown");
+  QToolButton* serieUp = arrow("NSerie2UpDownUp");
+  ASSERT_TRUE(irradUp != nullptr && tempDown != nullptr && serieUp != nullptr);
+  const double temp = m.TempPann;
+  Press(irradUp);
+  Press(tempDown);
+  QTRY_COMPARE(m.GlobInc, 1050.0);
+  QTRY_COMPARE(m.TempPann, temp - 5);
+  Press(serieUp);
+  Press(serieUp);
+  QTRY_COMPARE(m.NSerieM, 500);
+  // Every stepping edit of the three pages has its arrows.
+  for (const char* name : {"MIS_IscPCUpDown", "ShdNSerieUpDown", "ShdIrradianceUpDown", "ShdRatioUpDown",
+                           "HETNModSerie1UpDown", "HETAzimut2UpDown"})
+    EXPECT_NE(fTool->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
 }
 
 TEST_F(ArrayBehaviourTool, HistogramDrawsTwentyMoreOnlyWhenAsked) {

@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "base/databases/database_list.h"
@@ -41,6 +43,7 @@
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/captioned_widgets.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/transfer_control.h"
@@ -384,6 +387,7 @@ void TArrayCharactForm::OnExecute() {
     BindShadingPage();
     BindHeteroPage();
   }
+  AttachUpDowns();
   MisUpdateSpread(m, TMisSender::msNone);
   Refresh();
 }
@@ -777,6 +781,93 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   lg->addWidget(ShdLoss_SubModHelpBtn, 2, 0, 1, 3, Qt::AlignLeft);
   fStudyStack->addWidget(ShdLoss_SubModGroupB);
   v->addStretch(1);
+}
+
+namespace {
+
+// The grid holding aWidget, among aLayout and the layouts inside it, with the widget's cell; null when none does.
+QGridLayout* AbGridOf(QLayout* aLayout, QWidget* aWidget, int& bRow, int& bCol, int& bRowSpan, int& bColSpan) {
+  if (aLayout == nullptr) return nullptr;
+  if (auto* grid = qobject_cast<QGridLayout*>(aLayout); grid != nullptr) {
+    const int at = grid->indexOf(aWidget);
+    if (at >= 0) {
+      grid->getItemPosition(at, &bRow, &bCol, &bRowSpan, &bColSpan);
+      return grid;
+    }
+  }
+  for (int k = 0; k < aLayout->count(); ++k)
+    if (QGridLayout* g = AbGridOf(aLayout->itemAt(k)->layout(), aWidget, bRow, bCol, bRowSpan, bColSpan)) return g;
+  return nullptr;
+}
+
+// Keeps an edit's up-down shown, hidden, enabled and disabled with the edit.
+class TAbUpDownFollower : public QObject {
+ public:
+  TAbUpDownFollower(QWidget* aEdit, QWidget* aUpDown) : QObject(aEdit), fUpDown(aUpDown) { aEdit->installEventFilter(this); }
+  bool eventFilter(QObject* aTarget, QEvent* aEvent) override {
+    auto* edit = static_cast<QWidget*>(aTarget);
+    switch (aEvent->type()) {
+      case QEvent::ShowToParent:
+      case QEvent::HideToParent: fUpDown->setVisible(!edit->isHidden()); break;
+      case QEvent::EnabledChange: fUpDown->setEnabled(edit->isEnabled()); break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  QWidget* fUpDown;
+};
+
+}  // namespace
+
+void TArrayCharactForm::AttachUpDowns() {
+  TTransferController& c = TransferController();
+  // Each stepping edit with its up-down and the up-down's step (in the units shown).
+  struct TUpDownRec {
+    int ID;
+    const char* Name;
+    double Incr;
+  };
+  static constexpr TUpDownRec kUpDowns[] = {
+      {kAbIrradId, "MIS_IrradUpDown", 50},        {kAbTempId, "MIS_CellTempUpDown", 5},
+      {kAbNSerieId, "NSerie2UpDown", 1},          {kAbNParallId, "NParall2UpDown", 1},
+      {kAbIscPcId, "MIS_IscPCUpDown", 1},         {kAbVocPcId, "MIS_VOCPCUpDown", 1},
+      {kShdNSerieId, "ShdNSerieUpDown", 1},       {kShdNParallId, "ShdNParallUpDown", 1},
+      {kShdNDiodeId, "ShdNbDiodeUpDown", 1},      {kShdNCellShadedId, "ShdOneModNShdCellsUpDown", 1},
+      {kShdNCellShaded2Id, "ShdNShdCellSubModUpDown", 1}, {kShdNSubModId, "ShdNSubModUpDown", 1},
+      {kShdNCellRevId, "ShdNbCellsRevUpDown", 1}, {kShdNSubModShadedId, "ShdNbShdSubModUpDown", 1},
+      {kShdIrradId, "ShdIrradianceUpDown", 50},   {kShdDiffFracId, "ShdDiffuseFracUpDown", 5},
+      {kShdTempId, "ShdTemperUpDown", 5},         {kShdRatioId, "ShdRatioUpDown", 5},
+      {kHetNSerie1Id, "HETNModSerie1UpDown", 1},  {kHetNParall1Id, "HETNModParall1UpDown", 1},
+      {kHetNSerie2Id, "HETNModSerie2UpDown", 1},  {kHetNParall2Id, "HETNModParall2UpDown", 1},
+      {kHetTilt1Id, "HETTilt1UpDown", 5},         {kHetAzim1Id, "HETAzimut1UpDown", 5},
+      {kHetTilt2Id, "HETTilt2UpDown", 5},         {kHetAzim2Id, "HETAzimut2UpDown", 5},
+  };
+  for (const TUpDownRec& r : kUpDowns) {
+    auto* ctl = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(r.ID));
+    QWidget* edit = ctl != nullptr ? ctl->Control() : nullptr;
+    QWidget* parent = edit != nullptr ? edit->parentWidget() : nullptr;
+    int row = 0, col = 0, rowSpan = 1, colSpan = 1;
+    QGridLayout* grid = parent != nullptr ? AbGridOf(parent->layout(), edit, row, col, rowSpan, colSpan) : nullptr;
+    if (grid == nullptr) continue;
+    // The edit and its arrows side by side in the edit's cell.
+    auto* box = new QWidget(parent);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    grid->removeWidget(edit);
+    h->addWidget(edit);
+    QToolButton *up = nullptr, *down = nullptr;
+    QWidget* arrows = UpDownColumn(box, r.Name, up, down);
+    h->addWidget(arrows);
+    h->addStretch(1);
+    grid->addWidget(box, row, col, rowSpan, colSpan);
+    arrows->setVisible(!edit->isHidden());
+    arrows->setEnabled(edit->isEnabled());
+    new TAbUpDownFollower(edit, arrows);
+    c.AttachUpDown(ctl, up, down, r.Incr);
+  }
 }
 
 void TArrayCharactForm::BindShadingPage() {

@@ -150,6 +150,8 @@ class TArrayCharactForm : public TFormAnc {
  private:
   void BuildMismatchPage(QWidget* aPage);
   void BuildShadingPage(QWidget* aPage);
+  // Up and down arrows beside the stepping edits of every page, each attached to its edit's binding.
+  void AttachUpDowns();
   void BindShadingPage();
   void BuildHeteroPage(QWidget* aPage);
   void BindHeteroPage();
