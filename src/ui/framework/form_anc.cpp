@@ -286,6 +286,7 @@ bool LoadKeptWindow(QWidget& bWindow, const QString& aSection) {
 void SaveKeptWindow(const QWidget& aWindow, const QString& aSection) {
   if (aSection.isEmpty() || UIPrefsPath().isEmpty()) return;
   TUIPrefs prefs;
+  // As a dialog's save: the log names the file and the step that failed, there being no exception to name.
   if (!prefs.Load(UIPrefsPath())) {
     WriteLogMsg("Failed to save UI prefs : " + UIPrefsPath().toStdString() + " cannot be read", "TFormAnc",
                 "SaveUIPrefs", ltErr);

@@ -26,10 +26,9 @@ struct PlacesFixture {
       t.FillModules();
     }
     auto c = std::make_unique<TInvCircuit>(1, 3, aNModSerie);
-    EXPECT_EQ(c->NoOrientChPar, 0) << "a new input stands on no orientation of its own until it is built";
     c->ModuleLayout = &l;
     c->NoInvCircuit = 1;
-    c->NoOrientChPar = 1;
+    c->NoOrientChPar = 1;  // on the first orientation
     l.InvCircuits.push_back(std::move(c));
   }
   TInvCircuit& C() { return *l.InvCircuits[0]; }
@@ -146,6 +145,7 @@ TEST(InvCircuitPlaces, SetModuleIndexFromTheModulesStrings) {
 TEST(InvCircuitPlaces, CountsOverTheInputs) {
   PlacesFixture f;
   auto second = std::make_unique<TInvCircuit>(4, 2, 5);
+  EXPECT_EQ(second->NoOrientChPar, 0) << "a new input stands on no orientation of its own until it is built";
   second->NoOrientChPar = 2;
   second->InvCSelected = true;
   f.l.InvCircuits.push_back(std::move(second));
