@@ -1390,7 +1390,7 @@ TEST_F(DetailedLossesFormTest, SpectralCorrectionSaysWhatTheMeteoAndModulesGive)
   const auto label = [this](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName)); };
   ASSERT_NE(label("SpcCrrMeteoInputLabel"), nullptr);
   EXPECT_EQ(label("SpcCrrMeteoInputLabel")->text(), QStringLiteral("Meteo input: "));
-  EXPECT_EQ(label("SpcCrrPVModulesLabel")->text(), QStringLiteral("PV modules: "));
+  EXPECT_EQ(label("SpcCrrPVModulesLabel")->text(), QStringLiteral("PV modules of the array: "));
   for (const char* info : {"SpcCrrFSModelInfo1", "SpcCrrFSModelInfo2"}) {
     ASSERT_NE(label(info), nullptr) << info;
     EXPECT_TRUE(label(info)->isVisible()) << info;
