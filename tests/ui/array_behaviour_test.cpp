@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -106,10 +107,19 @@ TEST_F(ArrayBehaviourTool, CellsTakeTheModulesCellsAndModulesComeBack) {
   EXPECT_EQ(m.NSerieM, fTool->Module()->NCelS);
   EXPECT_EQ(m.NParallM, std::max<int>(fTool->Module()->NCelP, 1));
   EXPECT_EQ(fTool->NSerie2Edit->text().trimmed(), QString::number(fTool->Module()->NCelS));
-  // A cell's voltage is not spread: its controls go, the current's stay.
-  EXPECT_FALSE(fTool->MIS_VOCPCEdit->isVisible());
+  // A cell's voltage is not spread: its whole row goes, the current's stays.
+  const char* const vocRow[] = {"MIS_OpenCircVoltLabel", "MIS_VocLabel",   "MIS_VocVLabel",  "MIS_VocRMSULabel",
+                                "MIS_VocPCULabel",       "MIS_VOCRMSEdit", "MIS_VOCPCEdit",  "MIS_VOCPCUpDown"};
+  for (const char* name : vocRow) {
+    QWidget* w = fTool->findChild<QWidget*>(QLatin1String(name));
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_FALSE(w->isVisible()) << name;
+  }
+  EXPECT_FALSE(fTool->SortedCheckB->isVisible());
   EXPECT_TRUE(fTool->MIS_IscPCEdit->isVisible());
+  EXPECT_TRUE(fTool->findChild<QWidget*>(QStringLiteral("MIS_IscPCULabel"))->isVisible());
   Press(fTool->ModulesRadioB);
+  for (const char* name : vocRow) EXPECT_TRUE(fTool->findChild<QWidget*>(QLatin1String(name))->isVisible()) << name;
   EXPECT_FALSE(m.CellsGr);
   EXPECT_EQ(m.NSerieM, 8);
   EXPECT_EQ(m.NParallM, 3);
@@ -117,6 +127,48 @@ TEST_F(ArrayBehaviourTool, CellsTakeTheModulesCellsAndModulesComeBack) {
   // Beyond the limits the counts are clipped.
   Type(fTool->NSerie2Edit, QStringLiteral("900"));
   EXPECT_EQ(m.NSerieM, 500);
+}
+
+// The spread's values stand under a heading that names them as the distribution has them: an RMS value for the
+// normal law, a half-width for the square one; each row names its unit's value beside its symbol.
+TEST_F(ArrayBehaviourTool, TheSpreadsHeadingFollowsTheDistribution) {
+  EXPECT_EQ(fTool->MISRMSValue->text(), QStringLiteral("RMS value"));
+  Press(fTool->SquareRadioB);
+  EXPECT_EQ(fTool->Mismatch().DistribType, 2);
+  EXPECT_EQ(fTool->MISRMSValue->text(), QStringLiteral("half-width value"));
+  Press(fTool->NormalRadioB);
+  EXPECT_EQ(fTool->MISRMSValue->text(), QStringLiteral("RMS value"));
+  EXPECT_EQ(fTool->findChild<QLabel*>(QStringLiteral("MIS_IscLabel"))->text(), QStringLiteral("Isc = "));
+  EXPECT_EQ(fTool->findChild<QLabel*>(QStringLiteral("MIS_VocLabel"))->text(), QStringLiteral("Voc = "));
+  EXPECT_TRUE(fTool->MIS_VocVLabel->text().endsWith(QStringLiteral(" V"))) << fTool->MIS_VocVLabel->text().toStdString();
+}
+
+// The arrows beside an edit step its value by the edit's own step, within its limits.
+TEST_F(ArrayBehaviourTool, UpDownsStepTheirEditsWithinTheirLimits) {
+  TMismatch& m = fTool->Mismatch();
+  Type(fTool->MIS_IrradEdit, QStringLiteral("1000"));
+  Type(fTool->NSerie2Edit, QStringLiteral("499"));
+  const auto arrow = [this](const char* aName) {
+    auto* b = fTool->findChild<QToolButton*>(QLatin1String(aName));
+    EXPECT_NE(b, nullptr) << aName;
+    return b;
+  };
+  QToolButton* irradUp = arrow("MIS_IrradUpDownUp");
+  QToolButton* tempDown = arrow("MIS_CellTempUpDownDown");
+  QToolButton* serieUp = arrow("NSerie2UpDownUp");
+  ASSERT_TRUE(irradUp != nullptr && tempDown != nullptr && serieUp != nullptr);
+  const double temp = m.TempPann;
+  Press(irradUp);
+  Press(tempDown);
+  QTRY_COMPARE(m.GlobInc, 1050.0);
+  QTRY_COMPARE(m.TempPann, temp - 5);
+  Press(serieUp);
+  Press(serieUp);
+  QTRY_COMPARE(m.NSerieM, 500);
+  // Every stepping edit of the three pages has its arrows.
+  for (const char* name : {"MIS_IscPCUpDown", "ShdNSerieUpDown", "ShdIrradianceUpDown", "ShdRatioUpDown",
+                           "HETNModSerie1UpDown", "HETAzimut2UpDown"})
+    EXPECT_NE(fTool->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
 }
 
 TEST_F(ArrayBehaviourTool, HistogramDrawsTwentyMoreOnlyWhenAsked) {

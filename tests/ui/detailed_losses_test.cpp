@@ -1386,6 +1386,18 @@ TEST_F(DetailedLossesFormTest, SpectralCorrectionSaysWhatTheMeteoAndModulesGive)
   const bool humidity = meteo->VarMeteo->Contains(viRelHum);
   ASSERT_NO_FATAL_FAILURE(Open());
   Dlg->ShowPage(lpSpectral);
+  // Each line under its caption, and the model told in two lines in its group.
+  const auto label = [this](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName)); };
+  ASSERT_NE(label("SpcCrrMeteoInputLabel"), nullptr);
+  EXPECT_EQ(label("SpcCrrMeteoInputLabel")->text(), QStringLiteral("Meteo input: "));
+  EXPECT_EQ(label("SpcCrrPVModulesLabel")->text(), QStringLiteral("PV modules of the array: "));
+  for (const char* info : {"SpcCrrFSModelInfo1", "SpcCrrFSModelInfo2"}) {
+    ASSERT_NE(label(info), nullptr) << info;
+    EXPECT_TRUE(label(info)->isVisible()) << info;
+    EXPECT_EQ(label(info)->text(), UiText(info)) << info;
+    EXPECT_FALSE(label(info)->text().isEmpty() || label(info)->text() == QLatin1String(info)) << info;
+  }
+  EXPECT_EQ(Box(kLossSpectralId)->text(), QStringLiteral("Use the spectral correction in the simulation"));
   // One module type in the demo: its model is named, the correction may be switched on.
   EXPECT_TRUE(Dlg->SpectralModulesLabel()->text().startsWith(UiText("PVmoduleModel")))
       << Dlg->SpectralModulesLabel()->text().toStdString();
@@ -1407,6 +1419,29 @@ TEST_F(DetailedLossesFormTest, SpectralCorrectionSaysWhatTheMeteoAndModulesGive)
     EXPECT_FALSE(Box(kLossSpectralTechId)->isEnabled());
     EXPECT_FALSE(Dlg->Control<QComboBox>(kLossSpectralSetId)->isEnabled());
   }
+}
+
+
+// The sub-array chosen in the selector has its wiring resistance settled from its own loss fraction, as the first
+// one had at opening: a resistance left over from an earlier module is not shown or kept.
+TEST_F(DetailedLossesFormTest, TheChosenSubArraysWiringResistanceFollowsItsOwnLossFraction) {
+  auto second = std::make_unique<TSubArray>(Array);
+  second->CopyInst(*Array->SubArray(1));
+  second->Comment = "East roof";
+  second->SetCalculBit(sa_bits::kWiringLDefault, true);
+  second->RSCablageCh = 1234.5;
+  TSubArray settled(Array);
+  settled.CopyInst(*second);
+  Array->AddSubArray(std::move(second));
+  TSubArray& east = *Array->SubArray(2);
+  const double expected = settled.RSCablageUpdate();
+  ASSERT_GT(expected, 0);
+  ASSERT_NE(expected, 1234.5);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpModule);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->SubArrayCombo(), 1));
+  EXPECT_DOUBLE_EQ(east.RSCablageCh, expected);
+  tarvik_testing::Press(Dlg->ButtonRow()->CancelButton());
 }
 
 }  // namespace

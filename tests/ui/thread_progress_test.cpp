@@ -122,6 +122,46 @@ TEST(ThreadProgressTest, AbortReachesAWorkerThatReportsNoProgress) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
+// Once the abort is confirmed, what the work still reports while it stops moves neither bar, text nor clock.
+TEST(ThreadProgressTest, AfterAConfirmedAbortTheWindowOnlyWaitsForTheWorkToStop) {
+  tarvik_testing::EnsureUiApp();
+  TThreadProgressForm form(nullptr, QStringLiteral("Simulation"));
+  form.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+  std::atomic<int64_t> now{1000000};
+  form.Clock = [&now] { return now.load(); };
+  std::atomic<bool> reportedAfter{false}, checked{false};
+  QString caption;
+  form.OnRefresh = [&](TThreadProgressForm& f) {
+    const bool shown = f.Bar()->value() == 50 && f.Bar2()->value() == 25 &&
+                       f.TextLabel()->text() == QStringLiteral("File 2 of 4") &&
+                       f.TextLabel2()->text() == QStringLiteral("Step 3");
+    if (shown && !f.Sink().AbortRequested()) {
+      caption = f.windowTitle();
+      QTest::mouseClick(f.AbortButton(), Qt::LeftButton);
+      now += 3600000;
+    } else if (reportedAfter && !checked) {
+      EXPECT_EQ(f.Bar()->value(), 50);
+      EXPECT_EQ(f.Bar2()->value(), 25);
+      EXPECT_EQ(f.TextLabel()->text(), QStringLiteral("File 2 of 4"));
+      EXPECT_EQ(f.TextLabel2()->text(), QStringLiteral("Step 3"));
+      EXPECT_EQ(f.windowTitle(), caption);
+      checked = true;
+    }
+  };
+  const int rc = form.Run(
+      [&](TProgressSink& s) {
+        s.Update2(0.5, 0.25, "File 2 of 4", "Step 3");
+        while (!s.AbortRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        s.Update2(0.9, 0.8, "File 4 of 4", "Step 9");
+        reportedAfter = true;
+        while (!checked) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return false;
+      },
+      true, true);
+  EXPECT_EQ(rc, trAborted);
+  EXPECT_TRUE(checked);
+}
+
 TEST(ThreadProgressTest, TheRowsShownFollowTheTitleTheBarsAndTheAbortAllowed) {
   tarvik_testing::EnsureUiApp();
   struct TCase {

@@ -211,6 +211,33 @@ TEST(UIPrefsTest, OnlyADialogWithASectionKeepsItsWindowAndItsSectionIsWrittenAfr
   SetUIPrefsPath({});
 }
 
+// A dialog that keeps its window its own way replaces the whole load and save: the framework calls its own when it
+// becomes ready and when it closes, and the base's reading and writing of the section do not run.
+TEST(UIPrefsTest, ADialogMayReplaceTheWholeLoadAndSaveOfItsSection) {
+  tarvik_testing::EnsureUiApp();
+  const QString path = QDir(tarvik_testing::UiTestFolder(QStringLiteral("prefs_own"))).filePath(QStringLiteral("UIPrefs.ini"));
+  SetUIPrefsPath(path);
+  WriteSection(path, QStringLiteral("OwnWay"), QStringLiteral("Maximized=0\r\nWidth=432\r\nHeight=321\r\n"));
+  struct TOwnWayForm : TFormAnc {
+    TOwnWayForm() : TFormAnc(nullptr, QStringLiteral("OwnWay")) { SetPrefSection(QStringLiteral("OwnWay")); }
+    void LoadUIPrefs() override { ++Loads; }
+    void SaveUIPrefs() override { Saves += Loads; }
+    int Loads = 0, Saves = 0;
+  };
+  TOwnWayForm dlg;
+  dlg.resize(250, 150);
+  dlg.show();
+  QTRY_VERIFY(dlg.FormReady());
+  EXPECT_EQ(dlg.Loads, 1);
+  EXPECT_EQ(dlg.size(), QSize(250, 150));
+  dlg.reject();
+  EXPECT_EQ(dlg.Saves, 1);
+  TUIPrefs back;
+  ASSERT_TRUE(back.Load(path));
+  EXPECT_EQ(back.Window(QStringLiteral("OwnWay"))->Width, 432) << "the base did not rewrite the section";
+  SetUIPrefsPath({});
+}
+
 // Writes one section of the preferences file as an earlier run left it.
 void WriteSection(const QString& aPath, const QString& aSection, const QString& aKeys) {
   const QString text = QLatin1Char('[') + aSection + QStringLiteral("]\r\n") + aKeys;

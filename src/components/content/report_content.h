@@ -97,6 +97,7 @@ enum class TContentLine : uint8_t {
   clDotLineS,  // short dash-dot line
   clDotLineM,  // medium dash-dot line
   clTriple,    // triple-width solid line
+  clDottedH,   // heavy dotted line
 };
 
 // How the values of a channel are drawn.

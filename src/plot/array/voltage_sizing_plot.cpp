@@ -215,7 +215,7 @@ TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aT) {
   }
   if (solarEdge) {
     // The string runs at the inverter's fixed voltage: no MPP window.
-    VsLine(c, 12, TContentLine::clDouble, kVsPurple, {{vmppNom, c.AxisY.ValMin}, {vmppNom, c.AxisY.ValMax}});
+    VsLine(c, 12, TContentLine::clTriple, kVsPurple, {{vmppNom, c.AxisY.ValMin}, {vmppNom, c.AxisY.ValMax}});
     const char* words[3] = {"Fixed", "Operating", "Voltage"};
     for (int k = 0; k < 3; ++k) VsText(c, T(words[k]), vmppNom, 0, 1, 10 + 4.0 * (2 - k), 0, kVsPurple);
     return c;
@@ -231,9 +231,9 @@ TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aT) {
     VsVertical(c, v, TContentLine::clSingle, kVsFuchsia, "Vabs " + T("Maximum_Short"));
   }
   if (VsDefined(conv->VmppNom) && conv->VmppNom > c.AxisX.ValMin)
-    VsVertical(c, conv->VmppNom, TContentLine::clDottedN, kVsPurple, "Vmpp" + T("Nom_short"));
+    VsVertical(c, conv->VmppNom, TContentLine::clDottedH, kVsPurple, "Vmpp" + T("Nom_short"));
   if (VsDefined(conv->Vmpp_PMax) && conv->Vmpp_PMax > vMppMin + 1)
-    VsVertical(c, conv->Vmpp_PMax, TContentLine::clDottedN, kVsViolet, T("VmppForPmax"));
+    VsVertical(c, conv->Vmpp_PMax, TContentLine::clDottedH, kVsViolet, T("VmppForPmax"));
   // The cold open-circuit voltage, unless the optimizers limit the string's voltage themselves.
   const bool ownVoltage = (kind == opTigo && optVOutMax > 1) || kind == opAmpt || kind == opAmptStr ||
                           kind == opHuawei || kind == opSungrow;

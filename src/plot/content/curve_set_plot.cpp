@@ -23,6 +23,7 @@ TLineFmt LineFmtOfContent(TContentLine line) {
     case TContentLine::clDotLineS: return TLineFmt::lfDotLineS;
     case TContentLine::clDotLineM: return TLineFmt::lfDotLineM;
     case TContentLine::clTriple: return TLineFmt::lfTriple;
+    case TContentLine::clDottedH: return TLineFmt::lfDottedH;
   }
   return TLineFmt::lfSingle;
 }

@@ -161,7 +161,12 @@ tErrorRec TMismatch::InitPVModuleCurves() {
   }
   const double g = GlobInc, t = TempPann;
   CaractI_VPann.Clear();
-  if (m.NDiode == 0) m.NDiode = 1;
+  // A module is studied with its bypass diodes, one at least. A cell has none of its own: its curve is the module's
+  // without diodes, all its cells reversed alike, and the module gets its diodes back once the curve is built.
+  // Done here rather than around the unit-by-unit summation only: the draws of the statistics build the same curve.
+  const int32_t nDiode = m.NDiode;
+  if (CellsGr) m.NDiode = 0;
+  else if (m.NDiode == 0) m.NDiode = 1;
   const int32_t nCells = CellsGr ? std::max<int32_t>(m.NCelS, 1) : 1;
   const double voc = m.CaractV(g, t, 0, 1, 1e-5);
   const double vLeft = CellsGr ? -1.0 : -3.0;
@@ -177,6 +182,7 @@ tErrorRec TMismatch::InitPVModuleCurves() {
     CaractI_VPann.X.push_back(CellsGr ? v / nCells : v);
     CaractI_VPann.Y.push_back(std::max(i, 0.0) / cellStrings);
   }
+  if (CellsGr) m.NDiode = nDiode;
   m.PMaxPV(g, t, 1, 1e-5);
   IMaxMod = m.IMax;
   VMaxMod = m.VMax;

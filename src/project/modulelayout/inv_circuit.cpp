@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "base/environment/params.h"
@@ -138,7 +139,7 @@ int32_t TInvCircuit::NModNotAttributed(int32_t aNoStrInInvC) const {
   int32_t n = 0;
   for (size_t k = 0; k < fSlots.size(); ++k) {
     const int32_t s = static_cast<int32_t>(k) / std::max<int32_t>(NModInString, 1) + 1;
-    if (fSlots[k] == nullptr && (aNoStrInInvC == 0 || s == aNoStrInInvC)) ++n;
+    if (fSlots[k] == nullptr && (aNoStrInInvC <= 0 || s == aNoStrInInvC)) ++n;
   }
   return n;
 }
@@ -191,17 +192,31 @@ const TModule* TInvCircuit::Slot(int32_t aString, int32_t aModule) const {
 // hourly loop and fill the log to its cap, hiding every later entry. Each caller handles the empty place.
 const TShdModuleView* TInvCircuit::ModuleInv(int32_t aString, int32_t aModule) const { return Slot(aString, aModule); }
 
+namespace {
+
+// A sub-module has four corners: a count of more is a caller's fault, reported as the range error it is.
+void IcCheckCorners(int32_t aNCorners, const char* aWhat) {
+  if (aNCorners > 4)
+    throw std::out_of_range(std::string("Range check error: ") + aWhat + " of " + std::to_string(aNCorners) +
+                            " shaded corners, outside 0..4");
+}
+
+}  // namespace
+
 int32_t TInvCircuit::NSubModShdStr(int32_t aString, int32_t aNCorners) const {
+  IcCheckCorners(aNCorners, "NSubModShdStr");
   const int32_t s = aString + fRangeBeg - 1;
+  // A string the last registration did not count (the input's strings changed since) has no shaded sub-module.
   if (s < 1 || s > static_cast<int32_t>(NSubModShdStr0_4.size())) return 0;
   const std::array<int32_t, 5>& c = NSubModShdStr0_4[static_cast<size_t>(s - 1)];
   if (aNCorners < 0) return c[1] + c[2] + c[3] + c[4];
-  return aNCorners <= 4 ? c[static_cast<size_t>(aNCorners)] : 0;
+  return c[static_cast<size_t>(aNCorners)];
 }
 
 int32_t TInvCircuit::NSubModShdInv(int32_t aNCorners) const {
+  IcCheckCorners(aNCorners, "NSubModShdInv");
   if (aNCorners < 0) return NSubModShdInv0_4[1] + NSubModShdInv0_4[2] + NSubModShdInv0_4[3] + NSubModShdInv0_4[4];
-  return aNCorners <= 4 ? NSubModShdInv0_4[static_cast<size_t>(aNCorners)] : 0;
+  return NSubModShdInv0_4[static_cast<size_t>(aNCorners)];
 }
 
 int32_t TInvCircuit::NSubMod() const {

@@ -44,7 +44,7 @@ class TInvCircuit final : public TShdInvCircuitView {
   // orientation (0 for a tracking layout), the inverter model's place in the layout's model list, the inverter's
   // number in the system and in its sub-array, the input's number in its inverter, the strings on the sub-array's
   // first orientation (mixed sub-arrays) and the optimizers in series.
-  int32_t NoInvCircuit = 0, NoSubArrayPar = 0, NoOrientChPar = 1, NoInvModel = 0, NoInvInSystem = 0;
+  int32_t NoInvCircuit = 0, NoSubArrayPar = 0, NoOrientChPar = 0, NoInvModel = 0, NoInvInSystem = 0;
   int32_t NoInvSubArray = 0, NoInvMPPT = 0, NoStringMix = 0, NOptSerieInv = 0;
   // Vendor lists: the strings of the SolarEdge inverter, the MPPT inputs a Huawei inverter uses for the sub-array.
   int32_t NStringsInvSE = 0;

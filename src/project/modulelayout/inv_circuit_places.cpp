@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,11 @@ int32_t TInvCircuit::NoTable(int32_t aNoModInInv) const {
 }
 
 int32_t TInvCircuit::NoModuleInMLTable(int32_t aNoModInInv) const {
-  if (aNoModInInv < 1 || aNoModInInv > static_cast<int32_t>(fSlots.size())) return 0;
+  // A read outside the places is a caller's fault, reported as the range error it is (NoTable answers 0 there:
+  // its callers ask whether a place holds a module before they read which).
+  if (aNoModInInv < 1 || aNoModInInv > static_cast<int32_t>(fSlots.size()))
+    throw std::out_of_range("Range check error: NoModuleInMLTable place " + std::to_string(aNoModInInv) +
+                            " outside 1.." + std::to_string(fSlots.size()));
   const TModule* m = fSlots[static_cast<size_t>(aNoModInInv - 1)];
   return m != nullptr ? m->NoModule : 0;
 }
@@ -90,14 +95,26 @@ void TInvCircuit::ClearModulesAttrib() {
 }
 
 int32_t TInvCircuit::SetModuleIndex() {
-  // Every place is set anew: a place no module claims any more must not keep a module that may be gone.
-  ClearAttributions();
+  // The strings' length and optimizers are the sub-array's (a two-input string optimizer's inputs in series). The
+  // string count needs no step of its own: the last string is reckoned from the first and the count.
+  if (const TSubArray* sa = SubArrayPar()) {
+    NOptSerieInv = sa->UsesOptimizer() ? sa->NOptSerie * (sa->OptimizerType == opAmptStr ? 2 : 1) : 0;
+    // A two-input string optimizer's string is as long as its inputs' modules together, as the builders made it.
+    const int32_t nMod = !OptInputMods.empty() && sa->OptimizerType == opAmptStr
+                             ? std::max<int32_t>(NModInString, 0)
+                             : std::max<int32_t>(sa->NModSerie, 0);
+    NModInString = nMod;
+  }
+  // The places sized to the strings, every one set anew: a place no module claims any more must not keep a module
+  // that may be gone.
+  fSlots.assign(static_cast<size_t>(std::max(NModTotal(), 0)), nullptr);
   if (ModuleLayout != nullptr && NModInString > 0) {
     std::vector<int32_t> filled(static_cast<size_t>(std::max(NStringsInv, 0)), 0);
     for (int32_t t = 1; t <= ModuleLayout->NMLTables(); ++t)
       for (const auto& m : ModuleLayout->MLTable(t)->Modules) {
         const int32_t s = NoStrInInv(m->NoStringPar);
-        if (m->NoStringPar <= 0 || s < 1 || s > NStringsInv) continue;
+        // A suppressed module keeps its string in the file but feeds no input.
+        if (m->NoStringPar <= 0 || m->Suppressed || s < 1 || s > NStringsInv) continue;
         int32_t& n = filled[static_cast<size_t>(s - 1)];
         // A module beyond a full string is left out: it must not spill over into the next string's places.
         if (n >= NModInString) continue;

@@ -289,6 +289,8 @@ tErrorRec TModuleLayout::DefInvCircuits_FromSEInverterList() {
       circ->NoInvMPPT = s;
       circ->NStringsInvSE = inv->NStrings();
       circ->NoStringMix = circ->NoStringBeg;
+      // The places of the string from the modules that name it (the dispatch of the whole layout follows).
+      circ->SetModuleIndex();
       WriteLogMsg("Inverter " + std::to_string(e) + ", string " + std::to_string(s) + ", NoSubArrayPar = " +
                       std::to_string(circ->NoSubArrayPar) + ", NoInvInSystem = " + std::to_string(e) +
                       ", NoStringBeg = " + std::to_string(circ->NoStringBeg) +
@@ -348,6 +350,8 @@ tErrorRec TModuleLayout::DefInvCircuits_FromHWInverterList() {
       // Both strings of an input lie on the orientation taken from its first string: the mixed limit is the
       // input's last string.
       circ->NoStringMix = circ->NoStringEnd();
+      // The places of the input's strings from the modules that name them (the dispatch of the whole layout follows).
+      circ->SetModuleIndex();
       WriteLogMsg("Inverter " + std::to_string(e) + ", MPPT " + std::to_string(p) + ": NoInvCirc = " +
                       std::to_string(circ->NoInvCircuit) + ", NoStringBeg = " + std::to_string(beg) +
                       ", NoStringEnd = " + std::to_string(circ->NoStringEnd()) +

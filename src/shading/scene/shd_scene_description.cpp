@@ -256,7 +256,6 @@ std::string ShdSceneDisplayStr(const TShdScene& s, int aOptions, int aNoTable) {
           out += ", PlaneTilt=" + DegW(t->PlaneTilt(), 4) + ", PlaneAzim=" + DegW(t->PlaneAzim(), 6);
       }
     }
-    out += crlf;
     if (spread) scene.EnableOrientAverage();
   }
   if (bit(7)) {

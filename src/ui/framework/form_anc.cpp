@@ -286,6 +286,7 @@ bool LoadKeptWindow(QWidget& bWindow, const QString& aSection) {
 void SaveKeptWindow(const QWidget& aWindow, const QString& aSection) {
   if (aSection.isEmpty() || UIPrefsPath().isEmpty()) return;
   TUIPrefs prefs;
+  // As a dialog's save: the log names the file and the step that failed, there being no exception to name.
   if (!prefs.Load(UIPrefsPath())) {
     WriteLogMsg("Failed to save UI prefs : " + UIPrefsPath().toStdString() + " cannot be read", "TFormAnc",
                 "SaveUIPrefs", ltErr);
@@ -300,12 +301,9 @@ void SaveKeptWindow(const QWidget& aWindow, const QString& aSection) {
 
 void TFormAnc::OnFormReady() {
   if (fReady) return;
-  TUIPrefs prefs;
-  if (!fPrefSection.isEmpty() && !UIPrefsPath().isEmpty() && prefs.Load(UIPrefsPath()))
-    if (const auto w = prefs.Window(fPrefSection)) ApplyKeptWindow(*this, *w);
+  LoadUIPrefs();
   // Wherever it was put, and whenever it grows later, the whole window stays within the screen's work area.
   WatchWindowOnScreen(*this);
-  LoadUIPrefsItems(prefs);
   if (!fWholeCopiesTaken)
     for (const auto& c : fWholeCopies) c->Take();
   fCopiesBeforeOpening = fWholeCopiesTaken;
@@ -318,6 +316,16 @@ void TFormAnc::OnFormReady() {
   if (TAnalytics* a = GlobalAnalytics(); a != nullptr && fIsModal && TrackNavigation)
     a->AddNavigation(objectName().toStdString());
   DimParent(true);
+}
+
+void TFormAnc::LoadUIPrefs() {
+  if (fPrefSection.isEmpty()) return;
+  TUIPrefs prefs;
+  // A file that is missing or cannot be read counts as empty: the dialog's own items then take their defaults.
+  if (!UIPrefsPath().isEmpty() && prefs.Load(UIPrefsPath()))
+    if (const auto w = prefs.Window(fPrefSection)) ApplyKeptWindow(*this, *w);
+  LoadUIPrefsItems(prefs);
+  update();
 }
 
 bool TFormAnc::ShowAndFocusTransferControl(int aID) {
@@ -480,17 +488,18 @@ void TFormAnc::done(int aResult) {
   fController.StopChangeTimer();
   fBalloonHint->HideHint();
   fController.SetReady(false);
-  SavePlacement();
+  SaveUIPrefs();
   DimParent(false);
   fReady = false;
   QDialog::done(aResult);
 }
 
-void TFormAnc::SavePlacement() {
+void TFormAnc::SaveUIPrefs() {
   if (fPrefSection.isEmpty() || UIPrefsPath().isEmpty() || !fReady) return;
   TUIPrefs prefs;
   // A file that cannot be read is not written over (the other dialogs' sections would be lost); the dialog closes
-  // as usual either way.
+  // as usual either way. The file is read and written through plain results, so the log names the file and the
+  // step that failed where an exception's class and message would stand.
   if (!prefs.Load(UIPrefsPath())) {
     WriteLogMsg("Failed to save UI prefs : " + UIPrefsPath().toStdString() + " cannot be read", "TFormAnc",
                 "SaveUIPrefs", ltErr);

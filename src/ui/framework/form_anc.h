@@ -365,6 +365,10 @@ class TFormAnc : public QDialog {
   // written with its placement when it closes.
   virtual void LoadUIPrefsItems(const TUIPrefs& /*aPrefs*/) {}
   virtual void SaveUIPrefsItems(TUIPrefs& /*bPrefs*/) const {}
+  // The whole section: read when the dialog becomes ready (its kept window, then its own items) and rewritten when
+  // it closes (nothing without a section). A dialog that keeps its window elsewhere overrides these.
+  virtual void LoadUIPrefs();
+  virtual void SaveUIPrefs();
   // The dialog's texts in the current language: set before it first shows and again by F9. A derived dialog sets
   // the texts the framework does not hold, after calling the base; the base texts what was registered with it
   // (SetCaption, SetTabCaption, the rows, the button rows) and names a window without a title "Tarvik".
@@ -420,7 +424,6 @@ class TFormAnc : public QDialog {
   void OnChangePageControl(QTabWidget* aTabs);
   void ReportRefusedRename(const QObject* aComponent, const QString& aCurName, const QString& aNewName,
                            const QString& aMessage);
-  void SavePlacement();
   void DimParent(bool aDim);
 
   TTransferController fController;

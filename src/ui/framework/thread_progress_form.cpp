@@ -175,6 +175,7 @@ int TThreadProgressForm::Run(std::function<bool(TProgressSink&)> aWork, bool aAl
     fWorker->WaitFor();
     fWorker.reset();
   }
+  // The work tells only done or not: a false after an abort is taken as the abort it most likely is, not a failure.
   if (fSink.AbortRequested() && !fSucceeded.load()) return trAborted;
   return fSucceeded.load() ? trDone : trFailed;
 }
@@ -182,7 +183,7 @@ int TThreadProgressForm::Run(std::function<bool(TProgressSink&)> aWork, bool aAl
 void TThreadProgressForm::Abort() {
   if (!fAllowAbort || fSink.AbortRequested()) return;
   const bool yes = ConfirmAbort ? ConfirmAbort(*this)
-                                : QMessageBox::question(this, QString::fromStdString(T("Abort", toCapital)),
+                                : QMessageBox::question(this, QString::fromStdString(T("Abort")),
                                                         QString::fromStdString(T("AbortConfirm"))) ==
                                       QMessageBox::Yes;
   // The work may have ended while the question was open: nothing is left to stop.
@@ -211,17 +212,20 @@ void TThreadProgressForm::reject() {
 }
 
 void TThreadProgressForm::Refresh() {
-  fBar->setValue(static_cast<int>(std::lround(fSink.Fraction() * 100)));
-  const std::string text = fSink.Text();
-  if (!text.empty() && !fSink.AbortRequested()) fText->setText(QString::fromStdString(text));
-  if (!fBar2->isHidden()) {
-    fBar2->setValue(static_cast<int>(std::lround(fSink.Fraction2() * 100)));
-    if (const std::string text2 = fSink.Text2(); !text2.empty()) fText2->setText(QString::fromStdString(text2));
+  // Once an abort is confirmed the window only waits for the work to stop: bars, texts and clock stay as they were.
+  if (!fSink.AbortRequested()) {
+    fBar->setValue(static_cast<int>(std::lround(fSink.Fraction() * 100)));
+    if (const std::string text = fSink.Text(); !text.empty()) fText->setText(QString::fromStdString(text));
+    if (!fBar2->isHidden()) {
+      fBar2->setValue(static_cast<int>(std::lround(fSink.Fraction2() * 100)));
+      if (const std::string text2 = fSink.Text2(); !text2.empty()) fText2->setText(QString::fromStdString(text2));
+    }
+    // The time taken so far, once it is worth telling.
+    if (const std::string caption = ElapsedCaption(fTitle.toStdString(), Clock() - fStartMs); !caption.empty())
+      setWindowTitle(QString::fromStdString(caption));
   }
-  // The time taken so far, once it is worth telling.
-  if (const std::string caption = ElapsedCaption(fTitle.toStdString(), Clock() - fStartMs); !caption.empty())
-    setWindowTitle(QString::fromStdString(caption));
   if (fFinished.load()) {
+    // A work that stops on an abort returns false like a failed one: after an abort its false counts as aborted.
     done(fSucceeded.load() ? trDone : fSink.AbortRequested() ? trAborted : trFailed);
     return;
   }

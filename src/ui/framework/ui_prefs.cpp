@@ -55,7 +55,8 @@ bool TUIPrefs::Save(const QString& aPath) const {
   QString text;
   for (const auto& [section, keys] : fSections) {
     text += QLatin1Char('[') + section + QStringLiteral("]\r\n");
-    // The placement first, in the order a reader of the file expects it; then the dialog's own items.
+    // The placement first, in the order a reader of the file expects it; then the dialog's own items, by name: each
+    // is read back by its key alone, so the order a dialog wrote them in carries nothing worth keeping.
     static const QString kPlacementKeys[] = {QStringLiteral("Maximized"), QStringLiteral("Left"), QStringLiteral("Top"),
                                              QStringLiteral("Width"), QStringLiteral("Height")};
     for (const QString& key : kPlacementKeys)

@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "base/databases/database_list.h"
@@ -41,6 +43,7 @@
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/captioned_widgets.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/transfer_control.h"
@@ -250,28 +253,46 @@ void TArrayCharactForm::BuildMismatchPage(QWidget* aPage) {
   dl->addWidget(SquareRadioB);
   dl->addStretch(1);
   mg->addWidget(distrib, 0, 0, 1, 6);
-  // Each spread as a value and as a share of the unit's value at the study's conditions (shown beside).
-  const auto spreadRow = [&](int aRow, const char* aKey, QLabel*& bValue, const QString& aValueName,
-                             QLineEdit*& bRms, const QString& aRmsName, tUnitIdent aUnit, QLineEdit*& bPc,
-                             const QString& aPcName) {
-    auto* caption = new QLabel(MISMismatchGroupB);
-    SetCaption(caption, TTextKey(aKey, toCapital));
-    mg->addWidget(caption, aRow, 0);
-    bValue = new QLabel(MISMismatchGroupB);
-    bValue->setObjectName(aValueName);
-    mg->addWidget(bValue, aRow, 1);
-    bRms = NewEdit(aRmsName, 6, MISMismatchGroupB);
-    mg->addWidget(bRms, aRow, 2);
-    auto* unit = new QLabel(QString::fromStdString(TUnits::UName(aUnit)), MISMismatchGroupB);
-    mg->addWidget(unit, aRow, 3);
-    bPc = NewEdit(aPcName, 6, MISMismatchGroupB);
-    mg->addWidget(bPc, aRow, 4);
-    mg->addWidget(new QLabel(QStringLiteral("%"), MISMismatchGroupB), aRow, 5);
+  // Each spread as a value and as a share of the unit's value at the study's conditions (shown beside), under the
+  // heading of the value's column, which follows the distribution.
+  MISRMSValue = new QLabel(MISMismatchGroupB);
+  MISRMSValue->setObjectName(QStringLiteral("MISRMSValue"));
+  mg->addWidget(MISRMSValue, 1, 3, 1, 2);
+  const auto named = [this](QLabel* aLabel, const QString& aName) {
+    aLabel->setObjectName(aName);
+    return aLabel;
   };
-  spreadRow(1, "ShortCircuitCurrent", MIS_IscVLabel, QStringLiteral("MIS_IscVLabel"), MIS_ISCRMSEdit,
-            QStringLiteral("MIS_ISCRMSEdit"), uiA, MIS_IscPCEdit, QStringLiteral("MIS_IscPCEdit"));
-  spreadRow(2, "OpenCircuitVoltage", MIS_VocVLabel, QStringLiteral("MIS_VocVLabel"), MIS_VOCRMSEdit,
-            QStringLiteral("MIS_VOCRMSEdit"), uiV, MIS_VOCPCEdit, QStringLiteral("MIS_VOCPCEdit"));
+  const auto spreadRow = [&](int aRow, const char* aKey, const QString& aCaptionName, const char* aSymbol,
+                             const QString& aSymbolName, QLabel*& bValue, const QString& aValueName, QLineEdit*& bRms,
+                             const QString& aRmsName, tUnitIdent aUnit, const QString& aUnitName, QLineEdit*& bPc,
+                             const QString& aPcName, const QString& aPcUnitName) {
+    std::vector<QWidget*> row;
+    auto* caption = named(new QLabel(MISMismatchGroupB), aCaptionName);
+    SetCaption(caption, TTextKey(aKey, toCapital));
+    auto* symbol = named(new QLabel(MISMismatchGroupB), aSymbolName);
+    SetCaption(symbol, TTextKey(aSymbol, toEqualAfter));
+    bValue = named(new QLabel(MISMismatchGroupB), aValueName);
+    bRms = NewEdit(aRmsName, 6, MISMismatchGroupB);
+    auto* unit = named(new QLabel(QString::fromStdString(TUnits::UName(aUnit)), MISMismatchGroupB), aUnitName);
+    bPc = NewEdit(aPcName, 6, MISMismatchGroupB);
+    auto* pcUnit = named(new QLabel(QStringLiteral("%"), MISMismatchGroupB), aPcUnitName);
+    int col = 0;
+    for (QWidget* w : {static_cast<QWidget*>(caption), static_cast<QWidget*>(symbol), static_cast<QWidget*>(bValue),
+                       static_cast<QWidget*>(bRms), static_cast<QWidget*>(unit), static_cast<QWidget*>(bPc),
+                       static_cast<QWidget*>(pcUnit)}) {
+      mg->addWidget(w, aRow, col++);
+      row.push_back(w);
+    }
+    return row;
+  };
+  spreadRow(2, "ShortCircuitCurrent", QStringLiteral("MIS_ShortCircCurrLabel"), "ISC", QStringLiteral("MIS_IscLabel"),
+            MIS_IscVLabel, QStringLiteral("MIS_IscVLabel"), MIS_ISCRMSEdit, QStringLiteral("MIS_ISCRMSEdit"), uiA,
+            QStringLiteral("MIS_IscRMSULabel"), MIS_IscPCEdit, QStringLiteral("MIS_IscPCEdit"),
+            QStringLiteral("MIS_IscPCULabel"));
+  fVocRow = spreadRow(3, "OpenCircuitVoltage", QStringLiteral("MIS_OpenCircVoltLabel"), "Voc",
+                      QStringLiteral("MIS_VocLabel"), MIS_VocVLabel, QStringLiteral("MIS_VocVLabel"), MIS_VOCRMSEdit,
+                      QStringLiteral("MIS_VOCRMSEdit"), uiV, QStringLiteral("MIS_VocRMSULabel"), MIS_VOCPCEdit,
+                      QStringLiteral("MIS_VOCPCEdit"), QStringLiteral("MIS_VocPCULabel"));
   v->addWidget(MISMismatchGroupB);
   v->addStretch(1);
 }
@@ -366,6 +387,7 @@ void TArrayCharactForm::OnExecute() {
     BindShadingPage();
     BindHeteroPage();
   }
+  AttachUpDowns();
   MisUpdateSpread(m, TMisSender::msNone);
   Refresh();
 }
@@ -405,12 +427,15 @@ void TArrayCharactForm::Refresh() {
   if (fModule && fModule->Commercial) MISPVModuleNameLabel->setText(QString::fromStdString(fModule->Commercial->Manuf_Model()));
   MISMismatchGroupB->setTitle(UiText(m.CellsGr ? "MismatchedCellsParamDistrib" : "MismatchedModuleParamDistrib", toCapital));
   UnitSerieLabel->setText(UiText(m.CellsGr ? "CellsInSeries" : "ModulesInSeries"));
-  MIS_IscVLabel->setText(QStringLiteral("Isc = ") + QString::fromStdString(ReStr(m.ISCEff, 6, 2)) + QLatin1Char(' ') +
+  // A blank between the words for both laws: "RMS" put straight before "value" would read "RMSvalue".
+  MISRMSValue->setText((m.DistribType == 2 ? UiText("HalfWidth") : UiText("RMS")) + QLatin1Char(' ') + UiText("Value"));
+  MIS_IscVLabel->setText(QString::fromStdString(ReStr(m.ISCEff, 6, 2)) + QLatin1Char(' ') +
                          QString::fromStdString(TUnits::UName(uiA)));
-  MIS_VocVLabel->setText(QStringLiteral("Voc = ") + QString::fromStdString(ReStr(m.VocEff, 6, m.CellsGr ? 3 : 1)) +
-                         QLatin1Char(' ') + QString::fromStdString(TUnits::UName(uiV)));
-  // A cell's voltage spread is not studied: its controls are for modules only, as is the sorting.
-  SetControlsVisible({SortedCheckB, MIS_VocVLabel, MIS_VOCRMSEdit, MIS_VOCPCEdit}, !m.CellsGr);
+  MIS_VocVLabel->setText(QString::fromStdString(ReStr(m.VocEff, 6, m.CellsGr ? 3 : 1)) + QLatin1Char(' ') +
+                         QString::fromStdString(TUnits::UName(uiV)));
+  // A cell's voltage spread is not studied: its whole row is for modules only, as is the sorting.
+  SortedCheckB->setVisible(!m.CellsGr);
+  for (QWidget* w : fVocRow) w->setVisible(!m.CellsGr);
   ShdWarningPanel->setVisible(!valid);
   RefreshHetero();
   HistoBtn->setVisible(!OnShadingPage() && !OnHeteroPage());
@@ -756,6 +781,93 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   lg->addWidget(ShdLoss_SubModHelpBtn, 2, 0, 1, 3, Qt::AlignLeft);
   fStudyStack->addWidget(ShdLoss_SubModGroupB);
   v->addStretch(1);
+}
+
+namespace {
+
+// The grid holding aWidget, among aLayout and the layouts inside it, with the widget's cell; null when none does.
+QGridLayout* AbGridOf(QLayout* aLayout, QWidget* aWidget, int& bRow, int& bCol, int& bRowSpan, int& bColSpan) {
+  if (aLayout == nullptr) return nullptr;
+  if (auto* grid = qobject_cast<QGridLayout*>(aLayout); grid != nullptr) {
+    const int at = grid->indexOf(aWidget);
+    if (at >= 0) {
+      grid->getItemPosition(at, &bRow, &bCol, &bRowSpan, &bColSpan);
+      return grid;
+    }
+  }
+  for (int k = 0; k < aLayout->count(); ++k)
+    if (QGridLayout* g = AbGridOf(aLayout->itemAt(k)->layout(), aWidget, bRow, bCol, bRowSpan, bColSpan)) return g;
+  return nullptr;
+}
+
+// Keeps an edit's up-down shown, hidden, enabled and disabled with the edit.
+class TAbUpDownFollower : public QObject {
+ public:
+  TAbUpDownFollower(QWidget* aEdit, QWidget* aUpDown) : QObject(aEdit), fUpDown(aUpDown) { aEdit->installEventFilter(this); }
+  bool eventFilter(QObject* aTarget, QEvent* aEvent) override {
+    auto* edit = static_cast<QWidget*>(aTarget);
+    switch (aEvent->type()) {
+      case QEvent::ShowToParent:
+      case QEvent::HideToParent: fUpDown->setVisible(!edit->isHidden()); break;
+      case QEvent::EnabledChange: fUpDown->setEnabled(edit->isEnabled()); break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  QWidget* fUpDown;
+};
+
+}  // namespace
+
+void TArrayCharactForm::AttachUpDowns() {
+  TTransferController& c = TransferController();
+  // Each stepping edit with its up-down and the up-down's step (in the units shown).
+  struct TUpDownRec {
+    int ID;
+    const char* Name;
+    double Incr;
+  };
+  static constexpr TUpDownRec kUpDowns[] = {
+      {kAbIrradId, "MIS_IrradUpDown", 50},        {kAbTempId, "MIS_CellTempUpDown", 5},
+      {kAbNSerieId, "NSerie2UpDown", 1},          {kAbNParallId, "NParall2UpDown", 1},
+      {kAbIscPcId, "MIS_IscPCUpDown", 1},         {kAbVocPcId, "MIS_VOCPCUpDown", 1},
+      {kShdNSerieId, "ShdNSerieUpDown", 1},       {kShdNParallId, "ShdNParallUpDown", 1},
+      {kShdNDiodeId, "ShdNbDiodeUpDown", 1},      {kShdNCellShadedId, "ShdOneModNShdCellsUpDown", 1},
+      {kShdNCellShaded2Id, "ShdNShdCellSubModUpDown", 1}, {kShdNSubModId, "ShdNSubModUpDown", 1},
+      {kShdNCellRevId, "ShdNbCellsRevUpDown", 1}, {kShdNSubModShadedId, "ShdNbShdSubModUpDown", 1},
+      {kShdIrradId, "ShdIrradianceUpDown", 50},   {kShdDiffFracId, "ShdDiffuseFracUpDown", 5},
+      {kShdTempId, "ShdTemperUpDown", 5},         {kShdRatioId, "ShdRatioUpDown", 5},
+      {kHetNSerie1Id, "HETNModSerie1UpDown", 1},  {kHetNParall1Id, "HETNModParall1UpDown", 1},
+      {kHetNSerie2Id, "HETNModSerie2UpDown", 1},  {kHetNParall2Id, "HETNModParall2UpDown", 1},
+      {kHetTilt1Id, "HETTilt1UpDown", 5},         {kHetAzim1Id, "HETAzimut1UpDown", 5},
+      {kHetTilt2Id, "HETTilt2UpDown", 5},         {kHetAzim2Id, "HETAzimut2UpDown", 5},
+  };
+  for (const TUpDownRec& r : kUpDowns) {
+    auto* ctl = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(r.ID));
+    QWidget* edit = ctl != nullptr ? ctl->Control() : nullptr;
+    QWidget* parent = edit != nullptr ? edit->parentWidget() : nullptr;
+    int row = 0, col = 0, rowSpan = 1, colSpan = 1;
+    QGridLayout* grid = parent != nullptr ? AbGridOf(parent->layout(), edit, row, col, rowSpan, colSpan) : nullptr;
+    if (grid == nullptr) continue;
+    // The edit and its arrows side by side in the edit's cell.
+    auto* box = new QWidget(parent);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    grid->removeWidget(edit);
+    h->addWidget(edit);
+    QToolButton *up = nullptr, *down = nullptr;
+    QWidget* arrows = UpDownColumn(box, r.Name, up, down);
+    h->addWidget(arrows);
+    h->addStretch(1);
+    grid->addWidget(box, row, col, rowSpan, colSpan);
+    arrows->setVisible(!edit->isHidden());
+    arrows->setEnabled(edit->isEnabled());
+    new TAbUpDownFollower(edit, arrows);
+    c.AttachUpDown(ctl, up, down, r.Incr);
+  }
 }
 
 void TArrayCharactForm::BindShadingPage() {

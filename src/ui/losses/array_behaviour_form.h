@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QString>
 
@@ -94,7 +95,7 @@ class TArrayCharactForm : public TFormAnc {
 
   QTabWidget* Pages = nullptr;
   QComboBox* MISPVModuleCBox = nullptr;
-  QLabel *MISPVModuleNameLabel = nullptr, *MISModuleWarningLabel = nullptr, *MIS_IscVLabel = nullptr,
+  QLabel *MISPVModuleNameLabel = nullptr, *MISModuleWarningLabel = nullptr, *MISRMSValue = nullptr, *MIS_IscVLabel = nullptr,
          *MIS_VocVLabel = nullptr, *UnitSerieLabel = nullptr;
   QLineEdit *MIS_IrradEdit = nullptr, *MIS_CellTempEdit = nullptr, *NSerie2Edit = nullptr, *NParall2Edit = nullptr,
             *MIS_ISCRMSEdit = nullptr, *MIS_IscPCEdit = nullptr, *MIS_VOCRMSEdit = nullptr, *MIS_VOCPCEdit = nullptr;
@@ -149,6 +150,8 @@ class TArrayCharactForm : public TFormAnc {
  private:
   void BuildMismatchPage(QWidget* aPage);
   void BuildShadingPage(QWidget* aPage);
+  // Up and down arrows beside the stepping edits of every page, each attached to its edit's binding.
+  void AttachUpDowns();
   void BindShadingPage();
   void BuildHeteroPage(QWidget* aPage);
   void BindHeteroPage();
@@ -204,6 +207,8 @@ class TArrayCharactForm : public TFormAnc {
   bool fCells = false;
   int fModuleNo = 0;
   QButtonGroup *fGroupButtons = nullptr, *fDistribButtons = nullptr;
+  // The open-circuit voltage's row of the spread: its caption, symbol, value, value edit and unit, share edit and unit.
+  std::vector<QWidget*> fVocRow;
 };
 
 }  // namespace tarvik::ui

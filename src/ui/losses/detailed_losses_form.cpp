@@ -489,7 +489,7 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("SpectralTab"));
   auto* v = new QVBoxLayout(page);
-  fSpectral = NewCaptioned<QCheckBox>(*this, page, "SpectralCorrCheckB", "UseSpectralCorrection");
+  fSpectral = NewCaptioned<QCheckBox>(*this, page, "SpctCrrUseInSimCheckB", "SpcCrrInSimulation");
   // The correction's help beside its box, the FirstSolar model's beside the choice of its coefficients.
   auto* useRow = new QHBoxLayout;
   useRow->addWidget(fSpectral);
@@ -523,6 +523,14 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   }
   g->setColumnStretch(2, 1);
   model->addWidget(fSpectralCoeffPanel);
+  // What the model does and what it is meant for, under its settings.
+  for (const char* key : {"SpcCrrFSModelInfo1", "SpcCrrFSModelInfo2"}) {
+    auto* info = new QLabel(fSpectralModel);
+    info->setObjectName(QLatin1String(key));
+    info->setWordWrap(true);
+    SetCaption(info, key);
+    model->addWidget(info);
+  }
   // The model's help beside its group, at hand while the group is disabled too.
   auto* modelRow = new QHBoxLayout;
   modelRow->addWidget(fSpectralModel);
@@ -530,14 +538,24 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   modelRow->addStretch(1);
   v->addLayout(modelRow);
   // What the correction needs: precipitable water (or the humidity it is derived from) and one module type.
+  // Each line after its caption.
+  auto* needs = new QGridLayout;
   fSpectralMeteo = new QLabel(page);
   fSpectralMeteo->setObjectName(QStringLiteral("SpctCrrMeteoInfoLabel"));
   fSpectralMeteo->setWordWrap(true);
   fSpectralModules = new QLabel(page);
   fSpectralModules->setObjectName(QStringLiteral("SpctCrrModulesInfoLabel"));
   fSpectralModules->setWordWrap(true);
-  v->addWidget(fSpectralMeteo);
-  v->addWidget(fSpectralModules);
+  int row = 0;
+  for (const auto& [key, line] : {std::pair{"SpcCrrMeteoInput", fSpectralMeteo}, std::pair{"SpcCrrPVModules", fSpectralModules}}) {
+    auto* caption = new QLabel(page);
+    caption->setObjectName(QLatin1String(key) + QStringLiteral("Label"));
+    SetCaption(caption, TTextKey(key, toColonAfter));
+    needs->addWidget(caption, row, 0, Qt::AlignTop);
+    needs->addWidget(line, row++, 1);
+  }
+  needs->setColumnStretch(1, 1);
+  v->addLayout(needs);
   v->addStretch(1);
   return page;
 }
@@ -675,29 +693,11 @@ void TDetailedLossesForm::OnExecute() {
   // it; the simulation then does without).
   c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       kLossSpectralId, fSpectral, [this] { return fArray.UsesFSSpectralCorr(); },
-      [this](bool aOn) {
-        if (aOn && !fArray.UsesFSSpectralCorr()) {
-          TErrorList l;
-          fVariant.SpctCrrPossible(&l);
-          if (l.Contains_Code(ewSPC_PrecWatNotAvailable))
-            Tell(QString::fromStdString(l.GetErrorCode(ewSPC_PrecWatNotAvailable).EMessage), mtWarning);
-        }
-        fArray.SetFSSpectralCorr(aOn);
-      }));
+      [this](bool aOn) { SetUseSpectralCorr(aOn); }));
   // The set of the first sub-array's module technology, ticked while it is the one chosen.
   c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
-      kLossSpectralDefSetId, fSpectralDefSet,
-      [this] {
-        const TSubArray* s1 = fArray.SubArray(1);
-        return Spectral() != nullptr && s1 != nullptr &&
-               Spectral()->GetCoeffSetInt() ==
-                   int(TSpectralCorrection::GetDefaultCoeffSet(s1->PVModule.get()));
-      },
-      [this](bool aOn) {
-        const TSubArray* s1 = fArray.SubArray(1);
-        if (aOn && s1 != nullptr && Spectral() != nullptr)
-          Spectral()->SetCoeffSet(TSpectralCorrection::GetDefaultCoeffSet(s1->PVModule.get()));
-      }));
+      kLossSpectralDefSetId, fSpectralDefSet, [this] { return IsSpctCrrDefaultSet(); },
+      [this](bool aOn) { SetSpctCrrDefaultSet(aOn); }));
 
   // The coefficient set of the correction (any coefficient typed makes it a custom set).
   c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
@@ -906,6 +906,36 @@ void TDetailedLossesForm::OnStore() {
   }
   // Periods of a negligible unavailability are not edited.
   fUnavDate[0]->parentWidget()->setEnabled(fSystem.UnavFraction > 5e-4);
+  StoreVarSpectral();
+  RefreshPanels();
+}
+
+// The module page and the light soaking page, on the sub-array shown: a ticked default box brings the default back
+// (the quality's box is a way back to the default: a click never unticks it); a typed value is the user's, unless
+// it is the default itself; a value of one sub-array may hold for all, asked once per change.
+void TDetailedLossesForm::SetUseSpectralCorr(bool aOn) {
+  if (aOn && !fArray.UsesFSSpectralCorr()) {
+    TErrorList l;
+    fVariant.SpctCrrPossible(&l);
+    if (l.Contains_Code(ewSPC_PrecWatNotAvailable))
+      Tell(QString::fromStdString(l.GetErrorCode(ewSPC_PrecWatNotAvailable).EMessage), mtWarning);
+  }
+  fArray.SetFSSpectralCorr(aOn);
+}
+
+bool TDetailedLossesForm::IsSpctCrrDefaultSet() const {
+  const TSubArray* s1 = fArray.SubArray(1);
+  return Spectral() != nullptr && s1 != nullptr &&
+         Spectral()->GetCoeffSetInt() == int(TSpectralCorrection::GetDefaultCoeffSet(s1->PVModule.get()));
+}
+
+void TDetailedLossesForm::SetSpctCrrDefaultSet(bool aOn) {
+  const TSubArray* s1 = fArray.SubArray(1);
+  if (aOn && s1 != nullptr && Spectral() != nullptr)
+    Spectral()->SetCoeffSet(TSpectralCorrection::GetDefaultCoeffSet(s1->PVModule.get()));
+}
+
+void TDetailedLossesForm::StoreVarSpectral() {
   // Spectral correction: the set is chosen when it does not follow the modules' technology; the coefficients
   // are typed for a custom set only.
   TErrorList spc;
@@ -942,12 +972,8 @@ void TDetailedLossesForm::OnStore() {
   fSpectralModel->setEnabled(spectral);
   fSpectralSetPanel->setEnabled(spectral && !fArray.GetUseDefaultCoeffs());
   fSpectralCoeffPanel->setEnabled(spectral && !fArray.GetUseDefaultCoeffs() && Spectral()->GetCoeffSetInt() == scCustom);
-  RefreshPanels();
 }
 
-// The module page and the light soaking page, on the sub-array shown: a ticked default box brings the default back
-// (the quality's box is a way back to the default: a click never unticks it); a typed value is the user's, unless
-// it is the default itself; a value of one sub-array may hold for all, asked once per change.
 void TDetailedLossesForm::ModuleStep(const QWidget* aSender) {
   TSubArray* s = Sub();
   if (s == nullptr) return;
@@ -1078,7 +1104,10 @@ TSpectralCorrection* TDetailedLossesForm::Spectral() const {
 void TDetailedLossesForm::OnChangeSubArray(int aIndex) {
   fArray.SelectSubArray(aIndex + 1);
   if (ActivePage() == lpIAM) IAMPageEntered();  // the law shown is the other sub-array's now
-  if (TSubArray* s = Sub()) s->GetMismatch_Simul(15);
+  if (TSubArray* s = Sub()) {
+    s->RSCablageUpdate();
+    s->GetMismatch_Simul(15);
+  }
   TransferController().SetActualSender(fSubArrays);
   OnStore();
   TransferController().StoreVariables();

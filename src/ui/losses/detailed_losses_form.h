@@ -176,6 +176,13 @@ class TDetailedLossesForm : public TFormAnc {
   void BindSubArrayBit(int aID, QCheckBox* aBox, bool aCalcul2, int aBit);
   void OnStore();
   void OnChangeSubArray(int aIndex);
+  // The spectral page's part of the store: what the correction needs and has, and which of its settings apply.
+  void StoreVarSpectral();
+  // The spectral correction switched on or off (switched on without precipitable water nor humidity: said, and
+  // switched on all the same); the first sub-array's module technology's set, chosen or not, and choosing it.
+  void SetUseSpectralCorr(bool aOn);
+  bool IsSpctCrrDefaultSet() const;
+  void SetSpctCrrDefaultSet(bool aOn);
   void OnOpenIAMTool();
   TIAM* SubIAM() const;
   void BindIAM();

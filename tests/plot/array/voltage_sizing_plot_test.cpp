@@ -94,6 +94,13 @@ TEST_F(VoltageSizingPlot, DCPowerHyperbolaAndAbsoluteMaximumBesideTheModulesMaxi
   }
   EXPECT_DOUBLE_EQ(darkGreenX, Sub.PVModule->VSMax());
   EXPECT_NEAR(darkGreenX - fuchsiaX, 0.5 * (c.AxisX.ValMax - c.AxisX.ValMin) / 10, 1e-9);
+  // The nominal MPP voltage is a heavy dotted purple line.
+  const TContentChannel* nominal = nullptr;
+  for (const TContentChannel& ch : c.Channels)
+    if (ch.Color == 0x800080 && !ch.Points.empty() && ch.Points.front().X == Sub.Inverter->Converter->VmppNom) nominal = &ch;
+  ASSERT_NE(nominal, nullptr);
+  EXPECT_EQ(nominal->Line, TContentLine::clDottedH);
+  EXPECT_EQ(LineFmtOfContent(TContentLine::clDottedH), TLineFmt::lfDottedH);
 }
 
 
@@ -137,6 +144,7 @@ TEST_F(VoltageSizingPlot, OptimizersDrawTheirOutputAndTheirOwnWindow) {
   EXPECT_NEAR(c.AxisY.ValMax, 1.2 * 15, 1e-9);
   ASSERT_NE(c.Channel(12), nullptr);
   EXPECT_DOUBLE_EQ(c.Channel(12)->Points.front().X, vNom);
+  EXPECT_EQ(c.Channel(12)->Line, TContentLine::clTriple);  // the fixed voltage stands out from the curves
   EXPECT_EQ(c.Channel(10), nullptr);  // no MPP window
   for (const TContentMark& m : c.Marks) EXPECT_NE(m.Color, 0xFF00FFu);  // nor cold open-circuit voltage
 }

@@ -155,6 +155,36 @@ TEST(Mismatch, UniformFactorsStayWithinTheirHalfWidth) {
   for (double f : m.CorrVoc) EXPECT_EQ(f, 1.0);
 }
 
+// A module is studied with its bypass diodes (one given to a module that has none); a cell has none of its own, so
+// its reverse curve is the module's without diodes, and the module keeps its diodes after.
+TEST(Mismatch, CellsAreStudiedWithoutBypassDiodesAndModulesWithOneAtLeast) {
+  for (const int32_t diodes : {0, 1, 3}) {
+    SCOPED_TRACE(diodes);
+    TPVModule module;
+    module.CopyInst(DemoModule());
+    module.NDiode = diodes;
+    TMismatch cells(nullptr, 50);
+    SetUpStudy(cells, 60, 1);
+    cells.SetPVModule(&module);
+    cells.CellsGr = true;
+    ASSERT_TRUE(cells.InitPVModuleCurves().HasNoFatalError());
+    EXPECT_EQ(cells.PVModule->NDiode, diodes);
+    TPVModule m;
+    m.CopyInst(module);
+    m.NDiode = 0;
+    if (!m.IsValidModel()) m.SetFullModele();
+    const double reverse = m.CaractI(1000, 25, -1.0, 1, 1e-6) / std::max<int32_t>(m.NCelP, 1);
+    ASSERT_GT(cells.CaractI_VPann.Size(), 2);
+    EXPECT_NEAR(cells.CaractI_VPann.X[0], -1.0 / m.NCelS, 1e-12);
+    EXPECT_NEAR(cells.CaractI_VPann.Y[0], reverse, 1e-6 * reverse);
+    TMismatch modules(nullptr, 50);
+    SetUpStudy(modules, 2, 1);
+    modules.SetPVModule(&module);
+    ASSERT_TRUE(modules.InitPVModuleCurves().HasNoFatalError());
+    EXPECT_EQ(modules.PVModule->NDiode, std::max(diodes, 1));
+  }
+}
+
 TEST(Mismatch, SortedModulesPutTheWeakestInTheFirstString) {
   TMismatch m(nullptr, 50);
   SetUpStudy(m, 3, 2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "project/modulelayout/inv_circuit.h"
@@ -27,6 +28,7 @@ struct PlacesFixture {
     auto c = std::make_unique<TInvCircuit>(1, 3, aNModSerie);
     c->ModuleLayout = &l;
     c->NoInvCircuit = 1;
+    c->NoOrientChPar = 1;  // on the first orientation
     l.InvCircuits.push_back(std::move(c));
   }
   TInvCircuit& C() { return *l.InvCircuits[0]; }
@@ -66,6 +68,22 @@ TEST(InvCircuitPlaces, PlacesStringsAndTables) {
   c.ClearModulesAttrib();
   EXPECT_EQ(c.NModAttributed(), 0);
   EXPECT_EQ(f.M(2, 3).NoStringPar, 0);
+}
+
+// A read outside the places, or of more than four shaded corners, is the caller's fault: a range error, not a 0
+// that reads as a free place or an unshaded sub-module.
+TEST(InvCircuitPlaces, ReadsOutsideTheTablesAreRangeErrors) {
+  PlacesFixture f(10);
+  TInvCircuit& c = f.C();
+  c.RAZShadedSubModules();
+  for (const int32_t place : {0, -1, 31}) EXPECT_THROW((void)c.NoModuleInMLTable(place), std::out_of_range) << place;
+  EXPECT_EQ(c.NoModuleInMLTable(30), 0);
+  EXPECT_THROW((void)c.NSubModShdStr(1, 5), std::out_of_range);
+  EXPECT_THROW((void)c.NSubModShdInv(5), std::out_of_range);
+  for (const int32_t corners : {-1, 0, 4}) {
+    EXPECT_NO_THROW((void)c.NSubModShdStr(1, corners)) << corners;
+    EXPECT_NO_THROW((void)c.NSubModShdInv(corners)) << corners;
+  }
 }
 
 // A string held at places 1, 3 and 5 of 6 is packed to 1, 2 and 3 in the same order; 4 to 6 are free.
@@ -127,6 +145,7 @@ TEST(InvCircuitPlaces, SetModuleIndexFromTheModulesStrings) {
 TEST(InvCircuitPlaces, CountsOverTheInputs) {
   PlacesFixture f;
   auto second = std::make_unique<TInvCircuit>(4, 2, 5);
+  EXPECT_EQ(second->NoOrientChPar, 0) << "a new input stands on no orientation of its own until it is built";
   second->NoOrientChPar = 2;
   second->InvCSelected = true;
   f.l.InvCircuits.push_back(std::move(second));

@@ -232,6 +232,7 @@ TEST(MLDisplay, LayoutColumnsPerOrientation) {
   for (int32_t k = 1; k <= 2; ++k) {
     l.InvCircuits.push_back(std::make_unique<TInvCircuit>(k, 1, 2));
     l.InvCircuits.back()->NoInvCircuit = k;
+    l.InvCircuits.back()->NoOrientChPar = 1;
   }
   ASSERT_TRUE(l.InvCircuits[0]->AttributeModule(*l.MLTable(1)->Module(3), 1, 1));
   ASSERT_TRUE(l.InvCircuits[0]->AttributeModule(*l.MLTable(1)->Module(4), 1, 2));

@@ -149,6 +149,34 @@ TEST_F(ModuleLayoutCircuits, SolarEdgeStringsThenPlainInputsNumberedByPlace) {
   EXPECT_TRUE(v.ModuleLayout->InvCircuits.empty());
 }
 
+// The vendor list's builder places each new input's modules from their strings itself, whoever calls it; the
+// rebuild takes the string length and the optimizers in series from the sub-array as it is now.
+TEST_F(ModuleLayoutCircuits, AVendorListsInputsHoldTheirModulesAsTheyAreBuilt) {
+  TVCalcul v(std::make_shared<TProjet>(false));
+  TSubArray& sa = MLCSubArray(v, TMLCKind::SolarEdge, 2);
+  TMainArray& a = *v.GetMainArray();
+  a.SEInverterList = CreateArrayPart(apSEInverterList, &a);
+  ASSERT_NE(a.SEInverterList, nullptr);
+  a.SEInverterList->SEList()->AppendInverter(1)->NoSAStringsList = {1, 1};
+  MLCTableOnStrings(*v.ModuleLayout, {1, 2, 2, 0});
+  ASSERT_TRUE(v.ModuleLayout->DefInvCircuits_FromSEInverterList().HasNoErrorOrWarning());
+  ASSERT_EQ(v.ModuleLayout->InvCircuits.size(), 2u);
+  const TMLTable& t = *v.ModuleLayout->MLTable(1);
+  TInvCircuit& second = *v.ModuleLayout->InvCircuits[1];
+  EXPECT_TRUE(v.ModuleLayout->InvCircuits[0]->HoldsModule(*t.Modules[0], 1));
+  EXPECT_TRUE(second.HoldsModule(*t.Modules[2], 2));
+  EXPECT_EQ(t.Modules[1]->NoInvCircuitPar, 2);
+  EXPECT_EQ(second.NModNotAttributed(0), 10 - 2);
+  EXPECT_EQ(second.NModNotAttributed(-1), 10 - 2) << "a string number of 0 or less counts the whole input";
+
+  sa.NModSerie = 4;
+  sa.NOptSerie = 2;
+  EXPECT_EQ(second.SetModuleIndex(), 4 - 2);
+  EXPECT_EQ(second.NModInString, 4);
+  EXPECT_EQ(second.NPlaces(), 4);
+  EXPECT_EQ(second.NOptSerieInv, 2);
+}
+
 TEST_F(ModuleLayoutCircuits, HuaweiInputsFollowTheSolarEdgeStrings) {
   TVCalcul v(std::make_shared<TProjet>(false));
   MLCSubArray(v, TMLCKind::SolarEdge, 1);

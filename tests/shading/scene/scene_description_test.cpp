@@ -276,6 +276,8 @@ TEST(SceneDescription, TheFirstTableTheFieldsOrientationsAndTheTrackerAxes) {
             0u)
       << fields;
   EXPECT_EQ(fields.find("PlaneTilt"), fields.rfind("PlaneTilt")) << "the plane only for the sloped base";
+  EXPECT_EQ(fields.find("\r\n", fields.rfind("NoField =")), std::string::npos)
+      << "line breaks stand between the fields only, none after the last";
   // With averaging on, each field still shows its own plane, and the scene keeps averaging.
   s.DInclinAver = 30 * kDeg;
   s.DAzimutAver = 5 * kDeg;
