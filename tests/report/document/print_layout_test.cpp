@@ -447,6 +447,23 @@ TEST(PrintOptionsOrder, AWorkingCopyDiffersByEachOptionAndCarriesItBack) {
   EXPECT_TRUE(other.IsEqual(doc));
 }
 
+// The list compared with its source answers whether it holds everything the source holds: what only it holds does
+// not matter, an entry or object the source has and it lacks does.
+TEST(PrintOptionsOrder, AListEqualsASourceWhenItHoldsAllTheSourceHolds) {
+  TSectionsObject a({}), b({});
+  TPrtObjOptList source;
+  source.AddObjOpts(&a, {TPrintOption::proMetHourTable});
+  source.Add(TPrintOption::proGlbNewPage, true);
+  TPrtObjOptList more = source;
+  more.AddObjOpts(&b, {TPrintOption::proSitSunPath});
+  more.Add(TPrintOption::proObjNameAndComment, false);
+  EXPECT_TRUE(more.IsEqual(source));
+  EXPECT_FALSE(source.IsEqual(more));
+  TPrtObjOptList changed = source;
+  changed.SetEnabledGlobOpt(TPrintOption::proGlbNewPage, false);
+  EXPECT_FALSE(changed.IsEqual(source));
+}
+
 // ---- blocks ----
 
 TEST(PrintBlocks, GridReorderFillsRows) {
