@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <ios>
+#include <system_error>
 
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
@@ -12,6 +13,7 @@
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 #include "util/text/encoding.h"
 #include "util/text/text_tokens.h"
@@ -414,6 +416,7 @@ int TPrint::AddPage(const std::string& aSection, const std::string& aGenTitle, b
   }
   fOutlines.push_back({outline, 0, name});
   if (!aGenTitle.empty()) AddDestination(UniqueBookmark(aGenTitle), 0);
+  PageProgress(!aGenTitle.empty() ? aGenTitle : GeneralTitle);
   XPos = MargeG;
   YPos = MargeH + Interligne / 2;
   DrawPageHeader();
@@ -432,6 +435,7 @@ void TPrint::AddCoverPage(const std::string& aGenTitle) {
     AddDestination(aGenTitle, 0);
     fOutlines.push_back({aGenTitle, 0, aGenTitle});
   }
+  PageProgress(Tr("CoverPage"));
   XPos = MargeG;
   YPos = MargeH;
   YPosBegPrintArea = MargeH;
@@ -449,6 +453,7 @@ int TPrint::AddImagePage(const std::function<void(TPlotCanvas&)>& aDraw, const s
   AddDestination(name, 0);
   fOutlines.push_back({GeneralTitle.empty() ? name : GeneralTitle, 0, name});
   fContinuedTitle.clear();
+  PageProgress(GeneralTitle);
   if (aDraw) {
     const TCanvasPen pen = Canvas->Pen;
     const TCanvasBrush brush = Canvas->Brush;
@@ -457,6 +462,7 @@ int TPrint::AddImagePage(const std::function<void(TPlotCanvas&)>& aDraw, const s
     Canvas->Pen = pen, Canvas->Brush = brush, Canvas->Font = font;
     Canvas->FontDpi = kDeviceDpi;
   }
+  DrawProgramLogo(Interligne * 3 + 2 - 2);
   if (DrawProgramVersion) DrawVersionBlock();
   XPos = MargeG;
   YPos = MargeH;
@@ -511,6 +517,7 @@ void TPrint::DrawPageHeader() {
   const double g = Interligne * 2;
   const double avail = DXmmPage - 2 * (w + g) - (MargeG + MargeD);
   double leftLow = MargeH;
+  DrawProgramLogo(h - 2);
   if (Settings.HeaderShowLogo && !HeaderLogoFile.empty()) {
     if (const std::shared_ptr<const TPlotImage> logo = Picture(HeaderLogoFile, "MissingCorruptFilesInWKS")) {
       // A wide logo fills the wide box, any other the box's height.
@@ -561,11 +568,31 @@ void TPrint::DrawPageHeader() {
   SetFontType(tFontType::ftBodyText);
 }
 
+void TPrint::DrawProgramLogo(double aHeight) {
+  if (!DrawTarvikLogo) return;
+  const std::string file = ProgramImageFile(kHeaderLogoFileName);
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return;
+  const std::shared_ptr<const TPlotImage> logo = Picture(file, "MissingCorruptFilesInTarvik");
+  if (logo == nullptr || logo->Height <= 0) return;
+  const double width = aHeight * logo->Width / logo->Height;
+  const int x1 = XPix(MargeG), y1 = YPix(MargeH);
+  const int x2 = XPix(MargeG + width), y2 = YPix(MargeH + aHeight);
+  Canvas->DrawImage(x1, y1, x2, y2, ShrinkPicture(*logo, x2 - x1, y2 - y1));
+}
+
+void TPrint::PageProgress(const std::string& aTitle) {
+  if (!fProgressOpen) return;
+  std::string text = T("PrintingPageXX", {std::to_string(PageCount())});
+  if (!aTitle.empty()) text += " \"" + aTitle + "\"";
+  ProgressUpdate(0.5, {}, text);
+}
+
 double TPrint::DrawVersionBlock() {
   const double x = XPos, y = YPos;
   SetFontType(tFontType::ftTopUserText);
   XPos = MargeG;
-  YPos = MargeH + Interligne * 3 + 2 - 2 * Interligne;
+  YPos = MargeH + Interligne * 3 + 2;  // under the program's logo box
   TextOutPr(0, std::string("@Tarvik V") + build_info::kVersion);
   if (!SimDateAndVersion.empty()) {
     XPos = MargeG;
@@ -611,6 +638,15 @@ class TPrintLanguageSwitch {
   bool fOn;
 };
 }  // namespace
+
+std::string ProgramImageFile(std::string_view aName) {
+  std::string folder;
+  if (const TEnvManager* env = TEnvManager::Instance(); env != nullptr) folder = env->ImagesPath();
+  if (folder.empty() && !RuntimeEnv().DataROPath.empty())
+    folder = (std::filesystem::path(RuntimeEnv().DataROPath) / "Images").string();
+  if (folder.empty()) return {};
+  return (std::filesystem::path(folder) / aName).string();
+}
 
 std::string WrapPathAtDelimiters(const std::string& aPath, size_t aWidth) {
   std::string out, line;
@@ -686,6 +722,26 @@ std::shared_ptr<const TPlotImage> TPrint::Picture(const std::string& aName, std:
   return slot;
 }
 
+// The progress window open for the time of a generation, closed on every way out.
+class TPrint::TPrintProgress {
+ public:
+  TPrintProgress(TPrint& aPrint, bool aOn) : fPrint(aPrint) {
+    if (!aOn) return;
+    ProgressStart(T("GeneratingDocument"), T("GeneratingDocumentPleaseWait"), T("GeneratingDocument"), 0, false, {}, 500);
+    fPrint.fProgressOpen = true;
+  }
+  ~TPrintProgress() {
+    if (!fPrint.fProgressOpen) return;
+    fPrint.fProgressOpen = false;
+    ProgressEnd();
+  }
+  TPrintProgress(const TPrintProgress&) = delete;
+  TPrintProgress& operator=(const TPrintProgress&) = delete;
+
+ private:
+  TPrint& fPrint;
+};
+
 tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {
   tErrorRec er;
   const TPrintLanguageSwitch language(Language != lgNone ? Language : Settings.Lang);
@@ -714,6 +770,8 @@ tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {
   MargeD = MargeG;
   MargeB = MargeH;
   MargeBFixed = MargeB;
+  // The shared progress window is the main thread's: a report laid out on another thread shows none.
+  const TPrintProgress progress(*this, fShowProgress && IsMainThread());
   const std::vector<IPrintable*> objects = fPrintObjsAndOpts.GetObjects();
   if (objects.empty()) AddPage("FirstPage", {}, true);
   for (IPrintable* o : objects) {

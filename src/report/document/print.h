@@ -189,6 +189,12 @@ class TPrint {
   std::string UserComment, UserPerson;
   std::string FirstCommentSource() const;
   bool DrawProgramVersion = true;
+  // The program's small logo at the top left of every page (and over a picture page).
+  bool DrawTarvikLogo = true;
+  static constexpr const char* kHeaderLogoFileName = "Logo_Tarvik_small_600dpi.png";
+  // The generation shows the shared progress window, one step per page; a caller that shows its own clears it.
+  void DisableProgress() { fShowProgress = false; }
+  bool ShowsProgress() const { return fShowProgress; }
   // Results in the energy unit of the settings (else the unit follows the yearly energy).
   bool ShowUnitsParams = false;
   bool DrawPageNumbers = true;
@@ -236,10 +242,15 @@ class TPrint {
   std::shared_ptr<const TPlotImage> Picture(const std::string& aName, std::string_view aBrokenKey = kPictureBrokenKey);
 
  private:
+  class TPrintProgress;
   void NewPageCanvas();
   std::string UniqueBookmark(const std::string& aSection);
   void AddDestination(const std::string& aName, double aYMm);
   void DrawPageHeader();
+  // The program's logo at the top left, aHeight mm high (nothing without the file or when switched off).
+  void DrawProgramLogo(double aHeight);
+  // The progress window's last text: the page count and the quoted title when there is one.
+  void PageProgress(const std::string& aTitle);
   // The program's version and the simulation's date and version at the top left; returns the lowest ordinate.
   double DrawVersionBlock();
   double WrappedCentredLines(std::string_view aText, double aAvail, double aInterlineFactor, bool aHighlight);
@@ -268,6 +279,12 @@ class TPrint {
   double fDimPixPr = 1.0;
   int fCoverPageIndex = -1;
   int fCurrent = 0;
+  bool fShowProgress = true;
+  bool fProgressOpen = false;
 };
+
+// The path of a picture of the program's own "Images" folder; empty when the program's folder is not known (the
+// library used on its own).
+std::string ProgramImageFile(std::string_view aName);
 
 }  // namespace tarvik

@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "base/objects/contact.h"
+#include "common/shipped_texts.h"
 #include "report/document/block_content.h"
 #include "report/document/print.h"
 #include "report/document/print_block.h"
 #include "report/document/print_options.h"
+#include "tarvik/build_info.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -462,6 +466,70 @@ TEST(PrintOptionsOrder, AListEqualsASourceWhenItHoldsAllTheSourceHolds) {
   TPrtObjOptList changed = source;
   changed.SetEnabledGlobOpt(TPrintOption::proGlbNewPage, false);
   EXPECT_FALSE(changed.IsEqual(source));
+}
+
+// A cover page, a titled page and a picture page: the program's logo at the top left of the two last, as high as
+// the header's logo box less 2 mm, the version block under that box; switched off, no logo. The progress window
+// is told each page's number with its quoted title.
+class TPagesObject final : public IPrintable {
+ public:
+  TPrintOptions GetPrintOptions() const override { return {TPrintOption::proVCSummary}; }
+  std::string GetPrintTitle() const override { return "pages"; }
+  void Print(TPrint& p, const TPrintOptions&, TPrintBlock*) override {
+    p.AddCoverPage("Cover");
+    p.AddPage("Summary", "Main results", true);
+    p.AddImagePage(nullptr, "Diagram", 297, 210, true);
+  }
+};
+
+class TPageProgressBridge : public THeadlessUiBridge {
+ public:
+  TPageProgressBridge() { SetUiBridge(this); }
+  ~TPageProgressBridge() override { SetUiBridge(nullptr); }
+  void ProgressMessage(uint32_t aMessage, const TProgressGlobals& aState) override {
+    if (aMessage == kWMUpdateForm) Details.push_back(aState.Details);
+    if (aMessage == kWMOpenForm) Opened = aState.Caption;
+    if (aMessage == kWMCloseForm) Closed = true;
+  }
+  std::vector<std::string> Details;
+  std::string Opened;
+  bool Closed = false;
+};
+
+TEST(PrintPages, ProgramLogoAtTheTopLeftAndEachPageTold) {
+  const test::TShippedTexts texts;
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().DataROPath = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/";
+  TPagesObject o;
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    TPageProgressBridge bridge;
+    TPrint p;
+    p.DrawTarvikLogo = on;
+    p.GeneralTitle = "Report";
+    p.SetPrintObject(&o, {});
+    p.Generate();
+    ASSERT_EQ(p.PageCount(), 3);
+    for (int page = 1; page <= 3; ++page) {
+      const TPageItem* logo = nullptr;
+      for (const TPageItem& it : p.Page(page).Items)
+        if (it.Kind == TRecordedKind::rkImage) logo = &it;
+      EXPECT_EQ(logo != nullptr, on && page > 1) << page;
+      if (logo == nullptr) continue;
+      EXPECT_NEAR(p.Xmm(logo->Points[0].X), p.MargeG, 0.1);
+      EXPECT_NEAR(p.Ymm(logo->Points[0].Y), p.MargeH, 0.1);
+      EXPECT_NEAR(p.Ymm(logo->Points[1].Y) - p.Ymm(logo->Points[0].Y), p.Interligne * 3, 0.1);
+    }
+    const TPageItem* version = p.Page(2).FindText(std::string("Tarvik V") + build_info::kVersion);
+    ASSERT_NE(version, nullptr);
+    EXPECT_NEAR(p.Ymm(version->Points[0].Y), p.MargeH + p.Interligne * 3 + 2, 0.1);
+    EXPECT_EQ(bridge.Opened, "Generating the document");
+    EXPECT_TRUE(bridge.Closed);
+    const std::vector<std::string> told = {"Printing page 1 \"cover page\"", "Printing page 2 \"Main results\"",
+                                           "Printing page 3 \"Report\""};
+    EXPECT_EQ(bridge.Details, told);
+  }
+  RuntimeEnv() = saved;
 }
 
 // ---- blocks ----
