@@ -8,7 +8,9 @@
 
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
+#include "plot/results/result_tables.h"
 #include "report/document/picture_file.h"
+#include "report/document/table_print.h"
 #include "tarvik/build_info.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
@@ -480,6 +482,26 @@ void TPrint::GoToPage(int aPage) {
   Canvas = fPages[static_cast<size_t>(aPage - 1)].get();
 }
 
+void TPrint::PrintResultMensHorTabs(IPrintable* aObj, const TPrintOptions& aOptions) {
+  auto* printed = dynamic_cast<TTablePrint*>(aObj);
+  auto* table = printed != nullptr ? dynamic_cast<TResultMensHorTab*>(&printed->Table()) : nullptr;
+  if (table == nullptr) {
+    if (aObj != nullptr) aObj->Print(*this, aOptions, nullptr);
+    return;
+  }
+  printed->Layout(*this);
+  if (PageCount() == 0) AddPage("Table", {}, true);
+  TResultMensHorTab copy(table->TablMode, table->Varident, table->List(), table->Inputs());
+  for (const auto& [first, count] : ResultTableSlices(table->NoColDeb, table->NoColEnd)) {
+    copy.CopyInst(*table);
+    copy.NoColDeb = first;
+    copy.NoColEnd = first + count - 1;
+    copy.PrtTypePosX = 1;
+    XPos = 20;
+    TTablePrint(copy).Print(*this, aOptions, nullptr);
+  }
+}
+
 void TPrint::AddLink(double x1, double y1, double x2, double y2, const std::string& aDestination) {
   if (fCurrent < 1) return;
   fLinks.push_back({fCurrent, x1, y1, x2, y2, aDestination});
@@ -778,7 +800,7 @@ tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {
     fContinuedTitle.clear();  // each object's pages are its own
     TPrintOptions opts = fPrintObjsAndOpts.GetEnabledObjOpts(o);
     if (opts.Has(TPrintOption::proGlbNewPage)) AddPage("GlbNewPage", {}, true);
-    o->Print(*this, opts, nullptr);
+    PrintResultMensHorTabs(o, opts);
   }
   if (PageCount() == 0) AddPage("FirstPage", {}, true);
   if (DrawPageNumbers) DrawPageNumbersPass();

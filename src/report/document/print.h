@@ -117,6 +117,9 @@ class TPrint {
   int AddImagePage(const std::function<void(TPlotCanvas&)>& aDraw, const std::string& aSection, double aPaperWidth,
                    double aPaperHeight, bool aDrawPageNumber);
   void GoToPage(int aPage);
+  // A month-by-hour result table printed in slices of at most 13 hour columns, each from 20 mm: aObj is the
+  // table as a printable object (TTablePrint); any other object is printed as it prints itself.
+  void PrintResultMensHorTabs(IPrintable* aObj, const TPrintOptions& aOptions);
   // The bookmark of the last section page added (its name made unique).
   const std::string& LastSectionBookmark() const { return fLastSection; }
   // A link over a rectangle of the current page.

@@ -17,6 +17,11 @@
 #include "report/document/print.h"
 #include "report/document/print_block.h"
 #include "report/document/print_options.h"
+#include "report/document/table_print.h"
+#include "plot/results/result_tables.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "tarvik/build_info.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
@@ -530,6 +535,49 @@ TEST(PrintPages, ProgramLogoAtTheTopLeftAndEachPageTold) {
     EXPECT_EQ(bridge.Details, told);
   }
   RuntimeEnv() = saved;
+}
+
+// A month-by-hour table of 20 hour columns prints as 13 then 7 columns, both slices from 20 mm, the second below
+// the first; one of 13 columns in one slice.
+class THourPeriod : public TVarOwnerContext {
+ public:
+  bool IsMeteo() const override { return true; }
+  bool HasPeriod() const override { return true; }
+  TDate PeriodBegin() const override { return TDate{23, 1, 1, 0, 0, 0}; }
+  TDate PeriodEnd() const override { return TDate{23, 1, 2, 23, 0, 0}; }
+};
+
+TEST(PrintPages, MonthByHourTableInSlicesOfThirteenColumns) {
+  THourPeriod period;
+  TVarSimulList list(&period);
+  TVarSimul* e = list.CreateAndAddVarSimul(viE_Grid, vaHour, vsSimul, smSingle);
+  e->ValHorSingle[12] = 3.6f;
+  list.AccumValuesFromHours();
+  for (const int last : {20, 13}) {
+    SCOPED_TRACE(last);
+    TResultMensHorTab table(tmForm, viE_Grid, list, {});
+    table.Accumule();
+    table.NoColDeb = 1;
+    table.NoColEnd = last;
+    TTablePrint printed(table);
+    TPrint p;
+    p.SetPrintObject(&printed, {});
+    p.Generate();
+    const TPageCanvas& page = p.Page(p.PageCount());
+    const auto header = [&](int aHour) { return page.FindText(std::to_string(aHour) + "H"); };
+    ASSERT_NE(header(0), nullptr);
+    ASSERT_NE(header(last - 1), nullptr);
+    EXPECT_EQ(header(last), nullptr);
+    const auto months = page.FindText(MonthName(1, 0, true));
+    ASSERT_NE(months, nullptr);
+    EXPECT_NEAR(p.Xmm(months->Points[0].X), 20, 3);
+    if (last == 20) {
+      EXPECT_GT(header(13)->Points[0].Y, header(12)->Points[0].Y);
+      EXPECT_LT(header(13)->Points[0].X, header(12)->Points[0].X);
+    }
+    EXPECT_EQ(table.NoColDeb, 1);  // the table itself is left as it was
+    EXPECT_EQ(table.NoColEnd, last);
+  }
 }
 
 // ---- blocks ----
