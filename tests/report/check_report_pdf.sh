@@ -43,7 +43,7 @@ done
 [ "$(echo "$dtext" | grep -cx "[A-I]")" -ge 18 ] || fail "diagram page $diag: grid letters missing"
 echo "$dtext" | grep -qE "^[0-9]{2}/[0-9]{2}/[0-9]{2}$" || fail "diagram page $diag: no date"
 # What a client reads first: the simulated site, the meteo data and period on the summary; the monthly table with
-# its legend and the payback on the main results; the date of the simulation on the cover.
+# its legend and the payback on the main results; the date of the simulation in the pages' header.
 for t in "Project summary" "Latitude" "36.10" "Altitude" "Meteo data" "NREL TMY3" "Simulated period: 01/01 to 31/12" \
   "Balances and main results" "GlobHor" "E_Grid" "Legends" "Horizontal global irradiation" "Economic evaluation" \
   "Payback period" "Simulated on "; do

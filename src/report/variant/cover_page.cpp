@@ -180,10 +180,6 @@ void TCoverPage::PrintTitles(TPrint& p) {
     p.YPos += 1.5 * I;
     centred(SystemLocationStr, "CoverSystemLocationStr");
   }
-  if (!SimulationDateStr.empty()) {
-    p.YPos += 1.5 * I;
-    centred(SimulationDateStr, "CoverSimulationDate");
-  }
   p.YPos += I;
   p.SetFontType(tFontType::ftBodyText);
 }
@@ -238,7 +234,7 @@ void TCoverPage::PrintContacts(TPrint& p) {
   }
   const double interline = p.Interligne;
   p.Interligne = 5;
-  const double n = contacts.GetHeightInLines(5);
+  const double n = contacts.CoverPageUserClientBlockSize(5);
   const double y = p.DYmmPage - p.MargeBFixed - 5 * (n + 1.1);
   p.YPos = y;
   // The bar parts the client's column from the author's: with one column alone it stood before it, parting nothing.
