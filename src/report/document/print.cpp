@@ -431,6 +431,8 @@ void TPrint::AddCoverPage(const std::string& aGenTitle) {
   InitDimPrn(210, 297);
   NewPageCanvas();
   fCoverPageIndex = PageCount() - 1;
+  // The cover keeps an entry too (its number follows the settings, not the entry): without it every later page's
+  // flag would stand one place before its page and the wrong pages would go unnumbered.
   DrawPageNumber.resize(fPages.size(), true);
   fContinuedTitle.clear();
   if (!aGenTitle.empty()) {
