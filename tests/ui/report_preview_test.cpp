@@ -120,6 +120,8 @@ TEST(ReportPreview, CaptionNamesTheVariantAndTheSceneDrawingFallsBackToNone) {
   tarvik_testing::EnsureUiApp();
   TReportPreviewForm f;
   EXPECT_EQ(f.windowTitle().toStdString(), T("Preview"));
+  f.SetCaptionFile(QStringLiteral("three.pdf"));  // a file opened on its own
+  EXPECT_EQ(f.windowTitle().toStdString(), T("Preview") + " - three.pdf");
   TVCalcul v;
   v.NomF = "Demo.VC3";
   v.Comment = "Roof east";

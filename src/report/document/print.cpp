@@ -746,26 +746,6 @@ std::shared_ptr<const TPlotImage> TPrint::Picture(const std::string& aName, std:
   return slot;
 }
 
-// The progress window open for the time of a generation, closed on every way out.
-class TPrint::TPrintProgress {
- public:
-  TPrintProgress(TPrint& aPrint, bool aOn) : fPrint(aPrint) {
-    if (!aOn) return;
-    ProgressStart(T("GeneratingDocument"), T("GeneratingDocumentPleaseWait"), T("GeneratingDocument"), 0, false, {}, 500);
-    fPrint.fProgressOpen = true;
-  }
-  ~TPrintProgress() {
-    if (!fPrint.fProgressOpen) return;
-    fPrint.fProgressOpen = false;
-    ProgressEnd();
-  }
-  TPrintProgress(const TPrintProgress&) = delete;
-  TPrintProgress& operator=(const TPrintProgress&) = delete;
-
- private:
-  TPrint& fPrint;
-};
-
 tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {
   tErrorRec er;
   const TPrintLanguageSwitch language(Language != lgNone ? Language : Settings.Lang);
@@ -794,8 +774,8 @@ tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {
   MargeD = MargeG;
   MargeB = MargeH;
   MargeBFixed = MargeB;
-  // The shared progress window is the main thread's: a report laid out on another thread shows none.
-  const TPrintProgress progress(*this, fShowProgress && IsMainThread());
+  // The shared progress window is the main thread's: a report laid out on another thread tells it nothing.
+  fProgressOpen = fShowProgress && IsMainThread();
   const std::vector<IPrintable*> objects = fPrintObjsAndOpts.GetObjects();
   if (objects.empty()) AddPage("FirstPage", {}, true);
   for (IPrintable* o : objects) {
@@ -805,6 +785,7 @@ tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {
     PrintResultMensHorTabs(o, opts);
   }
   if (PageCount() == 0) AddPage("FirstPage", {}, true);
+  fProgressOpen = false;
   if (DrawPageNumbers) DrawPageNumbersPass();
   return er;
 }

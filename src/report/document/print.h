@@ -195,7 +195,7 @@ class TPrint {
   // The program's small logo at the top left of every page (and over a picture page).
   bool DrawTarvikLogo = true;
   static constexpr const char* kHeaderLogoFileName = "Logo_Tarvik_small_600dpi.png";
-  // The generation shows the shared progress window, one step per page; a caller that shows its own clears it.
+  // The generation tells the shared progress window each page it adds; a caller that shows its own clears it.
   void DisableProgress() { fShowProgress = false; }
   bool ShowsProgress() const { return fShowProgress; }
   // Results in the energy unit of the settings (else the unit follows the yearly energy).
@@ -245,7 +245,6 @@ class TPrint {
   std::shared_ptr<const TPlotImage> Picture(const std::string& aName, std::string_view aBrokenKey = kPictureBrokenKey);
 
  private:
-  class TPrintProgress;
   void NewPageCanvas();
   std::string UniqueBookmark(const std::string& aSection);
   void AddDestination(const std::string& aName, double aYMm);
@@ -283,7 +282,7 @@ class TPrint {
   int fCoverPageIndex = -1;
   int fCurrent = 0;
   bool fShowProgress = true;
-  bool fProgressOpen = false;
+  bool fProgressOpen = false;  // a generation on the main thread tells the progress window
 };
 
 // The path of a picture of the program's own "Images" folder; empty when the program's folder is not known (the

@@ -294,8 +294,10 @@ TReportPreviewForm::~TReportPreviewForm() {
 }
 
 void TReportPreviewForm::SetTextLanguage() {
-  setWindowTitle(QString::fromStdString(PreviewCaption(fVariant != nullptr ? &fVariant->NomF : nullptr,
-                                                       fVariant != nullptr ? fVariant->Comment : std::string())));
+  QString caption = QString::fromStdString(PreviewCaption(fVariant != nullptr ? &fVariant->NomF : nullptr,
+                                                          fVariant != nullptr ? fVariant->Comment : std::string()));
+  if (fVariant == nullptr && !fCaptionFile.isEmpty()) caption += QStringLiteral(" - ") + fCaptionFile;
+  setWindowTitle(caption);
   fClose->setText(QString::fromStdString(T("Close", toCapital)));
   fPrint->setText(QString::fromStdString(T("PrintReport")));
   fCopy->setText(QString::fromStdString(T("CopyToClipboard")));
@@ -603,6 +605,11 @@ void TReportPreviewForm::OnSaveAs() {
   if (InitVar) InitVar->PDFSavePath = savedFolder.toStdString();
   if (ui::UiMessages().Ask(this, QString::fromStdString(T("UiReportSavedTo", {saved.toStdString()})), caption))
     (void)ExploreDir(savedFolder.toStdString());
+}
+
+void TReportPreviewForm::SetCaptionFile(const QString& aFileName) {
+  fCaptionFile = aFileName;
+  SetTextLanguage();
 }
 
 void TReportPreviewForm::SetVariant(TVCalcul* aVariant, int aEnergyUnit) {

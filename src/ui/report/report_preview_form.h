@@ -113,6 +113,7 @@ class TReportPreviewForm : public QWidget {
   // A page (from 1) rendered at the shown width; a null image outside the document.
   QImage RenderPage(int aPage) const;
   // The pages whose drawing failed since the last look (the rendering functions are asked from const code).
+  QString fCaptionFile;
   mutable std::vector<int> fRenderFailures;
 
   // Saves the shown file under another name (".pdf" added to a name without it), replaced whole or not at all;
@@ -130,6 +131,8 @@ class TReportPreviewForm : public QWidget {
   QToolButton* ExportButton() const { return fExport; }
   void OnExport();
   // The variant a PDF opened alone reports on (Execute sets it with the report's energy unit).
+  // A PDF file opened on its own (the home window's View menu): the caption names it after "Preview".
+  void SetCaptionFile(const QString& aFileName);
   void SetVariant(TVCalcul* aVariant, int aEnergyUnit = 0);
 
   // A variant's report: set before Execute, it offers the report options, the cover page and the comparison.

@@ -493,12 +493,8 @@ class TPageProgressBridge : public THeadlessUiBridge {
   ~TPageProgressBridge() override { SetUiBridge(nullptr); }
   void ProgressMessage(uint32_t aMessage, const TProgressGlobals& aState) override {
     if (aMessage == kWMUpdateForm) Details.push_back(aState.Details);
-    if (aMessage == kWMOpenForm) Opened = aState.Caption;
-    if (aMessage == kWMCloseForm) Closed = true;
   }
   std::vector<std::string> Details;
-  std::string Opened;
-  bool Closed = false;
 };
 
 TEST(PrintPages, ProgramLogoAtTheTopLeftAndEachPageTold) {
@@ -528,8 +524,6 @@ TEST(PrintPages, ProgramLogoAtTheTopLeftAndEachPageTold) {
     const TPageItem* version = p.Page(2).FindText(std::string("Tarvik V") + build_info::kVersion);
     ASSERT_NE(version, nullptr);
     EXPECT_NEAR(p.Ymm(version->Points[0].Y), p.MargeH + p.Interligne * 3 + 2, 0.1);
-    EXPECT_EQ(bridge.Opened, "Generating the document");
-    EXPECT_TRUE(bridge.Closed);
     const std::vector<std::string> told = {"Printing page 1 \"cover page\"", "Printing page 2 \"Main results\"",
                                            "Printing page 3 \"Report\""};
     EXPECT_EQ(bridge.Details, told);
