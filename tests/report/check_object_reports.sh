@@ -35,11 +35,16 @@ logo="$demo/../../../fuzz/corpus/picture_file/rgb.png"
 "$cli" report "$demo/Batteries/Tarvik_DemoOPzS2V500Ah.BTR" --logo "$logo" --out "$work/logo.pdf" >/dev/null ||
   fail "report with a logo failed"
 npages=$(pdfinfo "$work/logo.pdf" | sed -n 's/^Pages: *//p')
+# Every page: the program's small logo at the top left and the user's logo at the top right; without --logo the
+# program's alone.
 for n in $(seq 1 "$npages"); do
-  pdfimages -f "$n" -l "$n" -list "$work/logo.pdf" | tail -n +3 | grep -q . || fail "no logo on page $n"
+  [ "$(pdfimages -f "$n" -l "$n" -list "$work/logo.pdf" | tail -n +3 | grep -c .)" -eq 2 ] || fail "no logo on page $n"
 done
 "$cli" report "$demo/Batteries/Tarvik_DemoOPzS2V500Ah.BTR" --out "$work/nologo.pdf" >/dev/null || fail "report"
-pdfimages -list "$work/nologo.pdf" | tail -n +3 | grep -q . && fail "a picture without --logo"
+npages=$(pdfinfo "$work/nologo.pdf" | sed -n 's/^Pages: *//p')
+[ "$(pdfimages -list "$work/nologo.pdf" | tail -n +3 | grep -c .)" -eq "$npages" ] && \
+  ! pdfimages -list "$work/nologo.pdf" | tail -n +3 | awk '$4 != 360 || $5 != 300' | grep -q . ||
+  fail "a picture without --logo other than the program's"
 for bad in /etc/hostname "$work/missing.png"; do
   err=$("$cli" report "$demo/Batteries/Tarvik_DemoOPzS2V500Ah.BTR" --logo "$bad" --out "$work/bad.pdf" 2>&1 >/dev/null)
   [ $? -eq 2 ] || fail "a bad logo $bad is not refused with exit 2"

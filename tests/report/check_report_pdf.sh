@@ -43,7 +43,7 @@ done
 [ "$(echo "$dtext" | grep -cx "[A-I]")" -ge 18 ] || fail "diagram page $diag: grid letters missing"
 echo "$dtext" | grep -qE "^[0-9]{2}/[0-9]{2}/[0-9]{2}$" || fail "diagram page $diag: no date"
 # What a client reads first: the simulated site, the meteo data and period on the summary; the monthly table with
-# its legend and the payback on the main results; the date of the simulation on the cover.
+# its legend and the payback on the main results; the date of the simulation in the pages' header.
 for t in "Project summary" "Latitude" "36.10" "Altitude" "Meteo data" "NREL TMY3" "Simulated period: 01/01 to 31/12" \
   "Balances and main results" "GlobHor" "E_Grid" "Legends" "Horizontal global irradiation" "Economic evaluation" \
   "Payback period" "Simulated on "; do
@@ -60,9 +60,12 @@ echo "$text" | grep -qF "Author" && fail "the cover names an author it has nothi
 # The document's title names the project and the variant, not the file.
 echo "$info" | grep -q "^Title: *Grid-connected demo at Greensboro - Fixed plane 30 deg toward the equator" ||
   fail "document title: $(echo "$info" | grep Title)"
-# Tables and plots are drawn, not pictures of themselves: the one picture is the program's logo on the cover.
+# Tables and plots are drawn, not pictures of themselves: the pictures are the program's word mark on the cover
+# and its small logo at the top left of every other page.
 images=$(pdfimages -list "$out" | tail -n +3)
-[ "$(echo "$images" | grep -c .)" -eq 1 ] && [ "$(echo "$images" | awk '{print $1}')" = "1" ] ||
+npdf=$(pdfinfo "$out" | sed -n 's/^Pages: *//p')
+[ "$(echo "$images" | grep -c .)" -eq "$npdf" ] && [ "$(echo "$images" | awk 'NR == 1 {print $1, $4}')" = "1 1772" ] &&
+  ! echo "$images" | awk 'NR > 1 && ($4 != 360 || $5 != 300)' | grep -q . ||
   fail "the report's pictures: $images"
 # Each section's title has its outline entry and no entry is an internal name; the contents lines link to the pages.
 qpdf --show-npages "$out" >/dev/null || fail "page tree"

@@ -758,8 +758,13 @@ TEST_F(AgingToolFormTest, NoMeteoFileNearTheSiteIsSaidAndNothingRuns) {
   QTRY_VERIFY(!Hook.Messages().empty());
   EXPECT_EQ(Hook.Messages().front().Text, UiText("NoFullYearMeteoInVicinity"));
   EXPECT_EQ(Dlg->MeteoTree()->topLevelItemCount(), 0);
-  if (!Dlg->RunButton()->isEnabled() && Dlg->StatusLabel()->text() == UiText("DegradNotDefined"))
-    tarvik_testing::Press(Dlg->DegradationButton());
+  // The degradation button's picture says whether the degradation is defined: red before, green after.
+  const bool undefined = Dlg->StatusLabel()->text() == UiText("DegradNotDefined");
+  EXPECT_EQ(Dlg->DegradationButton()->property("status").toString(),
+            undefined ? QStringLiteral("StatusRedOn") : QStringLiteral("StatusGreenOn"));
+  EXPECT_FALSE(Dlg->DegradationButton()->icon().isNull());
+  if (!Dlg->RunButton()->isEnabled() && undefined) tarvik_testing::Press(Dlg->DegradationButton());
+  EXPECT_EQ(Dlg->DegradationButton()->property("status").toString(), QStringLiteral("StatusGreenOn"));
   EXPECT_EQ(Dlg->StatusLabel()->text(), UiText("ChooseASerieForSimul"));
   EXPECT_FALSE(Dlg->RunButton()->isEnabled());
   Dlg->reject();

@@ -431,7 +431,7 @@ TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
   f.findChild<QAction*>(QStringLiteral("PrintAction"))->trigger();
   EXPECT_EQ(pages, 1);
   EXPECT_FALSE(placeholderPrinted);  // printing leaves the logo's cell to the logo
-  EXPECT_EQ(images, 1u);
+  EXPECT_EQ(images, 2u);  // the user's logo in its cell, the program's small logo at the page's top left
   SetUserContact(*InitVar, userBefore);
   QFile::remove(logoFile);
   // The diagram is the object's one section; its page is titled by it, and the title is not left for later pages.

@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include "project/economics/currencies.h"
+#include "ui/framework/help_window.h"
 #include "project/economics/price_list.h"
 #include "project/economics/eco_fake_source.h"
 #include "project/economics/eco_evaluation.h"
@@ -1001,6 +1002,32 @@ TEST_F(EcoEvaluationFormTest, TheWindowComputesWhatTheSavedFileGives) {
   EXPECT_NEAR(std::stod(npvText), shown, 0.005);
 }
 
+// Both cost bars: pictures with their hints, in the same order, the page's help last; the help opens the costs
+// page of the help.
+TEST_F(EcoEvaluationFormTest, CostToolBarsArePicturesWithHintsAndTheirHelp) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  for (const bool investment : {true, false}) {
+    SCOPED_TRACE(investment);
+    for (const auto& [name, key] : std::vector<std::pair<const char*, const char*>>{
+             {"selectAll", "SelectAll"}, {"upCost", "UpCost"}, {"saveTemplate", "SaveCostTemplate"}, {"helpCosts", "Help"}}) {
+      QPushButton* b = Dlg->CostButton(investment, name);
+      ASSERT_NE(b, nullptr) << name;
+      EXPECT_TRUE(b->text().isEmpty()) << name;
+      EXPECT_FALSE(b->icon().isNull()) << name;
+      EXPECT_EQ(b->toolTip(), UiText(key, toCapital)) << name;
+    }
+    EXPECT_TRUE(Dlg->CostButton(investment, "helpCosts")->isEnabled());
+  }
+  tarvik_testing::TMessageHook hook;
+  if (ui::THelpWindow::Existing() != nullptr) ui::THelpWindow::Instance().close();
+  tarvik_testing::Press(Dlg->CostButton(false, "helpCosts"));
+  const bool opened = hook.Count() == 0
+                          ? ui::THelpWindow::Existing() != nullptr && ui::THelpWindow::Instance().Topic() == kEcoCostsHelpTopic
+                          : hook.Messages()[0].Details.contains(QStringLiteral("/%1.html").arg(kEcoCostsHelpTopic));
+  EXPECT_TRUE(opened);
+  if (ui::THelpWindow::Existing() != nullptr) ui::THelpWindow::Instance().close();
+}
+
 TEST_F(EcoEvaluationFormTest, CostActionsAndTemplates) {
   ASSERT_NO_FATAL_FAILURE(Open());
   TEcoEvaluation& e = Dlg->Session().Eco();
@@ -1504,6 +1531,9 @@ TEST_F(EcoEvaluationFormTest, TheSelfConsumedEnergysTariffOnItsOwnPage) {
   EXPECT_EQ(Dlg->findChild<QRadioButton*>(QStringLiteral("ConsumptionTariffNoneRadioB")), nullptr);
   tarvik_testing::Press(Dlg->findChild<QRadioButton*>(QStringLiteral("ConsumptionTariffFixedRadioB")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoConsFixedPriceId), QStringLiteral("0.21")));
+  // The evolution has no limits: a tariff that more than doubles each year is taken.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoConsEvolId), QStringLiteral("150")));
+  EXPECT_DOUBLE_EQ(e.ConsTariffEvol, 1.5);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoConsEvolId), QStringLiteral("2")));
   EXPECT_DOUBLE_EQ(e.SummerPeakConsumptionTariff, 0.21);
   EXPECT_DOUBLE_EQ(e.ConsTariffEvol, 0.02);

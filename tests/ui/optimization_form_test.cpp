@@ -190,6 +190,10 @@ TEST_F(OptimizationForm, AScanOfTheTiltIsRunKeptAndDeleted) {
   EXPECT_NE(stats.find("\"EndOptimization\""), std::string::npos) << stats;
   ASSERT_FALSE(hook.Messages().empty());
   EXPECT_EQ(hook.Messages().back().Text, UiText("Opt_MsgScanFinished"));
+  // The current values were shown for the run only: the rows without a parameter as "---".
+  EXPECT_TRUE(dlg.CurrentPanel()->isHidden());
+  EXPECT_EQ(dlg.CurrentParLabel(1)->text(), QStringLiteral("---"));
+  EXPECT_EQ(dlg.CurrentParLabel(2)->text(), QStringLiteral("---"));
   // The steps' time stands for the variant's: the next scan has its estimate.
   EXPECT_GT(Variant->SimDuration, 0u);
   EXPECT_NE(dlg.findChild<QLabel*>(QStringLiteral("TimeEstimateLabel"))->text(), UiText("Opt_TimeEstNotAvail"));
@@ -472,28 +476,30 @@ TEST_F(OptimizationViewer, ACurveOfThreeTiltsThenAGridSlicedByTheUser) {
   EXPECT_FALSE(Dlg->ViewerPlot()->MarkMaximum);
 }
 
-TEST_F(OptimizationViewer, RenameRefusesEmptyAndTakenTitlesDeleteAsksNewScanProposesAName) {
-  // Rename: an empty title and one another scan has (in other case) are refused, then a free one is kept.
+TEST_F(OptimizationViewer, RenameTakesTheTitleAsTypedDeleteAsksNewScanProposesAName) {
+  // Rename, in a window of fixed size: one another scan has and an empty title are taken as typed, then a free one.
   bool renamed = false;
-  QTimer::singleShot(0, [&] {
-    QTRY_VERIFY(dynamic_cast<TOptimizationToolRenameForm*>(QApplication::activeModalWidget()) != nullptr);
-    auto* r = dynamic_cast<TOptimizationToolRenameForm*>(QApplication::activeModalWidget());
-    QTRY_VERIFY(r->FormReady());
-    auto* edit = r->findChild<QLineEdit*>(QStringLiteral("OptimizationScanNameEdit"));
-    EXPECT_EQ(edit->text(), QStringLiteral("Tilts"));
-    Type(edit, QString());
-    Press(*r, QStringLiteral("OKBtn"));
-    EXPECT_TRUE(r->isVisible());
-    EXPECT_EQ(Hook.Messages().back().Text, UiText("Opt_MsgChooseScanName"));
-    Type(edit, QStringLiteral("three"));
-    Press(*r, QStringLiteral("OKBtn"));
-    EXPECT_TRUE(r->isVisible());
-    EXPECT_EQ(Hook.Messages().back().Text, UiText("Opt_MsgNameAlreadyExists"));
-    Type(edit, QStringLiteral("Tilt sweep"));
-    Press(*r, QStringLiteral("OKBtn"));
-    renamed = !r->isVisible();
-  });
-  Press(*Dlg, QStringLiteral("RenameScanBitBtn"));
+  const auto rename = [&](const QString& aTitle) {
+    renamed = false;
+    QTimer::singleShot(0, [&, aTitle] {
+      QTRY_VERIFY(dynamic_cast<TOptimizationToolRenameForm*>(QApplication::activeModalWidget()) != nullptr);
+      auto* r = dynamic_cast<TOptimizationToolRenameForm*>(QApplication::activeModalWidget());
+      QTRY_VERIFY(r->FormReady());
+      EXPECT_EQ(r->minimumSize(), r->maximumSize());
+      Type(r->findChild<QLineEdit*>(QStringLiteral("OptimizationScanNameEdit")), aTitle);
+      Press(*r, QStringLiteral("OKBtn"));
+      renamed = !r->isVisible();
+    });
+    Press(*Dlg, QStringLiteral("RenameScanBitBtn"));
+  };
+  EXPECT_EQ(Dlg->Scans()[0].Title, "Tilts");
+  rename(QStringLiteral("three"));
+  EXPECT_TRUE(renamed);
+  EXPECT_EQ(Dlg->Scans()[0].Title, "three");
+  rename(QString());
+  EXPECT_TRUE(renamed);
+  EXPECT_EQ(Dlg->Scans()[0].Title, "");
+  rename(QStringLiteral("Tilt sweep"));
   EXPECT_TRUE(renamed);
   EXPECT_EQ(Dlg->Scans()[0].Title, "Tilt sweep");
   EXPECT_EQ(Find<QComboBox>("SelectScan")->itemText(0), QStringLiteral("Tilt sweep"));

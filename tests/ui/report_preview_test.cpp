@@ -18,6 +18,7 @@
 #include <QPdfDocument>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -38,10 +39,13 @@
 
 #include "base/environment/init_var.h"
 #include "common/test_paths.h"
+#include "project/variant/vcalcul.h"
+#include "shading/scene/shd_scene.h"
 #include "ui/framework/help_window.h"
 #include "report/document/print.h"
 #include "report/objects/object_print.h"
 #include "site/geo_site.h"
+#include "ui/framework/window_openers.h"
 #include "ui/report/report_output.h"
 #include "ui/report/report_preview_form.h"
 #include "util/core/texts.h"
@@ -111,6 +115,35 @@ TEST(ReportPreview, APictureThatCannotBeReadIsToldOnce) {
   // The header's logo is a file of the user's data folder: told so, with its path.
   EXPECT_EQ(messages.Messages()[0].Text,
             QString::fromStdString(T("MissingCorruptFilesInWKS", {WrapPathAtDelimiters(broken, 60)})));
+}
+
+// The caption names a variant's report; the compared scene's drawing is the 3D editor's, and a drawing that fails
+// gives no picture (logged) rather than leaving the preview.
+TEST(ReportPreview, CaptionNamesTheVariantAndTheSceneDrawingFallsBackToNone) {
+  tarvik_testing::EnsureUiApp();
+  TReportPreviewForm f;
+  EXPECT_EQ(f.windowTitle().toStdString(), T("Preview"));
+  f.SetCaptionFile(QStringLiteral("three.pdf"));  // a file opened on its own
+  EXPECT_EQ(f.windowTitle().toStdString(), T("Preview") + " - three.pdf");
+  TVCalcul v;
+  v.NomF = "Demo.VC3";
+  v.Comment = "Roof east";
+  f.SetVariant(&v, 0);
+  EXPECT_EQ(f.windowTitle().toStdString(), T("Preview") + " - VC3 Roof east");
+  const ui::TWindowOpeners saved = ui::WindowOpeners();
+  ui::TWindowOpeners o = saved;
+  o.ScenePicture = [](QWidget*, const TShdScene&, int aWidth, int aHeight, int) {
+    TBitmap b;
+    b.Width = aWidth, b.Height = aHeight;
+    return b;
+  };
+  ui::SetWindowOpeners(o);
+  TShdScene scene;
+  EXPECT_EQ(f.OnPrintShadingsRDP(&f, scene, 40, 20, 96).Width, 40);
+  o.ScenePicture = [](QWidget*, const TShdScene&, int, int, int) -> TBitmap { throw std::runtime_error("no view"); };
+  ui::SetWindowOpeners(o);
+  EXPECT_TRUE(f.OnPrintShadingsRDP(&f, scene, 40, 20, 96).Empty());
+  ui::SetWindowOpeners(saved);
 }
 
 TEST(ReportPreview, PagesRenderedAndNavigated) {

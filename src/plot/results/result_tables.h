@@ -78,6 +78,9 @@ class TResultMensHorTab : public TTableau {
   void SetupCadres(int Opt) override;
   void Paint() override;
   void CopyInst(const TResultMensHorTab& aRef);
+  // The variant's results and inputs it reads (a working copy of the table reads the same).
+  TVarSimulList& List() const { return fList; }
+  const TResultTabInputs& Inputs() const { return fIn; }
 
   // The shown value of a cell (accumulator column aCol, row aRow) and of the closing row, divided by MultTab.
   double CellValue(int aCol, int aRow) const;

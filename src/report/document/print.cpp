@@ -4,14 +4,18 @@
 #include <cmath>
 #include <filesystem>
 #include <ios>
+#include <system_error>
 
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
+#include "plot/results/result_tables.h"
 #include "report/document/picture_file.h"
+#include "report/document/table_print.h"
 #include "tarvik/build_info.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 #include "util/text/encoding.h"
 #include "util/text/text_tokens.h"
@@ -414,6 +418,7 @@ int TPrint::AddPage(const std::string& aSection, const std::string& aGenTitle, b
   }
   fOutlines.push_back({outline, 0, name});
   if (!aGenTitle.empty()) AddDestination(UniqueBookmark(aGenTitle), 0);
+  PageProgress(!aGenTitle.empty() ? aGenTitle : GeneralTitle);
   XPos = MargeG;
   YPos = MargeH + Interligne / 2;
   DrawPageHeader();
@@ -426,12 +431,15 @@ void TPrint::AddCoverPage(const std::string& aGenTitle) {
   InitDimPrn(210, 297);
   NewPageCanvas();
   fCoverPageIndex = PageCount() - 1;
+  // The cover keeps an entry too (its number follows the settings, not the entry): without it every later page's
+  // flag would stand one place before its page and the wrong pages would go unnumbered.
   DrawPageNumber.resize(fPages.size(), true);
   fContinuedTitle.clear();
   if (!aGenTitle.empty()) {
     AddDestination(aGenTitle, 0);
     fOutlines.push_back({aGenTitle, 0, aGenTitle});
   }
+  PageProgress(Tr("CoverPage"));
   XPos = MargeG;
   YPos = MargeH;
   YPosBegPrintArea = MargeH;
@@ -449,6 +457,7 @@ int TPrint::AddImagePage(const std::function<void(TPlotCanvas&)>& aDraw, const s
   AddDestination(name, 0);
   fOutlines.push_back({GeneralTitle.empty() ? name : GeneralTitle, 0, name});
   fContinuedTitle.clear();
+  PageProgress(GeneralTitle);
   if (aDraw) {
     const TCanvasPen pen = Canvas->Pen;
     const TCanvasBrush brush = Canvas->Brush;
@@ -457,6 +466,7 @@ int TPrint::AddImagePage(const std::function<void(TPlotCanvas&)>& aDraw, const s
     Canvas->Pen = pen, Canvas->Brush = brush, Canvas->Font = font;
     Canvas->FontDpi = kDeviceDpi;
   }
+  DrawProgramLogo(Interligne * 3 + 2 - 2);
   if (DrawProgramVersion) DrawVersionBlock();
   XPos = MargeG;
   YPos = MargeH;
@@ -472,6 +482,26 @@ void TPrint::GoToPage(int aPage) {
   const auto [w, h] = fPageSizesMm[static_cast<size_t>(aPage - 1)];
   if (w != DXmmPage || h != DYmmPage) InitDimPrn(w, h);
   Canvas = fPages[static_cast<size_t>(aPage - 1)].get();
+}
+
+void TPrint::PrintResultMensHorTabs(IPrintable* aObj, const TPrintOptions& aOptions) {
+  auto* printed = dynamic_cast<TTablePrint*>(aObj);
+  auto* table = printed != nullptr ? dynamic_cast<TResultMensHorTab*>(&printed->Table()) : nullptr;
+  if (table == nullptr) {
+    if (aObj != nullptr) aObj->Print(*this, aOptions, nullptr);
+    return;
+  }
+  printed->Layout(*this);
+  if (PageCount() == 0) AddPage("Table", {}, true);
+  TResultMensHorTab copy(table->TablMode, table->Varident, table->List(), table->Inputs());
+  for (const auto& [first, count] : ResultTableSlices(table->NoColDeb, table->NoColEnd)) {
+    copy.CopyInst(*table);
+    copy.NoColDeb = first;
+    copy.NoColEnd = first + count - 1;
+    copy.PrtTypePosX = 1;
+    XPos = 20;
+    TTablePrint(copy).Print(*this, aOptions, nullptr);
+  }
 }
 
 void TPrint::AddLink(double x1, double y1, double x2, double y2, const std::string& aDestination) {
@@ -511,6 +541,7 @@ void TPrint::DrawPageHeader() {
   const double g = Interligne * 2;
   const double avail = DXmmPage - 2 * (w + g) - (MargeG + MargeD);
   double leftLow = MargeH;
+  DrawProgramLogo(h - 2);
   if (Settings.HeaderShowLogo && !HeaderLogoFile.empty()) {
     if (const std::shared_ptr<const TPlotImage> logo = Picture(HeaderLogoFile, "MissingCorruptFilesInWKS")) {
       // A wide logo fills the wide box, any other the box's height.
@@ -561,11 +592,31 @@ void TPrint::DrawPageHeader() {
   SetFontType(tFontType::ftBodyText);
 }
 
+void TPrint::DrawProgramLogo(double aHeight) {
+  if (!DrawTarvikLogo) return;
+  const std::string file = ProgramImageFile(kHeaderLogoFileName);
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return;
+  const std::shared_ptr<const TPlotImage> logo = Picture(file, "MissingCorruptFilesInTarvik");
+  if (logo == nullptr || logo->Height <= 0) return;
+  const double width = aHeight * logo->Width / logo->Height;
+  const int x1 = XPix(MargeG), y1 = YPix(MargeH);
+  const int x2 = XPix(MargeG + width), y2 = YPix(MargeH + aHeight);
+  Canvas->DrawImage(x1, y1, x2, y2, ShrinkPicture(*logo, x2 - x1, y2 - y1));
+}
+
+void TPrint::PageProgress(const std::string& aTitle) {
+  if (!fProgressOpen) return;
+  std::string text = T("PrintingPageXX", {std::to_string(PageCount())});
+  if (!aTitle.empty()) text += " \"" + aTitle + "\"";
+  ProgressUpdate(0.5, {}, text);
+}
+
 double TPrint::DrawVersionBlock() {
   const double x = XPos, y = YPos;
   SetFontType(tFontType::ftTopUserText);
   XPos = MargeG;
-  YPos = MargeH + Interligne * 3 + 2 - 2 * Interligne;
+  YPos = MargeH + Interligne * 3 + 2;  // under the program's logo box
   TextOutPr(0, std::string("@Tarvik V") + build_info::kVersion);
   if (!SimDateAndVersion.empty()) {
     XPos = MargeG;
@@ -611,6 +662,15 @@ class TPrintLanguageSwitch {
   bool fOn;
 };
 }  // namespace
+
+std::string ProgramImageFile(std::string_view aName) {
+  std::string folder;
+  if (const TEnvManager* env = TEnvManager::Instance(); env != nullptr) folder = env->ImagesPath();
+  if (folder.empty() && !RuntimeEnv().DataROPath.empty())
+    folder = (std::filesystem::path(RuntimeEnv().DataROPath) / "Images").string();
+  if (folder.empty()) return {};
+  return (std::filesystem::path(folder) / aName).string();
+}
 
 std::string WrapPathAtDelimiters(const std::string& aPath, size_t aWidth) {
   std::string out, line;
@@ -714,15 +774,18 @@ tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {
   MargeD = MargeG;
   MargeB = MargeH;
   MargeBFixed = MargeB;
+  // The shared progress window is the main thread's: a report laid out on another thread tells it nothing.
+  fProgressOpen = fShowProgress && IsMainThread();
   const std::vector<IPrintable*> objects = fPrintObjsAndOpts.GetObjects();
   if (objects.empty()) AddPage("FirstPage", {}, true);
   for (IPrintable* o : objects) {
     fContinuedTitle.clear();  // each object's pages are its own
     TPrintOptions opts = fPrintObjsAndOpts.GetEnabledObjOpts(o);
     if (opts.Has(TPrintOption::proGlbNewPage)) AddPage("GlbNewPage", {}, true);
-    o->Print(*this, opts, nullptr);
+    PrintResultMensHorTabs(o, opts);
   }
   if (PageCount() == 0) AddPage("FirstPage", {}, true);
+  fProgressOpen = false;
   if (DrawPageNumbers) DrawPageNumbersPass();
   return er;
 }

@@ -117,6 +117,9 @@ class TPrint {
   int AddImagePage(const std::function<void(TPlotCanvas&)>& aDraw, const std::string& aSection, double aPaperWidth,
                    double aPaperHeight, bool aDrawPageNumber);
   void GoToPage(int aPage);
+  // A month-by-hour result table printed in slices of at most 13 hour columns, each from 20 mm: aObj is the
+  // table as a printable object (TTablePrint); any other object is printed as it prints itself.
+  void PrintResultMensHorTabs(IPrintable* aObj, const TPrintOptions& aOptions);
   // The bookmark of the last section page added (its name made unique).
   const std::string& LastSectionBookmark() const { return fLastSection; }
   // A link over a rectangle of the current page.
@@ -189,6 +192,12 @@ class TPrint {
   std::string UserComment, UserPerson;
   std::string FirstCommentSource() const;
   bool DrawProgramVersion = true;
+  // The program's small logo at the top left of every page (and over a picture page).
+  bool DrawTarvikLogo = true;
+  static constexpr const char* kHeaderLogoFileName = "Logo_Tarvik_small_600dpi.png";
+  // The generation tells the shared progress window each page it adds; a caller that shows its own clears it.
+  void DisableProgress() { fShowProgress = false; }
+  bool ShowsProgress() const { return fShowProgress; }
   // Results in the energy unit of the settings (else the unit follows the yearly energy).
   bool ShowUnitsParams = false;
   bool DrawPageNumbers = true;
@@ -240,6 +249,10 @@ class TPrint {
   std::string UniqueBookmark(const std::string& aSection);
   void AddDestination(const std::string& aName, double aYMm);
   void DrawPageHeader();
+  // The program's logo at the top left, aHeight mm high (nothing without the file or when switched off).
+  void DrawProgramLogo(double aHeight);
+  // The progress window's last text: the page count and the quoted title when there is one.
+  void PageProgress(const std::string& aTitle);
   // The program's version and the simulation's date and version at the top left; returns the lowest ordinate.
   double DrawVersionBlock();
   double WrappedCentredLines(std::string_view aText, double aAvail, double aInterlineFactor, bool aHighlight);
@@ -268,6 +281,12 @@ class TPrint {
   double fDimPixPr = 1.0;
   int fCoverPageIndex = -1;
   int fCurrent = 0;
+  bool fShowProgress = true;
+  bool fProgressOpen = false;  // a generation on the main thread tells the progress window
 };
+
+// The path of a picture of the program's own "Images" folder; empty when the program's folder is not known (the
+// library used on its own).
+std::string ProgramImageFile(std::string_view aName);
 
 }  // namespace tarvik

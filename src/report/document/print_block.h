@@ -97,6 +97,8 @@ class TPrintBlock : public IPrintable {
 
   // ---- layout ----
   virtual double GetHeightInLines(double aInterline) const;
+  // The lines the cover page's contacts block needs: its height in lines.
+  double CoverPageUserClientBlockSize(double aInterline) const { return GetHeightInLines(aInterline); }
   void ReorderBlocksInGrid();
 
   // IPrintable: prints the block and its subtree at the report's position.

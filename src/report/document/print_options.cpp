@@ -1,5 +1,7 @@
 #include "report/document/print_options.h"
 
+#include <algorithm>
+
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -42,6 +44,16 @@ std::vector<int> ObjectOrder(int aCount) {
   for (int k : slots)
     if (k >= 0) order.push_back(k);
   return order;
+}
+
+bool TPrtObjOptList::IsEqual(const TPrtObjOptList& aSource) const {
+  for (size_t k = 0; k < aSource.fObjs.size(); ++k)
+    if (aSource.fObjs[k] != nullptr && (k >= fObjs.size() || fObjs[k] != aSource.fObjs[k])) return false;
+  for (const TPrtObjOpt& e : aSource.fEntries) {
+    if (e.ObjId != -1 && (e.ObjId < 0 || static_cast<size_t>(e.ObjId) >= fObjs.size())) return false;
+    if (std::find(fEntries.begin(), fEntries.end(), e) == fEntries.end()) return false;
+  }
+  return true;
 }
 
 void TPrtObjOptList::Clear() {

@@ -81,8 +81,10 @@ class TPrtObjOptList {
     return aKey >= 0 && aKey < static_cast<int>(fObjs.size()) ? fObjs[static_cast<size_t>(aKey)] : nullptr;
   }
   void SetEnabledOptOfKey(int aKey, TPrintOption aOpt, bool aEnabled);
-  // Same objects under the same keys and equal entries in the same order.
-  bool IsEqual(const TPrtObjOptList& aSource) const { return fObjs == aSource.fObjs && fEntries == aSource.fEntries; }
+  // Whether this list holds everything the source holds: each of the source's objects under the same key, and for
+  // each source entry an equal entry (an object entry's key held here too). What only this list holds does not
+  // matter.
+  bool IsEqual(const TPrtObjOptList& aSource) const;
 
  private:
   int GetObjId(IPrintable* aObj) const;

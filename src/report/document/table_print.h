@@ -35,6 +35,11 @@ class TTablePrint final : public IPrintable {
   std::string GetPrintTitle() const override;
   // On the current page (a page is added when the report has none yet); the parent block is not used.
   void Print(TPrint& aPrint, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) override;
+  TTableau& Table() const { return fTable; }
+  // Lays the table out for aPrint as the caller asked (nothing without a layout).
+  void Layout(const TPrint& aPrint) const {
+    if (fLayout) fLayout(fTable, aPrint);
+  }
 
  private:
   TTableau& fTable;

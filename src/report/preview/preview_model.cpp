@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cmath>
 
+#include "util/core/texts.h"
+#include "util/files/path_utils.h"
+
 namespace tarvik {
 
 TPdfBookmark BookmarkOfPage(const TPreviewDocument& d, int aPage, const TPdfBookmark& aKeep) {
@@ -162,6 +165,14 @@ int FittedPageWidth(bool aHeight, int aAreaW, int aAreaH, double aPageW, double 
   if (aHeight && aPagesAcross > 1)
     w = std::min(w, (aAreaW - static_cast<double>(aPagesAcross - 1) * aSpacing) / aPagesAcross);
   return std::clamp(static_cast<int>(std::lround(w)), 200, 4000);
+}
+
+std::string PreviewCaption(const std::string* aVariantNomF, const std::string& aVariantComment) {
+  std::string caption = T("Preview");
+  if (aVariantNomF == nullptr) return caption;
+  std::string ext = ExtensionFich(*aVariantNomF);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return caption + " - " + ext + " " + aVariantComment;
 }
 
 std::string PdfFileNameOf(const std::string& aChosen) {

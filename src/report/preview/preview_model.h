@@ -76,6 +76,10 @@ int ZoomOutWidth(int aWidth);
 int FittedPageWidth(bool aHeight, int aAreaW, int aAreaH, double aPageW, double aPageH, int aCurrent,
                     int aPagesAcross = 1, int aSpacing = 0);
 
+// The preview's caption: the text of "Preview", and for a variant's report " - ", its file's extension upper-cased
+// and its comment.
+std::string PreviewCaption(const std::string* aVariantNomF, const std::string& aVariantComment);
+
 // A file name chosen for the saved report: ".pdf" (in any case) kept, else appended.
 std::string PdfFileNameOf(const std::string& aChosen);
 

@@ -6,14 +6,12 @@
 #include <system_error>
 #include <utility>
 
-#include "base/environment/env_manager.h"
 #include "base/objects/contact.h"
 #include "report/document/picture_file.h"
 #include "report/document/print_block.h"
 #include "report/objects/contact_print.h"
 #include "tarvik/build_info.h"
 #include "util/core/log.h"
-#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/text/encoding.h"
 
@@ -85,14 +83,7 @@ void AddCoverLogoAndSignature(TPrint& p, TPrintBlock& aRow, int aPosition, const
 
 }  // namespace
 
-std::string TCoverPage::ProgramLogoFile() {
-  std::string folder;
-  if (const TEnvManager* env = TEnvManager::Instance(); env != nullptr) folder = env->ImagesPath();
-  if (folder.empty() && !RuntimeEnv().DataROPath.empty())
-    folder = (std::filesystem::path(RuntimeEnv().DataROPath) / "Images").string();
-  if (folder.empty()) return {};
-  return (std::filesystem::path(folder) / kCoverLogoFileName).string();
-}
+std::string TCoverPage::ProgramLogoFile() { return ProgramImageFile(kCoverLogoFileName); }
 
 void TCoverPage::PrintHeader(TPrint& p) {
   // The program's logo, 75 mm wide at the top left; a missing or broken picture is told, and its band keeps the
@@ -189,10 +180,6 @@ void TCoverPage::PrintTitles(TPrint& p) {
     p.YPos += 1.5 * I;
     centred(SystemLocationStr, "CoverSystemLocationStr");
   }
-  if (!SimulationDateStr.empty()) {
-    p.YPos += 1.5 * I;
-    centred(SimulationDateStr, "CoverSimulationDate");
-  }
   p.YPos += I;
   p.SetFontType(tFontType::ftBodyText);
 }
@@ -247,7 +234,7 @@ void TCoverPage::PrintContacts(TPrint& p) {
   }
   const double interline = p.Interligne;
   p.Interligne = 5;
-  const double n = contacts.GetHeightInLines(5);
+  const double n = contacts.CoverPageUserClientBlockSize(5);
   const double y = p.DYmmPage - p.MargeBFixed - 5 * (n + 1.1);
   p.YPos = y;
   // The bar parts the client's column from the author's: with one column alone it stood before it, parting nothing.

@@ -17,8 +17,6 @@ class TCoverPage final : public IPrintable {
   void Print(TPrint& aPrint, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) override;
 
   std::string SystemTypeStr, SystemPJNameStr, SystemVCNameStr, SystemKindStr, SystemPowerStr, SystemLocationStr;
-  // The date (and program version) of the simulation the report shows; empty: no line.
-  std::string SimulationDateStr;
   const TContact* User = nullptr;
   const TContact* Client = nullptr;
 

@@ -830,7 +830,6 @@ void TVariantPrint::PrintCover(TPrint& p) {
     cover.SystemPowerStr = p.Tr("SystemPower", true) + ": " + EnergyPowerStr(2, 2, fIn.Context.PNomPV);
   if (const TGeoSite* site = vc.GetSiteEff(); site != nullptr && !site->SiteName.empty())
     cover.SystemLocationStr = site->Country.empty() ? site->SiteName : site->SiteName + " - " + site->Country;
-  cover.SimulationDateStr = VariantSimulationText(vc);
   cover.Client = fIn.Client;
   cover.User = fIn.User;
   cover.Print(p, {}, nullptr);

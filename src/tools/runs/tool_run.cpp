@@ -18,7 +18,9 @@ namespace {
 // The tool's abort reaches each running simulation through its progress protocol.
 struct TToolAbortWatch {
   TToolAbort* Abort = nullptr;
-  TProgressState Check(double, double, const std::string&, const std::string&) {
+  const std::function<void(double, const std::string&)>* Progress = nullptr;
+  TProgressState Check(double aFraction, double, const std::string& aMessage, const std::string&) {
+    if (Progress != nullptr && *Progress) (*Progress)(aFraction, aMessage);
     if (!Abort->Flag.load() && Abort->Asked && Abort->Asked()) Abort->Flag.store(true);
     return Abort->Flag.load() ? prsAbort : prsContinue;
   }
@@ -70,7 +72,7 @@ bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string&
     options.OutputSuffix = aExtras->OutputSuffix;
     options.OutputVersion = aExtras->Version;
   }
-  TToolAbortWatch watch{&aAbort};
+  TToolAbortWatch watch{&aAbort, aExtras != nullptr ? &aExtras->Progress : nullptr};
   options.Progress = TDoubleProgressEvent(&watch, &TToolAbortWatch::Check);
   TVariantRunOutcome run = SimulateVariant(aVariant, source, options);
   tErrorRec rec = run.Prepared;

@@ -47,6 +47,9 @@ struct TToolRunExtras {
   std::string* OutputWritten = nullptr;
   // After a run with results, while its objects live (a report made of them); called on the run's thread.
   std::function<void(TVCalcul&, const TRunObjects&, TVarSimulList&)> AfterRun;
+  // Each progress report of the running simulation (the fraction of its stage, the stage's message); called on
+  // the run's thread.
+  std::function<void(double, const std::string&)> Progress;
 };
 
 // Checks the copy (project, variant), prepares and simulates it over its period; the run's messages go to

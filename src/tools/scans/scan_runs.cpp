@@ -10,6 +10,7 @@
 #include "simulation/engine/diffuse_share.h"
 #include "simulation/engine/side_by_side.h"
 #include "tools/runs/tool_run.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 
@@ -22,6 +23,22 @@ tErrorRec CheckScanParameters(const TVCalcul& aVariant, const TParameterSet& aSe
     return rec;
   }
   return rec;
+}
+
+double ScanStepProgress(double aFraction, const std::string& aMessage, TScanStepStage& bStage) {
+  static constexpr struct {
+    const char* Key;
+    double Offset, Target;
+  } kStages[] = {{"SimulationInit", 0, 0.2},
+                 {"CompShdFactTable", 0, 0.1},
+                 {"ComputesDiffuseIntegrals", 0.1, 0.2},
+                 {"ExecutesSimulationByHour", 0.2, 1}};
+  for (const auto& s : kStages)
+    if (aMessage == T(s.Key)) {
+      bStage = {s.Offset, s.Target};
+      break;
+    }
+  return bStage.Offset + aFraction * (bStage.Target - bStage.Offset);
 }
 
 TScanRunResult RunScanSteps(const TVCalcul& aVariant, std::vector<TOptiScanStep>& bSteps,
@@ -44,6 +61,18 @@ TScanRunResult RunScanSteps(const TVCalcul& aVariant, std::vector<TOptiScanStep>
     TOptiScanStep& step = bSteps[i];
     TErrorList& errors = out.StepErrors[i];
     step.Results.clear();
+    if (aOptions.StepStarted) {
+      std::lock_guard<std::mutex> lock(progressMutex);
+      aOptions.StepStarted(i);
+    }
+    TToolRunExtras extras;
+    TScanStepStage stage;
+    if (aOptions.StepProgress)
+      extras.Progress = [&, i](double aFraction, const std::string& aMessage) {
+        const double p = ScanStepProgress(aFraction, aMessage, stage);
+        std::lock_guard<std::mutex> lock(progressMutex);
+        aOptions.StepProgress(i, p);
+      };
     TToolCopy c;
     if (!abort.Flag.load()) {
       std::lock_guard<std::mutex> lock(copyMutex);
@@ -54,7 +83,8 @@ TScanRunResult RunScanSteps(const TVCalcul& aVariant, std::vector<TOptiScanStep>
       for (const auto& [id, value] : step.Parameters) {
         if (std::isnan(value)) continue;
         TParSimul par(id);
-        // Angles are held in radians.
+        // Angles are held in radians, turned by pi / 180 (not a constant cut at eight digits) so that a scanned
+        // angle is the very value the variant's own dialogs store for it.
         const double inner = par.ParType == TParType::ptAngle ? value * M_PI / 180.0 : value;
         tErrorRec rec = par.SetValue(TValue(inner));
         if (rec.HasNoFatalError()) rec = v.SetParSimul(par);
@@ -73,7 +103,7 @@ TScanRunResult RunScanSteps(const TVCalcul& aVariant, std::vector<TOptiScanStep>
                                             if (L.Contains(s.VarID) || s.VarID == viEUseful)
                                               step.SetResult(s.VarID, L.ValueN(s.VarID, 14, vaYear, s.UnitID, 1.0));
                                         },
-                                        ownPlane ? nullptr : &histos, ownGeometry ? nullptr : &diffuse);
+                                        ownPlane ? nullptr : &histos, ownGeometry ? nullptr : &diffuse, &extras);
     }
     std::lock_guard<std::mutex> lock(progressMutex);
     ++done;

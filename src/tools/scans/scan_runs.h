@@ -20,7 +20,18 @@ struct TScanRunOptions {
   int Threads = 1;
   std::function<bool()> AbortRequested;       // polled once an hour from the running simulations
   std::function<void(size_t, size_t)> StepDone;  // under a lock: steps done, their count
+  // Under a lock, from the running steps: a step (from 0) started, and its progress 0..1 (ScanStepProgress).
+  std::function<void(size_t)> StepStarted;
+  std::function<void(size_t, double)> StepProgress;
 };
+
+// The part of a step a simulation's report stands for: its stage (by the stage's message) sets the step's
+// sub-range (initialisation 0..0.2, shading factor tables 0..0.1, diffuse integrals 0.1..0.2, the hourly run
+// 0.2..1; another message keeps the last one), and aFraction runs within it.
+struct TScanStepStage {
+  double Offset = 0, Target = 0;
+};
+double ScanStepProgress(double aFraction, const std::string& aMessage, TScanStepStage& bStage);
 
 struct TScanRunResult {
   tErrorRec Result;                     // efGEN_Abort after an abort; else the first fatal error of a step

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QStyle>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -1073,33 +1074,44 @@ void TEcoEvaluationForm::OnCostEdited(QTreeWidgetItem* aItem, int aColumn) {
 // ---- Cost actions ----
 
 void TEcoEvaluationForm::AddCostToolbar(QLayout* aLayout, bool aInvestment) {
-  auto* bar = new QGridLayout;
-  int at = 0;
+  auto* bar = new QHBoxLayout;
+  bar->setObjectName(aInvestment ? QStringLiteral("InvestmentCostsToolbar") : QStringLiteral("OperatingCostsToolbar"));
+  // Each button a picture, its hint the action's words; an empty name stands for a separator.
   const struct {
     const char* Name;
     const char* Key;
+    QStyle::StandardPixmap Icon;
     std::function<void()> Run;
   } buttons[] = {
-      {"selectAll", "SelectAll", [this, aInvestment] { TreeOf(aInvestment)->selectAll(); }},
-      {"unselectAll", "UnselectAll", [this, aInvestment] { TreeOf(aInvestment)->clearSelection(); }},
-      {"addCost", "AddCost", [this, aInvestment] { OnAddCost(aInvestment); }},
-      {"updateCost", "UpdateCost", [this, aInvestment] { OnEditCost(aInvestment); }},
-      {"upCost", "UpCost", [this, aInvestment] { OnMoveCosts(aInvestment, true); }},
-      {"downCost", "DownCost", [this, aInvestment] { OnMoveCosts(aInvestment, false); }},
-      {"removeCost", "RemoveCost", [this, aInvestment] { OnRemoveCosts(aInvestment); }},
-      {"restoreCosts", "RestoreCosts", [this, aInvestment] { OnRestoreCosts(aInvestment); }},
-      {"loadTemplate", "LoadCostTemplate", [this, aInvestment] { OnLoadTemplate(aInvestment); }},
-      {"saveTemplate", "SaveCostTemplate", [this, aInvestment] { OnSaveTemplate(aInvestment); }},
+      {"selectAll", "SelectAll", QStyle::SP_DialogYesButton, [this, aInvestment] { TreeOf(aInvestment)->selectAll(); }},
+      {"unselectAll", "UnselectAll", QStyle::SP_DialogNoButton,
+       [this, aInvestment] { TreeOf(aInvestment)->clearSelection(); }},
+      {"", "", QStyle::SP_CustomBase, {}},
+      {"upCost", "UpCost", QStyle::SP_ArrowUp, [this, aInvestment] { OnMoveCosts(aInvestment, true); }},
+      {"downCost", "DownCost", QStyle::SP_ArrowDown, [this, aInvestment] { OnMoveCosts(aInvestment, false); }},
+      {"updateCost", "UpdateCost", QStyle::SP_FileDialogDetailedView, [this, aInvestment] { OnEditCost(aInvestment); }},
+      {"addCost", "AddCost", QStyle::SP_FileIcon, [this, aInvestment] { OnAddCost(aInvestment); }},
+      {"removeCost", "RemoveCost", QStyle::SP_TrashIcon, [this, aInvestment] { OnRemoveCosts(aInvestment); }},
+      {"restoreCosts", "RestoreCosts", QStyle::SP_BrowserReload, [this, aInvestment] { OnRestoreCosts(aInvestment); }},
+      {"loadTemplate", "LoadCostTemplate", QStyle::SP_DialogOpenButton, [this, aInvestment] { OnLoadTemplate(aInvestment); }},
+      {"saveTemplate", "SaveCostTemplate", QStyle::SP_DialogSaveButton, [this, aInvestment] { OnSaveTemplate(aInvestment); }},
+      {"helpCosts", "Help", QStyle::SP_DialogHelpButton, [this] { WHelp(kEcoCostsHelpTopic); }},
   };
   for (const auto& b : buttons) {
+    if (*b.Name == 0) {
+      bar->addSpacing(12);
+      continue;
+    }
     auto* button = new QPushButton(aLayout->parentWidget());
     button->setObjectName(QLatin1String(b.Name) + (aInvestment ? QStringLiteral("Inv") : QStringLiteral("Ope")));
-    SetCaption(button, {b.Key, toCapital});
+    button->setIcon(style()->standardIcon(b.Icon));
+    button->setToolTip(UiText(b.Key, toCapital));
     connect(button, &QPushButton::clicked, this, b.Run);
-    bar->addWidget(button, at / 5, at % 5);
-    ++at;
+    bar->addWidget(button);
     fCostButtons.push_back(button);
+    fCostButtonKeys.push_back(b.Key);
   }
+  bar->addStretch(1);
   if (auto* box = qobject_cast<QBoxLayout*>(aLayout)) box->addLayout(bar);
 }
 
@@ -1581,6 +1593,8 @@ void TEcoEvaluationForm::keyPressEvent(QKeyEvent* aEvent) {
 
 void TEcoEvaluationForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
+  for (size_t k = 0; k < fCostButtons.size() && k < fCostButtonKeys.size(); ++k)
+    fCostButtons[k]->setToolTip(UiText(fCostButtonKeys[k], toCapital));
   fInvTree->setHeaderLabels({UiText("Description", toCapital), UiText("Quantity", toCapital),
                              UiText("UnitPrice", toCapital), QString(), UiText("Total", toCapital), QString()});
   fOpeTree->setHeaderLabels({UiText("Description", toCapital), QString(), UiText("YearlyCost", toCapital), QString()});

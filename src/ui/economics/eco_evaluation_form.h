@@ -327,6 +327,7 @@ class TEcoEvaluationForm : public TFormAnc {
   QLabel* fDepreciableV = nullptr;
   QLabel* fYearlyOpeV = nullptr;
   std::vector<QPushButton*> fCostButtons;  // both tool bars' buttons
+  std::vector<const char*> fCostButtonKeys;  // their hints' keys
 
   // Financial page.
   QGroupBox* fVariationsBox = nullptr;

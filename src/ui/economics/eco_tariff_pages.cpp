@@ -487,7 +487,8 @@ void TEcoEvaluationForm::BindConsumption() {
   TEcoEvaluation& e = fSession.Eco();
   c.AddRecBoolean(kEcoConsPrintId, e.PrintFinancial, Named<QCheckBox>("PrintReport3CheckB"));
   BindTariff(fConsTariff);
-  c.AddRecReal(kEcoConsEvolId, {.NCar = 6, .NDec = 2, .Min = -100, .Max = 100, .Mult = 100}, e.ConsTariffEvol,
+  // No limits: any yearly evolution of the consumption tariff is taken (both limits 0).
+  c.AddRecReal(kEcoConsEvolId, {.NCar = 6, .NDec = 2, .Mult = 100}, e.ConsTariffEvol,
                Named<QLineEdit>("ConsTariffEvolEdit"));
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "util/core/object_utils.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/units.h"
 
@@ -17,6 +18,7 @@ class QWidget;
 namespace tarvik {
 class TContact;
 class TPlanCapteurs;
+class TShdScene;
 class TVCalcul;
 }  // namespace tarvik
 
@@ -39,6 +41,8 @@ struct TWindowOpeners {
       ChooseVariant;
   // The workspace's folders (from the home window, a switch of workspace goes through it).
   std::function<void(QWidget* aParent)> Workspace;
+  // The 3D editor's drawing of a shading scene for a report, aWidth x aHeight at aDpi (empty: not drawn).
+  std::function<TBitmap(QWidget* aParent, const TShdScene& aScene, int aWidth, int aHeight, int aDpi)> ScenePicture;
 };
 void SetWindowOpeners(TWindowOpeners aOpeners);
 const TWindowOpeners& WindowOpeners();

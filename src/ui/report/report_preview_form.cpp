@@ -40,6 +40,7 @@
 #include "base/environment/env_manager.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
+#include "shading/scene/shd_scene.h"
 #include "report/document/print.h"
 #include "report/pdf/report_pdf.h"
 #include "util/files/file_ops.h"
@@ -107,7 +108,6 @@ TPreviewDocument PreviewDocumentOf(QPdfDocument& aDoc) {
 
 TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
     : QWidget(aParent), fPdf(std::make_unique<QPdfDocument>()), fNav(std::make_unique<TPreviewNavigator>(TPreviewDocument{})) {
-  setWindowTitle(QString::fromStdString(T("UiReportPreviewTitle")));
   auto* top = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
   QToolButton* first = PreviewButton(QStringLiteral("|<"), this);
@@ -294,6 +294,10 @@ TReportPreviewForm::~TReportPreviewForm() {
 }
 
 void TReportPreviewForm::SetTextLanguage() {
+  QString caption = QString::fromStdString(PreviewCaption(fVariant != nullptr ? &fVariant->NomF : nullptr,
+                                                          fVariant != nullptr ? fVariant->Comment : std::string()));
+  if (fVariant == nullptr && !fCaptionFile.isEmpty()) caption += QStringLiteral(" - ") + fCaptionFile;
+  setWindowTitle(caption);
   fClose->setText(QString::fromStdString(T("Close", toCapital)));
   fPrint->setText(QString::fromStdString(T("PrintReport")));
   fCopy->setText(QString::fromStdString(T("CopyToClipboard")));
@@ -603,10 +607,16 @@ void TReportPreviewForm::OnSaveAs() {
     (void)ExploreDir(savedFolder.toStdString());
 }
 
+void TReportPreviewForm::SetCaptionFile(const QString& aFileName) {
+  fCaptionFile = aFileName;
+  SetTextLanguage();
+}
+
 void TReportPreviewForm::SetVariant(TVCalcul* aVariant, int aEnergyUnit) {
   fVariant = aVariant;
   fEnergyUnit = aEnergyUnit;
   fExport->setVisible(fVariant != nullptr);
+  SetTextLanguage();
 }
 
 void TReportPreviewForm::OnExport() {
@@ -637,14 +647,19 @@ QImage TReportPreviewForm::RenderPage(int aPage) const {
   // The library leaves the paper transparent: the page is shown on white.
   QImage page(size, QImage::Format_RGB32);
   page.fill(Qt::white);
+  const QImage drawn = fPdf->render(aPage - 1, size);
+  if (drawn.isNull()) fRenderFailures.push_back(aPage);
   QPainter painter(&page);
-  painter.drawImage(0, 0, fPdf->render(aPage - 1, size));
+  painter.drawImage(0, 0, drawn);
   return page;
 }
 
 void TReportPreviewForm::Refresh() {
   const TPreviewNavigator& n = *fNav;
   QImage left = RenderPage(n.MainPage());
+  // The right-hand and the compared pages: a page the PDF library cannot draw is told and logged, the window
+  // stays usable.
+  fRenderFailures.clear();
   QImage compared = n.Comparing() ? RenderComparedPage(n.ComparedPage()) : QImage();
   // The page whose section the other report lacks is covered by the notice saying so.
   const TSectionNotice notice = n.Comparing() ? n.SectionNotice() : TSectionNotice::snHidden;
@@ -656,6 +671,12 @@ void TReportPreviewForm::Refresh() {
   fRight->setVisible(!right.isNull());
   fComparedPage->setPixmap(compared.isNull() ? QPixmap() : QPixmap::fromImage(compared));
   fComparedPage->setVisible(n.Comparing());
+  for (const int page : fRenderFailures) {
+    const std::string why = T("ReportPageNotRendered", {std::to_string(page)});
+    WriteLogMsg(why, "TReportPreviewForm", "UpdateUI", ltWarn);
+    ui::UiMessages().Tell(this, QString::fromStdString(why), QString::fromStdString(T("Warning")), mtWarning);
+  }
+  fRenderFailures.clear();
   fSaveAs->setEnabled(fDocument.PageCount > 0);
   fPrevious->setEnabled(n.PreviousEnabled() || (n.Comparing() && n.ComparedPage() > 1));
   fNext->setEnabled(n.NextEnabled() || (n.Comparing() && n.ComparedPage() < fComparedDocument.PageCount));
@@ -689,8 +710,10 @@ QImage TReportPreviewForm::RenderComparedPage(int aPage) const {
   const QSize size(fWidth, static_cast<int>(fWidth * pt.height() / pt.width() + 0.5));
   QImage page(size, QImage::Format_RGB32);
   page.fill(Qt::white);
+  const QImage drawn = fCmpPdf->render(aPage - 1, size);
+  if (drawn.isNull()) fRenderFailures.push_back(aPage);
   QPainter painter(&page);
-  painter.drawImage(0, 0, fCmpPdf->render(aPage - 1, size));
+  painter.drawImage(0, 0, drawn);
   return page;
 }
 
@@ -893,6 +916,12 @@ void TReportPreviewForm::OnCompare() {
     return;
   }
   fComparedVariant = std::move(read);
+  const TEnvManager* env = TEnvManager::Instance();
+  if ((env != nullptr && env->IsRemoteDesktop()) || !TShdScene::SupportsARBExtensions())
+    if (auto* scene = dynamic_cast<TShdScene*>(fComparedVariant.Variant->ShdScene.get()))
+      scene->SetRDPEvent([this](const TShdScene& aScene, int aWidth, int aHeight, int aDpi) {
+        return OnPrintShadingsRDP(this, aScene, aWidth, aHeight, aDpi);
+      });
   fCompared = std::move(doc);
   if (!RemakeCompared(true)) {
     StopComparing();
@@ -902,6 +931,17 @@ void TReportPreviewForm::OnCompare() {
   fNav->StartComparing(fComparedDocument);
   if (TAnalytics* a = GlobalAnalytics()) a->AddEvent("Report", "Report_Compare", "Report_Compare");
   Refresh();
+}
+
+TBitmap TReportPreviewForm::OnPrintShadingsRDP(QWidget* aParent, const TShdScene& aScene, int aWidth, int aHeight,
+                                               int aDpi) {
+  if (!ui::WindowOpeners().ScenePicture) return {};
+  try {
+    return ui::WindowOpeners().ScenePicture(aParent, aScene, aWidth, aHeight, aDpi);
+  } catch (const std::exception& e) {
+    WriteLogMsg(e.what(), "TReportPreviewForm", "OnPrintShadingsRDP", ltErr);
+    return {};
+  }
 }
 
 void TReportPreviewForm::OnHighlight() {

@@ -19,6 +19,7 @@
 
 #include "report/preview/preview_model.h"
 #include "ui/report/report_options_rules.h"
+#include "util/core/object_utils.h"
 #include "util/tags/enum_codes.h"
 
 class QCheckBox;
@@ -35,6 +36,7 @@ class QToolButton;
 namespace tarvik {
 
 class TPrint;
+class TShdScene;
 class TVCalcul;
 
 // The bookmarks of a loaded PDF document in the document's order (every level), pages from 1.
@@ -110,6 +112,9 @@ class TReportPreviewForm : public QWidget {
 
   // A page (from 1) rendered at the shown width; a null image outside the document.
   QImage RenderPage(int aPage) const;
+  // The pages whose drawing failed since the last look (the rendering functions are asked from const code).
+  QString fCaptionFile;
+  mutable std::vector<int> fRenderFailures;
 
   // Saves the shown file under another name (".pdf" added to a name without it), replaced whole or not at all;
   // the shown file itself is refused. False, with bWhy, when it could not be written. bSaved: the name written.
@@ -126,6 +131,8 @@ class TReportPreviewForm : public QWidget {
   QToolButton* ExportButton() const { return fExport; }
   void OnExport();
   // The variant a PDF opened alone reports on (Execute sets it with the report's energy unit).
+  // A PDF file opened on its own (the home window's View menu): the caption names it after "Preview".
+  void SetCaptionFile(const QString& aFileName);
   void SetVariant(TVCalcul* aVariant, int aEnergyUnit = 0);
 
   // A variant's report: set before Execute, it offers the report options, the cover page and the comparison.
@@ -151,6 +158,9 @@ class TReportPreviewForm : public QWidget {
   // The variant file to compare with (full path; empty calls it off). Unset: the variant selection dialog over
   // the source's project folders.
   std::function<std::string()> ChooseComparedVariant;
+  // The compared variant's scene drawn by the 3D editor (set as the scene's drawing hook where the off-screen
+  // renderer cannot serve: a remote desktop, or no rendering context); empty when it cannot be drawn, logged.
+  TBitmap OnPrintShadingsRDP(QWidget* aParent, const TShdScene& aScene, int aWidth, int aHeight, int aDpi);
   // The compared page (from 1) rendered at the shown width; a null image outside the compared document.
   QImage RenderComparedPage(int aPage) const;
 

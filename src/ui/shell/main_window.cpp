@@ -303,7 +303,7 @@ TReportPreviewForm* TMainWindow::OpenReportPreview(const QString& aPath) {
     fForm->Tell(why);
     return nullptr;
   }
-  preview->setWindowTitle(UiText("UiReportPreview") + QStringLiteral(" - ") + QFileInfo(path).fileName());
+  preview->SetCaptionFile(QFileInfo(path).fileName());
   preview->ShowOnScreen();
   return preview;
 }

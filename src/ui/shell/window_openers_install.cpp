@@ -9,6 +9,7 @@
 #include "ui/meteo/synthetic_form.h"
 #include "ui/project/orientation_form.h"
 #include "ui/report/report_preview_form.h"
+#include "ui/shading/editor/perspective_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/workspace_form.h"
 #include "ui/simulation/result_export_form.h"
@@ -54,6 +55,9 @@ void InstallWindowOpeners() {
     }
     TWorkspaceForm dlg(aParent);
     dlg.Execute();
+  };
+  o.ScenePicture = [](QWidget*, const TShdScene& aScene, int aWidth, int aHeight, int aDpi) {
+    return TPerspectiveForm::PrintToBitmapRDP(aScene, aWidth, aHeight, aDpi);
   };
   SetWindowOpeners(std::move(o));
   // What the meteo import opens around its files: the meteo file written, its site (a read-only view), the

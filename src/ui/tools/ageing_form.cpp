@@ -89,6 +89,18 @@ constexpr int kRoleFile = Qt::UserRole + 1;
 constexpr int kRoleYear = Qt::UserRole + 2;
 constexpr int kRoleMulti = Qt::UserRole + 3;
 
+// The degradation button's status picture: a green dot once the degradation is defined, a red one before.
+QIcon DegradationStatusIcon(bool aDefined) {
+  QPixmap dot(16, 16);
+  dot.fill(Qt::transparent);
+  QPainter p(&dot);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(aDefined ? QColor(0, 192, 0) : QColor(255, 0, 0));
+  p.drawEllipse(2, 2, 12, 12);
+  return QIcon(dot);
+}
+
 // A check box's picture for a header: headers draw no box of their own.
 QIcon HeaderCheckIcon(const QWidget* aWidget, Qt::CheckState aState) {
   const int size = aWidget->style()->pixelMetric(QStyle::PM_IndicatorWidth);
@@ -717,7 +729,10 @@ void TAgingToolForm::Refresh() {
   fStatus->setStyleSheet(QStringLiteral("QLabel { background: #DEE8F8; color: %1; }")
                              .arg(r.Blocking ? QStringLiteral("#FF0000") : QStringLiteral("#0000CD")));
   fRun->setEnabled(!r.Blocking);
-  fTree->setEnabled(DegradationDefined());
+  const bool defined = DegradationDefined();
+  fDegradation->setIcon(DegradationStatusIcon(defined));
+  fDegradation->setProperty("status", defined ? QStringLiteral("StatusGreenOn") : QStringLiteral("StatusRedOn"));
+  fTree->setEnabled(defined);
   const bool results = fTool.HasValidResults();
   const bool showResults = results && !fHidePlot;
   fStack->setCurrentWidget(showResults ? static_cast<QWidget*>(fTable) : static_cast<QWidget*>(fTree));

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
 #include <thread>
 
 #include <QCheckBox>
@@ -162,6 +165,19 @@ QWidget* TOptimizationToolForm::BuildNewScanPage() {
   fEstimate->setObjectName(QStringLiteral("TimeEstimateLabel"));
   run->addWidget(fEstimate, 1);
   v->addLayout(run);
+  // While a scan runs: the parameter values of the step last started, one label a row.
+  fCurrentPanel = new QWidget(page);
+  fCurrentPanel->setObjectName(QStringLiteral("CurrentPanel"));
+  auto* current = new QHBoxLayout(fCurrentPanel);
+  current->setContentsMargins(0, 0, 0, 0);
+  for (int r = 0; r < 3; ++r) {
+    fCurrentPar[r] = new QLabel(fCurrentPanel);
+    fCurrentPar[r]->setObjectName(QStringLiteral("CurrentPar%1Label").arg(r + 1));
+    current->addWidget(fCurrentPar[r]);
+  }
+  current->addStretch(1);
+  fCurrentPanel->hide();
+  v->addWidget(fCurrentPanel);
   fMessage = new QLabel(page);
   fMessage->setObjectName(QStringLiteral("MessageLabel"));
   fMessage->setWordWrap(true);
@@ -769,21 +785,70 @@ void TOptimizationToolForm::OnRun() {
   const size_t count = steps.size();
   const int threads = Threads > 0 ? Threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const auto runStart = std::chrono::steady_clock::now();
-  const int result = progress.Run([&](TProgressSink& aSink) {
-    TScanRunOptions o;
-    o.Threads = threads;
-    o.AbortRequested = [&aSink] { return aSink.AbortRequested(); };
-    const auto start = std::chrono::steady_clock::now();
-    o.StepDone = [&aSink, start](size_t aDone, size_t aCount) {
-      const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-      const uint64_t left = ScanTimeLeftMs(static_cast<uint64_t>(elapsed.count()), aDone, aCount, 0);
-      (void)aSink.Update(static_cast<double>(aDone) / static_cast<double>(std::max<size_t>(aCount, 1)),
-                         T("Opt_StepXOfY", {std::to_string(aDone), std::to_string(aCount)}) + "   " +
-                             T("Opt_TimeLeft") + ": " + ScanDurationText(left));
-    };
-    outcome = RunScanSteps(fVariant, steps, vars, o);
-    return outcome.Result.HasNoFatalError();
-  });
+  // The steps run side by side on the processor's cores, each on its own copy (a scan of many steps takes a
+  // fraction of the time one after the other would): the whole scan's bar counts the steps done, the second bar
+  // and the current values follow the step last started.
+  const tParIdent rows[3] = {RowParameter(0), RowParameter(1), RowParameter(2)};
+  for (int r = 0; r < 3; ++r) {
+    fCurrentPar[r]->setText(rows[r] != piNone ? QString() : QStringLiteral("---"));
+    fCurrentPar[r]->setStyleSheet(rows[r] != piNone ? QStringLiteral("color: #0000FF;") : QStringLiteral("color: #000000;"));
+  }
+  fCurrentPanel->show();
+  std::mutex shownLock;
+  size_t shownStep = SIZE_MAX;
+  size_t started = 0;
+  progress.OnRefresh = [&](TThreadProgressForm&) {
+    size_t step = SIZE_MAX;
+    {
+      std::lock_guard<std::mutex> lock(shownLock);
+      step = shownStep;
+    }
+    if (step >= count) return;
+    for (int r = 0; r < 3; ++r) {
+      if (rows[r] == piNone) continue;
+      const double value = steps[step].Parameter(rows[r]);
+      fCurrentPar[r]->setText(std::isnan(value) ? QString()
+                                                : OptQ(ReStrCompact(value, 1) + TUnits::UName(ParIdentUnit(rows[r]))));
+    }
+  };
+  const int result = progress.Run(
+      [&](TProgressSink& aSink) {
+        TScanRunOptions o;
+        o.Threads = threads;
+        o.AbortRequested = [&aSink] { return aSink.AbortRequested(); };
+        const auto start = std::chrono::steady_clock::now();
+        size_t doneSteps = 0;
+        std::string whole;
+        o.StepStarted = [&](size_t aStep) {
+          ++started;
+          std::lock_guard<std::mutex> lock(shownLock);
+          shownStep = aStep;
+        };
+        o.StepProgress = [&](size_t aStep, double aFraction) {
+          size_t shown = SIZE_MAX;
+          {
+            std::lock_guard<std::mutex> lock(shownLock);
+            shown = shownStep;
+          }
+          if (aStep != shown) return;
+          (void)aSink.Update2(static_cast<double>(doneSteps) / static_cast<double>(std::max<size_t>(count, 1)), aFraction,
+                              whole, T("Opt_StepXOfY", {std::to_string(aStep + 1), std::to_string(count)}) + ":");
+        };
+        o.StepDone = [&](size_t aDone, size_t aCount) {
+          doneSteps = aDone;
+          const auto elapsed =
+              std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+          const uint64_t left = ScanTimeLeftMs(static_cast<uint64_t>(elapsed.count()), aDone, aCount, 0);
+          whole = T("Opt_StepXOfY", {std::to_string(aDone), std::to_string(aCount)}) + "   " + T("Opt_TimeLeft") + ": " +
+                  ScanDurationText(left);
+          (void)aSink.Update2(static_cast<double>(aDone) / static_cast<double>(std::max<size_t>(aCount, 1)),
+                              aSink.Fraction2(), whole);
+        };
+        outcome = RunScanSteps(fVariant, steps, vars, o);
+        return outcome.Result.HasNoFatalError();
+      },
+      true, true);
+  fCurrentPanel->hide();
   // The statistics see the scan's end, whatever it came to, as they saw its start.
   if (TAnalytics* a = GlobalAnalytics()) (void)a->AddAction("EndOptimization");
   size_t succeeded = 0;
@@ -804,15 +869,12 @@ void TOptimizationToolForm::OnRun() {
   } else if (succeeded == count) {
     Tell(UiText("Opt_MsgScanFinished"));
   } else {
-    QString text = UiText("SimulationFailed");
-    int shown = 0;
-    for (const TErrorList& e : outcome.StepErrors) {
-      const std::string m = e.MessagesStr(esFatal, "\r\n", 5, 20);
-      if (m.empty() || shown == 5) continue;
-      text += QStringLiteral("\r\n") + OptQ(m);
-      ++shown;
-    }
-    Tell(text, mtWarning);
+    // The steps' fatal errors as one list: at most 5 messages and 20 lines.
+    TErrorList all;
+    for (const TErrorList& e : outcome.StepErrors)
+      for (const tErrorRec& r : e) all.Add(r);
+    Tell(UiText("SimulationFailed") + QStringLiteral("\r\n") + UiText("ExhDetailsMessage") +
+             OptQ(all.MessagesStr(esFatal, "\r\n", 5, 20)));
   }
   if (succeeded == 0) return;
   TOptimizationScan scan(title.toStdString(), ScanResultsFileName(fVariant.NomF, title.toStdString()));

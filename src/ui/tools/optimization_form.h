@@ -56,6 +56,10 @@ class TOptimizationToolForm : public TFormAnc {
   // Worker threads of a run (0: the machine's).
   int Threads = 0;
 
+  // Shown while a scan runs: the values of the step last started (a row without parameter "---").
+  QWidget* CurrentPanel() const { return fCurrentPanel; }
+  QLabel* CurrentParLabel(int aRow) const { return fCurrentPar[aRow]; }
+
  protected:
   void OnExecute() override;
   int CanClose() override;
@@ -103,6 +107,8 @@ class TOptimizationToolForm : public TFormAnc {
   QComboBox* fPar[3] = {};
   QLineEdit *fMin[3] = {}, *fMax[3] = {}, *fSteps[3] = {};
   QLabel* fUnit[3] = {};
+  QWidget* fCurrentPanel = nullptr;
+  QLabel* fCurrentPar[3] = {};
   QLabel *fEstimate = nullptr, *fMessage = nullptr, *fResultFile = nullptr;
   QPushButton *fRun = nullptr, *fDelete = nullptr, *fRename = nullptr, *fCopyFrom = nullptr;
   QComboBox* fSelectScan = nullptr;

@@ -6,7 +6,6 @@
 
 #include "ui/framework/button_row.h"
 #include "ui/framework/ui_text.h"
-#include "ui/tools/optimization_rules.h"
 
 namespace tarvik::ui {
 
@@ -16,8 +15,8 @@ constexpr int kRenameTitleChars = 100;
 }  // namespace
 
 TOptimizationToolRenameForm::TOptimizationToolRenameForm(QWidget* aParent, TOptimizationScan& bScan,
-                                                         const std::vector<TOptimizationScan>& aScans)
-    : TFormAnc(aParent, QStringLiteral("OptimizationToolRenameForm")), fScan(bScan), fScans(aScans) {
+                                                         const std::vector<TOptimizationScan>&)
+    : TFormAnc(aParent, QStringLiteral("OptimizationToolRenameForm")), fScan(bScan) {
   setObjectName(QStringLiteral("TOptimizationToolRenameForm"));
   SetCaption(this, {"Opt_RenameScan", toCapital});
   auto* layout = new QVBoxLayout(this);
@@ -30,20 +29,11 @@ TOptimizationToolRenameForm::TOptimizationToolRenameForm(QWidget* aParent, TOpti
   layout->addWidget(label);
   layout->addWidget(fName);
   AddButtonRow(layout, brOKCancel);
-  resize(337, 142);
+  setFixedSize(337, 142);
 }
 
 void TOptimizationToolRenameForm::OnExecute() {
   TransferController().AddRecString(kRenameTitleId, kRenameTitleChars, fScan.Title, fName);
-}
-
-int TOptimizationToolRenameForm::CanClose() {
-  if (const std::string key = ScanTitleProblem(fScan.Title, fScans, &fScan); !key.empty()) {
-    Tell(UiText(key), mtWarning);
-    fName->setFocus();
-    return mrNone;
-  }
-  return mrOk;
 }
 
 }  // namespace tarvik::ui

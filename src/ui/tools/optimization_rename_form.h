@@ -1,8 +1,8 @@
 #pragma once
-// The title of one optimisation scan, edited in place: the title is written into the scan as the user types, and
-// Cancel, Escape or the close box put the old one back. OK refuses an empty title and one that another scan of the
-// list already has (compared without regard to case, as a new scan's name is), since the scan list and its
-// selection box find scans by title.
+// The title of one optimisation scan, edited in place in a window of fixed size: the title is written into the
+// scan as the user types, and Cancel, Escape or the close box put the old one back. The title is taken as typed
+// (the scan list and its selection box go by position, so an empty or repeated title misleads no one but the
+// reader).
 #include <vector>
 
 #include "tools/scans/optimization_scan.h"
@@ -14,16 +14,14 @@ namespace tarvik::ui {
 
 class TOptimizationToolRenameForm : public TFormAnc {
  public:
-  // aScan is one of aScans (not owned; both outlive the dialog).
+  // aScan is one of aScans (not owned; it outlives the dialog).
   TOptimizationToolRenameForm(QWidget* aParent, TOptimizationScan& bScan, const std::vector<TOptimizationScan>& aScans);
 
  protected:
   void OnExecute() override;
-  int CanClose() override;
 
  private:
   TOptimizationScan& fScan;
-  const std::vector<TOptimizationScan>& fScans;
   QLineEdit* fName = nullptr;
 };
 

@@ -61,15 +61,6 @@ std::vector<TVarSpec> ScanResultVars() {
           {viPaybackPeriod, uiNone}};
 }
 
-std::string ScanTitleProblem(const std::string& aTitle, const std::vector<TOptimizationScan>& aScans,
-                             const TOptimizationScan* aSelf) {
-  if (aTitle.find_first_not_of(" \t") == std::string::npos) return "Opt_MsgChooseScanName";
-  const std::string upper = UpperCaseStr(aTitle);
-  for (const TOptimizationScan& s : aScans)
-    if (&s != aSelf && UpperCaseStr(s.Title) == upper) return "Opt_MsgNameAlreadyExists";
-  return {};
-}
-
 std::vector<tParIdent> NonDisplayedParameters(const std::vector<tParIdent>& aKeys, tParIdent aX, tParIdent aY,
                                               tParIdent aZ) {
   std::vector<tParIdent> r;

@@ -30,10 +30,6 @@ std::string ScanResultsFileName(const std::string& aVariantFile, const std::stri
 // The yearly results every scan keeps, in their order and units.
 std::vector<TVarSpec> ScanResultVars();
 
-// Why a scan may not take aTitle: the text key of an empty (or blank) title, or of one that another scan of
-// aScans than aSelf has, compared without regard to case; empty when it may.
-std::string ScanTitleProblem(const std::string& aTitle, const std::vector<TOptimizationScan>& aScans,
-                             const TOptimizationScan* aSelf);
 // The scanned parameters of aKeys (in their order) that no shown axis holds (piNone: an axis not shown).
 std::vector<tParIdent> NonDisplayedParameters(const std::vector<tParIdent>& aKeys, tParIdent aX, tParIdent aY,
                                               tParIdent aZ);

@@ -12,10 +12,19 @@
 #include <vector>
 
 #include "base/objects/contact.h"
+#include "common/shipped_texts.h"
 #include "report/document/block_content.h"
 #include "report/document/print.h"
 #include "report/document/print_block.h"
 #include "report/document/print_options.h"
+#include "report/document/table_print.h"
+#include "plot/results/result_tables.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
+#include "tarvik/build_info.h"
+#include "util/core/runtime_env.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -445,6 +454,124 @@ TEST(PrintOptionsOrder, AWorkingCopyDiffersByEachOptionAndCarriesItBack) {
   other.CopyInst(doc);
   other.MaxDate = TDate{90, 6, 30, 23, 0, 0};
   EXPECT_TRUE(other.IsEqual(doc));
+}
+
+// The list compared with its source answers whether it holds everything the source holds: what only it holds does
+// not matter, an entry or object the source has and it lacks does.
+TEST(PrintOptionsOrder, AListEqualsASourceWhenItHoldsAllTheSourceHolds) {
+  TSectionsObject a({}), b({});
+  TPrtObjOptList source;
+  source.AddObjOpts(&a, {TPrintOption::proMetHourTable});
+  source.Add(TPrintOption::proGlbNewPage, true);
+  TPrtObjOptList more = source;
+  more.AddObjOpts(&b, {TPrintOption::proSitSunPath});
+  more.Add(TPrintOption::proObjNameAndComment, false);
+  EXPECT_TRUE(more.IsEqual(source));
+  EXPECT_FALSE(source.IsEqual(more));
+  TPrtObjOptList changed = source;
+  changed.SetEnabledGlobOpt(TPrintOption::proGlbNewPage, false);
+  EXPECT_FALSE(changed.IsEqual(source));
+}
+
+// A cover page, a titled page and a picture page: the program's logo at the top left of the two last, as high as
+// the header's logo box less 2 mm, the version block under that box; switched off, no logo. The progress window
+// is told each page's number with its quoted title.
+class TPagesObject final : public IPrintable {
+ public:
+  TPrintOptions GetPrintOptions() const override { return {TPrintOption::proVCSummary}; }
+  std::string GetPrintTitle() const override { return "pages"; }
+  void Print(TPrint& p, const TPrintOptions&, TPrintBlock*) override {
+    p.AddCoverPage("Cover");
+    p.AddPage("Summary", "Main results", true);
+    p.AddImagePage(nullptr, "Diagram", 297, 210, true);
+  }
+};
+
+class TPageProgressBridge : public THeadlessUiBridge {
+ public:
+  TPageProgressBridge() { SetUiBridge(this); }
+  ~TPageProgressBridge() override { SetUiBridge(nullptr); }
+  void ProgressMessage(uint32_t aMessage, const TProgressGlobals& aState) override {
+    if (aMessage == kWMUpdateForm) Details.push_back(aState.Details);
+  }
+  std::vector<std::string> Details;
+};
+
+TEST(PrintPages, ProgramLogoAtTheTopLeftAndEachPageTold) {
+  const test::TShippedTexts texts;
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().DataROPath = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/";
+  TPagesObject o;
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    TPageProgressBridge bridge;
+    TPrint p;
+    p.DrawTarvikLogo = on;
+    p.GeneralTitle = "Report";
+    p.SetPrintObject(&o, {});
+    p.Generate();
+    ASSERT_EQ(p.PageCount(), 3);
+    for (int page = 1; page <= 3; ++page) {
+      const TPageItem* logo = nullptr;
+      for (const TPageItem& it : p.Page(page).Items)
+        if (it.Kind == TRecordedKind::rkImage) logo = &it;
+      EXPECT_EQ(logo != nullptr, on && page > 1) << page;
+      if (logo == nullptr) continue;
+      EXPECT_NEAR(p.Xmm(logo->Points[0].X), p.MargeG, 0.1);
+      EXPECT_NEAR(p.Ymm(logo->Points[0].Y), p.MargeH, 0.1);
+      EXPECT_NEAR(p.Ymm(logo->Points[1].Y) - p.Ymm(logo->Points[0].Y), p.Interligne * 3, 0.1);
+    }
+    const TPageItem* version = p.Page(2).FindText(std::string("Tarvik V") + build_info::kVersion);
+    ASSERT_NE(version, nullptr);
+    EXPECT_NEAR(p.Ymm(version->Points[0].Y), p.MargeH + p.Interligne * 3 + 2, 0.1);
+    const std::vector<std::string> told = {"Printing page 1 \"cover page\"", "Printing page 2 \"Main results\"",
+                                           "Printing page 3 \"Report\""};
+    EXPECT_EQ(bridge.Details, told);
+  }
+  RuntimeEnv() = saved;
+}
+
+// A month-by-hour table of 20 hour columns prints as 13 then 7 columns, both slices from 20 mm, the second below
+// the first; one of 13 columns in one slice.
+class THourPeriod : public TVarOwnerContext {
+ public:
+  bool IsMeteo() const override { return true; }
+  bool HasPeriod() const override { return true; }
+  TDate PeriodBegin() const override { return TDate{23, 1, 1, 0, 0, 0}; }
+  TDate PeriodEnd() const override { return TDate{23, 1, 2, 23, 0, 0}; }
+};
+
+TEST(PrintPages, MonthByHourTableInSlicesOfThirteenColumns) {
+  THourPeriod period;
+  TVarSimulList list(&period);
+  TVarSimul* e = list.CreateAndAddVarSimul(viE_Grid, vaHour, vsSimul, smSingle);
+  e->ValHorSingle[12] = 3.6f;
+  list.AccumValuesFromHours();
+  for (const int last : {20, 13}) {
+    SCOPED_TRACE(last);
+    TResultMensHorTab table(tmForm, viE_Grid, list, {});
+    table.Accumule();
+    table.NoColDeb = 1;
+    table.NoColEnd = last;
+    TTablePrint printed(table);
+    TPrint p;
+    p.SetPrintObject(&printed, {});
+    p.Generate();
+    const TPageCanvas& page = p.Page(p.PageCount());
+    const auto header = [&](int aHour) { return page.FindText(std::to_string(aHour) + "H"); };
+    ASSERT_NE(header(0), nullptr);
+    ASSERT_NE(header(last - 1), nullptr);
+    EXPECT_EQ(header(last), nullptr);
+    const auto months = page.FindText(MonthName(1, 0, true));
+    ASSERT_NE(months, nullptr);
+    EXPECT_NEAR(p.Xmm(months->Points[0].X), 20, 3);
+    if (last == 20) {
+      EXPECT_GT(header(13)->Points[0].Y, header(12)->Points[0].Y);
+      EXPECT_LT(header(13)->Points[0].X, header(12)->Points[0].X);
+    }
+    EXPECT_EQ(table.NoColDeb, 1);  // the table itself is left as it was
+    EXPECT_EQ(table.NoColEnd, last);
+  }
 }
 
 // ---- blocks ----

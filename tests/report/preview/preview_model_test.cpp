@@ -4,6 +4,8 @@
 
 #include "report/preview/preview_model.h"
 
+#include "util/core/texts.h"
+
 namespace tarvik {
 namespace {
 
@@ -95,6 +97,10 @@ TEST(PreviewModel, ZoomNamesAndPrinterOrder) {
   EXPECT_EQ(ZoomOutWidth(1000), 800);
   EXPECT_EQ(ZoomOutWidth(200), 200);
   EXPECT_EQ(PdfFileNameOf("report.PDF"), "report.PDF");
+  // The caption names a variant's report by its file's extension and its comment.
+  const std::string nomF = "Demo.vc2";
+  EXPECT_EQ(PreviewCaption(&nomF, "Roof east"), T("Preview") + " - VC2 Roof east");
+  EXPECT_EQ(PreviewCaption(nullptr, "Roof east"), T("Preview"));
   EXPECT_EQ(PdfFileNameOf("report.txt"), "report.txt.pdf");
   EXPECT_EQ(PdfFileNameOf("report"), "report.pdf");
   EXPECT_EQ(PrintPageOrder(2, 3, 2, false), (std::vector<int>{2, 2, 3, 3}));

@@ -59,8 +59,8 @@ TEST(CoverPage, ContactsAsTheSettingsAsk) {
   }
 }
 
-// The author's column only with something to show under its title; the simulation's date under the location.
-TEST(CoverPage, AuthorColumnOnlyWithLinesAndTheSimulationDate) {
+// The author's column only with something to show under its title.
+TEST(CoverPage, AuthorColumnOnlyWithLinesToShow) {
   TClient user;
   user.Person = "A. Author";
   const TClient empty;
@@ -75,12 +75,10 @@ TEST(CoverPage, AuthorColumnOnlyWithLinesAndTheSimulationDate) {
     p.Settings.UserSignatureBox = c.Signature;
     TCoverPage cover;
     cover.User = c.User;
-    cover.SimulationDateStr = "Simulated on 28/12/26 12:19";
     p.SetPrintObject(&cover, {});
     p.Generate();
     const TPageCanvas& page = p.Page(1);
     EXPECT_EQ(HasText(page, p.Tr("Author", true)), c.AuthorShown) << c.Signature;
-    EXPECT_TRUE(HasText(page, "Simulated on 28/12/26 12:19"));
   }
 }
 

@@ -345,9 +345,16 @@ TEST_F(VariantPrintTest, SummaryMainResultsCoverAndOutlineAsAClientReadsThem) {
   const std::string energy = report.EGridText().substr(0, report.EGridText().find(' '));
   ASSERT_FALSE(energy.empty());
   EXPECT_NE(m.FindText(energy), nullptr) << energy;
+  // The simulation's date heads the pages after the cover, not the cover.
   const std::string simulated = VariantSimulationText(*fVariant);
   ASSERT_FALSE(simulated.empty());
-  EXPECT_NE(p.Page(1).FindText(simulated), nullptr);
+  const auto holds = [&simulated](const TPageCanvas& aPage) {
+    const std::vector<std::string> texts = aPage.Texts();
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(simulated) != std::string::npos; });
+  };
+  EXPECT_FALSE(holds(p.Page(1)));
+  ASSERT_GE(p.PageCount(), 2);
+  EXPECT_TRUE(holds(p.Page(2)));
   ASSERT_FALSE(p.Outlines().empty());
   for (const TPrintOutline& o : p.Outlines()) EXPECT_FALSE(o.Title == "PrjSummary" || o.Title.starts_with("VC")) << o.Title;
 }

@@ -6,6 +6,11 @@
 #include "tools/demo_days_fixture.h"
 #include "tools/scans/scan_runs.h"
 
+#include <algorithm>
+#include <map>
+
+#include "util/core/texts.h"
+
 namespace tarvik {
 namespace {
 
@@ -56,6 +61,34 @@ TEST_F(ScanRuns, AbortStopsTheScan) {
   o.AbortRequested = [] { return true; };
   EXPECT_EQ(RunScanSteps(*fVariant, steps, {{viE_Grid, uikWh}}, o).Result.ErrCode, efGEN_Abort);
   for (const TOptiScanStep& s : steps) EXPECT_FALSE(s.HasResult(viE_Grid));
+}
+
+// Each step tells its start and its progress within it: the stages' sub-ranges put the hourly run's end at 1.
+TEST_F(ScanRuns, EachStepTellsItsStartAndItsProgress) {
+  TScanStepStage stage;
+  struct TCase {
+    const char* Key;
+    double Fraction, Expected;
+  } cases[] = {{"SimulationInit", 0.5, 0.1}, {"CompShdFactTable", 1, 0.1}, {"ComputesDiffuseIntegrals", 0.5, 0.15},
+               {"ExecutesSimulationByHour", 0.5, 0.6}, {nullptr, 1, 1}};
+  for (const TCase& c : cases)
+    EXPECT_NEAR(ScanStepProgress(c.Fraction, c.Key != nullptr ? T(c.Key) : std::string("other"), stage), c.Expected, 1e-12)
+        << (c.Key != nullptr ? c.Key : "other");
+  TParameterSet set;
+  set.Definition(piTilt) = TParSpec{0, 60, 3, true};
+  std::vector<TOptiScanStep> steps;
+  ASSERT_EQ(set.GetParameterList(steps).ErrCode, ecNone);
+  TScanRunOptions o;
+  o.Threads = 2;
+  std::vector<size_t> started;
+  std::map<size_t, double> last;
+  o.StepStarted = [&started](size_t aStep) { started.push_back(aStep); };
+  o.StepProgress = [&last](size_t aStep, double aFraction) { last[aStep] = aFraction; };
+  ASSERT_EQ(RunScanSteps(*fVariant, steps, {{viE_Grid, uikWh}}, o).Result.ErrCode, ecNone);
+  std::sort(started.begin(), started.end());
+  EXPECT_EQ(started, (std::vector<size_t>{0, 1, 2}));
+  ASSERT_EQ(last.size(), 3u);
+  for (const auto& [step, fraction] : last) EXPECT_NEAR(fraction, 1, 1e-6) << step;
 }
 
 }  // namespace
