@@ -402,7 +402,10 @@ class TEcoEvaluation : public TModifObjPV {
 
   // ---- fields ----
   const TEcoSimulSource* Source = nullptr;  // not owned
-  // The component prices (not owned); null: the calling thread's price list.
+  // The component prices (not owned); null: the calling thread's price list. A new evaluation keeps null rather
+  // than its creating thread's instance: that instance is the thread's own (no lock guards it against the
+  // creating thread's price dialogs), and a pooled worker's instance is freed when its task ends, so that a
+  // pointer kept by an evaluation made on a worker would outlive it.
   const TPricingSingleton* fPricingSingleton = nullptr;
   tPriceKind PriceKind = pkGlobal;
   int32_t ProjectLife = 20;
