@@ -7,7 +7,8 @@
 // hours and the variant adapter (eco_variant_source.h) stays the one place that knows the variant.
 //
 // Stored form: the variant's "EconomicEval=TEcoEvaluation" block up to "End of TEcoEvaluation" (FromBlock,
-// ToBlock). Lines of the block that this reader does not know are kept and written back.
+// ToBlock). Lines of the block that this reader does not know are logged, kept and written back: a variant
+// written by a newer version keeps that version's data when this one saves it again.
 #include <array>
 #include <cstdint>
 #include <memory>
