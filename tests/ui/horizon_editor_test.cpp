@@ -318,13 +318,16 @@ TEST_F(HorizonEditorTest, APlaneOfSeveralOrientationsOffersEachAndDrawsTheChosen
 TEST_F(HorizonEditorTest, ADragCannotPassANeighbourAndTheListFollowsIt) {
   ASSERT_NO_FATAL_FAILURE(Open(46, {{-90 * kHeDeg, 10 * kHeDeg}, {0, 4 * kHeDeg}, {30 * kHeDeg, 20 * kHeDeg}}));
   QWidget* view = Dlg->PlotView();
-  EXPECT_FALSE(Stored.GetModifBit(kModifModified));
+  // A drag flags bit 1 of the horizon's word.
+  EXPECT_FALSE(Stored.GetModifBit(1));
   QTest::mousePress(view, Qt::LeftButton, {}, PixelOf(0, 4));
-  EXPECT_FALSE(Stored.GetModifBit(kModifModified));  // pressed on the point: nothing moved yet
+  EXPECT_FALSE(Stored.GetModifBit(1));  // pressed on the point: nothing moved yet
   QTest::mouseMove(view, PixelOf(60, 12));
-  EXPECT_TRUE(Stored.GetModifBit(kModifModified));
+  EXPECT_TRUE(Stored.GetModifBit(1));
   QTest::mouseMove(view, PixelOf(100, 15));
   EXPECT_TRUE(Dlg->MouseLabel()->isVisible());
+  EXPECT_GE(Dlg->MouseLabel()->width(), 90);
+  EXPECT_GE(Dlg->MouseLabel()->height(), 35);
   QTest::mouseRelease(view, Qt::LeftButton, {}, PixelOf(100, 15));
   // Stopped half a degree before its right neighbour, at the height of the pointer.
   EXPECT_NEAR(AzDeg(2), 29.5, 1e-4);

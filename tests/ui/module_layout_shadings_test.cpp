@@ -125,10 +125,11 @@ TEST_F(ModuleLayoutShadingsTest, AnAbortedDayLeavesTheLayoutAndTheSceneAsTheyWer
   std::string progressText;
   Dlg->OnProgressWindow = [this, &stepsWhenAborted, &progressText](TThreadProgressForm& aProgress) {
     aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
-    aProgress.Sink().HoldReportsUntilAbort();
+    // The first report names the first step before it is computed; the worker waits in the second one.
+    aProgress.Sink().HoldReportsUntilAbort(2);
     aProgress.OnRefresh = [this, &stepsWhenAborted, &progressText](TThreadProgressForm& aForm) {
-      if (aForm.Sink().Updates() > 0 && aForm.AbortButton()->isEnabled()) {
-        // The worker waits in its first report: the first step is in the scene's day and on the modules.
+      if (aForm.Sink().Updates() > 1 && aForm.AbortButton()->isEnabled()) {
+        // The worker waits in its second report: the first step is in the scene's day and on the modules.
         stepsWhenAborted = static_cast<int>(Scene->DayShadingFactors.Results.size());
         progressText = aForm.Sink().Text();
         QTest::mouseClick(aForm.AbortButton(), Qt::LeftButton);

@@ -790,11 +790,13 @@ TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
   tarvik_testing::Choose(e.findChild<QComboBox*>(QStringLiteral("StepDurationCBox")), 3);  // 1 minute
   EXPECT_FALSE(e.AnimationScrollBar()->isVisible());  // another step: the day computed goes
   e.OnAnimationStart = [](TThreadProgressForm& aProgress) {
-    aProgress.Sink().HoldReportsUntilAbort();  // the worker waits at its first step for the user's abort
+    // The first report names the first step before it is computed: the worker waits at the second one for the
+    // user's abort.
+    aProgress.Sink().HoldReportsUntilAbort(2);
     aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
   };
   e.OnAnimationProgress = [](TThreadProgressForm& aProgress) {
-    if (aProgress.Sink().Updates() > 0) QTest::mouseClick(aProgress.AbortButton(), Qt::LeftButton);
+    if (aProgress.Sink().Updates() > 1) QTest::mouseClick(aProgress.AbortButton(), Qt::LeftButton);
   };
   QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("StartAnimationBtn")), Qt::LeftButton);
   e.OnAnimationProgress = {};

@@ -777,7 +777,11 @@ tErrorRec TCustomMeteo::ConvRun(const TGeoSite* aLieuGeogr) {
     std::vector<std::string> lines;
     const tErrorRec fileRec = Conv_FillCSVTable(file, lines, NoFile + 1);
     if (fileRec.HasErrorOrWarning()) {
-      result = fileRec;
+      // A file of the chain that cannot be opened or is not text ends the file loop; the hours of the files read
+      // before it still make the year (end of import, report, file written), its fault listed in the report.
+      // With nothing read at all the file's own fault is the answer: "0 lines read" would hide why.
+      if (NoLigEff == 0) return fileRec;
+      ErrorList.Add(fileRec);
       break;
     }
     ++NoFile;
@@ -955,7 +959,6 @@ bool TCustomMeteo::VerifDatesSequence() {
     if (NAnterior == 0) LastDateAnt = LastDateRead;
     ++NAnterior;
     ++NRecAnt;
-    Escape |= kEscWarning;
     AddFault(ewIMP_AnteriorMeas, MsgDate(DateRead), MsgDate(LastDateAnt));
     return true;
   }
@@ -970,6 +973,7 @@ bool TCustomMeteo::VerifDatesSequence() {
                       ", DiffJour = " + std::to_string(TDateDayDiff(DateRec, fmt->DateHEte)),
                   "TMeteoConversion", "VerifDatesSequence", ltNorm);
       ++NRecDoubled;
+      Escape |= kEscWarning;
       AddFault(ewIMP_DoubledMeas, MsgDate(DateRead));
       return true;
     }
@@ -987,6 +991,7 @@ bool TCustomMeteo::VerifDatesSequence() {
       TDate firstMiss = LastDateRead, lastMiss = DateRead;
       TDateAddMinutes(firstMiss, step);
       TDateAddMinutes(lastMiss, -step);
+      if (nMiss > 0) Escape |= kEscWarning;
       if (nMiss == 1) {
         ++NRecMiss;
         AddFault(ewIMP_OneMeasMissing, MsgDate(firstMiss));

@@ -671,6 +671,8 @@ tErrorRec TMeteoImportConf::SetYear(int aYear) {
   // The choice made now decides the names (the site's own flag still tells the previous choice).
   const bool average = aYear == 1;
   if (!fFilenameChanged) {
+    // Option 1 for the multi-year name too, not 17: bit 4 of the year-range routine gives the years alone, as a
+    // label (the source texts below use it), which would be no file name.
     const std::string name = average && first > 0 ? SetNomFYearRangeI(site, "SolarGIS", 1, first, last)
                              : aYear > 1          ? SetNomFYearRangeI(site, "SolarGIS", 1, aYear, aYear)
                                                   : SetNomFYearRangeI(site, "SolarGIS", 1, 0, 0);
@@ -701,9 +703,8 @@ tErrorRec TMeteoImportConf::SetNomFSource(const std::string& aNomFSource) {
       stVaisala,      stVortexSolar, stTarvikStd,      st3E,               stUSTMY2,     st3Tier,
       stSolarAnywhereTMY3, stNRELIndia};
   LastHeaderResult.Clear();
-  // A PVGIS answer saved as a file is read like the service's answer.
-  const bool pvgisFile = IsPVGISKind(fSourceType);
-  if (!IsOneOf(fSourceType, kFileKinds) && !pvgisFile) return result;
+  // The other kinds take no file: the PVGIS kinds are the service's answer, read when the meteo is generated.
+  if (!IsOneOf(fSourceType, kFileKinds)) return result;
   InitInst();
   fNomFSource = aNomFSource;
   if (!FichExiste(aNomFSource)) {
@@ -719,10 +720,7 @@ tErrorRec TMeteoImportConf::SetNomFSource(const std::string& aNomFSource) {
     return result;
   }
   SetFileNamesToMeteo();
-  if (pvgisFile) {
-    fMeteo->SourceTypeFmt = fSourceType;
-    result = OpenReadHeaderF(fSourceType);
-  } else if (IsOneOf(fSourceType, {stTarvikStd, st3E, stExploradorSolar, stReuniWatt})) {
+  if (IsOneOf(fSourceType, {stTarvikStd, st3E, stExploradorSolar, stReuniWatt})) {
     fMeteo->SourceTypeFmt = stTarvikStd;
     result = OpenReadHeaderF(stTarvikStd);
   } else if (fSourceType == stNREL_SAM) {
@@ -869,6 +867,7 @@ void TMeteoImportConf::SetDefaultFileNames() {
   if (site.GetSiteOption(lgoMultiYear) && !fMeteo->isRefYear())
     fNomFCible = NomFichSansExt(site.NomF) + ".MET";
   else if (!standard && site.GetSiteOption(lgoMultiYear))
+    // Option 1, not 18: bit 4 of the year-range routine gives the years alone, as a label, which is no file name.
     fNomFCible = NomFichSansExt(SetNomFYearRangeD(site, site.GetSourceRedName(), 1, site.DateBegAcc, site.DateEndAcc)) +
                  ".MET";
   else
@@ -970,10 +969,7 @@ tErrorRec TMeteoImportConf::GenerateMeteo(bool aFileNameChanged) {
   } else if (IsPVGISKind(fSourceType)) {
     // Read under the meteo's kind: the radiation database chosen, when there is one.
     const tSourceTypeMet kind = IsPVGISKind(fmt) ? fmt : fSourceType;
-    if (fNomFSource.empty()) return OpenReadHourlyDataF(kind, fNomFCible, aFileNameChanged);
-    SetFileNamesToMeteo();
-    result = OpenReadHourlyDataF(kind, fNomFCible, aFileNameChanged);
-    success = result.HasNoFatalError();
+    return OpenReadHourlyDataF(kind, fNomFCible, aFileNameChanged);
   } else {
     return result;
   }

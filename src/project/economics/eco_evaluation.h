@@ -7,7 +7,8 @@
 // hours and the variant adapter (eco_variant_source.h) stays the one place that knows the variant.
 //
 // Stored form: the variant's "EconomicEval=TEcoEvaluation" block up to "End of TEcoEvaluation" (FromBlock,
-// ToBlock). Lines of the block that this reader does not know are kept and written back.
+// ToBlock). Lines of the block that this reader does not know are logged, kept and written back: a variant
+// written by a newer version keeps that version's data when this one saves it again.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -402,7 +403,10 @@ class TEcoEvaluation : public TModifObjPV {
 
   // ---- fields ----
   const TEcoSimulSource* Source = nullptr;  // not owned
-  // The component prices (not owned); null: the calling thread's price list.
+  // The component prices (not owned); null: the calling thread's price list. A new evaluation keeps null rather
+  // than its creating thread's instance: that instance is the thread's own (no lock guards it against the
+  // creating thread's price dialogs), and a pooled worker's instance is freed when its task ends, so that a
+  // pointer kept by an evaluation made on a worker would outlive it.
   const TPricingSingleton* fPricingSingleton = nullptr;
   tPriceKind PriceKind = pkGlobal;
   int32_t ProjectLife = 20;

@@ -206,8 +206,9 @@ class TShdScene : public TObjPV,
   const TGeoSite* SceneSite() const;
   // The shades of every field's faces, in the order of the fields.
   TSceneShades GetShades() const;
-  // A result's shades put back on the fields (nothing for none; fields past the result's keep theirs), the
-  // trackers first turned to the result's sun (unless TrackersConstrEnable is off).
+  // A result's shades put back on the fields (nothing for none), the trackers first turned to the result's sun
+  // (unless TrackersConstrEnable is off). A result holding fewer fields than the scene throws std::out_of_range at
+  // the first field without shades, those before it having taken theirs.
   void ApplyShades(const TShadingFactorResult* aResult);
   // The result of step aStep (from 1) of the day made current and its shades put back, with the shown sun and
   // date; false, nothing changed, for a step the day does not hold.

@@ -145,8 +145,13 @@ tErrorRec TShdScene::CalculAnimation(const TDate& aDate, int aStepMinutes, const
   const int n = DayShadingFactors.NHourStep();
   const std::string dayLine = T("DayOfYear", toCapital) + " " + DateStr(aDate, "dd/mm/yy");
   for (int i = 1; i <= n; ++i) {
-    if (run.Aborted && run.Aborted()) break;
     const TDate d = DayShadingFactors.DateOfStep(i);
+    // The window names the step about to be computed, so that a slow step shows its own hour; a stop asked
+    // there ends the day before that step.
+    if (run.Progress) run.Progress(double(i) / n);
+    if (run.ProgressLines)
+      run.ProgressLines(double(i) / n, dayLine, T("Hour", toCapital) + " " + DateStr(d, "hh:nn", false, '/', 'h'));
+    if (run.Aborted && run.Aborted()) break;
     if (layout == nullptr || layout->ShowsStep(d)) {
       if (!DayShadingFactors.GetFactorByDate(d)) {
         TShadingFactorResult r;
@@ -180,9 +185,6 @@ tErrorRec TShdScene::CalculAnimation(const TDate& aDate, int aStepMinutes, const
       NotifyAnimationStep(double(i) / n, std::string());
       if (FactOmbrageJourPlot) FactOmbrageJourPlot->Paint();
     }
-    if (run.Progress) run.Progress(double(i) / n);
-    if (run.ProgressLines)
-      run.ProgressLines(double(i) / n, dayLine, T("Hour", toCapital) + " " + DateStr(d, "hh:nn", false, '/', 'h'));
   }
   ShadingsMode = savedModes;
   return rec;
@@ -245,7 +247,8 @@ void TShdScene::RAZOmbrages(bool aRAZTables) {
     indic = 3;
     DayShadingFactors.Clear();
     indic = 4;
-    SetModifBit(kModifModified);
+    // Bit 1, not the modified bit 0: dropped results are no change of the scene that asks to be saved.
+    SetModifBit(kModifInactive);
     indic = 5;
     if (aRAZTables) RAZTablesOmbrage(true);
     indic = 6;

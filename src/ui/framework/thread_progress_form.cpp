@@ -28,8 +28,8 @@ bool TProgressSink::Update(double aFraction, const std::string& aText) {
     const std::lock_guard lock(fTextLock);
     fText = aText;
   }
-  fUpdates.fetch_add(1);
-  if (fHold.load()) {
+  const int report = fUpdates.fetch_add(1) + 1;
+  if (fHold.load() && report >= fHoldFrom.load()) {
     std::unique_lock lock(fHoldLock);
     fAbortAsked.wait(lock, [this] { return fAbort.load(); });
   }
@@ -44,7 +44,10 @@ void TProgressSink::RequestAbort() {
   fAbortAsked.notify_all();
 }
 
-void TProgressSink::HoldReportsUntilAbort() { fHold.store(true); }
+void TProgressSink::HoldReportsUntilAbort(int aFromReport) {
+  fHoldFrom.store(aFromReport);
+  fHold.store(true);
+}
 
 bool TProgressSink::Update2(double aFraction, double aFraction2, const std::string& aText, const std::string& aText2) {
   if (std::isfinite(aFraction2)) fFraction2.store(std::clamp(aFraction2, 0.0, 1.0));

@@ -43,8 +43,9 @@ class TProgressSink {
   bool AbortRequested() const { return fAbort.load(); }
   void RequestAbort();
   // For tests that abort: from now on each report waits until the abort is asked, so that the work cannot end
-  // before the window has seen its report and the test has pressed Abort, however fast the work runs.
-  void HoldReportsUntilAbort();
+  // before the window has seen its report and the test has pressed Abort, however fast the work runs. With
+  // aFromReport above 1 the earlier reports pass (work that reports before its first step is done).
+  void HoldReportsUntilAbort(int aFromReport = 1);
   double Fraction() const { return fFraction.load(); }
   double Fraction2() const { return fFraction2.load(); }
   std::string Text() const;
@@ -57,6 +58,7 @@ class TProgressSink {
   std::atomic<double> fFraction2{0.0};
   std::atomic<int> fUpdates{0};
   std::atomic<bool> fHold{false};
+  std::atomic<int> fHoldFrom{1};
   std::mutex fHoldLock;
   std::condition_variable fAbortAsked;
   mutable std::mutex fTextLock;

@@ -510,7 +510,9 @@ void THorizonForm::UpdateMouseLabel(const QPoint& aAt) {
   for (const std::string& l : fPlot->LastMouseLabel)
     text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(l);
   fMouseLabel->setText(text);
-  fMouseLabel->adjustSize();
+  // 90 x 35 pixels, grown when its text needs more: a longer translation or a larger font would be cut.
+  const QSize fit = fMouseLabel->sizeHint();
+  fMouseLabel->resize(std::max(90, fit.width()), std::max(35, fit.height()));
   fMouseLabel->move(aAt + QPoint(4, 4));
   fMouseLabel->show();
 }
@@ -558,7 +560,7 @@ void THorizonForm::OnPlotPress(QMouseEvent* aEvent) {
     fPlot->ButtonDown = true;
     fPlot->OnMouseMoveHAPlot(at.x(), at.y());
   }
-  if (fPlot->SiteModified) fStored->SetModifBit(kModifModified);
+  if (fPlot->SiteModified) fStored->SetModifBit(kModifInactive);
   fSession->ShowPoint(fPlot->NoPointDrag);
   UpdateMouseLabel(at);
   Refresh();
@@ -569,8 +571,9 @@ void THorizonForm::OnPlotMove(QMouseEvent* aEvent) {
   const QPoint at = aEvent->position().toPoint();
   fPlot->OnMouseMoveHAPlot(at.x(), at.y());
   // The dragged line belongs to the stored horizon this dialog edits (the site is only read here): that object is
-  // the one flagged modified.
-  if (fPlot->SiteModified) fStored->SetModifBit(kModifModified);
+  // the one flagged, with bit 1 of its word; its edited state comes at OK from the comparison with the horizon
+  // as it was opened.
+  if (fPlot->SiteModified) fStored->SetModifBit(kModifInactive);
   fSession->ShowPoint(fPlot->NoPointDrag);
   UpdateMouseLabel(at);
   Refresh();

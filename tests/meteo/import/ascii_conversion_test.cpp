@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -65,12 +68,14 @@ struct TConv {
   std::unique_ptr<TMeteo> Meteo;
   std::unique_ptr<TCustomMeteo> Conv;
   tErrorRec Result;
+  std::function<bool(const std::string&)> Ask;  // the line warnings' box, when the test answers it
   void Run(const std::vector<std::string>& lines, TImportProgress progress = {}) {
     WriteLines(Dir.File("data.txt"), lines);
     Conv = std::make_unique<TCustomMeteo>(Dir.File("data.txt"), Meteo.get());
     Conv->OutDir = Dir.File("out");
     Conv->NomF = "Ascii.MET";
     Conv->SetProgressHandler(std::move(progress));
+    if (Ask) Conv->AskLineWarning = Ask;
     Result = Conv->Conv_Write(nullptr);
   }
 };
@@ -355,6 +360,42 @@ TEST(AsciiConversion, ChainOfFilesPickedByHand) {
   EXPECT_NEAR(c.Conv->SiteMet.GlobalM[13] / 3.6, 474.5, 0.05);
 }
 
+TEST(AsciiConversion, AnUnreadableLaterFileOfTheChainKeepsTheFilesRead) {
+  // January to June, then a "file" of binary bytes: the chain ends there, the half year read is written and the
+  // unreadable file is listed in the report. An unreadable first file answers its own fault, nothing written.
+  const std::string bytes("\x01\x02\0\0\x03;\r\n\x04\0", 10);
+  TConv c;
+  c.Meteo = MeteoWithFormat(60);
+  dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get())->FileType = ftSequManual;
+  std::vector<std::string> first = {"title"};
+  for (TDate d = MakeTDate(15, 1, 1, 0, 0, 0); d.Month <= 6; TDateAddHours(d, 1))
+    first.push_back(Line(d, d.Hour >= 6 && d.Hour <= 18 ? "100" : "0", 10.0));
+  const std::string binary = c.Dir.File("binary.txt");
+  std::ofstream(binary, std::ios::binary) << bytes;
+  c.Run(first, [&](double, const std::string& text) {
+    if (text == "NextFile") {
+      c.Conv->NomFSourceR = binary;
+      c.Conv->LastFile = false;
+    }
+    return true;
+  });
+  ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
+  ASSERT_EQ(c.Conv->WrittenFiles.size(), 1u);
+  EXPECT_TRUE(c.Conv->ErrorList.Contains_Code(efIOF_NotASCIICtl));
+  EXPECT_NE(c.Conv->Report.find("binary.txt"), std::string::npos) << c.Conv->Report;
+  // 181 days x 13 hours x 100 Wh/m2.
+  EXPECT_NEAR(c.Conv->SiteMet.GlobalM[13] / 3.6, 235.3, 0.05);
+
+  TConv alone;
+  alone.Meteo = MeteoWithFormat(60);
+  alone.Conv = std::make_unique<TCustomMeteo>(binary, alone.Meteo.get());
+  alone.Conv->OutDir = alone.Dir.File("out");
+  alone.Conv->NomF = "Ascii.MET";
+  alone.Result = alone.Conv->Conv_Write(nullptr);
+  EXPECT_EQ(alone.Result.ErrCode, efIOF_NotASCIICtl);
+  EXPECT_TRUE(alone.Conv->WrittenFiles.empty());
+}
+
 TEST(AsciiConversion, ChainedFileOutOfSequenceIsOfferedForReplacement) {
   // January to June, then a file that starts on 1 August (a month too late): it is left unread and the notice
   // "NextFile" carries the reason. A caller who then picks the July-December file gets the whole year; one who
@@ -496,6 +537,7 @@ TEST(AsciiConversion, AFileWithoutOneReadableDateIsNotOfTheFormat) {
 TEST(AsciiConversion, HourRepeatedAtTheSwitchToWinterTimeIsNoDoubledRecord) {
   // A logger on summer time from 29 March to 25 October 2015: no 02:00 on 29 March, 02:00 twice on 25 October;
   // and a line written twice on 7 July, the one doubled record.
+  import_test::LoadTexts();
   TConv c;
   c.Meteo = MeteoWithFormat(60);
   auto* fmt = dynamic_cast<TMeteoFormat*>(c.Meteo->MeteoFormat.get());
@@ -510,9 +552,17 @@ TEST(AsciiConversion, HourRepeatedAtTheSwitchToWinterTimeIsNoDoubledRecord) {
     if ((d.Month == 10 && d.Day == 25 && d.Hour == 2) || (d.Month == 7 && d.Day == 7 && d.Hour == 7))
       lines.push_back(lines.back());
   }
+  // The doubled line is marked as a line with a warning while it is told.
+  std::vector<bool> marked;
+  c.Ask = [&](const std::string& aMessage) {
+    if (aMessage.find("07/07/15 at 07h00") != std::string::npos)
+      marked.push_back((c.Conv->Escape & TCustomMeteo::kEscWarning) != 0);
+    return true;
+  };
   c.Run(lines);
   ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
   EXPECT_EQ(c.Conv->NRecDoubled, 1) << c.Conv->Report;
+  EXPECT_EQ(marked, std::vector<bool>{true});
 }
 
 // A logger on summer time in 2015 (Europe: from Sunday 29 March to Sunday 25 October), its temperature column
@@ -1221,7 +1271,15 @@ TEST(AsciiConversion, GapsAreToldByTheirSize) {
     TDate d = MakeTDate(15, 10, 1, 0, 0, 0);
     for (int i = 0; i < 100; ++i, TDateAddMinutes(d, k.Step))
       if (i < 20 || i >= 20 + k.Skipped) lines.push_back(Line(d, "0", 10.0));
+    // A gap marks its line as one with a warning while it is told.
+    std::vector<bool> marked;
+    c.Ask = [&](const std::string& aMessage) {
+      if (k.Text && aMessage.find(k.Text) != std::string::npos)
+        marked.push_back((c.Conv->Escape & TCustomMeteo::kEscWarning) != 0);
+      return true;
+    };
     c.Run(lines);
+    EXPECT_EQ(marked, std::vector<bool>(k.Text ? 1 : 0, true));
     ASSERT_TRUE(c.Result.HasNoFatalError()) << c.Result.EMessage;
     const auto& items = c.Conv->ErrorList.Items();
     const auto told = std::find_if(items.begin(), items.end(), [](const tErrorRec& r) {

@@ -67,7 +67,8 @@ struct TConfRun {
 };
 
 // The names are built under the kind of the data: a site the reader left without kind takes the import's, and a
-// PVGIS file with a chosen radiation database is filed under that database.
+// PVGIS import with a chosen radiation database is filed under that database (a PVGIS kind reads no file: choosing
+// one does nothing).
 TEST(ImportConfNames, TheSiteTakesTheKindItsNamesAreBuiltUnder) {
   struct TCase {
     tSourceTypeMet Kind;
@@ -85,6 +86,9 @@ TEST(ImportConfNames, TheSiteTakesTheKindItsNamesAreBuiltUnder) {
     TConfRun run(c.Kind);
     run.Conf.PVGISradDB = c.RadDB;
     ASSERT_TRUE(run.Conf.SetNomFSource(c.File).HasNoFatalError());
+    if (c.RadDB != tSourceTypeMet::stNone) {
+      EXPECT_TRUE(run.Conf.SourceFileName().empty());
+    }
     run.Conf.SetDefaultFileNames();
     EXPECT_EQ(run.Conf.SiteDlgConst().GetSourceType(), c.SiteKind);
     EXPECT_EQ(run.Conf.Meteo().SiteMet.GetSourceType(), c.SiteKind);

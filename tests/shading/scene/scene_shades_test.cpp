@@ -88,14 +88,18 @@ TEST(SceneShades, AnimationOfADay) {
   int progressCalls = 0;
   run.Progress = [&](double) { ++progressCalls; };
   std::vector<std::string> lines;
+  // The window names each step before it is computed.
+  std::vector<size_t> computedBefore;
   run.ProgressLines = [&](double, const std::string& aDay, const std::string& aHour) {
     lines.push_back(aDay + " | " + aHour);
+    computedBefore.push_back(scene.DayShadingFactors.Results.size());
   };
   ASSERT_TRUE(scene.CalculAnimation(kEquinox, 60, run).HasNoFatalError());
   const auto& results = scene.DayShadingFactors.Results;
   ASSERT_EQ(results.size(), 11u);
   EXPECT_EQ(progressCalls, 11);
   ASSERT_EQ(lines.size(), 11u);
+  for (size_t i = 0; i < computedBefore.size(); ++i) EXPECT_EQ(computedBefore[i], i) << "step " << i + 1;
   EXPECT_EQ(lines.front(), T("DayOfYear", toCapital) + " 20/03/23 | " + T("Hour", toCapital) + " 07h00");
   EXPECT_EQ(lines.back(), T("DayOfYear", toCapital) + " 20/03/23 | " + T("Hour", toCapital) + " 17h00");
   for (size_t i = 0; i < results.size(); ++i) {
@@ -613,6 +617,11 @@ TEST(SceneShades, TablesDroppedWhenTheSceneChanges) {
 TEST(SceneShades, ResetsKeepOrDropTheSavingState) {
   TShdScene scene;
   FillShadesScene(scene);
+  // Dropping the results marks bit 1 of the word, not the modified state.
+  scene.ResetModifVal();
+  scene.RAZOmbrages(false);
+  EXPECT_TRUE(scene.GetModifBit(1));
+  EXPECT_FALSE(scene.GetModified());
   scene.SetObjectLoaded();
   ASSERT_FALSE(scene.NeedsSaving());
   scene.RAZOmbragesKeepModifState();
