@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -44,6 +45,8 @@
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/help_window.h"
+#include "ui/framework/screen_fit.h"
+#include "ui/components/storage/battery_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/additional_settings_form.h"
 #include "ui/gridsystem/grid_storage_form.h"
@@ -485,6 +488,44 @@ TEST_F(GridStorageFormTest, ABatteryTheListDoesNotShowIsSaidNotAvailable) {
   ASSERT_LT(f.BatteryCombo()->currentIndex(), 0);
   EXPECT_NE(hook.Texts().find("Gone_Battery_48V.BTR"), std::string::npos) << hook.Texts();
   EXPECT_NE(hook.Texts().find(T("ComponentNotAvailable")), std::string::npos) << hook.Texts();
+  Form->reject();
+}
+
+// The pack's Open button shows the battery beside the dialog: its top at the dialog's top, its left 5 pixels right
+// of the dialog's right edge. Saved there under another file, the battery is the system's by that file and the
+// list shows that file.
+TEST_F(GridStorageFormTest, TheBatteryOpensBesideTheDialogAndASaveAsShowsItsFileInTheList) {
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  // Half out to the left, so that the battery's dialog has room on the screen at its right.
+  f.move(-600, 40);
+  QTRY_COMPARE(f.pos(), QPoint(-600, 40));
+  const QRect mine = f.geometry().marginsAdded(WindowFrameMargins(f));
+  QRect shown;
+  bool opened = false;
+  std::function<void()> whenOpen = [&] {
+    auto* b = dynamic_cast<TBatteryForm*>(QApplication::activeModalWidget());
+    if (b == nullptr || !b->FormReady()) {
+      QTimer::singleShot(10, &f, whenOpen);
+      return;
+    }
+    opened = true;
+    shown = b->geometry().marginsAdded(WindowFrameMargins(*b));
+    // Saved under another file of the database, as the save dialog would answer it.
+    b->Battery->NomF = "Tarvik_DemoOPzS2V500Ah.BTR";
+    b->done(mrYesToAll);
+  };
+  QTimer::singleShot(0, &f, whenOpen);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f, QStringLiteral("BatterieOpenBtn")));
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(shown.top(), mine.top());
+  EXPECT_EQ(shown.left(), mine.right() + 1 + 5);
+  EXPECT_EQ(Variant->Systeme->NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
+  TListeObjetsPV* list = DatabaseListOfType(pvBattery);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetNomFByFileNo(list->NoObjet), "Tarvik_DemoOPzS2V500Ah.BTR");
   Form->reject();
 }
 

@@ -47,6 +47,7 @@
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/object_choice_form.h"
+#include "ui/framework/screen_fit.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_storage_rules.h"
 #include "ui/gridsystem/system_widgets.h"
@@ -1588,7 +1589,23 @@ void TGridStorageForm::TakeBattery(std::unique_ptr<TObjPV> aChosen) {
 void TGridStorageForm::OnOpenBattery() {
   auto* battery = dynamic_cast<TBattery*>(fSys.Batterie.get());
   if (battery == nullptr) return;
-  const int r = TBatteryForm::Run(this, *battery, 1);
+  // Beside this dialog: its top at this dialog's top, its left 5 pixels right of this dialog's right edge (brought
+  // back onto the screen as every dialog is, when that would put it off it).
+  TBatteryForm dlg(this);
+  const QRect mine = geometry().marginsAdded(WindowFrameMargins(*this));
+  const QPoint at(mine.right() + 1 + 5, mine.top());
+  const auto isPlace = [](int aEdge) { return aEdge > 0 || aEdge < -1000; };
+  if (isPlace(at.x()) && isPlace(at.y())) {
+    dlg.PosX = at.x();
+    dlg.PosY = at.y();
+  } else {
+    // The placement codes read 0 and -1000 to -1 as rules, not as places: such an edge is given by moving the
+    // dialog, its placement then kept.
+    const QRect outer = dlg.geometry().marginsAdded(WindowFrameMargins(dlg));
+    dlg.move(dlg.pos() + (at - outer.topLeft()));
+    dlg.PosX = dlg.PosY = 0;
+  }
+  const int r = dlg.Execute(*battery, 1);
   if (r == 13 || r == 14) {
     fSys.NomFBattery = battery->NomF;
     // The battery's own figures changed in place: the variant's former results no longer hold, even under the
