@@ -2,6 +2,7 @@
 // pages, the pack counts, the grid outages drawn at random, read from a file (a bad one refused) and exported,
 // OK kept off over a serious error, and Cancel giving the variant back byte for byte while a note typed in the
 // summary window beside it stays.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include "plot/storage/unavailability_plot.h"
+#include "plot/viewers/text_file_viewer.h"
+#include "ui/framework/plot_form.h"
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "base/objects/commercial.h"
@@ -974,11 +977,25 @@ TEST_F(GridStorageFormTest, AnExportedFileReadsBackAsTheSameOutages) {
   EXPECT_EQ(f.Unavail()->DefMode, udReadFile);
   EXPECT_EQ(f.FileNameLabel()->text(), QStringLiteral("outages.CSV"));
   // The file read is shown as it stands, with its date.
-  auto* view = f.findChild<QPlainTextEdit*>(QStringLiteral("GA_ASCIIFileImage"));
+  auto* view = f.findChild<TPlotView*>(QStringLiteral("GA_ASCIIFileImage"));
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->isVisible());
-  EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("GrdUnav"))) << view->toPlainText().left(200).toStdString();
-  EXPECT_GE(view->blockCount(), 8760);
+  const auto* shown = dynamic_cast<const TShowFile*>(view->Plot());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(std::any_of(shown->Lines.begin(), shown->Lines.end(),
+                          [](const std::string& aLine) { return aLine.find("GrdUnav") != std::string::npos; }));
+  EXPECT_GE(shown->Lines.size(), 8760u);
+  EXPECT_EQ(shown->ColLabel, (std::vector<std::string>{"", "GridUnav"}));
+  // Its bars scroll through the file; a taller dialog shows more of its lines at a time.
+  auto* vertical = f.findChild<QScrollBar*>(QStringLiteral("GA_FileVerticalScrollB"));
+  ASSERT_NE(vertical, nullptr);
+  ASSERT_NE(f.findChild<QScrollBar*>(QStringLiteral("GA_FileHorizontalScrollB")), nullptr);
+  (void)view->grab();
+  const int pageBefore = vertical->pageStep();
+  EXPECT_GT(vertical->maximum(), 8000);
+  f.resize(f.width(), f.height() + 200);
+  QTRY_VERIFY(vertical->pageStep() > pageBefore);
+  EXPECT_EQ(view->Plot(), shown);
   EXPECT_FALSE(f.findChild<QLabel*>(QStringLiteral("GAFileDateVLabel"))->text().isEmpty());
   EXPECT_EQ(f.Unavail()->NHoursUnavail(0), hours);
   EXPECT_EQ(f.Unavail()->NHoursUnavail(-1), hours);
