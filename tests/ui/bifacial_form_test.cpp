@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -276,10 +277,10 @@ TEST_F(BifacialFormTest, TheSunsDayAnimationDrawsTheCurvesUpToTheSun) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
-// The clear day asked for in the program's plot window: the whole day of the month shown, titled by its kind (the
-// global one with the sheds' limit angle under it), its Y axis titled, on the window's own frame; the window is
-// given back afterwards. The values against the ground position have no such window.
-TEST_F(BifacialFormTest, TheClearDayOpensTitledInThePlotWindow) {
+// The clear day on the page: the whole day of the month, its curves by kind, on the small picture's frame without
+// a title. The graph button stays hidden on every graph; pressed all the same, it reads the controls back (a text
+// typed and not yet confirmed reaches the rows, the page then shows them) and does nothing while one is wrong.
+TEST_F(BifacialFormTest, TheClearDayShowsWholeAndTheGraphButtonStaysHidden) {
   TBifacialGroundView* view = nullptr;
   ASSERT_NO_FATAL_FAILURE(OpenShedsView(view));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->MonthCombo(), 5));
@@ -289,49 +290,53 @@ TEST_F(BifacialFormTest, TheClearDayOpensTitledInThePlotWindow) {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), row));
   };
   struct TShown {
-    std::string Tit1, Tit2, YTitle;
+    std::string Tit1;
     size_t Dates = 0;
-    int Visible = 0, Paints = 0;
-    double MargeX = 0;
-    bool Small = true;
+    int Visible = 0;
+    bool Small = false;
   };
-  const auto bigGraph = [&](TShown& bShown) {
-    view->WhileBigGraph = [&](TPlotForm& aForm) {
-      const auto* p = dynamic_cast<const TTimeSeriesPlot*>(aForm.Plot);
-      if (p == nullptr) return;
-      (void)aForm.View()->grab();
-      bShown = {p->Tit1, p->Tit2, p->AxeY->Title, p->fXValues.size(), 0, p->NPaint, p->MargeX, p->fSmallFrame};
-      for (const TSeries& c : p->fCurves) bShown.Visible += c.fVisible ? 1 : 0;
-      EXPECT_EQ(CompareTDate(p->fDrawEnd, kLatestDate, 5), 0);
-    };
-    ASSERT_TRUE(view->BigGraphButton()->isVisible());
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->BigGraphButton()));
-    EXPECT_EQ(SharedPlotForm().Plot, nullptr);
+  const auto shown = [&](TShown& bShown) {
+    const auto* p = dynamic_cast<const TTimeSeriesPlot*>(view->GraphPane()->Plot());
+    ASSERT_NE(p, nullptr);
+    (void)view->GraphPane()->grab();
+    bShown = {p->Tit1, p->fXValues.size(), 0, p->fSmallFrame};
+    for (const TSeries& c : p->fCurves) bShown.Visible += c.fVisible ? 1 : 0;
+    EXPECT_EQ(CompareTDate(p->fDrawEnd, kLatestDate, 5), 0);
   };
   ASSERT_NO_FATAL_FAILURE(graph(TBiFacialPlotKind::bpGlobClearDay));
   TShown glob;
-  ASSERT_NO_FATAL_FAILURE(bigGraph(glob));
-  EXPECT_EQ(glob.Tit1, T("ClearSkyIrradPlane_Ground"));
-  EXPECT_EQ(glob.Tit2.rfind(T("LimitAngle") + " ", 0), 0u) << glob.Tit2;
-  EXPECT_EQ(glob.YTitle.rfind(T("Irradiance"), 0), 0u) << glob.YTitle;
+  ASSERT_NO_FATAL_FAILURE(shown(glob));
   EXPECT_EQ(glob.Dates, 144u);
   EXPECT_EQ(glob.Visible, 4);
-  EXPECT_GT(glob.Paints, 0);
-  EXPECT_FALSE(glob.Small);
-  EXPECT_GT(glob.MargeX, 8);
-  // The beam's day: its own title, no limit angle; the small picture keeps no title.
+  EXPECT_TRUE(glob.Tit1.empty());
+  EXPECT_TRUE(glob.Small);
   ASSERT_NO_FATAL_FAILURE(graph(TBiFacialPlotKind::bpBeamClearDay));
   TShown beam;
-  ASSERT_NO_FATAL_FAILURE(bigGraph(beam));
-  EXPECT_EQ(beam.Tit1, T("ClearSkyBeamPlane_Ground"));
-  EXPECT_EQ(beam.Tit2, "");
+  ASSERT_NO_FATAL_FAILURE(shown(beam));
   EXPECT_EQ(beam.Visible, 2);
-  const auto* small = dynamic_cast<const TTimeSeriesPlot*>(view->GraphPane()->Plot());
-  ASSERT_NE(small, nullptr);
-  EXPECT_TRUE(small->Tit1.empty());
-  EXPECT_TRUE(small->fSmallFrame);
-  ASSERT_NO_FATAL_FAILURE(graph(TBiFacialPlotKind::bpDiffuseAccept));
-  EXPECT_FALSE(view->BigGraphButton()->isVisible());
+  EXPECT_TRUE(beam.Tit1.empty());
+  for (int row = 0; row < view->GraphCombo()->count(); ++row) {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->GraphCombo(), row));
+    EXPECT_TRUE(view->BigGraphButton()->isHidden()) << row;
+  }
+  auto* pitch = Form->findChild<QLineEdit*>(QStringLiteral("ShedPitchEdit"));
+  auto* limit = Form->findChild<QLabel*>(QStringLiteral("ShedLimAngleVLabel"));
+  ASSERT_NE(pitch, nullptr);
+  ASSERT_NE(limit, nullptr);
+  const QString limitBefore = limit->text();
+  const double pitchBefore = Bifi().GetBifiModel()->OrientParams().Pitch;
+  const double pitchTyped = pitchBefore + 3;
+  pitch->setText(QLocale().toString(pitchTyped));
+  view->BigGraphButton()->click();
+  EXPECT_NEAR(Bifi().GetBifiModel()->OrientParams().Pitch, pitchTyped, 1e-9);
+  EXPECT_NE(limit->text(), limitBefore);
+  const QString limitAfter = limit->text();
+  pitch->setText(QStringLiteral("abc"));
+  view->BigGraphButton()->click();
+  EXPECT_NEAR(Bifi().GetBifiModel()->OrientParams().Pitch, pitchTyped, 1e-9);
+  EXPECT_EQ(limit->text(), limitAfter);
+  EXPECT_EQ(pitch->text(), QStringLiteral("abc"));
+  pitch->setText(QLocale().toString(pitchBefore));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
@@ -394,14 +399,12 @@ TEST_F(BifacialFormTest, TheShedsPageAnimatesMovesTheGroundPointAndScansAParamet
   for (int k = 1; k < scan.NPtsEff; ++k) EXPECT_GT(scan.Pts[k].Y, scan.Pts[k - 1].Y) << k;
   // The model keeps its own pitch.
   EXPECT_NEAR(Bifi().GetBifiModel()->OrientParams().Pitch, 5, 1e-9);
-  // The same scan in the program's plot window, which is given back afterwards.
-  int shownPoints = -1;
-  view->WhileBigGraph = [&](TPlotForm& aForm) {
-    if (const auto* shown = dynamic_cast<const TBiFacialParamPlot*>(aForm.Plot)) shownPoints = shown->ParamYearValues.NPtsEff;
-  };
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->BigGraphButton()));
-  EXPECT_EQ(shownPoints, scan.NPtsEff);
-  EXPECT_EQ(SharedPlotForm().Plot, nullptr);
+  // The scan has no graph button: hidden, pressed all the same it leaves the scan on the page as it was.
+  EXPECT_TRUE(view->BigGraphButton()->isHidden());
+  const int points = scan.NPtsEff;
+  view->BigGraphButton()->click();
+  EXPECT_EQ(view->GraphPane()->Plot(), view->ParamPlot());
+  EXPECT_EQ(view->ParamPlot()->ParamYearValues.NPtsEff, points);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 

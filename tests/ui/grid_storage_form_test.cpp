@@ -2,9 +2,11 @@
 // pages, the pack counts, the grid outages drawn at random, read from a file (a bad one refused) and exported,
 // OK kept off over a serious error, and Cancel giving the variant back byte for byte while a note typed in the
 // summary window beside it stays.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -29,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include "plot/storage/unavailability_plot.h"
+#include "plot/viewers/text_file_viewer.h"
+#include "ui/framework/plot_form.h"
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "base/objects/commercial.h"
@@ -44,6 +48,8 @@
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/help_window.h"
+#include "ui/framework/screen_fit.h"
+#include "ui/components/storage/battery_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/additional_settings_form.h"
 #include "ui/gridsystem/grid_storage_form.h"
@@ -485,6 +491,44 @@ TEST_F(GridStorageFormTest, ABatteryTheListDoesNotShowIsSaidNotAvailable) {
   ASSERT_LT(f.BatteryCombo()->currentIndex(), 0);
   EXPECT_NE(hook.Texts().find("Gone_Battery_48V.BTR"), std::string::npos) << hook.Texts();
   EXPECT_NE(hook.Texts().find(T("ComponentNotAvailable")), std::string::npos) << hook.Texts();
+  Form->reject();
+}
+
+// The pack's Open button shows the battery beside the dialog: its top at the dialog's top, its left 5 pixels right
+// of the dialog's right edge. Saved there under another file, the battery is the system's by that file and the
+// list shows that file.
+TEST_F(GridStorageFormTest, TheBatteryOpensBesideTheDialogAndASaveAsShowsItsFileInTheList) {
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  // Half out to the left, so that the battery's dialog has room on the screen at its right.
+  f.move(-600, 40);
+  QTRY_COMPARE(f.pos(), QPoint(-600, 40));
+  const QRect mine = f.geometry().marginsAdded(WindowFrameMargins(f));
+  QRect shown;
+  bool opened = false;
+  std::function<void()> whenOpen = [&] {
+    auto* b = dynamic_cast<TBatteryForm*>(QApplication::activeModalWidget());
+    if (b == nullptr || !b->FormReady()) {
+      QTimer::singleShot(10, &f, whenOpen);
+      return;
+    }
+    opened = true;
+    shown = b->geometry().marginsAdded(WindowFrameMargins(*b));
+    // Saved under another file of the database, as the save dialog would answer it.
+    b->Battery->NomF = "Tarvik_DemoOPzS2V500Ah.BTR";
+    b->done(mrYesToAll);
+  };
+  QTimer::singleShot(0, &f, whenOpen);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f, QStringLiteral("BatterieOpenBtn")));
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(shown.top(), mine.top());
+  EXPECT_EQ(shown.left(), mine.right() + 1 + 5);
+  EXPECT_EQ(Variant->Systeme->NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
+  TListeObjetsPV* list = DatabaseListOfType(pvBattery);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetNomFByFileNo(list->NoObjet), "Tarvik_DemoOPzS2V500Ah.BTR");
   Form->reject();
 }
 
@@ -933,11 +977,25 @@ TEST_F(GridStorageFormTest, AnExportedFileReadsBackAsTheSameOutages) {
   EXPECT_EQ(f.Unavail()->DefMode, udReadFile);
   EXPECT_EQ(f.FileNameLabel()->text(), QStringLiteral("outages.CSV"));
   // The file read is shown as it stands, with its date.
-  auto* view = f.findChild<QPlainTextEdit*>(QStringLiteral("GA_ASCIIFileImage"));
+  auto* view = f.findChild<TPlotView*>(QStringLiteral("GA_ASCIIFileImage"));
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->isVisible());
-  EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("GrdUnav"))) << view->toPlainText().left(200).toStdString();
-  EXPECT_GE(view->blockCount(), 8760);
+  const auto* shown = dynamic_cast<const TShowFile*>(view->Plot());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(std::any_of(shown->Lines.begin(), shown->Lines.end(),
+                          [](const std::string& aLine) { return aLine.find("GrdUnav") != std::string::npos; }));
+  EXPECT_GE(shown->Lines.size(), 8760u);
+  EXPECT_EQ(shown->ColLabel, (std::vector<std::string>{"", "GridUnav"}));
+  // Its bars scroll through the file; a taller dialog shows more of its lines at a time.
+  auto* vertical = f.findChild<QScrollBar*>(QStringLiteral("GA_FileVerticalScrollB"));
+  ASSERT_NE(vertical, nullptr);
+  ASSERT_NE(f.findChild<QScrollBar*>(QStringLiteral("GA_FileHorizontalScrollB")), nullptr);
+  (void)view->grab();
+  const int pageBefore = vertical->pageStep();
+  EXPECT_GT(vertical->maximum(), 8000);
+  f.resize(f.width(), f.height() + 200);
+  QTRY_VERIFY(vertical->pageStep() > pageBefore);
+  EXPECT_EQ(view->Plot(), shown);
   EXPECT_FALSE(f.findChild<QLabel*>(QStringLiteral("GAFileDateVLabel"))->text().isEmpty());
   EXPECT_EQ(f.Unavail()->NHoursUnavail(0), hours);
   EXPECT_EQ(f.Unavail()->NHoursUnavail(-1), hours);

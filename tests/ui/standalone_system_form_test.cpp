@@ -669,6 +669,14 @@ TEST_F(StandaloneFormTest, TheBackUpPageWarnsOfAGeneratorAskedForAndNotChosen) {
     EXPECT_TRUE(Get("GensetPowerEdit")->isVisible());
     EXPECT_EQ(Get("GensetPowerEdit")->isEnabled(), c.Genset && !c.Untick);
     EXPECT_EQ(Get<QLabel>("BackUpFiguresLabel")->isEnabled(), c.Genset && !c.Untick);
+    // The pack's voltage heads both charging blocks; the full load's current is the generator's power over it.
+    const QString figures = Get<QLabel>("BackUpFiguresLabel")->text();
+    const double v = sys.VNomBatt();
+    ASSERT_GT(v, 0.1);
+    EXPECT_EQ(figures.count(QString::number(v, 'f', 0) + QStringLiteral(" V")), 2) << figures.toStdString();
+    if (c.Genset && !c.Untick) {
+      EXPECT_TRUE(figures.contains(QString::number(3000 / v, 'f', 1) + QStringLiteral(" A"))) << figures.toStdString();
+    }
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
     Form.reset();
   }

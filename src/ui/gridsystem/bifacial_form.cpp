@@ -374,6 +374,8 @@ void TBifacialForm::BuildModelPage(QWidget* aPage, bool aTrackers) {
   fGroundViews[aTrackers ? 1 : 0]->ChangedSinceOpening = [this] {
     return fBifiCopy->AtOpen() == nullptr || fBifacial.IsEqual(*fBifiCopy->AtOpen(), 0xFFFFFFFFu, false) != 0;
   };
+  fGroundViews[aTrackers ? 1 : 0]->ReadControlsBack = [this] { return TransferController().RestoreVariables() == 0; };
+  fGroundViews[aTrackers ? 1 : 0]->StoreControls = [this] { Refresh(); };
   // Its captions are the dialog's: F9 texts them again.
   for (const auto& [object, key] : fGroundViews[aTrackers ? 1 : 0]->Captions()) SetCaption(object, key);
   columns->addWidget(fGroundViews[aTrackers ? 1 : 0], 1);

@@ -33,9 +33,6 @@
 #include "site/sun_position.h"
 #include "plot/engine/plot_axis.h"
 #include "ui/components/common/component_plot_pane.h"
-#include "report/document/print.h"
-#include "report/document/table_print.h"
-#include "ui/framework/plot_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/gridsystem/bifacial_ground_rules.h"
 #include "ui/framework/ui_text.h"
@@ -197,10 +194,11 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fAnimBtn = new QPushButton(UiText("Animation", toCapital), this);
   fAnimBtn->setObjectName(p + QStringLiteral("AnimationBtn"));
   top->addWidget(fAnimBtn);
-  // The clear day and the parametric scans also in the program's plot window, at its size.
+  // Kept hidden on every graph: the graphs have no larger window of their own.
   fBigGraphBtn = new QPushButton(UiText("BigGraph_Short", toCapital), this);
   fCaptions.emplace_back(fBigGraphBtn, TTextKey("BigGraph_Short", toCapital));
   fBigGraphBtn->setObjectName(p + QStringLiteral("BigGraphBtn"));
+  fBigGraphBtn->setVisible(false);
   top->addWidget(fBigGraphBtn);
   auto* images = new QHBoxLayout;
   fSketch = std::make_unique<TBiFacialShedsPlot>(fBiFacial);
@@ -343,9 +341,10 @@ void TBifacialGroundView::ConnectControls() {
   connect(fProfileScroll, &QScrollBar::valueChanged, this, [this](int) { ShowProfileAngle(); });
   if (fUpdateBtn != nullptr)
     connect(fUpdateBtn, &QPushButton::clicked, this, [this] {
+      if (!ReadBack()) return;
       const TBusyCursor busy;
       fBiFacial.SimulInitialize(false, true, false);
-      Refresh();
+      Store();
     });
   fAnimTimer = new QTimer(this);
   connect(fAnimTimer, &QTimer::timeout, this, [this] { AnimationStep(); });
@@ -383,15 +382,26 @@ void TBifacialGroundView::OnGraph(int aRow) {
   Refresh();
 }
 
+bool TBifacialGroundView::ReadBack() { return !ReadControlsBack || ReadControlsBack(); }
+
+void TBifacialGroundView::Store() {
+  if (StoreControls)
+    StoreControls();
+  else
+    Refresh();
+}
+
 void TBifacialGroundView::OnMonth(int aRow) {
+  if (!ReadBack()) return;
   fMonth1 = std::clamp(aRow + 1, 1, 12);
   SetMinutesOfDay(fMinutes);
-  Refresh();
+  Store();
 }
 
 void TBifacialGroundView::OnHour(int aPosition) {
+  if (!ReadBack()) return;
   SetMinutesOfDay(aPosition * 10);
-  Refresh();
+  Store();
 }
 
 // The time of the 21st of the month shown, the sun's profile angle on the rows' plane at it (for trackers the
@@ -567,7 +577,6 @@ void TBifacialGroundView::Refresh() {
                        fPlotKind == TBiFacialPlotKind::bpBeamViewFactor || fPlotKind == TBiFacialPlotKind::bpDiffuseAccept ||
                        fPlotKind == TBiFacialPlotKind::bpViewFactor);
   const bool param = IsParamGraph(fPlotKind);
-  fBigGraphBtn->setVisible(param || IsDayGraph(fPlotKind));
   fParamGroup->setVisible(param);
   if (param) {
     const int n = std::clamp(fParamPlot->NoParamDlg, 1, 5);
@@ -612,8 +621,9 @@ void TBifacialGroundView::OnGroundScroll(int aPosition) {
                   objectName().left(fTrackers ? 3 : 0).toStdString() + "XPosGroundScrollB.Position = " +
                   std::to_string(aPosition),
               "TBifacialForm", "OnChangeXPosShed", ltNorm);
+  if (!ReadBack()) return;
   fSketch->SetXPosGroundPoint(GroundPointOfScroll(aPosition, fXPos->maximum(), lo, up));
-  Refresh();
+  Store();
   WriteLogMsg("After Storevariables, XPosShedPlt = " + ReStr(fSketch->GetXPosGroundPoint(), 0, 3), "TBifacialForm",
               "OnChangeXPosShed", ltNorm);
 }
@@ -642,53 +652,12 @@ void TBifacialGroundView::OnParamRange() {
 }
 
 void TBifacialGroundView::OnBigGraph() {
-  if (IsDayGraph(fPlotKind)) {
-    // The day shown, drawn whole and titled, with the sun's marker at the hour chosen.
-    TBifacialDayPlotNew big(fBiFacial, nullptr, tPlotMode::pmForm);
-    big.SetPlotKind(fPlotKind);
-    big.SetSmallPlot(false);
-    big.SetDatePlot(MakeTDate(1990, fMonth1, 21, 0, 0, 0));
-    big.SetDateMarker(MakeTDate(1990, fMonth1, 21, fMinutes / 60, fMinutes % 60, 0));
-    big.SetDrawEnd(kLatestDate);
-    big.ComputeDay();
-    ShowInPlotWindow(big.Plot(), "Bifacial-ClearDay");
-    return;
-  }
-  if (!IsParamGraph(fPlotKind)) return;
-  TBiFacialParamPlot big(fBiFacial, tPlotMode::pmForm);
-  big.SmallPlot = false;
-  big.PlotKind = fPlotKind;
-  big.NoParamDlg = fParamPlot->NoParamDlg;
-  big.ParamValLow = fParamPlot->ParamValLow;
-  big.ParamValUp = fParamPlot->ParamValUp;
-  big.ParamValMin = fParamPlot->ParamValMin;
-  big.ParamValMax = fParamPlot->ParamValMax;
-  big.ParamsNVal = fParamPlot->ParamsNVal;
-  big.ParamYearValues.CopyInst(&fParamPlot->ParamYearValues);
-  big.ParamYearValues2.CopyInst(&fParamPlot->ParamYearValues2);
-  ShowInPlotWindow(big, "Bifacial-" + TBiFacialParamPlot::ParamName(big.NoParamDlg));
-}
-
-void TBifacialGroundView::ShowInPlotWindow(TPlot& aPlot, const std::string& aFileName) {
-  TPlotForm& form = SharedPlotForm();
-  TPrint& doc = form.InitPrint(aFileName);
-  TPlotPrint print(aPlot);
-  doc.AddPrintObject(&print, {});
-  // The shared window is lent for this run and given back as it was.
-  TPlot* former = form.Plot;
-  const bool wasVisible = form.isVisible();
-  form.Plot = &aPlot;
-  if (WhileBigGraph) {
-    form.PrepareShow();
-    form.show();
-    WhileBigGraph(form);
-  } else {
-    form.Execute(window());
-  }
-  if (form.View() != nullptr && form.View()->Plot() == &aPlot) form.View()->SetPlot(former);
-  form.Plot = former;
-  form.ClearPrint();
-  if (!wasVisible) form.hide();
+  if (!ReadBack()) return;
+  // The sheds' diffuse acceptance at one ground point, under rows lying flat: computed on its own, its result
+  // unused.
+  if (auto* sheds = dynamic_cast<TBiFacialShedModel*>(fBiFacial.BiFacialShedModel.get()))
+    (void)sheds->GroundDiffuseAcceptance(0.2, 0);
+  Store();
 }
 
 bool TBifacialGroundView::Animating() const { return fAnim != tAnim::None; }
@@ -700,6 +669,7 @@ void TBifacialGroundView::OnAnimation() {
     EndAnimation();
     return;
   }
+  if (!ReadBack()) return;
   const TGeoSite* site = Site();
   const TBiFacialShedModel* m = fBiFacial.GetBifiModel();
   if (site == nullptr || m == nullptr) return;
@@ -789,7 +759,7 @@ void TBifacialGroundView::EndAnimation() {
   } else if (was != tAnim::None) {
     fSketch->SetXPosGroundPoint(fAnimSavedX);
   }
-  Refresh();
+  Store();
   // The sun's day ends at noon, said under the graph's own title.
   if (was == tAnim::Beam) {
     fSketch->Tit2 = AnimationTitle(12 * 60).toStdString();

@@ -38,7 +38,6 @@ class TGeoSite;
 namespace tarvik::ui {
 
 class TComponentPlotPane;
-class TPlotForm;
 
 // The clear-sky values of one instant, from the model (fractions 0..1, irradiances W/m2, angles rad).
 struct TGroundInstant {
@@ -85,9 +84,11 @@ class TBifacialGroundView : public QWidget {
   QPushButton* AnimationButton() const { return fAnimBtn; }
   QComboBox* ParameterCombo() const { return fParam; }
   QPushButton* BigGraphButton() const { return fBigGraphBtn; }
-  // Called while the program's plot window shows the clear day or the parametric scan (tests look at it and let
-  // it go); without it the window runs modal.
-  std::function<void(TPlotForm&)> WhileBigGraph;
+  // The dialog's controls read back into the objects (false: one is invalid, the handler then does nothing), and
+  // the dialog shown again from them; the month, hour, ground point, animation, update and hidden graph
+  // handlers go through them. Without them the view only draws itself again.
+  std::function<bool()> ReadControlsBack;
+  std::function<void()> StoreControls;
   QGroupBox* ParameterGroup() const { return fParamGroup; }
   TBiFacialParamPlot* ParamPlot() const { return fParamPlot.get(); }
   QWidget* SketchWidget() const;
@@ -123,11 +124,10 @@ class TBifacialGroundView : public QWidget {
   void OnParameter(int aRow);
   void OnParamRange();
   void OnAnimation();
-  // The clear day or the parametric scan in the program's plot window, at its size (printed and copied from
-  // there).
+  bool ReadBack();
+  void Store();
+  // The hidden graph button's handler.
   void OnBigGraph();
-  // Lends the program's plot window to a plot of this view for as long as it shows, then gives it back.
-  void ShowInPlotWindow(TPlot& aPlot, const std::string& aFileName);
   void AnimationStep();
   void EndAnimation();
   // The plane the sun's profile angle is taken on: the sheds' azimuth, or across the trackers' axes.

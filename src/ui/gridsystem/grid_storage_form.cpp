@@ -13,9 +13,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QFile>
+#include <QResizeEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -39,6 +38,7 @@
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
+#include "plot/viewers/text_file_viewer.h"
 #include "simvars/hourly_params.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/components/storage/battery_form.h"
@@ -47,6 +47,8 @@
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/object_choice_form.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/screen_fit.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_storage_rules.h"
 #include "ui/gridsystem/system_widgets.h"
@@ -55,6 +57,7 @@
 #include "ui/gridsystem/summary_form.h"
 #include "ui/gridsystem/battery_temp_form.h"
 #include "util/text/dates.h"
+#include "ui/userneeds/hourly_params_form.h"
 #include "ui/userneeds/user_needs_form.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -757,12 +760,26 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   source->setObjectName(QStringLiteral("GA_ASCIISourceGroupB"));
   SetCaption(source, "ASCIISourceFile");
   auto* sl = new QVBoxLayout(source);
-  fFileView = new QPlainTextEdit(source);
-  fFileView->setObjectName(QStringLiteral("GA_ASCIIFileImage"));
-  fFileView->setReadOnly(true);
-  fFileView->setLineWrapMode(QPlainTextEdit::NoWrap);
-  fFileView->setMinimumHeight(120);
-  sl->addWidget(fFileView);
+  auto* sg = new QGridLayout;
+  fFileImage = new TPlotView(source);
+  fFileImage->setObjectName(QStringLiteral("GA_ASCIIFileImage"));
+  fFileImage->setMinimumSize(240, 120);
+  fFileScrollV = new QScrollBar(Qt::Vertical, source);
+  fFileScrollV->setObjectName(QStringLiteral("GA_FileVerticalScrollB"));
+  fFileScrollH = new QScrollBar(Qt::Horizontal, source);
+  fFileScrollH->setObjectName(QStringLiteral("GA_FileHorizontalScrollB"));
+  for (QScrollBar* bar : {fFileScrollV, fFileScrollH}) {
+    bar->setRange(1, 1);
+    // A move of the file's bars is a change the dialog shows again.
+    connect(bar, &QScrollBar::sliderReleased, this, [this, bar] {
+      TransferController().SetActualSender(bar);
+      Refresh();
+    });
+  }
+  sg->addWidget(fFileImage, 0, 0);
+  sg->addWidget(fFileScrollV, 0, 1);
+  sg->addWidget(fFileScrollH, 1, 0);
+  sl->addLayout(sg);
   fg->addWidget(source, 4, 0, 1, 3);
   left->addWidget(fFileGroup);
   left->addStretch(1);
@@ -1409,7 +1426,8 @@ void TGridStorageForm::RefreshAvailability() {
     fPathName->setText(QString::fromStdString(hp.PathName));
     fFileName->setText(QString::fromStdString(hp.FileName));
     fFileDate->setText(hp.FileName.empty() ? QString() : QString::fromStdString(DateStr(hp.FileDate, "dd/mm/yy hh:nn")));
-    ShowUnavailFile(hp.FileName.empty() ? QString() : QString::fromStdString(hp.PathName + hp.FileName));
+    ShowUnavailFile();
+    fFileImage->Invalidate();
   }
   const bool any = u.PeriodCount() > 0;
   const int hours = u.NHoursUnavail(-1);
@@ -1588,7 +1606,23 @@ void TGridStorageForm::TakeBattery(std::unique_ptr<TObjPV> aChosen) {
 void TGridStorageForm::OnOpenBattery() {
   auto* battery = dynamic_cast<TBattery*>(fSys.Batterie.get());
   if (battery == nullptr) return;
-  const int r = TBatteryForm::Run(this, *battery, 1);
+  // Beside this dialog: its top at this dialog's top, its left 5 pixels right of this dialog's right edge (brought
+  // back onto the screen as every dialog is, when that would put it off it).
+  TBatteryForm dlg(this);
+  const QRect mine = geometry().marginsAdded(WindowFrameMargins(*this));
+  const QPoint at(mine.right() + 1 + 5, mine.top());
+  const auto isPlace = [](int aEdge) { return aEdge > 0 || aEdge < -1000; };
+  if (isPlace(at.x()) && isPlace(at.y())) {
+    dlg.PosX = at.x();
+    dlg.PosY = at.y();
+  } else {
+    // The placement codes read 0 and -1000 to -1 as rules, not as places: such an edge is given by moving the
+    // dialog, its placement then kept.
+    const QRect outer = dlg.geometry().marginsAdded(WindowFrameMargins(dlg));
+    dlg.move(dlg.pos() + (at - outer.topLeft()));
+    dlg.PosX = dlg.PosY = 0;
+  }
+  const int r = dlg.Execute(*battery, 1);
   if (r == 13 || r == 14) {
     fSys.NomFBattery = battery->NomF;
     // The battery's own figures changed in place: the variant's former results no longer hold, even under the
@@ -1631,7 +1665,8 @@ void TGridStorageForm::OnChooseFile() {
   hp->ParIdentH = hp->VarIdentH = viGrdUnav;
   hp->ColTitle = "GrdUnav";
   hp->ColTitle2 = "Grid unav";
-  const tErrorRec rec = hp->ReadFromFile();
+  const tErrorRec rec = ReadFromFile(*hp, fFileImage, fFileScrollV, fFileScrollH, fShownFile);
+  if (rec.HasNoErrorOrWarning() && fShownFile) fShownFile->ColLabel = {"", "GridUnav"};
   if (rec.HasErrorOrWarning() || !hp->ParSimulH) {
     Tell(QString::fromStdString(T("ErrorWhileReadingXX", {"\"" + hp->FileName + "\""})) + QStringLiteral(":\n") +
              QString::fromStdString(rec.EMessage),
@@ -1685,15 +1720,26 @@ QPushButton* TGridStorageForm::HelpButton(QWidget* aParent, const char* aName, i
   return b;
 }
 
-void TGridStorageForm::ShowUnavailFile(const QString& aPath) {
-  if (aPath == fFileViewPath) return;
-  fFileViewPath = aPath;
-  fFileView->clear();
-  QFile file(aPath);
-  if (aPath.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
-  // An hourly file is some 9000 short lines; a larger one is shown up to that size only.
-  constexpr qint64 kShownBytes = 4 << 20;
-  fFileView->setPlainText(QString::fromUtf8(file.read(kShownBytes)));
+void TGridStorageForm::ShowUnavailFile() {
+  TUnavailability* u = Unavail();
+  if (u == nullptr || !u->HourlyParams || u->HourlyParams->FileName.empty()) return;
+  const THourlyParams& hp = *u->HourlyParams;
+  if (fShownFile && fShownFile->FileName == hp.FileName && fShownFile->PathName == hp.PathName) return;
+  THourlyParams copy(u, viGrdUnav);
+  copy.CopyInst(&hp);
+  // What it reads is the view's only: an error leaves the view as far as it read.
+  (void)ReadFromFile(copy, fFileImage, fFileScrollV, fFileScrollH, fShownFile);
+  if (fShownFile) fShownFile->ColLabel = {"", "GridUnav"};
+}
+
+void TGridStorageForm::resizeEvent(QResizeEvent* aEvent) {
+  TFormAnc::resizeEvent(aEvent);
+  if (!FormReady() || Unavail() == nullptr || !Unavail()->HourlyParams) return;
+  if (TransferController().RestoreVariables() != 0) return;
+  ShowUnavailFile();
+  // Drawn again at its new size: its lines and characters shown, and the bars' ranges, follow it.
+  fFileImage->Invalidate();
+  Refresh();
 }
 
 void TGridStorageForm::OnExport() {

@@ -33,12 +33,13 @@ class QScrollBar;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class QResizeEvent;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
 namespace tarvik {
+class TShowFile;
 class TUnavailabilityPlot;
 class TGridStorage;
 class TObjPV;
@@ -52,6 +53,7 @@ namespace tarvik::ui {
 
 class TComponentPlotPane;
 class TGridComponentChoice;
+class TPlotView;
 
 inline constexpr int kGridStorageHelpTopic = 669;
 // The outages' random drawing and their hourly file.
@@ -132,6 +134,8 @@ class TGridStorageForm : public TFormAnc {
   void OnExecute() override;
   void ModelGivenBack() override;
   int CanClose() override;
+  // Resized: the file view read again when it has none, at its new size, and the dialog shown again.
+  void resizeEvent(QResizeEvent* aEvent) override;
 
  private:
   // The system, storage and needs as they are before the dialog touches them (opening sets defaults).
@@ -167,8 +171,9 @@ class TGridStorageForm : public TFormAnc {
   void SetTextLanguage() override;
   // A "?" button opening aTopic.
   QPushButton* HelpButton(QWidget* aParent, const char* aName, int aTopic);
-  // The unavailability file aPath shown as text (read again only when it is another file).
-  void ShowUnavailFile(const QString& aPath);
+  // The unavailability's file shown in the file view, read into a copy of its hourly parameters (the outages never
+  // change by it); read only when the view shows none or another file.
+  void ShowUnavailFile();
   void OnOverview();
   void OnStrategyHelp();
   QWidget* Sender() const;
@@ -288,8 +293,11 @@ class TGridStorageForm : public TFormAnc {
   QLabel* fFileDate = nullptr;
   QLabel* fSeedInfo = nullptr;
   QLabel* fTempInfo = nullptr;
-  QPlainTextEdit* fFileView = nullptr;
-  QString fFileViewPath;  // the file fFileView shows
+  // The file read, drawn as a text file viewer with its two scroll bars.
+  TPlotView* fFileImage = nullptr;
+  QScrollBar* fFileScrollV = nullptr;
+  QScrollBar* fFileScrollH = nullptr;
+  std::unique_ptr<TShowFile> fShownFile;
   QLabel* fResults[6] = {};
   QGroupBox* fRowsGroup = nullptr;
   QLabel* fRowNumber[8] = {};

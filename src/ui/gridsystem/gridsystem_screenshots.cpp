@@ -26,7 +26,6 @@
 #include "components/converters/optimizer.h"
 #include "project/circuit/circuit_builder.h"
 #include "project/variant/vcalcul.h"
-#include "ui/framework/plot_form.h"
 #include "ui/framework/screenshot_table.h"
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/system_schema_form.h"
@@ -37,7 +36,6 @@
 #include "project/system/grid_storage.h"
 #include "ui/gridsystem/additional_settings_form.h"
 #include "ui/gridsystem/bifacial_form.h"
-#include "ui/gridsystem/bifacial_ground_view.h"
 #include "ui/gridsystem/dc_grid_form.h"
 #include "ui/gridsystem/grid_storage_form.h"
 #include "ui/gridsystem/summary_form.h"
@@ -202,26 +200,6 @@ void AddGridSystemScreenshots(TScreenshotTable& bTable) {
                       f.show();
                       f.Pages()->setCurrentIndex(TBifacialForm::pgSheds);
                       return ScreenshotGrab(f, file);
-                    }});
-  // The sheds' clear day of June in the program's plot window, as the ground view's Graph button opens it.
-  bTable.push_back({QStringLiteral("bifacial_clear_day"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo()) return false;
-                      TVCalcul* v = env.Variant();
-                      if (v == nullptr || v->GetMainArray() == nullptr) return false;
-                      TMainArray& a = *v->GetMainArray();
-                      if (!a.BiFacial) a.BiFacial = std::make_unique<TBiFacial>(&a);
-                      auto& b = static_cast<TBiFacial&>(*a.BiFacial);
-                      b.CreateModels();
-                      b.fBifacialModelKind = bmSheds2D;
-                      TBifacialForm f(env.ProjectForm(), a);
-                      f.show();
-                      f.Pages()->setCurrentIndex(TBifacialForm::pgSheds);
-                      TBifacialGroundView* view = f.GroundView(TBifacialForm::pgSheds);
-                      if (view == nullptr || !view->BigGraphButton()->isVisible()) return false;
-                      bool ok = false;
-                      view->WhileBigGraph = [&](TPlotForm& aForm) { ok = ScreenshotGrab(aForm, file); };
-                      view->BigGraphButton()->click();
-                      return ok;
                     }});
   // The demo variant as a DC grid of 48 V for 5 kWp planned.
   bTable.push_back({QStringLiteral("dc_grid_system"), [](TScreenshotEnv& env, const QString& file) {

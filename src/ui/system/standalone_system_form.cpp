@@ -1257,12 +1257,12 @@ void TSystemeBattForm::ShowBackUpPage() {
   const double v = fSys.VNomBatt();
   // The charging currents divide by the pack's voltage: none below 0.1 V.
   const double iFull = v > 0.1 ? pNom * 1000 / v : 0.0, iEff = v > 0.1 ? fSys.PEffBackUp * 1000 / v : 0.0;
+  // The pack's voltage heads each of the two charging blocks, at full load and at the effective power.
+  const QString volts = Line(UiText("UiStandalonePackVoltage"), QString::number(v, 'f', 0) + QStringLiteral(" V"));
   fBackUpFigures->setText(Line(UiText("UiStandaloneGensetNominal"), QString::number(pNom, 'f', 1) + QStringLiteral(" kW")) +
-                          QLatin1Char('\n') +
-                          Line(UiText("UiStandalonePackVoltage"), QString::number(v, 'f', 0) + QStringLiteral(" V")) +
-                          QLatin1Char('\n') +
+                          QLatin1Char('\n') + volts + QLatin1Char('\n') +
                           Line(UiText("UiStandaloneChargingFull"), QString::number(iFull, 'f', 1) + QStringLiteral(" A")) +
-                          QLatin1Char('\n') +
+                          QLatin1Char('\n') + volts + QLatin1Char('\n') +
                           Line(UiText("UiStandaloneChargingEff"), QString::number(iEff, 'f', 1) + QStringLiteral(" A")));
   // Warnings: the sub-array against the battery and its generator, then the variant's battery system; only a
   // finding with a code is shown.

@@ -221,6 +221,16 @@ TEST(BifacialDayPlot, SmallPictureFillsItsPageAndTheLargeOneIsTitled) {
   for (const std::string& t : canvas.Texts()) limitShown = limitShown || t.rfind(limit, 0) == 0;
   EXPECT_TRUE(limitShown);
   EXPECT_EQ(p.AxeY->Title.rfind(T("Irradiance"), 0), 0u);
+  // The beam's day has its own title and no limit angle.
+  TBifacialDayPlotNew beam(b, &site);
+  beam.SetPlotKind(TBiFacialPlotKind::bpBeamClearDay);
+  beam.SetDatePlot(MakeTDate(90, 6, 21, 0, 0, 0));
+  beam.Plot().SetCanvas(&canvas, tPlotMode::pmBitMap);
+  beam.SetSmallPlot(false);
+  canvas.Clear();
+  beam.Paint();
+  EXPECT_NE(canvas.FindText(T("ClearSkyBeamPlane_Ground")), nullptr);
+  for (const std::string& t : canvas.Texts()) EXPECT_NE(t.rfind(limit, 0), 0u) << t;
 }
 
 // The X axis is titled with the day in the user's date order.
