@@ -464,6 +464,24 @@ TEST_F(SiteFormTest, AMonthlyValueRefusedAtSaveGetsTheFocusInItsOwnCell) {
   }
 }
 
+// Without a source text the save stops, and the monthly values are checked all the same: each finding has its box.
+TEST_F(SiteFormTest, AMissingSourceTextStopsTheSaveAndTheMonthlyCheckStillSpeaks) {
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  dlg->Tabs()->setCurrentWidget(dlg->MeteoTab());
+  Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SourceValEdit")), QString());
+  Leave(dlg->Cell(smrTemp, 7), QStringLiteral("55"));
+  fAsked.clear();
+  QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
+  ASSERT_EQ(fAsked.size(), 2u);
+  EXPECT_TRUE(fAsked[0].contains(UiText("MeteoSourceNotDefined", toCapital))) << fAsked[0].toStdString();
+  EXPECT_TRUE(fAsked[1].startsWith(QString::fromStdString(MonthName(7, 0, true) + " : "))) << fAsked[1].toStdString();
+  EXPECT_TRUE(dlg->isVisible());
+  dlg->reject();
+}
+
 TEST_F(SiteFormTest, PrintPreviewsTheSitesReportAndAFailedPreviewIsTold) {
   TGeoSite site;
   SiteTestFill(site, 45, 8);

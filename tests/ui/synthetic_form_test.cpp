@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/objects/obj_pv.h"
 #include "meteo/meteo_sources.h"
+#include "meteo/outside_generator.h"
 #include "meteo/synthetic_check.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
@@ -20,6 +22,7 @@
 #include "util/core/texts.h"
 #include "ui/meteo/synthetic_form.h"
 #include "ui_test_app.h"
+#include "user_actions.h"
 
 namespace tarvik::ui {
 namespace {
@@ -169,6 +172,56 @@ TEST_F(SyntheticDialog, GenerationWritesTheFileAndAnAbortWritesNothing) {
   }
   EXPECT_EQ(notices, QStringList{UiText("GenerationOfSyntheticData") + "|" +
                                  QString::fromStdString(T("GenerationUsesMeteonormDotNET", {"8.1", "4.7.2"}))});
+}
+
+// A run tries the outside generator first with the region typology chosen, falls back on the program's own when it
+// fails, and ends with the generation's message; the seed's arrows step it within its limits.
+TEST_F(SyntheticDialog, GenerationAsksTheOutsideGeneratorForTheChosenRegionAndEndsWithItsMessage) {
+  struct TFailingGenerator : TMeteonorm {
+    explicit TFailingGenerator(int* aRegion) : Region(aRegion) {}
+    bool IsAvailable() const override { return true; }
+    tErrorRec GetMeteonormData(TMeteo*, const tMNImpOptions&, tRegionType aRegionType) override {
+      *Region = static_cast<int>(aRegionType);
+      tErrorRec rec;
+      rec.SetError(efMET_DLL_MNComFailedToLoad, {}, "8.1");
+      return rec;
+    }
+    int* Region;
+  };
+  int asked = -1;
+  SetMeteonormFactory([&asked] { return std::make_unique<TFailingGenerator>(&asked); });
+  const fs::path dir = ObjPVTypeDir(pvMeteo);
+  fs::create_directories(dir);
+  const std::string name = "Synth_Region.MET";
+  fs::remove(dir / name);
+  {
+    tarvik_testing::TRecordedBoxes boxes;
+    TGenerSyntheForm dlg(nullptr, &Site);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    tarvik_testing::RetypeEdit(dlg.FileEdit, QString::fromStdString(name));
+    QTest::keyClick(dlg.FileEdit, Qt::Key_Tab);
+    ASSERT_NE(dlg.SeedUp, nullptr);
+    QTest::mouseClick(dlg.SeedDown, Qt::LeftButton);  // already at its least
+    EXPECT_EQ(dlg.TRandomSeedEdit->text().trimmed(), QStringLiteral("1"));
+    QTest::mouseClick(dlg.SeedUp, Qt::LeftButton);
+    EXPECT_EQ(dlg.TRandomSeedEdit->text().trimmed(), QStringLiteral("2"));
+    ASSERT_GT(dlg.TypeRegionCBox->count(), 1);
+    dlg.TypeRegionCBox->setFocus();
+    QTest::keyClick(dlg.TypeRegionCBox, dlg.TypeRegionCBox->currentIndex() + 1 < dlg.TypeRegionCBox->count()
+                                            ? Qt::Key_Down
+                                            : Qt::Key_Up);
+    const int chosen = dlg.TypeRegionCBox->currentData().toInt();
+    QTest::mouseClick(dlg.GenerationButton, Qt::LeftButton);
+    EXPECT_EQ(asked, chosen);
+    EXPECT_TRUE(fs::exists(dir / name));
+    EXPECT_EQ(dlg.result(), mrOk);
+    const auto end = std::find(boxes.Captions.begin(), boxes.Captions.end(), T("HourlyDataGeneration"));
+    ASSERT_NE(end, boxes.Captions.end());
+    EXPECT_NE(boxes.Texts[static_cast<size_t>(end - boxes.Captions.begin())].find(T("GenerEndedSucessfully")),
+              std::string::npos);
+  }
+  SetMeteonormFactory({});
+  fs::remove(dir / name);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "meteo/synthetic_check.h"
 #include "site/site_form_rules.h"
 #include "site/site_lists.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/framework/button_row.h"
@@ -100,6 +101,7 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   TRandomSeedEdit = edit(4, "RandomSeed", "TRandomSeedEdit");
   TRandomSeedEdit->setMaximumWidth(60);
   mg->setAlignment(TRandomSeedEdit, Qt::AlignLeft);
+  UpDownBesideEdit(TRandomSeedEdit, "TRandomSeedUpDown", SeedUp, SeedDown);
   UseRandomSeedHelptBtn = AddHelpButton(met, 365, "UseRandomSeedHelptBtn");
   mg->addWidget(UseRandomSeedHelptBtn, 4, 2, Qt::AlignLeft);
   layout->addWidget(met);
@@ -131,7 +133,7 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   UnitsCBox = new QComboBox(data);
   UnitsCBox->setObjectName(QStringLiteral("UnitsGroup"));
   for (tUnitIdent u : kSyntheUnits)
-    UnitsCBox->addItem(u == uiRatio ? QStringLiteral("Kt") : QString::fromStdString(TUnits::UName(u)),
+    UnitsCBox->addItem(u == uiRatio ? UiText("KT") + QStringLiteral(" Kt") : QString::fromStdString(TUnits::UName(u)),
                        static_cast<int>(u));
   auto* units = new QHBoxLayout;
   units->addWidget(title(data, "IrradiationUnits"));
@@ -223,7 +225,7 @@ void TGenerSyntheForm::OnExecute() {
   tc.AddRecString(kSyntheFileId, 60, fMeteo.NomF, FileEdit);
   tc.AddRecInt(kSyntheUnitsId, fUnitAff, UnitsCBox, tcoUseItemPointer);
   tc.AddRecBoolean(kSyntheDiffuseId, fGen->AskDiffHorRenorm, UseDiffuseCheckB);
-  tc.AddRecInt(kSyntheSeedId, 1, 10, fSeed, TRandomSeedEdit);
+  tc.AttachUpDown(tc.AddRecInt(kSyntheSeedId, 1, 10, fSeed, TRandomSeedEdit), SeedUp, SeedDown, 1, true);
   FillRegions();
   tc.AddRecInt(kSyntheRegionId, fRegionType, TypeRegionCBox, tcoUseItemPointer);
   tc.OnVariableChanged = [this] { Refresh(); };
@@ -324,6 +326,8 @@ void TGenerSyntheForm::OnClickGeneration() {
              UiText("GenerationOfSyntheticData"));
     gv.MNNetSynthGenWarningDisplayed = true;
   }
+  // The generation's own steps (ExecuteGeneration's two halves) with the dialog's question asked first: the year is
+  // made on a worker under the progress window, whose abort a single call could not offer, and a worker asks nothing.
   const std::string folder = fMeteo.CheminS.empty() ? ObjPVTypeDir(pvMeteo) : fMeteo.CheminS;
   const std::string path = AddChemin(folder, fMeteo.NomF);
   if (FichExiste(path) && !(ConfirmReplace && ConfirmReplace(QString::fromStdString(path)))) {
@@ -333,21 +337,23 @@ void TGenerSyntheForm::OnClickGeneration() {
   // The year is made into a copy: an aborted or failed run leaves the dialog's meteo as it was and writes nothing.
   auto result = std::make_unique<TMeteo>();
   result->CopyInst(fMeteo);
+  result->CheminS = folder;
   result->SiteMet.CopyInst(*fGen->SiteSynthe);
   TGenerSynthe& gen = *fGen;
   gen.SetRandomSeed(static_cast<uint64_t>(fSeed));
   TThreadProgressForm progress(this, UiText("GenerationOfSyntheticHourly"));
   if (OnProgressWindow) OnProgressWindow(progress);
   TMeteo& target = *result;
-  const int run = progress.Run([&gen, &target](TProgressSink& aSink) {
+  const auto region = static_cast<tRegionType>(fRegionType);
+  tErrorRec generated;
+  const int run = progress.Run([&gen, &target, region, &generated](TProgressSink& aSink) {
     if (!aSink.Update(0.05, T("GenerationOfSyntheticHourly"))) return false;
-    const bool ok = GenerFichierAnnuelMeteo(gen, target, 15);
-    return ok && aSink.Update(1.0);
+    generated = GenerateSyntheticYear(gen, target, region);
+    return generated.GetSeverity() < esSerious && aSink.Update(1.0);
   });
-  if (run != trDone || progress.Sink().AbortRequested()) return;
-  SetMeteoNomFSource(gen, target);
-  target.SetModified(true);
-  const tErrorRec w = target.WriteObj(target.NomF, folder);
+  if (progress.Sink().AbortRequested()) return;
+  if (run != trDone && generated.GetSeverity() < esSerious) return;
+  const tErrorRec w = FinishGeneration(gen, target, generated, true);
   if (w.HasFatalError()) {
     fCheck = w;
     WarningLabel->setText(QString::fromStdString(w.EMessage));

@@ -64,6 +64,8 @@ class TGenerSyntheForm : public TFormAnc {
   QLabel *NomSiteLabel = nullptr, *WarningLabel = nullptr, *GlobalULabel = nullptr;
   QLineEdit *SiteMetEdit = nullptr, *SourceMetEdit = nullptr, *TypeMetEdit = nullptr, *FileEdit = nullptr,
             *TRandomSeedEdit = nullptr;
+  // TRandomSeedUpDown: the seed one up or down.
+  QToolButton *SeedUp = nullptr, *SeedDown = nullptr;
   QCheckBox* UseDiffuseCheckB = nullptr;
   QPushButton *GenerationButton = nullptr, *CloseBtn = nullptr;
   // Rows global, diffuse, temperature; columns January .. December, year.

@@ -1614,8 +1614,9 @@ int TGeoSiteForm::CanClose() {
       ok = false;
     }
     s.UpdateYearValues();
-    // A new site is checked too: never saved, nothing yet vouches for its monthly values.
-    if (ok && (s.NeedsSaving() || s.IsNewObj())) {
+    // A new site is checked too: never saved, nothing yet vouches for its monthly values. A missing source text
+    // does not stop the check: its box follows the source's.
+    if (s.NeedsSaving() || s.IsNewObj()) {
       const tErrorRec m = s.VerifMonthlyValues(kSiteCheckMonthly);
       if (m.HasErrorOrWarning()) {
         Tell(SiteFormQ(m.EMessage), UiText("Error", toCapital), 48);
@@ -1654,7 +1655,7 @@ int TGeoSiteForm::CanClose() {
       TGenerSynthe gen;
       gen.InitInst(&s);
       auto meteo = CreateSynthMeteo(gen);
-      ExecuteGenerationWithDefaultSettings(gen, *meteo);
+      (void)ExecuteGeneration(gen, *meteo, tRegionType::rtOpen, true);
     }
   }
   return mrOk;
