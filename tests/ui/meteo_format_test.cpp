@@ -198,7 +198,7 @@ TEST(MeteoFormatForm, TheTimeShiftsStepByTheirArrows) {
   tarvik_testing::EnsureUiApp();
   TMeteoFormat f;
   AcceptedFormat(f);
-  f.HourShiftF = 29;
+  f.TimeShiftF = -29;
   TMeteoFormatForm dlg(nullptr, f, 1, {});
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   dlg.findChild<QTabWidget*>()->setCurrentIndex(1);
@@ -207,10 +207,11 @@ TEST(MeteoFormatForm, TheTimeShiftsStepByTheirArrows) {
   ASSERT_TRUE(hourUp != nullptr && minuteDown != nullptr);
   ASSERT_TRUE(hourUp->isVisible());
   QTest::mouseClick(hourUp, Qt::LeftButton);
-  QTest::mouseClick(hourUp, Qt::LeftButton);  // past its last value: stays there
+  QTest::mouseClick(hourUp, Qt::LeftButton);
   QTest::mouseClick(minuteDown, Qt::LeftButton);
-  EXPECT_EQ(f.HourShiftF, 30);
-  EXPECT_EQ(f.TimeShiftF, -1);
+  QTest::mouseClick(minuteDown, Qt::LeftButton);  // past its least value: stays there
+  EXPECT_EQ(f.HourShiftF, 2);
+  EXPECT_EQ(f.TimeShiftF, -30);
   QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
 }
 

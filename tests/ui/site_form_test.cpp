@@ -1051,6 +1051,38 @@ TEST_F(SiteFormTest, PVGISTypicalYearJoinsTheDataOnlyOnSave) {
   }
 }
 
+// Cancel leaves nothing the user did not keep: the year an account service wrote at its import goes with it, from
+// the meteo folder and from the meteo list.
+TEST_F(SiteFormTest, CancelAfterAnAccountServicesImportRemovesTheYearItWrote) {
+  const std::filesystem::path met = std::filesystem::temp_directory_path() / "tarvik_service_cancel" / "Service_year.MET";
+  std::filesystem::create_directories(met.parent_path());
+  std::filesystem::copy_file(std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" /
+                                 "Greensboro_USA_TMY3.MET",
+                             met, std::filesystem::copy_options::overwrite_existing);
+  TGeoSiteForm::SetServiceDialog(sisSolargis, [&met](QWidget*, TGeoSite& bSite, std::string& aPath) {
+    bSite.SetSourceType(tSourceTypeMet::stSolargisAPI);
+    aPath = met.string();
+    return static_cast<int>(mrOk);
+  });
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  InitVar->LastMeteo = 1;
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  QTest::mouseClick(dlg->SourceButton(sisSolargis), Qt::LeftButton);
+  QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  const std::filesystem::path written = dlg->StagedMeteo();
+  ASSERT_TRUE(std::filesystem::exists(written));
+  ASSERT_GT(DatabaseListOfType(pvMeteo)->NoObjetFich(written.filename().string()), 0);
+  QTest::keyClick(dlg.get(), Qt::Key_Escape);
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_FALSE(std::filesystem::exists(written));
+  EXPECT_LE(DatabaseListOfType(pvMeteo)->NoObjetFich(written.filename().string()), 0);
+  EXPECT_EQ(InitVar->LastMeteo, 1);
+  std::filesystem::remove(written);
+  RegisterSiteDialogServices();
+}
+
 }  // namespace
 }  // namespace tarvik::ui
 
@@ -1168,6 +1200,10 @@ TEST_F(SiteFormTest, AServicesYearOverwritesCompleteMonthlyValuesOnlyWhenTheUser
     EXPECT_TRUE(fAsked.front().contains(QStringLiteral("Solargis API"))) << fAsked.front().toStdString();
     EXPECT_EQ(downloads, answer == 6 ? 1 : 0);
     EXPECT_EQ(site.isEqual(before), 0u);
+    // Keeping the values is no failure: the monthly tab shows them.
+    if (answer == 7) {
+      EXPECT_EQ(dlg->Tabs()->currentWidget(), dlg->MeteoTab());
+    }
     dlg->reject();
   }
   RegisterSiteDialogServices();  // the program's own, as the home window installs them

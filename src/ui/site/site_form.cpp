@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
 #include <functional>
 #include <map>
 #include <system_error>
@@ -1194,7 +1195,7 @@ tErrorRec TGeoSiteForm::ImportMeteonorm() {
   tErrorRec r;
   if (!AskOverwrite(SiteFormQ(T("LoadMeteonorm", {std::string_view(kMeteonormVersion)}, toCapital)) +
                     QStringLiteral(". \n\n") + UiText("MeteonormProvides", toCapital) + QStringLiteral(". "))) {
-    r.SetError(efGEN_Abort);
+    // Keeping the site's own values is no failure: nothing imported, the monthly tab shows them.
     return r;
   }
   // The outside generator makes the site's year: the meteo object prepares the request (its synthetic options,
@@ -1243,7 +1244,7 @@ tErrorRec TGeoSiteForm::ImportNASA() {
     Tell(intro, UiText("Information", toCapital), 64);
   } else if (Tell(intro + QStringLiteral("\n\n") + UiText("DoYouReallyWantOverwrite", toCapital),
                   UiText("Information", toCapital), 36) != 6) {
-    r.SetError(efGEN_Abort);
+    // Keeping the site's own values is no failure: nothing imported, the monthly tab shows them.
     return r;
   }
   std::string message;
@@ -1272,7 +1273,7 @@ tErrorRec TGeoSiteForm::ImportWebYear(tSiteImportSource aSource) {
   const QString service = aSource == sisPVGIS ? QStringLiteral("PVGIS v5 API") : QStringLiteral("NREL NSRDB API");
   if (!AskOverwrite(UiText("LoadTMY", toCapital) + QLatin1Char('\n') + service + QStringLiteral("\n\n") +
                     UiText("APIRequiresConnection", toCapital))) {
-    r.SetError(efGEN_Abort);
+    // Keeping the site's own values is no failure: nothing imported, the monthly tab shows them.
     return r;
   }
   if (aSource == sisNSRDB && fNSRDBDataSet.empty()) {
@@ -1324,7 +1325,7 @@ tErrorRec TGeoSiteForm::ImportByServiceDialog(tSiteImportSource aSource) {
                                                         : QStringLiteral("Solargis API");
   if (!AskOverwrite(UiText("LoadTMY", toCapital) + QLatin1Char('\n') + service + QStringLiteral("\n\n") +
                     UiText("APIRequiresConnection", toCapital))) {
-    r.SetError(efGEN_Abort);
+    // Keeping the site's own values is no failure: nothing imported, the monthly tab shows them.
     return r;
   }
   // The account services say whether they cover the point once per coordinate, on a worker.
@@ -1365,13 +1366,16 @@ tErrorRec TGeoSiteForm::ImportByServiceDialog(tSiteImportSource aSource) {
   meteo->NomFSource = work.NomF;
   meteo->Comment = meteo->SiteM + ";" + meteo->SourceM + ";" + meteo->TypeM;
   const std::string folder = ObjPVTypeDir(pvMeteo);
+  DropStagedMeteo();
+  const int lastMeteo = InitVar ? InitVar->LastMeteo : 0;
   if (const tErrorRec w = meteo->WriteObj(meteo->NomF, folder); w.HasFatalError()) return w;
   if (TListeObjetsPV* list = DatabaseListOfType(pvMeteo)) {
     const int k = list->AddFromNomFich(meteo->NomF);
     if (InitVar && k > 0) InitVar->LastMeteo = k;
   }
-  DropStagedMeteo();
   fStagedMeteo = (std::filesystem::path(folder) / meteo->NomF).string();
+  fWrittenYear = fStagedMeteo;
+  fLastMeteoBeforeYear = lastMeteo;
   fImportedLocksCoords = true;
   const bool wasNew = fSite->IsNewObj();
   fSite->CopyInst(work);
@@ -1380,8 +1384,23 @@ tErrorRec TGeoSiteForm::ImportByServiceDialog(tSiteImportSource aSource) {
   return r;
 }
 
+void TGeoSiteForm::RemoveUnkeptWrittenYear() {
+  if (fWrittenYear.empty()) return;
+  const std::string path = std::exchange(fWrittenYear, {});
+  if (TListeObjetsPV* list = DatabaseListOfType(pvMeteo)) {
+    const int k = list->NoObjetFich(std::filesystem::path(path).filename().string());
+    if (k > 0) list->RemoveFromList(k);
+    if (InitVar && k > 0 && InitVar->LastMeteo == k) InitVar->LastMeteo = fLastMeteoBeforeYear;
+  }
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+}
+
 void TGeoSiteForm::DropStagedMeteo() {
   fImportedSite.reset();
+  // The account services write their year into the meteo folder at once, so that the services' temporary copy can
+  // go; but a Cancel (or a later import in its place) must leave nothing the user did not keep by OK.
+  if (!fWrittenYear.empty() && fWrittenYear == fStagedMeteo) RemoveUnkeptWrittenYear();
   if (fStagedMeteo.empty()) return;
   std::error_code ec;
   if (!fStagingDir.empty() && std::filesystem::path(fStagedMeteo).parent_path() == std::filesystem::path(fStagingDir))
@@ -1629,8 +1648,10 @@ int TGeoSiteForm::CanClose() {
     if (!ok) return mrNone;
   }
   // Saving.
+  // Ending with OK makes the year an account service wrote at its import the user's.
   if (!fSavingAllowed) {
     s.NomF = s.NewNomF();
+    fWrittenYear.clear();
     return mrOk;
   }
   s.ResetModifVal();
@@ -1640,6 +1661,7 @@ int TGeoSiteForm::CanClose() {
   // The site file keeps no source kind: the import's is taken before the saved file is read back.
   const tSourceTypeMet source = s.GetSourceType();
   if (!SaveSiteFile()) return mrCancel;
+  fWrittenYear.clear();
   if (fSiteList != nullptr) {
     const int k = fSiteList->AddToList(&s);
     if (InitVar) {

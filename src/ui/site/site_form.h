@@ -185,6 +185,9 @@ class TGeoSiteForm : public TFormAnc {
   tErrorRec ImportByServiceDialog(tSiteImportSource aSource);
   bool AskOverwrite(const QString& aIntro);
   void DropStagedMeteo();
+  // The account service's year written at its import and never kept by OK: its file and its place in the meteo list
+  // go, the meteo chosen before comes back.
+  void RemoveUnkeptWrittenYear();
   // After the site was saved: offers to save the year imported with it (the save dialog of objects).
   void SaveImportedMeteo(tSourceTypeMet aSource);
   void CheckImportedMeteo();
@@ -213,6 +216,10 @@ class TGeoSiteForm : public TFormAnc {
   TCoverageCache fSolcastCover, fSolarAnywhereCover;
   std::string fNSRDBDataSet;
   std::string fStagedMeteo;
+  // An account service's year written into the meteo folder at its import, until the dialog ends with OK; and the
+  // last meteo chosen before it was listed.
+  std::string fWrittenYear;
+  int fLastMeteoBeforeYear = 0;
   std::string fStagingDir;
   std::string fSavedSite, fSavedMeteo;
   bool fImportedLocksCoords = false;
