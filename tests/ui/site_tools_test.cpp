@@ -523,6 +523,37 @@ TEST_F(SiteToolsTest, SolarParametersArrowsStepTheirValuesAndTheClearDayPageHasI
   EXPECT_EQ(int(tableStart.Month), chosen);
 }
 
+// Each kind of graph gets back the parameter last chosen for it (instantaneous or daily).
+TEST_F(SiteToolsTest, SolarParametersGraphKindsKeepTheirLastParameter) {
+  TSolarParametersForm dlg(nullptr);
+  dlg.SiteFolder = Sites;
+  dlg.Tell = [](const QString&) {};
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto* graphType = dlg.findChild<QComboBox*>(QStringLiteral("graphType"));
+  auto* param = dlg.findChild<QComboBox*>(QStringLiteral("graphParameter"));
+  ASSERT_TRUE(graphType != nullptr && param != nullptr);
+  TParamSolaires& t = dlg.Session().Tool();
+  const auto chooseOther = [&](int aAvoid) {
+    for (int i = param->count() - 1; i >= 0; --i)
+      if (const int n = param->itemData(i).toInt(); n > 0 && n != aAvoid) {
+        tarvik_testing::Choose(param, i);
+        return n;
+      }
+    return 0;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(graphType, graphType->findData(1)));
+  const int inst = chooseOther(4);
+  ASSERT_EQ(t.ParamPlot, inst);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(graphType, graphType->findData(3)));
+  EXPECT_EQ(t.ParamPlot, 2);
+  const int daily = chooseOther(2);
+  ASSERT_EQ(t.ParamPlot, daily);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(graphType, graphType->findData(2)));
+  EXPECT_EQ(t.ParamPlot, inst);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(graphType, graphType->findData(3)));
+  EXPECT_EQ(t.ParamPlot, daily);
+}
+
 TEST_F(SiteToolsTest, SolarParametersHorizontalAxisPageUnitsAndTheLegalMinusSolarTime) {
   TSolarParametersForm dlg(nullptr);
   dlg.SiteFolder = Sites;

@@ -23,6 +23,7 @@
 #include "base/databases/database_list.h"
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
+#include "base/environment/params.h"
 #include "base/objects/obj_pv_types.h"
 #include "base/objects/sort_object.h"
 #include "site/site_lists.h"
@@ -394,7 +395,9 @@ void TSolarParametersForm::OnExecute() {
                 [&s](double v) { s.Latitude = v; }, fLat);
   c.AddRecAngle(kSpfLonId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0}, [&s] { return s.Longitude; },
                 [&s](double v) { s.Longitude = v; }, fLon);
-  c.AddRecReal(kSpfAltId, 5, 0, -450, 6000, 1, s.Altitude, fAlt);
+  // The altitude's limits are hidden parameters.
+  c.AddRecReal(kSpfAltId, 5, 0, GlobalParams().GetVal(pi_AltitudeSiteMin, -450),
+               GlobalParams().GetVal(pi_AltitudeSiteMax, 6000), 1, s.Altitude, fAlt);
   c.AttachUpDown(c.AddRecReal(kSpfTzId, 6, 1, -12, 12, 1, s.TimeZone, fTz), fTZoneUD.Up, fTZoneUD.Down, 0.1, true);
   c.AddRecBoolean(kSpfSolarId, false, s.HLeg, fSolarTime);
   c.AddRecBoolean(kSpfLegalId, true, s.HLeg, fLegalTime);
@@ -598,8 +601,9 @@ void TSolarParametersForm::OnGraphType() {
   t.PlotTypePS = static_cast<uint8_t>(fGraphType->currentData().toInt());
   if (t.PlotTypePS == 5 || t.PlotTypePS == 6) t.ParamPlot = 51;
   if (t.PlotTypePS <= 3) {
-    if (t.PlotTypePS == 3 && TParamSolaires::TypeValR(t.ParamPlot, 2) == 'I') t.ParamPlot = 2;
-    if (t.PlotTypePS != 3 && TParamSolaires::TypeValR(t.ParamPlot, 2) != 'I') t.ParamPlot = 4;
+    // The parameter last chosen of the kind the graph takes (instantaneous or daily) comes back.
+    if (t.PlotTypePS == 3 && TParamSolaires::TypeValR(t.ParamPlot, 2) == 'I') t.ParamPlot = fLastValD;
+    if (t.PlotTypePS != 3 && TParamSolaires::TypeValR(t.ParamPlot, 2) != 'I') t.ParamPlot = fLastValI;
   }
   FillGraphParams();
   UpdatePlaneKind();
@@ -617,7 +621,10 @@ void TSolarParametersForm::OnGraphParam() {
   }
   const std::string text = fGraphParam->currentText().toStdString();
   int unused = 0;
-  if (const int n = TParamSolaires::NoValRB(nullptr, &text, unused); n > 0) fSession.Tool().ParamPlot = n;
+  if (const int n = TParamSolaires::NoValRB(nullptr, &text, unused); n > 0) {
+    fSession.Tool().ParamPlot = n;
+    (TParamSolaires::TypeValR(n, 2) == 'I' ? fLastValI : fLastValD) = n;
+  }
   UpdatePlaneKind();
   Refresh();
 }

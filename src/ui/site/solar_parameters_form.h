@@ -122,6 +122,8 @@ class TSolarParametersForm : public TFormAnc {
   TUpDown fTZoneUD, fTiltUD, fAzimUD, fStepUD, fTrackTiltUD, fTrackAzUD, fPhiMinTUD, fPhiMaxTUD, fTrackHAzUD,
       fPhiMinHUD, fPhiMaxHUD;
   QGroupBox* fTimeGroup = nullptr;
+  // The last instantaneous and daily parameters chosen for a graph (LastValI, LastValD).
+  int fLastValI = 4, fLastValD = 2;
   QLabel* fCDDateLabel = nullptr;
   QDateTimeEdit* fCDDate = nullptr;
   QRadioButton* fSolarTime = nullptr;
