@@ -20,6 +20,9 @@
 #include "ui/framework/ui_text.h"
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
+#include "base/environment/init_var.h"
+#include "util/text/units.h"
+#include "util/text/dates.h"
 #include "ui/meteo/synthetic_form.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
@@ -200,6 +203,12 @@ TEST_F(SyntheticDialog, GenerationAsksTheOutsideGeneratorForTheChosenRegionAndEn
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     tarvik_testing::RetypeEdit(dlg.FileEdit, QString::fromStdString(name));
     QTest::keyClick(dlg.FileEdit, Qt::Key_Tab);
+    // The grid names its months in full and its units in brackets; the country prefix is off for the default name.
+    EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("MonthTitle1"))->text(), QString::fromStdString(MonthName(1, 0, true)));
+    EXPECT_EQ(dlg.TemperULabel->text(), QString::fromStdString(TUnits::UName(uiDegC, true)));
+    EXPECT_EQ(dlg.DiffuseULabel->text(), dlg.GlobalULabel->text());
+    EXPECT_EQ(InitVar->CountryPrefix, 0);
+    EXPECT_FALSE(dlg.TypeRegionCBox->toolTip().isEmpty());
     ASSERT_NE(dlg.SeedUp, nullptr);
     QTest::mouseClick(dlg.SeedDown, Qt::LeftButton);  // already at its least
     EXPECT_EQ(dlg.TRandomSeedEdit->text().trimmed(), QStringLiteral("1"));

@@ -40,7 +40,7 @@ namespace tarvik::ui {
 namespace {
 
 constexpr int kSyntheSourceId = 101, kSyntheTypeId = 102, kSyntheUnitsId = 111, kSyntheDiffuseId = 113,
-              kSyntheSeedId = 114, kSyntheRegionId = 200;
+              kSyntheSeedId = 114, kSyntheRegionId = 200, kSyntheCountryPrefixId = 112;
 constexpr tUnitIdent kSyntheUnits[] = {uikWh_m2_d, uikWh_m2_m, uiMJ_m2_d, uiMJ_m2_m, uiW_m2, uiRatio};
 
 // The site dialog over the site the year is made from: viewed, not saved from there.
@@ -102,6 +102,10 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   TRandomSeedEdit->setMaximumWidth(60);
   mg->setAlignment(TRandomSeedEdit, Qt::AlignLeft);
   UpDownBesideEdit(TRandomSeedEdit, "TRandomSeedUpDown", SeedUp, SeedDown);
+  CountryPrefixCheckB = new QCheckBox(met);
+  CountryPrefixCheckB->setObjectName(QStringLiteral("CountryPrefixCheckB"));
+  CountryPrefixCheckB->hide();
+  mg->addWidget(CountryPrefixCheckB, 5, 1);
   UseRandomSeedHelptBtn = AddHelpButton(met, 365, "UseRandomSeedHelptBtn");
   mg->addWidget(UseRandomSeedHelptBtn, 4, 2, Qt::AlignLeft);
   layout->addWidget(met);
@@ -130,6 +134,12 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   GlobalULabel = new QLabel(data);
   GlobalULabel->setObjectName(QStringLiteral("GlobalULabel"));
   dg->addWidget(GlobalULabel, 1, 14);
+  DiffuseULabel = new QLabel(data);
+  DiffuseULabel->setObjectName(QStringLiteral("DiffuseULabel"));
+  dg->addWidget(DiffuseULabel, 2, 14);
+  TemperULabel = new QLabel(data);
+  TemperULabel->setObjectName(QStringLiteral("TemperULabel"));
+  dg->addWidget(TemperULabel, 3, 14);
   UnitsCBox = new QComboBox(data);
   UnitsCBox->setObjectName(QStringLiteral("UnitsGroup"));
   for (tUnitIdent u : kSyntheUnits)
@@ -228,6 +238,10 @@ void TGenerSyntheForm::OnExecute() {
   tc.AttachUpDown(tc.AddRecInt(kSyntheSeedId, 1, 10, fSeed, TRandomSeedEdit), SeedUp, SeedDown, 1, true);
   FillRegions();
   tc.AddRecInt(kSyntheRegionId, fRegionType, TypeRegionCBox, tcoUseItemPointer);
+  if (InitVar) {
+    InitVar->CountryPrefix = 0;
+    tc.AddRecBit<int32_t>(kSyntheCountryPrefixId, 0, InitVar->CountryPrefix, CountryPrefixCheckB);
+  }
   tc.OnVariableChanged = [this] { Refresh(); };
   Refresh();
 }
@@ -268,6 +282,9 @@ void TGenerSyntheForm::OnClickOpenSite() {
 
 void TGenerSyntheForm::Refresh() {
   fMeteo.MNRandomSeed = static_cast<int16_t>(fSeed);
+  SiteCBox->setToolTip(SiteCBox->currentText());
+  // The prefix changed: the default name follows it.
+  if (TransferController().LastSender() == CountryPrefixCheckB) fMeteo.NomF = fMeteo.NomFDefault();
   TGeoSite* site = fGen->SiteSynthe;
   const auto unit = static_cast<tUnitIdent>(fUnitAff);
   const bool diffuseOk = site && TGenerSynthe::IsValidDiffuse(*site);
@@ -304,6 +321,11 @@ void TGenerSyntheForm::Refresh() {
     }
   }
   GlobalULabel->setText(QString::fromStdString(TUnits::UName(unit, true)));
+  DiffuseULabel->setText(GlobalULabel->text());
+  DiffuseULabel->setEnabled(diffuseOk);
+  TemperULabel->setText(QString::fromStdString(TUnits::UName(uiDegC, true)));
+  TypeRegionCBox->setToolTip(QString::fromStdString(
+      RegionTypeToStr(static_cast<tRegionType>(fRegionType), !site || site->Latitude >= 0)));
   static const TGeoSite kNoSite;
   fCheck = VerifSyntheParams(fMeteo, site ? *site : kNoSite, fGen->AskDiffHorRenorm);
   WarningLabel->setVisible(!fCheck.IsEmpty());
@@ -370,7 +392,7 @@ void TGenerSyntheForm::SetTextLanguage() {
   for (QLabel* l : fTitles) l->setText(UiText(l->objectName().toStdString(), toCapital));
   for (int m = 1; m <= 13; ++m)
     if (auto* h = findChild<QLabel*>(QStringLiteral("MonthTitle%1").arg(m)))
-      h->setText(m <= 12 ? QString::fromStdString(MonthName(m, 3, true)) : UiText("Year_fem", toCapital));
+      h->setText(m <= 12 ? QString::fromStdString(MonthName(m, 0, true)) : UiText("Year_fem", toCapital));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("SourceGroupB"))) g->setTitle(UiText("SourceDataSite"));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("MeteoGroupB"))) g->setTitle(UiText("MeteoToBeCreated"));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("GenerGroupBox"))) g->setTitle(UiText("GenerationOptions"));

@@ -61,7 +61,10 @@ class TGenerSyntheForm : public TFormAnc {
   // The pages of the region typology, the wind, the monthly diffuse and the random seed.
   QToolButton *HelpTegionBtn = nullptr, *WindHelpBtn = nullptr, *UseDiffuseHelpBtn = nullptr,
               *UseRandomSeedHelptBtn = nullptr;
-  QLabel *NomSiteLabel = nullptr, *WarningLabel = nullptr, *GlobalULabel = nullptr;
+  QLabel *NomSiteLabel = nullptr, *WarningLabel = nullptr, *GlobalULabel = nullptr, *DiffuseULabel = nullptr,
+         *TemperULabel = nullptr;
+  // The country prefix of the default file name, a preference kept hidden here.
+  QCheckBox* CountryPrefixCheckB = nullptr;
   QLineEdit *SiteMetEdit = nullptr, *SourceMetEdit = nullptr, *TypeMetEdit = nullptr, *FileEdit = nullptr,
             *TRandomSeedEdit = nullptr;
   // TRandomSeedUpDown: the seed one up or down.
