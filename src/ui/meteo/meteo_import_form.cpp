@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include <QApplication>
 #include <QEvent>
@@ -887,7 +888,10 @@ void TMeteoImportForm::OnClickFSource() {
     if (dlg.Execute()) chosen = dlg.FileName;
   }
   if (chosen.isEmpty()) return;
+  // The file is read under the hourglass (a large file takes a while); the boxes after it show the normal cursor.
+  auto busy = std::make_unique<TBusyCursor>();
   const tErrorRec check = fConf->SetNomFSource(chosen.toStdString());
+  busy.reset();
   if (source == tSourceTypeMet::stSolarGISHour) {
     // Which kind the Solargis file was read as: an hourly file taken for a monthly one shows here.
     const TMeteo& met = fConf->Meteo();
@@ -900,7 +904,8 @@ void TMeteoImportForm::OnClickFSource() {
   if (read.Region == rnNone && !read.Country.empty()) read.Region = RegionOfCountryName(read.Country);
   const TFileChoiceAnswer a = JudgeFileChoice(source, *fConf, check, chosen.toStdString());
   if (!a.Box.empty())
-    AskBox(Q(a.Box), a.BoxIsWarning ? UiText("Warning", toCapital) : UiText("Error", toCapital), 48);
+    // The warning's caption is the file reader's own word, the same in every language.
+    AskBox(Q(a.Box), a.BoxIsWarning ? QStringLiteral("Warning") : UiText("Error", toCapital), 48);
   if (a.Abandon) return;
   if (a.NewSource) {
     fConf->SetSourceType(*a.NewSource);
@@ -919,7 +924,10 @@ void TMeteoImportForm::OnClickFSource() {
   if (InitVar && d.Folder) (*InitVar).*d.Folder = CheminFich(false, fConf->SourceFileName());
   fProgressLabel->hide();
   TransferController().ClearActualSender();
-  Refresh();
+  {
+    const TBusyCursor refreshing;
+    Refresh();
+  }
   if (a.Info && fInfo->text().isEmpty()) fInfo->setText(Q(*a.Info));
   TransferController().StoreVariables();
 }
