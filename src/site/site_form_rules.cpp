@@ -161,10 +161,9 @@ std::string SiteSourceTextToKeep(const TGeoSite& aSite, const std::string& aSour
 // ---------------------------------------------------------------------------------------------------------------
 // File names
 
-std::string RenameTypicalYear1990(const std::string& aName) {
-  constexpr size_t kTail = 11;
-  if (aName.size() <= 10) return aName;
-  const size_t tailStart = aName.size() - std::min(kTail, aName.size());
+std::string RenameTypicalYear1990(const std::string& aName, size_t aLongerThan, size_t aTail) {
+  if (aName.size() <= aLongerThan) return aName;
+  const size_t tailStart = aName.size() - std::min(aTail, aName.size());
   const std::string upper = UpperCaseStr(aName);
   const size_t at = upper.find("_1990", tailStart);
   if (at == std::string::npos) return aName;

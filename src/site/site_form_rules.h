@@ -142,8 +142,9 @@ std::string SiteSourceTextToKeep(const TGeoSite& aSite, const std::string& aSour
 // ---- File names of typical years
 // A typical year's site or meteo file name carries "_TMY" where its year range would read "_1990" (the year every
 // typical year is stamped with): the "_1990" found (letter case ignored) in the last eleven characters of a name
-// longer than ten characters becomes "_TMY". Shorter names, and names without it there, are kept.
-std::string RenameTypicalYear1990(const std::string& aName);
+// longer than ten characters becomes "_TMY". Shorter names, and names without it there, are kept. The web imports
+// name their year by a looser rule: names longer than aLongerThan, the "_1990" in their last aTail characters.
+std::string RenameTypicalYear1990(const std::string& aName, size_t aLongerThan = 10, size_t aTail = 11);
 
 // ---- Web sources that cover the site
 // The NREL NSRDB data set for a point (degrees; bounds strict): "psmv3" over the Americas, none over Europe and

@@ -63,6 +63,10 @@ TEST(SiteFormRules, TypicalYearNamesOneRule) {
       {"Lyon_pvgis_tmy.SIT", "Lyon_pvgis_tmy.SIT"},
   };
   for (const TCase& c : cases) EXPECT_EQ(RenameTypicalYear1990(c.In), c.Out) << c.In;
+  // The web imports' looser rule: longer than five characters, the "_1990" in the last ten.
+  EXPECT_EQ(RenameTypicalYear1990("abcd_1990", 5, 10), "abcd_TMY");
+  EXPECT_EQ(RenameTypicalYear1990("a_1990", 5, 10), "a_TMY");
+  EXPECT_EQ(RenameTypicalYear1990("Site_1990_ab.MET", 5, 10), "Site_1990_ab.MET");  // not in the last ten
 }
 
 TEST(SiteFormRules, WebSourcesBoxesAndOneQuestionPerCoordinate) {

@@ -1010,6 +1010,8 @@ TEST_F(SiteFormTest, PVGISTypicalYearJoinsTheDataOnlyOnSave) {
       offeredStyle = aStyle;
       EXPECT_EQ(bMeteo.NomFSource, site.NomF);
       EXPECT_EQ(bMeteo.Comment, bMeteo.SiteM + ";" + bMeteo.SourceM + ";" + bMeteo.TypeM);
+      // The year's own site names the site's file and its source.
+      EXPECT_EQ(bMeteo.SiteMet.SourceValM, site.NomF + " -- " + site.SourceValM);
       return SaveObjPVDialog(bMeteo, dlg.get(), aStyle, QStringLiteral("Save"), QString::fromStdString(meteoDir),
                              [](TSaveObjPVForm& f) { QTest::mouseClick(f.SaveButton(), Qt::LeftButton); });
     };

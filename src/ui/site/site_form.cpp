@@ -1004,7 +1004,7 @@ void TGeoSiteForm::UpdateImportSources() {
     b->setEnabled(on || (s <= sisPVGIS && s != sisMeteonorm));
   }
   fSourceBtn[sisMeteonorm]->setToolTip(CreateMeteonormClient()->IsAvailable()
-                                           ? UiText("MeteoInterpolatedbyMN")
+                                           ? QString::fromStdString(T("MeteoInterpolatedbyMN", {kMeteonormVersion}))
                                            : UiText("OutsideGeneratorUnavailable", toCapital));
   fSourceNote->setText(notes.join(QLatin1Char('\n')));
   fPVGISVersionBox->setEnabled(fImportSource == sisPVGIS);
@@ -1201,7 +1201,10 @@ tErrorRec TGeoSiteForm::ImportMeteonorm() {
   // The outside generator makes the site's year: the meteo object prepares the request (its synthetic options,
   // the generator's year, the site's source) and receives the hours and the generator's monthly values.
   TMeteo meteo;
-  r = meteo.GetMeteonormDLL(fSite, {}, tRegionType::rtOpen);
+  {
+    const TBusyCursor busy;  // the outside generator works on this thread
+    r = meteo.GetMeteonormDLL(fSite, {}, tRegionType::rtOpen);
+  }
   if (r.HasFatalError()) return r;
   // The site becomes the year's own, under its default name; the year's site names the site's file and source.
   TGeoSite work;
@@ -1250,9 +1253,13 @@ tErrorRec TGeoSiteForm::ImportNASA() {
   std::string message;
   TGeoSite work;
   work.CopyInst(*fSite);
-  const int code = ReadNASA_New(work, message, 0);
+  int code = 0;
+  {
+    const TBusyCursor busy;  // the grid is read on this thread
+    code = ReadNASA_New(work, message, 0);
+  }
   if (code != 0) {
-    r.SetError(efIMP_NoDataImported);
+    r.SetError(efIMP_ImportAborted);
     // The grid's own reason (a file missing, a cell without values) is what the user can act on.
     if (!message.empty()) r.EMessage += "\n" + message;
     return r;
@@ -1271,13 +1278,14 @@ tErrorRec TGeoSiteForm::ImportNASA() {
 tErrorRec TGeoSiteForm::ImportWebYear(tSiteImportSource aSource) {
   tErrorRec r;
   const QString service = aSource == sisPVGIS ? QStringLiteral("PVGIS v5 API") : QStringLiteral("NREL NSRDB API");
+  // A place no NSRDB data set covers is told before anything is asked.
+  if (aSource == sisNSRDB && fNSRDBDataSet.empty()) {
+    r.SetError(efIMP_NSRDB_NoData);
+    return r;
+  }
   if (!AskOverwrite(UiText("LoadTMY", toCapital) + QLatin1Char('\n') + service + QStringLiteral("\n\n") +
                     UiText("APIRequiresConnection", toCapital))) {
     // Keeping the site's own values is no failure: nothing imported, the monthly tab shows them.
-    return r;
-  }
-  if (aSource == sisNSRDB && fNSRDBDataSet.empty()) {
-    r.SetError(efIMP_NSRDB_NoData);
     return r;
   }
   TGeoSite asked;
@@ -1722,6 +1730,9 @@ void TGeoSiteForm::SaveImportedMeteo(tSourceTypeMet aSource) {
   meteo->NomFSource = s.NomF;
   meteo->Comment = meteo->SiteM + ";" + meteo->SourceM + ";" + meteo->TypeM;
   meteo->SiteMet.Albedo = s.Albedo;
+  // The typical years of the free services: the year's own site names the site's file and its source.
+  if (aSource == tSourceTypeMet::stNREL_NSRDBTMY || aSource == tSourceTypeMet::stPVGISweb)
+    meteo->SiteMet.SourceValM = s.NomF + " -- " + s.SourceValM;
   if (Tell(ImportedMeteoQuestion(aSource, meteo->NomF), UiText("Info", toCapital), 36) != 6) return;
   // The account services wrote their file already: the dialog then only names it.
   const int saved = SaveMeteoAs ? SaveMeteoAs(*meteo, SiteMeteoAlreadyWritten(aSource) ? 84 : 80) : mrCancel;
