@@ -75,9 +75,8 @@ using TSiteRowsInUse = std::array<bool, kSiteMonthlyRows + 1>;  // 1..6
 // made new in the dialog) all six.
 TSiteRowsInUse SiteRowsInUse(const TGeoSite& aSite, bool aAll = false);
 // The row whose cell a finding of the monthly checks (TGeoSite::VerifMonthlyValues) is about, the finding's value
-// being the month: global (a month not defined, an unrealistic clearness), diffuse (not defined, above the global,
-// too small a fraction), temperature (below -60 or above 50 degrees) or wind (not defined, above 30 m/s); 0 for a
-// finding about no one cell (a whole row missing).
+// being the month: global (a month not defined), diffuse (a month not defined), temperature (below -60 or above 50
+// degrees) or wind (not defined, above 30 m/s); 0 for any other finding, whose box stands alone (no cell focused).
 int SiteMonthlyRowOfFinding(int aErrCode);
 
 // ---- Degrees, minutes and seconds

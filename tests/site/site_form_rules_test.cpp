@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -47,6 +49,18 @@ TEST(SiteFormRules, DegreesMinutesSecondsBothWays) {
   EXPECT_EQ(DmsMinuteLowLimit(3), 0);
   const TDmsAngle undefined = DegreesToDms(-9999.0);
   EXPECT_EQ(undefined.Deg, 0);
+}
+
+// The monthly check's findings that focus a cell, by the row they are about; the others focus none.
+TEST(SiteFormRules, MonthlyFindingsFocusTheirRowsCell) {
+  const std::pair<int, int> cases[] = {
+      {efSIT_DefGlobHForMonth, smrGlobal},   {efSIT_DefDiffHForMonth, smrDiffuse},
+      {ewSIT_TempM_LT_TempMin, smrTemp},     {ewSIT_TempM_GT_TempMax, smrTemp},
+      {ewSIT_DefVitVentForMonth, smrWind},   {ewSIT_WindVM_GT_WindVMax, smrWind},
+      {ewSIT_GlobH_IrrealisticKt, 0},        {efSIT_Diffus_GT_Global, 0},
+      {ewSIT_DiffFrac_TooLow, 0},            {efSIT_GlobHNotDef, 0},
+  };
+  for (const auto& [code, row] : cases) EXPECT_EQ(SiteMonthlyRowOfFinding(code), row) << code;
 }
 
 TEST(SiteFormRules, TypicalYearNamesOneRule) {

@@ -1656,13 +1656,13 @@ int TGeoSiteForm::CanClose() {
     if (!ok) return mrNone;
   }
   // Saving.
+  s.ResetModifVal();
   // Ending with OK makes the year an account service wrote at its import the user's.
   if (!fSavingAllowed) {
     s.NomF = s.NewNomF();
     fWrittenYear.clear();
     return mrOk;
   }
-  s.ResetModifVal();
   s.NomF = s.NomFDefault();
   if (s.isSourceType(tSourceTypeMet::stNREL_NSRDBTMY) || s.isSourceType(tSourceTypeMet::stPVGISweb))
     s.NomF = RenameTypicalYear1990(s.NomF);
