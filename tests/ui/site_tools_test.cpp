@@ -424,6 +424,17 @@ TEST_F(SiteToolsTest, SolarParametersOfferTheSitesListByCountryFromTheLastSite) 
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), at));
     EXPECT_EQ(dlg.Session().Site().SiteName, sites->SortObject(other)->Site);
     EXPECT_EQ(InitVar->LastSite, other);
+    // A position typed by hand is no town of the list any more: the country box says so, the comment keeps the
+    // country the list showed.
+    const QString otherCountry = QString::fromStdString(sites->SortObject(other)->Pays);
+    tarvik_testing::RetypeEdit(dlg.LatitudeEdit(),
+                               QString::number(dlg.Session().Site().Latitude / kStDeg + 1, 'f', 1));
+    QTest::keyClick(dlg.LatitudeEdit(), Qt::Key_Tab);
+    QTRY_COMPARE(QString::fromStdString(dlg.Session().Site().SiteName), QStringLiteral("Undefined"));
+    EXPECT_EQ(dlg.CountryCombo()->currentIndex(), 0);
+    EXPECT_EQ(dlg.CountryCombo()->currentText(), UiText("Undefined", toCapital));
+    EXPECT_EQ(QString::fromStdString(dlg.Session().Site().Comment),
+              QStringLiteral("Undefined;") + otherCountry + QStringLiteral(";0"));
     dlg.reject();
   }
   InitVar->LastSite = keptSite;

@@ -186,6 +186,7 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
   };
   connect(fSites, &QComboBox::activated, this, [this] { OnSiteChosen(); });
   connect(fCountries, &QComboBox::activated, this, [this] {
+    fCountries->setItemText(0, UiText("AllCountries", toCapital));
     FillListSites();
     OnSiteChosen();
   });
@@ -451,9 +452,12 @@ void TSolarParametersForm::OnExecute() {
   c.AddRecSmallInt(kSpfCDStepId, 3, TSolarParametersSession::kStepMin, TSolarParametersSession::kStepMax,
                    t.CDStepValue, fCDStep);
   c.OnVariableChanged = [this] {
-    if (fSession.CheckHandEditedPosition()) {
-      const QSignalBlocker block(fSites);
+    if (fSession.CheckHandEditedPosition(fCountries->currentData().toString().toStdString())) {
+      const QSignalBlocker block(fSites), blockCountries(fCountries);
       fSites->setCurrentIndex(-1);
+      // The country box says the site is no town of the list: its first item, until a country is chosen again.
+      fCountries->setCurrentIndex(0);
+      fCountries->setItemText(0, UiText("Undefined", toCapital));
     }
     Refresh();
   };
