@@ -29,6 +29,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "plot/engine/plot_base.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/ui_text.h"
 #include "ui/meteo/meteo_compare_form.h"
 #include "presizing_test_support.h"
 #include "ui_test_app.h"
@@ -111,6 +112,7 @@ TEST_F(MeteoCompareDialog, ItemsStatisticsDragDeleteAndExport) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   QTreeWidget* list = dlg.CompareSitesListB;
   ASSERT_EQ(list->topLevelItemCount(), 3);
+  EXPECT_EQ(list->toolTip(), UiText("CompareSitesHint"));  // over no item
   // Mean 1200, deviation sqrt(20000 / 3) = 81.65, P90 = 1200 - 1.2816 x 81.65 = 1095.4.
   EXPECT_EQ(dlg.GlobHAverageVLabel->text(), QStringLiteral("1200 kWh/y"));
   EXPECT_EQ(dlg.GlobHRMSVLabel->text(), QStringLiteral("82 kWh/y"));
