@@ -1,5 +1,6 @@
 // The synthetic generation dialog: the inputs checked as the user types, the monthly values in the chosen unit,
 // the seed's limits, the generation on a worker writing the file, and an aborted run writing nothing.
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,9 +66,9 @@ TEST_F(SyntheticDialog, InputsCheckedAndShownInTheChosenUnit) {
   EXPECT_EQ(dlg.Check().ErrCode, eiMET_InvalidSiteSyntheDiffuse);  // and no renormalisation of the diffuse announced
 
   // W/m2: January 140 MJ/m2 x 1000 / (31 x 86.4) = 52.3.
-  dlg.UnitsCBox->setCurrentIndex(dlg.UnitsCBox->findData(static_cast<int>(uiW_m2)));
-  emit dlg.UnitsCBox->activated(dlg.UnitsCBox->currentIndex());
-  QTest::keyClick(dlg.UnitsCBox, Qt::Key_Tab);
+  QAbstractButton* wm2 = dlg.UnitsButtons->button(static_cast<int>(uiW_m2));
+  ASSERT_NE(wm2, nullptr);
+  QTest::mouseClick(wm2, Qt::LeftButton, {}, QPoint(8, wm2->height() / 2));
   EXPECT_EQ(dlg.Values[0][0]->text(), QStringLiteral("52.3"));
   EXPECT_EQ(dlg.Values[2][12]->text(), QStringLiteral("9.5"));  // mean of 4 .. 15
 

@@ -1,5 +1,7 @@
 #include "ui/meteo/synthetic_form.h"
 
+#include <QButtonGroup>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -140,16 +142,18 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   TemperULabel = new QLabel(data);
   TemperULabel->setObjectName(QStringLiteral("TemperULabel"));
   dg->addWidget(TemperULabel, 3, 14);
-  UnitsCBox = new QComboBox(data);
-  UnitsCBox->setObjectName(QStringLiteral("UnitsGroup"));
-  for (tUnitIdent u : kSyntheUnits)
-    UnitsCBox->addItem(u == uiRatio ? UiText("KT") + QStringLiteral(" Kt") : QString::fromStdString(TUnits::UName(u)),
-                       static_cast<int>(u));
-  auto* units = new QHBoxLayout;
-  units->addWidget(title(data, "IrradiationUnits"));
-  units->addWidget(UnitsCBox);
+  UnitsGroup = new QGroupBox(data);
+  UnitsGroup->setObjectName(QStringLiteral("UnitsGroup"));
+  UnitsButtons = new QButtonGroup(UnitsGroup);
+  auto* units = new QHBoxLayout(UnitsGroup);
+  for (tUnitIdent u : kSyntheUnits) {
+    auto* b = new QRadioButton(UnitsGroup);
+    b->setText(u == uiRatio ? UiText("KT") + QStringLiteral(" Kt") : QString::fromStdString(TUnits::UName(u)));
+    UnitsButtons->addButton(b, static_cast<int>(u));
+    units->addWidget(b);
+  }
   units->addStretch();
-  dg->addLayout(units, 4, 0, 1, 15);
+  dg->addWidget(UnitsGroup, 4, 0, 1, 15);
   layout->addWidget(data);
 
   auto* gener = new QGroupBox(this);
@@ -233,7 +237,7 @@ void TGenerSyntheForm::OnExecute() {
   tc.AddRecString(kSyntheSourceId, 60, fMeteo.SourceM, SourceMetEdit);
   tc.AddRecString(kSyntheTypeId, 40, fMeteo.TypeM, TypeMetEdit);
   tc.AddRecString(kSyntheFileId, 60, fMeteo.NomF, FileEdit);
-  tc.AddRecInt(kSyntheUnitsId, fUnitAff, UnitsCBox, tcoUseItemPointer);
+  tc.AddRecInt(kSyntheUnitsId, fUnitAff, UnitsGroup, UnitsButtons, tcoUseItemPointer);
   tc.AddRecBoolean(kSyntheDiffuseId, fGen->AskDiffHorRenorm, UseDiffuseCheckB);
   tc.AttachUpDown(tc.AddRecInt(kSyntheSeedId, 1, 10, fSeed, TRandomSeedEdit), SeedUp, SeedDown, 1, true);
   FillRegions();
@@ -394,6 +398,7 @@ void TGenerSyntheForm::SetTextLanguage() {
     if (auto* h = findChild<QLabel*>(QStringLiteral("MonthTitle%1").arg(m)))
       h->setText(m <= 12 ? QString::fromStdString(MonthName(m, 0, true)) : UiText("Year_fem", toCapital));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("SourceGroupB"))) g->setTitle(UiText("SourceDataSite"));
+  UnitsGroup->setTitle(UiText("IrradiationUnits", toCapital));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("MeteoGroupB"))) g->setTitle(UiText("MeteoToBeCreated"));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("GenerGroupBox"))) g->setTitle(UiText("GenerationOptions"));
   UseDiffuseCheckB->setText(UiText("UseMonthlyDiffuse"));

@@ -17,6 +17,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QButtonGroup;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -56,7 +58,10 @@ class TGenerSyntheForm : public TFormAnc {
   // Called with the progress window before it runs the work (tests abort from there).
   std::function<void(TThreadProgressForm&)> OnProgressWindow;
 
-  QComboBox *SiteCBox = nullptr, *CountryCBox = nullptr, *UnitsCBox = nullptr, *TypeRegionCBox = nullptr;
+  QComboBox *SiteCBox = nullptr, *CountryCBox = nullptr, *TypeRegionCBox = nullptr;
+  // The irradiation's display unit: one radio button per unit, its id the unit.
+  QGroupBox* UnitsGroup = nullptr;
+  QButtonGroup* UnitsButtons = nullptr;
   QPushButton* SiteOpenBtn = nullptr;
   // The pages of the region typology, the wind, the monthly diffuse and the random seed.
   QToolButton *HelpTegionBtn = nullptr, *WindHelpBtn = nullptr, *UseDiffuseHelpBtn = nullptr,
