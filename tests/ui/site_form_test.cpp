@@ -52,6 +52,7 @@
 #include "ui/site/site_map.h"
 #include "report/document/print.h"
 #include "ui_test_app.h"
+#include "user_actions.h"
 
 namespace tarvik::ui {
 namespace {
@@ -389,6 +390,31 @@ TEST_F(SiteFormTest, SaveWritesTheSiteIntoTheSiteList) {
   const int k = list->NoObjetFich(std::filesystem::path(dlg->SavedSiteFile()).filename().string());
   EXPECT_GT(k, 0);
   EXPECT_EQ(InitVar->LastSite, k);
+  std::filesystem::remove(dlg->SavedSiteFile());
+}
+
+// A changed site saved, the user agreeing to a new synthetic year: the year is made, and the generation's own
+// message ends it.
+TEST_F(SiteFormTest, ARegeneratedYearAfterTheSaveEndsWithTheGenerationsMessage) {
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SiteEdit")), QStringLiteral("Regenville"));
+  fAnswer = 6;
+  tarvik_testing::TRecordedBoxes boxes;
+  QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
+  ASSERT_EQ(dlg->result(), mrOk);
+  const auto end = std::find(boxes.Captions.begin(), boxes.Captions.end(), T("HourlyDataGeneration"));
+  ASSERT_NE(end, boxes.Captions.end());
+  const std::string& text = boxes.Texts[static_cast<size_t>(end - boxes.Captions.begin())];
+  EXPECT_NE(text.find(T("GenerEndedSucessfully")), std::string::npos) << text;
+  // The file the message names, written into the meteo folder.
+  const size_t open = text.find('"'), close = text.find('"', open + 1);
+  ASSERT_NE(close, std::string::npos);
+  const std::filesystem::path met = std::filesystem::path(ObjPVTypeDir(pvMeteo)) / text.substr(open + 1, close - open - 1);
+  EXPECT_TRUE(std::filesystem::exists(met)) << met;
+  std::filesystem::remove(met);
   std::filesystem::remove(dlg->SavedSiteFile());
 }
 
