@@ -221,6 +221,27 @@ TEST_F(MeteoCompareDialog, TheFileChoicesHelpButtonOpensTheToolsPage) {
   dlg.reject();
 }
 
+// The site last used is loaded at the opening and names the mask.
+TEST_F(MeteoCompareDialog, TheSiteLastUsedNamesTheMaskAtTheOpening) {
+  int k = 0;
+  std::string name;
+  {
+    TMeteoCompareForm first(nullptr);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(first));
+    ASSERT_GT(first.SiteCBox->count(), 0);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(first.SiteCBox, first.SiteCBox->count() - 1));
+    k = first.SiteCBox->currentData().toInt();
+    name = first.Compare().SiteName;
+    first.reject();
+  }
+  ASSERT_FALSE(name.empty());
+  InitVar->LastSite = k;
+  TMeteoCompareForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(dlg.Compare().SiteName, name);
+  EXPECT_EQ(dlg.AddSiteNameEdit->text().trimmed().toStdString(), name);
+}
+
 TEST_F(MeteoCompareDialog, TheOpenButtonsShowTheChosenSiteAndMeteoFile) {
   namespace fs = std::filesystem;
   const fs::path target = DemoMeteoInWorkspace("Greensboro_USA_TMY3.MET");

@@ -323,6 +323,9 @@ void TMeteoCompareForm::OnExecute() {
   FillMeteoCombo();
   if (!fMeteoDB && MeteoCBox->currentIndex() >= 0) OnChangeMeteoFile();
   else if (fMeteoDB) fCompare.SiteName = fMeteoDB->SiteM;
+  // The site last used, loaded at the opening, names the mask when there is one.
+  if (SiteCBox->currentIndex() >= 0) fSiteDB = LoadSiteOfList(SiteCBox->currentData().toInt());
+  if (fSiteDB) fCompare.SiteName = fSiteDB->SiteName;
   TTransferController& tc = TransferController();
   for (int i = 0; i < 4; ++i)
     tc.AddRecByte(kCompareKindFirstId + i, static_cast<uint8_t>(i + 1), fCompare.PlotKind, PlotRadio[i]);
