@@ -182,17 +182,32 @@ bool GenerFichierAnnuelMeteo(TGenerSynthe& aGen, TMeteo& aMeteo, uint8_t aOpt) {
   return true;
 }
 
+namespace {
+// The generator's target file when the caller named one, else the meteo object's own place.
+std::string GenerationName(const TGenerSynthe& aGen, const TMeteo& aMeteo) {
+  return aGen.NomF.empty() ? aMeteo.NomF : aGen.NomF;
+}
+std::string GenerationFolder(const TGenerSynthe& aGen, const TMeteo& aMeteo) {
+  return aGen.NomF.empty() ? aMeteo.CheminS : aGen.CheminS;
+}
+}  // namespace
+
 int ExecuteGeneration(TGenerSynthe& aGen, TMeteo& aMeteo, tRegionType aRegionType, bool aWithMessage) {
-  const std::string name = aGen.NomF.empty() ? aMeteo.NomF : aGen.NomF;
-  // The generator's target file when the caller named one, else the meteo object's own place.
-  const std::string folder = aGen.NomF.empty() ? aMeteo.CheminS : aGen.CheminS;
+  const std::string name = GenerationName(aGen, aMeteo);
+  const std::string folder = GenerationFolder(aGen, aMeteo);
   const std::string path = AddChemin(folder.empty() ? ObjPVTypeDir(pvMeteo) : folder, name);
-  int result = 6;
   // Only a Yes replaces an existing file: a box without answer (the command line) keeps it.
   if (!name.empty() && FichExiste(path) && ConfirmOverwrite(path) != 6) return 7;
 
   // The hourglass while the year is made and written, not over the closing message.
   auto busy = std::make_unique<TBusyCursor>();
+  const tErrorRec rec = GenerateSyntheticYear(aGen, aMeteo, aRegionType);
+  busy.reset();
+  (void)FinishGeneration(aGen, aMeteo, rec, aWithMessage);
+  return 6;
+}
+
+tErrorRec GenerateSyntheticYear(TGenerSynthe& aGen, TMeteo& aMeteo, tRegionType aRegionType) {
   tErrorRec rec;
   auto client = CreateMeteonormClient();
   const bool available = client->IsAvailable();
@@ -211,23 +226,32 @@ int ExecuteGeneration(TGenerSynthe& aGen, TMeteo& aMeteo, tRegionType aRegionTyp
     if (GenerFichierAnnuelMeteo(aGen, aMeteo, 15)) rec.Clear();
     else rec.SetError(efMET_InvalidSiteSynthe, {}, aMeteo.SiteMet.SiteName);
   }
+  return rec;
+}
+
+tErrorRec FinishGeneration(TGenerSynthe& aGen, TMeteo& aMeteo, const tErrorRec& aGenerated, bool aWithMessage) {
+  const std::string name = GenerationName(aGen, aMeteo);
+  const std::string folder = GenerationFolder(aGen, aMeteo);
+  tErrorRec w;
   std::string closing;
-  if (rec.GetSeverity() < esSerious) {
+  if (aGenerated.GetSeverity() < esSerious) {
     aMeteo.SetModified(true);
     SetMeteoNomFSource(aGen, aMeteo);
-    const tErrorRec w = aMeteo.WriteObj(name.empty() ? aMeteo.NomFDefault() : name, folder);
+    w = aMeteo.WriteObj(name.empty() ? aMeteo.NomFDefault() : name, folder);
     if (w.HasFatalError()) {
       WriteLogMsg("Synthetic year not written: " + w.EMessage, "TGenerSynthe", "ExecuteGeneration", ltErr);
     } else {
+      w.Clear();
       // The list of meteo files takes the new one, which becomes the last meteo chosen (preselected next).
       (void)RegisterImportedFile(AddChemin(aMeteo.CheminS, aMeteo.NomF));
       if (aWithMessage) closing = T("GenerEndedSucessfully");
     }
+  } else {
+    w = aGenerated;
   }
-  busy.reset();
   if (aWithMessage)
     MessageBoxSafe(T("File") + " \"" + aMeteo.NomF + "\" :" + "\r\n\n" + closing, T("HourlyDataGeneration"), 64);
-  return result;
+  return w;
 }
 
 int ExecuteGenerationWithDefaultSettings(TGenerSynthe& aGen, TMeteo& aMeteo) {

@@ -77,6 +77,14 @@ bool GenerFichierAnnuelMeteo(TGenerSynthe& aGen, TMeteo& aMeteo, uint8_t aOpt);
 // not or fails. An existing file is replaced only when the user agrees. Returns the answer of the overwrite
 // question: 6 yes (also when there was no question), 7 no (nothing generated).
 int ExecuteGeneration(TGenerSynthe& aGen, TMeteo& aMeteo, tRegionType aRegionType, bool aWithMessage);
+// ExecuteGeneration's two halves, for a caller that asks its own overwrite question and runs the generation on a
+// worker under its progress window. GenerateSyntheticYear makes the year into aMeteo (the outside generator for
+// aRegionType first when available, the program's own otherwise or when it fails); no box, any thread but the outside
+// generator's failure warning. FinishGeneration, on the interface thread, writes a year made without error, lists it
+// as the last meteo file and, with aWithMessage, shows the end message; it returns the write's error (empty when
+// written).
+tErrorRec GenerateSyntheticYear(TGenerSynthe& aGen, TMeteo& aMeteo, tRegionType aRegionType);
+tErrorRec FinishGeneration(TGenerSynthe& aGen, TMeteo& aMeteo, const tErrorRec& aGenerated, bool aWithMessage);
 int ExecuteGenerationWithDefaultSettings(TGenerSynthe& aGen, TMeteo& aMeteo);
 
 }  // namespace tarvik

@@ -26,11 +26,8 @@ bool SiteRulesDefined(double aValue) { return std::isfinite(aValue) && aValue !=
 
 int SiteMonthlyRowOfFinding(int aErrCode) {
   switch (aErrCode) {
-    case efSIT_DefGlobHForMonth:
-    case ewSIT_GlobH_IrrealisticKt: return smrGlobal;
-    case efSIT_DefDiffHForMonth:
-    case efSIT_Diffus_GT_Global:
-    case ewSIT_DiffFrac_TooLow: return smrDiffuse;
+    case efSIT_DefGlobHForMonth: return smrGlobal;
+    case efSIT_DefDiffHForMonth: return smrDiffuse;
     case ewSIT_TempM_LT_TempMin:
     case ewSIT_TempM_GT_TempMax: return smrTemp;
     case ewSIT_DefVitVentForMonth:
@@ -161,10 +158,9 @@ std::string SiteSourceTextToKeep(const TGeoSite& aSite, const std::string& aSour
 // ---------------------------------------------------------------------------------------------------------------
 // File names
 
-std::string RenameTypicalYear1990(const std::string& aName) {
-  constexpr size_t kTail = 11;
-  if (aName.size() <= 10) return aName;
-  const size_t tailStart = aName.size() - std::min(kTail, aName.size());
+std::string RenameTypicalYear1990(const std::string& aName, size_t aLongerThan, size_t aTail) {
+  if (aName.size() <= aLongerThan) return aName;
+  const size_t tailStart = aName.size() - std::min(aTail, aName.size());
   const std::string upper = UpperCaseStr(aName);
   const size_t at = upper.find("_1990", tailStart);
   if (at == std::string::npos) return aName;
@@ -221,6 +217,8 @@ TSiteSources SiteImportSources(const TGeoSite& aSite, bool aOutsideGeneratorAvai
   s.Enabled[sisPVGIS] = true;
   s.NSRDBDataSet = NSRDBDataSet(lat, lon);
   s.Enabled[sisNSRDB] = !s.NSRDBDataSet.empty();
+  // Offered until their coverage is known to be missing: asking the services at each refresh would wait on the
+  // network on the interface thread for every coordinate typed; the import asks once per point, on a worker.
   s.Enabled[sisSolcast] = aSolcast.Known(aSite) != 0;
   s.Enabled[sisSolarAnywhere] = aSolarAnywhere.Known(aSite) != 0;
   s.Enabled[sisSolargis] = SolargisCovers(lat);

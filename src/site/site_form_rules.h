@@ -75,9 +75,8 @@ using TSiteRowsInUse = std::array<bool, kSiteMonthlyRows + 1>;  // 1..6
 // made new in the dialog) all six.
 TSiteRowsInUse SiteRowsInUse(const TGeoSite& aSite, bool aAll = false);
 // The row whose cell a finding of the monthly checks (TGeoSite::VerifMonthlyValues) is about, the finding's value
-// being the month: global (a month not defined, an unrealistic clearness), diffuse (not defined, above the global,
-// too small a fraction), temperature (below -60 or above 50 degrees) or wind (not defined, above 30 m/s); 0 for a
-// finding about no one cell (a whole row missing).
+// being the month: global (a month not defined), diffuse (a month not defined), temperature (below -60 or above 50
+// degrees) or wind (not defined, above 30 m/s); 0 for any other finding, whose box stands alone (no cell focused).
 int SiteMonthlyRowOfFinding(int aErrCode);
 
 // ---- Degrees, minutes and seconds
@@ -142,8 +141,9 @@ std::string SiteSourceTextToKeep(const TGeoSite& aSite, const std::string& aSour
 // ---- File names of typical years
 // A typical year's site or meteo file name carries "_TMY" where its year range would read "_1990" (the year every
 // typical year is stamped with): the "_1990" found (letter case ignored) in the last eleven characters of a name
-// longer than ten characters becomes "_TMY". Shorter names, and names without it there, are kept.
-std::string RenameTypicalYear1990(const std::string& aName);
+// longer than ten characters becomes "_TMY". Shorter names, and names without it there, are kept. The web imports
+// name their year by a looser rule: names longer than aLongerThan, the "_1990" in their last aTail characters.
+std::string RenameTypicalYear1990(const std::string& aName, size_t aLongerThan = 10, size_t aTail = 11);
 
 // ---- Web sources that cover the site
 // The NREL NSRDB data set for a point (degrees; bounds strict): "psmv3" over the Americas, none over Europe and

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -49,6 +51,18 @@ TEST(SiteFormRules, DegreesMinutesSecondsBothWays) {
   EXPECT_EQ(undefined.Deg, 0);
 }
 
+// The monthly check's findings that focus a cell, by the row they are about; the others focus none.
+TEST(SiteFormRules, MonthlyFindingsFocusTheirRowsCell) {
+  const std::pair<int, int> cases[] = {
+      {efSIT_DefGlobHForMonth, smrGlobal},   {efSIT_DefDiffHForMonth, smrDiffuse},
+      {ewSIT_TempM_LT_TempMin, smrTemp},     {ewSIT_TempM_GT_TempMax, smrTemp},
+      {ewSIT_DefVitVentForMonth, smrWind},   {ewSIT_WindVM_GT_WindVMax, smrWind},
+      {ewSIT_GlobH_IrrealisticKt, 0},        {efSIT_Diffus_GT_Global, 0},
+      {ewSIT_DiffFrac_TooLow, 0},            {efSIT_GlobHNotDef, 0},
+  };
+  for (const auto& [code, row] : cases) EXPECT_EQ(SiteMonthlyRowOfFinding(code), row) << code;
+}
+
 TEST(SiteFormRules, TypicalYearNamesOneRule) {
   struct TCase {
     const char* In;
@@ -63,6 +77,10 @@ TEST(SiteFormRules, TypicalYearNamesOneRule) {
       {"Lyon_pvgis_tmy.SIT", "Lyon_pvgis_tmy.SIT"},
   };
   for (const TCase& c : cases) EXPECT_EQ(RenameTypicalYear1990(c.In), c.Out) << c.In;
+  // The web imports' looser rule: longer than five characters, the "_1990" in the last ten.
+  EXPECT_EQ(RenameTypicalYear1990("abcd_1990", 5, 10), "abcd_TMY");
+  EXPECT_EQ(RenameTypicalYear1990("a_1990", 5, 10), "a_TMY");
+  EXPECT_EQ(RenameTypicalYear1990("Site_1990_ab.MET", 5, 10), "Site_1990_ab.MET");  // not in the last ten
 }
 
 TEST(SiteFormRules, WebSourcesBoxesAndOneQuestionPerCoordinate) {

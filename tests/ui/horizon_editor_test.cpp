@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "base/environment/analytics.h"
 #include "common/loopback_http.h"
 #include "meteo/import/web_settings.h"
@@ -607,6 +609,18 @@ TEST_F(HorizonImportTest, OpensAskingForASourceAndFollowsTheChoice) {
   EXPECT_FALSE(shown("pvgisVersionLabel"));
   EXPECT_TRUE(Dlg->findChild<QWidget*>(QStringLiteral("importedFileLabel"))->isVisible());
   EXPECT_FALSE(Dlg->OkButton()->isEnabled());
+}
+
+// A horizon whose longitude is not known shows it as "N/A" rather than as a place on the Greenwich meridian.
+TEST_F(HorizonImportTest, AnUndefinedLongitudeShowsAsNotAvailable) {
+  Stored.Longitude = std::numeric_limits<double>::quiet_NaN();
+  THorizonImportForm dlg(nullptr);
+  dlg.HttpClient = &Client;
+  dlg.Prepare(Stored);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QTest::mouseClick(dlg.SourceButton(shPVGIS), Qt::LeftButton);
+  EXPECT_EQ(dlg.LongitudeEdit()->text().trimmed(), QStringLiteral("N/A"));
+  dlg.reject();
 }
 
 TEST_F(HorizonImportTest, FilesReadByTheirChainOfReadersAndAFailureKeepsTheHorizon) {

@@ -29,6 +29,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "plot/engine/plot_base.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/ui_text.h"
 #include "ui/meteo/meteo_compare_form.h"
 #include "presizing_test_support.h"
 #include "ui_test_app.h"
@@ -111,6 +112,7 @@ TEST_F(MeteoCompareDialog, ItemsStatisticsDragDeleteAndExport) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   QTreeWidget* list = dlg.CompareSitesListB;
   ASSERT_EQ(list->topLevelItemCount(), 3);
+  EXPECT_EQ(list->toolTip(), UiText("CompareSitesHint"));  // over no item
   // Mean 1200, deviation sqrt(20000 / 3) = 81.65, P90 = 1200 - 1.2816 x 81.65 = 1095.4.
   EXPECT_EQ(dlg.GlobHAverageVLabel->text(), QStringLiteral("1200 kWh/y"));
   EXPECT_EQ(dlg.GlobHRMSVLabel->text(), QStringLiteral("82 kWh/y"));
@@ -217,6 +219,27 @@ TEST_F(MeteoCompareDialog, TheFileChoicesHelpButtonOpensTheToolsPage) {
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told[0].contains(QStringLiteral("Help/210.html"))) << told[0].toStdString();
   dlg.reject();
+}
+
+// The site last used is loaded at the opening and names the mask.
+TEST_F(MeteoCompareDialog, TheSiteLastUsedNamesTheMaskAtTheOpening) {
+  int k = 0;
+  std::string name;
+  {
+    TMeteoCompareForm first(nullptr);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(first));
+    ASSERT_GT(first.SiteCBox->count(), 0);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(first.SiteCBox, first.SiteCBox->count() - 1));
+    k = first.SiteCBox->currentData().toInt();
+    name = first.Compare().SiteName;
+    first.reject();
+  }
+  ASSERT_FALSE(name.empty());
+  InitVar->LastSite = k;
+  TMeteoCompareForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(dlg.Compare().SiteName, name);
+  EXPECT_EQ(dlg.AddSiteNameEdit->text().trimmed().toStdString(), name);
 }
 
 TEST_F(MeteoCompareDialog, TheOpenButtonsShowTheChosenSiteAndMeteoFile) {

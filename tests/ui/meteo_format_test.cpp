@@ -193,6 +193,28 @@ TEST(MeteoFormatForm, TheRecordTimeIsNamedByTheHoursIntervalForCountedHourlyLine
   QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
 }
 
+// The shifts of the file's time step by their arrows, within their limits.
+TEST(MeteoFormatForm, TheTimeShiftsStepByTheirArrows) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  f.TimeShiftF = -29;
+  TMeteoFormatForm dlg(nullptr, f, 1, {});
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.findChild<QTabWidget*>()->setCurrentIndex(1);
+  auto* hourUp = dlg.findChild<QToolButton*>(QStringLiteral("HourShiftUpDownUp"));
+  auto* minuteDown = dlg.findChild<QToolButton*>(QStringLiteral("TimeShiftUpDownDown"));
+  ASSERT_TRUE(hourUp != nullptr && minuteDown != nullptr);
+  ASSERT_TRUE(hourUp->isVisible());
+  QTest::mouseClick(hourUp, Qt::LeftButton);
+  QTest::mouseClick(hourUp, Qt::LeftButton);
+  QTest::mouseClick(minuteDown, Qt::LeftButton);
+  QTest::mouseClick(minuteDown, Qt::LeftButton);  // past its least value: stays there
+  EXPECT_EQ(f.HourShiftF, 2);
+  EXPECT_EQ(f.TimeShiftF, -30);
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+}
+
 TEST(MeteoFormatForm, AFixedWidthBoundaryIsDraggedOnTheSampleFile) {
   tarvik_testing::EnsureUiApp();
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("meteo_format_sample"));

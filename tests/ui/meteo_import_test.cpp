@@ -358,12 +358,25 @@ TEST_F(MeteoImportTest, AClearSkyMeteoFileIsNamedInTheSaveDialogBeforeItIsWritte
   auto* sites = dlg->findChild<QComboBox*>(QStringLiteral("CSSiteComboB"));
   ASSERT_NE(sites, nullptr);
   ASSERT_GT(sites->count(), 0);
+  // A country chosen offers its towns alone.
+  auto* country = dlg->findChild<QComboBox*>(QStringLiteral("CSCountryComboB"));
+  ASSERT_NE(country, nullptr);
+  const int swiss = country->findText(QStringLiteral("Switzerland"));
+  ASSERT_GE(swiss, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(country, swiss));
+  ASSERT_GT(sites->count(), 0);
+  for (int i = 0; i < sites->count(); ++i)
+    EXPECT_TRUE(sites->itemText(i).endsWith(QStringLiteral("(Switzerland)"))) << sites->itemText(i).toStdString();
   // The towns by name and country, as a user reads them.
   const int geneva = sites->findText(QStringLiteral("Geneva (Switzerland)"));
   ASSERT_GE(geneva, 0) << sites->itemText(0).toStdString();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(sites, geneva));
   EXPECT_EQ(dlg->Conf().SiteDlgConst().SiteName, "Geneva");
   EXPECT_EQ(dlg->Conf().SiteDlgConst().Region, rnEurope);  // from its country, the town's line naming none
+  // Its coordinates, altitude and time zone shown.
+  EXPECT_TRUE(dlg->findChild<QLabel*>(QStringLiteral("CSLatitudeVLabel"))->text().startsWith(QStringLiteral("46")));
+  EXPECT_EQ(dlg->findChild<QLabel*>(QStringLiteral("CSTimeZoneVLabel"))->text(), QStringLiteral("1.0"));
+  EXPECT_FALSE(dlg->findChild<QLabel*>(QStringLiteral("CSAltitudeVLabel"))->text().isEmpty());
   ASSERT_TRUE(dlg->SaveMeteoButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
   const std::vector<std::string> before = MetFiles(MeteoDir);
   for (const bool keep : {false, true}) {
@@ -409,6 +422,17 @@ TEST_F(MeteoImportTest, TheArrowsWalkTheCoordinatesAndTheTimeZonesHelpSaysWhatIt
     EXPECT_TRUE(k.To->hasFocus()) << k.From->objectName().toStdString() << " to " << k.To->objectName().toStdString()
                                   << ", not " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
   }
+  // The time zone's arrows step it by an hour, within its limits.
+  tarvik_testing::RetypeEdit(dlg.TZoneEdit(), QStringLiteral("11.5"));
+  QTest::keyClick(dlg.TZoneEdit(), Qt::Key_Tab);
+  auto* tzUp = dlg.findChild<QToolButton*>(QStringLiteral("TZoneUpDownUp"));
+  auto* tzDown = dlg.findChild<QToolButton*>(QStringLiteral("TZoneUpDownDown"));
+  ASSERT_TRUE(tzUp != nullptr && tzDown != nullptr);
+  QTest::mouseClick(tzDown, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(dlg.Conf().GetTimeZone(), 10.5);
+  QTest::mouseClick(tzUp, Qt::LeftButton);
+  QTest::mouseClick(tzUp, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(dlg.Conf().GetTimeZone(), 12);
   tarvik_testing::TMessageHook messages;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.HelpZoneButton()));
   ASSERT_EQ(messages.Count(), 1);

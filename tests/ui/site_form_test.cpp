@@ -52,6 +52,7 @@
 #include "ui/site/site_map.h"
 #include "report/document/print.h"
 #include "ui_test_app.h"
+#include "user_actions.h"
 
 namespace tarvik::ui {
 namespace {
@@ -392,6 +393,31 @@ TEST_F(SiteFormTest, SaveWritesTheSiteIntoTheSiteList) {
   std::filesystem::remove(dlg->SavedSiteFile());
 }
 
+// A changed site saved, the user agreeing to a new synthetic year: the year is made, and the generation's own
+// message ends it.
+TEST_F(SiteFormTest, ARegeneratedYearAfterTheSaveEndsWithTheGenerationsMessage) {
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SiteEdit")), QStringLiteral("Regenville"));
+  fAnswer = 6;
+  tarvik_testing::TRecordedBoxes boxes;
+  QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
+  ASSERT_EQ(dlg->result(), mrOk);
+  const auto end = std::find(boxes.Captions.begin(), boxes.Captions.end(), T("HourlyDataGeneration"));
+  ASSERT_NE(end, boxes.Captions.end());
+  const std::string& text = boxes.Texts[static_cast<size_t>(end - boxes.Captions.begin())];
+  EXPECT_NE(text.find(T("GenerEndedSucessfully")), std::string::npos) << text;
+  // The file the message names, written into the meteo folder.
+  const size_t open = text.find('"'), close = text.find('"', open + 1);
+  ASSERT_NE(close, std::string::npos);
+  const std::filesystem::path met = std::filesystem::path(ObjPVTypeDir(pvMeteo)) / text.substr(open + 1, close - open - 1);
+  EXPECT_TRUE(std::filesystem::exists(met)) << met;
+  std::filesystem::remove(met);
+  std::filesystem::remove(dlg->SavedSiteFile());
+}
+
 // The file of the site's name exists and the user would not overwrite it: the save dialog offers another name, and
 // the site is written and listed under it; the file of that name stays as it was.
 TEST_F(SiteFormTest, NoToOverwritingOffersAnotherNameInsteadOfGivingUpTheSave) {
@@ -462,6 +488,24 @@ TEST_F(SiteFormTest, AMonthlyValueRefusedAtSaveGetsTheFocusInItsOwnCell) {
     QTRY_VERIFY(dlg->Cell(c.Row, c.Month)->hasFocus());
     dlg->reject();
   }
+}
+
+// Without a source text the save stops, and the monthly values are checked all the same: each finding has its box.
+TEST_F(SiteFormTest, AMissingSourceTextStopsTheSaveAndTheMonthlyCheckStillSpeaks) {
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  dlg->Tabs()->setCurrentWidget(dlg->MeteoTab());
+  Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SourceValEdit")), QString());
+  Leave(dlg->Cell(smrTemp, 7), QStringLiteral("55"));
+  fAsked.clear();
+  QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
+  ASSERT_EQ(fAsked.size(), 2u);
+  EXPECT_TRUE(fAsked[0].contains(UiText("MeteoSourceNotDefined", toCapital))) << fAsked[0].toStdString();
+  EXPECT_TRUE(fAsked[1].startsWith(QString::fromStdString(MonthName(7, 0, true) + " : "))) << fAsked[1].toStdString();
+  EXPECT_TRUE(dlg->isVisible());
+  dlg->reject();
 }
 
 TEST_F(SiteFormTest, PrintPreviewsTheSitesReportAndAFailedPreviewIsTold) {
@@ -992,6 +1036,8 @@ TEST_F(SiteFormTest, PVGISTypicalYearJoinsTheDataOnlyOnSave) {
       offeredStyle = aStyle;
       EXPECT_EQ(bMeteo.NomFSource, site.NomF);
       EXPECT_EQ(bMeteo.Comment, bMeteo.SiteM + ";" + bMeteo.SourceM + ";" + bMeteo.TypeM);
+      // The year's own site names the site's file and its source.
+      EXPECT_EQ(bMeteo.SiteMet.SourceValM, site.NomF + " -- " + site.SourceValM);
       return SaveObjPVDialog(bMeteo, dlg.get(), aStyle, QStringLiteral("Save"), QString::fromStdString(meteoDir),
                              [](TSaveObjPVForm& f) { QTest::mouseClick(f.SaveButton(), Qt::LeftButton); });
     };
@@ -1031,6 +1077,38 @@ TEST_F(SiteFormTest, PVGISTypicalYearJoinsTheDataOnlyOnSave) {
     std::filesystem::remove(dlg->SavedSiteFile());
     std::filesystem::remove(dlg->SavedMeteoFile());
   }
+}
+
+// Cancel leaves nothing the user did not keep: the year an account service wrote at its import goes with it, from
+// the meteo folder and from the meteo list.
+TEST_F(SiteFormTest, CancelAfterAnAccountServicesImportRemovesTheYearItWrote) {
+  const std::filesystem::path met = std::filesystem::temp_directory_path() / "tarvik_service_cancel" / "Service_year.MET";
+  std::filesystem::create_directories(met.parent_path());
+  std::filesystem::copy_file(std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" /
+                                 "Greensboro_USA_TMY3.MET",
+                             met, std::filesystem::copy_options::overwrite_existing);
+  TGeoSiteForm::SetServiceDialog(sisSolargis, [&met](QWidget*, TGeoSite& bSite, std::string& aPath) {
+    bSite.SetSourceType(tSourceTypeMet::stSolargisAPI);
+    aPath = met.string();
+    return static_cast<int>(mrOk);
+  });
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  InitVar->LastMeteo = 1;
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  QTest::mouseClick(dlg->SourceButton(sisSolargis), Qt::LeftButton);
+  QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  const std::filesystem::path written = dlg->StagedMeteo();
+  ASSERT_TRUE(std::filesystem::exists(written));
+  ASSERT_GT(DatabaseListOfType(pvMeteo)->NoObjetFich(written.filename().string()), 0);
+  QTest::keyClick(dlg.get(), Qt::Key_Escape);
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_FALSE(std::filesystem::exists(written));
+  EXPECT_LE(DatabaseListOfType(pvMeteo)->NoObjetFich(written.filename().string()), 0);
+  EXPECT_EQ(InitVar->LastMeteo, 1);
+  std::filesystem::remove(written);
+  RegisterSiteDialogServices();
 }
 
 }  // namespace
@@ -1150,6 +1228,10 @@ TEST_F(SiteFormTest, AServicesYearOverwritesCompleteMonthlyValuesOnlyWhenTheUser
     EXPECT_TRUE(fAsked.front().contains(QStringLiteral("Solargis API"))) << fAsked.front().toStdString();
     EXPECT_EQ(downloads, answer == 6 ? 1 : 0);
     EXPECT_EQ(site.isEqual(before), 0u);
+    // Keeping the values is no failure: the monthly tab shows them.
+    if (answer == 7) {
+      EXPECT_EQ(dlg->Tabs()->currentWidget(), dlg->MeteoTab());
+    }
     dlg->reject();
   }
   RegisterSiteDialogServices();  // the program's own, as the home window installs them

@@ -3,11 +3,14 @@
 // for saving, a complete one saved), the transposition tool's display modes and months (the season names by
 // hemisphere), and the solar parameters tool's clear-day grid (its column count), step rules and bounds, and the
 // clash of plane kinds among the chosen parameters.
+#include <functional>
 #include <memory>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -421,6 +424,17 @@ TEST_F(SiteToolsTest, SolarParametersOfferTheSitesListByCountryFromTheLastSite) 
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), at));
     EXPECT_EQ(dlg.Session().Site().SiteName, sites->SortObject(other)->Site);
     EXPECT_EQ(InitVar->LastSite, other);
+    // A position typed by hand is no town of the list any more: the country box says so, the comment keeps the
+    // country the list showed.
+    const QString otherCountry = QString::fromStdString(sites->SortObject(other)->Pays);
+    tarvik_testing::RetypeEdit(dlg.LatitudeEdit(),
+                               QString::number(dlg.Session().Site().Latitude / kStDeg + 1, 'f', 1));
+    QTest::keyClick(dlg.LatitudeEdit(), Qt::Key_Tab);
+    QTRY_COMPARE(QString::fromStdString(dlg.Session().Site().SiteName), QStringLiteral("Undefined"));
+    EXPECT_EQ(dlg.CountryCombo()->currentIndex(), 0);
+    EXPECT_EQ(dlg.CountryCombo()->currentText(), UiText("Undefined", toCapital));
+    EXPECT_EQ(QString::fromStdString(dlg.Session().Site().Comment),
+              QStringLiteral("Undefined;") + otherCountry + QStringLiteral(";0"));
     dlg.reject();
   }
   InitVar->LastSite = keptSite;
@@ -467,6 +481,88 @@ TEST_F(SiteToolsTest, SolarParametersClearDayPageStepsAndBounds) {
   }
   EXPECT_EQ(dlg.Session().Tool().CDAlbedo, 0.2);
   EXPECT_EQ(dlg.Session().Tool().CDStepValue, 60);
+}
+
+// The arrows beside the edits step the model at once, each by its own step; the clear-day page has its own start
+// date, which the table takes.
+TEST_F(SiteToolsTest, SolarParametersArrowsStepTheirValuesAndTheClearDayPageHasItsDate) {
+  TSolarParametersForm dlg(nullptr);
+  dlg.SiteFolder = Sites;
+  dlg.Tell = [](const QString&) {};
+  TDate tableStart{};
+  dlg.ShowTable = [&tableStart](TTableau& aTable, const QString&) { tableStart = aTable.DateDebTab; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TParamSolaires& t = dlg.Session().Tool();
+  TGeoSite& s = dlg.Session().Site();
+  // The clear-day graph on the tilted plane shows the plane's group.
+  auto* graphType = dlg.findChild<QComboBox*>(QStringLiteral("graphType"));
+  ASSERT_NE(graphType, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(graphType, graphType->findData(5)));
+  struct TCase {
+    const char* Button;
+    std::function<double()> Value;
+    double Step;
+  };
+  const TCase cases[] = {
+      {"TZoneUpDownUp", [&s] { return s.TimeZone; }, 0.1},
+      {"TiltUpDownUp", [&t] { return t.OrientParams().InstTilt / kStDeg; }, 1},
+      {"AzimUpDownDown", [&t] { return t.OrientParams().InstAzim / kStDeg; }, -5},
+      {"TimeStepUpDownUp", [&t] { return double(t.StepValue); }, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Button);
+    auto* b = dlg.findChild<QToolButton*>(QLatin1String(c.Button));
+    ASSERT_NE(b, nullptr);
+    if (!b->isVisible()) dlg.Pages()->setCurrentIndex(1);
+    const double before = c.Value();
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_NEAR(c.Value() - before, c.Step, 1e-3);
+  }
+  EXPECT_EQ(dlg.findChild<QGroupBox*>(QStringLiteral("TimeRGroup"))->title(), QStringLiteral("Time"));
+  dlg.Pages()->setCurrentIndex(4);
+  auto* picker = dlg.findChild<QDateTimeEdit*>(QStringLiteral("ClearDayDatePicker"));
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(picker->isVisible());
+  const int month = t.DateDeb.Month;
+  picker->setFocus();
+  picker->setCurrentSection(QDateTimeEdit::MonthSection);
+  QTest::keyClick(picker, month == 12 ? Qt::Key_Down : Qt::Key_Up);
+  const int chosen = month == 12 ? 11 : month + 1;
+  dlg.ClearDayStepEdit()->setFocus();
+  QTRY_COMPARE(int(t.DateDeb.Month), chosen);
+  tarvik_testing::Press(dlg.TableButton());
+  EXPECT_EQ(int(tableStart.Month), chosen);
+}
+
+// Each kind of graph gets back the parameter last chosen for it (instantaneous or daily).
+TEST_F(SiteToolsTest, SolarParametersGraphKindsKeepTheirLastParameter) {
+  TSolarParametersForm dlg(nullptr);
+  dlg.SiteFolder = Sites;
+  dlg.Tell = [](const QString&) {};
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto* graphType = dlg.findChild<QComboBox*>(QStringLiteral("graphType"));
+  auto* param = dlg.findChild<QComboBox*>(QStringLiteral("graphParameter"));
+  ASSERT_TRUE(graphType != nullptr && param != nullptr);
+  TParamSolaires& t = dlg.Session().Tool();
+  const auto chooseOther = [&](int aAvoid) {
+    for (int i = param->count() - 1; i >= 0; --i)
+      if (const int n = param->itemData(i).toInt(); n > 0 && n != aAvoid) {
+        tarvik_testing::Choose(param, i);
+        return n;
+      }
+    return 0;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(graphType, graphType->findData(1)));
+  const int inst = chooseOther(4);
+  ASSERT_EQ(t.ParamPlot, inst);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(graphType, graphType->findData(3)));
+  EXPECT_EQ(t.ParamPlot, 2);
+  const int daily = chooseOther(2);
+  ASSERT_EQ(t.ParamPlot, daily);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(graphType, graphType->findData(2)));
+  EXPECT_EQ(t.ParamPlot, inst);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(graphType, graphType->findData(3)));
+  EXPECT_EQ(t.ParamPlot, daily);
 }
 
 TEST_F(SiteToolsTest, SolarParametersHorizontalAxisPageUnitsAndTheLegalMinusSolarTime) {

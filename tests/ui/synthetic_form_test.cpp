@@ -1,5 +1,6 @@
 // The synthetic generation dialog: the inputs checked as the user types, the monthly values in the chosen unit,
 // the seed's limits, the generation on a worker writing the file, and an aborted run writing nothing.
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,17 +10,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/objects/obj_pv.h"
 #include "meteo/meteo_sources.h"
+#include "meteo/outside_generator.h"
 #include "meteo/synthetic_check.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
+#include "base/environment/init_var.h"
+#include "util/text/units.h"
+#include "util/text/dates.h"
 #include "ui/meteo/synthetic_form.h"
 #include "ui_test_app.h"
+#include "user_actions.h"
 
 namespace tarvik::ui {
 namespace {
@@ -59,9 +66,9 @@ TEST_F(SyntheticDialog, InputsCheckedAndShownInTheChosenUnit) {
   EXPECT_EQ(dlg.Check().ErrCode, eiMET_InvalidSiteSyntheDiffuse);  // and no renormalisation of the diffuse announced
 
   // W/m2: January 140 MJ/m2 x 1000 / (31 x 86.4) = 52.3.
-  dlg.UnitsCBox->setCurrentIndex(dlg.UnitsCBox->findData(static_cast<int>(uiW_m2)));
-  emit dlg.UnitsCBox->activated(dlg.UnitsCBox->currentIndex());
-  QTest::keyClick(dlg.UnitsCBox, Qt::Key_Tab);
+  QAbstractButton* wm2 = dlg.UnitsButtons->button(static_cast<int>(uiW_m2));
+  ASSERT_NE(wm2, nullptr);
+  QTest::mouseClick(wm2, Qt::LeftButton, {}, QPoint(8, wm2->height() / 2));
   EXPECT_EQ(dlg.Values[0][0]->text(), QStringLiteral("52.3"));
   EXPECT_EQ(dlg.Values[2][12]->text(), QStringLiteral("9.5"));  // mean of 4 .. 15
 
@@ -169,6 +176,62 @@ TEST_F(SyntheticDialog, GenerationWritesTheFileAndAnAbortWritesNothing) {
   }
   EXPECT_EQ(notices, QStringList{UiText("GenerationOfSyntheticData") + "|" +
                                  QString::fromStdString(T("GenerationUsesMeteonormDotNET", {"8.1", "4.7.2"}))});
+}
+
+// A run tries the outside generator first with the region typology chosen, falls back on the program's own when it
+// fails, and ends with the generation's message; the seed's arrows step it within its limits.
+TEST_F(SyntheticDialog, GenerationAsksTheOutsideGeneratorForTheChosenRegionAndEndsWithItsMessage) {
+  struct TFailingGenerator : TMeteonorm {
+    explicit TFailingGenerator(int* aRegion) : Region(aRegion) {}
+    bool IsAvailable() const override { return true; }
+    tErrorRec GetMeteonormData(TMeteo*, const tMNImpOptions&, tRegionType aRegionType) override {
+      *Region = static_cast<int>(aRegionType);
+      tErrorRec rec;
+      rec.SetError(efMET_DLL_MNComFailedToLoad, {}, "8.1");
+      return rec;
+    }
+    int* Region;
+  };
+  int asked = -1;
+  SetMeteonormFactory([&asked] { return std::make_unique<TFailingGenerator>(&asked); });
+  const fs::path dir = ObjPVTypeDir(pvMeteo);
+  fs::create_directories(dir);
+  const std::string name = "Synth_Region.MET";
+  fs::remove(dir / name);
+  {
+    tarvik_testing::TRecordedBoxes boxes;
+    TGenerSyntheForm dlg(nullptr, &Site);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    tarvik_testing::RetypeEdit(dlg.FileEdit, QString::fromStdString(name));
+    QTest::keyClick(dlg.FileEdit, Qt::Key_Tab);
+    // The grid names its months in full and its units in brackets; the country prefix is off for the default name.
+    EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("MonthTitle1"))->text(), QString::fromStdString(MonthName(1, 0, true)));
+    EXPECT_EQ(dlg.TemperULabel->text(), QString::fromStdString(TUnits::UName(uiDegC, true)));
+    EXPECT_EQ(dlg.DiffuseULabel->text(), dlg.GlobalULabel->text());
+    EXPECT_EQ(InitVar->CountryPrefix, 0);
+    EXPECT_FALSE(dlg.TypeRegionCBox->toolTip().isEmpty());
+    ASSERT_NE(dlg.SeedUp, nullptr);
+    QTest::mouseClick(dlg.SeedDown, Qt::LeftButton);  // already at its least
+    EXPECT_EQ(dlg.TRandomSeedEdit->text().trimmed(), QStringLiteral("1"));
+    QTest::mouseClick(dlg.SeedUp, Qt::LeftButton);
+    EXPECT_EQ(dlg.TRandomSeedEdit->text().trimmed(), QStringLiteral("2"));
+    ASSERT_GT(dlg.TypeRegionCBox->count(), 1);
+    dlg.TypeRegionCBox->setFocus();
+    QTest::keyClick(dlg.TypeRegionCBox, dlg.TypeRegionCBox->currentIndex() + 1 < dlg.TypeRegionCBox->count()
+                                            ? Qt::Key_Down
+                                            : Qt::Key_Up);
+    const int chosen = dlg.TypeRegionCBox->currentData().toInt();
+    QTest::mouseClick(dlg.GenerationButton, Qt::LeftButton);
+    EXPECT_EQ(asked, chosen);
+    EXPECT_TRUE(fs::exists(dir / name));
+    EXPECT_EQ(dlg.result(), mrOk);
+    const auto end = std::find(boxes.Captions.begin(), boxes.Captions.end(), T("HourlyDataGeneration"));
+    ASSERT_NE(end, boxes.Captions.end());
+    EXPECT_NE(boxes.Texts[static_cast<size_t>(end - boxes.Captions.begin())].find(T("GenerEndedSucessfully")),
+              std::string::npos);
+  }
+  SetMeteonormFactory({});
+  fs::remove(dir / name);
 }
 
 }  // namespace

@@ -14,8 +14,11 @@ namespace tarvik {
 
 namespace {
 
-// A year stamped more than this many minutes off legal time was answered in another hour's convention.
+// A year stamped more than this many minutes off legal time was answered in another hour's convention. Kept here
+// rather than read from hidden parameter 4: that parameter holds 30 minutes for the meteo checks that read it.
 constexpr double kSiteImportTimeShiftLimitMin = 40.0;
+// The web imports' "_1990" rule: names longer than 5 characters, the "_1990" in their last 10.
+std::string RenameWebYear1990(const std::string& aName) { return RenameTypicalYear1990(aName, 5, 10); }
 
 // The site as the service is asked for it: names and coordinates only, no monthly values.
 void SiteWebImportWorkingSite(const TGeoSite& aSite, TGeoSite& bWorking) {
@@ -47,7 +50,7 @@ void SiteWebImportFinish(TMeteoImport& aReader, TGeoSite& aWorking, const TGeoSi
   site.Longitude = aAsked.Longitude;
   site.SetSourceType(aKind);
   site.SourceValM = std::string(SourceTypeCatalogueField(aKind, scfDescription));
-  site.NomF = RenameTypicalYear1990(site.NomFDefault());
+  site.NomF = RenameWebYear1990(site.NomFDefault());
   site.ResetModifVal();
   bOut.Site = std::move(out);
   if (!aReader.WrittenFiles.empty()) bOut.StagedMeteo = aReader.WrittenFiles.back();
@@ -141,7 +144,7 @@ tErrorRec MoveStagedMeteo(const std::string& aStaged, const std::string& aFolder
   std::filesystem::create_directories(aFolder, ec);
   // The typical year's file takes the same "_TMY" name as its site.
   const std::filesystem::path target =
-      std::filesystem::path(aFolder) / RenameTypicalYear1990(std::filesystem::path(aStaged).filename().string());
+      std::filesystem::path(aFolder) / RenameWebYear1990(std::filesystem::path(aStaged).filename().string());
   std::filesystem::rename(aStaged, target, ec);
   if (ec) {
     // Across file systems a rename cannot move: copy, then remove.

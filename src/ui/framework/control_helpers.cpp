@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -58,6 +59,25 @@ QWidget* UpDownColumn(QWidget* aParent, const char* aName, QToolButton*& bUp, QT
     l->addWidget(b);
   }
   return frame;
+}
+
+QWidget* UpDownBesideEdit(QLineEdit* aEdit, const char* aName, QToolButton*& bUp, QToolButton*& bDown) {
+  QWidget* parent = aEdit->parentWidget();
+  auto* pair = new QWidget(parent);
+  QLayoutItem* old = parent != nullptr && parent->layout() != nullptr ? parent->layout()->replaceWidget(aEdit, pair)
+                                                                       : nullptr;
+  if (old == nullptr) {
+    delete pair;
+    return UpDownColumn(parent, aName, bUp, bDown);
+  }
+  delete old;
+  auto* l = new QHBoxLayout(pair);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->setSpacing(1);
+  l->addWidget(aEdit, 1);
+  QWidget* column = UpDownColumn(pair, aName, bUp, bDown);
+  l->addWidget(column, 0, Qt::AlignVCenter);
+  return column;
 }
 
 void EditKeepValueRoom(QLineEdit* aEdit, int aChars) {

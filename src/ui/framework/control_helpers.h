@@ -71,6 +71,9 @@ void DatePickerSetTimeNoEvent(QDateTimeEdit* aPicker, const QTime& aValue);
 // An up-down beside an edit: a small column of two arrow buttons (aName + "Up" above aName + "Down") in a widget
 // named aName, for TTransferController::AttachUpDown.
 QWidget* UpDownColumn(QWidget* aParent, const char* aName, QToolButton*& bUp, QToolButton*& bDown);
+// The same column put at the right of aEdit, the two taking the edit's place in its layout (a grid's cell, a form's
+// field, a box's slot); returns the column. An edit in no layout gets the column as a sibling only.
+QWidget* UpDownBesideEdit(QLineEdit* aEdit, const char* aName, QToolButton*& bUp, QToolButton*& bDown);
 
 // Every child control of aControl, and theirs in turn, enabled or disabled (aControl itself is left as it is);
 // PropagateEnabled gives them aControl's own state. Null does nothing.

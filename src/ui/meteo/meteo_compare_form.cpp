@@ -175,6 +175,8 @@ TMeteoCompareForm::TMeteoCompareForm(QWidget* aParent, const TMeteo* aMeteo)
   MeteoCBox = new QComboBox(files);
   MeteoCBox->setObjectName(QStringLiteral("MeteoCBox"));
   MeteoCBox->setMinimumContentsLength(30);
+  // The columns every list of meteo files of the program draws (its file, site, source and kind), rather than
+  // widths of this combo's own: the same file reads the same in each of them.
   UseMeteoItemDrawing(MeteoCBox, kMeteoFileComboCols);
   AddSiteBtn = button("AddSiteBtn");
   AddMeteoBtn = button("AddMeteoBtn");
@@ -222,8 +224,8 @@ TMeteoCompareForm::TMeteoCompareForm(QWidget* aParent, const TMeteo* aMeteo)
   CompareSitesListB->setColumnCount(4);
   CompareSitesListB->setRootIsDecorated(false);
   CompareSitesListB->setHeaderHidden(true);
-  CompareSitesListB->setColumnWidth(0, 28);
-  CompareSitesListB->setColumnWidth(1, 140);
+  CompareSitesListB->setColumnWidth(0, 18);
+  CompareSitesListB->setColumnWidth(1, 95);
   CompareSitesListB->setColumnWidth(2, 190);
   CompareSitesListB->viewport()->installEventFilter(this);
   CompareSitesListB->viewport()->setMouseTracking(true);
@@ -321,6 +323,9 @@ void TMeteoCompareForm::OnExecute() {
   FillMeteoCombo();
   if (!fMeteoDB && MeteoCBox->currentIndex() >= 0) OnChangeMeteoFile();
   else if (fMeteoDB) fCompare.SiteName = fMeteoDB->SiteM;
+  // The site last used, loaded at the opening, names the mask when there is one.
+  if (SiteCBox->currentIndex() >= 0) fSiteDB = LoadSiteOfList(SiteCBox->currentData().toInt());
+  if (fSiteDB) fCompare.SiteName = fSiteDB->SiteName;
   TTransferController& tc = TransferController();
   for (int i = 0; i < 4; ++i)
     tc.AddRecByte(kCompareKindFirstId + i, static_cast<uint8_t>(i + 1), fCompare.PlotKind, PlotRadio[i]);
@@ -489,6 +494,8 @@ void TMeteoCompareForm::OnClickCopyPlotToClipB() {
 void TMeteoCompareForm::FillList() {
   const QSignalBlocker block(CompareSitesListB);
   CompareSitesListB->clear();
+  // Over no item the list says what it is for; each item adds its own figures before it.
+  CompareSitesListB->setToolTip(UiText("CompareSitesHint"));
   const double aver = fCompare.GlobH_Aver;
   for (const TMeteoCompareItem& item : fCompare.Items) {
     const std::vector<std::string> fields = SplitFields(item.Text, ';');

@@ -196,7 +196,10 @@ void TMeteoTabForm::FinishMeteoTable() {
   ClearPrint();
   fPrintTable.reset();
   TMeteoTab* t = MeteoTable();
-  if (t == nullptr || (t->Meteo.GetModifVal() & kMetModifDataElim) == 0 || !t->Meteo.VarMeteo) return;
+  // The daily flags follow the hourly ones edited in the table in the window of one meteo file (type 2).
+  if (t == nullptr || t->Params.TypeForm != 2 || (t->Meteo.GetModifVal() & kMetModifDataElim) == 0 ||
+      !t->Meteo.VarMeteo)
+    return;
   if (TVarSimul* flags = t->Meteo.VarMeteo->VarSimulByIdent(viFlags)) flags->SetFlagsDays();
 }
 

@@ -389,6 +389,8 @@ void TMeteoFormatForm::BuildDatePage() {
   sh->addWidget(fHourShiftLabel, 0, 1);
   sh->addWidget(fTimeShift, 1, 0);
   sh->addWidget(fTimeShiftLabel, 1, 1);
+  UpDownBesideEdit(fHourShift, "HourShiftUpDown", fHourShiftUp, fHourShiftDown);
+  UpDownBesideEdit(fTimeShift, "TimeShiftUpDown", fTimeShiftUp, fTimeShiftDown);
   sh->addWidget(HelpButton(fShiftGroup, "TimeShiftHelpBtn", kFormatHelpTimeShift), 0, 2);
   dl->addWidget(fShiftGroup, 1, 1, 2, 1);
   fPages->addTab(date, QString());
@@ -644,8 +646,10 @@ void TMeteoFormatForm::OnExecute() {
   tc.AddRecByte(kIdBeginning, 1, fFormat.TypeInterv, fBeginning);
   tc.AddRecByte(kIdEnd, 3, fFormat.TypeInterv, fEnd);
   tc.AddRecBoolean(kIdSummerTime, fFormat.UsesDST, fSummer);
-  tc.AddRecSmallInt(kIdHourShift, 4, -30, 30, fFormat.HourShiftF, fHourShift);
-  tc.AddRecSmallInt(kIdTimeShift, 4, -30, 30, fFormat.TimeShiftF, fTimeShift);
+  tc.AttachUpDown(tc.AddRecSmallInt(kIdHourShift, 4, -30, 30, fFormat.HourShiftF, fHourShift), fHourShiftUp,
+                  fHourShiftDown, 1, true);
+  tc.AttachUpDown(tc.AddRecSmallInt(kIdTimeShift, 4, -30, 30, fFormat.TimeShiftF, fTimeShift), fTimeShiftUp,
+                  fTimeShiftDown, 1, true);
   const std::pair<QRadioButton*, tRefTime> bases[] = {{fLegal, rtLegalTime}, {fUT, rtUniversalTime}, {fSolar, rtSolarTime}};
   id = kIdRefTimeFirst;
   for (const auto& [r, b] : bases) {

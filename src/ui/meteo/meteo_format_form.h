@@ -215,6 +215,8 @@ class TMeteoFormatForm : public TFormAnc {
   QRadioButton* fEnd = nullptr;
   QGroupBox* fShiftGroup = nullptr;
   QLabel* fHourShiftLabel = nullptr;
+  // HourShiftUpDown and TimeShiftUpDown, one step a click.
+  QToolButton *fHourShiftUp = nullptr, *fHourShiftDown = nullptr, *fTimeShiftUp = nullptr, *fTimeShiftDown = nullptr;
   QLineEdit* fHourShift = nullptr;
   QLabel* fTimeShiftLabel = nullptr;
   QLineEdit* fTimeShift = nullptr;

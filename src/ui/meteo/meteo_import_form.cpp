@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include <QApplication>
 #include <QEvent>
@@ -50,6 +51,7 @@
 #include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
+#include "util/text/number_format.h"
 #include "util/text/dates.h"
 #include "util/tags/enum_codes.h"
 
@@ -152,8 +154,15 @@ TMeteoImportForm::TMeteoImportForm(QWidget* aParent, tSourceTypeMet aSourceType,
   SetHelpScreen(kMeteoImportHelpTopic);
   fConf->SetSourceType(aSourceType);
   fConf->SetProgressHandler([this](double, const std::string& aMessage) {
-    // The controller reports from the worker while it reads: the text waits for the window's next refresh.
-    (void)aMessage;
+    // Shown by the interface thread, at once when the report comes from it; a worker's report is queued to it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text = Q(aMessage)] {
+          fProgressLabel->setText(text);
+          fProgressLabel->setVisible(!text.isEmpty());
+          fProgressLabel->repaint();
+        },
+        Qt::AutoConnection);
     return true;
   });
 
@@ -174,6 +183,23 @@ TMeteoImportForm::TMeteoImportForm(QWidget* aParent, tSourceTypeMet aSourceType,
   fLink->setObjectName(QStringLiteral("LinkLabel"));
   fLink->setOpenExternalLinks(true);
   sg->addWidget(fLink);
+  auto* legend = new QHBoxLayout;
+  const auto legendLabel = [this](const char* aName, const QColor& aColour) {
+    auto* l = new QLabel(fSourceGroup);
+    l->setObjectName(QLatin1String(aName));
+    l->setAutoFillBackground(true);
+    l->setMargin(2);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, aColour);
+    l->setPalette(p);
+    return l;
+  };
+  fMonthlyDataLabel = legendLabel("MonthlyDataLabel", QColor(0xFF, 0xC0, 0x84));
+  fHourlyDataLabel = legendLabel("HourlyDataLabel", QColor(0xB0, 0xFF, 0xB0));
+  legend->addWidget(fMonthlyDataLabel);
+  legend->addWidget(fHourlyDataLabel);
+  legend->addStretch(1);
+  sg->addLayout(legend);
   main->addWidget(fSourceGroup);
 
   auto* middle = new QHBoxLayout;
@@ -294,6 +320,7 @@ void TMeteoImportForm::BuildGeneralPanel() {
   fGPRegion = AddRow(g, row, {"Region", toCapital}, new QComboBox(fGeneralPanel), {}, QStringLiteral("GPRegionComboB"));
   MetImpSpan(g, fGPRegion, row++, 1, 3);
   fGPTZone = AddEditRow(g, row, {"TimeZone", toCapital}, {}, QStringLiteral("GPTZoneEdit"), MetImpWidth(6));
+  UpDownBesideEdit(fGPTZone, "GPTZoneUpDown", fGPTZoneUp, fGPTZoneDown);
   fGPGetFromWeb = MetImpButton(fGeneralPanel, "GPGetFromWebBtn");
   g->addWidget(fGPGetFromWeb, row, 2, 1, 2);
   fGPHelpTZone = MetImpTimeZoneHelpButton(fGeneralPanel, "GPHelpTZoneBtn");
@@ -359,6 +386,7 @@ void TMeteoImportForm::BuildSitePanel() {
   fAlt = AddEditRow(g, row, {"Altitude", toCapital}, "AboveSea", QStringLiteral("AltEdit"), MetImpWidth(6));
   MetImpSpan(g, RowUnit(fAlt), row++, 2, 4);
   fTZone = AddEditRow(g, row, {"TimeZone", toCapital}, {}, QStringLiteral("TZoneEdit"), MetImpWidth(6));
+  UpDownBesideEdit(fTZone, "TZoneUpDown", fTZoneUp, fTZoneDown);
   fAverDiffLabel = new QLabel(fGeoGroup);
   fAverDiffLabel->setObjectName(QStringLiteral("TLTSAverDiffLabel"));
   g->addWidget(fAverDiffLabel, row, 2, 1, 3);
@@ -390,18 +418,57 @@ void TMeteoImportForm::BuildClearSkyPanel() {
   fClearSkyPanel = new QGroupBox(this);
   fClearSkyPanel->setObjectName(QStringLiteral("ClearSkyPanel"));
   auto* g = new QGridLayout(fClearSkyPanel);
-  fCSSite = AddRow(g, 0, "Site", new QComboBox(fClearSkyPanel), {}, QStringLiteral("CSSiteComboB"));
-  MetImpSpan(g, fCSSite, 0, 1, 2);
-  fCSValues = new QLabel(fClearSkyPanel);
-  fLinkeEdit = AddEditRow(g, 2, "LinkTurbidity", {}, QStringLiteral("LinkeCoeffEdit"), MetImpWidth(6));
-  fLinkeDefault = new QCheckBox(fClearSkyPanel);
+  fCSCountry = AddRow(g, 0, {"Country", toCapital}, new QComboBox(fClearSkyPanel), {},
+                      QStringLiteral("CSCountryComboB"));
+  MetImpSpan(g, fCSCountry, 0, 1, 2);
+  fCSSite = AddRow(g, 1, "Site", new QComboBox(fClearSkyPanel), {}, QStringLiteral("CSSiteComboB"));
+  MetImpSpan(g, fCSSite, 1, 1, 2);
+  fCSCoordGroup = new QGroupBox(fClearSkyPanel);
+  fCSCoordGroup->setObjectName(QStringLiteral("CSCoordGroupB"));
+  auto* cg = new QGridLayout(fCSCoordGroup);
+  const auto value = [this, cg](int aRow, const char* aKey, const char* aName) {
+    auto* caption = new QLabel(fCSCoordGroup);
+    caption->setObjectName(QLatin1String(aName) + QStringLiteral("Caption"));
+    caption->setProperty("textKey", QLatin1String(aKey));
+    auto* v = new QLabel(fCSCoordGroup);
+    v->setObjectName(QLatin1String(aName));
+    cg->addWidget(caption, aRow, 0);
+    cg->addWidget(v, aRow, 1);
+    return v;
+  };
+  fCSLatV = value(0, "Latitude", "CSLatitudeVLabel");
+  fCSLonV = value(1, "Longitude", "CSLongitudeVLabel");
+  fCSAltV = value(2, "Altitude", "CSAltitudeVLabel");
+  fCSTzV = value(3, "TimeZone", "CSTimeZoneVLabel");
+  cg->setColumnStretch(1, 1);
+  g->addWidget(fCSCoordGroup, 2, 0, 1, 3);
+  fCSModelGroup = new QGroupBox(fClearSkyPanel);
+  fCSModelGroup->setObjectName(QStringLiteral("CSModelParamsGroupB"));
+  auto* mg = new QGridLayout(fCSModelGroup);
+  fLinkeEdit = AddEditRow(mg, 0, "LinkTurbidity", {}, QStringLiteral("LinkeCoeffEdit"), MetImpWidth(6));
+  fLinkeDefault = new QCheckBox(fCSModelGroup);
   fLinkeDefault->setObjectName(QStringLiteral("LinkeCoeffCheckB"));
-  fMonthAver = new QCheckBox(fClearSkyPanel);
+  mg->addWidget(fLinkeDefault, 0, 2);
+  mg->setColumnStretch(1, 1);
+  g->addWidget(fCSModelGroup, 3, 0, 1, 3);
+  fCSTempGroup = new QGroupBox(fClearSkyPanel);
+  fCSTempGroup->setObjectName(QStringLiteral("CSTemperaturesGroupB"));
+  auto* tg = new QVBoxLayout(fCSTempGroup);
+  fMonthAver = new QCheckBox(fCSTempGroup);
   fMonthAver->setObjectName(QStringLiteral("TempMonthlyAverCheckB"));
-  g->addWidget(fCSValues, 1, 0, 1, 3);
-  g->addWidget(fLinkeDefault, 2, 2);
-  g->addWidget(fMonthAver, 3, 0, 1, 3);
+  fCSTemperInfo = new QLabel(fCSTempGroup);
+  fCSTemperInfo->setObjectName(QStringLiteral("CSTemperInfoLabel"));
+  fCSTemperInfo->setWordWrap(true);
+  tg->addWidget(fMonthAver);
+  tg->addWidget(fCSTemperInfo);
+  g->addWidget(fCSTempGroup, 4, 0, 1, 3);
   g->setColumnStretch(1, 1);
+  // The sites offered are those of the country chosen (all of them without one); the site chosen stays.
+  connect(fCSCountry, qOverload<int>(&QComboBox::activated), this, [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    FillClearSkySites();
+    Refresh();
+  });
   connect(fCSSite, qOverload<int>(&QComboBox::activated), this, [this](int aIndex) {
     // An existing site of the list for the clear-sky model.
     auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
@@ -420,12 +487,35 @@ void TMeteoImportForm::BuildClearSkyPanel() {
         fNoLastSite = sites->NoObjet;
         fLastRegion = loaded->Region;
         fLinke = loaded->LinkeTurbidity(0) > 0 ? loaded->LinkeTurbidity(0) : fLinke;
-        fCSValues->setText(Q(loaded->LatitudeStr() + "   " + loaded->LongitudeStr()));
+        ShowClearSkySiteValues(loaded);
       }
     }
     Refresh();
     TransferController().StoreVariables();
   });
+}
+
+void TMeteoImportForm::FillClearSkySites() {
+  // The sites of the list (database towns and the user's files) by name and country, each carrying its number; the
+  // site chosen stays chosen when its country is still offered.
+  const int chosen = fCSSite->currentData().isValid() ? fCSSite->currentData().toInt() : 0;
+  const std::string country = fCSCountry->currentData().toString().toStdString();
+  const QSignalBlocker block(fCSSite);
+  fCSSite->clear();
+  if (auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite)))
+    for (int k = 1; k <= sites->NObjets; ++k) {
+      const TSortObject* o = sites->SortObject(k);
+      if (o == nullptr || o->Site.empty() || (!country.empty() && o->Pays != country)) continue;
+      fCSSite->addItem(Q(o->Site + (o->Pays.empty() ? std::string() : " (" + o->Pays + ")")), k);
+    }
+  fCSSite->setCurrentIndex(chosen > 0 ? fCSSite->findData(chosen) : -1);
+}
+
+void TMeteoImportForm::ShowClearSkySiteValues(const TGeoSite* aSite) {
+  fCSLatV->setText(aSite ? Q(aSite->LatitudeStr()) : QString());
+  fCSLonV->setText(aSite ? Q(aSite->LongitudeStr()) : QString());
+  fCSAltV->setText(aSite ? Q(ReStr(aSite->Altitude, 0, 0)) + QStringLiteral(" m") : QString());
+  fCSTzV->setText(aSite ? Q(ReStr(aSite->TimeZone, 0, 1)) : QString());
 }
 
 void TMeteoImportForm::OnClickHelpZone() {
@@ -518,10 +608,12 @@ void TMeteoImportForm::OnExecute() {
   AddRecEnumT<tRegion>(tc, kMetImpRegionSId, [this] { return fConf->SiteDlgConst().Region; },
                        [this](tRegion r) { fConf->SiteDlg().Region = r; }, fRegionS);
   SetRowVisible(fGPRegion, fRegionShown);
-  tc.AddRecReal(kMetImpGPTZoneId, 6, 1, -12, 12, 1, [this] { return fConf->GetTimeZone(); },
-                [this](double aTZ) { fConf->SetTimeZone(aTZ); }, fGPTZone, tcoForceMinMaxNoMsg);
-  tc.AddRecReal(kMetImpTZoneId, 6, 1, -12, 12, 1, [this] { return fConf->GetTimeZone(); },
-                [this](double aTZ) { fConf->SetTimeZone(aTZ); }, fTZone, tcoForceMinMaxNoMsg);
+  tc.AttachUpDown(tc.AddRecReal(kMetImpGPTZoneId, 6, 1, -12, 12, 1, [this] { return fConf->GetTimeZone(); },
+                                 [this](double aTZ) { fConf->SetTimeZone(aTZ); }, fGPTZone, tcoForceMinMaxNoMsg),
+                   fGPTZoneUp, fGPTZoneDown, 1, true);
+  tc.AttachUpDown(tc.AddRecReal(kMetImpTZoneId, 6, 1, -12, 12, 1, [this] { return fConf->GetTimeZone(); },
+                                 [this](double aTZ) { fConf->SetTimeZone(aTZ); }, fTZone, tcoForceMinMaxNoMsg),
+                   fTZoneUp, fTZoneDown, 1, true);
   tc.AddRecAngle(kMetImpLatitudeId, 9, 4, -90, 90, [this] { return fConf->SiteDlgConst().Latitude; },
                  [this](double a) { fConf->SiteDlg().Latitude = a; }, fLat, tcoForceMinMaxNoMsg);
   tc.AddRecAngle(kMetImpLongitudeId, 9, 4, -180, 180, [this] { return fConf->SiteDlgConst().Longitude; },
@@ -559,18 +651,22 @@ void TMeteoImportForm::OnExecute() {
   ver->AddEntry(QStringLiteral("5.1"), v5_1);
   ver->AddEntry(QStringLiteral("5.2"), v5_2);
   auto* db = tc.AddRecAdaptor<tSourceTypeMet>(kMetImpPVGISDBId, fConf->PVGISradDB, fPVGISDB);
-  for (tPVGISDBVer v : {v5_2})
+  // The databases of the PVGIS version the program uses (5.2 unless the preferences name 5.1).
+  const tPVGISDBVer pvgisVersion = InitVar && InitVar->PVGISVersion == v5_1 ? v5_1 : v5_2;
+  for (tPVGISDBVer v : {pvgisVersion})
     for (int i = 0; i < kSourceTypeMetCount; ++i)
       if (PVGISDBSetOfVersion(v).Contains(static_cast<tSourceTypeMet>(i)))
         db->AddEntry(Q(std::string(SourceTypeCatalogueField(static_cast<tSourceTypeMet>(i), scfDisplayName))),
                      static_cast<tSourceTypeMet>(i));
-  // The sites of the list (database towns and the user's files) by name and country, each carrying its number.
-  if (auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite)))
-    for (int k = 1; k <= sites->NObjets; ++k) {
-      const TSortObject* o = sites->SortObject(k);
-      if (o == nullptr || o->Site.empty()) continue;
-      fCSSite->addItem(Q(o->Site + (o->Pays.empty() ? std::string() : " (" + o->Pays + ")")), k);
-    }
+  {
+    const QSignalBlocker block(fCSCountry);
+    fCSCountry->clear();
+    fCSCountry->addItem(UiText("AllCountries", toCapital), QString());
+    if (auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite)))
+      for (const std::string& country : sites->SiteCountries()) fCSCountry->addItem(Q(country), Q(country));
+    fCSCountry->setCurrentIndex(0);
+  }
+  FillClearSkySites();
   fCSSite->setCurrentIndex(-1);
   UpdateSourceType();
   Refresh();
@@ -601,6 +697,15 @@ void TMeteoImportForm::SetTextLanguage() {
   fClearSkyPanel->setTitle(UiText("ChooseSite"));
   fLinkeDefault->setText(UiText("Default", toCapital));
   fMonthAver->setText(UiText("TempDailyEqMonthly"));
+  fCSCoordGroup->setTitle(UiText("GeographicalCoord"));
+  fCSModelGroup->setTitle(UiText("ModelParameters"));
+  fCSTempGroup->setTitle(UiText("TempAccordingToIrrad"));
+  fCSTemperInfo->setText(UiText("YouCanModifyTemp"));
+  for (QLabel* l : fCSCoordGroup->findChildren<QLabel*>())
+    if (const QString key = l->property("textKey").toString(); !key.isEmpty())
+      l->setText(UiText(key.toStdString(), toCapital));
+  fMonthlyDataLabel->setText(UiText("MonthlyData"));
+  fHourlyDataLabel->setText(UiText("HourlyData"));
   fInstructionsTitle->setText(UiText("InfoForImporting"));
   fFilesTitle->setText(UiText("FileCreateStatus"));
   fSaveMeteo->setText(UiText(fView.SaveMeteoCaptionKey, toCapital));
@@ -616,7 +721,7 @@ void TMeteoImportForm::UpdateSourceType() {
   fClearSkyShown = panel == ipClearSky;
   if (panel == ipClearSky && !already) {
     fCSSite->setCurrentIndex(-1);
-    fCSValues->clear();
+    ShowClearSkySiteValues(nullptr);
     fMonthAverTemper = true;
     fConf->SetImportState(isNomFIN_Chosen);
   }
@@ -730,7 +835,7 @@ void TMeteoImportForm::ApplyView() {
   fGPSite->setEnabled(v.GeneralSiteEnabled);
   const bool india = fConf->SourceType() == tSourceTypeMet::stNRELIndia;
   SetControlsEnabled({fGPCountry, fGPRegion}, v.GeneralFieldsEnabled && !india);
-  SetControlsEnabled({fGPTZone, fDataSource}, v.GeneralFieldsEnabled);
+  SetControlsEnabled({fGPTZone, fGPTZoneUp, fGPTZoneDown, fDataSource}, v.GeneralFieldsEnabled);
   SetChildrenEnabled(fGeoGroup, v.CoordinatesEnabled);
   SetControlsEnabled({fCountryS, fRegionS}, v.CoordinatesEnabled);
   fSiteS->setEnabled(v.SiteNameEnabled);
@@ -783,7 +888,10 @@ void TMeteoImportForm::OnClickFSource() {
     if (dlg.Execute()) chosen = dlg.FileName;
   }
   if (chosen.isEmpty()) return;
+  // The file is read under the hourglass (a large file takes a while); the boxes after it show the normal cursor.
+  auto busy = std::make_unique<TBusyCursor>();
   const tErrorRec check = fConf->SetNomFSource(chosen.toStdString());
+  busy.reset();
   if (source == tSourceTypeMet::stSolarGISHour) {
     // Which kind the Solargis file was read as: an hourly file taken for a monthly one shows here.
     const TMeteo& met = fConf->Meteo();
@@ -796,7 +904,8 @@ void TMeteoImportForm::OnClickFSource() {
   if (read.Region == rnNone && !read.Country.empty()) read.Region = RegionOfCountryName(read.Country);
   const TFileChoiceAnswer a = JudgeFileChoice(source, *fConf, check, chosen.toStdString());
   if (!a.Box.empty())
-    AskBox(Q(a.Box), a.BoxIsWarning ? UiText("Warning", toCapital) : UiText("Error", toCapital), 48);
+    // The warning's caption is the file reader's own word, the same in every language.
+    AskBox(Q(a.Box), a.BoxIsWarning ? QStringLiteral("Warning") : UiText("Error", toCapital), 48);
   if (a.Abandon) return;
   if (a.NewSource) {
     fConf->SetSourceType(*a.NewSource);
@@ -815,7 +924,10 @@ void TMeteoImportForm::OnClickFSource() {
   if (InitVar && d.Folder) (*InitVar).*d.Folder = CheminFich(false, fConf->SourceFileName());
   fProgressLabel->hide();
   TransferController().ClearActualSender();
-  Refresh();
+  {
+    const TBusyCursor refreshing;
+    Refresh();
+  }
   if (a.Info && fInfo->text().isEmpty()) fInfo->setText(Q(*a.Info));
   TransferController().StoreVariables();
 }

@@ -168,6 +168,8 @@ class TMeteoImportForm : public TFormAnc {
   void OnClickRadDBHelp();
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   void UpdateSourceType();
+  void FillClearSkySites();
+  void ShowClearSkySiteValues(const TGeoSite* aSite);
   // The refresh after every change: the steps run and their view shown, then every bound value.
   void Refresh();
   void ApplyView();
@@ -244,9 +246,17 @@ class TMeteoImportForm : public TFormAnc {
   QPushButton* fShowMap = nullptr;
 
   QGroupBox* fClearSkyPanel = nullptr;
+  QComboBox* fCSCountry = nullptr;
   QComboBox* fCSSite = nullptr;
   bool fClearSkyShown = false;  // the clear-sky panel is the one shown
-  QLabel* fCSValues = nullptr;
+  QGroupBox *fCSCoordGroup = nullptr, *fCSModelGroup = nullptr, *fCSTempGroup = nullptr;
+  // The chosen site's latitude, longitude, altitude and time zone.
+  QLabel *fCSLatV = nullptr, *fCSLonV = nullptr, *fCSAltV = nullptr, *fCSTzV = nullptr;
+  QLabel* fCSTemperInfo = nullptr;
+  // The legend of the source list: which sources give monthly, which hourly data.
+  QLabel *fMonthlyDataLabel = nullptr, *fHourlyDataLabel = nullptr;
+  // The time zones' arrows, one step an hour.
+  QToolButton *fGPTZoneUp = nullptr, *fGPTZoneDown = nullptr, *fTZoneUp = nullptr, *fTZoneDown = nullptr;
   QLineEdit* fLinkeEdit = nullptr;
   QCheckBox* fLinkeDefault = nullptr;
   QCheckBox* fMonthAver = nullptr;

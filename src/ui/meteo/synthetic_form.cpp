@@ -1,5 +1,7 @@
 #include "ui/meteo/synthetic_form.h"
 
+#include <QButtonGroup>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,6 +24,7 @@
 #include "meteo/synthetic_check.h"
 #include "site/site_form_rules.h"
 #include "site/site_lists.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/framework/button_row.h"
@@ -39,7 +42,7 @@ namespace tarvik::ui {
 namespace {
 
 constexpr int kSyntheSourceId = 101, kSyntheTypeId = 102, kSyntheUnitsId = 111, kSyntheDiffuseId = 113,
-              kSyntheSeedId = 114, kSyntheRegionId = 200;
+              kSyntheSeedId = 114, kSyntheRegionId = 200, kSyntheCountryPrefixId = 112;
 constexpr tUnitIdent kSyntheUnits[] = {uikWh_m2_d, uikWh_m2_m, uiMJ_m2_d, uiMJ_m2_m, uiW_m2, uiRatio};
 
 // The site dialog over the site the year is made from: viewed, not saved from there.
@@ -100,6 +103,11 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   TRandomSeedEdit = edit(4, "RandomSeed", "TRandomSeedEdit");
   TRandomSeedEdit->setMaximumWidth(60);
   mg->setAlignment(TRandomSeedEdit, Qt::AlignLeft);
+  UpDownBesideEdit(TRandomSeedEdit, "TRandomSeedUpDown", SeedUp, SeedDown);
+  CountryPrefixCheckB = new QCheckBox(met);
+  CountryPrefixCheckB->setObjectName(QStringLiteral("CountryPrefixCheckB"));
+  CountryPrefixCheckB->hide();
+  mg->addWidget(CountryPrefixCheckB, 5, 1);
   UseRandomSeedHelptBtn = AddHelpButton(met, 365, "UseRandomSeedHelptBtn");
   mg->addWidget(UseRandomSeedHelptBtn, 4, 2, Qt::AlignLeft);
   layout->addWidget(met);
@@ -128,16 +136,24 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   GlobalULabel = new QLabel(data);
   GlobalULabel->setObjectName(QStringLiteral("GlobalULabel"));
   dg->addWidget(GlobalULabel, 1, 14);
-  UnitsCBox = new QComboBox(data);
-  UnitsCBox->setObjectName(QStringLiteral("UnitsGroup"));
-  for (tUnitIdent u : kSyntheUnits)
-    UnitsCBox->addItem(u == uiRatio ? QStringLiteral("Kt") : QString::fromStdString(TUnits::UName(u)),
-                       static_cast<int>(u));
-  auto* units = new QHBoxLayout;
-  units->addWidget(title(data, "IrradiationUnits"));
-  units->addWidget(UnitsCBox);
+  DiffuseULabel = new QLabel(data);
+  DiffuseULabel->setObjectName(QStringLiteral("DiffuseULabel"));
+  dg->addWidget(DiffuseULabel, 2, 14);
+  TemperULabel = new QLabel(data);
+  TemperULabel->setObjectName(QStringLiteral("TemperULabel"));
+  dg->addWidget(TemperULabel, 3, 14);
+  UnitsGroup = new QGroupBox(data);
+  UnitsGroup->setObjectName(QStringLiteral("UnitsGroup"));
+  UnitsButtons = new QButtonGroup(UnitsGroup);
+  auto* units = new QHBoxLayout(UnitsGroup);
+  for (tUnitIdent u : kSyntheUnits) {
+    auto* b = new QRadioButton(UnitsGroup);
+    b->setText(u == uiRatio ? UiText("KT") + QStringLiteral(" Kt") : QString::fromStdString(TUnits::UName(u)));
+    UnitsButtons->addButton(b, static_cast<int>(u));
+    units->addWidget(b);
+  }
   units->addStretch();
-  dg->addLayout(units, 4, 0, 1, 15);
+  dg->addWidget(UnitsGroup, 4, 0, 1, 15);
   layout->addWidget(data);
 
   auto* gener = new QGroupBox(this);
@@ -221,11 +237,15 @@ void TGenerSyntheForm::OnExecute() {
   tc.AddRecString(kSyntheSourceId, 60, fMeteo.SourceM, SourceMetEdit);
   tc.AddRecString(kSyntheTypeId, 40, fMeteo.TypeM, TypeMetEdit);
   tc.AddRecString(kSyntheFileId, 60, fMeteo.NomF, FileEdit);
-  tc.AddRecInt(kSyntheUnitsId, fUnitAff, UnitsCBox, tcoUseItemPointer);
+  tc.AddRecInt(kSyntheUnitsId, fUnitAff, UnitsGroup, UnitsButtons, tcoUseItemPointer);
   tc.AddRecBoolean(kSyntheDiffuseId, fGen->AskDiffHorRenorm, UseDiffuseCheckB);
-  tc.AddRecInt(kSyntheSeedId, 1, 10, fSeed, TRandomSeedEdit);
+  tc.AttachUpDown(tc.AddRecInt(kSyntheSeedId, 1, 10, fSeed, TRandomSeedEdit), SeedUp, SeedDown, 1, true);
   FillRegions();
   tc.AddRecInt(kSyntheRegionId, fRegionType, TypeRegionCBox, tcoUseItemPointer);
+  if (InitVar) {
+    InitVar->CountryPrefix = 0;
+    tc.AddRecBit<int32_t>(kSyntheCountryPrefixId, 0, InitVar->CountryPrefix, CountryPrefixCheckB);
+  }
   tc.OnVariableChanged = [this] { Refresh(); };
   Refresh();
 }
@@ -266,6 +286,9 @@ void TGenerSyntheForm::OnClickOpenSite() {
 
 void TGenerSyntheForm::Refresh() {
   fMeteo.MNRandomSeed = static_cast<int16_t>(fSeed);
+  SiteCBox->setToolTip(SiteCBox->currentText());
+  // The prefix changed: the default name follows it.
+  if (TransferController().LastSender() == CountryPrefixCheckB) fMeteo.NomF = fMeteo.NomFDefault();
   TGeoSite* site = fGen->SiteSynthe;
   const auto unit = static_cast<tUnitIdent>(fUnitAff);
   const bool diffuseOk = site && TGenerSynthe::IsValidDiffuse(*site);
@@ -302,6 +325,11 @@ void TGenerSyntheForm::Refresh() {
     }
   }
   GlobalULabel->setText(QString::fromStdString(TUnits::UName(unit, true)));
+  DiffuseULabel->setText(GlobalULabel->text());
+  DiffuseULabel->setEnabled(diffuseOk);
+  TemperULabel->setText(QString::fromStdString(TUnits::UName(uiDegC, true)));
+  TypeRegionCBox->setToolTip(QString::fromStdString(
+      RegionTypeToStr(static_cast<tRegionType>(fRegionType), !site || site->Latitude >= 0)));
   static const TGeoSite kNoSite;
   fCheck = VerifSyntheParams(fMeteo, site ? *site : kNoSite, fGen->AskDiffHorRenorm);
   WarningLabel->setVisible(!fCheck.IsEmpty());
@@ -324,6 +352,8 @@ void TGenerSyntheForm::OnClickGeneration() {
              UiText("GenerationOfSyntheticData"));
     gv.MNNetSynthGenWarningDisplayed = true;
   }
+  // The generation's own steps (ExecuteGeneration's two halves) with the dialog's question asked first: the year is
+  // made on a worker under the progress window, whose abort a single call could not offer, and a worker asks nothing.
   const std::string folder = fMeteo.CheminS.empty() ? ObjPVTypeDir(pvMeteo) : fMeteo.CheminS;
   const std::string path = AddChemin(folder, fMeteo.NomF);
   if (FichExiste(path) && !(ConfirmReplace && ConfirmReplace(QString::fromStdString(path)))) {
@@ -333,21 +363,23 @@ void TGenerSyntheForm::OnClickGeneration() {
   // The year is made into a copy: an aborted or failed run leaves the dialog's meteo as it was and writes nothing.
   auto result = std::make_unique<TMeteo>();
   result->CopyInst(fMeteo);
+  result->CheminS = folder;
   result->SiteMet.CopyInst(*fGen->SiteSynthe);
   TGenerSynthe& gen = *fGen;
   gen.SetRandomSeed(static_cast<uint64_t>(fSeed));
   TThreadProgressForm progress(this, UiText("GenerationOfSyntheticHourly"));
   if (OnProgressWindow) OnProgressWindow(progress);
   TMeteo& target = *result;
-  const int run = progress.Run([&gen, &target](TProgressSink& aSink) {
+  const auto region = static_cast<tRegionType>(fRegionType);
+  tErrorRec generated;
+  const int run = progress.Run([&gen, &target, region, &generated](TProgressSink& aSink) {
     if (!aSink.Update(0.05, T("GenerationOfSyntheticHourly"))) return false;
-    const bool ok = GenerFichierAnnuelMeteo(gen, target, 15);
-    return ok && aSink.Update(1.0);
+    generated = GenerateSyntheticYear(gen, target, region);
+    return generated.GetSeverity() < esSerious && aSink.Update(1.0);
   });
-  if (run != trDone || progress.Sink().AbortRequested()) return;
-  SetMeteoNomFSource(gen, target);
-  target.SetModified(true);
-  const tErrorRec w = target.WriteObj(target.NomF, folder);
+  if (progress.Sink().AbortRequested()) return;
+  if (run != trDone && generated.GetSeverity() < esSerious) return;
+  const tErrorRec w = FinishGeneration(gen, target, generated, true);
   if (w.HasFatalError()) {
     fCheck = w;
     WarningLabel->setText(QString::fromStdString(w.EMessage));
@@ -364,8 +396,9 @@ void TGenerSyntheForm::SetTextLanguage() {
   for (QLabel* l : fTitles) l->setText(UiText(l->objectName().toStdString(), toCapital));
   for (int m = 1; m <= 13; ++m)
     if (auto* h = findChild<QLabel*>(QStringLiteral("MonthTitle%1").arg(m)))
-      h->setText(m <= 12 ? QString::fromStdString(MonthName(m, 3, true)) : UiText("Year_fem", toCapital));
+      h->setText(m <= 12 ? QString::fromStdString(MonthName(m, 0, true)) : UiText("Year_fem", toCapital));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("SourceGroupB"))) g->setTitle(UiText("SourceDataSite"));
+  UnitsGroup->setTitle(UiText("IrradiationUnits", toCapital));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("MeteoGroupB"))) g->setTitle(UiText("MeteoToBeCreated"));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("GenerGroupBox"))) g->setTitle(UiText("GenerationOptions"));
   UseDiffuseCheckB->setText(UiText("UseMonthlyDiffuse"));

@@ -17,6 +17,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QButtonGroup;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -56,14 +58,22 @@ class TGenerSyntheForm : public TFormAnc {
   // Called with the progress window before it runs the work (tests abort from there).
   std::function<void(TThreadProgressForm&)> OnProgressWindow;
 
-  QComboBox *SiteCBox = nullptr, *CountryCBox = nullptr, *UnitsCBox = nullptr, *TypeRegionCBox = nullptr;
+  QComboBox *SiteCBox = nullptr, *CountryCBox = nullptr, *TypeRegionCBox = nullptr;
+  // The irradiation's display unit: one radio button per unit, its id the unit.
+  QGroupBox* UnitsGroup = nullptr;
+  QButtonGroup* UnitsButtons = nullptr;
   QPushButton* SiteOpenBtn = nullptr;
   // The pages of the region typology, the wind, the monthly diffuse and the random seed.
   QToolButton *HelpTegionBtn = nullptr, *WindHelpBtn = nullptr, *UseDiffuseHelpBtn = nullptr,
               *UseRandomSeedHelptBtn = nullptr;
-  QLabel *NomSiteLabel = nullptr, *WarningLabel = nullptr, *GlobalULabel = nullptr;
+  QLabel *NomSiteLabel = nullptr, *WarningLabel = nullptr, *GlobalULabel = nullptr, *DiffuseULabel = nullptr,
+         *TemperULabel = nullptr;
+  // The country prefix of the default file name, a preference kept hidden here.
+  QCheckBox* CountryPrefixCheckB = nullptr;
   QLineEdit *SiteMetEdit = nullptr, *SourceMetEdit = nullptr, *TypeMetEdit = nullptr, *FileEdit = nullptr,
             *TRandomSeedEdit = nullptr;
+  // TRandomSeedUpDown: the seed one up or down.
+  QToolButton *SeedUp = nullptr, *SeedDown = nullptr;
   QCheckBox* UseDiffuseCheckB = nullptr;
   QPushButton *GenerationButton = nullptr, *CloseBtn = nullptr;
   // Rows global, diffuse, temperature; columns January .. December, year.

@@ -1,6 +1,10 @@
 #include "ui/site/horizon_import_form.h"
+#include "ui/framework/value_text.h"
 
 #include <filesystem>
+
+#include <cmath>
+#include <limits>
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -205,12 +209,16 @@ void THorizonImportForm::OnExecute() {
   c.AddRecReal(kHifNorthId, 5, 1, -180, 180, 1, s.AzNorth, fNorth, tcoForceMinMaxNoMsg);
   s.AzNorth = 180;
   s.Trigonometric = false;
+  // An undefined coordinate shows "N/A"; a typed "N/A" leaves it undefined.
   c.AddRecAngle(
       kHifLatitudeId, 9, 4, -90, 90, [this] { return fHorizon->Horizon.Latitude; },
-      [this](double v) { fHorizon->Horizon.Latitude = v; }, fLat, tcoForceMinMaxNoMsg);
+      [this](double v) { fHorizon->Horizon.Latitude = v; }, fLat,
+      tcoForceMinMaxNoMsg | tcoNAValue);
   c.AddRecAngle(
-      kHifLongitudeId, 9, 4, -180, 180, [this] { return std::isfinite(fHorizon->Longitude) ? fHorizon->Longitude : 0.0; },
-      [this](double v) { fHorizon->Longitude = v; }, fLon, tcoForceMinMaxNoMsg);
+      kHifLongitudeId, 9, 4, -180, 180,
+      [this] { return std::isfinite(fHorizon->Longitude) ? fHorizon->Longitude : kNAValue; },
+      [this](double v) { fHorizon->Longitude = v == kNAValue ? std::numeric_limits<double>::quiet_NaN() : v; }, fLon,
+      tcoForceMinMaxNoMsg | tcoNAValue);
   fVersion->clear();
   for (tPVGISDBVer v : {v5_1, v5_2})
     fVersion->addItem(QString::fromStdString(PVGISDBVerToStr(v, true).substr(1)), static_cast<int>(v));

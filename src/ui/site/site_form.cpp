@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
 #include <functional>
 #include <map>
 #include <system_error>
@@ -1003,7 +1004,7 @@ void TGeoSiteForm::UpdateImportSources() {
     b->setEnabled(on || (s <= sisPVGIS && s != sisMeteonorm));
   }
   fSourceBtn[sisMeteonorm]->setToolTip(CreateMeteonormClient()->IsAvailable()
-                                           ? UiText("MeteoInterpolatedbyMN")
+                                           ? QString::fromStdString(T("MeteoInterpolatedbyMN", {kMeteonormVersion}))
                                            : UiText("OutsideGeneratorUnavailable", toCapital));
   fSourceNote->setText(notes.join(QLatin1Char('\n')));
   fPVGISVersionBox->setEnabled(fImportSource == sisPVGIS);
@@ -1194,13 +1195,16 @@ tErrorRec TGeoSiteForm::ImportMeteonorm() {
   tErrorRec r;
   if (!AskOverwrite(SiteFormQ(T("LoadMeteonorm", {std::string_view(kMeteonormVersion)}, toCapital)) +
                     QStringLiteral(". \n\n") + UiText("MeteonormProvides", toCapital) + QStringLiteral(". "))) {
-    r.SetError(efGEN_Abort);
+    // Keeping the site's own values is no failure: nothing imported, the monthly tab shows them.
     return r;
   }
   // The outside generator makes the site's year: the meteo object prepares the request (its synthetic options,
   // the generator's year, the site's source) and receives the hours and the generator's monthly values.
   TMeteo meteo;
-  r = meteo.GetMeteonormDLL(fSite, {}, tRegionType::rtOpen);
+  {
+    const TBusyCursor busy;  // the outside generator works on this thread
+    r = meteo.GetMeteonormDLL(fSite, {}, tRegionType::rtOpen);
+  }
   if (r.HasFatalError()) return r;
   // The site becomes the year's own, under its default name; the year's site names the site's file and source.
   TGeoSite work;
@@ -1243,15 +1247,19 @@ tErrorRec TGeoSiteForm::ImportNASA() {
     Tell(intro, UiText("Information", toCapital), 64);
   } else if (Tell(intro + QStringLiteral("\n\n") + UiText("DoYouReallyWantOverwrite", toCapital),
                   UiText("Information", toCapital), 36) != 6) {
-    r.SetError(efGEN_Abort);
+    // Keeping the site's own values is no failure: nothing imported, the monthly tab shows them.
     return r;
   }
   std::string message;
   TGeoSite work;
   work.CopyInst(*fSite);
-  const int code = ReadNASA_New(work, message, 0);
+  int code = 0;
+  {
+    const TBusyCursor busy;  // the grid is read on this thread
+    code = ReadNASA_New(work, message, 0);
+  }
   if (code != 0) {
-    r.SetError(efIMP_NoDataImported);
+    r.SetError(efIMP_ImportAborted);
     // The grid's own reason (a file missing, a cell without values) is what the user can act on.
     if (!message.empty()) r.EMessage += "\n" + message;
     return r;
@@ -1270,13 +1278,14 @@ tErrorRec TGeoSiteForm::ImportNASA() {
 tErrorRec TGeoSiteForm::ImportWebYear(tSiteImportSource aSource) {
   tErrorRec r;
   const QString service = aSource == sisPVGIS ? QStringLiteral("PVGIS v5 API") : QStringLiteral("NREL NSRDB API");
-  if (!AskOverwrite(UiText("LoadTMY", toCapital) + QLatin1Char('\n') + service + QStringLiteral("\n\n") +
-                    UiText("APIRequiresConnection", toCapital))) {
-    r.SetError(efGEN_Abort);
-    return r;
-  }
+  // A place no NSRDB data set covers is told before anything is asked.
   if (aSource == sisNSRDB && fNSRDBDataSet.empty()) {
     r.SetError(efIMP_NSRDB_NoData);
+    return r;
+  }
+  if (!AskOverwrite(UiText("LoadTMY", toCapital) + QLatin1Char('\n') + service + QStringLiteral("\n\n") +
+                    UiText("APIRequiresConnection", toCapital))) {
+    // Keeping the site's own values is no failure: nothing imported, the monthly tab shows them.
     return r;
   }
   TGeoSite asked;
@@ -1324,7 +1333,7 @@ tErrorRec TGeoSiteForm::ImportByServiceDialog(tSiteImportSource aSource) {
                                                         : QStringLiteral("Solargis API");
   if (!AskOverwrite(UiText("LoadTMY", toCapital) + QLatin1Char('\n') + service + QStringLiteral("\n\n") +
                     UiText("APIRequiresConnection", toCapital))) {
-    r.SetError(efGEN_Abort);
+    // Keeping the site's own values is no failure: nothing imported, the monthly tab shows them.
     return r;
   }
   // The account services say whether they cover the point once per coordinate, on a worker.
@@ -1365,13 +1374,16 @@ tErrorRec TGeoSiteForm::ImportByServiceDialog(tSiteImportSource aSource) {
   meteo->NomFSource = work.NomF;
   meteo->Comment = meteo->SiteM + ";" + meteo->SourceM + ";" + meteo->TypeM;
   const std::string folder = ObjPVTypeDir(pvMeteo);
+  DropStagedMeteo();
+  const int lastMeteo = InitVar ? InitVar->LastMeteo : 0;
   if (const tErrorRec w = meteo->WriteObj(meteo->NomF, folder); w.HasFatalError()) return w;
   if (TListeObjetsPV* list = DatabaseListOfType(pvMeteo)) {
     const int k = list->AddFromNomFich(meteo->NomF);
     if (InitVar && k > 0) InitVar->LastMeteo = k;
   }
-  DropStagedMeteo();
   fStagedMeteo = (std::filesystem::path(folder) / meteo->NomF).string();
+  fWrittenYear = fStagedMeteo;
+  fLastMeteoBeforeYear = lastMeteo;
   fImportedLocksCoords = true;
   const bool wasNew = fSite->IsNewObj();
   fSite->CopyInst(work);
@@ -1380,8 +1392,23 @@ tErrorRec TGeoSiteForm::ImportByServiceDialog(tSiteImportSource aSource) {
   return r;
 }
 
+void TGeoSiteForm::RemoveUnkeptWrittenYear() {
+  if (fWrittenYear.empty()) return;
+  const std::string path = std::exchange(fWrittenYear, {});
+  if (TListeObjetsPV* list = DatabaseListOfType(pvMeteo)) {
+    const int k = list->NoObjetFich(std::filesystem::path(path).filename().string());
+    if (k > 0) list->RemoveFromList(k);
+    if (InitVar && k > 0 && InitVar->LastMeteo == k) InitVar->LastMeteo = fLastMeteoBeforeYear;
+  }
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+}
+
 void TGeoSiteForm::DropStagedMeteo() {
   fImportedSite.reset();
+  // The account services write their year into the meteo folder at once, so that the services' temporary copy can
+  // go; but a Cancel (or a later import in its place) must leave nothing the user did not keep by OK.
+  if (!fWrittenYear.empty() && fWrittenYear == fStagedMeteo) RemoveUnkeptWrittenYear();
   if (fStagedMeteo.empty()) return;
   std::error_code ec;
   if (!fStagingDir.empty() && std::filesystem::path(fStagedMeteo).parent_path() == std::filesystem::path(fStagingDir))
@@ -1614,8 +1641,9 @@ int TGeoSiteForm::CanClose() {
       ok = false;
     }
     s.UpdateYearValues();
-    // A new site is checked too: never saved, nothing yet vouches for its monthly values.
-    if (ok && (s.NeedsSaving() || s.IsNewObj())) {
+    // A new site is checked too: never saved, nothing yet vouches for its monthly values. A missing source text
+    // does not stop the check: its box follows the source's.
+    if (s.NeedsSaving() || s.IsNewObj()) {
       const tErrorRec m = s.VerifMonthlyValues(kSiteCheckMonthly);
       if (m.HasErrorOrWarning()) {
         Tell(SiteFormQ(m.EMessage), UiText("Error", toCapital), 48);
@@ -1628,17 +1656,20 @@ int TGeoSiteForm::CanClose() {
     if (!ok) return mrNone;
   }
   // Saving.
+  s.ResetModifVal();
+  // Ending with OK makes the year an account service wrote at its import the user's.
   if (!fSavingAllowed) {
     s.NomF = s.NewNomF();
+    fWrittenYear.clear();
     return mrOk;
   }
-  s.ResetModifVal();
   s.NomF = s.NomFDefault();
   if (s.isSourceType(tSourceTypeMet::stNREL_NSRDBTMY) || s.isSourceType(tSourceTypeMet::stPVGISweb))
     s.NomF = RenameTypicalYear1990(s.NomF);
   // The site file keeps no source kind: the import's is taken before the saved file is read back.
   const tSourceTypeMet source = s.GetSourceType();
   if (!SaveSiteFile()) return mrCancel;
+  fWrittenYear.clear();
   if (fSiteList != nullptr) {
     const int k = fSiteList->AddToList(&s);
     if (InitVar) {
@@ -1654,7 +1685,7 @@ int TGeoSiteForm::CanClose() {
       TGenerSynthe gen;
       gen.InitInst(&s);
       auto meteo = CreateSynthMeteo(gen);
-      ExecuteGenerationWithDefaultSettings(gen, *meteo);
+      (void)ExecuteGeneration(gen, *meteo, tRegionType::rtOpen, true);
     }
   }
   return mrOk;
@@ -1699,6 +1730,9 @@ void TGeoSiteForm::SaveImportedMeteo(tSourceTypeMet aSource) {
   meteo->NomFSource = s.NomF;
   meteo->Comment = meteo->SiteM + ";" + meteo->SourceM + ";" + meteo->TypeM;
   meteo->SiteMet.Albedo = s.Albedo;
+  // The typical years of the free services: the year's own site names the site's file and its source.
+  if (aSource == tSourceTypeMet::stNREL_NSRDBTMY || aSource == tSourceTypeMet::stPVGISweb)
+    meteo->SiteMet.SourceValM = s.NomF + " -- " + s.SourceValM;
   if (Tell(ImportedMeteoQuestion(aSource, meteo->NomF), UiText("Info", toCapital), 36) != 6) return;
   // The account services wrote their file already: the dialog then only names it.
   const int saved = SaveMeteoAs ? SaveMeteoAs(*meteo, SiteMeteoAlreadyWritten(aSource) ? 84 : 80) : mrCancel;

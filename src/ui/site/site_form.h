@@ -8,8 +8,9 @@
 // a ".SIT" file into the site list's folder (asking before it replaces a file) and adds it to the list, moves an
 // imported hourly year into the meteo folder when the user wants it, and ends with mrOk; a check that fails keeps
 // the dialog open on the faulty entry. Close ends with mrCancel and leaves the edited values in the caller's site,
-// unsaved. Cancel, Escape and the close box give the caller's site back as it was when the dialog opened and leave
-// no file behind (an imported year is dropped). What the dialog computes lives in site/site_form_rules.h.
+// unsaved, as the close box does. Cancel and Escape give the caller's site back as it was when the dialog opened.
+// Whatever way the dialog ends without OK, it leaves no file behind (an imported year is dropped, the year an
+// account service wrote at its import removed). What the dialog computes lives in site/site_form_rules.h.
 #include <array>
 #include <functional>
 #include <memory>
@@ -185,6 +186,9 @@ class TGeoSiteForm : public TFormAnc {
   tErrorRec ImportByServiceDialog(tSiteImportSource aSource);
   bool AskOverwrite(const QString& aIntro);
   void DropStagedMeteo();
+  // The account service's year written at its import and never kept by OK: its file and its place in the meteo list
+  // go, the meteo chosen before comes back.
+  void RemoveUnkeptWrittenYear();
   // After the site was saved: offers to save the year imported with it (the save dialog of objects).
   void SaveImportedMeteo(tSourceTypeMet aSource);
   void CheckImportedMeteo();
@@ -213,6 +217,10 @@ class TGeoSiteForm : public TFormAnc {
   TCoverageCache fSolcastCover, fSolarAnywhereCover;
   std::string fNSRDBDataSet;
   std::string fStagedMeteo;
+  // An account service's year written into the meteo folder at its import, until the dialog ends with OK; and the
+  // last meteo chosen before it was listed.
+  std::string fWrittenYear;
+  int fLastMeteoBeforeYear = 0;
   std::string fStagingDir;
   std::string fSavedSite, fSavedMeteo;
   bool fImportedLocksCoords = false;

@@ -23,6 +23,7 @@
 #include "base/databases/database_list.h"
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
+#include "base/environment/params.h"
 #include "base/objects/obj_pv_types.h"
 #include "base/objects/sort_object.h"
 #include "site/site_lists.h"
@@ -30,6 +31,7 @@
 #include "plot/solar/solar_param_plots.h"
 #include "plot/solar/solar_param_tables.h"
 #include "report/objects/param_solaires_print.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/ui_text.h"
 #include "ui/site/sun_path_form.h"
 #include "ui/site/transposition_form.h"
@@ -85,10 +87,14 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
   fLon = AddEditRow(sg, 1, {"Longitude", toCapital}, uiDeg, QStringLiteral("longitude"), kSpfEditDigits, 3);
   fAlt = AddEditRow(sg, 2, {"Altitude", toCapital}, uim, QStringLiteral("altitude"), kSpfEditDigits);
   fTz = AddEditRow(sg, 2, {"TimeZone", toCapital}, {}, QStringLiteral("timeZone"), kSpfEditDigits, 3);
-  fSolarTime = new QRadioButton(fSiteGroup);
-  fLegalTime = new QRadioButton(fSiteGroup);
-  sg->addWidget(fSolarTime, 3, 0, 1, 3);
-  sg->addWidget(fLegalTime, 3, 3, 1, 3);
+  fTimeGroup = new QGroupBox(fSiteGroup);
+  fTimeGroup->setObjectName(QStringLiteral("TimeRGroup"));
+  auto* tg = new QHBoxLayout(fTimeGroup);
+  fSolarTime = new QRadioButton(fTimeGroup);
+  fLegalTime = new QRadioButton(fTimeGroup);
+  tg->addWidget(fSolarTime);
+  tg->addWidget(fLegalTime);
+  sg->addWidget(fTimeGroup, 3, 0, 1, 6);
   fAverageLTSTLabel = new QLabel(fSiteGroup);
   fTZoneLabel = new QLabel(fSiteGroup);
   fTZoneLabel->setObjectName(QStringLiteral("TZoneLabel"));
@@ -143,6 +149,18 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
   BuildClearDayPage();
   layout->addWidget(fPages, 1);
 
+  UpDownBesideEdit(fTz, "TZoneUpDown", fTZoneUD.Up, fTZoneUD.Down);
+  UpDownBesideEdit(fTilt, "TiltUpDown", fTiltUD.Up, fTiltUD.Down);
+  UpDownBesideEdit(fAzim, "AzimUpDown", fAzimUD.Up, fAzimUD.Down);
+  UpDownBesideEdit(fStep, "TimeStepUpDown", fStepUD.Up, fStepUD.Down);
+  UpDownBesideEdit(fAxisTilt, "TrackTiltUpDown", fTrackTiltUD.Up, fTrackTiltUD.Down);
+  UpDownBesideEdit(fAxisAzim, "TrackAzUpDown", fTrackAzUD.Up, fTrackAzUD.Down);
+  UpDownBesideEdit(fPhiMin, "PhiAxeMinTUpDown", fPhiMinTUD.Up, fPhiMinTUD.Down);
+  UpDownBesideEdit(fPhiMax, "PhiAxeMaxTUpDown", fPhiMaxTUD.Up, fPhiMaxTUD.Down);
+  UpDownBesideEdit(fTrackHAzim, "TrackHAzUpDown", fTrackHAzUD.Up, fTrackHAzUD.Down);
+  UpDownBesideEdit(fPhiMinH, "PhiAxeMinHUpDown", fPhiMinHUD.Up, fPhiMinHUD.Down);
+  UpDownBesideEdit(fPhiMaxH, "PhiAxeMaxHUpDown", fPhiMaxHUD.Up, fPhiMaxHUD.Down);
+
   // At least the old edits' 64 pixels: the groups never squeeze an edit below its figures.
   for (QLineEdit* e : {fLat, fLon, fAlt, fTz, fTilt, fAzim, fB0, fStep, fAxisTilt, fAxisAzim, fPhiMin, fPhiMax,
                        fTrackHAzim, fPhiMinH, fPhiMaxH, fTiltBegin, fTiltStep, fTiltNb, fAzimBegin, fAzimStep, fAzimNb,
@@ -168,6 +186,7 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
   };
   connect(fSites, &QComboBox::activated, this, [this] { OnSiteChosen(); });
   connect(fCountries, &QComboBox::activated, this, [this] {
+    fCountries->setItemText(0, UiText("AllCountries", toCapital));
     FillListSites();
     OnSiteChosen();
   });
@@ -304,9 +323,16 @@ void TSolarParametersForm::BuildClearDayPage() {
   fTotal->setObjectName(QStringLiteral("totalValues"));
   cl->addWidget(fCDMinutes, 5, 2);
   cl->addWidget(fCDDaily, 5, 3, 1, 2);
-  cl->addWidget(fTotalLabel, 6, 0, 1, 2);
-  cl->addWidget(fTotal, 6, 2);
-  cl->setRowStretch(7, 1);
+  fCDDateLabel = new QLabel(clear);
+  fCDDateLabel->setObjectName(QStringLiteral("BeginningDate2Label"));
+  fCDDate = new QDateTimeEdit(clear);
+  fCDDate->setObjectName(QStringLiteral("ClearDayDatePicker"));
+  fCDDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+  cl->addWidget(fCDDateLabel, 6, 0);
+  cl->addWidget(fCDDate, 6, 1, 1, 2);
+  cl->addWidget(fTotalLabel, 7, 0, 1, 2);
+  cl->addWidget(fTotal, 7, 2);
+  cl->setRowStretch(8, 1);
   fPages->addTab(clear, QString());
 }
 
@@ -318,6 +344,7 @@ void TSolarParametersForm::SetTextLanguage() {
   fSiteGroup->setTitle(UiText("Site", toCapital));
   fSiteLabel->setText(UiText("Town", toCapital));
   fCountryLabel->setText(UiText("Country", toCapital) + QStringLiteral(" / ") + UiText("Region", toCapital));
+  fTimeGroup->setTitle(UiText("Time", toCapital));
   fSolarTime->setText(UiText("SolarTime", toCapital));
   fLegalTime->setText(UiText("LegalTime", toCapital));
   fPlaneGroup->setTitle(UiText("TiltedPlane", toCapital));
@@ -335,6 +362,7 @@ void TSolarParametersForm::SetTextLanguage() {
   fAverageLTSTLabel->setText(QStringLiteral("(") + UiText("AverageLTST"));
   fPages->setTabText(kSpfClearDayPage, UiText("ClearDayMultiOrientation", toCapital));
   fTableDateLabel->setText(UiText("BeginningDate", toCapital));
+  fCDDateLabel->setText(UiText("BeginningDate", toCapital));
   fStepMinutes->setText(UiText("Minutes", toCapital));
   fStepHours->setText(UiText("Hours", toCapital));
   fStepDays->setText(UiText("Days", toCapital));
@@ -368,14 +396,18 @@ void TSolarParametersForm::OnExecute() {
                 [&s](double v) { s.Latitude = v; }, fLat);
   c.AddRecAngle(kSpfLonId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0}, [&s] { return s.Longitude; },
                 [&s](double v) { s.Longitude = v; }, fLon);
-  c.AddRecReal(kSpfAltId, 5, 0, -450, 6000, 1, s.Altitude, fAlt);
-  c.AddRecReal(kSpfTzId, 6, 1, -12, 12, 1, s.TimeZone, fTz);
+  // The altitude's limits are hidden parameters.
+  c.AddRecReal(kSpfAltId, 5, 0, GlobalParams().GetVal(pi_AltitudeSiteMin, -450),
+               GlobalParams().GetVal(pi_AltitudeSiteMax, 6000), 1, s.Altitude, fAlt);
+  c.AttachUpDown(c.AddRecReal(kSpfTzId, 6, 1, -12, 12, 1, s.TimeZone, fTz), fTZoneUD.Up, fTZoneUD.Down, 0.1, true);
   c.AddRecBoolean(kSpfSolarId, false, s.HLeg, fSolarTime);
   c.AddRecBoolean(kSpfLegalId, true, s.HLeg, fLegalTime);
-  c.AddRecAngle(kSpfTiltId, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 90.0}, [&o] { return o.InstTilt; },
-                [&o](double v) { o.InstTilt = v; }, fTilt);
-  c.AddRecAngle(kSpfAzimId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0}, [&o] { return o.InstAzim; },
-                [&o](double v) { o.InstAzim = v; }, fAzim);
+  c.AttachUpDown(c.AddRecAngle(kSpfTiltId, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 90.0},
+                                [&o] { return o.InstTilt; }, [&o](double v) { o.InstTilt = v; }, fTilt),
+                 fTiltUD.Up, fTiltUD.Down, 1, true);
+  c.AttachUpDown(c.AddRecAngle(kSpfAzimId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0},
+                                [&o] { return o.InstAzim; }, [&o](double v) { o.InstAzim = v; }, fAzim),
+                 fAzimUD.Up, fAzimUD.Down, 5, true);
   c.AddRecReal(kSpfB0Id, 5, 2, 0, 0.5, 1, t.B0IAM, fB0);
   t.TypeUnitA = t.TypeUnitE = 1;
   c.AddRecByte(kSpfAngUnitId, t.TypeUnitA, fAngUnits, fAngGroup);
@@ -384,15 +416,26 @@ void TSolarParametersForm::OnExecute() {
   const auto setDate = [&t](TDate v) { t.DateDeb = v; };
   c.AddRecDateTime(kSpfGraphDateId, date, setDate, fGraphDate);
   c.AddRecDateTime(kSpfTableDateId, date, setDate, fTableDate);
-  c.AddRecSmallInt(kSpfStepId, 3, 1, 60, t.StepValue, fStep);
-  c.AddRecAngle(kSpfAxisTiltId, {.NCar = 6, .NDec = 0, .Min = 0.0, .Max = 90.0}, [&o] { return o.AxisTilt; },
-                [&o](double v) { o.AxisTilt = v; }, fAxisTilt);
-  c.AddRecAngle(kSpfAxisAzimId, {.NCar = 6, .NDec = 0, .Min = -180.0, .Max = 180.0}, [&o] { return o.AxisAzim; },
-                [&o](double v) { o.AxisAzim = v; }, fAxisAzim);
-  c.AddRecAngle(kSpfPhiMinId, {.NCar = 6, .NDec = 0, .Min = -90.0, .Max = 90.0}, [&o] { return o.MinPhi; },
-                [&o](double v) { o.MinPhi = v; }, fPhiMin);
-  c.AddRecAngle(kSpfPhiMaxId, {.NCar = 6, .NDec = 0, .Min = -90.0, .Max = 90.0}, [&o] { return o.MaxPhi; },
-                [&o](double v) { o.MaxPhi = v; }, fPhiMax);
+  c.AddRecDateTime(kSpfClearDayDateId, date, setDate, fCDDate);
+  c.AttachUpDown(c.AddRecSmallInt(kSpfStepId, 3, 1, 60, t.StepValue, fStep), fStepUD.Up, fStepUD.Down, 1, true);
+  c.AttachUpDown(c.AddRecAngle(kSpfAxisTiltId, {.NCar = 6, .NDec = 0, .Min = 0.0, .Max = 90.0},
+                                [&o] { return o.AxisTilt; }, [&o](double v) { o.AxisTilt = v; }, fAxisTilt),
+                 fTrackTiltUD.Up, fTrackTiltUD.Down, 1, true);
+  // The axis azimuth and the limits move between the two tracker pages (OnPageChanged): each page's arrows step
+  // the binding in whichever edit it shows.
+  TTransferControlEdit* axisAzim = c.AddRecAngle(kSpfAxisAzimId, {.NCar = 6, .NDec = 0, .Min = -180.0, .Max = 180.0},
+                                                 [&o] { return o.AxisAzim; }, [&o](double v) { o.AxisAzim = v; },
+                                                 fAxisAzim);
+  TTransferControlEdit* phiMin = c.AddRecAngle(kSpfPhiMinId, {.NCar = 6, .NDec = 0, .Min = -90.0, .Max = 90.0},
+                                               [&o] { return o.MinPhi; }, [&o](double v) { o.MinPhi = v; }, fPhiMin);
+  TTransferControlEdit* phiMax = c.AddRecAngle(kSpfPhiMaxId, {.NCar = 6, .NDec = 0, .Min = -90.0, .Max = 90.0},
+                                               [&o] { return o.MaxPhi; }, [&o](double v) { o.MaxPhi = v; }, fPhiMax);
+  c.AttachUpDown(axisAzim, fTrackAzUD.Up, fTrackAzUD.Down, 5, true);
+  c.AttachUpDown(axisAzim, fTrackHAzUD.Up, fTrackHAzUD.Down, 5, true);
+  c.AttachUpDown(phiMin, fPhiMinTUD.Up, fPhiMinTUD.Down, 1, true);
+  c.AttachUpDown(phiMin, fPhiMinHUD.Up, fPhiMinHUD.Down, 1, true);
+  c.AttachUpDown(phiMax, fPhiMaxTUD.Up, fPhiMaxTUD.Down, 1, true);
+  c.AttachUpDown(phiMax, fPhiMaxHUD.Up, fPhiMaxHUD.Down, 1, true);
   c.AddRecAngle(kSpfTiltBeginId, {.NCar = 6, .NDec = 0, .Min = 0.0, .Max = 150.0}, [&t] { return t.TiltBegin; },
                 [&t](double v) { t.TiltBegin = v; }, fTiltBegin);
   c.AddRecAngle(kSpfTiltStepId, {.NCar = 6, .NDec = 0, .Min = 0.0, .Max = 150.0}, [&t] { return t.TiltStep; },
@@ -409,9 +452,12 @@ void TSolarParametersForm::OnExecute() {
   c.AddRecSmallInt(kSpfCDStepId, 3, TSolarParametersSession::kStepMin, TSolarParametersSession::kStepMax,
                    t.CDStepValue, fCDStep);
   c.OnVariableChanged = [this] {
-    if (fSession.CheckHandEditedPosition()) {
-      const QSignalBlocker block(fSites);
+    if (fSession.CheckHandEditedPosition(fCountries->currentData().toString().toStdString())) {
+      const QSignalBlocker block(fSites), blockCountries(fCountries);
       fSites->setCurrentIndex(-1);
+      // The country box says the site is no town of the list: its first item, until a country is chosen again.
+      fCountries->setCurrentIndex(0);
+      fCountries->setItemText(0, UiText("Undefined", toCapital));
     }
     Refresh();
   };
@@ -559,8 +605,9 @@ void TSolarParametersForm::OnGraphType() {
   t.PlotTypePS = static_cast<uint8_t>(fGraphType->currentData().toInt());
   if (t.PlotTypePS == 5 || t.PlotTypePS == 6) t.ParamPlot = 51;
   if (t.PlotTypePS <= 3) {
-    if (t.PlotTypePS == 3 && TParamSolaires::TypeValR(t.ParamPlot, 2) == 'I') t.ParamPlot = 2;
-    if (t.PlotTypePS != 3 && TParamSolaires::TypeValR(t.ParamPlot, 2) != 'I') t.ParamPlot = 4;
+    // The parameter last chosen of the kind the graph takes (instantaneous or daily) comes back.
+    if (t.PlotTypePS == 3 && TParamSolaires::TypeValR(t.ParamPlot, 2) == 'I') t.ParamPlot = fLastValD;
+    if (t.PlotTypePS != 3 && TParamSolaires::TypeValR(t.ParamPlot, 2) != 'I') t.ParamPlot = fLastValI;
   }
   FillGraphParams();
   UpdatePlaneKind();
@@ -578,7 +625,10 @@ void TSolarParametersForm::OnGraphParam() {
   }
   const std::string text = fGraphParam->currentText().toStdString();
   int unused = 0;
-  if (const int n = TParamSolaires::NoValRB(nullptr, &text, unused); n > 0) fSession.Tool().ParamPlot = n;
+  if (const int n = TParamSolaires::NoValRB(nullptr, &text, unused); n > 0) {
+    fSession.Tool().ParamPlot = n;
+    (TParamSolaires::TypeValR(n, 2) == 'I' ? fLastValI : fLastValD) = n;
+  }
   UpdatePlaneKind();
   Refresh();
 }

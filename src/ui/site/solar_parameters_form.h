@@ -19,6 +19,7 @@ class QPushButton;
 class QButtonGroup;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
 
 namespace tarvik {
 class TPlot;
@@ -113,6 +114,18 @@ class TSolarParametersForm : public TFormAnc {
   QLineEdit* fLon = nullptr;
   QLineEdit* fAlt = nullptr;
   QLineEdit* fTz = nullptr;
+  // The arrows beside the edits that step their value (the edit's binding reads it back at once).
+  struct TUpDown {
+    QToolButton* Up = nullptr;
+    QToolButton* Down = nullptr;
+  };
+  TUpDown fTZoneUD, fTiltUD, fAzimUD, fStepUD, fTrackTiltUD, fTrackAzUD, fPhiMinTUD, fPhiMaxTUD, fTrackHAzUD,
+      fPhiMinHUD, fPhiMaxHUD;
+  QGroupBox* fTimeGroup = nullptr;
+  // The last instantaneous and daily parameters chosen for a graph (LastValI, LastValD).
+  int fLastValI = 4, fLastValD = 2;
+  QLabel* fCDDateLabel = nullptr;
+  QDateTimeEdit* fCDDate = nullptr;
   QRadioButton* fSolarTime = nullptr;
   QRadioButton* fLegalTime = nullptr;
   QGroupBox* fPlaneGroup = nullptr;

@@ -48,16 +48,15 @@ double TSolarParametersSession::AverageLegalMinusSolar() const {
   return TSunGeom(fSite, MakeTDate(1990, 4, 20, 12, 0, 0), true).DHLegHSol;
 }
 
-bool TSolarParametersSession::CheckHandEditedPosition() {
+bool TSolarParametersSession::CheckHandEditedPosition(const std::string& aListCountry) {
   if (!fFromList) return false;
   if (std::fabs(fSite.Latitude - fLatB) <= 0.001 && std::fabs(fSite.Longitude - fLonB) <= 0.001 &&
       std::fabs(fSite.Altitude - fAltB) <= 1)
     return false;
-  const std::string country = fSite.Country;
   fSite.SiteName = "Undefined";
   fSite.Country.clear();
   fSite.NomF.clear();
-  fSite.Comment = fSite.SiteName + ";" + country + ";0";
+  fSite.Comment = fSite.SiteName + ";" + aListCountry + ";0";
   fFromList = false;
   fTool.SetSite(&fSite);
   return true;

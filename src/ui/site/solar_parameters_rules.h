@@ -25,8 +25,9 @@ class TSolarParametersSession {
   // Takes a site of the list: its position becomes the reference of a hand-edited one.
   void SetSite(const TGeoSite& aSite);
   // After the position was typed: a latitude or longitude more than 0.001 rad away, or an altitude more than 1 m,
-  // makes the site "Undefined" (no longer the database's). True when it did.
-  bool CheckHandEditedPosition();
+  // makes the site "Undefined" (no longer the database's), its comment naming aListCountry (the country the site
+  // list shows). True when it did.
+  bool CheckHandEditedPosition(const std::string& aListCountry = {});
   bool SiteFromList() const { return fFromList; }
   // The site's legal minus solar time (hours) on a day whose equation of time is near its yearly mean (20 April):
   // what the dialog shows as the average difference.
