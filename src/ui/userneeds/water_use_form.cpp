@@ -1191,6 +1191,7 @@ bool TWaterUseForm::CompleteNeeds() {
   TUserNeeds& n = *fNeeds;
   // A level just typed on the circuit is carried over to the heads first, so that it is not put back from them.
   if (!SyncLevelAndHead()) {
+    // The text is stored lower-case, for use inside a sentence: opening a message, it takes a first capital.
     Tell(UiText("Error", toCapital), UiText("WUValuesIncoherentForSaving", toCapital | toExclamAfter));
     return false;
   }
@@ -1253,6 +1254,7 @@ bool TWaterUseForm::SyncLevelAndHead() {
       return true;
     }
     const QString modul = UiText(w.HeadModul == umSeasonal ? "Seasonal_fem" : "Monthly_fem");
+    // Stored lower-case for use inside a sentence, the text opens the question here: a first capital.
     if (!Ask(UiText("YouHaveModifDepth", toCapital | toCommaAfter) + QLatin1Char('\n') +
              UiText("DoYouWantRescale", toQuestionAfter).replace(QStringLiteral("{1}"), modul)))
       return false;
