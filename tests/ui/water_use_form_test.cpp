@@ -1058,7 +1058,7 @@ TEST_F(WaterUseFormTest, ANewPumpingSystemStartsWithItsStaticLevelAsTheYearlyHea
     EXPECT_NEAR(w.HeadAn, isNew ? 1.962 : 5, 1e-9);
     Dlg->reject();
   }
-  EXPECT_TRUE(Dlg->windowTitle().endsWith(QStringLiteral(", Variant:   \"") + QString::fromStdString(Variant->Comment) +
+  EXPECT_TRUE(Dlg->windowTitle().endsWith(QStringLiteral(", Variant \"") + QString::fromStdString(Variant->Comment) +
                                           QLatin1Char('"')))
       << Dlg->windowTitle().toStdString();
 }

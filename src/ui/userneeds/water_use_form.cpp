@@ -604,12 +604,10 @@ int TWaterUseForm::Execute(TVCalcul& bVariant) {
 
 void TWaterUseForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  // The comma comes only before the variant's name: the pre-sizing's caption, which has none, ends on the title.
-  QString title = UiText("WaterNeeds_HydroHead", fVariant != nullptr ? toCommaAfter : tTextOptions{0});
-  if (fVariant != nullptr)
-    title += UiText("Variant", toCapital | toColonAfter) + QStringLiteral("  \"") +
-             QString::fromStdString(fVariant->Comment) + QLatin1Char('"');
-  setWindowTitle(title);
+  // The variant's name joins the title as in every composed caption of the program: one blank between the pieces
+  // ("…, Variant \"name\""), not the colon and two blanks once used here.
+  setWindowTitle(NeedsWindowTitle("WaterNeeds_HydroHead", QStringLiteral(", "),
+                                  fVariant != nullptr ? &fVariant->Comment : nullptr));
   fPages->setTabText(0, UiText("PumpingHydraulicCircuit", toCapital));
   fPages->setTabText(1, UiText("WaterNeedsAndHead", toCapital));
   fLayoutLabel->setText(UiText("PumpingSystemType", toCapital));
