@@ -2,6 +2,7 @@
 // lines and their colours, and the zoom of the tables plot (11.7 m the narrowest window, 2 the widest zoom).
 #include <gtest/gtest.h>
 
+#include "project/modulelayout/ml_table.h"
 #include "ui/modulelayout/ml_editor_rules.h"
 #include "util/core/texts.h"
 #include <string>
@@ -103,6 +104,23 @@ TEST(MLEditorRules, PlacementAndAttributionLinesSayWhatIsLeft) {
   EXPECT_EQ(missing.Colour, tMLLineColour::Red);
   EXPECT_EQ(MLAttributionLine(15, 15).Colour, tMLLineColour::Green);
   EXPECT_EQ(MLAttributionLine(15, 14).Key, "OneModLeftToBeAttributed");
+}
+
+// A table made wider or higher asks whether the 3D scene should follow; a change of its 3D field number alone
+// does not (the scene check finds a field that no longer matches).
+TEST(MLEditorRules, AResizedTableAsksForTheSceneUpdate) {
+  TMLTable opened, edited;
+  opened.MainWidth = edited.MainWidth = 7;
+  opened.MainHeight = edited.MainHeight = 6;
+  EXPECT_FALSE(MLAsksSceneUpdate(edited.IsEqualTable(opened, 0.02)));
+  edited.MainWidth = 7.5;
+  EXPECT_TRUE(MLAsksSceneUpdate(edited.IsEqualTable(opened, 0.02)));
+  edited.MainWidth = 7;
+  edited.MainHeight = 5;
+  EXPECT_TRUE(MLAsksSceneUpdate(edited.IsEqualTable(opened, 0.02)));
+  edited.MainHeight = 6;
+  edited.NoField3D = opened.NoField3D + 1;
+  EXPECT_FALSE(MLAsksSceneUpdate(edited.IsEqualTable(opened, 0.02)));
 }
 
 TEST(MLEditorRules, ZoomInStopsAtAnElevenPointSevenMetreWindowAndZoomOutAtTwo) {

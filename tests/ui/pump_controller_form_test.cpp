@@ -322,6 +322,26 @@ TEST_F(PumpControllerFormTest, TheComposedCaptionsSayWhatTheirControlsAre) {
   dlg.reject();
 }
 
+// The pages open on "Description" beside the device's name; the temperature group's "Default" column caption shows
+// only while its default boxes do (a compensation chosen).
+TEST_F(PumpControllerFormTest, ThePagesAreHeadedByTheirDescriptionAndTheDefaultsColumnByItsCaption) {
+  for (const tCorrTempMode mode : {ctNoCorrTemp, ctInternal}) {
+    std::unique_ptr<TPmpController> ctl = DemoController();
+    ctl->TypeRegulPmp = rpBatteryBuff;
+    ctl->CorrTempMode = mode;
+    TPumpControllerForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+    for (const char* n : {"DescrMPPTLabel", "DescrEfficLabel", "DescrBattLabel", "DescrCommerciallabel"})
+      EXPECT_EQ(Find<QLabel>(dlg, n)->text(), QStringLiteral("Description")) << n;
+    dlg.SetActivePage("BatteryRegTab");
+    auto* defaults = Find<QLabel>(dlg, "TempDefautLabel");
+    EXPECT_EQ(defaults->text(), QStringLiteral("Default"));
+    EXPECT_EQ(defaults->isVisible(), mode != ctNoCorrTemp);
+    EXPECT_EQ(Find<QWidget>(dlg, "BattRefTempCheckB")->isVisible(), mode != ctNoCorrTemp);
+    dlg.reject();
+  }
+}
+
 // A universal device takes its battery's voltage and thresholds from the system: its battery page says so and
 // locks them; a device of its own leaves them to the user.
 TEST_F(PumpControllerFormTest, AUniversalDevicesBatteryPageSaysItsValuesFollowTheSystem) {

@@ -44,6 +44,7 @@
 #include "base/objects/hydraulic_circuit.h"
 #include "plot/content/curve_set_plot.h"
 #include "ui/userneeds/pipe_definition_form.h"
+#include "plot/editing/pumping_circuit_plot.h"
 #include "ui/userneeds/water_circuit_rules.h"
 #include "ui/userneeds/water_use_form.h"
 #include "ui_test_app.h"
@@ -681,13 +682,15 @@ QString WuDrag(TOrientDrawView* aView, TCurveSetPlot& aPlot, int aMonth, double 
 TEST(WaterCircuitRules, ALakesSubmersiblePumpStaysUnderTheWater) {
   const struct {
     TPumpLayout Pump;
-    double Level, PumpLevel, Expected;
+    double Level, PumpLevel, Expected, ExpectedLevel;
   } cases[] = {
-      {plDeepWell, -3, -1, -5},    // above the water: 2 m under it
-      {plDeepWell, -3, -4, -4},    // under it already
-      {plSurface, -3, -1, -1},     // a surface pump stands above the water
-      {plNone, -3, -1, -1},
-      {plDeepWell, -9999, -1, -1},  // no level yet
+      {plDeepWell, -3, -1, -5, -3},         // above the water: 2 m under it
+      {plDeepWell, -3, -4, -4, -3},         // under it already
+      {plSurface, -3, -1, -1, -3},          // a surface pump stands above the water
+      {plSurface, 2, -1, -1, -2},           // a level over the surface pump was typed with the wrong sign
+      {plNone, -3, -1, -1, -3},
+      {plDeepWell, -9999, -1, -1, -9999},   // no level yet
+      {plSurface, -9999, -10000, -10000, -9999},
   };
   for (const auto& k : cases) {
     TSysteme s;
@@ -695,6 +698,7 @@ TEST(WaterCircuitRules, ALakesSubmersiblePumpStaysUnderTheWater) {
     s.StaticDepth = k.Level, s.PumpDepth = k.PumpLevel;
     LakePumpAfterEdit(s, k.Pump);
     EXPECT_DOUBLE_EQ(s.PumpDepth, k.Expected) << static_cast<int>(k.Pump) << " " << k.Level << " " << k.PumpLevel;
+    EXPECT_DOUBLE_EQ(s.StaticDepth, k.ExpectedLevel) << static_cast<int>(k.Pump) << " " << k.Level << " " << k.PumpLevel;
   }
 }
 
@@ -1034,6 +1038,29 @@ TEST_F(WaterUseFormTest, ALakesSubmersiblePumpIsPutUnderTheWater) {
   Type(kWuPumpDepthId, QStringLiteral("-1"));
   EXPECT_DOUBLE_EQ(s.PumpDepth, -6);
   EXPECT_EQ(Dlg->Edit(kWuPumpDepthId)->text(), QStringLiteral("-6.0"));
+}
+
+// A pumping system just made lifts its water from its static level all year: 20 m of water are 1.962 bar. A
+// system read from its file keeps the heads it has. The caption names the variant.
+TEST_F(WaterUseFormTest, ANewPumpingSystemStartsWithItsStaticLevelAsTheYearlyHead) {
+  TSysteme& s = *Variant->Systeme;
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  s.PmpSystLayout = plWell;
+  s.StaticDepth = -20;
+  ASSERT_TRUE(s.GetModifBit(15));  // read from the file, it still bears it
+  for (const bool isNew : {false, true}) {
+    w.HeadModul = umMonthly;
+    w.HeadAn = 5;
+    if (isNew) s.SetNewObj();
+    else s.RAZNewObj();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    EXPECT_EQ(w.HeadModul, isNew ? umYearly : umMonthly);
+    EXPECT_NEAR(w.HeadAn, isNew ? 1.962 : 5, 1e-9);
+    Dlg->reject();
+  }
+  EXPECT_TRUE(Dlg->windowTitle().endsWith(QStringLiteral(", Variant \"") + QString::fromStdString(Variant->Comment) +
+                                          QLatin1Char('"')))
+      << Dlg->windowTitle().toStdString();
 }
 
 TEST_F(WaterUseFormTest, TheCircuitCurveKeepsTheRangeItsScaleButtonsChoseWhileItSuitsTheCircuit) {

@@ -76,12 +76,18 @@ std::string MLPictureFileName(const std::string& aName, int aFileType) {
 
 tModLayoutState MLStateOnOpening(tModLayoutState aState) { return aState > mlDefStrings ? mlDefStrings : aState; }
 
-// One module is said in the singular ("1 module left"), the others in the plural.
+// The counted texts are plural ("3 modules left"), which reads wrong for one module: a count of 1 takes its own
+// singular text.
 TMLInfoLine MLPlacementLine(int aModulesInArray, int aModulesPlaced) {
   const int missing = aModulesInArray - aModulesPlaced;
   if (missing < 0) return {missing == -1 ? "OneModExcessPositioned" : "ModExcessPositioned", -missing, tMLLineColour::Orange};
   if (missing > 0) return {missing == 1 ? "OneModLeftToBePositioned" : "ModLeftToBePositioned", missing, tMLLineColour::Red};
   return {"AllModulesPositioned", 0, tMLLineColour::Green};
+}
+
+bool MLAsksSceneUpdate(uint32_t aDiffers) {
+  constexpr uint32_t kOutline = (1u << 12) | (1u << 13) | (1u << 24) | (1u << 25) | (1u << 26);
+  return (aDiffers & kOutline) != 0;
 }
 
 TMLInfoLine MLAttributionLine(int aModulesInArray, int aModulesAttributed) {

@@ -66,6 +66,10 @@ TMLInfoLine MLPlacementLine(int aModulesInArray, int aModulesPlaced);
 // Modules of the array against those attributed to strings: missing (red) or all attributed.
 TMLInfoLine MLAttributionLine(int aModulesInArray, int aModulesAttributed);
 
+// The differences of the layout from the one opened (its IsEqual bits) that ask at OK whether the 3D scene should
+// follow: a table's width or height, or a polygon table's outline.
+bool MLAsksSceneUpdate(uint32_t aDiffers);
+
 // How the electrical page names a module's sub-modules: the text key of the arrangement, or (for shingled cells,
 // which have no key) the text itself, with Literal set.
 struct TMLSubModText {

@@ -111,13 +111,6 @@ class TMLSideScroll : public QScrollArea {
 // The pale blue of the info panel and the colours of the general lines (Qt's #RRGGBB).
 const QString kMLFormInfoPanel = QStringLiteral("#dee8f8");
 
-QString MLFormRgb(uint32_t aBgr) {
-  return QStringLiteral("#%1%2%3")
-      .arg(aBgr & 0xFF, 2, 16, QLatin1Char('0'))
-      .arg((aBgr >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-      .arg((aBgr >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
-}
-
 QString MLFormLineColour(tMLLineColour aColour) {
   switch (aColour) {
     case tMLLineColour::Green: return QStringLiteral("#008000");
@@ -787,8 +780,10 @@ void TModuleLayoutForm::StoreVariables() {
                                                             fLayout.NMLTables(), named != nullptr ? named->Comment : ""})));
   }
   const bool ready = check.ErrCode == eiMLC_ModuleLayoutReady || check.ErrCode == eiMLC_AllModulesPositioned;
-  // The line takes its severity's colour; the advice under a fault is dark blue.
-  MLFormColourLabel(fGeneralInfo, ready ? QStringLiteral("#008000") : MLFormRgb(GetErrorColor(check.ErrCode, 0x0000FF)));
+  fGeneralInfo->setToolTip(fGeneralInfo->text());
+  fWarning->setToolTip(fWarning->text());
+  // Ready is green, anything else red; the advice under a fault is dark blue.
+  MLFormColourLabel(fGeneralInfo, ready ? QStringLiteral("#008000") : QStringLiteral("#ff0000"));
   MLFormColourLabel(fWarning, ready ? QStringLiteral("#000000") : QStringLiteral("#0000a0"));
 
   const bool clean = state < mlDefStrings || fLayout.VerifStrAttributed(tErrOptions{}, ecNone).HasNoErrorOrWarning();
@@ -1957,11 +1952,9 @@ void TModuleLayoutForm::UpdateSceneOnOk(uint32_t aDiffers) {
       TellUser(UiText("Warning"), QString::fromStdString(r.EMessage) + QStringLiteral("\n\n") +
                                       QString::fromStdString(GetErrorMessage(eiMLF_3DSCeneNotUpdated)));
   };
-  // A table's size or a polygon's outline changed, or the tables and the scene's differ: the scene may follow.
-  constexpr uint32_t kSizes = (1u << 8) | (1u << 26);
   constexpr uint32_t kPolyModules = (1u << 27) | (1u << 28);
   const bool mismatch = link.VerifMLTableMatch3DTables(fLayout, tErrOptions{eoFinal}, nullptr).HasErrorOrWarning();
-  if (fIs3DModified || (aDiffers & kSizes) != 0 || mismatch) {
+  if (fIs3DModified || MLAsksSceneUpdate(aDiffers) || mismatch) {
     const QString text = QString::fromStdString(GetErrorMessage(efMLF_3DTable_NE_MLTable)) + QLatin1Char('\n') +
                          QString::fromStdString(GetErrorMessage(eiMLF_3DTable_NE_MLTable)) + QStringLiteral("\n\n") +
                          QString::fromStdString(GetErrorMessage(eiMLF_AskUpdate3DScene));

@@ -579,6 +579,7 @@ void TModuleLayoutForm::StoreVarIVCurves() {
     if (sa != nullptr && sa->PVModule && sa->PVModule->Commercial) IVValueLabel("ModuleModelVLabel")->setText(QString::fromStdString(sa->PVModule->Commercial->Model));
     IVValueLabel("NbStringsVLabel")->setText(QString::number(c->NStringsInv));
     IVValueLabel("NbSerieVLabel")->setText(QString::number(c->NModInString));
+    // Spaces round "to" and a first capital: the bare texts would run together ("strings #1to #3").
     IVValueLabel("NoStringsVLabel")
         ->setText(UiText("Strings", toCapital) + QStringLiteral(" #") + QString::number(c->NoStringBeg) +
                   QLatin1Char(' ') + UiText("To") + QStringLiteral(" #") + QString::number(c->NoStringEnd()));

@@ -42,6 +42,9 @@ tErrorRec WellDrawdownCheck(TSysteme& aSystem) {
 }
 
 void LakePumpAfterEdit(TSysteme& bS, TPumpLayout aPump) {
+  // A surface pump stands above the water: a level over it was typed with the wrong sign.
+  if (aPump == plSurface && bS.StaticDepth != kWaterUndefined && bS.StaticDepth > bS.PumpDepth)
+    bS.StaticDepth = -bS.StaticDepth;
   if (aPump == plDeepWell && bS.StaticDepth != kWaterUndefined && bS.PumpDepth > bS.StaticDepth)
     bS.PumpDepth = bS.StaticDepth - 2;
 }
@@ -77,7 +80,7 @@ void VesselAfterEdit(TSysteme& bS, tVesselEdit aEdit, double& bVolMin) {
 }
 
 TCurveSetContent PumpingCircuitContent(TSysteme& bS, double aNomFlowR, tUnitIdent aFlowUnit, tUnitIdent aHeadUnit,
-                                       int aPlotKind) {
+                                       int aPlotKind, double aXEnd, double* bRefHead) {
   // The heads of a full tank; the tank's level and the flow rate are given back afterwards (a drawing never
   // changes the system).
   const double tankLevel = bS.TankLevel, flowR = bS.FlowR;
@@ -85,11 +88,12 @@ TCurveSetContent PumpingCircuitContent(TSysteme& bS, double aNomFlowR, tUnitIden
   TCurveSetContent c;
   // Drawn in the units given: flow rates (held in m3/h) and heads (held in bar) over their multipliers.
   const double mF = TUnits::Mult(aFlowUnit, vaHour, 4, 1.0), mH = TUnits::Mult(aHeadUnit, vaHour, 4, 1.0);
-  const double qMax = std::max(aNomFlowR / mF, 1.0) * mF;
+  const double qMax = aXEnd > 0 ? aXEnd : std::max(aNomFlowR / mF, 1.0) * mF;
   const bool pipesOnly = aPlotKind == kCircuitPipesOnly;
-  const double h = aPlotKind == kCircuitTotalHead ? bS.HeadTot(qMax, 0, false) / mH
-                   : pipesOnly                   ? bS.HeadPipes(qMax) / mH
+  const double h = aPlotKind == kCircuitTotalHead ? bS.HeadTot(aNomFlowR, 0, false) / mH
+                   : pipesOnly                   ? bS.HeadPipes(aNomFlowR) / mH
                                                  : 1.0;
+  if (bRefHead != nullptr) *bRefHead = h;
   c.AxisX = {T("Flowrate") + " [" + TUnits::UName(aFlowUnit) + "]", 0, qMax / mF * 1.05};
   c.AxisY = {T("Head") + " [" + TUnits::UName(aHeadUnit) + "]", 0, std::max(h, 1.0) * 1.2};
   auto channel = [](int aNumber, const char* aKey, uint32_t aColor, TContentLine aLine) {

@@ -40,7 +40,8 @@ void WellAfterEdit(TSysteme& bSystem, tWellEdit aEdit, double& bMaxFlowR);
 tErrorRec WellDrawdownCheck(TSysteme& aSystem);
 
 // A lake's pump level typed: a submersible (deep-well) pump must stay under the water, so a level above the lake's
-// puts it 2 m below it. Nothing without a level or for another pump.
+// puts it 2 m below it; a surface pump stands above the water, so a lake level over it changes sign. Nothing
+// without a level or for another pump.
 void LakePumpAfterEdit(TSysteme& bSystem, TPumpLayout aPump);
 
 enum class tTankEdit : uint8_t { teNone, teVolume, teDiameter, teHeight };
@@ -64,12 +65,15 @@ THeadSync StaticHeadSync(const TSysteme& aSystem, const TWaterUse& aWater);
 // The head the pump must give against the flow rate, in the head unit over the flow-rate unit, with its parts: channel 1 the total head,
 // 2 the level difference, 3 the well's drawdown (a well with a drawdown) or the vessel's pressure (a pressurised
 // layout), 4 the well's flow-rate limit (a vertical segment, when the well has one). The X axis runs from 0 to
-// aNomFlowR (at least 1), the heads are those of a full tank; the system is left as it was.
+// aNomFlowR (at least 1), or to aXEnd (m3/h) when a scale button chose it, the curves over all of it; the Y axis is
+// sized on the head at aNomFlowR, also given back in bRefHead (shown unit). The heads are those of a full tank; the
+// system is left as it was.
 // The curve of kind kCircuitPipesOnly is the pipe's friction loss alone (channel 1, no parts), its head axis sized
 // on that loss at the nominal flow rate; the dialog draws kCircuitTotalHead.
 constexpr int kCircuitPipesOnly = 1, kCircuitTotalHead = 2;
 TCurveSetContent PumpingCircuitContent(TSysteme& bSystem, double aNomFlowR, tUnitIdent aFlowUnit = uim3_h,
-                                       tUnitIdent aHeadUnit = uimeterW, int aPlotKind = kCircuitTotalHead);
+                                       tUnitIdent aHeadUnit = uimeterW, int aPlotKind = kCircuitTotalHead,
+                                       double aXEnd = 0, double* bRefHead = nullptr);
 
 // The yearly head takes the level's; with aRescale the seasonal or monthly heads are multiplied by the factor.
 void ApplyStaticHead(const TSysteme& aSystem, TWaterUse& bWater, bool aRescale);

@@ -29,6 +29,7 @@
 #include "components/pumping/pump.h"
 #include "base/objects/obj_pv_types.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/editing/pumping_circuit_plot.h"
 #include "plot/engine/plot_axis.h"
 #include "project/needs/needs_plot_data.h"
 #include "project/needs/user_needs.h"
@@ -329,7 +330,7 @@ void TWaterUseForm::BuildCircuit() {
   fHelpButtons[kWaterTankHelpTopic] = ComponentHelpButton(fTankGroup, *this, kWaterTankHelpTopic, "tankHelp");
   tank->addRow(helpRow(fBottomFeed, fHelpButtons[kWaterTankHelpTopic]));
   groups->addWidget(fTankGroup);
-  fCircuitPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+  fCircuitPlot = std::make_unique<TPumpingCircuitPlot>();
   fCircuitPlot->ScaleUpDownBits = 3;  // the upper ends of X and Y
   fCircuitPane = new TComponentPlotPane(fCircuitTab, fCircuitPlot.get());
   fCircuitPane->setObjectName(QStringLiteral("circuitPlot"));
@@ -380,7 +381,7 @@ void TWaterUseForm::BuildCircuit() {
   lower->addWidget(fPipeGroup, 0, Qt::AlignTop);
   lower->addWidget(fCircuitPane, 1);
   v->addLayout(lower, 1);
-  fWarningPanel = NeedsMessagePanel(fCircuitTab, "hydroWarning", {{&fWarning, "warning"}});
+  fWarningPanel = NeedsMessagePanel(fCircuitTab, "HydroWarningPanel", {{&fWarning, "HydroWarningLabel"}});
   v->addWidget(fWarningPanel);
   v->addStretch(1);
 }
@@ -603,6 +604,8 @@ int TWaterUseForm::Execute(TVCalcul& bVariant) {
 
 void TWaterUseForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
+  // The variant's name joins the title as in every composed caption of the program: one blank between the pieces
+  // ("…, Variant \"name\""), not the colon and two blanks once used here.
   setWindowTitle(NeedsWindowTitle("WaterNeeds_HydroHead", QStringLiteral(", "),
                                   fVariant != nullptr ? &fVariant->Comment : nullptr));
   fPages->setTabText(0, UiText("PumpingHydraulicCircuit", toCapital));
@@ -736,6 +739,8 @@ void TWaterUseForm::BindCircuit() {
   // A count of elbows below 0 would take friction away.
   c.AttachUpDown(c.AddRecInt(kWuElbowsId, 0, 999, pipe.NElbows, Edit(kWuElbowsId)), fElbowsUp, fElbowsDown, 1, true);
   fMaxFlowR = s.WellFlowRMax();
+  // The variant keeps no production estimate of its own to refresh here: the dialogs that show one (the user
+  // needs and the stand-alone system) compute it as they open, and this one shows none.
 
 }
 
@@ -751,6 +756,13 @@ void TWaterUseForm::OnExecute() {
   }
   TWaterUse& w = *n.WaterUse;
   if (PreSizing()) WaterMonthlyOnly(w);
+  // A pumping system just made (it still bears its creation bit) lifts its water from its static level all year.
+  // Only one never saved: a system read from a file keeps the creation bit too, and its stored heads stay.
+  if (fSystem != nullptr && fSystem->GetModifBit(15) && fSystem->IsNewObj() &&
+      (fSystem->PmpSystLayout == plWell || fSystem->PmpSystLayout == plLake)) {
+    w.HeadAn = -fSystem->StaticDepth * 0.0981;
+    w.HeadModul = umYearly;
+  }
 
   c.AddRecString(kWuCommentId, 60, n.Comment, fComment);
   fFlowModul = WaterIdxOf(w.FlowModul);
@@ -1141,8 +1153,9 @@ void TWaterUseForm::RefreshCircuit() {
   auto* circuit = static_cast<TCircuit*>(s.HydroCircuit.get());
   if (sender == fPipe && circuit->PipeCount() > 0) circuit->Pipe(1)->SetPipeParams(circuit->Pipe(1)->NoPipeDef);
   const tErrorRec check = s.VerifHydroCircuit(eoDialog, ecNone);
-  fWarningPanel->setVisible(check.NotEmpty());
+  fWarningPanel->setVisible(check.HasErrorOrWarning());
   fWarning->setText(QString::fromStdString(check.EMessage));
+  fWarning->setToolTip(fWarning->text());
   fWarning->setStyleSheet(QStringLiteral("color: %1;").arg(ComponentSeverityColor(check).name()));
   fLayoutPicture->SetKind(PumpLayoutPicture(s.PmpSystLayout, (s.PumpingFlags & 1u) != 0));
   if (sender == fLayout) fCircuitScale = {};  // another layout: the axes fit it again
@@ -1157,15 +1170,15 @@ void TWaterUseForm::RefreshCircuitPlot() {
   const double mF = u.MultF();
   // A range the scale buttons chose is kept while it suits the circuit: the flow rates while their end lies
   // between the nominal flow rate and three times it (the curves then run to that end), the heads while the head
-  // at the end of the curve lies between 30 % and all of their end.
+  // at the nominal flow rate lies between 30 % and all of their end. The heads are not refitted at every paint:
+  // the scale buttons' own repaint would undo the range they just chose.
   TPumpScaleRange& x = fCircuitScale[0];
   TPumpScaleRange& y = fCircuitScale[1];
   const double nomShown = std::max(nomFlowR / mF, 1.0);
   if (x.Set && (x.High < nomShown || x.High > 3 * nomShown)) x = {};
-  TCurveSetContent content = PumpingCircuitContent(s, x.Set ? x.High * mF : nomFlowR, u.FlowRUnit, u.HeadUnit);
-  const double head = content.Channels.empty() || content.Channels.front().Points.empty()
-                          ? 0.0
-                          : content.Channels.front().Points.back().Y;
+  double head = 0;
+  TCurveSetContent content =
+      PumpingCircuitContent(s, nomFlowR, u.FlowRUnit, u.HeadUnit, kCircuitTotalHead, x.Set ? x.High * mF : 0, &head);
   if (y.Set && (head >= y.High || 0.3 * y.High > head)) y = {};
   ApplyPumpScaleRanges(fCircuitScale, content.AxisX, content.AxisY);
   fCircuitPlot->Content = std::move(content);
@@ -1176,6 +1189,7 @@ bool TWaterUseForm::CompleteNeeds() {
   TUserNeeds& n = *fNeeds;
   // A level just typed on the circuit is carried over to the heads first, so that it is not put back from them.
   if (!SyncLevelAndHead()) {
+    // The text is stored lower-case, for use inside a sentence: opening a message, it takes a first capital.
     Tell(UiText("Error", toCapital), UiText("WUValuesIncoherentForSaving", toCapital | toExclamAfter));
     return false;
   }
@@ -1238,6 +1252,7 @@ bool TWaterUseForm::SyncLevelAndHead() {
       return true;
     }
     const QString modul = UiText(w.HeadModul == umSeasonal ? "Seasonal_fem" : "Monthly_fem");
+    // Stored lower-case for use inside a sentence, the text opens the question here: a first capital.
     if (!Ask(UiText("YouHaveModifDepth", toCapital | toCommaAfter) + QLatin1Char('\n') +
              UiText("DoYouWantRescale", toQuestionAfter).replace(QStringLiteral("{1}"), modul)))
       return false;

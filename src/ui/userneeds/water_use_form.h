@@ -57,6 +57,7 @@ class QToolButton;
 
 namespace tarvik {
 class TCurveSetPlot;
+class TPumpingCircuitPlot;
 class TObjPV;
 class TPipe;
 class TSysteme;
@@ -210,7 +211,7 @@ class TWaterUseForm : public TFormAnc {
   QAbstractButton* CancelButton() const;
   double MaxFlowR() const { return fMaxFlowR; }
   // The head against the flow rate of the circuit.
-  TCurveSetPlot& CircuitPlot() { return *fCircuitPlot; }
+  TPumpingCircuitPlot& CircuitPlot() { return *fCircuitPlot; }
   TComponentPlotPane* CircuitPlotPane() const { return fCircuitPane; }
 
   std::function<int(std::unique_ptr<TObjPV>&)> ChooseModel;
@@ -345,7 +346,7 @@ class TWaterUseForm : public TFormAnc {
   std::array<QComboBox*, 2> fMonthUnits{};  // monthly volumes, monthly heads
   tUnitIdent fFlowRUnitAff = uim3_day;       // the unit of the monthly volumes
   tUnitIdent fHeadUnitAff = uimeterW;        // the unit of the monthly heads
-  std::unique_ptr<TCurveSetPlot> fCircuitPlot;
+  std::unique_ptr<TPumpingCircuitPlot> fCircuitPlot;
   TComponentPlotPane* fCircuitPane = nullptr;
   std::array<TPumpScaleRange, 2> fCircuitScale{};  // the axis ends the scale buttons chose
   TButtonRow* fButtons = nullptr;

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "base/environment/params.h"
 #include "base/objects/commercial.h"
 #include "components/storage/sa_controller.h"
 #include "ui/components/controller/controller_rules.h"
@@ -27,8 +28,6 @@ constexpr const char* kCtlThreshKeys[6] = {"TriggeringOFF", "TriggeringON", "Tri
                                            "TriggeringON",  "TriggeringON", "TriggeringOFF"};
 constexpr const char* kCtlThreshSigns[6] = {"   (Vmax)", "   (Vmin)",    "   (Vmin)",
                                             "   (Vrecov.)", "   (Vmin)", "   (Stop ch.)"};
-// Durations (h) of the conversions' reference currents as the page binds them.
-constexpr double kCtlChargingTimeDef = 30, kCtlDischargTimeDef = 20;
 }  // namespace
 
 QWidget* TSAControllerForm::BuildThresholdsPage() {
@@ -164,9 +163,10 @@ void TSAControllerForm::BindThresholdsPage() {
   const bool noStudy = c.IsUniversal() && VCalcul == nullptr;
   W<QRadioButton>("ThreshSpecVoltRadioB")->setEnabled(!noStudy);
   W<QPushButton>("RegulThresholdsBtn")->setVisible(!noStudy);
-  c.HRef_Charging = kCtlChargingTimeDef;
-  c.HRef_Discharging = kCtlDischargTimeDef;
-  c.HRef_BackUp = kCtlDischargTimeDef / 1.2;
+  // The conversions' reference durations (h) as the user's parameters set them.
+  c.HRef_Charging = GlobalParams().GetVal(pi_ChargingTimeDef, 30);
+  c.HRef_Discharging = GlobalParams().GetVal(pi_DischargTimeDef, 20);
+  c.HRef_BackUp = GlobalParams().GetVal(pi_DischargTimeDef, 20) / 1.2;
 }
 
 void TSAControllerForm::StoreVarThresholds() {

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "base/databases/database_lists.h"
+#include "base/environment/env_manager.h"
 #include "base/environment/params.h"
 #include "base/objects/commercial.h"
 #include "components/pumping/pump.h"
@@ -59,10 +60,14 @@ TPumpForm::TPumpForm(QWidget* aParent) : TComponentDialog(aParent, QStringLitera
   BuildGeneral(fTabs[kPumpBasicTab]);
   BuildDetailed(fTabs[kPumpDetailedTab]);
   BuildCurves(fTabs[kPumpInputCurvesTab]);
+  const char* const leadNames[] = {"F_PCurveTabLabel",   "HF_PFCurveTabLabel", "HF_EFCurveTabLabel",
+                                   "FH_IHCurveTabLabel", "FH_PHCurveTabLabel", "I_VCurveTabLabel"};
   for (int i = kPumpF_PCurveTab; i <= kPumpI_VCurveTab; ++i) {
     auto* l = new QVBoxLayout(fTabs[i]);
-    // The curve pages only lead to the Input curves page, which takes their place.
+    // The curve pages only lead to the Input curves page, which takes their place. Their label says where the
+    // curves are, in the user's language, rather than the developer's French note that the page is switched away.
     auto* lead = new QLabel(fTabs[i]);
+    lead->setObjectName(QLatin1String(leadNames[i - kPumpF_PCurveTab]));
     SetCaption(lead, "UiPumpCurvesOnInputPage");
     l->addWidget(lead);
   }
@@ -228,7 +233,8 @@ void TPumpForm::UpdateButtons() {
   const bool paste = clipOk && GetClipBObjKind(clip, CopySize) == 4 && PumpTableLength(clip) != CopySize;
   fPasteOffered = paste;
   fPaste->setVisible(paste);
-  fCheckLines->setVisible(paste && GlobalParams().GetVal(141, 0) > 1e-9);
+  const bool debug = TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug();
+  fCheckLines->setVisible(paste && (debug || GlobalParams().GetVal(141, 0) > 1e-9));
 }
 
 void TPumpForm::ShowWarning(bool aFromComplete) {

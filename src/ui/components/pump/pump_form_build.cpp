@@ -309,7 +309,11 @@ void TPumpForm::BuildCurves(QWidget* aTab) {
   cl->addWidget(fAddCurve, 2, 1);
   cl->addWidget(fDeleteCurve, 2, 2);
   top->addWidget(cg, 1);
-  top->addWidget(PumpBuildUnits(aTab, "IC", fHeadUnitCombos[1], fFlowUnitCombos[1]));
+  {
+    QGroupBox* units = PumpBuildUnits(aTab, "IC", fHeadUnitCombos[1], fFlowUnitCombos[1]);
+    units->setObjectName(QStringLiteral("ICUnitsGroupB"));
+    top->addWidget(units);
+  }
   top->addWidget(ComponentHelpButton(aTab, *this, kPumpHelpCurves, "ICCurveDataHelpBtn"));
   layout->addLayout(top);
   auto* body = new QHBoxLayout;
@@ -657,7 +661,7 @@ void TPumpForm::SetTextsOthers() {
   set(ic, "ICCurveParamLabel", UiText("CurveParameter", toColonAfter));
   set(ic, "ICAddCurveBtn", UiText("AddCurve", toCapital));
   set(ic, "ICDeleteCurveBtn", UiText("DeleteCurve", toCapital));
-  set(ic, "ICHydroUnitsGroupB", UiText("Units", toCapital));
+  set(ic, "ICUnitsGroupB", UiText("Units", toCapital));
   set(ic, "ICHeadUnitsLabel", UiText("Head", toCapital));
   set(ic, "ICFlowRUnitsLabel", UiText("FlowRate", toCapital));
   set(ic, "ICValuesGroupB", UiText("Values", toCapital));

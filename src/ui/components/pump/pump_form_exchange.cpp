@@ -27,6 +27,7 @@ void TPumpForm::OnClickExport() {
 void TPumpForm::OnClickPaste() {
   const std::optional<std::string> line = ReadComponentLine(*this);
   fPaste->hide();
+  TransferController().SetActualSender(fPaste);
   if (!line) return;
   const std::string& text = *line;
   TPump& p = *Pompe;
@@ -66,7 +67,7 @@ void TPumpForm::OnClickPaste() {
     fRemarks->setPlainText(lines.join(QLatin1Char('\n')));
   }
   if (ActivePage() != kPumpBasicTab) SetActivePage(kPumpBasicTab);
-  TransferController().SetActualSender(fPaste);
+  TransferController().SetActualSender(fPaste);  // the page change cleared it
   StoreVariables();
 }
 

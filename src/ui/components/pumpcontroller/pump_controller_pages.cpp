@@ -118,6 +118,13 @@ QLineEdit* PCEdit(QWidget* aParent, const QString& aName = {}) {
   e->setMaximumWidth(80);
   return e;
 }
+// A page's first line: its "Description" caption beside the device's manufacturer and model.
+void PCDescriptionLine(QWidget* aPage, QBoxLayout* aLayout, const QString& aDescr, const QString& aComment) {
+  auto* line = new QHBoxLayout;
+  line->addWidget(NewNamed<QLabel>(aPage, aDescr));
+  line->addWidget(NewNamed<QLabel>(aPage, aComment), 1);
+  aLayout->addLayout(line);
+}
 // A row shown or hidden whole, with the default box beside it when it has one.
 void PCShowRow(TFormAnc& aForm, QWidget* aPage, const QString& aRole, bool aShown) {
   aForm.SetRowVisible(aPage->findChild<QLineEdit*>(aRole + QStringLiteral("Edit")), aShown);
@@ -439,7 +446,7 @@ void TPumpControllerForm::StoreVarGeneral() {
 void TPumpControllerForm::BuildInputPage() {
   QWidget* page = Page("MPPTTab");
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentMPPTLabel")));
+  PCDescriptionLine(page, layout, QStringLiteral("DescrMPPTLabel"), QStringLiteral("CommentMPPTLabel"));
   auto* row = new QHBoxLayout;
   auto* in = new QGroupBox(page);
   in->setObjectName(QStringLiteral("MPPTInputGroupB"));
@@ -714,7 +721,7 @@ void TPumpControllerForm::StoreVarInput() {
 void TPumpControllerForm::BuildBatteryPage() {
   QWidget* page = Page("BatteryRegTab");
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentBattLabel")));
+  PCDescriptionLine(page, layout, QStringLiteral("DescrBattLabel"), QStringLiteral("CommentBattLabel"));
   // A universal device takes its voltage and thresholds from the system's battery: said, and its fields locked.
   auto* universalInfo = NewNamed<QLabel>(page, QStringLiteral("BattDefaultInfoLabel"));
   universalInfo->setWordWrap(true);
@@ -786,6 +793,8 @@ void TPumpControllerForm::BuildBatteryPage() {
       *this,
       AddRow(tg, 1, "CorrectionCoefficient", PCEdit(tg->parentWidget()), uimV_K, QStringLiteral("BattTempCoeffEdit")),
       QStringLiteral("BattTempCoeff"));
+  // The default boxes' column caption.
+  tg->addWidget(NewNamed<QLabel>(temp, QStringLiteral("TempDefautLabel")), 0, 3);
   tg->addWidget(NewNamed<QCheckBox>(temp, QStringLiteral("BattTempCoeffCheckB")), 1, 3);
   NameRowLabels(
       *this,
@@ -871,6 +880,7 @@ void TPumpControllerForm::StoreVarBattery() {
       e->SetParams(6, perCell ? (id == kPCTempCoeffId ? 1 : 2) : 1, 0, 0, perCell ? 1 : c.NBattElemR);
   const bool comp = c.CorrTempMode != ctNoCorrTemp;
   PCShowRow(*this, page, QStringLiteral("BattRefTemp"), comp);
+  PCFind<QWidget>(page, "TempDefautLabel")->setVisible(comp);
   const bool universal = c.Bit(kPmpCtlBitUniversal);
   for (const char* n : {"ChMaxCurrent", "DischMaxCurrent"}) PCShowRow(*this, page, QLatin1String(n), !universal);
   for (const char* n : {"ChargeTriggOffEdit", "ChargeTriggOffCheckB", "ChargeTriggOnEdit", "ChargeTriggOnCheckB",
@@ -936,7 +946,7 @@ void TPumpControllerForm::OnChangeRemarks() {
 void TPumpControllerForm::BuildCommercialPage() {
   QWidget* page = Page("CommercialTab");
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentCommercialLabel")));
+  PCDescriptionLine(page, layout, QStringLiteral("DescrCommerciallabel"), QStringLiteral("CommentCommercialLabel"));
   fCommercial = new TComponentCommercialBlock(
       *this, page, TCommercialBlockIds{kPCCommentId, 0, 0, kPCDateId, kPCUnitPriceId, kPCQuantity1Id}, kPCHelpPrices);
   layout->addWidget(fCommercial, 1);
@@ -963,7 +973,7 @@ namespace tarvik::ui {
 void TPumpControllerForm::BuildEfficiencyPage() {
   QWidget* page = Page("EfficiencyTab");
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(NewNamed<QLabel>(page, QStringLiteral("CommentEfficLabel")));
+  PCDescriptionLine(page, layout, QStringLiteral("DescrEfficLabel"), QStringLiteral("CommentEfficLabel"));
   auto* autoGroup = new QGroupBox(page);
   autoGroup->setObjectName(QStringLiteral("AutomaticGroupB"));
   auto* ag = new QGridLayout(autoGroup);

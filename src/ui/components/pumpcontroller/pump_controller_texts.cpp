@@ -18,6 +18,9 @@ namespace tarvik::ui {
 
 namespace {
 
+// The caption, the device category and the cascade's two groups take a first capital: their texts are stored
+// lower-case for use inside sentences, and standing alone as captions they would be the dialog's only ones
+// without it.
 constexpr TComponentText kPCTexts[] = {
     {"TypeRegulLabel", "DeviceCategory", toCapital},
     {"ModelLabel", "Model_comp", toCapital},
@@ -50,17 +53,21 @@ constexpr TComponentText kPCTexts[] = {
     {"CascThresholdsGroupB", "ThresholdValues", toCapital},
     {"NCascPumpLabel", "NbOfThresholds", 0},
     {"ReconfigGroupB", "ArrayReconfiguration", 0},
-    {"BatteryGroupB", "BatteryBuffTrheshold", 0},
+    {"BatteryGroupB", "BatteryBuffTrheshold", toCapital},
     {"ReconfigInfo1Label", "ReconfigInfo1", 0},
     {"ReconfigOptimBtn", "Optimization", toCapital},
     {"ReconfigInfo2Label", "ReconfigInfo2", toPointAfter},
     {"ReconfigInfo3Label", "ReconfigInfo3", toPointAfter},
-    {"BattBuffInfo1Label", "BatteryBuffInfo1", 0},
+    {"BattBuffInfo1Label", "BatteryBuffInfo1", toCapital},
     {"BattBuffInfo2Label", "BatteryBuffInfo2", toPointAfter},
     {"BattBuffInfo3Label", "BatteryBuffInfo3", toPointAfter},
     {"MainSwichInfoLabel", "NotUsedInTheSimulation", toBrackets},
     {"MaxTempInfoLabel", "NotUsedInTheSimulation", toBrackets},
     {"DescrMPPTLabel", "Description", toCapital},
+    {"DescrEfficLabel", "Description", toCapital},
+    {"DescrBattLabel", "Description", toCapital},
+    {"DescrCommerciallabel", "Description", toCapital},
+    {"TempDefautLabel", "Default", toCapital},
     {"MPPTInputGroupB", "InputSideDCPVfield", 0},
     {"PumpDefLabel", "PumpDef", 0},
     {"EffGroupB", "Efficiency", toCapital},
@@ -98,7 +105,7 @@ void TPumpControllerForm::SetTextLanguage() {
   const char* const tabKeys[6] = {"GeneralData",       "MPPTconverter",   "EfficiencyProfile",
                                   "BatteryManagement", "BackUpGenerator", "CommercialData"};
   for (size_t i = 0; i < fPageList.size(); ++i)
-    fPages->setTabText(static_cast<int>(i), UiText(tabKeys[i], i == 1 ? toCapital : 0));
+    fPages->setTabText(static_cast<int>(i), UiText(tabKeys[i], i == 1 || i == 2 ? toCapital : 0));
   SetComponentTexts(*this, kPCTexts);
   // The rows' captions and units are the framework's; these labels are no row's, or add to a row's caption a
   // sign of its own language.
