@@ -1616,11 +1616,17 @@ TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
       ThreadGlobalVars().CSVCar = sep;
       EXPECT_NE(text.find(UiText("YearlyIAMLosses").toStdString() + "\t"), std::string::npos) << text;
     }
+    // The plane's edits on the pages that use them: the tilt from the diffuse page, the azimuth from the beam page.
+    dlg.Pages()->setCurrentIndex(1);
+    EXPECT_TRUE(dlg.TiltEdit()->isVisible());
+    EXPECT_FALSE(dlg.findChild<QLineEdit*>(QStringLiteral("AzimutEdit"))->isVisible());
     // The IAM's comment over the beam page.
     dlg.Pages()->setCurrentIndex(2);
+    EXPECT_TRUE(dlg.findChild<QLineEdit*>(QStringLiteral("AzimutEdit"))->isVisible());
     EXPECT_EQ(dlg.CommentLabel(2)->text().toStdString(), iam.Comment);
     EXPECT_FALSE(iam.Comment.empty());
     dlg.Pages()->setCurrentIndex(0);
+    EXPECT_FALSE(dlg.TiltEdit()->isVisible());
     // "Copy from" the AR-coated Fresnel law: a user profile of its nine points.
     dlg.ModeRadio(3)->click();
     ASSERT_EQ(iam.IAMMode, imUserProfile);

@@ -86,7 +86,7 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
   fTiltEdit = PVModelEdit(this, "TiltEdit");
   fAzimLabel = new QLabel(this);
   fAzimEdit = PVModelEdit(this, "AzimutEdit");
-  // One plane for the four pages that use it, above them all: the tilt and azimuth typed on one page hold on the
+  // One plane above the pages, shown for those that use it: the tilt and azimuth typed on one page hold on the
   // others, as the edits of each page would after their binding moved to it.
   for (QWidget* w : {static_cast<QWidget*>(fTiltLabel), static_cast<QWidget*>(fTiltEdit),
                      UpDownColumn(this, "TiltUpDown", fTiltUp, fTiltDown), static_cast<QWidget*>(fAzimLabel),
@@ -488,6 +488,7 @@ void TIAMToolForm::OnExecute() {
   // One "Meteo of the project" binding, on the box of the meteo page shown (moved at each page change).
   c.AddRecBoolean(kIAMToolMeteoProjectId, MeteoOfProject, fMeteoProjectCheckB[0]);
   FillMeteoCombos();
+  ShowPlaneFor(fPages->currentIndex());
 }
 
 namespace {
@@ -655,7 +656,18 @@ void TIAMToolForm::OnClickMeteoOfProject() {
   ShowMeteoSelection();
 }
 
+void TIAMToolForm::ShowPlaneFor(int aPage) {
+  // The tilt for the four loss pages, the azimuth for the three that use the meteo's sun.
+  for (QWidget* w : {static_cast<QWidget*>(fTiltLabel), static_cast<QWidget*>(fTiltEdit),
+                     static_cast<QWidget*>(fTiltUp->parentWidget())})
+    w->setVisible(aPage >= 1);
+  for (QWidget* w : {static_cast<QWidget*>(fAzimLabel), static_cast<QWidget*>(fAzimEdit),
+                     static_cast<QWidget*>(fAzimUp->parentWidget())})
+    w->setVisible(aPage >= 2);
+}
+
 void TIAMToolForm::OnChangePage(int aPage) {
+  ShowPlaneFor(aPage);
   // The meteo-of-the-project binding follows the page that shows a meteo choice.
   if (aPage >= kIAMToolFirstMeteoPage && aPage < kIAMToolFirstMeteoPage + kIAMToolMeteoPages)
     (void)TransferController().MoveControl(kIAMToolMeteoProjectId,

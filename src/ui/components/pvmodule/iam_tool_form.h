@@ -142,6 +142,8 @@ class TIAMToolForm : public TFormAnc {
   void StoreYearPage();
   // The dragged point's read-out beside the mouse at (aX, aY) of the IAM picture, hidden when no point is dragged.
   void ShowIAMReadOut(int aX, int aY);
+  // The plane's tilt and azimuth shown on the pages that use them (aPage from 0).
+  void ShowPlaneFor(int aPage);
   // The meteo list's files in the three combo boxes (the project's meteo first when the list lacks it).
   void FillMeteoItems();
   // The items and the meteo the tool opens on.
