@@ -292,6 +292,25 @@ TEST_F(CircuitFormTest, SharingDialogAloneMakesAndFreesTheWindow) {
   EXPECT_EQ(TSystemCircuitForm::Instance(), nullptr);
 }
 
+// A diagram window open before the sharing dialog stays open and usable over it, and stays after it.
+TEST_F(CircuitFormTest, SharingDialogLeavesADiagramOpenBeforeItUsable) {
+  TSystemCircuitForm& f = Open(4);
+  {
+    TInvMPPTAdjustForm dlg(Window.get(), *Variant, 1, Builder.get());
+    EXPECT_TRUE(dlg.CircuitWasOpen());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.FormReady(); }, 5000));
+    ASSERT_NE(f.windowHandle(), nullptr);
+    QTRY_COMPARE(f.windowHandle()->transientParent(), dlg.windowHandle());
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_TRUE(f.isVisible());
+    dlg.reject();
+  }
+  EXPECT_EQ(TSystemCircuitForm::Instance(), &f);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.Builder(), Builder.get());
+}
+
 // A circuit that cannot be drawn (an unbalanced inverter's main input without its secondary sub-array) keeps the
 // sharing dialog's diagram button disabled, its hint telling why.
 TEST_F(CircuitFormTest, SharingDialogKeepsTheDiagramOfAFaultyCircuitShut) {

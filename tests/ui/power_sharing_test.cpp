@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 #include "project/circuit/circuit_builder.h"
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
+#include "ui/components/common/model_image.h"
 #include "ui/components/powersharing/inv_mppt_adjust_form.h"
 #include "ui/components/powersharing/sharing_tree_controller.h"
 #include "ui/components/powersharing/sharing_tree_model.h"
@@ -441,6 +443,34 @@ TEST_F(PowerSharingTest, MixedOrientationPageSplitsTheStrings) {
   // Cancel: the split the sub-array had.
   Dlg->reject();
   EXPECT_EQ(Sub(kPsA)->NStrOrient1, 2);
+}
+
+TEST_F(PowerSharingTest, ResizesOnTheMixedPageRedrawThePlotOnceAfterTheFirst) {
+  PsTwoOrientations(*Variant);
+  Sub(kPsA)->SetMixedOrientation(true);
+  Sub(kPsA)->NStringCh = 4;
+  Sub(kPsA)->NStrOrient1 = 2;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_EQ(Dlg->PageControl()->currentWidget(), Dlg->MixedOrientSharingTab());
+  EXPECT_EQ(Dlg->ResizePlotTimer(), nullptr);
+  Dlg->resize(Dlg->width() + 40, Dlg->height() + 30);
+  QTimer* timer = Dlg->ResizePlotTimer();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->isSingleShot());
+  EXPECT_EQ(timer->interval(), 1000);
+  // A second resize of the series starts no other timer.
+  Dlg->resize(Dlg->width() + 40, Dlg->height() + 30);
+  EXPECT_EQ(Dlg->ResizePlotTimer(), timer);
+  auto* image = Dlg->findChild<TPVModelImage*>(QStringLiteral("MixedOrientImage"));
+  ASSERT_NE(image, nullptr);
+  Dlg->OnResizePlotTimer();
+  EXPECT_EQ(Dlg->ResizePlotTimer(), nullptr);
+  EXPECT_EQ(image->Plot(), Dlg->MixedInvDistribPlot());
+  EXPECT_EQ(image->Picture().size(), image->size());
+  // Away from the mixed page a resize waits for nothing.
+  Dlg->PageControl()->setCurrentWidget(Dlg->PNomSharingTab());
+  Dlg->resize(Dlg->width() + 40, Dlg->height() + 30);
+  EXPECT_EQ(Dlg->ResizePlotTimer(), nullptr);
 }
 
 TEST_F(PowerSharingTest, TwoMixedStringsSplitOneAndOne) {

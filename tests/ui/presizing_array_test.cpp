@@ -452,6 +452,24 @@ TEST_F(PresizingArrayTest, ThePumpingPlotsOfferTheScalesOfTheirAxes) {
   page.reject();
 }
 
+TEST_F(PresizingArrayTest, ARateTypedOnThePumpingPageIsTheNextDefault) {
+  Pump.WaterUse->FlowAn = 20;
+  Pump.WaterUse->HeadAn = 30 * 0.0980665;
+  Pump.RegulType = rpMPPT_DCConv;
+  Pump.RandomSeed = 1;
+  ASSERT_NE(InitVar, nullptr);
+  const int32_t kept = InitVar->LastRate;
+  TDimensPumpResultForm page(nullptr, Pump);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit(page, "RateEdit"), QStringLiteral("2.5")));
+  EXPECT_EQ(InitVar->LastRate, 250);
+  // The rate typed stays the page's.
+  EXPECT_DOUBLE_EQ(Pump.TauxInteret, 2.5);
+  EXPECT_EQ(Edit(page, "RateEdit")->text(), QStringLiteral("2.5"));
+  InitVar->LastRate = kept;
+  page.reject();
+}
+
 // The pumping page upper-cases the first letter of most of its captions; its head and largest daily use stand
 // with the input data.
 TEST_F(PresizingArrayTest, ThePumpingPagesCaptionsAreItsKeysTexts) {

@@ -285,6 +285,25 @@ TEST_F(PresizingDetailTest, TheRequiredLossOfLoadMayReach90PercentOnceAbove45) {
   page.reject();
 }
 
+TEST_F(PresizingDetailTest, ARateTypedIsTheNextDefaultAndCancelKeepsWhatWasTyped) {
+  tarvik_testing::TMessageHook messages;
+  messages.Default = false;
+  ASSERT_NE(InitVar, nullptr);
+  const int32_t kept = InitVar->LastRate;
+  TDimensIsoleResultForm page(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(page.Named<QLineEdit>(QStringLiteral("RateEdit")), QStringLiteral("4.5")));
+  EXPECT_EQ(InitVar->LastRate, 450);
+  // Cancel leaves the autonomy typed and the battery sized for it together.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(page.Named<QLineEdit>(QStringLiteral("AutonomyEdit")), QStringLiteral("9")));
+  const double capacity = Model.CBatteries;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(page, QStringLiteral("CancelBtn")));
+  EXPECT_DOUBLE_EQ(Model.NJourStock, 9);
+  EXPECT_DOUBLE_EQ(Model.CBatteries, capacity);
+  EXPECT_DOUBLE_EQ(Model.TauxInteret, 4.5);
+  InitVar->LastRate = kept;
+}
+
 // The program's currencies for a test: EUR, CHF worth two euros' units, and one without a rate; given back after.
 class PresizingCostsTest : public PresizingDetailTest {
  protected:

@@ -432,8 +432,22 @@ TEST_F(PresizingGridResultTest, OKOnChangedValuesOffersTheSaveAndCancelDoesNot) 
   Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("ValueEdit"), QStringLiteral("6")));
+  const double area = Model.SurfActive;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn")));
   EXPECT_EQ(Messages.Count(), 0);
+  // Cancel leaves the page's edits in the model, the size typed with the area computed for it.
+  EXPECT_DOUBLE_EQ(Model.ArrayPNom, 6);
+  EXPECT_DOUBLE_EQ(Model.SurfActive, area);
+  // The technology alone changed is a change OK asks about.
+  Model.RAZModifBit(0);
+  Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->Named<QComboBox>(QStringLiteral("TechnolComboB")), 2));
+  EXPECT_EQ(Model.Technology, 3);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn")));
+  ASSERT_EQ(Messages.Count(), 1);
+  EXPECT_EQ(Messages.LastText(), UiText("PreProjectChangedSave"));
+  Messages.Clear();
   // A change, then OK: asked; No closes without a file and the change counts as seen.
   Dlg = std::make_unique<TDimensGridResultForm>(nullptr, Model);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));

@@ -78,6 +78,7 @@ namespace {
 
 using tarvik_testing::CopyDemoTree;
 using tarvik_testing::EnsureUiApp;
+using tarvik_testing::TMessageHook;
 using tarvik_testing::RetypeEdit;
 using tarvik_testing::ShowFilledAndActive;
 using tarvik_testing::Type;
@@ -1084,6 +1085,32 @@ TEST(PVModelOptimizeView, ArrowKeysWalkTheEditsAndPassOverTheRecombinationTerm) 
   EXPECT_EQ(text("RShuntULabel"), UiText("Ohm"));
   EXPECT_EQ(text("RecombULabel"), UiText("OnePerVolt"));
   EXPECT_EQ(view->findChild<QGroupBox*>(QStringLiteral("ShowGroupB"))->title(), UiText("Show", toCapital));
+  const double typed = std::round(m.Rshunt * 1.5);
+  RetypeEdit(rsh, QString::number(typed));
+  QTest::keyClick(rsh, Qt::Key_Tab);
+  ASSERT_NEAR(m.Rshunt, typed, 0.5);
+  // Rshunt back on its default from the view's box, as from the dialog's own: the default kept, RShunt_0 off its
+  // default following in proportion to the resistance the dialog last showed.
+  m.SetRSh0Default(false);
+  const double r0 = m.RShunt_0, last = dlg.RShuntLast;
+  ASSERT_NEAR(last, typed, 0.5);
+  auto* rshDefault = view->findChild<QCheckBox*>(QStringLiteral("RShuntCheckB"));
+  ASSERT_NE(rshDefault, nullptr);
+  {
+    // The module's question whether the default may replace the resistance, answered Yes.
+    struct TYes : tarvik_testing::TRecordedBoxes {
+      int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t aStyle) override {
+        (void)TRecordedBoxes::MessageBox(aText, aCaption, aStyle);
+        return kIdYes;
+      }
+    } yes;
+    rshDefault->click();  // the box has no text: the middle of its cell is beside its square
+  }
+  EXPECT_TRUE(m.UsesRshuntDefault());
+  EXPECT_NEAR(m.Rshunt, m.RshuntDef, 0.5);
+  // As the dialog's own box has it: the module's question takes RShunt_0 along with Rshunt, then the dialog once more.
+  const double ratio = m.Rshunt / last;
+  EXPECT_NEAR(m.RShunt_0, r0 * ratio * ratio, 1e-6 * r0);
   view->close();
   dlg.reject();
 }
@@ -1388,7 +1415,12 @@ TEST(PVModelIAMTool, ProfileRowsScrollAndInsertOrDeleteTheNextPressedPoint) {
     return QPoint(plot.AxeX->ValPixS(aX, false), plot.AxeY->ValPixS(aY, false));
   };
   const TProfilePoint p4 = iam.IAMProfile->P(4);
+  hook.Clear();
   QTest::mouseClick(rows.Delete, Qt::LeftButton);
+  // The first Delete of the opening says how the plot is then clicked.
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_TRUE(hook.LastText().startsWith(UiText("PleaseClickPointDelete")));
+  EXPECT_FALSE(dlg.DeleteMess);
   QTest::mouseClick(image, Qt::LeftButton, {}, pixel(p4.X, p4.Y));
   ASSERT_EQ(iam.IAMProfile->NPtsEff, 8);
   const TProfilePoint next = iam.IAMProfile->P(4);
@@ -1396,8 +1428,13 @@ TEST(PVModelIAMTool, ProfileRowsScrollAndInsertOrDeleteTheNextPressedPoint) {
   EXPECT_EQ(iam.IAMProfile->NPtsEff, 8);
   const TProfilePoint p2 = iam.IAMProfile->P(2), p3 = iam.IAMProfile->P(3);
   QTest::mouseClick(rows.Insert, Qt::LeftButton);
+  ASSERT_EQ(hook.Count(), 2);
+  EXPECT_TRUE(hook.LastText().startsWith(UiText("PleaseClickPointInsert")));
   QTest::mouseClick(image, Qt::LeftButton, {}, pixel((p2.X + p3.X) / 2, (p2.Y + p3.Y) / 2));
   EXPECT_EQ(iam.IAMProfile->NPtsEff, 9);
+  // Told once: the next Delete arms at once.
+  QTest::mouseClick(rows.Delete, Qt::LeftButton);
+  EXPECT_EQ(hook.Count(), 2);
   EXPECT_GT(iam.IAMProfile->P(3).X, p2.X);
   EXPECT_LT(iam.IAMProfile->P(3).X, p3.X);
   dlg.reject();
@@ -1562,7 +1599,34 @@ TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
     RetypeEdit(dlg.TiltEdit(), QStringLiteral("40"));
     QTest::keyClick(dlg.TiltEdit(), Qt::Key_Tab);
     EXPECT_EQ(dlg.Cache().Passes(), passes + kIAMYearLines);
+    // The up-downs step the tilt by 5° and the azimuth by 30°.
+    QTest::mouseClick(dlg.findChild<QToolButton*>(QStringLiteral("TiltUpDownUp")), Qt::LeftButton);
+    EXPECT_NEAR(dlg.InclPlDlg * 180 / M_PI, 45, 1e-4);
+    QTest::mouseClick(dlg.findChild<QToolButton*>(QStringLiteral("AzimutUpDownDown")), Qt::LeftButton);
+    EXPECT_NEAR(dlg.AzimPlDlg * 180 / M_PI, -30, 1e-4);
+    // The headings of the factors, the yearly energies per year, the clipboard's columns apart by the list
+    // separator of the user's settings.
+    EXPECT_EQ(dlg.YearCell(0, 1)->text(), UiText("IAMFactor", toCapital) + QStringLiteral(" 60°"));
+    EXPECT_EQ(dlg.YearCell(0, 2)->text(), QStringLiteral("70°"));
+    EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("ConditionsVLabel"))->text().contains(QStringLiteral("/yr")));
+    {
+      const char sep = ThreadGlobalVars().CSVCar;
+      ThreadGlobalVars().CSVCar = '\t';
+      const std::string text = dlg.YearTableText();
+      ThreadGlobalVars().CSVCar = sep;
+      EXPECT_NE(text.find(UiText("YearlyIAMLosses").toStdString() + "\t"), std::string::npos) << text;
+    }
+    // The plane's edits on the pages that use them: the tilt from the diffuse page, the azimuth from the beam page.
+    dlg.Pages()->setCurrentIndex(1);
+    EXPECT_TRUE(dlg.TiltEdit()->isVisible());
+    EXPECT_FALSE(dlg.findChild<QLineEdit*>(QStringLiteral("AzimutEdit"))->isVisible());
+    // The IAM's comment over the beam page.
+    dlg.Pages()->setCurrentIndex(2);
+    EXPECT_TRUE(dlg.findChild<QLineEdit*>(QStringLiteral("AzimutEdit"))->isVisible());
+    EXPECT_EQ(dlg.CommentLabel(2)->text().toStdString(), iam.Comment);
+    EXPECT_FALSE(iam.Comment.empty());
     dlg.Pages()->setCurrentIndex(0);
+    EXPECT_FALSE(dlg.TiltEdit()->isVisible());
     // "Copy from" the AR-coated Fresnel law: a user profile of its nine points.
     dlg.ModeRadio(3)->click();
     ASSERT_EQ(iam.IAMMode, imUserProfile);

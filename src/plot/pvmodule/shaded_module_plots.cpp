@@ -24,21 +24,12 @@ constexpr uint32_t kShdPlotBlack = 0x000000, kShdPlotGreen = 0x008000, kShdPlotD
 constexpr int32_t kShdPower = 1, kShdNoDiode = 2, kShdRegister = 4, kShdKeepApart = 8, kShdDot = 16,
                   kShdLabel = 32, kShdOneDec = 1 << 7, kShdPmpp1 = 1 << 9;
 
-// A division of about a sixth of the range, 1, 2 or 5 times a power of ten.
-double ShdNiceDiv(double aRange) {
-  if (!(aRange > 0)) return 1;
-  const double raw = aRange / 6, p = std::pow(10.0, std::floor(std::log10(raw)));
-  const double m = raw / p;
-  return (m < 1.5 ? 1 : m < 3.5 ? 2 : m < 7.5 ? 5 : 10) * p;
-}
-
+// Fixed at the ends given; the engine chooses the graduations within them.
 TContentAxis ShdAxis(std::string aTitle, double aMin, double aMax) {
   TContentAxis a;
   a.Title = std::move(aTitle);
-  a.MainDiv = ShdNiceDiv(aMax - aMin);
-  a.ValMin = std::floor(aMin / a.MainDiv) * a.MainDiv;
-  a.ValMax = std::max(a.ValMin + a.MainDiv, std::ceil(aMax / a.MainDiv) * a.MainDiv);
-  a.NSubDiv = 2;
+  a.ValMin = aMin;
+  a.ValMax = aMax;
   a.Fixed = true;
   return a;
 }
@@ -62,13 +53,13 @@ void ShdZeroLine(TCurveSetContent& c) {
   ch.Points = {{0, c.AxisY.ValMin}, {0, c.AxisY.ValMax}};
 }
 
-// The shaded maximum's dot and label, kept clear of the unshaded one in I-V mode.
+// The shaded maximum's dot and label, kept clear of the unshaded one in I-V mode, aDX mm right of the point there.
 void ShdShadedLabel(TPVModuleShd& aShd, TCurveSetContent& c, const TShadedPlotInput& aIn, double aV, double aI,
-                    double aP, uint32_t aColor, bool aPmppText, double aPmpp) {
+                    double aP, uint32_t aColor, bool aPmppText, double aPmpp, double aDX) {
   const bool pv = aIn.Mode != tShdPlotIVMode::pmIVDetailed;
   const std::string label = aPmppText ? "Pmpp = " + ReStr(aPmpp, 0, 1) + " " + TUnits::UName(uiW)
                                       : T("PmppShaded") + " = " + ReStr(aP, 0, 1) + " " + TUnits::UName(uiW);
-  aShd.DrawMPPLabel((pv ? kShdPower : kShdKeepApart) | kShdDot | kShdLabel | 2, &c, aV, aI, 2.0, 1.0, label, aColor);
+  aShd.DrawMPPLabel((pv ? kShdPower : kShdKeepApart) | kShdDot | kShdLabel | 2, &c, aV, aI, aDX, 1.0, label, aColor);
 }
 
 }  // namespace
@@ -119,7 +110,7 @@ TCurveSetContent ShadedModuleIVContent(const TShadedPlotInput& aIn, TShadedPlotR
   } else {
     bOut.Error.KeepFirstError(SubModuleStatesSum(shd, module, aIn.NSubModules, sum,
                                                  [&](int32_t i, const TProfile& s, bool) {
-                                                   if (simple || maxim != nullptr) return;
+                                                   if (simple) return;
                                                    TProfile d(1, 0);
                                                    d.CopyInst(&s);
                                                    shd.DrawIVProfile(stepPower, &d, &c, 2, TContentLine::clSingle,
@@ -144,7 +135,7 @@ TCurveSetContent ShadedModuleIVContent(const TShadedPlotInput& aIn, TShadedPlotR
   const TShadedMpp mpp =
       ShadedMpp(sum, maxim != nullptr ? tShdMppSearch::MaximPlateau : tShdMppSearch::FromBothEnds, bOut.Pmpp);
   bOut.PmppShaded = mpp.P;
-  if (mpp.P < 0.98 * bOut.Pmpp) ShdShadedLabel(shd, c, aIn, mpp.V, mpp.I, mpp.P, kShdPlotBlack, false, 0);
+  if (mpp.P < 0.98 * bOut.Pmpp) ShdShadedLabel(shd, c, aIn, mpp.V, mpp.I, mpp.P, kShdPlotBlack, false, 0, 1.5);
   if (!pv && (aIn.ShiftV != 0 || aIn.ShiftI != 0)) {
     // Off the unshaded curve by a hair, so that it shows where both run together; the shifted curve no longer
     // starts at the origin nor ends at zero current, which the I-V checks would refuse.
@@ -210,7 +201,7 @@ TCurveSetContent ShadedOptimizerIVContent(const TShadedPlotInput& aIn, TShadedPl
   bOut.PmppShaded = mpp.P;
   const tOptimizerType type = opt.OptimizType;
   const bool ampt = type == opAmpt || type == opAmptStr;
-  if (mpp.P < 0.98 * bOut.Pmpp && !ampt) ShdShadedLabel(shd, c, aIn, mpp.V, mpp.I, mpp.P, kShdPlotDarkBlue, false, 0);
+  if (mpp.P < 0.98 * bOut.Pmpp && !ampt) ShdShadedLabel(shd, c, aIn, mpp.V, mpp.I, mpp.P, kShdPlotDarkBlue, false, 0, 2.0);
   TProfile out(1, kShdDlgNPtsIV);
   switch (type) {
     case opSolarEdge:
@@ -230,7 +221,7 @@ TCurveSetContent ShadedOptimizerIVContent(const TShadedPlotInput& aIn, TShadedPl
     const double v = opt.Plateau.VNom > 1 ? opt.Plateau.VNom : mpp.V;
     if (v > 1e-9) {
       const bool unshaded = bOut.PmppShaded > 0.98 * bOut.Pmpp;
-      ShdShadedLabel(shd, c, aIn, v, bOut.PmppShaded / v, bOut.PmppShaded, kShdPlotDarkBlue, unshaded, bOut.Pmpp);
+      ShdShadedLabel(shd, c, aIn, v, bOut.PmppShaded / v, bOut.PmppShaded, kShdPlotDarkBlue, unshaded, bOut.Pmpp, 2.0);
     }
   }
   ShdZeroLine(c);
@@ -248,10 +239,12 @@ TCurveSetContent ShadedModuleDrawingContent(const TShadedModuleDrawing& aDrawing
   }
   if (x0 > x1) return c;
   const double m = aDrawing.Modules.size() > 1 ? 0.02 : 0.015;
-  // Equal scales on both axes: the larger extent sets both.
+  // Equal scales on both axes: the larger extent sets both, the drawing centred on them. The points stay in the
+  // table's metres (the same picture as about the drawing's centre), where the shadows are cut.
   const double span = std::max(x1 - x0, y1 - y0) + 2 * m;
-  c.AxisX = {"", x0 - m, x0 - m + span, span, 0, true};
-  c.AxisY = {"", y0 - m, y0 - m + span, span, 0, true};
+  const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+  c.AxisX = {"", cx - span / 2, cx + span / 2, span, 0, true};
+  c.AxisY = {"", cy - span / 2, cy + span / 2, span, 0, true};
   auto rect = [&](const TShadedModuleDrawing::TRect& r, int aNo, TContentLine aLine, uint32_t aColor, double aInset) {
     TContentChannel& ch = c.Channels.emplace_back();
     ch.Number = aNo;
@@ -260,7 +253,8 @@ TCurveSetContent ShadedModuleDrawingContent(const TShadedModuleDrawing& aDrawing
     const double a = r.X0 + aInset, b = r.Y0 + aInset, e = r.X1 - aInset, f = r.Y1 - aInset;
     ch.Points = {{a, b}, {e, b}, {e, f}, {a, f}, {a, b}};
   };
-  for (const auto& r : aDrawing.Modules) rect(r, 1, TContentLine::clDouble, kShdPlotBlack, 0);
+  // The outline: the whole extent with its margin, one frame for a group of modules too.
+  rect({x0 - m, y0 - m, x1 + m, y1 + m}, 1, TContentLine::clDouble, kShdPlotBlack, 0);
   for (size_t k = 0; k < aDrawing.SubModules.size(); ++k)
     rect(aDrawing.SubModules[k], 2, TContentLine::clDouble, ShdIVColor(static_cast<int32_t>(k % 6) + 1), 0.015);
   // The table's shadows, cut to the drawing's outline, under the modules in light grey.

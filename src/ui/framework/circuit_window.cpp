@@ -32,4 +32,8 @@ void ReleaseCircuitWindow(QWidget* aOpener) {
   if (Window().Release) Window().Release(aOpener);
 }
 
+void ReEnableCircuitWindowOver(QWidget* aDialog) {
+  if (Window().ReEnableOver) Window().ReEnableOver(aDialog);
+}
+
 }  // namespace tarvik::ui

@@ -22,6 +22,9 @@ struct TCircuitWindow {
   std::function<bool()> IsVisible;
   // The opener goes: the window falls back to the opener before it, or goes when there is none.
   std::function<void(QWidget* aOpener)> Release;
+  // A modal dialog opened over the window, which it did not open: the window, when visible, stays usable over it
+  // (not brought to the front).
+  std::function<void(QWidget* aDialog)> ReEnableOver;
 };
 void SetCircuitWindow(TCircuitWindow aWindow);
 
@@ -29,5 +32,6 @@ void ShowCircuitWindow(QWidget* aOpener, TCircuitBuilder& aBuilder);
 void CircuitWindowChanged(const TErrorList& aUpdateErrors);
 bool CircuitWindowVisible();
 void ReleaseCircuitWindow(QWidget* aOpener);
+void ReEnableCircuitWindowOver(QWidget* aDialog);
 
 }  // namespace tarvik::ui

@@ -365,6 +365,14 @@ void RegisterCircuitWindow() {
     return f != nullptr && f->isVisible();
   };
   w.Release = &TSystemCircuitForm::ReleaseCircuit;
+  w.ReEnableOver = [](QWidget* aDialog) {
+    TSystemCircuitForm* f = TSystemCircuitForm::Instance();
+    if (f == nullptr || !f->isVisible()) return;
+    // A modal dialog blocks every window that is not above it.
+    QWidget* host = aDialog != nullptr ? aDialog->window() : nullptr;
+    if (QWindow* wh = f->windowHandle(); wh != nullptr && host != nullptr) wh->setTransientParent(host->windowHandle());
+    f->ReEnable(false);
+  };
   SetCircuitWindow(std::move(w));
 }
 

@@ -834,6 +834,10 @@ void TPresizeResultForm::OnClickCopy() {
   // The evaluation is read, not copied.
 }
 
+void TPresizeResultForm::NoteRateTyped(int aRateID, double aRate) {
+  if (ControlIDChanged(aRateID) && InitVar) InitVar->LastRate = static_cast<int>(std::lround(aRate * 100));
+}
+
 int TPresizeResultForm::CanClose() {
   TObjPV& m = ResultModel();
   if (ModifValues()) m.SetModifBit(0);
@@ -1343,14 +1347,7 @@ void TDimensGridResultForm::OnExecute() {
   // The page's own names of the technologies, the same in every language.
   for (const char* item : {"Monocrystalline", "Polycrystalline", "Thin film"}) technology->addItem(QLatin1String(item));
   fModel.Technology = std::clamp<uint8_t>(fModel.Technology, 1, 3);
-  technology->setCurrentIndex(fModel.Technology - 1);
-  connect(technology, &QComboBox::activated, this, [this](int aRow) {
-    if (TransferController().RestoreVariables() != 0) return;
-    fModel.Technology = static_cast<uint8_t>(aRow + 1);
-    fOtherControl = true;
-    Refresh();
-    fOtherControl = false;
-  });
+  c.AddRecByte(kPrGridTechnologyId, fModel.Technology, technology);
   c.OnVariableChanged = [this] {
     fOtherControl = !ControlIDChanged(kPrGridSizeId);
     Refresh();
@@ -1363,7 +1360,7 @@ void TDimensGridResultForm::OnExecute() {
 void TDimensGridResultForm::Refresh() {
   // A price typed is the user's from now on; a rate typed becomes the next pre-sizings' default.
   if (ControlIDChanged(kPrGridModuleCostId)) DeriveGridPrices(fModel, true);
-  if (ControlIDChanged(kPrGridRateId) && InitVar) InitVar->LastRate = static_cast<int>(std::lround(fModel.TauxInteret * 100));
+  NoteRateTyped(kPrGridRateId, fModel.TauxInteret);
   PresizeGridCompute(fModel, !fOtherControl);
   const TOrientParams& o = fModel.Meteo.OrientParams();
   ShowSituation(fModel.Site, o, true, fModel.Horizon.get());
@@ -1480,6 +1477,7 @@ void TDimensIsoleResultForm::Refresh() {
   const bool resize = ControlIDChanged(kPrSaAutonomyId) || ControlIDChanged(kPrSaVoltageId);
   const double p = PresizeStandaloneRefresh(fModel, resize);
   PsRaiseLolBound(TransferController(), fModel.RequiredLOL);
+  NoteRateTyped(kPrRateId, fModel.TauxInteret);
   ShowSituation(fModel.Site, fModel.Meteo.OrientParams(), false, fModel.Horizon.get());
   Value("DailyUseVLabel")->setText(PagesText(ReStrSignif(fModel.PMoyUtile * 24 / 1000, 0, 3, 2)));
   Value("PVPowerVLabel")->setText(PagesFixed(p, 0));
@@ -1584,6 +1582,9 @@ void TDimensPumpResultForm::OnExecute() {
 }
 
 void TDimensPumpResultForm::Refresh() {
+  // The rate typed noted before the sizing, which takes the model's defaults again, the rate among them from this
+  // preference: noted after, the typed rate would be lost and the preference set to the old one.
+  NoteRateTyped(kPrRateId, fModel.TauxInteret);
   const double p = PresizePumpRefresh(fModel, ControlIDChanged(kPrPmpAutonomyId), ControlIDChanged(kPrPmpTankId));
   PsRaiseLolBound(TransferController(), fModel.RequiredLOL);
   ShowSituation(fModel.Site, fModel.Meteo.OrientParams(), false, nullptr);

@@ -86,6 +86,7 @@ inline constexpr int kPrGridSizeId = 101;
 inline constexpr int kPrGridModuleCostId = 102;
 inline constexpr int kPrGridDurationId = 103;
 inline constexpr int kPrGridRateId = 104;
+inline constexpr int kPrGridTechnologyId = 105;
 // The stand-alone and the pumping pages: their first two inputs, then the loss of load and the loan, alike.
 inline constexpr int kPrCommentId = 101;
 inline constexpr int kPrSaAutonomyId = 102;
@@ -242,6 +243,11 @@ class TPresizeResultForm : public TFormAnc {
   // Closing by OK: a pre-sizing changed since it was saved (a value edited here or on an earlier page) is offered
   // to be saved first; either way it then counts as seen.
   int CanClose() override;
+  // The page edits the wizard's model in place; Cancel leaves what was typed and what was computed from it together
+  // (the bindings alone put back would stand beside figures computed for the values typed).
+  void RevertModel() override {}
+  // A rate typed (the binding aRateID changed) becomes the next pre-sizings' default, in hundredths of a percent.
+  void NoteRateTyped(int aRateID, double aRate);
   virtual TObjPV& ResultModel() = 0;
   virtual std::string SiteName() const = 0;
   // The model's plot of kind 1 or 2, and its monthly table, each drawn into the page's picture.

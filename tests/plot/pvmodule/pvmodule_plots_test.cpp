@@ -9,6 +9,8 @@
 #include <string>
 
 #include "common/test_paths.h"
+#include "components/converters/converter.h"
+#include "components/converters/optimizer.h"
 #include "components/iv_shading/iv_shading_fixture.h"
 #include "components/pv_module/iam.h"
 #include "components/pv_module/iam_year_table.h"
@@ -135,6 +137,25 @@ TEST(PVModulePlots, TheModuleDrawingFillsItsShadowsCutToTheOutline) {
   ASSERT_EQ(polygons.size(), 1u);
   EXPECT_EQ(polygons[0]->Brush.Color, 0xE2E2E2u);
   EXPECT_EQ(plot.Content.Channels.size(), 3u);
+  // Two modules side by side: one outline round both with a 20 mm margin, the square axes centred on it.
+  TShadedModulePlot group;
+  group.Drawing.Modules = {{0, 0, 1, 1.6}, {1.02, 0, 2.02, 1.6}};
+  TRecordingCanvas canvas2(400, 400);
+  group.SetCanvas(&canvas2, tPlotMode::pmImage);
+  group.Paint();
+  size_t outlines = 0;
+  for (const TContentChannel& ch : group.Content.Channels) outlines += ch.Number == 1 ? 1 : 0;
+  EXPECT_EQ(outlines, 1u);
+  const TContentChannel* outline = group.Content.Channel(1);
+  ASSERT_NE(outline, nullptr);
+  ASSERT_EQ(outline->Points.size(), 5u);
+  EXPECT_NEAR(outline->Points[0].X, -0.02, 1e-9);
+  EXPECT_NEAR(outline->Points[0].Y, -0.02, 1e-9);
+  EXPECT_NEAR(outline->Points[2].X, 2.04, 1e-9);
+  EXPECT_NEAR(outline->Points[2].Y, 1.62, 1e-9);
+  EXPECT_NEAR(group.Content.AxisX.ValMax - group.Content.AxisX.ValMin, 2.06, 1e-9);
+  EXPECT_NEAR(group.Content.AxisY.ValMax - group.Content.AxisY.ValMin, 2.06, 1e-9);
+  EXPECT_NEAR(group.Content.AxisY.ValMin + group.Content.AxisY.ValMax, 1.6, 1e-9);  // centred on the height
 }
 
 class PVModPlotLit : public TShdModuleView {
@@ -161,6 +182,11 @@ TEST(PVModulePlots, ShadedModuleCurvesGiveTheMaxima) {
     const TCurveSetContent c = ShadedModuleIVContent(in, r);
     EXPECT_GT(r.Pmpp, 100);
     EXPECT_DOUBLE_EQ(r.PmppShaded, r.Pmpp);
+    // The axes at the module's own ends: -2 V to Voc + 5 %, 0 to Isc or Pmpp + 10 %.
+    EXPECT_DOUBLE_EQ(c.AxisX.ValMin, -2);
+    EXPECT_DOUBLE_EQ(c.AxisX.ValMax, shd.VocPrf * 1.05);
+    EXPECT_DOUBLE_EQ(c.AxisY.ValMin, 0);
+    EXPECT_DOUBLE_EQ(c.AxisY.ValMax, (mode == tShdPlotIVMode::pmIVDetailed ? shd.IscPrf : shd.PmppPrf) * 1.1);
     // The simple curve shows no sub-module steps.
     EXPECT_EQ(c.Channel(2) == nullptr, mode == tShdPlotIVMode::pmPVSimple);
   }
@@ -170,8 +196,30 @@ TEST(PVModulePlots, ShadedModuleCurvesGiveTheMaxima) {
   const TCurveSetContent c = ShadedModuleIVContent(in, r);
   EXPECT_LT(r.PmppShaded, 0.8 * r.Pmpp);
   bool label = false;
-  for (const TContentText& t : c.Texts) label = label || (t.Text.find(" = ") != std::string::npos && t.Color == 0);
+  for (const TContentText& t : c.Texts)
+    if (t.Text.find(" = ") != std::string::npos && t.Color == 0) {
+      label = true;
+      EXPECT_DOUBLE_EQ(t.OffsetXmm, 1.5);  // right of the shaded maximum
+    }
   EXPECT_TRUE(label);
+  // Sub-module optimizers: the sums of the sub-modules still drawn, single lines, under their outputs in series.
+  TOptimizer maxim;
+  maxim.OptimizType = opMaxim;
+  maxim.NSubModMaxim = shd.NDiode;
+  maxim.SetCalculBit(kOptBitBuckOnly, true);
+  maxim.Converter->IMaxAC = 15;
+  maxim.Converter->ILimSlope = -10;
+  maxim.SetPVModule(&shd, true);
+  maxim.SetShdCurves(&shd.Curves());
+  TShadedPlotInput withMaxim = in;
+  withMaxim.Optimizer = &maxim;
+  TShadedPlotResult rm;
+  const TCurveSetContent cm = ShadedModuleIVContent(withMaxim, rm);
+  int sums = 0, outputs = 0;
+  for (const TContentChannel& ch : cm.Channels)
+    if (ch.Number == 2) (ch.Line == TContentLine::clSingle ? sums : outputs) += 1;
+  EXPECT_EQ(sums, in.NSubModules);
+  EXPECT_GT(outputs, 0);
   // The shaded curve is drawn shifted by what the plot gives (0.3 mm of each axis), in I/V mode only; its maximum
   // is the unshifted curve's.
   TShadedPlotInput shifted = in;

@@ -18,6 +18,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -100,6 +101,7 @@ TInvMPPTAdjustForm::TInvMPPTAdjustForm(QWidget* aParent, TVCalcul& aVariant, int
   setObjectName(QStringLiteral("InvMPPTAdjustForm"));
   setMinimumSize(900, 630);
   SetHelpScreen(kPowerSharingHelpTopic);
+  fCircuitWasOpen = CircuitWindowVisible();
   // The whole variant, before any page touches it (the multi-orientation rows limit orientation numbers as
   // they are built): the trees and actions change the array otherwise than through bindings.
   fVariantCopy = &KeepWholeCopy(fVariant, [this] { return std::make_unique<TVCalcul>(fVariant.Projet); });
@@ -153,7 +155,9 @@ TInvMPPTAdjustForm::TInvMPPTAdjustForm(QWidget* aParent, TVCalcul& aVariant, int
 }
 
 TInvMPPTAdjustForm::~TInvMPPTAdjustForm() {
-  // The circuit window goes back to the opener before this one, or goes when this one made it.
+  // The circuit window goes back to the opener before this one, or goes when this one made it. Released also when
+  // it was open before: the window then stays, over its earlier opener again (this dialog may have opened it
+  // anew on its builder, and it stood over this dialog).
   ReleaseCircuitWindow(this);
   // The trees' models point at the controller: they go first.
   if (fSharingTree != nullptr) fSharingTree->setModel(nullptr);
@@ -470,6 +474,38 @@ void TInvMPPTAdjustForm::OnExecute() {
   RefreshAll();
 }
 
+void TInvMPPTAdjustForm::showEvent(QShowEvent* aEvent) {
+  const bool first = !FormReady();
+  TFormAnc::showEvent(aEvent);
+  // Queued behind the framework's ready step, which the show event queues too.
+  if (first) QTimer::singleShot(0, this, [this] { OnFormReady(); });
+}
+
+void TInvMPPTAdjustForm::OnFormReady() {
+  if (fCircuitWasOpen) ReEnableCircuitWindowOver(this);
+}
+
+void TInvMPPTAdjustForm::resizeEvent(QResizeEvent* aEvent) {
+  TFormAnc::resizeEvent(aEvent);
+  // One redraw for a series of resizes, a second after the first.
+  if (fPages->currentWidget() != fMixedTab || !fMixedPlot || fResizePlotTimer != nullptr) return;
+  fResizePlotTimer = new QTimer(this);
+  fResizePlotTimer->setSingleShot(true);
+  fResizePlotTimer->setInterval(1000);
+  connect(fResizePlotTimer, &QTimer::timeout, this, &TInvMPPTAdjustForm::OnResizePlotTimer);
+  fResizePlotTimer->start();
+}
+
+void TInvMPPTAdjustForm::OnResizePlotTimer() {
+  if (fResizePlotTimer == nullptr) return;
+  fResizePlotTimer->stop();
+  if (fPages->currentWidget() == fMixedTab && fMixedPlot) {
+    fMixedImage->SetPlot(fMixedPlot.get());  // painted at the picture's new size
+  }
+  fResizePlotTimer->deleteLater();
+  fResizePlotTimer = nullptr;
+}
+
 void TInvMPPTAdjustForm::ModelGivenBack() {
   const TVCalcul* atOpen = fVariantCopy->AtOpen();
   if (atOpen == nullptr) return;
@@ -483,10 +519,15 @@ void TInvMPPTAdjustForm::ModelGivenBack() {
     TErrorList errors;
     fCircuitBuilder->UpdateCircuit(errors);
   }
-  if (fVariant.GetMainArray() != nullptr && fVariant.GetMainArray()->NSubArrays() == 2 && atOpen->GetMainArray())
-    WriteLogMsg("VCalculIN.NStringCh = " + std::to_string(atOpen->GetMainArray()->SubArray(2)->NStringCh) +
-                    ", VCalcul.NStringCh = " + std::to_string(fVariant.GetMainArray()->SubArray(2)->NStringCh),
+  if (fVariant.GetMainArray() != nullptr && fVariant.GetMainArray()->NSubArrays() == 2 && atOpen->GetMainArray()) {
+    const TSubArray& in = *atOpen->GetMainArray()->SubArray(2);
+    const TSubArray& now = *fVariant.GetMainArray()->SubArray(2);
+    const auto flag = [](bool aOn) { return std::string(aOn ? " True" : "False"); };
+    WriteLogMsg("VCalculIN.NStringCh = " + std::to_string(in.NStringCh) + ", VCalcul.NStringCh = " +
+                    std::to_string(now.NStringCh) + "\nVCalculIN.IsMixedOrientation = " +
+                    flag(in.IsMixedOrientation()) + ", VCalcul.IsMixedOrientation = " + flag(now.IsMixedOrientation()),
                 "TInvMPPTAdjustForm", "FormCloseQuery", ltDev);
+  }
 }
 
 // ---- Power sharing page ----

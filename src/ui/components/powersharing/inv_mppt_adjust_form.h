@@ -20,6 +20,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class QWidget;
 class QAction;
@@ -89,6 +90,11 @@ class TInvMPPTAdjustForm : public TFormAnc {
   QAction* ResetAction() const { return fResetAction; }
   QAction* AutoAction() const { return fAutoAction; }
   QPushButton* CircuitBtn() const { return fCircuitBtn; }
+  // The single-line diagram window was open when the dialog was made (it then stays usable over the dialog).
+  bool CircuitWasOpen() const { return fCircuitWasOpen; }
+  // The one-shot timer a resize on the mixed orientation page started (null when none is pending).
+  QTimer* ResizePlotTimer() const { return fResizePlotTimer; }
+  void OnResizePlotTimer();
   QLabel* WarningLabel() const { return fWarningLabel; }
 
  protected:
@@ -100,8 +106,12 @@ class TInvMPPTAdjustForm : public TFormAnc {
   int CanClose() override;
   void SetTextLanguage() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
+  void showEvent(QShowEvent* aEvent) override;
+  void resizeEvent(QResizeEvent* aEvent) override;
 
  private:
+  // After the framework's own ready step (queued behind it): a diagram window open before is made usable again.
+  void OnFormReady();
   void BuildPNomPage();
   void BuildOrientPage();
   void BuildMixedPage();
@@ -125,6 +135,8 @@ class TInvMPPTAdjustForm : public TFormAnc {
   TVCalcul& fVariant;
   int fNoSubArray;
   TCircuitBuilder* fCircuitBuilder;
+  bool fCircuitWasOpen = false;
+  QTimer* fResizePlotTimer = nullptr;
   // The variant as it came, copied when the dialog is made (before the pages are bound): Cancel gives it back.
   const TWholeCopy<TVCalcul>* fVariantCopy = nullptr;
   std::unique_ptr<TSharingTreeController> fController;

@@ -13,10 +13,12 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -36,10 +38,12 @@
 #include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "base/objects/obj_pv_types.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/meteo_list_items.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
 #include "util/core/global_vars.h"
 #include "util/core/ui_bridge.h"
 #include "ui/framework/ui_text.h"
@@ -82,8 +86,11 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
   fTiltEdit = PVModelEdit(this, "TiltEdit");
   fAzimLabel = new QLabel(this);
   fAzimEdit = PVModelEdit(this, "AzimutEdit");
+  // One plane above the pages, shown for those that use it: the tilt and azimuth typed on one page hold on the
+  // others, as the edits of each page would after their binding moved to it.
   for (QWidget* w : {static_cast<QWidget*>(fTiltLabel), static_cast<QWidget*>(fTiltEdit),
-                     static_cast<QWidget*>(fAzimLabel), static_cast<QWidget*>(fAzimEdit)})
+                     UpDownColumn(this, "TiltUpDown", fTiltUp, fTiltDown), static_cast<QWidget*>(fAzimLabel),
+                     static_cast<QWidget*>(fAzimEdit), UpDownColumn(this, "AzimutUpDown", fAzimUp, fAzimDown)})
     cond->addWidget(w);
   cond->addStretch(1);
   layout->addLayout(cond);
@@ -101,6 +108,10 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
   for (TPVModelImage** img : {&fBeamImage, &fGlobImage}) {
     auto* page = new QWidget(fPages);
     auto* v = new QVBoxLayout(page);
+    QLabel*& comment = fPageComment[img == &fBeamImage ? 1 : 2];
+    comment = new QLabel(page);
+    comment->setObjectName(img == &fBeamImage ? QStringLiteral("BeamCommentLabel") : QStringLiteral("GlobalCommentLabel"));
+    v->addWidget(comment);
     AddMeteoRow(page, v, img == &fBeamImage ? 0 : 1);
     auto* h = new QHBoxLayout;
     v->addLayout(h, 1);
@@ -181,7 +192,18 @@ QWidget* TIAMToolForm::BuildDefinitionPage() {
   auto* pts = new QGroupBox(def);
   pts->setObjectName(QStringLiteral("IAMPointsGroupB"));
   fPointsGroup = pts;
-  auto* pg = new QGridLayout(pts);
+  auto* pv = new QVBoxLayout(pts);
+  auto* heads = new QHBoxLayout;
+  fIncAngleHead = new QLabel(pts);
+  fIncAngleHead->setObjectName(QStringLiteral("IncAngleLabel"));
+  fIAMHead = new QLabel(pts);
+  fIAMHead->setObjectName(QStringLiteral("IAMLabel"));
+  heads->addStretch(1);
+  heads->addWidget(fIncAngleHead, 1);
+  heads->addWidget(fIAMHead, 1);
+  pv->addLayout(heads);
+  auto* pg = new QGridLayout;
+  pv->addLayout(pg);
   fRows = BuildIAMPointRows(pts, pg, kIAMToolRows);
   left->addWidget(pts);
   auto* comparisons = fComparisonsGroup = new QGroupBox(def);
@@ -220,12 +242,19 @@ QWidget* TIAMToolForm::BuildDefinitionPage() {
   fIAMImage = new TPVModelImage(def);
   fIAMImage->setObjectName(QStringLiteral("IAMImage"));
   h->addWidget(fIAMImage, 1);
+  fIAMMouse = new QLabel(fIAMImage);
+  fIAMMouse->setObjectName(QStringLiteral("IAMMouseLabel"));
+  fIAMMouse->setAutoFillBackground(true);
+  fIAMMouse->hide();
   return def;
 }
 
 QWidget* TIAMToolForm::BuildDiffusePage() {
   auto* diff = new QWidget(fPages);
   auto* v = new QVBoxLayout(diff);
+  fPageComment[0] = new QLabel(diff);
+  fPageComment[0]->setObjectName(QStringLiteral("DiffuseCommentLabel"));
+  v->addWidget(fPageComment[0]);
   auto* r = new QHBoxLayout;
   fDiffuseRadio = new QRadioButton(diff);
   fAlbedoRadio = new QRadioButton(diff);
@@ -277,6 +306,7 @@ QWidget* TIAMToolForm::BuildYearPage() {
   // The conditions of the year's run, then its table, each in its captioned frame.
   QGroupBox* conditions = IAMPlotGroup(year, "ConditionsGroupB");
   fConditions = new QLabel(conditions);
+  fConditions->setObjectName(QStringLiteral("ConditionsVLabel"));
   conditions->layout()->addWidget(fConditions);
   conditions->layout()->addWidget(IAMInfoLabel(*this, conditions, "PCentRelativeToGlobInc"));
   v->addWidget(conditions);
@@ -306,6 +336,21 @@ QWidget* TIAMToolForm::BuildYearPage() {
 void TIAMToolForm::ConnectControls() {
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) { OnChangePage(aPage); });
   fRows.Connect(this, TransferController(), fFirstRow, [this] { StoreVariables(); });
+  // The first Insert and the first Delete of the opening say how the plot is then clicked; Cancel gives up.
+  fRows.BeforeArm = [this](bool aInsert) {
+    if (TransferController().RestoreVariables() != 0) return false;
+    bool& untold = aInsert ? InsertMess : DeleteMess;
+    bool armed = true;
+    if (untold) {
+      untold = false;
+      const QString text = aInsert ? UiText("PleaseClickPointInsert") + QStringLiteral("\n\n") + UiText("YouCanCreatePoint")
+                                   : UiText("PleaseClickPointDelete") + QStringLiteral("\n\n") +
+                                         UiText("YouCanClickPointRightButton");
+      armed = UiMessages().Confirm(this, text, UiText(aInsert ? "InsertingNewPoint" : "DeletingAPoint"));
+    }
+    StoreVariables();
+    return armed;
+  };
   connect(fExportBtn, &QPushButton::clicked, this, [this] { OnClickCopyClipBoard(QApplication::keyboardModifiers()); });
   connect(fReadBtn, &QPushButton::clicked, this, [this] { OnClickReadIAM(); });
   connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnClickSaveIAM(); });
@@ -359,8 +404,10 @@ void TIAMToolForm::ConnectControls() {
       TransferController().StoreVariables();
       fIAMImage->Redraw();
     }
+    ShowIAMReadOut(aX, aY);
   };
   fIAMImage->OnRelease = [this] {
+    fIAMMouse->hide();
     fIAMPlot->OnButtonUp();
     StoreVariables();
   };
@@ -385,9 +432,11 @@ void TIAMToolForm::SetCaptions() {
   SetCaption(fRows.Delete, {"Delete", toCapital});
   SetCaption(fExportBtn, {"Export", toCapital});
   SetCaption(fCopyFromBtn, {"CopyFrom", toCapital});
-  SetCaption(fReadBtn, "UiReadIAM");
-  SetCaption(fSaveBtn, "UiSaveIAM");
+  SetCaption(fReadBtn, {"Read", toCapital});
+  SetCaption(fSaveBtn, {"Save_Infin", toCapital});
   SetCaption(fPointsGroup, {"Points", toCapital});
+  SetCaption(fIncAngleHead, {"IncAngle", toCapital});
+  SetCaption(fIAMHead, {"IAM", toCapital});
   SetCaption(fModeGroup, {"IncidenceAngleMode", toCapital});
   SetCaption(fComparisonsGroup, {"Comparisons", toCapital});
   SetCaption(fCopyYearBtn, {"CopyToClipboard", toCapital});
@@ -430,13 +479,16 @@ void TIAMToolForm::OnExecute() {
   c.AddRecReal(kIAMToolB02Id, 5, 3, 0, 0.5, 1, fIAMPlot->Comparisons.B0_IAM_2, fB02Edit);
   c.AddRecInt(kIAMToolDistribId, 1, fDistribMode, fDiffuseRadio);
   c.AddRecInt(kIAMToolDistribId + 1, 2, fDistribMode, fAlbedoRadio);
-  c.AddRecAngle(kIAMToolTiltId, 5, 0, 0, 90, [this] { return InclPlDlg; }, [this](double v) { InclPlDlg = v; },
-                fTiltEdit);
-  c.AddRecAngle(kIAMToolAzimId, 6, 0, -180, 180, [this] { return AzimPlDlg; }, [this](double v) { AzimPlDlg = v; },
-                fAzimEdit);
+  c.AttachUpDown(c.AddRecAngle(kIAMToolTiltId, 5, 0, 0, 90, [this] { return InclPlDlg; },
+                                [this](double v) { InclPlDlg = v; }, fTiltEdit),
+                 fTiltUp, fTiltDown, 5, true);
+  c.AttachUpDown(c.AddRecAngle(kIAMToolAzimId, 6, 0, -180, 180, [this] { return AzimPlDlg; },
+                                [this](double v) { AzimPlDlg = v; }, fAzimEdit),
+                 fAzimUp, fAzimDown, 30, true);
   // One "Meteo of the project" binding, on the box of the meteo page shown (moved at each page change).
   c.AddRecBoolean(kIAMToolMeteoProjectId, MeteoOfProject, fMeteoProjectCheckB[0]);
   FillMeteoCombos();
+  ShowPlaneFor(fPages->currentIndex());
 }
 
 namespace {
@@ -604,7 +656,18 @@ void TIAMToolForm::OnClickMeteoOfProject() {
   ShowMeteoSelection();
 }
 
+void TIAMToolForm::ShowPlaneFor(int aPage) {
+  // The tilt for the four loss pages, the azimuth for the three that use the meteo's sun.
+  for (QWidget* w : {static_cast<QWidget*>(fTiltLabel), static_cast<QWidget*>(fTiltEdit),
+                     static_cast<QWidget*>(fTiltUp->parentWidget())})
+    w->setVisible(aPage >= 1);
+  for (QWidget* w : {static_cast<QWidget*>(fAzimLabel), static_cast<QWidget*>(fAzimEdit),
+                     static_cast<QWidget*>(fAzimUp->parentWidget())})
+    w->setVisible(aPage >= 2);
+}
+
 void TIAMToolForm::OnChangePage(int aPage) {
+  ShowPlaneFor(aPage);
   // The meteo-of-the-project binding follows the page that shows a meteo choice.
   if (aPage >= kIAMToolFirstMeteoPage && aPage < kIAMToolFirstMeteoPage + kIAMToolMeteoPages)
     (void)TransferController().MoveControl(kIAMToolMeteoProjectId,
@@ -681,6 +744,10 @@ void TIAMToolForm::OnClickSaveIAM() {
   if (TransferController().RestoreVariables() != 0 || !SaveIAM) return;
   ShowWarning("Comment = " + fIAM.Comment + "\r\nIAMProfile=" + (fIAM.IAMProfile ? fIAM.IAMProfile->Comment : std::string()),
               "TIAMToolForm.OnClickSaveIAM");
+  // A new IAM is offered under the open project's name.
+  if (fIAM.NomF.empty())
+    if (const std::shared_ptr<TProjet> prj = CurrentProject(); prj && !prj->NomF.empty())
+      fIAM.NomF = std::filesystem::path(prj->NomF).stem().string() + ".IAM";
   (void)SaveIAM(fIAM);
   StoreVariables();
 }
@@ -707,6 +774,7 @@ void TIAMToolForm::StoreVariables() {
   fInRefresh = true;
   const int page = fPages->currentIndex();
   if (page == 0) StoreIAMPage();
+  if (page >= 1 && page <= 3) fPageComment[page - 1]->setText(QString::fromStdString(fIAM.Comment));
   if (page == 1) {
     fDiffusePlot->DiffuseMode = fDistribMode == 0 ? 1 : fDistribMode;
     fDiffuseImage->Redraw();
@@ -771,15 +839,20 @@ void TIAMToolForm::StoreYearPage() {
   if (fMeteo == nullptr) return;
   const TIAMYearTable& t = fCache.Table(fIAM, *fMeteo, InclPlDlg, AzimPlDlg, fIAMPlot->Comparisons.B0_IAM_1,
                                         fIAMPlot->Comparisons.B0_IAM_2, true);
-  const std::string kwh = " " + TUnits::UName(uikWh_m2);
+  // The year's energies: the unit per year.
+  const std::string kwh = " " + TUnits::UName(uikWh_m2) + "/" + T("Year_Short");
   const double g = std::max(t.GlobInc, 1.0);
   fConditions->setText(QString::fromStdString(
       T("GlobInc_Short") + " " + ReStr(t.GlobInc, 0, 0) + kwh + ",  " + T("DiffInc_Short") + " " +
       ReStr(t.DiffInc, 0, 0) + kwh + " (" + ReStr(t.DiffInc * 100 / g, 0, 1) + " %),  " + T("AlbInc_Short") + " " +
       ReStr(t.AlbInc, 0, 0) + kwh + " (" + ReStr(t.AlbInc * 100 / g, 0, 1) + " %)"));
-  static const char* kHead[8] = {"IAMFunction", "UiIAM60", "UiIAM70", "UiIAM80", "IamLoss2", "Beam", "Diffuse",
+  static const char* kHead[8] = {"IAMFunction", "IAMFactor", nullptr, nullptr, "IamLoss2", "Beam", "Diffuse",
                                  "Albedo"};
-  for (int c = 0; c < 8; ++c) fYear[0][c]->setText(UiText(kHead[c], toCapital));
+  for (int c = 0; c < 8; ++c)
+    if (kHead[c] != nullptr) fYear[0][c]->setText(UiText(kHead[c], toCapital));
+  fYear[0][1]->setText(fYear[0][1]->text() + QStringLiteral(" 60°"));
+  fYear[0][2]->setText(QStringLiteral("70°"));
+  fYear[0][3]->setText(QStringLiteral("80°"));
   for (int l = 0; l < kIAMYearLines; ++l) {
     const TIAMYearLine& line = t.Lines[static_cast<size_t>(l)];
     const double vals[7] = {line.IAM60,    line.IAM70,    line.IAM80,      line.LossGlobal,
@@ -825,7 +898,7 @@ void TIAMToolForm::OnRightClickDistribution(int aPage) {
 }
 
 std::string TIAMToolForm::YearTableText() const {
-  const std::string sep = ";";
+  const std::string sep(1, ThreadGlobalVars().CSVCar);
   std::string s = T("YearlyIAMLosses") + sep + "\r\n";
   if (fMeteo != nullptr) s += T("MeteoForXX", {fMeteo->SiteM}) + sep + "\r\n";
   s += T("PlaneTilt") + " = " + ReStr(InclPlDlg * 57.29577951308232, 0, 1) + "°" + sep + T("Azimuth") + " = " +
@@ -835,6 +908,19 @@ std::string TIAMToolForm::YearTableText() const {
     s += "\r\n";
   }
   return s;
+}
+
+void TIAMToolForm::ShowIAMReadOut(int aX, int aY) {
+  const std::vector<std::string> lines = fIAMPlot->ReadOut();
+  if (lines.size() < 2) {
+    fIAMMouse->hide();
+    return;
+  }
+  fIAMMouse->setText(QString::fromStdString(lines[0]) + QLatin1Char('\n') + QString::fromStdString(lines[1]));
+  fIAMMouse->adjustSize();
+  fIAMMouse->move(aX + 4, aY + 4);
+  fIAMMouse->show();
+  fIAMMouse->raise();
 }
 
 void TIAMToolForm::SetTextLanguage() {

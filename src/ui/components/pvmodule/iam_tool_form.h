@@ -26,6 +26,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
 
 namespace tarvik {
 class TIAM;
@@ -115,6 +116,10 @@ class TIAMToolForm : public TFormAnc {
   // "Export": the profile to the clipboard, with the user's decimal character, and said so in a box: its points as a
   // table, with Shift as one line, with Ctrl as a table every 5°.
   void OnClickCopyClipBoard(Qt::KeyboardModifiers aModifiers);
+  // The explanations of Insert and Delete are still to be shown (once each per opening).
+  bool InsertMess = true, DeleteMess = true;
+  // The IAM's comment over the diffuse, beam and global pages.
+  QLabel* CommentLabel(int aPage) const { return fPageComment[aPage - 1]; }
   double InclPlDlg = 0.3490658;  // rad
   double AzimPlDlg = 0;          // rad
 
@@ -135,6 +140,10 @@ class TIAMToolForm : public TFormAnc {
   void SetCaptions();
   void StoreIAMPage();
   void StoreYearPage();
+  // The dragged point's read-out beside the mouse at (aX, aY) of the IAM picture, hidden when no point is dragged.
+  void ShowIAMReadOut(int aX, int aY);
+  // The plane's tilt and azimuth shown on the pages that use them (aPage from 0).
+  void ShowPlaneFor(int aPage);
   // The meteo list's files in the three combo boxes (the project's meteo first when the list lacks it).
   void FillMeteoItems();
   // The items and the meteo the tool opens on.
@@ -170,6 +179,10 @@ class TIAMToolForm : public TFormAnc {
   TPVModelImage *fIAMImage, *fDiffuseImage, *fBeamImage, *fGlobImage;
   QLabel* fYear[7][8];
   QLabel* fConditions;
+  QLabel* fPageComment[3] = {nullptr, nullptr, nullptr};
+  QLabel* fIAMMouse = nullptr;
+  QLabel *fIncAngleHead = nullptr, *fIAMHead = nullptr;  // the points table's column headings  // the dragged point's angle and factor beside the mouse
+  QToolButton *fTiltUp = nullptr, *fTiltDown = nullptr, *fAzimUp = nullptr, *fAzimDown = nullptr;
   QLabel* fMeteoLabel[kIAMToolMeteoPages];
   QComboBox* fMeteoCombo[kIAMToolMeteoPages];
   QCheckBox* fMeteoProjectCheckB[kIAMToolMeteoPages];

@@ -19,6 +19,7 @@
 #include "components/pv_module/sandia_module.h"
 #include "plot/content/module_plots.h"
 #include "ui/components/common/model_image.h"
+#include "ui/components/pvmodule/model_params_page.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/transfer_controller.h"
@@ -77,6 +78,9 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
                                  "RSerieULabel", fRSerieCheckB);
   fRecombEdit = OptimizeParamRow(g, 3, fRecombLabel, PVModelEdit(std, "RecombEdit", 80), fRecombULabel,
                                  "RecombULabel", fRecombCheckB);
+  fRShuntCheckB->setObjectName(QStringLiteral("RShuntCheckB"));
+  fRSerieCheckB->setObjectName(QStringLiteral("RSerieCheckB"));
+  fRecombCheckB->setObjectName(QStringLiteral("RecombCheckB"));
   fRSerieAppVLabel = new QLabel(std);
   fGammaVLabel = new QLabel(std);
   fD2MaxVLabel = new QLabel(std);
@@ -275,10 +279,11 @@ void TPanneauPVOptimizeForm::LogOpening() const {
   WriteLogMsg("askRSFromLowLight = " + LogFlag(m.AskRsFromLowLight()) + ", UsesRSerieDefault = " +
                   LogFlag(m.UsesRSerieDefault()) + ", UsesRShuntDefault = " + LogFlag(m.UsesRshuntDefault()),
               "TPanneauPVOptimizeForm", "OnExecute", ltNorm);
-  const bool at700 = Edits.GOper[1] == 700;
-  const double module[4] = {m.RelEffic800, at700 ? m.RelEffic700 : m.RelEffic600, m.RelEffic400, m.RelEffic200};
+  // The module's own four figures, whatever irradiance the second edit stands at.
+  const int irrad[4] = {800, 600, 400, 200};
+  const double module[4] = {m.RelEffic800, m.RelEffic600, m.RelEffic400, m.RelEffic200};
   for (int k = 0; k < 4; ++k)
-    WriteLogMsg("EfficRel" + ReStr(Edits.GOper[k], 0, 0) + " = " + ReStr(module[k], 0, 3) + ", EffRelG [" +
+    WriteLogMsg("EfficRel" + std::to_string(irrad[k]) + " = " + ReStr(module[k], 0, 3) + ", EffRelG [" +
                     std::to_string(k + 1) + "] = " + ReStr(Edits.EffRelG[k], 0, 3),
                 "TPanneauPVOptimizeForm", "OnExecute", ltNorm);
 }
@@ -444,27 +449,14 @@ void TPanneauPVOptimizeForm::AfterDialogRefresh(bool aAskedByView) {
 
 void TPanneauPVOptimizeForm::OnClickRShuntCheck() {
   if (!fRShuntCheckB->isChecked() || TransferController().RestoreVariables() != 0) return;
-  TPVModule& m = fModule;
-  const double def = m.RShuntDefault();
-  const int r = m.AskUserForRShuntModif(m.Rshunt, def);
-  if (r == 1 || r == 6) {
-    m.RshuntDef = def;
-    m.SetRShuntDefault(true);
-    m.RSMax = m.CalculRSMax_Vco();
-    (void)m.CalculModele(false, false, m.UsesCorrmuGamma());
-  }
+  (void)ApplyRShuntDefault(fModule, fForm.RShuntLast);
   TransferController().SetActualSender(fRShuntCheckB);
   StoreVariables();
 }
 
 void TPanneauPVOptimizeForm::OnClickRSerieCheck() {
   if (!fRSerieCheckB->isChecked() || TransferController().RestoreVariables() != 0) return;
-  TPVModule& m = fModule;
-  const int r = m.AskUserForRelEffic(m.RelEfficDefault());
-  if (r == 1 || r == 6) {
-    m.SetRSerieDefault(true);
-    m.SetCalculBit(kPVMAskRsFromLowLight, false);
-  }
+  (void)ApplyRSerieDefault(fModule);
   TransferController().SetActualSender(fRSerieCheckB);
   StoreVariables();
 }

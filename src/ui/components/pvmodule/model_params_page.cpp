@@ -662,33 +662,41 @@ void TModelParamsPage::StoreCPV() {
   }
 }
 
-void TModelParamsPage::OnClickRShuntCheck() {
-  TPVModule& m = fModule;
+bool ApplyRShuntDefault(TPVModule& bModule, double aRShuntLast) {
+  TPVModule& m = bModule;
   const double def = m.RShuntDefault();
-  const int r = m.AskUserForRShuntModif(RShuntLast, def);
-  if (r == 1 || r == 6) {
-    m.RshuntDef = def;
-    m.SetRShuntDefault(true);
-    if (m.UsesRsh0Default()) {
-      m.Rshunt_0Def = m.RShunt_0Default();
-      m.SetRSh0Default(true);
-    } else if (std::fabs(RShuntLast) > 1e-9) {
-      m.RShunt_0 = m.RShunt_0 * m.Rshunt / RShuntLast;
-    }
-    m.RSMax = m.CalculRSMax_Vco();
-    (void)m.CalculModele(false, false, m.UsesCorrmuGamma());
+  const int r = m.AskUserForRShuntModif(aRShuntLast, def);
+  if (r != 1 && r != 6) return false;
+  m.RshuntDef = def;
+  m.SetRShuntDefault(true);
+  if (m.UsesRsh0Default()) {
+    m.Rshunt_0Def = m.RShunt_0Default();
+    m.SetRSh0Default(true);
+  } else if (std::fabs(aRShuntLast) > 1e-9) {
+    m.RShunt_0 = m.RShunt_0 * m.Rshunt / aRShuntLast;
   }
+  m.RSMax = m.CalculRSMax_Vco();
+  (void)m.CalculModele(false, false, m.UsesCorrmuGamma());
+  return true;
+}
+
+bool ApplyRSerieDefault(TPVModule& bModule) {
+  TPVModule& m = bModule;
+  const int r = m.AskUserForRelEffic(m.RelEfficDefault());
+  if (r != 1 && r != 6) return false;
+  m.SetRSerieDefault(true);
+  m.SetCalculBit(kPVMAskRsFromLowLight, false);
+  return true;
+}
+
+void TModelParamsPage::OnClickRShuntCheck() {
+  (void)ApplyRShuntDefault(fModule, RShuntLast);
   fController.SetActualSender(fRShuntCheckB);
   AskRefresh();
 }
 
 void TModelParamsPage::OnClickRSerieCheck() {
-  TPVModule& m = fModule;
-  const int r = m.AskUserForRelEffic(m.RelEfficDefault());
-  if (r == 1 || r == 6) {
-    m.SetRSerieDefault(true);
-    m.SetCalculBit(kPVMAskRsFromLowLight, false);
-  }
+  (void)ApplyRSerieDefault(fModule);
   fController.SetActualSender(fRSerieCheckB);
   AskRefresh();
 }

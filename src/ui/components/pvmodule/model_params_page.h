@@ -39,6 +39,15 @@ inline constexpr int kMPRShuntId = 201, kMPRSerieId = 202, kMPRsLowLightId = 203
                      kMPVocPlotId = 224, kMPSpectralId = 231, kMPAirMassId = 232, kMPTempCoeffId = 241,
                      kMPmuPMaxId = 242, kMPIoId = 251, kMPCPVUseId = 260, kMPCPVFirstId = 261;
 
+// The PV module dialog's handling of its Rshunt-default box, which its optimisation view runs too: the module asked
+// whether the default may replace the shunt resistance (aRShuntLast, Rshunt as of the dialog's last refresh), then
+// the default taken, RShunt_0 on its own default again or following Rshunt in proportion, RSMax and the model
+// computed again. False when the user kept the resistance.
+bool ApplyRShuntDefault(TPVModule& bModule, double aRShuntLast);
+// The Rserie-default box's: the module asked whether the default may replace the series resistance, then the
+// default taken in place of the fit on the low-light efficiencies.
+bool ApplyRSerieDefault(TPVModule& bModule);
+
 class TModelParamsPage : public TPVModuleSubPage {
  public:
   // The sub-pages' explanation labels.

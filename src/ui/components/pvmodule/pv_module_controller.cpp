@@ -94,12 +94,21 @@ std::string DegradStateText(const TPVModule& aModule) {
   return "P " + ReStrCompact(aModule.PmpDegradFactor, 1) + "% Imp " + ReStrCompact(aModule.ImpDegradFactor, 0) + "%";
 }
 
+namespace {
+// Rshunt just put on its default by the view's box (not a value typed in its edit).
+bool PVRShuntOnDefault(const TPVModule& aModule) {
+  return aModule.UsesRshuntDefault() && std::fabs(aModule.Rshunt - aModule.RshuntDef) < 1e-6;
+}
+}  // namespace
+
 TPVModelUpdate CalculPVModel_FromDefaults(TPVModule& bModule, bool aReady, tPVModuleSender aSender, int aChangeCode,
                                           std::string_view aSenderName) {
   TPVModelUpdate r;
   r.Rec = bModule.VerifPVModule({}, ecNone);
   if (!aReady) return r;
-  if (aSender == tPVModuleSender::RShunt || aChangeCode == kPVChangeRShunt) bModule.SetRShuntDefault(false);
+  // The view's shunt change is its edit or its default box: the box leaves Rshunt on its default, which stays so.
+  if (aSender == tPVModuleSender::RShunt || (aChangeCode == kPVChangeRShunt && !PVRShuntOnDefault(bModule)))
+    bModule.SetRShuntDefault(false);
   if (aSender == tPVModuleSender::RSerie || aChangeCode == kPVChangeRSerie) {
     bModule.SetRSerieDefault(false);
     bModule.SetCalculBit(kPVMAskRsFromLowLight, false);
@@ -140,7 +149,7 @@ tErrorRec CalculPVModelWrk_FromDefaults(TPVModule* bWrk, bool aReady, bool aReco
 }
 
 void PVModuleAfterEdit(TPVModule& bModule, bool aReady, bool aIsNew, tPVModuleSender aSender, int aChangeCode) {
-  if (aChangeCode == kPVChangeRShunt) bModule.SetRShuntDefault(false);
+  if (aChangeCode == kPVChangeRShunt && !PVRShuntOnDefault(bModule)) bModule.SetRShuntDefault(false);
   if (aChangeCode == kPVChangeRSerie) {
     bModule.SetRSerieDefault(false);
     bModule.SetCalculBit(kPVMAskRsFromLowLight, false);
