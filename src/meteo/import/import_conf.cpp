@@ -703,8 +703,10 @@ tErrorRec TMeteoImportConf::SetNomFSource(const std::string& aNomFSource) {
       stVaisala,      stVortexSolar, stTarvikStd,      st3E,               stUSTMY2,     st3Tier,
       stSolarAnywhereTMY3, stNRELIndia};
   LastHeaderResult.Clear();
-  // The other kinds take no file: the PVGIS kinds are the service's answer, read when the meteo is generated.
-  if (!IsOneOf(fSourceType, kFileKinds)) return result;
+  // A PVGIS answer saved as a file is read like the service's answer: the PVGIS kinds take a file too, since the
+  // command line's meteo-import and the import dialog read PVGIS downloads kept on disk through this path.
+  const bool pvgisFile = IsPVGISKind(fSourceType);
+  if (!IsOneOf(fSourceType, kFileKinds) && !pvgisFile) return result;
   InitInst();
   fNomFSource = aNomFSource;
   if (!FichExiste(aNomFSource)) {
@@ -720,7 +722,10 @@ tErrorRec TMeteoImportConf::SetNomFSource(const std::string& aNomFSource) {
     return result;
   }
   SetFileNamesToMeteo();
-  if (IsOneOf(fSourceType, {stTarvikStd, st3E, stExploradorSolar, stReuniWatt})) {
+  if (pvgisFile) {
+    fMeteo->SourceTypeFmt = fSourceType;
+    result = OpenReadHeaderF(fSourceType);
+  } else if (IsOneOf(fSourceType, {stTarvikStd, st3E, stExploradorSolar, stReuniWatt})) {
     fMeteo->SourceTypeFmt = stTarvikStd;
     result = OpenReadHeaderF(stTarvikStd);
   } else if (fSourceType == stNREL_SAM) {
@@ -969,7 +974,10 @@ tErrorRec TMeteoImportConf::GenerateMeteo(bool aFileNameChanged) {
   } else if (IsPVGISKind(fSourceType)) {
     // Read under the meteo's kind: the radiation database chosen, when there is one.
     const tSourceTypeMet kind = IsPVGISKind(fmt) ? fmt : fSourceType;
-    return OpenReadHourlyDataF(kind, fNomFCible, aFileNameChanged);
+    if (fNomFSource.empty()) return OpenReadHourlyDataF(kind, fNomFCible, aFileNameChanged);
+    SetFileNamesToMeteo();
+    result = OpenReadHourlyDataF(kind, fNomFCible, aFileNameChanged);
+    success = result.HasNoFatalError();
   } else {
     return result;
   }

@@ -67,8 +67,7 @@ struct TConfRun {
 };
 
 // The names are built under the kind of the data: a site the reader left without kind takes the import's, and a
-// PVGIS import with a chosen radiation database is filed under that database (a PVGIS kind reads no file: choosing
-// one does nothing).
+// PVGIS file with a chosen radiation database is filed under that database.
 TEST(ImportConfNames, TheSiteTakesTheKindItsNamesAreBuiltUnder) {
   struct TCase {
     tSourceTypeMet Kind;
@@ -86,9 +85,6 @@ TEST(ImportConfNames, TheSiteTakesTheKindItsNamesAreBuiltUnder) {
     TConfRun run(c.Kind);
     run.Conf.PVGISradDB = c.RadDB;
     ASSERT_TRUE(run.Conf.SetNomFSource(c.File).HasNoFatalError());
-    if (c.RadDB != tSourceTypeMet::stNone) {
-      EXPECT_TRUE(run.Conf.SourceFileName().empty());
-    }
     run.Conf.SetDefaultFileNames();
     EXPECT_EQ(run.Conf.SiteDlgConst().GetSourceType(), c.SiteKind);
     EXPECT_EQ(run.Conf.Meteo().SiteMet.GetSourceType(), c.SiteKind);

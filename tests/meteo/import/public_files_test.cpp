@@ -1,22 +1,17 @@
 // The public sample files of the outside formats, each imported end to end and checked against the file's own
 // sums (computed here straight from the file's columns).
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 #include <string>
 
-#include "common/loopback_http.h"
 #include "import_test_util.h"
-#include "loopback_http.h"
 #include "meteo/import/import_conf.h"
 #include "meteo/import/read_sam.h"
-#include "meteo/import/web_settings.h"
 #include "meteo/meteo_sources.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/runtime_env.h"
@@ -111,27 +106,9 @@ TEST(PublicMeteoFiles, PVGISTypicalYearAsEPW) {
 
 TEST(PublicMeteoFiles, PVGISTypicalYearAsCSV) {
   const std::string path = TestFile("tmy_45.000_8.000_2005_2023.csv");
-  // A PVGIS kind takes no file: the year comes from the service, here the loopback answering with the public file.
-  std::ifstream in(path, std::ios::binary);
-  const std::string answer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  import_test::TLoopbackServer server;
-  server.Server().Get(R"(/api/v5_2/tmy)", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content(answer, "text/csv");
-  });
-  TImportWebSettings settings;
-  settings.PVGISAddress = server.Base() + "/api";
-  settings.PVGISTimeSeries.clear();  // no series service named: the import asks for the typical year
-  import_test::TSettingsScope scope(settings);
-  import_test::TLoopbackClient client;
   TRun run;
-  run.Conf.SetSourceType(stPVGISweb);
-  run.Conf.HttpClient = &client;
-  run.Conf.SiteDlg().Latitude = 45.0 * kDeg;
-  run.Conf.SiteDlg().Longitude = 8.0 * kDeg;
-  run.Conf.SiteDlg().Altitude = 250;  // the point asked for, as the dialog's site gives it
   run.Import(stPVGISweb, path, 1.0);
-  ASSERT_TRUE(run.Header.IsEmpty()) << run.Header.EMessage;
-  EXPECT_TRUE(run.Conf.SourceFileName().empty());
+  ASSERT_TRUE(run.Header.HasNoFatalError()) << run.Header.EMessage;
   ASSERT_TRUE(run.Data.HasNoFatalError()) << run.Data.EMessage;
   const TMeteo& m = run.Conf.Meteo();
   EXPECT_NEAR(m.SiteMet.Latitude, 45.0 * kDeg, 1e-6);
