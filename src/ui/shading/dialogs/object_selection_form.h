@@ -130,6 +130,7 @@ class TShdObjectSelectionForm : public TFormAnc {
   bool fRefused = false;
   std::unique_ptr<TObjSelModel> fModel;
   std::unique_ptr<TObjSelProxy> fProxy;
+  QObject* fDelegate = nullptr;  // the tree's cell delegate
   QTreeView* fTree = nullptr;
   QLineEdit* fSearch = nullptr;
   QLabel* fSelected = nullptr;
