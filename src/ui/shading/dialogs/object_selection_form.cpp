@@ -291,14 +291,17 @@ TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bS
   bar->setObjectName(QStringLiteral("ObjectsToolBar"));
   const auto add = [bar](QAction* a) { bar->addAction(a); };
   add(NewAction("SelectAllAction", "SelectAll", QKeySequence::SelectAll, [this] {
-    fTree->expandAll();
+    ExpandAllRows();
     fTree->selectAll();
   }));
   add(NewAction("UnselectAllAction", "UnselectAll", {}, [this] { fTree->clearSelection(); }));
   add(NewAction("ExpandAllAction", "ResultVarExpandAll", QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)),
-                [this] { fTree->expandAll(); }));
+                [this] { ExpandAllRows(); }));
   add(NewAction("CollapseAllAction", "ResultVarCollapseAll",
-                QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus)), [this] { fTree->collapseAll(); }));
+                QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus)), [this] {
+                  fTree->collapseAll();
+                  fExpandedNumbers.clear();
+                }));
   bar->addSeparator();
   add(NewAction("CopyAction", "Copy", QKeySequence::Copy, [this] {
     const QString t = TableText(true);
@@ -454,6 +457,14 @@ TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bS
           [this](const QItemSelection& aSelected, const QItemSelection& aDeselected) {
             OnTreeSelectionChanged(aSelected, aDeselected);
           });
+  connect(fTree, &QTreeView::expanded, this, [this](const QModelIndex& aIndex) {
+    const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(aIndex));
+    if (r != nullptr && std::find(fExpandedNumbers.begin(), fExpandedNumbers.end(), r->Obj->NoObjCreated) == fExpandedNumbers.end())
+      fExpandedNumbers.push_back(r->Obj->NoObjCreated);
+  });
+  connect(fTree, &QTreeView::collapsed, this, [this](const QModelIndex& aIndex) {
+    if (const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(aIndex))) std::erase(fExpandedNumbers, r->Obj->NoObjCreated);
+  });
   connect(fTree, &QTreeView::doubleClicked, this, [this] {
     if (!fReadonly && ModifyInEditor) ModifyInEditor();
   });
@@ -645,14 +656,15 @@ void TShdObjectSelectionForm::Clear() {
   UpdateLabel();
 }
 
+void TShdObjectSelectionForm::ExpandAllRows() {
+  fTree->expandAll();
+  fExpandedNumbers = fListedNumbers;
+}
+
 void TShdObjectSelectionForm::FillObjectsTree() {
-  // A refill (a field's rectangles changed, an object added) leaves each row expanded or collapsed as it was.
-  std::vector<int> expanded;
-  for (int i = 0; i < fProxy->rowCount(); ++i) {
-    const QModelIndex top = fProxy->index(i, 0);
-    if (!fTree->isExpanded(top)) continue;
-    if (const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(top))) expanded.push_back(r->Obj->NoObjCreated);
-  }
+  // A refill (a field's rectangles changed, an object added) leaves each row expanded or collapsed as it was. The
+  // rows are known by the creation numbers kept as they expanded: the rows' objects may be gone (an undo freed them).
+  const std::vector<int> expanded = fExpandedNumbers;
   fSyncing = true;
   fModel->Fill(fScene, FilterTypes, ExcludedObjects);
   for (int i = 0; i < fProxy->rowCount(); ++i) {
