@@ -614,5 +614,71 @@ TEST_F(ObjectSelectionFormTest, TypeCellsShowTheObjectsPicture) {
   f->close();
 }
 
+// A refill of the list (a field's rectangles changed) leaves the field's row expanded as it was. Delete with no
+// editor behind the list takes the selected rows out of it and leaves the scene's objects alone.
+TEST_F(ObjectSelectionFormTest, RefillKeepsTheExpansionAndDeleteWithoutAnEditorTakesOnlyTheRows) {
+  auto rect = std::make_unique<TShdRectField>(Scene);
+  rect->SetRectangles(3);
+  rect->LongA = {4, 5, 6};
+  rect->LargA = {2, 2, 2};
+  rect->XOrig = {0, 5, 11};
+  rect->YOrig = {0, 0, 1};
+  rect->Comment = "Rects";
+  rect->ConstruitObjet3D();
+  TShdRectField* field = rect.get();
+  Scene->AddObject(std::move(rect));
+  auto f = Open(false, dcUser);
+  QTreeView* t = f->Tree();
+  const auto rowOf = [&f, t](const std::string& aName) {
+    const std::vector<TObjSelRow> rows = f->ShownRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].Obj->Comment == aName) return t->model()->index(int(i), 0);
+    return QModelIndex();
+  };
+  ASSERT_TRUE(rowOf("Rects").isValid());
+  t->expand(rowOf("Rects"));
+  field->SetRectangles(4);
+  field->ConstruitObjet3D();
+  f->SceneChanged({});
+  ASSERT_EQ(t->model()->rowCount(rowOf("Rects")), 4);
+  EXPECT_TRUE(t->isExpanded(rowOf("Rects")));
+
+  const size_t objects = Scene->Objects().size();
+  ClickRow(*f, rowOf("Rects").row());
+  ASSERT_EQ(f->SelectedObjects, std::vector<TShdObject*>{field});
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(true);
+  f->Action("DeleteSelectedAction")->trigger();
+  EXPECT_FALSE(rowOf("Rects").isValid());
+  EXPECT_EQ(Scene->Objects().size(), objects);
+  EXPECT_TRUE(f->SelectedObjects.empty());
+  f->close();
+}
+
+// While a cell is edited Copy and Paste are off (Ctrl+C / Ctrl+V go to the editor), and on again once it closes;
+// the rows' menu gives up the edit without writing it.
+TEST_F(ObjectSelectionFormTest, ACellEditTurnsCopyAndPasteOffAndTheMenuCancelsIt) {
+  auto f = Open(false, dcUser);
+  ClickRow(*f, 0);
+  QTreeView* t = f->Tree();
+  const std::string name = Scene->Objects()[0]->Comment;
+  const QModelIndex cell = t->model()->index(0, f->ViewColumn(scName));
+  t->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+  f->activateWindow();
+  QTRY_VERIFY(f->isActiveWindow());
+  t->setFocus();
+  QTest::keyClick(t, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(f->Action("CopyAction")->isEnabled());
+  EXPECT_FALSE(f->Action("PasteAction")->isEnabled());
+  editor->setText(QStringLiteral("Not written"));
+  tarvik_testing::WithContextMenu(t, t->visualRect(t->model()->index(0, 2)).center(), [](QMenu&) {});
+  QTRY_VERIFY(f->Action("PasteAction")->isEnabled());
+  EXPECT_TRUE(f->Action("CopyAction")->isEnabled());
+  EXPECT_EQ(Scene->Objects()[0]->Comment, name);
+  f->close();
+}
+
 }  // namespace
 }  // namespace tarvik::ui

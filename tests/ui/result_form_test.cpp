@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -425,16 +426,20 @@ TEST_F(ResultFormTest, AnAbortedRunClosesWith8AndKeepsThePreviousResults) {
   ASSERT_FALSE(eGrid.empty());
   const TVarSimulList* list = Session().Variant()->VarList.get();
   TResultForm dlg(Window.get(), Session(), true);
+  bool twoBars = false;
   dlg.OnRunStart = [&](TThreadProgressForm& aProgress) {
+    // The progress window shows its two bars.
     aProgress.Sink().HoldReportsUntilAbort();
     aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
-    aProgress.OnRefresh = [](TThreadProgressForm& p) {
+    aProgress.OnRefresh = [&twoBars](TThreadProgressForm& p) {
+      twoBars = twoBars || p.Bar2()->isVisible();
       if (p.Sink().Updates() > 0 && p.AbortButton()->isEnabled()) QTest::mouseClick(p.AbortButton(), Qt::LeftButton);
     };
   };
   // With usage statistics on, the abort is recorded.
   SetGlobalAnalytics(std::make_unique<TAnalytics>(TAnalyticsSettings{}));
   EXPECT_EQ(dlg.Execute(), kResultRunAborted);
+  EXPECT_TRUE(twoBars);
   const std::string stats = GlobalAnalytics()->SessionJson();
   SetGlobalAnalytics(nullptr);
   EXPECT_NE(stats.find("\"AbortSimul\""), std::string::npos) << stats;
@@ -1229,10 +1234,11 @@ TEST_F(ResultFormTest, TheGraphChoicesAreKeptPerKindAndAnUnknownOneIsPassedOver)
     EXPECT_EQ(dlg.PlotDef(0), tPlotDefault::pdI_O);  // 22 passed over: the grid's default
     EXPECT_EQ(dlg.PlotDef(1), tPlotDefault::pdI_O);
     EXPECT_EQ(dlg.PlotDef(2), pdDistrESyst);  // the pumping key is not the grid's
-    // The kept sizes of the graph panels; the third image's, not kept, is the layout's.
+    // The kept sizes of the graph panels; the third image's, not kept, its default.
     EXPECT_EQ(dlg.findChild<QSplitter*>(QStringLiteral("Splitter1"))->sizes().value(0), 210);
     EXPECT_EQ(dlg.findChild<QSplitter*>(QStringLiteral("TopGraphsPanel"))->sizes().value(0), 350);
     bottomWidth = dlg.findChild<QSplitter*>(QStringLiteral("BottomGraphsPanel"))->sizes().value(0);
+    EXPECT_EQ(bottomWidth, 496);
     dlg.ShowGraphs({pdPR, pdPR, pdESystDay, pdDistrESyst});
     tarvik_testing::Press(dlg, QStringLiteral("CloseBtn"));
   }
@@ -1282,6 +1288,21 @@ TEST_F(ResultFormTest, LoadingAVariantWithoutResultsClosesWith16) {
   EXPECT_EQ(Session().CurrentVariant(), 1);
   EXPECT_FALSE(Session().HasResults());
   ASSERT_NE(Session().Variant(), nullptr);
+}
+
+// The variant shown, chosen again in Load, is read again from its file: it comes without this session's results.
+TEST_F(ResultFormTest, LoadingTheVariantShownReadsItAgain) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  ASSERT_EQ(Session().CurrentVariant(), 0);
+  TResultForm dlg(Window.get(), Session(), false);
+  dlg.ChooseVariant = [](const std::vector<std::string>&, int) { return 0; };
+  QTimer::singleShot(0, &dlg, [&dlg] {
+    QTRY_VERIFY(dlg.FormReady());
+    tarvik_testing::Press(dlg, QStringLiteral("LoadBtn"));
+  });
+  EXPECT_EQ(dlg.Execute(), kResultLoadedWithout);
+  EXPECT_EQ(Session().CurrentVariant(), 0);
+  EXPECT_FALSE(Session().HasResults());
 }
 
 // The dashboard's run opens the window at its end, and so does its Results button afterwards.

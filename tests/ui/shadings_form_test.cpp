@@ -640,9 +640,8 @@ TEST_F(ShadingsFormTest, TheTableWindowOpensOnTheLinearTables) {
   };
   w.Execute(Window.get(), *Scene, foModules);
   EXPECT_EQ(shown, foLinear);
-  // The window is named by its table: the project and the scene.
-  EXPECT_TRUE(caption.startsWith(UiText("Project_"))) << caption.toStdString();
-  EXPECT_TRUE(caption.endsWith(QStringLiteral("East roof"))) << caption.toStdString();
+  // The window is named for what it shows, whatever the table's own title.
+  EXPECT_EQ(caption, UiText("ShadingFactorTable", toCapital));
   // Shown over a plane with backtracking only, the label says so.
   EXPECT_EQ(backtracking, UiText("WithBacktracking", toCapital));
 }

@@ -649,6 +649,8 @@ void TSceneEditSession::DeleteSelected() {
   Changed();
 }
 
+// Shadow casting and the tables laid on the ground keep their own undo step: the history puts back whole object
+// copies, so a change made outside a step would be silently undone by undoing any earlier step of the same object.
 void TSceneEditSession::SetShadowCasting(const std::vector<TShdObject*>& aObjects, bool aOn) {
   if (aObjects.empty()) return;
   TShadingHistoryStep& s = StoreToHistory();
@@ -1598,7 +1600,6 @@ int TSceneEditSession::TablesToTrackers(const TShdTrackerField& aTemplate, bool 
   }
   for (TShdObject* o : gone) DeleteShdObject(o);
   Select(added);
-  Scene.SetSimulParEdited();
   Scene.InvalidateShades();
   Scene.RAZTablesOmbrage();
   Scene.SetModified(true);

@@ -360,6 +360,8 @@ void TResultForm::reject() {
 
 void TResultForm::RunSimulation() {
   TThreadProgressForm progress(this, UiText("UiSimulation"));
+  // The progress window stays where the framework puts every long computation's, the screen's centre, rather than
+  // 150 pixels above this window's top: the results open near the top of the work area, where that falls off screen.
   if (OnRunStart) OnRunStart(progress);
   fLiveGate.Start(Now());
   fCostlyGate.SimulationStarted();
@@ -383,7 +385,7 @@ void TResultForm::RunSimulation() {
                                       });
           return outcome.HasNoFatalError() && outcome.ErrCode != efSIM_SimulAborted;
         },
-        true, false);
+        true, true);
   }();
   fForceSimulation = false;
   RecordRunInStatistics(GlobalAnalytics(), result == trAborted,
@@ -647,11 +649,8 @@ void TResultForm::OnLoad() {
     const QString name = QInputDialog::getItem(this, LoadChoiceTitle(), QString(), names, std::max(start, 0), false, &ok);
     if (ok) chosen = static_cast<int>(names.indexOf(name));
   }
+  // The variant shown is read again from its file too when chosen: what the user asked is what he gets.
   if (chosen < 0 || chosen >= static_cast<int>(files.size())) return;
-  if (chosen == current) {
-    if (InitVar) InitVar->LastVCalcul = chosen + 1;
-    return;
-  }
   if (const tErrorRec r = fSession.SelectVariant(chosen); !r.HasNoFatalError()) {
     Tell(RQ(r.EMessage), mtWarning);
     return;
@@ -694,6 +693,7 @@ namespace {
 
 // The graph panels' sizes kept in the preferences: the top panel's height, the first and third images' widths.
 constexpr const char* kPanelSizeKeys[] = {"Image1Height", "Image1Width", "Image3Width"};
+constexpr int kPanelSizeDefaults[] = {290, 496, 496};
 
 }  // namespace
 
@@ -701,7 +701,7 @@ void TResultForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
   // The window has its size here: a kept size takes its share of its splitter, the other part the rest.
   const std::array<QSplitter*, 3> splitters{fVertical, fTop, fBottom};
   for (size_t i = 0; i < splitters.size(); ++i) {
-    const int kept = aPrefs.Integer(PrefSection(), QLatin1String(kPanelSizeKeys[i]), -1);
+    const int kept = aPrefs.Integer(PrefSection(), QLatin1String(kPanelSizeKeys[i]), kPanelSizeDefaults[i]);
     const QList<int> now = splitters[i]->sizes();
     if (kept <= 0 || now.size() != 2) continue;
     const int total = now[0] + now[1];

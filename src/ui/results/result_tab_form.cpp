@@ -525,6 +525,8 @@ void TResultTabForm::ShowTable() {
   TVCalcul* v = fSession.Variant();
   const tMonthTableIdent t = Chosen();
   if (v == nullptr || !v->VarList || t == mtbNone) return;
+  // A bound control holding an invalid value stops every table, not only the custom one.
+  if (TransferController().RestoreVariables() != 0) return;
   TTablForm& window = SharedTablForm();
   // The shared window gets back its own place and width after the wide month-by-hour table.
   const QRect kept = window.geometry();
@@ -537,11 +539,8 @@ void TResultTabForm::ShowTable() {
     window.move(HourTableWindowLeft(frameGeometry().left(), area.left(), area.width()), window.y());
     window.Tableau = fHourTable.get();
   } else {
-    if (t == mtGDPB_Custom) {
-      if (TransferController().RestoreVariables() != 0) return;
-      StoreCustomizedTable();
-    }
-    monthly = std::make_unique<TResultTab>(tmForm, VariantMonthTable(*v, t), *v->VarList, TabInputs(fSession), true, true);
+    if (t == mtGDPB_Custom) StoreCustomizedTable();
+    monthly = std::make_unique<TResultTab>(tmForm, VariantMonthTable(*v, t), *v->VarList, TabInputs(fSession), true, false);
     // The window names the variant whose months it shows.
     monthly->Caption = T("SimulationVariant", toCapital) + " :  " + v->Comment;
     window.Tableau = monthly.get();

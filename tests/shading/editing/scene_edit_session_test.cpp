@@ -1132,7 +1132,9 @@ TEST_F(EditFixture, ObjectsReadAddedAsNewCopiesInOneStepSceneReadRestartsTheHist
   b->NoObjCreated = 1;
   b->ConstruitObjet3D();
   other.AddObject(std::move(b));
+  Scene.SetSimulationSuccessful();
   EXPECT_EQ(Session->AddObjectsFrom(other.ObjectsList), 1);
+  EXPECT_FALSE(Scene.HasValidResults());  // the variant is told its shading inputs changed
   ASSERT_EQ(Scene.ObjectsList.Count(), 2);
   EXPECT_EQ(Scene.ObjectsList.ShdObject(2)->NoObjCreated, 2);
   EXPECT_EQ(Selected(), (std::vector<int>{2}));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QKeyEvent>
@@ -89,6 +91,15 @@ class TObjSelModel final : public QAbstractItemModel {
     beginResetModel();
     fTops.clear();
     endResetModel();
+  }
+  // Takes the objects' rows out of the list, leaving the scene and the other rows (and their expansion) as they are.
+  void RemoveObjects(const std::vector<TShdObject*>& aObjects) {
+    for (int i = int(fTops.size()) - 1; i >= 0; --i) {
+      if (std::find(aObjects.begin(), aObjects.end(), fTops[size_t(i)].Row.Obj) == aObjects.end()) continue;
+      beginRemoveRows({}, i, i);
+      fTops.erase(fTops.begin() + i);
+      endRemoveRows();
+    }
   }
   const std::vector<TTop>& Tops() const { return fTops; }
   const TObjSelRow* RowOf(const QModelIndex& i) const {
@@ -218,15 +229,34 @@ class TObjSelDelegate final : public QStyledItemDelegate {
  public:
   TObjSelDelegate(QObject* aParent, TObjSelModel& aModel, TObjSelProxy& aProxy)
       : QStyledItemDelegate(aParent), fModel(aModel), fProxy(aProxy) {}
+  // Told when a cell editor opens (true) and when it is gone (false).
+  std::function<void(bool)> OnEditing;
+  // The cell editor open, if any.
+  QWidget* OpenEditor() const { return fEditor; }
+
   QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
     const TObjSelRow* r = fModel.RowOf(fProxy.mapToSource(aIndex));
     if (r == nullptr) return nullptr;
     const std::vector<std::string> choices = CellChoices(*r, static_cast<TSelectionColumn>(aIndex.column() + 1));
-    if (choices.empty()) return QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
-    auto* combo = new QComboBox(aParent);
-    combo->setObjectName(QStringLiteral("CellCombo"));
-    for (const std::string& c : choices) combo->addItem(SelQ(c));
-    return combo;
+    QWidget* editor = nullptr;
+    if (choices.empty()) {
+      editor = QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
+    } else {
+      auto* combo = new QComboBox(aParent);
+      combo->setObjectName(QStringLiteral("CellCombo"));
+      for (const std::string& c : choices) combo->addItem(SelQ(c));
+      editor = combo;
+    }
+    if (editor != nullptr) {
+      fEditor = editor;
+      connect(editor, &QObject::destroyed, this, [this, editor] {
+        if (fEditor != editor) return;
+        fEditor = nullptr;
+        if (OnEditing) OnEditing(false);
+      });
+      if (OnEditing) OnEditing(true);
+    }
+    return editor;
   }
   void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override {
     if (auto* combo = qobject_cast<QComboBox*>(aEditor)) {
@@ -246,6 +276,7 @@ class TObjSelDelegate final : public QStyledItemDelegate {
  private:
   TObjSelModel& fModel;
   TObjSelProxy& fProxy;
+  mutable QPointer<QWidget> fEditor;
 };
 
 TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bScene, bool aReadonly)
@@ -260,14 +291,17 @@ TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bS
   bar->setObjectName(QStringLiteral("ObjectsToolBar"));
   const auto add = [bar](QAction* a) { bar->addAction(a); };
   add(NewAction("SelectAllAction", "SelectAll", QKeySequence::SelectAll, [this] {
-    fTree->expandAll();
+    ExpandAllRows();
     fTree->selectAll();
   }));
   add(NewAction("UnselectAllAction", "UnselectAll", {}, [this] { fTree->clearSelection(); }));
   add(NewAction("ExpandAllAction", "ResultVarExpandAll", QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)),
-                [this] { fTree->expandAll(); }));
+                [this] { ExpandAllRows(); }));
   add(NewAction("CollapseAllAction", "ResultVarCollapseAll",
-                QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus)), [this] { fTree->collapseAll(); }));
+                QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus)), [this] {
+                  fTree->collapseAll();
+                  fExpandedNumbers.clear();
+                }));
   bar->addSeparator();
   add(NewAction("CopyAction", "Copy", QKeySequence::Copy, [this] {
     const QString t = TableText(true);
@@ -286,8 +320,20 @@ TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bS
     if (fReadonly || SelectedObjects.empty()) return;
     if (!UiMessages().Ask(this, UiText("DoYouReallyWantToDelete") + QStringLiteral("?"), UiText("Delete", toCapital)))
       return;
-    if (DeleteInEditor) DeleteInEditor();
-    FillObjectsTree();
+    if (DeleteInEditor) {
+      DeleteInEditor();
+      FillObjectsTree();
+      return;
+    }
+    // With no editor to delete them the scene keeps the objects: only their rows leave the list.
+    const std::vector<TShdObject*> gone = SelectedObjects;
+    fTree->clearSelection();
+    fModel->RemoveObjects(gone);
+    std::erase_if(fListedNumbers, [&gone](int aNo) {
+      return std::any_of(gone.begin(), gone.end(), [aNo](const TShdObject* o) { return o->NoObjCreated == aNo; });
+    });
+    UpdateLabel();
+    UpdateActionsState();
   }));
   add(NewAction("UndoAction", "Undo", QKeySequence::Undo, [this] {
     if (UndoInEditor) UndoInEditor();
@@ -358,7 +404,21 @@ TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bS
   fTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   fModel->Editable = !fReadonly;
   fModel->OnEdit = [this](TSelectionColumn aCol, const TCellValue& aValue) { return ApplyToSelection(aCol, aValue); };
-  fTree->setItemDelegate(new TObjSelDelegate(fTree, *fModel, *fProxy));
+  auto* delegate = new TObjSelDelegate(fTree, *fModel, *fProxy);
+  fDelegate = delegate;
+  fTree->setItemDelegate(delegate);
+  // While a cell is edited, Ctrl+C / Ctrl+V belong to its editor, not to the rows.
+  delegate->OnEditing = [this](bool aEditing) {
+    if (aEditing) {
+      for (const char* a : {"CopyAction", "PasteAction", "PasteVOAction"}) Action(a)->setEnabled(false);
+      return;
+    }
+    Action("CopyAction")->setEnabled(!SelectedObjects.empty());
+    for (const char* a : {"PasteAction", "PasteVOAction"}) Action(a)->setEnabled(!fReadonly);
+  };
+  connect(delegate, &QAbstractItemDelegate::closeEditor, this, [delegate](QWidget* aEditor) {
+    if (delegate->OpenEditor() == aEditor && delegate->OnEditing) delegate->OnEditing(false);
+  });
   fTree->setEditTriggers(fReadonly ? QAbstractItemView::NoEditTriggers
                                    : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   // The check cells toggle and the colour cell opens the colour choice, for every selected row at once.
@@ -397,10 +457,21 @@ TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bS
           [this](const QItemSelection& aSelected, const QItemSelection& aDeselected) {
             OnTreeSelectionChanged(aSelected, aDeselected);
           });
+  connect(fTree, &QTreeView::expanded, this, [this](const QModelIndex& aIndex) {
+    const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(aIndex));
+    if (r != nullptr && std::find(fExpandedNumbers.begin(), fExpandedNumbers.end(), r->Obj->NoObjCreated) == fExpandedNumbers.end())
+      fExpandedNumbers.push_back(r->Obj->NoObjCreated);
+  });
+  connect(fTree, &QTreeView::collapsed, this, [this](const QModelIndex& aIndex) {
+    if (const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(aIndex))) std::erase(fExpandedNumbers, r->Obj->NoObjCreated);
+  });
   connect(fTree, &QTreeView::doubleClicked, this, [this] {
     if (!fReadonly && ModifyInEditor) ModifyInEditor();
   });
   connect(fTree, &QTreeView::customContextMenuRequested, this, [this](const QPoint& aAt) {
+    // The menu acts on rows: a cell being edited is given up, not written.
+    if (auto* d = static_cast<TObjSelDelegate*>(fDelegate); d != nullptr && d->OpenEditor() != nullptr)
+      emit d->closeEditor(d->OpenEditor(), QAbstractItemDelegate::RevertModelCache);
     const QModelIndex at = fTree->indexAt(aAt);
     if (!at.isValid() || !fTree->selectionModel()->isSelected(at)) {
       fTree->clearSelection();
@@ -585,9 +656,23 @@ void TShdObjectSelectionForm::Clear() {
   UpdateLabel();
 }
 
+void TShdObjectSelectionForm::ExpandAllRows() {
+  fTree->expandAll();
+  fExpandedNumbers = fListedNumbers;
+}
+
 void TShdObjectSelectionForm::FillObjectsTree() {
+  // A refill (a field's rectangles changed, an object added) leaves each row expanded or collapsed as it was. The
+  // rows are known by the creation numbers kept as they expanded: the rows' objects may be gone (an undo freed them).
+  const std::vector<int> expanded = fExpandedNumbers;
   fSyncing = true;
   fModel->Fill(fScene, FilterTypes, ExcludedObjects);
+  for (int i = 0; i < fProxy->rowCount(); ++i) {
+    const QModelIndex top = fProxy->index(i, 0);
+    const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(top));
+    if (r != nullptr && std::find(expanded.begin(), expanded.end(), r->Obj->NoObjCreated) != expanded.end())
+      fTree->expand(top);
+  }
   fListedNumbers.clear();
   for (const auto& t : fModel->Tops()) fListedNumbers.push_back(t.Row.Obj->NoObjCreated);
   fSyncing = false;
@@ -687,7 +772,13 @@ bool TShdObjectSelectionForm::PasteText(const QString& aText, bool aToSelection,
   lines.erase(lines.begin(), lines.begin() + header + 1);
   // The rows a line goes to: by its number, or the selection in turn.
   std::vector<std::pair<TObjSelRow, int>> targets;
-  const QModelIndexList selected = fTree->selectionModel()->selectedRows();
+  // The selection in the tree's order, however its ranges were made.
+  QModelIndexList selected = fTree->selectionModel()->selectedRows();
+  const auto treeOrder = [](const QModelIndex& aIndex) {
+    return aIndex.parent().isValid() ? std::pair{aIndex.parent().row(), aIndex.row() + 1} : std::pair{aIndex.row(), 0};
+  };
+  std::sort(selected.begin(), selected.end(),
+            [&treeOrder](const QModelIndex& a, const QModelIndex& b) { return treeOrder(a) < treeOrder(b); });
   if (aToSelection) {
     int k = 0;
     for (const QModelIndex& i : selected)

@@ -120,6 +120,7 @@ class TShdObjectSelectionForm : public TFormAnc {
   int SelectedCount() const;
   // Whether the scene's listed objects (or their rectangles or parts) are no longer those the rows show.
   bool ListingChanged() const;
+  void ExpandAllRows();
 
   TShdScene& fScene;
   // The creation numbers of the listed objects when the rows were made, in row order.
@@ -130,6 +131,8 @@ class TShdObjectSelectionForm : public TFormAnc {
   bool fRefused = false;
   std::unique_ptr<TObjSelModel> fModel;
   std::unique_ptr<TObjSelProxy> fProxy;
+  QObject* fDelegate = nullptr;  // the tree's cell delegate
+  std::vector<int> fExpandedNumbers;  // creation numbers of the expanded rows
   QTreeView* fTree = nullptr;
   QLineEdit* fSearch = nullptr;
   QLabel* fSelected = nullptr;

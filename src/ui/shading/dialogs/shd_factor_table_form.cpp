@@ -130,7 +130,9 @@ void TShdFactorTableForm::Open(TShdScene& bScene, tFOCalcul aFOCalcul) {
   // The pitch of the trackers' rows is read again from the scene: the backtracking follows it.
   bScene.ObjectsList.ClearPitchLists();
   if (TPlanCapteurs* plane = bScene.EnIncid_PlanCapteurs(); plane != nullptr) bScene.SetBackTrackingParams(*plane);
-  // Tables that exist and fit the plane are shown as they are.
+  // Tables that exist and fit the plane are shown as they are. Missing ones are computed here, before the window
+  // shows, not once it is up: the progress window's own event loop would otherwise run inside the show, where the
+  // queued first paint and the caller's handlers would reach a table still being written by the workers.
   if (!bScene.CheckTablesOmbrage(TShadingsMode(bScene.ShadingsMode | ShadingsModeBit(foLinear)), false))
     ComputeTables();
   else
@@ -184,6 +186,7 @@ void TShdFactorTableForm::FillKinds() {
 
 void TShdFactorTableForm::SetTextLanguage() {
   TTablForm::SetTextLanguage();
+  setWindowTitle(UiText("ShadingFactorTable", toCapital));
   FillKinds();
 }
 
