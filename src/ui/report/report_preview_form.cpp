@@ -324,7 +324,7 @@ void TReportPreviewForm::SetTextLanguage() {
   const std::pair<QWidget*, const char*> hints[] = {
       {fFirst, "FirstPage"},         {fPrevious, "PreviousPage"},   {fNext, "NextPage"},
       {fLast, "LastPage"},           {fZoomIn, "ZoomIn"},           {fZoomOut, "ZoomOut"},
-      {fFitHeight, "FitInHeight"},   {fFitWidth, "FitInWidth"},     {fTwoPages, "ShowTwoPages"}};
+      {fTwoPages, "ShowTwoPages"}};
   for (const auto& [w, key] : hints) w->setToolTip(QString::fromStdString(T(key)));
   ShowPageNumber();
 }
