@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../shading/shading_log_capture.h"
+
 #include "base/environment/analytics.h"
 #include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
@@ -235,9 +237,18 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
   };
   // With usage statistics on, the abort is recorded as such.
   SetGlobalAnalytics(std::make_unique<TAnalytics>(TAnalyticsSettings{}));
-  tarvik_testing::Press(Dlg->RunButton());
+  std::string abortLog;
+  {
+    // The run and its end in the log: the run list, then the error and the earlier results taken back.
+    shading_test::TLogCapture log("ageing_abort");
+    tarvik_testing::Press(Dlg->RunButton());
+    abortLog = log.Text();
+  }
   const std::string abortStats = GlobalAnalytics()->SessionJson();
   SetGlobalAnalytics(nullptr);
+  for (const char* line : {"New calculation: ", "OnClickSimulation", "After RunSimulation, error = ",
+                           " => reload old calculation if existing", "OnClickSimul B"})
+    EXPECT_NE(abortLog.find(line), std::string::npos) << line << "\n" << abortLog;
   for (const char* step : {"\"Aging_Start\"", "\"StartAging\"", "\"AbortAging\"", "\"Aging_Abort\""})
     EXPECT_NE(abortStats.find(step), std::string::npos) << step << abortStats;
   EXPECT_EQ(abortStats.find("\"EndAging\""), std::string::npos) << abortStats;

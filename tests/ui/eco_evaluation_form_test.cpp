@@ -1083,6 +1083,7 @@ TEST_F(EcoEvaluationFormTest, CostActionsAndTemplates) {
   tarvik_testing::Press(Dlg->CostButton(true, "loadTemplate"));
   ASSERT_FALSE(Hook.Messages().empty());
   EXPECT_EQ(Hook.Messages().back().Text, UiText("CostTemplateFileError"));
+  EXPECT_EQ(Hook.Messages().back().Type, mtWarning);
   EXPECT_EQ(e.InvestmentCostList.size(), n);
   EXPECT_DOUBLE_EQ(e.TotalInstallCost(), total);
 }

@@ -166,7 +166,11 @@ TEST(ReportPreview, PagesRenderedAndNavigated) {
   EXPECT_EQ(f.Navigator()->MainPage(), 3);
   f.GoToPage(7);  // beyond the document: nothing changes
   EXPECT_EQ(f.Navigator()->MainPage(), 3);
+  EXPECT_TRUE(f.FirstButton()->isEnabled());
+  EXPECT_FALSE(f.LastButton()->isEnabled());
   f.FirstPage();
+  EXPECT_FALSE(f.FirstButton()->isEnabled());
+  EXPECT_TRUE(f.LastButton()->isEnabled());
   f.SetTwoPages(true);
   EXPECT_EQ(f.Navigator()->RightPage(), 2);
   const int w = f.PageWidth();
@@ -682,6 +686,20 @@ TEST(ReportPreview, ItOpensOverTheScreensWorkAreaAndCloseOrEscapeClosesIt) {
     }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(preview.isNull());  // closed, and gone with its window
+  }
+}
+
+// Without a page nothing that acts on one can be used; the buttons say what they do.
+TEST(ReportPreview, WithoutAPageItsCommandsAreOff) {
+  tarvik_testing::EnsureUiApp();
+  {
+    TReportPreviewForm f;
+    for (QToolButton* b : {f.PrintButton(), f.ZoomInButton(), f.FirstButton(), f.LastButton(), f.SaveAsButton()})
+      EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_EQ(f.LastButton()->toolTip().toStdString(), T("LastPage"));
+    const QLabel* pages = f.findChild<QLabel*>(QStringLiteral("PageNumbersLabel"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_TRUE(pages->text().startsWith(QStringLiteral("Pages"))) << pages->text().toStdString();
   }
 }
 

@@ -63,7 +63,7 @@ std::string_view TrimBlanks(std::string_view s) {
 
 }  // namespace
 
-std::vector<std::string> WrapAtSpaces(std::string_view aText, size_t n, size_t aMaxLines) {
+std::vector<std::string> WrapAtSpaces(std::string_view aText, size_t n, size_t aMaxLines, bool aKeepQuoted) {
   static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
   std::vector<std::string> lines;
   n = std::max<size_t>(n, 1);
@@ -78,6 +78,15 @@ std::vector<std::string> WrapAtSpaces(std::string_view aText, size_t n, size_t a
     }
     const size_t limit = Utf8PrefixBytes(text, n);
     size_t cut = text.rfind(' ', limit);
+    if (aKeepQuoted) {
+      size_t outside = std::string_view::npos;
+      bool quoted = false;
+      for (size_t i = 0; i <= limit && i < text.size(); ++i) {
+        if (text[i] == '"') quoted = !quoted;
+        else if (text[i] == ' ' && !quoted && i > 0) outside = i;
+      }
+      if (outside != std::string_view::npos) cut = outside;
+    }
     if (cut == std::string_view::npos || cut == 0) cut = limit;
     lines.emplace_back(TrimBlanks(text.substr(0, cut)));
     text = TrimBlanks(text.substr(cut));
@@ -543,7 +552,10 @@ void TPrint::DrawPageHeader() {
   double leftLow = MargeH;
   DrawProgramLogo(h - 2);
   if (Settings.HeaderShowLogo && !HeaderLogoFile.empty()) {
-    if (const std::shared_ptr<const TPlotImage> logo = Picture(HeaderLogoFile, "MissingCorruptFilesInWKS")) {
+    // A missing or broken logo is left out of this document only (its pictures are read once, a failure kept as
+    // none): the contact stays as the user set it, as a file gone for a moment (a drive or share not mounted) must
+    // not cost the user the setting.
+    if (const std::shared_ptr<const TPlotImage> logo = Picture(HeaderLogoFile, "MissingCorruptFilesInWKS", "PrintPage")) {
       // A wide logo fills the wide box, any other the box's height.
       const double r = static_cast<double>(logo->Width) / logo->Height;
       const double lw = r > 2 ? w - 2 : (h - 2) * r;
@@ -597,7 +609,7 @@ void TPrint::DrawProgramLogo(double aHeight) {
   const std::string file = ProgramImageFile(kHeaderLogoFileName);
   std::error_code ec;
   if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return;
-  const std::shared_ptr<const TPlotImage> logo = Picture(file, "MissingCorruptFilesInTarvik");
+  const std::shared_ptr<const TPlotImage> logo = Picture(file, "MissingCorruptFilesInTarvik", "AddPage");
   if (logo == nullptr || logo->Height <= 0) return;
   const double width = aHeight * logo->Width / logo->Height;
   const int x1 = XPix(MargeG), y1 = YPix(MargeH);
@@ -707,7 +719,8 @@ void TPrint::SetUserContact(const TContact& aUser) {
   UserPerson = aUser.Person;
 }
 
-std::shared_ptr<const TPlotImage> TPrint::Picture(const std::string& aName, std::string_view aBrokenKey) {
+std::shared_ptr<const TPlotImage> TPrint::Picture(const std::string& aName, std::string_view aBrokenKey,
+                                                  std::string_view aMethod) {
   if (aName.empty()) return nullptr;
   if (const auto it = fPictures.find(aName); it != fPictures.end()) return it->second;
   std::shared_ptr<const TPlotImage>& slot = fPictures[aName];
@@ -731,7 +744,7 @@ std::shared_ptr<const TPlotImage> TPrint::Picture(const std::string& aName, std:
   tImageFileFailure failure = ifOther;
   if (!ReadPictureFile(path, *image, why, &failure)) {
     // Logged as a file that could not be opened; the page is printed without the picture, the user told below.
-    (void)ImageFileExceptionError(std::ios_base::failure(why), failure, "TPrint", "SetImage", path, true);
+    (void)ImageFileExceptionError(std::ios_base::failure(why), failure, "TPrint", std::string(aMethod), path, true);
     const std::string wrapped = WrapPathAtDelimiters(path, 60);
     Warnings.push_back(aBrokenKey == kPictureBrokenKey ? wrapped + "\n\n" + T(aBrokenKey) : T(aBrokenKey, {wrapped}));
     return nullptr;

@@ -65,8 +65,10 @@ std::vector<std::pair<int, int>> ResultTableSlices(int c0, int c1);
 inline constexpr size_t kUserTextMaxLines = 3;
 // aText in lines of at most n characters (the last line at most n - 1 and an ellipsis when the text is cut), cut
 // at the last space at or before n, at n characters (never inside a character) within a word longer than n; at
-// most aMaxLines lines, the text cut behind the last one.
-std::vector<std::string> WrapAtSpaces(std::string_view aText, size_t n, size_t aMaxLines = SIZE_MAX);
+// most aMaxLines lines, the text cut behind the last one. aKeepQuoted: a space inside a part between double quotes
+// is not cut at while a space outside one fits on the line.
+std::vector<std::string> WrapAtSpaces(std::string_view aText, size_t n, size_t aMaxLines = SIZE_MAX,
+                                      bool aKeepQuoted = false);
 
 // A file's path cut after its folder delimiters into lines of at most aWidth characters (a longer folder name
 // keeps a line of its own), for a message box.
@@ -242,7 +244,9 @@ class TPrint {
   // Warnings once; the user's settings and contacts keep their names.
   // aBrokenKey: the text told for a broken file (an argument {1} takes its wrapped path; the default text follows it).
   static constexpr std::string_view kPictureBrokenKey = "ShdGroundImageInvalidImageFormat";
-  std::shared_ptr<const TPlotImage> Picture(const std::string& aName, std::string_view aBrokenKey = kPictureBrokenKey);
+  // aMethod: the caller named in the log record of a broken file.
+  std::shared_ptr<const TPlotImage> Picture(const std::string& aName, std::string_view aBrokenKey = kPictureBrokenKey,
+                                            std::string_view aMethod = "SetImage");
 
  private:
   void NewPageCanvas();

@@ -218,6 +218,9 @@ std::vector<TPrintOptionNode> FillOptionTree(const TPrtObjOptList& aList, const 
 
 bool StoreOptionTree(std::vector<TPrintOptionNode>& bTree, TPrtObjOptList& bList, std::vector<TReportPlotEntry>* bPlots,
                      const std::vector<int>& aLastUnchecked) {
+  // An object's root is neither counted nor the one given back its tick: it only carries the object's new-page
+  // entry, so a report left with it alone would be empty. The tick that comes back is the one the user just took
+  // off: the untick is refused where it was made, instead of a section elsewhere in the tree turning on unseen.
   std::vector<std::pair<std::vector<int>, TPrintOptionNode*>> sections;
   std::vector<int> path;
   Sections(bTree, path, true, sections);

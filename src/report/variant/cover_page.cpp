@@ -93,7 +93,8 @@ void TCoverPage::PrintHeader(TPrint& p) {
     std::error_code ec;
     std::shared_ptr<const TPlotImage> logo;
     if (std::filesystem::is_regular_file(file, ec)) {
-      logo = p.Picture(file, "MissingCorruptFilesInTarvik");
+      logo = p.Picture(file, "MissingCorruptFilesInTarvik", "ShowImage");
+      if (logo == nullptr) WriteLogMsg("Logo " + file + ": can not load file as TGraphic", "TPrint", "PrintPage", ltErr);
     } else {
       p.Warnings.push_back(T("MissingCorruptFilesInTarvik", {WrapPathAtDelimiters(file, 60)}, toCapital));
       WriteLogMsg("Logo " + file + ": can not load file as TGraphic", "TPrint", "PrintPage", ltErr);
@@ -133,7 +134,7 @@ void TCoverPage::PrintTitles(TPrint& p) {
       return 1;
     }
     const auto n = static_cast<size_t>(std::lround(Utf8Length(text) * 188 / w));
-    const std::vector<std::string> lines = WrapAtSpaces(text, n, aMaxLines);
+    const std::vector<std::string> lines = WrapAtSpaces(text, n, aMaxLines, true);
     for (size_t i = 0; i < lines.size(); ++i) {
       if (i > 0) p.YPos += aLineStep * I;
       centred(lines[i], key);

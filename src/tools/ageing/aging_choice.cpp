@@ -335,7 +335,9 @@ bool AgingTakeOverRuns(const std::vector<TSimulSpec>& aRunList, std::vector<TSim
   for (const TSimulSpec& r : aRunList) {
     const int i = AgingRunIndex(bOffered, r.fMeteoName, r.fYearSim);
     if (i < 0) {
-      if (aMissing != nullptr) *aMissing = r.fMeteoName + " year " + std::to_string(r.fYearSim);
+      if (aMissing != nullptr)
+        *aMissing = "Simulation #" + std::to_string(r.fYearSim) + " for Filename = " + r.fMeteoName +
+                    " not found in the present available meteo files\r\nThe previous calculation will be ignored.";
       for (TSimulSpec& s : bOffered) s.fSelected = s.fSaveReport = s.fSaveVCalcul = s.fOutputFile = false;
       return false;
     }

@@ -102,7 +102,7 @@ void AgingDefaultChoice(std::vector<TSimulSpec>& bOffered);
 // numbered 1 and every other 2.
 std::vector<TSimulSpec> AgingRunListOf(const std::vector<TSimulSpec>& aOffered);
 // The runs of an earlier study chosen again among the offered ones, with their report, variant and output file
-// choices. False (aMissing: the run not found) when one of them is not offered any more; the choices are then
+// choices. False (aMissing: the run not found, told for the log) when one of them is not offered any more; the choices are then
 // left cleared.
 bool AgingTakeOverRuns(const std::vector<TSimulSpec>& aRunList, std::vector<TSimulSpec>& bOffered,
                        std::string* aMissing = nullptr);

@@ -88,6 +88,8 @@ TScanRunResult RunScanSteps(const TVCalcul& aVariant, std::vector<TOptiScanStep>
         const double inner = par.ParType == TParType::ptAngle ? value * M_PI / 180.0 : value;
         tErrorRec rec = par.SetValue(TValue(inner));
         if (rec.HasNoFatalError()) rec = v.SetParSimul(par);
+        // Kept and looked at: a step whose parameter could not be set would simulate the variant as it stands and
+        // its results would be filed under a value they do not belong to.
         errors.AddAndClear(rec);
       }
       bool aborted = false;

@@ -1287,7 +1287,7 @@ void TEcoEvaluationForm::OnLoadTemplate(bool aInvestment) {
     }
   }
   if (!rec.HasNoErrorOrWarning()) {
-    UiMessages().Tell(this, UiText("CostTemplateFileError"), UiText("Error", toCapital), mtError);
+    UiMessages().Tell(this, UiText("CostTemplateFileError"), UiText("Error", toCapital), mtWarning);
     return;
   }
   Refresh();

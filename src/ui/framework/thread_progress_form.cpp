@@ -186,7 +186,7 @@ int TThreadProgressForm::Run(std::function<bool(TProgressSink&)> aWork, bool aAl
 void TThreadProgressForm::Abort() {
   if (!fAllowAbort || fSink.AbortRequested()) return;
   const bool yes = ConfirmAbort ? ConfirmAbort(*this)
-                                : QMessageBox::question(this, QString::fromStdString(T("Abort")),
+                                : QMessageBox::question(this, AbortCaption.isEmpty() ? QString::fromStdString(T("Abort")) : AbortCaption,
                                                         QString::fromStdString(T("AbortConfirm"))) ==
                                       QMessageBox::Yes;
   // The work may have ended while the question was open: nothing is left to stop.

@@ -98,6 +98,8 @@ class TThreadProgressForm : public QDialog {
   void Abort();
   // The question before an abort; true goes on with it. The default asks in a box (tests answer themselves).
   std::function<bool(TThreadProgressForm&)> ConfirmAbort;
+  // The caption of the default question ("Abort" when empty).
+  QString AbortCaption;
   TProgressSink& Sink() { return fSink; }
   QPushButton* AbortButton() const { return fAbortButton; }
   QLabel* TextLabel() const { return fText; }

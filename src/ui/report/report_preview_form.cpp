@@ -115,8 +115,11 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   fPrevious = PreviewButton(QStringLiteral("<"), this);
   fNext = PreviewButton(QStringLiteral(">"), this);
   QToolButton* last = PreviewButton(QStringLiteral(">|"), this);
+  fLast = last;
   QToolButton* zoomIn = PreviewButton(QStringLiteral("+"), this);
   QToolButton* zoomOut = PreviewButton(QStringLiteral("-"), this);
+  fZoomIn = zoomIn;
+  fZoomOut = zoomOut;
   auto* two = new QCheckBox(this);
   fTwoPages = two;
   // The page number: its button asks for the page to go to.
@@ -141,6 +144,9 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(fPrevious), static_cast<QWidget*>(fNext),
                      static_cast<QWidget*>(last)})
     bar->addWidget(w);
+  fPagesLabel = new QLabel(this);
+  fPagesLabel->setObjectName(QStringLiteral("PageNumbersLabel"));
+  bar->addWidget(fPagesLabel);
   for (int i = 1; i <= TPreviewNavigator::kPageButtons; ++i) {
     QToolButton* b = PreviewButton(QString::number(i), this);
     b->setCheckable(true);
@@ -314,6 +320,12 @@ void TReportPreviewForm::SetTextLanguage() {
   fFitHeight->setText(QString::fromStdString(T("UiRpFitHeight")));
   fFitWidth->setText(QString::fromStdString(T("UiRpFitWidth")));
   fPageText->setToolTip(QString::fromStdString(T("UiRpJumpToPage")));
+  fPagesLabel->setText(QString::fromStdString(T("Pages", toCapital)) + QStringLiteral(" :"));
+  const std::pair<QWidget*, const char*> hints[] = {
+      {fFirst, "FirstPage"},         {fPrevious, "PreviousPage"},   {fNext, "NextPage"},
+      {fLast, "LastPage"},           {fZoomIn, "ZoomIn"},           {fZoomOut, "ZoomOut"},
+      {fTwoPages, "ShowTwoPages"}};
+  for (const auto& [w, key] : hints) w->setToolTip(QString::fromStdString(T(key)));
   ShowPageNumber();
 }
 
@@ -476,7 +488,12 @@ bool TReportPreviewForm::OpenPdf(const QString& aPath, QString* bWhy) {
 
 int TReportPreviewForm::Execute(QWidget* aParent, TPrint& aPrint, TVCalcul* aVariant) {
   QString why;
-  if (!ShowReport(aPrint, aVariant, &why)) throw std::runtime_error(why.toStdString());
+  if (!ShowReport(aPrint, aVariant, &why)) {
+    const std::string path = fTriedPath.isEmpty() ? aPrint.FileName() : fTriedPath.toStdString();
+    WriteLogMsg(path + " does not exist", "TPrintPreviewForm", "Execute", ltErr);
+    if (!why.isEmpty()) WriteLogMsg(why.toStdString(), "TPrintPreviewForm", "Execute", ltErr);
+    return 0;
+  }
   if (aParent != nullptr && aParent != parentWidget()) setParent(aParent);
   setWindowFlag(Qt::Window);
   setWindowModality(Qt::ApplicationModal);
@@ -677,7 +694,13 @@ void TReportPreviewForm::Refresh() {
     ui::UiMessages().Tell(this, QString::fromStdString(why), QString::fromStdString(T("Warning")), mtWarning);
   }
   fRenderFailures.clear();
-  fSaveAs->setEnabled(fDocument.PageCount > 0);
+  const bool hasPage = fDocument.PageCount > 0;
+  fSaveAs->setEnabled(hasPage);
+  for (QWidget* w : {static_cast<QWidget*>(fPrint), static_cast<QWidget*>(fCopy), static_cast<QWidget*>(fExport),
+                     static_cast<QWidget*>(fZoomIn), static_cast<QWidget*>(fZoomOut)})
+    w->setEnabled(hasPage);
+  fFirst->setEnabled(n.PreviousEnabled() || (n.Comparing() && n.ComparedPage() > 1));
+  fLast->setEnabled(n.NextEnabled() || (n.Comparing() && n.ComparedPage() < fComparedDocument.PageCount));
   fPrevious->setEnabled(n.PreviousEnabled() || (n.Comparing() && n.ComparedPage() > 1));
   fNext->setEnabled(n.NextEnabled() || (n.Comparing() && n.ComparedPage() < fComparedDocument.PageCount));
   // Turning the comparison on turns two pages off till it is off again.
@@ -685,7 +708,7 @@ void TReportPreviewForm::Refresh() {
     const QSignalBlocker block(fTwoPages);
     fTwoPages->setChecked(n.TwoPages());
   }
-  fTwoPages->setEnabled(!n.Comparing());
+  fTwoPages->setEnabled(hasPage && !n.Comparing());
   const bool variantReport = fSource != nullptr && fMainPrint != nullptr;
   // The single-line diagram's print has its own reduced options (its logo), a print of dated data its range.
   fSettings->setVisible(variantReport || ui::HasObjectPrintOptions(fMainPrint));
@@ -693,6 +716,7 @@ void TReportPreviewForm::Refresh() {
   fCompare->setVisible(variantReport && fDocument.PageCount > 0);
   fCompare->setChecked(n.Comparing());
   fHighlight->setVisible(variantReport && n.Comparing());
+  fPagesLabel->setVisible(n.PageButtonsVisible());
   for (size_t i = 0; i < fPageButtons.size(); ++i) {
     fPageButtons[i]->setVisible(n.PageButtonsVisible() && static_cast<int>(i) < n.VisiblePageButtons());
     fPageButtons[i]->setChecked(static_cast<int>(i) + 1 == n.PressedPageButton());
@@ -743,6 +767,7 @@ QString TReportPreviewForm::WriteShownFile(TPrint& aPrint, const char* aStem, QS
   const QString file = fFilesWritten++ == 0 ? QString::fromStdString(name) + QStringLiteral(".pdf")
                                              : QStringLiteral("%1_%2.pdf").arg(QString::fromStdString(name)).arg(fFilesWritten);
   const QString path = fFolder->filePath(file);
+  fTriedPath = path;
   const TReportPdfResult written = WriteReportPdf(aPrint, path.toStdString());
   if (!written.Ok) {
     if (bWhy != nullptr) *bWhy = QString::fromStdString(written.Why);

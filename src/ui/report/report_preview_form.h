@@ -126,6 +126,9 @@ class TReportPreviewForm : public QWidget {
   std::function<QString(const QString& aProposed)> ChooseSaveFile;
   QToolButton* SaveAsButton() const { return fSaveAs; }
   QToolButton* FirstButton() const { return fFirst; }
+  QToolButton* LastButton() const { return fLast; }
+  QToolButton* ZoomInButton() const { return fZoomIn; }
+  QToolButton* PrintButton() const { return fPrint; }
   QToolButton* NextButton() const { return fNext; }
   // The result export of the variant reported on (shown only for a variant's report).
   QToolButton* ExportButton() const { return fExport; }
@@ -229,6 +232,11 @@ class TReportPreviewForm : public QWidget {
   void ApplyFit();
   QListWidget* fBookmarks = nullptr;
   QToolButton* fFirst = nullptr;
+  QToolButton* fLast = nullptr;
+  QToolButton* fZoomIn = nullptr;
+  QToolButton* fZoomOut = nullptr;
+  QLabel* fPagesLabel = nullptr;
+  QString fTriedPath;  // the file the report was last written to, told when it could not be
   QToolButton* fPrevious = nullptr;
   QToolButton* fNext = nullptr;
   QToolButton* fClose = nullptr;

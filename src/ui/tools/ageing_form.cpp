@@ -182,7 +182,7 @@ void TAgingToolForm::PrepareStudy() {
   if (!fTool.fSimulSpecList.empty()) {
     std::string missing;
     if (!AgingTakeOverRuns(fTool.fSimulSpecList, fOffered, &missing)) {
-      WriteLogMsg("Errors when importing: " + missing + " not found in the present available meteo files", "TAgingToolForm",
+      WriteLogMsg("Errors when importing: " + missing + "\r\n=>  executes  FillSimulSpecListDlg", "TAgingToolForm",
                   "OnExecute", ltWarn);
       fYears = TAgingYears{};
       if (fGridStorage) SetAgingGap(fYears, 1);
@@ -846,6 +846,8 @@ void TAgingToolForm::OnRun() {
   study.fFirstYear = 1;
   study.fNYearsSimul = fYears.NYears;
   study.fGapYearSimul = fYears.Gap;
+  WriteLogMsg("New calculation: " + study.DisplayStr(2, study.fSimulSpecList), "TAgingToolForm", "OnClickSimulation",
+              ltNorm);
   fHidePlot = true;
   if (TAnalytics* a = GlobalAnalytics()) (void)a->AddEvent("Aging", "Aging_Start");
   RecordRunStart(GlobalAnalytics(), fVariant, "StartAging");
@@ -904,6 +906,11 @@ void TAgingToolForm::OnRun() {
   if (aborted || outcome.Result.HasFatalError() || !study.HasValidResults()) {
     // The results there were stay.
     fTool = computed;
+    WriteLogMsg("After RunSimulation, error = " + (aborted && outcome.Result.EMessage.empty() ? std::string("aborted") : outcome.Result.EMessage) +
+                    "\r\n => reload old calculation if existing",
+                "TAgingToolForm", "OnClickSimul B", ltErr);
+    // Told in a box as well: the run behind the progress window ended without the results the user waited for,
+    // and the table keeping the earlier ones would otherwise pass for this run's.
     UiMessages().Tell(this,
                       aborted ? UiText("SimulationAborted")
                               : UiText("SimulationFailed") + QStringLiteral("\r\n") + AgeQ(outcome.Result.EMessage),

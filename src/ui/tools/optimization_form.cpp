@@ -35,6 +35,8 @@
 #include "simvars/var_ident.h"
 #include "tools/scans/scan_list.h"
 #include "tools/scans/scan_runs.h"
+#include "util/core/system_folders.h"
+#include "util/core/ui_bridge.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/thread_progress_form.h"
@@ -781,7 +783,10 @@ void TOptimizationToolForm::OnRun() {
   const std::vector<TVarSpec> vars = ScanResultVars();
   RecordRunStart(GlobalAnalytics(), fVariant, "StartOptimization");
   TScanRunResult outcome;
+  fMessage->clear();
+  const uint64_t startTick = TickCount64();
   TThreadProgressForm progress(this, UiText("Opt_Title"));
+  progress.AbortCaption = UiText("Simulation", toCapital);
   const size_t count = steps.size();
   const int threads = Threads > 0 ? Threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const auto runStart = std::chrono::steady_clock::now();
@@ -818,7 +823,14 @@ void TOptimizationToolForm::OnRun() {
         o.AbortRequested = [&aSink] { return aSink.AbortRequested(); };
         const auto start = std::chrono::steady_clock::now();
         size_t doneSteps = 0;
-        std::string whole;
+        // Before a step is done the time left comes from the variant's last simulation, shared by the workers
+        // that run side by side.
+        const uint64_t perStep = fVariant.SimDuration > kNoEstimateMs
+                                     ? fVariant.SimDuration / static_cast<uint64_t>(std::min<size_t>(threads, std::max<size_t>(count, 1)))
+                                     : 0;
+        std::string whole = T("Opt_StepXOfY", {"0", std::to_string(count)}) + "   " + T("Opt_TimeLeft") + ": " +
+                            ScanDurationText(ScanTimeLeftMs(0, 0, count, perStep));
+        (void)aSink.Update2(0, 0, whole);
         o.StepStarted = [&](size_t aStep) {
           ++started;
           std::lock_guard<std::mutex> lock(shownLock);
@@ -838,7 +850,7 @@ void TOptimizationToolForm::OnRun() {
           doneSteps = aDone;
           const auto elapsed =
               std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-          const uint64_t left = ScanTimeLeftMs(static_cast<uint64_t>(elapsed.count()), aDone, aCount, 0);
+          const uint64_t left = ScanTimeLeftMs(static_cast<uint64_t>(elapsed.count()), aDone, aCount, perStep);
           whole = T("Opt_StepXOfY", {std::to_string(aDone), std::to_string(aCount)}) + "   " + T("Opt_TimeLeft") + ": " +
                   ScanDurationText(left);
           (void)aSink.Update2(static_cast<double>(aDone) / static_cast<double>(std::max<size_t>(aCount, 1)),
@@ -848,6 +860,7 @@ void TOptimizationToolForm::OnRun() {
         return outcome.Result.HasNoFatalError();
       },
       true, true);
+  UiBridge().DebugOutput("Simulation time: " + ElapsedSecStr(startTick, 3));
   fCurrentPanel->hide();
   // The statistics see the scan's end, whatever it came to, as they saw its start.
   if (TAnalytics* a = GlobalAnalytics()) (void)a->AddAction("EndOptimization");

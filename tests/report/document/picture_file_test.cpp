@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../shading/shading_log_capture.h"
 #include "common/temp_folder.h"
 #include "report/document/picture_file.h"
 #include "report/document/print.h"
@@ -171,6 +172,23 @@ TEST(PictureFile, ReportReadsEachPictureOnceAndShowsTheHeaderLogo) {
     return w == T("MissingCorruptFilesInWKS", {WrapPathAtDelimiters(broken, 60)});
   });
   EXPECT_EQ(told, 1) << (b.Warnings.empty() ? std::string() : b.Warnings[0]);
+  // A broken program logo is told and its record names the page's adding.
+  {
+    const TRuntimeEnv saved = RuntimeEnv();
+    std::filesystem::create_directories(dir.Path() / "Images");
+    std::ofstream(dir.Path() / "Images" / TPrint::kHeaderLogoFileName) << "not a picture";
+    RuntimeEnv().DataROPath = dir.Path().string();
+    TPrint l;
+    l.SetPrintObject(&obj, {});
+    shading_test::TLogCapture log("program_logo");
+    l.Generate();
+    const std::string text = log.Text();
+    RuntimeEnv() = saved;
+    const size_t at = text.find(TPrint::kHeaderLogoFileName);
+    ASSERT_NE(at, std::string::npos) << text;
+    const size_t lineStart = text.rfind('\n', at) + 1;
+    EXPECT_NE(text.substr(lineStart, text.find('\n', at) - lineStart).find("AddPage"), std::string::npos) << text;
+  }
 }
 
 TEST(PictureFile, APathIsCutAfterItsFoldersIntoLinesOfAMessage) {

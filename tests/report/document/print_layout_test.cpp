@@ -133,6 +133,24 @@ TEST(PrintText, UserTextsWrapIntoAFewLinesBrokenInsideLongWords) {
   for (const auto& c : cases) EXPECT_EQ(WrapAtSpaces(c.Text, c.N, c.MaxLines), c.Lines) << c.Text.substr(0, 20);
 }
 
+// A title's quoted part stays whole on its line while a blank outside it can take the cut; a quoted part longer
+// than a line is cut as any text.
+TEST(PrintText, TitlesWrapOutsideTheirQuotedParts) {
+  const struct {
+    std::string Text;
+    size_t N;
+    std::vector<std::string> Lines;
+  } cases[] = {
+      {"Variant \"my new one\"", 16, {"Variant", "\"my new one\""}},
+      {"Variant \"ab\" cd ef", 16, {"Variant \"ab\" cd", "ef"}},
+      {"\"aaaa bbbb cccc\"", 8, {"\"aaaa", "bbbb", "cccc\""}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WrapAtSpaces(c.Text, c.N, SIZE_MAX, true), c.Lines) << c.Text;
+  }
+  EXPECT_EQ(WrapAtSpaces("Variant \"my new one\"", 16), (std::vector<std::string>{"Variant \"my new", "one\""}));
+}
+
 // Every page's header holds the project's and the variant's names: a comment of thousands of characters takes a
 // few lines of it, as one of a few hundred does, and the pages keep their room.
 TEST(PrintPages, AVariantNameOfThousandsOfCharactersTakesAFewHeaderLines) {

@@ -2,6 +2,8 @@
 // settings ask, the custom text; and the document's language, in force only while it is generated.
 #include <gtest/gtest.h>
 
+#include "../../shading/shading_log_capture.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -184,11 +186,12 @@ TEST(CoverPage, TheProgramsLogoAndAMissingOrBrokenOneTold) {
     std::string DataRO;
     bool Drawn;
     bool Told;
+    const char* Logged;  // a method named in the log beside the TGraphic line, or none
   } cases[] = {
-      {"no program folder", "", false, false},
-      {"installed", std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/", true, false},
-      {"missing", (scratch / "missing").string(), false, true},
-      {"broken", (scratch / "broken").string(), false, true},
+      {"no program folder", "", false, false, nullptr},
+      {"installed", std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/", true, false, nullptr},
+      {"missing", (scratch / "missing").string(), false, true, "PrintPage"},
+      {"broken", (scratch / "broken").string(), false, true, "ShowImage"},
   };
   double bandNoLogo = 0;
   for (const TCase& c : cases) {
@@ -197,7 +200,15 @@ TEST(CoverPage, TheProgramsLogoAndAMissingOrBrokenOneTold) {
     TCoverPage cover;
     cover.SystemTypeStr = "Grid-connected system";
     p.SetPrintObject(&cover, {});
-    p.Generate();
+    {
+      shading_test::TLogCapture log("cover_logo");
+      p.Generate();
+      const std::string text = log.Text();
+      EXPECT_EQ(text.find(": can not load file as TGraphic") != std::string::npos, c.Logged != nullptr) << c.Name << text;
+      if (c.Logged != nullptr) {
+        EXPECT_NE(text.find(c.Logged), std::string::npos) << c.Name << text;
+      }
+    }
     const TPageItem* logo = nullptr;
     for (const TPageItem& it : p.Page(1).Items)
       if (it.Kind == TRecordedKind::rkImage) logo = &it;

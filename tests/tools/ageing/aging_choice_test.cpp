@@ -231,7 +231,9 @@ TEST(AgingChoice, ChoicesAndTheRunList) {
   gone[2].fMeteoName = "Gone.MET";
   std::string missing;
   EXPECT_FALSE(AgingTakeOverRuns(gone, again, &missing));
-  EXPECT_EQ(missing, "Gone.MET year 6");
+  EXPECT_EQ(missing,
+            "Simulation #6 for Filename = Gone.MET not found in the present available meteo files\r\n"
+            "The previous calculation will be ignored.");
   EXPECT_EQ(AgingNSeriesChosen(again), 0u);
 }
 
