@@ -106,6 +106,7 @@ TEST_F(VoltageSizingPlot, DCPowerHyperbolaAndAbsoluteMaximumBesideTheModulesMaxi
 // The vertical lines' names read upwards beside them: the MPP window's centred at mid-height, the module's maximum
 // voltage from the frame's bottom up.
 TEST_F(VoltageSizingPlot, TheVerticalLinesNamesReadUpwardsBesideThem) {
+  Sub.Inverter->Converter->VAbsMax = Sub.PVModule->VSMax();  // the voltage axis then reaches the module's maximum
   const TCurveSetContent c = VoltageSizingContent(Sub, Temps);
   const double mid = 0.5 * (c.AxisY.ValMin + c.AxisY.ValMax);
   const TContentText* vmppMin = nullptr;
