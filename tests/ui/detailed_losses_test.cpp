@@ -1048,12 +1048,35 @@ TEST_F(DetailedLossesFormTest, SpectralCorrectionTakesAChosenSetOrTypedCoefficie
   const TSpectralCorrection* sc = Array->fSpectralCorrection->SpectralCorrection();
   EXPECT_EQ(sc->GetCoeffSetInt(), static_cast<int>(scCIGS));
   EXPECT_FALSE(Edit(kLossSpectralC0Id)->isEnabled());  // a named set's coefficients are its own
-  // A custom set opens its coefficients to typing.
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(sets, QString::fromStdString(TSpectralCorrection::GetCoeffSetStr(scCustom))));
-  EXPECT_TRUE(Edit(kLossSpectralC0Id)->isEnabled());
+  // Custom coefficients are no choice of the list.
+  EXPECT_EQ(sets->findText(QString::fromStdString(TSpectralCorrection::GetCoeffSetStr(scCustom))), -1);
+  EXPECT_EQ(sets->count(), int(scCdTeFS42) - int(scCdTe) + 1);
+  EXPECT_TRUE(hook.Messages().empty());
+}
+
+// A custom set shows no choice in the list and its coefficients open to typing; the dialog closes on it as it is.
+TEST_F(DetailedLossesFormTest, ACustomSetShowsNoChoiceAndKeepsItsTypedCoefficients) {
+  TMeteo* meteo = Variant->GetMeteoPrj();
+  ASSERT_NE(meteo, nullptr);
+  ASSERT_NE(meteo->VarMeteo, nullptr);
+  if (!meteo->VarMeteo->Contains(viRelHum)) meteo->VarMeteo->AddVariable(viRelHum);
+  Array->SetUseDefaultCoeffs(false);
+  ASSERT_NE(Array->fSpectralCorrection, nullptr);
+  const_cast<TSpectralCorrection*>(Array->fSpectralCorrection->SpectralCorrection())->SetCoeffSetInt(int(scCustom));
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpSpectral);
+  auto* use = Box(kLossSpectralId);
+  if (!use->isChecked()) tarvik_testing::Press(use);
+  auto* sets = Dlg->Control<QComboBox>(kLossSpectralSetId);
+  EXPECT_EQ(sets->currentIndex(), -1);
+  ASSERT_TRUE(Edit(kLossSpectralC0Id)->isEnabled());
   Type(kLossSpectralC0Id, QStringLiteral("0.85"));
-  EXPECT_DOUBLE_EQ(sc->GetCoefficient(0), 0.85);
+  tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
+  EXPECT_FALSE(Dlg->isVisible());
+  const TSpectralCorrection* sc = Array->fSpectralCorrection->SpectralCorrection();
   EXPECT_EQ(sc->GetCoeffSetInt(), static_cast<int>(scCustom));
+  EXPECT_DOUBLE_EQ(sc->GetCoefficient(0), 0.85);
   EXPECT_TRUE(hook.Messages().empty());
 }
 

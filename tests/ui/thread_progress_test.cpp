@@ -251,8 +251,9 @@ TEST(ThreadProgressTest, TheTimeTakenIsToldInHoursMinutesAndSeconds) {
   }),
             trDone);
   ASSERT_GE(captions.size(), 3);
-  EXPECT_EQ(captions[0], QStringLiteral("Simulation"));
-  EXPECT_EQ(captions[1], QStringLiteral("Simulation"));  // 400 ms: not yet
+  // The title has its own row: until then the caption is the window's own.
+  EXPECT_EQ(captions[0], QStringLiteral("Progression"));
+  EXPECT_EQ(captions[1], QStringLiteral("Progression"));  // 400 ms: not yet
   EXPECT_EQ(captions[2], QStringLiteral("Simulation, elapsed time 1 h 0 min 5 s"));
 }
 

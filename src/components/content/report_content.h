@@ -262,6 +262,8 @@ struct TCurveSetContent {
   TContentAxis AxisY;
   std::optional<TContentAxis> AxisY2;  // secondary Y axis when the plot has one
   std::vector<std::string> ColumnLines;  // lines of the text column beside the curves (written top down)
+  std::vector<bool> ColumnLinesBold;     // by line of ColumnLines: written in bold (a line without entry: not)
+  std::vector<double> ColumnGapsAftermm; // by line of ColumnLines: room left under it, in mm (none without entry)
   int LegendLinesSkipped = 0;            // empty legend lines kept above the first curve title
   std::vector<TContentArea> Areas;
   std::vector<TContentChannel> Channels;

@@ -7,6 +7,7 @@
 #include "components/pv_module/pv_module.h"
 #include "project/losses/mismatch.h"
 #include "util/core/texts.h"
+#include "util/tags/units_display.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
@@ -111,11 +112,11 @@ TCurveSetContent MismatchResultContent(const TMismatch& s) {
   c.Channels.push_back(std::move(avg));
   TContentChannel up = MdUnitCurve(s, 3, 1 + k * iRel, 1 + k * vRel);
   up.Title = T(normal ? "2_RMSenvelopes" : "ExtremParameterVal");
-  up.Line = TContentLine::clDottedN;
+  up.Line = TContentLine::clDottedH;
   up.Color = kMdMagenta;
   c.Channels.push_back(std::move(up));
   TContentChannel low = MdUnitCurve(s, 4, 1 - k * iRel, 1 - k * vRel);
-  low.Line = TContentLine::clDottedN;
+  low.Line = TContentLine::clDottedH;
   low.Color = kMdMagenta;
   c.Channels.push_back(std::move(low));
 
@@ -141,13 +142,16 @@ TCurveSetContent MismatchResultContent(const TMismatch& s) {
                 AddPercentSign(ReStr(s.VocRMS * 100 / std::max(s.VocEff, 1e-9), 5, 1)));
   t.push_back(T("MaxPowerPointsForIrrad") + " = " + ReStr(s.GlobInc, 5, 0) + " " + TUnits::UName(uiW_m2) + ", " +
               T("T_Short", toCapital) + "c = " + ReStr(s.TempPann, 0, 0) + " " + TUnits::UName(uiDegC));
-  const bool kw = std::max(pNom, s.PMaxRes) >= 2000;
-  const double f = kw ? 1e-3 : 1;
-  const std::string pu = kw ? "kW" : "W";
-  t.push_back(T("NominalPower", toCapital) + " " + ReStr(pNom * f, 8, kw ? 2 : 1) + " " + pu + ", " + T("AndActual") +
-              ": " + ReStr(s.PMaxRes * f, 8, kw ? 2 : 1) + " " + pu);
+  tUnitsAff pu;
+  UnitsAffAuto(pu, s.PMaxRes, uiW, 200);
+  t.push_back(T("NominalPower", toCapital) + " " + pu.ValueStr(pNom, 8) + " " + pu.UName + ", " + T("AndActual") +
+              ": " + pu.ValueStr(s.PMaxRes, 8) + " " + pu.UName);
+  c.ColumnGapsAftermm.resize(t.size());
+  c.ColumnGapsAftermm.back() = 6;
+  c.ColumnLinesBold.resize(t.size());
   t.push_back(T("PowerLossAtMpp") + " = " + ReStr(l.PLossPc, 0, 1) + " %");
   t.push_back(T("CurrentLossAt90pcVmpp") + " " + ReStr(l.ILossPc, 5, 1) + " %");
+  c.ColumnLinesBold.resize(t.size(), true);
   return c;
 }
 

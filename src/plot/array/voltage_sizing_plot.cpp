@@ -48,10 +48,17 @@ void VsText(TCurveSetContent& c, std::string aText, double aX, double aY, double
   t.Color = aColor;
 }
 
-// A vertical line across the current axis with its name near the top.
-void VsVertical(TCurveSetContent& c, double aV, TContentLine aLine, uint32_t aColor, const std::string& aText) {
+// A turned text is centred across its place: half a line of the plot's 9-point texts further left keeps its near
+// side aGapmm from the line it names.
+constexpr double kVsHalfLinemm = 1.6;
+
+// A vertical line across the current axis with its name read upwards along it, centred at mid-height.
+void VsVertical(TCurveSetContent& c, double aV, TContentLine aLine, uint32_t aColor, const std::string& aText,
+                double aGapmm = 0.8) {
   VsLine(c, 10, aLine, aColor, {{aV, c.AxisY.ValMin}, {aV, c.AxisY.ValMax}});
-  VsText(c, aText, aV, c.AxisY.ValMax, -0.8, -4, 2, aColor);
+  VsText(c, aText, aV, 0.5 * (c.AxisY.ValMin + c.AxisY.ValMax), -aGapmm - kVsHalfLinemm, 0, 1, aColor);
+  c.Texts.back().Dir = 90;
+  c.Texts.back().KeepsItsPlace = true;
 }
 
 // An optimizer's output profile, scaled to the optimizers in series and the strings in parallel.
@@ -233,7 +240,7 @@ TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aT) {
   if (VsDefined(conv->VmppNom) && conv->VmppNom > c.AxisX.ValMin)
     VsVertical(c, conv->VmppNom, TContentLine::clDottedH, kVsPurple, "Vmpp" + T("Nom_short"));
   if (VsDefined(conv->Vmpp_PMax) && conv->Vmpp_PMax > vMppMin + 1)
-    VsVertical(c, conv->Vmpp_PMax, TContentLine::clDottedH, kVsViolet, T("VmppForPmax"));
+    VsVertical(c, conv->Vmpp_PMax, TContentLine::clDottedH, kVsViolet, T("VmppForPmax"), 1);
   // The cold open-circuit voltage, unless the optimizers limit the string's voltage themselves.
   const bool ownVoltage = (kind == opTigo && optVOutMax > 1) || kind == opAmpt || kind == opAmptStr ||
                           kind == opHuawei || kind == opSungrow;
@@ -244,9 +251,21 @@ TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aT) {
   }
   if (vsMax > 0 && vsMax >= c.AxisX.ValMin && vsMax <= c.AxisX.ValMax) {
     VsLine(c, 11, TContentLine::clDouble, kVsDarkGreen, {{vsMax, c.AxisY.ValMin}, {vsMax, c.AxisY.ValMax}});
-    VsText(c, T("PVModuleVMax"), vsMax, 0, -1, 1, 2, kVsDarkGreen);
+    VsText(c, T("PVModuleVMax"), vsMax, c.AxisY.ValMin, -1 - kVsHalfLinemm, 1, 0, kVsDarkGreen);
+    c.Texts.back().Dir = 90;
+    c.Texts.back().KeepsItsPlace = true;
   }
   return c;
+}
+
+void TArrayVoltageSizingPlot::AdjustPageLayout() {
+  MargeX = 11;
+  MargeY = 8;
+  CadreY = PageY - 16;
+  AxeX->TitleStyle.Y = 2;
+  AxeY->TitleStyle.X = 2;
+  AxeX->SetCadre();
+  AxeY->SetCadre();
 }
 
 void TArrayVoltageSizingPlot::Paint() {

@@ -34,6 +34,8 @@ class TArrayVoltageSizingPlot : public TCurveSetPlot {
   TArrayVoltageSizingPlot() : TCurveSetPlot({}, tPlotMode::pmImage) {}
   // The sub-array the array shows, taken at each paint (the array may have been given back whole since).
   void Paint() override;
+  // Bottom margin 8 mm, left 11 mm, the axis titles 2 mm from the page's sides.
+  void AdjustPageLayout() override;
   TMainArray* Array = nullptr;  // not owned
   TSizingTemps Temps;
 };

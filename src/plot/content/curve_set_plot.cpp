@@ -397,12 +397,16 @@ void TCurveSetPlot::Paint() {
     double wc = 0;
     for (const std::string& line : Content.ColumnLines) wc = std::max(wc, LargTextmm(line, col));
     const double n = static_cast<double>(Content.ColumnLines.size());
-    const TObjRect column{xr - wc, y - (n - 1) * TitCDY - TitCDY / 2, xr, y + TitCDY / 2};
+    double gaps = 0;
+    for (const double g : Content.ColumnGapsAftermm) gaps += g;
+    const TObjRect column{xr - wc, y - (n - 1) * TitCDY - gaps - TitCDY / 2, xr, y + TitCDY / 2};
     if (legendWritten && column.Intersects(written.front())) y = written.front().Bottom - TitCDY / 2;
   }
-  for (const std::string& line : Content.ColumnLines) {
-    TextOutmm(xr, y, line, col);
-    y -= TitCDY;
+  for (size_t i = 0; i < Content.ColumnLines.size(); ++i) {
+    TStyleText ts = col;
+    ts.Gras = i < Content.ColumnLinesBold.size() && Content.ColumnLinesBold[i];
+    TextOutmm(xr, y, Content.ColumnLines[i], ts);
+    y -= TitCDY + (i < Content.ColumnGapsAftermm.size() ? Content.ColumnGapsAftermm[i] : 0.0);
   }
 }
 

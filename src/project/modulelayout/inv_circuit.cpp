@@ -76,6 +76,7 @@ int32_t TInvCircuit::NModInOptimizer(int32_t aOpt) const {
 }
 
 int32_t TInvCircuit::NoModBegOptimizer(int32_t aOpt) const {
+  if (CircOptimizType == opNone || CircOptimizType == opMaxim) return 0;
   if (CircOptimizType != opAmptStr || OptInputMods.empty()) return (aOpt - 1) * std::max<int32_t>(NModINOpt, 1) + 1;
   int32_t k = 1;
   for (int32_t q = 1; q < aOpt; ++q) k += NModInOptimizer(q);
@@ -145,6 +146,8 @@ int32_t TInvCircuit::NModNotAttributed(int32_t aNoStrInInvC) const {
 }
 
 int32_t TInvCircuit::NoOrientEff(int32_t aNoStrInInvC) const {
+  // 0 is a circuit whose orientation is not chosen yet: its second-orientation strings stay unchosen too, rather
+  // than being counted on orientation 1 by the callers that read 0 as "any orientation".
   if (!IsSubArrayMixed || NoOrientChPar == 0) return NoOrientChPar;
   return aNoStrInInvC <= NoStringMix ? NoOrientChPar : NoOrientChPar + 1;
 }

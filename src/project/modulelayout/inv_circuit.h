@@ -157,7 +157,9 @@ class TInvCircuit final : public TShdInvCircuitView {
   int32_t NOptSerie() const override { return NOptSerieInv; }
   int32_t NModInOptimizer(int32_t aOpt) const override;
   int32_t NoModBegOptimizer(int32_t aOpt) const override;
-  int32_t NoModEndOptimizer(int32_t aOpt) const { return NoModBegOptimizer(aOpt + 1) - 1; }
+  int32_t NoModEndOptimizer(int32_t aOpt) const {
+    return CircOptimizType == opNone || CircOptimizType == opMaxim ? 0 : NoModBegOptimizer(aOpt + 1) - 1;
+  }
   // The optimizer input (counted over the whole input, from 1) of place aNoModInInv (from 1); 0 outside the input
   // and without module grouping (no optimizer, one per diode section).
   int32_t NoOptimizerInInv(int32_t aNoModInInv) const;

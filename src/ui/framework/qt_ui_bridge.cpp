@@ -258,6 +258,7 @@ void TQtUiBridge::MakeProgressWindow() {
 
 void TQtUiBridge::OpenProgressWindow(const TProgressGlobals& state) {
   if (!fProgress) MakeProgressWindow();
+  // No rounded corners are asked for: Qt offers no corner style of its own, the desktop's frame draws them.
   const bool reopened = fProgressOpen;
   fProgressOpen = true;
   fStop = false;

@@ -94,7 +94,7 @@ TThreadProgressForm::TThreadProgressForm(QWidget* aParent, const QString& aTitle
             .count());
   };
   setObjectName(QStringLiteral("ThreadProgressForm"));
-  setWindowTitle(aTitle);
+  setWindowTitle(QString::fromStdString(T("Progression", toCapital)));  // the title shows in its own row
   setModal(true);
   auto* layout = new QVBoxLayout(this);
   fTitleLabel = new QLabel(aTitle, this);
@@ -147,7 +147,7 @@ int TThreadProgressForm::Run(std::function<bool(TProgressSink&)> aWork, bool aAl
   fFinished.store(false);
   fSucceeded.store(false);
   fStartMs = Clock();
-  setWindowTitle(fTitle);
+  setWindowTitle(QString::fromStdString(T("Progression", toCapital)));
   // In the middle of the screen the work was started from.
   if (const QScreen* screenOf = parentWidget() != nullptr ? parentWidget()->screen() : screen())
     move(screenOf->availableGeometry().center() - rect().center());

@@ -56,6 +56,22 @@
 namespace tarvik::ui {
 
 namespace {
+// The list of named spectral sets: a custom set (or none) stands for no item, so no choice is a valid entry that
+// leaves the set untouched rather than a missing one.
+class TSpectralSetCombo : public TTransferControlComboBox {
+ public:
+  using TTransferControlComboBox::TTransferControlComboBox;
+
+ protected:
+  bool DoRestoreVariable() override {
+    if (static_cast<QComboBox*>(Control())->currentIndex() < 0) return true;
+    return TTransferControlComboBox::DoRestoreVariable();
+  }
+  bool DoCheckEntry() override {
+    return static_cast<QComboBox*>(Control())->currentIndex() < 0 || TTransferControlComboBox::DoCheckEntry();
+  }
+};
+
 // The page tabs' caption keys, in the order of tLossPage.
 constexpr const char* kPageKeys[lpCount] = {"ThermalParameter", "OhmicLosses", "ModuleQualityMismatch",
                                             "SoilingLoss",      "IAMLosses",   "AuxiliariesPage",
@@ -509,7 +525,7 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   fSpectralDefSet = NewCaptioned<QCheckBox>(*this, fSpectralSetPanel, "SpctCrrCoeffSetDefaultCheckB", "DefaultBox");
   sg->addWidget(fSpectralDefSet, 0, 3);
   sg->setColumnStretch(4, 1);
-  FillEnumCombo<TSpectCorrCoeffSet>(fSpectralSet, scCdTe, scCustom,
+  FillEnumCombo<TSpectCorrCoeffSet>(fSpectralSet, scCdTe, scCdTeFS42,
                                     [](TSpectCorrCoeffSet c) { return TSpectralCorrection::GetCoeffSetStr(c); });
   model->addWidget(fSpectralSetPanel);
   fSpectralCoeffPanel = new QWidget(fSpectralModel);
@@ -703,19 +719,15 @@ void TDetailedLossesForm::OnExecute() {
   c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       kLossSpectralTechId, fSpectralTech, [this] { return fArray.GetUseDefaultCoeffs(); },
       [this](bool aOn) { fArray.SetUseDefaultCoeffs(aOn); }));
-  AddRecEnumT<TSpectCorrCoeffSet>(
-      c, kLossSpectralSetId,
-      [this] {
-        // No set yet reads as custom coefficients (all zero), as the correction computes it.
-        const int set = Spectral() != nullptr ? Spectral()->GetCoeffSetInt() : int(scNone);
-        return set == int(scNone) ? scCustom : static_cast<TSpectCorrCoeffSet>(set);
-      },
-      [this](TSpectCorrCoeffSet aSet) {
-        if (TSpectralCorrection* sc = Spectral()) sc->SetCoeffSetInt(static_cast<int>(aSet));
-      },
-      fSpectralSet);
+  // No set and custom coefficients have no item: the list then shows no choice, which keeps the set as it is.
+  c.AddTransferControl(std::make_unique<TSpectralSetCombo>(
+      kLossSpectralSetId, fSpectralSet,
+      [this] { return Spectral() != nullptr ? Spectral()->GetCoeffSetInt() : int(scNone); },
+      [this](int aSet) {
+        if (TSpectralCorrection* sc = Spectral()) sc->SetCoeffSetInt(aSet);
+      }));
   for (int i = 0; i < TSpectralCorrection::kNCoefficients; ++i)
-    c.AddRecReal(kLossSpectralC0Id + i, {.NCar = 11, .NDec = 7, .Min = -100000, .Max = 100000},
+    c.AddRecReal(kLossSpectralC0Id + i, {.NCar = 11, .NDec = 7, .Min = -100000, .Max = 100000, .Options = tcoNAValue},
                  [this, i] { return Spectral() != nullptr ? Spectral()->GetCoefficient(i) : 0.0; },
                  [this, i](double aV) {
                    if (TSpectralCorrection* sc = Spectral()) sc->SetCoefficient(i, aV);
@@ -1148,6 +1160,8 @@ void TDetailedLossesForm::OnSaveAgeingModel() {
 }
 
 int TDetailedLossesForm::CanClose() {
+  // Reached only once every showing entry is valid: an invalid one keeps the dialog on it (the base accept) rather
+  // than closing with that entry and those bound after it silently unread, which would drop the user's typing.
   if (fArrayAtOpen == nullptr || fSystemCopy->AtOpen() == nullptr) return mrOk;
   if (ActivePage() == lpIAM) IAMPageLeft();
   fOkChanged = CommitLosses(fArray, *fArrayAtOpen, fSystem, *fSystemCopy->AtOpen(), fToolAgeing != nullptr);

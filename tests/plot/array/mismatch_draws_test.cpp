@@ -4,6 +4,7 @@
 
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "components/pv_module/pv_module.h"
 #include "project/losses/mismatch.h"
@@ -50,6 +51,20 @@ TEST(MismatchDraws, IdenticalModulesPutEveryDrawInTheFirstBin) {
   // Without spread the text column names no spread, and the resultant MPP is the nominal one.
   const TCurveSetContent c = MismatchResultContent(m);
   for (const std::string& line : c.ColumnLines) EXPECT_EQ(line.find(" = 0.00"), std::string::npos) << line;
+  // The envelopes are heavy dotted; the two loss lines stand in bold, 6 mm under the powers, which 16 kW still
+  // shows in W (the kilowatt comes from 20 kW on).
+  ASSERT_GE(c.Channels.size(), 4u);
+  EXPECT_EQ(c.Channels[2].Line, TContentLine::clDottedH);
+  EXPECT_EQ(c.Channels[3].Line, TContentLine::clDottedH);
+  const size_t n = c.ColumnLines.size();
+  ASSERT_GE(n, 3u);
+  ASSERT_EQ(c.ColumnLinesBold.size(), n);
+  EXPECT_TRUE(c.ColumnLines[n - 2].starts_with(T("PowerLossAtMpp"))) << c.ColumnLines[n - 2];
+  EXPECT_EQ(std::vector<bool>(c.ColumnLinesBold.end() - 3, c.ColumnLinesBold.end()), (std::vector<bool>{false, true, true}));
+  ASSERT_EQ(c.ColumnGapsAftermm.size(), n - 2);
+  EXPECT_EQ(c.ColumnGapsAftermm.back(), 6);
+  EXPECT_TRUE(c.ColumnLines[n - 3].ends_with(" W")) << c.ColumnLines[n - 3];
+  EXPECT_EQ(c.ColumnLines[n - 3].find("kW"), std::string::npos) << c.ColumnLines[n - 3];
   ASSERT_GE(c.Marks.size(), 2u);
   EXPECT_NEAR(c.Marks[1].At.X * c.Marks[1].At.Y, c.Marks[0].At.X * c.Marks[0].At.Y,
               0.005 * c.Marks[0].At.X * c.Marks[0].At.Y);

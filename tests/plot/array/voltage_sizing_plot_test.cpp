@@ -103,6 +103,29 @@ TEST_F(VoltageSizingPlot, DCPowerHyperbolaAndAbsoluteMaximumBesideTheModulesMaxi
   EXPECT_EQ(LineFmtOfContent(TContentLine::clDottedH), TLineFmt::lfDottedH);
 }
 
+// The vertical lines' names read upwards beside them: the MPP window's centred at mid-height, the module's maximum
+// voltage from the frame's bottom up.
+TEST_F(VoltageSizingPlot, TheVerticalLinesNamesReadUpwardsBesideThem) {
+  Sub.Inverter->Converter->VAbsMax = Sub.PVModule->VSMax();  // the voltage axis then reaches the module's maximum
+  const TCurveSetContent c = VoltageSizingContent(Sub, Temps);
+  const double mid = 0.5 * (c.AxisY.ValMin + c.AxisY.ValMax);
+  const TContentText* vmppMin = nullptr;
+  const TContentText* vsMax = nullptr;
+  for (const TContentText& t : c.Texts) {
+    if (t.Text == "Vmpp " + T("Minimum_Short")) vmppMin = &t;
+    if (t.Text == T("PVModuleVMax")) vsMax = &t;
+  }
+  ASSERT_NE(vmppMin, nullptr);
+  EXPECT_EQ(vmppMin->Dir, 90);
+  EXPECT_EQ(vmppMin->PosHor, 1);
+  EXPECT_DOUBLE_EQ(vmppMin->At.Y, mid);
+  EXPECT_LT(vmppMin->OffsetXmm, -0.8);
+  ASSERT_NE(vsMax, nullptr);
+  EXPECT_EQ(vsMax->Dir, 90);
+  EXPECT_EQ(vsMax->PosHor, 0);
+  EXPECT_DOUBLE_EQ(vsMax->At.Y, c.AxisY.ValMin);
+  EXPECT_DOUBLE_EQ(vsMax->OffsetYmm, 1);
+}
 
 // Buck-only optimizers, one per module, 16 in series: at the modules' maximum power point the optimizers pass the
 // power on (16 x the module's Pmpp at that temperature), below it they hold at most that power; the current axis

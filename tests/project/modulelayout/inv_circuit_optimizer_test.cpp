@@ -109,6 +109,13 @@ TEST_F(InvCircuitOptimizers, OptimizerInputsTakeConsecutivePlaces) {
   c->NOptSerieInv = 5;
   EXPECT_EQ(c->NModInOptimizer(3), 2);
   EXPECT_EQ(c->NoModBegOptimizer(3), 5);
+  EXPECT_EQ(c->NoModEndOptimizer(3), 6);
+  // Without module grouping there are no inputs to place.
+  for (const tOptimizerType kind : {opNone, opMaxim}) {
+    c->CircOptimizType = kind;
+    EXPECT_EQ(c->NoModBegOptimizer(3), 0) << int(kind);
+    EXPECT_EQ(c->NoModEndOptimizer(3), 0) << int(kind);
+  }
 }
 
 // The shaded sub-modules of each optimizer: a module per optimizer, two modules per optimizer, and a Maxim string
