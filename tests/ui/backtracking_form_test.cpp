@@ -241,10 +241,10 @@ TEST_F(BacktrackingFormTest, OverlapRefusesOkAndCancelGivesThePlaneBack) {
 
 // Choosing East (5.5 m to Middle) as the reference leaves West and Middle (40 % > 36.4 %) unprotected: 20 trackers
 // warned. Clicking it again gives manual mode. A filter of 3 letters keeps East alone, and the export holds only it.
-// The trackers' table is computed under a progress window that says what it does.
+// The trackers' table is computed under a progress window whose title row says what it does.
 TEST_F(BacktrackingFormTest, TheTrackersTableIsComputedUnderItsProgressWindow) {
   QStringList titles;
-  TBacktrackingForm::WhileComputing() = [&](TThreadProgressForm& p) { titles << p.windowTitle(); };
+  TBacktrackingForm::WhileComputing() = [&](TThreadProgressForm& p) { titles << p.TitleLabel()->text(); };
   OpenBacktracking([&](TBacktrackingForm& d) {
     EXPECT_FALSE(d.Rows().empty());
     tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
