@@ -223,7 +223,7 @@ TEST_F(SAControllerFormTest, TheThresholdValuesAreEditableOnTheSpecifiedSideWhen
 }
 
 // Passing between voltage and state-of-charge thresholds is asked once per click, in words that read as a sentence;
-// any answer but Yes keeps the specification the controller had.
+// any answer but Yes keeps the kind of thresholds the controller had (by voltage or by state of charge).
 TEST_F(SAControllerFormTest, PassingToSOCThresholdsIsAskedAndNoKeepsTheVoltages) {
   for (const bool yes : {false, true}) {
     std::unique_ptr<TSAController> c = Demo();
