@@ -229,6 +229,7 @@ void TModule::CopyFrom(const TModule& aSource) {
   ColorMod = aSource.ColorMod;
   CornerShadeState = aSource.CornerShadeState;
   ShadedAreas = aSource.ShadedAreas;
+  YShdMax = aSource.YShdMax;
   CornerShdElim = aSource.CornerShdElim;
 }
 

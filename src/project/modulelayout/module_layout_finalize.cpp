@@ -113,10 +113,11 @@ TModule* TMLTable::CreateModule(double aXMouse, double aYMouse) {
   // The modules are numbered by their order, as the inputs' places and the stored list count them.
   int32_t n = 0;
   for (const auto& o : Modules) o->NoModule = ++n;
+  // The table's grid counts take in the new module, as the module loops over rows and columns read them.
   NLigMod = std::max(NLigMod, made->NoModLig);
   NColMod = std::max(NColMod, made->NoModCol);
-  made->OrigX = made->GetOrigX();
-  made->OrigY = made->GetOrigY();
+  // Its rectangle built once the sort has put it in its column (a point left of the grid moves every column on).
+  made->ConstruitRect();
   return made;
 }
 

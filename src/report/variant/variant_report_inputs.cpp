@@ -83,7 +83,8 @@ TVariantReportFacts VariantReportFactsOf(TVCalcul& v, tSystemType aSystemKind) {
     TCarbonBalance c(&v);
     f.CarbonBalancePrinted = !c.FromBlock(v.CarbonBalance).HasFatalError() && c.PrintInReport;
   }
-  f.ModuleLayoutPrinted = v.ModuleLayout && v.ModuleLayout->EnablePrintOnReport && !v.ModuleLayout->MLPrintPages.empty();
+  // Offered once the layout asks for the report, pages or not: a layout without pages prints its page empty.
+  f.ModuleLayoutPrinted = v.ModuleLayout && v.ModuleLayout->EnablePrintOnReport;
   return f;
 }
 

@@ -92,16 +92,10 @@ void TShdField::CalculateShading(const TShadowIndex& index) {
   FinishPVFaces();
 }
 
-namespace field_shading_detail {
-void FieldWholeStrings(TFace& face) {
-  const int n = static_cast<int>(face.StringPolygons.size());
-  std::vector<bool> flags(size_t(n), false);
-  for (tFOCalcul kind : {foModules, foThinObject}) {
-    for (int i = 0; i < n; ++i) flags[size_t(i)] = face.IsPartitionShaded(kind, i);
-    face.AddShadedPartitions(kind, flags);
-  }
+void TShdField::ShadedStringFlags(std::vector<bool>& aFlags, tFOCalcul aFOCalcul, const TFace& aFace) const {
+  aFlags.assign(aFace.StringPolygons.size(), false);
+  for (size_t i = 0; i < aFlags.size(); ++i) aFlags[i] = aFace.IsPartitionShaded(aFOCalcul, int(i));
 }
-}  // namespace field_shading_detail
 
 void TShdField::ApplyPartitionModel(TFace& face) const {
   face.ClearPartitionAreas();
@@ -109,28 +103,16 @@ void TShdField::ApplyPartitionModel(TFace& face) const {
     face.PVModulesShadedArea = face.PVModulesThinShadedArea = face.Area;
     return;
   }
-  field_shading_detail::FieldWholeStrings(face);
+  std::vector<bool> flags;
+  for (tFOCalcul kind : {foModules, foThinObject}) {
+    ShadedStringFlags(flags, kind, face);
+    face.AddShadedPartitions(kind, flags);
+  }
 }
 
 void TShdField::ApplyPartitionModelOld(TFace& face) const {
   face.ClearPartitionAreas();
-  if (face.IsBehind) {
-    face.PVModulesShadedArea = face.PVModulesThinShadedArea = face.Area;
-    return;
-  }
-  if (!UsesBacktracking()) {
-    field_shading_detail::FieldWholeStrings(face);
-    return;
-  }
-  // The face's projected area (1e-5 m units) against which a linear shade is too small to count.
-  const double least = std::fabs(PathArea(face.Sun->Projection)) / 10000.0;
-  const TIntPaths kept = face.Sun->Shades.Linear;
-  TIntPaths counted;
-  for (const TIntPath& p : kept)
-    if (std::fabs(PathArea(p)) >= least) counted.push_back(p);
-  face.Sun->Shades.Linear = counted;
-  field_shading_detail::FieldWholeStrings(face);
-  face.Sun->Shades.Linear = kept;
+  face.FlagTouchedPartitions();
 }
 
 void TShdField::ApplyPartitionStripesModel(TFace& face) const {

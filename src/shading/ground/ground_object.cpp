@@ -133,7 +133,8 @@ bool TShdGroundObject::Simplify(int ANbPolygons) {
     t.n = f->NormalVect;
     m.triangles.push_back(t);
   }
-  m.simplify_mesh(ANbPolygons, 100, 7.0);
+  // A face naming a vertex the object does not have: nothing is simplified, the mesh stays as it was.
+  if (!m.simplify_mesh(ANbPolygons, 100, 7.0)) return false;
   ClearVertices();
   for (const auto& v : m.vertices) AddVertex(v.p, true);
   for (const auto& t : m.triangles) AddFace(TFaceKind::fkGround, {t.v[0], t.v[1], t.v[2]}, -1, -1, false);

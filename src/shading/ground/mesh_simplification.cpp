@@ -234,13 +234,13 @@ void TMeshSimplification::compact_mesh() {
   vertices.resize(dst);
 }
 
-void TMeshSimplification::simplify_mesh(int target_count, int loopIterations, double agressiveness) {
+bool TMeshSimplification::simplify_mesh(int target_count, int loopIterations, double agressiveness) {
   using namespace mesh_simpl_detail;
   // A triangle naming a vertex that does not exist would be read out of range: such input is refused whole.
   const int nv = int(vertices.size());
   for (const auto& t : triangles) {
     for (int32_t id : t.v) {
-      if (id < 0 || id >= nv) return;
+      if (id < 0 || id >= nv) return false;
     }
   }
   for (auto& t : triangles) t.deleted = 0;
@@ -284,6 +284,7 @@ void TMeshSimplification::simplify_mesh(int target_count, int loopIterations, do
     }
   }
   compact_mesh();
+  return true;
 }
 
 }  // namespace tarvik

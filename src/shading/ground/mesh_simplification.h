@@ -52,8 +52,9 @@ struct TTriangleVertexRef {
 
 class TMeshSimplification {
  public:
-  // At most loopIterations + 1 passes; the threshold of pass k is 1e-9 (k + 3)^agressiveness.
-  void simplify_mesh(int target_count, int loopIterations = 100, double agressiveness = 7.0);
+  // At most loopIterations + 1 passes; the threshold of pass k is 1e-9 (k + 3)^agressiveness. False, the mesh left
+  // as it was, when a triangle names a vertex that does not exist.
+  [[nodiscard]] bool simplify_mesh(int target_count, int loopIterations = 100, double agressiveness = 7.0);
 
   std::vector<TTriangle> triangles;
   std::vector<TTriangleVertex> vertices;

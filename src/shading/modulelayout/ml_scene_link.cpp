@@ -313,7 +313,8 @@ tErrorRec TMLShdSceneLink::UpdateMLTableFromShdScene(TModuleLayout& bLayout, int
       t->MainWidth = turned ? tf->LargShed : tf->LongShed;
       t->MainHeight = turned ? tf->LongShed : tf->LargShed;
       t->ActiveArea3D = tf->LongShed * tf->LargShed;
-      if (!MLSceneCorner(*f, nv * (i - 1) + 4, turned, *t)) {
+      // The trackers whose table lies along the axis take their corner as it stands, the others negated.
+      if (!MLSceneCorner(*f, nv * (i - 1) + 4, !turned, *t)) {
         t->X3DOrig = t->Y3DOrig = 0;
         if (!turned) rec.SetError(ewGEN_Warning, {}, "The tracker has fewer vertices than its table " + many + " needs");
       }
@@ -483,6 +484,9 @@ tErrorRec TMLShdSceneLink::UpdateShdSceneFromMLTable(TModuleLayout& bLayout, TSh
     TMLTable& own = *poly->MLTableP;
     own.XModOrig = t->XModOrig + x0;
     own.YModOrig = t->YModOrig + y0;
+    // The table's suppressed modules stay out of the field's copy, where a plain copy of every module would bring
+    // them back as present: the field would carry modules the layout took away, and the comparison of the field's
+    // modules with its table (present modules only) would find them a difference at once.
     own.Modules.clear();
     for (const auto& m : t->Modules) {
       if (m->Suppressed) continue;

@@ -218,7 +218,8 @@ class TShdField : public TShdObject {
   // its own area; deeper, the whole string).
   void ApplyPartitionStripesModel(TFace& face) const;
   // The whole-string model: every string a shade touches is lost whole. The former model counts the same, except
-  // that a backtracking tracker leaves out linear shades of less than a ten-thousandth of the face.
+  // that a backtracking tracker leaves out linear shades of less than a ten-thousandth of the face's area (the
+  // face's own former rule).
   void ApplyPartitionModel(TFace& face) const;
   void ApplyPartitionModelOld(TFace& face) const;
   // The text of the field's significant objects: none is given.
@@ -288,6 +289,10 @@ class TShdField : public TShdObject {
   virtual bool RetryFitWithoutGap(int /*option*/, int /*noTable*/, double /*tol*/) { return false; }
   int32_t fNoOrient = -1;
   double FPVArea = 0.0, FPVShadedArea = 0.0, FPVModulesShadedArea = 0.0, FPVModulesThinShadedArea = 0.0;
+
+ private:
+  // One flag per string polygon of aFace: whether the string meets the face's shades of that kind.
+  void ShadedStringFlags(std::vector<bool>& aFlags, tFOCalcul aFOCalcul, const TFace& aFace) const;
 };
 
 // A field of PV tables: what the scene's zones and lists read of it (its size, frame, origin and base slope). Its

@@ -14,6 +14,7 @@
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/scene/shd_scene_description.h"
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
@@ -227,7 +228,7 @@ tErrorRec TShdScene::VerifTrackingParams(tErrOptions aOptions, TErrorCode aErrCo
           char bits[16];
           std::snprintf(bits, sizeof bits, "%08X", cmp);
           WriteLogMsg("Field \"" + f->Comment + "\", lModifs = " + bits + " with respect to Tracker(1)\r\n" +
-                          SceneDisplayStr(0xC00),
+                          ShdSceneDisplayStr(*this, 1 << 10, 2),
                       "TShdScene", "VerifTrackingPar A", ltDev);
         }
       }

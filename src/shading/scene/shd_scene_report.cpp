@@ -158,8 +158,9 @@ void ShdSceneReportContent(const TShdScene& s, const TPrintOptions& aOpt, TRepor
       b.Image = std::move(slot);
       return;
     }
+    // The tables follow the titled block, beside it in the scene's block, one for each orientation.
     for (int k = 1; k <= std::clamp<int>(s.NOrientTables, 0, 8); ++k) {
-      TReportBlockContent& t = b.AddChild("", ShdSceneSlotName("ShdShadingFactorTable", k));
+      TReportBlockContent& t = bParent.AddChild("", ShdSceneSlotName("ShdShadingFactorTable", k));
       t.BlockWidth = 99;
       TReportImageSlot slot;
       slot.ColumnsInParent = 99;
@@ -169,15 +170,13 @@ void ShdSceneReportContent(const TShdScene& s, const TPrintOptions& aOpt, TRepor
 }
 
 std::string ShdSceneSlotName(std::string_view aKind, int aNoOrient) {
-  return std::string(aKind) + "#" + std::to_string(aNoOrient);
+  return std::string(aKind) + std::to_string(aNoOrient);
 }
 
 int ShdSceneSlotOrient(std::string_view aSlotName, std::string_view aKind) {
-  if (aSlotName.size() < aKind.size() + 2 || aSlotName.substr(0, aKind.size()) != aKind ||
-      aSlotName[aKind.size()] != '#')
-    return 0;
+  if (aSlotName.size() < aKind.size() + 1 || aSlotName.substr(0, aKind.size()) != aKind) return 0;
   int n = 0;
-  for (char c : aSlotName.substr(aKind.size() + 1)) {
+  for (char c : aSlotName.substr(aKind.size())) {
     if (c < '0' || c > '9' || n > 8) return 0;
     n = 10 * n + (c - '0');
   }

@@ -24,7 +24,7 @@ struct TVariantReportFacts {
   bool NeedsWithProfile = false;        // daily profile, probability or household needs
   TVersion StoredVersion;               // version of the variant's file
   bool HasAgingTool = false;
-  bool ModuleLayoutPrinted = false;     // a module layout with its print pages asked for the report
+  bool ModuleLayoutPrinted = false;     // a module layout that asks to be printed on the report
   bool P50P90Defined = false;
   bool P50P90OnReport = false;          // the evaluation asks for its page
   tSystemType SystemType = stNone;

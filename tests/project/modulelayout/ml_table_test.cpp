@@ -564,9 +564,11 @@ TEST(MLTable, ModuleIsARectangleOfItsTable) {
   m.NoInvCircuitPar = 2;
   m.ColorMod = 0x123456;
   m.ShadedAreas = {0.5, 0.25};
+  m.YShdMax = 0.75;
   m.ConstruitRect();
   TModule c(nullptr);
   c.CopyInst(&m, &u);
+  EXPECT_DOUBLE_EQ(c.YShdMax, 0.75);
   EXPECT_EQ(c.Table, &u);
   EXPECT_EQ(c.ParentMLTable, &u);
   EXPECT_EQ(c.NoModule, m.NoModule);

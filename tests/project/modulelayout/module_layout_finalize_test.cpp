@@ -552,6 +552,13 @@ TEST(ModuleLayoutFinalize, ModuleCreatedAtAPointOfAPolygonTable) {
   EXPECT_EQ(t.NoColMax(0), 3);
   EXPECT_EQ(t.NoColMin(2), 1);
   EXPECT_EQ(t.NoLigMax(), 2);
+  // Its rectangle stands at its grid place: 1 x 0.5 m, two pitches of 1.02 m and one of 0.52 m from the grid's
+  // origin.
+  ASSERT_EQ(m->Sommets.Count(), 4);
+  EXPECT_NEAR(m->Sommets.GetXMin(), t.XModOrig + 2.04, 1e-9);
+  EXPECT_NEAR(m->Sommets.GetYMin(), t.YModOrig + 0.52, 1e-9);
+  EXPECT_NEAR(m->Sommets.GetXMax(), t.XModOrig + 3.04, 1e-9);
+  EXPECT_NEAR(m->Sommets.GetYMax(), t.YModOrig + 1.02, 1e-9);
   const double width = t.MainWidth;
   m = t.CreateModule(-0.5, 0.2);
   ASSERT_NE(m, nullptr);
@@ -566,6 +573,10 @@ TEST(ModuleLayoutFinalize, ModuleCreatedAtAPointOfAPolygonTable) {
   ASSERT_NE(t.ModuleByLigCol(2, 3, false), nullptr);
   EXPECT_TRUE(t.ModuleByLigCol(2, 3, false)->Suppressed);
   EXPECT_EQ(t.ModuleByLigCol(2, 4, true)->NoModule, 6);
+  // Made left of the grid, its rectangle is at column 1 once the others have moved on.
+  ASSERT_EQ(m->Sommets.Count(), 4);
+  EXPECT_NEAR(m->Sommets.GetXMin(), t.XModOrig, 1e-9);
+  EXPECT_NEAR(m->Sommets.GetYMin(), t.YModOrig, 1e-9);
 }
 
 // Strings of a table's modules in use: the smallest in 1..999, the largest; 0 when none.

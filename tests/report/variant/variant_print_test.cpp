@@ -23,6 +23,7 @@
 #include "base/environment/init_var.h"
 #include "base/objects/user_contact.h"
 #include "project/array/main_array.h"
+#include "project/modulelayout/module_layout.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
 #include "project/circuit/system_circuit.h"
@@ -947,6 +948,27 @@ TEST_F(VariantPrintTest, NoSingleLineDiagramWithoutAGridSystem) {
   EXPECT_FALSE(VariantReportFactsOf(*fVariant, run).CircuitValid);
   run.SystemKind = stGrid;
   EXPECT_TRUE(VariantReportFactsOf(*fVariant, run).CircuitValid);
+}
+
+// The layout's pages are among the report's choices as soon as the layout asks for the report, with pages to
+// print or none yet.
+TEST_F(VariantPrintTest, ModuleLayoutOfferedWhenItAsksForTheReport) {
+  struct TCase {
+    bool Layout, Enabled;
+    int Pages;
+    bool Offered;
+  } const cases[] = {{false, false, 0, false}, {true, false, 1, false}, {true, true, 0, true}, {true, true, 2, true}};
+  for (const TCase& c : cases) {
+    fVariant->ModuleLayout.reset();
+    if (c.Layout) {
+      fVariant->ModuleLayout = std::make_unique<TModuleLayout>();
+      fVariant->ModuleLayout->EnablePrintOnReport = c.Enabled;
+      for (int i = 0; i < c.Pages; ++i) fVariant->ModuleLayout->MLPrintPages.push_back(std::make_unique<TMLPrintPage>());
+    }
+    EXPECT_EQ(VariantReportFactsOf(*fVariant, stGrid).ModuleLayoutPrinted, c.Offered)
+        << c.Layout << " " << c.Enabled << " " << c.Pages;
+  }
+  fVariant->ModuleLayout.reset();
 }
 
 // The P50/P90 page of an evaluation on TMY data: uncertainties 4 (meteo), 2 (model), 0.5 (inverter), 1 (soiling)

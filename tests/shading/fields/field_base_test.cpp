@@ -279,6 +279,45 @@ TEST(FieldBase, WholeStringAndFormerModels) {
   EXPECT_FALSE(copy.ShowModulesFromML);
 }
 
+// The former model on a backtracking tracker leaves out a linear shade smaller than a ten-thousandth of the face's
+// own area. A horizontal 2 m2 face under a sun 10 degrees high: it projects to 0.347 m2, so a plate of 0.02 x 0.02
+// m (0.0004 m2, projected 0.000069 m2, under the face's 0.0002) is left out, though it is more than a ten-thousandth
+// of the projected face; a plate of 0.1 x 0.1 m costs the whole string. Without backtracking both count.
+TEST(FieldBase, FormerModelLeavesOutTinyShadesOfABacktrackingTracker) {
+  class TBacktrackingField : public shading_test::TFaceField {
+   public:
+    using TFaceField::TFaceField;
+    bool UsesBacktracking() const override { return Backtracking; }
+    bool Backtracking = true;
+  };
+  struct Case {
+    float side;
+    bool backtracking;
+    double lost;
+  } const cases[] = {{0.02f, true, 0.0}, {0.1f, true, 2.0}, {0.02f, false, 2.0}};
+  for (const Case& c : cases) {
+    TShdScene scene;
+    auto own = std::make_unique<TBacktrackingField>(2.0, 1.0);
+    own->Backtracking = c.backtracking;
+    own->DefModules = foModules;
+    own->DXStrMod = 2.0;
+    own->DYStrMod = 1.0;
+    for (const TVector3f v : {TVector3f{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}) own->AddVertex(v);
+    TFace face0 = NewFace(own.get(), {0, 1, 2, 3});
+    face0.IsPV = true;
+    own->AddFace(face0);
+    TShdField& f = static_cast<TShdField&>(scene.AddObject(std::move(own)));
+    const float h = c.side / 2;
+    scene.AddObject(shading_test::Plate(1.0f - h, 0.5f - h, 1.0f + h, 0.5f + h, 0.02f));
+    scene.CalculFactOmbrage(10 * kFbDeg, 0.0);
+    TFace& face = *f.GetNthPVFace(1);
+    ASSERT_FALSE(face.Sun->Shades.Linear.empty()) << c.side;
+    f.ApplyPartitionModelOld(face);
+    EXPECT_NEAR(face.PVModulesShadedArea, c.lost, 1e-3) << c.side << " " << c.backtracking;
+    EXPECT_NEAR(face.PVModulesThinShadedArea, c.lost, 1e-3) << c.side << " " << c.backtracking;
+  }
+}
+
 // After a sun position the view has its shades as triangles on the PV face: the plate's 0.4 m2 over the field and
 // the whole 2 m2 string; the next sun position replaces them, it does not add to them.
 TEST(FieldBase, ShadesOfASunPositionTriangulatedForTheView) {

@@ -63,7 +63,7 @@ TEST(MeshSimplification, Thresholds) {
 TEST(MeshSimplification, FlatGridKeepsItsAreaAndOutline) {
   auto m = SimplGrid(20, [](int, int) { return 0.0; });
   ASSERT_EQ(m.triangles.size(), 800u);
-  m.simplify_mesh(100, 100, 7);
+  ASSERT_TRUE(m.simplify_mesh(100, 100, 7));
   EXPECT_LE(m.triangles.size(), 400u) << "a flat grid collapses freely";
   EXPECT_NEAR(SimplPlanArea(m), 400.0, 1e-3) << "no fold, no gap";
   // The outline stays: the four corners are still vertices.
@@ -79,7 +79,7 @@ TEST(MeshSimplification, ARidgeKeepsItsCrest) {
   // A roof-like terrain: two planes meeting along x = 10 at height 5. Collapses happen inside each plane; the
   // crest line keeps its height.
   auto m = SimplGrid(20, [](int i, int) { return 5.0 - 0.5 * std::abs(i - 10); });
-  m.simplify_mesh(200, 100, 7);
+  ASSERT_TRUE(m.simplify_mesh(200, 100, 7));
   EXPECT_LT(m.triangles.size(), 800u);
   EXPECT_NEAR(SimplPlanArea(m), 400.0, 1e-3);
   float top = 0;
@@ -98,7 +98,7 @@ TEST(MeshSimplification, TargetAboveCountOnlyCompacts) {
   for (auto& t : m.triangles) {
     for (auto& id : t.v) id += id >= 4 ? 1 : 0;
   }
-  m.simplify_mesh(1000, 100, 7);
+  ASSERT_TRUE(m.simplify_mesh(1000, 100, 7));
   EXPECT_EQ(m.triangles.size(), 8u);
   EXPECT_EQ(m.vertices.size(), 9u) << "the unused vertex is dropped, the others renumbered";
   EXPECT_NEAR(SimplPlanArea(m), 4.0, 1e-6);
@@ -106,10 +106,13 @@ TEST(MeshSimplification, TargetAboveCountOnlyCompacts) {
 
 TEST(MeshSimplification, BadIndexLeavesTheMeshAlone) {
   auto m = SimplGrid(2, [](int, int) { return 0.0; });
-  m.triangles[3].v[1] = 99;
-  m.simplify_mesh(1, 100, 7);
-  EXPECT_EQ(m.triangles.size(), 8u);
-  EXPECT_EQ(m.vertices.size(), 9u);
+  for (const int32_t bad : {99, 9, -1}) {
+    SCOPED_TRACE(bad);
+    m.triangles[3].v[1] = bad;
+    EXPECT_FALSE(m.simplify_mesh(1, 100, 7));
+    EXPECT_EQ(m.triangles.size(), 8u);
+    EXPECT_EQ(m.vertices.size(), 9u);
+  }
 }
 
 }  // namespace

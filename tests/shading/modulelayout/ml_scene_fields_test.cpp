@@ -517,8 +517,9 @@ TEST(MLSceneFields, TrackerHalvesAcrossTheCentralGap) {
   EXPECT_DOUBLE_EQ(field.LargShed, 10.0);
 }
 
-// The layout's frame turns with a tracker field: turned by 30 degrees in the scene, the field's trackers keep the
-// places they have on the drawing of the field unturned (turning the corners by +azimuth would not), 5 m (the pitch) apart, across their axis for trackers
+// The layout's frame turns with a tracker field (each tracker's corner its vertex 4, negated unless its table lies
+// along its axis): turned by 30 degrees in the scene, the field's trackers keep the places they have on the drawing
+// of the field unturned (turning the corners by +azimuth would not), 5 m (the pitch) apart, across their axis for trackers
 // whose table lies along it, along the row for the others.
 TEST(MLSceneFields, TrackerCornersTurnWithTheField) {
   for (const TFieldType kind : {ftTrackHorizNSAxis, ftTrackTwoAxis}) {
@@ -541,6 +542,12 @@ TEST(MLSceneFields, TrackerCornersTurnWithTheField) {
       const TMLTable& t1 = *l.MLTableByPar3DCreated(field.NoObjCreated, 1, 0);
       const TMLTable& t2 = *l.MLTableByPar3DCreated(field.NoObjCreated, 2, 0);
       step[a] = {t2.X3DRotOrig - t1.X3DRotOrig, t2.Y3DRotOrig - t1.Y3DRotOrig};
+      // The reference corner: vertex 4 of the second tracker as it stands for a tracker whose table lies along its
+      // axis, negated for the others.
+      const TVector3f& corner = field.VerticesAbsolute()[size_t(field.NVerticesByTable() + 4)];
+      const double sign = kind == ftTrackTwoAxis ? -1.0 : 1.0;
+      EXPECT_NEAR(t2.X3DOrig, sign * corner.x, 1e-5);
+      EXPECT_NEAR(t2.Y3DOrig, sign * corner.y, 1e-5);
       EXPECT_NEAR(std::hypot(step[a][0], step[a][1]), 5.0, 1e-3);
     }
     EXPECT_NEAR(step[1][0], step[0][0], 1e-3);

@@ -3,6 +3,8 @@
 // picture's size for a printable width.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -95,10 +97,18 @@ TEST(SceneReport, IsoShadingDiagramAndTablesOnceTheTablesAreComplete) {
   EXPECT_EQ(ShdSceneSlotOrient(iso->Children[0].Name, "ShdShadingFactorTable"), 0);
   ASSERT_TRUE(iso->Children[0].Image.has_value());
   EXPECT_DOUBLE_EQ(iso->Children[0].Image->AspectRatio, 1.88);
-  const TReportBlockContent* tables = all.Find("ShdShadingFactorTable");
-  ASSERT_NE(tables, nullptr);
-  ASSERT_EQ(tables->Children.size(), 1u);
-  EXPECT_TRUE(tables->Children[0].Image.has_value());
+  // The titled block, then beside it the table of the one orientation.
+  const auto at = std::find_if(all.Children.begin(), all.Children.end(),
+                               [](const TReportBlockContent& c) { return c.Name == "ShdShadingFactorTable"; });
+  ASSERT_NE(at, all.Children.end());
+  EXPECT_EQ(at->Title, T("ShadingFactorTable"));
+  EXPECT_TRUE(at->Children.empty());
+  ASSERT_NE(at + 1, all.Children.end());
+  EXPECT_EQ((at + 1)->Name, "ShdShadingFactorTable1");
+  EXPECT_TRUE((at + 1)->Title.empty());
+  EXPECT_TRUE((at + 1)->Image.has_value());
+  EXPECT_EQ(ShdSceneSlotOrient((at + 1)->Name, "ShdShadingFactorTable"), 1);
+  EXPECT_EQ(at + 2, all.Children.end());
   TReportBlockContent only;
   ShdSceneReportContent(s, {TPrintOption::proShdIsoShadingPlot}, only);
   ASSERT_EQ(only.Children.size(), 1u);

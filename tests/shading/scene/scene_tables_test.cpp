@@ -553,10 +553,10 @@ TEST(SceneTables, SeasonalPlaneReportsTheTableOfEachSeason) {
   ASSERT_EQ(scene->NOrientTables, 2);
   TReportBlockContent report;
   ShdSceneReportContent(*scene, {TPrintOption::proShdShadingFactorTable}, report);
-  const TReportBlockContent* tables = report.Find("ShdShadingFactorTable");
-  ASSERT_NE(tables, nullptr);
-  ASSERT_EQ(tables->Children.size(), 2u);
-  EXPECT_EQ(ShdSceneSlotOrient(tables->Children[1].Name, "ShdShadingFactorTable"), 2);
+  ASSERT_EQ(report.Children.size(), 3u) << "the titled block and a table for each season";
+  EXPECT_EQ(report.Children[0].Name, "ShdShadingFactorTable");
+  EXPECT_EQ(report.Children[1].Name, "ShdShadingFactorTable1");
+  EXPECT_EQ(ShdSceneSlotOrient(report.Children[2].Name, "ShdShadingFactorTable"), 2);
 }
 
 // One sun position on a seasonal plane: both seasons' indexes hold every field (they stand at one tilt at a time),

@@ -422,8 +422,7 @@ void TGroundObjectForm::Simplify() {
   if (TransferController().RestoreVariables() != 0 || fWantedPolygons >= n) return;
   g.SelectedVertices.clear();
   fExtSelDistance = 0.0;
-  g.Simplify(fWantedPolygons);
-  if (g.NFaces() == n)
+  if (!g.Simplify(fWantedPolygons) || g.NFaces() == n)
     UiMessages().Tell(this, UiText("ShdGroundSimplificationFailed"), UiText("ShdGroundSimplification"), mtWarning);
   g.ConstruitObjet3D();
   g.StructureChanged();
