@@ -1424,9 +1424,11 @@ TEST(PVModelIAMTool, ProfileRowsScrollAndInsertOrDeleteTheNextPressedPoint) {
         "IAMDefTab", "DiffuseTab", "BeamTab", "GlobalTab", "YieldTab"})
     EXPECT_NE(dlg.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
   EXPECT_EQ(dlg.findChild<QRadioButton*>(QStringLiteral("IAMUserDefRadioB")), dlg.ModeRadio(3));
-  EXPECT_EQ(dlg.findChild<QCheckBox*>(QStringLiteral("ShowAshrae2CheckB"))->text(),
-            UiText("AshraeBoEquals", toCapital));
-  EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("BoLabel"))->text(), UiText("Bo", toCapital) + QStringLiteral(" ="));
+  const auto* ashrae2 = dlg.findChild<QCheckBox*>(QStringLiteral("ShowAshrae2CheckB"));
+  const auto* bo = dlg.findChild<QLabel*>(QStringLiteral("BoLabel"));
+  ASSERT_TRUE(ashrae2 != nullptr && bo != nullptr);
+  EXPECT_EQ(ashrae2->text(), UiText("AshraeBoEquals", toCapital));
+  EXPECT_EQ(bo->text(), UiText("Bo", toCapital) + QStringLiteral(" ="));
   dlg.ModeRadio(3)->click();
   dlg.OnChangeUserProfileCombo(3);
   ASSERT_TRUE(iam.IAMProfile);
