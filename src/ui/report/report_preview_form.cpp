@@ -648,6 +648,7 @@ void TReportPreviewForm::OnSaveAs() {
   const QString caption = QString::fromStdString(T("SaveDocument"));
   if (!SavePdfAs(chosen, &why, &saved)) {
     WriteLogMsg(chosen.toStdString() + " : " + why.toStdString(), "TReportPreviewForm", "SaveAsActionExecute", ltWarn);
+    // What failed follows the text: a name refused before any writing (the file shown itself) is told by it alone.
     ui::UiMessages().Tell(this, QString::fromStdString(T("FailSaveTo", {chosen.toStdString()})) +
                                     QStringLiteral("\n") + why, caption, mtWarning);
     return;
