@@ -997,6 +997,21 @@ TEST(PVModelOptimizeView, EditsTheDialogsModuleAndLeavesUndefinedEfficiencies) {
   EXPECT_FALSE(copy->isVisible());
   EXPECT_EQ(copy->text(), QStringLiteral("Copy"));
   EXPECT_EQ(copy->toolTip(), QStringLiteral("Copy to the clipboard"));
+  // The read-outs stand as caption, value and unit; without the recombination term the apparent series resistance
+  // and Gamma are shown, the term's maximum hidden.
+  const auto label = [view](const char* aName) { return view->findChild<QLabel*>(QLatin1String(aName)); };
+  for (const char* name : {"RSerieAppLabel", "RSerieAppVLabel", "RSerieAppULabel", "GammaLabel", "GammaVLabel",
+                           "D2MuTauMaxLabel", "D2MuTauMaxVLabel", "PVModuleNameLabel"})
+    ASSERT_NE(label(name), nullptr) << name;
+  ASSERT_FALSE(m.UsesRecombD2MuTau());
+  EXPECT_EQ(label("RSerieAppLabel")->text(), UiText("R_serieApparent"));
+  EXPECT_EQ(label("RSerieAppULabel")->text(), UiText("Ohm"));
+  EXPECT_EQ(label("RSerieAppVLabel")->text(), QString::fromStdString(ReStr(m.RSerieApparent(m.GRef, m.TRef), 0, 2)));
+  EXPECT_EQ(label("GammaVLabel")->text(), QString::fromStdString(ReStr(m.Gamma, 0, 2)));
+  for (const char* name : {"RSerieAppLabel", "RSerieAppVLabel", "RSerieAppULabel", "GammaLabel", "GammaVLabel"})
+    EXPECT_TRUE(label(name)->isVisible()) << name;
+  EXPECT_FALSE(label("D2MuTauMaxLabel")->isVisible());
+  EXPECT_NE(view->findChild<QCheckBox*>(QStringLiteral("RSLowLightCheckB")), nullptr);
   // Refreshes alone write no efficiency into the module.
   view->StoreVariables();
   EXPECT_TRUE(IsPVUndef(m.RelEffic800));
@@ -1399,6 +1414,21 @@ TEST(PVModelIAMTool, ProfileRowsScrollAndInsertOrDeleteTheNextPressedPoint) {
   iam.IAMMode = imAshrae;
   TIAMToolForm dlg(nullptr, iam, nullptr);
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  // The controls go by their names: the modes, the comparisons, the points table, the pages and the meteo rows.
+  for (const char* name :
+       {"AshraeRadioB", "FresnelNormalRadioB", "FresnelARRadioB", "SandiaModelRadioB", "B0IAMCheckB", "NGlassCheckB",
+        "NARCheckB", "ShowFresnelCheckB", "ShowFresnelARCheckB", "ShowSandiaCheckB", "ShowAshrae1CheckB",
+        "ShowAshrae2CheckB", "DiffuseDistribRadioB", "AlbedoDistribRadioB", "CommentLabel", "CommentEdit", "BoLabel",
+        "CopyUserProfileComboB", "P1Label", "P6Label", "IAMScrollB", "IAMInsertButton", "IAMDeleteButton",
+        "BeamMeteoComboB", "BeamMeteoProjectCheckB", "GlobalMeteoProjectCheckB", "YieldMeteoprojectCheckB",
+        "IAMDefTab", "DiffuseTab", "BeamTab", "GlobalTab", "YieldTab"})
+    EXPECT_NE(dlg.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+  EXPECT_EQ(dlg.findChild<QRadioButton*>(QStringLiteral("IAMUserDefRadioB")), dlg.ModeRadio(3));
+  const auto* ashrae2 = dlg.findChild<QCheckBox*>(QStringLiteral("ShowAshrae2CheckB"));
+  const auto* bo = dlg.findChild<QLabel*>(QStringLiteral("BoLabel"));
+  ASSERT_TRUE(ashrae2 != nullptr && bo != nullptr);
+  EXPECT_EQ(ashrae2->text(), UiText("AshraeBoEquals", toCapital));
+  EXPECT_EQ(bo->text(), UiText("Bo", toCapital) + QStringLiteral(" ="));
   dlg.ModeRadio(3)->click();
   dlg.OnChangeUserProfileCombo(3);
   ASSERT_TRUE(iam.IAMProfile);
@@ -1608,7 +1638,17 @@ TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
     // separator of the user's settings.
     EXPECT_EQ(dlg.YearCell(0, 1)->text(), UiText("IAMFactor", toCapital) + QStringLiteral(" 60°"));
     EXPECT_EQ(dlg.YearCell(0, 2)->text(), QStringLiteral("70°"));
-    EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("ConditionsVLabel"))->text().contains(QStringLiteral("/yr")));
+    // The conditions: caption, yearly value and, for diffuse and albedo, the share of the global.
+    const auto label = [&dlg](const char* aName) {
+      QLabel* l = dlg.findChild<QLabel*>(QLatin1String(aName));
+      return l != nullptr ? l->text() : QStringLiteral("missing");
+    };
+    EXPECT_EQ(label("ResGlobIncLabel"), UiText("GlobInc_Short"));
+    EXPECT_EQ(label("ResAlbIncLabel"), UiText("AlbInc_Short"));
+    EXPECT_TRUE(label("ResGlobIncVLabel").endsWith(QStringLiteral("/yr"))) << label("ResGlobIncVLabel").toStdString();
+    EXPECT_TRUE(label("ResDiffIncVLabel").endsWith(QStringLiteral("/yr")));
+    for (const char* pc : {"ResDiffIncPCLabel", "ResAlbIncPCLabel"})
+      EXPECT_TRUE(label(pc).endsWith(QStringLiteral(" %"))) << pc << " " << label(pc).toStdString();
     {
       const char sep = ThreadGlobalVars().CSVCar;
       ThreadGlobalVars().CSVCar = '\t';

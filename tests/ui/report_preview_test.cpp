@@ -689,6 +689,82 @@ TEST(ReportPreview, ItOpensOverTheScreensWorkAreaAndCloseOrEscapeClosesIt) {
   }
 }
 
+// One page or two, and the fit to the height or the width: each pair's pressed button is the one chosen; One page
+// and Two pages fit the pages to the height; a zoom step leaves both fits released. Each says what it does.
+TEST(ReportPreview, OneOrTwoPagesAndTheFitAreChosenByTheirButtons) {
+  tarvik_testing::EnsureUiApp();
+  const QString path = WriteThreePages(tarvik_testing::UiTestFolder(QStringLiteral("report_preview_modes")));
+  TReportPreviewForm f;
+  ASSERT_TRUE(f.OpenPdf(path));
+  f.resize(900, 700);
+  f.show();
+  struct TState {
+    bool Two, OnePressed, TwoPressed, HeightPressed, WidthPressed;
+  };
+  const auto check = [&f](const TState& aWanted, const char* aAfter) {
+    SCOPED_TRACE(aAfter);
+    EXPECT_EQ(f.Navigator()->TwoPages(), aWanted.Two);
+    EXPECT_EQ(f.OnePageButton()->isChecked(), aWanted.OnePressed);
+    EXPECT_EQ(f.TwoPagesButton()->isChecked(), aWanted.TwoPressed);
+    EXPECT_EQ(f.FitHeightButton()->isChecked(), aWanted.HeightPressed);
+    EXPECT_EQ(f.FitWidthButton()->isChecked(), aWanted.WidthPressed);
+  };
+  check({false, true, false, false, false}, "opened");
+  tarvik_testing::Press(f.TwoPagesButton());
+  check({true, false, true, true, false}, "Two pages");
+  EXPECT_EQ(f.Navigator()->RightPage(), 2);
+  tarvik_testing::Press(f.FitWidthButton());
+  check({true, false, true, false, true}, "Fit width");
+  tarvik_testing::Press(f.TwoPagesButton());  // pressed again: stays so
+  check({true, false, true, true, false}, "Two pages again");
+  tarvik_testing::Press(f.OnePageButton());
+  check({false, true, false, true, false}, "One page");
+  tarvik_testing::Press(f.ZoomInButton());
+  check({false, true, false, false, false}, "Zoom in");
+  for (const auto& [button, key] : {std::pair{f.FitHeightButton(), "FitInHeight"}, std::pair{f.FitWidthButton(), "FitInWidth"},
+                                    std::pair{f.OnePageButton(), "ShowSinglePage"},
+                                    std::pair{f.TwoPagesButton(), "ShowTwoPages"}})
+    EXPECT_EQ(button->toolTip().toStdString(), T(key)) << key;
+  f.close();
+}
+
+// A report with a landscape page between two portrait ones: that page is shown turned a quarter back, in the
+// portrait shape of the others, and the preview's window gives the cancel result once closed.
+class TLandscapePageObject final : public IPrintable {
+ public:
+  TPrintOptions GetPrintOptions() const override { return {TPrintOption::proVCSummary}; }
+  std::string GetPrintTitle() const override { return "landscape"; }
+  void Print(TPrint& p, const TPrintOptions&, TPrintBlock*) override {
+    p.AddPage("Before", {}, true);
+    p.AddImagePage(nullptr, "Diagram", 297, 210, true);
+    p.AddPage("After", {}, true);
+  }
+};
+
+TEST(ReportPreview, ALandscapePageIsShownTurnedInThePortraitShape) {
+  tarvik_testing::EnsureUiApp();
+  TLandscapePageObject o;
+  TPrint p;
+  p.SetPrintObject(&o);
+  TReportPreviewForm f;
+  QString why;
+  ASSERT_TRUE(f.ShowReport(p, nullptr, &why)) << why.toStdString();
+  ASSERT_EQ(f.PageCount(), 3);
+  for (const auto& [page, rotation] : {std::pair{0, tPageRotation::ro0}, std::pair{1, tPageRotation::ro0},
+                                       std::pair{2, tPageRotation::ro270}, std::pair{3, tPageRotation::ro0},
+                                       std::pair{4, tPageRotation::ro0}})
+    EXPECT_EQ(GetPageRotation(&p, page), rotation) << page;
+  EXPECT_EQ(GetPageRotation(nullptr, 2), tPageRotation::ro0);
+  for (int page = 1; page <= 3; ++page) {
+    const QImage shown = f.RenderPage(page);
+    ASSERT_FALSE(shown.isNull()) << page;
+    EXPECT_EQ(shown.width(), f.PageWidth()) << page;
+    EXPECT_NEAR(static_cast<double>(shown.height()) / shown.width(), 297.0 / 210.0, 0.01) << page;
+  }
+  QTimer::singleShot(0, &f, [&f] { f.close(); });
+  EXPECT_EQ(f.Execute(nullptr, p), 2);
+}
+
 // Without a page nothing that acts on one can be used; the buttons say what they do.
 TEST(ReportPreview, WithoutAPageItsCommandsAreOff) {
   tarvik_testing::EnsureUiApp();

@@ -249,7 +249,15 @@ void TCurveSetPlot::Paint() {
   NCurves = 0;
   for (const TContentChannel& ch : Content.Channels) NCurves += ch.Title.empty() ? 0 : 1;
   PlaceLegendStart();
-  LastFrameError = DrawFrame(ScaleUpDownBits, true, true, true, !hasY2, hasY2);
+  if (FrameHasAxes()) {
+    LastFrameError = DrawFrame(ScaleUpDownBits, true, true, true, !hasY2, hasY2);
+  } else {
+    tErrorRec scaled;
+    scaled.CombineError(AxeX->SetAxeValues());
+    scaled.CombineError(AxeY->SetAxeValues());
+    scaled.CombineError(DrawFrame(ScaleUpDownBits, false, false, false, false, false));
+    LastFrameError = scaled;
+  }
   AxesGraded();
   const double legendX = TextTitC.X, legendY = TextTitC.Y;
   TextTitC.Y -= Content.LegendLinesSkipped * TitCDY;

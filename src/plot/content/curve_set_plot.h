@@ -46,6 +46,9 @@ class TCurveSetPlot : public TPlotCourbe {
   // The page's margins and frame once the engine has laid out the page, before the axes are set up; the engine's
   // layout is kept by default.
   virtual void AdjustPageLayout() {}
+  // Whether the frame draws its graded axes and their titles; without them the axes are still scaled (the content
+  // is placed by them) but nothing of them is drawn.
+  virtual bool FrameHasAxes() const { return true; }
   // Where the content's text column starts (page mm, its first line) and how its lines are anchored (PosHor);
   // false keeps the engine's place, the frame's top right clear of the legend.
   virtual bool PlaceColumn(double& /*bX*/, double& /*bY*/, int& /*bPosHor*/) { return false; }

@@ -142,7 +142,7 @@ TCurveSetContent ShadedModuleIVContent(const TShadedPlotInput& aIn, TShadedPlotR
     sum.LastCompile &= ~(kPrfOptIVCheckStart | kPrfOptIVCheckEndCur);
     sum.AddTableC(aIn.ShiftV, aIn.ShiftI, 0);
   }
-  if (simple || maxim == nullptr) shd.DrawIVProfile(pv ? kShdPower : 0, &sum, &c, 4, TContentLine::clDouble, kShdPlotDarkGreen);
+  if (simple || maxim == nullptr) shd.DrawIVProfile(pv ? kShdPower : 0, &sum, &c, 3, TContentLine::clDouble, kShdPlotDarkGreen);
   ShdZeroLine(c);
   return c;
 }
@@ -272,6 +272,15 @@ TCurveSetContent ShadedModuleDrawingContent(const TShadedModuleDrawing& aDrawing
     for (const TPoint2D& q : cut.Points()) a.Points.push_back({q.X, q.Y});
   }
   return c;
+}
+
+void TShadedModulePlot::AdjustPageLayout() {
+  MargeX = 3;
+  MargeY = 3;
+  CadreX = PageX - 6;
+  CadreY = PageY - 6;
+  AxeX->SetCadre();
+  AxeY->SetCadre();
 }
 
 }  // namespace tarvik

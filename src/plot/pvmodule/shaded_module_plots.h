@@ -82,6 +82,12 @@ class TShadedModulePlot : public TCurveSetPlot {
     TCurveSetPlot::Paint();
   }
   TShadedModuleDrawing Drawing;
+
+ protected:
+  // The module fills the image: 3 mm margins, the frame over the rest.
+  void AdjustPageLayout() override;
+  // A picture of the module, not a graph: its outline is the frame, with no axes, graduations or titles.
+  bool FrameHasAxes() const override { return false; }
 };
 
 }  // namespace tarvik

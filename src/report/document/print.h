@@ -102,6 +102,11 @@ class TPrint {
   tErrorRec Generate(TPlotCanvas* aMeasure = nullptr);
   int PageCount() const { return static_cast<int>(fPages.size()); }
   const TPageCanvas& Page(int i) const { return *fPages[static_cast<size_t>(i - 1)]; }
+  // Whether page i (from 1) is on landscape paper (wider than high); false outside the pages.
+  bool PageLandscape(int i) const {
+    if (i < 1 || i > static_cast<int>(fPageSizesMm.size())) return false;
+    return fPageSizesMm[static_cast<size_t>(i - 1)].first > fPageSizesMm[static_cast<size_t>(i - 1)].second;
+  }
   int CurrentPage() const { return fCurrent; }
   const std::vector<TPrintDestination>& Destinations() const { return fDestinations; }
   const std::vector<TPrintOutline>& Outlines() const { return fOutlines; }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "report/document/print.h"
 #include "util/core/texts.h"
 #include "util/files/path_utils.h"
 
@@ -195,6 +196,11 @@ std::vector<int> PrintPageOrder(int aFrom, int aTo, int aCopies, bool aCollate) 
       for (int c = 0; c < aCopies; ++c) r.push_back(p);
   }
   return r;
+}
+
+tPageRotation GetPageRotation(const TPrint* aPrint, int aPage) {
+  if (aPrint == nullptr || aPage < 1 || aPage > aPrint->PageCount()) return tPageRotation::ro0;
+  return aPrint->PageLandscape(aPage) ? tPageRotation::ro270 : tPageRotation::ro0;
 }
 
 }  // namespace tarvik

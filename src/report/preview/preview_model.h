@@ -3,6 +3,7 @@
 // the page navigation of one document or of two documents kept aligned section by section (the compared report
 // follows the main one through the titles of their bookmarks), the two-page mode, the page buttons, the zoom and
 // the notice over a page whose section the other report lacks; and the order of the pages sent to a printer.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,14 @@ TPdfBookmark BookmarkOfPage(const TPreviewDocument& aDoc, int aPage, const TPdfB
 std::vector<TPdfBookmark> BookmarksOfPage(const TPreviewDocument& aDoc, int aPage);
 // The page of the first bookmark of that title; 0 when there is none.
 int PageOfBookmark(const TPreviewDocument& aDoc, const TPdfBookmark& aBookmark);
+
+class TPrint;
+
+// The quarter turns of a page on the screen, clockwise.
+enum class tPageRotation : uint8_t { ro0, ro90, ro180, ro270 };
+// How the preview turns page aPage (from 1) of aPrint: a landscape page a quarter back (ro270), so that every page
+// stands in the portrait shape; ro0 for a portrait page, without a report, and for a page outside the report.
+tPageRotation GetPageRotation(const TPrint* aPrint, int aPage);
 
 enum class TSectionNotice : uint8_t { snHidden, snOverCompared, snOverMain };
 

@@ -4,7 +4,6 @@
 #include "base/objects/contact.h"
 #include "base/objects/user_contact.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +31,7 @@
 #include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTransform>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -74,6 +74,26 @@ void PreviewBookmarksOf(const QPdfBookmarkModel& aModel, const QModelIndex& aPar
     bDoc.Bookmarks.push_back(std::move(b));
     PreviewBookmarksOf(aModel, i, bDoc);
   }
+}
+
+// Page aPage (from 1) of aDoc aWidth pixels wide on white (the library leaves the paper transparent), turned by
+// aRotation: a landscape page turned a quarter back takes the portrait shape max : min. A null image for a page
+// without size; a page the library cannot draw is added to bFailures.
+QImage RenderPdfPage(QPdfDocument& aDoc, int aPage, int aWidth, tPageRotation aRotation, std::vector<int>& bFailures) {
+  const QSizeF pt = aDoc.pagePointSize(aPage - 1);
+  if (pt.width() <= 0 || pt.height() <= 0) return {};
+  const bool turned = aRotation == tPageRotation::ro90 || aRotation == tPageRotation::ro270;
+  const double across = turned ? pt.height() : pt.width(), down = turned ? pt.width() : pt.height();
+  const QSize size(aWidth, static_cast<int>(aWidth * down / across + 0.5));
+  QImage page(size, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QImage drawn = aDoc.render(aPage - 1, turned ? size.transposed() : size);
+  if (drawn.isNull()) bFailures.push_back(aPage);
+  const int quarters = static_cast<int>(aRotation);
+  if (quarters != 0 && !drawn.isNull()) drawn = drawn.transformed(QTransform().rotate(90.0 * quarters));
+  QPainter painter(&page);
+  painter.drawImage(0, 0, drawn);
+  return page;
 }
 
 QToolButton* PreviewButton(const QString& aText, QWidget* aParent) {
@@ -120,8 +140,11 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   QToolButton* zoomOut = PreviewButton(QStringLiteral("-"), this);
   fZoomIn = zoomIn;
   fZoomOut = zoomOut;
-  auto* two = new QCheckBox(this);
-  fTwoPages = two;
+  // One page or two side by side. The bars of the program carry captions, no icons: these two say what they do.
+  fOnePage = PreviewButton(QString(), this);
+  fOnePage->setObjectName(QStringLiteral("PreviewOnePageBtn"));
+  fTwoPages = PreviewButton(QString(), this);
+  fTwoPages->setObjectName(QStringLiteral("PreviewTwoPagesBtn"));
   // The page number: its button asks for the page to go to.
   fPageText = PreviewButton(QString(), this);
   fPageText->setObjectName(QStringLiteral("PreviewPageNumberBtn"));
@@ -129,6 +152,10 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   fFitHeight->setObjectName(QStringLiteral("PreviewFitHeightBtn"));
   fFitWidth = PreviewButton(QString(), this);
   fFitWidth->setObjectName(QStringLiteral("PreviewFitWidthBtn"));
+  // The fit (height, width, or a free zoom) and the page count are two choices, each pressed button showing its
+  // own: kept as one exclusive group of four, showing one or two pages at every refresh would release the fit
+  // pressed, and the fit would no longer follow the window's size.
+  for (QToolButton* b : {fFitHeight, fFitWidth, fOnePage, fTwoPages}) b->setCheckable(true);
   // Close first in the bar, and Escape with it, as in every other window of the program.
   QToolButton* closeButton = PreviewButton(QString(), this);
   closeButton->setObjectName(QStringLiteral("PreviewCloseBtn"));
@@ -206,7 +233,8 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
     if (!fPath.isEmpty()) CopyReportPdfToClipboardAsking(this, fPath);
   });
   for (QWidget* w : {static_cast<QWidget*>(zoomOut), static_cast<QWidget*>(zoomIn), static_cast<QWidget*>(fFitHeight),
-                     static_cast<QWidget*>(fFitWidth), static_cast<QWidget*>(two), static_cast<QWidget*>(fPageText)})
+                     static_cast<QWidget*>(fFitWidth), static_cast<QWidget*>(fOnePage), static_cast<QWidget*>(fTwoPages),
+                     static_cast<QWidget*>(fPageText)})
     bar->addWidget(w);
   bar->addWidget(fCompare);
   bar->addWidget(fHighlight);
@@ -287,7 +315,8 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, act);
   }
-  connect(two, &QCheckBox::toggled, this, [this](bool on) { SetTwoPages(on); });
+  connect(fOnePage, &QToolButton::clicked, this, [this] { SetTwoPages(false), FitHeight(); });
+  connect(fTwoPages, &QToolButton::clicked, this, [this] { SetTwoPages(true), FitHeight(); });
   connect(fBookmarks, &QListWidget::currentRowChanged, this, [this](int row) { GoToBookmark(row); });
   SetTextLanguage();
   Refresh();
@@ -304,26 +333,30 @@ void TReportPreviewForm::SetTextLanguage() {
                                                           fVariant != nullptr ? fVariant->Comment : std::string()));
   if (fVariant == nullptr && !fCaptionFile.isEmpty()) caption += QStringLiteral(" - ") + fCaptionFile;
   setWindowTitle(caption);
+  // "Close" and "Print" are the program's texts of those words mid-sentence too (lower-case): as captions they
+  // start upper-case.
   fClose->setText(QString::fromStdString(T("Close", toCapital)));
-  fPrint->setText(QString::fromStdString(T("PrintReport")));
-  fCopy->setText(QString::fromStdString(T("CopyToClipboard")));
-  fSaveAs->setText(QString::fromStdString(T("UiReportSavePdf")));
-  fExport->setText(QString::fromStdString(T("UiRexExport")));
+  fPrint->setText(QString::fromStdString(T("Print", toCapital)));
+  fCopy->setText(QString::fromStdString(T("CopyToClipboard", toCapital)));
+  fSaveAs->setText(QString::fromStdString(T("SaveAsPDF")));
+  fExport->setText(QString::fromStdString(T("Export", toCapital)));
+  fOnePage->setText(QString::fromStdString(T("UiReportPreviewOnePage")));
   fTwoPages->setText(QString::fromStdString(T("UiReportPreviewTwoPages")));
-  fSettings->setText(QString::fromStdString(T("UiRoTitle")));
-  fCoverPage->setText(QString::fromStdString(T("UiRpEditCoverPage")));
-  fCompare->setText(QString::fromStdString(T("UiRpCompare")));
-  fHighlight->setText(QString::fromStdString(T("UiRpHighlight")));
-  fWarningsTitle->setText(QString::fromStdString(T("UiRpWarnings")));
-  fWarningsCopy->setText(QString::fromStdString(T("CopyToClipboard")));
-  fWarningsHide->setText(QString::fromStdString(T("UiRpHidePanel")));
+  fSettings->setText(QString::fromStdString(T("ReportOptions")));
+  fCoverPage->setText(QString::fromStdString(T("EditCoverPage", toCapital)));
+  fCompare->setText(QString::fromStdString(T("CompareWithAnotherVariant", toCapital)));
+  fHighlight->setText(QString::fromStdString(T("HighlightDifferences", toCapital)));
+  fWarningsTitle->setText(QString::fromStdString(T("WarningsAndErrorsInSimul")));
+  fWarningsCopy->setText(QString::fromStdString(T("CopyToClipboard", toCapital)));
+  fWarningsHide->setText(QString::fromStdString(T("HidePanel")));
   fFitHeight->setText(QString::fromStdString(T("UiRpFitHeight")));
   fFitWidth->setText(QString::fromStdString(T("UiRpFitWidth")));
-  fPageText->setToolTip(QString::fromStdString(T("UiRpJumpToPage")));
+  fPageText->setToolTip(QString::fromStdString(T("JumpToPage")));
   fPagesLabel->setText(QString::fromStdString(T("Pages", toCapital)) + QStringLiteral(" :"));
   const std::pair<QWidget*, const char*> hints[] = {
       {fFirst, "FirstPage"},         {fPrevious, "PreviousPage"},   {fNext, "NextPage"},
       {fLast, "LastPage"},           {fZoomIn, "ZoomIn"},           {fZoomOut, "ZoomOut"},
+      {fFitHeight, "FitInHeight"},   {fFitWidth, "FitInWidth"},     {fOnePage, "ShowSinglePage"},
       {fTwoPages, "ShowTwoPages"}};
   for (const auto& [w, key] : hints) w->setToolTip(QString::fromStdString(T(key)));
   ShowPageNumber();
@@ -427,7 +460,8 @@ void TReportPreviewForm::ApplyFit() {
     spacing = std::max(0, l->spacing());
   }
   const int page = std::max(1, fNav->MainPage());
-  const QSizeF pt = page <= fDocument.PageCount ? fPdf->pagePointSize(page - 1) : QSizeF();
+  QSizeF pt = page <= fDocument.PageCount ? fPdf->pagePointSize(page - 1) : QSizeF();
+  if (GetPageRotation(fMainPrint, page) == tPageRotation::ro270) pt.transpose();  // shown turned
   const int across = fNav->Comparing() || fNav->TwoPages() ? 2 : 1;
   fWidth = FittedPageWidth(fFit == tPageFit::Height, area.width(), area.height(), pt.width(), pt.height(), fWidth,
                            across, spacing);
@@ -454,8 +488,8 @@ void TReportPreviewForm::OnPageNumber() {
     page = AskPageNumber(current, n);
   } else {
     bool ok = false;
-    page = QInputDialog::getInt(this, QString::fromStdString(T("UiRpJumpToPage")),
-                                QString::fromStdString(T("UiRpPageNumber")), current, 1, n, 1, &ok);
+    page = QInputDialog::getInt(this, QString::fromStdString(T("JumpToPage")),
+                                QString::fromStdString(T("PageNumber")), current, 1, n, 1, &ok);
     if (!ok) page = 0;
   }
   if (page >= 1 && page <= n && page != current) GoToPage(page);
@@ -510,7 +544,7 @@ int TReportPreviewForm::Execute(QWidget* aParent, TPrint& aPrint, TVCalcul* aVar
   fPath.clear();
   fMainPrint = nullptr;
   fFolder.reset();
-  return 1;
+  return 2;  // closed: the preview's only way out, as cancel
 }
 
 bool TReportPreviewForm::ShowReport(TPrint& aPrint, TVCalcul* aVariant, QString* bWhy) {
@@ -602,25 +636,29 @@ void TReportPreviewForm::OnSaveAs() {
     chosen = ChooseSaveFile(proposed);
   } else {
     ui::TCustomSaveDialogVista d(this);
-    d.Title = QString::fromStdString(T("UiReportSavePdf"));
+    d.Title = QString::fromStdString(T("SaveAsPDF"));
     d.DefaultFolder = folder;
     d.FileName = QFileInfo(fPath).fileName();
-    d.FileTypes = QString::fromStdString(T("UiReportPdfFiles")) + QStringLiteral(" (*.pdf)");
+    d.FileTypes = QString::fromStdString(T("PDFFile")) + QStringLiteral(" (*.pdf)");
     d.DefaultExtension = QStringLiteral("pdf");
     if (d.Execute()) chosen = d.FileName;
   }
   if (chosen.isEmpty()) return;
   QString why, saved;
-  const QString caption = QString::fromStdString(T("UiReportSavePdf"));
+  const QString caption = QString::fromStdString(T("SaveDocument"));
   if (!SavePdfAs(chosen, &why, &saved)) {
     WriteLogMsg(chosen.toStdString() + " : " + why.toStdString(), "TReportPreviewForm", "SaveAsActionExecute", ltWarn);
-    ui::UiMessages().Tell(this, QString::fromStdString(T("UiReportSaveFailed", {chosen.toStdString()})) +
+    // What failed follows the text: a name refused before any writing (the file shown itself) is told by it alone.
+    ui::UiMessages().Tell(this, QString::fromStdString(T("FailSaveTo", {chosen.toStdString()})) +
                                     QStringLiteral("\n") + why, caption, mtWarning);
     return;
   }
   const QString savedFolder = QFileInfo(saved).absolutePath();
   if (InitVar) InitVar->PDFSavePath = savedFolder.toStdString();
-  if (ui::UiMessages().Ask(this, QString::fromStdString(T("UiReportSavedTo", {saved.toStdString()})), caption))
+  if (ui::UiMessages().Ask(this,
+                           QString::fromStdString(T("SuccessSavedTo", {saved.toStdString()})) + QStringLiteral("\n") +
+                               QString::fromStdString(T("WantToOpenFolderExplorer")),
+                           caption))
     (void)ExploreDir(savedFolder.toStdString());
 }
 
@@ -658,17 +696,7 @@ void TReportPreviewForm::ZoomOut() { fFit = tPageFit::None, fWidth = ZoomOutWidt
 
 QImage TReportPreviewForm::RenderPage(int aPage) const {
   if (aPage < 1 || aPage > fDocument.PageCount) return {};
-  const QSizeF pt = fPdf->pagePointSize(aPage - 1);
-  if (pt.width() <= 0) return {};
-  const QSize size(fWidth, static_cast<int>(fWidth * pt.height() / pt.width() + 0.5));
-  // The library leaves the paper transparent: the page is shown on white.
-  QImage page(size, QImage::Format_RGB32);
-  page.fill(Qt::white);
-  const QImage drawn = fPdf->render(aPage - 1, size);
-  if (drawn.isNull()) fRenderFailures.push_back(aPage);
-  QPainter painter(&page);
-  painter.drawImage(0, 0, drawn);
-  return page;
+  return RenderPdfPage(*fPdf, aPage, fWidth, GetPageRotation(fMainPrint, aPage), fRenderFailures);
 }
 
 void TReportPreviewForm::Refresh() {
@@ -704,11 +732,12 @@ void TReportPreviewForm::Refresh() {
   fPrevious->setEnabled(n.PreviousEnabled() || (n.Comparing() && n.ComparedPage() > 1));
   fNext->setEnabled(n.NextEnabled() || (n.Comparing() && n.ComparedPage() < fComparedDocument.PageCount));
   // Turning the comparison on turns two pages off till it is off again.
-  {
-    const QSignalBlocker block(fTwoPages);
-    fTwoPages->setChecked(n.TwoPages());
-  }
+  fOnePage->setChecked(!n.TwoPages());
+  fTwoPages->setChecked(n.TwoPages());
+  fOnePage->setEnabled(hasPage);
   fTwoPages->setEnabled(hasPage && !n.Comparing());
+  fFitHeight->setChecked(fFit == tPageFit::Height);
+  fFitWidth->setChecked(fFit == tPageFit::Width);
   const bool variantReport = fSource != nullptr && fMainPrint != nullptr;
   // The single-line diagram's print has its own reduced options (its logo), a print of dated data its range.
   fSettings->setVisible(variantReport || ui::HasObjectPrintOptions(fMainPrint));
@@ -729,16 +758,8 @@ void TReportPreviewForm::Refresh() {
 
 QImage TReportPreviewForm::RenderComparedPage(int aPage) const {
   if (!fCmpPdf || aPage < 1 || aPage > fComparedDocument.PageCount) return {};
-  const QSizeF pt = fCmpPdf->pagePointSize(aPage - 1);
-  if (pt.width() <= 0) return {};
-  const QSize size(fWidth, static_cast<int>(fWidth * pt.height() / pt.width() + 0.5));
-  QImage page(size, QImage::Format_RGB32);
-  page.fill(Qt::white);
-  const QImage drawn = fCmpPdf->render(aPage - 1, size);
-  if (drawn.isNull()) fRenderFailures.push_back(aPage);
-  QPainter painter(&page);
-  painter.drawImage(0, 0, drawn);
-  return page;
+  return RenderPdfPage(*fCmpPdf, aPage, fWidth, GetPageRotation(fCompared ? fCompared->Print() : nullptr, aPage),
+                       fRenderFailures);
 }
 
 QImage TReportPreviewForm::NoticeImage(const QImage& aPage) const {
@@ -750,7 +771,7 @@ QImage TReportPreviewForm::NoticeImage(const QImage& aPage) const {
   painter.setFont(f);
   painter.setPen(QColor(0x5f, 0x5f, 0x5f));
   painter.drawText(notice.rect().adjusted(20, 0, -20, 0), Qt::AlignCenter | Qt::TextWordWrap,
-                   QString::fromStdString(T("UiRpSectionNotDefined")));
+                   QString::fromStdString(T("SectionNotDefined", toCapital)));
   return notice;
 }
 
@@ -920,12 +941,18 @@ void TReportPreviewForm::OnCompare() {
     chosen = ui::ChooseVariantFile(this, fSource->ProjectFolders, fSource->Kind, fSource->Source.ProjectName);
   }
   if (chosen.empty()) return;
-  const QString caption = QString::fromStdString(T("Warning", toCapital));
+  // A variant that cannot be read or laid out: told in the box without a caption; what failed goes to the log.
+  const auto invalid = [this, &chosen](const std::string& aWhy) {
+    WriteLogMsg(chosen + " : " + aWhy, "TPrintPreviewForm", "CompareWithAnotherVCActionExecute", ltWarn);
+    ui::UiMessages().Tell(this,
+                          QString::fromStdString(T("SelectedProjectXXHasInvalidResults", {chosen})) +
+                              QStringLiteral("\n\n") + QString::fromStdString(T("PleaseCorrectErrors")),
+                          QString(), mtWarning);
+  };
   ui::TComparedVariant read;
   const std::string why = ui::ReadComparedVariant(chosen, read);
   if (!why.empty()) {
-    ui::UiMessages().Tell(this, QString::fromStdString(T("UiRpInvalidResults", {chosen})) + QStringLiteral("\n\n") +
-                                    QString::fromStdString(why), caption, mtWarning);
+    invalid(why);
     return;
   }
   // Its results need not be stored: like the report shown, the compared one is made from a run of its own.
@@ -936,8 +963,7 @@ void TReportPreviewForm::OnCompare() {
   const std::string made = doc->Make(*read.Variant, read.Project.get(), file.stem().string() + ".PRJ",
                                      file.filename().string(), &fMainPrint->Settings);
   if (!made.empty() || doc->Print() == nullptr) {
-    ui::UiMessages().Tell(this, QString::fromStdString(T("UiRpInvalidResults", {chosen})) + QStringLiteral("\n\n") +
-                                    QString::fromStdString(made), caption, mtWarning);
+    invalid(made);
     return;
   }
   fComparedVariant = std::move(read);

@@ -66,8 +66,9 @@ class TReportPreviewForm : public QWidget {
 
   // The preview of a report document that has no file yet (a plot, a table): the document is written as a PDF file
   // in a temporary folder, shown in this window modally over aParent until the user closes it, and the file is
-  // removed. aVariant (may be null) is the variant the document reports on. Throws std::runtime_error, with what
-  // failed, when the document cannot be written or read back; answers 1 once the user closed the preview.
+  // removed. aVariant (may be null) is the variant the document reports on. When the document cannot be written or
+  // read back, nothing is shown: the file and what failed are logged and the answer is 0; otherwise the answer is
+  // the window's result once the user closed it (2, cancel: the preview has no OK).
   int Execute(QWidget* aParent, TPrint& aPrint, TVCalcul* aVariant = nullptr);
   TVCalcul* Variant() const { return fVariant; }
   // The report written as a PDF file of the preview's own and shown (what Execute shows before its loop); false,
@@ -106,11 +107,15 @@ class TReportPreviewForm : public QWidget {
   QToolButton* PageNumberButton() const { return fPageText; }
   QToolButton* FitHeightButton() const { return fFitHeight; }
   QToolButton* FitWidthButton() const { return fFitWidth; }
+  // One page, or two side by side: each runs its mode and fits the pages to the height; the mode's button pressed.
+  QToolButton* OnePageButton() const { return fOnePage; }
+  QToolButton* TwoPagesButton() const { return fTwoPages; }
   // Where the pages scroll (the wheel turns them at either end; with Ctrl it zooms).
   QScrollArea* PageArea() const { return fScroll; }
   int PageWidth() const { return fWidth; }
 
-  // A page (from 1) rendered at the shown width; a null image outside the document.
+  // A page (from 1) rendered at the shown width; a null image outside the document. A landscape page of the report
+  // is shown turned (GetPageRotation), in the portrait shape of the others.
   QImage RenderPage(int aPage) const;
   // The pages whose drawing failed since the last look (the rendering functions are asked from const code).
   QString fCaptionFile;
@@ -245,7 +250,8 @@ class TReportPreviewForm : public QWidget {
   QToolButton* fSaveAs = nullptr;
   QToolButton* fExport = nullptr;
   int fEnergyUnit = 0;  // the report's (a tUnitIdent; 0: kWh)
-  QCheckBox* fTwoPages = nullptr;
+  QToolButton* fOnePage = nullptr;
+  QToolButton* fTwoPages = nullptr;
   std::vector<QToolButton*> fPageButtons;
 };
 

@@ -137,6 +137,12 @@ TEST(PVModulePlots, TheModuleDrawingFillsItsShadowsCutToTheOutline) {
   ASSERT_EQ(polygons.size(), 1u);
   EXPECT_EQ(polygons[0]->Brush.Color, 0xE2E2E2u);
   EXPECT_EQ(plot.Content.Channels.size(), 3u);
+  // The module fills the image on 3 mm margins, in a frame without axes: no graduation label, no title.
+  EXPECT_DOUBLE_EQ(plot.MargeX, 3);
+  EXPECT_DOUBLE_EQ(plot.MargeY, 3);
+  EXPECT_DOUBLE_EQ(plot.CadreX, plot.PageX - 6);
+  EXPECT_DOUBLE_EQ(plot.CadreY, plot.PageY - 6);
+  EXPECT_TRUE(canvas.OfKind(TRecordedKind::rkText).empty());
   // Two modules side by side: one outline round both with a 20 mm margin, the square axes centred on it.
   TShadedModulePlot group;
   group.Drawing.Modules = {{0, 0, 1, 1.6}, {1.02, 0, 2.02, 1.6}};
@@ -230,7 +236,8 @@ TEST(PVModulePlots, ShadedModuleCurvesGiveTheMaxima) {
     TShadedPlotResult r0, r1;
     const TCurveSetContent c0 = ShadedModuleIVContent(in, r0), c1 = ShadedModuleIVContent(shifted, r1);
     EXPECT_DOUBLE_EQ(r1.PmppShaded, r0.PmppShaded);
-    const TContentChannel *s0 = c0.Channel(4), *s1 = c1.Channel(4);
+    // The shaded module's curve is channel 3.
+    const TContentChannel *s0 = c0.Channel(3), *s1 = c1.Channel(3);
     ASSERT_TRUE(s0 != nullptr && s1 != nullptr);
     ASSERT_EQ(s1->Points.size(), s0->Points.size());
     ASSERT_FALSE(s0->Points.empty());

@@ -99,9 +99,11 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
 
   // ---- IAM definition ----
   QWidget* def = BuildDefinitionPage();
+  def->setObjectName(QStringLiteral("IAMDefTab"));
   fPages->addTab(def, QString());
   // ---- Effect on diffuse and albedo ----
   QWidget* diff = BuildDiffusePage();
+  diff->setObjectName(QStringLiteral("DiffuseTab"));
   fPages->addTab(diff, QString());
   // ---- Effect on beam, on global ----
   // Each beside its distribution of the year's irradiation by incidence angle.
@@ -132,10 +134,12 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
         IAMInfoLabel(*this, distribGroup, beam ? "BeamDistribInfo" : "IrradianceDistribInfo"));
     SetCaption(lossGroup, {beam ? "LossFactorOnBeam" : "LossFactorOnGlobal", toCapital});
     SetCaption(distribGroup, {"BeamIrradiancesDistribution", toCapital});
+    page->setObjectName(img == &fBeamImage ? QStringLiteral("BeamTab") : QStringLiteral("GlobalTab"));
     fPages->addTab(page, QString());
   }
   // ---- Annual yield ----
   QWidget* year = BuildYearPage();
+  year->setObjectName(QStringLiteral("YieldTab"));
   fPages->addTab(year, QString());
   AddButtonRow(layout, brOKCancel);
 
@@ -175,19 +179,28 @@ QWidget* TIAMToolForm::BuildDefinitionPage() {
   auto* modes = fModeGroup = new QGroupBox(def);
   modes->setObjectName(QStringLiteral("IncidenceAngleGroupB"));
   auto* ml = new QVBoxLayout(modes);
-  for (QRadioButton*& r : fModeRadio) {
-    r = new QRadioButton(modes);
-    ml->addWidget(r);
+  static const char* kModeNames[5] = {"AshraeRadioB", "IAMUserDefRadioB", "FresnelNormalRadioB", "FresnelARRadioB",
+                                      "SandiaModelRadioB"};
+  for (int k = 0; k < 5; ++k) {
+    fModeRadio[k] = new QRadioButton(modes);
+    fModeRadio[k]->setObjectName(QLatin1String(kModeNames[k]));
+    ml->addWidget(fModeRadio[k]);
   }
   left->addWidget(modes);
   auto* g = new QGridLayout;
   fCommentLabel = new QLabel(def);
+  fCommentLabel->setObjectName(QStringLiteral("CommentLabel"));
   fCommentEdit = new QLineEdit(def);
+  fCommentEdit->setObjectName(QStringLiteral("CommentEdit"));
   g->addWidget(fCommentLabel, 0, 0);
   g->addWidget(fCommentEdit, 0, 1, 1, 2);
   fB0Edit = PVModelCheckRow(g, 1, fB0Label, PVModelEdit(def, "B0IAMEdit"), fB0CheckB);
   fNGlassEdit = PVModelCheckRow(g, 2, fNGlassLabel, PVModelEdit(def, "NGlassEdit"), fNGlassCheckB);
   fNAREdit = PVModelCheckRow(g, 3, fNARLabel, PVModelEdit(def, "NAREdit"), fNARCheckB);
+  fB0Label->setObjectName(QStringLiteral("BoLabel"));
+  fB0CheckB->setObjectName(QStringLiteral("B0IAMCheckB"));
+  fNGlassCheckB->setObjectName(QStringLiteral("NGlassCheckB"));
+  fNARCheckB->setObjectName(QStringLiteral("NARCheckB"));
   left->addLayout(g);
   auto* pts = new QGroupBox(def);
   pts->setObjectName(QStringLiteral("IAMPointsGroupB"));
@@ -205,12 +218,19 @@ QWidget* TIAMToolForm::BuildDefinitionPage() {
   auto* pg = new QGridLayout;
   pv->addLayout(pg);
   fRows = BuildIAMPointRows(pts, pg, kIAMToolRows);
+  for (int r = 0; r < kIAMToolRows; ++r) fRows.Labels[r]->setObjectName(QStringLiteral("P%1Label").arg(r + 1));
+  fRows.Scroll->setObjectName(QStringLiteral("IAMScrollB"));
+  fRows.Insert->setObjectName(QStringLiteral("IAMInsertButton"));
+  fRows.Delete->setObjectName(QStringLiteral("IAMDeleteButton"));
   left->addWidget(pts);
   auto* comparisons = fComparisonsGroup = new QGroupBox(def);
   comparisons->setObjectName(QStringLiteral("ComparisonsGroupB"));
   auto* cmp = new QGridLayout(comparisons);
+  static const char* kShowNames[5] = {"ShowFresnelCheckB", "ShowFresnelARCheckB", "ShowSandiaCheckB",
+                                      "ShowAshrae1CheckB", "ShowAshrae2CheckB"};
   for (int k = 0; k < 5; ++k) {
     fShow[k] = new QCheckBox(comparisons);
+    fShow[k]->setObjectName(QLatin1String(kShowNames[k]));
     cmp->addWidget(fShow[k], k, 0);
   }
   fB01Edit = PVModelEdit(comparisons, "AshreaeBo1Edit");
@@ -222,6 +242,7 @@ QWidget* TIAMToolForm::BuildDefinitionPage() {
   fCopyFromBtn = new QPushButton(def);
   fCopyFromBtn->setObjectName(QStringLiteral("CopyUserProfileBtn"));
   fCopyFromCombo = new QComboBox(def);
+  fCopyFromCombo->setObjectName(QStringLiteral("CopyUserProfileComboB"));
   fCopyFromCombo->hide();
   copy->addWidget(fCopyFromBtn);
   copy->addWidget(fCopyFromCombo, 1);
@@ -257,7 +278,9 @@ QWidget* TIAMToolForm::BuildDiffusePage() {
   v->addWidget(fPageComment[0]);
   auto* r = new QHBoxLayout;
   fDiffuseRadio = new QRadioButton(diff);
+  fDiffuseRadio->setObjectName(QStringLiteral("DiffuseDistribRadioB"));
   fAlbedoRadio = new QRadioButton(diff);
+  fAlbedoRadio->setObjectName(QStringLiteral("AlbedoDistribRadioB"));
   r->addWidget(fDiffuseRadio);
   r->addWidget(fAlbedoRadio);
   r->addStretch(1);
@@ -283,17 +306,21 @@ QWidget* TIAMToolForm::BuildDiffusePage() {
 }
 
 void TIAMToolForm::AddMeteoRow(QWidget* aPage, QBoxLayout* aLayout, int aNo) {
-  auto* row = new QHBoxLayout;
   fMeteoLabel[aNo] = new QLabel(aPage);
   fMeteoCombo[aNo] = new QComboBox(aPage);
-  fMeteoCombo[aNo]->setObjectName(QStringLiteral("MeteoComboB%1").arg(aNo + 1));
+  static const char* kMeteoRows[3] = {"Beam", "Global", "Yield"};
+  const QString row = QLatin1String(kMeteoRows[aNo]);
+  fMeteoCombo[aNo]->setObjectName(row + QStringLiteral("MeteoComboB"));
   fMeteoCombo[aNo]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   fMeteoProjectCheckB[aNo] = new QCheckBox(aPage);
-  fMeteoProjectCheckB[aNo]->setObjectName(QStringLiteral("MeteoProjectCheckB%1").arg(aNo + 1));
-  row->addWidget(fMeteoLabel[aNo]);
-  row->addWidget(fMeteoCombo[aNo], 1);
-  row->addWidget(fMeteoProjectCheckB[aNo]);
-  aLayout->addLayout(row);
+  // The yearly page's box is named "YieldMeteoprojectCheckB", in that spelling.
+  fMeteoProjectCheckB[aNo]->setObjectName(row + (aNo == 2 ? QStringLiteral("MeteoprojectCheckB")
+                                                          : QStringLiteral("MeteoProjectCheckB")));
+  auto* line = new QHBoxLayout;
+  line->addWidget(fMeteoLabel[aNo]);
+  line->addWidget(fMeteoCombo[aNo], 1);
+  line->addWidget(fMeteoProjectCheckB[aNo]);
+  aLayout->addLayout(line);
   QComboBox* combo = fMeteoCombo[aNo];
   UseMeteoItemDrawing(combo, kMeteoFileComboCols);
   connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo](int i) { OnChangeMeteo(combo, i); });
@@ -305,9 +332,26 @@ QWidget* TIAMToolForm::BuildYearPage() {
   AddMeteoRow(year, v, 2);
   // The conditions of the year's run, then its table, each in its captioned frame.
   QGroupBox* conditions = IAMPlotGroup(year, "ConditionsGroupB");
-  fConditions = new QLabel(conditions);
-  fConditions->setObjectName(QStringLiteral("ConditionsVLabel"));
-  conditions->layout()->addWidget(fConditions);
+  {
+    auto* cg = new QGridLayout;
+    static const char* kRes[3] = {"ResGlobInc", "ResDiffInc", "ResAlbInc"};
+    for (int k = 0; k < 3; ++k) {
+      const QString name = QLatin1String(kRes[k]);
+      fResLabel[k] = new QLabel(conditions);
+      fResLabel[k]->setObjectName(name + QStringLiteral("Label"));
+      fResValue[k] = new QLabel(conditions);
+      fResValue[k]->setObjectName(name + QStringLiteral("VLabel"));
+      cg->addWidget(fResLabel[k], k, 0);
+      cg->addWidget(fResValue[k], k, 1);
+      if (k > 0) {
+        fResPC[k] = new QLabel(conditions);
+        fResPC[k]->setObjectName(name + QStringLiteral("PCLabel"));
+        cg->addWidget(fResPC[k], k, 2);
+      }
+    }
+    cg->setColumnStretch(3, 1);
+    static_cast<QVBoxLayout*>(conditions->layout())->addLayout(cg);
+  }
   conditions->layout()->addWidget(IAMInfoLabel(*this, conditions, "PCentRelativeToGlobInc"));
   v->addWidget(conditions);
   SetCaption(conditions, {"Conditions", toCapital});
@@ -842,10 +886,13 @@ void TIAMToolForm::StoreYearPage() {
   // The year's energies: the unit per year.
   const std::string kwh = " " + TUnits::UName(uikWh_m2) + "/" + T("Year_Short");
   const double g = std::max(t.GlobInc, 1.0);
-  fConditions->setText(QString::fromStdString(
-      T("GlobInc_Short") + " " + ReStr(t.GlobInc, 0, 0) + kwh + ",  " + T("DiffInc_Short") + " " +
-      ReStr(t.DiffInc, 0, 0) + kwh + " (" + ReStr(t.DiffInc * 100 / g, 0, 1) + " %),  " + T("AlbInc_Short") + " " +
-      ReStr(t.AlbInc, 0, 0) + kwh + " (" + ReStr(t.AlbInc * 100 / g, 0, 1) + " %)"));
+  const char* kResKeys[3] = {"GlobInc_Short", "DiffInc_Short", "AlbInc_Short"};
+  const double kRes[3] = {t.GlobInc, t.DiffInc, t.AlbInc};
+  for (int k = 0; k < 3; ++k) {
+    fResLabel[k]->setText(QString::fromStdString(T(kResKeys[k])));
+    fResValue[k]->setText(QString::fromStdString(ReStr(kRes[k], 0, 0) + kwh));
+    if (fResPC[k] != nullptr) fResPC[k]->setText(QString::fromStdString(ReStr(kRes[k] * 100 / g, 0, 1) + " %"));
+  }
   static const char* kHead[8] = {"IAMFunction", "IAMFactor", nullptr, nullptr, "IamLoss2", "Beam", "Diffuse",
                                  "Albedo"};
   for (int c = 0; c < 8; ++c)
@@ -925,11 +972,11 @@ void TIAMToolForm::ShowIAMReadOut(int aX, int aY) {
 
 void TIAMToolForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  fB0Label->setText(UiText("Bo") + QStringLiteral(" ="));
+  fB0Label->setText(UiText("Bo", toCapital) + QStringLiteral(" ="));
   // What the profile's buttons do with a file or the clipboard.
-  fExportBtn->setToolTip(UiText("CopyProfileToClipboard"));
-  fReadBtn->setToolTip(UiText("ReadFromIAMModelFile"));
-  fSaveBtn->setToolTip(UiText("SaveAsIAMModelFile"));
+  fExportBtn->setToolTip(UiText("CopyProfileToClipboard", toCapital));
+  fReadBtn->setToolTip(UiText("ReadFromIAMModelFile", toCapital));
+  fSaveBtn->setToolTip(UiText("SaveAsIAMModelFile", toCapital));
   fCopyFromBtn->setToolTip(UiText("UserProfileWithSpecifiedModel"));
   static const char* kCopy[7] = {"ChooseAProfileAsModel", "AshraeModel", "FresnelNormalGlass", "FresnelARcoating",
                                  "SandiaModel", "RetrieveInputProfile", "ImportFromExcelClipboard"};

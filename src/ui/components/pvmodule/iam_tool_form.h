@@ -178,7 +178,8 @@ class TIAMToolForm : public TFormAnc {
   QRadioButton *fDiffuseRadio, *fAlbedoRadio;
   TPVModelImage *fIAMImage, *fDiffuseImage, *fBeamImage, *fGlobImage;
   QLabel* fYear[7][8];
-  QLabel* fConditions;
+  // The year's conditions: the global, diffuse and albedo irradiations' captions and values, the last two's share.
+  QLabel *fResLabel[3], *fResValue[3], *fResPC[3] = {nullptr, nullptr, nullptr};
   QLabel* fPageComment[3] = {nullptr, nullptr, nullptr};
   QLabel* fIAMMouse = nullptr;
   QLabel *fIncAngleHead = nullptr, *fIAMHead = nullptr;  // the points table's column headings  // the dragged point's angle and factor beside the mouse

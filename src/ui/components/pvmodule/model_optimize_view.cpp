@@ -65,6 +65,7 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   auto* h = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   fNameLabel = new QLabel(this);
+  fNameLabel->setObjectName(QStringLiteral("PVModuleNameLabel"));
   left->addWidget(fNameLabel);
   auto* std = fStdGroup = new QGroupBox(this);
   std->setObjectName(QStringLiteral("StdParamsGroupB"));
@@ -81,12 +82,25 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   fRShuntCheckB->setObjectName(QStringLiteral("RShuntCheckB"));
   fRSerieCheckB->setObjectName(QStringLiteral("RSerieCheckB"));
   fRecombCheckB->setObjectName(QStringLiteral("RecombCheckB"));
-  fRSerieAppVLabel = new QLabel(std);
-  fGammaVLabel = new QLabel(std);
-  fD2MaxVLabel = new QLabel(std);
-  g->addWidget(fRSerieAppVLabel, 4, 0, 1, 4);
-  g->addWidget(fGammaVLabel, 5, 0, 1, 4);
-  g->addWidget(fD2MaxVLabel, 6, 0, 1, 4);
+  // The read-outs: caption, value and unit in the parameters' columns.
+  const auto readOut = [std, g](int aRow, const char* aName, const char* aValueName, const char* aUnitName,
+                                QLabel*& bLabel, QLabel*& bValue, QLabel** bUnit) {
+    bLabel = new QLabel(std);
+    bLabel->setObjectName(QLatin1String(aName));
+    bValue = new QLabel(std);
+    bValue->setObjectName(QLatin1String(aValueName));
+    g->addWidget(bLabel, aRow, 0);
+    g->addWidget(bValue, aRow, 1);
+    if (bUnit != nullptr) {
+      *bUnit = new QLabel(std);
+      (*bUnit)->setObjectName(QLatin1String(aUnitName));
+      g->addWidget(*bUnit, aRow, 2);
+    }
+  };
+  readOut(4, "RSerieAppLabel", "RSerieAppVLabel", "RSerieAppULabel", fRSerieAppLabel, fRSerieAppVLabel,
+          &fRSerieAppULabel);
+  readOut(5, "GammaLabel", "GammaVLabel", nullptr, fGammaLabel, fGammaVLabel, nullptr);
+  readOut(6, "D2MuTauMaxLabel", "D2MuTauMaxVLabel", nullptr, fD2MaxLabel, fD2MaxVLabel, nullptr);
   left->addWidget(std);
   {
     // With the Sandia model: the one-diode parameters beside the fits on the Sandia model, and how far apart the
@@ -156,6 +170,7 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
     eg->addWidget(fEffEdits[k], k, 1);
   }
   fRSLowLightCheckB = new QCheckBox(eff);
+  fRSLowLightCheckB->setObjectName(QStringLiteral("RSLowLightCheckB"));
   eg->addWidget(fRSLowLightCheckB, 4, 0, 1, 2);
   left->addWidget(eff);
   fShowGroup = new QGroupBox(this);
@@ -327,10 +342,12 @@ void TPanneauPVOptimizeForm::StoreVariables() {
   const bool recomb = m.UsesRecombD2MuTau();
   for (QWidget* w : {static_cast<QWidget*>(fRecombLabel), static_cast<QWidget*>(fRecombEdit),
                      static_cast<QWidget*>(fRecombULabel), static_cast<QWidget*>(fRecombCheckB),
-                     static_cast<QWidget*>(fD2MaxVLabel)})
+                     static_cast<QWidget*>(fD2MaxLabel), static_cast<QWidget*>(fD2MaxVLabel)})
     w->setVisible(recomb);
-  fRSerieAppVLabel->setVisible(!recomb);
-  fGammaVLabel->setVisible(!recomb);
+  for (QWidget* w : {static_cast<QWidget*>(fRSerieAppLabel), static_cast<QWidget*>(fRSerieAppVLabel),
+                     static_cast<QWidget*>(fRSerieAppULabel), static_cast<QWidget*>(fGammaLabel),
+                     static_cast<QWidget*>(fGammaVLabel)})
+    w->setVisible(!recomb);
   // The edited efficiencies reach the module only when one of them changed: a refresh alone leaves the module's
   // undefined values undefined.
   if (effEdit) GOperToEfficRel(m, Edits);
@@ -345,11 +362,9 @@ void TPanneauPVOptimizeForm::StoreVariables() {
     (void)m.SetFullModele();
     fForm.ChangedByOptimizeView(code);
   }
-  fRSerieAppVLabel->setText(UiText("R_serieApparent") + QStringLiteral(" ") +
-                            QString::fromStdString(ReStr(m.RSerieApparent(m.GRef, m.TRef), 0, 2)) + QStringLiteral(" Ohm"));
-  fGammaVLabel->setText(UiText("Gamma", toCapital) + QStringLiteral(" ") + QString::fromStdString(ReStr(m.Gamma, 0, 2)));
-  fD2MaxVLabel->setText(UiText("D2MuTauMax") + QStringLiteral(" ") +
-                        QString::fromStdString(ReStr(m.CalculD2MuTauMax(), 0, 2)) + QStringLiteral(" 1/V"));
+  fRSerieAppVLabel->setText(QString::fromStdString(ReStr(m.RSerieApparent(m.GRef, m.TRef), 0, 2)));
+  fGammaVLabel->setText(QString::fromStdString(ReStr(m.Gamma, 0, 2)));
+  fD2MaxVLabel->setText(QString::fromStdString(ReStr(m.CalculD2MuTauMax(), 0, 2)) + QStringLiteral(" 1/V"));
   }
   static constexpr double kG[5] = {1000, 800, 600, 400, 200}, kT[5] = {10, 25, 40, 55, 70};
   TPVModuleIVPlotSettings& st = fPlot->Settings;
@@ -515,7 +530,13 @@ void TPanneauPVOptimizeForm::SetTextLanguage() {
   fRShuntULabel->setText(UiText("Ohm"));
   fRSerieULabel->setText(UiText("Ohm"));
   fRecombULabel->setText(UiText("OnePerVolt"));
+  fRSerieAppLabel->setText(UiText("R_serieApparent"));
+  fRSerieAppULabel->setText(UiText("Ohm"));
+  fGammaLabel->setText(UiText("Gamma", toCapital));
+  fD2MaxLabel->setText(UiText("D2MuTauMax"));
   fShowGroup->setTitle(UiText("Show", toCapital));
+  // The second row too is texted from "PrctAtXWm2" with its irradiance (600, or 700 for a module that gives that
+  // value): kept as a fixed English caption "% at 600 W/m2", it alone of the four would not follow the language.
   for (int k = 0; k < 4; ++k)
     fEffLabels[k]->setText(UiText("PrctAtXWm2").replace(QStringLiteral("{1}"), QString::number(Edits.GOper[k])));
   fEffLabels[0]->setVisible(Edits.Show800);

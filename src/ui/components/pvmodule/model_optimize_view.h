@@ -85,6 +85,8 @@ class TPanneauPVOptimizeForm : public TFormAnc {
   TPVModuleForm& fForm;
   TPVModule& fModule;
   QLabel *fNameLabel, *fRShuntLabel, *fRSerieLabel, *fRecombLabel, *fRSerieAppVLabel, *fGammaVLabel, *fD2MaxVLabel;
+  // The captions and unit of the read-outs beside them.
+  QLabel *fRSerieAppLabel, *fRSerieAppULabel, *fGammaLabel, *fD2MaxLabel;
   QLabel *fRShuntULabel, *fRSerieULabel, *fRecombULabel, *fDefaultLabel;
   QGroupBox* fShowGroup;
   QLineEdit *fRShuntEdit, *fRSerieEdit, *fRecombEdit;
