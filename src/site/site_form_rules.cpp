@@ -221,7 +221,9 @@ TSiteSources SiteImportSources(const TGeoSite& aSite, bool aOutsideGeneratorAvai
   // network on the interface thread for every coordinate typed; the import asks once per point, on a worker.
   s.Enabled[sisSolcast] = aSolcast.Known(aSite) != 0;
   s.Enabled[sisSolarAnywhere] = aSolarAnywhere.Known(aSite) != 0;
-  s.Enabled[sisSolargis] = SolargisCovers(lat);
+  // Like the two services above, none for a site without coordinates (their text empty or "0.00,0.00").
+  const std::string coord = aSite.GetCoordStr();
+  s.Enabled[sisSolargis] = !coord.empty() && coord != "0.00,0.00" && SolargisCovers(lat);
   return s;
 }
 
