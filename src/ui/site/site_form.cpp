@@ -1790,7 +1790,8 @@ void TGeoSiteForm::OnPrint() {
   try {
     RunPreview(print);
   } catch (const std::exception& e) {
-    // Reported, not raised again: an exception leaving a Qt slot would end the program.
+    // Reported, not raised again: an exception leaving a Qt slot would end the program. Told in a box rather than
+    // through the developer error report, which outside debug mode only logs: the user would see nothing happen.
     const std::string text = std::string("PrintPreviewForm: ") + e.what();
     WriteLogMsg(text, "TGeoSiteForm", "OnClickPrint", ltErr);
     Tell(QString::fromStdString(text), UiText("Warning", toCapital), 48);
