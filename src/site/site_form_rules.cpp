@@ -162,6 +162,7 @@ std::string RenameTypicalYear1990(const std::string& aName, size_t aLongerThan, 
   if (aName.size() <= aLongerThan) return aName;
   const size_t tailStart = aName.size() - std::min(aTail, aName.size());
   const std::string upper = UpperCaseStr(aName);
+  // The "_1990" of the tail, the year's: one earlier in the name is the site's own and is kept.
   const size_t at = upper.find("_1990", tailStart);
   if (at == std::string::npos) return aName;
   return aName.substr(0, at) + "_TMY" + aName.substr(at + 5);
@@ -221,7 +222,9 @@ TSiteSources SiteImportSources(const TGeoSite& aSite, bool aOutsideGeneratorAvai
   // network on the interface thread for every coordinate typed; the import asks once per point, on a worker.
   s.Enabled[sisSolcast] = aSolcast.Known(aSite) != 0;
   s.Enabled[sisSolarAnywhere] = aSolarAnywhere.Known(aSite) != 0;
-  s.Enabled[sisSolargis] = SolargisCovers(lat);
+  // Like the two services above, none for a site without coordinates (their text empty or "0.00,0.00").
+  const std::string coord = aSite.GetCoordStr();
+  s.Enabled[sisSolargis] = !coord.empty() && coord != "0.00,0.00" && SolargisCovers(lat);
   return s;
 }
 

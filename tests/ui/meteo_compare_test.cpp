@@ -30,6 +30,7 @@
 #include "plot/engine/plot_base.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/runtime_env.h"
 #include "ui/meteo/meteo_compare_form.h"
 #include "presizing_test_support.h"
 #include "ui_test_app.h"
@@ -97,6 +98,30 @@ std::filesystem::path DemoMeteoInWorkspace(const char* aName) {
                 fs::copy_options::overwrite_existing);
   if (TListeObjetsPV* list = CompareList(pvMeteo)) list->FreeAll();
   return target;
+}
+
+// The line of monthly data names its site choice; an item's hint joins each label to its value as the language
+// writes a colon (French spaces it).
+TEST_F(MeteoCompareDialog, TheSiteChoiceIsNamedAndTheItemsHintFollowsTheLanguagesColon) {
+  struct TRestore {
+    ~TRestore() { SetLanguageTemporarily(lgEnglish); }
+  } restore;
+  for (const auto& [language, colon] : {std::pair{lgEnglish, ": "}, std::pair{lgFrench, " : "}}) {
+    SetLanguageTemporarily(language);
+    SCOPED_TRACE(colon);
+    TMeteoCompareForm dlg(nullptr);
+    TGeoSite s;
+    test::FillYearlySite(s, "A.SIT", 1100.0);
+    ASSERT_GT(dlg.Compare().AddSite(&s, nullptr), 0);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    EXPECT_EQ(dlg.SiteLabel->text(), UiText("Site", toCapital));
+    EXPECT_EQ(dlg.SiteLabel->buddy(), dlg.SiteCBox);
+    ASSERT_EQ(dlg.CompareSitesListB->topLevelItemCount(), 1);
+    const std::string hint = dlg.CompareSitesListB->topLevelItem(0)->toolTip(0).toStdString();
+    EXPECT_EQ(hint.rfind(T("HorizGlobal", toCapital) + colon + "1100 ", 0), 0u) << hint;
+    EXPECT_NE(hint.find("\n" + T("File", toCapital) + colon + "A.SIT\n"), std::string::npos) << hint;
+    dlg.reject();
+  }
 }
 
 TEST_F(MeteoCompareDialog, ItemsStatisticsDragDeleteAndExport) {

@@ -50,6 +50,7 @@
 #include "util/tables/cell_table.h"
 #include "presizing_test_support.h"
 #include "ui_test_app.h"
+#include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "util/text/dates.h"
 #include "util/text/string_utils.h"
@@ -84,6 +85,32 @@ TEST(MeteoFileForm, TheTableWindowWithoutATableHasItsOwnCaption) {
   EXPECT_EQ(form.windowTitle(), UiText("TablesMeteoHourlyFiles"));
   EXPECT_NE(form.windowTitle(), QStringLiteral("TablesMeteoHourlyFiles"));
   form.reject();
+}
+
+// A preview that fails is logged under the names of the reports opened from the project, and raised again.
+TEST(MeteoFileForm, AFailedTablePreviewIsLoggedAsTheProjectsReportsAre) {
+  tarvik_testing::EnsureUiApp();
+  ASSERT_TRUE(GlobalLogExists());
+  WithGlobalLog([](TLogFile& aLog) { aLog.NLines = 0; });  // earlier tests may have filled it to its line limit
+  std::ifstream file(GlobalLogFileName());
+  file.seekg(0, std::ios::end);  // only what this preview writes
+  TMeteoTabForm form(nullptr);
+  form.PreviewRunner = [](TPrint&) { throw std::runtime_error("no printer here"); };
+  EXPECT_THROW(form.OnClickPrint(), std::runtime_error);
+  file.clear();
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t at = text.find("PrintPreviewForm: no printer here");
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::string line = text.substr(text.rfind('\n', at) + 1, text.find('\n', at) - text.rfind('\n', at));
+  // The log's columns are cut to their widths.
+  std::string cls = "TProjectForm", method = "OpenReportActionExecute";
+  WithGlobalLog([&](TLogFile& aLog) {
+    if (aLog.NCContext1 > 0 && cls.size() > static_cast<size_t>(aLog.NCContext1)) cls.resize(static_cast<size_t>(aLog.NCContext1));
+    if (aLog.NCContext2 > 0 && method.size() > static_cast<size_t>(aLog.NCContext2))
+      method.resize(static_cast<size_t>(aLog.NCContext2));
+  });
+  EXPECT_NE(line.find(cls), std::string::npos) << line;
+  EXPECT_NE(line.find(method), std::string::npos) << line;
 }
 
 TEST(MeteoFileForm, TimeShiftTypedUntickedTickedAndCheckedOncePerShift) {

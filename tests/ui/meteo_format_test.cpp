@@ -21,6 +21,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -213,6 +214,28 @@ TEST(MeteoFormatForm, TheTimeShiftsStepByTheirArrows) {
   EXPECT_EQ(f.HourShiftF, 2);
   EXPECT_EQ(f.TimeShiftF, -30);
   QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+}
+
+// The variables page keeps its debugging controls hidden: the transposition model of the format and its flags.
+TEST(MeteoFormatForm, TheVariablesPageKeepsTheTranspositionModelAndTheFlagsHidden) {
+  tarvik_testing::EnsureUiApp();
+  for (const bool perez : {false, true}) {
+    TMeteoFormat f;
+    AcceptedFormat(f);
+    f.UsesPerez = perez;
+    TMeteoFormatForm dlg(nullptr, f, 1, {});
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    dlg.findChild<QTabWidget*>()->setCurrentIndex(2);
+    ASSERT_TRUE(dlg.findChild<QGroupBox*>(QStringLiteral("HayPerezGroupBox")) == dlg.HayPerezGroupBox);
+    EXPECT_FALSE(dlg.HayPerezGroupBox->isVisible());
+    EXPECT_EQ(dlg.PerezRadioB->isChecked(), perez);
+    EXPECT_EQ(dlg.HayRadioB->isChecked(), !perez);
+    EXPECT_FALSE(dlg.TestLabel->isVisible());
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(f.Calcul));
+    EXPECT_EQ(dlg.TestLabel->text().toStdString(), std::string("Calcul = ") + hex);
+    QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  }
 }
 
 TEST(MeteoFormatForm, AFixedWidthBoundaryIsDraggedOnTheSampleFile) {

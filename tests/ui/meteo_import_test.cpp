@@ -1000,6 +1000,13 @@ TEST_F(MeteoImportTest, SolcastRegistrationStoresTheKeyGivenAndReportsAnErrorPag
 namespace tarvik::ui {
 namespace {
 
+// The save dialog a new site's Save opens: the user keeps the name it offers.
+void KeepTheNameOfferedForTheNewSite() {
+  tarvik_testing::WhenModal<TSaveObjPVForm>([](TSaveObjPVForm& aSave) {
+    tarvik_testing::Press(aSave.SaveButton()->isVisible() ? aSave.SaveButton() : aSave.SaveAsNewButton());
+  });
+}
+
 // A format of the format folder: year;month;day;hour;minute;global (W/m2);temperature after one title line, the
 // dates read on the lines or counted from a first record.
 void WriteBenchFormat(const std::string& aName, tImportDateMode aDates = dmReadOnFile,
@@ -1205,6 +1212,7 @@ TEST_F(MeteoImportTest, TheConversionsSiteButtonsShowTheChosenSiteAndMakeANewOne
     clip->setText(QStringLiteral("1 2 6 9 13 17 19 19 15 11 5 2"));
     tarvik_testing::Press(aSite.PasteButton(smrTemp));
     tarvik_testing::Type(tarvik_testing::Child<QLineEdit>(aSite, "SourceValEdit"), QStringLiteral("Logger notes"));
+    KeepTheNameOfferedForTheNewSite();
     tarvik_testing::Press(aSite.SaveButton());
     if (aSite.isVisible()) {
       ADD_FAILURE() << "the new site was not saved: " << aSite.WarningLabel()->text().toStdString();
@@ -1258,6 +1266,7 @@ TEST_F(MeteoImportTest, TheConversionsSitesAreTheSiteListsAndANewOneAsksItsGeogr
     // No monthly value given: the site may be saved all the same.
     saveOffered = aSite.SaveButton()->isVisible() && aSite.SaveButton()->isEnabled();
     EXPECT_TRUE(saveOffered) << aSite.Site().VerifSite(0xFF).EMessage;
+    KeepTheNameOfferedForTheNewSite();
     tarvik_testing::Press(aSite.SaveButton());
     if (aSite.isVisible()) {
       ADD_FAILURE() << "the new site was not saved: " << aSite.WarningLabel()->text().toStdString();

@@ -135,8 +135,22 @@ class SiteFormTest : public ::testing::Test {
     };
     // No test reaches the network: the look-ups go to a client that answers only the loopback address.
     dlg->HttpClient = &fNoWeb;
+    AnswerSaveDialog(*dlg);
     dlg->Prepare(aSite, 0, aOptions);
     return dlg;
+  }
+  // The save dialog of a site's new file: the user takes the name offered (the default button), or leaves it.
+  void AnswerSaveDialog(TGeoSiteForm& bDlg) {
+    bDlg.SaveSiteAs = [this, d = &bDlg](TGeoSite& bSite) {
+      fSaveOffered.push_back(bSite.NomF);
+      return SaveObjPVDialog(bSite, d, 80, QStringLiteral("Save"), QString::fromStdString(ObjPVTypeDir(pvSite)),
+                             [this](TSaveObjPVForm& f) {
+                               QPushButton* b = fLeaveSaveDialog            ? f.CancelButton()
+                                                : f.SaveButton()->isVisible() ? f.SaveButton()
+                                                                              : f.SaveAsNewButton();
+                               QTest::mouseClick(b, Qt::LeftButton);
+                             });
+    };
   }
   static void Leave(QLineEdit* aEdit, const QString& aText) {
     RetypeEdit(aEdit, aText);
@@ -148,6 +162,8 @@ class SiteFormTest : public ::testing::Test {
   std::vector<QString> fAsked;
   std::vector<int> fFlags;
   int fAnswer = 6;
+  std::vector<std::string> fSaveOffered;  // the site's name each time the save dialog opened
+  bool fLeaveSaveDialog = false;
 
  private:
   TInitVar fAtStart;
@@ -369,28 +385,44 @@ TEST_F(SiteFormTest, PasteFollowsTheClipboardAndAnExportedLineReadsBackEqual) {
   EXPECT_NEAR(site.Latitude, exported.Latitude, 1e-4 * kSiteTestDeg);
 }
 
+// A site whose file is not yet in the site folder: Save opens the save dialog on the site's name; the name taken
+// writes and lists the site, leaving that dialog writes nothing and ends the site dialog with Cancel.
 TEST_F(SiteFormTest, SaveWritesTheSiteIntoTheSiteList) {
-  TGeoSite site;
-  SiteTestFill(site, 45, 8);
-  auto dlg = Open(site, kSiteFormChooser);
-  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
-  Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SiteEdit")), QStringLiteral("Torino"));
-  ASSERT_TRUE(dlg->SaveButton()->isVisible());
-  ASSERT_TRUE(dlg->SaveButton()->isEnabled());
-  fAnswer = 7;  // no synthetic year
-  QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
-  ASSERT_EQ(dlg->result(), mrOk);
-  ASSERT_FALSE(dlg->SavedSiteFile().empty());
-  TGeoSite read;
-  ASSERT_TRUE(ReadGeoSiteFile(dlg->SavedSiteFile(), read).HasNoFatalError());
-  EXPECT_EQ(read.isEqual(site), 0u);
-  EXPECT_EQ(read.SiteName, "Torino");
-  TListeObjetsPV* list = DatabaseListOfType(pvSite);
-  ASSERT_NE(list, nullptr);
-  const int k = list->NoObjetFich(std::filesystem::path(dlg->SavedSiteFile()).filename().string());
-  EXPECT_GT(k, 0);
-  EXPECT_EQ(InitVar->LastSite, k);
-  std::filesystem::remove(dlg->SavedSiteFile());
+  for (const bool leave : {false, true}) {
+    SCOPED_TRACE(leave ? "save dialog left" : "name taken");
+    TGeoSite site;
+    SiteTestFill(site, 45, 8);
+    auto dlg = Open(site, kSiteFormChooser);
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+    Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SiteEdit")), QStringLiteral("Torino"));
+    ASSERT_TRUE(dlg->SaveButton()->isVisible());
+    ASSERT_TRUE(dlg->SaveButton()->isEnabled());
+    const std::filesystem::path target = std::filesystem::path(ObjPVTypeDir(pvSite)) / "Torino_typed.SIT";
+    ASSERT_FALSE(std::filesystem::exists(target));
+    fAnswer = 7;  // no synthetic year
+    fSaveOffered.clear();
+    fLeaveSaveDialog = leave;
+    QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
+    EXPECT_EQ(fSaveOffered, std::vector<std::string>{"Torino_typed.SIT"});  // the default name of the site typed
+    if (leave) {
+      EXPECT_EQ(dlg->result(), mrCancel);
+      EXPECT_TRUE(dlg->SavedSiteFile().empty());
+      EXPECT_FALSE(std::filesystem::exists(target));
+      continue;
+    }
+    ASSERT_EQ(dlg->result(), mrOk);
+    ASSERT_FALSE(dlg->SavedSiteFile().empty());
+    TGeoSite read;
+    ASSERT_TRUE(ReadGeoSiteFile(dlg->SavedSiteFile(), read).HasNoFatalError());
+    EXPECT_EQ(read.isEqual(site), 0u);
+    EXPECT_EQ(read.SiteName, "Torino");
+    TListeObjetsPV* list = DatabaseListOfType(pvSite);
+    ASSERT_NE(list, nullptr);
+    const int k = list->NoObjetFich(std::filesystem::path(dlg->SavedSiteFile()).filename().string());
+    EXPECT_GT(k, 0);
+    EXPECT_EQ(InitVar->LastSite, k);
+    std::filesystem::remove(dlg->SavedSiteFile());
+  }
 }
 
 // A changed site saved, the user agreeing to a new synthetic year: the year is made, and the generation's own
@@ -576,10 +608,12 @@ TEST_F(SiteFormTest, SourcesOnOfferFollowTheSiteAndTheOutsideGeneratorSaysWhyItI
   struct TCase {
     double Lat, Lon;
     bool NSRDB, Solargis;
+    bool Located = true;  // not at 0,0, which offers no account service
   };
   // The account services' download dialogs are installed, as the home window does.
   RegisterSiteDialogServices();
-  for (const TCase c : {TCase{46, 6, false, true}, TCase{20, 80, true, true}, TCase{65, 25, false, false}}) {
+  for (const TCase c : {TCase{46, 6, false, true}, TCase{20, 80, true, true}, TCase{65, 25, false, false},
+                        TCase{0, 0, false, false, false}}) {
     SCOPED_TRACE(std::to_string(c.Lat) + "," + std::to_string(c.Lon));
     TGeoSite site;
     SiteTestFill(site, c.Lat, c.Lon);
@@ -592,8 +626,8 @@ TEST_F(SiteFormTest, SourcesOnOfferFollowTheSiteAndTheOutsideGeneratorSaysWhyItI
     // With their download dialogs the account services are offered where they cover the site (Solargis within
     // 60 degrees of the equator).
     EXPECT_EQ(dlg->SourceButton(sisSolargis)->isEnabled(), c.Solargis);
-    EXPECT_TRUE(dlg->SourceButton(sisSolarAnywhere)->isEnabled());
-    EXPECT_TRUE(dlg->SourceButton(sisSolcast)->isEnabled());
+    EXPECT_EQ(dlg->SourceButton(sisSolarAnywhere)->isEnabled(), c.Located);
+    EXPECT_EQ(dlg->SourceButton(sisSolcast)->isEnabled(), c.Located);
     EXPECT_FALSE(dlg->SourceButton(sisMeteonorm)->isEnabled());
     EXPECT_FALSE(dlg->SourceButton(sisMeteonorm)->toolTip().isEmpty());
     const QString note = dlg->findChild<QLabel*>(QStringLiteral("SourceNote"))->text();
@@ -634,6 +668,7 @@ TEST_F(SiteFormTest, TheDashboardsSiteButtonEditsTheProjectsSite) {
         return (aFlags & 4) != 0 ? 6 : 1;
       };
       dlg->HttpClient = &fNoWeb;
+      AnswerSaveDialog(*dlg);
       EXPECT_EQ(dlg->Options(), kSiteFormDashboardEdit);
       EXPECT_EQ(dlg->Site().SiteName, "Greensboro");  // the project's site, not a new one
       EXPECT_EQ(dlg->windowTitle(), UiText("LieuGeogrForm", toCapital)) << "the project's site is no new site";
@@ -1019,6 +1054,7 @@ TEST_F(SiteFormTest, PVGISTypicalYearJoinsTheDataOnlyOnSave) {
     EXPECT_EQ(dlg->Tabs()->currentWidget(), dlg->MeteoTab());
     EXPECT_EQ(site.SiteName, "Piemonte");
     EXPECT_TRUE(site.isSourceType(tSourceTypeMet::stPVGISweb));
+    EXPECT_EQ(site.SourceValM, "PVGIS api TMY");  // the source's own name in the catalogue
     EXPECT_GT(site.GlobalM[13], 3000);  // about 1500 kWh/m2 a year in Piedmont
     const std::string staged = dlg->StagedMeteo();
     if (std::string(c.End) == "Cancel") {

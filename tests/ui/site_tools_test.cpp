@@ -25,7 +25,12 @@
 #include "meteo/meteo_transp.h"
 #include "plot/solar/solar_param_plots.h"
 #include "util/tables/cell_table.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/tabl_form.h"
+#include "plot/engine/recording_canvas.h"
+#include "report/document/page_canvas.h"
+#include "report/document/print.h"
+#include "util/text/dates.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/site/solar_parameters_form.h"
 #include "ui/site/sun_path_form.h"
@@ -687,6 +692,63 @@ TEST_F(SiteToolsTest, SolarParametersShedsGraphTypesOpenTheShedsDrawing) {
   ASSERT_TRUE(dlg.SunShieldButton()->isVisible());
   tarvik_testing::Press(dlg.SunShieldButton());
   EXPECT_EQ(opened.size(), 3u);
+}
+
+// The reports of the tool's graph and table begin with the tool's own block; the table's report offers the dates
+// of the tool's step, from its first date over a page of rows.
+TEST_F(SiteToolsTest, SolarParametersReportsHoldTheToolAndTheTablesDates) {
+  TSolarParametersForm dlg(nullptr);
+  dlg.SiteFolder = Sites;
+  dlg.Tell = [](const QString&) {};
+  const auto texts = [](TPrint& aPrint) {
+    std::vector<std::string> out;
+    (void)aPrint.Generate();
+    for (int pg = 1; pg <= aPrint.PageCount(); ++pg)
+      for (const TPageItem& it : aPrint.Page(pg).Items)
+        if (it.Kind == TRecordedKind::rkText) out.push_back(it.Text);
+    return out;
+  };
+  const auto holds = [](const std::vector<std::string>& aTexts, const std::string& aText) {
+    return std::find(aTexts.begin(), aTexts.end(), aText) != aTexts.end();
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  const TParamSolaires& t = dlg.Session().Tool();
+  bool tabled = false;
+  tarvik_testing::WhenModal<TTablForm>([&](TTablForm& aForm) {
+    tabled = true;
+    TPrint* print = aForm.PrintDocument();
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->DatesOptions, 1 << 3) << "days";  // the tool steps by days at the opening
+    EXPECT_EQ(print->VarStepPr, vaDay);
+    EXPECT_EQ(print->StepValuePr, t.StepValue);
+    EXPECT_EQ(print->StartDate, t.DateDeb);
+    TDate end = t.DateDeb;
+    TDateAddDays(end, t.NLigPage * t.StepValue);
+    EXPECT_EQ(print->EndDate, end);
+    EXPECT_TRUE(holds(texts(*print), T("SolarParameters", toCapital)));
+    aForm.reject();
+  });
+  ASSERT_EQ(t.VarStep, vaDay);
+  dlg.Pages()->setCurrentIndex(1);  // the table page, one parameter chosen
+  QListWidget* list = dlg.TableParams();
+  for (int r = 0; r < list->count(); ++r)
+    if (list->item(r)->data(Qt::UserRole).toInt() == 5) {
+      list->scrollToItem(list->item(r));
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(r)).center());
+    }
+  tarvik_testing::Press(dlg.TableButton());
+  EXPECT_TRUE(tabled);
+  dlg.Pages()->setCurrentIndex(0);  // the graph page
+  bool plotted = false;
+  tarvik_testing::WhenModal<TPlotForm>([&](TPlotForm& aForm) {
+    plotted = true;
+    ASSERT_NE(aForm.PrintDocument(), nullptr);
+    EXPECT_TRUE(holds(texts(*aForm.PrintDocument()), T("SolarParameters", toCapital)));
+    aForm.reject();
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.GraphTypeCombo(), dlg.GraphTypeCombo()->findData(1)));
+  tarvik_testing::Press(dlg.GraphButton());
+  EXPECT_TRUE(plotted);
 }
 
 // A clear-day table of minute steps is paged by months: its window shows the month buttons, and the next month's

@@ -61,7 +61,16 @@ TEST_F(SyntheticDialog, InputsCheckedAndShownInTheChosenUnit) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   EXPECT_EQ(dlg.SiteMetEdit->text(), QStringLiteral("Synthville"));
   EXPECT_FALSE(dlg.UseDiffuseCheckB->isEnabled());  // no diffuse values
+  EXPECT_FALSE(dlg.findChild<QLabel*>(QStringLiteral("Diffuse"))->isEnabled());
+  EXPECT_FALSE(dlg.DiffuseULabel->isEnabled());
   EXPECT_FALSE(dlg.Values[1][0]->isVisible());
+  // The given site: its name and, beside the country's caption, its country; no choice offered.
+  EXPECT_EQ(dlg.NomSiteLabel->text(), QStringLiteral("Synthville"));
+  EXPECT_EQ(dlg.NomCountryLabel->text(), QStringLiteral("France"));
+  EXPECT_TRUE(dlg.NomCountryLabel->isVisible());
+  EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("CountryLabel"))->isVisible());
+  EXPECT_FALSE(dlg.CountryCBox->isVisible());
+  EXPECT_EQ(dlg.RegionTypeLabel->text(), UiText("RegionTypology") + QStringLiteral(" :"));
   EXPECT_TRUE(dlg.GenerationButton->isEnabled());
   EXPECT_EQ(dlg.Check().ErrCode, eiMET_InvalidSiteSyntheDiffuse);  // and no renormalisation of the diffuse announced
 
@@ -104,6 +113,7 @@ TEST_F(SyntheticDialog, InputsCheckedAndShownInTheChosenUnit) {
 
 // Without a site given the user chooses one, among the sites of a country; Open shows it; each "?" has its page.
 TEST_F(SyntheticDialog, TheSiteIsChosenByCountryOpenedAndEachHelpButtonOpensItsPage) {
+  const int lastSite = InitVar->LastSite;
   TGenerSyntheForm dlg(nullptr, nullptr);
   std::string opened;
   dlg.OpenSite = [&opened](TGeoSite& aSite) { opened = aSite.SiteName; };
@@ -112,6 +122,12 @@ TEST_F(SyntheticDialog, TheSiteIsChosenByCountryOpenedAndEachHelpButtonOpensItsP
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   ASSERT_TRUE(dlg.CountryCBox->isVisible());
   EXPECT_FALSE(dlg.NomSiteLabel->isVisible());
+  EXPECT_FALSE(dlg.NomCountryLabel->isVisible());
+  // Hidden, it names the site the preferences remember.
+  EXPECT_FALSE(dlg.TestLabel->isVisible());
+  EXPECT_TRUE(dlg.TestLabel->text().startsWith(UiText("LastSite", toCapital) + QStringLiteral(" = ") +
+                                                QString::number(lastSite)))
+      << dlg.TestLabel->text().toStdString();
   ASSERT_GT(dlg.CountryCBox->count(), 1);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.CountryCBox, 1));
   const QString country = dlg.CountryCBox->currentText();

@@ -187,6 +187,19 @@ void WhenShown(std::function<void(T&)> aAct, TStepDone* aDone = nullptr, int aTi
   QTimer::singleShot(0, [poll] { (*poll)(); });
 }
 
+// The site dialog's Save: a site file not yet in the site folder is named in the save dialog, where the name
+// proposed is kept.
+void SaveSiteKeepingItsName(TGeoSiteForm& aDlg) {
+  TStepDone named;
+  WhenShown<TSaveObjPVForm>(
+      [](TSaveObjPVForm& aSave) {
+        ASSERT_NO_FATAL_FAILURE(
+            tarvik_testing::Press(aSave.SaveButton()->isVisible() ? aSave.SaveButton() : aSave.SaveAsNewButton()));
+      },
+      &named);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.SaveButton()));
+}
+
 // The file dialog answered as the user does: the file chosen, then its Open or Save button. The dialog is Qt's own;
 // the choice goes through its selection rather than keys typed into its name box, whose completion (which goes to a
 // folder while its path is typed and takes the Enter key) is Qt's, not this program's, to test.
@@ -386,7 +399,7 @@ class WholeDesign : public ::testing::Test {
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "LongEdit"), QStringLiteral("4.90")));
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "AltEdit"), QStringLiteral("2")));
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "TZoneEdit"), QStringLiteral("1")));
-          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.SaveButton()));
+          ASSERT_NO_FATAL_FAILURE(SaveSiteKeepingItsName(aDlg));
           EXPECT_FALSE(aDlg.isVisible()) << Hook.Texts();
         },
         &siteDone);
@@ -2059,7 +2072,7 @@ const std::vector<WholeDesignRoundTrip::TEdit>& RoundTripEdits() {
          ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "AltEdit", "300"));
          auto* f = dynamic_cast<TGeoSiteForm*>(&aDlg);
          ASSERT_NE(f, nullptr);
-         ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f->SaveButton()));
+         ASSERT_NO_FATAL_FAILURE(SaveSiteKeepingItsName(*f));
        }},
       {"orientation", {stGrid, stDCGrid, stBattery, stPumping}, "tilt 25, azimuth 10",
        [](QDialog& aDlg) {

@@ -239,6 +239,7 @@ TImportView TMeteoImportSteps::Refresh(int aYearIndex) {
   if (source == tSourceTypeMet::stNone) v.Info = T("ChooseSourceType");
   v.SaveMeteoVisible = source == tSourceTypeMet::stSolarGISMonth;
   v.ImportVisible = source != tSourceTypeMet::stSolarGISMonth;
+  if (source == tSourceTypeMet::stSodaHelioClim) v.SaveMeteoCaptionKey = "SaveShowMeteo";
   StoreStep(v, aYearIndex);
   const tErrorRec common = fConf.CommonStoreVariables();
   if (common.HasErrorOrWarning()) {

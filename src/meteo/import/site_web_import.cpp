@@ -7,6 +7,7 @@
 
 #include "meteo/import/read_pvgis.h"
 #include "meteo/import/read_sam.h"
+#include "meteo/import/site_source.h"
 #include "site/site_form_rules.h"
 #include "site/site_import.h"
 
@@ -49,7 +50,7 @@ void SiteWebImportFinish(TMeteoImport& aReader, TGeoSite& aWorking, const TGeoSi
   site.Latitude = aAsked.Latitude;
   site.Longitude = aAsked.Longitude;
   site.SetSourceType(aKind);
-  site.SourceValM = std::string(SourceTypeCatalogueField(aKind, scfDescription));
+  site.SourceValM = SourceValMDefault(site);
   site.NomF = RenameWebYear1990(site.NomFDefault());
   site.ResetModifVal();
   bOut.Site = std::move(out);

@@ -260,7 +260,7 @@ void TTablForm::OnClickPrint() {
     PreviewRunner(*fPrint);
   } catch (const std::exception& e) {
     backToScreen();
-    WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), "TTablForm", "OnClickPrint", ltErr);
+    WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), fPrintLogClass, fPrintLogMethod, ltErr);
     Repaint();
     throw;
   }

@@ -92,6 +92,9 @@ class TTablForm : public TFormAnc {
   void SetTextLanguage() override;
   void resizeEvent(QResizeEvent* aEvent) override;
 
+  // The class and method a failed preview is logged under (a window of its own may name others).
+  std::string fPrintLogClass = "TTablForm", fPrintLogMethod = "OnClickPrint";
+
  private:
   void SyncScrollBars();
   void Repaint();

@@ -192,7 +192,13 @@ TMeteoCompareForm::TMeteoCompareForm(QWidget* aParent, const TMeteo* aMeteo)
   connect(DBFileHelpBtn, &QToolButton::clicked, this, [this] { WHelp(kMeteoCompareHelpTopic); });
   fg->addWidget(DBFileHelpBtn, 0, 3, Qt::AlignRight);
   fg->addWidget(title(files, "MonthlyData"), 1, 0);
-  fg->addWidget(SiteCBox, 1, 1);
+  SiteLabel = new QLabel(files);
+  SiteLabel->setObjectName(QStringLiteral("SiteLabel"));
+  SiteLabel->setBuddy(SiteCBox);
+  auto* siteLine = new QHBoxLayout;
+  siteLine->addWidget(SiteLabel);
+  siteLine->addWidget(SiteCBox, 1);
+  fg->addLayout(siteLine, 1, 1);
   fg->addWidget(OpenSiteBtn, 1, 2);
   fg->addWidget(AddSiteBtn, 1, 3);
   fg->addWidget(title(files, "HourlyData"), 2, 0);
@@ -504,13 +510,13 @@ void TMeteoCompareForm::FillList() {
       columns << (i < fields.size() ? QString::fromStdString(TrimSpaces(fields[i])) : QString());
     auto* row = new QTreeWidgetItem(CompareSitesListB, columns);
     const double v = TMeteoCompare::YearlyValue(item.Site.get());
-    QString hint = UiText("HorizGlobal", toCapital) + QStringLiteral(": ") + QString::fromStdString(ReStr(v, 0, 0)) +
+    QString hint = QString::fromStdString(JoinWithSepar(T("HorizGlobal", toCapital), ReStr(v, 0, 0), ":")) +
                    QStringLiteral(" ") + QString::fromStdString(TUnits::UName(uikWh_m2_y, true));
     if (aver > 1)
       hint += QStringLiteral(" (") + QString::fromStdString(ReStr((v - aver) * 100 / aver, 0, 1)) +
               QStringLiteral("% ") + UiText("WithRespectToAverage") + QStringLiteral(")");
-    if (item.Site) hint += QStringLiteral("\n") + UiText("File", toCapital) + QStringLiteral(": ") +
-                           QString::fromStdString(item.Site->NomF);
+    if (item.Site)
+      hint += QStringLiteral("\n") + QString::fromStdString(JoinWithSepar(T("File", toCapital), item.Site->NomF, ":"));
     hint += QStringLiteral("\n\n") + UiText("CompareSitesHint");
     for (int c = 0; c < 4; ++c) row->setToolTip(c, hint);
   }
@@ -577,6 +583,7 @@ void TMeteoCompareForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("MeteoCompareForm"));
   for (QLabel* l : fTitles) l->setText(UiText(l->objectName().toStdString(), toCapital));
+  SiteLabel->setText(UiText("Site", toCapital));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("DBFileGroup"))) g->setTitle(UiText("DataInDB"));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("DataGroup"))) g->setTitle(UiText("DataChoice"));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("StatsGroup"))) g->setTitle(UiText("GlobHorStats"));

@@ -85,6 +85,7 @@ class TMeteoCompareForm : public TFormAnc {
   std::function<void(const QString&, const QString&)> Tell;
 
   QComboBox *CountryCBox = nullptr, *SiteCBox = nullptr, *MeteoCBox = nullptr;
+  QLabel* SiteLabel = nullptr;  // "Site", before SiteCBox on the line of monthly data
   QToolButton* DBFileHelpBtn = nullptr;
   QPushButton *OpenSiteBtn = nullptr, *OpenMeteoBtn = nullptr, *AddSiteBtn = nullptr, *AddMeteoBtn = nullptr, *AddSiteNameBtn = nullptr, *ClearChoiceBtn = nullptr,
               *CopyPlotToClipBBtn = nullptr, *ExportTableBtn = nullptr, *CloseBtn = nullptr;

@@ -114,6 +114,9 @@ tUnitIdent MeteoFileUnitOf(TVarIdent aVar, tVarAcc aAcc) {
 
 TMeteoTabForm::TMeteoTabForm(QWidget* aParent) : TTablForm(aParent, QStringLiteral("MeteoTabForm")) {
   setObjectName(QStringLiteral("MeteoTabForm"));
+  // A failed preview of the meteo table is logged as the reports opened from the project are.
+  fPrintLogClass = "TProjectForm";
+  fPrintLogMethod = "OpenReportActionExecute";
   ChangePlaneMenu = AddFormMenuItem(this, TablMenu, "ChangePlaneMenu", [this] { OnClickChangePlane(); });
   ChangePlaneMenu->setVisible(false);
   // The copy as text goes to the file's end; the displayed page has an item of its own (hourly tables).

@@ -68,6 +68,7 @@ constexpr int kIdTilt = 301, kIdAzimuth = 302, kIdIrrPower = 303, kIdIrrEnergy =
               kIdAlbedoOne = 306, kIdAlbedo = 307;
 constexpr int kIdOutPower = 403, kIdOutEnergy = 404, kIdSystemType = 405;
 constexpr int kIdAlbedoValue = 501;  // the twelve months' albedos follow it
+constexpr int kIdHay = 514, kIdPerez = 515;
 constexpr int kIdNameMask = 602, kIdDayFirst = 603, kIdDaySecond = 604, kIdMonthFirst = 605;
 constexpr int kIdMonthNameBase = 610;  // plus the month, 1..12
 constexpr int kIdFileTypeFirst = 6010;
@@ -367,9 +368,12 @@ void TMeteoFormatForm::BuildDatePage() {
   fDateFmtHelp->setObjectName(QStringLiteral("DateCharHelpLabel"));
   fDateFmtHelp->setWordWrap(true);
   dfv->addWidget(fDateFmtHelp);
-  dl->addWidget(fDateFmtGroup, 1, 0);
+  dfv->addStretch();
+  // The two explanations wrap over several lines: their groups have the left column to themselves, the record
+  // time's group goes under the shifts, so that the page's height holds their lines whole.
+  dl->addWidget(fDateFmtGroup, 1, 0, 2, 1);
   FmtRadioColumn(date, fRecordGroup, {{&fBeginning, "BeginningRadioB"}, {&fEnd, "EndRadioB"}});
-  dl->addWidget(fRecordGroup, 2, 0);
+  dl->addWidget(fRecordGroup, 2, 1);
   QVBoxLayout* tb = FmtRadioColumn(
       date, fTimeBaseGroup, {{&fLegal, "TimeLegalRadioB"}, {&fUT, "TimeUTRadioB"}, {&fSolar, "TimeSolarRadioB"}});
   fSummer = new QCheckBox(fTimeBaseGroup);
@@ -392,7 +396,7 @@ void TMeteoFormatForm::BuildDatePage() {
   UpDownBesideEdit(fHourShift, "HourShiftUpDown", fHourShiftUp, fHourShiftDown);
   UpDownBesideEdit(fTimeShift, "TimeShiftUpDown", fTimeShiftUp, fTimeShiftDown);
   sh->addWidget(HelpButton(fShiftGroup, "TimeShiftHelpBtn", kFormatHelpTimeShift), 0, 2);
-  dl->addWidget(fShiftGroup, 1, 1, 2, 1);
+  dl->addWidget(fShiftGroup, 1, 1);
   fPages->addTab(date, QString());
 }
 
@@ -449,7 +453,18 @@ void TMeteoFormatForm::BuildVariablesPage() {
   DMSystemTypeCBox->setObjectName(QStringLiteral("DMSystemTypeCBox"));
   st->addWidget(DMSystemTypeCBox);
   vl->addWidget(SystemTypeGroupB, 2, 0);
-  vl->setRowStretch(3, 1);
+  FmtRadioColumn(vars, HayPerezGroupBox, {{&HayRadioB, "HayRadioB"}, {&PerezRadioB, "PerezRadioB"}});
+  HayPerezGroupBox->setObjectName(QStringLiteral("HayPerezGroupBox"));
+  HayPerezGroupBox->setTitle(QStringLiteral("(Debug) transposition model"));
+  HayRadioB->setText(QStringLiteral("Hay"));
+  PerezRadioB->setText(QStringLiteral("Perez"));
+  HayPerezGroupBox->hide();
+  vl->addWidget(HayPerezGroupBox, 3, 0);
+  TestLabel = new QLabel(vars);
+  TestLabel->setObjectName(QStringLiteral("TestLabel"));
+  TestLabel->hide();
+  vl->addWidget(TestLabel, 3, 1);
+  vl->setRowStretch(4, 1);
   fPages->addTab(vars, QString());
 }
 
@@ -660,6 +675,8 @@ void TMeteoFormatForm::OnExecute() {
   tc.AddRecBoolean(kIdIrrEnergy, false, fTypeIrrad, fIrrEnergy);
   tc.AddRecBoolean(kIdOutPower, true, fTypeEner, fOutPower);
   tc.AddRecBoolean(kIdOutEnergy, false, fTypeEner, fOutEnergy);
+  tc.AddRecBoolean(kIdHay, false, fFormat.UsesPerez, HayRadioB);
+  tc.AddRecBoolean(kIdPerez, true, fFormat.UsesPerez, PerezRadioB);
   tc.AddRecAngle(kIdTilt, 5, 1, 0, 90, [this] { return fFormat.InclSolMF; }, [this](double v) { fFormat.InclSolMF = v; }, fTilt);
   tc.AddRecAngle(kIdAzimuth, 5, 1, -180, 180, [this] { return fFormat.AzimSolMF; }, [this](double v) { fFormat.AzimSolMF = v; }, fAzim);
   tc.AddRecReal(kIdAlbedo, 4, 2, 0, 1, 1, fFormat.AlbedoSolMF, fAlbedo);
@@ -885,6 +902,8 @@ void TMeteoFormatForm::Refresh() {
   fTreeView->setEnabled(e.ErrCode != efMET_UnDefHeaderLines && e.ErrCode != efMET_InvalidHeaderLines &&
                         e.ErrCode != efMET_UndefDateMode);
   fFixedInfo->setVisible(fFormat.TypeSepar == 6);
+  TestLabel->setText(QStringLiteral("Calcul = ") +
+                     QString::number(static_cast<uint32_t>(fFormat.Calcul), 16).rightJustified(8, QLatin1Char('0')).toUpper());
   TransferController().StoreVariables();
   const bool subHourly = !fFormat.isSourceDaily() && fFormat.MeasureStep < 60;
   fIrrGroup->setVisible(subHourly);

@@ -95,6 +95,10 @@ class TMeteoFormatForm : public TFormAnc {
   // ---- The measured system's kind (measured data only) ----
   QGroupBox* SystemTypeGroupB = nullptr;
   QComboBox* DMSystemTypeCBox = nullptr;
+  // ---- Kept hidden, for whoever debugs a format: the transposition model, the calculation flags ----
+  QGroupBox* HayPerezGroupBox = nullptr;
+  QRadioButton *HayRadioB = nullptr, *PerezRadioB = nullptr;
+  QLabel* TestLabel = nullptr;  // "Calcul = " and the eight hexadecimal digits of the flags
   // ---- Sample file: Choose, its scroll bars ----
   QPushButton* FileOpenButton = nullptr;
   QScrollBar *FichScrollVert = nullptr, *FichScrollHoriz = nullptr;

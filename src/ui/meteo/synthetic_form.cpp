@@ -76,6 +76,9 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   CountryCBox->setObjectName(QStringLiteral("CountryCBox"));
   CountryCBox->setMinimumContentsLength(14);
   sg->addWidget(CountryCBox);
+  NomCountryLabel = new QLabel(source);
+  NomCountryLabel->setObjectName(QStringLiteral("NomCountryLabel"));
+  sg->addWidget(NomCountryLabel);
   sg->addWidget(title(source, "Site"));
   SiteCBox = new QComboBox(source);
   SiteCBox->setObjectName(QStringLiteral("SiteCBox"));
@@ -87,6 +90,10 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   SiteOpenBtn = new QPushButton(source);
   SiteOpenBtn->setObjectName(QStringLiteral("SiteOpenBtn"));
   sg->addWidget(SiteOpenBtn);
+  TestLabel = new QLabel(source);
+  TestLabel->setObjectName(QStringLiteral("TestLabel"));
+  TestLabel->hide();
+  sg->addWidget(TestLabel);
   layout->addWidget(source);
 
   auto* met = new QGroupBox(this);
@@ -123,7 +130,9 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   }
   const char* rowKeys[3] = {"Global", "Diffuse", "Temper_short"};
   for (int row = 0; row < 3; ++row) {
-    dg->addWidget(title(data, rowKeys[row]), row + 1, 0);
+    QLabel* rowTitle = title(data, rowKeys[row]);
+    if (row == 1) fDiffuseLabel = rowTitle;
+    dg->addWidget(rowTitle, row + 1, 0);
     for (int m = 0; m < 13; ++m) {
       auto* v = new QLabel(data);
       v->setObjectName(QStringLiteral("Value%1_%2").arg(row).arg(m + 1));
@@ -168,7 +177,10 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   UseDiffuseHelpBtn = AddHelpButton(gener, 364, "UseDiffuseHelpBtn");
   gg->addWidget(UseDiffuseHelpBtn);
   gg->addStretch();
-  gg->addWidget(title(gener, "RegionTypology"));
+  RegionTypeLabel = new QLabel(gener);
+  RegionTypeLabel->setObjectName(QStringLiteral("RegionTypeLabel"));
+  RegionTypeLabel->setBuddy(TypeRegionCBox);
+  gg->addWidget(RegionTypeLabel);
   gg->addWidget(TypeRegionCBox);
   HelpTegionBtn = AddHelpButton(gener, 362, "HelpTegionBtn");
   gg->addWidget(HelpTegionBtn);
@@ -215,9 +227,15 @@ int TGenerSyntheForm::Execute(QWidget* aParentForm, const TGeoSite* aSite, int a
 }
 
 void TGenerSyntheForm::OnExecute() {
-  SetControlsVisible({SiteCBox, CountryCBox, fCountryLabel, SiteOpenBtn}, fChoixSite);
-  SetControlsVisible({NomSiteLabel}, !fChoixSite);
+  SetControlsVisible({SiteCBox, CountryCBox, SiteOpenBtn}, fChoixSite);
+  SetControlsVisible({NomSiteLabel, NomCountryLabel}, !fChoixSite);
+  TestLabel->hide();
   if (fChoixSite) {
+    const int last = InitVar ? InitVar->LastSite : 0;
+    QString test = UiText("LastSite", toCapital) + QStringLiteral(" = ") + QString::number(last);
+    if (TListeObjetsPV* list = CompareList(pvSite); list && last >= 1 && last <= list->NObjets)
+      if (const TSortObject* s = list->SortObject(last)) test += QStringLiteral(": ") + QString::fromStdString(s->Site);
+    TestLabel->setText(test);
     FillSiteCountryCombo(CountryCBox);
     FillSiteListCombo(SiteCBox);
     if (SiteCBox->currentIndex() < 0 && SiteCBox->count() > 0) {
@@ -294,8 +312,9 @@ void TGenerSyntheForm::Refresh() {
   const bool diffuseOk = site && TGenerSynthe::IsValidDiffuse(*site);
   if (!diffuseOk) fGen->AskDiffHorRenorm = false;
   UseDiffuseCheckB->setEnabled(diffuseOk);
-  NomSiteLabel->setText(site ? QString::fromStdString(site->SiteName + (site->Country.empty() ? "" : " (" + site->Country + ")"))
-                             : QString());
+  fDiffuseLabel->setEnabled(diffuseOk);
+  NomSiteLabel->setText(site ? QString::fromStdString(site->SiteName) : QString());
+  NomCountryLabel->setText(site ? QString::fromStdString(site->Country) : QString());
   if (site && unit == uiRatio) {
     double sum = 0;
     for (int m = 1; m <= 12; ++m) sum += site->ExtraterrM[static_cast<size_t>(m)];
@@ -402,6 +421,7 @@ void TGenerSyntheForm::SetTextLanguage() {
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("MeteoGroupB"))) g->setTitle(UiText("MeteoToBeCreated"));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("GenerGroupBox"))) g->setTitle(UiText("GenerationOptions"));
   UseDiffuseCheckB->setText(UiText("UseMonthlyDiffuse"));
+  RegionTypeLabel->setText(UiText("RegionTypology", toSpaceColonAfter));
   fCountryLabel->setText(UiText("Country", toCapital) + QStringLiteral(" / ") + UiText("Region", toCapital));
   SiteOpenBtn->setText(UiText("Open", toCapital));
 }

@@ -68,6 +68,10 @@ class TGenerSyntheForm : public TFormAnc {
               *UseRandomSeedHelptBtn = nullptr;
   QLabel *NomSiteLabel = nullptr, *WarningLabel = nullptr, *GlobalULabel = nullptr, *DiffuseULabel = nullptr,
          *TemperULabel = nullptr;
+  // The given site's country beside "Country / Region" (no site choice); the region typology's caption.
+  QLabel *NomCountryLabel = nullptr, *RegionTypeLabel = nullptr;
+  // Kept hidden: the preference LastSite and the name of its site, for whoever debugs the site choice.
+  QLabel* TestLabel = nullptr;
   // The country prefix of the default file name, a preference kept hidden here.
   QCheckBox* CountryPrefixCheckB = nullptr;
   QLineEdit *SiteMetEdit = nullptr, *SourceMetEdit = nullptr, *TypeMetEdit = nullptr, *FileEdit = nullptr,
@@ -100,6 +104,7 @@ class TGenerSyntheForm : public TFormAnc {
   std::string fWritten;
   QList<QLabel*> fTitles;
   QLabel* fCountryLabel = nullptr;
+  QLabel* fDiffuseLabel = nullptr;  // the diffuse row's title
 };
 
 }  // namespace tarvik::ui

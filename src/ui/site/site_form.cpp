@@ -1295,6 +1295,8 @@ tErrorRec TGeoSiteForm::ImportWebYear(tSiteImportSource aSource) {
   const std::string staging = StagingDir();
   IHttpClient* client = HttpClient;
   TSiteWebImport result;
+  // On a worker under a progress window rather than on the interface thread under the hourglass: the service may
+  // take minutes to answer, and the window keeps the program painting and lets the user abort the request.
   TThreadProgressForm progress(this, UiText("MeteoDataImport", toCapital));
   if (OnImportProgress) OnImportProgress(progress);
   const int run = progress.Run([&](TProgressSink& aSink) {
@@ -1749,19 +1751,18 @@ bool TGeoSiteForm::SaveSiteFile() {
   const std::string folder = ObjPVTypeDir(pvSite);
   std::error_code ec;
   const std::filesystem::path target = std::filesystem::path(folder) / s.NomF;
-  bool written = false;
+  bool overwrite = false;
   if (std::filesystem::exists(target, ec)) {
     const QString q = UiText("TheGeographicalSiteFile", toCapital) + QStringLiteral(" \"") + SiteFormQ(s.NomF) +
                       QStringLiteral("\" ") + UiText("AlreadyExists", toCommaAfter) + QStringLiteral("\n\n") +
                       UiText("DoYoWantToOverwriteIt", toCapital);
-    if (Tell(q, UiText("WritingFile", toCapital), 36) != 6) {
-      // Not over that file: the site is saved under another name, or not at all when that dialog is left.
-      const int saved = SaveSiteAs ? SaveSiteAs(s) : mrCancel;
-      if (saved != 13 && saved != 14) return false;
-      written = true;
-    }
+    overwrite = Tell(q, UiText("WritingFile", toCapital), 36) == 6;
   }
-  if (!written) {
+  if (!overwrite) {
+    // A new file, or not over that one: the save dialog names it; leaving that dialog saves nothing.
+    const int saved = SaveSiteAs ? SaveSiteAs(s) : mrCancel;
+    if (saved != 13 && saved != 14) return false;
+  } else {
     const tErrorRec r = s.WriteObj(s.NomF, folder);
     if (!r.HasNoFatalError()) {
       Tell(SiteFormQ(r.EMessage), UiText("Error", toCapital), 48);
@@ -1789,7 +1790,8 @@ void TGeoSiteForm::OnPrint() {
   try {
     RunPreview(print);
   } catch (const std::exception& e) {
-    // Reported, not raised again: an exception leaving a Qt slot would end the program.
+    // Reported, not raised again: an exception leaving a Qt slot would end the program. Told in a box rather than
+    // through the developer error report, which outside debug mode only logs: the user would see nothing happen.
     const std::string text = std::string("PrintPreviewForm: ") + e.what();
     WriteLogMsg(text, "TGeoSiteForm", "OnClickPrint", ltErr);
     Tell(QString::fromStdString(text), UiText("Warning", toCapital), 48);

@@ -79,8 +79,9 @@ class TGeoSiteForm : public TFormAnc {
   IHttpClient* HttpClient = nullptr;
   // Previews the site's report (the report preview by default); throws what failed.
   std::function<void(TPrint& aPrint)> RunPreview;
-  // The save dialog of objects on the site (another name when the user would not overwrite the file of its name);
-  // answers 13 or 14 once the site is written under the name chosen (its NomF).
+  // The save dialog of objects on the site (a site whose file is not yet in the site folder, or another name when
+  // the user would not overwrite the file of its name); answers 13 or 14 once the site is written under the name
+  // chosen (its NomF).
   std::function<int(TGeoSite& bSite)> SaveSiteAs;
   // The save dialog of objects on the meteo year imported with the site, with its style bits; answers 13 or 14 once
   // the year is written under the name chosen (its NomF).

@@ -177,12 +177,23 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
   SiteFolder.clear();  // the program's site list
   Tell = [this](const QString& aText) { QMessageBox::warning(this, UiText("Warning", toCapital), aText); };
   Warn = [this](const QString& aText, const QString& aCaption) { QMessageBox::warning(this, aCaption, aText); };
-  ShowPlot = [this](TPlot& aPlot, const QString& aName) { ShowInPlotWindow(this, aPlot, aName); };
-  // The table of parameters has a print of its own: its cells are set up for the page before it prints.
+  // The reports of the plot and of the table begin with the tool's own block (its site and plane).
+  ShowPlot = [this](TPlot& aPlot, const QString& aName) {
+    const std::unique_ptr<IPrintable> tool = ParamSolairesPrint(fSession.Tool());
+    ShowInPlotWindow(this, aPlot, aName, tool.get(),
+                     TPrintOptions(tool->GetPrintOptions())
+                         .Exclude(TPrintOption::proPCAlbedo)
+                         .Exclude(TPrintOption::proMetMonthTable));
+  };
+  // The table of parameters has a print of its own: its cells are set up for the page before it prints. The
+  // report's dates follow the tool's step from its first date.
   ShowTable = [this](TTableau& aTable, const QString& aName) {
+    const std::unique_ptr<IPrintable> tool = ParamSolairesPrint(fSession.Tool());
     ShowInTableWindow(this, aTable, aName,
                       dynamic_cast<TParamSolairesTab*>(&aTable) != nullptr ? ParamSolairesTabPrintLayout()
-                                                                            : TTablePrint::TLayout{});
+                                                                            : TTablePrint::TLayout{},
+                      tool.get(), TPrintOptions(tool->GetPrintOptions()).Exclude(TPrintOption::proPCAlbedo),
+                      [this](TPrint& bPrint) { SetParamSolairesTablePrintDates(bPrint, fSession.Tool()); });
   };
   connect(fSites, &QComboBox::activated, this, [this] { OnSiteChosen(); });
   connect(fCountries, &QComboBox::activated, this, [this] {

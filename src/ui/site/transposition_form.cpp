@@ -220,19 +220,25 @@ void TTranspositionForm::OnMonthly() {
   ShowTable(table, QStringLiteral("MeteoTransposition-MonthGraph"), UiText("MonthlyTransposFactors", toCapital));
 }
 
-void ShowInPlotWindow(QWidget* aParent, TPlot& aPlot, const QString& aReportName) {
+void ShowInPlotWindow(QWidget* aParent, TPlot& aPlot, const QString& aReportName, IPrintable* aObject,
+                      const TPrintOptions& aObjectOptions) {
   TPlotForm& form = SharedPlotForm();
   form.Plot = &aPlot;
   TPlotPrint printable(aPlot);
-  form.InitPrint(aReportName.toStdString()).AddPrintObject(&printable, {});
+  TPrint& print = form.InitPrint(aReportName.toStdString());
+  if (aObject != nullptr) print.SetPrintObject(aObject, aObjectOptions);
+  print.AddPrintObject(&printable, printable.GetPrintOptions());
   form.Execute(aParent);
   form.Plot = nullptr;
 }
 
 void ShowInTableWindow(QWidget* aParent, TTableau& aTable, const QString& aReportName,
-                       TTablePrint::TLayout aPrintLayout) {
+                       TTablePrint::TLayout aPrintLayout, IPrintable* aObject, const TPrintOptions& aObjectOptions,
+                       const std::function<void(TPrint&)>& aSetup) {
   TTablForm& form = SharedTablForm();
-  form.InitPrint(aReportName.toStdString());
+  TPrint& print = form.InitPrint(aReportName.toStdString());
+  if (aObject != nullptr) print.SetPrintObject(aObject, aObjectOptions);
+  if (aSetup) aSetup(print);
   form.Tableau = &aTable;
   form.AddTablePrint(aTable, {}, std::move(aPrintLayout));
   form.Execute(aParent, true);

@@ -84,10 +84,13 @@ class TTranspositionForm : public TFormAnc {
 };
 
 // A plot or a table of the site tools in the shared plot or table window, modally over aParent, its print document
-// named aReportName.
-void ShowInPlotWindow(QWidget* aParent, TPlot& aPlot, const QString& aReportName);
+// named aReportName. aObject, when given, is the report's object, printed before the plot or table with
+// aObjectOptions; aSetup then completes the document (its dates).
+void ShowInPlotWindow(QWidget* aParent, TPlot& aPlot, const QString& aReportName, IPrintable* aObject = nullptr,
+                      const TPrintOptions& aObjectOptions = {});
 void ShowInTableWindow(QWidget* aParent, TTableau& aTable, const QString& aReportName,
-                       TTablePrint::TLayout aPrintLayout = {});
+                       TTablePrint::TLayout aPrintLayout = {}, IPrintable* aObject = nullptr,
+                       const TPrintOptions& aObjectOptions = {}, const std::function<void(TPrint&)>& aSetup = {});
 
 // Registers the solar parameters tool and the transposition factor tool with the tools window.
 void RegisterSiteTools();

@@ -83,6 +83,19 @@ TEST(ImportSteps, TheDialogOpensOnTheRememberedSourceOrTheStandardFormat) {
   EXPECT_FALSE(steps.Refresh().SourceReplaced);
 }
 
+// The meteo button's caption by source: the Helioclim files are saved and shown, the PVGIS web source generates.
+TEST(ImportSteps, TheMeteoButtonIsNamedByTheSource) {
+  using enum tSourceTypeMet;
+  for (const auto& [source, key] : std::vector<std::pair<tSourceTypeMet, std::string>>{
+           {stSodaHelioClim, "SaveShowMeteo"}, {stTarvikStd, "CreateMeteo"}, {stNASA, "CreateMeteo"},
+           {stPVGISweb, "SyntheticGeneration"}}) {
+    TMeteoImportConf conf;
+    conf.SetSourceType(source);
+    TMeteoImportSteps steps(conf);
+    EXPECT_EQ(steps.Refresh().SaveMeteoCaptionKey, key) << static_cast<int>(source);
+  }
+}
+
 // "Get from web service": the file sources complete only what their country leaves open, the coordinate sources
 // take the place at their coordinates; a web that does not answer changes no country.
 TEST(ImportSteps, GetFromWebCompletesTheLocationByTheSource) {
