@@ -896,6 +896,12 @@ void TFormAnc::SetFrameworkTexts() {
     if (row) row->SetTexts();
 }
 
+QString TFormAnc::RowLabelStem(const QString& aName) {
+  for (const QLatin1String kind : {QLatin1String("VLabel"), QLatin1String("Edit")})
+    if (aName.size() > kind.size() && aName.endsWith(kind)) return aName.left(aName.size() - kind.size());
+  return aName;
+}
+
 TFormAnc::TFormRowRec TFormAnc::MakeRow(const TTextKey& aCaption, QWidget* aControl, const TRowUnit& aUnit,
                                         const QString& aName) {
   TFormRowRec r;
@@ -904,15 +910,16 @@ TFormAnc::TFormRowRec TFormAnc::MakeRow(const TTextKey& aCaption, QWidget* aCont
   r.UnitText = aUnit;
   if (aControl != nullptr) aControl->setObjectName(aName);
   QWidget* parent = aControl != nullptr && aControl->parentWidget() != nullptr ? aControl->parentWidget() : this;
+  const QString stem = RowLabelStem(aName);
   // A caption of a sign alone (the same in every language) is a caption too.
   if (!aCaption.Empty() || !aCaption.Suffix.isEmpty()) {
     r.Caption = new QLabel(aCaption.Text(), parent);
-    r.Caption->setObjectName(aName + QStringLiteral("Label"));
+    r.Caption->setObjectName(stem + QStringLiteral("Label"));
     r.Caption->setBuddy(aControl);
   }
   if (aUnit.HasLabel()) {
     r.Unit = new QLabel(aUnit.Text(), parent);
-    r.Unit->setObjectName(aName + QStringLiteral("ULabel"));
+    r.Unit->setObjectName(stem + QStringLiteral("ULabel"));
   }
   return r;
 }
