@@ -361,12 +361,19 @@ class TFwNamedDialog : public TFormAnc {
     Kind = SpanRowControl(Grid, AddRow(Grid, 1, "UiCancel", new QComboBox(box), {}, QStringLiteral("kindCBox")), 2);
     Check = NewCaptioned<QCheckBox>(*this, box, QStringLiteral("helpCheckB"), {"UiHelp", toCapital});
     Grid->addWidget(Check, 2, 0);
+    // A row whose short label name a value label beside it has already.
+    Length = AddRow(Grid, 3, "UiHelp", new QLineEdit(box), "UiClose", QStringLiteral("lengthVEdit"));
+    LengthValue = new QLabel(box);
+    LengthValue->setObjectName(QStringLiteral("lengthVLabel"));
+    Grid->addWidget(LengthValue, 3, 3);
     layout->addWidget(box);
   }
   QGridLayout* Grid;
   QLabel* Value;
   QComboBox* Kind;
   QCheckBox* Check;
+  QLineEdit* Length;
+  QLabel* LengthValue;
 };
 
 TEST_F(DialogFrameworkTest, RowsWithLabelsOfTheirOwnNamesSpannedAndNamedControlsCaptioned) {
@@ -384,6 +391,10 @@ TEST_F(DialogFrameworkTest, RowsWithLabelsOfTheirOwnNamesSpannedAndNamedControls
     EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("powerLabel")), nullptr);
     EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("powerULabel")), nullptr);
     EXPECT_EQ(dlg.Value->objectName(), QStringLiteral("powerVLabel"));
+    // The row's caption yields the short name to the value label that has it; its unit keeps the short one.
+    EXPECT_EQ(dlg.RowCaption(dlg.Length)->objectName(), QStringLiteral("lengthVEditLabel"));
+    EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("lengthVLabel")), dlg.LengthValue);
+    EXPECT_EQ(dlg.RowUnit(dlg.Length)->objectName(), QStringLiteral("lengthVULabel"));
     EXPECT_EQ(dlg.findChild<QCheckBox*>(QStringLiteral("helpCheckB")), dlg.Check);
     EXPECT_EQ(caption->text(), QStringLiteral("aide"));
     EXPECT_EQ(dlg.Check->text(), QStringLiteral("Aide"));

@@ -1,6 +1,7 @@
 #include "ui/framework/form_anc.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QToolButton>
 #include <QAbstractButton>
@@ -174,9 +175,24 @@ void TFormAnc::OnChangePageControl(QTabWidget* aTabs) {
   fController.StopChangeTimer();
 }
 
+void TFormAnc::KeepRowLabelNamesApart() {
+  for (const TFormRowRec& r : fRows) {
+    if (!r.Control) continue;
+    const QString name = r.Control->objectName();
+    const QString stem = RowLabelStem(name);
+    if (stem == name) continue;
+    for (const auto& [label, suffix] : {std::pair{r.Caption.data(), QStringLiteral("Label")},
+                                        std::pair{r.Unit.data(), QStringLiteral("ULabel")}}) {
+      if (label == nullptr || label->objectName() != stem + suffix) continue;
+      if (findChildren<QWidget*>(label->objectName()).size() > 1) label->setObjectName(name + suffix);
+    }
+  }
+}
+
 void TFormAnc::BeforeFirstShow() {
   if (fExecuted) return;
   fExecuted = true;
+  KeepRowLabelNamesApart();
   SetTextLanguage();
   LoadScreenCursors();
   OnExecute();

@@ -410,6 +410,10 @@ class TFormAnc : public QDialog {
   // The name a row's labels are named after: the control's name without its kind ("TiltEdit" and "TiltVLabel" give
   // "Tilt", so "TiltLabel" and "TiltULabel", the names the dialogs' designs give them); any other name as it is.
   static QString RowLabelStem(const QString& aName);
+  // At the first show: a row's label whose short name another control of the dialog has already (a value label
+  // "LengthVLabel" beside the row of "LengthVEdit") takes the control's full name + "Label" / "ULabel" again, so
+  // that a name always finds one control.
+  void KeepRowLabelNamesApart();
   const TFormRowRec* FindRow(const QWidget* aControl) const;
   static void ApplyCaption(const TCaptionRec& aRec);
   // The captions the framework holds (rows, registered captions, button rows) in the current language.
