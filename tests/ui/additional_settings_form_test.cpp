@@ -196,12 +196,12 @@ TEST_F(AdditionalSettingsTest, ALargeArraysGridLimitIsTypedInMegawatts) {
   TSystemeAddForm& f = Shown(TSystemeAddForm::pgGridLimit);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.GridLimitEdit(), QStringLiteral("2.5")));
   EXPECT_DOUBLE_EQ(Variant->Systeme->PLimGrid, 2500);
-  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("PGridLimitEditULabel"))->text(), QStringLiteral("MW"));
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("PGridLimitULabel"))->text(), QStringLiteral("MW"));
   EXPECT_EQ(f.PowerRatio()->text(), QString::number(pnom / 2500, 'f', 3));
   auto* apparent = f.findChild<QRadioButton*>(QStringLiteral("PLimApparentRadioB"));
   ASSERT_NE(apparent, nullptr);
   tarvik_testing::Press(apparent);
-  QTRY_COMPARE(f.findChild<QLabel*>(QStringLiteral("PGridLimitEditULabel"))->text(), QStringLiteral("MVA"));
+  QTRY_COMPARE(f.findChild<QLabel*>(QStringLiteral("PGridLimitULabel"))->text(), QStringLiteral("MVA"));
   EXPECT_DOUBLE_EQ(Variant->Systeme->PLimGrid, 2500);
 }
 

@@ -169,9 +169,9 @@ TEST_F(DialogFrameworkTest, FrenchTextsComeBackInEnglishWithF9) {
     // "UiHelp" is "help" and "aide": the caption, the group's title, the button's text and the row's caption.
     QLabel* caption = dlg.RowCaption(dlg.PowerEdit);
     ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->objectName(), QStringLiteral("powerEditLabel"));
+    EXPECT_EQ(caption->objectName(), QStringLiteral("powerLabel"));
     EXPECT_EQ(caption->buddy(), dlg.PowerEdit);
-    EXPECT_EQ(dlg.RowUnit(dlg.PowerEdit)->objectName(), QStringLiteral("powerEditULabel"));
+    EXPECT_EQ(dlg.RowUnit(dlg.PowerEdit)->objectName(), QStringLiteral("powerULabel"));
     EXPECT_EQ(caption->text(), QStringLiteral("aide"));
     EXPECT_EQ(dlg.Group->title(), QStringLiteral("Aide"));
     EXPECT_EQ(dlg.ButtonRow()->Button(brHelp)->text(), QStringLiteral("Aide"));
@@ -357,16 +357,23 @@ class TFwNamedDialog : public TFormAnc {
     auto* box = new QGroupBox(this);
     Grid = new QGridLayout(box);
     Value = NameRowLabels(*this, AddRow(Grid, 0, "UiHelp", new QLabel(box), "UiClose", QStringLiteral("powerVLabel")),
-                          QStringLiteral("power"));
+                          QStringLiteral("watts"));
     Kind = SpanRowControl(Grid, AddRow(Grid, 1, "UiCancel", new QComboBox(box), {}, QStringLiteral("kindCBox")), 2);
     Check = NewCaptioned<QCheckBox>(*this, box, QStringLiteral("helpCheckB"), {"UiHelp", toCapital});
     Grid->addWidget(Check, 2, 0);
+    // A row whose short label name a value label beside it has already.
+    Length = AddRow(Grid, 3, "UiHelp", new QLineEdit(box), "UiClose", QStringLiteral("lengthVEdit"));
+    LengthValue = new QLabel(box);
+    LengthValue->setObjectName(QStringLiteral("lengthVLabel"));
+    Grid->addWidget(LengthValue, 3, 3);
     layout->addWidget(box);
   }
   QGridLayout* Grid;
   QLabel* Value;
   QComboBox* Kind;
   QCheckBox* Check;
+  QLineEdit* Length;
+  QLabel* LengthValue;
 };
 
 TEST_F(DialogFrameworkTest, RowsWithLabelsOfTheirOwnNamesSpannedAndNamedControlsCaptioned) {
@@ -376,13 +383,18 @@ TEST_F(DialogFrameworkTest, RowsWithLabelsOfTheirOwnNamesSpannedAndNamedControls
     TFwNamedDialog dlg;
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     // The labels answer to the role's names, no more to the control's, and are still the row's.
-    auto* caption = dlg.findChild<QLabel*>(QStringLiteral("powerLabel"));
+    auto* caption = dlg.findChild<QLabel*>(QStringLiteral("wattsLabel"));
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption, dlg.RowCaption(dlg.Value));
     EXPECT_EQ(caption->buddy(), dlg.Value);
-    EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("powerULabel")), dlg.RowUnit(dlg.Value));
-    EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("powerVLabelLabel")), nullptr);
+    EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("wattsULabel")), dlg.RowUnit(dlg.Value));
+    EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("powerLabel")), nullptr);
+    EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("powerULabel")), nullptr);
     EXPECT_EQ(dlg.Value->objectName(), QStringLiteral("powerVLabel"));
+    // The row's caption yields the short name to the value label that has it; its unit keeps the short one.
+    EXPECT_EQ(dlg.RowCaption(dlg.Length)->objectName(), QStringLiteral("lengthVEditLabel"));
+    EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("lengthVLabel")), dlg.LengthValue);
+    EXPECT_EQ(dlg.RowUnit(dlg.Length)->objectName(), QStringLiteral("lengthVULabel"));
     EXPECT_EQ(dlg.findChild<QCheckBox*>(QStringLiteral("helpCheckB")), dlg.Check);
     EXPECT_EQ(caption->text(), QStringLiteral("aide"));
     EXPECT_EQ(dlg.Check->text(), QStringLiteral("Aide"));

@@ -603,13 +603,13 @@ TEST_F(EcoEvaluationFormTest, TheCostBoxesNameTheirStatementsHeads) {
   auto* box = Dlg->findChild<QGroupBox*>(QStringLiteral("OperatingCostsGroupB"));
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->title(), ope + QStringLiteral(" (") + UiText("Yearly_male") + QStringLiteral(")"));
-  auto* opex = Dlg->findChild<QLabel*>(QStringLiteral("YearlyCostVLabelLabel"));
+  auto* opex = Dlg->findChild<QLabel*>(QStringLiteral("YearlyCostLabel"));
   ASSERT_NE(opex, nullptr);
   EXPECT_EQ(opex->text(), ope + QStringLiteral(" (OPEX)"));
   auto* capex = Dlg->findChild<QGroupBox*>(QStringLiteral("InstallCostResultsGroupB"));
   ASSERT_NE(capex, nullptr);
   EXPECT_EQ(capex->title(), UiText("InstallCosts", toCapital) + QStringLiteral(" (CAPEX)"));
-  auto* resultsOpex = Dlg->findChild<QLabel*>(QStringLiteral("OpexVLabelLabel"));
+  auto* resultsOpex = Dlg->findChild<QLabel*>(QStringLiteral("OpexLabel"));
   ASSERT_NE(resultsOpex, nullptr);
   EXPECT_EQ(resultsOpex->text(), ope + QStringLiteral(" (OPEX)"));
 }

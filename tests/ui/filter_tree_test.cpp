@@ -21,6 +21,7 @@
 #include "ui/framework/filter_tree.h"
 #include "ui/framework/popup_form.h"
 #include "ui_test_app.h"
+#include "util/core/texts.h"
 
 namespace tarvik::ui {
 namespace {
@@ -426,6 +427,41 @@ TEST_F(FilterTreeTest, PopupLinesFollowTheColumnsOrderAndAKeyboardPopupOpensAtTh
     QTest::keyClick(Header->Popup(), Qt::Key_Escape);
     QTRY_VERIFY(!Header->Popup()->isVisible());
   }
+}
+
+// The popup knows its column, tells each show to the tree's owner, and its search is read and set as a text.
+TEST_F(FilterTreeTest, ThePopupTellsItsColumnAtEachShowAndTakesASearch) {
+  ClickFunnel(1);
+  TFilterPopupForm* popup = Header->Popup();
+  EXPECT_EQ(popup->Column(), 1);
+  QTest::keyClick(popup, Qt::Key_Escape);
+  QTRY_VERIFY(!popup->isVisible());
+  std::vector<int> shows;
+  popup->OnAddFilterItems = [&shows](TFilterPopupForm&, int aColumn) { shows.push_back(aColumn); };
+  ClickFunnel(1);
+  EXPECT_EQ(shows, std::vector<int>{1});
+  popup->SetSearch(QStringLiteral("bat"));
+  EXPECT_EQ(popup->SearchEdit()->text(), QStringLiteral("bat"));
+  EXPECT_EQ(popup->Search(), QStringLiteral("bat"));
+  int listed = 0;
+  for (int i = 0; i < popup->List()->count(); ++i) listed += popup->List()->item(i)->isHidden() ? 0 : 1;
+  EXPECT_EQ(listed, 1);
+  QTest::keyClick(popup, Qt::Key_Escape);
+}
+
+// The popups' words are the program's texts of their own keys, first letter upper-cased.
+TEST(SelectPopupTest, ThePopupsWordsAreTheirKeysTexts) {
+  tarvik_testing::EnsureUiApp();
+  QWidget owner;
+  TFilterPopupForm filter(&owner);
+  TSelectPopupForm select(&owner);
+  auto text = [](const char* aKey) { return QString::fromStdString(T(aKey, toCapital)); };
+  EXPECT_EQ(filter.SearchEdit()->placeholderText(), text("Search"));
+  EXPECT_EQ(filter.CancelButton()->text(), text("Cancel"));
+  EXPECT_EQ(filter.OkButton()->text(), text("OK"));
+  EXPECT_EQ(select.SelectAllButton()->toolTip(), text("SelectAll"));
+  EXPECT_EQ(select.UnselectAllButton()->toolTip(), text("UnselectAll"));
+  EXPECT_EQ(select.CloseButton()->text(), text("Close"));
 }
 
 TEST(SelectPopupTest, TheChecksGoBackAtEveryCloseAndDisabledEntriesKeepTheirs) {

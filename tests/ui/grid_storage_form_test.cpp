@@ -621,9 +621,9 @@ TEST_F(GridStorageFormTest, PackArrowsStepTheCountsAndTheCaptionsSayWhatIsCounte
   g.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
   EXPECT_TRUE(Edit("InitialSOWCyclesEdit")->isEnabled());
   const QString racks = UiText("Rack") + QLatin1Char('s');
-  EXPECT_EQ(g.findChild<QLabel*>(QStringLiteral("NBattSerieEditLabel"))->text().toLower(),
+  EXPECT_EQ(g.findChild<QLabel*>(QStringLiteral("NBattSerieLabel"))->text().toLower(),
             (racks + QLatin1Char(' ') + UiText("inSeries")).toLower());
-  EXPECT_EQ(g.findChild<QLabel*>(QStringLiteral("NBattParallEditLabel"))->text().toLower(),
+  EXPECT_EQ(g.findChild<QLabel*>(QStringLiteral("NBattParallLabel"))->text().toLower(),
             (racks + QLatin1Char(' ') + UiText("inParallel")).toLower());
   struct TStep {
     const char* Arrow;

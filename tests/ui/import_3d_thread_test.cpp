@@ -88,6 +88,27 @@ TEST_F(Import3DThreadTest, AbortLeavesNothing) {
   EXPECT_EQ(scene.Objects()[0]->NFaces(), 3000);
 }
 
+// The finishing aborted at its second object: the first comes back finished, the second as it was read.
+TEST_F(Import3DThreadTest, AnAbortedFinishingHandsOverWhatItFinished) {
+  test::TTempFolder dir;
+  TModelImportResult read;
+  TImportError err;
+  ASSERT_EQ(RunModelImport(nullptr, Import3DTestModel(dir), {}, read, err), trDone) << err.Text();
+  ASSERT_EQ(read.Objects.size(), 2u);
+  TImport3DHooks hooks;
+  hooks.OnStart = [](TThreadProgressForm& aForm) {
+    aForm.Sink().HoldReportsUntilAbort(2);
+    aForm.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+  };
+  hooks.OnRefresh = [](TThreadProgressForm& aForm) {
+    if (aForm.Sink().Updates() > 1 && !aForm.Sink().AbortRequested()) aForm.Abort();
+  };
+  TShdObjectList final;
+  EXPECT_EQ(RunImportFinish(nullptr, read.Objects, {}, final, hooks), trAborted);
+  EXPECT_EQ(final.Count(), 1);
+  EXPECT_EQ(read.Objects.size(), 1u);
+}
+
 TEST_F(Import3DThreadTest, GroundPoints) {
   test::TTempFolder dir;
   const std::string points = dir.File("p.txt");

@@ -144,7 +144,7 @@ TEST(MeteoFormatForm, DailyDataRemembersTheSubDailyStep) {
   EXPECT_TRUE(build->isVisible());
   EXPECT_FALSE(dlg.StepEdit()->isEnabled());
   // The step's caption and its minutes go grey with it.
-  for (const char* name : {"TimeStepEditLabel", "TimeStepEditULabel"}) {
+  for (const char* name : {"TimeStepLabel", "TimeStepULabel"}) {
     auto* l = dlg.findChild<QLabel*>(QLatin1String(name));
     ASSERT_NE(l, nullptr) << name;
     EXPECT_FALSE(l->isEnabled()) << name;

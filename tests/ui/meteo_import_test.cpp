@@ -589,7 +589,7 @@ TEST_F(MeteoImportTest, TheSourceListShowsItsNamesAndAGenericEPWFileShowsItsCoor
   ASSERT_EQ(dlg->Conf().SourceType(), tSourceTypeMet::stEPW);
   // The source's line of information as the text file words it (looked up once, not read as a key again).
   EXPECT_EQ(dlg->findChild<QLabel*>(QStringLiteral("SourceInfoLabel"))->text().toStdString(), T("SourceInfoEPW"));
-  auto* coordCaption = dlg->findChild<QLabel*>(QStringLiteral("GPCoordVLabelLabel"));
+  auto* coordCaption = dlg->findChild<QLabel*>(QStringLiteral("GPCoordLabel"));
   ASSERT_NE(coordCaption, nullptr);
   EXPECT_FALSE(dlg->GPCoordLabel()->isVisible() || coordCaption->isVisible());  // no file yet
   ChooseFile(*dlg);
@@ -1067,7 +1067,7 @@ TEST_F(MeteoImportTest, SequentialDatesWaitForTheirFirstRecord) {
   ASSERT_TRUE(picker->isVisible());
   // Sequential dates: the first date's row shows whole, the reference year's row not at all.
   for (const auto& [name, shown] : {std::pair{"DateDebutPickerLabel", true}, std::pair{"AnneeDebutEdit", false},
-                                    std::pair{"AnneeDebutEditLabel", false}}) {
+                                    std::pair{"AnneeDebutLabel", false}}) {
     auto* w = dlg.findChild<QWidget*>(QLatin1String(name));
     ASSERT_NE(w, nullptr) << name;
     EXPECT_EQ(w->isVisible(), shown) << name;

@@ -482,10 +482,10 @@ TEST_F(PresizingArrayTest, ThePumpingPagesCaptionsAreItsKeysTexts) {
     QString Text;
   } cases[] = {
       {"StorageGroupB", UiText("OptimizationParameter")}, {"PVGeneratorGroupB", UiText("Results", toCapital)},
-      {"ModuleCostVLabelLabel", UiText("ModulesCost", toCapital)}, {"InvestVLabelLabel", UiText("TotalInvestment", toCapital)},
-      {"RateLabel", UiText("Rate", toCapital)},           {"LOLEditLabel", UiText("RequiredLOL", toCapital)},
+      {"ModuleCostLabel", UiText("ModulesCost", toCapital)}, {"InvestLabel", UiText("TotalInvestment", toCapital)},
+      {"RateLabel", UiText("Rate", toCapital)},           {"LOLLabel", UiText("RequiredLOL", toCapital)},
       {"LoadProjectBtn", UiText("LoadProject", toCapital)}, {"OKBtn", UiText("Ok", toCapital)},
-      {"HeadVLabelLabel", UiText("HeadPumpingHeight")},   {"AnnuaFactorLabel", UiText("YearlyFactorShort", toCapital)},
+      {"HeadLabel", UiText("HeadPumpingHeight")},   {"AnnuaFactorLabel", UiText("YearlyFactorShort", toCapital)},
   };
   for (const auto& c : cases) {
     QWidget* w = page.Named<QWidget>(QLatin1String(c.Name));
@@ -495,6 +495,15 @@ TEST_F(PresizingArrayTest, ThePumpingPagesCaptionsAreItsKeysTexts) {
     else if (auto* g = qobject_cast<QGroupBox*>(w)) shown = g->title();
     else if (auto* b = qobject_cast<QAbstractButton*>(w)) shown = b->text();
     EXPECT_EQ(shown, c.Text) << c.Name;
+  }
+  // The unit labels by their own names, the two costs' currencies among them.
+  const std::pair<const char*, const char*> units[] = {{"CostVLabel", "Curr10Label"},   {"WatCostVLabel", "Curr11Label"},
+                                                       {"HeadVLabel", "HeadULabel"},     {"MaxUseVLabel", "MaxUseULabel"},
+                                                       {"PVPowerVLabel", "PVPowerULabel"}, {"TankVolumeEdit", "TankVolumeULabel"}};
+  for (const auto& [control, unit] : units) {
+    const QLabel* u = page.RowUnit(page.Named<QWidget>(QLatin1String(control)));
+    ASSERT_NE(u, nullptr) << control;
+    EXPECT_EQ(u->objectName(), QLatin1String(unit)) << control;
   }
   auto* situation = page.Named<QGroupBox>(QStringLiteral("SituationBox"));
   ASSERT_NE(situation, nullptr);
@@ -662,6 +671,29 @@ TEST_F(PresizingHubTest, TheSitePageIsTheProgramsListAndRemembersTheSiteChosen) 
     page.reject();
   }
   InitVar->LastSite = keptSite;
+}
+
+// A pre-sizing whose site is not in the list shows it by itself at the top; chosen again after another site, it
+// is the pre-sizing's own site again.
+TEST_F(PresizingHubTest, TheSitePagesOwnSiteRowTakesThatSiteBack) {
+  TDimensGrid model;
+  model.Site.CopyInst(Grid.Site);
+  model.Site.SiteName = "Back of the barn";
+  model.Site.Country = "Nowhere";  // not in the list of countries: every site is offered
+  model.Site.Latitude = 12.5 * kDeg;
+  model.RAZModifBit(kPresizeSiteBit);
+  TDimensSituationForm page(nullptr, model, model.Site);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
+  ASSERT_EQ(page.SiteCombo()->itemText(0), QStringLiteral("Back of the barn"));
+  ASSERT_GE(page.SiteCombo()->findText(QStringLiteral("Madrid (Spain)")), 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(page.SiteCombo(), QStringLiteral("Madrid (Spain)")));
+  ASSERT_EQ(model.Site.SiteName, "Madrid");
+  model.RAZModifBit(0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(page.SiteCombo(), 0));
+  EXPECT_EQ(model.Site.SiteName, "Back of the barn");
+  EXPECT_DOUBLE_EQ(model.Site.Latitude, 12.5 * kDeg);
+  EXPECT_TRUE(model.GetModifBit(0));
+  page.reject();
 }
 
 TEST_F(PresizingHubTest, TheHorizonStepMarksAChangedLineOnly) {

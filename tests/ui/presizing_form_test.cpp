@@ -257,6 +257,8 @@ TEST_F(PresizingGridResultTest, ASiteWithoutAMonthsGlobalKeepsTheSitePageOpen) {
   ASSERT_EQ(Messages.Count(), 1) << Messages.Texts();
   EXPECT_TRUE(Messages.LastText().startsWith(UiText("MeteoDataNotSufficient").section(QStringLiteral("{1}"), 0, 0)))
       << Messages.LastText().toStdString();
+  EXPECT_EQ(Messages.Messages().back().Caption, UiText("Error", toCapital));
+  EXPECT_EQ(Messages.Messages().back().Type, mtWarning);
   EXPECT_TRUE(page.isVisible());
   EXPECT_TRUE(Model.GetModifBit(kPresizeSiteBit));  // the site step stays undone
   site.GlobalM[5] = may;
@@ -518,8 +520,8 @@ TEST_F(PresizingGridResultTest, TheGridPagesCaptionsAreItsKeysTexts) {
   } cases[] = {
       {"ParamGroupB", UiText("Parameters")},          {"ResultsGroupB", UiText("Results")},
       {"EconomicGroupB", UiText("PreEcoGrossEval")},  {"EcoWarningLabel", UiText("PreEcoWarning")},
-      {"InvestVLabelLabel", UiText("TotalInvestment")}, {"AnnFactorLabel", UiText("YearlyFactorShort")},
-      {"ParamCostLabel", UiText("ModulesCost")},      {"SupportCostVLabelLabel", UiText("SupportsCost")},
+      {"InvestLabel", UiText("TotalInvestment")}, {"AnnFactorLabel", UiText("YearlyFactorShort")},
+      {"ParamCostLabel", UiText("ModulesCost")},      {"SupportCostLabel", UiText("SupportsCost")},
       {"LoanGroupB", UiText("Loan", toCapital)},      {"LoanRateLabel", UiText("Rate")},
       {"SituationBox", UiText("InputData")},          {"OKBtn", UiText("Next", toCapital)},
       {"CancelBtn", UiText("Cancel", toCapital)},      {"CommentLabel", UiText("PreSizingProject")},

@@ -445,7 +445,7 @@ TEST_F(SAControllerFormTest, ConverterPowersAndTheFixedVoltageOptimisation) {
     Type(Find<QLineEdit>(dlg, "PNomEdit"), QLatin1String(k.typed));
     EXPECT_NEAR(c->Converter->PNomConv, k.stored, 1e-9) << k.typed;
     EXPECT_EQ(Find<QLineEdit>(dlg, "PNomEdit")->text(), QLatin1String(k.shown)) << k.typed;
-    EXPECT_EQ(Find<QLabel>(dlg, "PNomEditULabel")->text(), ComponentUnit(k.unit[0] == 'W' ? uiW : uikW)) << k.typed;
+    EXPECT_EQ(Find<QLabel>(dlg, "PNomULabel")->text(), ComponentUnit(k.unit[0] == 'W' ? uiW : uikW)) << k.typed;
     // The maximum output power follows a nominal power above it.
     EXPECT_GE(c->Converter->PMaxOUT, c->Converter->PNomConv) << k.typed;
   }

@@ -2268,7 +2268,7 @@ TEST_F(EditorOnDemoSheds, ADoubleClickClosesTheGroundPolygonAndAClickOnEmptyGrou
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(gcr->Header()));
   ASSERT_NO_FATAL_FAILURE(PressGCRBar(*Form, "GCRDrawPolyAction"));
   ASSERT_TRUE(Commands->DrawingInView());
-  // The first point: the hint already names the right click's end of a drawing.
+  // The first point: the hint names the right click's end of a drawing, giving it up before its third point.
   ClickAt(*Form, a);
   const QPoint pb = ViewPixel(*Form, b);
   QMouseEvent move(QEvent::MouseMove, QPointF(pb), Form->View().mapToGlobal(QPointF(pb)), Qt::NoButton, Qt::NoButton,
@@ -2276,7 +2276,7 @@ TEST_F(EditorOnDemoSheds, ADoubleClickClosesTheGroundPolygonAndAClickOnEmptyGrou
   QApplication::sendEvent(&Form->View(), &move);
   std::string hint;
   for (const TGLTooltipRow& r : Form->View().Tooltip().Rows()) hint += r.Title + ": " + r.Caption + "\n";
-  EXPECT_NE(hint.find(T("TooltipFinishDrawing")), std::string::npos) << hint;
+  EXPECT_NE(hint.find(T("TooltipCancelDrawing")), std::string::npos) << hint;
   ClickAt(*Form, b);
   ClickAt(*Form, c);
   QTest::mouseDClick(&Form->View(), Qt::LeftButton, {}, ViewPixel(*Form, c));

@@ -297,13 +297,13 @@ TEST_F(ShedsDialogFromEditor, RatioAtNoPitchAndRealTiltOnASlope) {
     tarvik_testing::Type(baseline, QStringLiteral("10"));
     EXPECT_TRUE(real->isVisible());
     EXPECT_TRUE(real->text().startsWith(QStringLiteral("31.5 / "))) << real->text().toStdString();
-    EXPECT_EQ(ShedsChild<QLabel>(d, "TiltEditLabel")->text(), UiText("ShedNominalTilt", toCapital));
+    EXPECT_EQ(ShedsChild<QLabel>(d, "TiltLabel")->text(), UiText("ShedNominalTilt", toCapital));
     tarvik_testing::Type(baseline, QStringLiteral("0.9"));
     EXPECT_TRUE(real->isVisible());
     // The edit shows one decimal: 0.89 would read as the 0.9 shown; 0.8 is below the bound.
     tarvik_testing::Type(baseline, QStringLiteral("0.8"));
     EXPECT_FALSE(real->isVisible());
-    EXPECT_EQ(ShedsChild<QLabel>(d, "TiltEditLabel")->text(), UiText("ShedTilt", toCapital));
+    EXPECT_EQ(ShedsChild<QLabel>(d, "TiltLabel")->text(), UiText("ShedTilt", toCapital));
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
   EXPECT_DOUBLE_EQ(Rows().PitchNS, 0.0);

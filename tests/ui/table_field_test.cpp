@@ -150,7 +150,7 @@ TEST_F(TableDialogFromEditor, FramedSizesAndRealTiltKeptByOk) {
     EXPECT_TRUE(Child<QLabel>(d, "TotalAreaVLabel")->text().startsWith(QStringLiteral("2 ")))
         << Child<QLabel>(d, "TotalAreaVLabel")->text().toStdString();
     auto* real = Child<QLabel>(d, "RealTiltAzimVLabel");
-    auto* tiltCaption = Child<QLabel>(d, "TiltEditLabel");
+    auto* tiltCaption = Child<QLabel>(d, "TiltLabel");
     EXPECT_FALSE(real->isVisible());
     EXPECT_EQ(tiltCaption->text(), UiText("Tilt", toCapital));
     tarvik_testing::Type(Child<QLineEdit>(d, "TiltEdit"), QStringLiteral("20"));
@@ -231,7 +231,7 @@ TEST_F(TableDialogFromEditor, ZoneSampleLeavesTheZoneItsOwnSettings) {
     EXPECT_TRUE(Child<QWidget>(d, "AzimutEdit")->isEnabled());
     d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
     EXPECT_FALSE(Child<QComboBox>(d, "TypeOrigineCBox")->isEnabled());
-    EXPECT_EQ(Child<QLabel>(d, "SensitiveLengthEditLabel")->text(), UiText("MinimumLength"));
+    EXPECT_EQ(Child<QLabel>(d, "SensitiveLengthLabel")->text(), UiText("MinimumLength"));
     tarvik_testing::Type(Child<QLineEdit>(d, "SensitiveLengthEdit"), QStringLiteral("4"));
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });

@@ -216,10 +216,10 @@ TEST(View3DWidget, SunPathAndOrientationFiguresDrawnWhileShownAndNeverPicked) {
   w.resize(400, 300);
   w.SetScene(&scene);
   // A vertical red normal 10 m long at the origin, over the plate.
-  TOrientationsDisplay& d = w.Orientations();
+  TGLOrientationsTool& d = w.Orientations();
   d.SetTiltVisible(OTItem(otiArrow));
   d.SetAzimuthVisible(0);
-  TOrientationsDisplay::SetColor(d.TiltColors, OTItem(otiArrow), {1, 0, 0, 1});
+  TGLOrientationsTool::SetColor(d.TiltColors, OTItem(otiArrow), {1, 0, 0, 1});
   d.Update(0, 0, 0, 1);
   TMatrix4d m = IdentityMatrix4d();
   m[0] = m[5] = m[10] = 10;
@@ -233,7 +233,7 @@ TEST(View3DWidget, SunPathAndOrientationFiguresDrawnWhileShownAndNeverPicked) {
   // The normal's name hangs below its anchor, 1.2 times the normal up, in its text colour.
   d.SetTiltVisible(OTItem(otiArrow) | OTItem(otiArrowText));
   d.TiltText = "Normal";
-  TOrientationsDisplay::SetColor(d.TiltColors, OTItem(otiArrowText), {0, 0, 1, 1});
+  TGLOrientationsTool::SetColor(d.TiltColors, OTItem(otiArrowText), {0, 0, 1, 1});
   w.ShowOrientations(true, m);
   const QImage named = w.grab().toImage();
   const QPoint tip = View3DPixelOf(w, {0, 0, 12});

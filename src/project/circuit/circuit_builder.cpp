@@ -74,11 +74,12 @@ TCircuitNode* ParentIn(const TParentMap& m, const TCircuitNode* n) {
 }
 
 // The product of the counts from a node's parent up to and including the nearest inverter (the root without one).
-// A level of no elements (a group box level of 0 boxes) counts as one: its strings are still there to be counted.
+// A level of no elements stands for no strings: a zeroed inverter or MPPT level then shows as missing strings. The
+// product is held at the largest 32-bit count rather than let wrap into a small or negative one.
 int32_t AncestorProduct(const TParentMap& m, const TCircuitNode* n) {
   int64_t k = 1;
   for (const TCircuitNode* p = ParentIn(m, n); p != nullptr; p = ParentIn(m, p)) {
-    k *= std::max<int32_t>(p->NElements, 1);
+    k *= std::max<int32_t>(p->NElements, 0);
     if (k > 2147483647) return 2147483647;
     if (p->Kind() == TCircuitNodeKind::ckInverter) break;
   }

@@ -126,6 +126,14 @@ void TWire::SetMaterial(TWireMaterial aMaterial) {
 
 double TWire::CrossSection() const { return fStdCrossect == scsCustom ? fCrossSection : StdCrossectSection(fStdCrossect); }
 
+void TWire::SetStdCrosSect(TStdCrossect aStd) {
+  if (aStd == scsCustom && fStdCrossect != scsCustom) {
+    const double s = StdCrossectSection(fStdCrossect);
+    if (!std::isnan(s)) fCrossSection = s;
+  }
+  fStdCrossect = aStd;
+}
+
 void TWire::SetCrossSection(double aValue) {
   fCrossSection = aValue;
   fStdCrossect = scsCustom;

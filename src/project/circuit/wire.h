@@ -6,6 +6,13 @@
 // smallest section for a current.
 //
 // Units: resistivity in mΩ·mm²/m, section in mm², resistance per length in mΩ/m, length in m, resistance in Ω.
+// The quantities are plain numbers in these units, not value-uncertainty-unit records: a unit a file gives is
+// converted when read, so the figure is the same and is written back as a quantity in the unit above; only an
+// uncertainty, which no wiring computation uses, is not kept. The reads of CrossSection and ResPerLength store
+// nothing, so that looking at a wire (the circuit's table, a comparison) never changes it: what those stored
+// values were for is done where it matters, the custom section taking the standard one when the section is
+// switched to custom (SetStdCrosSect), the custom resistance per length the computed one when switched on
+// (SetCustomResPerLength). ToString names the units in ASCII for the log ("mOhm/m", "mm2", "mOhm.mm2/m").
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,7 +81,8 @@ class TWire : public TCompositeTaggedObject {
   double CrossSection() const;  // mm²
   void SetCrossSection(double aValue);
   TStdCrossect StdCrosSect() const { return fStdCrossect; }
-  void SetStdCrosSect(TStdCrossect aStd) { fStdCrossect = aStd; }
+  // Switched to scsCustom from a standard section, the custom section starts from that standard one.
+  void SetStdCrosSect(TStdCrossect aStd);
   // mΩ/m; not a number for a wire without a positive section (no resistance can be told from it).
   double ResPerLength() const;
   void SetResPerLength(double aValue);

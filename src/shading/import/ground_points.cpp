@@ -240,6 +240,8 @@ std::unique_ptr<TShdGroundObject> ImportGroundPointsText(std::string_view text, 
                     {delaunay.Vertex[size_t(tr.vv2)].n, delaunay.Vertex[size_t(tr.vv1)].n,
                      delaunay.Vertex[size_t(tr.vv0)].n},
                     -1, -1, false);
+    // Every 16384 faces rather than once a second: with no clock read in the loop a run reports the same steps
+    // each time, so that an Abort is seen at a known face.
     if ((t & 0x3FFF) == 0x3FFF && progress && progress(0.9 + 0.1 * double(t) / double(nt),
                                                            T("BuildingFaces") + " ... (" + std::to_string(t + 1) + " / " +
                                                                std::to_string(nt) + ")")) {

@@ -34,6 +34,9 @@ struct TGroundPointsReport {
 // Asked once when the ground has more than kGroundAskSimplifyAbove vertices: true to simplify it.
 using TGroundSimplifyQuestion = std::function<bool(int vertices)>;
 
+// A function that makes the ground rather than a reader class filling a ground the caller made: the reading runs
+// on a worker under the progress window, and the ground it makes reaches the main thread whole once the worker has
+// ended, so no object of the scene is ever written by the worker.
 // The ground object, its source osGroundCSV for a ".csv" file and osGroundTxt otherwise; null with the error (and
 // the report's key) when the file cannot be read, holds fewer than four usable points, gives no triangle (points on
 // one line) or the progress asked to stop (report.Aborted, no error text).

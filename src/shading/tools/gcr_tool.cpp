@@ -8,8 +8,8 @@ namespace tarvik {
 
 TGCRTool::TGCRTool(TShdScene* aScene, const TViewCamera* aCamera) : fScene(aScene), fCamera(aCamera) {}
 
-TPolygonEditTool* TGCRTool::NewEditor(int aIndex) {
-  auto e = std::make_unique<TPolygonEditTool>(&fScene->GroundPoly, aIndex, fCamera);
+TGLPolygonEditTool* TGCRTool::NewEditor(int aIndex) {
+  auto e = std::make_unique<TGLPolygonEditTool>(&fScene->GroundPoly, aIndex, fCamera);
   auto changed = [this](int) { Changed(); };
   e->OnVertexMoved = changed;
   e->OnVertexAdded = changed;
@@ -22,7 +22,7 @@ void TGCRTool::Changed() {
   if (OnChange) OnChange(*this);
 }
 
-void TGCRTool::SetSelected(TPolygonEditTool* aEditor) {
+void TGCRTool::SetSelected(TGLPolygonEditTool* aEditor) {
   if (fSelected != nullptr && fSelected != aEditor) fSelected->Selected = false;
   fSelected = aEditor;
   if (fSelected != nullptr) fSelected->Selected = true;
@@ -44,14 +44,14 @@ void TGCRTool::UpdatePointers() {
 
 void TGCRTool::StartDraw() {
   fScene->GroundPoly.emplace_back();
-  TPolygonEditTool* e = NewEditor(static_cast<int>(fScene->GroundPoly.size()) - 1);
-  e->OnEndDraw = [this](TPolygonEditTool& ed) { EndDraw(ed); };
+  TGLPolygonEditTool* e = NewEditor(static_cast<int>(fScene->GroundPoly.size()) - 1);
+  e->OnEndDraw = [this](TGLPolygonEditTool& ed) { EndDraw(ed); };
   UpdatePointers();
   SetSelected(e);
   e->StartDraw();
 }
 
-void TGCRTool::EndDraw(TPolygonEditTool& aEditor) {
+void TGCRTool::EndDraw(TGLPolygonEditTool& aEditor) {
   if (&aEditor == fSelected && !aEditor.Drawing() && aEditor.Poly().size() < 3) {
     // A polygon of fewer than three points encloses no ground: it is dropped, as if never drawn, once the editor
     // that tells it has returned.
@@ -104,10 +104,10 @@ void TGCRTool::SelectNone() { SetSelected(nullptr); }
 void TGCRTool::Dispatch(TEditorCall aCall, const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback,
                         bool aSelectOnHandled) {
   // The selected editor first; every other one only while the event is not yet taken.
-  TPolygonEditTool* selected = fSelected;
+  TGLPolygonEditTool* selected = fSelected;
   if (selected != nullptr) (selected->*aCall)(aMouse, bHandled, bFeedback);
   for (size_t i = 0; i < fPolys.size(); ++i) {
-    TPolygonEditTool* e = fPolys[i].get();
+    TGLPolygonEditTool* e = fPolys[i].get();
     if (e == selected || bHandled) continue;
     (e->*aCall)(aMouse, bHandled, bFeedback);
     if (aSelectOnHandled && bHandled && e->Selected) SetSelected(e);
@@ -115,7 +115,7 @@ void TGCRTool::Dispatch(TEditorCall aCall, const TToolMouse& aMouse, bool& bHand
 }
 
 void TGCRTool::DropPendingEditor() {
-  TPolygonEditTool* e = fDropAfterEvent;
+  TGLPolygonEditTool* e = fDropAfterEvent;
   fDropAfterEvent = nullptr;
   if (e == nullptr) return;
   const int i = e->Index();
@@ -125,7 +125,7 @@ void TGCRTool::DropPendingEditor() {
 }
 
 void TGCRTool::OnMouseDown(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback) {
-  Dispatch(&TPolygonEditTool::OnMouseDown, aMouse, bHandled, bFeedback, true);
+  Dispatch(&TGLPolygonEditTool::OnMouseDown, aMouse, bHandled, bFeedback, true);
   DropPendingEditor();
   const bool drawing = fSelected != nullptr && fSelected->Drawing();
   if (!bHandled && !drawing && aMouse.Button == TToolMouseButton::mbLeft && OnEmptyPress) OnEmptyPress();
@@ -134,11 +134,11 @@ void TGCRTool::OnMouseDown(const TToolMouse& aMouse, bool& bHandled, TToolFeedba
 }
 
 void TGCRTool::OnMouseMove(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback) {
-  Dispatch(&TPolygonEditTool::OnMouseMove, aMouse, bHandled, bFeedback, false);
+  Dispatch(&TGLPolygonEditTool::OnMouseMove, aMouse, bHandled, bFeedback, false);
 }
 
 void TGCRTool::OnMouseUp(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback) {
-  Dispatch(&TPolygonEditTool::OnMouseUp, aMouse, bHandled, bFeedback, false);
+  Dispatch(&TGLPolygonEditTool::OnMouseUp, aMouse, bHandled, bFeedback, false);
   bHandled = aMouse.Button == TToolMouseButton::mbLeft || aMouse.Button == TToolMouseButton::mbRight;
 }
 

@@ -43,28 +43,28 @@ class TGCRTool {
   void BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const {
     for (const auto& e : fPolys) e->BuildOverlay(bShapes);
   }
-  const std::vector<std::unique_ptr<TPolygonEditTool>>& Polys() const { return fPolys; }
-  TPolygonEditTool* SelectedPoly() const { return fSelected; }
+  const std::vector<std::unique_ptr<TGLPolygonEditTool>>& Polys() const { return fPolys; }
+  TGLPolygonEditTool* SelectedPoly() const { return fSelected; }
   std::function<void(TGCRTool&)> OnChange;
   // A left press that no polygon took (the empty ground, away from every polygon and handle): the tool takes it
   // all the same (its polygon stays the one edited); the view then lets its objects go.
   std::function<void()> OnEmptyPress;
 
  private:
-  TPolygonEditTool* NewEditor(int aIndex);
-  void EndDraw(TPolygonEditTool& aEditor);
+  TGLPolygonEditTool* NewEditor(int aIndex);
+  void EndDraw(TGLPolygonEditTool& aEditor);
   void Changed();
   void DropPendingEditor();
-  void SetSelected(TPolygonEditTool* aEditor);
-  using TEditorCall = void (TPolygonEditTool::*)(const TToolMouse&, bool&, TToolFeedback&);
+  void SetSelected(TGLPolygonEditTool* aEditor);
+  using TEditorCall = void (TGLPolygonEditTool::*)(const TToolMouse&, bool&, TToolFeedback&);
   void Dispatch(TEditorCall aCall, const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback,
                 bool aSelectOnHandled);
 
   TShdScene* fScene;
   const TViewCamera* fCamera;
-  std::vector<std::unique_ptr<TPolygonEditTool>> fPolys;
-  TPolygonEditTool* fSelected = nullptr;
-  TPolygonEditTool* fDropAfterEvent = nullptr;
+  std::vector<std::unique_ptr<TGLPolygonEditTool>> fPolys;
+  TGLPolygonEditTool* fSelected = nullptr;
+  TGLPolygonEditTool* fDropAfterEvent = nullptr;
 };
 
 }  // namespace tarvik

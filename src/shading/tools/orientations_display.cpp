@@ -66,13 +66,13 @@ namespace {
 
 }  // namespace
 
-TOrientationsDisplay::TOrientationsDisplay() {
+TGLOrientationsTool::TGLOrientationsTool() {
   TiltColors.fill({1, 1, 1, 1});
   AzimuthColors.fill({1, 1, 1, 1});
   AngleColors.fill({1, 1, 1, 1});
 }
 
-void TOrientationsDisplay::Update(double aTiltRef, double aAzimBase, double aSlopeBase, double aSignLat) {
+void TGLOrientationsTool::Update(double aTiltRef, double aAzimBase, double aSlopeBase, double aSignLat) {
   const int sign = aSignLat < 0 ? -1 : 1;
   Tilt = TiltBaseSlope(aTiltRef, aAzimBase, aSlopeBase);
   Azimuth = AzimBaseSlope(aTiltRef, aAzimBase, aSlopeBase, sign);
@@ -140,7 +140,7 @@ void TOrientationsDisplay::Update(double aTiltRef, double aAzimBase, double aSlo
   Changed = true;
 }
 
-double TOrientationsDisplay::UpdateAngle(double aTiltRef1, double aAzimBase1, double aSlopeBase1,
+double TGLOrientationsTool::UpdateAngle(double aTiltRef1, double aAzimBase1, double aSlopeBase1,
                                          double aTiltRef2, double aAzimBase2, double aSlopeBase2,
                                          double aSignLat) {
   // Each normal is drawn as its plane lies on its base slope; the angle itself is of the planes as given.
@@ -163,7 +163,7 @@ double TOrientationsDisplay::UpdateAngle(double aTiltRef1, double aAzimBase1, do
   return Angle;
 }
 
-std::vector<TOrientationLabel> TOrientationsDisplay::Labels() const {
+std::vector<TOrientationLabel> TGLOrientationsTool::Labels() const {
   std::vector<TOrientationLabel> labels;
   const auto add = [&labels](TGLOTItems aSet, TGLOTItem aItem, const std::string& aText, const TOrientationText& aPlace,
                              const TColors& aColors) {
@@ -179,20 +179,40 @@ std::vector<TOrientationLabel> TOrientationsDisplay::Labels() const {
   return labels;
 }
 
-void TOrientationsDisplay::SetColor(TColors& bColors, TGLOTItems aItems, TVector4f aValue) {
+void TGLOrientationsTool::SetColor(TColors& bColors, TGLOTItems aItems, TVector4f aValue) {
   for (int i = 0; i < 8; ++i)
     if (aItems & (1u << i)) bColors[static_cast<size_t>(i)] = aValue;
 }
 
-void TOrientationsDisplay::SetTiltVisible(TGLOTItems aItems) {
+void TGLOrientationsTool::SetGroupColor(TColors& bColors, TGLOTItems aItems, TVector4f aValue) {
+  for (int i = 0; i < 8; ++i) {
+    TVector4f& c = bColors[static_cast<size_t>(i)];
+    if ((aItems & (1u << i)) == 0 || (c.x == aValue.x && c.y == aValue.y && c.z == aValue.z && c.w == aValue.w))
+      continue;
+    c = aValue;
+    Changed = true;
+  }
+}
+
+void TGLOrientationsTool::Assign(const TGLOrientationsTool& aSource) {
+  fTiltVisible = aSource.fTiltVisible;
+  fAzimuthVisible = aSource.fAzimuthVisible;
+  fAngleVisible = aSource.fAngleVisible;
+  TiltColors = aSource.TiltColors;
+  AzimuthColors = aSource.AzimuthColors;
+  AngleColors = aSource.AngleColors;
+  Changed = true;
+}
+
+void TGLOrientationsTool::SetTiltVisible(TGLOTItems aItems) {
   if (aItems != fTiltVisible) Changed = true;
   fTiltVisible = aItems;
 }
-void TOrientationsDisplay::SetAzimuthVisible(TGLOTItems aItems) {
+void TGLOrientationsTool::SetAzimuthVisible(TGLOTItems aItems) {
   if (aItems != fAzimuthVisible) Changed = true;
   fAzimuthVisible = aItems;
 }
-void TOrientationsDisplay::SetAngleVisible(TGLOTItems aItems) {
+void TGLOrientationsTool::SetAngleVisible(TGLOTItems aItems) {
   if (aItems != fAngleVisible) Changed = true;
   fAngleVisible = aItems;
 }
@@ -239,7 +259,7 @@ void OrientAddArc(std::vector<TDrawBatch>& bBatches, const TVector4f& aColor, co
 
 }  // namespace
 
-void TOrientationsDisplay::CollectDrawLists(const TNodeRenderInfo& aInfo, const TMatrix4d& aModel,
+void TGLOrientationsTool::CollectDrawLists(const TNodeRenderInfo& aInfo, const TMatrix4d& aModel,
                                             std::vector<TNodeDrawList>& bLists) const {
   if (aInfo.Picking) return;
   TNodeDrawList l;

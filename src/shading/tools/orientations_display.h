@@ -59,7 +59,7 @@ struct TOrientationLabel {
 // The points of an arc as a fan: the centre (0, 0, 0), then Slices + 1 points along the arc.
 TVertexArray OrientationArcFan(const TOrientationArc& aArc);
 
-class TOrientationsDisplay {
+class TGLOrientationsTool {
  public:
   using TColors = std::array<TVector4f, 8>;
 
@@ -85,6 +85,12 @@ class TOrientationsDisplay {
 
   // Every item of the set takes the colour.
   static void SetColor(TColors& bColors, TGLOTItems aItems, TVector4f aValue);
+  // The same on the tilt, azimuth or angle group; a colour changed asks the drawing again.
+  void SetTiltColor(TGLOTItems aItems, TVector4f aValue) { SetGroupColor(TiltColors, aItems, aValue); }
+  void SetAzimuthColor(TGLOTItems aItems, TVector4f aValue) { SetGroupColor(AzimuthColors, aItems, aValue); }
+  void SetAngleColor(TGLOTItems aItems, TVector4f aValue) { SetGroupColor(AngleColors, aItems, aValue); }
+  // The three visible sets and the 24 colours of another display (not its orientation nor its texts).
+  void Assign(const TGLOrientationsTool& aSource);
   // Whether a change of the sets or colours asks the drawing again (cleared by the view once drawn).
   bool Changed = true;
   void SetTiltVisible(TGLOTItems aItems);
@@ -117,9 +123,10 @@ class TOrientationsDisplay {
   TVector3f AngleArrow1{0, 0, 1}, AngleArrow2{0, 0, 1};
   TOrientationText AngleArrowTextPlace1, AngleArrowTextPlace2, AngleAngleTextPlace;
 
-  TOrientationsDisplay();
+  TGLOrientationsTool();
 
  private:
+  void SetGroupColor(TColors& bColors, TGLOTItems aItems, TVector4f aValue);
   TGLOTItems fTiltVisible = kAllOTItems, fAzimuthVisible = kAllOTItems, fAngleVisible = 0;
 };
 

@@ -8,43 +8,50 @@
 
 namespace tarvik {
 
-TPolygonEditTool::TPolygonEditTool(std::vector<TVertexArray>* aList, int aIndex, const TViewCamera* aCamera)
+TGLPolygonEditTool::TGLPolygonEditTool(std::vector<TVertexArray>* aList, int aIndex, const TViewCamera* aCamera)
     : fList(aList), fIndex(aIndex), fCamera(aCamera) {
   Build();
 }
 
-TVertexArray& TPolygonEditTool::Poly() const { return (*fList)[static_cast<size_t>(fIndex)]; }
+TVertexArray& TGLPolygonEditTool::Poly() const { return (*fList)[static_cast<size_t>(fIndex)]; }
 
-void TPolygonEditTool::Build() {
-  fFill = Poly();
-  RefreshPositions();
+TGLPolygonEditTool::~TGLPolygonEditTool() {
+  for (int i = 0; i < fPickedHandles; ++i) UnregisterPickObject(this, i);
 }
 
-void TPolygonEditTool::RefreshPositions() {
+void TGLPolygonEditTool::Build() {
+  fFill = Poly();
+  RefreshPositions();
+  for (int i = 0; i < fPickedHandles; ++i) UnregisterPickObject(this, i);
+  fPickedHandles = static_cast<int>(Poly().size());
+  for (int i = 0; i < fPickedHandles; ++i) RegisterPickObject(this, i);
+}
+
+void TGLPolygonEditTool::RefreshPositions() {
   const TVertexArray& p = Poly();
   fScreen.resize(p.size());
   for (size_t i = 0; i < p.size(); ++i) fScreen[i] = ToolScreenOf(*fCamera, p[i]);
 }
 
-int TPolygonEditTool::HandleAt(int aX, int aY) const {
+int TGLPolygonEditTool::HandleAt(int aX, int aY) const {
   for (size_t i = 0; i < fScreen.size(); ++i)
     if (ToolHandleHit(fScreen[i], kHandleSize, aX, aY)) return static_cast<int>(i);
   return -1;
 }
 
-void TPolygonEditTool::ClearCandidate() {
+void TGLPolygonEditTool::ClearCandidate() {
   fNewVertex = {};
   fNewVertexPos = -1;
 }
 
-void TPolygonEditTool::StartDraw() {
+void TGLPolygonEditTool::StartDraw() {
   Poly().assign(1, TVector3f{});
   fDrawing = true;
   Selected = true;
   Build();
 }
 
-void TPolygonEditTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
+void TGLPolygonEditTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
   RefreshPositions();
   TVertexArray& poly = Poly();
   if (Selected && fDrawing) {
@@ -109,7 +116,9 @@ void TPolygonEditTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFee
   }
 }
 
-void TPolygonEditTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
+void TGLPolygonEditTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
+  // The candidate goes with its handle, not only hidden: kept, a later click away from every edge would insert
+  // a point at the spot the pointer left.
   ClearCandidate();
   if (!Selected) return;
   RefreshPositions();
@@ -123,8 +132,7 @@ void TPolygonEditTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFee
       bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipAddPoint"));
       // How a drawing ends is told from its first point: before its third a right click gives it up.
       bFeedback.AddRow(ToolCapText("TooltipRightClick"),
-                       poly.size() < 4 ? T("TooltipCancelDrawing") + ", " + T("UiTooltipFinishFromThirdPoint")
-                                       : T("TooltipFinishDrawing"));
+                       poly.size() < 4 ? T("TooltipCancelDrawing") : T("TooltipFinishDrawing"));
       bFeedback.AddEmptyRow();
       bFeedback.AddRow("", ToolCoordRow(hit, true));
     }
@@ -168,7 +176,7 @@ void TPolygonEditTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFee
   ToolOfferInsertion(bFeedback, fNewVertex);
 }
 
-void TPolygonEditTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const {
+void TGLPolygonEditTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const {
   const TVertexArray& poly = Poly();
   std::vector<TVector3f> px;
   for (const TVector3f& v : poly) px.push_back(ToolScreenOf(*fCamera, v));
@@ -187,7 +195,7 @@ void TPolygonEditTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) con
   if (fNewVertexPos >= 0) bShapes.push_back(ToolHandleShape(ToolScreenOf(*fCamera, fNewVertex), PointSize, red));
 }
 
-void TPolygonEditTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TToolFeedback& /*bFeedback*/) {
+void TGLPolygonEditTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TToolFeedback& /*bFeedback*/) {
   if (!Selected || !fDragging) return;
   fDragging = false;
   bHandled = true;

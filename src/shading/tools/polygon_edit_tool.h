@@ -9,12 +9,20 @@
 
 #include "geometry/vertex_arrays.h"
 #include "shading/tools/tool_input.h"
+#include "shading/view/pick_registry.h"
 
 namespace tarvik {
 
-class TPolygonEditTool {
+// After each Build the view's pick registry holds (editor, i) for every handle i and nothing else of the editor.
+// The handles themselves are drawn over the view in window pixels (BuildOverlay) and hit-tested there, not drawn
+// in their pick colour in a pick pass: the overlay is painted in 2D over the GL scene, which a pick pass does not
+// see.
+class TGLPolygonEditTool : public TPickOwner {
  public:
-  TPolygonEditTool(std::vector<TVertexArray>* aList, int aIndex, const TViewCamera* aCamera);
+  TGLPolygonEditTool(std::vector<TVertexArray>* aList, int aIndex, const TViewCamera* aCamera);
+  ~TGLPolygonEditTool() override;
+  TGLPolygonEditTool(const TGLPolygonEditTool&) = delete;
+  TGLPolygonEditTool& operator=(const TGLPolygonEditTool&) = delete;
 
   TVertexArray& Poly() const;
   int Index() const { return fIndex; }
@@ -47,7 +55,7 @@ class TPolygonEditTool {
   int PointSize = 10;
   static constexpr int kHandleSize = 12;
   std::function<void(int)> OnVertexMoving, OnVertexMoved, OnVertexDeleted, OnVertexAdded;
-  std::function<void(TPolygonEditTool&)> OnEndDraw;
+  std::function<void(TGLPolygonEditTool&)> OnEndDraw;
 
  private:
   void RefreshPositions();
@@ -65,6 +73,7 @@ class TPolygonEditTool {
   int fDragDiffX = 0, fDragDiffY = 0;
   TVector3f fNewVertex{};
   int fNewVertexPos = -1;
+  int fPickedHandles = 0;  // the handles registered for picking
 };
 
 }  // namespace tarvik

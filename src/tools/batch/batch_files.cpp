@@ -11,6 +11,7 @@
 #include "project/batch/batch_table.h"
 #include "util/core/error_rec.h"
 #include "util/core/log.h"
+#include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -154,9 +155,10 @@ uint32_t TBatchFilesManager::GetStatusFile(const std::string& aFile) const {
     firstLine = false;
     if (BatchFilesUpper(line.substr(0, 5)) == "IDENT") {
       title = true;
-      // The separator of the title line: the first of ";", "," or tab that follows "Ident".
-      const size_t at = line.find_first_of(";,\t");
-      if (at != std::string::npos) separ = line[at];
+      // The separator of the title line, guessed over the whole line (its line end left out).
+      std::string_view head = line;
+      if (head.ends_with('\r')) head.remove_suffix(1);
+      separ = DetectSeparator(head);
       break;
     }
   }

@@ -43,6 +43,10 @@ std::unique_ptr<TTaggedObject> TDimensPump::NewInstance() const { return std::ma
 
 void TDimensPump::SetDefaultValues() {
   TDimensIsole::SetDefaultValues();
+  SetEfficiencyDefaults();
+}
+
+void TDimensPump::SetEfficiencyDefaults() {
   const TParams& p = GlobalParams();
   EfficChamp = p.GetVal(pi_ArrayEffic, 90) / 100;
   switch (TypePump) {
@@ -150,7 +154,9 @@ double TDimensPump::FlowRNom(double aHead) const {
 
 double TDimensPump::PNomPVDefault() {
   GMaxBJMax = 0;
-  SetDefaultValues();
+  // Only the efficiencies of the pump and control kinds: the whole defaults here would take the loan, rate and
+  // costs typed on the pumping page back to the preferences at each refresh (they were set when the model was made).
+  SetEfficiencyDefaults();
   if (!Meteo.YearComplete) return 0;
   const double eff = EfficGlobale();
   double result = 0;

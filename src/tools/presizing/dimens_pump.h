@@ -32,13 +32,15 @@ class TDimensPump : public TDimensIsole {
   void CopyInst(const TObjPV& source) override;
 
   void SetDefaultValues() override;
+  // The array, pump and control efficiencies of the current TypePump and RegulType.
+  void SetEfficiencyDefaults();
   // Days of autonomy of the tank for the largest daily need (1 without needs).
   double NJourAutonomie(int aNoMois) const override;
   double TankVolumeAuto() const;
   static double EnergyHydroDay(double aFlowTot, double aHead) { return aFlowTot * aHead * 0.1; }
   double EfficGlobale() const { return EfficChamp * EfficJRegul * EfficJPompe; }
-  // First guess of the power (W) from each month's hydraulic energy and plane irradiation; the efficiencies are
-  // reset to the defaults of the pump and control kinds.
+  // First guess of the power (W) from each month's hydraulic energy and plane irradiation; the efficiencies (and
+  // only they) are reset to the defaults of the pump and control kinds.
   double PNomPVDefault();
   void CalculSysteme(double aPNomPV) override;
   // The missing share of the year's water needs at a power, percent.

@@ -20,7 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Bounds of a results file read back: its lines and their length.
+// Bounds of a results file read back: its lines and their length. A line holds a field for every parameter and
+// every result variable of the scan, so a scan of many variables writes lines far above 500 characters: read at
+// 500, a file the program wrote itself would lose its last columns.
 constexpr size_t kScanMaxLines = 2'000'000;
 constexpr size_t kScanMaxLineLength = 64 * 1024;
 
@@ -188,6 +190,8 @@ tErrorRec TOptimizationScan::SaveResults(const std::string& aFolder) {
   std::ofstream out(path, std::ios::binary);
   if (out) out << text;
   if (out) out.close();
+  // Told, not silent: results that were not written would otherwise look saved, and the scan would name a file
+  // that does not hold them.
   if (!out) {
     rec.SetError(efGEN_Error, {});
     rec.EMessage = "the results file " + path.string() + " cannot be written";
@@ -219,6 +223,8 @@ tErrorRec TOptimizationScan::LoadResults(const std::string& aFolder) {
     return !bLine.empty();
   };
   std::string line;
+  // An empty file is an error, not an empty list of results: the dialog takes the first scan whose results load
+  // without an error, and a file emptied or cut off is no scan that was run.
   if (!readLine(line)) {
     rec.SetError(efIOF_Generic_IOError, {}, path.string());
     rec.EMessage = path.string() + ": no header line";
@@ -251,6 +257,8 @@ tErrorRec TOptimizationScan::LoadResults(const std::string& aFolder) {
       return rec;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A blank line (one a spreadsheet leaves at the end) is no step: read as one, it would show as a step of no
+    // values among the results.
     if (TrimSpaces(line).empty()) continue;
     TOptiScanStep step;
     const std::vector<std::string> fields = ScanSplitFields(line);

@@ -1606,7 +1606,7 @@ void TEcoEvaluationForm::SetTextLanguage() {
     ope->setTitle(UiText("OpeCosts", toCapital) + QStringLiteral(" (") + UiText("Yearly_male") + QLatin1Char(')'));
   if (QLabel* opex = fYearlyOpeV != nullptr ? RowCaption(fYearlyOpeV) : nullptr) opex->setText(UiText("OpeCosts", toCapital) + QStringLiteral(" (OPEX)"));
   // The results' yearly operating costs, as the costs page names them (with its blank before the bracket).
-  if (auto* opex = findChild<QLabel*>(QStringLiteral("OpexVLabelLabel")))
+  if (auto* opex = findChild<QLabel*>(QStringLiteral("OpexLabel")))
     opex->setText(UiText("OpeCosts", toCapital) + QStringLiteral(" (OPEX)"));
   if (auto* capex = findChild<QGroupBox*>(QStringLiteral("InstallCostResultsGroupB")))
     capex->setTitle(UiText("InstallCosts", toCapital) + QStringLiteral(" (CAPEX)"));

@@ -290,6 +290,7 @@ void TFilterHeader::OpenFilter(int aLogicalIndex, const QPoint& aAt) {
     if (OnFilterPopupAddItem) OnFilterPopupAddItem(aNode, aLogicalIndex, bItem);
   };
   const std::vector<TFilterItem> items = fProxy->ColumnValues(aLogicalIndex, adjust);
+  fPopup->SetColumn(aLogicalIndex);
   fPopup->SetItems(items);
   fPopup->WaitCursor = (FilterOptions & hfoWaitCursor) != 0;
   fPopup->OnClosed = [this, aLogicalIndex, adjust, items](bool aAccepted) {

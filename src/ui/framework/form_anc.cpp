@@ -1,6 +1,7 @@
 #include "ui/framework/form_anc.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QToolButton>
 #include <QAbstractButton>
@@ -174,9 +175,24 @@ void TFormAnc::OnChangePageControl(QTabWidget* aTabs) {
   fController.StopChangeTimer();
 }
 
+void TFormAnc::KeepRowLabelNamesApart() {
+  for (const TFormRowRec& r : fRows) {
+    if (!r.Control) continue;
+    const QString name = r.Control->objectName();
+    const QString stem = RowLabelStem(name);
+    if (stem == name) continue;
+    for (const auto& [label, suffix] : {std::pair{r.Caption.data(), QStringLiteral("Label")},
+                                        std::pair{r.Unit.data(), QStringLiteral("ULabel")}}) {
+      if (label == nullptr || label->objectName() != stem + suffix) continue;
+      if (findChildren<QWidget*>(label->objectName()).size() > 1) label->setObjectName(name + suffix);
+    }
+  }
+}
+
 void TFormAnc::BeforeFirstShow() {
   if (fExecuted) return;
   fExecuted = true;
+  KeepRowLabelNamesApart();
   SetTextLanguage();
   LoadScreenCursors();
   OnExecute();
@@ -896,6 +912,12 @@ void TFormAnc::SetFrameworkTexts() {
     if (row) row->SetTexts();
 }
 
+QString TFormAnc::RowLabelStem(const QString& aName) {
+  for (const QLatin1String kind : {QLatin1String("VLabel"), QLatin1String("Edit")})
+    if (aName.size() > kind.size() && aName.endsWith(kind)) return aName.left(aName.size() - kind.size());
+  return aName;
+}
+
 TFormAnc::TFormRowRec TFormAnc::MakeRow(const TTextKey& aCaption, QWidget* aControl, const TRowUnit& aUnit,
                                         const QString& aName) {
   TFormRowRec r;
@@ -904,15 +926,16 @@ TFormAnc::TFormRowRec TFormAnc::MakeRow(const TTextKey& aCaption, QWidget* aCont
   r.UnitText = aUnit;
   if (aControl != nullptr) aControl->setObjectName(aName);
   QWidget* parent = aControl != nullptr && aControl->parentWidget() != nullptr ? aControl->parentWidget() : this;
+  const QString stem = RowLabelStem(aName);
   // A caption of a sign alone (the same in every language) is a caption too.
   if (!aCaption.Empty() || !aCaption.Suffix.isEmpty()) {
     r.Caption = new QLabel(aCaption.Text(), parent);
-    r.Caption->setObjectName(aName + QStringLiteral("Label"));
+    r.Caption->setObjectName(stem + QStringLiteral("Label"));
     r.Caption->setBuddy(aControl);
   }
   if (aUnit.HasLabel()) {
     r.Unit = new QLabel(aUnit.Text(), parent);
-    r.Unit->setObjectName(aName + QStringLiteral("ULabel"));
+    r.Unit->setObjectName(stem + QStringLiteral("ULabel"));
   }
   return r;
 }

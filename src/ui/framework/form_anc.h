@@ -263,8 +263,8 @@ class TFormAnc : public QDialog {
   void SetTabCaption(QTabWidget* aTabs, int aIndex, const TTextKey& aKey);
 
   // ---- Rows: caption, control, unit ----
-  // Puts a caption label (named aName + "Label", its buddy the control), aControl (named aName) and, when aUnit
-  // has one, a unit label (aName + "ULabel") into columns aCol, aCol + 1 and aCol + 2 of row aRow of aGrid, or as
+  // Puts a caption label (named RowLabelStem(aName) + "Label", its buddy the control), aControl (named aName) and,
+  // when aUnit has one, a unit label (RowLabelStem(aName) + "ULabel") into columns aCol, aCol + 1 and aCol + 2 of row aRow of aGrid, or as
   // one row of aForm (the unit beside the control); the caption (by its key) and the unit are texted again at
   // every texting. An empty caption key makes no caption label. The control, for its binding in OnExecute.
   template <class T>
@@ -407,6 +407,13 @@ class TFormAnc : public QDialog {
   void AddFormRow(QFormLayout* aForm, const TTextKey& aCaption, QWidget* aControl, const TRowUnit& aUnit,
                   const QString& aName);
   TFormRowRec MakeRow(const TTextKey& aCaption, QWidget* aControl, const TRowUnit& aUnit, const QString& aName);
+  // The name a row's labels are named after: the control's name without its kind ("TiltEdit" and "TiltVLabel" give
+  // "Tilt", so "TiltLabel" and "TiltULabel", the names the dialogs' designs give them); any other name as it is.
+  static QString RowLabelStem(const QString& aName);
+  // At the first show: a row's label whose short name another control of the dialog has already (a value label
+  // "LengthVLabel" beside the row of "LengthVEdit") takes the control's full name + "Label" / "ULabel" again, so
+  // that a name always finds one control.
+  void KeepRowLabelNamesApart();
   const TFormRowRec* FindRow(const QWidget* aControl) const;
   static void ApplyCaption(const TCaptionRec& aRec);
   // The captions the framework holds (rows, registered captions, button rows) in the current language.

@@ -95,7 +95,7 @@ TFilterPopupForm::TFilterPopupForm(QWidget* aParent) : TPopupForm(aParent) {
   setObjectName(QStringLiteral("FilterPopup"));
   auto* layout = new QVBoxLayout(this);
   fSearch = new QLineEdit(this);
-  fSearch->setPlaceholderText(QString::fromStdString(T("UiSearch")));
+  fSearch->setPlaceholderText(QString::fromStdString(T("Search", toCapital)));
   fSearch->setClearButtonEnabled(true);
   layout->addWidget(fSearch);
   fAll = new TSelectAllBox(QString::fromStdString(T("SelectAll", toCapital | toBrackets)), this);
@@ -107,8 +107,8 @@ TFilterPopupForm::TFilterPopupForm(QWidget* aParent) : TPopupForm(aParent) {
   fList->setIconSize(QSize(16, 16));
   layout->addWidget(fList);
   auto* buttons = new QHBoxLayout;
-  fCancel = new QPushButton(QString::fromStdString(T("UiCancel")), this);
-  fOk = new QPushButton(QString::fromStdString(T("UiOK")), this);
+  fCancel = new QPushButton(QString::fromStdString(T("Cancel", toCapital)), this);
+  fOk = new QPushButton(QString::fromStdString(T("OK", toCapital)), this);
   buttons->addStretch(1);
   buttons->addWidget(fCancel);
   buttons->addWidget(fOk);
@@ -130,6 +130,19 @@ void TFilterPopupForm::ShowAllState() {
   const Qt::CheckState state = checked == fList->count() ? Qt::Checked : checked == 0 ? Qt::Unchecked : Qt::PartiallyChecked;
   const QSignalBlocker block(fAll);
   fAll->setCheckState(state);
+}
+
+QString TFilterPopupForm::Search() const { return fSearch->text(); }
+
+void TFilterPopupForm::SetSearch(const QString& aText) { fSearch->setText(aText); }
+
+void TFilterPopupForm::showEvent(QShowEvent* aEvent) {
+  DoAddFilterItems();
+  TPopupForm::showEvent(aEvent);
+}
+
+void TFilterPopupForm::DoAddFilterItems() {
+  if (OnAddFilterItems) OnAddFilterItems(*this, fColumn);
 }
 
 void TFilterPopupForm::ApplySearch() {
@@ -187,17 +200,19 @@ TSelectPopupForm::TSelectPopupForm(QWidget* aParent) : TPopupForm(aParent) {
   setObjectName(QStringLiteral("SelectPopup"));
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  fSelectAll = new QPushButton(QString::fromStdString(T("UiSelectAll")), this);
-  fUnselectAll = new QPushButton(QString::fromStdString(T("UiUnselectAll")), this);
-  fSelectAll->setToolTip(fSelectAll->text() + QStringLiteral(" (Ctrl+A)"));
-  fUnselectAll->setToolTip(fUnselectAll->text() + QStringLiteral(" (Ctrl+T)"));
+  // Worded buttons, not picture buttons: the program has no check-all and uncheck-all pictures. Their hints are
+  // the same words.
+  fSelectAll = new QPushButton(QString::fromStdString(T("SelectAll", toCapital)), this);
+  fUnselectAll = new QPushButton(QString::fromStdString(T("UnselectAll", toCapital)), this);
+  fSelectAll->setToolTip(fSelectAll->text());
+  fUnselectAll->setToolTip(fUnselectAll->text());
   top->addWidget(fSelectAll);
   top->addWidget(fUnselectAll);
   top->addStretch(1);
   layout->addLayout(top);
   fList = new QListWidget(this);
   layout->addWidget(fList);
-  fClose = new QPushButton(QString::fromStdString(T("UiClose")), this);
+  fClose = new QPushButton(QString::fromStdString(T("Close", toCapital)), this);
   layout->addWidget(fClose, 0, Qt::AlignRight);
   connect(fSelectAll, &QPushButton::clicked, this, [this] { SetAllChecked(true); });
   connect(fUnselectAll, &QPushButton::clicked, this, [this] { SetAllChecked(false); });

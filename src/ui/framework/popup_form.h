@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace tarvik::ui {
 
+// A frameless window, not a TFormAnc: the program's dialog base is a QDialog with its modal run, button row and
+// remembered place, none of which a popup that closes at the first click elsewhere can have.
 class TPopupForm : public QFrame {
  public:
   explicit TPopupForm(QWidget* aParent);
@@ -56,6 +58,9 @@ struct TFilterItem {
   QString KeyOrText() const { return Key.isEmpty() ? Text : Key; }
 };
 
+// The values come as one list (SetItems) made by the tree's filter proxy, which holds the rows and, for each
+// column, which values it hides; the popup keeps no item map of its own to add to item by item, so that a value's
+// hiding columns are the proxy's alone and never two copies that could disagree.
 class TFilterPopupForm : public TPopupForm {
  public:
   explicit TFilterPopupForm(QWidget* aParent);
@@ -75,10 +80,25 @@ class TFilterPopupForm : public TPopupForm {
   // The search box: only the values that contain its text (in any case) stay listed; their checks do not change,
   // and OK applies the checks of the values hidden by the search too.
   QLineEdit* SearchEdit() const { return fSearch; }
+  // The search box's text.
+  QString Search() const;
+  void SetSearch(const QString& aText);
+  // The tree column the popup filters (-1 until a column opens it).
+  int Column() const { return fColumn; }
+  void SetColumn(int aColumn) { fColumn = aColumn; }
+  // Raised at each show, with the popup and its column, before the user sees it.
+  std::function<void(TFilterPopupForm& aPopup, int aColumn)> OnAddFilterItems;
+
+ protected:
+  void showEvent(QShowEvent* aEvent) override;
+  // Raises OnAddFilterItems.
+  virtual void DoAddFilterItems();
 
  private:
   void ApplySearch();
   void ShowAllState();
+
+  int fColumn = -1;
 
   QLineEdit* fSearch = nullptr;
   QListWidget* fList = nullptr;

@@ -336,11 +336,15 @@ TTransferControlEdit* TTransferControlEdit::SetParams(int aNCar, int aNDec, doub
     }
     fFormat.Multiplier = aMult;
   }
+  // 0 and 0 for an integer kind too give the kind's whole range, not the range 0..0: the callers pass 0, 0 for
+  // "no limits of its own", and a range of 0 alone would refuse every other value typed.
   if (std::fabs(aMin) <= 1e-9 && std::fabs(aMax) <= 1e-9) {
     const bool whole = fFormat.KindMin <= -1e308 && fFormat.KindMax >= 1e308;
     fFormat.ValMin = whole ? 0.0 : fFormat.KindMin;  // 0 and 0: no range test at all
     fFormat.ValMax = whole ? 0.0 : fFormat.KindMax;
   } else if (aMin <= aMax + 1e-9) {
+    // Reversed limits (aMin above aMax) leave the limits as they were: taken as given, no value could be typed
+    // and every entry would be refused.
     const auto lo = TransferEditLimit(std::max(aMin, fFormat.KindMin), fFormat);
     const auto hi = TransferEditLimit(std::min(aMax, fFormat.KindMax), fFormat);
     if (lo && hi && *lo <= *hi) {

@@ -612,7 +612,7 @@ void TSystemeAddForm::SetTextLanguage() {
     if (c->Kinds[0] != nullptr) c->Kinds[0]->setText(UiText("CosPhi", toSpaceAfter) + UiText("Leading", toSpaceBefore));
     if (c->Kinds[1] != nullptr) c->Kinds[1]->setText(UiText("CosPhi", toSpaceAfter) + UiText("Lagging", toSpaceBefore));
   }
-  if (QLabel* soiling = findChild<QLabel*>(QStringLiteral("SoilingEditLabel")))
+  if (QLabel* soiling = findChild<QLabel*>(QStringLiteral("SoilingLabel")))
     soiling->setText(UiText("Soiling", toCapital | toCommaAfter) + UiText("Mismatch"));
   // The title names the variant: its file's extension (its number) and its comment.
   const std::string ext = std::filesystem::path(fVariant.NomF).extension().string();

@@ -285,8 +285,11 @@ QGroupBox* TSystemegridForm::BuildNameOrientGroup() {
   fAzimV = AddRow(subGrid, 3, {"GsAzimuth", toCapital}, ValueLabel(subGroup, "AzimutVLabel"), {},
                   QStringLiteral("AzimutVLabel"));
   // The strings of each orientation of a sub-array that mixes two.
-  fMixed1 = AddEditRow(subGrid, 2, "GsStringsOrient1", {}, QStringLiteral("MixedOrient1Edit"), 5, 3);
-  fMixed2 = AddEditRow(subGrid, 3, "GsStringsOrient2", {}, QStringLiteral("MixedOrient2Edit"), 5, 3);
+  // Their captions keep the edits' full names: "MixedOrient1Label" and "MixedOrient2Label" are the slider's counts.
+  fMixed1 = NameRowLabels(*this, AddEditRow(subGrid, 2, "GsStringsOrient1", {}, QStringLiteral("MixedOrient1Edit"), 5, 3),
+                          QStringLiteral("MixedOrient1Edit"));
+  fMixed2 = NameRowLabels(*this, AddEditRow(subGrid, 3, "GsStringsOrient2", {}, QStringLiteral("MixedOrient2Edit"), 5, 3),
+                          QStringLiteral("MixedOrient2Edit"));
   // Up to ten strings, a slider shares them out between the two orientations, each side saying its count.
   fMixTrack = new QSlider(Qt::Horizontal, subGroup);
   fMixTrack->setObjectName(QStringLiteral("MixStrTrackBar"));

@@ -42,6 +42,7 @@
 #include "ui/framework/form_rows.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/param_edit_form.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/framework/window_openers.h"
 #include "ui/meteo/meteo_compare_form.h"
@@ -437,6 +438,9 @@ void TDimensSituationForm::OnExecute() {
         at = i;
     if (at < 0) {
       fSites->insertItem(0, Q(fSite.SiteName), 0);
+      fOwnSite = std::make_unique<TGeoSite>();
+      fOwnSite->CopyInst(fSite);
+      fOwnSite->NomF = fSite.NomF;
       at = 0;
     }
     fSites->setCurrentIndex(at);
@@ -450,16 +454,22 @@ void TDimensSituationForm::OnExecute() {
 
 void TDimensSituationForm::OnChangeSite() {
   const int no = fSites->currentData().toInt();
-  if (no <= 0) return;  // the pre-sizing's own site, not one of the list
-  // Read through the list (a line of the sites' database or a site file); the preferences remember it.
-  const std::unique_ptr<TGeoSite> site = LoadSiteOfList(no);
-  if (!site) {
-    Tell(UiText("UiPsSiteUnreadable").replace(QStringLiteral("{1}"), fSites->currentText()), mtError);
-    return;
+  if (no > 0) {
+    // Read through the list (a line of the sites' database or a site file); the preferences remember it.
+    const std::unique_ptr<TGeoSite> site = LoadSiteOfList(no);
+    if (!site) {
+      Tell(UiText("UiPsSiteUnreadable").replace(QStringLiteral("{1}"), fSites->currentText()), mtError);
+      return;
+    }
+    fSite.CopyInst(*site);
+    fSite.NomF = site->NomF;
+    if (InitVar) InitVar->LastRegion = site->Region;
+  } else {
+    // Row 0, the pre-sizing's own site: a copy of it is taken again (after another site was chosen).
+    if (!fOwnSite) return;
+    fSite.CopyInst(*fOwnSite);
+    fSite.NomF = fOwnSite->NomF;
   }
-  fSite.CopyInst(*site);
-  fSite.NomF = site->NomF;
-  if (InitVar) InitVar->LastRegion = site->Region;
   fModel.SetModifBit(0);
   // Another site, another price: the module price typed for the former one gives way to its size class again.
   if (auto* g = dynamic_cast<TDimensGrid*>(&fModel)) g->Calcul &= ~(1u << 14);
@@ -480,7 +490,8 @@ int TDimensSituationForm::CanClose() {
   // the next checks would take its missing months for defined.
   const tErrorRec check = fSite.VerifMonthlyValues((1 << 8) | (1 << 16));
   if (check.NotEmpty()) {
-    Tell(UiText("MeteoDataNotSufficient").replace(QStringLiteral("{1}"), Q(check.EMessage)), mtError);
+    UiMessages().Tell(this, UiText("MeteoDataNotSufficient").replace(QStringLiteral("{1}"), Q(check.EMessage)),
+                      UiText("Error", toCapital), mtWarning);
     return mrNone;
   }
   if (ModifValues()) fModel.SetModifBit(0);

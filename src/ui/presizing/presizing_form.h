@@ -8,8 +8,8 @@
 //                         the pre-sizing (nothing is stored by this window: storing is the results' business).
 //   TDimensSituationForm  the site page: the project name and the geographic site whose monthly values the model
 //                         works on, chosen among the workspace's sites. OK refuses a site without the twelve
-//                         monthly global irradiations and stays open; else the site step is done. The page works on
-//                         the model itself: Cancel keeps the site already taken (the step stays to do).
+//                         monthly global irradiations and stays open; else the site step is done. Cancel gives the
+//                         model back as it came (see RevertModel).
 //   TDimensSystemForm     the grid kind's module choices, after its plane and size (presizing_pages.h): the module
 //                         type, the cell technology, the mounting and the ventilation. It opens over its parent's
 //                         corner. OK marks the system step done; Cancel keeps the choices clicked (the step stays
@@ -147,7 +147,8 @@ class TDimensSituationForm : public TFormAnc {
   void OnExecute() override;
   int CanClose() override;
   // Cancel gives back the site, the project name and the model's state as the caller gave them (the opening of a
-  // new pre-sizing takes a site and names the project after it already).
+  // new pre-sizing takes a site and names the project after it already): left as the page had them, a cancelled
+  // site would rename the project and reach its results while the site step still shows as undone.
   void RevertModel() override;
 
  private:
@@ -166,6 +167,7 @@ class TDimensSituationForm : public TFormAnc {
   QComboBox* fSites = nullptr;
   QLineEdit* fName = nullptr;
   std::string fSiteInName;          // the site name the project name holds now
+  std::unique_ptr<TGeoSite> fOwnSite;  // the pre-sizing's own site, shown by itself at the list's top (row 0)
   uint32_t fModifAtOpening = 0;     // the model's modification word before the opening took a site
 };
 

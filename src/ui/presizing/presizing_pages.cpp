@@ -874,6 +874,8 @@ void TPresizeResultForm::OnClickLoad() {
 }
 
 void TPresizeResultForm::OnClickPrint() {
+  // The values typed and not yet taken (no change event yet) are read and the figures computed for them, so that
+  // the sheet prints what the page shows; an invalid value stops here with its own message.
   if (TransferController().RestoreVariables() != 0) return;
   Refresh();
   const std::unique_ptr<IPrintable> sheet = MakePresizingPrint(ResultModel(), false);
@@ -884,11 +886,12 @@ void TPresizeResultForm::OnClickPrint() {
   try {
     preview.Execute(this, doc, nullptr);
   } catch (const std::exception& e) {
-    // Said and logged; the page goes on.
+    // Reported, shown, and not raised again: an error leaving a button's handler would end the program.
     ReportError(std::string("PrintPreviewForm: ") + e.what(), "TPresizeResultForm", "OnClickPrint");
     UiMessages().Tell(this, QString::fromStdString(std::string("PrintPreviewForm: ") + e.what()),
                       UiText("Error", toCapital), mtWarning);
   }
+  TransferController().StoreVariables();
 }
 
 void TPresizeResultForm::OnClickSave() {
@@ -1285,8 +1288,13 @@ TDimensGridResultForm::TDimensGridResultForm(QWidget* aParent, TDimensGrid& bMod
     RowCaption(v)->setObjectName(QStringLiteral("Value%1Label").arg(row));
     RowUnit(v)->setObjectName(QStringLiteral("Unit%1Label").arg(row));
   }
-  RowCaption(AddResult({"Investment"}, "CostLabel", TRowUnit::Later()))->setObjectName(QStringLiteral("SystemCostLabel"));
-  RowCaption(AddResult({"EnergyCost"}, "EnCostVLabel", TRowUnit::Later()))->setObjectName(QStringLiteral("EnCostLabel"));
+  QLabel* investment = AddResult({"Investment"}, "CostLabel", TRowUnit::Later());
+  RowCaption(investment)->setObjectName(QStringLiteral("SystemCostLabel"));
+  QLabel* energyCost = AddResult({"EnergyCost"}, "EnCostVLabel", TRowUnit::Later());
+  RowCaption(energyCost)->setObjectName(QStringLiteral("EnCostLabel"));
+  // The currency units of the two costs, after the economic group's Curr1Label to Curr9Label.
+  RowUnit(investment)->setObjectName(QStringLiteral("Curr10Label"));
+  RowUnit(energyCost)->setObjectName(QStringLiteral("Curr11Label"));
   fResults->setObjectName(QStringLiteral("ResultsGroupB"));
   SetCaption(fResults, {"Results"});
   AddCostItems({{"ModulesCost", "ModuleCostVLabel", &TPresizingCosts::Module},
@@ -1512,8 +1520,12 @@ TDimensPumpResultForm::TDimensPumpResultForm(QWidget* aParent, TDimensPump& bMod
   AddInput({"MaxDailyUseShort"}, "MaxUseVLabel", TRowUnit::Later());
   AddResult({"ArrayNomPower", toCapital}, "PVPowerVLabel", TRowUnit(uiWp));
   AddResult({"PumpPower", toCapital}, "PumpPowerVLabel", TRowUnit(uiW));
-  RowCaption(AddResult({"InvestmentCost"}, "CostVLabel", TRowUnit::Later()))->setObjectName(QStringLiteral("SystemCostLabel"));
-  AddResult({"WaterCost", toCapital}, "WatCostVLabel", TRowUnit::Later());
+  QLabel* investment = AddResult({"InvestmentCost"}, "CostVLabel", TRowUnit::Later());
+  RowCaption(investment)->setObjectName(QStringLiteral("SystemCostLabel"));
+  QLabel* waterCost = AddResult({"WaterCost", toCapital}, "WatCostVLabel", TRowUnit::Later());
+  // The currency units of the two costs, as on the grid page.
+  RowUnit(investment)->setObjectName(QStringLiteral("Curr10Label"));
+  RowUnit(waterCost)->setObjectName(QStringLiteral("Curr11Label"));
   AddHelpButton(static_cast<QGridLayout*>(fResults->layout()), 0, "HelpDimensBtn", kPrSizingHelpTopic);
   AddCostItems({{"ModulesCost", "ModuleCostVLabel", &TPresizingCosts::Module},
                 {"PumpAndAccessories", "PumpCostVLabel", &TPresizingCosts::Pump},
@@ -1582,8 +1594,7 @@ void TDimensPumpResultForm::OnExecute() {
 }
 
 void TDimensPumpResultForm::Refresh() {
-  // The rate typed noted before the sizing, which takes the model's defaults again, the rate among them from this
-  // preference: noted after, the typed rate would be lost and the preference set to the old one.
+  // A rate typed here is the next page's default, as on the other pages.
   NoteRateTyped(kPrRateId, fModel.TauxInteret);
   const double p = PresizePumpRefresh(fModel, ControlIDChanged(kPrPmpAutonomyId), ControlIDChanged(kPrPmpTankId));
   PsRaiseLolBound(TransferController(), fModel.RequiredLOL);

@@ -69,11 +69,9 @@ int RunImportFinish(QWidget* aParent, TImportedObjects& aObjects, const TImportF
   const int r = Import3DRun(aParent, "ScalingAndAddingObjects", aHooks, [&](TProgressSink& aSink) {
     return FinishImport(aObjects, aSettings, Import3DProgress(aSink), made);
   });
-  if (r == trDone) {
-    for (auto& o : made.ReleaseAll()) aFinal.Add(std::move(o));
-  } else {
-    aObjects.clear();
-  }
+  // Also on an abort: what was finished (turned and its ground merged) is handed over, the rest stays in aObjects;
+  // the caller decides whether any of it is kept.
+  for (auto& o : made.ReleaseAll()) aFinal.Add(std::move(o));
   return r;
 }
 

@@ -84,9 +84,9 @@ bool View3DSunPathScreenshot(TScreenshotEnv& /*aEnv*/, const QString& aFile) {
 // the tilt and azimuth arcs and their construction lines, the arrows named at their tips.
 bool View3DOrientationsScreenshot(TScreenshotEnv& /*aEnv*/, const QString& aFile) {
   TView3DDemoShot shot;
-  TOrientationsDisplay& d = shot.View.Orientations();
-  TOrientationsDisplay::SetColor(d.TiltColors, kAllOTItems, {0.9f, 0.1f, 0.1f, 0.6f});
-  TOrientationsDisplay::SetColor(d.AzimuthColors, kAllOTItems, {0.1f, 0.2f, 0.9f, 0.6f});
+  TGLOrientationsTool& d = shot.View.Orientations();
+  TGLOrientationsTool::SetColor(d.TiltColors, kAllOTItems, {0.9f, 0.1f, 0.1f, 0.6f});
+  TGLOrientationsTool::SetColor(d.AzimuthColors, kAllOTItems, {0.1f, 0.2f, 0.9f, 0.6f});
   d.TiltText = T("Tilt");
   d.AzimuthText = T("Azimuth");
   d.Update(30 * 0.01745329, 20 * 0.01745329, 0, 1);

@@ -325,7 +325,7 @@ void TView3DWidget::HideSunPath() {
   Refresh();
 }
 
-TOrientationsDisplay& TView3DWidget::Orientations(int aIndex) {
+TGLOrientationsTool& TView3DWidget::Orientations(int aIndex) {
   const size_t i = size_t(std::max(0, aIndex));
   if (i >= fOrientations.size()) fOrientations.resize(i + 1);
   return fOrientations[i].Figure;
@@ -416,8 +416,8 @@ QFont TView3DWidget::OrientationLabelFont(const QFont& aBase) {
 }
 
 void TView3DWidget::PaintOrientationTexts(QPainter& aPainter, const TViewCamera& aCamera,
-                                          const TOrientationsDisplay& aFigure, const TMatrix4d& aModel) {
-  const TOrientationsDisplay& d = aFigure;
+                                          const TGLOrientationsTool& aFigure, const TMatrix4d& aModel) {
+  const TGLOrientationsTool& d = aFigure;
   const QFont font = OrientationLabelFont(aPainter.font());
   aPainter.save();
   aPainter.setFont(font);

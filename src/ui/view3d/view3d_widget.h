@@ -92,7 +92,7 @@ class TView3DWidget : public QWidget {
   const TSunPathDisplay* SunPath() const { return fSunPath.get(); }
   // The orientation figures, drawn over the scene placed by aModel (their normal is 1 long) while shown. A view may
   // show several at once (one per plane studied), each by its index from 0; asking for one makes it, hidden.
-  TOrientationsDisplay& Orientations(int aIndex = 0);
+  TGLOrientationsTool& Orientations(int aIndex = 0);
   void ShowOrientations(bool aShown, const TMatrix4d& aModel = IdentityMatrix4d()) {
     ShowOrientations(0, aShown, aModel);
   }
@@ -118,7 +118,7 @@ class TView3DWidget : public QWidget {
   void PaintLabels(QPainter& aPainter);
   void PaintToolLayers(QPainter& aPainter);
   // The orientation figures' arrow names and arcs' values, in the items' text colours.
-  void PaintOrientationTexts(QPainter& aPainter, const TViewCamera& aCamera, const TOrientationsDisplay& aFigure,
+  void PaintOrientationTexts(QPainter& aPainter, const TViewCamera& aCamera, const TGLOrientationsTool& aFigure,
                              const TMatrix4d& aModel);
   TGLFrame Frame(bool aPicking);
   // The sun path turned as the scene's coordinates are shown now.
@@ -149,7 +149,7 @@ class TView3DWidget : public QWidget {
   bool fToolOwnsPress = false;  // a tool took the press: the drag and the release are its own
   std::unique_ptr<TSunPathDisplay> fSunPath;
   struct TShownOrientations {
-    TOrientationsDisplay Figure;
+    TGLOrientationsTool Figure;
     bool Shown = false;
     TMatrix4d Model = IdentityMatrix4d();
   };

@@ -348,6 +348,8 @@ tErrorRec TCSVTable::GetCsvSepar(TDOSStr& aStream) {
   return rec;
 }
 
+// As Read(aFileName): every failure, a general one too, is the file's error record and never an exception raised
+// again, errors crossing the program's modules as values; the batch tables take ";" on any record.
 tErrorRec TCSVTable::GetCsvSepar(const std::string& aFileName) try {
   TDOSStr stream(aFileName, dosRead, false, 0, false, 0, 1, dosDenyWrite);
   if (!stream.IsOpen()) return OpenError(efIOF_ErrorReadingFile, "GetCsvSepar", aFileName, stream.IOError);
@@ -356,6 +358,8 @@ tErrorRec TCSVTable::GetCsvSepar(const std::string& aFileName) try {
   return FileExceptionError(e, "TCSVTable", "GetCsvSepar", aFileName, true);
 }
 
+// Errors as values, a general failure too, as Read(aFileName): errors cross the program's modules as values, and
+// the horizon import that calls it shows the record.
 tErrorRec TCSVTable::AnalyseAndRead(const std::string& aFileName, std::vector<std::string>& bHeaderLines,
                                     bool aRemEmptyCol) try {
   tErrorRec result;

@@ -4,7 +4,9 @@
 //
 // Cells are UTF-8 in memory. Written files use the table's encoding: code page 1252 (the default, no byte order
 // mark) or UTF-8 with its mark. Read files are decoded by the stream (byte order mark, else UTF-8 when
-// well-formed, else code page 1252); lines of an undecoded in-memory text that are not UTF-8 count as 1252.
+// well-formed, else code page 1252) whatever Encoding says: the files read come from other programs too, UTF-8
+// without a mark among them, which a fixed 1252 reading would garble, while a 1252 file reads the same either way.
+// Lines of an undecoded in-memory text that are not UTF-8 count as 1252.
 //
 // Reading splits at every separator: quotes do not protect a separator, they are only removed around a whole
 // field. Writing replaces a separator found inside a cell by "_" (in the table itself), so that what is written

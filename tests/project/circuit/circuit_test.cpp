@@ -201,6 +201,14 @@ TEST(SystemCircuit, CheckNamesTheSubArrayWhoseStringsDiffer) {
   b.UpdateCircuit(again);
   EXPECT_FALSE(again.HasWarning());
   EXPECT_EQ(b.GetBaseNode()->GetFirstChild()->GetFirstChild()->NElements, 21);
+  // An inverter level zeroed holds no strings: both its count and the strings' are wrong.
+  b.GetBaseNode()->GetFirstChild()->NElements = 0;
+  TErrorList zeroed;
+  b.VerifCircuit(zeroed);
+  std::vector<std::string> said;
+  for (int i = 0; i < zeroed.Count(); ++i) said.push_back(zeroed[i].EMessage);
+  const std::string id = " in sub-array East roof (" + std::to_string(sa->SubArrayID) + ")";
+  EXPECT_EQ(said, (std::vector<std::string>{"Wrong count for inverters" + id, "Wrong count for Strings" + id}));
 }
 
 TEST(SystemCircuit, RefreshKeepsUserEditsAndSplitsInverters) {

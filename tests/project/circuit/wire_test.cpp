@@ -89,6 +89,12 @@ TEST(Wire, CustomValuesAndTheirSwitches) {
   w.SetResPerLength(0.5);
   EXPECT_TRUE(w.CustomResPerLength());
   EXPECT_NEAR(w.ResPerLength(), 0.5, 1e-12);
+  // A standard section switched to custom: the custom section starts from it, not from an older custom one.
+  TWire sw;
+  sw.SetCrossSection(4);
+  sw.SetStdCrosSect(scsISO60228_35);
+  sw.SetStdCrosSect(scsCustom);
+  EXPECT_DOUBLE_EQ(sw.CrossSection(), 35);
   // A zero section tells no resistance: not an infinite one.
   TWire zero;
   zero.SetCrossSection(0);

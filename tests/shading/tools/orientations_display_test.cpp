@@ -10,7 +10,7 @@ namespace {
 constexpr double kOdDeg = M_PI / 180;
 
 TEST(OrientationsDisplay, TiltAndAzimuthOfAPlane) {
-  TOrientationsDisplay d;
+  TGLOrientationsTool d;
   // A new display shows every tilt and azimuth item and no angle item, all white.
   EXPECT_EQ(d.TiltVisible(), kAllOTItems);
   EXPECT_EQ(d.AzimuthVisible(), kAllOTItems);
@@ -54,10 +54,10 @@ TEST(OrientationsDisplay, ArrowNamesLieAFifthPastTheirTips) {
     return std::fabs(a.x - b.x) < 1e-5 && std::fabs(a.y - b.y) < 1e-5 && std::fabs(a.z - b.z) < 1e-5;
   };
   for (const TCase& c : cases) {
-    TOrientationsDisplay d;
+    TGLOrientationsTool d;
     d.TiltText = "Normal";
     d.AzimuthText = "Azimuth";
-    TOrientationsDisplay::SetColor(d.AzimuthColors, OTItem(otiArrowText), {0, 0, 1, 1});
+    TGLOrientationsTool::SetColor(d.AzimuthColors, OTItem(otiArrowText), {0, 0, 1, 1});
     d.Update(c.TiltDeg * kOdDeg, c.AzimDeg * kOdDeg, 0, c.Sign);
     const std::vector<TOrientationLabel> l = d.Labels();
     // The two names first, then the two values.
@@ -73,7 +73,7 @@ TEST(OrientationsDisplay, ArrowNamesLieAFifthPastTheirTips) {
     EXPECT_EQ(l[2].Text, d.TiltAngleText);
   }
   // Two planes' names, 1.2 along each normal; hidden names and empty texts are left out.
-  TOrientationsDisplay d;
+  TGLOrientationsTool d;
   d.SetTiltVisible(0);
   d.SetAzimuthVisible(OTItem(otiAngleText));
   d.SetAngleVisible(OTItem(otiArrowText));
@@ -92,14 +92,14 @@ TEST(OrientationsDisplay, ArrowNamesLieAFifthPastTheirTips) {
 }
 
 TEST(OrientationsDisplay, AngleBetweenTwoPlanes) {
-  TOrientationsDisplay d;
+  TGLOrientationsTool d;
   // Two planes 30 degrees tilted facing opposite ways: their normals 60 degrees apart.
   EXPECT_NEAR(d.UpdateAngle(30 * kOdDeg, 0, 0, 30 * kOdDeg, 180 * kOdDeg, 0, 1), 60 * kOdDeg, 1e-6);
   EXPECT_NE(d.AngleAngleText.find("60.0"), std::string::npos) << d.AngleAngleText;
   d.Changed = false;
   d.SetAngleVisible(OTItem(otiArrow) | OTItem(otiAngle));
   EXPECT_TRUE(d.Changed);
-  TOrientationsDisplay::SetColor(d.AngleColors, OTItem(otiAngle) | OTItem(otiArrow), {1, 0, 0, 0.5f});
+  TGLOrientationsTool::SetColor(d.AngleColors, OTItem(otiAngle) | OTItem(otiArrow), {1, 0, 0, 0.5f});
   EXPECT_EQ(d.AngleColors[otiAngle].y, 0);
   EXPECT_EQ(d.AngleColors[otiArrow].w, 0.5f);
   EXPECT_EQ(d.AngleColors[otiArrowText].y, 1);
@@ -135,7 +135,7 @@ TEST(OrientationsDisplay, ArrowsAndConstructionLines) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.TiltDeg << "/" << c.AzimDeg << "/" << c.Sign << "/" << c.ArcShown);
-    TOrientationsDisplay d;
+    TGLOrientationsTool d;
     d.SetAzimuthVisible(c.ArcShown ? kAllOTItems : static_cast<TGLOTItems>(kAllOTItems & ~OTItem(otiAngle)));
     d.Update(c.TiltDeg * kOdDeg, c.AzimDeg * kOdDeg, 0, c.Sign);
     const double cosT = std::cos(c.TiltDeg * kOdDeg);
@@ -166,7 +166,7 @@ TEST(OrientationsDisplay, ArrowsAndConstructionLines) {
 }
 
 TEST(OrientationsDisplay, AngleArcJoinsTheTwoNormals) {
-  TOrientationsDisplay d;
+  TGLOrientationsTool d;
   d.UpdateAngle(30 * kOdDeg, 0, 0, 30 * kOdDeg, 180 * kOdDeg, 0, 1);
   ExpectOdPoint(d.AngleArrow1, 0, 0.5, 0.866025, "first normal");
   ExpectOdPoint(d.AngleArrow2, 0, -0.5, 0.866025, "second normal");
@@ -178,10 +178,46 @@ TEST(OrientationsDisplay, AngleArcJoinsTheTwoNormals) {
   EXPECT_GT(d.AngleAngleTextPlace.Anchor.z, 0.75);
 }
 
-TEST(OrientationsDisplay, DrawsTheVisibleItemsInTheirColours) {
-  TOrientationsDisplay d;
+// Each group's colour setter changes its own group only and asks the drawing again only for a new colour; an
+// assignment takes the other display's sets and colours, not its orientation.
+TEST(OrientationsDisplay, GroupColoursAndAssignment) {
+  TGLOrientationsTool d;
+  d.Changed = false;
+  // The items start white.
+  d.SetAzimuthColor(OTItem(otiAxisAbs) | OTItem(otiAngle), {0, 0.5f, 0, 1});
+  EXPECT_TRUE(d.Changed);
+  EXPECT_EQ(d.AzimuthColors[otiAxisAbs].y, 0.5f);
+  EXPECT_EQ(d.AzimuthColors[otiAngle].y, 0.5f);
+  EXPECT_EQ(d.AzimuthColors[otiArrow].y, 1);
+  EXPECT_EQ(d.TiltColors[otiAngle].y, 1);
+  EXPECT_EQ(d.AngleColors[otiAngle].y, 1);
+  d.Changed = false;
+  d.SetAzimuthColor(OTItem(otiAngle), {0, 0.5f, 0, 1});
+  EXPECT_FALSE(d.Changed);
+  d.SetTiltColor(OTItem(otiArrow), {0.25f, 0, 0, 1});
+  d.SetAngleColor(OTItem(otiArrowText), {0, 0, 0.25f, 1});
+  d.SetAngleVisible(OTItem(otiAngle));
+  d.SetTiltVisible(0);
   d.Update(30 * kOdDeg, 20 * kOdDeg, 0, 1);
-  TOrientationsDisplay::SetColor(d.TiltColors, OTItem(otiArrow), {1, 0, 0, 1});
+  TGLOrientationsTool copy;
+  copy.Changed = false;
+  copy.Assign(d);
+  EXPECT_TRUE(copy.Changed);
+  EXPECT_EQ(copy.TiltVisible(), 0);
+  EXPECT_EQ(copy.AzimuthVisible(), d.AzimuthVisible());
+  EXPECT_EQ(copy.AngleVisible(), OTItem(otiAngle));
+  for (size_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(copy.TiltColors[i].x, d.TiltColors[i].x) << i;
+    EXPECT_EQ(copy.AzimuthColors[i].y, d.AzimuthColors[i].y) << i;
+    EXPECT_EQ(copy.AngleColors[i].z, d.AngleColors[i].z) << i;
+  }
+  EXPECT_EQ(copy.Tilt, 0);
+}
+
+TEST(OrientationsDisplay, DrawsTheVisibleItemsInTheirColours) {
+  TGLOrientationsTool d;
+  d.Update(30 * kOdDeg, 20 * kOdDeg, 0, 1);
+  TGLOrientationsTool::SetColor(d.TiltColors, OTItem(otiArrow), {1, 0, 0, 1});
   d.SetAzimuthVisible(0);
   d.SetTiltVisible(OTItem(otiArrow) | OTItem(otiAngle));
   std::vector<TNodeDrawList> lists;

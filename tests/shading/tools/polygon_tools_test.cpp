@@ -15,18 +15,18 @@ struct PolygonEditFixture : ::testing::Test {
   TViewCamera Cam = ToolTestTopCamera();
   std::vector<TVertexArray> List;
   TToolFeedback Fb;
-  bool Down(TPolygonEditTool& e, TVector3f w, B b, TShiftState s) {
+  bool Down(TGLPolygonEditTool& e, TVector3f w, B b, TShiftState s) {
     bool h = false;
     e.OnMouseDown(ToolMouseAt(Cam, w, b, s), h, Fb);
     return h;
   }
-  bool Move(TPolygonEditTool& e, TVector3f w, TShiftState s = 0) {
+  bool Move(TGLPolygonEditTool& e, TVector3f w, TShiftState s = 0) {
     bool h = false;
     Fb = {};
     e.OnMouseMove(ToolMouseAt(Cam, w, B::mbNone, s), h, Fb);
     return h;
   }
-  bool Up(TPolygonEditTool& e, TVector3f w, B b) {
+  bool Up(TGLPolygonEditTool& e, TVector3f w, B b) {
     bool h = false;
     e.OnMouseUp(ToolMouseAt(Cam, w, b), h, Fb);
     return h;
@@ -35,23 +35,23 @@ struct PolygonEditFixture : ::testing::Test {
 
 TEST_F(PolygonEditFixture, DrawingPointByPoint) {
   List.emplace_back();
-  TPolygonEditTool e(&List, 0, &Cam);
+  TGLPolygonEditTool e(&List, 0, &Cam);
   int ended = 0;
-  e.OnEndDraw = [&](TPolygonEditTool&) { ++ended; };
+  e.OnEndDraw = [&](TGLPolygonEditTool&) { ++ended; };
   e.StartDraw();
   ASSERT_TRUE(e.Selected);
   const TVector3f pts[] = {{10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
   for (const TVector3f& p : pts) {
     Move(e, p);
-    // From the first point on, the right click's row says how the drawing ends.
-    if (List[0].size() >= 2) {
-      ASSERT_GE(Fb.Tooltip.size(), 2u);
-      EXPECT_NE(Fb.Tooltip[1].Caption.find(T("UiTooltipFinishFromThirdPoint")), std::string::npos) << Fb.Tooltip[1].Caption;
-    }
+    // Before the third point is down, the right click gives the drawing up.
+    ASSERT_GE(Fb.Tooltip.size(), 2u);
+    EXPECT_EQ(Fb.Tooltip[1].Caption, T("TooltipCancelDrawing"));
     EXPECT_TRUE(Down(e, p, B::mbLeft, ssLeft));
   }
   ASSERT_EQ(List[0].size(), 4u);
   Move(e, {-5, 5, 0});
+  ASSERT_GE(Fb.Tooltip.size(), 2u);
+  EXPECT_EQ(Fb.Tooltip[1].Caption, T("TooltipFinishDrawing"));
   EXPECT_NEAR(List[0][3].x, -5, 0.25);
   ASSERT_FALSE(Fb.Tooltip.empty());
   EXPECT_EQ(Fb.Tooltip[1].Caption, T("TooltipFinishDrawing"));
@@ -72,7 +72,7 @@ TEST_F(PolygonEditFixture, DrawingPointByPoint) {
 
 TEST_F(PolygonEditFixture, DraggingKeepsTheHeightOfThePoint) {
   List.push_back({{0, 0, 2}, {10, 0, 2}, {10, 10, 2}, {0, 10, 2}});
-  TPolygonEditTool e(&List, 0, &Cam);
+  TGLPolygonEditTool e(&List, 0, &Cam);
   e.Selected = true;
   std::vector<int> moved;
   e.OnVertexMoved = [&](int i) { moved.push_back(i); };
@@ -107,7 +107,7 @@ TEST_F(PolygonEditFixture, DraggingKeepsTheHeightOfThePoint) {
 
 TEST_F(PolygonEditFixture, DeletionNeverBelowThreePoints) {
   List.push_back({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
-  TPolygonEditTool e(&List, 0, &Cam);
+  TGLPolygonEditTool e(&List, 0, &Cam);
   e.Selected = true;
   std::vector<int> deleted;
   e.OnVertexDeleted = [&](int i) { deleted.push_back(i); };
@@ -124,9 +124,27 @@ TEST_F(PolygonEditFixture, DeletionNeverBelowThreePoints) {
   EXPECT_EQ(deleted.size(), 1u);
 }
 
+// The pick registry holds one entry per handle of the editor, follows a deletion and is left clean by it.
+TEST_F(PolygonEditFixture, OnePickEntryPerHandle) {
+  List.push_back({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+  const int before = PickRegistry().Count();
+  {
+    TGLPolygonEditTool e(&List, 0, &Cam);
+    EXPECT_EQ(PickRegistry().Count(), before + 4);
+    for (int i = 0; i < 4; ++i) EXPECT_GE(PickRegistry().IdOf(&e, i), 0) << i;
+    e.Selected = true;
+    Move(e, {10, 0, 0});
+    Down(e, {10, 0, 0}, B::mbRight, ssRight);
+    ASSERT_EQ(List[0].size(), 3u);
+    EXPECT_EQ(PickRegistry().Count(), before + 3);
+    EXPECT_EQ(PickRegistry().IdOf(&e, 3), -1);
+  }
+  EXPECT_EQ(PickRegistry().Count(), before);
+}
+
 TEST_F(PolygonEditFixture, InsertionOnTheClosingEdgeAppends) {
   List.push_back({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
-  TPolygonEditTool e(&List, 0, &Cam);
+  TGLPolygonEditTool e(&List, 0, &Cam);
   e.Selected = true;
   std::vector<int> added;
   e.OnVertexAdded = [&](int i) { added.push_back(i); };
@@ -154,7 +172,7 @@ TEST_F(PolygonEditFixture, InsertionOnTheClosingEdgeAppends) {
 
 TEST_F(PolygonEditFixture, SelectionByClickOnWholeMetres) {
   List.push_back({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
-  TPolygonEditTool e(&List, 0, &Cam);
+  TGLPolygonEditTool e(&List, 0, &Cam);
   // 0.6 m outside rounds to 11: outside; 0.3 m outside rounds onto the edge: selected.
   EXPECT_FALSE(Down(e, {10.7f, 5, 0}, B::mbLeft, ssLeft));
   EXPECT_FALSE(e.Selected);
@@ -226,7 +244,7 @@ TEST_F(GCRFixture, EditorsFollowTheirPolygonsThroughGrowthAndDeletion) {
   Draw({p2[0], p2[1], p2[2]});
   ASSERT_EQ(Scene.GroundPoly.size(), 3u);
   Tool.SelectPoly(0);
-  TPolygonEditTool& e0 = *Tool.Polys()[0];
+  TGLPolygonEditTool& e0 = *Tool.Polys()[0];
   Down(e0, p0[1], B::mbLeft, ssLeft);
   Move(e0, {12, -2, 0}, ssLeft);
   Up(e0, {12, -2, 0}, B::mbLeft);

@@ -128,6 +128,28 @@ TEST(DimensPump, SearchMeetsTheRequiredMissingShare) {
   EXPECT_GT(d.CalculDiffLOL(0.8 * p), 5);
 }
 
+TEST(DimensPump, TheSearchKeepsTheTypedLoanAndCostsAndTakesTheKindsEfficiencies) {
+  TDimensPump d;
+  d.Meteo.YearComplete = true;
+  for (int m = 0; m < 12; ++m) d.Meteo.DirectMens[2][static_cast<size_t>(m)] = 15.0 * kPumpTestDays[m + 1];
+  Needs(d, 10, 2);
+  d.TankVolume = 20;
+  Days(d, [](int) { return 12.0; });
+  // What the user typed on the page, and efficiencies of another pump kind.
+  d.Amortiss = 7, d.TauxInteret = 0.043, d.PrixMod1 = 1.25, d.PrixPumpSurf = 9.5;
+  d.TypePump = 3, d.RegulType = rpBooster;
+  d.EfficPompe = d.EfficJPompe = d.EfficJRegul = 0.99;
+  std::string message;
+  (void)d.CalculPNomPVReq(0.1, message);
+  EXPECT_DOUBLE_EQ(d.Amortiss, 7);
+  EXPECT_DOUBLE_EQ(d.TauxInteret, 0.043);
+  EXPECT_DOUBLE_EQ(d.PrixMod1, 1.25);
+  EXPECT_DOUBLE_EQ(d.PrixPumpSurf, 9.5);
+  EXPECT_DOUBLE_EQ(d.EfficPompe, 0.30);
+  EXPECT_DOUBLE_EQ(d.EfficJPompe, 0.85 * 0.30);
+  EXPECT_DOUBLE_EQ(d.EfficJRegul, 0.75);
+}
+
 TEST(DimensPump, ARequirementTheSunCannotMeetIsRelaxed) {
   // No tank and no sun every other day: half of the water is missing whatever the power.
   TDimensPump d;

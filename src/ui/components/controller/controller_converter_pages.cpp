@@ -213,14 +213,14 @@ void TSAControllerForm::StoreVarMPPT() {
   W<QLabel>("DescriptionMPPTVLabel")->setText(QString::fromStdString(c.Commercial->Manuf_Model()));
   auto* vmin = dynamic_cast<TTransferControlEdit*>(t.GetTransferControl(kCtlVMppMinId));
   if (cv.ModeOper == cvMPPT) {
-    W<QLabel>("VMPPMinEditLabel")->setText(UiText("MinimumMPPVoltage", toCapital));
+    W<QLabel>("VMPPMinLabel")->setText(UiText("MinimumMPPVoltage", toCapital));
     if (vmin != nullptr) vmin->SetParams(6, 0, 1, 2000, 1);
   } else if (cv.ModeOper == cvDCDC) {
-    W<QLabel>("VMPPMinEditLabel")->setText(UiText("DCInputVoltage", toCapital));
+    W<QLabel>("VMPPMinLabel")->setText(UiText("DCInputVoltage", toCapital));
     if (vmin != nullptr) vmin->SetParams(6, 1, 1, 2000, 1);
   }
   const bool mppt = cv.ModeOper == cvMPPT, fixed = cv.ModeOper == cvDCDC;
-  for (const char* n : {"VMPPMaxEditLabel", "VMPPMaxEdit", "VMPPMaxEditULabel"}) W<QWidget>(n)->setVisible(mppt);
+  for (const char* n : {"VMPPMaxLabel", "VMPPMaxEdit", "VMPPMaxULabel"}) W<QWidget>(n)->setVisible(mppt);
   W<QCheckBox>("VMPPMinCheckB")->setVisible(fixed && VCalcul != nullptr);
   W<QWidget>("VOptimisBtn")->setVisible(fixed);
   W<QWidget>("VOptimisHelpBtn")->setVisible(fixed);
@@ -236,17 +236,17 @@ void TSAControllerForm::StoreVarMPPT() {
   const TCtlPowerDisplay pd = CtlPowerDisplay(cv.PNomConv);
   for (int id : {kCtlPNomId, kCtlPMaxId})
     if (auto* b = dynamic_cast<TTransferControlEdit*>(t.GetTransferControl(id))) b->SetParams(6, pd.NDec, 0, 0, pd.Mult);
-  W<QLabel>("PNomEditULabel")->setText(ComponentUnit(pd.Unit));
-  W<QLabel>("PMaxEditULabel")->setText(ComponentUnit(pd.Unit));
+  W<QLabel>("PNomULabel")->setText(ComponentUnit(pd.Unit));
+  W<QLabel>("PMaxULabel")->setText(ComponentUnit(pd.Unit));
   W<QLineEdit>("VMPPMinEdit")->setEnabled(!univ || fixed);
   const bool editable = !(univ && VCalcul != nullptr);
   for (const char* n : {"VMPPMaxEdit", "VAbsMaxEdit", "PSeuilEdit", "PNomEdit", "PMaxEdit"}) W<QWidget>(n)->setEnabled(editable);
   const QString hint = UiText("TheConvOutputVoltage") + QLatin1Char('\n') + UiText("VoltageWhenCharging");
   for (const char* n : {"VOutLabel", "VOutVLabel", "VOutULabel"}) W<QWidget>(n)->setToolTip(hint);
   const char* col = univ ? "blue" : "black";
-  for (const char* n : {"VMPPMinEditLabel", "VMPPMinEdit", "VMPPMinEditULabel", "VMPPMaxEditLabel", "VMPPMaxEdit", "VMPPMaxEditULabel",
-                        "VAbsMaxEditLabel", "VAbsMaxEdit", "VAbsMaxEditULabel", "PSeuilEditLabel", "PSeuilEdit", "PSeuilEditULabel",
-                        "PNomEditLabel", "PNomEdit", "PNomEditULabel", "PMaxEditLabel", "PMaxEdit", "PMaxEditULabel", "VOutLabel",
+  for (const char* n : {"VMPPMinLabel", "VMPPMinEdit", "VMPPMinULabel", "VMPPMaxLabel", "VMPPMaxEdit", "VMPPMaxULabel",
+                        "VAbsMaxLabel", "VAbsMaxEdit", "VAbsMaxULabel", "PSeuilLabel", "PSeuilEdit", "PSeuilULabel",
+                        "PNomLabel", "PNomEdit", "PNomULabel", "PMaxLabel", "PMaxEdit", "PMaxULabel", "VOutLabel",
                         "VOutVLabel", "VOutULabel", "NomCurrentLabel", "NomCurrentVLabel"})
     CtlSetColor({W<QWidget>(n)}, col);
   auto* label = W<QLabel>("MPPTErrorLabel");
@@ -411,8 +411,8 @@ void TSAControllerForm::StoreVarEfficiency() {
   const bool autoP = c.UsesProfilAuto();
   W<QLineEdit>("EffMaxEfficEdit")->setEnabled(autoP);
   W<QLineEdit>("EffEuroEfficEdit")->setEnabled(autoP);
-  CtlSetColor({W<QWidget>("EffMaxEfficEditLabel"), W<QWidget>("EffMaxEfficEdit"), W<QWidget>("EffMaxEfficEditULabel"),
-               W<QWidget>("EffEuroEfficEditLabel"), W<QWidget>("EffEuroEfficEdit"), W<QWidget>("EffEuroEfficEditULabel")},
+  CtlSetColor({W<QWidget>("EffMaxEfficLabel"), W<QWidget>("EffMaxEfficEdit"), W<QWidget>("EffMaxEfficULabel"),
+               W<QWidget>("EffEuroEfficLabel"), W<QWidget>("EffEuroEfficEdit"), W<QWidget>("EffEuroEfficULabel")},
               univ ? "blue" : "black");
   const bool byAuto = SenderIs("EffBuildProfileCheckB") || SenderIs("EffMaxEfficEdit") || SenderIs("EffEuroEfficEdit");
   CtlSelectEditedProfile(c);

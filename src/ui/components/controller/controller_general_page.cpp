@@ -267,14 +267,14 @@ void TSAControllerForm::StoreVarGeneral() {
   if (!lead) c.SetBit(kRegBitUsesSOC, true);
   const char* col = univ ? kCtlGenBlue : kCtlGenBlack;
   const bool corr = c.CorrTempMode != ctNoCorrTemp;
-  for (const char* n : {"TempDefautLabel", "CoefftempEditLabel", "CoefftempEdit", "CoefftempEditULabel", "CoeffTempCheckB",
-                        "TempBRefEditLabel", "TempBRefEdit", "TempBRefEditULabel", "TempBRefCheckB"})
+  for (const char* n : {"TempDefautLabel", "CoefftempLabel", "CoefftempEdit", "CoefftempULabel", "CoeffTempCheckB",
+                        "TempBRefLabel", "TempBRefEdit", "TempBRefULabel", "TempBRefCheckB"})
     W<QWidget>(n)->setVisible(corr);
-  CtlSetColor({W<QWidget>("CoefftempEditLabel"), W<QWidget>("CoefftempEdit"), W<QWidget>("TempBRefEditLabel"),
+  CtlSetColor({W<QWidget>("CoefftempLabel"), W<QWidget>("CoefftempEdit"), W<QWidget>("TempBRefLabel"),
                W<QWidget>("TempBRefEdit")},
               col);
-  for (const char* n : {"OperTempMinEditLabel", "OperTempMinEdit", "OperTempMinEditULabel", "OperTempMaxEditLabel",
-                        "OperTempMaxEdit", "OperTempMaxEditULabel"})
+  for (const char* n : {"OperTempMinLabel", "OperTempMinEdit", "OperTempMinULabel", "OperTempMaxLabel",
+                        "OperTempMaxEdit", "OperTempMaxULabel"})
     W<QWidget>(n)->setVisible(!corr);
   CtlApplyTechnology(c);
   const bool p = c.GetParentObj() != nullptr;
@@ -290,8 +290,8 @@ void TSAControllerForm::StoreVarGeneral() {
   if (!univ && conv)
     if (TTransferControl* b = t.GetTransferControl(kCtlIMaxChargeId))
       b->SetDefault(W<QCheckBox>("IMax_ChargingCheckB"), c.IMaxConvRef());
-  for (const char* n : {"IMax_ChargingEditLabel", "IMax_ChargingEdit", "IMax_ChargingEditULabel"}) W<QWidget>(n)->setToolTip(hint);
-  CtlSetColor({W<QWidget>("IMax_ChargingEditLabel"), chEdit, W<QWidget>("IMax_ChargingEditULabel")}, col);
+  for (const char* n : {"IMax_ChargingLabel", "IMax_ChargingEdit", "IMax_ChargingULabel"}) W<QWidget>(n)->setToolTip(hint);
+  CtlSetColor({W<QWidget>("IMax_ChargingLabel"), chEdit, W<QWidget>("IMax_ChargingULabel")}, col);
   // Maximum discharging current.
   auto* disEdit = W<QLineEdit>("IMax_DischEdit");
   const bool disBlue = univ || !c.HasLoadControl();
@@ -304,31 +304,31 @@ void TSAControllerForm::StoreVarGeneral() {
   hint = p ? UiText("ToBeDefinedForYourSystem", toCapital) + QLatin1Char('\n') + UiText("MaxForeseenLoadCurrent")
            : (univ ? UiText("WillBeDefinedAccordingSystemMaxCurr", toCapital) : UiText("WillBeDefinedAccordingSystem", toCapital));
   if (!disBlue) hint.clear();
-  for (const char* n : {"IMax_DischEditLabel", "IMax_DischEdit", "IMax_DischEditULabel"}) W<QWidget>(n)->setToolTip(hint);
-  CtlSetColor({W<QWidget>("IMax_DischEditLabel"), disEdit, W<QWidget>("IMax_DischEditULabel"), W<QWidget>("IMax_DischCheckB")},
+  for (const char* n : {"IMax_DischLabel", "IMax_DischEdit", "IMax_DischULabel"}) W<QWidget>(n)->setToolTip(hint);
+  CtlSetColor({W<QWidget>("IMax_DischLabel"), disEdit, W<QWidget>("IMax_DischULabel"), W<QWidget>("IMax_DischCheckB")},
               disBlue ? kCtlGenBlue : kCtlGenBlack);
   // Maximum back-up current.
   const bool bkBlue = univ || !c.HasBackUpControl();
   auto* bkEdit = W<QLineEdit>("IMax_BackUpEdit");
   bkEdit->setReadOnly(bkBlue);
   const bool bkShown = c.HasBackUpControl() || c.UsesBackUp();
-  for (const char* n : {"IMax_BackUpEditLabel", "IMax_BackUpEdit", "IMax_BackUpEditULabel"}) W<QWidget>(n)->setVisible(bkShown);
+  for (const char* n : {"IMax_BackUpLabel", "IMax_BackUpEdit", "IMax_BackUpULabel"}) W<QWidget>(n)->setVisible(bkShown);
   W<QLabel>("IMax_BackUpILabel")->setVisible(bkShown && bkBlue);
   hint = !bkBlue ? QString()
          : p     ? UiText("ToBeDefinedForYourSystem", toCapital) + QLatin1Char('\n') + UiText("SpecifiedOperatingCurrent")
                  : UiText("WillBeDefinedAccordingSystem", toCapital);
-  for (const char* n : {"IMax_BackUpEditLabel", "IMax_BackUpEdit", "IMax_BackUpEditULabel"}) W<QWidget>(n)->setToolTip(hint);
-  CtlSetColor({W<QWidget>("IMax_BackUpEditLabel"), bkEdit, W<QWidget>("IMax_BackUpEditULabel")}, bkBlue ? kCtlGenBlue : kCtlGenBlack);
+  for (const char* n : {"IMax_BackUpLabel", "IMax_BackUpEdit", "IMax_BackUpULabel"}) W<QWidget>(n)->setToolTip(hint);
+  CtlSetColor({W<QWidget>("IMax_BackUpLabel"), bkEdit, W<QWidget>("IMax_BackUpULabel")}, bkBlue ? kCtlGenBlue : kCtlGenBlack);
   // Converter power.
   W<QLineEdit>("ConvPowerEdit")->setEnabled(!univ);
-  for (const char* n : {"ConvPowerEditLabel", "ConvPowerEdit", "ConvPowerEditULabel"}) W<QWidget>(n)->setVisible(conv);
-  CtlSetColor({W<QWidget>("ConvPowerEditLabel"), W<QWidget>("ConvPowerEdit"), W<QWidget>("ConvPowerEditULabel")}, col);
+  for (const char* n : {"ConvPowerLabel", "ConvPowerEdit", "ConvPowerULabel"}) W<QWidget>(n)->setVisible(conv);
+  CtlSetColor({W<QWidget>("ConvPowerLabel"), W<QWidget>("ConvPowerEdit"), W<QWidget>("ConvPowerULabel")}, col);
   // Battery pack voltages.
   W<QCheckBox>("VNomSwichableCheck")->setVisible(!univ);
   W<QWidget>("SwitchPositionhelpBtn")->setVisible(!univ);
-  for (const char* n : {"SwichPositionLabel", "VNom2Edit", "VNom2EditULabel", "VNom1Button", "VNom2Button"})
+  for (const char* n : {"SwichPositionLabel", "VNom2Edit", "VNom2ULabel", "VNom1Button", "VNom2Button"})
     W<QWidget>(n)->setVisible(c.VNomSwich && !univ);
-  CtlSetColor({W<QWidget>("VNom1EditLabel"), W<QWidget>("VNom1Edit"), W<QWidget>("VNom1EditULabel"),
+  CtlSetColor({W<QWidget>("VNom1Label"), W<QWidget>("VNom1Edit"), W<QWidget>("VNom1ULabel"),
                W<QWidget>("BatteryTechnolLabel"), W<QWidget>("BatteryTechnolCBox")},
               col);
   W<QLabel>("DefaultInfoLabel")->setVisible(univ);

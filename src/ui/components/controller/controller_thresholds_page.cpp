@@ -228,9 +228,9 @@ void TSAControllerForm::StoreVarThresholds() {
     W<QLineEdit>(("SOC" + n + "Edit").c_str())->setEnabled(socSide);
   }
   const bool dis = c.GetParentObj() != nullptr || c.HasLoadControl();
-  for (const char* n : {"DischargingGroupB", "DischCurrentEditLabel", "DischCurrentEdit", "DischCurrentEditULabel"}) W<QWidget>(n)->setVisible(dis);
+  for (const char* n : {"DischargingGroupB", "DischCurrentLabel", "DischCurrentEdit", "DischCurrentULabel"}) W<QWidget>(n)->setVisible(dis);
   const bool bk = c.HasBackUpControl() || c.UsesBackUp();
-  for (const char* n : {"BackUpGroupB", "BkUpCurrentEditLabel", "BkUpCurrentEdit", "BkUpCurrentEditULabel"}) W<QWidget>(n)->setVisible(bk);
+  for (const char* n : {"BackUpGroupB", "BkUpCurrentLabel", "BkUpCurrentEdit", "BkUpCurrentULabel"}) W<QWidget>(n)->setVisible(bk);
   if (noStudy) {
     for (int k = 0; k < 6; ++k) c.VEffAt(static_cast<TThreshIndex>(k)) = -9999;
   } else {

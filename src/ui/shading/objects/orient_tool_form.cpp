@@ -72,11 +72,11 @@ constexpr TGLOTItems AllBut(std::initializer_list<TGLOTItem> aItems) {
 }
 
 // A plane's figure: the tilt in blue, the azimuth in red, their sectors seen through.
-void PlaneFigureColours(TOrientationsDisplay& d) {
-  TOrientationsDisplay::SetColor(d.TiltColors, kAllOTItems, kOtfBlue);
-  TOrientationsDisplay::SetColor(d.TiltColors, OTItem(otiAngle), Seen(kOtfBlue));
-  TOrientationsDisplay::SetColor(d.AzimuthColors, kAllOTItems, kOtfRed);
-  TOrientationsDisplay::SetColor(d.AzimuthColors, OTItem(otiAngle), Seen(kOtfRed));
+void PlaneFigureColours(TGLOrientationsTool& d) {
+  d.SetTiltColor(kAllOTItems, kOtfBlue);
+  d.SetTiltColor(OTItem(otiAngle), Seen(kOtfBlue));
+  d.SetAzimuthColor(kAllOTItems, kOtfRed);
+  d.SetAzimuthColor(OTItem(otiAngle), Seen(kOtfRed));
 }
 
 TMatrix4d FigureAt(double aX, double aY, double aZ) {
@@ -328,20 +328,20 @@ void TOrientToolForm::OnExecute() {
 }
 
 void TOrientToolForm::SetUpFigures() {
-  TOrientationsDisplay& one = View().Orientations(kFigurePlane);
+  TGLOrientationsTool& one = View().Orientations(kFigurePlane);
   PlaneFigureColours(one);
   one.SetTiltVisible(kAllOTItems);
   one.SetAzimuthVisible(AllBut({otiArrowText}));
   one.SetAngleVisible(0);
-  TOrientationsDisplay& angle = View().Orientations(kFigureAngle);
-  TOrientationsDisplay::SetColor(angle.AngleColors, kAllOTItems, kOtfGreen);
-  TOrientationsDisplay::SetColor(angle.AngleColors, OTItem(otiAngle), Seen(kOtfGreen));
-  TOrientationsDisplay::SetColor(angle.AngleColors, OTItem(otiArrow) | OTItem(otiArrowText), kOtfBlue);
+  TGLOrientationsTool& angle = View().Orientations(kFigureAngle);
+  angle.SetAngleColor(kAllOTItems, kOtfGreen);
+  angle.SetAngleColor(OTItem(otiAngle), Seen(kOtfGreen));
+  angle.SetAngleColor(OTItem(otiArrow) | OTItem(otiArrowText), kOtfBlue);
   angle.SetTiltVisible(0);
   angle.SetAzimuthVisible(0);
   angle.SetAngleVisible(kAllOTItems);
   for (int k : {kFigurePlane1, kFigurePlane2}) {
-    TOrientationsDisplay& d = View().Orientations(k);
+    TGLOrientationsTool& d = View().Orientations(k);
     PlaneFigureColours(d);
     d.SetTiltVisible(AllBut({otiAxisAbs}));
     d.SetAngleVisible(0);
@@ -354,7 +354,7 @@ void TOrientToolForm::SetUpFigures() {
 void TOrientToolForm::TextFigures() {
   const std::string normal = T("Normal", toCapital);
   View().Orientations(kFigurePlane).TiltText = normal;
-  TOrientationsDisplay& angle = View().Orientations(kFigureAngle);
+  TGLOrientationsTool& angle = View().Orientations(kFigureAngle);
   angle.AngleText1 = normal + " 1";
   angle.AngleText2 = normal + " 2";
   View().Orientations(kFigurePlane1).TiltText = normal + " 1";
@@ -367,7 +367,7 @@ void TOrientToolForm::UpdateFigures() {
   if (fShownTab == 0) {
     v.Orientations(kFigurePlane).Update(fField1->DInclin, fField1->DAzimut, fField1->BaseSlope, fLatSign);
   } else {
-    TOrientationsDisplay& angle = v.Orientations(kFigureAngle);
+    TGLOrientationsTool& angle = v.Orientations(kFigureAngle);
     angle.Update(fField21->DInclin, fField21->DAzimut, fField21->BaseSlope, fLatSign);
     angle.UpdateAngle(fField21->DInclin, fField21->DAzimut, fField21->BaseSlope, fField22->DInclin,
                       fField22->DAzimut, fField22->BaseSlope, fLatSign);
