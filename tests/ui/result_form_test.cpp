@@ -1053,9 +1053,12 @@ TEST_F(ResultFormTest, ThePredefinedTablesAreThoseTheVariantSetForItsContext) {
   ASSERT_EQ(PredefinedTablesOf(stGrid).front(), mtG_Balances);
   dlg.TableList()->setCurrentRow(1);
   dlg.TableList()->setCurrentRow(0);
+  // Each variable listed by its acronym and label, and carrying its identifier.
   bool listed = false;
+  const std::string acronym = v.VarList->VarSimulByIdent(viEArrMPP)->Acronym;
   for (int i = 0; i < dlg.VariableList()->count(); ++i)
-    listed = listed || dlg.VariableList()->item(i)->text().startsWith(QStringLiteral("EArrMPP - "));
+    if (dlg.VariableList()->item(i)->data(Qt::UserRole).toInt() == static_cast<int>(viEArrMPP))
+      listed = dlg.VariableList()->item(i)->text().startsWith(QString::fromStdString(acronym + " - "));
   EXPECT_TRUE(listed);
   bool shown = false;
   dlg.OnTableWindow = [&](TTablForm& aWindow) {
