@@ -248,6 +248,9 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
     tarvik_testing::Press(Dlg->RunButton());
     abortLog = log.Text();
   }
+  // A program log again for the tests after this one, which read theirs.
+  SetGlobalLog(std::make_unique<TLogFile>(tarvik_testing::UiTestFolder(QStringLiteral("ageing_log")).toStdString(), 16,
+                                          20, 5, 5));
   const std::string abortStats = GlobalAnalytics()->SessionJson();
   SetGlobalAnalytics(nullptr);
   for (const char* line : {"New calculation: ", "OnClickSimulation", "After RunSimulation, error = ",

@@ -1258,6 +1258,9 @@ TEST_F(ResultFormTest, TheReportsScenePictureComesFromTheEditorWhereTheViewCanno
     EXPECT_TRUE(TResultForm::OnPrintShadingsRDP(&dlg, empty, 400, 300, 96).Empty());
     log = capture.Text();
   }
+  // A program log again for the tests after this one, which read theirs.
+  SetGlobalLog(std::make_unique<TLogFile>(tarvik_testing::UiTestFolder(QStringLiteral("result_rdp_log")).toStdString(),
+                                          16, 20, 5, 5));
   SetWindowOpeners(kept);
   for (const char* part : {"no rendering context", "TResultForm", "OnPrintShadingsRDP"})
     EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
