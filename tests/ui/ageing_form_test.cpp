@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,9 @@
 #include "project/losses/ageing.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
+#include "tools/ageing/aging_report.h"
+#include "plot/content/curve_set_plot.h"
+#include "ui/framework/plot_form.h"
 #include "report/document/print.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/output/simul_fich.h"
@@ -244,6 +248,9 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
     tarvik_testing::Press(Dlg->RunButton());
     abortLog = log.Text();
   }
+  // A program log again for the tests after this one, which read theirs.
+  SetGlobalLog(std::make_unique<TLogFile>(tarvik_testing::UiTestFolder(QStringLiteral("ageing_log")).toStdString(), 16,
+                                          20, 5, 5));
   const std::string abortStats = GlobalAnalytics()->SessionJson();
   SetGlobalAnalytics(nullptr);
   for (const char* line : {"New calculation: ", "OnClickSimulation", "After RunSimulation, error = ",
@@ -256,11 +263,17 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
   EXPECT_DOUBLE_EQ(Dlg->Tool().fSimulSpecList[2].E_Grid, year3);
   EXPECT_TRUE(Dlg->Tool().HasValidResults());
 
-  // The PR over the years in the program's plot window.
-  bool plotted = false;
-  Dlg->WhilePlotOpen = [&plotted](QWidget& aForm, TPlot&) { plotted = aForm.isVisible(); };
-  tarvik_testing::Press(Dlg->PlotButton(true));
-  EXPECT_TRUE(plotted);
+  // The results again, beside the table: the chosen variable and the PR over the years.
+  tarvik_testing::Press(Dlg->ShowParamsButton());
+  ASSERT_TRUE(Dlg->ResultsShown());
+  for (const int k : {1, 2}) {
+    ASSERT_NE(Dlg->ResultPlot(k), nullptr) << k;
+    EXPECT_TRUE(Dlg->PlotImage(k)->isVisible()) << k;
+    EXPECT_EQ(Dlg->PlotImage(k)->Plot(), Dlg->ResultPlot(k)) << k;
+  }
+  EXPECT_EQ(Dlg->ResultPlot(2)->Content.TitleLines, AgingPlotContent(Dlg->Tool(), viPR, 1, 0).TitleLines);
+  const auto first = static_cast<TVarIdent>(Dlg->VariableCombo()->currentData().toInt());
+  EXPECT_EQ(Dlg->ResultPlot(1)->Content.TitleLines, AgingPlotContent(Dlg->Tool(), first, 1, 0).TitleLines);
   // Cancel: the variant as it was.
   tarvik_testing::Press(Dlg->ButtonRow()->CancelButton());
   ASSERT_FALSE(Dlg->isVisible());
@@ -487,9 +500,18 @@ TEST_F(AgingToolFormTest, ASecondSeriesOnOtherMeteoFiles) {
   EXPECT_EQ(Dlg->SerieCheck(2)->text(),
             QStringLiteral("Greensboro: 2001 ") + UiText("To") + QStringLiteral(" 2005"));
   EXPECT_EQ(Dlg->Table()->rowCount(), 3);
+  ASSERT_EQ(Dlg->Control<QCheckBox>(kAgingShowSerie1Id), Dlg->SerieCheck(1));
+  ASSERT_EQ(Dlg->Control<QCheckBox>(kAgingShowSerie2Id), Dlg->SerieCheck(2));
+  // Both ticked: each plot draws both series; the second alone: that one.
+  const auto var = static_cast<TVarIdent>(Dlg->VariableCombo()->currentData().toInt());
   tarvik_testing::Press(Dlg->SerieCheck(2));
+  ASSERT_NE(Dlg->ResultPlot(2), nullptr);
+  EXPECT_EQ(Dlg->ResultPlot(2)->Content.Channels.size(), AgingPlotContent(t, viPR, 1, 2).Channels.size());
+  EXPECT_GT(AgingPlotContent(t, viPR, 1, 2).Channels.size(), AgingPlotContent(t, viPR, 1, 0).Channels.size());
   tarvik_testing::Press(Dlg->SerieCheck(1));
   EXPECT_EQ(Dlg->Table()->rowCount(), 5);
+  EXPECT_EQ(Dlg->ResultPlot(1)->Content.TitleLines, AgingPlotContent(t, var, 2, 0).TitleLines);
+  EXPECT_EQ(Dlg->ResultPlot(1)->Content.Channels.size(), AgingPlotContent(t, var, 2, 0).Channels.size());
   // Back to the parameters, and the first header: the project's meteo alone again.
   EXPECT_FALSE(Dlg->Control<QLineEdit>(kAgingNYearsId)->isEnabled());
   tarvik_testing::Press(Dlg->ShowParamsButton());
@@ -529,6 +551,11 @@ TEST_F(AgingToolFormTest, ForceSingleYearOffersTheSeriesFilesAsSingleYears) {
     EXPECT_EQ(Dlg->MeteoTree()->topLevelItemCount(), c.Rows);
     EXPECT_EQ(std::any_of(Dlg->Offered().begin(), Dlg->Offered().end(), [](const TSimulSpec& s) { return s.fMultYear; }),
               c.MultiYear);
+    // The flag's box is bound, and never shown; so is the debug-only parallel run's.
+    ASSERT_EQ(Dlg->Control<QCheckBox>(kAgingSingleYearId), Dlg->SingleYearCheck());
+    EXPECT_EQ(Dlg->SingleYearCheck()->isChecked(), c.Flags == 2);
+    EXPECT_FALSE(Dlg->SingleYearCheck()->isVisible());
+    EXPECT_FALSE(Dlg->ParallelCheck()->isVisible());
     Dlg.reset();
   }
 }

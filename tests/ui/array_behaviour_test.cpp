@@ -473,6 +473,34 @@ TEST(SidePlot, PlaceKeepsTheWindowInsideTheScreen) {
   for (const auto& c : cases) EXPECT_EQ(SidePlotPlace(c.asked, kSidePlotDesignSize, screen), c.placed) << c.asked.x();
 }
 
+// A plot already drawn elsewhere starts afresh in the window: initialised once and its paint counter from 0.
+TEST(SidePlot, TheReadyWindowInitialisesItsPlotAndCountsItsPaintsAgain) {
+  tarvik_testing::EnsureUiApp();
+  struct TCountingPlot : TCurveSetPlot {
+    using TCurveSetPlot::TCurveSetPlot;
+    int Inits = 0;
+    void Initializations() override {
+      ++Inits;
+      TCurveSetPlot::Initializations();
+    }
+  };
+  TCurveSetContent content;
+  TContentChannel line;
+  line.Number = 1;
+  line.Points = {{0, 0}, {1, 1}};
+  content.Channels.push_back(line);
+  TCountingPlot plot(content, tPlotMode::pmImage);
+  plot.NPaint = 100;
+  TSidePlotForm side(nullptr, &plot, 10, 10, 900, 700);
+  EXPECT_EQ(plot.Inits, 0);
+  side.ExecuteMDI();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&side));
+  QTRY_VERIFY(side.FormReady() && side.Paints() > 0);
+  EXPECT_EQ(plot.Inits, 1);
+  EXPECT_LT(plot.NPaint, 100);
+  side.close();
+}
+
 TEST(SidePlot, SwitchTrackBarResizeAndClose) {
   tarvik_testing::EnsureUiApp();
   TCurveSetContent content;

@@ -1088,6 +1088,41 @@ TEST_F(EcoEvaluationFormTest, CostActionsAndTemplates) {
   EXPECT_DOUBLE_EQ(e.TotalInstallCost(), total);
 }
 
+// The scripted forms of Edit, Save and Load act on the tree they name, and on nothing for any other name.
+TEST_F(EcoEvaluationFormTest, TheScriptedCostEntryPointsActOnTheTreeNamed) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  const QString file = QDir(Projects).filePath(QStringLiteral("scripted.ope"));
+  QFile::remove(file);
+  std::vector<std::pair<bool, bool>> asked;
+  Dlg->ChooseTemplateFile = [&](bool aSave, bool aInvestment) {
+    asked.emplace_back(aSave, aInvestment);
+    return file;
+  };
+  for (const char* other : {"", "OperatingCosts", "investmentcoststree"}) {
+    Dlg->SaveCostTemplateFromTests(QString::fromLatin1(other));
+    Dlg->LoadCostTemplateFromTests(QString::fromLatin1(other));
+    Dlg->UpdateCostFromTests(QString::fromLatin1(other));
+  }
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(Hook.Count(), 0);
+  ASSERT_FALSE(e.OperatingCostList.empty());
+  const double price = e.OperatingCostList[0]->Price;
+  Dlg->SaveCostTemplateFromTests(QStringLiteral("OperatingCostsTree"));
+  ASSERT_TRUE(QFile::exists(file));
+  e.OperatingCostList[0]->Price = price + 123.0;
+  Hook.Default = true;
+  Dlg->LoadCostTemplateFromTests(QStringLiteral("OperatingCostsTree"));
+  EXPECT_DOUBLE_EQ(e.OperatingCostList[0]->Price, price);
+  EXPECT_EQ(asked, (std::vector<std::pair<bool, bool>>{{true, false}, {false, false}}));
+  // Edit with no row selected: the one-row warning, as the action gives it.
+  Dlg->InvestmentTree()->clearSelection();
+  const int before = Hook.Count();
+  Dlg->UpdateCostFromTests(QStringLiteral("InvestmentCostsTree"));
+  ASSERT_EQ(Hook.Count(), before + 1);
+  EXPECT_EQ(Hook.Messages().back().Text, UiText("SelectOnlyOneCost"));
+}
+
 // Runs aAct on the next modal window of type T once it shows (a cost item dialog the user fills in).
 template <class T>
 void OnNextModal(std::function<void(T&)> aAct) {

@@ -525,11 +525,36 @@ TEST_F(ObjectSelectionFormTest, PasteCyclesOverTheSelectionOrGoesByNumber) {
     EXPECT_TRUE(f->PasteText(header({scColor}) + row(3, QLatin1String(text)), false, false)) << text;
     EXPECT_EQ(Scene->Objects()[3]->ColorSurf, value) << text;
   }
-  // Export tells where the table went.
+  // A header is read in its own languages: the slots its "#", Type and Name match, and in those only.
+  {
+    std::vector<tLanguage> langs;
+    const std::vector<std::string> lines{"Scene", header({scLength}, lgFrench).trimmed().toStdString()};
+    EXPECT_EQ(SelectionHeaderLine(lines, &langs), 1);
+    EXPECT_NE(std::find(langs.begin(), langs.end(), lgFrench), langs.end());
+    const std::string longueur = SelectionColumnTitle(scLength, lgFrench);
+    ASSERT_NE(longueur, SelectionColumnTitle(scLength, lgEnglish));
+    EXPECT_EQ(SelectionColumnFromTitle(longueur, langs), scLength);
+    EXPECT_EQ(SelectionColumnFromTitle(longueur, {lgEnglish}), scNone);
+    EXPECT_EQ(SelectionColumnFromTitle(longueur), scLength);
+  }
+  // The fields past the table's 47 columns are not read.
+  {
+    QString wide = header({});
+    wide.chop(2);
+    for (int k = 4; k < kSelectionColumnCount + 1; ++k) wide += QStringLiteral(";-");
+    wide += QLatin1Char(';') + QString::fromStdString(SelectionColumnTitle(scColor)) + QStringLiteral("\r\n");
+    QString cells = row(3, QString());
+    cells.chop(3);  // the number, type and name
+    for (int k = 4; k < kSelectionColumnCount + 1; ++k) cells += QStringLiteral(";");
+    f->PasteText(wide + cells + QStringLiteral(";000000AA\r\n"), false, false);
+    EXPECT_EQ(Scene->Objects()[3]->ColorSurf, 0xFFu);
+  }
+  // Export tells where the table went, on two lines.
   tarvik_testing::TMessageHook hook;
   tarvik_testing::Press(*f, QStringLiteral("ExportBtn"));
   ASSERT_EQ(hook.Messages().size(), 1u);
   EXPECT_TRUE(hook.Messages()[0].Text.contains(UiText("YouCanPasteThemInEXCEL", toCapital))) << hook.Texts();
+  EXPECT_TRUE(hook.Messages()[0].Text.contains(UiText("ShadingObjectsCopied", toCapital) + QStringLiteral("\r\n")));
   f->close();
 }
 

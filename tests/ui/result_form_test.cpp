@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "../shading/shading_log_capture.h"
+
+#include "ui/framework/window_openers.h"
+
+#include "shading/scene/shd_scene.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -1053,9 +1059,12 @@ TEST_F(ResultFormTest, ThePredefinedTablesAreThoseTheVariantSetForItsContext) {
   ASSERT_EQ(PredefinedTablesOf(stGrid).front(), mtG_Balances);
   dlg.TableList()->setCurrentRow(1);
   dlg.TableList()->setCurrentRow(0);
+  // Each variable listed by its acronym and label, and carrying its identifier.
   bool listed = false;
+  const std::string acronym = v.VarList->VarSimulByIdent(viEArrMPP)->Acronym;
   for (int i = 0; i < dlg.VariableList()->count(); ++i)
-    listed = listed || dlg.VariableList()->item(i)->text().startsWith(QStringLiteral("EArrMPP - "));
+    if (dlg.VariableList()->item(i)->data(Qt::UserRole).toInt() == static_cast<int>(viEArrMPP))
+      listed = dlg.VariableList()->item(i)->text().startsWith(QString::fromStdString(acronym + " - "));
   EXPECT_TRUE(listed);
   bool shown = false;
   dlg.OnTableWindow = [&](TTablForm& aWindow) {
@@ -1211,6 +1220,50 @@ TEST_F(ResultFormTest, TheReportButtonPreviewsTheVariantsReport) {
   EXPECT_TRUE(options);
   EXPECT_TRUE(cover);
   EXPECT_TRUE(compare);
+}
+
+// Where the 3D view cannot draw off screen, the report's scene picture is the editor's drawing, for the time of
+// the preview; a drawing that fails gives no picture and is logged.
+TEST_F(ResultFormTest, TheReportsScenePictureComesFromTheEditorWhereTheViewCannotDraw) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  TVCalcul& v = *Session().Variant();
+  const bool hadScene = v.ShdScene != nullptr;
+  if (!hadScene) v.ShdScene = std::make_unique<TShdScene>();
+  auto* scene = dynamic_cast<TShdScene*>(v.ShdScene.get());
+  ASSERT_NE(scene, nullptr);
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  TResultForm dlg(Window.get(), Session(), false);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  bool during = false;
+  dlg.OnReportPreview = [&](TReportPreviewForm& aPreview) {
+    during = static_cast<bool>(scene->OnPrintRDP());
+    QTimer::singleShot(0, &aPreview, [&aPreview] { aPreview.close(); });
+  };
+  tarvik_testing::Press(dlg, QStringLiteral("ReportBtn"));
+  EXPECT_EQ(during, !TShdScene::SupportsARBExtensions());
+  EXPECT_FALSE(static_cast<bool>(scene->OnPrintRDP()));
+  if (!hadScene) v.ShdScene.reset();
+
+  const TWindowOpeners kept = WindowOpeners();
+  TWindowOpeners failing = kept;
+  failing.ScenePicture = [](QWidget*, const TShdScene&, int, int, int) -> TBitmap {
+    throw std::runtime_error("no rendering context");
+  };
+  SetWindowOpeners(failing);
+  TShdScene empty;
+  std::string log;
+  {
+    shading_test::TLogCapture capture("result_rdp");
+    EXPECT_TRUE(TResultForm::OnPrintShadingsRDP(&dlg, empty, 400, 300, 96).Empty());
+    log = capture.Text();
+  }
+  // A program log again for the tests after this one, which read theirs.
+  SetGlobalLog(std::make_unique<TLogFile>(tarvik_testing::UiTestFolder(QStringLiteral("result_rdp_log")).toStdString(),
+                                          16, 20, 5, 5));
+  SetWindowOpeners(kept);
+  for (const char* part : {"no rendering context", "TResultForm", "OnPrintShadingsRDP"})
+    EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
 }
 
 // The graph choices come from the preferences of the system kind (a value past the last graph is passed over) and

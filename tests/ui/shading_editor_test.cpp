@@ -256,6 +256,26 @@ TEST_F(ShadingEditorTest, SaveAndCloseWritesTheCopyBack) {
   EXPECT_TRUE(Window->Session().Modified());
 }
 
+// The file menu's picture and report-view commands read their own texts; the image one names its three types.
+TEST_F(ShadingEditorTest, TheViewOutputCommandsCarryTheirCaptions) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  const std::pair<const char*, QString> cases[] = {
+      {"SaveToImageFileAction", UiText("SaveSceneToImage", toCapital) + QStringLiteral(" (BMP, JPG, PNG)")},
+      {"CopyImageToClipboardAction", UiText("CopyImageToClipboard", toCapital)},
+      {"PrintAction", UiText("Print", toCapital)},
+      {"SaveViewForReportAction", UiText("SaveViewForReport", toCapital)},
+      {"LoadViewFromReportAction", UiText("LoadReportView", toCapital)},
+  };
+  for (const auto& [name, caption] : cases) {
+    ASSERT_NE(e.Action(name), nullptr) << name;
+    EXPECT_EQ(e.Action(name)->text(), caption) << name;
+  }
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
 // Save as image: the name typed without its type's extension gets it; that file existing is asked about first, and
 // No opens the file dialog again, where the user gives it up.
 TEST_F(ShadingEditorTest, SavingTheViewAsAnImageAsksBeforeOverwritingTheFileNamed) {
@@ -284,6 +304,9 @@ TEST_F(ShadingEditorTest, SavingTheViewAsAnImageAsksBeforeOverwritingTheFileName
       dlg->reject();
       return;
     }
+    EXPECT_EQ(dlg->nameFilters(), (QStringList{QStringLiteral("BMP file (*.bmp)"), QStringLiteral("JPG file (*.jpg)"),
+                                               QStringLiteral("PNG file (*.png)")}));
+    EXPECT_EQ(dlg->windowTitle(), UiText("SaveSceneToImage", toCapital));
     dlg->selectNameFilter(dlg->nameFilters().value(2));  // PNG
     dlg->selectFile(QDir(folder).filePath(a));
     QMetaObject::invokeMethod(dlg, "accept");
@@ -1209,6 +1232,7 @@ TEST_F(ShadingEditorTest, TheSceneCheckWeighsTheEditedScenesAreas) {
     e.Action("CheckSceneValidityAction")->trigger();
     ASSERT_EQ(hook.Count(), 1);
     EXPECT_EQ(hook.Messages().front().Type, mtInformation) << hook.Texts();
+    EXPECT_EQ(hook.Messages().front().Caption, UiText("Info", toCapital));
   }
   e.Action("SelectAllObjectsAction")->trigger();
   e.Action("DeleteObjectAction")->trigger();

@@ -754,7 +754,7 @@ TEST_F(ShadingsFormTest, TheTableWindowOffersTheKindsOfTheSceneAndSplitsThem) {
   tarvik_testing::TMessageHook hook;
   hook.Default = false;
   struct Seen {
-    bool orientList = true, kindBox = false;
+    bool orientList = true, kindBox = false, bound = false;
     int kinds = 0;
     double worstSplit = -1;  // the largest |shown - (strings - linear)|
   };
@@ -768,6 +768,14 @@ TEST_F(ShadingsFormTest, TheTableWindowOffersTheKindsOfTheSceneAndSplitsThem) {
             bSeen.kindBox = aShown.findChild<QWidget*>(QStringLiteral("ShowGroupB"))->isVisible();
             auto* kinds = aShown.findChild<QComboBox*>(QStringLiteral("TableTypeComboB"));
             bSeen.kinds = kinds->count();
+            // The choices go through the window's bindings.
+            bSeen.bound = aShown.Control<QComboBox>(kShdTableOrientId) ==
+                              aShown.findChild<QComboBox*>(QStringLiteral("NoOrientComboB")) &&
+                          aShown.Control<QComboBox>(kShdTableKindId) == kinds &&
+                          aShown.Control<QRadioButton>(kShdTableTotalId) ==
+                              aShown.findChild<QRadioButton*>(QStringLiteral("TotalRadioB")) &&
+                          aShown.Control<QRadioButton>(kShdTableSplitId) ==
+                              aShown.findChild<QRadioButton*>(QStringLiteral("SplitRadioB"));
             const int strings = kinds->findData(int(foModules));
             if (bSeen.kindBox && strings >= 0 && Scene->TableOmbrMod[1] && Scene->TableOmbrLin[1]) {
               tarvik_testing::Choose(kinds, strings);
@@ -794,6 +802,7 @@ TEST_F(ShadingsFormTest, TheTableWindowOffersTheKindsOfTheSceneAndSplitsThem) {
   Seen linear;
   Scene->ShadingsMode = kLin;
   look(kLin, linear);
+  EXPECT_TRUE(linear.bound);
   EXPECT_FALSE(linear.orientList);
   EXPECT_FALSE(linear.kindBox);
   Seen strings;

@@ -1159,6 +1159,28 @@ void TEcoEvaluationForm::OnAddCost(bool aInvestment) {
 
 void TEcoEvaluationForm::OnEditCost(bool aInvestment) {
   if (TransferController().RestoreVariables() != 0) return;
+  EditSelectedCost(aInvestment);
+}
+
+int TEcoEvaluationForm::CostTreeNamed(const QString& aTreeName) {
+  if (aTreeName == QLatin1String("InvestmentCostsTree")) return 1;
+  if (aTreeName == QLatin1String("OperatingCostsTree")) return 0;
+  return -1;
+}
+
+void TEcoEvaluationForm::UpdateCostFromTests(const QString& aTreeName) {
+  if (const int t = CostTreeNamed(aTreeName); t >= 0) EditSelectedCost(t == 1);
+}
+
+void TEcoEvaluationForm::SaveCostTemplateFromTests(const QString& aTreeName) {
+  if (const int t = CostTreeNamed(aTreeName); t >= 0) SaveCostsAsTemplate(t == 1);
+}
+
+void TEcoEvaluationForm::LoadCostTemplateFromTests(const QString& aTreeName) {
+  if (const int t = CostTreeNamed(aTreeName); t >= 0) LoadCostsFromTemplate(t == 1);
+}
+
+void TEcoEvaluationForm::EditSelectedCost(bool aInvestment) {
   const QList<QTreeWidgetItem*> sel = TreeOf(aInvestment)->selectedItems();
   if (sel.size() != 1) {
     UiMessages().Tell(this, UiText("SelectOnlyOneCost"), UiText("Warning", toCapital), mtWarning);
@@ -1253,6 +1275,10 @@ QString ChooseTemplateByDialog(QWidget* aOwner, bool aSave, bool aInvestment) {
 
 void TEcoEvaluationForm::OnSaveTemplate(bool aInvestment) {
   if (TransferController().RestoreVariables() != 0) return;
+  SaveCostsAsTemplate(aInvestment);
+}
+
+void TEcoEvaluationForm::SaveCostsAsTemplate(bool aInvestment) {
   const QString file = ChooseTemplateFile ? ChooseTemplateFile(true, aInvestment)
                                           : ChooseTemplateByDialog(this, true, aInvestment);
   if (file.isEmpty()) return;
@@ -1265,6 +1291,10 @@ void TEcoEvaluationForm::OnSaveTemplate(bool aInvestment) {
 
 void TEcoEvaluationForm::OnLoadTemplate(bool aInvestment) {
   if (TransferController().RestoreVariables() != 0) return;
+  LoadCostsFromTemplate(aInvestment);
+}
+
+void TEcoEvaluationForm::LoadCostsFromTemplate(bool aInvestment) {
   const QString file = ChooseTemplateFile ? ChooseTemplateFile(false, aInvestment)
                                           : ChooseTemplateByDialog(this, false, aInvestment);
   if (file.isEmpty()) return;

@@ -205,6 +205,11 @@ class TEcoEvaluationForm : public TFormAnc {
   QPushButton* CostButton(bool aInvestment, const char* aName) const;
   // The template file a save or a load goes to (empty: none chosen); the file dialogs unless set (tests).
   std::function<QString(bool aSave, bool aInvestment)> ChooseTemplateFile;
+  // Scripted forms of Edit, Save as template and Load from template on the tree named aTreeName
+  // ("InvestmentCostsTree" or "OperatingCostsTree"; any other name does nothing), without validating the dialog.
+  void UpdateCostFromTests(const QString& aTreeName);
+  void SaveCostTemplateFromTests(const QString& aTreeName);
+  void LoadCostTemplateFromTests(const QString& aTreeName);
   // The component dialog a component row's price button opens (sub-field aSubField: the sub-array of a module or
   // an inverter), answering its result (1 OK, 13 and 14 saved); the component's own dialog unless set (tests).
   std::function<int(tInvestmentCostIdent aIdent, int aSubField)> RunComponentDialog;
@@ -268,6 +273,12 @@ class TEcoEvaluationForm : public TFormAnc {
   void OnRestoreCosts(bool aInvestment);
   void OnSaveTemplate(bool aInvestment);
   void OnLoadTemplate(bool aInvestment);
+  // The actions' work once the dialog is valid.
+  void EditSelectedCost(bool aInvestment);
+  void SaveCostsAsTemplate(bool aInvestment);
+  void LoadCostsFromTemplate(bool aInvestment);
+  // The tree a scripted entry point names: 1 investment, 0 operating, -1 none.
+  static int CostTreeNamed(const QString& aTreeName);
   void OnCostEdited(QTreeWidgetItem* aItem, int aColumn);
   bool UniversalBattery() const;
   // The aIndex-th row (from 0, each row once, a parent before its sub-costs) of aTree whose item has aIdent.

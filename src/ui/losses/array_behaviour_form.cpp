@@ -965,6 +965,7 @@ void TArrayCharactForm::OnShadingGraph() {
     const QRect screen = this->screen() != nullptr ? this->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
     const int left = std::min(x() + width(), screen.width() - width() - 2);
     const int top = std::min(y() + 100, screen.height() - height() - 28);
+    // 720 x 540 asked, as the window was first drawn; its own minimum (800 x 600) holds and it opens at that.
     fSidePlot = std::make_unique<TSidePlotForm>(this, plot, left, top, 720, 540);
     fSidePlot->PlotIVModeBtn->show();
     fSidePlot->IVPlot = !ShadingStudy().PVMode;
@@ -983,6 +984,7 @@ void TArrayCharactForm::OnShadingGraph() {
     view->MouseReleased = [this](int, int) { fDraggingForced = false; };
   }
   fSidePlot->PlotIVModeBtn->setVisible(!subMod);
+  // The sub-module study's caption is the same text in every language (it has no key).
   fSidePlot->setWindowTitle(subMod ? QStringLiteral("Shaded string loss as f(Nb. submodules shaded)")
                                    : QString::fromStdString(ShdSidePlotTitle(ShadingStudy())));
   fSidePlot->ExecuteMDI();
@@ -1183,6 +1185,7 @@ void TArrayCharactForm::OnHeteroGraph() {
     const QRect screen = this->screen() != nullptr ? this->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
     const int left = std::min(x() + width(), screen.width() - width() - 10);
     const int top = std::min(y() + 100, screen.height() - height() - 28);
+    // 720 x 540 asked; the window's own minimum (800 x 600) holds.
     fSidePlot = std::make_unique<TSidePlotForm>(this, fHeteroPlot.get(), left, top, 720, 540);
     fSidePlot->PlotIVModeBtn->show();
     fSidePlot->IVPlot = !ShadingStudy().PVMode;

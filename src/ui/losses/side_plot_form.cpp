@@ -6,9 +6,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "plot/engine/curve_plot.h"
@@ -128,6 +130,19 @@ void TSidePlotForm::SetTextLanguage() {
 void TSidePlotForm::closeEvent(QCloseEvent* aEvent) {
   TFormAnc::closeEvent(aEvent);
   if (aEvent->isAccepted()) IsClosed = true;
+}
+
+void TSidePlotForm::showEvent(QShowEvent* aEvent) {
+  if (!FormReady()) {
+    QPointer<TSidePlotForm> self(this);
+    QTimer::singleShot(0, this, [self] {
+      if (!self || !self->fPlot) return;
+      self->fPlot->Initializations();
+      self->fPlot->NPaint = 0;
+      self->StoreVariables();
+    });
+  }
+  TFormAnc::showEvent(aEvent);
 }
 
 void TSidePlotForm::resizeEvent(QResizeEvent* aEvent) {

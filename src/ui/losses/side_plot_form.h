@@ -66,6 +66,8 @@ class TSidePlotForm : public TFormAnc {
   void SetTextLanguage() override;
   void closeEvent(QCloseEvent* aEvent) override;
   void resizeEvent(QResizeEvent* aEvent) override;
+  // Once the window is ready the plot starts afresh: its initialisations, its paint counter at 0, a paint.
+  void showEvent(QShowEvent* aEvent) override;
 
  private:
   void OnClickScaleUpDown(int aButtonBit, bool aNext);

@@ -20,7 +20,10 @@
 #include <chrono>
 #include <filesystem>
 
+#include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/framework/window_openers.h"
 #include "base/objects/commercial.h"
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
@@ -261,6 +264,7 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
   row->AddButton(QStringLiteral("LossDiagramBtn"), "LossDiagram", [this] { OnLossDiagram(); });
   fOverviewBtn = row->AddButton(QStringLiteral("SystemOverviewBtn"), "SystemOverview", [this] {
     if (TransferController().RestoreVariables() != 0) return;
+    TransferController().StoreVariables();
     TSummaryForm::ShowSummary(this);
   });
   // The variant's economic evaluation, as the dashboard opens it; its figures here follow what OK wrote.
@@ -606,6 +610,20 @@ void TResultForm::OnReport() {
   print.ProjectName = projectName;
   print.VariantName = v->Comment.empty() ? variantName : v->Comment;
   InitVariantPrint(print, report, in, fSession.Project() != nullptr ? &fSession.Project()->PrintSettings : nullptr);
+  // In a remote session or without the 3D view's off-screen drawing, the scene's picture is the editor's; the
+  // event is cleared however the preview ends.
+  auto* scene = dynamic_cast<TShdScene*>(v->ShdScene.get());
+  const TEnvManager* env = TEnvManager::Instance();
+  if (scene != nullptr && ((env != nullptr && env->IsRemoteDesktop()) || !TShdScene::SupportsARBExtensions()))
+    scene->SetRDPEvent([this](const TShdScene& aScene, int aWidth, int aHeight, int aDpi) {
+      return OnPrintShadingsRDP(this, aScene, aWidth, aHeight, aDpi);
+    });
+  struct TClearRDPEvent {
+    TShdScene* Scene;
+    ~TClearRDPEvent() {
+      if (Scene != nullptr) Scene->SetRDPEvent({});
+    }
+  } clearRDP{scene};
   TReportPreviewForm preview(this);
   // The variant's report, as the dashboard's Report shows it: its options, its cover page and the comparison with
   // another variant are offered from the preview.
@@ -623,6 +641,16 @@ void TResultForm::OnReport() {
   }
   if (!v->SystemKindCustom) v->SystemKindString = kindText;
   if (preview.ReportChanged()) fSession.SetModified();
+}
+
+TBitmap TResultForm::OnPrintShadingsRDP(QWidget* aOwner, const TShdScene& aScene, int aWidth, int aHeight, int aDpi) {
+  if (!WindowOpeners().ScenePicture) return {};
+  try {
+    return WindowOpeners().ScenePicture(aOwner, aScene, aWidth, aHeight, aDpi);
+  } catch (const std::exception& e) {
+    WriteLogMsg(e.what(), "TResultForm", "OnPrintShadingsRDP", ltErr);
+    return {};
+  }
 }
 
 QString TResultForm::LoadChoiceTitle() const {

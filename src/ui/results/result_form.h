@@ -36,6 +36,8 @@ class QTimer;
 namespace tarvik {
 class TReportPreviewForm;
 class TPlot;
+class TShdScene;
+struct TBitmap;
 class TSimulPlotSet;
 class TVarSimulList;
 }  // namespace tarvik
@@ -88,6 +90,9 @@ class TResultForm : public TFormAnc {
   void ShowGraphs(const std::array<tPlotDefault, 4>& aChoice);
   // The graph panels' sizes as "Recenter" sets them (the graphs panel's width and height).
   void Recenter();
+  // The shading scene's picture for the report where the 3D view cannot draw off screen: the editor's drawing of
+  // the scene (empty when it fails, logged).
+  static TBitmap OnPrintShadingsRDP(QWidget* aOwner, const TShdScene& aScene, int aWidth, int aHeight, int aDpi);
 
  protected:
   void OnExecute() override;

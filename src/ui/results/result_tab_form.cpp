@@ -205,7 +205,7 @@ TResultTabForm::TResultTabForm(QWidget* aParent, TProjectSession& bSession)
   auto* hourInfo = new QLabel(fHourGroup);
   hourInfo->setObjectName(QStringLiteral("HourVarInfoLabel"));
   hourInfo->setWordWrap(true);
-  SetCaption(hourInfo, "AvailableVarHourly");
+  SetCaption(hourInfo, {"AvailableVarHourly", toCapital});
   hg->addWidget(hourInfo);
   const char* kinds[] = {"HourlySumsPerMonth", "HourlyAverages", "MaximumValues", "MinimumValues"};
   const char* names[] = {"HourlySumsRadioB", "HourlyAverRadioB", "HourlyMaxRadioB", "HourlyMinRadioB"};
@@ -417,7 +417,8 @@ void TResultTabForm::OnTableChosen() {
     const TVarIdent var = table.Column(c);
     if (var == viNone || !v->VarList->Contains(var)) continue;
     TVarSimul* s = v->VarList->VarSimulByIdent(var);
-    fParams->addItem(TQ(VarIdentToStr(var) + " - " + s->Libelle(kind, false, false)));
+    auto* item = new QListWidgetItem(TQ(s->Acronym + " - " + s->Libelle(kind, false, false)), fParams);
+    item->setData(Qt::UserRole, static_cast<int>(var));
   }
   Refresh();
 }
@@ -559,6 +560,7 @@ void TResultTabForm::ShowTable() {
   window.PosX = posX;
   window.Tableau = nullptr;
   if (t == mtHourlyAver) window.setGeometry(kept);
+  TransferController().StoreVariables();
 }
 
 }  // namespace tarvik::ui

@@ -1,6 +1,7 @@
 #include "ui/tools/ageing_form.h"
 
 #include "base/environment/analytics.h"
+#include "base/environment/env_manager.h"
 #include "simulation/output/simul_analytics.h"
 
 #include <algorithm>
@@ -132,6 +133,7 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   left->addWidget(BuildParamsGroup());
   left->addWidget(BuildMeteoGroup(), 1);
   right->addWidget(BuildInfoGroup());
+  right->addWidget(BuildSimGroup());
   right->addWidget(BuildResultsGroup(), 1);
 
   auto* v = new QVBoxLayout(this);
@@ -212,9 +214,14 @@ QGroupBox* TAgingToolForm::BuildParamsGroup() {
   SetCaption(fGapInfo, {"WithStorage_SimulContinuous"});
   fGapInfo->setWordWrap(true);
   pg->addWidget(fGapInfo, 2, 0, 1, 4);
+  fSingleYear = new QCheckBox(params);
+  fSingleYear->setObjectName(QStringLiteral("SingleYearCheckB"));
+  SetCaption(fSingleYear, {"MeteoSeriesIndependent", toCapital});
+  fSingleYear->hide();
+  pg->addWidget(fSingleYear, 3, 0, 1, 4);
   fDegradation = new QPushButton(params);
   fDegradation->setObjectName(QStringLiteral("DegradParamsBtn"));
-  pg->addWidget(fDegradation, 3, 0, 1, 3, Qt::AlignLeft);
+  pg->addWidget(fDegradation, 4, 0, 1, 3, Qt::AlignLeft);
   pg->setColumnStretch(3, 1);
   return params;
 }
@@ -252,17 +259,29 @@ QGroupBox* TAgingToolForm::BuildInfoGroup() {
   fStatus->setMinimumHeight(40);
   fStatus->setStyleSheet(QStringLiteral("QLabel { background: #DEE8F8; }"));
   il->addWidget(fStatus);
-  fRun = new QPushButton(info);
+  return info;
+}
+
+QGroupBox* TAgingToolForm::BuildSimGroup() {
+  auto* sim = new QGroupBox(this);
+  sim->setObjectName(QStringLiteral("SimPanel"));
+  SetCaption(sim, {"AgeingSim", toCapital});
+  auto* sl = new QVBoxLayout(sim);
+  fRun = new QPushButton(sim);
   fRun->setObjectName(QStringLiteral("RunSimulBtn"));
   SetCaption(fRun, {"SimulationRun", toCapital});
-  il->addWidget(fRun);
-  return info;
+  sl->addWidget(fRun);
+  fParallel = new QCheckBox(sim);
+  fParallel->setObjectName(QStringLiteral("ParallelCheckB"));
+  SetCaption(fParallel, {"AgingRunInParallel"});
+  sl->addWidget(fParallel);
+  return sim;
 }
 
 QGroupBox* TAgingToolForm::BuildResultsGroup() {
   auto* results = new QGroupBox(this);
   results->setObjectName(QStringLiteral("ResultsPanel"));
-  SetCaption(results, {"ResultsTablePlots", toCapital});
+  // Its title joins two texts: set at each texting (SetTextLanguage).
   auto* rl = new QVBoxLayout(results);
   auto* varRow = new QHBoxLayout;
   auto* varLabel = new QLabel(results);
@@ -312,11 +331,26 @@ QGroupBox* TAgingToolForm::BuildResultsGroup() {
   sl->addWidget(fSerie2);
   fSeriesGroup = seriesGroup;
   rl->addWidget(seriesGroup);
-  fTable = new QTableWidget(fStack);
+  // The results over the meteo tree: the table on the left, the variable's and the PR's plots on the right.
+  auto* plotPanel = new QGroupBox(fStack);
+  plotPanel->setObjectName(QStringLiteral("PlotPanel"));
+  SetCaption(plotPanel, {"ResultsTablePlots", toCapital});
+  auto* pl = new QHBoxLayout(plotPanel);
+  fTable = new QTableWidget(plotPanel);
   fTable->setObjectName(QStringLiteral("TableImage"));
   fTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   fTable->verticalHeader()->hide();
-  fStack->addWidget(fTable);
+  pl->addWidget(fTable, 1);
+  auto* plots = new QVBoxLayout;
+  for (TPlotView*& v : {std::ref(fPlot1Image), std::ref(fPlot2Image)}) {
+    v = new TPlotView(plotPanel);
+    v->setObjectName(&v == &fPlot1Image ? QStringLiteral("Plot1Image") : QStringLiteral("Plot2Image"));
+    v->setMinimumSize(402, 228);
+    plots->addWidget(v, 1);
+  }
+  pl->addLayout(plots, 1);
+  fPlotPanel = plotPanel;
+  fStack->addWidget(plotPanel);
   auto* buttons = new QHBoxLayout;
   const auto button = [&](QPushButton*& bButton, const QString& aName, const char* aKey) {
     bButton = new QPushButton(results);
@@ -324,8 +358,6 @@ QGroupBox* TAgingToolForm::BuildResultsGroup() {
     SetCaption(bButton, {aKey, toCapital});
     buttons->addWidget(bButton);
   };
-  button(fPlot, QStringLiteral("Plot1Btn"), "Graph");
-  button(fPlotPR, QStringLiteral("Plot2Btn"), "PR");
   button(fCopy, QStringLiteral("CopyToClipBBtn"), "CopyTable");
   button(fReport, QStringLiteral("ReportBtn"), "Report");
   buttons->addStretch(1);
@@ -337,14 +369,11 @@ QGroupBox* TAgingToolForm::BuildResultsGroup() {
 void TAgingToolForm::ConnectControls() {
   connect(fRun, &QPushButton::clicked, this, [this] { OnRun(); });
   connect(fDegradation, &QPushButton::clicked, this, [this] { OnDegradation(); });
-  connect(fPlot, &QPushButton::clicked, this, [this] { OnPlot(false); });
-  connect(fPlotPR, &QPushButton::clicked, this, [this] { OnPlot(true); });
   connect(fCopy, &QPushButton::clicked, this, [this] { OnCopyTable(); });
   connect(fReport, &QPushButton::clicked, this, [this] { OnReport(); });
   connect(fVariable, &QComboBox::activated, this, [this] { FillTable(); });
   for (QComboBox* c : fMoreVariables) connect(c, &QComboBox::activated, this, [this] { Refresh(); });
   connect(fUnit, &QComboBox::activated, this, [this] { FillTable(); });
-  for (QCheckBox* c : {fSerie1, fSerie2}) connect(c, &QCheckBox::toggled, this, [this] { Refresh(); });
   connect(fShowParams, &QPushButton::clicked, this, [this] {
     fHidePlot = !fHidePlot;
     Refresh();
@@ -373,7 +402,11 @@ bool TAgingToolForm::Run(QWidget* aParent, TVCalcul& bVariant, const std::functi
 void TAgingToolForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   SetCaption(this, {"AgingToolForm", toCapital});
+  // "Ageing - Degradation" by a key of its own: "DetailedLosses" reads "the detailed losses ({1})", the form the
+  // grid system's auxiliary-losses note fills in, so "DetailedLosses - Ageing" would show its placeholder.
   fDegradation->setText(UiText("UiAgeingDegradation", toCapital));
+  Named<QGroupBox>(QStringLiteral("ResultsPanel"))->setTitle(UiText("Results", toCapital) + QStringLiteral(": ") +
+                                                             UiText("PlotAndReport"));
   // The narrow columns' titles on two lines (the header is high enough for them).
   const auto twoLines = [](QString aText) {
     const qsizetype blank = aText.indexOf(QLatin1Char(' '));
@@ -397,8 +430,25 @@ void TAgingToolForm::OnExecute() {
   c.AttachUpDown(c.AddRecInt(kAgingNYearsId, 1, kAgingMaxYears, fNYearsShown, fNYears), fNYearsUp, fNYearsDown, 1,
                  true);
   c.AttachUpDown(c.AddRecInt(kAgingGapId, 1, kAgingMaxGap, fGapShown, fGap), fGapUp, fGapDown, 1, true);
+  c.AddRecBoolean(
+      kAgingSingleYearId, [this] { return fTool.ForceSingleYear(); },
+      [this](bool aOn) { fTool.Flags = aOn ? (fTool.Flags | 2u) : (fTool.Flags & ~2u); }, fSingleYear);
+  c.AddRecBoolean(kAgingShowSerie1Id, fShowSerie1, fSerie1);
+  c.AddRecBoolean(kAgingShowSerie2Id, fShowSerie2, fSerie2);
+  // Debug mode only: the years one after the other when the box is clear (see OnRun).
+  fParallel->setVisible(TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug());
   c.OnVariableChanged = [this] {
     const QWidget* s = TransferController().ActualSender();
+    if (s == fSerie1 || s == fSerie2) {
+      Refresh();
+      return;
+    }
+    if (s == fSingleYear) {
+      RebuildOffered();
+      FillTree();
+      Refresh();
+      return;
+    }
     if (s == fGap || s == fGapUp || s == fGapDown)
       SetAgingGap(fYears, fGapShown);
     else
@@ -425,7 +475,7 @@ bool TAgingToolForm::DegradationDefined() const {
 
 bool TAgingToolForm::HasOutputDef() const { return fVariant.isSimulFichDefined() && !fVariant.SimulFich.IsEmpty(); }
 
-bool TAgingToolForm::ResultsShown() const { return fStack->currentWidget() == fTable; }
+bool TAgingToolForm::ResultsShown() const { return fStack->currentWidget() == fPlotPanel; }
 
 QTreeWidgetItem* TAgingToolForm::FileRow(const std::string& aFile) const {
   const std::string file = aFile.empty() ? fMeteoName : aFile;
@@ -735,7 +785,7 @@ void TAgingToolForm::Refresh() {
   fTree->setEnabled(defined);
   const bool results = fTool.HasValidResults();
   const bool showResults = results && !fHidePlot;
-  fStack->setCurrentWidget(showResults ? static_cast<QWidget*>(fTable) : static_cast<QWidget*>(fTree));
+  fStack->setCurrentWidget(showResults ? fPlotPanel : static_cast<QWidget*>(fTree));
   fShowParams->setVisible(results);
   SetCaption(fShowParams, {showResults ? "ShowParameter" : "ShowResults", toCapital});
   // The years: only for single-year series, edited with the tree in view; every year is run for a grid storage.
@@ -751,8 +801,7 @@ void TAgingToolForm::Refresh() {
                      static_cast<QWidget*>(fGapLabel)})
     w->setEnabled(!showResults && !fGridStorage);
   fGapInfo->setVisible(fGridStorage && years);
-  for (QWidget* w : {static_cast<QWidget*>(fTable), static_cast<QWidget*>(fVariable), static_cast<QWidget*>(fPlot),
-                     static_cast<QWidget*>(fPlotPR), static_cast<QWidget*>(fCopy),
+  for (QWidget* w : {static_cast<QWidget*>(fTable), static_cast<QWidget*>(fVariable), static_cast<QWidget*>(fCopy),
                      static_cast<QWidget*>(fMoreVariables[0]), static_cast<QWidget*>(fMoreVariables[1]),
                      static_cast<QWidget*>(fUnit), fSeriesGroup})
     w->setEnabled(results);
@@ -760,9 +809,8 @@ void TAgingToolForm::Refresh() {
   // Two series computed: which ones the table and the plots show, each box named after its series.
   const bool two = fTool.NSeriesSim() > 1;
   fSeriesGroup->setVisible(two);
-  if (!two || (!fSerie1->isChecked() && !fSerie2->isChecked())) {
-    const QSignalBlocker quiet(fSerie1);
-    fSerie1->setChecked(true);
+  if (!two || (!fShowSerie1 && !fShowSerie2)) {
+    fShowSerie1 = true;  // the box follows at the StoreVariables below
   }
   if (two) {
     fSerie1->setText(AgeQ(AgingSerieName(fTool, 1)));
@@ -775,7 +823,7 @@ void TAgingToolForm::Refresh() {
 }
 
 uint32_t TAgingToolForm::TableSerie() const {
-  return fSerie1->isChecked() || fTool.NSeriesSim() < 2 ? 1 : 2;
+  return fShowSerie1 || fTool.NSeriesSim() < 2 ? 1 : 2;
 }
 
 void TAgingToolForm::FillTable() {
@@ -783,6 +831,7 @@ void TAgingToolForm::FillTable() {
   if (!fTool.HasValidResults()) {
     fTable->setRowCount(0);
     fTable->setColumnCount(0);
+    FillPlots();
     return;
   }
   const std::vector<std::vector<std::string>> rows = AgingTableRows(fTool, Display(), TableSerie());
@@ -811,6 +860,7 @@ void TAgingToolForm::FillTable() {
     }
   }
   fTable->resizeColumnsToContents();
+  FillPlots();
 }
 
 TAgingDisplay TAgingToolForm::Display() const {
@@ -853,13 +903,19 @@ void TAgingToolForm::OnRun() {
   RecordRunStart(GlobalAnalytics(), fVariant, "StartAging");
   TAgingStudyResult outcome;
   std::vector<std::string> reportsFailed;  // filled one report at a time
+  const bool parallel = fParallel->isChecked();
   TThreadProgressForm progress(this, UiText("AgingToolForm", toCapital));
   if (WhileRunning) progress.OnRefresh = WhileRunning;
   const int result = [&] {
     const TBusyCursor busy;
     return progress.Run([&](TProgressSink& aSink) {
       TAgingRunOptions o;
-      o.Threads = Threads > 0 ? Threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+      // The years run side by side on every core, as the command line runs them; in debug mode a clear
+      // ParallelCheckB runs them one after the other, for a run that can be followed.
+      const bool debug = TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug();
+      o.Threads = Threads > 0               ? Threads
+                  : debug && !parallel ? 1
+                                       : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
       o.AbortRequested = [&aSink] { return aSink.AbortRequested(); };
       const int32_t lastYear = study.fNYearsSimul + study.fFirstYear - 1;
       o.RunDone = [&aSink, lastYear](int aDone, int aCount, const TSimulSpec& aRun) {
@@ -958,32 +1014,23 @@ void TAgingToolForm::OnDegradation() {
   Refresh();
 }
 
-void TAgingToolForm::OnPlot(bool aPR) {
+void TAgingToolForm::FillPlots() {
+  for (TPlotView* v : {fPlot1Image, fPlot2Image}) v->SetPlot(nullptr);
+  fPlot1.reset();
+  fPlot2.reset();
   if (!fTool.HasValidResults()) return;
-  const TVarIdent var = aPR ? viPR : static_cast<TVarIdent>(fVariable->currentData().toInt());
   // The series ticked: both, or the one.
-  const bool both = fTool.NSeriesSim() > 1 && fSerie1->isChecked() && fSerie2->isChecked();
-  TCurveSetPlot plot(AgingPlotContent(fTool, var, TableSerie(), both ? 2 : 0, aPR ? uiNone : Display().UnitE));
-  TPlotForm& form = SharedPlotForm();
-  form.Plot = &plot;
-  form.setWindowTitle(UiText("AgingToolForm", toCapital) + QStringLiteral(" - ") + AgeQ(VarLibelle(var)));
-  // The window forgets the plot whatever happens in it: the plot dies with this call.
-  struct TLoan {
-    TPlotForm& Form;
-    ~TLoan() {
-      if (Form.View() != nullptr) Form.View()->SetPlot(nullptr);
-      Form.Plot = nullptr;
-      Form.ClearPrint();
-      Form.hide();
-    }
-  } loan{form};
-  if (WhilePlotOpen) {
-    form.PrepareShow();
-    form.show();
-    WhilePlotOpen(form, plot);
-  } else {
-    form.Execute(this);
-  }
+  const bool both = fTool.NSeriesSim() > 1 && fShowSerie1 && fShowSerie2;
+  const auto plot = [&](TVarIdent aVar, tUnitIdent aUnit) {
+    auto p = std::make_unique<TCurveSetPlot>(AgingPlotContent(fTool, aVar, TableSerie(), both ? 2 : 0, aUnit),
+                                             tPlotMode::pmImage);
+    return p;
+  };
+  const auto first = static_cast<TVarIdent>(fVariable->currentData().toInt());
+  fPlot1 = plot(first != viNone ? first : viEUseful, Display().UnitE);
+  fPlot2 = plot(viPR, uiNone);
+  fPlot1Image->SetPlot(fPlot1.get());
+  fPlot2Image->SetPlot(fPlot2.get());
 }
 
 void TAgingToolForm::OnCopyTable() {

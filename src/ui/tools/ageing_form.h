@@ -44,6 +44,7 @@ class QTreeWidgetItem;
 namespace tarvik {
 class TVCalcul;
 class TPlot;
+class TCurveSetPlot;
 class TPrint;
 class TReportPreviewForm;
 }  // namespace tarvik
@@ -51,10 +52,14 @@ class TReportPreviewForm;
 namespace tarvik::ui {
 
 class TThreadProgressForm;
+class TPlotView;
 
 inline constexpr int kAgingHelpTopic = 740;
 inline constexpr int kAgingNYearsId = 100;
 inline constexpr int kAgingGapId = 101;
+inline constexpr int kAgingSingleYearId = 102;
+inline constexpr int kAgingShowSerie1Id = 103;
+inline constexpr int kAgingShowSerie2Id = 104;
 
 class TAgingToolForm : public TFormAnc {
  public:
@@ -75,7 +80,11 @@ class TAgingToolForm : public TFormAnc {
   // The second and third columns of the table (0, 1), and the energies' unit.
   QComboBox* MoreVariableCombo(int aIndex) const { return fMoreVariables[static_cast<size_t>(aIndex)]; }
   QComboBox* UnitCombo() const { return fUnit; }
-  QPushButton* PlotButton(bool aPR) const { return aPR ? fPlotPR : fPlot; }
+  // The results' plots beside the table: the first variable over the years (1) and the PR (2); null before results.
+  TPlotView* PlotImage(int aPlot) const { return aPlot == 2 ? fPlot2Image : fPlot1Image; }
+  TCurveSetPlot* ResultPlot(int aPlot) const { return aPlot == 2 ? fPlot2.get() : fPlot1.get(); }
+  QCheckBox* ParallelCheck() const { return fParallel; }
+  QCheckBox* SingleYearCheck() const { return fSingleYear; }
   QPushButton* CopyButton() const { return fCopy; }
   QPushButton* ReportButton() const { return fReport; }
   // The row of a meteo file (level 1) and of one of its years of operation (a year's row, or the file's own
@@ -102,8 +111,6 @@ class TAgingToolForm : public TFormAnc {
   std::function<void(const std::string& aFileName)> VariantSaved;
   // While the progress window runs (tests press its abort).
   std::function<void(TThreadProgressForm&)> WhileRunning;
-  // The plot window shown (tests look at it and close it).
-  std::function<void(QWidget& aPlotForm, TPlot& aPlot)> WhilePlotOpen;
   // The detailed losses dialog on the study's parameters; its modal result (tests replace it).
   std::function<int(QWidget* aParent)> RunDegradation;
   // The report's preview before it shows, with the document it shows (tests look at it and close it).
@@ -115,7 +122,8 @@ class TAgingToolForm : public TFormAnc {
 
   void OnRun();
   void OnDegradation();
-  void OnPlot(bool aPR);
+  // The two plots of the results panel drawn again from the study, the variable and the series shown.
+  void FillPlots();
   void OnCopyTable();
   // The variant's report with the study's page, previewed.
   void OnReport();
@@ -133,6 +141,7 @@ class TAgingToolForm : public TFormAnc {
   QGroupBox* BuildParamsGroup();
   QGroupBox* BuildMeteoGroup();
   QGroupBox* BuildInfoGroup();
+  QGroupBox* BuildSimGroup();
   QGroupBox* BuildResultsGroup();
   void ConnectControls();
   void Refresh();
@@ -185,11 +194,15 @@ class TAgingToolForm : public TFormAnc {
   QLabel* fStatus = nullptr;
   QPushButton* fRun = nullptr;
   QTableWidget* fTable = nullptr;
+  QWidget* fPlotPanel = nullptr;
+  TPlotView *fPlot1Image = nullptr, *fPlot2Image = nullptr;
+  std::unique_ptr<TCurveSetPlot> fPlot1, fPlot2;
+  QCheckBox* fParallel = nullptr;
+  QCheckBox* fSingleYear = nullptr;
+  bool fShowSerie1 = true, fShowSerie2 = false;  // the series the table and the plots show
   QComboBox* fVariable = nullptr;
   std::array<QComboBox*, 2> fMoreVariables{};
   QComboBox* fUnit = nullptr;
-  QPushButton* fPlot = nullptr;
-  QPushButton* fPlotPR = nullptr;
   QPushButton* fCopy = nullptr;
   QPushButton* fReport = nullptr;
 };

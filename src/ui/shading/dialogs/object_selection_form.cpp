@@ -763,12 +763,17 @@ bool TShdObjectSelectionForm::PasteText(const QString& aText, bool aToSelection,
   QStringList lines = aText.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
   std::vector<std::string> texts;
   for (const QString& l : lines) texts.push_back(l.toStdString());
-  const int header = SelectionHeaderLine(texts);
+  std::vector<tLanguage> languages;
+  const int header = SelectionHeaderLine(texts, &languages);
   if (header < 0 || header + 1 >= lines.size()) return false;
   // The separator: the one the header holds most of.
   const QChar sep = QLatin1Char(DetectSeparator(texts[size_t(header)]));
   std::vector<TSelectionColumn> cols;
-  for (const QString& h : lines[header].split(sep)) cols.push_back(SelectionColumnFromTitle(h.trimmed().toStdString()));
+  // One column per header field, at most one per column of the table: the fields beyond are not read.
+  for (const QString& h : lines[header].split(sep)) {
+    if (int(cols.size()) == kSelectionColumnCount) break;
+    cols.push_back(SelectionColumnFromTitle(h.trimmed().toStdString(), languages));
+  }
   lines.erase(lines.begin(), lines.begin() + header + 1);
   // The rows a line goes to: by its number, or the selection in turn.
   std::vector<std::pair<TObjSelRow, int>> targets;

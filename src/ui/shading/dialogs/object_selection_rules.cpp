@@ -148,19 +148,25 @@ std::string SelectionColumnTitle(TSelectionColumn aCol, tLanguage aLanguage) {
   }
 }
 
-TSelectionColumn SelectionColumnFromTitle(const std::string& aTitle) {
-  // The interface's language first, then every other: a table copied in another language reads back.
-  for (int lg = lgNone; lg <= lgJapanese; ++lg)
+TSelectionColumn SelectionColumnFromTitle(const std::string& aTitle, const std::vector<tLanguage>& aLanguages) {
+  for (const tLanguage lg : aLanguages)
     for (int c = 1; c <= kSelectionColumnCount; ++c) {
       const auto col = static_cast<TSelectionColumn>(c);
-      const std::string title = col == scShadowCasting ? T("ShadowCasting", toCapital, false, static_cast<tLanguage>(lg))
-                                                       : SelectionColumnTitle(col, static_cast<tLanguage>(lg));
+      const std::string title = col == scShadowCasting ? T("ShadowCasting", toCapital, false, lg)
+                                                       : SelectionColumnTitle(col, lg);
       if (!title.empty() && title == aTitle) return col;
     }
   return scNone;
 }
 
-int SelectionHeaderLine(const std::vector<std::string>& aLines) {
+TSelectionColumn SelectionColumnFromTitle(const std::string& aTitle) {
+  // The interface's language first, then every other: a table copied in another language reads back.
+  std::vector<tLanguage> all;
+  for (int lg = lgNone; lg <= lgJapanese; ++lg) all.push_back(static_cast<tLanguage>(lg));
+  return SelectionColumnFromTitle(aTitle, all);
+}
+
+int SelectionHeaderLine(const std::vector<std::string>& aLines, std::vector<tLanguage>* bLanguages) {
   const auto escaped = [](const std::string& aText) {
     std::string r;
     for (const char c : aText) {
@@ -170,14 +176,27 @@ int SelectionHeaderLine(const std::vector<std::string>& aLines) {
     return r;
   };
   const std::vector<std::string> types = TAllLanguages("Type"), names = TAllLanguages("Name");
-  std::vector<std::regex> headers;
+  std::vector<std::pair<std::regex, tLanguage>> headers;
   for (size_t lg = 0; lg < types.size() && lg < names.size(); ++lg)
     if (!types[lg].empty() && !names[lg].empty())
-      headers.emplace_back("^#." + escaped(UpperCaseStr(types[lg])) + "." + escaped(UpperCaseStr(names[lg])));
+      headers.emplace_back(std::regex("^#." + escaped(UpperCaseStr(types[lg])) + "." + escaped(UpperCaseStr(names[lg]))),
+                           static_cast<tLanguage>(int(lgEnglish) + int(lg)));
   for (size_t i = 0; i < aLines.size(); ++i) {
     const std::string line = UpperCaseStr(aLines[i]);
-    for (const std::regex& h : headers)
-      if (std::regex_search(line, h)) return static_cast<int>(i);
+    for (const auto& [h, lg] : headers)
+      if (std::regex_search(line, h)) {
+        // The slots the header cannot tell apart from the one it matched all give their titles: a language whose
+        // "Type" and "Name" fall back to English still has its own titles for other columns.
+        if (bLanguages != nullptr) {
+          bLanguages->clear();
+          const size_t k = size_t(lg) - size_t(lgEnglish);
+          bLanguages->push_back(lg);
+          for (size_t o = 0; o < types.size() && o < names.size(); ++o)
+            if (o != k && types[o] == types[k] && names[o] == names[k])
+              bLanguages->push_back(static_cast<tLanguage>(int(lgEnglish) + int(o)));
+        }
+        return static_cast<int>(i);
+      }
   }
   return -1;
 }

@@ -49,13 +49,16 @@ tObjPVTypeSet DefaultSelectionKinds();
 std::string SelectionColumnName(TSelectionColumn aCol);
 // Its header in the current language ("#" everywhere; the shadow column has none, its hint the text).
 std::string SelectionColumnTitle(TSelectionColumn aCol, tLanguage aLanguage = lgNone);
-// The column whose header, in any language, is aTitle (the shadow column by its hint); scNone for none.
+// The column whose header is aTitle (the shadow column by its hint); scNone for none. Read in the interface's
+// language first and then in every other; or in aLanguages only, in their order (a header's languages).
 TSelectionColumn SelectionColumnFromTitle(const std::string& aTitle);
+TSelectionColumn SelectionColumnFromTitle(const std::string& aTitle, const std::vector<tLanguage>& aLanguages);
 std::string SelectionColumnHint(TSelectionColumn aCol);
 // The header line of a pasted table: the first of aLines that, upper-cased, starts with "#", one character, the
 // title "Type", one character and the title "Name" of one language (a spreadsheet may put lines above it); -1
-// when none does.
-int SelectionHeaderLine(const std::vector<std::string>& aLines);
+// when none does. The header's language goes to bLanguages: the first slot that matched, with every slot whose
+// "Type" and "Name" read the same as that one's (a text a language lacks reads as in English).
+int SelectionHeaderLine(const std::vector<std::string>& aLines, std::vector<tLanguage>* bLanguages = nullptr);
 int SelectionColumnWidth(TSelectionColumn aCol);
 
 bool ColumnApplies(const TObjSelRow& aRow, TSelectionColumn aCol);

@@ -88,22 +88,6 @@ TShdFactorTableForm::TShdFactorTableForm(QWidget* aParent) : TTablForm(aParent, 
   // Above the table, below the menu.
   static_cast<QVBoxLayout*>(layout())->insertLayout(0, top);
 
-  connect(fOrientCombo, &QComboBox::activated, this, [this](int aIndex) {
-    fOrient = fOrientCombo->itemData(aIndex).toInt();
-    ShowChosen();
-  });
-  connect(fKindCombo, &QComboBox::activated, this, [this](int aIndex) {
-    fKind = static_cast<tFOCalcul>(fKindCombo->itemData(aIndex).toInt());
-    ShowChosen();
-  });
-  connect(fTotal, &QRadioButton::clicked, this, [this] {
-    fCumul = true;
-    ShowChosen();
-  });
-  connect(fSplit, &QRadioButton::clicked, this, [this] {
-    fCumul = false;
-    ShowChosen();
-  });
   connect(fRecompute, &QPushButton::clicked, this, [this] { OnClickRecompute(); });
 }
 
@@ -166,8 +150,13 @@ void TShdFactorTableForm::OnExecute() {
   fShowBox->setVisible(fScene != nullptr &&
                        (fScene->ShadingsMode & (ShadingsModeBit(foModules) | ShadingsModeBit(foThinObject))) != 0);
   FillKinds();
-  fTotal->setChecked(fCumul);
-  fSplit->setChecked(!fCumul);
+  // The orientation by its position, the kind by the value its item carries, the two views of the one flag.
+  TTransferController& c = TransferController();
+  c.AddRecInt(kShdTableOrientId, fOrient, fOrientCombo);
+  c.AddRecComboBox(kShdTableKindId, fKind, fKindCombo);
+  c.AddRecBoolean(kShdTableTotalId, true, fCumul, fTotal);
+  c.AddRecBoolean(kShdTableSplitId, false, fCumul, fSplit);
+  c.OnVariableChanged = [this] { ShowChosen(); };
 }
 
 void TShdFactorTableForm::FillKinds() {

@@ -31,6 +31,12 @@ class TThreadProgressForm;
 
 inline constexpr int kShdFactorTableHelpTopic = 32;
 
+// The bindings of the window's choices.
+inline constexpr int kShdTableOrientId = 101;
+inline constexpr int kShdTableKindId = 102;
+inline constexpr int kShdTableTotalId = 103;
+inline constexpr int kShdTableSplitId = 104;
+
 class TShdFactorTableForm : public TTablForm {
  public:
   explicit TShdFactorTableForm(QWidget* aParent);

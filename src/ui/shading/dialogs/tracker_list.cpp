@@ -86,7 +86,7 @@ void CopyTrackerTable(QWidget* aParent, const QString& aText) {
     UiMessages().Tell(aParent, UiText("Error", toCapital), UiText("Information", toCapital), mtError);
     return;
   }
-  UiMessages().Tell(aParent, UiText("ShadingObjectsCopied", toCapital) + QLatin1Char('\n') +
+  UiMessages().Tell(aParent, UiText("ShadingObjectsCopied", toCapital) + QStringLiteral("\r\n") +
                                  UiText("YouCanPasteThemInEXCEL", toCapital),
                     UiText("Information", toCapital), mtInformation);
 }

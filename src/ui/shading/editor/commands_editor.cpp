@@ -712,7 +712,8 @@ void TEditorCommands::ConnectEditCommands() {
     if (!err.IsEmpty())
       UiMessages().Tell(&fForm, QString::fromStdString(err.EMessage), UiText("Warning", toCapital), mtWarning);
     else
-      UiMessages().Tell(&fForm, UiText("ShdSceneCheckCorrect"), UiText("Information", toCapital), mtInformation);
+      UiMessages().Tell(&fForm, UiText("ShdSceneCheckCorrect"), UiText("Info", toCapital), mtInformation);
+    if (fPanels) fPanels->StoreVariables();
   });
   // The partial shadings factor: the action's check shows whether the scene uses it (the state rules set it).
   Connect("EnablePartialShadingsAction", [this] {

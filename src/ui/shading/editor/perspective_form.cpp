@@ -398,7 +398,8 @@ void TPerspectiveForm::BuildActions() {
     auto* a = new QAction(this);
     const QString name = QString::fromUtf8(d.Name.data(), int(d.Name.size()));
     a->setObjectName(name);
-    SetCaption(a, {std::string(d.Caption), toCapital});
+    const std::string_view suffix = EditorActionCaptionSuffix(d.Name);
+    SetCaption(a, {std::string(d.Caption).c_str(), toCapital, QString::fromUtf8(suffix.data(), int(suffix.size()))});
     a->setCheckable(d.Checkable || d.AutoCheck);
     if (!d.Shortcut.empty()) {
       a->setShortcut(QKeySequence(QString::fromUtf8(d.Shortcut.data(), int(d.Shortcut.size()))));

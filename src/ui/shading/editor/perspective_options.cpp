@@ -22,11 +22,11 @@ std::vector<TEditorActionDef> MakeActionDefs() {
       {"ExportSceneAction", "File", "PspExportScene", "Ctrl+S"},
       {"ExportObjectsAction", "File", "PspExportObjects", ""},
       {"ExportBuildingAction", "File", "PspExportBuilding", ""},
-      {"SaveToImageFileAction", "File", "PspSaveToImageFile", ""},
-      {"CopyImageToClipboardAction", "File", "PspCopyImageToClipboard", ""},
-      {"PrintAction", "File", "PspPrint", "Ctrl+P"},
-      {"SaveViewForReportAction", "File", "PspSaveViewForReport", ""},
-      {"LoadViewFromReportAction", "File", "PspLoadViewFromReport", ""},
+      {"SaveToImageFileAction", "File", "SaveSceneToImage", ""},
+      {"CopyImageToClipboardAction", "File", "CopyImageToClipboard", ""},
+      {"PrintAction", "File", "Print", "Ctrl+P"},
+      {"SaveViewForReportAction", "File", "SaveViewForReport", ""},
+      {"LoadViewFromReportAction", "File", "LoadReportView", ""},
       {"OpenShdSummaryAction", "File", "PspOpenShdSummary", ""},
       {"SaveAndCloseAction", "File", "PspSaveAndClose", "Ctrl+W"},
       {"CancelAction", "File", "PspCancel", "Ctrl+Q"},
@@ -169,6 +169,10 @@ std::vector<TEditorActionDef> MakeActionDefs() {
 const std::vector<TEditorActionDef>& EditorActionDefs() {
   static const std::vector<TEditorActionDef> defs = MakeActionDefs();
   return defs;
+}
+
+std::string_view EditorActionCaptionSuffix(std::string_view aName) {
+  return aName == "SaveToImageFileAction" ? " (BMP, JPG, PNG)" : "";
 }
 
 const TEditorActionDef* FindEditorAction(std::string_view aName) {

@@ -97,6 +97,8 @@ const std::vector<TEditorActionDef>& EditorActionDefs();
 // The kind of object a create action makes (its property dialog is that kind's); pvNone for another action.
 tObjPVType CreatedObjectKind(std::string_view aAction);
 const TEditorActionDef* FindEditorAction(std::string_view aName);
+// What follows the action's caption, the same in every language (" (BMP, JPG, PNG)"); empty for most.
+std::string_view EditorActionCaptionSuffix(std::string_view aName);
 
 struct TActionState {
   bool Visible = true;

@@ -279,10 +279,10 @@ void TPerspectiveForm::ConnectOutputActions() {
     const QString folder = QDir(CurrentDataPath()).filePath(QStringLiteral("UserData"));
     QDir().mkpath(folder);
     TCustomSaveDialogVista dlg(this);
-    dlg.Title = UiText("PspSaveToImageFile", toCapital);
+    dlg.Title = UiText("SaveSceneToImage", toCapital);
     dlg.DefaultFolder = folder;
     dlg.FileName = QStringLiteral("scene.jpg");
-    dlg.FileTypes = QStringLiteral("BMP (*.bmp);;JPG (*.jpg);;PNG (*.png)");
+    dlg.FileTypes = QStringLiteral("BMP file (*.bmp);;JPG file (*.jpg);;PNG file (*.png)");
     dlg.FileTypeIndex = 1;
     // The name saved is the one chosen with its type's extension: that file is the one asked about; No offers the
     // dialog again.
