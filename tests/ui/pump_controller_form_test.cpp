@@ -363,9 +363,9 @@ TEST_F(PumpControllerFormTest, TheConvertersLimitBehavioursStayHiddenWithTheirTe
     else if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
     else if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
     EXPECT_EQ(text, QLatin1String(c.Text)) << c.Name;
-    EXPECT_FALSE(w->isVisibleTo(&dlg)) << c.Name;
   }
-  EXPECT_FALSE(Find<QWidget>(dlg, "PMaxEdit")->isVisibleTo(&dlg));
+  for (const char* n : {"PMaxLabel", "PMaxEdit", "PMaxULabel", "CompPMaxGroup", "CompVMaxGroup"})
+    EXPECT_TRUE(Find<QWidget>(dlg, n)->isHidden()) << n;
   dlg.reject();
 }
 

@@ -395,6 +395,15 @@ TEST_F(StandaloneFormTest, TheUniversalControllerFollowsItsModeAndTheBatterysTec
   f.Pages()->setCurrentIndex(spStorage);
   ASSERT_NO_FATAL_FAILURE(ChooseLithiumBattery());
   EXPECT_NE(Variant->Systeme->NomFBattery.find("LFP"), std::string::npos) << Variant->Systeme->NomFBattery;
+  // The pack counts its battery modules.
+  {
+    const auto* lfp = dynamic_cast<const TBattery*>(Variant->Systeme->Batterie.get());
+    ASSERT_NE(lfp, nullptr);
+    const QString plural = QString::fromStdString(lfp->MainCategoryStr(1)).toLower();
+    EXPECT_TRUE(plural.contains(QStringLiteral("module"))) << plural.toStdString();
+    EXPECT_EQ(f.RowCaption(Get("NBattSerieEdit"))->text().toLower(), plural + QStringLiteral(" in series"));
+    EXPECT_EQ(f.RowCaption(Get("NBattParallEdit"))->text().toLower(), plural + QStringLiteral(" in parallel"));
+  }
   tarvik_testing::TMessageHook hook;
   f.Pages()->setCurrentIndex(spSubArray);
   // The universal controller charges any battery: nothing to say on leaving the battery.
