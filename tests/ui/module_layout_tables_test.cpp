@@ -124,7 +124,7 @@ TEST_F(ModuleLayoutTablesTest, TheSelectionPageActsOnTheChosenTableOnlyAndTheAll
 }
 
 // The flag a table writes to its file says whether its modules are shown: the refresh sets it from the table's
-// state, whatever the file said, and raises a table that holds modules to the state of modules set.
+// state, whatever the file said.
 TEST_F(ModuleLayoutTablesTest, TheTableChosenShowsItsModulesOnceSet) {
   Dlg->Ask = [](const QString&, const QString&) { return true; };
   TMLTable& t2 = *Layout().MLTable(2);
@@ -140,7 +140,7 @@ TEST_F(ModuleLayoutTablesTest, TheTableChosenShowsItsModulesOnceSet) {
   Click(Dlg->FillSupprButton(tMLFillScope::Selection));
   ASSERT_TRUE(t2.Modules.empty());
   EXPECT_FALSE(t2.ShowModules);
-  // A table holding modules below the state of modules set is raised to it.
+  // A table set back below the state of modules set while it holds modules comes back to it, and shows them.
   t3.ModLayoutState = mlDefRect;
   Click(Dlg->MLTablesArrow(true));
   ASSERT_EQ(Selected(), 3);
