@@ -321,10 +321,92 @@ TEST(ShadingPageRules, DefaultDiodesAndCountsFollowTheModuleAndTheString) {
   EXPECT_DOUBLE_EQ(f.ShadedCellsPc, 10);
 }
 
+// The string study takes the module's diodes, none without them; choosing the study again puts them back.
+TEST(ShadingPageRules, TheStringStudyWithoutDiodesHasNone) {
+  TPVModule mod;
+  mod.NCelS = 72;
+  mod.NCelP = 1;
+  mod.NDiode = 3;
+  TShadedCellStudy s;
+  s.StudyKind = tShdCellStudy::scStringArray;
+  s.NModSerie = 2;
+  const struct {
+    bool UsesDiode;
+    TShdSender Sender;
+    bool UsesAfter;
+    int32_t Diodes, SubMods, CellsPerSubMod;
+  } cases[] = {{true, TShdSender::ssOther, true, 3, 6, 24},
+               {false, TShdSender::ssStringCounts, false, 0, 2, 144},
+               {false, TShdSender::ssArrayStudy, true, 3, 6, 24}};
+  for (const auto& c : cases) {
+    s.UsesDiode = c.UsesDiode;
+    (void)ShdFollowStudy(s, mod, c.Sender);
+    EXPECT_EQ(s.UsesDiode, c.UsesAfter) << c.UsesDiode;
+    EXPECT_EQ(s.NDiodeReq, c.Diodes) << c.UsesDiode;
+    EXPECT_EQ(s.NSubModTot, c.SubMods) << c.UsesDiode;
+    EXPECT_EQ(s.NCellSubMod, c.CellsPerSubMod) << c.UsesDiode;
+  }
+}
+
 class ShadingPage : public ArrayBehaviourTool {
  protected:
   bool OpensOnMismatch() const override { return false; }
 };
+
+// A maker chosen on any page lists its modules in the three boxes of the tool's module, and the tool's module
+// is one of them; the second array's list keeps its own maker.
+TEST_F(ShadingPage, AMakerChosenFiltersTheModulesOfItsList) {
+  ASSERT_GT(fTool->ShdManufacturerCBox->count(), 1) << "no maker in the module list";
+  const int all = fTool->ShdPVModuleCBox->count(), second = fTool->HETPVModule2CBox->count();
+  tarvik_testing::Choose(fTool->ShdManufacturerCBox, 1);
+  const QString maker = fTool->ShdManufacturerCBox->currentText();
+  for (QComboBox* box : {fTool->ShdPVModuleCBox, fTool->MISPVModuleCBox, fTool->HETPVModule1CBox}) {
+    ASSERT_GT(box->count(), 0) << box->objectName().toStdString();
+    EXPECT_LT(box->count(), all);
+    for (int r = 0; r < box->count(); ++r)
+      EXPECT_TRUE(box->itemText(r).endsWith(QStringLiteral("  -  ") + maker, Qt::CaseInsensitive))
+          << box->itemText(r).toStdString();
+    EXPECT_GE(box->currentIndex(), 0) << box->objectName().toStdString();
+  }
+  for (QComboBox* box : {fTool->MISManufCBox, fTool->HETManuf1CBox}) EXPECT_EQ(box->currentText(), maker);
+  EXPECT_EQ(fTool->HETPVModule2CBox->count(), second);
+  EXPECT_EQ(fTool->HETManuf2CBox->currentIndex(), 0);
+  EXPECT_TRUE(fTool->ShdPVModuleCBox->currentText().endsWith(maker, Qt::CaseInsensitive));
+  // The whole list again.
+  tarvik_testing::Choose(fTool->ShdManufacturerCBox, 0);
+  EXPECT_EQ(fTool->ShdPVModuleCBox->count(), all);
+}
+
+// The string study: the second string's shaded sub-modules once there are two strings; the diode choice is the
+// developer's only; the bypass diode study's string length steps with its arrows.
+TEST_F(ShadingPage, TheSecondStringsShadedSubModulesShowWithASecondString) {
+  ASSERT_TRUE(fTool->Module()->IsValidModel());
+  Press(fTool->ShdArrayRadioB);
+  ASSERT_TRUE(fTool->ShdNSerieEdit->isVisible());
+  EXPECT_FALSE(fTool->ShdWithDiodesRadioB->isVisible());
+  EXPECT_FALSE(fTool->ShdWithoutDiodesRadioB->isVisible());
+  EXPECT_EQ(fTool->ShadingStudy().NDiodeReq, fTool->Module()->NDiode);
+  EXPECT_FALSE(fTool->ShdNSubMod2Edit->isVisible());
+  Type(fTool->ShdNSerieEdit, QStringLiteral("2"));
+  Type(fTool->ShdNParallEdit, QStringLiteral("2"));
+  ASSERT_TRUE(fTool->ShdNSubMod2Edit->isVisible());
+  EXPECT_TRUE(fTool->findChild<QWidget*>(QStringLiteral("ShdNSubMod2UpDown"))->isVisible());
+  Type(fTool->ShdNSubMod2Edit, QStringLiteral("1"));
+  EXPECT_EQ(fTool->ShadingStudy().NSubMod2Shaded, 1);
+  // Both strings' shaded cells are counted.
+  const TShadedCellStudy& s = fTool->ShadingStudy();
+  EXPECT_EQ(fTool->ShadingFigures().ShadedCells, s.NCellShaded * (s.NSubMod1Shaded + 1));
+  // No more than the string's sub-modules.
+  Type(fTool->ShdNSubMod2Edit, QStringLiteral("99"));
+  EXPECT_EQ(fTool->ShadingStudy().NSubMod2Shaded, s.NSubModTot);
+  Type(fTool->ShdNParallEdit, QStringLiteral("1"));
+  EXPECT_FALSE(fTool->ShdNSubMod2Edit->isVisible());
+  Press(fTool->ShdLoss_SubModRadioB);
+  ASSERT_TRUE(fTool->ShdLoss_NModSerieEdit->isVisible());
+  EXPECT_EQ(fTool->ShdLoss_NModSerieEdit->text(), QStringLiteral("1"));
+  Press(fTool->findChild<QWidget*>(QStringLiteral("ShdLoss_NModSerieUpDown"))->findChildren<QToolButton*>().front());
+  EXPECT_EQ(fTool->ShdLoss_NModSerieEdit->text(), QStringLiteral("2"));
+}
 
 TEST_F(ShadingPage, ShowGraphOpensTheSideWindowWhichFollowsTheCountsUntilThePageChanges) {
   ASSERT_TRUE(fTool->Module()->IsValidModel());
@@ -561,6 +643,22 @@ class HeteroPage : public ArrayBehaviourTool {
  protected:
   bool OpensOnMismatch() const override { return false; }
 };
+
+// A country chosen lists its sites only, and the study's site is one of them.
+TEST_F(HeteroPage, ACountryChosenListsItsSites) {
+  ClickTab(1);
+  ASSERT_GT(fTool->HETCountryCBox->count(), 1) << "no country in the site list";
+  const int all = fTool->HETSiteCBox->count();
+  tarvik_testing::Choose(fTool->HETCountryCBox, 1);
+  const QString country = fTool->HETCountryCBox->currentText();
+  ASSERT_GT(fTool->HETSiteCBox->count(), 0);
+  EXPECT_LE(fTool->HETSiteCBox->count(), all);
+  for (int r = 0; r < fTool->HETSiteCBox->count(); ++r)
+    EXPECT_TRUE(fTool->HETSiteCBox->itemText(r).endsWith(QStringLiteral(" (") + country + QLatin1Char(')')))
+        << fTool->HETSiteCBox->itemText(r).toStdString();
+  ASSERT_GE(fTool->HETSiteCBox->currentIndex(), 0);
+  EXPECT_NE(fTool->Site(), nullptr);
+}
 
 TEST_F(HeteroPage, TwoStringsOfOtherLengthsFollowTheDayOnTheSideWindowsTrackBar) {
   ClickTab(1);

@@ -51,6 +51,7 @@
 #include "site/orient_params.h"
 #include "site/sun_position.h"
 #include "site/geo_site.h"
+#include "ui/framework/ui_text.h"
 #include "util/text/dates.h"
 #include "system_dialog_fixture.h"
 #include "ui_test_app.h"
@@ -384,6 +385,11 @@ TEST_F(BifacialFormTest, TheShedsPageAnimatesMovesTheGroundPointAndScansAParamet
   EXPECT_NEAR(view->Sketch()->GetXPosGroundPoint(), middle, 1e-9);
   // The values' graph follows the walk no further once it is over.
   EXPECT_DOUBLE_EQ(view->ValuePlot()->XPosMaxPlt, 1000);
+  // The reflected walk, run by its button, leaves the point at its last step, 19 twentieths of the pitch.
+  ASSERT_NO_FATAL_FAILURE(graph(TBiFacialPlotKind::bpViewFactor));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->AnimationButton()));
+  QTRY_VERIFY(!view->Animating());
+  EXPECT_NEAR(view->Sketch()->GetXPosGroundPoint(), Bifi().GetBifiModel()->OrientParams().Pitch * 19 / 20, 1e-9);
   // The parametric studies' title shows the yearly ground irradiance against the parameter chosen: the pitch.
   const int studies = view->GraphCombo()->findData(static_cast<int>(TBiFacialPlotKind::bpParameter));
   ASSERT_GE(studies, 0);
@@ -434,6 +440,8 @@ TEST_F(BifacialFormTest, TheShedsPageShowsTheClearDayAndTheAngleOfTheHour) {
   // Noon: the angle's bar and label show the hour's profile angle; moved by hand, the bar goes back.
   view->HourScroll()->setValue(72);
   QScrollBar* angle = view->ProfileAngleScroll();
+  // Its hint says the bar is no control, with the exclamation of a warning.
+  EXPECT_EQ(angle->toolTip(), UiText("ProfileAngle_Hour") + QLatin1Char('\n') + UiText("ScrollBarNotOper") + QStringLiteral(" ! "));
   ASSERT_TRUE(angle->isVisible());
   const int degrees = static_cast<int>(std::lround(view->SunProfile() * 180 / std::numbers::pi));
   EXPECT_EQ(angle->value(), degrees);

@@ -44,6 +44,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/circuit/circuit_builder.h"
+#include "project/circuit/wire.h"
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
 #include "ui/components/powersharing/inv_mppt_adjust_form.h"
@@ -168,6 +169,45 @@ TEST_F(CircuitFormTest, RowsShowTheirNodesProperties) {
   told.clear();
   QTest::keyClick(f.Tree(), Qt::Key_F1);
   EXPECT_TRUE(told.contains(QStringLiteral("690.html"))) << told.toStdString();
+}
+
+// The dialog shows the cables of the builder, its group disabled; its edits still write what is typed into the
+// cable's wire (section, resistivity, resistance per length) or the cable itself (resistance, typed in mΩ).
+TEST_F(CircuitFormTest, TypedCableValuesReachTheCable) {
+  TSystemCircuitForm& f = Open(4);
+  const auto strings = RowsOf(f, TCircuitNodeKind::ckString);
+  ASSERT_EQ(strings.size(), 1u);
+  TCable& cable = TSystemCircuitForm::RowNode(strings[0])->Cable();
+  auto* group = f.findChild<QGroupBox*>(QStringLiteral("CablePropertiesGroupB"));
+  auto edit = [&f](const char* aName) { return f.findChild<QLineEdit*>(QString::fromLatin1(aName)); };
+  // A wire of custom section and resistivity: both edits shown.
+  TWire wire = cable.WireType();
+  wire.SetCrossSection(6);
+  wire.SetResistivity(17.2);
+  cable.SetWireType(wire);
+  Click(f, strings[0]);
+  group->setEnabled(true);
+  Type(edit("CrossSectionVEdit"), QStringLiteral("16"));
+  Type(edit("ResistivityVEdit"), QStringLiteral("28.3"));
+  EXPECT_DOUBLE_EQ(cable.WireType().CrossSection(), 16);
+  EXPECT_DOUBLE_EQ(cable.WireType().Resistivity(), 28.3);
+  EXPECT_NEAR(cable.WireType().ResPerLength(), 28.3 / 16, 1e-12);
+  // Its resistance per length given directly.
+  cable.EditWireType().SetCustomResPerLength(true);
+  Click(f, f.Tree()->topLevelItem(0));
+  Click(f, strings[0]);
+  group->setEnabled(true);
+  Type(edit("ResPerLengthVEdit"), QStringLiteral("1.25"));
+  EXPECT_TRUE(cable.WireType().CustomResPerLength());
+  EXPECT_DOUBLE_EQ(cable.WireType().ResPerLength(), 1.25);
+  // The cable's resistance given directly, in mΩ on the window, in Ω in the cable.
+  cable.SetCustomResistance(true);
+  Click(f, f.Tree()->topLevelItem(0));
+  Click(f, strings[0]);
+  group->setEnabled(true);
+  Type(edit("ResistanceVEdit"), QStringLiteral("250"));
+  EXPECT_TRUE(cable.CustomResistance());
+  EXPECT_DOUBLE_EQ(cable.Resistance(), 0.25);
 }
 
 TEST_F(CircuitFormTest, StringsSplitMergedAndRegroupedFromTheMenu) {

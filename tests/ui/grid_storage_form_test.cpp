@@ -236,6 +236,8 @@ TEST_F(GridStorageFormTest, RandomOutagesFollowTheTimeFraction) {
   // A new weak grid opens on the random definition, nothing drawn yet.
   EXPECT_TRUE(f.DefModeButton(udRandom)->isChecked());
   EXPECT_EQ(f.ResultLabel(0)->text(), UiText("N_A", toCapital));
+  EXPECT_FALSE(f.ResultLabel(0)->isEnabled());
+  EXPECT_FALSE(f.ResultLabel(5)->isEnabled());
   EXPECT_FALSE(f.ExportButton()->isEnabled());
   EXPECT_FALSE(f.DefModeButton(udGraph)->isEnabled());
   EXPECT_FALSE(f.SetRandomButton()->isEnabled());
@@ -249,6 +251,11 @@ TEST_F(GridStorageFormTest, RandomOutagesFollowTheTimeFraction) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.SetRandomButton()));
   EXPECT_EQ(f.Unavail()->DefMode, udRandom);
   EXPECT_EQ(f.ResultLabel(0)->text(), QString::number(f.Unavail()->PeriodCount()));
+  EXPECT_TRUE(f.ResultLabel(0)->isEnabled());
+  EXPECT_TRUE(f.ResultLabel(5)->isEnabled());
+  // The total also in days, the unit in lower case after the number.
+  EXPECT_EQ(f.ResultLabel(2)->text(),
+            QString::number(f.Unavail()->NHoursUnavail(-1) / 24.0, 'f', 1) + QStringLiteral(" days"));
   EXPECT_TRUE(f.ExportButton()->isEnabled());
   // The graph of the outages by month.
   EXPECT_FALSE(f.UnavailPlotPane()->isVisible());
@@ -284,6 +291,7 @@ TEST_F(GridStorageFormTest, RandomOutagesFollowTheTimeFraction) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ExportButton()));
   ASSERT_EQ(hook.Messages().size(), 1u);
   EXPECT_TRUE(hook.Messages()[0].Text.contains(QStringLiteral("outages.CSV")));
+  EXPECT_EQ(hook.Messages()[0].Caption, QStringLiteral("Information"));
   std::ifstream in(file.toStdString());
   int zeros = 0, lines = 0;
   for (std::string l; std::getline(in, l);) {
@@ -342,6 +350,7 @@ TEST_F(GridStorageFormTest, AFileThatCannotBeReadKeepsTheOutages) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.BrowseButton()));
   ASSERT_EQ(hook.Messages().size(), 1u);
   EXPECT_TRUE(hook.Messages()[0].Text.contains(QStringLiteral("\"broken.CSV\""))) << hook.Messages()[0].Text.toStdString();
+  EXPECT_EQ(hook.Messages()[0].Caption, QStringLiteral("Error"));
   EXPECT_EQ(f.Unavail()->DefMode, udRandom);
   EXPECT_EQ(f.Unavail()->PeriodCount(), periods);
 }

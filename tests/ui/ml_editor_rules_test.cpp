@@ -2,6 +2,7 @@
 // lines and their colours, and the zoom of the tables plot (11.7 m the narrowest window, 2 the widest zoom).
 #include <gtest/gtest.h>
 
+#include "project/modulelayout/inv_circuit.h"
 #include "project/modulelayout/ml_table.h"
 #include "ui/modulelayout/ml_editor_rules.h"
 #include "util/core/texts.h"
@@ -354,6 +355,34 @@ TEST(MLEditorRules, TheTablesLineComparesTheModulesOfTheInvertersAndOfTheTables)
     EXPECT_EQ(MLTablesInfoText(c.NOrient, c.InInverters, c.OnTables), c.Text)
         << c.NOrient << " " << c.InInverters << " " << c.OnTables;
   EXPECT_EQ(T("XXModulesInTables", {"15"}), "15 modules on the tables");
+}
+
+// The strings tree's rows for the log: an input of three strings of 12 modules from string 5, on two orientations
+// (its first string on the input's, the others on the next one).
+TEST(MLEditorRules, AStringsTreeRowTellsItsInputAndString) {
+  TInvCircuit input(5, 3, 12);
+  input.NoInvCircuit = 2;
+  input.NoSubArrayPar = 7;
+  input.NoOrientChPar = 1;
+  input.IsSubArrayMixed = true;
+  input.NoStringMix = 1;
+  const struct {
+    int32_t String;
+    const char* Text;
+  } cases[] = {
+      {0, "NodeData: Nodetype = tntInverter, NoString = 0, NModules = 36, NoOrient = 1\r\n"},
+      {5, "NodeData: Nodetype = tntString, NoString = 5, NModules = 12, NoOrient = 1\r\n"},
+      {7, "NodeData: Nodetype = tntString, NoString = 7, NModules = 12, NoOrient = 2\r\n"},
+  };
+  for (const auto& c : cases) {
+    const TNodeData d = MLStringsTreeNode(input, nullptr, c.String);
+    EXPECT_EQ(d.InvCircuit, &input);
+    EXPECT_EQ(d.DisplayStr(0), c.Text) << c.String;
+    EXPECT_EQ(d.DisplayStr(1), std::string(c.Text) + "InvCircuit: NoInvCircuit = 2, NoSubArrayPar = 7, NoOrientChPar = 1\r\n")
+        << c.String;
+  }
+  EXPECT_EQ(TNodeData{}.DisplayStr(1),
+            "NodeData: Nodetype = tntSubArray, NoString = 0, NModules = 0, NoOrient = 0\r\nInvCircuit not assigned");
 }
 
 }  // namespace

@@ -123,6 +123,31 @@ TEST_F(ModuleLayoutTablesTest, TheSelectionPageActsOnTheChosenTableOnlyAndTheAll
   EXPECT_EQ(Layout().NModDefined(0), 0);
 }
 
+// The flag a table writes to its file says whether its modules are shown: the refresh sets it from the table's
+// state, whatever the file said.
+TEST_F(ModuleLayoutTablesTest, TheTableChosenShowsItsModulesOnceSet) {
+  Dlg->Ask = [](const QString&, const QString&) { return true; };
+  TMLTable& t2 = *Layout().MLTable(2);
+  TMLTable& t3 = *Layout().MLTable(3);
+  ASSERT_FALSE(t3.Modules.empty());
+  t3.ShowModules = false;  // as a file may have it
+  t2.ShowModules = false;
+  Click(Dlg->MLTablesArrow(true));
+  ASSERT_EQ(Selected(), 2);
+  EXPECT_TRUE(t2.ShowModules);
+  // Emptied, its modules are no longer shown.
+  ClickTab(tMLFillScope::Selection);
+  Click(Dlg->FillSupprButton(tMLFillScope::Selection));
+  ASSERT_TRUE(t2.Modules.empty());
+  EXPECT_FALSE(t2.ShowModules);
+  // A table set back below the state of modules set while it holds modules comes back to it, and shows them.
+  t3.ModLayoutState = mlDefRect;
+  Click(Dlg->MLTablesArrow(true));
+  ASSERT_EQ(Selected(), 3);
+  EXPECT_GE(static_cast<int>(t3.ModLayoutState), static_cast<int>(mlSetModules));
+  EXPECT_TRUE(t3.ShowModules);
+}
+
 // A press on a table selects it as the box and its arrows do: the box follows, and the selection page shows the
 // table's own spacing, so that Set Modules there does not hand it the arrangement of the table chosen before.
 TEST_F(ModuleLayoutTablesTest, APressOnATableSelectsItWithItsOwnArrangement) {

@@ -342,6 +342,33 @@ TEST_F(PumpControllerFormTest, ThePagesAreHeadedByTheirDescriptionAndTheDefaults
   }
 }
 
+// The converter's maximum output power and its behaviours at the limits are kept on the Input page, texted but
+// hidden: nothing of a pump controller sets them.
+TEST_F(PumpControllerFormTest, TheConvertersLimitBehavioursStayHiddenWithTheirTexts) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  const struct {
+    const char* Name;
+    const char* Text;
+  } cases[] = {{"PMaxLabel", "Maximum output power"}, {"PMaxULabel", "W"},
+               {"CompPMaxGroup", "behaviour at nominal power"}, {"CompPMaxLimRadioB", "Power limitation"},
+               {"CompPMaxCutRadioB", "Cut"}, {"CompVMaxGroup", "behaviour at Vmin/Vmax"},
+               {"CompVMaxLimRadioB", "Limitation"}, {"CompVMaxCutRadioB", "Cut"}};
+  for (const auto& c : cases) {
+    QWidget* w = Find<QWidget>(dlg, c.Name);
+    ASSERT_NE(w, nullptr) << c.Name;
+    QString text;
+    if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+    else if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
+    EXPECT_EQ(text, QLatin1String(c.Text)) << c.Name;
+  }
+  for (const char* n : {"PMaxLabel", "PMaxEdit", "PMaxULabel", "CompPMaxGroup", "CompVMaxGroup"})
+    EXPECT_TRUE(Find<QWidget>(dlg, n)->isHidden()) << n;
+  dlg.reject();
+}
+
 // A universal device takes its battery's voltage and thresholds from the system: its battery page says so and
 // locks them; a device of its own leaves them to the user.
 TEST_F(PumpControllerFormTest, AUniversalDevicesBatteryPageSaysItsValuesFollowTheSystem) {

@@ -202,6 +202,11 @@ TEST_F(StandaloneFormTest, OpensOnThePageOfWhatIsMissingAndSizesTheBatteryPack) 
   for (const char* part : {"24", "48 V", "864 kg"})
     EXPECT_TRUE(figures.contains(QLatin1String(part))) << part << "\n" << figures.toStdString();
   EXPECT_FALSE(figures.contains(QStringLiteral("576"))) << figures.toStdString();
+  // The counts say what they count: the battery's category, in the plural.
+  const QString plural = QString::fromStdString(batt->MainCategoryStr(1));
+  EXPECT_TRUE(figures.startsWith(QStringLiteral("Number of ") + plural + QStringLiteral(": 24\n"))) << figures.toStdString();
+  EXPECT_EQ(f.RowCaption(Get("NBattSerieEdit"))->text().toLower(), plural.toLower() + QStringLiteral(" in series"));
+  EXPECT_EQ(f.RowCaption(Get("NBattParallEdit"))->text().toLower(), plural.toLower() + QStringLiteral(" in parallel"));
   f.Pages()->setCurrentIndex(spSubArray);
   // Typing 24 V: 12 cells in series, the capacity suggested over a cell's capacity for the strings, each ticked
   // once set; the pre-sizing now works at the pack's voltage.
@@ -382,11 +387,23 @@ TEST_F(StandaloneFormTest, TheUniversalControllerFollowsItsModeAndTheBatterysTec
   EXPECT_EQ(sa.NomFController, "Universal_Controller_LA_DCDC.RLT");
   EXPECT_FALSE(sa.UsesMPPTConverter());
   EXPECT_TRUE(sa.UsesDCDCConverter());
+  // The summary names the universal controller by its mode.
+  EXPECT_TRUE(f.SummaryLabel()->text().contains(UiText("Controller", toCapital) + QStringLiteral(": Universal DC-DC converter\n")))
+      << f.SummaryLabel()->text().toStdString();
   // Lead-acid: all three modes; a lithium battery is never coupled directly.
   EXPECT_TRUE(Get<QRadioButton>("FixedVoltageRadioB")->isEnabled());
   f.Pages()->setCurrentIndex(spStorage);
   ASSERT_NO_FATAL_FAILURE(ChooseLithiumBattery());
   EXPECT_NE(Variant->Systeme->NomFBattery.find("LFP"), std::string::npos) << Variant->Systeme->NomFBattery;
+  // The pack counts its battery modules.
+  {
+    const auto* lfp = dynamic_cast<const TBattery*>(Variant->Systeme->Batterie.get());
+    ASSERT_NE(lfp, nullptr);
+    const QString plural = QString::fromStdString(lfp->MainCategoryStr(1)).toLower();
+    EXPECT_TRUE(plural.contains(QStringLiteral("module"))) << plural.toStdString();
+    EXPECT_EQ(f.RowCaption(Get("NBattSerieEdit"))->text().toLower(), plural + QStringLiteral(" in series"));
+    EXPECT_EQ(f.RowCaption(Get("NBattParallEdit"))->text().toLower(), plural + QStringLiteral(" in parallel"));
+  }
   tarvik_testing::TMessageHook hook;
   f.Pages()->setCurrentIndex(spSubArray);
   // The universal controller charges any battery: nothing to say on leaving the battery.
@@ -947,11 +964,17 @@ TEST_F(StandaloneFormTest, TheHiddenSubArrayListFollowsTheSubArray) {
 TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
   TSystemeBattForm& f = Shown();
   const QString shouldBe = UiText("UiStandaloneShouldBe") + QStringLiteral(": ");
-  EXPECT_EQ(f.SerieNeed()->text(), shouldBe + QStringLiteral("2 ") + UiText("Nominal"));
+  EXPECT_EQ(f.SerieNeed()->text(), shouldBe + QStringLiteral("2 ") + UiText("ModNominal"));
   EXPECT_TRUE(f.StringsNeed()->isVisible());
   EXPECT_FALSE(f.OverloadLabel()->isVisible());
   // One string of the demo's module, 10.3 A short-circuited at STC by its data sheet.
-  EXPECT_TRUE(f.ArrayLabel()->text().contains(UiText("IscAtStc") + QStringLiteral(": 10.3 A"))) << f.ArrayLabel()->text().toStdString();
+  // Under the plane irradiance of STC, with the other currents in maroon.
+  const QString currents = f.ArrayCurrentsLabel()->text();
+  EXPECT_TRUE(currents.contains(UiText("IscAtStc") + QStringLiteral(": 10.3 A"))) << currents.toStdString();
+  EXPECT_TRUE(currents.startsWith(UiText("PlaneIrradiance", toCapital) + QStringLiteral(": 1000 W/m²\nImpp (")))
+      << currents.toStdString();
+  EXPECT_TRUE(f.ArrayCurrentsLabel()->styleSheet().contains(QStringLiteral("maroon")));
+  EXPECT_FALSE(f.ArrayLabel()->text().contains(QStringLiteral("Impp")));
   // The module's own voltages at the design temperatures: 60 °C and -10 °C.
   EXPECT_TRUE(f.ModuleFigures()->text().contains(QStringLiteral("(60 °C)"))) << f.ModuleFigures()->text().toStdString();
   EXPECT_TRUE(f.ModuleFigures()->text().contains(QStringLiteral("(-10 °C)")));
@@ -1000,7 +1023,7 @@ TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
   // The universal MPPT converter: no constraint; 3 in series typed is its default.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("DefaultRegCheckB")));
   ASSERT_TRUE(f.SubArray().UsesUniversalController());
-  EXPECT_EQ(f.SerieNeed()->text(), shouldBe + UiText("UiStandaloneNoConstraint"));
+  EXPECT_EQ(f.SerieNeed()->text(), shouldBe + QStringLiteral("No constraint"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModSerieEdit"), QStringLiteral("3")));
   EXPECT_EQ(f.Defaults().NModSerie, 3);
   EXPECT_TRUE(Get<QCheckBox>("NModSerieCheckB")->isChecked());

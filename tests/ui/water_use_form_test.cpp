@@ -899,7 +899,21 @@ TEST_F(WaterUseFormTest, ALakesLevelsSayFromWhereTheyCountAndWhatBoundsThem) {
     ASSERT_EQ(s.PmpSystLayout, k.Lake ? plLake : plWell);
     EXPECT_EQ(Dlg->GroundNote()->isVisible(), k.Lake) << k.Row;
     EXPECT_EQ(Dlg->NotHigherNote()->isVisible(), k.Lake) << k.Row;
+    // The shared group and its level, pump depth and help take the names of the source shown.
+    for (const char* name : {k.Lake ? "grpLakeSystem" : "WellCaractGroupB", k.Lake ? "edtLakeDepth" : "StaticDepthEdit",
+                             k.Lake ? "edtLake_PumpDepth" : "PumpDepthEdit", k.Lake ? "btnLakeHelp" : "btnWellHelp"}) {
+      QWidget* w = Dlg->findChild<QWidget*>(QLatin1String(name));
+      ASSERT_NE(w, nullptr) << name;
+      EXPECT_TRUE(w->isVisible()) << name;
+    }
   }
+  for (const char* name : {"cbbSystType", "lblSystType", "grpStorageTank", "edtTankVolume", "lblFeedingAlt",
+                           "chkBottomAlim", "btnTankHelp", "grpHydrCircuit", "cbbPipeChoice", "edtPipeLength",
+                           "edtNbElbows", "udNbElbowsUp", "udNbElbowsDown", "edtFrictionLoss", "btnCustomizedPipe",
+                           "btnFrictionLossHelp", "imgHeadPlot", "grpModel", "btnModelLoad", "btnModelSave",
+                           "edtComment"})
+    EXPECT_TRUE(Dlg->findChild<QWidget*>(QLatin1String(name)) != nullptr && Dlg->findChild<QWidget*>(QLatin1String(name))->isVisible())
+        << name;
   EXPECT_EQ(Dlg->GroundNote()->text(), QStringLiteral("(with respect to the ground)"));
   EXPECT_EQ(Dlg->NotHigherNote()->text(), QStringLiteral("(cannot be higher than a few metres above the water)"));
 }
@@ -1237,7 +1251,7 @@ TEST_F(WaterUseFormTest, TheLayoutsPictureFollowsTheChoiceAndTheBottomFeed) {
   Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
   TPumpLayoutView* picture = Dlg->LayoutPicture();
   ASSERT_TRUE(picture->isVisible());
-  auto* bottom = Dlg->findChild<QCheckBox*>(QStringLiteral("bottomFeed"));
+  auto* bottom = Dlg->findChild<QCheckBox*>(QStringLiteral("chkBottomAlim"));
   ASSERT_NE(bottom, nullptr);
   std::vector<QImage> drawn;
   for (const int layout : {0, 1}) {

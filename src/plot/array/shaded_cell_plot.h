@@ -32,6 +32,7 @@ struct TShadedCellStudy {
   bool PVMode = false;      // P-V curves in place of I-V
   bool DrawShdFirst = false;
   int32_t NDiodeReq = 0;    // bypass diodes per module (0 none)
+  bool UsesDiode = true;    // study 2: the modules with their bypass diodes, or without any
   bool ShowForcedCurrent = true;
   double ForcedCurrent = 0;  // A; 0 or less: placed at 0.8 of the diode current at the next paint
   double TauxOmbrage = 0.8;  // share of the light a shaded cell loses

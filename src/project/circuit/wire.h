@@ -129,6 +129,8 @@ class TCable : public TCompositeTaggedObject {
   bool CustomResistance() const { return fCustomResistance; }
   void SetCustomResistance(bool aOn);
   const TWire& WireType() const { return fWireType; }
+  // The wire itself, for its own setters: unlike SetWireType it leaves a custom resistance as it is.
+  TWire& EditWireType() { return fWireType; }
   void SetWireType(const TWire& aWire) {
     fWireType = aWire;
     fCustomResistance = false;

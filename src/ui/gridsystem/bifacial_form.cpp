@@ -376,6 +376,7 @@ void TBifacialForm::BuildModelPage(QWidget* aPage, bool aTrackers) {
   };
   fGroundViews[aTrackers ? 1 : 0]->ReadControlsBack = [this] { return TransferController().RestoreVariables() == 0; };
   fGroundViews[aTrackers ? 1 : 0]->StoreControls = [this] { Refresh(); };
+  fGroundViews[aTrackers ? 1 : 0]->ClearSender = [this] { TransferController().SetActualSender(nullptr); };
   // Its captions are the dialog's: F9 texts them again.
   for (const auto& [object, key] : fGroundViews[aTrackers ? 1 : 0]->Captions()) SetCaption(object, key);
   columns->addWidget(fGroundViews[aTrackers ? 1 : 0], 1);

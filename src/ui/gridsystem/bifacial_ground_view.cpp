@@ -171,7 +171,7 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fProfileScroll = new QScrollBar(Qt::Horizontal, this);
   fProfileScroll->setObjectName(p + QStringLiteral("ProfileAngleScrollB"));
   fProfileScroll->setRange(0, 180);
-  fProfileScroll->setToolTip(UiText("ProfileAngle_Hour") + QLatin1Char('\n') + UiText("ScrollBarNotOper"));
+  fProfileScroll->setToolTip(UiText("ProfileAngle_Hour") + QLatin1Char('\n') + UiText("ScrollBarNotOper", toExclamAfter));
   angleRow->addWidget(fProfileScroll, 1);
   fProfileScrollV = new QLabel(this);
   fProfileScrollV->setObjectName(p + QStringLiteral("ProfileAngleScrollVLabel"));
@@ -736,7 +736,8 @@ void TBifacialGroundView::AnimationStep() {
   const double pitch = m->OrientParams().Pitch;
   ++fAnimStep;
   if (fAnimStep > 20) {
-    EndAnimation();
+    // The reflected walk, run by its button, ends with the point at its last place; the diffuse one goes back.
+    EndAnimation(fAnim == tAnim::Reflected);
     return;
   }
   fSketch->SetXPosGroundPoint(pitch / 20 * (fAnimStep - 1));
@@ -748,7 +749,7 @@ void TBifacialGroundView::AnimationStep() {
 }
 
 // Back as before: the ground point where it was; after the sun's day, noon with its profile angle.
-void TBifacialGroundView::EndAnimation() {
+void TBifacialGroundView::EndAnimation(bool aKeepGroundPoint) {
   const tAnim was = fAnim;
   fAnim = tAnim::None;
   fAnimTimer->stop();
@@ -756,7 +757,7 @@ void TBifacialGroundView::EndAnimation() {
   if (was == tAnim::Beam) {
     SetMinutesOfDay(12 * 60);
     fSketch->Tit1 = fSavedTit1;
-  } else if (was != tAnim::None) {
+  } else if (was != tAnim::None && !aKeepGroundPoint) {
     fSketch->SetXPosGroundPoint(fAnimSavedX);
   }
   Store();
@@ -811,6 +812,7 @@ void TBifacialGroundView::SetMouseSketch(int aX, int aY, int aPhase) {
       fHourV->setText(GvHour(fMinutes));
       const QSignalBlocker block(fHour);
       fHour->setValue(fMinutes / 10);
+      ShowProfileAngle();
     }
     if (point) ShowGroundPoint();
     fSketchPane->Invalidate();
@@ -833,7 +835,9 @@ void TBifacialGroundView::SetMouseSketch(int aX, int aY, int aPhase) {
     fSunProfile = s.SunProfile;
     fSunDropped = true;
   }
-  Refresh();
+  // The drop is no control's: the dialog's store cycle shows it.
+  if (ClearSender) ClearSender();
+  Store();
 }
 
 }  // namespace tarvik::ui

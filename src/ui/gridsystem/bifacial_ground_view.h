@@ -89,6 +89,8 @@ class TBifacialGroundView : public QWidget {
   // handlers go through them. Without them the view only draws itself again.
   std::function<bool()> ReadControlsBack;
   std::function<void()> StoreControls;
+  // The dialog forgets the control last used (a drop on the sketch is none of its controls).
+  std::function<void()> ClearSender;
   QGroupBox* ParameterGroup() const { return fParamGroup; }
   TBiFacialParamPlot* ParamPlot() const { return fParamPlot.get(); }
   QWidget* SketchWidget() const;
@@ -129,7 +131,8 @@ class TBifacialGroundView : public QWidget {
   // The hidden graph button's handler.
   void OnBigGraph();
   void AnimationStep();
-  void EndAnimation();
+  // The animation stopped; the ground point back where it was unless aKeepGroundPoint.
+  void EndAnimation(bool aKeepGroundPoint = false);
   // The plane the sun's profile angle is taken on: the sheds' azimuth, or across the trackers' axes.
   double PlaneAzim() const;
   // The sketch's x axis (m).

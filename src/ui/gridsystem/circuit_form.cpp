@@ -833,7 +833,10 @@ void TSystemCircuitForm::OnExecute() {
   c.AddRecReal(
       kCircuitCrossSectionId, 8, 2, 0, 1e9, 1,
       [cable, undefined] { return cable() == nullptr ? -9999.0 : undefined(cable()->WireType().CrossSection()); },
-      [](double) {}, fCrossSection, na);
+      [this](double v) {
+        if (fCurrentNode != nullptr) fCurrentNode->Cable().EditWireType().SetCrossSection(v);
+      },
+      fCrossSection, na);
   c.AddRecLabel(
       kCircuitCrossSectionLabelId,
       [cable] { return cable() == nullptr ? std::string() : ReStr(cable()->WireType().CrossSection(), 0, 1); },
@@ -841,7 +844,10 @@ void TSystemCircuitForm::OnExecute() {
   c.AddRecReal(
       kCircuitResistivityId, 8, 2, 0, 1e12, 1,
       [cable, undefined] { return cable() == nullptr ? -9999.0 : undefined(cable()->WireType().Resistivity()); },
-      [](double) {}, fResistivity, na);
+      [this](double v) {
+        if (fCurrentNode != nullptr) fCurrentNode->Cable().EditWireType().SetResistivity(v);
+      },
+      fResistivity, na);
   c.AddRecLabel(
       kCircuitResistivityLabelId,
       [cable] { return cable() == nullptr ? std::string() : ReStr(cable()->WireType().Resistivity(), 0, 2); },
@@ -849,7 +855,10 @@ void TSystemCircuitForm::OnExecute() {
   c.AddRecReal(
       kCircuitResPerLengthId, 8, 4, 0, 1e12, 1,
       [cable, undefined] { return cable() == nullptr ? -9999.0 : undefined(cable()->WireType().ResPerLength()); },
-      [](double) {}, fResPerLength, na);
+      [this](double v) {
+        if (fCurrentNode != nullptr) fCurrentNode->Cable().EditWireType().SetResPerLength(v);
+      },
+      fResPerLength, na);
   c.AddRecLabel(
       kCircuitResPerLengthLabelId,
       [cable] {
@@ -860,7 +869,10 @@ void TSystemCircuitForm::OnExecute() {
   c.AddRecReal(
       kCircuitResistanceId, 8, 2, 0, 1e12, 1,
       [cable, undefined] { return cable() == nullptr ? -9999.0 : undefined(cable()->Resistance() * 1000); },
-      [](double) {}, fResistance, na);
+      [this](double v) {
+        if (fCurrentNode != nullptr) fCurrentNode->Cable().SetResistance(v / 1000);
+      },
+      fResistance, na);
   c.AddRecLabel(
       kCircuitResistanceLabelId,
       [cable] {

@@ -1434,10 +1434,11 @@ void TGridStorageForm::RefreshAvailability() {
   const QString na = UiText("N_A", toCapital);
   fResults[0]->setText(any ? QString::number(u.PeriodCount()) : na);
   fResults[1]->setText(any ? QStringLiteral("%1 ").arg(hours) + UiText("Hours") : na);
-  fResults[2]->setText(any ? GsNum(hours / 24.0, 1) + QLatin1Char(' ') + UiText("Days") : na);
+  fResults[2]->setText(any ? GsNum(hours / 24.0, 1) + QLatin1Char(' ') + UiText("DurationDays") : na);
   fResults[3]->setText(any ? GsNum(u.NHoursUnavAver(), 1) + QStringLiteral(" h") : na);
   fResults[4]->setText(any ? QStringLiteral("%1 h").arg(u.NHoursUnavMin()) : na);
   fResults[5]->setText(any ? QStringLiteral("%1 h").arg(u.NHoursUnavMax()) : na);
+  for (QLabel* r : fResults) r->setEnabled(any);
 }
 
 void TGridStorageForm::FillPeriodRows() {
@@ -1668,9 +1669,10 @@ void TGridStorageForm::OnChooseFile() {
   const tErrorRec rec = ReadFromFile(*hp, fFileImage, fFileScrollV, fFileScrollH, fShownFile);
   if (rec.HasNoErrorOrWarning() && fShownFile) fShownFile->ColLabel = {"", "GridUnav"};
   if (rec.HasErrorOrWarning() || !hp->ParSimulH) {
-    Tell(QString::fromStdString(T("ErrorWhileReadingXX", {"\"" + hp->FileName + "\""})) + QStringLiteral(":\n") +
-             QString::fromStdString(rec.EMessage),
-         mtWarning);
+    UiMessages().Tell(this,
+                      QString::fromStdString(T("ErrorWhileReadingXX", {"\"" + hp->FileName + "\""})) +
+                          QStringLiteral(":\n") + QString::fromStdString(rec.EMessage),
+                      UiText("Error", toCapital), mtWarning);
     return;
   }
   u.DefMode = udReadFile;
@@ -1749,14 +1751,14 @@ void TGridStorageForm::OnExport() {
   if (chosen.isEmpty()) return;
   const tErrorRec rec = u.WriteToCSVFile(chosen.toStdString());
   if (rec.HasErrorOrWarning()) {
-    Tell(QString::fromStdString(rec.EMessage), mtWarning);
+    UiMessages().Tell(this, QString::fromStdString(rec.EMessage), UiText("Error", toCapital), mtWarning);
   } else {
     const std::filesystem::path path(chosen.toStdString());
     u.NomF = path.filename().string();
-    Tell(UiText("TheFile", toCapital) + QStringLiteral("  \"") + QString::fromStdString(u.NomF) + QStringLiteral("\" ") +
+    UiMessages().Tell(this, UiText("TheFile", toCapital) + QStringLiteral("  \"") + QString::fromStdString(u.NomF) + QStringLiteral("\" ") +
              UiText("HasBeenCreatedInTheDir") + QStringLiteral(" \"") +
              QString::fromStdString(path.parent_path().string()) + QStringLiteral("\"."),
-         mtInformation);
+         UiText("Info", toCapital), mtInformation);
   }
   TransferController().SetActualSender(fExport);
   Refresh();

@@ -31,8 +31,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/databases/component_lists.h"
 #include "base/databases/database_list.h"
 #include "base/databases/database_lists.h"
+#include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "base/objects/obj_load.h"
 #include "components/iv_shading/pv_module_shd.h"
@@ -71,7 +73,7 @@ constexpr int kShdStudyId = 300, kShdCellsKindId = 304, kShdDrawFirstId = 308, k
               kShdNSerieId = 312, kShdNParallId = 313, kShdNDiodeId = 314, kShdNCellShadedId = 315,
               kShdNSubModId = 316, kShdNCellRevId = 318, kShdNCellShaded2Id = 319, kShdNSubModShadedId = 320,
               kShdIrradId = 321, kShdDiffFracId = 322, kShdTempId = 323, kShdARevMeanId = 324, kShdARevBestId = 325,
-              kShdRatioId = 326;
+              kShdRatioId = 326, kShdWithDiodesId = 309, kShdWithoutDiodesId = 310, kShdNSubMod2Id = 317;
 // The module shown first when none was chosen before.
 constexpr int kAbDefaultModule = 3;
 // Curve points of the study.
@@ -187,6 +189,8 @@ void TArrayCharactForm::BuildMismatchPage(QWidget* aPage) {
   auto* moduleCaption = new QLabel(aPage);
   SetCaption(moduleCaption, TTextKey("BasicPVModule", toCapital));
   moduleRow->addWidget(moduleCaption);
+  MISManufCBox = NewManufacturerBox(aPage, "MISManufCBox", 1);
+  moduleRow->addWidget(MISManufCBox);
   MISPVModuleCBox = new QComboBox(aPage);
   MISPVModuleCBox->setObjectName(QStringLiteral("MISPVModuleCBox"));
   MISPVModuleCBox->setMinimumContentsLength(40);
@@ -297,14 +301,67 @@ void TArrayCharactForm::BuildMismatchPage(QWidget* aPage) {
   v->addStretch(1);
 }
 
+QComboBox* TArrayCharactForm::NewManufacturerBox(QWidget* aParent, const char* aName, int aList) {
+  auto* box = new QComboBox(aParent);
+  box->setObjectName(QLatin1String(aName));
+  box->setMinimumContentsLength(14);
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  connect(box, &QComboBox::activated, this, [this, box, aList](int) {
+    const std::string manuf = box->currentData().toString().toStdString();
+    if (aList == 1) OnChangeManufacturer1(manuf);
+    else OnChangeManufacturer2(manuf);
+  });
+  return box;
+}
+
 void TArrayCharactForm::FillModuleBox() {
   TListeObjetsPV* list = AbModuleList();
-  for (QComboBox* box : {MISPVModuleCBox, ShdPVModuleCBox, HETPVModule1CBox, HETPVModule2CBox}) {
+  fModuleEntries = list != nullptr ? VoltOptModuleEntries(*list) : std::vector<TVoltOptEntry>{};
+  const std::vector<std::string> makers = VoltOptManufacturers(fModuleEntries);
+  for (QComboBox* box : {MISManufCBox, ShdManufacturerCBox, HETManuf1CBox, HETManuf2CBox}) {
     const QSignalBlocker block(box);
     box->clear();
-    if (list == nullptr) continue;
-    for (const TVoltOptEntry& e : VoltOptModuleEntries(*list)) box->addItem(QString::fromStdString(e.Text), e.No);
+    // The whole list first, marked as the choosers mark it so that it stands apart from the makers.
+    box->addItem(QString::fromStdString(TListeComposants::FixedEntry("AllManufacturers")), QString());
+    for (const std::string& m : makers) box->addItem(QString::fromStdString(m), QString::fromStdString(m));
   }
+  FillModuleBoxes(1);
+  FillModuleBoxes(2);
+}
+
+void TArrayCharactForm::FillModuleBoxes(int aList) {
+  const std::string& manuf = aList == 1 ? fManuf1 : fManuf2;
+  const std::vector<TVoltOptEntry> offered = VoltOptModulesOf(fModuleEntries, manuf);
+  const std::vector<QComboBox*> boxes = aList == 1 ? std::vector<QComboBox*>{MISPVModuleCBox, ShdPVModuleCBox, HETPVModule1CBox}
+                                                   : std::vector<QComboBox*>{HETPVModule2CBox};
+  for (QComboBox* box : boxes) {
+    const QSignalBlocker block(box);
+    box->clear();
+    for (const TVoltOptEntry& e : offered) box->addItem(QString::fromStdString(e.Text), e.No);
+  }
+  const std::vector<QComboBox*> makers = aList == 1 ? std::vector<QComboBox*>{MISManufCBox, ShdManufacturerCBox, HETManuf1CBox}
+                                                    : std::vector<QComboBox*>{HETManuf2CBox};
+  for (QComboBox* box : makers) {
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(std::max(box->findData(QString::fromStdString(manuf), Qt::UserRole, Qt::MatchFixedString), 0));
+  }
+}
+
+void TArrayCharactForm::OnChangeManufacturer1(const std::string& aManuf) {
+  fManuf1 = aManuf;
+  FillModuleBoxes(1);
+  // The module held stays when the maker offers it; otherwise the maker's first module is the study's.
+  const int row = MISPVModuleCBox->findData(fModuleNo);
+  if (row >= 0) ChooseModule(row);
+  else if (MISPVModuleCBox->count() > 0) ChooseModule(0);
+}
+
+void TArrayCharactForm::OnChangeManufacturer2(const std::string& aManuf) {
+  fManuf2 = aManuf;
+  FillModuleBoxes(2);
+  const int row = HETPVModule2CBox->findData(fModule2No);
+  if (row >= 0) ChooseModule2(row);
+  else if (HETPVModule2CBox->count() > 0) ChooseModule2(0);
 }
 
 bool TArrayCharactForm::LoadModule(int aNo) {
@@ -363,6 +420,7 @@ void TArrayCharactForm::OnExecute() {
       // The second array starts with the same module.
       ChooseModule2(row);
     }
+    FillSiteCountryCombo(HETCountryCBox);
     FillSiteListCombo(HETSiteCBox);
     if (HETSiteCBox->currentIndex() < 0 && HETSiteCBox->count() > 0) HETSiteCBox->setCurrentIndex(0);
     if (HETSiteCBox->currentIndex() >= 0) fSite = LoadSiteOfList(HETSiteCBox->currentData().toInt());
@@ -411,8 +469,11 @@ void TArrayCharactForm::OnVariableChanged() {
     s = TMisSender::msVocPc;
   }
   MisUpdateSpread(m, s);
+  if (c.ActualSender() == ShdArrayRadioB && c.HasVariableChanged(kShdStudyId + 2))
+    RefreshShading(TShdSender::ssArrayStudy);
   if (c.HasVariableChanged(kShdNSerieId) || c.HasVariableChanged(kShdNParallId) ||
-      c.HasVariableChanged(kShdNDiodeId))
+      c.HasVariableChanged(kShdNDiodeId) || c.HasVariableChanged(kShdWithDiodesId) ||
+      c.HasVariableChanged(kShdWithoutDiodesId))
     RefreshShading(TShdSender::ssStringCounts);
   Refresh();
 }
@@ -643,6 +704,10 @@ void TArrayCharactForm::OnClickHisto() {
 
 // ---- The shaded-cells page ----
 
+namespace {
+QGridLayout* AbGridOf(QLayout* aLayout, QWidget* aWidget, int& bRow, int& bCol, int& bRowSpan, int& bColSpan);
+}  // namespace
+
 void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   auto* v = new QVBoxLayout(aPage);
   auto* info = new QLabel(aPage);
@@ -653,6 +718,8 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   auto* moduleCaption = new QLabel(aPage);
   SetCaption(moduleCaption, TTextKey("BasicPVModule", toCapital));
   moduleRow->addWidget(moduleCaption);
+  ShdManufacturerCBox = NewManufacturerBox(aPage, "ShdManufacturerCBox", 1);
+  moduleRow->addWidget(ShdManufacturerCBox);
   ShdPVModuleCBox = new QComboBox(aPage);
   ShdPVModuleCBox->setObjectName(QStringLiteral("ShdPVModuleCBox"));
   ShdPVModuleCBox->setMinimumContentsLength(40);
@@ -745,11 +812,27 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   ShdNSubModLabel = new QLabel(ShdDistribGroupB);
   ShdNSubModLabel->setObjectName(QStringLiteral("ShdNSubModLabel"));
   dg->addWidget(ShdNSubModLabel, 3, 2);
+  // The shaded sub-modules of the second string, shown once the array has one (RefreshShading).
+  ShdNSubMod2Edit = AddEditRow(dg, 4, TTextKey("SubModuleShadedSecondString", toCapital), {},
+                               QStringLiteral("ShdNSubMod2Edit"), 4);
   ShdDrawFirstCheckB = NewCaptioned<QCheckBox>(*this, ShdDistribGroupB, "ShdDrawFirstCheckB", {"DrawShadedFirst", toCapital});
-  dg->addWidget(ShdDrawFirstCheckB, 4, 0, 1, 3);
+  dg->addWidget(ShdDrawFirstCheckB, 5, 0, 1, 3);
   ShdNCellsInfoLabel = new QLabel(ShdDistribGroupB);
   ShdNCellsInfoLabel->setObjectName(QStringLiteral("ShdNCellsInfoLabel"));
-  dg->addWidget(ShdNCellsInfoLabel, 5, 0, 1, 3);
+  dg->addWidget(ShdNCellsInfoLabel, 6, 0, 1, 3);
+  // With or without the modules' bypass diodes: a developer's check of the string study, kept out of an ordinary
+  // run (the string takes its module's diodes).
+  auto* diodes = new QButtonGroup(ShdDistribGroupB);
+  ShdWithDiodesRadioB = NewCaptioned<QRadioButton>(*this, ShdDistribGroupB, QStringLiteral("ShdWithDiodesRadioB"),
+                                                   TTextKey("WithDiodes", toCapital));
+  ShdWithoutDiodesRadioB = NewCaptioned<QRadioButton>(*this, ShdDistribGroupB, QStringLiteral("ShdWithoutDiodesRadioB"),
+                                                      TTextKey("WithoutDiodes", toCapital));
+  for (QRadioButton* b : {ShdWithDiodesRadioB, ShdWithoutDiodesRadioB}) {
+    diodes->addButton(b);
+    b->setVisible(TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug());
+  }
+  dg->addWidget(ShdWithDiodesRadioB, 7, 0);
+  dg->addWidget(ShdWithoutDiodesRadioB, 7, 1, 1, 2);
   fStudyStack->addWidget(ShdDistribGroupB);
 
   ShdNbCellsEffectGroupB = NewCaptioned<QGroupBox>(*this, aPage, "ShdNbCellsEffectGroupB", {"EffectNbShadedCells", toCapital});
@@ -772,13 +855,31 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   auto* lg = new QGridLayout(ShdLoss_SubModGroupB);
   ShdDiffuseFracEdit = AddEditRow(lg, 0, TTextKey("DiffuseFraction", toCapital), {}, QStringLiteral("ShdDiffuseFracEdit"), 4);
   lg->addWidget(new QLabel(QStringLiteral("%"), ShdLoss_SubModGroupB), 0, 2);
+  // The modules in series of the by-pass diode study: its graph takes the string of its own layout, so this count
+  // is not read; its arrows step it as the user's note.
+  ShdLoss_NModSerieEdit = AddEditRow(lg, 1, TTextKey("NbModulesInSeries", toCapital), {},
+                                     QStringLiteral("ShdLoss_NModSerieEdit"), 4);
+  ShdLoss_NModSerieEdit->setText(QStringLiteral("1"));
+  {
+    int row = 0, col = 0, rowSpan = 1, colSpan = 1;
+    QGridLayout* grid = AbGridOf(lg, ShdLoss_NModSerieEdit, row, col, rowSpan, colSpan);
+    QToolButton *up = nullptr, *down = nullptr;
+    QWidget* arrows = UpDownColumn(ShdLoss_SubModGroupB, "ShdLoss_NModSerieUpDown", up, down);
+    if (grid != nullptr) grid->addWidget(arrows, row, col + colSpan);
+    const auto step = [this](int aBy) {
+      const int n = std::clamp(ShdLoss_NModSerieEdit->text().toInt() + aBy, 1, 30);
+      ShdLoss_NModSerieEdit->setText(QString::number(n));
+    };
+    connect(up, &QToolButton::clicked, this, [step] { step(1); });
+    connect(down, &QToolButton::clicked, this, [step] { step(-1); });
+  }
   auto* why = new QLabel(ShdLoss_SubModGroupB);
   why->setWordWrap(true);
   SetCaption(why, "GraphShdLoss_NSubmod");
-  lg->addWidget(why, 1, 0, 1, 3);
+  lg->addWidget(why, 2, 0, 1, 3);
   ShdLoss_SubModHelpBtn = NewCaptioned<QPushButton>(*this, ShdLoss_SubModGroupB, "ShdLoss_SubModHelpBtn", "BasisForUnderstandingWhy");
   connect(ShdLoss_SubModHelpBtn, &QPushButton::clicked, this, [this] { (void)OpenHelpTopic(kByPassDiodeHelpTopic, this); });
-  lg->addWidget(ShdLoss_SubModHelpBtn, 2, 0, 1, 3, Qt::AlignLeft);
+  lg->addWidget(ShdLoss_SubModHelpBtn, 3, 0, 1, 3, Qt::AlignLeft);
   fStudyStack->addWidget(ShdLoss_SubModGroupB);
   v->addStretch(1);
 }
@@ -836,6 +937,7 @@ void TArrayCharactForm::AttachUpDowns() {
       {kShdNSerieId, "ShdNSerieUpDown", 1},       {kShdNParallId, "ShdNParallUpDown", 1},
       {kShdNDiodeId, "ShdNbDiodeUpDown", 1},      {kShdNCellShadedId, "ShdOneModNShdCellsUpDown", 1},
       {kShdNCellShaded2Id, "ShdNShdCellSubModUpDown", 1}, {kShdNSubModId, "ShdNSubModUpDown", 1},
+      {kShdNSubMod2Id, "ShdNSubMod2UpDown", 1},
       {kShdNCellRevId, "ShdNbCellsRevUpDown", 1}, {kShdNSubModShadedId, "ShdNbShdSubModUpDown", 1},
       {kShdIrradId, "ShdIrradianceUpDown", 50},   {kShdDiffFracId, "ShdDiffuseFracUpDown", 5},
       {kShdTempId, "ShdTemperUpDown", 5},         {kShdRatioId, "ShdRatioUpDown", 5},
@@ -903,6 +1005,9 @@ void TArrayCharactForm::BindShadingPage() {
   shadedCells(kShdNCellShadedId, ShdOneModNShdCellsEdit, 1);
   shadedCells(kShdNCellShaded2Id, ShdNShdCellSubModEdit, 2);
   c.AddRecInt(kShdNSubModId, 1, 100, s.NSubMod1Shaded, ShdNSubModEdit, tcoForceMinMaxNoMsg);
+  c.AddRecInt(kShdNSubMod2Id, 0, 100, s.NSubMod2Shaded, ShdNSubMod2Edit, tcoForceMinMaxNoMsg);
+  c.AddRecBoolean(kShdWithDiodesId, true, s.UsesDiode, ShdWithDiodesRadioB);
+  c.AddRecBoolean(kShdWithoutDiodesId, false, s.UsesDiode, ShdWithoutDiodesRadioB);
   c.AddRecInt(kShdNCellRevId, 1, 8, s.NCellRev, ShdNbCellsRevEdit, tcoForceMinMaxNoMsg);
   c.AddRecReal(kShdARevMeanId, 5, 1, 0, 10, 1, ARevMoy, ShdCellARevMeanEdit);
   c.AddRecReal(kShdARevBestId, 5, 1, 0, 10, 1, ARevGood, ShdCellARevBestEdit);
@@ -938,6 +1043,8 @@ void TArrayCharactForm::RefreshShading(TShdSender aSender) {
         e->SetValMax(fShdFigures.NCellShadedMax);
     if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kShdNSubModId)))
       e->SetValMax(std::max(fShdFigures.NSubModMax, 1));
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kShdNSubMod2Id)))
+      e->SetValMax(fShdFigures.NSubModMax);
     ShdCellsByDiodeLabel->setText(
         fShdFigures.CellsPerDiode > 0
             ? QString::fromStdString(T("OneDiodeForXXCells", {IntStr(fShdFigures.CellsPerDiode)}))
@@ -951,6 +1058,7 @@ void TArrayCharactForm::RefreshShading(TShdSender aSender) {
   }
   fStudyStack->setCurrentIndex(std::clamp(fStudyKind, 0, fStudyStack->count() - 1));
   SetControlsVisible({ShdNbShdSubModEdit}, s.NbCellsKind == 3);
+  SetRowVisible(ShdNSubMod2Edit, s.NModParall > 1);
 }
 
 void TArrayCharactForm::OnShadingGraph() {
@@ -1047,26 +1155,29 @@ void TArrayCharactForm::BuildHeteroPage(QWidget* aPage) {
     auto* g = new QGroupBox(aPage);
     g->setTitle(UiText("Array", toCapital) + QLatin1Char(' ') + n);
     auto* gl = new QGridLayout(g);
+    QComboBox* manuf = NewManufacturerBox(g, k == 0 ? "HETManuf1CBox" : "HETManuf2CBox", k + 1);
+    (k == 0 ? HETManuf1CBox : HETManuf2CBox) = manuf;
+    gl->addWidget(manuf, 0, 0, 1, 3);
     QComboBox* box = *ctl[k].Box = new QComboBox(g);
     box->setObjectName(QStringLiteral("HETPVModule%1CBox").arg(n));
     box->setMinimumContentsLength(24);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    gl->addWidget(box, 0, 0, 1, 2);
+    gl->addWidget(box, 1, 0, 1, 2);
     QPushButton* open = *ctl[k].Open = new QPushButton(g);
     open->setObjectName(QStringLiteral("HETPVModuleOpen%1Btn").arg(n));
     SetCaption(open, TTextKey("Open", toCapital));
-    gl->addWidget(open, 0, 2);
+    gl->addWidget(open, 1, 2);
     QLabel* warn = *ctl[k].Warning = new QLabel(g);
     warn->setObjectName(QStringLiteral("HETModuleWarning%1Label").arg(n));
     warn->setStyleSheet(QStringLiteral("color: #c00000"));
     warn->setWordWrap(true);
     warn->hide();
-    gl->addWidget(warn, 1, 0, 1, 3);
-    *ctl[k].NSerie = AddEditRow(gl, 2, TTextKey("NbModulesInSeries", toCapital), {}, QStringLiteral("HETNModSerie%1Edit").arg(n), 5);
-    *ctl[k].NParall = AddEditRow(gl, 3, TTextKey("inParallel", toCapital), {}, QStringLiteral("HETNModParall%1Edit").arg(n), 5);
-    *ctl[k].Tilt = AddEditRow(gl, 4, TTextKey("PlaneTilt", toCapital), uiDeg, QStringLiteral("HETTilt%1Edit").arg(n), 5);
-    *ctl[k].Azim = AddEditRow(gl, 5, TTextKey("Azimuth", toCapital), uiDeg, QStringLiteral("HETAzimut%1Edit").arg(n), 5);
-    *ctl[k].Albedo = AddEditRow(gl, 6, TTextKey("Albedo", toCapital), {}, QStringLiteral("HETAlbedo%1Edit").arg(n), 5);
+    gl->addWidget(warn, 2, 0, 1, 3);
+    *ctl[k].NSerie = AddEditRow(gl, 3, TTextKey("NbModulesInSeries", toCapital), {}, QStringLiteral("HETNModSerie%1Edit").arg(n), 5);
+    *ctl[k].NParall = AddEditRow(gl, 4, TTextKey("inParallel", toCapital), {}, QStringLiteral("HETNModParall%1Edit").arg(n), 5);
+    *ctl[k].Tilt = AddEditRow(gl, 5, TTextKey("PlaneTilt", toCapital), uiDeg, QStringLiteral("HETTilt%1Edit").arg(n), 5);
+    *ctl[k].Azim = AddEditRow(gl, 6, TTextKey("Azimuth", toCapital), uiDeg, QStringLiteral("HETAzimut%1Edit").arg(n), 5);
+    *ctl[k].Albedo = AddEditRow(gl, 7, TTextKey("Albedo", toCapital), {}, QStringLiteral("HETAlbedo%1Edit").arg(n), 5);
     arrays->addWidget(g);
   }
   connect(HETPVModule1CBox, &QComboBox::activated, this, [this](int aRow) { ChooseModule(aRow); });
@@ -1087,21 +1198,25 @@ void TArrayCharactForm::BuildHeteroPage(QWidget* aPage) {
   auto* sky = new QGroupBox(aPage);
   SetCaption(sky, TTextKey("ExternalConditions", toCapital));
   auto* sl = new QGridLayout(sky);
-  HETSiteCBox = AddRow(sl, 0, TTextKey("Site", toCapital), new QComboBox(sky), {}, QStringLiteral("HETSiteCBox"));
+  HETCountryCBox =
+      AddRow(sl, 0, TTextKey("Country", toCapital), new QComboBox(sky), {}, QStringLiteral("HETCountryCBox"));
+  HETCountryCBox->setMinimumContentsLength(14);
+  connect(HETCountryCBox, &QComboBox::activated, this, [this](int) { OnChangeCountry(); });
+  HETSiteCBox = AddRow(sl, 1, TTextKey("Site", toCapital), new QComboBox(sky), {}, QStringLiteral("HETSiteCBox"));
   HETSiteCBox->setMinimumContentsLength(24);
   connect(HETSiteCBox, &QComboBox::activated, this, [this](int aRow) { ChooseSite(aRow); });
-  HETDatePicker = AddRow(sl, 1, TTextKey("Date", toCapital), new QDateEdit(sky), {}, QStringLiteral("HETDatePicker"));
+  HETDatePicker = AddRow(sl, 2, TTextKey("Date", toCapital), new QDateEdit(sky), {}, QStringLiteral("HETDatePicker"));
   HETDatePicker->setCalendarPopup(true);
   HETDatePicker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   // Today at noon.
   HETDatePicker->setDateTime(QDateTime(QDate::currentDate(), QTime(12, 0)));
   connect(HETDatePicker, &QDateEdit::dateChanged, this, [this](const QDate&) { Refresh(); });
-  HETFracClearSkyEdit = AddEditRow(sl, 2, TTextKey("FractionClearSkyModelIrradiation", toCapital), {},
+  HETFracClearSkyEdit = AddEditRow(sl, 3, TTextKey("FractionClearSkyModelIrradiation", toCapital), {},
                                    QStringLiteral("HETFracClearSkyEdit"), 5);
-  sl->addWidget(new QLabel(QStringLiteral("%"), sky), 2, 2);
-  HETDiffuseGlobalEdit = AddEditRow(sl, 3, TTextKey("DiffuseGlobalRatio", toCapital), {},
-                                    QStringLiteral("HETDiffuseGlobalEdit"), 5);
   sl->addWidget(new QLabel(QStringLiteral("%"), sky), 3, 2);
+  HETDiffuseGlobalEdit = AddEditRow(sl, 4, TTextKey("DiffuseGlobalRatio", toCapital), {},
+                                    QStringLiteral("HETDiffuseGlobalEdit"), 5);
+  sl->addWidget(new QLabel(QStringLiteral("%"), sky), 4, 2);
   v->addWidget(sky);
   v->addStretch(1);
 }
@@ -1133,11 +1248,21 @@ void TArrayCharactForm::ChooseModule2(int aRow) {
   if (aRow < 0 || aRow >= HETPVModule2CBox->count()) return;
   if (auto m = AbLoadModule(HETPVModule2CBox->itemData(aRow).toInt())) {
     fModule2 = std::move(m);
+    fModule2No = HETPVModule2CBox->itemData(aRow).toInt();
     fHetModule2->CopyInstShd(*fModule2, msArrCharact);
   }
   const QSignalBlocker block(HETPVModule2CBox);
   HETPVModule2CBox->setCurrentIndex(aRow);
   if (FormReady()) Refresh();
+}
+
+void TArrayCharactForm::OnChangeCountry() {
+  // The country's sites only; the site held stays when the country offers it, else the first of them is the study's.
+  FillSiteListCombo(HETSiteCBox, HETCountryCBox->currentText().toStdString());
+  const int held = fSite ? HETSiteCBox->currentIndex() : -1;
+  if (held >= 0) ChooseSite(held);
+  else if (HETSiteCBox->count() > 0) ChooseSite(0);
+  else Refresh();
 }
 
 void TArrayCharactForm::ChooseSite(int aRow) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QString>
@@ -18,6 +19,7 @@
 #include "plot/array/shaded_cell_plot.h"
 #include "plot/array/submod_loss_plot.h"
 #include "ui/framework/form_anc.h"
+#include "ui/components/pvmodule/voltage_optimise_session.h"
 #include "ui/losses/array_behaviour_rules.h"
 
 class QButtonGroup;
@@ -120,7 +122,9 @@ class TArrayCharactForm : public TFormAnc {
   QLineEdit *ShdIrradianceEdit = nullptr, *ShdTemperEdit = nullptr, *ShdRatioEdit = nullptr,
             *ShdNbCellsRevEdit = nullptr, *ShdNbDiodeEdit = nullptr, *ShdOneModNShdCellsEdit = nullptr,
             *ShdNSerieEdit = nullptr, *ShdNParallEdit = nullptr, *ShdNShdCellSubModEdit = nullptr,
-            *ShdNSubModEdit = nullptr, *ShdNbShdSubModEdit = nullptr, *ShdDiffuseFracEdit = nullptr;
+            *ShdNSubModEdit = nullptr, *ShdNbShdSubModEdit = nullptr, *ShdDiffuseFracEdit = nullptr,
+            *ShdNSubMod2Edit = nullptr, *ShdLoss_NModSerieEdit = nullptr;
+  QRadioButton *ShdWithDiodesRadioB = nullptr, *ShdWithoutDiodesRadioB = nullptr;
   QPushButton* ShdLoss_SubModHelpBtn = nullptr;
   // The heterogeneous arrays page: two arrays in parallel through a clear-sky day; its plot reads the tool's
   // values at each paint, the side window's track bar moves the hour.
@@ -131,7 +135,15 @@ class TArrayCharactForm : public TFormAnc {
   void ChooseSite(int aRow);
   // The side window's track bar at quarter hour aPosition of the day.
   void OnChangeTrackbar(int aPosition);
-  QComboBox *HETPVModule1CBox = nullptr, *HETPVModule2CBox = nullptr, *HETSiteCBox = nullptr;
+  QComboBox *HETPVModule1CBox = nullptr, *HETPVModule2CBox = nullptr, *HETSiteCBox = nullptr, *HETCountryCBox = nullptr;
+  // The makers of the module lists: the first list's three boxes (one per page) filter it together, the second
+  // array's box its own list.
+  QComboBox *ShdManufacturerCBox = nullptr, *HETManuf1CBox = nullptr, *MISManufCBox = nullptr,
+            *HETManuf2CBox = nullptr;
+  // A maker chosen ("" for all) as the user does; a country chosen in its box.
+  void OnChangeManufacturer1(const std::string& aManuf);
+  void OnChangeManufacturer2(const std::string& aManuf);
+  void OnChangeCountry();
   QLabel *HETModuleWarning1Label = nullptr, *HETModuleWarning2Label = nullptr;
   QLineEdit *HETNModSerie1Edit = nullptr, *HETNModParall1Edit = nullptr, *HETNModSerie2Edit = nullptr,
             *HETNModParall2Edit = nullptr, *HETTilt1Edit = nullptr, *HETAzimut1Edit = nullptr,
@@ -165,6 +177,9 @@ class TArrayCharactForm : public TFormAnc {
   void CloseSidePlot();
   bool OnShadingPage() const;
   void FillModuleBox();
+  // The module boxes of list aList (1 or 2) with the modules of its maker, its maker boxes on it.
+  void FillModuleBoxes(int aList);
+  QComboBox* NewManufacturerBox(QWidget* aParent, const char* aName, int aList);
   bool LoadModule(int aNo);
   void OnVariableChanged();
   // The labels and visibility that follow the values, then every binding shown.
@@ -205,7 +220,9 @@ class TArrayCharactForm : public TFormAnc {
   int fCalculEff = 0;
   bool fSumming = false;
   bool fCells = false;
-  int fModuleNo = 0;
+  int fModuleNo = 0, fModule2No = 0;
+  std::vector<TVoltOptEntry> fModuleEntries;
+  std::string fManuf1, fManuf2;
   QButtonGroup *fGroupButtons = nullptr, *fDistribButtons = nullptr;
   // The open-circuit voltage's row of the spread: its caption, symbol, value, value edit and unit, share edit and unit.
   std::vector<QWidget*> fVocRow;

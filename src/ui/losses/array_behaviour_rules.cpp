@@ -66,7 +66,9 @@ TShdPageFigures ShdFollowStudy(TShadedCellStudy& s, const TPVModule& aModule, TS
     s.NModSerie = 1;
     s.NModParall = 1;
   }
-  if (s.StudyKind == tShdCellStudy::scStringArray) s.NDiodeReq = std::max<int32_t>(aModule.NDiode, 0);
+  // The string study starts with the module's diodes; without them its string has none.
+  if (aSender == TShdSender::ssArrayStudy) s.UsesDiode = true;
+  if (s.StudyKind == tShdCellStudy::scStringArray) s.NDiodeReq = s.UsesDiode ? std::max<int32_t>(aModule.NDiode, 0) : 0;
   f.NDiodeMax = nCelS;
   s.NDiodeReq = std::clamp<int32_t>(s.NDiodeReq, 0, f.NDiodeMax);
   s.NModSerie = std::max<int32_t>(s.NModSerie, 1);

@@ -54,7 +54,8 @@ struct TShdPageFigures {
 };
 
 // The study's counts made consistent with the module and the study kind, as the page shows them: a one-module
-// study has one module; the string study uses the module's own diodes; the sub-modules of a string follow the
+// study has one module; the string study uses the module's own diodes, or none when it is without diodes (the
+// study chosen again puts the diodes back); the sub-modules of a string follow the
 // diodes and the modules in series (a new string length lowers the shaded counts to it); no more diodes than
 // cells, no more shaded cells than a sub-module has.
 TShdPageFigures ShdFollowStudy(TShadedCellStudy& bStudy, const TPVModule& aModule, TShdSender aSender);

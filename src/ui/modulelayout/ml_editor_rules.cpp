@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "project/modulelayout/inv_circuit.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 
@@ -241,6 +242,39 @@ std::string MLTablesInfoText(int32_t aNOrientations, int32_t aInInverters, int32
 std::string MLWarningText(const TMLWarningCase& aCase) {
   if (aCase.NTables <= 1 || aCase.TableNo < 1 || aCase.TableNo > aCase.NTables) return aCase.Advice;
   return T("TableXX", {aCase.TableComment}, toCapital | toSpaceAfter) + aCase.Context;
+}
+
+std::string TNodeData::DisplayStr(uint32_t aOption) const {
+  static const char* const kTypes[] = {"tntSubArray", "tntInverter", "tntString"};
+  std::string s = std::string("NodeData: Nodetype = ") + kTypes[static_cast<int>(NodeType)] +
+                  ", NoString = " + std::to_string(NoString) + ", NModules = " + std::to_string(NModules) +
+                  ", NoOrient = " + std::to_string(NoOrient) + "\r\n";
+  if ((aOption & 1u) != 0) {
+    if (InvCircuit != nullptr)
+      s += "InvCircuit: NoInvCircuit = " + std::to_string(InvCircuit->NoInvCircuit) +
+           ", NoSubArrayPar = " + std::to_string(InvCircuit->NoSubArrayPar) +
+           ", NoOrientChPar = " + std::to_string(InvCircuit->NoOrientChPar) + "\r\n";
+    else
+      s += "InvCircuit not assigned";
+  }
+  return s;
+}
+
+TNodeData MLStringsTreeNode(const TInvCircuit& aInput, const TSubArray* aSubArray, int32_t aNoString) {
+  TNodeData d;
+  d.InvCircuit = &aInput;
+  d.SubArray = aSubArray;
+  if (aNoString <= 0) {
+    d.NodeType = TNodeData::TNodeType::tntInverter;
+    d.NoOrient = aInput.NoOrientChPar;
+    d.NModules = aInput.NModTotal();
+    return d;
+  }
+  d.NodeType = TNodeData::TNodeType::tntString;
+  d.NoString = aNoString;
+  d.NoOrient = aInput.NoOrientEff(aNoString - aInput.NoStringBeg + 1);
+  d.NModules = aInput.NModInString;
+  return d;
 }
 
 }  // namespace tarvik::ui

@@ -8,6 +8,11 @@
 #include "util/core/error_codes.h"
 #include "util/tags/enum_codes.h"
 
+namespace tarvik {
+class TInvCircuit;
+class TSubArray;
+}  // namespace tarvik
+
 namespace tarvik::ui {
 
 // The editor's pages, in the order of its page control; the layout stores the active one as this number.
@@ -158,5 +163,21 @@ struct TMLWarningCase {
   std::string TableComment;  // the comment of table TableNo, when there is one
 };
 std::string MLWarningText(const TMLWarningCase& aCase);
+
+// What a row of the strings tree stands for: an input (its sub-array and inverter) or one of its strings. Neither
+// reference is owned. Its kinds are nested: the shading editor's trees have node types of their own.
+struct TNodeData {
+  enum class TNodeType : uint8_t { tntSubArray, tntInverter, tntString };
+  TNodeType NodeType = TNodeType::tntSubArray;
+  const TInvCircuit* InvCircuit = nullptr;
+  const TSubArray* SubArray = nullptr;
+  int32_t NoOrient = 0;
+  int32_t NoString = 0;
+  int32_t NModules = 0;
+  // The log text of the row: its kind, string, modules and orientation, and with bit 0 of aOption its input.
+  std::string DisplayStr(uint32_t aOption) const;
+};
+// The row of an input (aNoString 0) or of its global string aNoString, with the input's sub-array.
+TNodeData MLStringsTreeNode(const TInvCircuit& aInput, const TSubArray* aSubArray, int32_t aNoString);
 
 }  // namespace tarvik::ui

@@ -139,6 +139,9 @@ QString MLFormMetres(double aA, double aB) {
          QStringLiteral(" m");
 }
 
+// A row keeps what it stands for (TNodeData) as numbers, not as the record's references: the inputs are rebuilt
+// by every attribution while the tree stays, and a number finds the input of now (or none) where a reference
+// would be left dangling.
 constexpr int kMLTreeInputRole = Qt::UserRole;       // the input's number in the layout (1-based)
 constexpr int kMLTreeStringRole = Qt::UserRole + 1;  // a string node's global string number (0: an input)
 // A string node's squares: modules in the string, those attributed, their colour, faded (another orientation).
@@ -880,7 +883,12 @@ void TModuleLayoutForm::ShowGeneral() {
 }
 
 void TModuleLayoutForm::ShowTableInfo() {
-  const TMLTable* sel = fLayout.MLTableSel();
+  TMLTable* sel = fLayout.MLTableSel();
+  // A table holding modules has them set, and shows them once set (the flag its file keeps).
+  if (sel != nullptr) {
+    if (sel->ModLayoutState < mlSetModules && !sel->Modules.empty()) sel->ModLayoutState = mlSetModules;
+    sel->ShowModules = sel->ModLayoutState > mlDefRect;
+  }
   fTableName->setText(sel != nullptr ? QString::fromStdString(sel->TableName(1)) : QString());
   fTablePosition->setText(sel != nullptr ? QString::fromStdString(sel->TableName(4)) : QString());
   fModuleSizes->setText(sel != nullptr ? MLFormMetres(sel->ModLength, sel->ModWidth) : QString());
@@ -2009,6 +2017,11 @@ QString TModuleLayoutForm::StringsInvFullTitle(const TInvCircuit& aInput) const 
   return title;
 }
 
+const TSubArray* TModuleLayoutForm::StringsTreeSubArray(const TInvCircuit& aInput) const {
+  const TMainArray* array = fLayout.MainArray();
+  return array != nullptr ? array->SubArrayById(aInput.NoSubArrayPar) : nullptr;
+}
+
 void TModuleLayoutForm::FillStringsTree() {
   fStringsTree->clear();
   QTreeWidgetItem* root = nullptr;
@@ -2022,6 +2035,8 @@ void TModuleLayoutForm::FillStringsTree() {
       root->setData(0, kMLTreeInputRole, static_cast<int>(i + 1));
       root->setData(0, kMLTreeStringRole, 0);
       root->setFirstColumnSpanned(true);  // the input's title runs over the counts' column
+      WriteLogMsg(MLStringsTreeNode(c, StringsTreeSubArray(c), 0).DisplayStr(1), "TModuleLayoutForm",
+                  "FillStringsTree", ltDev);
     }
     for (int32_t s = c.NoStringBeg; s <= c.NoStringEnd(); ++s) {
       WriteLogMsg("InvCircuit.NoCircuit = " + std::to_string(c.NoInvCircuit) +
@@ -2032,6 +2047,8 @@ void TModuleLayoutForm::FillStringsTree() {
       auto* node = new QTreeWidgetItem(root);
       node->setData(0, kMLTreeInputRole, static_cast<int>(i + 1));
       node->setData(0, kMLTreeStringRole, s);
+      WriteLogMsg(MLStringsTreeNode(c, StringsTreeSubArray(c), s).DisplayStr(1), "TModuleLayoutForm",
+                  "FillStringsTree", ltDev);
     }
     root->setExpanded(true);
   }

@@ -56,6 +56,7 @@ class TMLTable;
 class TModuleLayout;
 class TMLTablesPlot;
 class TShdScene;
+class TSubArray;
 class TVCalcul;
 }  // namespace tarvik
 
@@ -335,6 +336,7 @@ class TModuleLayoutForm : public TFormAnc {
   void ShowGeneral();
   // The selected table's name, position, area and module size; the electrical page's module properties.
   void ShowTableInfo();
+  const TSubArray* StringsTreeSubArray(const TInvCircuit& aInput) const;
   void StoreVarElectrical();
   void OnClickDeselectAll();
   void RepaintTables();

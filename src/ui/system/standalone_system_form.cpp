@@ -53,6 +53,7 @@
 #include "ui/components/storage/battery_form.h"
 #include "ui/components/storage/generator_form.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
@@ -65,6 +66,7 @@
 #include "ui/system/standalone_rules.h"
 #include "ui/system/system_form_texts.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/files/path_utils.h"
 #include "util/tags/units_display.h"
@@ -549,6 +551,11 @@ QGroupBox* TSystemeBattForm::BuildArrayBox(QWidget* aPage) {
   fArrayFigures = new QLabel(design);
   fArrayFigures->setObjectName(QStringLiteral("ArrayFiguresLabel"));
   dg->addWidget(fArrayFigures, 2, 0, 1, 4);
+  // The plane irradiance and the currents it gives, in maroon under the voltages.
+  fArrayCurrents = new QLabel(design);
+  fArrayCurrents->setObjectName(QStringLiteral("ArrayCurrentsLabel"));
+  fArrayCurrents->setStyleSheet(QStringLiteral("color: maroon;"));
+  dg->addWidget(fArrayCurrents, 4, 0, 1, 5);
   return design;
 }
 
@@ -857,7 +864,7 @@ void TSystemeBattForm::ShowArrayNeeds(bool aValidModule, bool aUniversal) {
   const bool onPower = fSub->UsesPlannedPower() && fSub->PNomSizing > 0.1;
   const bool onArea = fSub->UsesPlannedArea() && fSub->AreaSizing > 0.1;
   if (onPower || onArea)
-    module += QLatin1Char('\n') + (onPower ? UiText("UiDCGridModulesNeeded") + QStringLiteral(": ")
+    module += QLatin1Char('\n') + (onPower ? UiText("ApproxNeededModules") + QStringLiteral(": ")
                                            : UiText("GsMaximumNbOfModules")) +
               QString::number(NModuleSizing(in));
   fModuleFigures->setText(module);
@@ -868,10 +875,11 @@ void TSystemeBattForm::ShowArrayNeeds(bool aValidModule, bool aUniversal) {
     return QString::fromStdString(T("BetweenXAndY", {std::to_string(aMin), std::to_string(aMax)}));
   };
   switch (SeriesNeedOf(aUniversal, mode)) {
-    case tSeriesNeed::NoConstraint: fSerieNeed->setText(shouldBe + UiText("UiStandaloneNoConstraint")); break;
+    case tSeriesNeed::NoConstraint: fSerieNeed->setText(shouldBe + UiText("NoConstraint", toCapital)); break;
     case tSeriesNeed::Window: fSerieNeed->setText(shouldBe + between(NModSerieMin(in), NModSerieMax(in, 255))); break;
     case tSeriesNeed::Nominal:
-      fSerieNeed->setText(shouldBe + QString::number(NModSerieNom(in)) + QLatin1Char(' ') + UiText("Nominal"));
+      // One blank before the word (its option), not two, as every composed text of the program.
+      fSerieNeed->setText(shouldBe + QString::number(NModSerieNom(in)) + UiText("ModNominal", toSpaceBefore));
       break;
   }
   fStringsNeed->setText(shouldBe + between(NModParallMin(in), NModParallMax(*fSub)));
@@ -928,6 +936,8 @@ void TSystemeBattForm::OnControllerThresholds() {
 }
 
 void TSystemeBattForm::ShowPresizing() {
+  // The loss-of-load, autonomy and voltage sizings simulate ten years of the system.
+  const TBusyCursor busy;
   QWidget* s = TransferController().ActualSender();
   const bool lol = s == fLOL || s == fAutonomy;
   if (lol) Adjust(kStandaloneOnLOL);
@@ -998,8 +1008,9 @@ void TSystemeBattForm::ShowSystemSummary() {
   const auto* ctrl = dynamic_cast<const TSAController*>(fSub->Controller.get());
   if (ctrl != nullptr) {
     const char* keys[4] = {"", "MPPTconverter", "DCDCConverter", "DirectCoupling"};
-    QString c = mode > 0 ? UiText(keys[mode], toCapital) : QString();
-    if (universal) c = UiText("UniversalController", toCapital) + QStringLiteral(", ") + c;
+    const char* universalKeys[4] = {"UniversalController", "UniversalMPPT", "UniversalDCDC", "UniversalDirectCoupling"};
+    const QString c = universal ? UiText(universalKeys[mode], toCapital)
+                                : mode > 0 ? UiText(keys[mode], toCapital) : QString();
     lines << Line(UiText("Controller", toCapital), c);
     // The controllers' power; a controller without converter has none, and says its PV current instead.
     const double pc = ctrl->Converter && ctrl->HasConverter() ? fSub->NInverter * ctrl->Converter->PNomConv : 0.0;
@@ -1019,8 +1030,11 @@ void TSystemeBattForm::ShowStoragePage() {
   const bool has = batt != nullptr && !TrimSpaces(fSys.NomFBattery).empty();
   fBatteryRow.Open->setEnabled(has);
   for (QWidget* w : {static_cast<QWidget*>(fNBattSerie), static_cast<QWidget*>(fNBattParall),
-                     static_cast<QWidget*>(fBattSerieDefault), static_cast<QWidget*>(fBattParallDefault)})
+                     static_cast<QWidget*>(fBattSerieDefault), static_cast<QWidget*>(fBattParallDefault),
+                     static_cast<QWidget*>(fStorageFigures)})
     w->setEnabled(has);
+  for (QWidget* w : {static_cast<QWidget*>(fNBattSerie), static_cast<QWidget*>(fNBattParall)})
+    if (QLabel* c = RowCaption(w)) c->setEnabled(has);
   fUnivBox->setVisible(has && fSys.usesUniversalBattery());
   if (has) {
     QWidget* s = TransferController().ActualSender();
@@ -1035,8 +1049,21 @@ void TSystemeBattForm::ShowStoragePage() {
     const double stored = fSys.ENomBatt(1);
     const double lifeKWh = n * batt->LifeTotalEnergy(0.8);
     const int elements = n * batt->NCellSerieTot() * batt->NCellParallTot();
+    // The counts are of what the battery is: batteries, cells, modules, racks...
+    const QString plural = QString::fromStdString(batt->MainCategoryStr(1));
+    const auto countCaption = [&](QWidget* aEdit, const char* aKey) {
+      QLabel* c = RowCaption(aEdit);
+      if (c == nullptr) return;
+      QString text = CurrentLanguage() == lgTurkish ? UiText(aKey) + QLatin1Char(' ') + plural
+                                                    : plural + QLatin1Char(' ') + UiText(aKey);
+      if (!text.isEmpty()) text[0] = text[0].toUpper();
+      c->setText(text);
+    };
+    countCaption(fNBattSerie, "inSeries");
+    countCaption(fNBattParall, "inParallel");
     fStorageFigures->setText(
-        Line(UiText("UiStandaloneNBatteries"), QString::number(n)) + QLatin1Char('\n') +
+        Line(QString::fromStdString(T("NumberOfXX", {plural.toStdString()}, toCapital)), QString::number(n)) +
+        QLatin1Char('\n') +
         Line(UiText("NumberOfElements", toCapital), QString::number(elements)) + QLatin1Char('\n') +
         Line(UiText("UiStandalonePackVoltage"), QString::number(fSys.VNomBatt(), 'f', 0) + QStringLiteral(" V")) +
         QLatin1Char('\n') +
@@ -1060,9 +1087,11 @@ void TSystemeBattForm::ShowStoragePage() {
     const bool fatal = battCheck.HasFatalError();
     fBatteryRow.Open->setStyleSheet(fatal ? QStringLiteral("color: #CD0000;") : QString());
     fBatteryRow.Open->setToolTip(fatal ? QString::fromStdString(battCheck.EMessage) : QString());
-    QString info = UiText("TheBatteryTempAgeing");
-    if (IsLeadAcid(batt->BattTechnol)) info += QLatin1Char(' ') + UiText("IncreaseOf10degInfo");
-    fTempInfo->setText(info);
+    QString info = UiText("TheBatteryTempAgeing", toPointAfter);
+    // The stored sentences end with their full stop, which the option then leaves as it is: one blank between.
+    if (IsLeadAcid(batt->BattTechnol))
+      info = info.trimmed() + QLatin1Char(' ') + UiText("IncreaseOf10degInfo", toPointAfter);
+    fTempInfo->setText(info.trimmed());
   } else {
     fStorageFigures->clear();
     fBattCategory->hide();
@@ -1202,15 +1231,19 @@ void TSystemeBattForm::ShowSubArrayPage() {
             .arg(tMax, QString::number(m.VMppTMax * fSub->NModSerie / bi, 'f', 0), tMin,
                  QString::number(m.VmppTMin * fSub->NModSerie / bi, 'f', 0), tVoc,
                  QString::number(m.Voc_TMin(fTRefVoc, fSub->ProjectDesign()) * fSub->NModSerie / bi, 'f', 0)) +
+        Line(UiText("UiStandaloneArrayNomPower"), arrayPower(pArray, true)) + QLatin1Char('\n') +
+        Line(UiText("GsMaxOperatingPower") + QStringLiteral(" (") + UiText("AtMaxIrradAnd50C") + QLatin1Char(')'),
+             arrayPower(pOper, false)));
+    fArrayCurrents->setText(
+        Line(UiText("PlaneIrradiance", toCapital), QString::number(TPVModule::G_STC(), 'f', 0) + QStringLiteral(" W/m²")) +
+        QLatin1Char('\n') +
         QStringLiteral("Impp (%1 °C): %2 A   Isc (%1 °C): %3 A   ")
             .arg(tMax, QString::fromStdString(ReStrSignif(fSub->NStringCh * m.IMppTmax, 0, 3, 3)),
                  QString::fromStdString(ReStrSignif(fSub->NStringCh * m.IscTMax, 0, 3, 3))) +
-        Line(UiText("IscAtStc"), QString::fromStdString(ReStrSignif(fSub->NStringCh * iscStc, 0, 3, 3)) + QStringLiteral(" A")) +
-        QLatin1Char('\n') + Line(UiText("UiStandaloneArrayNomPower"), arrayPower(pArray, true)) + QLatin1Char('\n') +
-        Line(UiText("GsMaxOperatingPower") + QStringLiteral(" (") + UiText("AtMaxIrradAnd50C") + QLatin1Char(')'),
-             arrayPower(pOper, false)));
+        Line(UiText("IscAtStc"), QString::fromStdString(ReStrSignif(fSub->NStringCh * iscStc, 0, 3, 3)) + QStringLiteral(" A")));
   } else {
     fArrayFigures->clear();
+    fArrayCurrents->clear();
   }
   // Warnings: the system's check first (a battery to choose on the Storage page), then the array against the
   // battery.

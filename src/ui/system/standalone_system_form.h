@@ -87,6 +87,7 @@ class TSystemeBattForm : public TSystemDialogBase {
   QLabel* StorageLabel() const { return fStorageFigures; }
   QLabel* StorageWarning() const { return fStorageWarning; }
   QLabel* ArrayLabel() const { return fArrayFigures; }
+  QLabel* ArrayCurrentsLabel() const { return fArrayCurrents; }
   QLabel* ModuleFigures() const { return fModuleFigures; }
   QLabel* SerieNeed() const { return fSerieNeed; }
   QLabel* StringsNeed() const { return fStringsNeed; }
@@ -213,6 +214,7 @@ class TSystemeBattForm : public TSystemDialogBase {
   QGroupBox* fModeBox = nullptr;
   QRadioButton* fModeRadio[3] = {};
   QCheckBox* fControllerDefault = nullptr;
+  QLabel* fArrayCurrents = nullptr;
   QLabel* fModuleFigures = nullptr;
   QLabel* fSerieNeed = nullptr;
   QLabel* fStringsNeed = nullptr;

@@ -190,6 +190,7 @@ TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   fSystemCopy = &KeepWholeCopy(fSystem);
   auto* layout = new QVBoxLayout(this);
   fComment = NeedsCommentRow(*this, layout);
+  fComment->setObjectName(QStringLiteral("edtComment"));
   fPages = new QTabWidget(this);
   fCircuitTab = new QWidget(fPages);
   fCircuitTab->setObjectName(QStringLiteral("PumpingCircuitTab"));
@@ -204,6 +205,9 @@ TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   BuildMonthlyPage(1);
   auto* bottom = new QHBoxLayout;
   fModelGroup = NeedsModelGroup(this, fLoadBtn, &fSaveBtn);
+  fModelGroup->setObjectName(QStringLiteral("grpModel"));
+  fLoadBtn->setObjectName(QStringLiteral("btnModelLoad"));
+  fSaveBtn->setObjectName(QStringLiteral("btnModelSave"));
   bottom->addWidget(fModelGroup);
   bottom->addStretch(1);
   fButtons = AddButtonRow(bottom, brOKCancel);
@@ -247,7 +251,8 @@ void TWaterUseForm::BuildCircuit() {
   auto* top = new QHBoxLayout;
   fLayoutLabel = new QLabel(fCircuitTab);
   fLayout = new QComboBox(fCircuitTab);
-  fLayout->setObjectName(QStringLiteral("layout"));
+  fLayout->setObjectName(QStringLiteral("cbbSystType"));
+  fLayoutLabel->setObjectName(QStringLiteral("lblSystType"));
   top->addWidget(fLayoutLabel);
   top->addWidget(fLayout, 1);
   fLayoutPicture = new TPumpLayoutView(fCircuitTab);
@@ -270,6 +275,7 @@ void TWaterUseForm::BuildCircuit() {
   };
   auto* groups = new QHBoxLayout;
   fWellGroup = new QGroupBox(fCircuitTab);
+  fWellGroup->setObjectName(QStringLiteral("WellCaractGroupB"));
   auto* well = new QFormLayout(fWellGroup);
   // A lake's levels say, beside their edits, from where they count and what bounds them.
   auto noteRow = [this, row](QFormLayout* aForm, QWidget* aParent, int aID, const char* aKey, const char* aName,
@@ -288,15 +294,15 @@ void TWaterUseForm::BuildCircuit() {
     delete field->takeAt(field->count() - 1);
     field->addWidget(bNote, 1);
   };
-  noteRow(well, fWellGroup, kWuStaticId, "StaticLevel", "staticLevel", fGroundNote, "withRespectToGround");
-  row(well, fWellGroup, kWuDrawDownId, "SpecificDrawdown", TRowUnit::Later(), "specificDrawdown");
-  row(well, fWellGroup, kWuMaxFlowId, "MaxFlowrate", TRowUnit::Later(), "maxFlowRate");
-  row(well, fWellGroup, kWuLowerLevelId, "LowerDynamicLevel", uim, "lowerDynamicLevel");
-  noteRow(well, fWellGroup, kWuPumpDepthId, "PumpLevel", "pumpLevel", fNotHigherNote, "cannotBeHigherThan");
-  row(well, fWellGroup, kWuDiameterId, "BoreholeDiameter", uicm, "boreholeDiameter");
+  noteRow(well, fWellGroup, kWuStaticId, "StaticLevel", "StaticDepthEdit", fGroundNote, "withRespectToGround");
+  row(well, fWellGroup, kWuDrawDownId, "SpecificDrawdown", TRowUnit::Later(), "SpecDrawDownEdit");
+  row(well, fWellGroup, kWuMaxFlowId, "MaxFlowrate", TRowUnit::Later(), "MaxFlowREdit");
+  row(well, fWellGroup, kWuLowerLevelId, "LowerDynamicLevel", uim, "LowerDynLevelEdit");
+  noteRow(well, fWellGroup, kWuPumpDepthId, "PumpLevel", "PumpDepthEdit", fNotHigherNote, "cannotBeHigherThan");
+  row(well, fWellGroup, kWuDiameterId, "BoreholeDiameter", uicm, "HoleDiameterEdit");
   // The source's help follows the layout: a well's, a lake's or a pressure vessel's.
   auto* sourceHelp = new QToolButton(fWellGroup);
-  sourceHelp->setObjectName(QStringLiteral("sourceHelp"));
+  sourceHelp->setObjectName(QStringLiteral("btnWellHelp"));
   sourceHelp->setText(QStringLiteral("?"));
   connect(sourceHelp, &QToolButton::clicked, this,
           [this] { WHelp(PumpSourceHelpTopic(fSystem != nullptr ? fSystem->PmpSystLayout : plWell)); });
@@ -304,36 +310,38 @@ void TWaterUseForm::BuildCircuit() {
   well->addRow(helpRow(nullptr, sourceHelp));
   groups->addWidget(fWellGroup);
   fVesselGroup = new QGroupBox(fCircuitTab);
-  fVesselGroup->setObjectName(QStringLiteral("pressureGroup"));
+  fVesselGroup->setObjectName(QStringLiteral("grpPressuriz"));
   auto* vessel = new QFormLayout(fVesselGroup);
-  row(vessel, fVesselGroup, kWuMaxPressureId, "MaximumPressure", uibar, "maxPressure");
-  row(vessel, fVesselGroup, kWuVolAtMaxId, "AirVolumeAtMaxPressure", uim3, "airVolAtMaxPressure");
-  row(vessel, fVesselGroup, kWuMinPressureId, "MinimumPressure", uibar, "minPressure");
-  row(vessel, fVesselGroup, kWuVolAtMinId, "AirVolumeAtMinPressure", uim3, "airVolAtMinPressure");
+  row(vessel, fVesselGroup, kWuMaxPressureId, "MaximumPressure", uibar, "edtMaxPressure");
+  row(vessel, fVesselGroup, kWuVolAtMaxId, "AirVolumeAtMaxPressure", uim3, "edtAirVolAtMaxPr");
+  row(vessel, fVesselGroup, kWuMinPressureId, "MinimumPressure", uibar, "edtMinPressure");
+  row(vessel, fVesselGroup, kWuVolAtMinId, "AirVolumeAtMinPressure", uim3, "edtAirVolAtMinPr");
   fAspirEdit = AddRow(vessel, {"PumpingAspirLevel", toCapital},
-                      NeedsNumberEdit(fVesselGroup, QStringLiteral("aspirationLevel"), "000000000"), uim,
-                      QStringLiteral("aspirationLevel"));
+                      NeedsNumberEdit(fVesselGroup, QStringLiteral("edtPumpingAspirLevel"), "000000000"), uim,
+                      QStringLiteral("edtPumpingAspirLevel"));
   fAspirLabel = RowCaption(fAspirEdit);
   fHelpButtons[kWaterPressureHelpTopic] =
-      ComponentHelpButton(fVesselGroup, *this, kWaterPressureHelpTopic, "pressureHelp");
+      ComponentHelpButton(fVesselGroup, *this, kWaterPressureHelpTopic, "btnPressurizHelpBtn");
   vessel->addRow(helpRow(nullptr, fHelpButtons[kWaterPressureHelpTopic]));
   groups->addWidget(fVesselGroup);
   fTankGroup = new QGroupBox(fCircuitTab);
+  fTankGroup->setObjectName(QStringLiteral("grpStorageTank"));
   auto* tank = new QFormLayout(fTankGroup);
-  row(tank, fTankGroup, kWuTankVolumeId, "Volume", uim3, "tankVolume");
-  row(tank, fTankGroup, kWuTankDiameterId, "Diameter", uim, "tankDiameter");
-  row(tank, fTankGroup, kWuTankHeightId, "WaterFullHeight", uim, "tankHeight");
+  row(tank, fTankGroup, kWuTankVolumeId, "Volume", uim3, "edtTankVolume");
+  row(tank, fTankGroup, kWuTankDiameterId, "Diameter", uim, "edtTankDiameter");
+  row(tank, fTankGroup, kWuTankHeightId, "WaterFullHeight", uim, "edtTankHeight");
   // Its caption follows where the pipe enters (RefreshCircuit).
-  row(tank, fTankGroup, kWuFeedingId, "FeedingAltitude", uim, "feedingAltitude");
+  row(tank, fTankGroup, kWuFeedingId, "FeedingAltitude", uim, "edtFeedingAlt");
+  fLabels[kWuFeedingId]->setObjectName(QStringLiteral("lblFeedingAlt"));
   fBottomFeed = new QCheckBox(fTankGroup);
-  fBottomFeed->setObjectName(QStringLiteral("bottomFeed"));
-  fHelpButtons[kWaterTankHelpTopic] = ComponentHelpButton(fTankGroup, *this, kWaterTankHelpTopic, "tankHelp");
+  fBottomFeed->setObjectName(QStringLiteral("chkBottomAlim"));
+  fHelpButtons[kWaterTankHelpTopic] = ComponentHelpButton(fTankGroup, *this, kWaterTankHelpTopic, "btnTankHelp");
   tank->addRow(helpRow(fBottomFeed, fHelpButtons[kWaterTankHelpTopic]));
   groups->addWidget(fTankGroup);
   fCircuitPlot = std::make_unique<TPumpingCircuitPlot>();
   fCircuitPlot->ScaleUpDownBits = 3;  // the upper ends of X and Y
   fCircuitPane = new TComponentPlotPane(fCircuitTab, fCircuitPlot.get());
-  fCircuitPane->setObjectName(QStringLiteral("circuitPlot"));
+  fCircuitPane->setObjectName(QStringLiteral("imgHeadPlot"));
   fCircuitPane->Scaled = [this] {
     const std::array<TPlotAxe*, 2> axes{fCircuitPlot->AxeX, fCircuitPlot->AxeY};
     for (size_t i = 0; i < 2; ++i) fCircuitScale[i] = {true, axes[i]->ValLow, axes[i]->ValUp};
@@ -341,26 +349,27 @@ void TWaterUseForm::BuildCircuit() {
   };
   v->addLayout(groups);
   fPipeGroup = new QGroupBox(fCircuitTab);
+  fPipeGroup->setObjectName(QStringLiteral("grpHydrCircuit"));
   auto* pipe = new QFormLayout(fPipeGroup);
   fPipe = new QComboBox(fPipeGroup);
-  fPipe->setObjectName(QStringLiteral("pipe"));
+  fPipe->setObjectName(QStringLiteral("cbbPipeChoice"));
   fPipe->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   fPipe->setMinimumContentsLength(14);  // "DN40 (1\"1/2)" and the like
-  AddRow(pipe, {"PipeChoice", toCapital}, fPipe, {}, QStringLiteral("pipe"));
+  AddRow(pipe, {"PipeChoice", toCapital}, fPipe, {}, QStringLiteral("cbbPipeChoice"));
   fLabels[kWuPipeId] = RowCaption(fPipe);
-  row(pipe, fPipeGroup, kWuPipeLengthId, "PipingLength", uim, "pipeLength");
+  row(pipe, fPipeGroup, kWuPipeLengthId, "PipingLength", uim, "edtPipeLength");
   {
-    // The elbows counted one by one with the arrows beside their edit.
+    // The elbows counted one by one with the arrows beside their edit (the two halves of its up-down).
     auto* l = new QLabel(fPipeGroup);
     SetCaption(l, {"NumberOfElbows", toCapital});
     fLabels[kWuElbowsId] = l;
-    QLineEdit* e = NewEdit(fPipeGroup, kWuElbowsId, "elbows");
+    QLineEdit* e = NewEdit(fPipeGroup, kWuElbowsId, "edtNbElbows");
     l->setBuddy(e);
     fElbowsUp = new QToolButton(fPipeGroup);
-    fElbowsUp->setObjectName(QStringLiteral("elbowsUp"));
+    fElbowsUp->setObjectName(QStringLiteral("udNbElbowsUp"));
     fElbowsUp->setArrowType(Qt::UpArrow);
     fElbowsDown = new QToolButton(fPipeGroup);
-    fElbowsDown->setObjectName(QStringLiteral("elbowsDown"));
+    fElbowsDown->setObjectName(QStringLiteral("udNbElbowsDown"));
     fElbowsDown->setArrowType(Qt::DownArrow);
     auto* h = new QHBoxLayout;
     h->addWidget(e);
@@ -369,11 +378,11 @@ void TWaterUseForm::BuildCircuit() {
     h->addStretch(1);
     pipe->addRow(l, h);
   }
-  row(pipe, fPipeGroup, kWuFrictionId, "OtherFrictionLosses", {}, "frictionLoss");
+  row(pipe, fPipeGroup, kWuFrictionId, "OtherFrictionLosses", {}, "edtFrictionLoss");
   fCustomPipeBtn = new QPushButton(fPipeGroup);
-  fCustomPipeBtn->setObjectName(QStringLiteral("customPipe"));
+  fCustomPipeBtn->setObjectName(QStringLiteral("btnCustomizedPipe"));
   fHelpButtons[kWaterFrictionHelpTopic] =
-      ComponentHelpButton(fPipeGroup, *this, kWaterFrictionHelpTopic, "frictionLossHelp");
+      ComponentHelpButton(fPipeGroup, *this, kWaterFrictionHelpTopic, "btnFrictionLossHelp");
   pipe->addRow(helpRow(fCustomPipeBtn, fHelpButtons[kWaterFrictionHelpTopic]));
   connect(fCustomPipeBtn, &QPushButton::clicked, this, [this] { OnCustomPipe(); });
   // The pipe beside the curve it shapes.
@@ -404,7 +413,8 @@ void TWaterUseForm::BuildNeeds() {
     }
     moduls->addStretch(1);
     const std::string prefix(aPrefix);
-    fHelpButtons[aHelpTopic] = ComponentHelpButton(bGroup, *this, aHelpTopic, (prefix + "Help").c_str());
+    fHelpButtons[aHelpTopic] = ComponentHelpButton(bGroup, *this, aHelpTopic,
+                                                   aHelpTopic == kWaterNeedsHelpTopic ? "btnWaterNeedsHelp" : "btnHeadHelp");
     moduls->addWidget(fHelpButtons[aHelpTopic]);
     g->addWidget(NewEdit(bGroup, aYearId, (prefix + "Year").c_str()), 0, 0, Qt::AlignLeft);
     fYearUnits[aK] = new QLabel(bGroup);
@@ -1123,6 +1133,12 @@ void TWaterUseForm::RefreshCircuit() {
   for (int id : {kWuDrawDownId, kWuMaxFlowId, kWuLowerLevelId, kWuDiameterId})
     SetRowVisible(Edit(id), well);
   fWellGroup->setTitle(UiText(well ? "WellCharacteristics" : "LakeOrRiverCharact", toCapital));
+  // A well and a lake share one group, its level and pump depth edits and its help button (their values are
+  // the same fields): the group and these controls take the names of the source shown.
+  fWellGroup->setObjectName(well ? QStringLiteral("WellCaractGroupB") : QStringLiteral("grpLakeSystem"));
+  Edit(kWuStaticId)->setObjectName(well ? QStringLiteral("StaticDepthEdit") : QStringLiteral("edtLakeDepth"));
+  Edit(kWuPumpDepthId)->setObjectName(well ? QStringLiteral("PumpDepthEdit") : QStringLiteral("edtLake_PumpDepth"));
+  fHelpButtons[kWaterWellHelpTopic]->setObjectName(well ? QStringLiteral("btnWellHelp") : QStringLiteral("btnLakeHelp"));
   SetControlsVisible({fGroundNote, fNotHigherNote}, s.PmpSystLayout == plLake);
   fLabels[kWuStaticId]->setText(StaticLevelLabel(well));
   if (well) {
@@ -1326,7 +1342,7 @@ void TWaterUseForm::OnLoadModel() {
   const auto* model = dynamic_cast<const TUserNeeds*>(chosen.get());
   if (model == nullptr || model->LoadType != ltWaterNeeds || !model->WaterUse) {
     Tell(UiText("Error", toCapital),
-         UiText("FileNotWaterNeedsProfile", toCapital | toCommaAfter) + QLatin1Char('\n') + UiText("YouCantLoadItHere", toExclamAfter));
+         UiText("FileNotWaterNeedsProfile", toCommaAfter) + QLatin1Char('\n') + UiText("YouCantLoadItHere", toExclamAfter));
     return;
   }
   // The model read from its file belongs to no variant: the needs stay the variant's.

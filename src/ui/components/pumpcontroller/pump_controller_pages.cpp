@@ -494,8 +494,25 @@ void TPumpControllerForm::BuildInputPage() {
   // The nominal output current, a value shown only.
   NameRowLabels(
       *this,
-      AddRow(og, r, {"NominalOutputCurrent", toCapital}, new QLabel(out), uiA, QStringLiteral("CurrentOutVLabel")),
+      AddRow(og, r++, {"NominalOutputCurrent", toCapital}, new QLabel(out), uiA, QStringLiteral("CurrentOutVLabel")),
       QStringLiteral("CurrentOut"));
+  // The maximum output power and the behaviours at the nominal power and at the voltage limits are the
+  // converter's, kept in its file; a pump controller is never set by them, so they stay hidden and unbound.
+  QLineEdit* pMax = PCEdit(og->parentWidget());
+  NameRowLabels(*this, AddRow(og, r++, {"MaximumOutputPower", toCapital}, pMax, uiW, QStringLiteral("PMaxEdit")),
+                QStringLiteral("PMax"));
+  SetRowVisible(pMax, false);
+  const auto behaviour = [out, og, &r](const char* aName, const char* aStem) {
+    auto* g = new QGroupBox(out);
+    g->setObjectName(QLatin1String(aName));
+    auto* gl = new QVBoxLayout(g);
+    for (const char* item : {"LimRadioB", "CutRadioB"})
+      gl->addWidget(NewNamed<QRadioButton>(g, QLatin1String(aStem) + QLatin1String(item)));
+    og->addWidget(g, r++, 0, 1, 3);
+    g->hide();
+  };
+  behaviour("CompPMaxGroup", "CompPMax");
+  behaviour("CompVMaxGroup", "CompVMax");
   right->addWidget(out);
   auto* eff = new QGroupBox(page);
   eff->setObjectName(QStringLiteral("EffGroupB"));
