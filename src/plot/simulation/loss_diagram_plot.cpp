@@ -178,8 +178,8 @@ bool TLossPlot::FitTextsAtTheRight() {
   const double narrowed = std::max(0.15, wanted);
   bool moved = shift > 0.05 || narrowed < fCadreFrac - 1e-6;
   fCadreFrac = narrowed;
-  // Then smaller texts, by one point a pass and three at most.
-  if (wanted < 0.15 && fTextShrink < 3) {
+  // Then smaller texts, by one point a pass and four at most (the screen's labels down to 6 points).
+  if (wanted < 0.15 && fTextShrink < 4) {
     ++fTextShrink;
     moved = true;
   }
