@@ -122,6 +122,28 @@ TEST(PlotWindow, WhatACallerShowedForOnePlotIsGoneForTheNext) {
   form.Plot = nullptr;
 }
 
+// The window opens on the help topic its plot carries, unless its caller gave one of its own.
+TEST(PlotWindow, TheHelpTopicIsThePlotsOwnUnlessTheCallersIsGiven) {
+  EnsureUiApp();
+  TPlotForm& form = SharedPlotForm();
+  TParSolLatPlot* plot = PlotWindowPlot();
+  const int saved = plot->fHelpScreen;
+  plot->fHelpScreen = 701;
+  for (const int caller : {0, 55}) {
+    form.Plot = plot;
+    form.PlotHelpTopic = caller;
+    int shown = -1;
+    QTimer::singleShot(0, &form, [&] {
+      shown = form.HelpScreen();
+      form.ClosePlot->trigger();
+    });
+    form.Execute(nullptr);
+    EXPECT_EQ(shown, caller != 0 ? caller : 701);
+  }
+  plot->fHelpScreen = saved;
+  form.Plot = nullptr;
+}
+
 TEST(PlotWindow, AProfileShownInTheWindowIsEditedWithTheMouseUntilTheUserClosesIt) {
   EnsureUiApp();
   TProfile profile(3, 5);

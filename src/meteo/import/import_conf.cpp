@@ -300,28 +300,27 @@ tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck, tSourceTypeMet aKi
   TTypicalYearReadInfo info;
   int status = 0;
   std::string format;
-  const tSourceTypeMet fSourceType = aKind;
   // The hours of a year are read and filled under the busy cursor (a header check is too short for it).
   std::optional<TBusyCursor> busy;
   if (!aCheck) busy.emplace();
   switch (aKind) {
     case stCanEPW:
     case stEPW:
-      fMeteo->NomFormat = fSourceType == stCanEPW ? "Can EPW" : "EPW";
-      fMeteo->SourceTypeFmt = fSourceType;
+      fMeteo->NomFormat = aKind == stCanEPW ? "Can EPW" : "EPW";
+      fMeteo->SourceTypeFmt = aKind;
       status = ReadCan_EPW(*fMeteo, aCheck, &info);
       format = "TMY3/EPW";
       break;
     case stAshraeIWEC2:
     case stNRELIndia:
-      fMeteo->SourceTypeFmt = fSourceType;
+      fMeteo->SourceTypeFmt = aKind;
       status = ReadUS_TMY3(*fMeteo, aCheck, {}, &info) & ~(aCheck ? 0 : 0x0F00);
       format = "TMY3";
       break;
     case stUSTMY2:
     case st3Tier:
     case stSolarProspector:
-      fMeteo->SourceTypeFmt = fSourceType;
+      fMeteo->SourceTypeFmt = aKind;
       status = ReadUS_TMY(*fMeteo, aCheck, &info) & ~(aCheck ? 0 : 0x0F00);
       format = UpperCaseStr(ExtensionFich(fNomFSource)) == "TM2" ? "TMY2" : "TMY3";
       break;
@@ -472,9 +471,11 @@ tErrorRec TMeteoImportConf::CheckFHSolarAnywhere() {
 }
 
 namespace {
-// "The file "name" " and an empty line: the start of a refused typical-year file's box.
-std::string TheFileText(const std::string& aPath) {
-  return CapitalizeStr(T("TheFile")) + " \"" + NomFichSansChemin(aPath) + "\" \r\n\r\n";
+// "The file "name" " and an empty line: the start of a refused typical-year file's box (its first letter upper-cased
+// when aCapital).
+std::string TheFileText(const std::string& aPath, bool aCapital = true) {
+  const std::string theFile = T("TheFile");
+  return (aCapital ? CapitalizeStr(theFile) : theFile) + " \"" + NomFichSansChemin(aPath) + "\" \r\n\r\n";
 }
 }  // namespace
 
@@ -515,7 +516,7 @@ tErrorRec TMeteoImportConf::CheckFHAshraeIWEC2() {
                              : (status & kTmyBadHeader) != 0 ? "(" + T("InvalidFirstLine") + ")"
                              : (status & (kTmyReadError | kTmyNoFile)) != 0 ? T("ReadError")
                                                              : T("ErrorCode", {code});
-  const std::string text = TheFileText(fNomFSource) + T("IsNotValidTMY3File") + "\r\n" + reason;
+  const std::string text = TheFileText(fNomFSource, false) + T("IsNotValidTMY3File") + "\r\n" + reason;
   MessageBoxSafe(text, ErrorCaption(), kWarningIcon);
   // Returned as a code too, for SetNomFSource and the dialog (see CheckSourceFileExtension).
   result.SetError(efIMP_UnrecognisedFile);
@@ -604,6 +605,7 @@ tErrorRec TMeteoImportConf::CheckFHSolarGISMonth() {
     return result;
   }
   const bool monthly = (kind & (kSolargisMonthlyAverages | kSolargisMonthlyMultiYear)) != 0;
+  // A file whose reading failed is refused below as no Solargis file: it names no source, site or years.
   if ((kind & kSolargisMonthlyAverages) != 0 && result.HasNoFatalError()) {
     fSourceFileContents = stSolarGISMonth;
     // One set of months: no year to choose, the texts say what they are at once.
@@ -644,7 +646,7 @@ tErrorRec TMeteoImportConf::CheckFHSolarGISMonth() {
     const int keep = result.IValue;
     result.SetError(efIMP_NotSolarGis, {}, former);
     result.IValue = keep;
-  } else {
+  } else if (result.ErrCode != ewIMP_TempNotDef) {
     SetImportState(isParamsNotReady);
   }
   return result;

@@ -11,6 +11,7 @@
 #include "meteo/import/meteo_import.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/core/texts.h"
@@ -688,21 +689,24 @@ uint16_t ReadSolarAnywhereOld(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo*
     if (!aMeteo.isRefYear()) {
       TDate d;
       if (!recordDate(f, d)) {
+        // The scan goes on: the temperature and wind columns of the later lines are still looked at.
+        if ((result & (1u << 2)) == 0) {
+          info.Line = static_cast<int>(i) + 1;
+          info.Text = lines[i];
+        }
         result |= 1u << 2;
-        info.Line = static_cast<int>(i) + 1;
-        info.Text = lines[i];
-        break;
-      }
-      const int y = FullYear(d.Year);
-      if (firstYear < 0) {
-        firstYear = y;
-        firstDate = d;
-        TDateAddHours(firstDate, -1);
-      } else if (y != firstYear && y != secondYear) {
-        if (secondYear < 0 && y == firstYear + 1)
-          secondYear = y;
-        else
-          aMeteo.SetMetOption(meoRefYear, true);
+      } else {
+        const int y = FullYear(d.Year);
+        if (firstYear < 0) {
+          firstYear = y;
+          firstDate = d;
+          TDateAddHours(firstDate, -1);
+        } else if (y != firstYear && y != secondYear) {
+          if (secondYear < 0 && y == firstYear + 1)
+            secondYear = y;
+          else
+            aMeteo.SetMetOption(meoRefYear, true);
+        }
       }
     }
     if (!hasT && std::fabs(ParseImportNumber(FieldN(f, 32))) > 1) hasT = true;
@@ -751,10 +755,14 @@ uint16_t ReadSolarAnywhereOld(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo*
     if (TrimSpaces(FieldN(f, 1)).empty()) continue;
     TDate d;
     const double g = ParseImportNumber(FieldN(f, 5)), dif = ParseImportNumber(FieldN(f, 11));
-    if (!recordDate(f, d) || !std::isfinite(g) || !std::isfinite(dif)) {
+    const bool dated = recordDate(f, d);
+    if (!dated || !std::isfinite(g) || !std::isfinite(dif)) {
       if (!(result & (1u << 3))) {
         info.Line = static_cast<int>(i) + 1;
-        info.Text = lines[i];
+        // The record's date, day first unless the user's dates put the month first; a date that does not read is
+        // shown as the line writes it.
+        info.Location = dated ? DateStr(d, "dd/mm/yy hh:nn", ThreadGlobalVars().IsDateUS, '/', 'h')
+                              : TrimSpaces(FieldN(f, 1)) + " " + TrimSpaces(FieldN(f, 2));
       }
       result |= 1u << 3;
       continue;
@@ -779,6 +787,8 @@ uint16_t ReadSolarAnywhereOld(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo*
   // the line: the reader itself stays silent.
   // A one-year export may stop before the year is over: the file's period ends with its last record.
   if (!aMeteo.isRefYear() && anyStored) aMeteo.DateFinF = lastStored;
+  // Hours no record gave are filled from their neighbours before the months are summed: left at the missing mark,
+  // they would enter the monthly values and the simulation as figures.
   aMeteo.ReplaceMissingData(viNone);
   if (!hasT) {
     aMeteo.GenerAmbientTemperatures(nullptr);
@@ -800,6 +810,8 @@ void RenormToMonthlyValues(TMeteo& aMeteo, int aVal, const TGeoSite& aSite) {
   TDate d = aMeteo.DateDebF;
   int first = 1;
   for (int m = 1; m <= 12 && first <= var->NValHor; ++m) {
+    // The site's value of the calendar month the hours belong to: counted from the loop, a period that starts
+    // after January would take January's value for its first month.
     const int month = d.Month;
     TDateAddMonths(d, 1);
     const int last = std::min(var->NValHor, TDateHourDiff(d, aMeteo.DateDebF));

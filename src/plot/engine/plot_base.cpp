@@ -1214,6 +1214,8 @@ void TPlot::RenderPicture(TPlotCanvas& canvas, int dpi) {
   Canvas = oldCanvas;
   PlotMode = oldMode;
   InitDimPlot();
+  // No paint on the canvas given back: the windows render the plot into a picture of their own at each repaint, so
+  // nothing of theirs needs drawing again here, and the canvas given back is mostly none.
 }
 
 void TPlot::PushPage() { fPageMem = {PageX, PageY, CadreX, CadreY, MargeX, MargeY}; }

@@ -48,7 +48,9 @@ tErrorRec SavePlotPicture(TPlot& plot, const std::string& fileName, int aWidth, 
     err.SetError(efIOF_FileNameExtError, {}, ".png, .bmp, .jpg, .svg, .pdf");
     return err;
   }
-  if (aWidth <= 0 || aHeight <= 0 || aDPI <= 0 || plot.PlotMode == tPlotMode::pmPrint) {
+  // A plot being printed draws on the printer's page: it makes no picture meanwhile.
+  if (plot.PlotMode == tPlotMode::pmPrint) return err;
+  if (aWidth <= 0 || aHeight <= 0 || aDPI <= 0) {
     err.SetError(efIOF_ErrorWritingFile, {}, fileName, "size");
     return err;
   }
@@ -86,7 +88,8 @@ tErrorRec SavePlotPicture(TPlot& plot, const std::string& fileName, int aWidth, 
 tErrorRec RenderPlotImage(TPlot& plot, int aWidth, int aHeight, int aDPI, TPlotImage& out) {
   tErrorRec err;
   out = TPlotImage{};
-  if (aWidth <= 0 || aHeight <= 0 || aDPI <= 0 || plot.PlotMode == tPlotMode::pmPrint) {
+  if (plot.PlotMode == tPlotMode::pmPrint) return err;
+  if (aWidth <= 0 || aHeight <= 0 || aDPI <= 0) {
     err.SetError(efIOF_ErrorWritingFile, {}, "clipboard", "size");
     return err;
   }

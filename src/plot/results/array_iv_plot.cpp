@@ -344,7 +344,8 @@ std::vector<std::string> TPV_Pump_IV_Plot::PumpPointLines(int aX, int aY) const 
           T("Flow", toCapital) + " " + ReStr(flow / un.MultF(), 0, static_cast<uint8_t>(un.NDecF(2))) + " " +
               un.UNameF(false),
           "Poper " + ReStr(P, 0, 0) + " " + TUnits::UName(uiW),
-          T("Effic_Short") + " " + ReStr(Pumps->PumpsE_PF(P, flow) * 100.0, 0, 1) + " %"};
+          // A blank after the key, as on the lines above: the key ends in a full stop the figure would stick to.
+          T("Effic_Short") + " " + PercentStr(Pumps->PumpsE_PF(P, flow) * 100.0, 0, 1)};
 }
 
 }  // namespace tarvik

@@ -106,7 +106,7 @@ std::vector<TLossListingRow> LossTreeListing(const TLossTree& aTree) {
 }
 
 TLossPlot::TLossPlot(TLossTree aTree, const TLossTreeFacts& aFacts, tPlotMode aPlotMode)
-    : TPlot(aPlotMode, false), Tree(std::move(aTree)) {
+    : TPlot(aPlotMode, true), Tree(std::move(aTree)) {
   for (TLossTreeNode& n : Tree.Nodes) {
     n.Element.ParentObj = this;
     for (TLossTreeNode& d : n.Details) d.Element.ParentObj = this;
@@ -178,8 +178,8 @@ bool TLossPlot::FitTextsAtTheRight() {
   const double narrowed = std::max(0.15, wanted);
   bool moved = shift > 0.05 || narrowed < fCadreFrac - 1e-6;
   fCadreFrac = narrowed;
-  // Then smaller texts, by one point a pass and three at most.
-  if (wanted < 0.15 && fTextShrink < 3) {
+  // Then smaller texts, by one point a pass and four at most (the screen's labels down to 6 points).
+  if (wanted < 0.15 && fTextShrink < 4) {
     ++fTextShrink;
     moved = true;
   }
@@ -315,16 +315,17 @@ std::string TLossPlot::DisplayStr(int aOptions) const {
 
 void TLossPlot::PassBody(bool aPreview) {
   // The text styles: labels, and values inside the band.
+  // The curve plot's styles: the title 13 pt bold, centred at 4 mm under the page's top; labels and values at 10 pt,
+  // 11 when printed.
   InitStyleText(TextTit1);
-  TextTit1.Size = 12 - fTextShrink;
+  TextTit1.Size = 13 - fTextShrink;
   TextTit1.Gras = true;
   TextTit1.PosHor = 1;
-  TextTit1.PosVer = 2;
   InitStyleText(TextTitC);
-  TextTitC.Size = (TitleTextSize > 0 ? TitleTextSize : PrintON ? 11 : 9) - fTextShrink;
+  TextTitC.Size = (TitleTextSize > 0 ? TitleTextSize : PrintON ? 11 : 10) - fTextShrink;
   TextTitC.PosHor = 0;
   InitStyleText(TextG);
-  TextG.Size = (PrintON ? 11 : 9) - fTextShrink;
+  TextG.Size = (PrintON ? 11 : 10) - fTextShrink;
   MargeX = fMargeFrac * PageX;
   CadreX = fCadreFrac * PageX;
   InitStyleText(TextTit2);
@@ -341,7 +342,7 @@ void TLossPlot::PassBody(bool aPreview) {
   // Centred titles stay within the page: a long one (a variant's long name) is written smaller, then shortened at
   // its end, never cut on both sides by the page's edges.
   TStyleText tit1 = TextTit1, tit2 = TextTit2;
-  TextOutmm(PageX / 2, PageY - 3, FitText(Tit1, tit1, PageX - 4), tit1);
+  TextOutmm(PageX / 2, PageY - 4, FitText(Tit1, tit1, PageX - 4), tit1);
   if (!Tit2.empty()) TextOutmm(PageX / 2, PageY - (Tit1.empty() ? 3 : 9), FitText(Tit2, tit2, PageX - 4), tit2);
   const TLossElement* globHor = LossElementByVarIdent(viGlobHor);
   XLOrig = MargeX;

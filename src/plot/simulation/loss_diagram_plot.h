@@ -51,7 +51,7 @@ class TLossPlot : public TPlot, public TLossScale {
   // The diagram of another variant; values that differ from it are highlighted when ShowDifferences is on.
   std::unique_ptr<TLossPlot> ComparedPlot;
   bool ShowDifferences = false;
-  // The size of the element titles and percentages (points; 0: the mode's own, 11 printed, 9 on screen); the
+  // The size of the element titles and percentages (points; 0: the mode's own, 11 printed, 10 on screen); the
   // report places its diagram with 14. Texts that do not fit still shrink as the mode's own do.
   int TitleTextSize = 0;
 

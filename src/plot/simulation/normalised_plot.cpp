@@ -38,6 +38,16 @@ const char* PumpSystemLossKey(const TNormalisedInputs& aIn) {
   return "Ls_SystemLosses_ConverterThreshold";
 }
 
+// The text followed by blanks up to aPixels wide in the style (the legend values then line up).
+std::string PadToPixels(TPlot& aPlot, std::string aText, int aPixels, const TStyleText& aStyle) {
+  int h = 0;
+  for (int guard = 0; guard < 400 && aPlot.LargTextPix(aText, aStyle, h) < aPixels; ++guard) aText += ' ';
+  return aText;
+}
+
+// The help topic of the normalised yields and performance ratio windows.
+constexpr int kNormalisedPlotHelp = 701;
+
 }  // namespace
 
 tTypeRegulPmp NormalisedPumpRegul(const TMainArray* aArray) {
@@ -46,21 +56,12 @@ tTypeRegulPmp NormalisedPumpRegul(const TMainArray* aArray) {
   return c != nullptr ? c->TypeRegulPmp : rpNone;
 }
 
-// The text followed by blanks up to aPixels wide in the style (the legend values then line up).
-static std::string PadToPixels(TPlot& aPlot, std::string aText, int aPixels, const TStyleText& aStyle) {
-  int h = 0;
-  for (int guard = 0; guard < 400 && aPlot.LargTextPix(aText, aStyle, h) < aPixels; ++guard) aText += ' ';
-  return aText;
-}
-
-namespace {
-
-}  // namespace
 
 TVarNormaliseePlot::TVarNormaliseePlot(TVarSimulList& aList, const TNormalisedInputs& aIn, int aTypePlot,
                                        bool aPrintTitle, tPlotMode aPlotMode)
     : TPlotCourbe(aPlotMode, true), TypePlot(std::clamp(aTypePlot, 1, 4)), PrintTitle(aPrintTitle), fList(aList),
       fIn(aIn) {
+  fHelpScreen = kNormalisedPlotHelp;
   NParam = 1;
   if (TypePlot == 2 || TypePlot == 3) {
     NParam = 3;
@@ -178,7 +179,10 @@ void TVarNormaliseePlot::CalculValues() {
     double ea = Value(viEArray, month, acc);
     double e = 0;
     if (daily) {
-      // Measured days: the energy given to the grid, else to the user.
+      // The days of a variant are read from its results list, as those of measured data are: the run accumulates
+      // every variable's days there, the very sums a simulation plot of the variant would hold for H, EA, E and
+      // EU, and no plot of the variant exists when the results window or the report draws this one. The energy
+      // given to the grid, else to the user.
       e = Value(kind == stGrid ? viE_Grid : viE_User, month, acc);
     } else if (fList.Contains(viEUseful) && kind != stPumping) {
       // The run's own useful energy, the one of its performance ratio and yields (the main results'): with a

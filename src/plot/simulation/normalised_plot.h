@@ -3,8 +3,9 @@
 // (kind 1), the normalised productions per kWp with the system, collection and unused-energy losses stacked on
 // the final yield up to Yr (kind 2), the same as fractions of the reference energy (kind 3), and the performance
 // ratio with the weather-corrected PR of a grid system or the solar fraction of a stand-alone one (kind 4). All
-// computed from the stored monthly energies of the results. Measured data may also be shown day by day, one month
-// at a time (VarAccPl vaDay): the month shown is the one of DateDebP, which the month commands move.
+// computed from the stored monthly energies of the results. Measured data and variants may also be shown day by
+// day, one month at a time (VarAccPl vaDay): the month shown is the one of DateDebP, which the month commands move.
+// Both windows open on help topic 701.
 #include <functional>
 
 #include "plot/engine/curve_plot.h"

@@ -97,6 +97,8 @@ void TStandardPlot::Paint() {
   TPlotCourbe::Paint();
   if (!Canvas || !AxeX) return;
   if (TitleSize > 0) TextTit1.Size = TitleSize;
+  // The legend block is sized by NCurves: counted from the channels the caller filled, since a caller that fills
+  // fewer channels than it reserved would otherwise get empty legend lines and bars a slot too narrow.
   NCurves = 0;
   for (int c = 1; c <= 5; ++c) NCurves += NPlotVal[static_cast<size_t>(c)] > 0 ? 1 : 0;
   const auto scaled = [](const TPlotAxe& a, tAxeType aLin, tAxeType aLog) {
@@ -105,6 +107,8 @@ void TStandardPlot::Paint() {
   const int upDown = (scaled(*AxeX, tAxeType::atHoriz, tAxeType::atLogHor) ? 0x01 : 0) |
                      (scaled(*AxeY, tAxeType::atVert, tAxeType::atLogVert) ? 0x02 : 0);
   LastFrameError = DrawFrame(upDown, true, true, true, true, false);
+  // Clipped to the frame: once the scale buttons narrow an axis, the curves would otherwise run over the margins
+  // and the titles.
   ClipAxes = 15;
   for (int c = 1; c <= 5; ++c) {
     const size_t k = static_cast<size_t>(c);

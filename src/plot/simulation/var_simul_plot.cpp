@@ -27,7 +27,7 @@ TVarSimulPlot::TVarSimulPlot(tPlotMode aPlotMode, int aNCurves) : TStandardPlot(
     const auto k = static_cast<size_t>(c);
     XPl[k].assign(static_cast<size_t>(NValRes), 0.0f);
     YPl[k].assign(static_cast<size_t>(NValRes), 0.0f);
-    ResInterne |= static_cast<uint8_t>(1u << c);
+    ResInterne |= static_cast<uint8_t>(1u << (c - 1));  // channel c on bit c - 1, as GetMemVal records it
   }
   InitColors();
   for (size_t k = 1; k <= 5; ++k) {
@@ -179,7 +179,9 @@ void TVarSimulPlot::SetMultAndUnits(int aNoCurve) {
       case vtCurrent: UnitV[k] = uiAh, key = "Current", dayKey = "DailyCurrent", monthKey = "MonthlyCurrent"; break;
       case vtFlowR: UnitV[k] = UnitFlowR, key = "Flowrate", dayKey = "DailyVolume", monthKey = "MonthlyVolume"; break;
       case vtHead: UnitV[k] = UnitHead, key = "Head"; break;
-      case vtAngle: UnitV[k] = uiDeg, key = "Angle"; break;  // kept in radians, shown in degrees
+      // Angles (the tracking and sun-position results) are kept in radians: without their own row they would be
+      // drawn in radians without a title, and their axis, which goes below zero, would be cut at zero.
+      case vtAngle: UnitV[k] = uiDeg, key = "Angle"; break;
       default: UnitV[k] = uiNone; break;
     }
     if (TypeValP == vaDay && !dayKey.empty()) key = dayKey;
@@ -217,7 +219,7 @@ void TVarSimulPlot::CalculValeurs(int aNoCurve) {
   if (XPl[k].size() < static_cast<size_t>(NValRes)) {
     XPl[k].assign(static_cast<size_t>(NValRes), 0.0f);
     YPl[k].assign(static_cast<size_t>(NValRes), 0.0f);
-    ResInterne |= static_cast<uint8_t>(1u << aNoCurve);
+    ResInterne |= static_cast<uint8_t>(1u << (aNoCurve - 1));
   }
   int wanted = TypeValP == vaHour ? NDaysPlot * 24 : TypeValP == vaDay ? NDaysPlot : v->NValMonth;
   TDate date = DateBegP;
@@ -412,6 +414,17 @@ void TVarSimulPlot::OnChangeDayScrollB(int aPosition, bool aDoPaint) {
   }
   if (aDoPaint) Paint();
   fChangingDaysScrollBar = false;
+}
+
+TVarSimulPlot::TScrollBarPlace TVarSimulPlot::OnResize(int aClientHeight, int aBarHeight,
+                                                      bool aHasPlotScrollBar) const {
+  TScrollBarPlace r;
+  if (PlotMode != tPlotMode::pmForm || !aHasPlotScrollBar || DimPixX <= 0) return r;
+  r.Place = true;
+  r.Left = static_cast<int>(std::lround(MargeX / DimPixX));
+  r.Width = static_cast<int>(std::lround(CadreX / DimPixX));
+  r.Top = aClientHeight - 4 - aBarHeight;
+  return r;
 }
 
 }  // namespace tarvik

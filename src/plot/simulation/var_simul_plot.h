@@ -55,6 +55,15 @@ class TVarSimulPlot : public TStandardPlot {
   // 5 days) moves one window, a page step (28 to 31 days) one month, anything else goes to that day. The bar's
   // position and range follow.
   void OnChangeDayScrollB(int aPosition, bool aDoPaint);
+  // Where the window's day scroll bar goes, in the window's client pixels: 4 pixels above the bottom of a client
+  // area aClientHeight high, from the frame's left margin over the frame's width. Only a plot shown in a window of
+  // its own (pmForm) holding a bar named "PlotScrollBar" places it (Place false otherwise); the window then
+  // repaints.
+  struct TScrollBarPlace {
+    bool Place = false;
+    int Left = 0, Top = 0, Width = 0;
+  };
+  TScrollBarPlace OnResize(int aClientHeight, int aBarHeight, bool aHasPlotScrollBar) const;
 
   std::array<TVarSimul*, 6> VarSimulP{};  // 1..5, not owned (the clear-sky ones are this plot's)
   std::unique_ptr<TVarSimul> GlobHorCS, DiffHorCS, GlobIncCS;

@@ -57,6 +57,8 @@ void TTablePrint::Print(TPrint& p, const TPrintOptions&, TPrintBlock*) {
 }
 
 // The print title names the object; most plots set none (the option trees then show their first title).
+// The print options tree names the object by this title before anything is printed, when a plot window has not set
+// PrtTitle yet (it is set by Print): the plot's first title then stands for it rather than an empty line.
 std::string TPlotPrint::GetPrintTitle() const { return fPlot.PrtTitle.empty() ? fPlot.Tit1 : fPlot.PrtTitle; }
 
 void TPlotPrint::Print(TPrint& p, const TPrintOptions&, TPrintBlock*) {

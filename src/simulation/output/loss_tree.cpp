@@ -657,7 +657,7 @@ void TLossTreeBuilder::Label(TVarIdent v, std::string& s) {
     case viDegrLss:
       // The year simulated names the loss only when the run ages the modules.
       s = T("ModuleDegradLoss");
-      if (F.UsesDegradation) s += " (" + T("ForYear") + " #" + IntStr(F.NoYearSimul) + ")";
+      if (F.UsesDegradation) s += " ( " + T("ForYear") + " #" + IntStr(F.NoYearSimul) + ")";
       return;
     case viMisLoss:
       if (F.PMismString >= 0.01) s = T("MismLossModulesStrings");

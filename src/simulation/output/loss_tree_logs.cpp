@@ -138,6 +138,8 @@ void WriteLogIrradiances(TVarSimulList& aList, const TLossTreeFacts& aFacts) {
   for (const TLtlRow& r : kRows) {
     if (r.ConcentratingOnly && !aFacts.Concentrating) continue;
     s += r.Title;
+    // In kWh/m2, the irradiations' own unit: the energy unit kWh is none of theirs, and the table's figures are the
+    // kilowatt-hours per square metre of the balance line all the same.
     for (TVarIdent v : r.Cells) s += v == kNone ? std::string(8, ' ') : ReStr(LtlValue(aList, v, 14, uikWh_m2), 8, 1);
     s += kLtlEol;
   }

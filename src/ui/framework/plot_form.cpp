@@ -377,7 +377,9 @@ void TPlotForm::PrepareShow() {
   }
   auto* curve = dynamic_cast<TPlotCourbe*>(Plot);
   CopyValClipBMenu->setEnabled(curve != nullptr && dynamic_cast<TLossDiagramPlot*>(Plot) == nullptr);
+  // The caller's topic, else the plot's own, else the day scroll's for a plot that scrolls by days.
   SetHelpScreen(PlotHelpTopic != 0                                    ? PlotHelpTopic
+                : Plot != nullptr && Plot->fHelpScreen != 0          ? Plot->fHelpScreen
                 : curve != nullptr && curve->JoursScrollB != nullptr ? kPlotFormDayScrollHelp
                                                                      : 0);
   XMouse = YMouse = 0;

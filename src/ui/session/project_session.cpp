@@ -974,6 +974,7 @@ void TProjectSession::TakeResults(std::unique_ptr<TVariantRunSource> aSource, st
   TLossTree tree;
   const TLossTreeFacts lossFacts = LossTreeFactsOf(*fVariant);
   tree.Fill(L, lossFacts);
+  LossTreeDebugChecks(*fVariant, L, lossFacts, 14);
   for (const TLossListingRow& r : LossTreeListing(tree))
     fLosses.push_back({std::string(2 * static_cast<size_t>(r.Depth), ' ') + r.Label, r.Value, r.Unit, r.Share});
   fPlots.push_back({"UiLossDiagram", std::make_unique<TLossDiagramPlot>(tree, lossFacts)});

@@ -235,7 +235,8 @@ TEST(ImportConfNames, ARefusedTypicalYearFileIsToldOnceWithItsReason) {
       {tSourceTypeMet::stUSTMY2, "short.tm2", "Error|The file \"short.tm2\" \r\n\r\nis not a valid TMY file (Invalid first line)"},
       {tSourceTypeMet::st3Tier, "short.tm2", "Error|The file \"short.tm2\" \r\n\r\nis not a valid TMY file (Invalid first line)"},
       {tSourceTypeMet::stAshraeIWEC2, "short.csv",
-       "Error|The file \"short.csv\" \r\n\r\nis not a valid TMY3 file\r\n(Invalid first line)"},
+       // The TMY3 box keeps the key as it is written: no capital.
+       "Error|the file \"short.csv\" \r\n\r\nis not a valid TMY3 file\r\n(Invalid first line)"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

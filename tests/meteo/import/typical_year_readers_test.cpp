@@ -13,6 +13,7 @@
 #include "import_test_util.h"
 #include "meteo/import/import_conf.h"
 #include "simvars/var_simul.h"
+#include "util/core/global_vars.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
@@ -283,6 +284,61 @@ TEST(TypicalYearReaders, OlderSolarAnywhereFile) {
   EXPECT_EQ(m.DateFinF.Hour, 23);
 }
 
+// A record that does not read is told at its line with its date (day first, or month first for US dates, "h"
+// between hour and minutes), and the records after it are still read. A date that does not read in the scan is
+// flagged (bit 2), and the scan still finds the temperatures of the lines after it.
+TEST(TypicalYearReaders, OlderSolarAnywhereConversionErrors) {
+  std::vector<std::string> lines = OldSolarAnywhereLines(0);
+  const size_t bad = 2 + (31 + 28 + 14) * 24 + 11;  // 15 March 2005, the record of 12:00
+  ASSERT_EQ(lines[bad].rfind("03/15/2005,12:00,", 0), 0u) << lines[bad];
+  std::string& record = lines[bad];
+  const size_t g = record.find(',', record.find(',', record.find(',', record.find(',') + 1) + 1) + 1);
+  record = record.substr(0, g + 1) + "x" + record.substr(record.find(',', g + 1));  // field 5, the global
+  const bool savedUS = ThreadGlobalVars().IsDateUS;
+  for (const bool us : {false, true}) {
+    SCOPED_TRACE(us);
+    ThreadGlobalVars().IsDateUS = us;
+    TTempDir dir;
+    WriteLines(dir.File("old.csv"), lines);
+    TMeteo m;
+    m.CheminSource = dir.Str();
+    m.NomFSource = "old.csv";
+    for (int mo = 1; mo <= 12; ++mo) m.SiteMet.TempM[mo] = 10;
+    m.SiteMet.SetSiteOption(lgoTempMDef, true);
+    ReadSolarAnywhereOld(m, true);
+    TTypicalYearReadInfo info;
+    EXPECT_EQ(ReadSolarAnywhereOld(m, false, &info), 1u << 3);
+    EXPECT_EQ(info.Line, static_cast<int>(bad) + 1);
+    EXPECT_EQ(info.Location, us ? "03/15/05 12h00" : "15/03/05 12h00");
+    EXPECT_TRUE(info.Text.empty()) << info.Text;
+    EXPECT_EQ(info.RecordsStored, 365 * 24 - 1);
+  }
+  ThreadGlobalVars().IsDateUS = savedUS;
+
+  std::vector<std::string> scan = OldSolarAnywhereLines(0);
+  scan[3] = "13/45/2005" + scan[3].substr(scan[3].find(','));
+  std::string& warm = scan[100];
+  std::vector<std::string> f;
+  for (size_t a = 0, b; a <= warm.size(); a = b + 1) {
+    b = warm.find(',', a);
+    if (b == std::string::npos) b = warm.size();
+    f.push_back(warm.substr(a, b - a));
+  }
+  f[31] = "12.5";  // field 32, the temperature
+  warm.clear();
+  for (const std::string& x : f) warm += x + ",";
+  warm.pop_back();
+  TTempDir dir;
+  WriteLines(dir.File("scan.csv"), scan);
+  TMeteo m;
+  m.CheminSource = dir.Str();
+  m.NomFSource = "scan.csv";
+  TTypicalYearReadInfo info;
+  EXPECT_EQ(ReadSolarAnywhereOld(m, true, &info), 1u << 2);  // temperatures found past the bad date: no bit 1
+  EXPECT_EQ(info.Line, 4);
+  EXPECT_TRUE(m.GetMetOption(meoTAmbDefined));
+}
+
 std::vector<std::string> MeteonormLines(const char* kind, double lat, const char* temps, bool withGlobal) {
   std::vector<std::string> l = {"\"Testsite\", made for a test",
                                 std::to_string(lat) + ",-6.5,400,-1,0,0,0,\"" + kind + "\"", "skipped",
@@ -378,6 +434,26 @@ TEST(TypicalYearReaders, RenormalisationMeetsTheSitesMonthlyValues) {
     EXPECT_NEAR(sum, 50.0 * mo, 1e-3) << mo;
     EXPECT_NEAR(tsum / n, mo - 3.0, 1e-3) << mo;
   }
+}
+
+// A period that starts on 1 July meets July's value in its first month, not January's.
+TEST(TypicalYearReaders, RenormalisationByCalendarMonth) {
+  TMeteo m;
+  m.DateDebF = MakeTDate(90, 7, 1, 0, 0, 0);
+  m.DateFinF = MakeTDate(91, 6, 30, 23, 0, 0);
+  m.NewVarMeteo();
+  m.VarMeteo->DateBeg = m.DateDebF;
+  m.VarMeteo->DateEnd = m.DateFinF;
+  TVarSimul* g = m.VarMeteo->CreateAndAddVarSimul(viGlobHor, vaHour, vsMeas, smSingle);
+  for (int h = 1; h <= g->NValHor; ++h) g->SetValHorSingle(h, 1.0);
+  TGeoSite site;
+  for (int mo = 1; mo <= 12; ++mo) site.GlobalM[static_cast<size_t>(mo)] = 10.0 * mo;
+  RenormToMonthlyValues(m, 1, site);
+  double july = 0, january = 0;
+  for (int h = 1; h <= 31 * 24; ++h) july += g->ValueN(h, vaHour);
+  for (int h = 184 * 24 + 1; h <= 215 * 24; ++h) january += g->ValueN(h, vaHour);  // from 1 January 1991
+  EXPECT_NEAR(july, 70, 1e-3);
+  EXPECT_NEAR(january, 10, 1e-3);
 }
 
 

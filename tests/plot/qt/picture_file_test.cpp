@@ -101,6 +101,18 @@ TEST_F(PictureFile, UnknownExtensionIsAnError) {
   EXPECT_EQ(PictureFormatOfName("dir.png/file"), TPictureFormat::pfUnknown);
 }
 
+// A plot being printed makes no picture and reports nothing; a size of nothing is an error.
+TEST_F(PictureFile, NothingWhilePrinting) {
+  const fs::path f = dir / "p.png";
+  EXPECT_TRUE(SavePlotPicture(*plot, f.string(), 0, 480, 96).HasFatalError());
+  plot->PlotMode = tPlotMode::pmPrint;
+  EXPECT_FALSE(SavePlotPicture(*plot, f.string(), 640, 480, 96).HasErrorOrWarning());
+  EXPECT_FALSE(fs::exists(f));
+  TPlotImage image;
+  EXPECT_FALSE(RenderPlotImage(*plot, 640, 480, 96, image).HasErrorOrWarning());
+  EXPECT_EQ(image.Width, 0);
+}
+
 // A picture that cannot be written whole (a disk full halfway, here a limit on the size of a file) leaves the
 // picture it was to replace as it was, and no temporary beside it; so does a picture drawn and never completed
 // (a program killed while drawing). Only a complete picture replaces the earlier one.

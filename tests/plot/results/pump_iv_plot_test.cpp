@@ -31,6 +31,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/variant_source.h"
+#include "util/core/texts.h"
 #include "util/files/dos_str.h"
 #include "util/text/number_format.h"
 
@@ -151,6 +152,11 @@ TEST(PumpIVPlot, OperatingPointsWhereArrayAndPumpsMeet) {
   const std::vector<std::string> lines = plot.PumpPointLines(px, py);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[2], "Poper " + ReStr(u * i, 0, 0) + " W");
+  // The efficiency as a percentage of the language ("12.3%" in English).
+  const std::string effic = T("Effic_Short") + " ";
+  ASSERT_EQ(lines[3].rfind(effic, 0), 0u) << lines[3];
+  const std::string figure = lines[3].substr(effic.size());
+  EXPECT_EQ(figure, PercentStr(std::stod(figure), 0, 1)) << lines[3];
   EXPECT_TRUE(plot.PumpPointLines(plot.AxeX->ValPixS(0, false), plot.AxeY->ValPixS(plot.AxeY->ValUp, false)).empty());
   // A scale the user chose (half the voltage range) stays through the next paint.
   const double halfRange = plot.AxeX->ValUp / 2;

@@ -212,9 +212,36 @@ TEST_F(LossDiagramTest, SecondTitleTakesALineUnderTheFirst) {
   const TRecordedPrimitive* t2 = canvas.FindText("Over the whole year");
   ASSERT_NE(t1, nullptr);
   ASSERT_NE(t2, nullptr);
-  // 6 mm lower, in pixels of 0.2646 mm (a pixel either way for rounding).
-  EXPECT_NEAR(t2->Points[0].Y - t1->Points[0].Y, 6 / 0.2646, 1.5);
+  // Its top 9 mm under the page's top, under the first (centred 4 mm under it), in pixels of 0.2646 mm (a pixel
+  // either way for rounding).
+  EXPECT_NEAR(t2->Points[0].Y, 9 / 0.2646, 1.5);
+  EXPECT_LT(t1->Points[0].Y + FontPixelHeight(t1->Font.Size, t1->FontDpi), t2->Points[0].Y);
   EXPECT_NEAR(topOne - Stage(*p, viGlobHor).Y, 6, 1e-6);
+}
+
+// The curve plot's text styles: the title 13 pt bold centred 4 mm under the page's top, the labels and values at
+// 10 pt on screen and 11 printed.
+TEST_F(LossDiagramTest, TitleAndLabelSizes) {
+  Set(viEArrMPP, 1200);
+  Set(viEOutInv, 1140);
+  Set(viE_Grid, 1140);
+  for (const bool printed : {false, true}) {
+    canvas.Clear();
+    TLossDiagramPlot plot(Tree(), facts);
+    EXPECT_TRUE(plot.DisplayErrors);
+    plot.Tit1 = "Tilt 25";
+    plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot.PrintON = printed;
+    plot.Paint();
+    EXPECT_EQ(plot.TextTit1.Size, 13) << printed;
+    EXPECT_TRUE(plot.TextTit1.Gras);
+    EXPECT_EQ(plot.TextTit1.PosVer, 1);
+    EXPECT_EQ(plot.TextTitC.Size, printed ? 11 : 10);
+    EXPECT_EQ(plot.TextG.Size, printed ? 11 : 10);
+    const TRecordedPrimitive* t1 = canvas.FindText("Tilt 25");
+    ASSERT_NE(t1, nullptr);
+    EXPECT_TRUE(t1->Font.Bold);
+  }
 }
 
 // A title longer than the page (a variant's long name) stays within it, written smaller or shortened at its end:

@@ -74,6 +74,7 @@ TEST_F(NormalisedPlotTest, YieldsPerKWpAndADay) {
   EXPECT_NEAR(sum, 1800.0 / 365, 1e-9);
   EXPECT_NEAR(p.LegendValues[1], 15600.0 / 3650, 1e-9);
   EXPECT_FALSE(p.Tit1.empty());
+  EXPECT_EQ(p.fHelpScreen, 701);  // the topic of the window that shows it
 }
 
 // The legend is written at the top of the frame: at every size the plot is drawn at (a screen, a page, half a
@@ -187,6 +188,7 @@ TEST_F(NormalisedPlotTest, StoredRatiosOfThePerformanceRatioPlot) {
     ASSERT_EQ(pr.NParam, c.NParam) << c.Kind;
     EXPECT_EQ(pr.fSystemType, c.Kind);
     EXPECT_DOUBLE_EQ(pr.fPNomArray, 10);
+    EXPECT_EQ(pr.fHelpScreen, 701);
     EXPECT_NEAR(pr.YPl[1][3], 0.8, 1e-6) << c.Kind;
     EXPECT_NEAR(pr.YPl[1][6], 0, 1e-9) << c.Kind;  // July without sun
     if (c.NParam == 2) {

@@ -84,6 +84,33 @@ TEST_F(VarSimulPlotTest, ValuesAndTotalsOfTheWindow) {
   EXPECT_TRUE(plot.Legend[1].empty());
 }
 
+// The channels reserved at creation are flagged on their own bits (channel c on bit c - 1), so that the channel
+// storage knows which arrays it made.
+TEST_F(VarSimulPlotTest, ReservedChannelsOnTheirBits) {
+  EXPECT_EQ(plot.ResInterne, 0x07);
+  const TVarSimulPlot five(tPlotMode::pmBitMap, 5);
+  EXPECT_EQ(five.ResInterne, 0x1F);
+}
+
+// The window's day scroll bar goes under the frame, 4 pixels above the window's bottom; a plot drawn elsewhere than
+// in a window of its own, or a window without the bar, leaves it be.
+TEST_F(VarSimulPlotTest, DayScrollBarUnderTheFrame) {
+  plot.Paint();
+  const auto r = plot.OnResize(600, 17, true);
+  ASSERT_TRUE(r.Place);
+  EXPECT_EQ(r.Top, 600 - 4 - 17);
+  EXPECT_EQ(r.Left, std::lround(plot.MargeX / plot.DimPixX));
+  EXPECT_EQ(r.Width, std::lround(plot.CadreX / plot.DimPixX));
+  EXPECT_GT(r.Left, 0);
+  EXPECT_LT(r.Left + r.Width, 1000);
+  EXPECT_FALSE(plot.OnResize(600, 17, false).Place);
+  TRecordingCanvas image{400, 300};
+  TVarSimulPlot onImage(tPlotMode::pmImage, 1);
+  onImage.SetCanvas(&image, tPlotMode::pmImage);
+  onImage.Paint();
+  EXPECT_FALSE(onImage.OnResize(300, 17, true).Place);
+}
+
 // Day and month steps, the window kept inside the data's year.
 TEST_F(VarSimulPlotTest, NavigationStaysInsideTheData) {
   plot.TypeValP = vaHour;

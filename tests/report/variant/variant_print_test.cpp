@@ -199,7 +199,7 @@ TEST_F(VariantPrintTest, ComparedReportsFinancialTableTakesTheOtherVariantsEvalu
 }
 
 // The loss diagram placed on its page writes the elements' titles and percentages at 14 points (the diagram's own
-// 9 on screen, 11 printed), its other texts at their own size.
+// 10 on screen, 11 printed), its other texts at their own size.
 TEST_F(VariantPrintTest, TheLossDiagramOnItsPageTitlesItsElementsAt14Points) {
   Simulate();
   TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
@@ -211,7 +211,7 @@ TEST_F(VariantPrintTest, TheLossDiagramOnItsPageTitlesItsElementsAt14Points) {
   for (const TPrintDestination& d : p.Destinations())
     if (d.Name == "LossDiagram") page = d.Page;
   ASSERT_GT(page, 0);
-  // The diagram's first text is its heading, at 12 points: the scale of its sizes on the page. Most of its texts are
+  // The diagram's first text is its heading, at 13 points: the scale of its sizes on the page. Most of its texts are
   // the titles and percentages of its elements.
   int heading = 0;
   std::map<int, int> sizes;
@@ -224,7 +224,7 @@ TEST_F(VariantPrintTest, TheLossDiagramOnItsPageTitlesItsElementsAt14Points) {
   const auto most = std::max_element(sizes.begin(), sizes.end(),
                                      [](const auto& a, const auto& b) { return a.second < b.second; });
   ASSERT_NE(most, sizes.end());
-  EXPECT_NEAR(most->first, heading * 14.0 / 12, 1.0) << "heading " << heading;
+  EXPECT_NEAR(most->first, heading * 14.0 / 13, 1.0) << "heading " << heading;
 }
 
 // In debug mode the report's loss diagram checks the variant's results first, as the diagram's window does: a run

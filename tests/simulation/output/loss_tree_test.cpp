@@ -550,7 +550,7 @@ TEST_F(LossTreeTest, AgeingLossNamesItsYearOnlyWhenModulesAge) {
       for (const TLossTreeNode& d : n.Details)
         if (d.Element.VaridentL == viDegrLss) node = &d;
     ASSERT_NE(node, nullptr) << ageing;
-    EXPECT_EQ(node->Text, ageing ? T("ModuleDegradLoss") + " (" + T("ForYear") + " #10)" : T("ModuleDegradLoss"));
+    EXPECT_EQ(node->Text, ageing ? T("ModuleDegradLoss") + " ( " + T("ForYear") + " #10)" : T("ModuleDegradLoss"));
   }
 }
 
