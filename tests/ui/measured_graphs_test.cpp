@@ -264,9 +264,11 @@ TEST_F(MeasuredGraphsTest, TheMouseOverAPointShowsItsDate) {
   struct Case {
     int Combo;
     const char* Date;  // of the second point
+    int Width;         // at least, as the plot sizes its label for a day's or an hour's date
   };
-  for (const Case& c : {Case{0, "02/06/23"}, Case{1, "01/06/23 01h00"}}) {
+  for (const Case& c : {Case{0, "02/06/23", 55}, Case{1, "01/06/23 01h00", 90}}) {
     QString over, pressed;
+    QSize overSize;
     bool away = true;
     TPlotForm* window = nullptr;
     Run([&c](TResultPlotForm& f) {
@@ -280,6 +282,7 @@ TEST_F(MeasuredGraphsTest, TheMouseOverAPointShowsItsDate) {
           QTest::mouseMove(w.View(), at);
           QTRY_VERIFY(w.MouseLabel()->isVisible());
           over = w.MouseLabel()->text();
+          overSize = w.MouseLabel()->size();
           QTest::mouseMove(w.View(), QPoint(2, 2));
           away = w.MouseLabel()->isVisible();
           QTest::mousePress(w.View(), Qt::RightButton, {}, at + QPoint(1, 0));
@@ -293,6 +296,8 @@ TEST_F(MeasuredGraphsTest, TheMouseOverAPointShowsItsDate) {
     EXPECT_FALSE(window->MouseLabel()->isVisible()) << c.Combo;
     EXPECT_FALSE(window->View()->hasMouseTracking()) << c.Combo;
     EXPECT_EQ(over, QString::fromLatin1(c.Date)) << c.Combo;
+    EXPECT_GE(overSize.width(), c.Width) << c.Combo;
+    EXPECT_GE(overSize.height(), 20) << c.Combo;
     EXPECT_FALSE(away) << c.Combo;
     EXPECT_TRUE(pressed.isEmpty()) << c.Combo;
   }

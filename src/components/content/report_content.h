@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 namespace tarvik {
 
 class TCommercial;
+class TTableau;
 class TObjPV;
 
 // ---- Report options ----
@@ -316,6 +318,10 @@ struct TReportImageSlot {
   // Text place in each column (from 0): a positive offset from the left, a negative one from the right, 0 (or a
   // column not given) centred.
   std::vector<int> TableColumnPosText{};
+  // A cell table laid out by its owner, drawn in the slot in place of the block's Table (which keeps its texts for
+  // a printing without drawing), with what it reads when that would not outlive the content.
+  std::shared_ptr<TTableau> CellTable{};
+  std::shared_ptr<const void> CellTableSource{};
 };
 
 // A report block: stored name, title, lines and child blocks in order. A block with an Image is an image block.

@@ -32,7 +32,8 @@ std::unique_ptr<TComparePlot> MakeComparisonPlot(const TCompareMes& aCompare, co
   const size_t n = std::min({static_cast<size_t>(std::max(aCompare.NValeurs, 0)), aCompare.DateMes.size(),
                              aCompare.ValMes.size(), aCompare.ValSimul.size()});
   if (n == 0) return nullptr;
-  auto p = std::make_unique<TComparePlot>(aPlotMode, static_cast<int>(n), aMode, aCompare.VarAccC);
+  auto p = std::make_unique<TComparePlot>(aPlotMode, static_cast<int>(n), TComparePlot::kCompareOwnArrays, aMode,
+                                          aCompare.VarAccC);
   p->Tit1 = aCompare.Comment;
   std::copy_n(aCompare.DateMes.begin(), n, p->DatesPl.begin());
   const double xMax = *std::max_element(aCompare.ValSimul.begin(), aCompare.ValSimul.begin() + static_cast<long>(n));

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "plot/engine/plot_axis.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 
@@ -23,12 +25,14 @@ std::string ComparePlotPercent(double x) { return ReStr(x, 0, 2) + " %"; }
 
 }  // namespace
 
-TComparePlot::TComparePlot(tPlotMode aPlotMode, int aNVal, int aModeAff, tVarAcc aVarAcc)
+TComparePlot::TComparePlot(tPlotMode aPlotMode, int aNVal, int aResInt, int aModeAff, tVarAcc aVarAcc)
     : TPlotCourbe(aPlotMode, true), ModeAff(aModeAff), VarAccComp(aVarAcc) {
   const int n = std::max(aNVal, 0);
   NPlotVal[1] = NPlotVal[2] = NPlotVal[5] = n;
-  GetMemVal(1 | 2 | 16);  // channels 1, 2 and 5
-  DatesPl.assign(static_cast<size_t>(n), kDefaultDate);
+  GetMemVal((aResInt & 0x1F) | 1 | (aModeAff == 10 || aModeAff == 11 ? 2 : 0));
+  if (aResInt & (1 << 7)) DatesPl.assign(static_cast<size_t>(n), kDefaultDate);
+  DateFinAff = ThreadGlobalVars().DateMax;
+  MouseLabelWidth = aVarAcc == vaHour ? 90 : 55;
 }
 
 double TComparePlot::PointRadius(int n) {
@@ -276,6 +280,10 @@ void TComparePlot::Statistiques() {
       ++k;
     }
     NRetained = k;
+    if (k == 0) {
+      LastDevWarning = "No point retained for the statistics (" + std::to_string(NPtsElim) + " eliminated)";
+      (void)ShowWarning(LastDevWarning, "TComparePlot.Statistiques");
+    }
     SommeMes = k > 0 ? sm / k : 0;
     SommeSimul = k > 0 ? ss / k : 0;
     ErrMoy = k > 0 ? se / k : 0;
@@ -446,6 +454,7 @@ void TComparePlot::OnClickPrevMonth() {
   if (CompareTDate(end, DateDebF, 3) < 0) return;
   DateDebAff = start;
   DateFinAff = end;
+  // The statistics follow the month shown: in the month's bars they are those of the days drawn.
   ModifStat = 1;
   Paint();
 }
@@ -459,6 +468,7 @@ void TComparePlot::OnClickNextMonth() {
   if (CompareTDate(start, DateFinF, 3) > 0) return;
   DateDebAff = start;
   DateFinAff = TDateEndOfMonth(2, start);
+  // As for the previous month: the statistics of the days drawn.
   ModifStat = 1;
   Paint();
 }

@@ -24,7 +24,10 @@ class TComparePlot : public TPlotCourbe {
   // Modes: 1 scatter (simulated, measured), 2 measured - simulated against time, 3 measured / simulated against
   // time, 4 measured - simulated against the solar hour, 5 against the simulated value, 6 the ratio against it;
   // bars of both series: 10 the days of the month shown (DateDebAff..DateFinAff), 11 the months of the period.
-  TComparePlot(tPlotMode aPlotMode, int aNVal, int aModeAff, tVarAcc aVarAcc);
+  // aResInt: the value arrays the plot allocates itself, bit 4 channel 5 and bit 7 DatesPl (kCompareOwnArrays both);
+  // channel 1 always, channel 2 too in the bar modes. The owner sizes the others before filling them.
+  TComparePlot(tPlotMode aPlotMode, int aNVal, int aResInt, int aModeAff, tVarAcc aVarAcc);
+  static constexpr int kCompareOwnArrays = (1 << 4) | (1 << 7);
   // Hands the points' flags back (DispatchElimPts), then tells the owner (OnDestroy).
   ~TComparePlot() override;
 
@@ -83,7 +86,7 @@ class TComparePlot : public TPlotCourbe {
   int TypeCutJour = 1;
   int HMin = 0, HMax = 24;
   int TypePeriode = 1;  // 1 all the data, 2 DateDebAff..DateFinAff only
-  TDate DateDebAff = kDefaultDate, DateFinAff = kDefaultDate;
+  TDate DateDebAff = kDefaultDate, DateFinAff = kDefaultDate;  // DateFinAff: the thread settings' DateMax at creation
   TDate DateDebF = kDefaultDate, DateFinF = kDefaultDate;  // the data's first and last dates
   // The site's day at a date: sunrise and sunset in the dates' time, and legal minus solar time (hours); false
   // without a site (no cut by the sun, no solar-time shift).
@@ -93,6 +96,11 @@ class TComparePlot : public TPlotCourbe {
   std::function<void()> DispatchElimPts;
   std::function<void(TComparePlot&)> OnPrePaint, OnDestroy;
   std::array<std::string, 6> StatLines;  // 1..5
+  // The one-line mouse label (the date of the point under the mouse): wide enough for an hour's date, narrower
+  // for a day's; 20 high.
+  int MouseLabelWidth = 90, MouseLabelHeight = 20;
+  // The last developer warning given (statistics of no retained point).
+  std::string LastDevWarning;
   tErrorRec LastFrameError;
 
  private:

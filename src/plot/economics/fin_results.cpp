@@ -177,6 +177,9 @@ void TFinResultsTab::Paint() {
     cmpTotals[kFinColOwnFunds] = cmp->OwnFunds;
     cmpTotals[kFinColPrincipal] = cmp->TotalLoan();
     cmpTotals[kFinColDepreciation] = cmp->TotalDepreciable();
+    // The paid dividends as TotalDividendPaid sums them (the compared income is computed already, so read as is).
+    cmpTotals[kFinColDividends] = 0;
+    for (int n = 1; n <= cmp->ProjectLife; ++n) cmpTotals[kFinColDividends] += cmp->Dividend(n);
   }
   Measure().SetFont(FontSizeT(FontSizeStd), true);
   TextCell(T("Total", toCapital), kFinColYear, row);

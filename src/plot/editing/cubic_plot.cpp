@@ -250,6 +250,8 @@ void TCubicPlot::PStoreVariables() {
   RowLabel.fill({});
   RowVisible.fill(false);
   const int rows = std::clamp(NPEdit, 0, kRows);
+  // The first row is limited before the rows are filled (not after): filled from a start beyond the limit, the
+  // rows would show points past the profile's end while the bar shows the limited start.
   if (PScrollB != nullptr) {
     if (rows >= n) {
       PScrollB->Visible = false;
@@ -263,10 +265,13 @@ void TCubicPlot::PStoreVariables() {
   }
   for (int i = 1; i <= std::min(n, rows); ++i) {
     const int p = NoPtDeb + i - 1;
-    if (p < 1 || p > Profil->NPtsEff) continue;
+    if (p < 1) continue;
     const size_t r = static_cast<size_t>(i - 1);
-    XAff[r] = Profil->Pts[static_cast<size_t>(p - 1)].X;
-    YAff[r] = Profil->Pts[static_cast<size_t>(p - 1)].Y;
+    // The row of an armed insertion's point to come is shown free (its slot, zeros beyond the capacity).
+    if (static_cast<size_t>(p) <= Profil->Pts.size()) {
+      XAff[r] = Profil->Pts[static_cast<size_t>(p - 1)].X;
+      YAff[r] = Profil->Pts[static_cast<size_t>(p - 1)].Y;
+    }
     RowLabel[r] = ReStr(p, 2, 0);
     RowVisible[r] = true;
   }

@@ -24,6 +24,7 @@
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/system/system_report.h"
+#include "project/report_tables/value_tables.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/math/profile.h"
@@ -321,8 +322,7 @@ void PrintLossFactors(TMainArray& a, TReportBlockContent& aBlock) {
               ReStr(a.YearSoilingLoss() * 100, 0, 1), Pc());
     if (a.UsesMonthlySoiling()) {
       b.BlockWidth = 99;
-      // One row of twelve months, as a plain table: the report's monthly values table is built in the report
-      // layer, above this one, which prints these cells the same way.
+      // One row of twelve months, drawn as the monthly values table.
       TReportBlockContent& t = b.AddChild({}, "PVArraySoilingMonth");
       t.BlockWidth = 99;
       std::vector<std::string> head, row;
@@ -331,6 +331,7 @@ void PrintLossFactors(TMainArray& a, TReportBlockContent& aBlock) {
         row.push_back(PercentStr(a.SoilingLossM[static_cast<size_t>(m)] * 100, 0, 1));
       }
       t.Table = {std::move(head), std::move(row)};
+      AttachValueTable(t, std::make_shared<TValeursMensTab>(&a, 2));
     }
   }
   TReportBlockContent& th = aBlock.AddChild(T("ThermalLossFactor"), "PVArrayThermalLoss");
@@ -426,8 +427,8 @@ void PrintLossFactors(TMainArray& a, TReportBlockContent& aBlock) {
     if (s.IAM->UsesProfile()) {
       b.AddLine(T("IncidenceEffect") + " (IAM): " + s.IAM->DefaultComment());
       if (const TProfile* pr = s.IAM->IAMProfile.get(); pr != nullptr && pr->NPtsEff > 0) {
-        // The profile's points in one row: incidence angles above, IAM factors below, as a plain table (the
-        // report's monthly values table is built in the report layer, above this one).
+        // The profile's points in one row: incidence angles above, IAM factors below, drawn as the monthly
+        // values table of the sub-array.
         b.BlockWidth = 99;
         TReportBlockContent& t = b.AddChild({}, "PVArrayIAMProfile");
         t.BlockWidth = 99;
@@ -438,6 +439,8 @@ void PrintLossFactors(TMainArray& a, TReportBlockContent& aBlock) {
           row.push_back(ReStr(pr->Pts[static_cast<size_t>(k)].Y, 0, 3));
         }
         t.Table = {std::move(head), std::move(row)};
+        // Painting reads the sub-array's profile only.
+        AttachValueTable(t, std::make_shared<TValeursMensTab>(const_cast<TSubArray*>(&s), 1));
       }
     } else {
       b.AddLine(T("ASHRAEparam", toColonAfter) + T("ASHRAEFormula"));

@@ -2,6 +2,7 @@
 
 #include "project/bifacial/bifacial.h"
 #include "project/bifacial/bifacial_model.h"
+#include "project/report_tables/value_tables.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
@@ -72,7 +73,9 @@ void PrintBifacial(TBiFacial& aBiFacial, TReportBlockContent& bParent) {
     std::array<double, 14> albedo{};
     for (int k = 1; k <= 12; ++k) albedo[static_cast<size_t>(k)] = aBiFacial.GroundAlbedoEff(k);
     albedo[13] = aBiFacial.GetGroundAlbedoYear();
-    AddMonthValuesTable(top, T("MonthlyGroundAlbedoValues", toCapital), "BifacialAlbedoMth", {}, albedo, true, 2);
+    TReportBlockContent& t =
+        AddMonthValuesTable(top, T("MonthlyGroundAlbedoValues", toCapital), "BifacialAlbedoMth", {}, albedo, true, 2);
+    AttachValueTable(t, std::make_shared<TValeursMensTab>(&aBiFacial, 0));
   }
 }
 

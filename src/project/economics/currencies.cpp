@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -116,7 +117,16 @@ std::string CurrencyOneLine(std::string s) {
 
 tErrorRec TCurrencies::Init(TCurrencies& b, const std::string& aUserOtherDir, const std::string& aDataRODir) {
   b = TCurrencies{};
-  tErrorRec rec = b.Read(aUserOtherDir, aDataRODir);
+  tErrorRec rec;
+  try {
+    rec = b.Read(aUserOtherDir, aDataRODir);
+  } catch (const std::exception& e) {
+    rec = {};
+    rec.SetError(efEnvInitializingCurrencies);
+    rec.EMessage = e.what();
+    WriteLogMsg(e.what(), "TCurrencies", "Init", ltDev);
+    return rec;
+  }
   if (rec.NotEmpty()) {
     b.Items = {TCurrency("Euro", "EUR")};
     b.RefCurrencyNb = b.RefCurrencyNbA = b.CurrentCurrencyNb = 1;
@@ -127,7 +137,18 @@ tErrorRec TCurrencies::Init(TCurrencies& b, const std::string& aUserOtherDir, co
 
 tErrorRec TCurrencies::Read(const std::string& aUserOtherDir, const std::string& aDataRODir) {
   const std::string user = CurrencyJoin(aUserOtherDir, kCurrencyFile);
-  std::string text, path = user;
+  std::string path = user;
+  try {
+    return ReadFrom(user, aUserOtherDir, aDataRODir, path);
+  } catch (const std::exception& e) {
+    WriteLogMsg("Read File  \"" + path + "\"\r\n" + e.what(), "TCurrencies", "Read", ltDev);
+    return CurrencyFileError(path);
+  }
+}
+
+tErrorRec TCurrencies::ReadFrom(const std::string& user, const std::string& aUserOtherDir,
+                                const std::string& aDataRODir, std::string& path) {
+  std::string text;
   std::error_code ec;
   bool useUser = false;
   if (!aUserOtherDir.empty() && std::filesystem::exists(user, ec) && CurrencyReadText(user, text)) {

@@ -38,7 +38,7 @@ TCurrencyRateService CurrencyRateServiceSettings();
 class TCurrencies {
  public:
   // The list read from the user's file or the default one; when neither reads, the one-currency Euro list, and
-  // the reading's error is returned.
+  // the reading's error is returned. An unexpected failure gives efEnvInitializingCurrencies with its message.
   static tErrorRec Init(TCurrencies& bCurrencies, const std::string& aUserOtherDir, const std::string& aDataRODir);
   // Reads the user's file when its first line (";" removed) is "CURRENCY_RATES_V2"; an invalid user file is set
   // aside as "Currency.dat.bad" (reported in the log) and the default file is read.
@@ -72,6 +72,11 @@ class TCurrencies {
   std::string NameF;
   int RefCurrencyNb = 0, RefCurrencyNbA = 0, CurrentCurrencyNb = 0, CurrentCurrencyNbA = 0;
   double EUROFactor = 0, ChangeFactor = 0;
+
+ private:
+  // Read's work; bPath follows the file being read, for the report of an unexpected failure.
+  tErrorRec ReadFrom(const std::string& aUserFile, const std::string& aUserOtherDir, const std::string& aDataRODir,
+                     std::string& bPath);
 };
 
 // The program's list. Dialogs and workers share it: hold the lock while reading or changing it.

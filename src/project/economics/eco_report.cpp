@@ -383,6 +383,10 @@ void PrintSystemSummary(const TEcoEvaluation& e, TReportBlockContent& aBlock) {
 void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent, const TEcoEvaluation* aCompared) {
   TReportBlockContent& top = aParent.AddChild(T("CostOfTheSystem"), "VCEconomicEval");
   top.BlockWidth = 99;
+  EcoCostSection(e, top, aCompared);
+}
+
+void EcoCostSection(const TEcoEvaluation& e, TReportBlockContent& top, const TEcoEvaluation* aCompared) {
   TReportBlockContent& inst = top.AddChild(T("InstallCosts", toCapital), "EcoInstCosts");
   inst.BlockWidth = 99;
   inst.ChildColumns = 2;
@@ -409,8 +413,9 @@ void PrintDepreciableAssets(const TEcoEvaluation& e, TReportBlockContent& aBlock
   const int n = static_cast<int>(rows.size());
   for (auto& r : rows) t.Table.push_back(std::move(r));
   t.DrawTableAsReportTable(heads);
-  // Framed under the header and above the total; the asset, its method and period from the left, the amounts
-  // from the right.
+  // Framed under the header and above the total; the asset and its method from the left, the period and amounts
+  // from the right. The columns take the widths their texts ask rather than fixed pixel widths, as the cost
+  // tables do: asset names and method texts are as long as the user and the language make them.
   t.Image->TableFrameBetweenHeaderLines = false;
   t.Image->TableFramedLines = {n - 1};
   t.Image->TableColumnPosText = {5, 5, -5, -5, -5};

@@ -73,6 +73,9 @@ void PrintDepreciableAssets(const TEcoEvaluation& e, TReportBlockContent& aBlock
 // aCompared: the evaluation of the variant the report is compared with (none: no comparison); each cost table is
 // given its chunk of the same rank, whose differing cells the report highlights.
 void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent, const TEcoEvaluation* aCompared = nullptr);
+// The cost section's blocks ("EcoInstCosts", a separator, "EcoOpeCosts", a separator, "EcoSystemSummary") into
+// aBlock itself; PrintEcoCosts puts them into a block "VCEconomicEval" of its own.
+void EcoCostSection(const TEcoEvaluation& e, TReportBlockContent& aBlock, const TEcoEvaluation* aCompared = nullptr);
 
 // The economics of the main results: block "EconomicEvaluation" in aParent, three columns: the investment (global,
 // per Wp), the yearly cost (annuities, running costs; for the energy kinds the payback period, the net present

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "project/needs/needs_plot_data.h"
 #include "project/needs/user_needs.h"
+#include "project/report_tables/value_tables.h"
 #include "util/text/dates.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
@@ -77,6 +79,10 @@ void NeedsMonthTable(TReportBlockContent& b, const TUserNeeds& n, bool aWater = 
   head.emplace_back();
   row.push_back(TUnits::UName(unit));
   b.Table = {std::move(head), std::move(row)};
+  // Drawn as the monthly values table over a copy of its own: painting it computes the sums and sets the unit.
+  auto copy = std::make_shared<TUserNeeds>(n.GetParentObj(), n.Context());
+  copy->CopyInst(n);
+  AttachValueTable(b, std::make_shared<TValeursMensTab>(copy.get(), 0), copy);
 }
 
 // The label of series aSerie of a daily-profile or probability load, by its modulation.
@@ -112,6 +118,7 @@ void NeedsDayTable(TReportBlockContent& b, const TUserNeeds& n) {
   const tUnitIdent unit = TUnits::SetUnitPower(p, prob ? 1 : 2, mult, ndec);
   const std::string uname = TUnits::UName(unit);
   PlaceAsTable(b);
+  AttachValueTable(b, std::make_shared<TValeursJourTab>(&n));
   std::vector<std::vector<std::string>>& rows = b.Table;
   rows.clear();
   if (prob) {
@@ -196,7 +203,11 @@ TPrintOptions NeedsPrintOptions(const TUserNeeds&) {
   return o;
 }
 
-TReportBlockContent NeedsReportContent(TUserNeeds& n, const TPrintOptions& opt) {
+TReportBlockContent NeedsReportContent(const TUserNeeds& aNeeds, const TPrintOptions& opt) {
+  // The chapter is built on a private copy: the sums, the series count and the series each table or plot shows
+  // (NoValAff) are set on it as the tables go, and the needs the dialogs and the simulation read stay as they were.
+  TUserNeeds n(aNeeds.GetParentObj(), aNeeds.Context());
+  n.CopyInst(aNeeds);
   TReportBlockContent b;
   b.Name = "UserNeedsPrint";
   b.Title = Cap("UsersNeeds");

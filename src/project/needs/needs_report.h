@@ -11,6 +11,7 @@ TPrintOptions NeedsPrintOptions(const TUserNeeds& n);
 // With a parent block the lines go into a child of it; without, into a top block titled "User's needs".
 // The line "no grid reinjection" follows the kind when the owning system (through the needs' context) is
 // grid-connected, without grid storage, and injects nothing.
-TReportBlockContent NeedsReportContent(TUserNeeds& n, const TPrintOptions& opt);
+// The needs are only read: the chapter is built on a copy of them.
+TReportBlockContent NeedsReportContent(const TUserNeeds& n, const TPrintOptions& opt);
 
 }  // namespace tarvik

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "project/orientation/orientation_report.h"
+#include "project/report_tables/value_tables.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
@@ -48,6 +49,8 @@ TReportBlockContent ProjectReportSection(const TProjet& p, const TGeoSite& aSite
         row.push_back(ReStr(p.Albedo[m], 5, 2));
       }
       b.Table = {std::move(head), std::move(row)};
+      // Painting reads the project's albedo only.
+      AttachValueTable(b, std::make_shared<TValeursMensTab>(const_cast<TProjet*>(&p), 0));
     }
   }
   if (opt.Has(TPrintOption::proPrjMeteoFileName) && aMeteo != nullptr) {

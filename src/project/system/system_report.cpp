@@ -11,6 +11,7 @@
 #include "components/storage/sa_controller.h"
 #include "components/converters/converter.h"
 #include "project/system/grid_storage.h"
+#include "project/report_tables/value_tables.h"
 #include "util/core/texts.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/dates.h"
@@ -149,6 +150,8 @@ void GridInjectionPoint(const TSysteme& s, TReportBlockContent& parent) {
         row.push_back(R(s.CosPhi(m), 3));
       }
       pf.Table = {std::move(head), std::move(row)};
+      // Painting reads the system's power factors only.
+      AttachValueTable(pf, std::make_shared<TValeursMensTab>(const_cast<TSysteme*>(&s), 3));
     } else {
       TReportBlockContent& pf = b.AddChild(T("PowerFactor", toCapital), "SystemPowerFactor");
       pf.AddLine(T("CosPhi", toCapital) + " (" + sign + ")", s.CosPhiGlobStr(4), {});

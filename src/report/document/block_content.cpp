@@ -153,6 +153,13 @@ void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c, const TI
       img.SetNColInParent(std::min(width, ch.Image->ColumnsInParent > 0 ? ch.Image->ColumnsInParent : width));
       if (ch.Image->MarginMm >= 0) img.SetImageMargin(ch.Image->MarginMm);
       if (aDrawer != nullptr && (*aDrawer)(ch, img)) continue;
+      if (std::shared_ptr<TTableau> t = ch.Image->CellTable) {
+        const double ratio = t->HClient > 0 ? static_cast<double>(t->WClient) / t->HClient : 690.0 / 120.0;
+        const std::shared_ptr<const void> source = ch.Image->CellTableSource;
+        AddContentLines(img, ch);
+        img.SetDrawing([t, source](TPlotCanvas& box) { DrawTableInBox(*t, box); }, ratio, ch.Image->Scale);
+        continue;
+      }
       if (!ch.Table.empty() && ch.Image->TableWidth > 0 && ch.Image->TableHeight > 0) {
         std::shared_ptr<TDynamicReportTable> t = TableOfContent(ch);
         const double ratio = ch.Image->AspectRatio > 0 ? ch.Image->AspectRatio

@@ -396,7 +396,7 @@ TComparedEvaluation ComparedEvaluation(const TPrint& aPrint) {
   if (!aPrint.ShowDifferences || aPrint.ComparedPrint == nullptr || aPrint.ComparedPrint->ObjectsToPrint.empty())
     return c;
   const auto* other = dynamic_cast<const TVCalcul*>(aPrint.ComparedPrint->ObjectsToPrint.front());
-  if (other == nullptr || other->EcoEvaluation.IsEmpty()) return c;
+  if (other == nullptr || !other->isEcoEvalDefined() || other->EcoEvaluation.IsEmpty()) return c;
   // The source only reads the variant: its results and components.
   auto source = std::make_unique<TEcoVariantSource>(const_cast<TVCalcul*>(other));
   auto e = std::make_unique<TEcoEvaluation>(source.get());
@@ -624,9 +624,27 @@ void TVariantPrint::PrintEconomics(TPrint& p, bool aFinancial, const std::string
     return;
   }
   e.UpdateResults();
-  const TComparedEvaluation compared = ComparedEvaluation(p);
-  PrintEcoCosts(e, root, compared.Evaluation.get());
-  PrintContentBlocks(p, root);
+  TPrintBlock top(p, "VCEconomicEval", T("CostOfTheSystem"));
+  top.SetChildNColumns(1);
+  TEcoEvaluationPrint(e).Print(p, {}, &top);
+  top.Print();
+  p.YPos += 0.5 * p.Interligne;
+}
+
+void TEcoEvaluationPrint::Print(TPrint& aPrint, const TPrintOptions&, TPrintBlock* aParentBlock) {
+  const TComparedEvaluation compared = ComparedEvaluation(aPrint);
+  TReportBlockContent section;
+  EcoCostSection(fEval, section, compared.Evaluation.get());
+  if (aParentBlock != nullptr) {
+    FillBlockFromContent(*aParentBlock, section);
+    return;
+  }
+  // Printed alone, the evaluation starts the report's first page.
+  if (aPrint.PageCount() == 0) aPrint.AddPage("VCEconomicEval", {}, true);
+  TPrintBlock top(aPrint, "VCEconomicEval", T("CostOfTheSystem"));
+  top.SetChildNColumns(1);
+  FillBlockFromContent(top, section);
+  top.Print();
 }
 
 void SetVariantPrintAging(TVariantPrintInputs& bIn, const TAgingTool* aTool) {

@@ -75,6 +75,21 @@ struct TComparedEvaluation {
   std::unique_ptr<TEcoEvaluation> Evaluation;
 };
 TComparedEvaluation ComparedEvaluation(const TPrint& aPrint);
+
+// The economic evaluation as a printable object of the report: the cost section (investment and operating cost
+// tables, the system summary), compared with ComparedEvaluation of the report. It offers no options and has no
+// title of its own. Into aParentBlock, or, without one, into a top block "VCEconomicEval" titled with the cost of
+// the system, printed onto the report's pages. The evaluation must outlive the printable form.
+class TEcoEvaluationPrint final : public IPrintable {
+ public:
+  explicit TEcoEvaluationPrint(const TEcoEvaluation& aEval) : fEval(aEval) {}
+  TPrintOptions GetPrintOptions() const override { return {}; }
+  std::string GetPrintTitle() const override { return {}; }
+  void Print(TPrint& aPrint, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) override;
+
+ private:
+  const TEcoEvaluation& fEval;
+};
 // The report's document title: the project's comment (else its name) and the variant's comment.
 std::string VariantReportTitle(const TVariantPrintInputs& aIn);
 

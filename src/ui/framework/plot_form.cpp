@@ -334,13 +334,15 @@ void TPlotForm::ClearEvents() {
 
 void TPlotForm::SetHoverTracking(bool aOn) { fView->setMouseTracking(aOn); }
 
-void TPlotForm::ShowMouseLabel(int aX, int aY, const QStringList& aLines) {
+void TPlotForm::ShowMouseLabel(int aX, int aY, const QStringList& aLines, QSize aSize) {
   if (aLines.isEmpty()) {
     HideMouseLabel();
     return;
   }
   fMouseLabel->setText(aLines.join(QLatin1Char('\n')));
   fMouseLabel->adjustSize();
+  // The plot's size, grown where the text needs more (a large system font would cut the date).
+  if (aSize.isValid()) fMouseLabel->resize(fMouseLabel->size().expandedTo(aSize));
   // Right of and above the mouse, moved back within the plot near its edges.
   const int x = std::clamp(aX + 6, 0, std::max(0, fView->width() - fMouseLabel->width()));
   const int y = std::clamp(aY - fMouseLabel->height() - 4, 0, std::max(0, fView->height() - fMouseLabel->height()));

@@ -23,6 +23,7 @@
 #include <string>
 
 #include <QImage>
+#include <QSize>
 #include <QStringList>
 #include <QWidget>
 
@@ -123,7 +124,8 @@ class TPlotForm : public TFormAnc {
   void SetHoverTracking(bool aOn);
   // The label beside the mouse at (aX, aY) of the plot, one line a text, kept within the plot; hidden when
   // aLines is empty. The window hides it when it gives itself back.
-  void ShowMouseLabel(int aX, int aY, const QStringList& aLines);
+  // aSize, when given, is the label's size (kept at least as large as its text needs).
+  void ShowMouseLabel(int aX, int aY, const QStringList& aLines, QSize aSize = {});
   void HideMouseLabel();
   QLabel* MouseLabel() const { return fMouseLabel; }
 

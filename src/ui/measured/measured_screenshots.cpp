@@ -41,7 +41,7 @@ void MeasuredShotVariant(TVCalculMes& bVariant) {
 
 // A daily comparison plot of three days (measured, simulated), the second day's point eliminated.
 std::unique_ptr<TComparePlot> MeasuredShotPlot() {
-  auto p = std::make_unique<TComparePlot>(tPlotMode::pmForm, 3, 1, vaDay);
+  auto p = std::make_unique<TComparePlot>(tPlotMode::pmForm, 3, TComparePlot::kCompareOwnArrays, 1, vaDay);
   const double mes[] = {10, 2, 11}, sim[] = {10.5, 10, 10};
   for (size_t i = 0; i < 3; ++i) {
     p->YPl[5][i] = static_cast<float>(mes[i]);

@@ -355,7 +355,7 @@ void TResultPlotForm::ShowComparison() {
     if (date.empty())
       window.HideMouseLabel();
     else
-      window.ShowMouseLabel(aX, aY, {PQ(date)});
+      window.ShowMouseLabel(aX, aY, {PQ(date)}, QSize(p.MouseLabelWidth, p.MouseLabelHeight));
   };
   if (OnPlotWindow) OnPlotWindow(window);
   window.Execute(this);

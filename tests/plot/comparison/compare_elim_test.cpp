@@ -16,7 +16,8 @@ namespace {
 
 // Daily points from 1 June 2023, (measured, simulated) given, each with its flags.
 std::unique_ptr<TComparePlot> Daily(const std::vector<std::pair<double, double>>& aMesSim, tVarAcc aAcc = vaDay) {
-  auto p = std::make_unique<TComparePlot>(tPlotMode::pmBitMap, static_cast<int>(aMesSim.size()), 1, aAcc);
+  auto p = std::make_unique<TComparePlot>(tPlotMode::pmBitMap, static_cast<int>(aMesSim.size()),
+                                          TComparePlot::kCompareOwnArrays, 1, aAcc);
   for (size_t i = 0; i < aMesSim.size(); ++i) {
     p->YPl[5][i] = static_cast<float>(aMesSim[i].first);
     p->XPl[5][i] = static_cast<float>(aMesSim[i].second);

@@ -15,6 +15,7 @@
 
 #include "plot/engine/plot_axis.h"
 #include "plot/engine/recording_canvas.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
 
@@ -23,7 +24,8 @@ namespace {
 
 // n hourly points of 1 June 2023 from hour 0, measured and simulated given.
 std::unique_ptr<TComparePlot> Hourly(std::initializer_list<std::pair<double, double>> aMesSim, int aMode = 1) {
-  auto made = std::make_unique<TComparePlot>(tPlotMode::pmBitMap, static_cast<int>(aMesSim.size()), aMode, vaHour);
+  auto made = std::make_unique<TComparePlot>(tPlotMode::pmBitMap, static_cast<int>(aMesSim.size()),
+                                              TComparePlot::kCompareOwnArrays, aMode, vaHour);
   TComparePlot& p = *made;
   size_t i = 0;
   for (auto [mes, sim] : aMesSim) {
@@ -63,6 +65,34 @@ TEST(ComparePlot, StatisticsOfTheRetainedPoints) {
   EXPECT_EQ(none.StatLines[3].find("average"), std::string::npos);
   EXPECT_TRUE(none.StatLines[4].find("aver. = 0") != std::string::npos);
   EXPECT_TRUE(none.StatLines[5].empty());
+  EXPECT_NE(none.LastDevWarning.find("No point retained"), std::string::npos);  // and a developer warning
+  EXPECT_TRUE(p.LastDevWarning.empty());
+}
+
+// The arrays the plot allocates itself by the creation's bits (channel 1 always, channel 2 for the bars); the
+// period ending at the settings' last date; the mouse label sized for an hour's date or a day's.
+TEST(ComparePlot, CreationAllocatesTheAskedArraysAndSizesTheMouseLabel) {
+  const struct {
+    int ResInt, Mode;
+    tVarAcc Acc;
+    size_t Ch2, Ch5, Dates;
+    int LabelWidth;
+  } cases[] = {
+      {TComparePlot::kCompareOwnArrays, 1, vaHour, 0, 5, 5, 90},
+      {1 << 4, 10, vaDay, 5, 5, 0, 55},
+      {1 << 7, 11, vaMonth, 5, 0, 5, 55},
+      {0, 2, vaDay, 0, 0, 0, 55},
+  };
+  for (const auto& c : cases) {
+    TComparePlot p(tPlotMode::pmBitMap, 5, c.ResInt, c.Mode, c.Acc);
+    EXPECT_EQ(p.XPl[1].size(), 5u) << c.ResInt;
+    EXPECT_EQ(p.XPl[2].size(), c.Ch2) << c.Mode;
+    EXPECT_EQ(p.XPl[5].size(), c.Ch5) << c.ResInt;
+    EXPECT_EQ(p.DatesPl.size(), c.Dates) << c.ResInt;
+    EXPECT_EQ(p.MouseLabelWidth, c.LabelWidth) << c.Acc;
+    EXPECT_EQ(p.MouseLabelHeight, 20);
+    EXPECT_EQ(p.DateFinAff, ThreadGlobalVars().DateMax);
+  }
 }
 
 // The owner hears of each data preparation, and when the plot goes it gets the points' flags back before it is told
@@ -96,7 +126,7 @@ TEST(ComparePlot, PointRadiusByNumberOfPoints) {
 }
 
 TEST(ComparePlot, DailyCutsAndPeriod) {
-  TComparePlot p(tPlotMode::pmBitMap, 24, 1, vaHour);
+  TComparePlot p(tPlotMode::pmBitMap, 24, TComparePlot::kCompareOwnArrays, 1, vaHour);
   for (int h = 0; h < 24; ++h) p.DatesPl[static_cast<size_t>(h)] = TDate{23, 6, 1, static_cast<uint8_t>(h), 0, 0};
   p.SiteDay = [](const TDate&, double& rise, double& set, double& dh) {
     rise = 6.4;
@@ -202,7 +232,7 @@ namespace {
 
 // Daily values from 1 January 2023 for 60 days: measured the day's number from 0, simulated 1.
 std::unique_ptr<TComparePlot> Daily(int aMode) {
-  auto p = std::make_unique<TComparePlot>(tPlotMode::pmBitMap, 60, aMode, vaDay);
+  auto p = std::make_unique<TComparePlot>(tPlotMode::pmBitMap, 60, TComparePlot::kCompareOwnArrays, aMode, vaDay);
   TDate d{23, 1, 1, 0, 0, 0};
   for (size_t i = 0; i < 60; ++i) {
     p->XPl[5][i] = 1;
@@ -335,7 +365,7 @@ TEST(ComparePlot, MonthlyBarsShowBothSeries) {
   const TPlotSettings saved = PlotSettings();
   PlotSettings().ScreenPixDim = 0.2646;
   TRecordingCanvas canvas(900, 600);
-  TComparePlot p(tPlotMode::pmBitMap, 3, 11, vaMonth);
+  TComparePlot p(tPlotMode::pmBitMap, 3, TComparePlot::kCompareOwnArrays, 11, vaMonth);
   for (size_t i = 0; i < 3; ++i) {
     p.XPl[5][i] = 100;
     p.YPl[5][i] = static_cast<float>(90 + 10 * i);

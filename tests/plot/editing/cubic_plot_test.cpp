@@ -230,6 +230,12 @@ TEST_F(CubicPlotTest, PointRowsFollowTheDraggedPoint) {
   plot->PStoreVariables();
   EXPECT_FALSE(bar.Visible);
   EXPECT_FALSE(plot->RowVisible[5]);
+  // An armed insertion shows the row of the point to come, free.
+  plot->InsertMode = true;
+  plot->PStoreVariables();
+  EXPECT_TRUE(plot->RowVisible[5]);
+  EXPECT_EQ(plot->RowLabel[5], " 6");
+  EXPECT_FALSE(plot->RowVisible[6]);
 }
 
 }  // namespace

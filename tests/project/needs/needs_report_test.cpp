@@ -127,7 +127,12 @@ TEST(NeedsReport, DailyProfileAndProbabilityTables) {
   ASSERT_EQ(second->Table.size(), 3u);  // the class bounds, then the second series alone
   EXPECT_EQ(second->Table[0][0], "Class");
   EXPECT_EQ(second->Table[2][0], SeasonName(2));
-  EXPECT_EQ(second->Table[2][1], ReStr((*p.ValHoraire.Series(2))[0], 0, 1));  // of the second series
+  // Of the second series, as the report's copy of the needs brings its classes to 100 % (the needs keep theirs).
+  const std::vector<double>& s2 = *p.ValHoraire.Series(2);
+  double sum2 = 0;
+  for (size_t k = 0; k < 12; ++k) sum2 += s2[k];
+  EXPECT_EQ(second->Table[2][1], ReStr(100 * s2[0] / sum2, 0, 1));
+  EXPECT_DOUBLE_EQ(s2[0], 2.0);
   EXPECT_EQ(second->Table[2][13], "%/class");
   EXPECT_EQ(second->Table[0][13], TUnits::UName(uikW));  // 12 classes of 0.5 kW
   // The series are counted by the modulation before their widths are compared, whether computed before or not.
@@ -136,6 +141,28 @@ TEST(NeedsReport, DailyProfileAndProbabilityTables) {
   q.NValHoraire = 0;
   b = NeedsReportContent(q, NeedsPrintOptions(q));
   EXPECT_NE(b.Find("UserNeedsDetailedTableHourVal4"), nullptr);
+}
+
+// The chapter sets the series each table and plot shows as it goes; the needs the dialog and the simulation read
+// keep their shown series and their series count.
+TEST(NeedsReport, LeavesTheNeedsAsTheyWere) {
+  for (tLoadType kind : {ltProbability, ltDailyProfile}) {
+    TUserNeeds n;
+    n.LoadType = kind;
+    n.UsesModul = umSeasonal;
+    n.SetCalcul();
+    for (int s = 1; s <= n.NValHoraire; ++s) {
+      std::vector<double>& v = n.ValHoraire.GetSeries(s);
+      v.assign(25, 1.0);
+      v[14] = 0.1 * s;
+    }
+    n.NoValAff = 3;
+    n.NValHoraire = 0;
+    const TReportBlockContent b = NeedsReportContent(n, NeedsPrintOptions(n));
+    EXPECT_NE(b.Find("UserNeedsGraphics"), nullptr);
+    EXPECT_EQ(n.NoValAff, 3) << kind;
+    EXPECT_EQ(n.NValHoraire, 0) << kind;
+  }
 }
 
 TEST(NeedsReport, WaterNeedsLeaveTheProgramsVolumeUnit) {

@@ -1269,5 +1269,39 @@ TEST(PrintContent, OwnPageOrTheParentsBlock) {
   EXPECT_EQ(q.Texts().at("Parent-ColValue"), "400");
 }
 
+// A slot holding a cell table draws that table (with the block's lines), not the block's texts.
+TEST(PrintContent, ASlotsCellTableIsDrawnInPlaceOfItsTexts) {
+  class TOneCell final : public TTableau {
+   public:
+    TOneCell() : TTableau(tmPrint, {}, 690, 120) {
+      NCol = 2;
+      NLig = 1;
+      SetupStandard();
+      SetupCadres(6);
+    }
+    void Paint() override {
+      TTableau::Paint();
+      TextCell("drawn cell", 2, 1);
+    }
+  };
+  TReportBlockContent root;
+  TReportBlockContent& sec = root.AddChild("Section", "Sec");
+  TReportBlockContent& b = sec.AddChild({}, "Cells");
+  b.AddLine("line of the block");
+  b.Table = {{"text only"}};
+  b.Image = TReportImageSlot{{}, 1.0, -1.0, 99, -1.0};
+  b.Image->CellTable = std::make_shared<TOneCell>();
+  TPrint p;
+  p.Generate();
+  PrintContentBlocks(p, root);
+  std::set<std::string> texts;
+  for (int pg = 1; pg <= p.PageCount(); ++pg)
+    for (const TPageItem& it : p.Page(pg).Items)
+      if (it.Kind == TRecordedKind::rkText) texts.insert(it.Text);
+  EXPECT_TRUE(texts.count("drawn cell"));
+  EXPECT_TRUE(texts.count("line of the block"));
+  EXPECT_FALSE(texts.count("text only"));
+}
+
 }  // namespace
 }  // namespace tarvik
