@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/environment/init_var.h"
 #include "base/environment/params.h"
 #include "base/objects/tag_pv_object.h"
 #include "meteo/param_solaires.h"
@@ -98,6 +99,8 @@ double FracSousHorizon(const THorizon& aHorizon, const TGeoSite& aSite, int aFul
 
 TMeteoMens::TMeteoMens(TObjPV* aParent) : TObjPV(pvMeteoMonth, aParent) {
   TypeCalcul[3] = true;
+  // The tool transposes by the model the preferences choose (Perez before any preferences are read).
+  UsesPerez = InitVar == nullptr || InitVar->UsesPerez();
   fSite.SetParentObj(this);
   SetModifVal(1);
 }

@@ -154,7 +154,7 @@ class TMeteoMens : public TObjPV {
   // shading (the plane's kind becomes sheds), 5 sun shields' shading (kind sun shields), 6 IAM, 7 seasonal tilt
   // (CalculAnnee); 1 and 8 are kept for the stored form and not read here.
   std::array<bool, 9> TypeCalcul{};
-  // The transposition model (false: Hay).
+  // The transposition model (false: Hay), that of the preferences when the object is made.
   bool UsesPerez = true;
   // The rows' shading is the electrical one (else the geometric shaded fraction).
   bool ShedsElectrical = false;

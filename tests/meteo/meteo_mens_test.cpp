@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
+#include "base/environment/init_var.h"
 #include "site/horizon.h"
 #include "site/sun_position.h"
 #include "util/files/dos_str.h"
@@ -134,6 +136,29 @@ TEST(MeteoMens, TiltedTowardTheEquatorGainsOverTheYear) {
   EXPECT_GT(tool.Global(3, 11) / tool.Global(1, 11), 1.3);  // December
   EXPECT_LT(tool.Global(3, 5) / tool.Global(1, 5), 1.0);    // June
   EXPECT_TRUE(tool.Tilted);
+}
+
+// A tool made under preferences that choose Hay transposes by Hay, one made under Perez by Perez (and before any
+// preferences are read, by Perez); the two give different plane values for a tilted plane.
+TEST(MeteoMens, TranspositionModelOfThePreferences) {
+  std::unique_ptr<TInitVar> saved = std::move(InitVar);
+  TGeoSite site;
+  MakeSite(site, 36.1);
+  double plane[2] = {};
+  for (const bool perez : {false, true}) {
+    InitVar = std::make_unique<TInitVar>();
+    perez ? InitVar->SetPerez() : InitVar->SetHay();
+    TMeteoMens tool;
+    EXPECT_EQ(tool.UsesPerez, perez);
+    tool.SetSite(site);
+    tool.OrientParams().Tilt = tool.OrientParams().InstTilt = 40 * kDegToRad;
+    tool.CalculAnnee(20);
+    plane[perez ? 1 : 0] = tool.Global(3, 12);
+  }
+  EXPECT_GT(std::fabs(plane[1] - plane[0]), 0.003 * plane[0]);
+  InitVar.reset();
+  EXPECT_TRUE(TMeteoMens().UsesPerez);
+  InitVar = std::move(saved);
 }
 
 TEST(MeteoMens, MissingDiffuseFromTheClearnessIndex) {

@@ -119,6 +119,37 @@ TEST(BifacialHour, HourIdentities) {
   }
 }
 
+// The rear beam asked of the object: neutral values without a model, the model's own with one; the hour's rear
+// beam is the same, for a sun behind the rows.
+TEST(BifacialHour, RearBeamIsTheModels) {
+  TBiFacial none;
+  const double hSol = 20 * kBifiHourPi / 180, azSol = 150 * kBifiHourPi / 180;
+  EXPECT_EQ(none.ShadingFactorBack(hSol, azSol), 0);
+  EXPECT_EQ(none.BeamIAMFactorBack(hSol, azSol), 1);
+  EXPECT_EQ(none.BeamIncOnBack(hSol, azSol, 500), 0);
+  EXPECT_EQ(none.BeamEffOnBack(hSol, azSol, 500), 0);
+  TBiFacial b;
+  Rows(b, bmSheds2D);
+  b.SimulInitialize(false, false, true);
+  const TBiFacialShedModel& m = *b.GetBifiModel();
+  EXPECT_EQ(b.ShadingFactorBack(hSol, azSol), m.ShadingFactorBackSide(hSol, azSol));
+  EXPECT_EQ(b.BeamIAMFactorBack(hSol, azSol), m.BeamIAMFactorBack(hSol, azSol));
+  ASSERT_GT(b.BeamIncOnBack(hSol, azSol, 500), 1);
+  EXPECT_EQ(b.BeamIncOnBack(hSol, azSol, 500), m.BeamIncOnBack(hSol, azSol, 500));
+  EXPECT_NEAR(b.BeamEffOnBack(hSol, azSol, 500),
+              m.BeamIncOnBack(hSol, azSol, 500) * m.ShadingFactorBackSide(hSol, azSol) *
+                  m.BeamIAMFactorBack(hSol, azSol),
+              1e-12);
+  TBifacialHourIn h = NoonHour();
+  h.HSol = hSol;
+  h.AzSol = azSol;
+  h.BeamH = 500;
+  TBifacialHourOut o;
+  b.CalculBifacial(h, o);
+  EXPECT_NEAR(o.BeamBak, b.BeamEffOnBack(hSol, azSol, 500), 1e-12);
+  EXPECT_EQ(o.BIAMFBk, b.BeamIAMFactorBack(hSol, azSol));
+}
+
 // The log's line that holds a text (empty when none does).
 std::string LogLineWith(const std::string& aLog, const std::string& aText) {
   std::istringstream in(aLog);
