@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "import_test_util.h"
+#include "meteo/meteo_sources.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
@@ -476,6 +477,31 @@ TEST(ReadTarvikStd, UnreadableNumbersAreCountedInEveryColumn) {
   ASSERT_TRUE(imp.Data.HasNoFatalError()) << imp.Data.EMessage;
   EXPECT_EQ(imp.Reader.NLigErr, 2);
   EXPECT_TRUE(imp.Reader.ErrorList.Contains_Code(ewIMP_ReadValueError));
+}
+
+// A Solargis hourly file ends its column names and its temperature, wind and humidity fields with a comma: read
+// as the numbers before it. In a file of another source such a field is unreadable.
+TEST(ReadTarvikStd, SolargisHourlyFieldsLoseTheirTrailingComma) {
+  for (const bool solarGis : {true, false}) {
+    TTempDir dir;
+    TStdFile f;
+    f.Columns = solarGis ? "Year;Month;Day;Hour;GHI;DHI;Tamb,;Wind,;RH," : "Year;Month;Day;Hour;GHI;DHI;Tamb;Wind;RH";
+    f.Units = "-;-;-;-;W/m2;W/m2;C;m/s;%";
+    TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+    for (int h = 0; h < 48; ++h, TDateAddHours(d, 1))
+      f.Data.push_back("2015;1;" + std::to_string(d.Day) + ";" + std::to_string(d.Hour) + ";0;0;12.5,;3.5,;64,");
+    TImport imp;
+    if (solarGis) imp.Reader.SourceTypeOrig = tSourceTypeMet::stSolarGISHour;
+    RunImport(imp, dir, f.Lines());
+    if (!solarGis) {
+      EXPECT_GT(imp.Reader.NLigErr, 0);
+      continue;
+    }
+    ASSERT_TRUE(imp.Data.HasNoFatalError()) << imp.Data.EMessage;
+    EXPECT_EQ(imp.Reader.NLigErr, 0);
+    EXPECT_FALSE(imp.Reader.ErrorList.Contains_Code(ewIMP_ReadValueError));
+    EXPECT_NEAR(imp.Reader.SiteMet.TempM[1], 12.5, 1e-6);
+  }
 }
 
 TEST(ReadTarvikStd, KeywordsAreFoundInsideFieldsAndElevationStandsForAltitude) {
