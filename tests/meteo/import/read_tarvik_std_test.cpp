@@ -16,6 +16,7 @@
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
+#include "util/files/file_errors.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -310,6 +311,15 @@ TEST(ReadTarvikStd, MeasuredPlaneOrientation) {
       EXPECT_NEAR(imp.Reader.fPOAOrient.Tilt, 30 * 0.017453292519943295, 1e-6);
       EXPECT_NEAR(imp.Reader.fPOAOrient.Azim, -15 * 0.017453292519943295, 1e-6);
     }
+    // The year's reading starts the plane again from the file's and keeps it as the meteo's own.
+    imp.Reader.fPOAOrient.SetFieldType(ftHorizontal);
+    imp.Data = imp.Reader.OpenReadHourlyData({}, false);
+    ASSERT_TRUE(imp.Data.HasNoFatalError()) << imp.Data.EMessage;
+    EXPECT_EQ(imp.Reader.fPOAOrient.FieldType(), c.Plane ? ftFixedPlane : ftHorizontal);
+    if (c.Plane) {
+      EXPECT_NEAR(imp.Reader.fPOAOrient.InstTilt, 30 * 0.017453292519943295, 1e-6);
+      EXPECT_NEAR(imp.Reader.OrientParams().InstTilt, imp.Reader.fPOAOrient.InstTilt, 1e-12);
+    }
   }
 }
 
@@ -477,6 +487,22 @@ TEST(ReadTarvikStd, UnreadableNumbersAreCountedInEveryColumn) {
   ASSERT_TRUE(imp.Data.HasNoFatalError()) << imp.Data.EMessage;
   EXPECT_EQ(imp.Reader.NLigErr, 2);
   EXPECT_TRUE(imp.Reader.ErrorList.Contains_Code(ewIMP_ReadValueError));
+}
+
+// A source that does not open: a file in use is told as such, any other failure as the generic file error.
+TEST(ReadTarvikStd, OpenErrorsByKind) {
+  struct Case {
+    int16_t IOError;
+    TErrorCode Code;
+  } const cases[] = {{kIOErrAccessDenied, efIMP_FileAccessDenied}, {2, efIOF_Generic_IOError},
+                     {103, efIOF_Generic_IOError}};
+  for (const Case& c : cases) {
+    const tErrorRec r = ImportOpenError(c.IOError, "/data/meteo.csv");
+    EXPECT_EQ(r.ErrCode, c.Code) << c.IOError;
+    EXPECT_TRUE(r.HasFatalError()) << c.IOError;
+    EXPECT_EQ(r.EFileName, "/data/meteo.csv");
+    EXPECT_FALSE(r.EMessage.empty()) << c.IOError;
+  }
 }
 
 // A Solargis hourly file ends its column names and its temperature, wind and humidity fields with a comma: read
