@@ -48,9 +48,8 @@ double ExtraTerrMois(const TGeoSite& aSite, int aMonth) {
 }
 
 // The IAM attenuation handed to the sky integral: the modifier at the incidence whose cosine is aCosI.
-double IAMAtten(void* aObj, double aCosI, double /*aY*/, double /*aZ*/) {
-  const double b0 = *static_cast<const double*>(aObj);
-  return IAMAshrae(b0, std::acos(std::clamp(aCosI, -1.0, 1.0)));
+double IAMAtten(void* aObj, double aCosI, double aY, double aZ) {
+  return static_cast<const TMeteoMens*>(aObj)->GetIAMFunc(aCosI, aY, aZ);
 }
 constexpr std::array<std::string_view, TMeteoMens::kNValueRows + 1> kMeteoMensRows = [] {
   std::array<std::string_view, TMeteoMens::kNValueRows + 1> a{};
@@ -106,6 +105,10 @@ TMeteoMens::TMeteoMens(TObjPV* aParent) : TObjPV(pvMeteoMonth, aParent) {
 }
 
 TMeteoMens::~TMeteoMens() = default;
+
+double TMeteoMens::GetIAMFunc(double aCosIAlb, double /*aY*/, double /*aZ*/) const {
+  return IAMAshrae(B0IAM, std::acos(std::clamp(aCosIAlb, -1.0, 1.0)));
+}
 
 std::unique_ptr<TTaggedObject> TMeteoMens::NewInstance() const { return std::make_unique<TMeteoMens>(); }
 
@@ -285,7 +288,7 @@ bool TMeteoMens::InitCalcul() {
     }
     if (TypeCalcul[6]) {
       TFctObjet3Var iam;
-      iam.Obj = &B0IAM;
+      iam.Obj = this;
       iam.Fn = &IAMAtten;
       FIAMDiffus = TOrientCalc::IntegraleDiffus(fOrient, 1, 20, 30, iam);
     }

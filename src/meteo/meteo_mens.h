@@ -84,6 +84,9 @@ class TMeteoMens : public TObjPV {
   bool InitCalcul();
   // The stage sums of one month (1..12) with aNPas instants along its representative day, once after InitCalcul.
   void CalculMois(int aMois, int aNPas);
+  // The attenuation the IAM sky integral takes: the IAM of B0IAM at the incidence whose cosine is aCosIAlb (aY, aZ
+  // not read).
+  double GetIAMFunc(double aCosIAlb, double aY, double aZ) const;
   // InitCalcul, the twelve months and the year sums. With the seasonal-tilt switch (7) only the months of the
   // period TypeMois are computed (the others are 0, so that the year is the period's sum) and the months flagged in
   // the orientation's WinterMonths take its WinterTilt, as the seasonal planes of the system do.

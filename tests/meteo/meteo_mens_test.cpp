@@ -46,6 +46,16 @@ TEST(MeteoMens, IAMAshraeFigures) {
 // The periods' diagnostic: at 36.1 N summer is April to September, and the orientation's winter months here are
 // November to February (bits 0, 1, 10, 11: C03); June is summer and not a winter month, January the reverse, and
 // option 5 is no period. In the south the seasons swap.
+// The attenuation of the IAM sky integral is the object's own: the IAM of its b0 at the cosine's angle.
+TEST(MeteoMens, IAMAttenuationOfTheObject) {
+  TMeteoMens tool;
+  tool.B0IAM = 0.05;
+  EXPECT_NEAR(tool.GetIAMFunc(0.5, 1, 2), 0.95, 1e-12);
+  tool.B0IAM = 0.1;
+  EXPECT_NEAR(tool.GetIAMFunc(0.5, 1, 2), 0.9, 1e-12);
+  EXPECT_NEAR(tool.GetIAMFunc(1.0, 0, 0), 1.0, 1e-12);
+}
+
 TEST(MeteoMens, PeriodsDiagnostic) {
   TGeoSite site;
   TMeteoMens tool;
