@@ -314,22 +314,26 @@ void TMeteoMens::CalculMois(int aMois, int aNPas) {
         fSite.DiffusM[aMois] = (0.9 - 0.9 * kt) * globM;
       }
       // The representative clear day in solar time: 2 n + 1 instants s minutes apart, symmetric about noon.
+      // The site's clear day (its turbidity rule: the program's Linke factor, or the site's month outside the
+      // accepted range).
       const int n = std::max(aNPas / 2, 1);
       const double linke = GlobalParams().GetVal(pi_LinkeTurbidity, 3.5);
+      std::vector<TDate> at;
+      std::vector<double> g, d;
+      double daySumD = 0.0;
+      (void)fSite.GlobalCielClairJour(MakeTDate(kYear % 100, aMois, kDay, 0, 0, 0), n, daySumD, linke, &at, &g, &d);
       TSunGeom sun(fSite, MakeTDate(kYear % 100, aMois, kDay, 0, 0, 0), false);
-      const double rise = sun.HSolSunrise;
-      const int s = static_cast<int>(std::nearbyint((12.0 - rise) / n * 60.0));
+      const int nInst = static_cast<int>(at.size());
+      const auto minuteOf = [](const TDate& t) { return t.Hour * 60 + t.Minute; };
+      const int s = nInst > 1 ? minuteOf(at[1]) - minuteOf(at[0]) : 0;
       const double e = s * 0.0036 / 60.0;
-      const int nInst = 2 * n + 1;
-      std::vector<double> g(nInst, 0.0), d(nInst, 0.0), hour(nInst, 12.0);
+      std::vector<double> hour(static_cast<size_t>(nInst), 12.0);
+      // The day's sums are those of the instants themselves, not the routine's (its mornings counted twice): the
+      // day's afternoon is not quite the morning's mirror, and the horizontal stage must give the month's values
+      // back exactly.
       double gcs = 0.0, dcs = 0.0;
       for (int i = 0; i < nInst; ++i) {
         hour[i] = 12.0 + (i - n) * s / 60.0;
-        sun.SetDateHour(kYear, aMois, kDay, hour[i]);
-        if (sun.HSolR <= 0.0) continue;
-        const TClearSky cs = ClearSkyEsra(sun.HSolR, fSite.Altitude, linke, sun.SolarConst);
-        g[i] = cs.Global;
-        d[i] = cs.Diffuse;
         gcs += g[i] * e;
         dcs += d[i] * e;
       }

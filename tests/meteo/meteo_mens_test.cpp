@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/environment/init_var.h"
+#include "base/environment/params.h"
 #include "site/horizon.h"
 #include "site/sun_position.h"
 #include "util/files/dos_str.h"
@@ -169,6 +170,31 @@ TEST(MeteoMens, TranspositionModelOfThePreferences) {
   InitVar.reset();
   EXPECT_TRUE(TMeteoMens().UsesPerez);
   InitVar = std::move(saved);
+}
+
+// The clear day that shapes a month is the site's: with the program's Linke factor outside its accepted range, the
+// site's monthly turbidity decides it, and a hazier sky sends less of the month onto a steep plane.
+TEST(MeteoMens, ClearDayTakesTheSitesTurbidityRule) {
+  const TParams kept = GlobalParams();
+  TParams params = kept;
+  ASSERT_TRUE(params.Add(pi_LinkeTurbidity, 9));
+  SetGlobalParams(params);
+  ASSERT_EQ(GlobalParams().GetVal(pi_LinkeTurbidity, 3.5), 9);
+  double plane[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    TGeoSite site;
+    MakeSite(site, 36.1);
+    for (int m = 1; m <= 12; ++m) site.LinkeM[m] = k == 0 ? 2.5 : 6.5;
+    site.SetSiteOption(lgoLinkeMDef, true);
+    TMeteoMens tool;
+    tool.SetSite(site);
+    tool.OrientParams().Tilt = tool.OrientParams().InstTilt = 60 * kDegToRad;
+    tool.CalculAnnee(20);
+    plane[k] = tool.Global(3, 12);
+    EXPECT_NEAR(tool.Global(1, 12), 6010, 1e-6);
+  }
+  SetGlobalParams(kept);
+  EXPECT_GT(plane[0], plane[1] * 1.002);
 }
 
 TEST(MeteoMens, MissingDiffuseFromTheClearnessIndex) {
