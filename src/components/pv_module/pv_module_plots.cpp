@@ -272,10 +272,11 @@ TCurveSetContent PVModuleSpectralCorrPlotContent(TPVModule& aModule) {
     const double kt = b == 1 ? 0.1 : (b - 1) * 0.2;
     curve(b, kt, "Ktcd =" + ReStr(kt, 0, 1) + (b == 1 ? " " + T("Cloudy", toBrackets) : std::string()));
   }
-  // The clear sky last, over the others, in the first curve's colour.
+  // The range is that of the five clearness curves; the clear sky comes last, over the others, in the first
+  // curve's colour.
+  PmpYRangeOf(plot);
   curve(6, 1.0, "Ktcd = 1.0  " + T("ClearSky", toBrackets));
   plot.Channels.back().Color = kPmpPalette[0];
-  PmpYRangeOf(plot);
   return plot;
 }
 

@@ -213,6 +213,15 @@ TEST(PVModuleFactorPlots, SpectralCorrectionCurves) {
   EXPECT_NE(p.Channels[0].Title.find(T("Cloudy")), std::string::npos);
   EXPECT_NEAR(p.Channels[1].Points[0].Y, 1.0689, 5e-5);
   EXPECT_NE(p.Channels[5].Title.find("1.0"), std::string::npos);
+  // The Y range is that of the five clearness curves, the clear sky drawn over them.
+  double lo = 1e9, up = -1e9;
+  for (size_t c = 0; c < 5; ++c)
+    for (const TContentPoint& q : p.Channels[c].Points) lo = std::min(lo, q.Y), up = std::max(up, q.Y);
+  EXPECT_EQ(p.AxisY.ValMin, lo);
+  EXPECT_EQ(p.AxisY.ValMax, up);
+  bool beyond = false;
+  for (const TContentPoint& q : p.Channels[5].Points) beyond = beyond || q.Y < lo || q.Y > up;
+  EXPECT_TRUE(beyond);
 }
 
 // The utilisation factor against DNI with the air mass and the temperature at their limits: weights 0.5, 0.3,
