@@ -183,6 +183,8 @@ struct TContentText {
   // A text that stays where it is put, over whatever it crosses: the search for a free height would part it from
   // the point it names.
   bool KeepsItsPlace = false;
+  // At.X not read: the text stands OffsetXmm from the frame's right side as the axis was graded.
+  bool XFromFrameEnd = false;
   // A label of a shape drawn only while the shape is large enough to hold it: its extent SpanX along the X axis
   // (or, when SpanX is 0, SpanY along the Y axis), in data units, must cover MinSpanMm on the page (0: always).
   double SpanX = 0, SpanY = 0, MinSpanMm = 0;
@@ -265,6 +267,7 @@ struct TCurveSetContent {
   std::vector<bool> ColumnLinesBold;     // by line of ColumnLines: written in bold (a line without entry: not)
   std::vector<double> ColumnGapsAftermm; // by line of ColumnLines: room left under it, in mm (none without entry)
   int LegendLinesSkipped = 0;            // empty legend lines kept above the first curve title
+  double LegendLineMm = 0;               // length of the legend's line samples, mm; 0 the plot's own (8)
   std::vector<TContentArea> Areas;
   std::vector<TContentChannel> Channels;
   std::vector<TContentMark> Marks;

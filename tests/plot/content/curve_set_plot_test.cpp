@@ -173,6 +173,30 @@ TEST_F(CurveSetPlotTest, AChannelsOwnPointRadius) {
   EXPECT_LE(small[0] * 3, plots[0] + 2);  // 0.5 mm against the plot's 2 mm
 }
 
+// The content's legend line length replaces the plot's own; a text kept from the frame's right end stands there
+// whatever the data's X, with the axis as graded.
+TEST_F(CurveSetPlotTest, LegendLinesAndATextFromTheFramesEnd) {
+  TCurveSetContent c = SampleContent();
+  c.LegendLineMm = 3;
+  TContentText& t = c.Texts.emplace_back();
+  t.Text = "from the end";
+  t.At = {1.0, 5};
+  t.OffsetXmm = -22;
+  t.PosHor = 0;
+  t.XFromFrameEnd = true;
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetPlot plot(std::move(c));
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  EXPECT_EQ(plot.TitCL, 3);
+  const TRecordedPrimitive* text = nullptr;
+  for (const TRecordedPrimitive* r : canvas.OfKind(TRecordedKind::rkText))
+    if (r->Text == "from the end") text = r;
+  ASSERT_NE(text, nullptr);
+  ASSERT_FALSE(text->Points.empty());
+  EXPECT_NEAR(text->Points[0].X, plot.XPix(plot.AxeX->ObjUp - 22), 2);
+}
+
 TEST_F(CurveSetPlotTest, SecondaryAxis) {
   TCurveSetContent c = SampleContent();
   c.AxisY2 = TContentAxis{"Power [W]", 0, 400, 100, 1, true};
