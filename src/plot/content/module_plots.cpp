@@ -131,6 +131,22 @@ void TVcoPlot::Paint() {
 void TTempCoeffPlot::Paint() {
   Content = PVModuleTempCoeffPlotContent(PVModule);
   TCurveSetPlot::Paint();
+  if (Canvas == nullptr || AxeY == nullptr || AxeZ == nullptr) return;
+  // The voltage axis again in the Vmpp curve's colour and the power axis in the power curve's blue: each axis in
+  // the colour of the curve read on it.
+  const auto redraw = [this](TPlotAxe& aAxe, tAxeDraw aSide, tGradSide aGrad, tLabelSide aLabels, uint32_t aColor) {
+    TCanvasSaver keep(Canvas);
+    Canvas->Pen.Color = aColor;
+    const TStyleText grad = aAxe.GradStyle, title = aAxe.TitleStyle;
+    aAxe.GradStyle.Color = aAxe.TitleStyle.Color = aColor;
+    aAxe.Draw(aSide, aGrad, aLabels, true);
+    aAxe.GradStyle = grad;
+    aAxe.TitleStyle = title;
+  };
+  if (const TContentChannel* vmpp = Content.Channel(2))
+    redraw(*AxeY, tAxeDraw::adLeft, tGradSide::gsRight, tLabelSide::lsLeft, vmpp->Color);
+  if (const TContentChannel* pmpp = Content.Channel(3))
+    redraw(*AxeZ, tAxeDraw::adRight, tGradSide::gsLeft, tLabelSide::lsRight, pmpp->Color);
 }
 
 namespace {

@@ -653,6 +653,17 @@ TEST_F(CurveSetPlotTest, ModulePlotsLayOutTheirPages) {
   canvas.Clear();
   temp.Paint();
   EXPECT_NE(canvas.FindText(temp.Content.Texts.at(0).Text), nullptr);
+  // The voltage axis in the Vmpp curve's red, the power axis in blue.
+  const auto axisLineIn = [&](TPlotColor aColor, double aXmm) {
+    const int x = temp.XPix(aXmm);
+    for (const auto* l : canvas.OfKind(TRecordedKind::rkLine))
+      if (l->Pen.Color == aColor && l->Points.size() == 2 && std::abs(l->Points[0].X - x) <= 1 &&
+          std::abs(l->Points[1].X - x) <= 1 && std::abs(l->Points[0].Y - l->Points[1].Y) > 50)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(axisLineIn(0x0000FF, temp.MargeX));
+  EXPECT_TRUE(axisLineIn(0xFF0000, temp.MargeX + temp.CadreX));
 }
 
 // The characteristic plot keeps the divisions the user chose while its kind and family stay (the bounds follow
