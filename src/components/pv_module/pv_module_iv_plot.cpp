@@ -32,7 +32,6 @@ constexpr uint32_t IVPlotBits(std::initializer_list<int> aBits) {
 std::string IVPlotU(tUnitIdent u) { return TUnits::UName(u); }
 
 // Channel colours of the plot engine's screen palette, by channel 1..5 ($BBGGRR).
-constexpr std::array<uint32_t, 5> kIVPlotChannelColors = {0x000080, 0x008000, 0xFF0080, 0x800000, 0x808080};
 constexpr uint32_t kIVPlotDotGreen = 0x004000;
 
 // "Key = " as the plot's texts write it.
@@ -371,7 +370,6 @@ TCurveSetContent PVModuleIVPlotContent(TPVModule& m, const TPVModuleIVPlotSettin
   // The reference conditions of the scales.
   const double gRef = param == 1 ? pMax : set.Param1;
   double tRef = param == 1 ? set.Param1 : param == 2 ? pMin : set.Param2;
-  if (set.TempIrrad && (kind == 1 || kind == 2)) tRef = m.TempModule(gRef, set.Param1, set.Param2, 0, 0);
   st.GIncid = gRef;
   st.TempM = tRef;
   auto axisTitle = [](std::string_view key, tUnitIdent u) {
@@ -438,9 +436,9 @@ TCurveSetContent PVModuleIVPlotContent(TPVModule& m, const TPVModuleIVPlotSettin
       const int channel = static_cast<int>(i) + 1;
       if (kind == 1 || kind == 2) {
         const uint32_t w = sandia && m.SandiaModule ? word | kSandiaBit : word & ~kSandiaBit;
-        DrawsIVCurve(plot, m, st, channel, w, 1, kIVPlotChannelColors[i]);
+        DrawsIVCurve(plot, m, st, channel, w, set.LineStyles[i], set.ChannelColors[i]);
       } else {
-        EfficacitePMax(plot, m, st, channel, word & ~kSandiaBit, 1, kIVPlotChannelColors[i]);
+        EfficacitePMax(plot, m, st, channel, word & ~kSandiaBit, set.LineStyles[i], set.ChannelColors[i]);
       }
       word &= kFirstCurveOnly;
       m.Rserie = savedRserie;
@@ -448,7 +446,7 @@ TCurveSetContent PVModuleIVPlotContent(TPVModule& m, const TPVModuleIVPlotSettin
       // A running temperature gives one curve: the irradiance sets it.
       if (kind == 3 && set.TempIrrad) break;
     }
-    if (kind == 3 && param == 2 && !set.TempIrrad) RelativeEfficTable(plot, m, st, 11, 25);
+    if (kind == 3 && param == 2) RelativeEfficTable(plot, m, st, 11, 25);
   }
 
   m.Rserie = savedRserie;

@@ -8,7 +8,16 @@ namespace tarvik {
 
 void TPVModulePlot::Paint() {
   TPVModuleIVPlotState st;
-  Content = PVModuleIVPlotContent(PVModulePlt, Settings, &st);
+  // The curves in the plot's channel colours and line styles (a print without colours reads them); the I-V
+  // curves of an irradiance family share one print style, their texts telling them apart.
+  if (Settings.PlotType == 1 && Settings.ParamType == 1)
+    for (int c = 1; c <= 5; ++c) StylesLignes[static_cast<size_t>(c)] = 1;
+  TPVModuleIVPlotSettings set = Settings;
+  for (int c = 1; c <= 5; ++c) {
+    set.ChannelColors[static_cast<size_t>(c - 1)] = ColorPlotPr(c, 1);
+    set.LineStyles[static_cast<size_t>(c - 1)] = StylesLignesPr(c, 1);
+  }
+  Content = PVModuleIVPlotContent(PVModulePlt, set, &st);
   KeepState(st);
   const bool regrade = !(NPaint > 1 && PlotTypeA == Settings.PlotType && ParamTypeA == Settings.ParamType);
   if (regrade) {

@@ -666,6 +666,38 @@ TEST_F(CurveSetPlotTest, ModulePlotsLayOutTheirPages) {
   EXPECT_TRUE(axisLineIn(0xFF0000, temp.MargeX + temp.CadreX));
 }
 
+// The characteristic curves take the plot's channel colours; printed without colours they are black, the I-V
+// curves of an irradiance family all in the double line.
+TEST_F(CurveSetPlotTest, ModuleCharacteristicCurvesInThePlotsColours) {
+  TPVModule m;
+  testing_modules::Fill400WpModule(m);
+  ASSERT_FALSE(m.CalculModele(false, true, false).HasFatalError());
+  TRecordingCanvas screen(640, 480);
+  TPVModulePlot plot(m);
+  plot.ColorPlot[2][1] = 0x123456;
+  plot.SetCanvas(&screen, tPlotMode::pmBitMap);
+  plot.Paint();
+  ASSERT_NE(plot.Content.Channel(2), nullptr);
+  EXPECT_EQ(plot.Content.Channel(2)->Color, 0x123456u);
+  EXPECT_EQ(plot.Content.Channel(1)->Color, 0x000080u);
+  TRecordingCanvas paper(4960, 7016);
+  TPrintPage page;
+  page.Canvas = &paper;
+  page.DimPixPr = 25.4 / 600;
+  page.DXPixPage = 4960, page.DYPixPage = 7016;
+  page.DXmmPage = 210, page.MargeG = page.MargeD = 15;
+  page.XPos = 150, page.YPos = 40;
+  page.PrintColors = false;
+  plot.PageX = 160, plot.PageY = 100;
+  plot.Print("", 0, 0, -0.5, 6, page);
+  for (int c = 1; c <= 5; ++c) {
+    const TContentChannel* ch = plot.Content.Channel(c);
+    ASSERT_NE(ch, nullptr) << c;
+    EXPECT_EQ(ch->Color, 0u) << c;
+    EXPECT_EQ(ch->Line, TContentLine::clDouble) << c;
+  }
+}
+
 // The characteristic plot keeps the divisions the user chose while its kind and family stay (the bounds follow
 // the curves), and grades them again for another kind; the drawers leave the last curve's conditions.
 TEST_F(CurveSetPlotTest, ModuleCharacteristicPlotKeepsTheUsersDivisions) {
