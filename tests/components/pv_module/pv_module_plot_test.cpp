@@ -126,6 +126,27 @@ TEST_F(PVModulePlotTest, EfficiencyAndRelativeEfficiencyTable) {
   }
 }
 
+// With the running temperature, the I-V family's scale is read at the ambient temperature it is given (the
+// coolest the cells can be), and the efficiency family of cell temperatures still writes its table, each row at
+// its irradiance's running temperature.
+TEST_F(PVModulePlotTest, RunningTemperatureScaleAndTable) {
+  TPVModuleIVPlotSettings set;
+  set.TempIrrad = true;
+  set.Param1 = 20;
+  set.Param2 = 29;
+  const TCurveSetContent iv = PVModuleIVPlotContent(m, set);
+  EXPECT_NEAR(iv.AxisX.ValMax, m.CaractV(1000, 20, 0, 1, 1e-5) * 1.05, 1e-6);
+  set.PlotType = 3;
+  set.ParamType = 2;
+  set.ParamP = {10, 40, 70, 0, 0};
+  const TCurveSetContent eff = PVModuleIVPlotContent(m, set);
+  const std::string temp = T("Temp_Short");
+  int rows = 0;
+  for (const std::string& line : eff.ColumnLines)
+    if (line.find(" W/m") != std::string::npos && line.find(temp) != std::string::npos) ++rows;
+  EXPECT_GE(rows, 4);
+}
+
 TEST_F(PVModulePlotTest, KindsByTheirAxesAndCurves) {
   struct Case {
     int plotType, paramType;
