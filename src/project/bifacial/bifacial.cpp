@@ -1,7 +1,6 @@
 #include "project/bifacial/bifacial.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "base/environment/params.h"
@@ -476,19 +475,19 @@ void TBiFacial::CalculDiffOnGroundFraction() {
 }
 
 double TBiFacial::DiffOnGroundFraction(double aPhi) const {
-  // Read every hour: a fault of the model is said once in the program's run, not once an hour.
-  static std::atomic<bool> sKindWarned{false}, sProfileWarned{false};
+  // Read every hour: a fault of the model is said once by this object (each run has its own), not once an hour.
   if (fBifacialModelKind == bmNotUsed) return 0;
   if (fBifacialModelKind != bmSheds2D && fBifacialModelKind != bmTrackers2D) {
-    if (!sKindWarned.exchange(true)) ShowWarning("Bifacial Model not defined", "TBiFacial.DiffOnGroundFraction");
+    if (!fKindWarned) ShowWarning("Bifacial Model not defined", "TBiFacial.DiffOnGroundFraction");
+    fKindWarned = true;
     return 0;
   }
   const TBiFacialShedModel* m = GetBifiModel();
   if (m == nullptr) return 0;
   if (fBifacialModelKind == bmSheds2D) return m->DiffOnGroundFracAver;
   if (m->DiffOnGroundFracVal.NPtsEff >= 2) return m->DiffOnGroundFracVal.Interpole(aPhi / kBifiDeg, 1);
-  if (!sProfileWarned.exchange(true))
-    ShowWarning("Use  DiffOnGroundFracValues not initialized", "TBiFacial.DiffOnGroundFraction");
+  if (!fProfileWarned) ShowWarning("Use  DiffOnGroundFracValues not initialized", "TBiFacial.DiffOnGroundFraction");
+  fProfileWarned = true;
   return kBifiUndef;
 }
 

@@ -166,6 +166,8 @@ class TBiFacial : public TObjPV, public TBifacialModel {
       GlobBackMonth{};  // 1..12 months, 13 the year
 
  private:
+  // The model's faults DiffOnGroundFraction has told (once each by this object).
+  mutable bool fKindWarned = false, fProfileWarned = false;
   void AfterReadBody();
   // The hour's ground sums for a profile angle (sheds: InstAzim; trackers: axis azimuth - pi/2).
   void ReflectedBothSides(double aHSol, double aAzSol, double aPhi, double aGlobH, double aDiffH, double aAlbedo,

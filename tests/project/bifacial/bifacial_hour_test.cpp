@@ -10,6 +10,7 @@
 
 #include "project/bifacial/bifacial.h"
 #include "project/bifacial/bifacial_model.h"
+#include "common/developer_boxes.h"
 #include "shading/shading_log_capture.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
@@ -148,6 +149,20 @@ TEST(BifacialHour, RearBeamIsTheModels) {
   b.CalculBifacial(h, o);
   EXPECT_NEAR(o.BeamBak, b.BeamEffOnBack(hSol, azSol, 500), 1e-12);
   EXPECT_EQ(o.BIAMFBk, b.BeamIAMFactorBack(hSol, azSol));
+}
+
+// A trackers model whose diffuse shares were not computed says so once per object, not once an hour, and not
+// only in the first object of the program's run.
+TEST(BifacialHour, AnUncomputedDiffuseShareIsToldOncePerObject) {
+  test::TDeveloperBoxes boxes;
+  for (int object = 0; object < 2; ++object) {
+    TBiFacial b;
+    Rows(b, bmTrackers2D);
+    for (int hour = 0; hour < 3; ++hour) EXPECT_EQ(b.DiffOnGroundFraction(0.1), -9999);
+  }
+  size_t told = 0;
+  for (const std::string& box : boxes.shown) told += box.find("DiffOnGroundFracValues not initialized") != std::string::npos;
+  EXPECT_EQ(told, 2u);
 }
 
 // The log's line that holds a text (empty when none does).
