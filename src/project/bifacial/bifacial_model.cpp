@@ -547,9 +547,10 @@ double TBiFacialShedModel::IntegraleDiffus(int aOption, int NHSol, int NAzSol) {
                   TOrientCalc::AngPrfTopRightShed(fOrient, ProjectToShedLevel(XPosShed, ProfileAngleOf(h, az)));
             break;
           case 8:
-            v = h > ViewAngleRearSheds(XPosShed, fOrient.InstTilt, fOrient.InstAzim, az)
-                    ? 0
-                    : BmIAM(IAMSheds.get(), 1.57079633 - h);
+            // Without an IAM the rear face takes the whole sky it sees, the horizon's edge included.
+            v = h > ViewAngleRearSheds(XPosShed, fOrient.InstTilt, fOrient.InstAzim, az) ? 0
+                : IAMSheds == nullptr || IAMSheds->IAMMode == imNone        ? 1
+                                                                             : IAMSheds->FacteurIAM(1.57079633 - h);
             break;
           default: break;
         }
@@ -1224,6 +1225,7 @@ double TBiFacialShedModel::GlobOnGroundCSDayFraction(const TGeoSite* aSite, cons
 
 double TBiFacialShedModel::GlobOnGroundFraction(double aAngPrf, double aPhiOper, double aBeam, double aDiffuse) const {
   if (aBeam + aDiffuse <= 1e-9) return 0;
+  // A trackers' diffuse share not computed yet is -9999: it counts as none rather than as a negative sum.
   return (aBeam * BeamOnGroundFraction(aAngPrf) + aDiffuse * std::max(DiffOnGroundFraction(aPhiOper), 0.0)) /
          (aBeam + aDiffuse);
 }
