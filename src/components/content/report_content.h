@@ -257,6 +257,15 @@ struct TContentLegendPlace {
   bool YFromFrameEnd = false;
 };
 
+// A text on a line of the text column beside the curves, at the line's place moved right by OffsetXmm (written from
+// there), in its own colour: a second column of a table.
+struct TContentColumnCell {
+  size_t Line = 0;  // index in ColumnLines
+  double OffsetXmm = 0;
+  std::string Text;
+  int64_t Color = -1;  // $BBGGRR; -1 the canvas colour
+};
+
 struct TCurveSetContent {
   std::vector<std::string> TitleLines;  // plot title lines (first = main title)
   std::optional<TContentLegendPlace> LegendPlace;  // none: the plot's own place for the legend
@@ -266,6 +275,8 @@ struct TCurveSetContent {
   std::vector<std::string> ColumnLines;  // lines of the text column beside the curves (written top down)
   std::vector<bool> ColumnLinesBold;     // by line of ColumnLines: written in bold (a line without entry: not)
   std::vector<double> ColumnGapsAftermm; // by line of ColumnLines: room left under it, in mm (none without entry)
+  std::vector<double> ColumnIndentmm;    // by line of ColumnLines: moved right by this many mm (none without entry)
+  std::vector<TContentColumnCell> ColumnCells;
   int LegendLinesSkipped = 0;            // empty legend lines kept above the first curve title
   double LegendLineMm = 0;               // length of the legend's line samples, mm; 0 the plot's own (8)
   std::vector<TContentArea> Areas;

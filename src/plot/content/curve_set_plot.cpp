@@ -407,7 +407,15 @@ void TCurveSetPlot::Paint() {
   for (size_t i = 0; i < Content.ColumnLines.size(); ++i) {
     TStyleText ts = col;
     ts.Gras = i < Content.ColumnLinesBold.size() && Content.ColumnLinesBold[i];
-    TextOutmm(xr, y, Content.ColumnLines[i], ts);
+    const double x = xr + (i < Content.ColumnIndentmm.size() ? Content.ColumnIndentmm[i] : 0.0);
+    TextOutmm(x, y, Content.ColumnLines[i], ts);
+    for (const TContentColumnCell& c : Content.ColumnCells) {
+      if (c.Line != i) continue;
+      TStyleText cs = col;
+      cs.PosHor = 0;
+      cs.Color = c.Color;
+      TextOutmm(x + c.OffsetXmm, y, c.Text, cs);
+    }
     y -= TitCDY + (i < Content.ColumnGapsAftermm.size() ? Content.ColumnGapsAftermm[i] : 0.0);
   }
 }

@@ -197,6 +197,25 @@ TEST_F(CurveSetPlotTest, LegendLinesAndATextFromTheFramesEnd) {
   EXPECT_NEAR(text->Points[0].X, plot.XPix(plot.AxeX->ObjUp - 22), 2);
 }
 
+// A line of the text column moved right by its indent, and a cell written from that place plus its offset in its
+// own colour.
+TEST_F(CurveSetPlotTest, ColumnCellsBesideTheirLine) {
+  TCurveSetContent c = SampleContent();
+  c.ColumnLines = {"first line", "row"};
+  c.ColumnIndentmm = {0, 2};
+  c.ColumnCells.push_back({1, 10, "cell", 0xFF0000});
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetPlot plot(std::move(c));
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  const TRecordedPrimitive* row = canvas.FindText("row");
+  const TRecordedPrimitive* cell = canvas.FindText("cell");
+  ASSERT_TRUE(row != nullptr && cell != nullptr);
+  EXPECT_EQ(cell->Font.Color, 0xFF0000u);
+  EXPECT_NEAR(cell->Points[0].Y, row->Points[0].Y, 1);
+  EXPECT_GT(cell->Points[0].X, row->Points[0].X);
+}
+
 TEST_F(CurveSetPlotTest, SecondaryAxis) {
   TCurveSetContent c = SampleContent();
   c.AxisY2 = TContentAxis{"Power [W]", 0, 400, 100, 1, true};
