@@ -139,6 +139,7 @@ void TVcoPlot::Paint() {
 
 void TTempCoeffPlot::Paint() {
   Content = PVModuleTempCoeffPlotContent(PVModule);
+  // With its power axis the frame is drawn on the bottom, left and top sides, the power axis standing on the right.
   TCurveSetPlot::Paint();
   if (Canvas == nullptr || AxeY == nullptr || AxeZ == nullptr) return;
   // The voltage axis again in the Vmpp curve's colour and the power axis in the power curve's blue: each axis in
