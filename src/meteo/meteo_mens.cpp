@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/environment/init_var.h"
 #include "base/environment/params.h"
 #include "base/objects/tag_pv_object.h"
 #include "meteo/param_solaires.h"
@@ -47,9 +48,8 @@ double ExtraTerrMois(const TGeoSite& aSite, int aMonth) {
 }
 
 // The IAM attenuation handed to the sky integral: the modifier at the incidence whose cosine is aCosI.
-double IAMAtten(void* aObj, double aCosI, double /*aY*/, double /*aZ*/) {
-  const double b0 = *static_cast<const double*>(aObj);
-  return IAMAshrae(b0, std::acos(std::clamp(aCosI, -1.0, 1.0)));
+double IAMAtten(void* aObj, double aCosI, double aY, double aZ) {
+  return static_cast<const TMeteoMens*>(aObj)->GetIAMFunc(aCosI, aY, aZ);
 }
 constexpr std::array<std::string_view, TMeteoMens::kNValueRows + 1> kMeteoMensRows = [] {
   std::array<std::string_view, TMeteoMens::kNValueRows + 1> a{};
@@ -98,11 +98,17 @@ double FracSousHorizon(const THorizon& aHorizon, const TGeoSite& aSite, int aFul
 
 TMeteoMens::TMeteoMens(TObjPV* aParent) : TObjPV(pvMeteoMonth, aParent) {
   TypeCalcul[3] = true;
+  // The tool transposes by the model the preferences choose (Perez before any preferences are read).
+  UsesPerez = InitVar == nullptr || InitVar->UsesPerez();
   fSite.SetParentObj(this);
   SetModifVal(1);
 }
 
 TMeteoMens::~TMeteoMens() = default;
+
+double TMeteoMens::GetIAMFunc(double aCosIAlb, double /*aY*/, double /*aZ*/) const {
+  return IAMAshrae(B0IAM, std::acos(std::clamp(aCosIAlb, -1.0, 1.0)));
+}
 
 std::unique_ptr<TTaggedObject> TMeteoMens::NewInstance() const { return std::make_unique<TMeteoMens>(); }
 
@@ -282,7 +288,7 @@ bool TMeteoMens::InitCalcul() {
     }
     if (TypeCalcul[6]) {
       TFctObjet3Var iam;
-      iam.Obj = &B0IAM;
+      iam.Obj = this;
       iam.Fn = &IAMAtten;
       FIAMDiffus = TOrientCalc::IntegraleDiffus(fOrient, 1, 20, 30, iam);
     }
@@ -308,22 +314,26 @@ void TMeteoMens::CalculMois(int aMois, int aNPas) {
         fSite.DiffusM[aMois] = (0.9 - 0.9 * kt) * globM;
       }
       // The representative clear day in solar time: 2 n + 1 instants s minutes apart, symmetric about noon.
+      // The site's clear day (its turbidity rule: the program's Linke factor, or the site's month outside the
+      // accepted range).
       const int n = std::max(aNPas / 2, 1);
       const double linke = GlobalParams().GetVal(pi_LinkeTurbidity, 3.5);
+      std::vector<TDate> at;
+      std::vector<double> g, d;
+      double daySumD = 0.0;
+      (void)fSite.GlobalCielClairJour(MakeTDate(kYear % 100, aMois, kDay, 0, 0, 0), n, daySumD, linke, &at, &g, &d);
       TSunGeom sun(fSite, MakeTDate(kYear % 100, aMois, kDay, 0, 0, 0), false);
-      const double rise = sun.HSolSunrise;
-      const int s = static_cast<int>(std::nearbyint((12.0 - rise) / n * 60.0));
+      const int nInst = static_cast<int>(at.size());
+      const auto minuteOf = [](const TDate& t) { return t.Hour * 60 + t.Minute; };
+      const int s = nInst > 1 ? minuteOf(at[1]) - minuteOf(at[0]) : 0;
       const double e = s * 0.0036 / 60.0;
-      const int nInst = 2 * n + 1;
-      std::vector<double> g(nInst, 0.0), d(nInst, 0.0), hour(nInst, 12.0);
+      std::vector<double> hour(static_cast<size_t>(nInst), 12.0);
+      // The day's sums are those of the instants themselves, not the routine's (its mornings counted twice): the
+      // day's afternoon is not quite the morning's mirror, and the horizontal stage must give the month's values
+      // back exactly.
       double gcs = 0.0, dcs = 0.0;
       for (int i = 0; i < nInst; ++i) {
         hour[i] = 12.0 + (i - n) * s / 60.0;
-        sun.SetDateHour(kYear, aMois, kDay, hour[i]);
-        if (sun.HSolR <= 0.0) continue;
-        const TClearSky cs = ClearSkyEsra(sun.HSolR, fSite.Altitude, linke, sun.SolarConst);
-        g[i] = cs.Global;
-        d[i] = cs.Diffuse;
         gcs += g[i] * e;
         dcs += d[i] * e;
       }

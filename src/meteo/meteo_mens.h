@@ -84,6 +84,9 @@ class TMeteoMens : public TObjPV {
   bool InitCalcul();
   // The stage sums of one month (1..12) with aNPas instants along its representative day, once after InitCalcul.
   void CalculMois(int aMois, int aNPas);
+  // The attenuation the IAM sky integral takes: the IAM of B0IAM at the incidence whose cosine is aCosIAlb (aY, aZ
+  // not read).
+  double GetIAMFunc(double aCosIAlb, double aY, double aZ) const;
   // InitCalcul, the twelve months and the year sums. With the seasonal-tilt switch (7) only the months of the
   // period TypeMois are computed (the others are 0, so that the year is the period's sum) and the months flagged in
   // the orientation's WinterMonths take its WinterTilt, as the seasonal planes of the system do.
@@ -154,7 +157,7 @@ class TMeteoMens : public TObjPV {
   // shading (the plane's kind becomes sheds), 5 sun shields' shading (kind sun shields), 6 IAM, 7 seasonal tilt
   // (CalculAnnee); 1 and 8 are kept for the stored form and not read here.
   std::array<bool, 9> TypeCalcul{};
-  // The transposition model (false: Hay).
+  // The transposition model (false: Hay), that of the preferences when the object is made.
   bool UsesPerez = true;
   // The rows' shading is the electrical one (else the geometric shaded fraction).
   bool ShedsElectrical = false;

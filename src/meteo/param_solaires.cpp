@@ -5,6 +5,7 @@
 
 #include "meteo/meteo_mens.h"
 #include "site/orient_calc.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/math/solvers.h"
@@ -47,10 +48,12 @@ bool ParamSolIsTitle(int aNoVal) { return kParamSolDefs[static_cast<size_t>(aNoV
 bool ParamSolIsUnused(int aNoVal) { return std::string_view(kParamSolDefs[static_cast<size_t>(aNoVal)].Type) == "NU"; }
 
 // The attenuation of the diffuse IAM integral: the modifier of the object's b0 at the incidence of cosine aCosI.
-double ParamSolIAMAtten(void* aObj, double aCosI, double /*aY*/, double /*aZ*/) {
-  return IAMAshrae(*static_cast<const double*>(aObj), std::acos(std::clamp(aCosI, -1.0, 1.0)));
+double ParamSolIAMAtten(void* aObj, double aCosI, double aY, double aZ) {
+  return static_cast<const TParamSolaires*>(aObj)->GetIAMFunc(aCosI, aY, aZ);
 }
-double ParamSolNoAtten(void* /*aObj*/, double, double, double) { return 1.0; }
+double ParamSolNoAtten(void* /*aObj*/, double aH, double aAz, double aInc) {
+  return TParamSolaires::GetIAMFuncDummy(aH, aAz, aInc);
+}
 
 // Whether two records describe the same plane and rows for a sky integral.
 bool ParamSolSamePlane(const TOrientParams& a, const TOrientParams& b) {
@@ -187,8 +190,7 @@ void TParamSolaires::FillClearDay(TClearDayCache& bCache, double aTilt, double a
 double TParamSolaires::SkyIntegral(uint8_t aOption) {
   if (aOption == 1) {
     if (fIAMDiffuseFactor == 0 || !ParamSolSamePlane(fIAMOrient, fOrient) || fIAMB0 != B0IAM) {
-      double b0 = B0IAM;
-      TFctObjet3Var atten{&b0, &ParamSolIAMAtten};
+      TFctObjet3Var atten{this, &ParamSolIAMAtten};
       fIAMDiffuseFactor = TOrientCalc::IntegraleDiffus(fOrient, 1, 30, 30, atten, nullptr);
       fIAMOrient = fOrient;
       fIAMB0 = B0IAM;
@@ -233,10 +235,11 @@ double TParamSolaires::ValParametre(int aNoParam) {
     case 4: return HSolR;
     case 5: return AzSolR;
     case 6: {
-      // The azimuth of the rising sun (height 0), east of the meridian: negative in the program's convention.
-      const double lat = fSite != nullptr ? fSite->Latitude : 0;
-      const double c = std::clamp(-std::sin(sun.DeclinR) / std::max(std::cos(lat), 1e-12), -1.0, 1.0);
-      return SouthAzimuthToProgram(-std::acos(c), lat);
+      // The azimuth of the rising sun, east of the meridian: negative in the program's convention; 0 on a day
+      // without sunrise. Without a site, the geometric one at height 0 on the equator.
+      if (fSite != nullptr) return fSite->AzimutLever(DateL);
+      const double c = std::clamp(-std::sin(sun.DeclinR), -1.0, 1.0);
+      return SouthAzimuthToProgram(-std::acos(c), 0.0);
     }
     case 7: return HPSolR;
     case 11: return TDateDayOfYear(DateL);
@@ -334,9 +337,8 @@ double PlaneDayDuration(const TGeoSite* aSite, const TOrientParams& aOrient, con
   day.Hour = day.Minute = day.Second = 0;
   const TSunGeom sun = SunOfSite(aSite, day);
   const double hLever = sun.HSunrise, hCoucher = sun.HSunset;
-  const double lat = aSite != nullptr ? aSite->Latitude : 0;
-  const double c = std::clamp(-std::sin(sun.DeclinR) / std::max(std::cos(lat), 1e-12), -1.0, 1.0);
-  const double azL = SouthAzimuthToProgram(-std::acos(c), lat);
+  const double azL = aSite != nullptr ? aSite->AzimutLever(day)
+                                      : SouthAzimuthToProgram(-std::acos(std::clamp(-std::sin(sun.DeclinR), -1.0, 1.0)), 0.0);
   const double sinTilt = std::sin(aOrient.InstTilt);
   // A flat plane sees the sky's whole day.
   if (aOrient.InstTilt <= 1e-9) {
@@ -365,6 +367,8 @@ double PlaneDayDuration(const TGeoSite* aSite, const TOrientParams& aOrient, con
     // The scan starts at the whole hour before sunrise, so the plane's zero may fall while the sun is still below
     // the horizon: the plane cannot see it before it rises (nor after it sets, below).
     else rise = std::max(zeroBetween(behind, front), hLever);
+    // A scan without a zero leaves its mark on the thread's indicator: the plane's day is told by value.
+    ThreadGlobalVars().MathErrInd = 0;
   }
   double set = hCoucher;
   if (!(std::cos(-azL - aOrient.InstAzim) * sinTilt > 0)) {
@@ -380,6 +384,7 @@ double PlaneDayDuration(const TGeoSite* aSite, const TOrientParams& aOrient, con
     if (behind == -1000) set = hCoucher;
     else if (front == -1000) set = 12.0;
     else set = std::min(zeroBetween(front, behind), hCoucher);
+    ThreadGlobalVars().MathErrInd = 0;
   }
   // Rise and set crossed: the sun never reaches the plane's face, which is day length 0 and not a negative one.
   if (set < rise) rise = set = 12.0;
@@ -387,6 +392,12 @@ double PlaneDayDuration(const TGeoSite* aSite, const TOrientParams& aOrient, con
   bHSunsetPl = set;
   return set - rise;
 }
+
+double TParamSolaires::GetIAMFunc(double aCosIAlb, double /*aY*/, double /*aZ*/) const {
+  return IAMAshrae(B0IAM, std::acos(std::clamp(aCosIAlb, -1.0, 1.0)));
+}
+
+double TParamSolaires::GetIAMFuncDummy(double /*aHSolR*/, double /*aAzSolR*/, double /*aAngIncR*/) { return 1.0; }
 
 double TParamSolaires::CosIncCB(const TDate& aDate, double aHeure) const {
   return PlaneCosIncCB(fSite, fOrient, aDate, aHeure);

@@ -70,6 +70,10 @@ class TParamSolaires : public TObjPV {
   double DayDurationOnPlane(const TDate& aDate, double& bHSunrisePl, double& bHSunsetPl) const;
   // Cosine of the incidence on the plane at hour aHeure (site's time base) of the day of aDate.
   double CosIncCB(const TDate& aDate, double aHeure) const;
+  // The attenuations the sky integrals take: the IAM of B0IAM at the incidence whose cosine is aCosIAlb (aY, aZ
+  // not read), and none (1) for the sheds' integral.
+  double GetIAMFunc(double aCosIAlb, double aY, double aZ) const;
+  static double GetIAMFuncDummy(double aHSolR, double aAzSolR, double aAngIncR);
   // The orientation's title, with ", b0 IAM = x.xx" when bit 3 of aOpt is set.
   std::string TitrePlan(int aOpt) const;
 

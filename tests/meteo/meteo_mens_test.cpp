@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
+#include "base/environment/init_var.h"
+#include "base/environment/params.h"
 #include "site/horizon.h"
 #include "site/sun_position.h"
 #include "util/files/dos_str.h"
@@ -44,6 +47,16 @@ TEST(MeteoMens, IAMAshraeFigures) {
 // The periods' diagnostic: at 36.1 N summer is April to September, and the orientation's winter months here are
 // November to February (bits 0, 1, 10, 11: C03); June is summer and not a winter month, January the reverse, and
 // option 5 is no period. In the south the seasons swap.
+// The attenuation of the IAM sky integral is the object's own: the IAM of its b0 at the cosine's angle.
+TEST(MeteoMens, IAMAttenuationOfTheObject) {
+  TMeteoMens tool;
+  tool.B0IAM = 0.05;
+  EXPECT_NEAR(tool.GetIAMFunc(0.5, 1, 2), 0.95, 1e-12);
+  tool.B0IAM = 0.1;
+  EXPECT_NEAR(tool.GetIAMFunc(0.5, 1, 2), 0.9, 1e-12);
+  EXPECT_NEAR(tool.GetIAMFunc(1.0, 0, 0), 1.0, 1e-12);
+}
+
 TEST(MeteoMens, PeriodsDiagnostic) {
   TGeoSite site;
   TMeteoMens tool;
@@ -134,6 +147,54 @@ TEST(MeteoMens, TiltedTowardTheEquatorGainsOverTheYear) {
   EXPECT_GT(tool.Global(3, 11) / tool.Global(1, 11), 1.3);  // December
   EXPECT_LT(tool.Global(3, 5) / tool.Global(1, 5), 1.0);    // June
   EXPECT_TRUE(tool.Tilted);
+}
+
+// A tool made under preferences that choose Hay transposes by Hay, one made under Perez by Perez (and before any
+// preferences are read, by Perez); the two give different plane values for a tilted plane.
+TEST(MeteoMens, TranspositionModelOfThePreferences) {
+  std::unique_ptr<TInitVar> saved = std::move(InitVar);
+  TGeoSite site;
+  MakeSite(site, 36.1);
+  double plane[2] = {};
+  for (const bool perez : {false, true}) {
+    InitVar = std::make_unique<TInitVar>();
+    perez ? InitVar->SetPerez() : InitVar->SetHay();
+    TMeteoMens tool;
+    EXPECT_EQ(tool.UsesPerez, perez);
+    tool.SetSite(site);
+    tool.OrientParams().Tilt = tool.OrientParams().InstTilt = 40 * kDegToRad;
+    tool.CalculAnnee(20);
+    plane[perez ? 1 : 0] = tool.Global(3, 12);
+  }
+  EXPECT_GT(std::fabs(plane[1] - plane[0]), 0.003 * plane[0]);
+  InitVar.reset();
+  EXPECT_TRUE(TMeteoMens().UsesPerez);
+  InitVar = std::move(saved);
+}
+
+// The clear day that shapes a month is the site's: with the program's Linke factor outside its accepted range, the
+// site's monthly turbidity decides it, and a hazier sky sends less of the month onto a steep plane.
+TEST(MeteoMens, ClearDayTakesTheSitesTurbidityRule) {
+  const TParams kept = GlobalParams();
+  TParams params = kept;
+  ASSERT_TRUE(params.Add(pi_LinkeTurbidity, 9));
+  SetGlobalParams(params);
+  ASSERT_EQ(GlobalParams().GetVal(pi_LinkeTurbidity, 3.5), 9);
+  double plane[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    TGeoSite site;
+    MakeSite(site, 36.1);
+    for (int m = 1; m <= 12; ++m) site.LinkeM[m] = k == 0 ? 2.5 : 6.5;
+    site.SetSiteOption(lgoLinkeMDef, true);
+    TMeteoMens tool;
+    tool.SetSite(site);
+    tool.OrientParams().Tilt = tool.OrientParams().InstTilt = 60 * kDegToRad;
+    tool.CalculAnnee(20);
+    plane[k] = tool.Global(3, 12);
+    EXPECT_NEAR(tool.Global(1, 12), 6010, 1e-6);
+  }
+  SetGlobalParams(kept);
+  EXPECT_GT(plane[0], plane[1] * 1.002);
 }
 
 TEST(MeteoMens, MissingDiffuseFromTheClearnessIndex) {

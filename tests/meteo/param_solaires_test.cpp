@@ -90,12 +90,32 @@ TEST(ParamSolaires, NoonHeightAndDayLengthByHand) {
     EXPECT_NEAR(ps.ValParametre(13), len, 2.0 / 60) << c.Lat << " " << c.Month;
     EXPECT_NEAR(ps.ValParametre(16) + ps.ValParametre(17), 24.0, 2.0 / 60);
     EXPECT_NEAR(ps.ValParametre(14), ps.ValParametre(16) + ps.ValParametre(12), 1e-9);
-    // The sun rises east of the meridian, north of east in the northern summer.
+    // The sun rises east of the meridian, north of east in the northern summer: the site's own sunrise azimuth.
     const double azRise = ps.ValParametre(6);
     EXPECT_LT(azRise, 0);
-    // From the south, whose angle the program's azimuth is in the north and the supplement of in the south.
+    EXPECT_EQ(azRise, site.AzimutLever(ps.DateL));
+    // From the south, whose angle the program's azimuth is in the north and the supplement of in the south: the
+    // geometric rise at height 0, which the refracted sunrise precedes by under two degrees of azimuth.
     const double south = std::acos(-std::sin(decl) / std::cos(phi));
-    EXPECT_NEAR(std::fabs(azRise), c.Lat > 0 ? south : kPi - south, 1e-6);
+    EXPECT_NEAR(std::fabs(azRise), c.Lat > 0 ? south : kPi - south, 2 * kD);
+  }
+}
+
+// A day without sunrise (the polar summer) has no sunrise azimuth: 0, as the site gives it; the integrals'
+// attenuations are the IAM of the object's b0 at the cosine's angle, and none for the sheds.
+TEST(ParamSolaires, PolarDaySunriseAzimuthAndTheAttenuations) {
+  TGeoSite site; SolarSite(site, 80, 0, 0, false);
+  TParamSolaires ps;
+  ps.SetSite(&site);
+  ps.DateL = MakeTDate(26, 6, 21, 12, 0, 0);
+  EXPECT_EQ(ps.ValParametre(6), 0.0);
+  ps.B0IAM = 0.05;
+  struct Case {
+    double CosI, Expected;
+  } const cases[] = {{1.0, 1.0}, {0.5, 0.95}, {0.0, 0.0}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(ps.GetIAMFunc(c.CosI, 7, 9), c.Expected, 1e-12) << c.CosI;
+    EXPECT_EQ(TParamSolaires::GetIAMFuncDummy(0.3, 0.2, c.CosI), 1.0);
   }
 }
 

@@ -185,6 +185,8 @@ struct TContentText {
   // A text that stays where it is put, over whatever it crosses: the search for a free height would part it from
   // the point it names.
   bool KeepsItsPlace = false;
+  // At.X not read: the text stands OffsetXmm from the frame's right side as the axis was graded.
+  bool XFromFrameEnd = false;
   // A label of a shape drawn only while the shape is large enough to hold it: its extent SpanX along the X axis
   // (or, when SpanX is 0, SpanY along the Y axis), in data units, must cover MinSpanMm on the page (0: always).
   double SpanX = 0, SpanY = 0, MinSpanMm = 0;
@@ -257,6 +259,15 @@ struct TContentLegendPlace {
   bool YFromFrameEnd = false;
 };
 
+// A text on a line of the text column beside the curves, at the line's place moved right by OffsetXmm (written from
+// there), in its own colour: a second column of a table.
+struct TContentColumnCell {
+  size_t Line = 0;  // index in ColumnLines
+  double OffsetXmm = 0;
+  std::string Text;
+  int64_t Color = -1;  // $BBGGRR; -1 the canvas colour
+};
+
 struct TCurveSetContent {
   std::vector<std::string> TitleLines;  // plot title lines (first = main title)
   std::optional<TContentLegendPlace> LegendPlace;  // none: the plot's own place for the legend
@@ -266,7 +277,10 @@ struct TCurveSetContent {
   std::vector<std::string> ColumnLines;  // lines of the text column beside the curves (written top down)
   std::vector<bool> ColumnLinesBold;     // by line of ColumnLines: written in bold (a line without entry: not)
   std::vector<double> ColumnGapsAftermm; // by line of ColumnLines: room left under it, in mm (none without entry)
+  std::vector<double> ColumnIndentmm;    // by line of ColumnLines: moved right by this many mm (none without entry)
+  std::vector<TContentColumnCell> ColumnCells;
   int LegendLinesSkipped = 0;            // empty legend lines kept above the first curve title
+  double LegendLineMm = 0;               // length of the legend's line samples, mm; 0 the plot's own (8)
   std::vector<TContentArea> Areas;
   std::vector<TContentChannel> Channels;
   std::vector<TContentMark> Marks;

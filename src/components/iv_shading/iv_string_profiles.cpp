@@ -234,6 +234,16 @@ tErrorRec TPVModuleShd::SetShdOptimiz_IVProfile(const TNSubModShd& aConfigNSubMo
   return res;
 }
 
+void TPVModuleShd::AddOptimizerShade(const TShdModuleView& aModule, TNSubModShd& bCounts, uint64_t& bBits,
+                                     int32_t& bBit) const {
+  const int32_t nSub = (IsTwinLayout() ? 2 : 1) * std::max<int32_t>(NDiode, 1);
+  for (int32_t s = 1; s <= nSub; ++s, ++bBit) {
+    const int32_t nc = std::clamp<int32_t>(aModule.NCornerShaded(s), 0, 4);
+    ++bCounts.N[static_cast<size_t>(nc)];
+    if (nc > 0) bBits |= StrBit(bBit);
+  }
+}
+
 tErrorRec TPVModuleShd::SetShdOptString_IVProfile(int32_t aNoString, TShdCurvePainter* aPlotC,
                                                   const TShdInvCircuitView& aInvCircuit) {
   tErrorRec res;
@@ -241,7 +251,7 @@ tErrorRec TPVModuleShd::SetShdOptString_IVProfile(int32_t aNoString, TShdCurvePa
   TProfile& str = *ShdString_IVProfile;
   if (OptimizerLink.Optimizer == nullptr) {
     WriteLogMsg("GetParentObj = " + PointerToStr(GetParentObj()) + "\r\n" +
-                    "lSubArray = " + PointerToStr(OptimizerLink.Optimizer) + "\r\n" +
+                    "lSubArray = " + PointerToStr(SubArray()) + "\r\n" +
                     "lSubArray or lSubArray.Optimizer not assigned",
                 "TPVModuleShd", "SetShdOptString_IVProfile", ltErr);
     str.RAZTableC(0);
@@ -255,7 +265,6 @@ tErrorRec TPVModuleShd::SetShdOptString_IVProfile(int32_t aNoString, TShdCurvePa
   fOptConfigBits.assign(static_cast<size_t>(nOpt), 0);
   const bool twin = IsTwinLayout();
   const bool byBits = OptimizerLink.OptIN_NModParall != 1 || twin;
-  const int32_t nSub = (twin ? 2 : 1) * std::max<int32_t>(NDiode, 1);
   for (int32_t j = 1; j <= nOpt; ++j) {
     TNSubModShd counts;
     uint64_t bits = 0;
@@ -264,12 +273,7 @@ tErrorRec TPVModuleShd::SetShdOptString_IVProfile(int32_t aNoString, TShdCurvePa
     for (int32_t k = 1; k <= nMods; ++k) {
       const TShdModuleView* m =
           aInvCircuit.ModuleInv(aNoString, aInvCircuit.NoModInString(aInvCircuit.NoModBegOptimizer(j) + k - 1));
-      if (m == nullptr) continue;
-      for (int32_t s = 1; s <= nSub; ++s, ++b) {
-        const int32_t nc = std::clamp<int32_t>(m->NCornerShaded(s), 0, 4);
-        ++counts.N[static_cast<size_t>(nc)];
-        if (nc > 0) bits |= StrBit(b);
-      }
+      if (m != nullptr) AddOptimizerShade(*m, counts, bits, b);
     }
     fOptConfigCounts[static_cast<size_t>(j - 1)] = counts;
     fOptConfigBits[static_cast<size_t>(j - 1)] = bits;

@@ -112,6 +112,12 @@ class TPVModuleShd : public TPVModule {
   TShdOptimizerLink OptimizerLink;
   tErrorRec SetShdOptimiz_IVProfile(const TNSubModShd& aConfigNSubModShd, uint64_t aConfigShdBits,
                                     TProfile& aOptProfile);
+  // The input curve the last SetShdOptimiz_IVProfile summed (the shaded-optimizer dialog shows its maximum).
+  const TProfile& ShdOptimiz_Input() const { return fOptInput; }
+  // Adds module aModule's sub-modules to one optimizer's shade configuration: the count of each one's shaded
+  // corners and, when shaded, its bit aBit (grown by one per sub-module; 2 x NDiode per module for the twin
+  // layouts), as SetShdOptimiz_IVProfile reads them.
+  void AddOptimizerShade(const TShdModuleView& aModule, TNSubModShd& bCounts, uint64_t& bBits, int32_t& bBit) const;
   tErrorRec SetShdOptString_IVProfile(int32_t aNoString, TShdCurvePainter* aPlotC,
                                       const TShdInvCircuitView& aInvCircuit);
   tErrorRec SetShdSubModString_IVProfile(int32_t aNoString, TShdCurvePainter* aPlotC,

@@ -32,7 +32,6 @@ constexpr uint32_t IVPlotBits(std::initializer_list<int> aBits) {
 std::string IVPlotU(tUnitIdent u) { return TUnits::UName(u); }
 
 // Channel colours of the plot engine's screen palette, by channel 1..5 ($BBGGRR).
-constexpr std::array<uint32_t, 5> kIVPlotChannelColors = {0x000080, 0x008000, 0xFF0080, 0x800000, 0x808080};
 constexpr uint32_t kIVPlotDotGreen = 0x004000;
 
 // "Key = " as the plot's texts write it.
@@ -301,21 +300,40 @@ void RelativeEfficTable(TCurveSetContent& plot, TPVModule& m, const TPVModuleIVP
   const double tRef = tempAt(1000);
   m.SetCalculBit(kPVMUsesSandia, false);
   const double e = IVPlotEffic(m, 1000, tRef);
-  // The Sandia model's column, beside the one-diode model's, when the reference line is written.
+  // The Sandia model's column, beside the one-diode model's, when the reference line is written: headed "Tarvik"
+  // 12 mm and "Sandia" 28 mm right of the rows, its values in blue at the second heading.
+  constexpr uint32_t kSandiaBlue = 0xFF0000;
   bool sandiaColumn = false;
   double eS = 0;
+  // The lines after the reference one stand 2 mm further right.
+  double indent = 0;
+  const auto addLine = [&](std::string aLine) {
+    plot.ColumnLines.push_back(std::move(aLine));
+    plot.ColumnIndentmm.resize(plot.ColumnLines.size(), 0.0);
+    plot.ColumnIndentmm.back() = indent;
+    return plot.ColumnLines.size() - 1;
+  };
   if ((aOptions & 8) != 0) {
     std::string ref = "1000 " + IVPlotU(uiW_m2) + ",";
     if (set.TempIrrad)
       ref += T("Temp_Short", toCapital | toSpaceBefore | toEqualAfter) + ReStr(tRef, 0, 1) + IVPlotU(uiDegC) + ",";
     ref += T("Effic_Short", toCapital | toSpaceBefore | toEqualAfter) + ReStr(e, 0, 2) + " " + IVPlotU(uiPCent);
-    plot.ColumnLines.push_back(ref);
+    const size_t refLine = addLine(ref);
+    indent = 2;
     if (sandia && m.SandiaModule) {
       m.SetCalculBit(kPVMUsesSandia, true);
       eS = IVPlotEffic(m, 1000, tRef, IVPlotSandiaSpectral(m, 1000));
       m.SetCalculBit(kPVMUsesSandia, false);
       sandiaColumn = eS > 1e-9;
-      if (sandiaColumn) plot.ColumnLines.push_back("Tarvik    Sandia");
+    }
+    if (sandiaColumn) {
+      const size_t heads = addLine("");
+      plot.ColumnCells.push_back({heads, 12, "Tarvik", -1});
+      plot.ColumnCells.push_back({heads, 28, "Sandia", kSandiaBlue});
+    } else {
+      // Half a line more under the reference line (the column's lines are 4 mm apart).
+      plot.ColumnGapsAftermm.resize(refLine + 1, 0.0);
+      plot.ColumnGapsAftermm[refLine] = 2;
     }
   }
   if ((aOptions & 1) != 0 && e > 1e-9) {
@@ -328,13 +346,13 @@ void RelativeEfficTable(TCurveSetContent& plot, TPVModule& m, const TPVModuleIVP
         row = ReStr(g, 0, 0) + " " + IVPlotU(uiW_m2) + ", " + IVPlotKeyEq("Temp_Short") + ReStr(t, 0, 1) +
               IVPlotU(uiDegC) + ", ";
       row += value;
+      const size_t line = addLine(row);
       if (sandiaColumn) {
         m.SetCalculBit(kPVMUsesSandia, true);
         const double relS = (IVPlotEffic(m, g, t, IVPlotSandiaSpectral(m, g)) - eS) * 100 / eS;
         m.SetCalculBit(kPVMUsesSandia, false);
-        row += "    " + ReStr(relS, 0, 1) + " " + IVPlotU(uiPCent);
+        plot.ColumnCells.push_back({line, 28, ReStr(relS, 0, 1) + " " + IVPlotU(uiPCent), kSandiaBlue});
       }
-      plot.ColumnLines.push_back(row);
     }
   }
   m.SetCalculBit(kPVMUsesSandia, sandia);
@@ -371,7 +389,6 @@ TCurveSetContent PVModuleIVPlotContent(TPVModule& m, const TPVModuleIVPlotSettin
   // The reference conditions of the scales.
   const double gRef = param == 1 ? pMax : set.Param1;
   double tRef = param == 1 ? set.Param1 : param == 2 ? pMin : set.Param2;
-  if (set.TempIrrad && (kind == 1 || kind == 2)) tRef = m.TempModule(gRef, set.Param1, set.Param2, 0, 0);
   st.GIncid = gRef;
   st.TempM = tRef;
   auto axisTitle = [](std::string_view key, tUnitIdent u) {
@@ -438,9 +455,9 @@ TCurveSetContent PVModuleIVPlotContent(TPVModule& m, const TPVModuleIVPlotSettin
       const int channel = static_cast<int>(i) + 1;
       if (kind == 1 || kind == 2) {
         const uint32_t w = sandia && m.SandiaModule ? word | kSandiaBit : word & ~kSandiaBit;
-        DrawsIVCurve(plot, m, st, channel, w, 1, kIVPlotChannelColors[i]);
+        DrawsIVCurve(plot, m, st, channel, w, set.LineStyles[i], set.ChannelColors[i]);
       } else {
-        EfficacitePMax(plot, m, st, channel, word & ~kSandiaBit, 1, kIVPlotChannelColors[i]);
+        EfficacitePMax(plot, m, st, channel, word & ~kSandiaBit, set.LineStyles[i], set.ChannelColors[i]);
       }
       word &= kFirstCurveOnly;
       m.Rserie = savedRserie;
@@ -448,7 +465,7 @@ TCurveSetContent PVModuleIVPlotContent(TPVModule& m, const TPVModuleIVPlotSettin
       // A running temperature gives one curve: the irradiance sets it.
       if (kind == 3 && set.TempIrrad) break;
     }
-    if (kind == 3 && param == 2 && !set.TempIrrad) RelativeEfficTable(plot, m, st, 11, 25);
+    if (kind == 3 && param == 2) RelativeEfficTable(plot, m, st, 11, 25);
   }
 
   m.Rserie = savedRserie;

@@ -78,6 +78,7 @@ TCurveSetContent PVModuleOperPointsPlotContent(TPVModule& aModule, int aPlotKind
     plot.TitleLines = {T(relative ? "RelEfficiencies" : "Efficiencies", toCapital) + " " +
                        T("ModelAndPoints", toBrackets)};
     plot.AxisY.Title = T(relative ? "RelEfficiencies" : "Efficiency", toCapital) + " " + PmpUB(uiPCent);
+    plot.LegendLineMm = 5;
     double lo = relative ? -6 : 100, up = relative ? 2 : 0;
     for (int j = 0; j < nT; ++j) {
       const double t = temps[static_cast<size_t>(j)];
@@ -128,6 +129,7 @@ TCurveSetContent PVModuleOperPointsPlotContent(TPVModule& aModule, int aPlotKind
   const bool isc = aPlotKind == 4;
   plot.TitleLines = {isc ? T("ISC_GRelDiffer_STC") : T("EfficiencyError", toSpaceAfter) + T("Model_Measure", toBrackets)};
   plot.AxisY.Title = isc ? T("ISC_GDiff_STC") + " " + PmpUB(uiPCent) : T("EfficError", toSpaceAfter) + T("Model_Meas", toBrackets);
+  plot.LegendLineMm = 3;
   std::vector<TContentChannel> chans;
   for (int j = 0; j < nT; ++j) {
     TContentChannel c;
@@ -135,6 +137,7 @@ TCurveSetContent PVModuleOperPointsPlotContent(TPVModule& aModule, int aPlotKind
     c.Color = colors[j];
     c.Kind = TContentCurveKind::ckPoints;
     c.PointStyle = 1;
+    c.PointRadiusMm = 1;
     c.Title = "Temp = " + tempTitle(j, 0);
     chans.push_back(std::move(c));
   }
@@ -180,12 +183,18 @@ TCurveSetContent PVModuleMeasPointsPlotContent(TMeasPoints& aMeas, bool aPlotMod
     if (std::abs(rsh) > 1) {
       TContentChannel& ch = PmpAdd(plot, 3, kPmpMaroon, TContentCurveKind::ckCurve, TContentLine::clSingle, 0);
       ch.Points = {{0, isc}, {voc, isc - voc / rsh}};
-      // Its value 22 mm in from the frame's right side, 2 mm above the line's end.
-      plot.Texts.push_back(
-          {"Rsh = " + ReStr(rsh, 0, 0) + " " + T("Ohm"), {plot.AxisX.ValMax, isc - voc / rsh}, -22, 2});
+      // Its value 22 mm in from the frame's right side, 2 mm above the line's end; a blank between the number and
+      // the unit, which the unit's text does not begin with (the two would otherwise run together).
+      TContentText& rshText = plot.Texts.emplace_back();
+      rshText.Text = "Rsh = " + ReStr(rsh, 0, 0) + " " + T("Ohm");
+      rshText.At = {plot.AxisX.ValMax, isc - voc / rsh};
+      rshText.OffsetXmm = -22;
+      rshText.OffsetYmm = 2;
+      rshText.XFromFrameEnd = true;
     }
   }
   TContentChannel& pts = PmpAdd(plot, 1, kPmpGreen, TContentCurveKind::ckPoints, TContentLine::clDouble, 1);
+  pts.PointRadiusMm = 0.6;
   if (meas != nullptr)
     pts.Title = T("Measured") + ", G = " + ReStr(meas->GRef, 0, 0) + " " + PmpU(uiW_m2) + ", T = " +
                 ReStr(meas->TRef, 0, 1) + " " + PmpU(uiDegC);
@@ -272,10 +281,11 @@ TCurveSetContent PVModuleSpectralCorrPlotContent(TPVModule& aModule) {
     const double kt = b == 1 ? 0.1 : (b - 1) * 0.2;
     curve(b, kt, "Ktcd =" + ReStr(kt, 0, 1) + (b == 1 ? " " + T("Cloudy", toBrackets) : std::string()));
   }
-  // The clear sky last, over the others, in the first curve's colour.
+  // The range is that of the five clearness curves; the clear sky comes last, over the others, in the first
+  // curve's colour.
+  PmpYRangeOf(plot);
   curve(6, 1.0, "Ktcd = 1.0  " + T("ClearSky", toBrackets));
   plot.Channels.back().Color = kPmpPalette[0];
-  PmpYRangeOf(plot);
   return plot;
 }
 

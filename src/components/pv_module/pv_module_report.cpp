@@ -232,6 +232,8 @@ TCurveSetContent PVModuleRShuntPlotContent(TPVModule& m) {
   ref.Number = 2;
   ref.Kind = TContentCurveKind::ckPoints;
   ref.PointStyle = 1;
+  // Points of 0.9 mm, 0.8 mm among measured ones.
+  ref.PointRadiusMm = measured ? 0.8 : 0.9;
   ref.Color = 0x000000;
   ref.Points = {{m.GRef, m.Rshunt}};
   ref.Title = T("RshRef") + " = " + ReStr(m.Rshunt, 0, 0) + " " + TUnits::UName(uiOhm, true) + " " +
@@ -241,6 +243,7 @@ TCurveSetContent PVModuleRShuntPlotContent(TPVModule& m) {
     pts.Number = 3;
     pts.Kind = TContentCurveKind::ckPoints;
     pts.PointStyle = 1;
+    pts.PointRadiusMm = 0.8;
     pts.Color = 0x000080;
     for (int32_t i = 1; i <= m.RpMesure->NPtsEff; ++i) pts.Points.push_back({m.RpMesure->P(i).X, m.RpMesure->P(i).Y});
     // "Fitted" while the law is still the one fitted on the points, else the points are only shown against it.
@@ -328,6 +331,8 @@ TCurveSetContent PVModuleTempCoeffPlotContent(TPVModule& m) {
   dot.Number = 5;
   dot.Kind = TContentCurveKind::ckPoints;
   dot.PointStyle = 1;
+  dot.PointRadiusMm = 0.7;
+  dot.Line = TContentLine::clDouble;  // its symbol drawn two pixels thick
   dot.Color = kBlue;
   dot.SecondaryAxis = true;
   dot.Points = {{t[ref], pmp[ref]}};

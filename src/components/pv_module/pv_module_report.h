@@ -43,6 +43,10 @@ struct TPVModuleIVPlotSettings {
   bool TempIrrad = false;
   int NPoints = 60;  // values per I-V or P-V curve
   bool ModelePlot = false;  // the model plot's use: the title and axes only, no curve
+  // The curves' colours ($BBGGRR) and line styles (the plot engine's numbers, 1 a double line), curve by curve: the
+  // plot's channel colours and print styles, the engine's defaults here.
+  std::array<uint32_t, 5> ChannelColors{0x000080, 0x008000, 0xFF0080, 0x800000, 0x808080};
+  std::array<int, 5> LineStyles{1, 1, 1, 1, 1};
 };
 
 // The working state of the characteristic plot's drawers: the settings, the irradiance (W/m²) and cell temperature

@@ -124,6 +124,10 @@ tErrorRec TMeteoImport::InitYearImport() {
   VarSimGlobHor = VarSimDiffHor = VarSimDNIMeas = VarSimT_Amb = VarSimT_Array = VarSimWindVel = VarSimGlPMeas =
       VarSimPrecWat = VarSimRelHum = VarSimLinke = VarSimAOD = VarSimAlbedo = nullptr;
   fPOASite = nullptr;
+  fPOAOrient = TOrientParams{};
+  fPOAOrient.SetFieldType(ftHorizontal);
+  // The meteo's own orientation carries the same plane: the repair's transpositions and the written file read the
+  // measured plane there.
   fOrient.SetFieldType(ftHorizontal);
   VarSimGlobHor = CreateVar(viGlobHor);
   VarSimDiffHor = CreateVar(viDiffHor);
@@ -134,6 +138,9 @@ tErrorRec TMeteoImport::InitYearImport() {
   if (isPOAMeasured()) {
     VarSimGlPMeas = CreateVar(viGlPMeas);
     fPOASite = &SiteMet;
+    fPOAOrient.SetFieldType(ftFixedPlane);
+    fPOAOrient.Tilt = fPOAOrient.InstTilt = InclSol;
+    fPOAOrient.Azim = fPOAOrient.InstAzim = AzimSol;
     fOrient.SetFieldType(ftFixedPlane);
     fOrient.InstTilt = InclSol;
     fOrient.InstAzim = AzimSol;

@@ -808,8 +808,11 @@ tErrorRec ImportOpenError(int16_t aIOError, const std::string& aPath) {
   tErrorRec result;
   if (aIOError == kIOErrAccessDenied)
     result.SetError(efIMP_FileAccessDenied, {}, aPath);
-  else
-    result.SetError(efIOF_ErrorReadingFile, {}, aPath, FileErrorText(aIOError));
+  else {
+    result.ErrCode = efIOF_Generic_IOError;
+    result.EMessage = FileErrorText(aIOError);
+    result.EContext = aPath;
+  }
   result.EFileName = aPath;
   return result;
 }

@@ -286,8 +286,9 @@ std::string QueryValue(std::string_view text);
 // An integer field; the fallback when it is not a whole number.
 int ParseImportInt(std::string_view text, int aFallback = -1);
 
-// The error of a source file that could not be opened (file error code aIOError): a file in use, or the file
-// error's own text (a file too large for an import source, a device) after the path.
+// The error of a source file that could not be opened (file error code aIOError): a file in use (with its path),
+// or any other the generic file error with the error's own text (a file too large for an import source, a device),
+// the path as its context and file name.
 tErrorRec ImportOpenError(int16_t aIOError, const std::string& aPath);
 
 }  // namespace tarvik

@@ -134,7 +134,11 @@ tErrorRec TReadTarvikStd::ReadHeader(bool aReset) {
       }
     }
   }
+  // Values lose their spaces as well as their commas: a blank after the separator would otherwise stay in a site
+  // or source name (and the file name made of it); numbers read the same either way.
   const auto value = [&](int key) { return TrimCommas(TrimSpaces(fCsvTable.Field(keyLine[key], 1))); };
+  // A number that does not read counts as a missing keyword: the pipeline's reader gives NaN (no 0 as a value), and
+  // a site at an undefined place or zone could not be used.
   const auto number = [&](int key) { return ParseImportNumber(value(key)); };
   const auto missing = [&](TErrorCode code) {
     if (result.HasNoFatalError()) result.SetError(code);
@@ -196,6 +200,8 @@ tErrorRec TReadTarvikStd::ReadHeader(bool aReset) {
   }
   if (keyLine[skTimeZone] >= 0 && std::isfinite(number(skTimeZone))) {
     SiteMet.TimeZone = number(skTimeZone);
+    // The hours are those of the zone's legal time: the site keeps its clock as legal time, which the sun
+    // positions of the hours read.
     SiteMet.HLeg = true;
   } else {
     missing(efIMP_MissingTimeZone);
@@ -413,14 +419,25 @@ tErrorRec TReadTarvikStd::ReadLineValues(int aLineIndex) {
     StoreIrradiance(VarSimGlobHor, g);
     StoreIrradiance(VarSimDiffHor, d);
   }
-  StoreValue(VarSimT_Amb, read(icTAmb, true) / ColMult[icTAmb]);
+  // Solargis hourly files end these fields with a comma: one is taken off before the number is read.
+  const bool solarGis = SourceTypeOrig == tSourceTypeMet::stSolarGISHour;
+  const auto readOther = [&](int kind) {
+    const int col = NoColumn[static_cast<size_t>(kind)];
+    if (!solarGis || col <= 0) return read(kind, true);
+    std::string_view f = FieldOf(aLineIndex, col);
+    if (!f.empty() && f.back() == ',') f.remove_suffix(1);
+    const double v = ParseImportNumber(f) * ColMult[static_cast<size_t>(kind)];
+    if (!std::isfinite(v) && nUnread < unread.size()) unread[nUnread++] = kind;
+    return v;
+  };
+  StoreValue(VarSimT_Amb, readOther(icTAmb) / ColMult[icTAmb]);
   // A number that does not read is counted whatever its column.
-  StoreValue(VarSimT_Array, read(icTArray, true) / ColMult[icTArray]);
-  StoreValue(VarSimWindVel, read(icWind, true) / ColMult[icWind]);
-  StoreValue(VarSimPrecWat, read(icPrecWat, true));
-  StoreValue(VarSimRelHum, read(icRelHum, true));
-  StoreValue(VarSimLinke, read(icLinke, true));
-  StoreValue(VarSimAOD, read(icAOD, true));
+  StoreValue(VarSimT_Array, readOther(icTArray) / ColMult[icTArray]);
+  StoreValue(VarSimWindVel, readOther(icWind) / ColMult[icWind]);
+  StoreValue(VarSimPrecWat, readOther(icPrecWat));
+  StoreValue(VarSimRelHum, readOther(icRelHum));
+  StoreValue(VarSimLinke, readOther(icLinke));
+  StoreValue(VarSimAOD, readOther(icAOD));
   if (nUnread > 0) {
     LogReadError(aLineIndex, std::span<const int>(unread.data(), nUnread));
     AddValueError(aLineIndex);

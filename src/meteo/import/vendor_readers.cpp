@@ -110,15 +110,18 @@ tErrorRec TReadSolarGis::ReadHeader(bool aReset) {
     const std::string up = UpperCaseStr(line);
     if (const size_t v = up.find("SOLARGIS V"); v != std::string::npos)
       SiteMet.SourceValM = "SolarGISv" + FirstNumberRun(std::string_view(line).substr(v + 9));
-    std::string name;
+    std::string name, named;
     if (const size_t at = up.find("SITE NAME"); at != std::string::npos) {
       const size_t sp = line.find(' ', at + 9);
-      if (sp != std::string::npos) name = line.substr(sp + 1, line.find(';', sp + 1) - sp - 1);
+      if (sp != std::string::npos) name = named = line.substr(sp + 1, line.find(';', sp + 1) - sp - 1);
     } else if (const size_t loc = up.find("LOCATION"); loc != std::string::npos) {
       const size_t sp = line.find(' ', loc + 8);
       if (sp != std::string::npos) {
         const size_t end = line.find_first_of(",;", sp + 1);
         name = line.substr(sp + 1, end == std::string::npos ? std::string::npos : end - sp - 1);
+        // The country of a location stands after the comma that ends its name: it is read from the text up to
+        // the ';' (the name alone never holds one).
+        named = line.substr(sp + 1, line.find(';', sp + 1) - sp - 1);
       }
     }
     name = TrimSpaces(name);
@@ -126,7 +129,7 @@ tErrorRec TReadSolarGis::ReadHeader(bool aReset) {
       SiteMet.SiteName = GetCleanSiteName(name);
       // The site lists write "Undefined" where they know no country: the file's country replaces it as an empty one.
       if (SiteMet.Country.empty() || SiteMet.Country == T("Undefined"))
-        SiteMet.Country = GetCountryFromSiteName(line.substr(up.find("LOCATION") == std::string::npos ? 0 : up.find("LOCATION")));
+        SiteMet.Country = GetCountryFromSiteName(TrimSpaces(named));
     }
     const double lat = NumberAfter(line, "Latitude:"), lon = NumberAfter(line, "Longitude:");
     const double alt = NumberAfter(line, "Elevation:");
@@ -298,6 +301,9 @@ tErrorRec TReadSolarGis::ReadLineValues(int aLineIndex) {
   }
   const double d = NoColumn[icDHI] > 0 ? ColValue(aLineIndex, icDHI) : std::nan("");
   const double b = NoColumn[icDNI] > 0 && NoColumn[icDHI] == 0 ? ColValue(aLineIndex, icDNI) : std::nan("");
+  // The sun of an Erbs diffuse is placed with the meteo's time shift, not with none: a file of a half-hour zone
+  // keeps its steps that far off the whole hours, and a sun placed without it would stand half an hour from the
+  // step it splits.
   StoreComponents(date, g, d, b);
   // Any number of the line that does not read makes it a read error, whatever its column.
   bool unread = !std::isfinite(g) || (NoColumn[icDHI] > 0 && !std::isfinite(d)) ||

@@ -56,6 +56,8 @@ struct TAnswer {
   std::string Body;
 };
 
+// The services' requests go through here, not through the shared ExecuteJSONRequest: that routine sends no request
+// headers (the bearer key, the accepted type) and gives back no status code, which the status tables read.
 TAnswer Send(IHttpClient& aClient, THttpMethod aMethod, const std::string& aUrl, std::vector<std::string> aHeaders,
              int aTimeoutMs, const std::string& aBody = {}, const std::string& aContentType = {}) {
   TWebRequest req;

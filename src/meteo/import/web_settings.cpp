@@ -46,6 +46,8 @@ TImportWebSettings ImportWebSettings() {
   if (!InitVar->SolcastGetAvailability.empty()) s.SolcastAvailabilityPath = InitVar->SolcastGetAvailability;
   if (!InitVar->SolcastGetTMY.empty()) s.SolcastTMYPath = InitVar->SolcastGetTMY;
   read("SolcastAddress", s.SolcastAddress);
+  // The user id is the user's own setting, empty unless given: the installation's usage-statistics id is never sent
+  // to an outside service, so that a request does not tie the installation to the person asking.
   read("SolcastUserId", s.SolcastUserId);
   read("SolcastTMYColName", s.SolcastTMYColName);
   read("SolcastAPIKey", s.SolcastKey);

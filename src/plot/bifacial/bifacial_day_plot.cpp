@@ -19,7 +19,6 @@ namespace tarvik {
 namespace {
 
 constexpr double kBdpDeg = 0.01745329;  // the program's radians per degree
-constexpr int kBdpSmallTextSize = 8;     // the small picture's X-axis title (points)
 constexpr TPlotColor BdpRgb(int r, int g, int b) { return static_cast<TPlotColor>(r | (g << 8) | (b << 16)); }
 
 // The clear-sky global and diffuse on the horizontal at the sun of a date (W/m2; 0 at night).
@@ -164,7 +163,7 @@ void TBifacialDayPlotNew::SetSmallPlot(bool aValue) {
   fSmallPlot = aValue;
   TTimeSeriesPlot& p = *fTimeSeriesPlot;
   p.fSmallFrame = aValue;
-  p.AxeX->TitleStyle.Size = aValue ? kBdpSmallTextSize : TStyleText{}.Size;
+  p.AxeX->TitleStyle.Size = aValue ? kBifiSmallTitleSize : TStyleText{}.Size;
   if (aValue) {
     p.Tit1.clear();
     p.Tit2.clear();
@@ -188,16 +187,7 @@ void TBifacialDayPlotNew::SetDatePlot(const TDate& aDate) {
   fDatePlot.Hour = fDatePlot.Minute = fDatePlot.Second = 0;
   if (fSite == nullptr) return;
   // The earliest sunrise and the latest sunset of the year, so that every day of the year fits the same axis.
-  TSunGeom sun(*fSite, fDatePlot, fSite->HLeg);
-  double rise = 24, set = 0;
-  TDate d = MakeTDate(fDatePlot.Year, 1, 1, 12, 0, 0);
-  for (int k = 0; k < 365; ++k, TDateAddDays(d, 1)) {
-    sun.SetDate(d);
-    if (sun.HSunset > sun.HSunrise) {
-      rise = std::min(rise, sun.HSunrise);
-      set = std::max(set, sun.HSunset);
-    }
-  }
+  double rise = fSite->HSunRiseMinYear(), set = fSite->HSunSetMaxYear();
   if (!(set > rise)) rise = 0, set = 23;
   TDate beg = fDatePlot, end = fDatePlot;
   TDateAddHours(beg, static_cast<int>(std::floor(rise)));
@@ -230,9 +220,10 @@ void TBifacialDayPlotNew::ComputeDay() {
   TTimeSeriesPlot& p = *fTimeSeriesPlot;
   p.ClearCurves();
   TBiFacialShedModel* m = fBiFacial.GetBifiModel();
-  if (fSite == nullptr || m == nullptr) return;
-  // The ground's diffuse fractions belong to the model's geometry: computed when it moved.
-  fBiFacial.SimulInitialize(false, false, false);
+  if (fSite == nullptr) return;
+  // The ground's diffuse fractions belong to the model's geometry: computed when it moved. Without a model the sky
+  // curves are still drawn, the ground ones at 0.
+  if (m != nullptr) fBiFacial.SimulInitialize(false, false, false);
   TSunGeom sun(*fSite, fDatePlot, fSite->HLeg);
   TDate end = fDatePlot;
   TDateAddDays(end, 1);
@@ -241,10 +232,11 @@ void TBifacialDayPlotNew::ComputeDay() {
     sun.SetDate(t);
     double g = 0, d = 0;
     BdpClearSky(*fSite, sun, t.Month, g, d);
-    const double phi = trackers ? TOrientCalc::PhiUnlimTrackerSExt(m->OrientParams(), sun.HSolR, sun.AzSolR, true) : 0;
+    const double phi =
+        trackers && m != nullptr ? TOrientCalc::PhiUnlimTrackerSExt(m->OrientParams(), sun.HSolR, sun.AzSolR, true) : 0;
     const double h = sun.HSolR, az = sun.AzSolR;
-    p.AddCurvePoint(t, {g, d, fBiFacial.GlobalOnGround(h, az, phi, g, d), fBiFacial.GlobalOnGround(h, az, phi, d, d),
-                        g - d, fBiFacial.GlobalOnGround(h, az, phi, g - d, 0)});
+    const auto ground = [&](double aG, double aD) { return m != nullptr ? fBiFacial.GlobalOnGround(h, az, phi, aG, aD) : 0.0; };
+    p.AddCurvePoint(t, {g, d, ground(g, d), ground(d, d), g - d, ground(g - d, 0)});
   }
 }
 

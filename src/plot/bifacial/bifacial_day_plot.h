@@ -19,6 +19,9 @@ namespace tarvik {
 class TBiFacial;
 class TGeoSite;
 
+// The text size (points) of the X-axis title of the small pictures beside the bifacial dialog's sketch.
+inline constexpr int kBifiSmallTitleSize = 8;
+
 // Scoped: the battery parameters' plain enumeration already names bpNone and bpLast.
 enum class TBiFacialPlotKind : int {
   bpNone,

@@ -25,6 +25,7 @@ void TBiFacialMonthPlot::Paint() {
   TPlotCourbe::Paint();
   if (Canvas == nullptr) return;
   const TBiFacial& b = BiFacial;
+  AxeX->TitleStyle.Size = SmallPlot ? kBifiSmallTitleSize : TStyleText{}.Size;
   if (SmallPlot) {
     MargeX = 11, MargeY = 10;
     CadreX = PageX - MargeX - 2, CadreY = PageY - MargeY - 2;

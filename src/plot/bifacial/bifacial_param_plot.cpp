@@ -126,6 +126,7 @@ void TBiFacialParamPlot::Paint() {
   if (title == nullptr && kindChanged)
     ShowWarning("PlotKind = " + std::string(BiFacialPlotKindName(PlotKind)) + " not defined",
                 "TBiFacialParamPlot.Paint");
+  AxeX->TitleStyle.Size = SmallPlot ? kBifiSmallTitleSize : TStyleText{}.Size;
   if (SmallPlot) {
     MargeX = 10, MargeY = 10;
     CadreX = PageX - MargeX - 2, CadreY = PageY - MargeY - 2;

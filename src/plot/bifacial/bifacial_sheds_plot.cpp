@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/polygons.h"
 #include "project/bifacial/bifacial.h"
 #include "site/orient_calc.h"
 #include "util/core/log.h"
@@ -40,24 +41,6 @@ void BspCut(double xG, double aAng, double x1, double y1, double x2, double y2, 
   const double s = ((x1 - xG) * ey - y1 * ex) / den;
   bX = xG + s * dx;
   bY = s * dy;
-}
-
-// Sutherland-Hodgman clipping of a polygon by one half-plane (inside: aSide * (coordinate - aLimit) >= 0).
-void BspClipEdge(std::vector<double>& x, std::vector<double>& y, bool aOnX, double aLimit, double aSide) {
-  std::vector<double> ox, oy;
-  const size_t n = x.size();
-  for (size_t i = 0; i < n; ++i) {
-    const size_t j = (i + 1) % n;
-    const double ci = aSide * ((aOnX ? x[i] : y[i]) - aLimit), cj = aSide * ((aOnX ? x[j] : y[j]) - aLimit);
-    if (ci >= 0) ox.push_back(x[i]), oy.push_back(y[i]);
-    if ((ci >= 0) != (cj >= 0)) {
-      const double t = ci / (ci - cj);
-      ox.push_back(x[i] + t * (x[j] - x[i]));
-      oy.push_back(y[i] + t * (y[j] - y[i]));
-    }
-  }
-  x.swap(ox);
-  y.swap(oy);
 }
 
 }  // namespace
@@ -236,16 +219,20 @@ void TBiFacialShedsPlot::PaintSun(int aNoTracker) {
 
 void TBiFacialShedsPlot::FillClipped(std::vector<double> aX, std::vector<double> aY, double aX0, double aX1,
                                      double aY0, double aY1, TPlotColor aColor) {
-  BspClipEdge(aX, aY, true, aX0, 1);
-  if (aX.size() >= 3) BspClipEdge(aX, aY, true, aX1, -1);
-  if (aX.size() >= 3) BspClipEdge(aX, aY, false, aY0, 1);
-  if (aX.size() >= 3) BspClipEdge(aX, aY, false, aY1, -1);
-  if (aX.size() < 3) return;
-  for (size_t i = 0; i < aX.size(); ++i) {
-    aX[i] = AxeX->ValObj(aX[i]);
-    aY[i] = AxeY->ValObj(aY[i]);
+  if (aX.size() < 3 || aX.size() != aY.size()) return;
+  TPoly2D shape(static_cast<int>(aX.size())), frame(4), cut(0);
+  for (size_t i = 0; i < aX.size(); ++i) shape.AddXY(aX[i], aY[i]);
+  frame.AddXY(aX0, aY0);
+  frame.AddXY(aX1, aY0);
+  frame.AddXY(aX1, aY1);
+  frame.AddXY(aX0, aY1);
+  if (!cut.IntersectPoly(1, 1, 0.01, 0.01, shape, frame) || cut.Count() < 3) return;
+  std::vector<double> x, y;
+  for (const TPoint2D& q : cut.Points()) {
+    x.push_back(AxeX->ValObj(q.X));
+    y.push_back(AxeY->ValObj(q.Y));
   }
-  DrawPolyColor(aX, aY, aColor, aColor);
+  DrawPolyColor(x, y, aColor, aColor);
 }
 
 void TBiFacialShedsPlot::PaintBeam() {

@@ -40,6 +40,7 @@ void TBiFacialValPlot::Paint() {
   const bool trackers = BiFacial.fBifacialModelKind == bmTrackers2D;
   const bool angleKind = PlotKind == TBiFacialPlotKind::bpBeamFracOnGround;
   const double p = o.Pitch;
+  AxeX->TitleStyle.Size = SmallPlot ? kBifiSmallTitleSize : TStyleText{}.Size;
   if (SmallPlot) {
     MargeX = 8, MargeY = 10;
     CadreX = PageX - MargeX - 2, CadreY = PageY - MargeY - 2;
@@ -48,10 +49,16 @@ void TBiFacialValPlot::Paint() {
     TextTitC.X = MargeX + 2;
     TextTitC.Y = MargeY + CadreY - 4;
     TitCDY = 4;
-  } else if (Tit1.empty()) {
-    if (PlotKind == TBiFacialPlotKind::bpDiffuseAccept) Tit1 = T("DiffuseAcc_PosX");
-    else if (PlotKind == TBiFacialPlotKind::bpViewFactor) Tit1 = T("ViewFactor_GroundPoint");
-    else if (PlotKind == TBiFacialPlotKind::bpReflectedDiff) Tit1 = T("ReflectedDffuseOnRearSide");
+  } else {
+    const bool titled = PlotKind == TBiFacialPlotKind::bpDiffuseAccept ||
+                        PlotKind == TBiFacialPlotKind::bpViewFactor ||
+                        PlotKind == TBiFacialPlotKind::bpReflectedDiff;
+    if (Tit1.empty()) {
+      if (PlotKind == TBiFacialPlotKind::bpDiffuseAccept) Tit1 = T("DiffuseAcc_PosX");
+      else if (PlotKind == TBiFacialPlotKind::bpViewFactor) Tit1 = T("ViewFactor_GroundPoint");
+      else if (PlotKind == TBiFacialPlotKind::bpReflectedDiff) Tit1 = T("ReflectedDffuseOnRearSide");
+    }
+    if (titled) Tit2.clear();
   }
   // X: the sun's profile angle for the beam's share, else the position across one pitch.
   if (angleKind) {

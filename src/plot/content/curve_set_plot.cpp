@@ -201,7 +201,8 @@ void TCurveSetPlot::ContentObstacles(TFrameObstacles& o, bool aTexts) {
     // The text's box about its anchor, in data units of the axes as they stand.
     const double w = LargTextmm(t.Text, ts), h = HautTextmm(t.Text, ts);
     const int posHor = t.PosHor >= 0 ? t.PosHor : t.OffsetXmm < 0 ? 2 : 0;
-    const double x = AxeX->ValObj(t.At.X) + t.OffsetXmm, y = AxeY->ValObj(t.At.Y) + t.OffsetYmm;
+    const double x = (t.XFromFrameEnd ? AxeX->ObjUp : AxeX->ValObj(t.At.X)) + t.OffsetXmm;
+    const double y = AxeY->ValObj(t.At.Y) + t.OffsetYmm;
     const double left = x - w * posHor / 2;
     o.Boxes.push_back({AxeX->ValSuj(left), AxeY->ValSuj(y - h / 2), AxeX->ValSuj(left + w), AxeY->ValSuj(y + h / 2),
                        0.3, false});
@@ -228,6 +229,7 @@ void TCurveSetPlot::Paint() {
   }
   TPlotCourbe::Paint();
   if (!Canvas) return;
+  if (Content.LegendLineMm > 0) TitCL = Content.LegendLineMm;
   LargBin = Content.BarWidth > 0 ? Content.BarWidth : fEngineBarWidth;
   AdjustPageLayout();
   Tit1 = Content.TitleLines.size() > 0 ? Content.TitleLines[0] : std::string();
@@ -327,7 +329,7 @@ void TCurveSetPlot::Paint() {
     ts.PosVer = 1;
     ts.Color = t.Color;
     ts.Gras = t.Bold;
-    const double x = AxeX->ValObj(t.At.X) + t.OffsetXmm;
+    const double x = (t.XFromFrameEnd ? AxeX->ObjUp : AxeX->ValObj(t.At.X)) + t.OffsetXmm;
     double y = (t.SecondaryAxis && AxeZ != nullptr ? AxeZ : AxeY)->ValObj(t.At.Y) + t.OffsetYmm;
     if (!TextFitsItsShape(t)) {
       textYmm.push_back(y);  // the indices of KeepApartFrom stay those of the content
@@ -413,7 +415,15 @@ void TCurveSetPlot::Paint() {
   for (size_t i = 0; i < Content.ColumnLines.size(); ++i) {
     TStyleText ts = col;
     ts.Gras = i < Content.ColumnLinesBold.size() && Content.ColumnLinesBold[i];
-    TextOutmm(xr, y, Content.ColumnLines[i], ts);
+    const double x = xr + (i < Content.ColumnIndentmm.size() ? Content.ColumnIndentmm[i] : 0.0);
+    TextOutmm(x, y, Content.ColumnLines[i], ts);
+    for (const TContentColumnCell& c : Content.ColumnCells) {
+      if (c.Line != i) continue;
+      TStyleText cs = col;
+      cs.PosHor = 0;
+      cs.Color = c.Color;
+      TextOutmm(x + c.OffsetXmm, y, c.Text, cs);
+    }
     y -= TitCDY + (i < Content.ColumnGapsAftermm.size() ? Content.ColumnGapsAftermm[i] : 0.0);
   }
 }

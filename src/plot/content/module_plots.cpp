@@ -8,7 +8,16 @@ namespace tarvik {
 
 void TPVModulePlot::Paint() {
   TPVModuleIVPlotState st;
-  Content = PVModuleIVPlotContent(PVModulePlt, Settings, &st);
+  // The curves in the plot's channel colours and line styles (a print without colours reads them); the I-V
+  // curves of an irradiance family share one print style, their texts telling them apart.
+  if (Settings.PlotType == 1 && Settings.ParamType == 1)
+    for (int c = 1; c <= 5; ++c) StylesLignes[static_cast<size_t>(c)] = 1;
+  TPVModuleIVPlotSettings set = Settings;
+  for (int c = 1; c <= 5; ++c) {
+    set.ChannelColors[static_cast<size_t>(c - 1)] = ColorPlotPr(c, 1);
+    set.LineStyles[static_cast<size_t>(c - 1)] = StylesLignesPr(c, 1);
+  }
+  Content = PVModuleIVPlotContent(PVModulePlt, set, &st);
   KeepState(st);
   const bool regrade = !(NPaint > 1 && PlotTypeA == Settings.PlotType && ParamTypeA == Settings.ParamType);
   if (regrade) {
@@ -130,7 +139,24 @@ void TVcoPlot::Paint() {
 
 void TTempCoeffPlot::Paint() {
   Content = PVModuleTempCoeffPlotContent(PVModule);
+  // With its power axis the frame is drawn on the bottom, left and top sides, the power axis standing on the right.
   TCurveSetPlot::Paint();
+  if (Canvas == nullptr || AxeY == nullptr || AxeZ == nullptr) return;
+  // The voltage axis again in the Vmpp curve's colour and the power axis in the power curve's blue: each axis in
+  // the colour of the curve read on it.
+  const auto redraw = [this](TPlotAxe& aAxe, tAxeDraw aSide, tGradSide aGrad, tLabelSide aLabels, uint32_t aColor) {
+    TCanvasSaver keep(Canvas);
+    Canvas->Pen.Color = aColor;
+    const TStyleText grad = aAxe.GradStyle, title = aAxe.TitleStyle;
+    aAxe.GradStyle.Color = aAxe.TitleStyle.Color = aColor;
+    aAxe.Draw(aSide, aGrad, aLabels, true);
+    aAxe.GradStyle = grad;
+    aAxe.TitleStyle = title;
+  };
+  if (const TContentChannel* vmpp = Content.Channel(2))
+    redraw(*AxeY, tAxeDraw::adLeft, tGradSide::gsRight, tLabelSide::lsLeft, vmpp->Color);
+  if (const TContentChannel* pmpp = Content.Channel(3))
+    redraw(*AxeZ, tAxeDraw::adRight, tGradSide::gsLeft, tLabelSide::lsRight, pmpp->Color);
 }
 
 namespace {

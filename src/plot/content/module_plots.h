@@ -17,8 +17,11 @@ class TMeasPoints;
 // drawn after a paint).
 class TPVModulePlot : public TCurveSetPlot {
  public:
+  // Printed without colours, the five curves are black (told apart by their line styles and texts).
   explicit TPVModulePlot(TPVModule& aModule, tPlotMode aMode = tPlotMode::pmImage)
-      : TCurveSetPlot({}, aMode), PVModulePlt(aModule) {}
+      : TCurveSetPlot({}, aMode), PVModulePlt(aModule) {
+    for (int c = 1; c <= 5; ++c) ColorPlot[c][4] = kClBlack;
+  }
   void Paint() override;
   // The curve titles 5 mm inside the frame's left side: from its top, or 35 mm above its bottom for the families
   // whose curves fill the top left (I-V curves by temperature or resistance, efficiencies).

@@ -190,31 +190,33 @@ TCurveSetContent ShadedOptimizerIVContent(const TShadedPlotInput& aIn, TShadedPl
   shd.DrawIVProfile((pv ? kShdPower : kShdRegister) | kShdDot | kShdLabel | kShdOneDec | kShdPmpp1, &ref, &c, 1,
                     TContentLine::clDottedN, kShdPlotGreen);
   bOut.Error.KeepFirstError(shd.SetShdSubModules_IVProfile(aIn.GlobPrf, aIn.DiffPrf, aIn.TempPrf, 1, shd.NDiode));
-  TProfile input(1, 0);
-  bOut.Error.KeepFirstError(OptimizerInputSum(shd, aIn.Modules, nPar, input, [&](int32_t j, const TProfile& d, bool) {
+  // The input drawn as it is built, each sub-module in its own shading state.
+  TProfile steps(1, 0);
+  bOut.Error.KeepFirstError(OptimizerInputSum(shd, aIn.Modules, nPar, steps, [&](int32_t j, const TProfile& d, bool) {
     if (simple) return;
     TProfile draw(1, 0);
     draw.CopyInst(&d);
     shd.DrawIVProfile((pv ? kShdPower : 0) | kShdNoDiode, &draw, &c, 2, TContentLine::clSingle, ShdIVColor(j));
   }));
+  // The input's maximum and the output curve are the simulation's, from the optimizer's shade configuration, so
+  // that the dialog and an hour of the simulation under the same shade give the same power.
+  TNSubModShd counts;
+  uint64_t bits = 0;
+  int32_t bit = 0;
+  for (const TShdModuleView* m : aIn.Modules)
+    if (m != nullptr) shd.AddOptimizerShade(*m, counts, bits, bit);
+  const tOptimizerType type = opt.OptimizType;
+  const TShdOptimizerLink link = shd.OptimizerLink;
+  shd.OptimizerLink = {&opt, type, nPar, nSerie};
+  TProfile out(1, kShdDlgNPtsIV);
+  bOut.Error.KeepFirstError(shd.SetShdOptimiz_IVProfile(counts, bits, out));
+  shd.OptimizerLink = link;
+  TProfile input(1, 0);
+  input.CopyInst(&shd.ShdOptimiz_Input());
   const TShadedMpp mpp = ShadedMpp(input, tShdMppSearch::Global, bOut.Pmpp);
   bOut.PmppShaded = mpp.P;
-  const tOptimizerType type = opt.OptimizType;
   const bool ampt = type == opAmpt || type == opAmptStr;
   if (mpp.P < 0.98 * bOut.Pmpp && !ampt) ShdShadedLabel(shd, c, aIn, mpp.V, mpp.I, mpp.P, kShdPlotDarkBlue, false, 0, 2.0);
-  TProfile out(1, kShdDlgNPtsIV);
-  switch (type) {
-    case opSolarEdge:
-      bOut.Error.KeepFirstError(opt.IsBuckOnly() ? opt.SetBuckOnly_IVProfile(&input, &out)
-                                                 : opt.SetSolarEdge_IVProfile(bOut.PmppShaded, 15, out));
-      break;
-    case opTigo:
-    case opHuawei:
-    case opSungrow: bOut.Error.KeepFirstError(opt.SetBuckOnly_IVProfile(&input, &out)); break;
-    case opAmpt: bOut.Error.KeepFirstError(opt.SetAMPT_IVProfile(bOut.PmppShaded, 15, out)); break;
-    case opAmptStr: bOut.Error.KeepFirstError(opt.SetAMPTStr_IVProfile(&input, &out)); break;
-    default: break;
-  }
   if (out.NPtsEff > 2)
     shd.DrawIVProfile((pv ? kShdPower : 0) | kShdNoDiode, &out, &c, 3, TContentLine::clDouble, kShdPlotDarkBlue);
   if (type == opSolarEdge || ampt) {

@@ -8,6 +8,7 @@
 #include "site/orient_calc.h"
 #include "site/sun_position.h"
 #include "util/core/global_vars.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/files/clipboard_str.h"
 #include "util/files/dos_str.h"
@@ -141,11 +142,21 @@ void TParamSolairesTab::Paint() {
     DateDebM = DateDebTab;
   }
   const int unitA = ParamSolaires.TypeUnitA, unitE = ParamSolaires.TypeUnitE;
+  ParamError.Clear();
+  for (int k = 2; k <= NCol; ++k) {
+    tErrorRec e;
+    TParamSolaires::TypeValR(ParamSolaires.ParamR[static_cast<size_t>(k - 1)], 1, &e);
+    if (e.HasErrorOrWarning() && ParamError.IsEmpty()) {
+      ParamError = e;
+      WriteLogMsg(e.EMessage, "TParamSolairesTab", "Paint", ltErr);
+    }
+  }
   for (int r = 3; r <= NLig; ++r) {
     TextCell(SpTabDate(ParamSolaires.DateL, writing), 1, r);
     for (int k = 2; k <= NCol; ++k) {
       const int p = ParamSolaires.ParamR[static_cast<size_t>(k - 1)];
-      const char kind = TParamSolaires::TypeValR(std::clamp(p, 1, kNParamSol), 1);
+      if (p < 1 || p > kNParamSol) continue;
+      const char kind = TParamSolaires::TypeValR(p, 1);
       int dec = 2;
       switch (kind) {
         case 'A': dec = unitA == 2 ? 3 : 1; break;
@@ -258,6 +269,8 @@ TClearDayMultiTab::TClearDayMultiTab(tTablMode aTablMode, int aWidth, int aHeigh
     }
   }
   ps.NbValTotal = static_cast<int16_t>(n);
+  // The count is that of the columns just built, not the caller's: a caller's count other than the grid's would
+  // show columns without a plane or hide planes that have one.
   SetNCol(std::min(n + 1, 9));
   if (aTablMode != tmPrint) DateDebTab = ps.DateDeb;
   VarStepTab = ps.CDVarStep;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "meteo/param_solaires.h"
+#include "util/core/error_rec.h"
 #include "util/tables/cell_table.h"
 
 namespace tarvik {
@@ -37,6 +38,9 @@ class TParamSolairesTab : public TTableau {
   std::array<std::vector<double>, 9> ValMem;
   // Rows, and value computations made (for callers that show progress, and for tests).
   int NComputed = 0;
+  // A parameter number outside 1 to 72 in ParamR is the caller's fault: the first one met by a paint, as the
+  // parameter's type reports it (its column is left empty); none when all are valid.
+  tErrorRec ParamError;
 
  private:
   int StepsBetween(const TDate& aFrom, const TDate& aTo) const;

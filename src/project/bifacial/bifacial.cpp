@@ -1,7 +1,6 @@
 #include "project/bifacial/bifacial.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "base/environment/params.h"
@@ -476,19 +475,19 @@ void TBiFacial::CalculDiffOnGroundFraction() {
 }
 
 double TBiFacial::DiffOnGroundFraction(double aPhi) const {
-  // Read every hour: a fault of the model is said once in the program's run, not once an hour.
-  static std::atomic<bool> sKindWarned{false}, sProfileWarned{false};
+  // Read every hour: a fault of the model is said once by this object (each run has its own), not once an hour.
   if (fBifacialModelKind == bmNotUsed) return 0;
   if (fBifacialModelKind != bmSheds2D && fBifacialModelKind != bmTrackers2D) {
-    if (!sKindWarned.exchange(true)) ShowWarning("Bifacial Model not defined", "TBiFacial.DiffOnGroundFraction");
+    if (!fKindWarned) ShowWarning("Bifacial Model not defined", "TBiFacial.DiffOnGroundFraction");
+    fKindWarned = true;
     return 0;
   }
   const TBiFacialShedModel* m = GetBifiModel();
   if (m == nullptr) return 0;
   if (fBifacialModelKind == bmSheds2D) return m->DiffOnGroundFracAver;
   if (m->DiffOnGroundFracVal.NPtsEff >= 2) return m->DiffOnGroundFracVal.Interpole(aPhi / kBifiDeg, 1);
-  if (!sProfileWarned.exchange(true))
-    ShowWarning("Use  DiffOnGroundFracValues not initialized", "TBiFacial.DiffOnGroundFraction");
+  if (!fProfileWarned) ShowWarning("Use  DiffOnGroundFracValues not initialized", "TBiFacial.DiffOnGroundFraction");
+  fProfileWarned = true;
   return kBifiUndef;
 }
 
@@ -582,7 +581,27 @@ void TBiFacial::RAZAccumulators() {
     a->fill(0.0);
 }
 
-void TBiFacial::CalculYearHourly(TMeteo* aMeteo, const TGeoSite* aSite, bool aRecompute, bool aPerez) {
+double TBiFacial::ShadingFactorBack(double aHSol, double aAzSol) const {
+  const TBiFacialShedModel* m = GetBifiModel();
+  return m != nullptr ? m->ShadingFactorBackSide(aHSol, aAzSol) : 0.0;
+}
+
+double TBiFacial::BeamIAMFactorBack(double aHSol, double aAzSol) const {
+  const TBiFacialShedModel* m = GetBifiModel();
+  return m != nullptr ? m->BeamIAMFactorBack(aHSol, aAzSol) : 1.0;
+}
+
+double TBiFacial::BeamIncOnBack(double aHSol, double aAzSol, double aBeamH, double /*aPhi*/) const {
+  const TBiFacialShedModel* m = GetBifiModel();
+  return m != nullptr ? m->BeamIncOnBack(aHSol, aAzSol, aBeamH) : 0.0;
+}
+
+double TBiFacial::BeamEffOnBack(double aHSol, double aAzSol, double aBeamH, double /*aPhi*/) const {
+  const TBiFacialShedModel* m = GetBifiModel();
+  return m != nullptr ? m->BeamEffOnBack(aHSol, aAzSol, aBeamH) : 0.0;
+}
+
+void TBiFacial::CalculYearHourly(TMeteo* aMeteo, const TGeoSite* aSite, bool aRecompute) {
   TBiFacialShedModel* m = GetBifiModel();
   if (m != nullptr && !aRecompute && (m->IsModifParams(m->LastYearHourlyPar) & ~0xC) == 0) return;
   if (m != nullptr) m->LastYearHourlyPar = m->SetLastParams();
@@ -592,6 +611,8 @@ void TBiFacial::CalculYearHourly(TMeteo* aMeteo, const TGeoSite* aSite, bool aRe
   TVarSimul* diff = aMeteo->VarMeteo->VarSimulByIdent(viDiffHor);
   if (glob == nullptr || diff == nullptr) return;
   SimulInitialize(false, false, false);
+  const TVCalcul* variant = VCalcul();
+  const bool perez = variant == nullptr || variant->PerezUsedInSimul;
   // Without a model the hours are summed untransposed: said once for the year, not once an hour.
   if (m == nullptr && fBifacialModelKind != bmNotUsed)
     ShowWarning("Définir TPlanCapteurs pour modèles autres que  BiFacialShedModel", "TBiFacial.CalculYearHourly");
@@ -618,11 +639,11 @@ void TBiFacial::CalculYearHourly(TMeteo* aMeteo, const TGeoSite* aSite, bool aRe
     const double globGnd = GlobalOnGround(sun.HSolR, sun.AzSolR, phi, globH, diffH);
     const double reflBack = GlobalReflBackSide(sun.HSolR, sun.AzSolR, phi, globH, diffH, albedo);
     const double diffBack = diffH * RearDiffuseFactor(phi);
-    const double beamBack = m != nullptr ? m->BeamEffOnBack(sun.HSolR, sun.AzSolR, globH - diffH) : 0.0;
+    const double beamBack = BeamEffOnBack(sun.HSolR, sun.AzSolR, globH - diffH);
     double globInc = globH;
     if (m != nullptr) {
       TTranspositionResult t;
-      TransposeOrientWithSun(t, m->OrientParams().InstTilt, m->OrientParams().InstAzim, aPerez, *aSite, sun, globH,
+      TransposeOrientWithSun(t, m->OrientParams().InstTilt, m->OrientParams().InstAzim, perez, *aSite, sun, globH,
                              diffH);
       globInc = t.GlobT;
     }
@@ -639,6 +660,7 @@ void TBiFacial::CalculYearHourly(TMeteo* aMeteo, const TGeoSite* aSite, bool aRe
     for (int mo = 1; mo <= 12; ++mo) y += (*a)[static_cast<size_t>(mo)];
     (*a)[13] = y;
   }
+  if (variant != nullptr) WriteLogMsg(DisplayStr(31), "TBiFacial", "CalculYearHourly", ltDev);
 }
 
 namespace {
@@ -714,16 +736,10 @@ double TBiFacial::CalculBifacial(const TBifacialHourIn& h, TBifacialHourOut& o) 
   // Every row but one sees the sky through the rear diffuse factor; the first row sees the whole rear hemisphere.
   const double first = h.DiffH - h.DifITrp + h.HBndTrp + h.AlbTrp;
   o.DifSBak = (h.DiffH * RearDiffuseFactor(phi) * (n - 1) + first) / n;
-  const TBiFacialShedModel* m = GetBifiModel();
-  if (m != nullptr) {
-    o.BmIncBk = m->BeamIncOnBack(h.HSol, h.AzSol, h.BeamH);
-    o.BmSFBak = m->ShadingFactorBackSide(h.HSol, h.AzSol);
-    o.BIAMFBk = m->BeamIAMFactorBack(h.HSol, h.AzSol);
-    o.BeamBak = o.BmIncBk * o.BmSFBak * o.BIAMFBk;
-  } else {
-    o.BmIncBk = o.BmSFBak = o.BeamBak = 0;
-    o.BIAMFBk = 1;
-  }
+  o.BmIncBk = BeamIncOnBack(h.HSol, h.AzSol, h.BeamH);
+  o.BmSFBak = ShadingFactorBack(h.HSol, h.AzSol);
+  o.BIAMFBk = BeamIAMFactorBack(h.HSol, h.AzSol);
+  o.BeamBak = o.BmIncBk * o.BmSFBak * o.BIAMFBk;  // BeamEffOnBack, of the three just found
   o.BackShd = (o.ReflBck + o.DifSBak + o.BeamBak) * RearShdFactor;
   o.GlobBak = o.ReflBck + o.DifSBak + o.BeamBak - o.BackShd;
   o.GlobEff = h.GlobEff + o.ReflFrt;

@@ -125,6 +125,12 @@ class TBiFacial : public TObjPV, public TBifacialModel {
   double GlobalReflFrontSide(double aHSol, double aAzSol, double aPhi, double aGlobH, double aDiffH,
                              double aGroundAlbedo);
   double RearDiffuseFactor(double aPhi) const;
+  // The rear beam, forwarded to the model (angles in radians, W/m2): its shading factor and incidence factor
+  // (0 and 1 without a model), the beam on the rear before losses and after both. aPhi is not read.
+  double ShadingFactorBack(double aHSol, double aAzSol) const;
+  double BeamIAMFactorBack(double aHSol, double aAzSol) const;
+  double BeamIncOnBack(double aHSol, double aAzSol, double aBeamH, double aPhi = 0) const;
+  double BeamEffOnBack(double aHSol, double aAzSol, double aBeamH, double aPhi = 0) const;
   double AreaRatio() const;
   double BiFacialityFactor_FromArray() const;
   void RAZAccumulators();
@@ -132,8 +138,9 @@ class TBiFacial : public TObjPV, public TBifacialModel {
   // months 1..12 and the year 13) of the horizontal and plane global, the global and diffuse on the ground, the
   // rear side's sky diffuse and beam, and its ground reflection. Only when the geometry moved since the last year
   // (the trackers' angle and axis azimuth aside) or when asked; the sums are emptied first. The plane global is
-  // transposed by Perez (Hay without aPerez).
-  void CalculYearHourly(TMeteo* aMeteo, const TGeoSite* aSite, bool aRecompute, bool aPerez = true);
+  // transposed by the variant's model (Perez or Hay), by Perez outside a variant. The meteo is the caller's: the
+  // dialog works on the file it shows, which need not be the project's yet.
+  void CalculYearHourly(TMeteo* aMeteo, const TGeoSite* aSite, bool aRecompute);
 
   std::string DisplayStr(int aOptions) const;
 
@@ -159,6 +166,8 @@ class TBiFacial : public TObjPV, public TBifacialModel {
       GlobBackMonth{};  // 1..12 months, 13 the year
 
  private:
+  // The model's faults DiffOnGroundFraction has told (once each by this object).
+  mutable bool fKindWarned = false, fProfileWarned = false;
   void AfterReadBody();
   // The hour's ground sums for a profile angle (sheds: InstAzim; trackers: axis azimuth - pi/2).
   void ReflectedBothSides(double aHSol, double aAzSol, double aPhi, double aGlobH, double aDiffH, double aAlbedo,

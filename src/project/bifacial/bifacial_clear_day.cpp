@@ -55,32 +55,14 @@ TClearSkyDay GlobalCielClairJour(const TGeoSite& aSite, const TDate& aDay, doubl
 
 double BeamOnGroundCSDayFraction(TBiFacial& bBiFacial, const TGeoSite& aSite, const TDate& aDay,
                                  double aLinkeTurbidity) {
-  if (bBiFacial.GetBifiModel() == nullptr) return 0;
-  double onGround = 0, beam = 0, dt = 0;
-  ForEachClearStep(aSite, aDay, aLinkeTurbidity, 20, dt, [&](const TClearStep& s) {
-    const double b = s.Global - s.Diffuse;
-    beam += b;
-    onGround += b * bBiFacial.BeamOnGroundFraction(s.HSol, s.AzSol);
-  });
-  return beam > 1e-9 ? onGround / beam : 0;
+  TBiFacialShedModel* m = bBiFacial.GetBifiModel();
+  return m != nullptr ? m->BeamOnGroundCSDayFraction(&aSite, aDay, aLinkeTurbidity) : 0;
 }
 
 double GlobOnGroundCSDayFraction(TBiFacial& bBiFacial, const TGeoSite& aSite, const TDate& aDay,
                                  double aLinkeTurbidity) {
-  const TBiFacialShedModel* m = bBiFacial.GetBifiModel();
-  if (m == nullptr) return 0;
-  const bool trackers = bBiFacial.isTracking();
-  double onGround = 0, global = 0, dt = 0;
-  ForEachClearStep(aSite, aDay, aLinkeTurbidity, 20, dt, [&](const TClearStep& s) {
-    const double b = s.Global - s.Diffuse;
-    // Trackers turn to the sun, and the sky the ground sees between them turns with them.
-    const double phi = trackers ? TOrientCalc::PhiUnlimTrackerSExt(m->OrientParams(), s.HSol, s.AzSol, true) : 0;
-    // A diffuse share not computed yet counts as none.
-    const double fD = std::max(bBiFacial.DiffOnGroundFraction(phi), 0.0);
-    global += s.Global;
-    onGround += b * bBiFacial.BeamOnGroundFraction(s.HSol, s.AzSol) + s.Diffuse * fD;
-  });
-  return global > 1e-9 ? onGround / global : 0;
+  TBiFacialShedModel* m = bBiFacial.GetBifiModel();
+  return m != nullptr ? m->GlobOnGroundCSDayFraction(&aSite, aDay, aLinkeTurbidity) : 0;
 }
 
 }  // namespace tarvik

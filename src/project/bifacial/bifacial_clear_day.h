@@ -1,10 +1,8 @@
 #pragma once
 // A clear day on the rows of a two-dimensional bifacial model: the day's clear-sky irradiation on the horizontal
-// and the shares of it that reach the ground between the rows. The day is sampled at the middles of 20 equal
-// steps from sunrise to sunset (its hours in the site's time base); each step's clear sky is the ESRA model's for
-// the sun's height. The shares are those of the day's energy, each step weighing with its irradiance: a beam
-// share is what the rows let through to one pitch of ground at the step's sun (over trackers, turned to face it),
-// the global share adds the sky diffuse the ground sees (over trackers at the rotation of that step).
+// (sampled at the middles of 20 equal steps from sunrise to sunset, its hours in the site's time base, each step's
+// clear sky the ESRA model's for the sun's height) and the shares of the day that reach the ground between the
+// rows, which are the model's own (TBiFacialShedModel::BeamOnGroundCSDayFraction, GlobOnGroundCSDayFraction).
 #include "util/text/dates.h"
 
 namespace tarvik {

@@ -13,7 +13,9 @@
 #include "project/orientation/coll_plane.h"
 #include "project/scene_link/variant_scene.h"
 #include "project/variant/vcalcul.h"
+#include "site/geo_site.h"
 #include "site/orient_calc.h"
+#include "site/sun_position.h"
 #include "site/transposition.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
@@ -545,9 +547,10 @@ double TBiFacialShedModel::IntegraleDiffus(int aOption, int NHSol, int NAzSol) {
                   TOrientCalc::AngPrfTopRightShed(fOrient, ProjectToShedLevel(XPosShed, ProfileAngleOf(h, az)));
             break;
           case 8:
-            v = h > ViewAngleRearSheds(XPosShed, fOrient.InstTilt, fOrient.InstAzim, az)
-                    ? 0
-                    : BmIAM(IAMSheds.get(), 1.57079633 - h);
+            // Without an IAM the rear face takes the whole sky it sees, the horizon's edge included.
+            v = h > ViewAngleRearSheds(XPosShed, fOrient.InstTilt, fOrient.InstAzim, az) ? 0
+                : IAMSheds == nullptr || IAMSheds->IAMMode == imNone        ? 1
+                                                                             : IAMSheds->FacteurIAM(1.57079633 - h);
             break;
           default: break;
         }
@@ -1159,8 +1162,70 @@ double TBiFacialShedModel::DiffOnGroundFraction(double aPhi) const {
   return parent != nullptr ? parent->DiffOnGroundFraction(aPhi) : 0;
 }
 
+namespace {
+// The clear day's sums on the rows: steps per hour, the beam and diffuse on the horizontal and the beam on the
+// ground (W/m2 summed).
+struct TCSDaySums {
+  double Beam = 0, Diffuse = 0, BeamOnGround = 0;
+};
+
+TCSDaySums CSDaySums(TBiFacialShedModel& aModel, const TGeoSite& aSite, const TDate& aDate, double aLinke,
+                            int aStepsPerHour) {
+  TCSDaySums s;
+  // The clear sky moves the site's sun: a copy, so that the caller's site stays as it was.
+  TGeoSite site;
+  site.CopyInst(aSite);
+  TOrientParams& o = aModel.OrientParams();
+  TSunGeom sun(site, aDate, site.HLeg);
+  double alpha = 0;
+  for (int h = 0; h < 24; ++h) {
+    for (int k = 0; k < aStepsPerHour; ++k) {
+      TDate t = aDate;
+      t.Hour = static_cast<uint8_t>(h);
+      t.Minute = static_cast<uint8_t>(k * 60 / aStepsPerHour);
+      t.Second = 0;
+      double dcs = 0;
+      const double gcs = site.GlobalCielClairHor(t, dcs, aLinke);
+      const double bcs = gcs - dcs;
+      sun.SetDate(t);
+      if (aModel.IsShedsKind()) {
+        alpha = ProfileAngle(sun.HSolR, sun.AzSolR, o.InstAzim);
+      } else if (aModel.IsTrackersKind()) {
+        alpha = ProfileAngle(sun.HSolR, sun.AzSolR, o.AxisAzim - kBifiHalfPi);
+        (void)TOrientCalc::PhiUnlimTracker(o, alpha, true);
+      }
+      s.Beam += bcs;
+      s.Diffuse += dcs;
+      // A step without beam (the night) adds nothing: its lit strip is not asked for.
+      if (bcs > 0) s.BeamOnGround += bcs * aModel.BeamOnGroundFraction(alpha);
+    }
+  }
+  return s;
+}
+}  // namespace
+
+double TBiFacialShedModel::BeamOnGroundCSDayFraction(const TGeoSite* aSite, const TDate& aDate, double aLinke) {
+  if (aSite == nullptr) return 0;
+  // The tracker's angles are given back whole: the tilt and azimuth a step turned it to would otherwise stay.
+  const double keepPhi = fOrient.InstPhi, keepTilt = fOrient.InstTilt, keepAzim = fOrient.InstAzim;
+  const TCSDaySums s = CSDaySums(*this, *aSite, aDate, aLinke, 2);
+  fOrient.InstPhi = keepPhi, fOrient.InstTilt = keepTilt, fOrient.InstAzim = keepAzim;
+  return s.Beam > 1e-9 ? s.BeamOnGround / s.Beam : 0;
+}
+
+double TBiFacialShedModel::GlobOnGroundCSDayFraction(const TGeoSite* aSite, const TDate& aDate, double aLinke) {
+  if (aSite == nullptr) return 0;
+  const double keepPhi = fOrient.InstPhi, keepTilt = fOrient.InstTilt, keepAzim = fOrient.InstAzim;
+  // A diffuse share not computed yet counts as none.
+  const double fd = std::max(DiffOnGroundFraction(fOrient.InstPhi), 0.0);
+  const TCSDaySums s = CSDaySums(*this, *aSite, aDate, aLinke, 4);
+  fOrient.InstPhi = keepPhi, fOrient.InstTilt = keepTilt, fOrient.InstAzim = keepAzim;
+  return s.Beam > 1e-9 ? (s.BeamOnGround + s.Diffuse * fd) / (s.Beam + s.Diffuse) : 0;
+}
+
 double TBiFacialShedModel::GlobOnGroundFraction(double aAngPrf, double aPhiOper, double aBeam, double aDiffuse) const {
   if (aBeam + aDiffuse <= 1e-9) return 0;
+  // A trackers' diffuse share not computed yet is -9999: it counts as none rather than as a negative sum.
   return (aBeam * BeamOnGroundFraction(aAngPrf) + aDiffuse * std::max(DiffOnGroundFraction(aPhiOper), 0.0)) /
          (aBeam + aDiffuse);
 }

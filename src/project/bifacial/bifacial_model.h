@@ -192,6 +192,13 @@ class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
   }
   double DiffOnGroundFraction(double aPhi) const;
   double GlobOnGroundFraction(double aAngPrf, double aPhiOper, double aBeam, double aDiffuse) const;
+  // The clear day of aDate at aSite on the rows: the day's share of the horizontal beam that reaches one pitch of
+  // ground (steps at minutes 0 and 30 of each hour), and of the horizontal global with the sky diffuse the ground
+  // sees at the current rotation (minutes 0, 15, 30, 45), each step weighing with the site's clear sky
+  // (GlobalCielClairHor, turbidity aLinke or the site's rule outside the accepted range). Trackers are turned to
+  // each step's sun and given back as they were. 0 without a site.
+  double BeamOnGroundCSDayFraction(const TGeoSite* aSite, const TDate& aDate, double aLinke = -1);
+  double GlobOnGroundCSDayFraction(const TGeoSite* aSite, const TDate& aDate, double aLinke = -1);
   double CalculRearDiffuseFactor(tIAMMode aIAMMode, double aXPosShed);
   void CalculRearDiffuseFactors();
 

@@ -405,6 +405,13 @@ tErrorRec TInvCircuit::CalculPMaxShadingsIn(TShdCurvePainter* aPlotC, int32_t aN
   return res;
 }
 
+std::string ShadingsErrorLogText(TInvCircuit& aCircuit, const TDate& aDate, const tErrorRec& aRec) {
+  std::string s = "DateSim = " + DateStr(aDate, "dd/mm/yy hh:nn") + "\r\nCalculPMaxShadings: Error = " + aRec.EMessage +
+                  "\r\nElectrical shadings not taken into account !!!";
+  if (TPVModuleShd* shd = aCircuit.ModuleShd(); shd != nullptr) s += "\r\n" + shd->DisplayStr(1 << 16, &aCircuit);
+  return s;
+}
+
 void TInvCircuit::OperPointByOptimizer(TProfile& aCurve, bool aShortcut) {
   double v = 0, i = 0;
   switch (CircOptimizType) {

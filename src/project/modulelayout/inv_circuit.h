@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "components/iv_shading/pv_module_shd.h"
@@ -31,6 +32,12 @@ struct TShdOperPoint {
   int32_t IVState = 0;
 };
 TShdOperPoint OperPointOnProfile(TProfile& aProfile, tOptimizerType aOptimType, double aVLim);
+
+class TInvCircuit;
+// The log text of an hour whose shaded curves failed: the hour, the error, that the electrical shading is left
+// out, then the beginning of each shade configuration's curve (the shaded module's description, bit 16), where
+// the curve that broke the sum shows.
+std::string ShadingsErrorLogText(TInvCircuit& aCircuit, const TDate& aDate, const tErrorRec& aRec);
 
 class TInvCircuit final : public TShdInvCircuitView {
  public:

@@ -198,9 +198,7 @@ tErrorRec TVariantRun::CalculModLayout(int aNo, int aNoMPPT, int aNoStringBeg, i
     rec = c.CalculPMaxShadings(nullptr, aNoStringBeg, aNoStringEnd);
     if (rec.ErrCode == ewMAT_IVLastPointNotNull) rec.Clear();
     if (rec.HasErrorOrWarning())
-      WriteLogMsg("DateSim = " + DateStr(O.VarList->DateSim, "dd/mm/yy hh:nn") + "\r\nCalculPMaxShadings: Error = " +
-                      rec.EMessage + "\r\nElectrical shadings not taken into account !!!",
-                  "TSimulation", "CalculModLayout Err", ltErr);
+      WriteLogMsg(ShadingsErrorLogText(c, O.VarList->DateSim, rec), "TSimulation", "CalculModLayout Err", ltErr);
     TPVModuleShd* shd = c.ModuleShd();
     if (shd != nullptr && shd->ShdArray_IVProfile && shd->ShdArray_IVProfile->IsValid(255)) {
       // The shaded curve stays the input's characteristic for the inverter (a two-orientation input combines its

@@ -126,6 +126,27 @@ TEST_F(PVModulePlotTest, EfficiencyAndRelativeEfficiencyTable) {
   }
 }
 
+// With the running temperature, the I-V family's scale is read at the ambient temperature it is given (the
+// coolest the cells can be), and the efficiency family of cell temperatures still writes its table, each row at
+// its irradiance's running temperature.
+TEST_F(PVModulePlotTest, RunningTemperatureScaleAndTable) {
+  TPVModuleIVPlotSettings set;
+  set.TempIrrad = true;
+  set.Param1 = 20;
+  set.Param2 = 29;
+  const TCurveSetContent iv = PVModuleIVPlotContent(m, set);
+  EXPECT_NEAR(iv.AxisX.ValMax, m.CaractV(1000, 20, 0, 1, 1e-5) * 1.05, 1e-6);
+  set.PlotType = 3;
+  set.ParamType = 2;
+  set.ParamP = {10, 40, 70, 0, 0};
+  const TCurveSetContent eff = PVModuleIVPlotContent(m, set);
+  const std::string temp = T("Temp_Short");
+  int rows = 0;
+  for (const std::string& line : eff.ColumnLines)
+    if (line.find(" W/m") != std::string::npos && line.find(temp) != std::string::npos) ++rows;
+  EXPECT_GE(rows, 4);
+}
+
 TEST_F(PVModulePlotTest, KindsByTheirAxesAndCurves) {
   struct Case {
     int plotType, paramType;
@@ -383,6 +404,7 @@ TEST_F(PVModulePlotTest, ShuntResistanceLawAndPoints) {
   EXPECT_NEAR(p.AxisY.ValMax, 2100, 1e-9);
   EXPECT_EQ(p.Channels[1].Points.size(), 1u);
   EXPECT_NE(p.Channels[1].Title.find("500"), std::string::npos) << p.Channels[1].Title;
+  EXPECT_EQ(p.Channels[1].PointRadiusMm, 0.9);
   // Two measured points 100 Ohm off the law on either side: a root mean square of 100 Ohm; the law is the one
   // fitted when it equals RP0Fit and RPExpFit.
   m.RpMesure = std::make_unique<TProfile>(3, 2);
@@ -393,6 +415,9 @@ TEST_F(PVModulePlotTest, ShuntResistanceLawAndPoints) {
   p = PVModuleRShuntPlotContent(m);
   ASSERT_EQ(p.Channels.size(), 3u);
   EXPECT_EQ(p.Channels[2].Points.size(), 2u);
+  // Among measured points every point is of 0.8 mm.
+  EXPECT_EQ(p.Channels[1].PointRadiusMm, 0.8);
+  EXPECT_EQ(p.Channels[2].PointRadiusMm, 0.8);
   EXPECT_EQ(p.Channels[2].Title.rfind(T("FitOverPoints", toCapital), 0), 0u) << p.Channels[2].Title;
   EXPECT_NE(p.Channels[2].Title.find("Chi2=100 "), std::string::npos) << p.Channels[2].Title;
   m.RPExpFit = m.RShuntExp + 0.1;
@@ -415,6 +440,9 @@ TEST_F(PVModulePlotTest, TemperatureCoefficientsAtTheReference) {
   ASSERT_EQ(dot.Points.size(), 1u);
   EXPECT_NEAR(dot.Points[0].X, tRef, 1e-9);
   EXPECT_TRUE(dot.SecondaryAxis);
+  // The reference dot: 0.7 mm, two pixels thick.
+  EXPECT_EQ(dot.PointRadiusMm, 0.7);
+  EXPECT_EQ(dot.Line, TContentLine::clDouble);
   const double dVoc = (m.CaractV(1000, tUp, 0, 1, 1e-5) - m.CaractV(1000, tLow, 0, 1, 1e-5)) / (tUp - tLow);
   const double kTq = 1.38e-23 * 298.16 / 1.602e-19;
   EXPECT_NEAR(dVoc, -(72 * 1.12 - 49.5 + 3 * m.Gamma * 72 * kTq) / 298.16, 0.01);

@@ -62,6 +62,7 @@ TEST_F(PVModulePointsPlotTest, OperatingPointsAgainstTheModel) {
   EXPECT_EQ(p.Channels[1].Title, "50.0 " + TUnits::UName(uiDegC));
   EXPECT_EQ(p.Channels[0].Color, 0x008000u);
   EXPECT_EQ(p.Channels[1].Color, 0x000080u);
+  EXPECT_EQ(p.LegendLineMm, 5);
   ASSERT_EQ(p.Channels[0].Points.size(), 50u);
   EXPECT_DOUBLE_EQ(p.Channels[0].Points.front().X, 50);
   EXPECT_DOUBLE_EQ(p.Channels[0].Points.back().X, 1000);
@@ -93,6 +94,9 @@ TEST_F(PVModulePointsPlotTest, OperatingPointsAgainstTheModel) {
   p = PVModuleOperPointsPlotContent(mod, 3);
   ASSERT_EQ(p.Channels.size(), 1u);
   EXPECT_EQ(p.Channels[0].Points.size(), 4u);
+  // Points of 1 mm, legend lines of 3 mm.
+  EXPECT_EQ(p.Channels[0].PointRadiusMm, 1);
+  EXPECT_EQ(p.LegendLineMm, 3);
   for (const TContentPoint& q : p.Channels[0].Points) EXPECT_NEAR(q.Y, 0, 0.15) << q.X;
   EXPECT_EQ(p.AxisY.ValMin, -3);
   // The errors are read against a heavy zero line.
@@ -141,6 +145,8 @@ TEST_F(PVModulePointsPlotTest, MeasuredCurveAgainstTheModel) {
   EXPECT_NEAR(p.Texts[0].At.X, 1.03 * voc, 1e-9);
   EXPECT_EQ(p.Texts[0].At.Y, shunt->Points[1].Y);
   EXPECT_EQ(p.Texts[0].OffsetXmm, -22);
+  EXPECT_TRUE(p.Texts[0].XFromFrameEnd);
+  EXPECT_EQ(p.Channel(1)->PointRadiusMm, 0.6);
   // With the model: the measuring module fitted with the oracle's resistance gives back the oracle's curve, on
   // at least 40 values; the measured maximum power is the oracle's.
   meas.PVModuleMeas->Rserie = oracle.Rs;
@@ -213,6 +219,15 @@ TEST(PVModuleFactorPlots, SpectralCorrectionCurves) {
   EXPECT_NE(p.Channels[0].Title.find(T("Cloudy")), std::string::npos);
   EXPECT_NEAR(p.Channels[1].Points[0].Y, 1.0689, 5e-5);
   EXPECT_NE(p.Channels[5].Title.find("1.0"), std::string::npos);
+  // The Y range is that of the five clearness curves, the clear sky drawn over them.
+  double lo = 1e9, up = -1e9;
+  for (size_t c = 0; c < 5; ++c)
+    for (const TContentPoint& q : p.Channels[c].Points) lo = std::min(lo, q.Y), up = std::max(up, q.Y);
+  EXPECT_EQ(p.AxisY.ValMin, lo);
+  EXPECT_EQ(p.AxisY.ValMax, up);
+  bool beyond = false;
+  for (const TContentPoint& q : p.Channels[5].Points) beyond = beyond || q.Y < lo || q.Y > up;
+  EXPECT_TRUE(beyond);
 }
 
 // The utilisation factor against DNI with the air mass and the temperature at their limits: weights 0.5, 0.3,

@@ -374,15 +374,34 @@ TEST(SandiaModule, EfficiencyFamilyShowsBothModels) {
   const double byHand = s.Imp_Sandia(1000, 25, 1) * s.Vmp_Sandia(1000, 25, 1) * 100 / (1000 * area);
   EXPECT_NEAR(sandia->Points.back().Y, byHand, 0.01 * byHand);
   EXPECT_GT(diode->Points.back().Y, 5);
-  // The reference line, the two column headings, then rows with the two models' values.
-  bool headings = false;
-  int rows = 0;
-  for (const std::string& line : p.ColumnLines) {
-    headings = headings || line == "Tarvik    Sandia";
-    if (line.rfind("800 ", 0) == 0 || line.rfind("200 ", 0) == 0) rows += std::count(line.begin(), line.end(), '%') == 2;
+  // The reference line, the two column headings (12 and 28 mm right of the rows, the Sandia one in blue) on a line
+  // of their own, then rows with the two models' values, the Sandia one in blue at its heading; the lines after the
+  // reference one 2 mm further right.
+  size_t headLine = p.ColumnLines.size();
+  for (const TContentColumnCell& c : p.ColumnCells)
+    if (c.Text == "Sandia") headLine = c.Line;
+  ASSERT_LT(headLine, p.ColumnLines.size());
+  EXPECT_TRUE(p.ColumnLines[headLine].empty());
+  EXPECT_EQ(p.ColumnLines[headLine - 1].rfind("1000 ", 0), 0u);
+  int rows = 0, tarvik = 0;
+  for (const TContentColumnCell& c : p.ColumnCells) {
+    if (c.Text == "Tarvik") {
+      ++tarvik;
+      EXPECT_EQ(c.Line, headLine);
+      EXPECT_EQ(c.OffsetXmm, 12);
+      continue;
+    }
+    EXPECT_EQ(c.OffsetXmm, 28);
+    EXPECT_EQ(c.Color, 0xFF0000);
+    const std::string& line = p.ColumnLines[c.Line];
+    if (line.rfind("800 ", 0) == 0 || line.rfind("200 ", 0) == 0)
+      rows += std::count(line.begin(), line.end(), '%') == 1 && c.Text.find('%') != std::string::npos;
   }
-  EXPECT_TRUE(headings);
+  EXPECT_EQ(tarvik, 1);
   EXPECT_EQ(rows, 2);
+  ASSERT_EQ(p.ColumnIndentmm.size(), p.ColumnLines.size());
+  EXPECT_EQ(p.ColumnIndentmm[headLine - 1], 0);
+  EXPECT_EQ(p.ColumnIndentmm.back(), 2);
 }
 
 // The association chosen in the dialog: loaded from the database, recorded in comment line 4 so that reading the

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "import_test_util.h"
+#include "meteo/meteo_sources.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
+#include "util/files/file_errors.h"
 #include "util/text/dates.h"
 
 namespace tarvik {
@@ -309,6 +311,15 @@ TEST(ReadTarvikStd, MeasuredPlaneOrientation) {
       EXPECT_NEAR(imp.Reader.fPOAOrient.Tilt, 30 * 0.017453292519943295, 1e-6);
       EXPECT_NEAR(imp.Reader.fPOAOrient.Azim, -15 * 0.017453292519943295, 1e-6);
     }
+    // The year's reading starts the plane again from the file's and keeps it as the meteo's own.
+    imp.Reader.fPOAOrient.SetFieldType(ftHorizontal);
+    imp.Data = imp.Reader.OpenReadHourlyData({}, false);
+    ASSERT_TRUE(imp.Data.HasNoFatalError()) << imp.Data.EMessage;
+    EXPECT_EQ(imp.Reader.fPOAOrient.FieldType(), c.Plane ? ftFixedPlane : ftHorizontal);
+    if (c.Plane) {
+      EXPECT_NEAR(imp.Reader.fPOAOrient.InstTilt, 30 * 0.017453292519943295, 1e-6);
+      EXPECT_NEAR(imp.Reader.OrientParams().InstTilt, imp.Reader.fPOAOrient.InstTilt, 1e-12);
+    }
   }
 }
 
@@ -476,6 +487,47 @@ TEST(ReadTarvikStd, UnreadableNumbersAreCountedInEveryColumn) {
   ASSERT_TRUE(imp.Data.HasNoFatalError()) << imp.Data.EMessage;
   EXPECT_EQ(imp.Reader.NLigErr, 2);
   EXPECT_TRUE(imp.Reader.ErrorList.Contains_Code(ewIMP_ReadValueError));
+}
+
+// A source that does not open: a file in use is told as such, any other failure as the generic file error.
+TEST(ReadTarvikStd, OpenErrorsByKind) {
+  struct Case {
+    int16_t IOError;
+    TErrorCode Code;
+  } const cases[] = {{kIOErrAccessDenied, efIMP_FileAccessDenied}, {2, efIOF_Generic_IOError},
+                     {103, efIOF_Generic_IOError}};
+  for (const Case& c : cases) {
+    const tErrorRec r = ImportOpenError(c.IOError, "/data/meteo.csv");
+    EXPECT_EQ(r.ErrCode, c.Code) << c.IOError;
+    EXPECT_TRUE(r.HasFatalError()) << c.IOError;
+    EXPECT_EQ(r.EFileName, "/data/meteo.csv");
+    EXPECT_FALSE(r.EMessage.empty()) << c.IOError;
+  }
+}
+
+// A Solargis hourly file ends its column names and its temperature, wind and humidity fields with a comma: read
+// as the numbers before it. In a file of another source such a field is unreadable.
+TEST(ReadTarvikStd, SolargisHourlyFieldsLoseTheirTrailingComma) {
+  for (const bool solarGis : {true, false}) {
+    TTempDir dir;
+    TStdFile f;
+    f.Columns = solarGis ? "Year;Month;Day;Hour;GHI;DHI;Tamb,;Wind,;RH," : "Year;Month;Day;Hour;GHI;DHI;Tamb;Wind;RH";
+    f.Units = "-;-;-;-;W/m2;W/m2;C;m/s;%";
+    TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+    for (int h = 0; h < 48; ++h, TDateAddHours(d, 1))
+      f.Data.push_back("2015;1;" + std::to_string(d.Day) + ";" + std::to_string(d.Hour) + ";0;0;12.5,;3.5,;64,");
+    TImport imp;
+    if (solarGis) imp.Reader.SourceTypeOrig = tSourceTypeMet::stSolarGISHour;
+    RunImport(imp, dir, f.Lines());
+    if (!solarGis) {
+      EXPECT_GT(imp.Reader.NLigErr, 0);
+      continue;
+    }
+    ASSERT_TRUE(imp.Data.HasNoFatalError()) << imp.Data.EMessage;
+    EXPECT_EQ(imp.Reader.NLigErr, 0);
+    EXPECT_FALSE(imp.Reader.ErrorList.Contains_Code(ewIMP_ReadValueError));
+    EXPECT_NEAR(imp.Reader.SiteMet.TempM[1], 12.5, 1e-6);
+  }
 }
 
 TEST(ReadTarvikStd, KeywordsAreFoundInsideFieldsAndElevationStandsForAltitude) {

@@ -95,6 +95,30 @@ TEST(ReadSolarGis, TheFilesCountryReplacesAnUndefinedOneAndNoGivenOne) {
   }
 }
 
+// The country is read from the name: a site name up to its ';', a location's name with what follows its comma.
+TEST(ReadSolarGis, TheCountryComesFromTheNamedSite) {
+  struct TCase {
+    const char* Line;
+    const char* Site;
+    const char* Country;
+  };
+  for (const TCase& c : {TCase{"#Site name: Graz, Austria; Styria, Europe", "Graz", "Austria"},
+                         TCase{"#Location: Graz, Austria", "Graz", "Austria"},
+                         TCase{"#Location: Graz, Austria; Styria, Europe", "Graz", "Austria"}}) {
+    SCOPED_TRACE(c.Line);
+    std::vector<std::string> lines = SolargisHeader("#HOURLY VALUES OF SOLAR RADIATION AND METEOROLOGICAL PARAMETERS");
+    lines[1] = c.Line;
+    lines.push_back("01.07.2020;00:30;0;0;0;20;1");
+    lines.push_back("03.07.2020;23:30;0;0;0;20;1");
+    TRun run;
+    TReadSolarGis r(&run.SiteDlg);
+    run.Import(r, lines, false);
+    ASSERT_TRUE(run.Header.HasNoFatalError()) << run.Header.EMessage;
+    EXPECT_EQ(r.SiteMet.SiteName, c.Site);
+    EXPECT_EQ(r.SiteMet.Country, c.Country);
+  }
+}
+
 TEST(ReadSolarGis, FirstLineDecidesTheKindOfFile) {
   struct TCase {
     const char* First;

@@ -168,6 +168,45 @@ TEST(BifacialDayPlot, TheSitesOwnClearSky) {
   EXPECT_NEAR(p.fMarkerY, hazy.Global, 1e-9 * hazy.Global);
 }
 
+// The day's axis runs from the whole hour of the year's earliest sunrise to the hour after its latest sunset, as
+// the site gives them, at a mid-latitude site and at one with polar days and nights.
+TEST(BifacialDayPlot, DayAxisSpansTheSitesSunriseAndSunsetOfTheYear) {
+  for (const double lat : {36.1, 70.0}) {
+    TBiFacial b;
+    BdpRows(b);
+    TGeoSite site;
+    BdpSite(site, lat);
+    TBifacialDayPlotNew plot(b, &site);
+    const TDate day = MakeTDate(90, 3, 10, 0, 0, 0);
+    plot.SetDatePlot(day);
+    TDate beg = day, end = day;
+    TDateAddHours(beg, static_cast<int>(std::floor(site.HSunRiseMinYear())));
+    TDateAddHours(end, std::min(24, static_cast<int>(std::floor(site.HSunSetMaxYear())) + 1));
+    const TPlotAxe& x = *plot.Plot().AxeX;
+    EXPECT_DOUBLE_EQ(x.ValMin, x.ValSujDate(beg, 1)) << lat;
+    EXPECT_DOUBLE_EQ(x.ValMax, x.ValSujDate(end, 1)) << lat;
+  }
+}
+
+// Without a model the day's sky curves are still drawn, the ground's at 0.
+TEST(BifacialDayPlot, WithoutAModelTheSkyStillShows) {
+  TBiFacial b;
+  b.fBifacialModelKind = bmSheds2D;
+  TGeoSite site;
+  BdpSite(site, 36.1);
+  TBifacialDayPlotNew plot(b, &site);
+  plot.SetPlotKind(TBiFacialPlotKind::bpGlobClearDay);
+  plot.SetDatePlot(MakeTDate(90, 6, 21, 0, 0, 0));
+  plot.ComputeDay();
+  const TTimeSeriesPlot& p = plot.Plot();
+  ASSERT_EQ(p.fXValues.size(), 144u);
+  ASSERT_EQ(p.fCurves.size(), 6u);
+  EXPECT_GT(p.fCurves[0].fYValues[72], 500);
+  EXPECT_GT(p.fCurves[1].fYValues[72], 0);
+  for (size_t k : {size_t{2}, size_t{3}, size_t{5}})
+    for (double v : p.fCurves[k].fYValues) EXPECT_EQ(v, 0) << k;
+}
+
 TEST(BifacialDayPlot, PolarNightIsZero) {
   TBiFacial b;
   BdpRows(b);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "plot/engine/recording_canvas.h"
@@ -88,6 +89,31 @@ TEST(BiFacialShedsPlot, ShedsByHand) {
 
 // In debug mode the beam layer also dots the lit strip's two limits on the ground: the sun's rays at 60 deg through
 // row 1's upper edge (1.8126 + 2.3452 / tan 60 = 3.1666 m) and row 2's lower edge (5 + 1.5 / tan 60 = 5.8660 m).
+// The bands, wedges and triangles are cut to the frame: no filled shape reaches beyond it, though the rays run
+// far past it, and the lit strips are still there.
+TEST(BiFacialShedsPlot, FilledShapesStayInTheFrame) {
+  TBiFacial b;
+  BspRows(b, bmSheds2D);
+  TRecordingCanvas canvas(900, 500);
+  TBiFacialShedsPlot p(b);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.DrawBeam = p.DrawDiffuse = p.DrawReflected = true;
+  p.Paint();
+  const int x0 = std::min(p.AxeX->PixLow, p.AxeX->PixUp), x1 = std::max(p.AxeX->PixLow, p.AxeX->PixUp);
+  const int y0 = std::min(p.AxeY->PixLow, p.AxeY->PixUp), y1 = std::max(p.AxeY->PixLow, p.AxeY->PixUp);
+  int shapes = 0;
+  for (const auto* g : canvas.OfKind(TRecordedKind::rkPolygon)) {
+    ++shapes;
+    for (const TPixPoint& q : g->Points) {
+      EXPECT_GE(q.X, x0 - 1);
+      EXPECT_LE(q.X, x1 + 1);
+      EXPECT_GE(q.Y, y0 - 1);
+      EXPECT_LE(q.Y, y1 + 1);
+    }
+  }
+  EXPECT_GT(shapes, 2);
+}
+
 TEST(BiFacialShedsPlot, DebugModeDotsTheBeamLimits) {
   TBiFacial b;
   BspRows(b, bmSheds2D);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/bifacial/bifacial_month_plot.h"
+#include "plot/bifacial/bifacial_param_plot.h"
 #include "plot/engine/recording_canvas.h"
 #include "project/bifacial/bifacial.h"
 #include "util/text/number_format.h"
@@ -113,6 +115,34 @@ TEST(BiFacialValPlot, PositionCurvesSampleThePitch) {
   z.ShowViewFactor = true;
   z.Paint();
   EXPECT_EQ(z.NPlotVal[2], 0);
+}
+
+// The small pictures beside the dialog's sketch write their X-axis title in the small style, the large ones in the
+// plain one; a large values plot of the kinds it titles has no second title.
+TEST(BiFacialValPlot, SmallPicturesWriteTheirAxisTitleSmall) {
+  TBiFacial b;
+  BvtRows(b, bmSheds2D);
+  TRecordingCanvas canvas(400, 300);
+  TBiFacialValPlot values(b);
+  TBiFacialMonthPlot month(b);
+  TBiFacialParamPlot param(b);
+  values.PlotKind = TBiFacialPlotKind::bpViewFactor;
+  month.PlotKind = TBiFacialPlotKind::bpGlobGndMonthly;
+  param.PlotKind = TBiFacialPlotKind::bpGlobGndParam;
+  param.NoParamDlg = 3;
+  for (TPlotCourbe* p : std::initializer_list<TPlotCourbe*>{&values, &month, &param}) {
+    p->SetCanvas(&canvas, tPlotMode::pmBitMap);
+    for (const bool small : {true, false}) {
+      if (p == &values) values.SmallPlot = small;
+      else if (p == &month) month.SmallPlot = small;
+      else param.SmallPlot = small;
+      p->Tit2 = "left over";
+      p->Paint();
+      ASSERT_TRUE(p->AxeX != nullptr);
+      EXPECT_EQ(p->AxeX->TitleStyle.Size, small ? kBifiSmallTitleSize : TStyleText{}.Size) << small;
+    }
+  }
+  EXPECT_TRUE(values.Tit2.empty());
 }
 
 }  // namespace

@@ -173,6 +173,49 @@ TEST_F(CurveSetPlotTest, AChannelsOwnPointRadius) {
   EXPECT_LE(small[0] * 3, plots[0] + 2);  // 0.5 mm against the plot's 2 mm
 }
 
+// The content's legend line length replaces the plot's own; a text kept from the frame's right end stands there
+// whatever the data's X, with the axis as graded.
+TEST_F(CurveSetPlotTest, LegendLinesAndATextFromTheFramesEnd) {
+  TCurveSetContent c = SampleContent();
+  c.LegendLineMm = 3;
+  TContentText& t = c.Texts.emplace_back();
+  t.Text = "from the end";
+  t.At = {1.0, 5};
+  t.OffsetXmm = -22;
+  t.PosHor = 0;
+  t.XFromFrameEnd = true;
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetPlot plot(std::move(c));
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  EXPECT_EQ(plot.TitCL, 3);
+  const TRecordedPrimitive* text = nullptr;
+  for (const TRecordedPrimitive* r : canvas.OfKind(TRecordedKind::rkText))
+    if (r->Text == "from the end") text = r;
+  ASSERT_NE(text, nullptr);
+  ASSERT_FALSE(text->Points.empty());
+  EXPECT_NEAR(text->Points[0].X, plot.XPix(plot.AxeX->ObjUp - 22), 2);
+}
+
+// A line of the text column moved right by its indent, and a cell written from that place plus its offset in its
+// own colour.
+TEST_F(CurveSetPlotTest, ColumnCellsBesideTheirLine) {
+  TCurveSetContent c = SampleContent();
+  c.ColumnLines = {"first line", "row"};
+  c.ColumnIndentmm = {0, 2};
+  c.ColumnCells.push_back({1, 10, "cell", 0xFF0000});
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetPlot plot(std::move(c));
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  const TRecordedPrimitive* row = canvas.FindText("row");
+  const TRecordedPrimitive* cell = canvas.FindText("cell");
+  ASSERT_TRUE(row != nullptr && cell != nullptr);
+  EXPECT_EQ(cell->Font.Color, 0xFF0000u);
+  EXPECT_NEAR(cell->Points[0].Y, row->Points[0].Y, 1);
+  EXPECT_GT(cell->Points[0].X, row->Points[0].X);
+}
+
 TEST_F(CurveSetPlotTest, SecondaryAxis) {
   TCurveSetContent c = SampleContent();
   c.AxisY2 = TContentAxis{"Power [W]", 0, 400, 100, 1, true};
@@ -629,6 +672,49 @@ TEST_F(CurveSetPlotTest, ModulePlotsLayOutTheirPages) {
   canvas.Clear();
   temp.Paint();
   EXPECT_NE(canvas.FindText(temp.Content.Texts.at(0).Text), nullptr);
+  // The voltage axis in the Vmpp curve's red, the power axis in blue.
+  const auto axisLineIn = [&](TPlotColor aColor, double aXmm) {
+    const int x = temp.XPix(aXmm);
+    for (const auto* l : canvas.OfKind(TRecordedKind::rkLine))
+      if (l->Pen.Color == aColor && l->Points.size() == 2 && std::abs(l->Points[0].X - x) <= 1 &&
+          std::abs(l->Points[1].X - x) <= 1 && std::abs(l->Points[0].Y - l->Points[1].Y) > 50)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(axisLineIn(0x0000FF, temp.MargeX));
+  EXPECT_TRUE(axisLineIn(0xFF0000, temp.MargeX + temp.CadreX));
+}
+
+// The characteristic curves take the plot's channel colours; printed without colours they are black, the I-V
+// curves of an irradiance family all in the double line.
+TEST_F(CurveSetPlotTest, ModuleCharacteristicCurvesInThePlotsColours) {
+  TPVModule m;
+  testing_modules::Fill400WpModule(m);
+  ASSERT_FALSE(m.CalculModele(false, true, false).HasFatalError());
+  TRecordingCanvas screen(640, 480);
+  TPVModulePlot plot(m);
+  plot.ColorPlot[2][1] = 0x123456;
+  plot.SetCanvas(&screen, tPlotMode::pmBitMap);
+  plot.Paint();
+  ASSERT_NE(plot.Content.Channel(2), nullptr);
+  EXPECT_EQ(plot.Content.Channel(2)->Color, 0x123456u);
+  EXPECT_EQ(plot.Content.Channel(1)->Color, 0x000080u);
+  TRecordingCanvas paper(4960, 7016);
+  TPrintPage page;
+  page.Canvas = &paper;
+  page.DimPixPr = 25.4 / 600;
+  page.DXPixPage = 4960, page.DYPixPage = 7016;
+  page.DXmmPage = 210, page.MargeG = page.MargeD = 15;
+  page.XPos = 150, page.YPos = 40;
+  page.PrintColors = false;
+  plot.PageX = 160, plot.PageY = 100;
+  plot.Print("", 0, 0, -0.5, 6, page);
+  for (int c = 1; c <= 5; ++c) {
+    const TContentChannel* ch = plot.Content.Channel(c);
+    ASSERT_NE(ch, nullptr) << c;
+    EXPECT_EQ(ch->Color, 0u) << c;
+    EXPECT_EQ(ch->Line, TContentLine::clDouble) << c;
+  }
 }
 
 // The characteristic plot keeps the divisions the user chose while its kind and family stay (the bounds follow

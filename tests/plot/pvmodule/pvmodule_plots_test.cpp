@@ -251,5 +251,54 @@ TEST(PVModulePlots, ShadedModuleCurvesGiveTheMaxima) {
   }
 }
 
+// Behind an optimizer fed by two strings of two modules, one sub-module fully shaded: the dialog's input maximum
+// and output curve are those the simulation makes for the same shade configuration, and the module keeps its own
+// optimizer link.
+TEST(PVModulePlots, OptimizerCurvesAreTheSimulationsOnes) {
+  TOptimizer opt;
+  opt.OptimizType = opHuawei;
+  opt.SetCalculBit(kOptBitBuckOnly, true);
+  opt.Converter->IMaxAC = 30;
+  opt.Converter->ILimSlope = -10;
+  opt.Converter->VLimSlope = -20000;
+  opt.Converter->VOutMax = 160;
+  TPVModuleShd shd, sim;
+  ASSERT_TRUE(iv_testing::MakeDemoShd(shd));
+  ASSERT_TRUE(iv_testing::MakeDemoShd(sim));
+  PVModPlotLit shaded, lit;
+  shaded.Shaded = 2;
+  TShadedPlotInput in;
+  in.Shd = &shd;
+  in.Modules = {&shaded, &lit, &lit, &lit};
+  in.NSubModules = shd.NDiode;
+  in.Optimizer = &opt;
+  in.NPar = 2;
+  in.GlobPrf = 800;
+  in.DiffPrf = 150;
+  in.TempPrf = 45;
+  in.Mode = tShdPlotIVMode::pmPVDetailed;
+  TShadedPlotResult r;
+  const TCurveSetContent c = ShadedOptimizerIVContent(in, r);
+  EXPECT_EQ(shd.OptimizerLink.Optimizer, nullptr);
+
+  sim.Npoints = kShdDlgNPtsIV;
+  ASSERT_TRUE(sim.SetShdSubModules_IVProfile(800, 150, 45, 1, sim.NDiode).HasNoErrorOrWarning());
+  sim.OptimizerLink = {&opt, opHuawei, 2, 2};
+  TNSubModShd counts;
+  counts.N[0] = 4 * sim.NDiode - 1;
+  counts.N[4] = 1;
+  TProfile out(1, kShdDlgNPtsIV);
+  ASSERT_TRUE(sim.SetShdOptimiz_IVProfile(counts, 0b10, out).HasNoErrorOrWarning());
+  TProfile input(1, 0);
+  input.CopyInst(&sim.ShdOptimiz_Input());
+  const double pmppUnshaded = shd.PmppPrf * 4;
+  EXPECT_DOUBLE_EQ(r.PmppShaded, ShadedMpp(input, tShdMppSearch::Global, pmppUnshaded).P);
+  EXPECT_LT(r.PmppShaded, 0.98 * pmppUnshaded);
+  const TContentChannel* output = c.Channel(3);
+  ASSERT_TRUE(output != nullptr);
+  ASSERT_GT(out.NPtsEff, 2);
+  EXPECT_NEAR(output->Points.back().X, out.P(out.NPtsEff).X, 1e-9);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -70,6 +70,34 @@ TEST(SolarParamTables, ParameterTableWrittenOut) {
   EXPECT_NEAR(std::stod(noon[3]), 1.6, 1.0);
 }
 
+// A parameter number outside 1 to 72 is the caller's fault: reported as the parameter's type reports it, its
+// column left empty, the others written.
+TEST(SolarParamTables, ParameterNumberOutOfRangeIsReported) {
+  TGeoSite site;
+  TabSite(site, 45);
+  TParamSolaires ps;
+  ps.SetSite(&site);
+  ps.VarStep = vaHour;
+  ps.StepValue = 1;
+  ps.NSelParam = 2;
+  ps.ParamR[1] = 4;
+  ps.ParamR[2] = 99;
+  ps.DateDeb = MakeTDate(26, 6, 21, 0, 0, 0);
+  TParamSolairesTab tab(tmBitMap, 800, 600, ps);
+  const TDate day = MakeTDate(26, 6, 21, 0, 0, 0);
+  const auto rows = Rows(tab.WriteText(day, day, ';'));
+  EXPECT_EQ(tab.ParamError.ErrCode, efGEN_Error);
+  EXPECT_NE(tab.ParamError.EMessage.find("TypeValR: no solar parameter number 99"), std::string::npos)
+      << tab.ParamError.EMessage;
+  ASSERT_GT(rows.size(), 4u + 12u);
+  const auto& noon = rows[4 + 12];
+  EXPECT_NEAR(std::stod(noon[1]), 90 - (45 - 23.44), 0.05);
+  EXPECT_TRUE(noon.size() < 3 || noon[2].empty());
+  ps.ParamR[2] = 13;
+  tab.Paint();
+  EXPECT_TRUE(tab.ParamError.IsEmpty());
+}
+
 TEST(SolarParamTables, KeptValuesFollowTheirDates) {
   TGeoSite site;
   TabSite(site, 45);

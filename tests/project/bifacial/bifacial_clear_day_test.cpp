@@ -107,5 +107,38 @@ TEST(BifacialClearDay, TiltedRowsShareOfTheDayLiesWithinTheInstantsAndFollowsThe
   EXPECT_EQ(GlobOnGroundCSDayFraction(none, site, june, 3.5), 0);
 }
 
+// Trackers turned to each step's sun through the day are given back at the rotation they had; the day's beam share
+// lies within the instants' shares; the caller's site is left as it was; without a site there is no day.
+TEST(BifacialClearDay, TrackersAreGivenBackAndTheSiteLeftAlone) {
+  TGeoSite site;
+  Greensboro(site);
+  TBiFacial b;
+  b.fBifacialModelKind = bmTrackers2D;
+  b.GroundAlbedo = 0.25;
+  b.CreateModels();
+  TBiFacialShedModel& m = *b.GetBifiModel();
+  TOrientParams& o = m.OrientParams();
+  o.Pitch = 5;
+  o.CollectorWidth = 2;
+  o.TopBandWidth = o.BottomBandWidth = o.LeftBandWidth = o.RightBandWidth = 0;
+  o.MinPhi = -60 * kCdDeg, o.MaxPhi = 60 * kCdDeg;
+  m.HeightGr = 1.5;
+  b.SimulInitialize(false, true, false);
+  o.InstPhi = 0.2, o.InstTilt = 0.2, o.InstAzim = 1.0;
+  const TDate june{90, 6, 21, 0, 0, 0};
+  const double beam = m.BeamOnGroundCSDayFraction(&site, june, 3.5);
+  const double glob = m.GlobOnGroundCSDayFraction(&site, june, 3.5);
+  EXPECT_EQ(o.InstPhi, 0.2);
+  EXPECT_EQ(o.InstTilt, 0.2);
+  EXPECT_EQ(o.InstAzim, 1.0);
+  EXPECT_GT(beam, 0.2);
+  EXPECT_LT(beam, 1.0);
+  EXPECT_GT(glob, 0.2);
+  EXPECT_LT(glob, 1.0);
+  EXPECT_EQ(site.DateMI, TGeoSite{}.DateMI);
+  EXPECT_EQ(m.BeamOnGroundCSDayFraction(nullptr, june), 0);
+  EXPECT_EQ(m.GlobOnGroundCSDayFraction(nullptr, june), 0);
+}
+
 }  // namespace
 }  // namespace tarvik

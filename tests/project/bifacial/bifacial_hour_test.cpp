@@ -10,6 +10,7 @@
 
 #include "project/bifacial/bifacial.h"
 #include "project/bifacial/bifacial_model.h"
+#include "common/developer_boxes.h"
 #include "shading/shading_log_capture.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
@@ -117,6 +118,51 @@ TEST(BifacialHour, HourIdentities) {
     // Part of what the ground reflects goes to the sky and the front faces: the rear gets less than all of it.
     EXPECT_GT(o.BkVFLss, 0) << hDeg;
   }
+}
+
+// The rear beam asked of the object: neutral values without a model, the model's own with one; the hour's rear
+// beam is the same, for a sun behind the rows.
+TEST(BifacialHour, RearBeamIsTheModels) {
+  TBiFacial none;
+  const double hSol = 20 * kBifiHourPi / 180, azSol = 150 * kBifiHourPi / 180;
+  EXPECT_EQ(none.ShadingFactorBack(hSol, azSol), 0);
+  EXPECT_EQ(none.BeamIAMFactorBack(hSol, azSol), 1);
+  EXPECT_EQ(none.BeamIncOnBack(hSol, azSol, 500), 0);
+  EXPECT_EQ(none.BeamEffOnBack(hSol, azSol, 500), 0);
+  TBiFacial b;
+  Rows(b, bmSheds2D);
+  b.SimulInitialize(false, false, true);
+  const TBiFacialShedModel& m = *b.GetBifiModel();
+  EXPECT_EQ(b.ShadingFactorBack(hSol, azSol), m.ShadingFactorBackSide(hSol, azSol));
+  EXPECT_EQ(b.BeamIAMFactorBack(hSol, azSol), m.BeamIAMFactorBack(hSol, azSol));
+  ASSERT_GT(b.BeamIncOnBack(hSol, azSol, 500), 1);
+  EXPECT_EQ(b.BeamIncOnBack(hSol, azSol, 500), m.BeamIncOnBack(hSol, azSol, 500));
+  EXPECT_NEAR(b.BeamEffOnBack(hSol, azSol, 500),
+              m.BeamIncOnBack(hSol, azSol, 500) * m.ShadingFactorBackSide(hSol, azSol) *
+                  m.BeamIAMFactorBack(hSol, azSol),
+              1e-12);
+  TBifacialHourIn h = NoonHour();
+  h.HSol = hSol;
+  h.AzSol = azSol;
+  h.BeamH = 500;
+  TBifacialHourOut o;
+  b.CalculBifacial(h, o);
+  EXPECT_NEAR(o.BeamBak, b.BeamEffOnBack(hSol, azSol, 500), 1e-12);
+  EXPECT_EQ(o.BIAMFBk, b.BeamIAMFactorBack(hSol, azSol));
+}
+
+// A trackers model whose diffuse shares were not computed says so once per object, not once an hour, and not
+// only in the first object of the program's run.
+TEST(BifacialHour, AnUncomputedDiffuseShareIsToldOncePerObject) {
+  test::TDeveloperBoxes boxes;
+  for (int object = 0; object < 2; ++object) {
+    TBiFacial b;
+    Rows(b, bmTrackers2D);
+    for (int hour = 0; hour < 3; ++hour) EXPECT_EQ(b.DiffOnGroundFraction(0.1), -9999);
+  }
+  size_t told = 0;
+  for (const std::string& box : boxes.shown) told += box.find("DiffOnGroundFracValues not initialized") != std::string::npos;
+  EXPECT_EQ(told, 2u);
 }
 
 // The log's line that holds a text (empty when none does).

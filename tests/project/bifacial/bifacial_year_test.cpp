@@ -13,8 +13,11 @@
 #include "common/bit_digest.h"
 #include "common/test_paths.h"
 #include "meteo/meteo.h"
+#include "project/array/main_array.h"
 #include "project/bifacial/bifacial.h"
 #include "project/bifacial/bifacial_model.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
 #include "site/geo_site.h"
 #include "site/orient_calc.h"
 #include "site/sun_position.h"
@@ -74,6 +77,30 @@ TEST(BifacialYear, MonthlySumsOfTheMeteoFile) {
   // Without meteo: the sums are empty.
   b.CalculYearHourly(nullptr, &met.SiteMet, true);
   EXPECT_EQ(b.GlobHorMonth[13], 0);
+}
+
+// The plane's global is transposed by the variant's model: Hay in a variant that simulates with Hay, Perez in one
+// that simulates with Perez, as outside a variant.
+TEST(BifacialYear, ThePlaneTakesTheVariantsTransposition) {
+  TMeteo met;
+  ASSERT_EQ(met.ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Meteo/Greensboro_USA_TMY3.MET"), 0)
+      << met.LastReadError.EMessage;
+  TBiFacial alone;
+  ByrRows(alone);
+  alone.CalculYearHourly(&met, &met.SiteMet, true);
+  TVCalcul v(std::make_shared<TProjet>(false));
+  auto owned = std::make_unique<TBiFacial>(v.MainArray());
+  TBiFacial& b = *owned;
+  v.MainArray()->BiFacial = std::move(owned);
+  ByrRows(b);
+  ASSERT_EQ(b.VCalcul(), &v);
+  v.PerezUsedInSimul = true;
+  b.CalculYearHourly(&met, &met.SiteMet, true);
+  EXPECT_DOUBLE_EQ(b.GlobIncMonth[13], alone.GlobIncMonth[13]);
+  v.PerezUsedInSimul = false;
+  b.CalculYearHourly(&met, &met.SiteMet, true);
+  EXPECT_GT(std::fabs(b.GlobIncMonth[13] - alone.GlobIncMonth[13]), 0.005 * alone.GlobIncMonth[13]);
+  EXPECT_DOUBLE_EQ(b.GlobHorMonth[13], alone.GlobHorMonth[13]);
 }
 
 }  // namespace

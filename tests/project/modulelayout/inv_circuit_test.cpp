@@ -88,6 +88,22 @@ TEST_F(InvCircuitStrip, LandscapeLosesOneSubModulePerModule) {
   EXPECT_GT(c->ImppShaded, 9.0);
 }
 
+// An hour whose shaded curves failed is logged with its date and error, then with the beginning of each shade
+// configuration's curve.
+TEST_F(InvCircuitStrip, FailedHourLogsTheConfigurationsCurves) {
+  Build(moLandScape);
+  Strip();
+  tErrorRec rec;
+  rec.EMessage = "sum failed";
+  const std::string s = ShadingsErrorLogText(*c, TDate{21, 6, 21, 13, 0}, rec);
+  const size_t date = s.find("DateSim = 21/06/21 13:00\r\nCalculPMaxShadings: Error = sum failed\r\n");
+  const size_t left = s.find("Electrical shadings not taken into account !!!");
+  const size_t curves = s.find("Beginning of each curve : ShdModule_IVProfiles.Count = ");
+  const size_t first = s.find("Profile for Config #0");
+  ASSERT_NE(date, std::string::npos) << s;
+  EXPECT_TRUE(date < left && left < curves && curves < first && first != std::string::npos) << s;
+}
+
 TEST_F(InvCircuitStrip, NoShadeKeepsTheInputsPowerAndAModuleFeedsOnePlace) {
   Build(moLandScape);
   t.SetShadesToModules();
