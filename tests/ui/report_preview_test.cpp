@@ -4,6 +4,8 @@
 // clipboard.
 #include <gtest/gtest.h>
 
+#include "../shading/shading_log_capture.h"
+
 #include <QPlainTextEdit>
 #include <QFile>
 #include <QFileInfo>
@@ -142,7 +144,14 @@ TEST(ReportPreview, CaptionNamesTheVariantAndTheSceneDrawingFallsBackToNone) {
   EXPECT_EQ(f.OnPrintShadingsRDP(&f, scene, 40, 20, 96).Width, 40);
   o.ScenePicture = [](QWidget*, const TShdScene&, int, int, int) -> TBitmap { throw std::runtime_error("no view"); };
   ui::SetWindowOpeners(o);
-  EXPECT_TRUE(f.OnPrintShadingsRDP(&f, scene, 40, 20, 96).Empty());
+  {
+    shading_test::TLogCapture log("preview_scene_picture");
+    EXPECT_TRUE(f.OnPrintShadingsRDP(&f, scene, 40, 20, 96).Empty());
+    const std::string text = log.Text();
+    // The log's class column holds 16 characters.
+    EXPECT_NE(text.find("|TPrintPreviewFor|OnPrintShadingsRDP"), std::string::npos) << text;
+    EXPECT_NE(text.find("no view"), std::string::npos) << text;
+  }
   ui::SetWindowOpeners(saved);
 }
 
