@@ -416,6 +416,7 @@ tErrorRec TMLShdSceneLink::UpDateMLTablesFromShdScene(TModuleLayout& bLayout, co
   tErrorRec rec;
   if (fScene.ObjectsList.NFields() == 0) {
     rec.SetError(efMLC_Scene3DNotDefined);
+    // Named like every other error of the update: the caller's name is what tells where a layout was refused.
     rec.EContext = aCaller;
     return rec;
   }
