@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QClipboard>
@@ -48,6 +49,7 @@
 #include "ui/framework/window_openers.h"
 #include "ui/report/report_output.h"
 #include "ui/report/report_preview_form.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
@@ -142,7 +144,25 @@ TEST(ReportPreview, CaptionNamesTheVariantAndTheSceneDrawingFallsBackToNone) {
   EXPECT_EQ(f.OnPrintShadingsRDP(&f, scene, 40, 20, 96).Width, 40);
   o.ScenePicture = [](QWidget*, const TShdScene&, int, int, int) -> TBitmap { throw std::runtime_error("no view"); };
   ui::SetWindowOpeners(o);
+  ASSERT_TRUE(GlobalLogExists());
+  WithGlobalLog([](TLogFile& aLog) { aLog.NLines = 0; });  // earlier tests may have filled it to its line limit
+  std::ifstream log(GlobalLogFileName());
+  log.seekg(0, std::ios::end);  // only what the failed drawing writes
   EXPECT_TRUE(f.OnPrintShadingsRDP(&f, scene, 40, 20, 96).Empty());
+  log.clear();
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  const size_t at = text.find("no view");
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::string line = text.substr(text.rfind('\n', at) + 1, text.find('\n', at) - text.rfind('\n', at));
+  // The log's columns are cut to their widths.
+  std::string cls = "TPrintPreviewForm", method = "OnPrintShadingsRDP";
+  WithGlobalLog([&](TLogFile& aLog) {
+    if (aLog.NCContext1 > 0 && cls.size() > static_cast<size_t>(aLog.NCContext1)) cls.resize(static_cast<size_t>(aLog.NCContext1));
+    if (aLog.NCContext2 > 0 && method.size() > static_cast<size_t>(aLog.NCContext2))
+      method.resize(static_cast<size_t>(aLog.NCContext2));
+  });
+  EXPECT_NE(line.find(cls), std::string::npos) << line;
+  EXPECT_NE(line.find(method), std::string::npos) << line;
   ui::SetWindowOpeners(saved);
 }
 

@@ -454,6 +454,23 @@ TEST(View3DPicture, PictureGridsFittedToTheScene) {
   float lx0 = 1e9f;
   for (const TVector3f& p : largeModule.GridXY.Segments) lx0 = std::min(lx0, p.x);
   EXPECT_EQ(lx0, -19500.0f);
+  // A scene on one side of the origin (x 0 .. 50, y 0 .. 10) is measured with the square of 20 m about the origin:
+  // x -10 .. 50 gives 60 m, a step of 60 / 20 raised to 5 and x from min(-10, -10 - 6) = -16, so the grid starts
+  // at (floor(-3.2) - 1) x 5 = -25 m; y -10 .. 10 gives -12, so (floor(-2.4) - 1) x 5 = -20 m.
+  TShdScene aside;
+  aside.AddObject(Plate(0, 0, 50, 10, 0));
+  TGLShdScene asideNodes;
+  asideNodes.Build(&aside);
+  TScenePictureView av = DefaultScenePictureView(aside, asideNodes, 400, 200);
+  TGLSceneModule asideModule;
+  FitScenePictureGrids(aside, asideNodes, false, av, asideModule);
+  ASSERT_FALSE(asideModule.GridXY.Segments.empty());
+  float ax0 = 1e9f, ax1 = -1e9f, ay0 = 1e9f;
+  for (const TVector3f& p : asideModule.GridXY.Segments)
+    ax0 = std::min(ax0, p.x), ax1 = std::max(ax1, p.x), ay0 = std::min(ay0, p.y);
+  EXPECT_EQ(ax0, -25.0f);
+  EXPECT_EQ(ax1, 60.0f);
+  EXPECT_EQ(ay0, -20.0f);
 }
 
 // The picture names the zenith and the cardinal directions at its border, unless its stored view hides them.

@@ -9,6 +9,7 @@
 #include "geometry/clipping.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
+#include "util/files/dos_str.h"
 #include "project/modulelayout/module_layout.h"
 
 namespace tarvik {
@@ -475,6 +476,12 @@ void TModules::CopyInst(const TModules& aModules, TMLTable* aMLTableParent) {
     m->CopyInst(src.get(), aMLTableParent);
     push_back(std::move(m));
   }
+}
+
+int TModules::Write(TDOSStr& S) const {
+  int n = S.WriteReal(static_cast<double>(size()));
+  for (const auto& m : *this) n += m->Write(S);
+  return n;
 }
 
 uint8_t& TModule::State(int32_t aNoPoint) {

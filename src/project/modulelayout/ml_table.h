@@ -200,6 +200,9 @@ class TModules : public std::vector<std::unique_ptr<TModule>> {
   // The list emptied, the source's table and layout taken, and a copy of every source module appended, each
   // belonging to aMLTableParent (the owning table then takes the list as its own).
   void CopyInst(const TModules& aModules, TMLTable* aMLTableParent);
+  // The count as a real, then every module's full tagged block (its rectangle's tags up to "End of TSubRect").
+  // Returns the bytes written.
+  int Write(TDOSStr& S) const;
 };
 
 class TMLTable : public TObjPV {

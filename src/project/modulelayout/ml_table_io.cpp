@@ -151,6 +151,8 @@ bool TModule::ReadLegacy(TDOSStr& aStream, bool aWithPlace) {
   auto i32 = [&aStream]() { return aStream.ReadInteger(); };
   auto u8 = [&aStream]() { return aStream.ReadByte(); };
   auto b = [&aStream]() { return aStream.ReadBool(); };
+  // The name, the size and the area fields of the record are read past: the table gives every module its size
+  // (ConstruitRect) and its name when it is filled, so the stored ones would only be overwritten.
   aStream.ReadLn();  // the module's name
   aStream.ReadReal();
   aStream.ReadReal();

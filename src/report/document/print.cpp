@@ -609,7 +609,10 @@ void TPrint::DrawProgramLogo(double aHeight) {
   const std::string file = ProgramImageFile(kHeaderLogoFileName);
   std::error_code ec;
   if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return;
-  const std::shared_ptr<const TPlotImage> logo = Picture(file, "MissingCorruptFilesInTarvik", "AddPage");
+  tErrorRec failure;
+  const std::shared_ptr<const TPlotImage> logo = Picture(file, "MissingCorruptFilesInTarvik", "AddPage", &failure);
+  // The program's own file failing in no known way is the program's fault: the document ends with it.
+  if (failure.ErrCode == efGEN_Err) Raise(failure);
   if (logo == nullptr || logo->Height <= 0) return;
   const double width = aHeight * logo->Width / logo->Height;
   const int x1 = XPix(MargeG), y1 = YPix(MargeH);
@@ -720,7 +723,7 @@ void TPrint::SetUserContact(const TContact& aUser) {
 }
 
 std::shared_ptr<const TPlotImage> TPrint::Picture(const std::string& aName, std::string_view aBrokenKey,
-                                                  std::string_view aMethod) {
+                                                  std::string_view aMethod, tErrorRec* bFailure) {
   if (aName.empty()) return nullptr;
   if (const auto it = fPictures.find(aName); it != fPictures.end()) return it->second;
   std::shared_ptr<const TPlotImage>& slot = fPictures[aName];
@@ -742,9 +745,18 @@ std::shared_ptr<const TPlotImage> TPrint::Picture(const std::string& aName, std:
   auto image = std::make_shared<TPlotImage>();
   std::string why;
   tImageFileFailure failure = ifOther;
-  if (!ReadPictureFile(path, *image, why, &failure)) {
+  bool read = false;
+  tErrorRec rec;
+  try {
+    read = PictureReader ? PictureReader(path, *image, why, &failure) : ReadPictureFile(path, *image, why, &failure);
     // Logged as a file that could not be opened; the page is printed without the picture, the user told below.
-    (void)ImageFileExceptionError(std::ios_base::failure(why), failure, "TPrint", std::string(aMethod), path, true);
+    if (!read) rec = ImageFileExceptionError(std::ios_base::failure(why), failure, "TPrint", std::string(aMethod), path, true);
+  } catch (const std::exception& e) {
+    // A reader that fails in a way of no file and no image: its record (efGEN_Err) tells the caller so.
+    rec = ImageFileExceptionError(e, ifOther, "TPrint", std::string(aMethod), path, true);
+  }
+  if (!read) {
+    if (bFailure != nullptr) *bFailure = rec;
     const std::string wrapped = WrapPathAtDelimiters(path, 60);
     Warnings.push_back(aBrokenKey == kPictureBrokenKey ? wrapped + "\n\n" + T(aBrokenKey) : T(aBrokenKey, {wrapped}));
     return nullptr;
@@ -778,6 +790,7 @@ tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {
   Warnings.clear();
   fPictures.clear();
   fHeaderLogo.reset();
+  fRaised = tErrorRec{};
   // Every page of a report says the day it was made, in the user's order of day and month.
   fFooterDateShown = !FooterDate.empty() ? FooterDate : DateStr(GetTDateNow(), "dd/mm/yy", ThreadGlobalVars().IsDateUS);
   fCoverPageIndex = -1;
@@ -792,6 +805,7 @@ tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {
   const std::vector<IPrintable*> objects = fPrintObjsAndOpts.GetObjects();
   if (objects.empty()) AddPage("FirstPage", {}, true);
   for (IPrintable* o : objects) {
+    if (fRaised.ErrCode != 0) break;
     fContinuedTitle.clear();  // each object's pages are its own
     TPrintOptions opts = fPrintObjsAndOpts.GetEnabledObjOpts(o);
     if (opts.Has(TPrintOption::proGlbNewPage)) AddPage("GlbNewPage", {}, true);
@@ -800,6 +814,7 @@ tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {
   if (PageCount() == 0) AddPage("FirstPage", {}, true);
   fProgressOpen = false;
   if (DrawPageNumbers) DrawPageNumbersPass();
+  if (fRaised.ErrCode != 0) er = fRaised;
   return er;
 }
 

@@ -20,6 +20,7 @@
 #include "report/document/print_options.h"
 #include "util/core/error_rec.h"
 #include "util/core/runtime_env.h"
+#include "util/files/file_errors.h"
 #include "util/text/date_type.h"
 #include "util/text/units.h"
 
@@ -250,8 +251,17 @@ class TPrint {
   // aBrokenKey: the text told for a broken file (an argument {1} takes its wrapped path; the default text follows it).
   static constexpr std::string_view kPictureBrokenKey = "ShdGroundImageInvalidImageFormat";
   // aMethod: the caller named in the log record of a broken file.
+  // bFailure, when given, receives the record of a file that could not be read (untouched otherwise).
   std::shared_ptr<const TPlotImage> Picture(const std::string& aName, std::string_view aBrokenKey = kPictureBrokenKey,
-                                            std::string_view aMethod = "SetImage");
+                                            std::string_view aMethod = "SetImage", tErrorRec* bFailure = nullptr);
+  // The reader of picture files. A reader failing in a way of no file or image kind (efGEN_Err) is refused as
+  // the program's own fault; the default never does, another reader (a test's) may.
+  std::function<bool(const std::string&, TPlotImage&, std::string&, tImageFileFailure*)> PictureReader;
+  // An error that ends the document: the objects after the one printing stop, and Generate returns it (the
+  // first one raised is kept).
+  void Raise(const tErrorRec& aError) {
+    if (fRaised.ErrCode == 0) fRaised = aError;
+  }
 
  private:
   void NewPageCanvas();
@@ -275,6 +285,7 @@ class TPrint {
   std::string fContinuedTitle;
   int fContinuedPages = 0;
   std::map<std::string, std::shared_ptr<const TPlotImage>> fPictures;  // null: missing or broken
+  tErrorRec fRaised;
   std::shared_ptr<const TPlotImage> fHeaderLogo;                      // at the size it is drawn
   std::map<std::string, std::string> fTexts;
   std::vector<std::unique_ptr<TPageCanvas>> fPages;

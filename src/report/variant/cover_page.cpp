@@ -93,8 +93,11 @@ void TCoverPage::PrintHeader(TPrint& p) {
     std::error_code ec;
     std::shared_ptr<const TPlotImage> logo;
     if (std::filesystem::is_regular_file(file, ec)) {
-      logo = p.Picture(file, "MissingCorruptFilesInTarvik", "ShowImage");
+      tErrorRec failure;
+      logo = p.Picture(file, "MissingCorruptFilesInTarvik", "ShowImage", &failure);
       if (logo == nullptr) WriteLogMsg("Logo " + file + ": can not load file as TGraphic", "TPrint", "PrintPage", ltErr);
+      // A failure of no file or image kind is the program's own: it goes on to the document.
+      if (failure.ErrCode == efGEN_Err) p.Raise(failure);
     } else {
       p.Warnings.push_back(T("MissingCorruptFilesInTarvik", {WrapPathAtDelimiters(file, 60)}, toCapital));
       WriteLogMsg("Logo " + file + ": can not load file as TGraphic", "TPrint", "PrintPage", ltErr);
@@ -181,7 +184,6 @@ void TCoverPage::PrintTitles(TPrint& p) {
     p.YPos += 1.5 * I;
     centred(SystemLocationStr, "CoverSystemLocationStr");
   }
-  p.YPos += I;
   p.SetFontType(tFontType::ftBodyText);
 }
 

@@ -198,7 +198,10 @@ tErrorRec TMLShdSceneLink::UpdateMLTableFromShdScene(TModuleLayout& bLayout, int
   const int32_t n = MLSceneTablesOfField(*f);
   const int32_t first = aNoShed > 0 ? std::clamp(aNoShed, 1, n) : 1, last = aNoShed > 0 ? first : n;
   // A tracking layout's orientation: the plane flat, its azimuth that of the tables' frame (a quarter turn from
-  // the axis for the trackers whose tables lie along it).
+  // the axis for the trackers whose tables lie along it). It goes to slot 0 of the scene's orientation arrays,
+  // the tracking layout's own orientation 0, which the fixed orientations 1 to 8 never use: slot 1 is the mean
+  // plane of a fixed orientation of a mixed scene, which a tracker's flat plane would falsify until the scene's
+  // orientations are found again.
   if (tracker != nullptr) {
     fScene.OrientTiltMean[0] = 0.0;
     fScene.OrientAzimMean[0] =
@@ -293,8 +296,12 @@ tErrorRec TMLShdSceneLink::UpdateMLTableFromShdScene(TModuleLayout& bLayout, int
       (void)MLSceneCorner(*f, 4 * (i - 1), true, *t);
       t->Comment = n > 1 ? f->Comment + ", SubRect #" + many : f->Comment;
     } else if (poly != nullptr) {
-      // The field's modules are those of the table's sub-array when it names none.
-      if (f->PVModSizeStr.empty() && sa != nullptr && sa->PVModule) f->PVModSizeStr = sa->GetPVModSizeStr();
+      // The field's modules are those of the table's sub-array when it has none identified. The module text,
+      // which is what the field stores, follows when it is empty: a text of the user's is kept.
+      if (f->PVModuleF == nullptr && sa != nullptr && sa->PVModule) {
+        f->PVModuleF = sa->PVModule.get();
+        if (f->PVModSizeStr.empty()) f->PVModSizeStr = sa->GetPVModSizeStr();
+      }
       t->Comment = f->Comment;
       if ((t->Calcul & (1u << 18)) == 0) t->RowPadding = poly->RowPadding;
       t->Calcul |= 1u << 4;
@@ -364,8 +371,12 @@ tErrorRec TMLShdSceneLink::UpdateMLTableFromShdScene(TModuleLayout& bLayout, int
       if (secondCreated) second->ModLayoutState = mlDefRect;
       else if (changed && second->ModLayoutState > mlDefRect) second->ModLayoutState = mlSetModules;
     }
-    // Each table filled with its sub-array's modules. Without the module's size (its file not found when a
-    // variant is read) the table keeps the modules it holds: filling it would drop them with their strings.
+    // Each table filled with its sub-array's modules, a filled table then in the state of its modules (a new one
+    // past mlDefRect): a table's stored modules keep only their row, column and string, so reading a variant,
+    // the simulation's layout and the editor's fetch from the scene all take the modules' places and rectangles
+    // from this refresh, and a layout fetched from the scene is ready for its strings straight after it.
+    // Without the module's size (its file not found when a variant is read) the table keeps the modules it
+    // holds: filling it would drop them with their strings.
     for (TMLTable* u : {t, second}) {
       if (u == nullptr) continue;
       u->ConstructTable();
@@ -405,6 +416,7 @@ tErrorRec TMLShdSceneLink::UpDateMLTablesFromShdScene(TModuleLayout& bLayout, co
   tErrorRec rec;
   if (fScene.ObjectsList.NFields() == 0) {
     rec.SetError(efMLC_Scene3DNotDefined);
+    // Named like every other error of the update: the caller's name is what tells where a layout was refused.
     rec.EContext = aCaller;
     return rec;
   }

@@ -727,6 +727,8 @@ void TReportPreviewForm::Refresh() {
   for (QWidget* w : {static_cast<QWidget*>(fPrint), static_cast<QWidget*>(fCopy), static_cast<QWidget*>(fExport),
                      static_cast<QWidget*>(fZoomIn), static_cast<QWidget*>(fZoomOut)})
     w->setEnabled(hasPage);
+  // While comparing, the page steps stay open as long as the compared report can still move: at the main report's
+  // end (or start) they move the compared viewer alone, which disabled buttons and keys would leave out of reach.
   fFirst->setEnabled(n.PreviousEnabled() || (n.Comparing() && n.ComparedPage() > 1));
   fLast->setEnabled(n.NextEnabled() || (n.Comparing() && n.ComparedPage() < fComparedDocument.PageCount));
   fPrevious->setEnabled(n.PreviousEnabled() || (n.Comparing() && n.ComparedPage() > 1));
@@ -990,7 +992,7 @@ TBitmap TReportPreviewForm::OnPrintShadingsRDP(QWidget* aParent, const TShdScene
   try {
     return ui::WindowOpeners().ScenePicture(aParent, aScene, aWidth, aHeight, aDpi);
   } catch (const std::exception& e) {
-    WriteLogMsg(e.what(), "TReportPreviewForm", "OnPrintShadingsRDP", ltErr);
+    WriteLogMsg(e.what(), "TPrintPreviewForm", "OnPrintShadingsRDP", ltErr);
     return {};
   }
 }

@@ -139,7 +139,13 @@ void FitScenePictureGrids(const TShdScene& aScene, const TGLShdScene& aNodes, bo
   }
   for (const auto& z : aScene.Zones)
     for (const TVector3f& p : z->Poly) grow(TAABB{p, p});
-  const TGridLayout g = GridsFor(box, empty, bView.Camera, true, TGridStepTop::KeepLarger);
+  // The grids cover the square of 20 m about the origin too, however far to one side the scene lies: its extent
+  // (and so the margin and the step) is measured from that square grown by the scene.
+  TAABB gridBox{{-10, -10, 0}, {10, 10, 0}};
+  if (!empty)
+    gridBox = {{std::min(gridBox.Min.x, box.Min.x), std::min(gridBox.Min.y, box.Min.y), box.Min.z},
+               {std::max(gridBox.Max.x, box.Max.x), std::max(gridBox.Max.y, box.Max.y), box.Max.z}};
+  const TGridLayout g = GridsFor(gridBox, false, bView.Camera, true, TGridStepTop::KeepLarger);
   TGLSceneModule::SampleGrid(bModule.GridXY, 0, 1, g.XY.Min, g.XY.Max, g.Step);
   TGLSceneModule::SampleGrid(bModule.GridXZ, 0, 2, {g.XZ.Min.x, float(g.XZAtY), g.XZ.Min.z},
                              {g.XZ.Max.x, float(g.XZAtY), g.XZ.Max.z}, g.Step);

@@ -194,6 +194,38 @@ TEST(MLSubRect, StoredFormReadBack) {
   EXPECT_EQ(text.find("PosCode"), std::string::npos) << text;
 }
 
+// A table's modules written as their count (a real) and each module's tagged block, read back in that order.
+TEST(MLSubRect, ModulesWrittenAsTheirCountAndTaggedBlocks) {
+  TMlsrTable t;
+  TModules list(nullptr, &t.Table);
+  for (int k = 0; k < 2; ++k) {
+    auto m = std::make_unique<TModule>(&t.Table);
+    m->Name = k == 0 ? "Row=1, Col=1" : "Row=1, Col=2";
+    m->RectWidth = 1.7;
+    m->RectHeight = 1.0;
+    m->OrigX = 1.8 * k;
+    m->OrigY = 0.25;
+    m->Suppressed = k == 1;
+    m->ColorMod = k == 1 ? 0x3A4884u : 0xFFFFFFu;
+    list.push_back(std::move(m));
+  }
+  auto out = TDOSStr::FromString({}, dosCreate);
+  EXPECT_GT(list.Write(*out), 0);
+  const std::string text = out->TakeText();
+  auto in = TDOSStr::FromString(text);
+  EXPECT_EQ(in->ReadReal(), 2.0);
+  for (const auto& m : list) {
+    SCOPED_TRACE(m->Name);
+    TModule back(&t.Table);
+    ASSERT_TRUE(back.Read(*in).HasNoFatalError());
+    EXPECT_EQ(back.Kind, TSubRect::kKindModule);
+    EXPECT_EQ(back.Name, m->Name);
+    EXPECT_DOUBLE_EQ(back.RectWidth, 1.7);
+    EXPECT_EQ(back.IsEqual(*m), 0u);
+  }
+  EXPECT_TRUE(in->EndFile());
+}
+
 TEST(MLSubRect, Description) {
   TMlsrTable t;
   TSubRect r(&t.Table);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <functional>
 #include <string>
 
 #include "base/objects/contact.h"
@@ -135,6 +137,26 @@ TEST(CoverPage, AVariantLineOfThousandsOfCharactersTakesAFewLines) {
   EXPECT_GE(p.Ymm(kind->Points[0].Y) - p.Ymm(variantLines.back()->Points[0].Y), 1.5 * p.Interligne - 0.05);
 }
 
+// The titles end on the location line: the custom text's band starts 1.5 lines under it and the text 2 lines
+// further down, 3.5 lines in all (within the two fonts' different heights; a line more is 4.5).
+TEST(CoverPage, TheBandUnderTheTitlesStartsUnderTheLocationLine) {
+  const auto firstLineY = [](TPrint& p, std::string_view aText) {
+    for (const TPageItem& it : p.Page(1).Items)
+      if (it.Kind == TRecordedKind::rkText && it.Text == aText) return p.Ymm(it.Points[0].Y);
+    ADD_FAILURE() << aText;
+    return 0.0;
+  };
+  TPrint p;
+  p.Settings.CoverPImgReplaceByTxt = true;
+  p.Settings.CoverPageCustomTexts = {"First custom line"};
+  TCoverPage cover;
+  cover.SystemLocationStr = "Geneva - Switzerland";
+  p.SetPrintObject(&cover, {});
+  p.Generate();
+  const double below = firstLineY(p, "First custom line") - firstLineY(p, "Geneva - Switzerland");
+  EXPECT_NEAR(below, 3.5 * p.Interligne, 0.1 * p.Interligne);
+}
+
 TEST(CoverPage, PictureAndLogosAsTheSettingsAsk) {
   const std::string picture =
       (std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "../fuzz/corpus/picture_file/rgb.png").string();
@@ -231,6 +253,54 @@ TEST(CoverPage, TheProgramsLogoAndAMissingOrBrokenOneTold) {
     if (!c.Drawn && bandNoLogo == 0) bandNoLogo = at;
     if (c.Drawn) EXPECT_NEAR(at, bandNoLogo - (40 - 75.0 / 4), 0.5) << c.Name;
     else EXPECT_NEAR(at, bandNoLogo, 1e-6) << c.Name;
+  }
+  RuntimeEnv() = saved;
+}
+
+// The program's logos failing in a way of no file and no image (efGEN_Err) end the document with that error: the
+// cover's logo stops the objects after it, the page header's logo a document of its own; a broken file, or a
+// stream that fails, is told and printing goes on.
+TEST(CoverPage, TheProgramsLogoFailingOfNoKnownKindEndsTheDocument) {
+  const test::TShippedTexts texts;
+  const TRuntimeEnv saved = RuntimeEnv();
+  RuntimeEnv().DataROPath = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/";
+  using TReader = std::function<bool(const std::string&, TPlotImage&, std::string&, tImageFileFailure*)>;
+  struct TCase {
+    const char* Name;
+    TReader Reader;
+    int32_t Code;
+  } cases[] = {
+      {"unforeseen", [](const std::string&, TPlotImage&, std::string&, tImageFileFailure*) -> bool {
+         throw std::logic_error("unforeseen");
+       }, efGEN_Err},
+      {"stream", [](const std::string&, TPlotImage&, std::string&, tImageFileFailure*) -> bool {
+         throw std::ios_base::failure("stream");
+       }, 0},
+      {"broken", [](const std::string&, TPlotImage&, std::string& bWhy, tImageFileFailure* bKind) {
+         bWhy = "not a picture";
+         *bKind = ifDecoding;
+         return false;
+       }, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPrint p;
+    p.PictureReader = c.Reader;
+    TCoverPage cover, second;
+    cover.SystemTypeStr = "First cover";
+    second.SystemTypeStr = "Second cover";
+    p.AddPrintObject(&cover, {});
+    p.AddPrintObject(&second, {});
+    EXPECT_EQ(p.Generate().ErrCode, c.Code);
+    EXPECT_FALSE(p.Warnings.empty());
+    int covers = 0;
+    for (int i = 1; i <= p.PageCount(); ++i)
+      for (const char* t : {"First cover", "Second cover"}) covers += p.Page(i).FindText(t) != nullptr;
+    EXPECT_EQ(covers, c.Code == 0 ? 2 : 1);
+    // A document without objects: its first page's header logo.
+    TPrint alone;
+    alone.PictureReader = c.Reader;
+    EXPECT_EQ(alone.Generate().ErrCode, c.Code);
   }
   RuntimeEnv() = saved;
 }

@@ -24,6 +24,7 @@
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
+#include "shading/fields/poly_field.h"
 #include "shading/fields/shed_field.h"
 #include "shading/modulelayout/ml_day_animation.h"
 #include "shading/modulelayout/ml_module_3d.h"
@@ -597,6 +598,38 @@ TEST_F(MLSceneLinkVariant, TablesJustReadTakeTheirModulesSizeAndTheirRowsFollow)
     EXPECT_NEAR(rows.LongShed, 30.4, 1e-9);
   }
 }
+// A polygon field without an identified module takes the one of its table's sub-array; its module text is
+// written only when it had none.
+TEST_F(MLSceneLinkVariant, APolygonFieldTakesItsSubArraysModule) {
+  for (const char* text : {"", "Unknown;9.000;9.000"}) {
+    SCOPED_TRACE(text);
+    auto v = MLLinkVariant(2);
+    TShdScene& scene = *dynamic_cast<TShdScene*>(v->ShdScene.get());
+    auto gable = std::make_unique<TShdPolyField>();
+    gable->Comment = "Gable";
+    for (const auto& [x, y] : {std::pair{0.0, 20.0}, {6.2, 20.0}, {6.2, 24.2}, {0.0, 24.2}})
+      gable->Sommets2D.AddXY(x, y);
+    gable->DInclin = 25 * kMLLinkDeg;
+    gable->ModuleOrient = moLandScape;
+    gable->PVModSizeStr = text;
+    gable->ConstruitObjet3D();
+    auto& field = static_cast<TShdPolyField&>(scene.AddObject(std::move(gable)));
+    scene.FindOrientInFields(true);
+    ASSERT_EQ(field.PVModuleF, nullptr);
+    TModuleLayout& l = *v->ModuleLayout;
+    TMLShdSceneLink link(scene);
+    (void)link.UpDateMLTablesFromShdScene(l, "test");
+    const TMLTable* poly = nullptr;
+    for (int32_t i = 1; i <= l.NMLTables(); ++i)
+      if (l.MLTable(i)->IsPolyMLTable()) poly = l.MLTable(i);
+    ASSERT_NE(poly, nullptr);
+    const TSubArray* sa = l.MainArray()->SubArrayById(poly->NoSubArrayPar);
+    ASSERT_NE(sa, nullptr);
+    EXPECT_EQ(field.PVModuleF, sa->PVModule.get());
+    EXPECT_EQ(field.PVModSizeStr, *text == '\0' ? sa->GetPVModSizeStr() : std::string(text));
+  }
+}
+
 // The tables take their sub-array's module diodes as they are: 3 diodes of twin half cells give 6 sub-modules, a
 // module without bypass diodes gives none.
 TEST_F(MLSceneLinkVariant, TablesTakeTheModulesDiodes) {
