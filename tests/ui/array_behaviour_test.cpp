@@ -20,12 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/init_var.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/array/mismatch_draws.h"
 #include "plot/content/curve_set_plot.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/losses/mismatch.h"
+#include "site/geo_site.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/plot_form.h"
@@ -658,6 +660,20 @@ TEST_F(HeteroPage, ACountryChosenListsItsSites) {
         << fTool->HETSiteCBox->itemText(r).toStdString();
   ASSERT_GE(fTool->HETSiteCBox->currentIndex(), 0);
   EXPECT_NE(fTool->Site(), nullptr);
+}
+
+TEST_F(HeteroPage, TheSiteChosenIsRememberedWithItsRegion) {
+  ClickTab(1);
+  ASSERT_GT(fTool->HETSiteCBox->count(), 1) << "too few sites in the list";
+  const int other = fTool->HETSiteCBox->currentIndex() == 0 ? 1 : 0;
+  ASSERT_NE(InitVar, nullptr);
+  InitVar->LastSite = -1;
+  InitVar->LastRegion = rnEurope;
+  tarvik_testing::Choose(fTool->HETSiteCBox, other);
+  ASSERT_NE(fTool->Site(), nullptr);
+  ASSERT_NE(fTool->Site()->Region, rnEurope);
+  EXPECT_EQ(InitVar->LastSite, fTool->HETSiteCBox->itemData(other).toInt());
+  EXPECT_EQ(InitVar->LastRegion, fTool->Site()->Region);
 }
 
 TEST_F(HeteroPage, TwoStringsOfOtherLengthsFollowTheDayOnTheSideWindowsTrackBar) {

@@ -210,6 +210,42 @@ TEST_F(CircuitFormTest, TypedCableValuesReachTheCable) {
   EXPECT_DOUBLE_EQ(cable.Resistance(), 0.25);
 }
 
+TEST_F(CircuitFormTest, TheCablesFlagsAndTheNightDisconnectionAreBound) {
+  Array->SetHVTransfoDefined(true);
+  TSystemCircuitForm& f = Open(4);
+  const auto strings = RowsOf(f, TCircuitNodeKind::ckString);
+  ASSERT_EQ(strings.size(), 1u);
+  TCable& cable = TSystemCircuitForm::RowNode(strings[0])->Cable();
+  cable.SetLength(37);
+  Click(f, strings[0]);
+  // The length's read-only label, and "N/A" once the cable's resistance is its own.
+  auto* lengthL = f.findChild<QLabel*>(QStringLiteral("LengthVLabel"));
+  ASSERT_NE(lengthL, nullptr);
+  EXPECT_EQ(lengthL->text(), QStringLiteral("37"));
+  f.findChild<QGroupBox*>(QStringLiteral("CablePropertiesGroupB"))->setEnabled(true);
+  auto* customR = f.findChild<QCheckBox*>(QStringLiteral("CustomResistanceCB"));
+  ASSERT_FALSE(customR->isChecked());
+  QTest::mouseClick(customR, Qt::LeftButton, {}, QPoint(6, customR->height() / 2));
+  EXPECT_TRUE(cable.CustomResistance());
+  Click(f, f.Tree()->topLevelItem(0));
+  Click(f, strings[0]);
+  EXPECT_TRUE(customR->isChecked());
+  EXPECT_EQ(lengthL->text(), QStringLiteral("N/A"));
+  // The night disconnection ticked on the HV transformer reaches it.
+  const auto trafos = RowsOf(f, TCircuitNodeKind::ckTransformer);
+  ASSERT_FALSE(trafos.empty());
+  TTransformerNode* hv = Builder->GetHVTransfoNode();
+  ASSERT_NE(hv, nullptr);
+  const bool before = hv->NightDisconnect;
+  Click(f, trafos[0]);
+  f.findChild<QGroupBox*>(QStringLiteral("TransformerPropertiesGroupB"))->setEnabled(true);
+  auto* night = f.findChild<QCheckBox*>(QStringLiteral("NightDisconnectCB"));
+  ASSERT_TRUE(night->isVisible());
+  EXPECT_EQ(night->isChecked(), before);
+  QTest::mouseClick(night, Qt::LeftButton, {}, QPoint(6, night->height() / 2));
+  EXPECT_EQ(hv->NightDisconnect, !before);
+}
+
 TEST_F(CircuitFormTest, StringsSplitMergedAndRegroupedFromTheMenu) {
   TSystemCircuitForm& f = Open(10);
   ASSERT_EQ(StringCounts(f), (std::vector<int>{10}));

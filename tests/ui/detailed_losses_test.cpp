@@ -1126,6 +1126,17 @@ TEST_F(DetailedLossesFormTest, AuxiliariesRefuseANegativeConsumption) {
 
 // The soiling and auxiliaries pages have a help button of their own, on their topic; the auxiliaries and the light
 // soaking say what they are.
+TEST_F(DetailedLossesFormTest, TheTabsAreTitledByTheirKeys) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  auto* tabs = Dlg->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  const std::pair<tLossPage, const char*> cases[] = {{lpModule, "Module quality - LID - Mismatch"},
+                                                     {lpAuxiliaries, "Auxiliaries"},
+                                                     {lpSpectral, "Spectral correction"},
+                                                     {lpThermal, "Thermal parameter"}};
+  for (const auto& [page, title] : cases) EXPECT_EQ(tabs->tabText(page), QString::fromUtf8(title)) << title;
+}
+
 TEST_F(DetailedLossesFormTest, PagesHelpButtonsAndWhatTheirLossesAre) {
   Array->SetDegradation(true);  // the ageing groups are enabled only when the simulation uses them
   ASSERT_NO_FATAL_FAILURE(Open());

@@ -353,6 +353,12 @@ TEST_F(GridStorageFormTest, AFileThatCannotBeReadKeepsTheOutages) {
   EXPECT_EQ(hook.Messages()[0].Caption, QStringLiteral("Error"));
   EXPECT_EQ(f.Unavail()->DefMode, udRandom);
   EXPECT_EQ(f.Unavail()->PeriodCount(), periods);
+  // The file's rows say what they show, each caption followed by ": ".
+  for (const char* row : {"GA_PathNameVLabel", "GA_FileNameVLabel", "GAFileDateVLabel"}) {
+    const QLabel* caption = f.RowCaption(f.findChild<QLabel*>(QLatin1String(row)));
+    ASSERT_NE(caption, nullptr) << row;
+    EXPECT_TRUE(caption->text().endsWith(QStringLiteral(": "))) << row << ": " << caption->text().toStdString();
+  }
 }
 
 TEST_F(GridStorageFormTest, PackCountsAreReadWholeAndOkStaysOffOverASeriousError) {

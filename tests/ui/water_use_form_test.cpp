@@ -27,6 +27,8 @@
 #include "plot/content/curve_set_plot.h"
 #include "components/pumping/pump.h"
 #include "base/environment/params.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/needs/household.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
@@ -230,6 +232,22 @@ TEST_F(WaterUseFormTest, AWellTypedAsDepthsAndATankFromTwoDimensions) {
 
 // The demo's tank is given by its volume and diameter (60 m3, 5 m across): its full height shows the 3.06 m they
 // give, and OK without a change stores nothing; typed, the height is stored.
+TEST_F(WaterUseFormTest, TheProductionEstimateIsTakenWithoutMovingTheSubArrayShown) {
+  // A second sub-array like the first: the estimate reads that one (a pumping system's output estimate may be 0).
+  TMainArray& a = *Variant->GetMainArray();
+  ASSERT_EQ(a.NSubArrays(), 1);
+  auto second = std::make_unique<TSubArray>(&a);
+  second->CopyInstTyped(*a.SubArray(1));
+  a.AddSubArray(std::move(second));
+  a.SelectSubArray(1);
+  const double expected = Variant->PreCalculProduction(3, 2);
+  ASSERT_EQ(a.NoSubArrayEff(), 2);  // the estimate selects the sub-array it reads
+  a.SelectSubArray(1);
+  ASSERT_NO_FATAL_FAILURE(Show());
+  EXPECT_DOUBLE_EQ(Dlg->PreProdPV(), expected);
+  EXPECT_EQ(a.NoSubArrayEff(), 1);
+}
+
 TEST_F(WaterUseFormTest, ATankOfVolumeAndDiameterShowsItsFullHeight) {
   TSysteme& s = *Variant->Systeme;
   ASSERT_DOUBLE_EQ(s.TankVolume, 60);

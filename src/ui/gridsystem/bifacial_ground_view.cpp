@@ -140,6 +140,7 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   auto* top = new QHBoxLayout;
   fGraph = new QComboBox(this);
   fGraph->setObjectName(p + QStringLiteral("PlotKindComboB"));
+  fGraph->setMaxVisibleItems(12);
   for (const TGvLine& l : kGvLines) {
     // The parametric studies are the sheds' only.
     if (aTrackers && (l.Kind == TBiFacialPlotKind::bpParameter || IsParamGraph(l.Kind))) continue;

@@ -830,6 +830,26 @@ void TSystemCircuitForm::OnExecute() {
         if (fCurrentNode != nullptr) fCurrentNode->Cable().SetLength(v);
       },
       fLength, na);
+  c.AddRecLabel(
+      kCircuitLengthLabelId,
+      [cable] {
+        const TCable* k = cable();
+        return k == nullptr || k->CustomResistance() || !std::isfinite(k->Length()) ? std::string("N/A")
+                                                                                    : ReStr(k->Length(), 0, 0);
+      },
+      fLengthL);
+  c.AddRecBoolean(
+      kCircuitCustomResPerLengthId, [cable] { return cable() != nullptr && cable()->WireType().CustomResPerLength(); },
+      [this](bool v) {
+        if (fCurrentNode != nullptr) fCurrentNode->Cable().EditWireType().SetCustomResPerLength(v);
+      },
+      fCustomResPerLength);
+  c.AddRecBoolean(
+      kCircuitCustomResistanceId, [cable] { return cable() != nullptr && cable()->CustomResistance(); },
+      [this](bool v) {
+        if (fCurrentNode != nullptr) fCurrentNode->Cable().SetCustomResistance(v);
+      },
+      fCustomResistance);
   c.AddRecReal(
       kCircuitCrossSectionId, 8, 2, 0, 1e9, 1,
       [cable, undefined] { return cable() == nullptr ? -9999.0 : undefined(cable()->WireType().CrossSection()); },
@@ -885,6 +905,15 @@ void TSystemCircuitForm::OnExecute() {
                ? static_cast<const TTransformerNode*>(fCurrentNode)
                : nullptr;
   };
+  // One night disconnection for the whole circuit: the HV transformer and every MV one take it together.
+  c.AddRecBoolean(
+      kCircuitNightDisconnectId, [trafo] { return trafo() != nullptr && trafo()->NightDisconnect; },
+      [this](bool v) {
+        if (fBuilder == nullptr) return;
+        if (TTransformerNode* h = fBuilder->GetHVTransfoNode()) h->NightDisconnect = v;
+        for (TTransformerNode* m : fBuilder->GetMVTransfoNodes()) m->NightDisconnect = v;
+      },
+      fNightDisconnect);
   auto trfValue = [trafo](double TTransformerNode::*aField, double aMult) {
     return [trafo, aField, aMult] {
       const TTransformerNode* t = trafo();
@@ -1150,17 +1179,18 @@ void TSystemCircuitForm::Refresh() {
     fResPerLengthL->setVisible(cc.ResPerLengthLabelVisible);
     fResistance->setVisible(cc.ResistanceEditVisible);
     fResistanceL->setVisible(cc.ResistanceLabelVisible);
+    // The two lists hold enumerations by item data, which the framework's combo binding (a position or a
+    // whole-number variable by reference) cannot read from the wire: they are set here after the bindings.
     const TWire& w = fCurrentCable->WireType();
     ComboBoxSetItemIndexNoEvent(fStdCross, fStdCross->findData(static_cast<int>(w.StdCrosSect())));
     ComboBoxSetItemIndexNoEvent(fMaterial, fMaterial->findData(static_cast<int>(w.Material())));
-    CheckBoxSetCheckedNoEvent(fCustomResPerLength, w.CustomResPerLength());
-    CheckBoxSetCheckedNoEvent(fCustomResistance, fCurrentCable->CustomResistance());
   }
   if (kind == TCircuitNodeKind::ckTransformer) {
     const auto* t = static_cast<const TTransformerNode*>(fCurrentNode);
+    // The output voltage is a quantity shown in kV with its unit beside it; the group stays disabled (the
+    // builder sets it from the array), so it is shown here rather than through an edit binding.
     EditSetTextNoEvent(fTrafoVOut, QString::fromStdString(ReStrCompact(t->OutputVoltage / 1000.0, 2)));
     RowUnit(fTrafoVOut)->setText(Q(UName_kV()));
-    CheckBoxSetCheckedNoEvent(fNightDisconnect, t->NightDisconnect);
   }
   // The paper of the circuit (the variant's) and the zoom.
   if (fBuilder != nullptr && fBuilder->Circuit() != nullptr) {

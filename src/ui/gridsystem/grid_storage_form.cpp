@@ -746,12 +746,15 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   fFileGroup->setObjectName(QStringLiteral("GA_FileChoiceGroupB"));
   SetCaption(fFileGroup, "FileChoice");
   auto* fg = new QGridLayout(fFileGroup);
-  fPathName = AddRow(fg, 0, {"Path", toCapital}, new QLabel(fFileGroup), {}, QStringLiteral("GA_PathNameVLabel"));
-  fFileName = AddRow(fg, 1, {"File", toCapital}, new QLabel(fFileGroup), {}, QStringLiteral("GA_FileNameVLabel"));
+  fPathName = AddRow(fg, 0, {"Path", toCapital | toColonAfter}, new QLabel(fFileGroup), {},
+                     QStringLiteral("GA_PathNameVLabel"));
+  fFileName = AddRow(fg, 1, {"File", toCapital | toColonAfter}, new QLabel(fFileGroup), {},
+                     QStringLiteral("GA_FileNameVLabel"));
   fBrowse = new QPushButton(fFileGroup);
   fBrowse->setObjectName(QStringLiteral("GA_FileChooseBtn"));
   SetCaption(fBrowse, {"Browse", toCapital});
-  fFileDate = AddRow(fg, 2, {"Date", toCapital}, new QLabel(fFileGroup), {}, QStringLiteral("GAFileDateVLabel"));
+  fFileDate =
+      AddRow(fg, 2, {"Date", toCapital | toColonAfter}, new QLabel(fFileGroup), {}, QStringLiteral("GAFileDateVLabel"));
   fg->addWidget(fBrowse, 3, 1);
   fg->addWidget(HelpButton(fFileGroup, "GA_FileHelpBtn", kUnavFileHelpTopic), 3, 0, Qt::AlignLeft);
   connect(fBrowse, &QPushButton::clicked, this, [this] { OnChooseFile(); });

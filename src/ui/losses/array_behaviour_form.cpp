@@ -607,6 +607,7 @@ int TArrayCharactForm::ShowPlot(TCurveSetPlot& aPlot, const QString& aCaption,
                                 const std::function<void()>& aContinue, const std::function<void()>& aOnShown) {
   TPlotForm& form = SharedPlotForm();
   const QSize size = form.size();
+  // The shared plot window's own minimum is 800 x 600: a smaller size asked for the histogram would not hold.
   form.resize(800, 600);
   aPlot.PlotMode = tPlotMode::pmForm;
   form.Plot = &aPlot;
@@ -698,6 +699,8 @@ void TArrayCharactForm::OnClickHisto() {
              AddMismatchDraws(m, fStats, 20);
              plot.Content = MismatchHistoContent(m, fStats);
            },
+           // Each click adds 20 configurations to the statistics drawn so far rather than drawing anew: the
+           // caption says so where "Recalculate" would promise a fresh start.
            UiText("MoreStatistics"));
   Refresh();
 }
@@ -1269,7 +1272,9 @@ void TArrayCharactForm::ChooseSite(int aRow) {
   if (aRow < 0 || aRow >= HETSiteCBox->count()) return;
   const QSignalBlocker block(HETSiteCBox);
   HETSiteCBox->setCurrentIndex(aRow);
+  // The list's loader records the site as the last used; its region goes with it for the next list of sites.
   fSite = LoadSiteOfList(HETSiteCBox->itemData(aRow).toInt());
+  if (InitVar && fSite) InitVar->LastRegion = fSite->Region;
   Refresh();
 }
 

@@ -41,6 +41,7 @@
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
 #include "util/core/error_list.h"
+#include "util/core/log.h"
 #include "ui/array/mismatch_string_form.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/framework/captioned_widgets.h"
@@ -73,10 +74,11 @@ class TSpectralSetCombo : public TTransferControlComboBox {
 };
 
 // The page tabs' caption keys, in the order of tLossPage.
-constexpr const char* kPageKeys[lpCount] = {"ThermalParameter", "OhmicLosses", "ModuleQualityMismatch",
-                                            "SoilingLoss",      "IAMLosses",   "AuxiliariesPage",
+// The module page's caption is made of two keys (SetTextLanguage) and has none here.
+constexpr const char* kPageKeys[lpCount] = {"ThermalParameter", "OhmicLosses", nullptr,
+                                            "SoilingLoss",      "IAMLosses",   "Auxiliaries",
                                             "Ageing",           "Unavailability", "LightSoaking",
-                                            "SpectralCorrectionPage"};
+                                            "SpectralCorrection"};
 // The banner of each whole-system page (none on the IAM page: it keeps its text).
 constexpr const char* kBannerKeys[lpCount] = {"ThermalParamsDefForWholeSystem",
                                               "OhmicParamsDefForWholeSystem",
@@ -180,7 +182,7 @@ void TDetailedLossesForm::BuildFrame() {
   fPage[lpSpectral] = BuildSpectral();
   for (int p = 0; p < lpCount; ++p) {
     fPages->addTab(fPage[p], QString());
-    SetTabCaption(fPages, p, kPageKeys[p]);
+    if (kPageKeys[p] != nullptr) SetTabCaption(fPages, p, {kPageKeys[p], toCapital});
   }
   fPages->setTabEnabled(lpOhmic, false);  // until the wiring pages are handed in
   WatchPageControl(fPages);
@@ -202,6 +204,8 @@ void TDetailedLossesForm::BuildFrame() {
   connect(fSubArrays, &QComboBox::activated, this, [this](int i) { OnChangeSubArray(i); });
   connect(fPages, &QTabWidget::currentChanged, this, [this] {
     const tLossPage p = ActivePage();
+    WriteLogMsg("Page " + std::to_string(fShownPage) + " -> " + std::to_string(p), "TDetailedLossesForm",
+                "OnChangePageControl", ltNorm);
     if (fShownPage == lpIAM && p != lpIAM) IAMPageLeft();
     if (p == lpIAM && fShownPage != lpIAM) IAMPageEntered();
     fShownPage = p;
@@ -216,7 +220,7 @@ void TDetailedLossesForm::SetOhmicPage(QWidget* aPage) {
   QWidget* old = fPage[lpOhmic];
   fPages->removeTab(at);
   fPages->insertTab(at, aPage, QString());
-  SetTabCaption(fPages, at, kPageKeys[lpOhmic]);
+  SetTabCaption(fPages, at, {kPageKeys[lpOhmic], toCapital});
   fPages->setTabEnabled(at, true);
   fPage[lpOhmic] = aPage;
   if (old != nullptr) old->deleteLater();
@@ -801,6 +805,12 @@ void TDetailedLossesForm::SnapshotModel() {
 
 void TDetailedLossesForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
+  if (fPages != nullptr && fBanner != nullptr) {
+    fPages->setTabText(lpModule, UiText("ModuleQuality", toCapital) + QStringLiteral(" - LID - ") +
+                                   UiText("Mismatch", toCapital));
+    // The page steps replace it; the IAM page keeps it.
+    fBanner->setText(UiText("AreDefinedForWholeSystem"));
+  }
   fNOCTInfoText[0]->setText(UiText("NOCTIsOftenSpecified") + QLatin1Char(' ') + UiText("ThisIsAnAlternative"));
   fNOCTInfoText[1]->setText(UiText("DontUseNOCTapproach") + QLatin1Char(' ') + UiText("ThisIsConfusing"));
   fLightSoakInfo->setText(UiText("WithCIGStechnology", toCapital) + QLatin1Char(' ') + UiText("AfterSomeHundredsSun") +
@@ -853,6 +863,9 @@ void TDetailedLossesForm::RefreshPanels() {
 
 void TDetailedLossesForm::OnStore() {
   const QWidget* sender = TransferController().ActualSender();
+  const std::string where = (sender != nullptr ? sender->objectName().toStdString() : std::string("nil")) +
+                            ", page " + std::to_string(ActivePage());
+  WriteLogMsg("In " + where, "TDetailedLossesForm", "StoreVariables", ltNorm);
   fOhmicPage->OnVariableChanged();
   fOhmicPage->Refresh();
   if (ActivePage() == lpOhmic) UpdateSystemCircuit();
@@ -920,6 +933,7 @@ void TDetailedLossesForm::OnStore() {
   fUnavDate[0]->parentWidget()->setEnabled(fSystem.UnavFraction > 5e-4);
   StoreVarSpectral();
   RefreshPanels();
+  WriteLogMsg("Out " + where, "TDetailedLossesForm", "StoreVariables", ltNorm);
 }
 
 // The module page and the light soaking page, on the sub-array shown: a ticked default box brings the default back
@@ -1121,8 +1135,11 @@ void TDetailedLossesForm::OnChangeSubArray(int aIndex) {
     s->GetMismatch_Simul(15);
   }
   TransferController().SetActualSender(fSubArrays);
+  const std::string no = std::to_string(aIndex + 1);
+  WriteLogMsg("Before StoreVariables, sub-array " + no, "TDetailedLossesForm", "OnChangeSubArray", ltNorm);
   OnStore();
   TransferController().StoreVariables();
+  WriteLogMsg("After StoreVariables, sub-array " + no, "TDetailedLossesForm", "OnChangeSubArray", ltNorm);
 }
 
 void TDetailedLossesForm::OnOpenIAMTool() {

@@ -31,6 +31,7 @@
 #include "plot/content/curve_set_plot.h"
 #include "plot/editing/pumping_circuit_plot.h"
 #include "plot/engine/plot_axis.h"
+#include "project/array/main_array.h"
 #include "project/needs/needs_plot_data.h"
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
@@ -674,7 +675,7 @@ void TWaterUseForm::SetTextLanguage() {
     fMonthGroups[k]->setTitle(UiText("MonthlyValues", toCapital));
     for (int m = 1; m <= 12; ++m)
       fMonthNames[k][static_cast<size_t>(m - 1)]->setText(QString::fromStdString(MonthName(m, 2, true)));
-    fMonthAverageLabels[k]->setText(UiText("Average", toCapital));
+    fMonthAverageLabels[k]->setText(UiText("Average_Name", toCapital));
   }
   fMonthYearSumLabel->setText(UiText("YearlySum", toCapital));
   fSummaryGroup->setTitle(UiText("YearlySummary", toCapital));
@@ -749,8 +750,14 @@ void TWaterUseForm::BindCircuit() {
   // A count of elbows below 0 would take friction away.
   c.AttachUpDown(c.AddRecInt(kWuElbowsId, 0, 999, pipe.NElbows, Edit(kWuElbowsId)), fElbowsUp, fElbowsDown, 1, true);
   fMaxFlowR = s.WellFlowRMax();
-  // The variant keeps no production estimate of its own to refresh here: the dialogs that show one (the user
-  // needs and the stand-alone system) compute it as they open, and this one shows none.
+  // The quick estimate of the variant's production, taken afresh; the estimate selects the sub-array it reads,
+  // and the one selected before is put back so that opening the needs moves no other dialog's sub-array.
+  if (fVariant != nullptr) {
+    TMainArray* array = fVariant->GetMainArray();
+    const int selected = array != nullptr ? array->NoSubArrayEff() : 0;
+    fPreProdPV = fVariant->PreCalculProduction(3, 2);
+    if (array != nullptr && selected > 0) array->SelectSubArray(selected);
+  }
 
 }
 

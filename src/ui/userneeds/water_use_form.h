@@ -132,6 +132,8 @@ inline constexpr int kWuSumDailyMean = 0, kWuSumYearVolume = 1, kWuSumHydroEnerg
 
 class TWaterUseForm : public TFormAnc {
  public:
+  // The variant's quick production estimate (kWh) taken as the dialog opened; 0 without a variant.
+  double PreProdPV() const { return fPreProdPV; }
   explicit TWaterUseForm(QWidget* aParent);
   ~TWaterUseForm() override;
   int Execute(TVCalcul& bVariant);
@@ -266,6 +268,7 @@ class TWaterUseForm : public TFormAnc {
   bool PreSizing() const { return fVariant == nullptr; }
 
   TVCalcul* fVariant = nullptr;
+  double fPreProdPV = 0;
   TUserNeeds* fNeeds = nullptr;
   TSysteme* fSystem = nullptr;
   const TWholeCopy<TUserNeeds>* fNeedsCopy = nullptr;
