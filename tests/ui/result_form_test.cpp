@@ -1397,7 +1397,6 @@ TEST_F(ResultFormTest, LoadOffersTheProjectsVariantsInTheObjectChoice) {
   const int32_t savedLast = InitVar->LastVCalcul;
   InitVar->LastVCalcul = 2;
   TResultForm dlg(Window.get(), Session(), false);
-  EXPECT_EQ(dlg.minimumSize(), QSize(1180, 700));
   int rows = -1, current = -1;
   std::string picked;
   dlg.OnLoadChoice = [&](TChoixObjetPVForm& aChoice) {

@@ -280,7 +280,8 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
   fLoadBtn = row->AddButton(QStringLiteral("LoadBtn"), {"Load", toCapital}, [this] { OnLoad(); });
   fSaveBtn = row->AddButton(QStringLiteral("SaveBtn"), {"Save_Infin", toCapital}, [this] { OnSave(); });
   row->AddButton(QStringLiteral("CloseBtn"), {"Close", toCapital}, [this] { accept(); });
-  setMinimumSize(1180, 700);
+  // No minimum of 1180 x 700: the placement brings the window to its design size (1164 x 661 client) after the
+  // graph panels took the sizes kept in UIPrefs.ini, and a larger minimum would stretch them off those sizes again.
   resize(1180, 700);
 }
 
