@@ -447,6 +447,83 @@ TEST_F(AgingToolFormTest, TheTableShowsTheChosenColumnsInTheChosenUnit) {
   Dlg->reject();
 }
 
+// The results and the parameters take the place of each other: a click on the meteo panel asks for the
+// parameters, one on the results panel or a variable chosen for the results. The lists offered and run are logged;
+// the degradation dialog seen, even left by Cancel, defines the parameters.
+TEST_F(AgingToolFormTest, TheResultsAndTheParametersSwitchByClicksAndTheListsAreLogged) {
+  std::string openLog, runLog, reopenLog;
+  {
+    shading_test::TLogCapture log("ageing_views");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    openLog = log.Text();
+  }
+  {
+    shading_test::TLogCapture log("ageing_views_run");
+    EXPECT_TRUE(Dlg->SaveVariantButton() != nullptr && Dlg->SaveVariantButton()->isHidden());
+    EXPECT_EQ(Dlg->SaveVariantButton()->text(), UiText("SaveVariant", toCapital));
+    EXPECT_EQ(Dlg->minimumSize(), QSize(1180, 700));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingGapId), QStringLiteral("1")));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingNYearsId), QStringLiteral("2")));
+    Dlg->RunDegradation = [](QWidget*) { return int(mrCancel); };
+    tarvik_testing::Press(Dlg->DegradationButton());
+    EXPECT_EQ(Dlg->DegradationButton()->property("status").toString(), QStringLiteral("StatusGreenOn"));
+    ASSERT_TRUE(Dlg->RunButton()->isEnabled()) << Dlg->StatusLabel()->text().toStdString();
+    tarvik_testing::Press(Dlg->RunButton());
+    runLog = log.Text();
+  }
+  SetGlobalLog(std::make_unique<TLogFile>(tarvik_testing::UiTestFolder(QStringLiteral("ageing_log")).toStdString(), 16,
+                                          20, 5, 5));
+  for (const char* line : {"SimulSpecListDlg = ", "FillSimulSpecListDlg"})
+    EXPECT_NE(openLog.find(line), std::string::npos) << line << "\n" << openLog;
+  // The log's class column holds 16 characters.
+  for (const char* line : {"Aging =", "OnClickDetailedLss", "SimulSpecListDlg:  Count = ", "GetSimulSpecStat",
+                           "OnClickSimul IN", "SetSimulSpecList", "FromListDlg_ToSimul"})
+    EXPECT_NE(runLog.find(line), std::string::npos) << line << "\n" << runLog;
+  ASSERT_TRUE(Dlg->Tool().HasValidResults()) << Dlg->StatusLabel()->text().toStdString();
+  ASSERT_TRUE(Dlg->ResultsShown());
+
+  auto* meteo = Dlg->findChild<QWidget*>(QStringLiteral("MeteoPanel"));
+  auto* choice = Dlg->findChild<QWidget*>(QStringLiteral("ResVarChoiceLabel"));
+  ASSERT_TRUE(meteo != nullptr && choice != nullptr);
+  const QPoint margin(2, meteo->height() / 2);
+  ASSERT_EQ(meteo->childAt(margin), nullptr);
+  // Each step: what is clicked or chosen, and whether the results then show.
+  const std::vector<std::pair<std::function<void()>, bool>> steps{
+      {[&] { QTest::mouseClick(meteo, Qt::LeftButton, {}, margin); }, false},
+      {[&] { QTest::mouseClick(choice, Qt::LeftButton); }, true},
+      {[&] { tarvik_testing::Press(Dlg->ShowParamsButton()); }, false},
+      {[&] { tarvik_testing::Choose(Dlg->UnitCombo(), QString::fromStdString(TUnits::UName(uikWh))); }, true},
+      {[&] { QTest::mouseClick(meteo, Qt::LeftButton, {}, margin); }, false},
+      {[&] { tarvik_testing::Choose(Dlg->MoreVariableCombo(0), QString::fromStdString(VarLibelle(viEArray))); }, true},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    steps[i].first();
+    EXPECT_EQ(Dlg->ResultsShown(), steps[i].second) << "step " << i;
+  }
+  // The scripted table: series 1's useful energy alone, whatever the columns chosen.
+  ASSERT_EQ(Dlg->Table()->columnCount(), 5);
+  Dlg->SaveResultsForTests(0);
+  ASSERT_EQ(Dlg->Table()->columnCount(), 4);
+  EXPECT_NEAR(Dlg->Table()->item(0, 1)->text().toDouble(), Dlg->Tool().fSimulSpecList[0].EUseful, 1.0);
+
+  // Opened again on the study kept by OK: the earlier run taken over, both lists logged.
+  tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
+  ASSERT_FALSE(Dlg->isVisible());
+  {
+    shading_test::TLogCapture log("ageing_reopen");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    reopenLog = log.Text();
+  }
+  SetGlobalLog(std::make_unique<TLogFile>(tarvik_testing::UiTestFolder(QStringLiteral("ageing_log")).toStdString(), 16,
+                                          20, 5, 5));
+  for (const char* line : {"GetSimulSpecList", "FromListSimul_ToDlg"})
+    EXPECT_NE(reopenLog.find(line), std::string::npos) << line << "\n" << reopenLog;
+  // Before and after the take-over.
+  const size_t first = reopenLog.find("FromListSimul_ToDlg");
+  EXPECT_NE(reopenLog.find("FromListSimul_ToDlg", first + 1), std::string::npos) << reopenLog;
+  Dlg->reject();
+}
+
 // Other meteo files beside the project's: another single year and a series of five calendar years, all copies of
 // the demo's year, so that a year of operation gives on each of them what it gives on the project's meteo.
 TEST_F(AgingToolFormTest, ASecondSeriesOnOtherMeteoFiles) {

@@ -7,6 +7,8 @@
 
 #include "../shading/shading_log_capture.h"
 
+#include "ui/framework/column_list_box.h"
+#include "ui/framework/object_choice_form.h"
 #include "ui/framework/window_openers.h"
 
 #include "shading/scene/shd_scene.h"
@@ -16,12 +18,14 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QToolButton>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QProgressBar>
@@ -37,6 +41,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "base/environment/analytics.h"
@@ -1266,6 +1271,30 @@ TEST_F(ResultFormTest, TheReportsScenePictureComesFromTheEditorWhereTheViewCanno
     EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
 }
 
+// A report that fails on its way to the preview is reported (logged at error level) and passed on to the caller;
+// the variant keeps its text of the system's kind.
+TEST_F(ResultFormTest, AReportThatFailsIsReportedAndPassedOn) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  TResultForm dlg(Window.get(), Session(), false);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  const std::string kind = Session().Variant()->SystemKindString;
+  dlg.OnReportPreview = [](TReportPreviewForm&) { throw std::runtime_error("no page set-up"); };
+  std::string log;
+  {
+    shading_test::TLogCapture capture("result_report_fails");
+    EXPECT_THROW(tarvik_testing::Press(dlg, QStringLiteral("ReportBtn")), std::runtime_error);
+    log = capture.Text();
+  }
+  SetGlobalLog(std::make_unique<TLogFile>(tarvik_testing::UiTestFolder(QStringLiteral("result_report_log")).toStdString(),
+                                          16, 20, 5, 5));
+  for (const char* part : {"PrintPreviewForm: no page set-up", "TResultForm", "OnClickReport"})
+    EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
+  EXPECT_EQ(Session().Variant()->SystemKindString, kind);
+  dlg.close();
+}
+
 // The graph choices come from the preferences of the system kind (a value past the last graph is passed over) and
 // go back into them at Close, with the graph panels' sizes.
 TEST_F(ResultFormTest, TheGraphChoicesAreKeptPerKindAndAnUnknownOneIsPassedOver) {
@@ -1356,6 +1385,50 @@ TEST_F(ResultFormTest, LoadingTheVariantShownReadsItAgain) {
   EXPECT_EQ(dlg.Execute(), kResultLoadedWithout);
   EXPECT_EQ(Session().CurrentVariant(), 0);
   EXPECT_FALSE(Session().HasResults());
+}
+
+// Without a choice of its own, Load offers the project's variants in the object choice, on the one used last; a
+// double click takes one.
+TEST_F(ResultFormTest, LoadOffersTheProjectsVariantsInTheObjectChoice) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  const size_t files = Session().VariantFiles().size();
+  ASSERT_GT(files, 1u);
+  ASSERT_NE(InitVar, nullptr);
+  const int32_t savedLast = InitVar->LastVCalcul;
+  InitVar->LastVCalcul = 2;
+  TResultForm dlg(Window.get(), Session(), false);
+  int rows = -1, current = -1;
+  std::string picked;
+  dlg.OnLoadChoice = [&](TChoixObjetPVForm& aChoice) {
+    QTRY_VERIFY(aChoice.FormReady());
+    QTreeView* view = aChoice.ComponentsLBox();
+    rows = view->model()->rowCount();
+    current = view->currentIndex().row();
+    EXPECT_TRUE(aChoice.OKBtn()->isVisible());
+    EXPECT_TRUE(aChoice.CancelBtn()->isVisible());
+    const QPoint at = view->visualRect(view->model()->index(1, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    picked = aChoice.List().GetNomFByFileNo(view->model()->index(1, 0).data(Qt::UserRole).toInt());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(!aChoice.isVisible());
+    if (aChoice.isVisible()) QTimer::singleShot(0, &aChoice, [&aChoice] { aChoice.done(mrCancel); });
+  };
+  QTimer::singleShot(0, &dlg, [&dlg] {
+    QTRY_VERIFY(dlg.FormReady());
+    tarvik_testing::Press(dlg, QStringLiteral("LoadBtn"));
+    if (dlg.isVisible()) dlg.close();
+  });
+  EXPECT_EQ(dlg.Execute(), kResultLoadedWithout);
+  const int32_t last = InitVar->LastVCalcul;
+  InitVar->LastVCalcul = savedLast;
+  EXPECT_EQ(rows, static_cast<int>(files));
+  EXPECT_EQ(current, 1);
+  EXPECT_EQ(last, 2);
+  // The session holds the variant of the row chosen.
+  ASSERT_FALSE(picked.empty());
+  const int now = Session().CurrentVariant();
+  ASSERT_TRUE(now >= 0 && now < static_cast<int>(files));
+  EXPECT_EQ(NomFichSansChemin(Session().VariantFiles()[static_cast<size_t>(now)]), NomFichSansChemin(picked));
 }
 
 // The dashboard's run opens the window at its end, and so does its Results button afterwards.

@@ -342,7 +342,10 @@ void TListeObjetsPV::SetMask() {
   Chemin = ObjPVTypeDir(ObjPVTypeL, false);
   fCheminRO = ObjPVTypeDir(ObjPVTypeL, true);
   if (ObjPVTypeL == pvVCalcul || ObjPVTypeL == pvVCalculMes) {
-    const std::string project = InitVar ? NomFichSansExt(InitVar->NomFProjet) : std::string();
+    if (!VariantsProjectFile.empty()) Chemin = CheminFich(false, VariantsProjectFile);
+    const std::string project = !VariantsProjectFile.empty() ? NomFichSansExt(VariantsProjectFile)
+                                : InitVar                     ? NomFichSansExt(InitVar->NomFProjet)
+                                                              : std::string();
     Mask = project + (ObjPVTypeL == pvVCalcul ? ".V??" : ".CM?");
   } else {
     Mask = "*." + ObjPVTypeExt(ObjPVTypeL, false);

@@ -290,6 +290,9 @@ class TListeObjetsPV : public TDirectory {
 
   // ---- Fields ----
   std::string fCheminRO;
+  // Variant lists: the project file whose variants are listed, from its own folder; empty: the preferences' last
+  // project, in the projects' folder.
+  std::string VariantsProjectFile;
   std::string fListFile;
   TVersion fCSVBDVersion;
   bool fRAZListe = true;

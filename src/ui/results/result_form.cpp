@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -50,6 +49,10 @@
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
 #include "ui/economics/eco_evaluation_form.h"
+#include "ui/framework/control_helpers.h"
+#include "ui/framework/object_choice_form.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/string_utils.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_prefs.h"
@@ -277,6 +280,8 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
   fLoadBtn = row->AddButton(QStringLiteral("LoadBtn"), {"Load", toCapital}, [this] { OnLoad(); });
   fSaveBtn = row->AddButton(QStringLiteral("SaveBtn"), {"Save_Infin", toCapital}, [this] { OnSave(); });
   row->AddButton(QStringLiteral("CloseBtn"), {"Close", toCapital}, [this] { accept(); });
+  // No minimum of 1180 x 700: the placement brings the window to its design size (1164 x 661 client) after the
+  // graph panels took the sizes kept in UIPrefs.ini, and a larger minimum would stretch them off those sizes again.
   resize(1180, 700);
 }
 
@@ -598,6 +603,9 @@ void TResultForm::OnReport() {
   // The pages write the text of the system's kind as it stands into the variant: a report looked at leaves the
   // variant as it was (its file the same), the user's own text aside.
   const std::string kindText = v->SystemKindString;
+  // Whatever fails on the way to the preview (the pages' inputs, the document, the preview) is reported, then
+  // passed on.
+  try {
   const std::string projectName = NomFichSansChemin(fSession.ProjectPath());
   const TVariantPrintInputs in = VariantPrintInputsOf(*v, *run, *v->VarList, fSession.Project(), projectName);
   TVariantPrint report(in);
@@ -632,15 +640,14 @@ void TResultForm::OnReport() {
     preview.SetReportSource(PreviewReportSourceOf({&project->PrintSettings, v, &project->Client, nullptr},
                                                   {project, projectName, variantName}, nullptr));
   if (OnReportPreview) OnReportPreview(preview);
-  try {
-    preview.Execute(this, print, v);
+  preview.Execute(this, print, v);
+  if (preview.ReportChanged()) fSession.SetModified();
   } catch (const std::exception& e) {
     v->SystemKindString = kindText;
-    WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), "TResultForm", "OnClickReport", ltErr);
+    ReportError(std::string("PrintPreviewForm: ") + e.what(), "TResultForm", "OnClickReport");
     throw;
   }
   if (!v->SystemKindCustom) v->SystemKindString = kindText;
-  if (preview.ReportChanged()) fSession.SetModified();
 }
 
 TBitmap TResultForm::OnPrintShadingsRDP(QWidget* aOwner, const TShdScene& aScene, int aWidth, int aHeight, int aDpi) {
@@ -667,15 +674,28 @@ void TResultForm::OnLoad() {
   const int last = InitVar ? InitVar->LastVCalcul - 1 : -1;
   const int start = last >= 0 && last < static_cast<int>(files.size()) ? last : current;
   int chosen = -1;
+  int lastNo = -1;  // the choice's own number of the variant chosen, kept as the one used last
   if (ChooseVariant) {
     chosen = ChooseVariant(files, start);
   } else {
-    QStringList names;
-    for (const std::string& f : files) names << RQ(std::filesystem::path(f).filename().string());
-    bool ok = false;
-    // The title says it all: the list needs no label of its own.
-    const QString name = QInputDialog::getItem(this, LoadChoiceTitle(), QString(), names, std::max(start, 0), false, &ok);
-    if (ok) chosen = static_cast<int>(names.indexOf(name));
+    // The object choice on the project's own variants, read from the project's folder (a project opened from
+    // elsewhere than the projects' folder too); OK or a double click takes one.
+    const TVCalcul* shown = fSession.Variant();
+    TListeObjetsPV list(nullptr, 10, 0, shown != nullptr && shown->ObjPVType == pvVCalculMes ? pvVCalculMes : pvVCalcul);
+    list.VariantsProjectFile = fSession.ProjectPath();
+    list.NoObjet = std::max(start, 0) + 1;
+    int result = mrCancel;
+    {
+      TChoixObjetPVForm form(this, list, kChoiceReturnsObject | kChoiceOKBtn | kChoiceCancelBtn, LoadChoiceTitle());
+      form.OnDblClickClose = true;
+      if (OnLoadChoice) QTimer::singleShot(0, &form, [this, &form] { OnLoadChoice(form); });
+      result = form.Execute();
+    }
+    list.ObjetPVL.reset();  // the session reads the variant chosen itself
+    const std::string name = result == mrOk ? list.GetNomFByFileNo(list.NoObjet) : std::string();
+    for (size_t i = 0; i < files.size() && !name.empty(); ++i)
+      if (SameTextTrimmed(NomFichSansChemin(files[i]), NomFichSansChemin(name))) chosen = static_cast<int>(i);
+    lastNo = list.NoObjet;
   }
   // The variant shown is read again from its file too when chosen: what the user asked is what he gets.
   if (chosen < 0 || chosen >= static_cast<int>(files.size())) return;
@@ -683,7 +703,7 @@ void TResultForm::OnLoad() {
     Tell(RQ(r.EMessage), mtWarning);
     return;
   }
-  if (InitVar) InitVar->LastVCalcul = chosen + 1;
+  if (InitVar) InitVar->LastVCalcul = lastNo > 0 ? lastNo : chosen + 1;
   // The session keeps the results of the variant it ran only: a variant loaded has none to show.
   if (!fSession.HasResults()) {
     done(kResultLoadedWithout);
@@ -701,6 +721,14 @@ void TResultForm::OnSave() {
 }
 
 int TResultForm::CanClose() {
+  // The bound controls read back first (Load comes here without OK's reading): an invalid one keeps the window.
+  if (int id = TransferController().RestoreVariables(); id != 0 || (id = TransferController().FirstInvalidHidden()) != 0) {
+    if (TTransferControl* c = TransferController().GetTransferControl(id)) {
+      BringControlToView(c->Control());
+      TransferController().RestoreVariable(c, false);
+    }
+    return mrNone;
+  }
   TVCalcul* v = fSession.Variant();
   // The variant's own question after a run: the user may have said not to be asked again (he saves later), and
   // eliminations made in the comparison with measured data are offered for saving after a No.

@@ -46,6 +46,7 @@ namespace tarvik::ui {
 
 class TProjectSession;
 class TSaveObjPVForm;
+class TChoixObjetPVForm;
 class TThreadProgressForm;
 
 inline constexpr int kResultFormHelpTopic = 55;
@@ -65,8 +66,10 @@ class TResultForm : public TFormAnc {
   // The progress window before the run starts (tests abort it from there).
   std::function<void(TThreadProgressForm&)> OnRunStart;
   // The project's other variant to load, among the files of aFiles (aStart offered first: the one used last, else
-  // the one shown); -1 keeps it. Unset: a list to choose from.
+  // the one shown); -1 keeps it. Unset: the object choice on the project's variants.
   std::function<int(const std::vector<std::string>& aFiles, int aStart)> ChooseVariant;
+  // Told of the variants' choice dialog once it shows (tests act in it).
+  std::function<void(TChoixObjetPVForm&)> OnLoadChoice;
   // The title of that list: the project's file and the request to choose a variant.
   QString LoadChoiceTitle() const;
   // Told of the report preview before it shows the variant's report (tests close it from there).

@@ -445,6 +445,9 @@ void TResultTabForm::FillCustomList() {
   TVCalcul* v = fSession.Variant();
   fParams->clear();
   if (v == nullptr || !v->VarList) return;
+  // Every column of the custom table, an absent one by its bare name: the table is the user's own, kept in the
+  // preferences for every variant, and the rows are its columns (a drag stores them back), so a variable this
+  // variant does not hold, left out here, would be dropped from the table of the variants that hold it.
   for (TVarIdent var : fCustom) {
     TVarSimul* s = v->VarList->VarSimulByIdent(var);
     auto* item = new QListWidgetItem(s != nullptr ? VarItemText(*s) : TQ(VarIdentToStr(var)), fParams);

@@ -19,6 +19,8 @@
 #include <QStyleOptionButton>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -141,10 +143,12 @@ TAgingToolForm::TAgingToolForm(QWidget* aParent, TVCalcul& bVariant)
   AddButtonRow(v, brOKCancel | brHelp);
   FillVariableChoices();
   ConnectControls();
+  setMinimumSize(1180, 700);
   resize(1180, 700);
 }
 
 void TAgingToolForm::FillVariableChoices() {
+  fOnChangeVarCBEnable = false;
   (void)fTool.SetAvailVarList();
   std::vector<TVarIdent> offered;
   for (const TVarIdent v : fTool.fAvailVarList)
@@ -160,6 +164,11 @@ void TAgingToolForm::FillVariableChoices() {
   };
   fill(fVariable, false);
   for (QComboBox* c : fMoreVariables) fill(c, true);
+  fOnChangeVarCBEnable = true;
+}
+
+void TAgingToolForm::LogOffered() const {
+  WriteLogMsg("SimulSpecListDlg = " + fTool.DisplayStr(2, fOffered), "TAgingToolForm", "FillSimulSpecListDlg", ltNorm);
 }
 
 void TAgingToolForm::PrepareStudy() {
@@ -181,14 +190,23 @@ void TAgingToolForm::PrepareStudy() {
   }
   if (fGridStorage) SetAgingGap(fYears, 1);  // a battery's wear is carried year after year: every year is run
   fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap, fTool.ForceSingleYear());
+  LogOffered();
   if (!fTool.fSimulSpecList.empty()) {
     std::string missing;
-    if (!AgingTakeOverRuns(fTool.fSimulSpecList, fOffered, &missing)) {
+    const auto logLists = [this](const char* aMethod) {
+      WriteLogMsg(fTool.DisplayStr(2, fTool.fSimulSpecList) + "\r\n" + fTool.DisplayStr(2, fOffered),
+                  "GetSimulSpecList", aMethod, ltNorm);
+    };
+    logLists("FromListSimul_ToDlg IN");
+    const bool taken = AgingTakeOverRuns(fTool.fSimulSpecList, fOffered, &missing);
+    logLists("FromListSimul_ToDlg");
+    if (!taken) {
       WriteLogMsg("Errors when importing: " + missing + "\r\n=>  executes  FillSimulSpecListDlg", "TAgingToolForm",
                   "OnExecute", ltWarn);
       fYears = TAgingYears{};
       if (fGridStorage) SetAgingGap(fYears, 1);
       fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap, fTool.ForceSingleYear());
+      LogOffered();
     }
   }
   fTool.SetDefaultSelection();
@@ -229,6 +247,7 @@ QGroupBox* TAgingToolForm::BuildParamsGroup() {
 QGroupBox* TAgingToolForm::BuildMeteoGroup() {
   auto* meteo = new QGroupBox(this);
   meteo->setObjectName(QStringLiteral("MeteoPanel"));
+  fMeteoPanel = meteo;
   SetCaption(meteo, {"MeteoAndSimulParams", toCapital});
   auto* ml = new QVBoxLayout(meteo);
   // The tree of the meteo files and years, or the results table in its place.
@@ -281,6 +300,7 @@ QGroupBox* TAgingToolForm::BuildSimGroup() {
 QGroupBox* TAgingToolForm::BuildResultsGroup() {
   auto* results = new QGroupBox(this);
   results->setObjectName(QStringLiteral("ResultsPanel"));
+  fResultsPanel = results;
   // Its title joins two texts: set at each texting (SetTextLanguage).
   auto* rl = new QVBoxLayout(results);
   auto* varRow = new QHBoxLayout;
@@ -360,6 +380,8 @@ QGroupBox* TAgingToolForm::BuildResultsGroup() {
   };
   button(fCopy, QStringLiteral("CopyToClipBBtn"), "CopyTable");
   button(fReport, QStringLiteral("ReportBtn"), "Report");
+  button(fSaveVariant, QStringLiteral("SaveVariantBtn"), "SaveVariant");
+  fSaveVariant->hide();  // the variant is saved by OK's question
   buttons->addStretch(1);
   rl->addLayout(buttons);
   rl->addStretch(1);
@@ -371,9 +393,12 @@ void TAgingToolForm::ConnectControls() {
   connect(fDegradation, &QPushButton::clicked, this, [this] { OnDegradation(); });
   connect(fCopy, &QPushButton::clicked, this, [this] { OnCopyTable(); });
   connect(fReport, &QPushButton::clicked, this, [this] { OnReport(); });
-  connect(fVariable, &QComboBox::activated, this, [this] { FillTable(); });
-  for (QComboBox* c : fMoreVariables) connect(c, &QComboBox::activated, this, [this] { Refresh(); });
-  connect(fUnit, &QComboBox::activated, this, [this] { FillTable(); });
+  for (QComboBox* c : {fVariable, fMoreVariables[0], fMoreVariables[1], fUnit}) {
+    connect(c, &QComboBox::activated, this, [this] { OnChangeVarCombo(); });
+    c->installEventFilter(this);
+  }
+  fMeteoPanel->installEventFilter(this);
+  fResultsPanel->installEventFilter(this);
   connect(fShowParams, &QPushButton::clicked, this, [this] {
     fHidePlot = !fHidePlot;
     Refresh();
@@ -385,6 +410,37 @@ void TAgingToolForm::ConnectControls() {
   connect(fTree, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* aRow, int aColumn) { OnCellDoubleClicked(aRow, aColumn); });
   connect(fTree->header(), &QHeaderView::sectionClicked, this, [this](int aColumn) { OnHeaderClicked(aColumn); });
+}
+
+bool TAgingToolForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aEvent->type() == QEvent::MouseButtonPress) {
+    // The meteo panel's own area (its title, its margins: the tree or the results fill the rest); the results
+    // panel wherever a click reaches it (labels and groups pass theirs on) and its combo boxes.
+    if (aWatched == fMeteoPanel && fMeteoPanel->childAt(static_cast<QMouseEvent*>(aEvent)->position().toPoint()) == nullptr)
+      OnClickMeteoPanel();
+    else if (aWatched == fResultsPanel || aWatched == fVariable || aWatched == fUnit || aWatched == fMoreVariables[0] ||
+             aWatched == fMoreVariables[1])
+      OnClickResultsPanel();
+  }
+  return TFormAnc::eventFilter(aWatched, aEvent);
+}
+
+void TAgingToolForm::OnClickMeteoPanel() {
+  if (!ResultsShown()) return;
+  fHidePlot = true;
+  Refresh();
+}
+
+void TAgingToolForm::OnClickResultsPanel() {
+  if (!fHidePlot) return;
+  fHidePlot = false;
+  Refresh();
+}
+
+void TAgingToolForm::OnChangeVarCombo() {
+  if (!fOnChangeVarCBEnable) return;
+  fHidePlot = false;
+  Refresh();
 }
 
 TAgingToolForm::~TAgingToolForm() = default;
@@ -516,6 +572,7 @@ void TAgingToolForm::RebuildOffered() {
   // stay keep their report, variant and output file choices.
   const std::vector<TSimulSpec> before = fOffered;
   fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap, fTool.ForceSingleYear());
+  LogOffered();
   for (TSimulSpec& s : fOffered) {
     const int same = AgingRunIndex(before, s.fMeteoName, s.fYearSim, s.fMultYear ? 2 : 1);
     const int file = AgingRunIndex(before, s.fMeteoName, 0, s.fMultYear ? 2 : 1);
@@ -827,14 +884,26 @@ uint32_t TAgingToolForm::TableSerie() const {
 }
 
 void TAgingToolForm::FillTable() {
+  FillTableOf(Display(), TableSerie());
+  FillPlots();
+}
+
+void TAgingToolForm::SaveResultsForTests(int aNoEntry) {
+  (void)aNoEntry;
+  TAgingDisplay d;
+  d.Vars = {viEUseful};
+  d.UnitE = static_cast<tUnitIdent>(fUnit->currentData().toInt());
+  FillTableOf(d, 1);
+}
+
+void TAgingToolForm::FillTableOf(const TAgingDisplay& aDisplay, uint32_t aSerie) {
   fTable->clear();
   if (!fTool.HasValidResults()) {
     fTable->setRowCount(0);
     fTable->setColumnCount(0);
-    FillPlots();
     return;
   }
-  const std::vector<std::vector<std::string>> rows = AgingTableRows(fTool, Display(), TableSerie());
+  const std::vector<std::vector<std::string>> rows = AgingTableRows(fTool, aDisplay, aSerie);
   if (rows.size() < 2) return;
   const int columns = static_cast<int>(rows[0].size());
   fTable->setColumnCount(columns);
@@ -860,7 +929,6 @@ void TAgingToolForm::FillTable() {
     }
   }
   fTable->resizeColumnsToContents();
-  FillPlots();
 }
 
 TAgingDisplay TAgingToolForm::Display() const {
@@ -877,6 +945,8 @@ TAgingDisplay TAgingToolForm::Display() const {
 }
 
 void TAgingToolForm::OnRun() {
+  WriteLogMsg("SimulSpecListDlg:  Count = " + std::to_string(fOffered.size()) + "\r\n" + fTool.DisplayStr(2, fOffered),
+              "GetSimulSpecStates", "OnClickSimul IN", ltNorm);
   if (TransferController().RestoreVariables() != 0) return;
   const TAgingReadiness ready = AgingReadiness(DegradationDefined(), fOffered, fYears, fTool);
   if (ready.Blocking) return;
@@ -889,6 +959,8 @@ void TAgingToolForm::OnRun() {
   const TAgingTool computed = fTool;
   TAgingTool study = fTool;
   study.fSimulSpecList = AgingRunListOf(fOffered);
+  WriteLogMsg(study.DisplayStr(2, fOffered) + "\r\n" + study.DisplayStr(2, study.fSimulSpecList), "SetSimulSpecList",
+              "FromListDlg_ToSimul", ltNorm);
   // The project's own run is the variant itself: it saves no copy of it.
   for (TSimulSpec& s : study.fSimulSpecList)
     if (s.fMeteoPrj) s.fSaveVCalcul = false;
@@ -996,9 +1068,8 @@ void TAgingToolForm::OnRun() {
 
 void TAgingToolForm::OnDegradation() {
   if (TransferController().RestoreVariables() != 0) return;
-  int rc = mrCancel;
   if (RunDegradation) {
-    rc = RunDegradation(this);
+    (void)RunDegradation(this);
   } else {
     // The study's own degradation parameters, from the array's when the study has none yet.
     std::unique_ptr<TObjPV> own = fTool.Aging() != nullptr ? CopyAgeingModel(fTool.Aging()) : nullptr;
@@ -1006,11 +1077,16 @@ void TAgingToolForm::OnDegradation() {
     auto* ageing = dynamic_cast<TAgeing*>(own.get());
     if (ageing == nullptr) return;
     TDetailedLossesForm dlg(this, fVariant, ageing);
-    rc = dlg.Execute();
-    if (rc == mrOk) fTool.SetAging(std::move(own));
+    if (dlg.Execute() == mrOk) fTool.SetAging(std::move(own));
   }
-  // Only an OK defines them: a dialog left by Cancel defines nothing.
-  if (rc == mrOk) fTool.fInitialized = true;
+  const auto* aging = dynamic_cast<const TAgeing*>(fTool.Aging());
+  if (aging == nullptr && fVariant.GetMainArray() != nullptr)
+    aging = dynamic_cast<const TAgeing*>(fVariant.GetMainArray()->Ageing.get());
+  WriteLogMsg("Aging =\r\n" + (aging != nullptr ? aging->DisplayStr(1) : std::string()), "TAgingToolForm",
+              "OnClickDetailedLss", ltNorm);
+  // The dialog seen defines them, whichever way it was left (Cancel keeps the parameters it showed, which the run
+  // then takes from the study's or the array's model).
+  fTool.fInitialized = true;
   Refresh();
 }
 

@@ -8,7 +8,7 @@
 //   its aged variant or writes the variant's output file (a click toggles them, the headers set every year);
 //   the first header resets the choice to the project's meteo.
 //   The degradation of the study is the array's when its array ages, else the one defined here ("Ageing -
-//   Degradation", the detailed losses dialog on the study's own parameters; only its OK defines them).
+//   Degradation", the detailed losses dialog on the study's own parameters; once seen, by OK or Cancel, they are defined).
 //   Run     simulates every year on copies of the variant, on worker threads under the progress window with
 //           abort; the variant itself is only read. A failed or aborted run keeps the results there were.
 //   Report  previews the variant's report with the study's page, from a run of the variant made for it on a
@@ -127,6 +127,14 @@ class TAgingToolForm : public TFormAnc {
   void OnCopyTable();
   // The variant's report with the study's page, previewed.
   void OnReport();
+  // The table of series 1 with the useful energy alone, drawn where the results table is (scripted checks).
+  void SaveResultsForTests(int aNoEntry);
+  // The results over the tree, or the tree again: a click on the meteo panel asks for the parameters, one on the
+  // results panel (its variables, its combo boxes) for the results; a variable or unit chosen brings them back.
+  void OnClickMeteoPanel();
+  void OnClickResultsPanel();
+  void OnChangeVarCombo();
+  QPushButton* SaveVariantButton() const { return fSaveVariant; }
 
  protected:
   void OnExecute() override;
@@ -144,6 +152,7 @@ class TAgingToolForm : public TFormAnc {
   QGroupBox* BuildSimGroup();
   QGroupBox* BuildResultsGroup();
   void ConnectControls();
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   void Refresh();
   void FillTree();
   void SyncTreeChecks();
@@ -161,6 +170,9 @@ class TAgingToolForm : public TFormAnc {
   bool RowActive(const QTreeWidgetItem* aRow) const;
   bool HasOutputDef() const;
   void FillTable();
+  void FillTableOf(const TAgingDisplay& aDisplay, uint32_t aSerie);
+  // The offered runs for the log.
+  void LogOffered() const;
   // The variables the study can show for this variant, in the boxes of the table and the plot; choices kept.
   void FillVariableChoices();
   uint32_t TableSerie() const;
@@ -205,6 +217,9 @@ class TAgingToolForm : public TFormAnc {
   QComboBox* fUnit = nullptr;
   QPushButton* fCopy = nullptr;
   QPushButton* fReport = nullptr;
+  QPushButton* fSaveVariant = nullptr;
+  QGroupBox *fMeteoPanel = nullptr, *fResultsPanel = nullptr;
+  bool fOnChangeVarCBEnable = true;  // false while the variable boxes are filled
 };
 
 }  // namespace tarvik::ui
