@@ -366,10 +366,13 @@ TEST_F(ObjectSelectionFormTest, ColumnsChooserLayoutAndTheExportedText) {
   } back;
   auto u = Open(false, dcUser);
   EXPECT_TRUE(u->ColumnShown(scX));
-  u->OnColumnsMenu = [](QMenu& aMenu) {
-    const QList<QAction*> items = aMenu.actions();
-    EXPECT_FALSE(items[scName - 1]->isEnabled());
-    items[scX - 1]->setChecked(false);
+  u->OnColumnsPopup = [](TSelectPopupForm& aPopup) {
+    QListWidget* entries = aPopup.List();
+    ASSERT_EQ(entries->count(), kSelectionColumnCount);
+    EXPECT_FALSE(entries->item(scName - 1)->flags() & Qt::ItemIsEnabled);
+    EXPECT_EQ(entries->item(scX - 1)->checkState(), Qt::Checked);
+    entries->item(scX - 1)->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(aPopup.CloseButton(), Qt::LeftButton);
   };
   u->Action("EditColumnsAction")->trigger();
   EXPECT_FALSE(u->ColumnShown(scX));
