@@ -419,6 +419,7 @@ TEST_F(ObjectSelectionFormTest, ColumnFiltersHideAndClearFiltersShows) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + r.height() / 2, r.center().y()));
   QTest::mouseClick(header->Popup()->OkButton(), Qt::LeftButton);
   EXPECT_EQ(Names(*f), (std::vector<std::string>{"Roof East 2", "Carport"}));
+  EXPECT_EQ(list->count(), 0) << "the popup's lines are cleared at its close";
   f->Action("ClearFiltersAction")->trigger();
   EXPECT_EQ(Names(*f).size(), 4u);
 

@@ -145,6 +145,11 @@ void TFilterPopupForm::DoAddFilterItems() {
   if (OnAddFilterItems) OnAddFilterItems(*this, fColumn);
 }
 
+void TFilterPopupForm::DoCloseUp(bool aAccepted) {
+  TPopupForm::DoCloseUp(aAccepted);
+  fList->clear();
+}
+
 void TFilterPopupForm::ApplySearch() {
   const QString text = fSearch->text();
   for (int i = 0; i < fList->count(); ++i)

@@ -100,6 +100,8 @@ class TFilterPopupForm : public TPopupForm {
   void showEvent(QShowEvent* aEvent) override;
   // Raises OnAddFilterItems.
   virtual void DoAddFilterItems();
+  // After OnCloseUp the lines are cleared: every opening starts from the caller's values.
+  void DoCloseUp(bool aAccepted) override;
 
  private:
   void ApplySearch();
