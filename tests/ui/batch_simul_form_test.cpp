@@ -40,6 +40,7 @@
 #include "ui/tools/batch_simul_form.h"
 #include "ui/tools/batch_simul_rules.h"
 #include "ui/framework/qt_ui_bridge.h"
+#include "util/core/error_rec.h"
 #include "util/files/file_ops.h"
 #include "ui_test_app.h"
 
@@ -72,6 +73,13 @@ class BatchSimulFormTest : public ::testing::Test {
   static void ToPage(TBatchSimulForm& aDlg, int aGeneral, int aParams = -1) {
     Find<QTabWidget>(aDlg, "GeneralPageControl")->setCurrentIndex(aGeneral);
     if (aParams >= 0) Find<QTabWidget>(aDlg, "ParamsPageControl")->setCurrentIndex(aParams);
+  }
+
+  // What the box of a parameter file without title line says.
+  static QString EmptyFileMessage(const std::string& aFile) {
+    tErrorRec r;
+    r.SetError(ewBTM_EmptyParameterFile, {}, aFile);
+    return QString::fromStdString(r.EMessage);
   }
 
   QString Projects;
@@ -315,7 +323,28 @@ TEST_F(BatchSimulFormTest, AnExistingFileOfTheProjectGivesItsColumnsAndKeepsItsR
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   Press(Find<QRadioButton>(dlg, "ExistParamsFileRadioB"));
   tarvik_testing::Choose(Find<QComboBox>(dlg, "BatchParamsExistingComboB"), QString::fromStdString(empty));
-  EXPECT_EQ(hook.Messages().size(), told + 1);
+  ASSERT_EQ(hook.Messages().size(), told + 1);
+  // The file without title line is told as an error, under that caption, with the warning icon.
+  EXPECT_EQ(hook.LastText(), EmptyFileMessage(empty));
+  EXPECT_EQ(hook.Messages().back().Caption, UiText("Error", toCapital));
+  EXPECT_EQ(hook.Messages().back().Type, mtWarning);
+  EXPECT_TRUE(Find<QRadioButton>(dlg, "NewParamsFileRadioB")->isChecked());
+  Press(dlg, QStringLiteral("CancelBtn"));
+}
+
+// The project's only parameter file has no title line: choosing "existing file" tells so and goes back to a new file.
+TEST_F(BatchSimulFormTest, AnExistingFileWithoutTitleLineIsToldAndANewFileKept) {
+  const std::string empty = "Greensboro_Demo_BatchParams_0.CSV";
+  std::ofstream(Folder.File(empty), std::ios::binary) << "nothing here\r\n";
+  tarvik_testing::TMessageHook hook;
+  TBatchSimulForm dlg(Window->ProjectForm(), *Variant, Folder.Dir());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  const size_t told = hook.Messages().size();
+  Press(Find<QRadioButton>(dlg, "ExistParamsFileRadioB"));
+  ASSERT_EQ(hook.Messages().size(), told + 1);
+  EXPECT_EQ(hook.LastText(), EmptyFileMessage(empty));
+  EXPECT_EQ(hook.Messages().back().Caption, UiText("Error", toCapital));
+  EXPECT_EQ(hook.Messages().back().Type, mtWarning);
   EXPECT_TRUE(Find<QRadioButton>(dlg, "NewParamsFileRadioB")->isChecked());
   Press(dlg, QStringLiteral("CancelBtn"));
 }

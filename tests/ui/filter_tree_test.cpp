@@ -471,11 +471,15 @@ TEST(SelectPopupTest, TheChecksGoBackAtEveryCloseAndDisabledEntriesKeepTheirs) {
   owner.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
   TSelectPopupForm popup(&owner);
-  popup.AddSelectItem({QStringLiteral("Name"), true, true});
-  popup.AddSelectItem({QStringLiteral("Kind"), true, false});  // always shown: the user cannot change it
-  popup.AddSelectItem({QStringLiteral("Ratio"), false, true});
   std::vector<std::vector<bool>> closes;
-  popup.OnClosed = [&popup, &closes](bool) {
+  // Filled before each opening, as the last close left the checks (the popup empties itself at a close).
+  const auto fill = [&popup, &closes] {
+    const std::vector<bool> last = closes.empty() ? std::vector<bool>{true, true, false} : closes.back();
+    popup.AddSelectItem({QStringLiteral("Name"), last[0], true});
+    popup.AddSelectItem({QStringLiteral("Kind"), last[1], false});  // always shown: the user cannot change it
+    popup.AddSelectItem({QStringLiteral("Ratio"), last[2], true});
+  };
+  popup.OnCloseUp = [&popup, &closes](bool) {
     std::vector<bool> checks;
     for (const TSelectItem& it : popup.SelectItems()) checks.push_back(it.Checked);
     closes.push_back(checks);
@@ -488,7 +492,8 @@ TEST(SelectPopupTest, TheChecksGoBackAtEveryCloseAndDisabledEntriesKeepTheirs) {
   for (const TCase& c : {TCase{"ctrl+t, escape", {false, true, false}}, TCase{"all, outside", {true, true, true}},
                          TCase{"click, close", {false, true, true}}}) {
     const std::string how = c.How;
-    popup.Popup(owner.mapToGlobal(QPoint(10, 10)));
+    fill();
+    popup.PopUp(owner.mapToGlobal(QPoint(10, 10)));
     QTRY_VERIFY(popup.isVisible());
     ASSERT_EQ(popup.List()->count(), 3);
     if (how.starts_with("ctrl+t")) {
@@ -509,6 +514,8 @@ TEST(SelectPopupTest, TheChecksGoBackAtEveryCloseAndDisabledEntriesKeepTheirs) {
     QTRY_VERIFY(!popup.isVisible());
     ASSERT_FALSE(closes.empty()) << how;
     EXPECT_EQ(closes.back(), c.Checks) << how;
+    EXPECT_TRUE(popup.SelectItems().empty()) << how;
+    EXPECT_EQ(popup.List()->count(), 0) << how;
   }
   EXPECT_EQ(closes.size(), 3u);
 }

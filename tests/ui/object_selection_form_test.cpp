@@ -366,10 +366,13 @@ TEST_F(ObjectSelectionFormTest, ColumnsChooserLayoutAndTheExportedText) {
   } back;
   auto u = Open(false, dcUser);
   EXPECT_TRUE(u->ColumnShown(scX));
-  u->OnColumnsMenu = [](QMenu& aMenu) {
-    const QList<QAction*> items = aMenu.actions();
-    EXPECT_FALSE(items[scName - 1]->isEnabled());
-    items[scX - 1]->setChecked(false);
+  u->OnColumnsPopup = [](TSelectPopupForm& aPopup) {
+    QListWidget* entries = aPopup.List();
+    ASSERT_EQ(entries->count(), kSelectionColumnCount);
+    EXPECT_FALSE(entries->item(scName - 1)->flags() & Qt::ItemIsEnabled);
+    EXPECT_EQ(entries->item(scX - 1)->checkState(), Qt::Checked);
+    entries->item(scX - 1)->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(aPopup.CloseButton(), Qt::LeftButton);
   };
   u->Action("EditColumnsAction")->trigger();
   EXPECT_FALSE(u->ColumnShown(scX));
@@ -416,6 +419,7 @@ TEST_F(ObjectSelectionFormTest, ColumnFiltersHideAndClearFiltersShows) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + r.height() / 2, r.center().y()));
   QTest::mouseClick(header->Popup()->OkButton(), Qt::LeftButton);
   EXPECT_EQ(Names(*f), (std::vector<std::string>{"Roof East 2", "Carport"}));
+  EXPECT_EQ(list->count(), 0) << "the popup's lines are cleared at its close";
   f->Action("ClearFiltersAction")->trigger();
   EXPECT_EQ(Names(*f).size(), 4u);
 

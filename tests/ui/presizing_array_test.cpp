@@ -499,7 +499,9 @@ TEST_F(PresizingArrayTest, ThePumpingPagesCaptionsAreItsKeysTexts) {
   // The unit labels by their own names, the two costs' currencies among them.
   const std::pair<const char*, const char*> units[] = {{"CostVLabel", "Curr10Label"},   {"WatCostVLabel", "Curr11Label"},
                                                        {"HeadVLabel", "HeadULabel"},     {"MaxUseVLabel", "MaxUseULabel"},
-                                                       {"PVPowerVLabel", "PVPowerULabel"}, {"TankVolumeEdit", "TankVolumeULabel"}};
+                                                       {"PVPowerVLabel", "PVPowerULabel"}, {"TankVolumeEdit", "TankVolumeULabel"},
+                                                       {"ModuleCostVLabel", "Curr1Label"}, {"InvestVLabel", "Curr5Label"},
+                                                       {"YearlyCostVLabel", "Curr8Label"}, {"WaterCostVLabel", "Curr9Label"}};
   for (const auto& [control, unit] : units) {
     const QLabel* u = page.RowUnit(page.Named<QWidget>(QLatin1String(control)));
     ASSERT_NE(u, nullptr) << control;
@@ -750,6 +752,22 @@ TEST_F(PresizingHubTest, LoadTakesAStoredPresizingWithItsSteps) {
   // Exit closes the window with OK.
   hub.findChild<QAction*>(QStringLiteral("ExitMenu"))->trigger();
   EXPECT_EQ(hub.result(), mrOk);
+}
+
+// The system step asked before the site (its button is greyed, the shortcut path is the handler's own): a warning
+// under the caption "Warning", and no page.
+TEST_F(PresizingHubTest, TheSystemStepBeforeTheSiteIsAWarning) {
+  TDimensForm hub(nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(hub));
+  EXPECT_FALSE(hub.StepButton(psSystem)->isEnabled());
+  tarvik_testing::TMessageHook hook;
+  hub.OnClickSystem();
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_EQ(hook.LastText(), UiText("PleaseDefineLocationFirst"));
+  EXPECT_EQ(hook.Messages().back().Caption, UiText("Warning", toCapital));
+  EXPECT_EQ(hook.Messages().back().Type, mtWarning);
+  EXPECT_EQ(hub.StepLight(psSystem), plRed);
+  hub.reject();
 }
 
 // The project location left with OK on a new pre-sizing: the name it was given by default ("<kind>  at <site>")

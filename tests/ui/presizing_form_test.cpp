@@ -43,6 +43,7 @@
 #include "ui/report/report_preview_form.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
+#include "util/text/units.h"
 #include "tools/presizing/dimens_grid.h"
 #include "ui/framework/ui_text.h"
 #include "ui/presizing/presizing_form.h"
@@ -535,6 +536,23 @@ TEST_F(PresizingGridResultTest, TheGridPagesCaptionsAreItsKeysTexts) {
     else if (auto* b = qobject_cast<QAbstractButton*>(w)) shown = b->text();
     EXPECT_EQ(shown, c.Text) << c.Name;
   }
+  // The currency labels by their names: the economic group's numbered down it, the result group's two after them,
+  // the module price's beside its edit.
+  const QString code = Dlg->Named<QLabel>(QStringLiteral("Curr10Label"))->text();
+  ASSERT_FALSE(code.isEmpty());
+  const QString perYear = code + QStringLiteral("/") + QString::fromStdString(TUnits::UName(uiYear));
+  const std::pair<const char*, QString> currencies[] = {
+      {"Curr1Label", code},     {"Curr5Label", code},
+      {"Curr6Label", perYear},  {"Curr8Label", perYear},
+      {"Curr9Label", Dlg->Named<QLabel>(QStringLiteral("Curr11Label"))->text()},
+      {"CurrLabel", code + QStringLiteral("/Wp")}};
+  for (const auto& [name, text] : currencies) {
+    const QLabel* l = Dlg->Named<QLabel>(QLatin1String(name));
+    ASSERT_NE(l, nullptr) << name;
+    EXPECT_EQ(l->text(), text) << name;
+  }
+  EXPECT_TRUE(Dlg->Named<QGroupBox>(QStringLiteral("EconomicGroupB"))->isAncestorOf(Dlg->Named<QLabel>(QStringLiteral("Curr9Label"))));
+  EXPECT_EQ(Dlg->RowUnit(Dlg->Named<QWidget>(QStringLiteral("InvestVLabel")))->objectName(), QStringLiteral("Curr5Label"));
   EXPECT_EQ(Dlg->windowTitle(), UiText("Results"));
   EXPECT_EQ(Dlg->Named<QPushButton>(QStringLiteral("TableSpeedB"))->toolTip(), UiText("ResultsTable"));
   auto* technology = Dlg->Named<QComboBox>(QStringLiteral("TechnolComboB"));

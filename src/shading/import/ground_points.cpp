@@ -8,6 +8,7 @@
 
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
+#include "util/text/separated_fields.h"
 
 namespace tarvik {
 
@@ -80,19 +81,6 @@ bool GroundFields(std::string_view line, char sep, std::string_view out[3]) {
 
 }  // namespace
 
-char DetectGroundSeparator(std::string_view line) {
-  const int semi = int(std::count(line.begin(), line.end(), ';'));
-  const int tab = int(std::count(line.begin(), line.end(), '\t'));
-  const int comma = std::max(0, int(std::count(line.begin(), line.end(), ',')) - 1);
-  const int space = int(std::count(line.begin(), line.end(), ' '));
-  if (semi + tab + int(std::count(line.begin(), line.end(), ',')) == 0) return space > 0 ? ' ' : ';';
-  char best = ';';
-  int n = semi;
-  if (tab > n) best = '\t', n = tab;
-  if (comma > n) best = ',', n = comma;
-  return best;
-}
-
 std::unique_ptr<TShdGroundObject> ImportGroundPoints(const std::string& path, const TImportProgress& progress,
                                                      const TGroundSimplifyQuestion& askSimplify,
                                                      TGroundPointsReport& report, TImportError& error) {
@@ -118,6 +106,7 @@ std::unique_ptr<TShdGroundObject> ImportGroundPointsText(std::string_view text, 
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
+    // Every 65536 lines rather than once a second, as the faces below: no clock read in the loop.
     if ((++lineNo & 0xFFFF) == 0 && progress && progress(0.45 * double(pos) / double(text.size()),
                                                          T("ReadingFile") + " ... (" +
                                                              ReStr(100.0 * double(pos) / double(text.size()), 0, 0) +
@@ -133,7 +122,7 @@ std::unique_ptr<TShdGroundObject> ImportGroundPointsText(std::string_view text, 
     std::optional<double> v[3];
     // Coordinates beyond a million kilometres are no survey: such a line is ignored like any other odd line.
     auto inRange = [](const std::optional<double>& x) { return x && std::fabs(*x) <= kGroundMaxCoordinate; };
-    if (GroundFields(line, DetectGroundSeparator(line), f) && inRange(v[0] = GroundNumber(f[0])) &&
+    if (GroundFields(line, DetectSeparator(line, 1), f) && inRange(v[0] = GroundNumber(f[0])) &&
         inRange(v[1] = GroundNumber(f[1])) && inRange(v[2] = GroundNumber(f[2]))) {
       points.push_back({*v[0], *v[1], *v[2]});
       minX = std::min(minX, *v[0]);

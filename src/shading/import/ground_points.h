@@ -49,8 +49,4 @@ std::unique_ptr<TShdGroundObject> ImportGroundPointsText(std::string_view text, 
                                                          const TGroundSimplifyQuestion& askSimplify,
                                                          TGroundPointsReport& report, TImportError& error);
 
-// The field separator of a point line: the most frequent of ";", tab and "," (one comma taken for a decimal comma),
-// ties in that order; a space only when none of them occurs; ";" when the line has none of them.
-char DetectGroundSeparator(std::string_view line);
-
 }  // namespace tarvik

@@ -130,6 +130,8 @@ uint32_t TBatchFilesManager::GetStatusFileNew(const std::string& aFileName) cons
   if (const uint32_t w = FileAvailableForRead(path); w != 0) return w;
   TBatchParametersTable table;
   const tErrorRec r = table.LoadFromFile(path, nullptr, true);
+  // A file that opened but whose reading failed is told by the read-error bit: errors stay values here, and the
+  // dialog's probe then moves on to the next free name rather than ending on a failure it cannot show.
   if (r.HasFatalError() && !table.HasTitleLines()) return 8u;
   (void)table.ValidateInputParameters();
   if (!table.HasTitleLines()) return 1u << 6;

@@ -139,8 +139,8 @@ std::vector<TFilterItem> TColumnFilterProxy::ColumnValues(
   ForEachNode([&](const QModelIndex& aNode) {
     const QModelIndex cell = aNode.siblingAtColumn(aColumn);
     TFilterItem item;
-    item.Text = cell.data(Qt::DisplayRole).toString();
-    item.Key = item.Text;
+    item.Caption = cell.data(Qt::DisplayRole).toString();
+    item.Key = item.Caption;
     item.Image = qvariant_cast<QIcon>(cell.data(Qt::DecorationRole));
     if (aAdjust) aAdjust(aNode, item);
     if (!item.Visible) return;
@@ -293,13 +293,13 @@ void TFilterHeader::OpenFilter(int aLogicalIndex, const QPoint& aAt) {
   fPopup->SetColumn(aLogicalIndex);
   fPopup->SetItems(items);
   fPopup->WaitCursor = (FilterOptions & hfoWaitCursor) != 0;
-  fPopup->OnClosed = [this, aLogicalIndex, adjust, items](bool aAccepted) {
+  fPopup->OnCloseUp = [this, aLogicalIndex, adjust, items](bool aAccepted) {
     if (!aAccepted) return;
     // A node's key as OnFilterPopupGetKey gives it (empty: its text) or, without that event, as its entry gave it;
     // a node left out of the popup (a heading ...) is no value of the column and keeps its state, whatever its text.
     auto keyOf = [this, &adjust, aLogicalIndex](const QModelIndex& aNode) -> std::optional<QString> {
       TFilterItem item;
-      item.Text = aNode.siblingAtColumn(aLogicalIndex).data(Qt::DisplayRole).toString();
+      item.Caption = aNode.siblingAtColumn(aLogicalIndex).data(Qt::DisplayRole).toString();
       adjust(aNode, item);
       if (!item.Visible) return std::nullopt;
       if (!OnFilterPopupGetKey) return item.KeyOrText();
@@ -327,7 +327,7 @@ void TFilterHeader::OpenFilter(int aLogicalIndex, const QPoint& aAt) {
                        : mark.center();
   }
   if (OnFilterPopupPopUp) OnFilterPopupPopUp(aLogicalIndex);
-  fPopup->Popup(viewport()->mapToGlobal(QPoint(at.x(), height())));
+  fPopup->PopUp(viewport()->mapToGlobal(QPoint(at.x(), height())));
 }
 
 // ---- Delegates ----

@@ -23,7 +23,7 @@ TPopupForm::TPopupForm(QWidget* aParent) : QFrame(aParent, Qt::Popup) {
   setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-void TPopupForm::Popup(const QPoint& aGlobalPos) {
+void TPopupForm::PopUp(const QPoint& aGlobalPos) {
   fAccepted = false;
   fTold = false;
   adjustSize();
@@ -40,16 +40,16 @@ void TPopupForm::Popup(const QPoint& aGlobalPos) {
 }
 
 void TPopupForm::DoCloseUp(bool aAccepted) {
-  if (!OnClosed) return;
+  if (!OnCloseUp) return;
   if (!WaitCursor) {
-    OnClosed(aAccepted);
+    OnCloseUp(aAccepted);
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   struct TRestore {
     ~TRestore() { QApplication::restoreOverrideCursor(); }
-  } restore;  // also when OnClosed throws
-  OnClosed(aAccepted);
+  } restore;  // also when OnCloseUp throws
+  OnCloseUp(aAccepted);
 }
 
 void TPopupForm::CloseAccepted() {
@@ -145,6 +145,11 @@ void TFilterPopupForm::DoAddFilterItems() {
   if (OnAddFilterItems) OnAddFilterItems(*this, fColumn);
 }
 
+void TFilterPopupForm::DoCloseUp(bool aAccepted) {
+  TPopupForm::DoCloseUp(aAccepted);
+  fList->clear();
+}
+
 void TFilterPopupForm::ApplySearch() {
   const QString text = fSearch->text();
   for (int i = 0; i < fList->count(); ++i)
@@ -157,9 +162,9 @@ void TFilterPopupForm::SetItems(const std::vector<TFilterItem>& aItems) {
   fList->setIconSize(QSize(16, 16));
   for (const TFilterItem& it : aItems) {
     if (!it.Visible) continue;
-    auto* item = new QListWidgetItem((it.Draws & fdCaption) != 0 ? it.Text : QString(), fList);
+    auto* item = new QListWidgetItem((it.Draws & fdCaption) != 0 ? it.Caption : QString(), fList);
     item->setData(Qt::UserRole, it.KeyOrText());
-    item->setToolTip(it.Text);
+    item->setToolTip(it.Caption);
     const bool image = (it.Draws & fdImage) != 0 && !it.Image.isNull();
     const QColor color = (it.Draws & fdColor) != 0 ? QColor::fromString(it.KeyOrText()) : QColor();
     if (color.isValid()) {
@@ -252,6 +257,7 @@ void TSelectPopupForm::DoCloseUp(bool aAccepted) {
   for (int i = 0; i < fList->count() && i < static_cast<int>(fItems.size()); ++i)
     fItems[static_cast<size_t>(i)].Checked = fList->item(i)->checkState() == Qt::Checked;
   TPopupForm::DoCloseUp(aAccepted);
+  ClearSelectItems();
 }
 
 }  // namespace tarvik::ui

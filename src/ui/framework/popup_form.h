@@ -24,15 +24,17 @@ class TPopupForm : public QFrame {
  public:
   explicit TPopupForm(QWidget* aParent);
   // Shows the popup with its top left at aGlobalPos (kept on the screen) and gives it the focus.
-  void Popup(const QPoint& aGlobalPos);
-  // Told once when the popup closes (accepted: closed by its own OK, not by Escape or a click elsewhere).
-  std::function<void(bool aAccepted)> OnClosed;
+  void PopUp(const QPoint& aGlobalPos);
+  // Told once when the popup closes (accepted: closed by its own OK, not by Escape or a click elsewhere). It is told
+  // at every close with that flag rather than only after OK, so that one event serves the select popup too, whose
+  // checks are taken at every close; the filter's handler returns when the flag is false.
+  std::function<void(bool aAccepted)> OnCloseUp;
   void CloseAccepted();
-  // While OnClosed runs (applying a filter to a long list ...) the pointer shows the wait cursor.
+  // While OnCloseUp runs (applying a filter to a long list ...) the pointer shows the wait cursor.
   bool WaitCursor = false;
 
  protected:
-  // The popup's end, once per opening: tells OnClosed (a popup may first take what the user set).
+  // The popup's end, once per opening: tells OnCloseUp (a popup may first take what the user set).
   virtual void DoCloseUp(bool aAccepted);
   void keyPressEvent(QKeyEvent* aEvent) override;
   void hideEvent(QHideEvent* aEvent) override;
@@ -46,25 +48,30 @@ class TPopupForm : public QFrame {
 // What a line of the filter popup shows.
 enum TFilterDraw : unsigned { fdCaption = 1u << 0, fdImage = 1u << 1, fdColor = 1u << 2 };
 
-// One value offered by the filter popup: the nodes with the same Key are one line, shown with the Text of the
+// One value offered by the filter popup: the nodes with the same Key are one line, shown with the Caption of the
 // first of them, its image (fdImage) and a square of the colour its Key names (fdColor, a colour name or "#rrggbb").
+// The line carries its own Image, not an ImageIndex into an Images list: a Qt tree's rows hold their icons
+// themselves, with no shared image list to index. Checked stands for a FilterIndex and Key for the Item pointer:
+// which columns hide a value is the filter proxy's, and the popup is given only whether this column shows it.
 struct TFilterItem {
-  QString Text;
+  QString Caption;
   bool Checked = true;
   QString Key;  // empty: the text
   QIcon Image;
   unsigned Draws = fdCaption | fdImage;
   bool Visible = true;  // false: not offered
-  QString KeyOrText() const { return Key.isEmpty() ? Text : Key; }
+  QString KeyOrText() const { return Key.isEmpty() ? Caption : Key; }
 };
 
-// The values come as one list (SetItems) made by the tree's filter proxy, which holds the rows and, for each
-// column, which values it hides; the popup keeps no item map of its own to add to item by item, so that a value's
+// The values come as one list (SetItems) made by the tree's filter proxy, in its order (no Comparison here: the
+// proxy sorts a column's values by the column's own comparison, SetColumnComparison), and the proxy holds the rows
+// and, for each column, which values it hides; the popup keeps no item map of its own to add to item by item, so that a value's
 // hiding columns are the proxy's alone and never two copies that could disagree.
 class TFilterPopupForm : public TPopupForm {
  public:
   explicit TFilterPopupForm(QWidget* aParent);
-  // The values in their order, each checked or not.
+  // The values in their order, each checked or not (the list's own check boxes, drawn by the style, in place of
+  // checked, mixed and unchecked pictures).
   void SetItems(const std::vector<TFilterItem>& aItems);
   // The keys of the values left checked.
   std::set<QString> CheckedValues() const;
@@ -93,6 +100,8 @@ class TFilterPopupForm : public TPopupForm {
   void showEvent(QShowEvent* aEvent) override;
   // Raises OnAddFilterItems.
   virtual void DoAddFilterItems();
+  // After OnCloseUp the lines are cleared: every opening starts from the caller's values.
+  void DoCloseUp(bool aAccepted) override;
 
  private:
   void ApplySearch();
@@ -115,8 +124,9 @@ struct TSelectItem {
 };
 
 // Check boxes (the columns a tree shows ...) whose checks go back into the items at every close, by Close, Escape
-// or a click elsewhere alike; OnClosed then reads SelectItems. Select all (Ctrl+A) and Unselect all (Ctrl+T) leave
-// a disabled entry as it is. The items are the caller's until the next Clear.
+// or a click elsewhere alike; OnCloseUp then reads SelectItems. Select all (Ctrl+A) and Unselect all (Ctrl+T) leave
+// a disabled entry as it is. After the close the entries and the items are cleared: the caller fills the popup
+// again before each opening.
 class TSelectPopupForm : public TPopupForm {
  public:
   explicit TSelectPopupForm(QWidget* aParent);

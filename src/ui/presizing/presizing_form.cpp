@@ -75,6 +75,8 @@ QIcon LightIcon(tPresizeLight aLight) {
   return icon;
 }
 
+// Only the three kinds have a model class: a kind stored by another entry of the home window (or an older
+// preferences file) would leave the hub without a model to give its steps, so it pre-sizes a grid system.
 tSystemType PresizeKind() {
   const tSystemType k = InitVar ? InitVar->LastSystemType : stGrid;
   return k == stBattery || k == stPumping ? k : stGrid;
@@ -307,7 +309,7 @@ void TDimensForm::OnClickUsersNeed() {
 
 void TDimensForm::OnClickSystem() {
   if (fModel->GetModifBit(kPresizeSiteBit)) {
-    Tell(UiText("PleaseDefineLocationFirst"), mtWarning);
+    UiMessages().Tell(this, UiText("PleaseDefineLocationFirst"), UiText("Warning", toCapital), mtWarning);
     return;
   }
   // The plane first (and the array's size for the grid kind, whose module choices follow).

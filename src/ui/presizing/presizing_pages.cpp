@@ -989,6 +989,9 @@ void TPresizeResultForm::AddCostItems(std::initializer_list<std::tuple<const cha
     auto* v = AddRow(grid, fCostItemRows++, {aKey, aCase}, new QLabel(fEconomics), TRowUnit::Later(), aName);
     v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fCostRows.push_back({v, aField, aPer});
+    // The currency units are numbered down the group (the items and the investment, the yearly costs, the energy
+    // or water cost): Curr1Label, Curr2Label...
+    RowUnit(v)->setObjectName(QStringLiteral("Curr%1Label").arg(fCostRows.size()));
     return v;
   };
   for (const auto& [key, name, field] : aItems) row(key, name, field, 0);
@@ -1273,6 +1276,7 @@ TDimensGridResultForm::TDimensGridResultForm(QWidget* aParent, TDimensGrid& bMod
   RowUnit(value)->setObjectName(QStringLiteral("Unit1Label"));
   QLineEdit* cost = AddEditRow(g, 1, {"ModulesCost"}, TRowUnit::Later(), "CostEdit");
   RowCaption(cost)->setObjectName(QStringLiteral("ParamCostLabel"));
+  RowUnit(cost)->setObjectName(QStringLiteral("CurrLabel"));
   AddHelpButton(g, 0, "HelpDimensBtn", kPrGridHelpTopic);
   auto* technology = new QComboBox(params);
   technology->setObjectName(QStringLiteral("TechnolComboB"));

@@ -212,7 +212,7 @@ QWidget* TBatchSimulForm::BuildFilesPage() {
     if (!fFiles->GetUseExistingFile()) {
       tErrorRec r;
       r.SetError(ewBTM_EmptyParameterFile, {}, fExisting->currentText().toStdString());
-      Tell(BatchQ(r.EMessage), mtWarning);
+      UiMessages().Tell(this, BatchQ(r.EMessage), UiText("Error", toCapital), mtWarning);
     }
     TransferController().SetActualSender(fExisting);
     Refresh();
@@ -399,7 +399,7 @@ void TBatchSimulForm::OnExecute() {
         if (v == 1 && fFiles->ParFilesExist() && !fFiles->GetUseExistingFile()) {
           tErrorRec r;
           r.SetError(ewBTM_EmptyParameterFile, {}, fFiles->GetExistingParFile());
-          Tell(BatchQ(r.EMessage), mtWarning);
+          UiMessages().Tell(this, BatchQ(r.EMessage), UiText("Error", toCapital), mtWarning);
         }
       },
       fNewParams->parentWidget(),

@@ -7,6 +7,7 @@
 
 #include "shading/import/ground_points.h"
 #include "util/core/texts.h"
+#include "util/text/separated_fields.h"
 
 namespace tarvik {
 namespace {
@@ -27,7 +28,7 @@ TEST(GroundPoints, SeparatorsAndDecimalCommas) {
   const Case cases[] = {{"1;2;3", 1, 2, 3},         {"1,2,3", 1, 2, 3},           {"1 2 3", 1, 2, 3},
                         {"1    2  3", 1, 2, 3},     {"1\t2\t3", 1, 2, 3},         {"1.5, 2.5, 3.5", 1.5, 2.5, 3.5},
                         {"1,5;2,5;3,5", 1.5, 2.5, 3.5}, {"1;2;3;", 1, 2, 3},     {"\"1\";\"2\";\"3\"", 1, 2, 3},
-                        {"1;2;3 # surveyed", 1, 2, 3}, {"1e0;0.2E1;30e-1", 1, 2, 3}};
+                        {"1;2;3 # surveyed", 1, 2, 3}, {"1e0;0.2E1;30e-1", 1, 2, 3}, {"1 2 3,5", 1, 2, 3.5}};
   for (const Case& c : cases) {
     TGroundPointsReport report;
     TImportError err;
@@ -196,11 +197,13 @@ TEST(GroundPoints, KeepsAtMostTheLimitOfDistinctPoints) {
   EXPECT_EQ(asked, 1);
 }
 
+// A point line's separator, one comma taken for a decimal comma.
 TEST(GroundPoints, SeparatorDetection) {
-  EXPECT_EQ(DetectGroundSeparator("1,5;2,5;3,5"), ';');  // tie of ";" and "," (one comma taken for decimal)
-  EXPECT_EQ(DetectGroundSeparator("1.5, 2.5, 3.5"), ',');  // spaces lose to any other separator
-  EXPECT_EQ(DetectGroundSeparator("1 2 3"), ' ');
-  EXPECT_EQ(DetectGroundSeparator("123"), ';');
+  EXPECT_EQ(DetectSeparator("1,5;2,5;3,5", 1), ';');  // tie of ";" and "," (one comma taken for decimal)
+  EXPECT_EQ(DetectSeparator("1.5, 2.5, 3.5", 1), ',');  // spaces lose to any other separator
+  EXPECT_EQ(DetectSeparator("1 2 3", 1), ' ');
+  EXPECT_EQ(DetectSeparator("1 2 3,5", 1), ' ');  // the one comma is the decimal one
+  EXPECT_EQ(DetectSeparator("123", 1), ';');
 }
 
 }  // namespace

@@ -387,12 +387,12 @@ TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bS
       }
       const int c = CellCheck(*r, col);
       bItem.Key = c == 1 ? QStringLiteral("True") : c == 2 ? QStringLiteral("Indeterminate") : QStringLiteral("False");
-      bItem.Text = c == 2 ? QStringLiteral("-") : UiText(c == 1 ? "Yes" : "No", toCapital);
+      bItem.Caption = c == 2 ? QStringLiteral("-") : UiText(c == 1 ? "Yes" : "No", toCapital);
     } else if (col == scType && r->Obj != nullptr) {
       bItem.Image = ShdObjectIcon(r->Obj->GetIconName());
     } else if (col == scColor && ColumnApplies(*r, col)) {
       bItem.Key = QColorOfBgr(r->Obj->ColorSurf).name();
-      bItem.Text = bItem.Key;
+      bItem.Caption = bItem.Key;
       QPixmap swatch(16, 16);
       swatch.fill(QColorOfBgr(r->Obj->ColorSurf));
       bItem.Image = QIcon(swatch);
@@ -624,28 +624,29 @@ void TShdObjectSelectionForm::SetDefaultColumnsWidth() {
 }
 
 void TShdObjectSelectionForm::EditColumns() {
-  QMenu menu(this);
-  menu.setObjectName(QStringLiteral("ColumnsMenu"));
-  std::vector<QAction*> items;
+  if (fColumnsPopup == nullptr) {
+    fColumnsPopup = new TSelectPopupForm(this);
+    fColumnsPopup->setObjectName(QStringLiteral("ColumnsPopup"));
+    // At the close, whatever ended it: every column takes its entry's tick; with the user's layout, a tick that
+    // changes a column makes the layout the user's.
+    fColumnsPopup->OnCloseUp = [this](bool) {
+      const std::vector<TSelectItem>& items = fColumnsPopup->SelectItems();
+      for (size_t i = 0; i < items.size() && i < size_t(kSelectionColumnCount); ++i) {
+        const auto col = static_cast<TSelectionColumn>(i + 1);
+        if ((DisplayColumns & dcUser) && !fUserDefinedColumns && ColumnShown(col) != items[i].Checked)
+          fUserDefinedColumns = true;
+        SetColumnShown(col, items[i].Checked);
+      }
+    };
+  }
+  fColumnsPopup->ClearSelectItems();
   for (int c = 1; c <= kSelectionColumnCount; ++c) {
     const auto col = static_cast<TSelectionColumn>(c);
-    QAction* a = menu.addAction(SelQ(col == scShadowCasting ? SelectionColumnHint(col) : SelectionColumnTitle(col)));
-    a->setCheckable(true);
-    a->setChecked(ColumnShown(col));
-    a->setEnabled(col != scId && col != scType && col != scName);
-    items.push_back(a);
+    fColumnsPopup->AddSelectItem({SelQ(col == scShadowCasting ? SelectionColumnHint(col) : SelectionColumnTitle(col)),
+                                  ColumnShown(col), col != scId && col != scType && col != scName});
   }
-  // Each tick shows or hides its column at once; the menu stays the chooser until it closes.
-  for (size_t i = 0; i < items.size(); ++i)
-    connect(items[i], &QAction::toggled, this, [this, col = static_cast<TSelectionColumn>(i + 1)](bool aOn) {
-      if ((DisplayColumns & dcUser) && ColumnShown(col) != aOn) fUserDefinedColumns = true;
-      SetColumnShown(col, aOn);
-    });
-  if (OnColumnsMenu) {
-    OnColumnsMenu(menu);
-    return;
-  }
-  menu.exec(QCursor::pos());
+  fColumnsPopup->PopUp(QCursor::pos());
+  if (OnColumnsPopup) OnColumnsPopup(*fColumnsPopup);
 }
 
 void TShdObjectSelectionForm::Clear() {

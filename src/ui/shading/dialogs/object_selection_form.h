@@ -35,6 +35,7 @@ namespace tarvik::ui {
 
 class TObjSelModel;
 class TObjSelProxy;
+class TSelectPopupForm;
 
 inline constexpr int kObjectSelectionHelpTopic = 513;
 
@@ -65,8 +66,8 @@ class TShdObjectSelectionForm : public TFormAnc {
   std::function<QColor(const QColor&)> ChooseColour;
   // The value of a cell applied to every selected row (as the cell's editor or a click does); whether a row took it.
   bool ApplyToSelection(TSelectionColumn aCol, const TCellValue& aValue);
-  // Tests: sees the columns chooser instead of its popping up.
-  std::function<void(class QMenu&)> OnColumnsMenu;
+  // Tests: sees the columns chooser once it has popped up (a close then applies its ticks).
+  std::function<void(class TSelectPopupForm&)> OnColumnsPopup;
 
   // The editor's selection changed (the objects selected there, in list order): the table follows it, refilled
   // first when the scene's objects changed.
@@ -127,6 +128,8 @@ class TShdObjectSelectionForm : public TFormAnc {
   std::vector<int> fListedNumbers;
   bool fReadonly = false;
   bool fUserDefinedColumns = false;
+  // The column chooser, made at its first opening and filled again at each.
+  TSelectPopupForm* fColumnsPopup = nullptr;
   bool fSyncing = false;
   bool fRefused = false;
   std::unique_ptr<TObjSelModel> fModel;
