@@ -12,6 +12,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -120,6 +122,13 @@ TEST_F(MeteoCompareDialog, TheSiteChoiceIsNamedAndTheItemsHintFollowsTheLanguage
     const std::string hint = dlg.CompareSitesListB->topLevelItem(0)->toolTip(0).toStdString();
     EXPECT_EQ(hint.rfind(T("HorizGlobal", toCapital) + colon + "1100 ", 0), 0u) << hint;
     EXPECT_NE(hint.find("\n" + T("File", toCapital) + colon + "A.SIT\n"), std::string::npos) << hint;
+    // Shown at once as the mouse comes over the item, not after the platform's delay.
+    QWidget* vp = dlg.CompareSitesListB->viewport();
+    const QPoint at = CompareUiRow(dlg.CompareSitesListB, 0);
+    QMouseEvent move(QEvent::MouseMove, at, vp->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    EXPECT_EQ(QToolTip::text().toStdString(), hint);
+    QToolTip::hideText();
     dlg.reject();
   }
 }
@@ -142,7 +151,7 @@ TEST_F(MeteoCompareDialog, ItemsStatisticsDragDeleteAndExport) {
   EXPECT_EQ(dlg.GlobHAverageVLabel->text(), QStringLiteral("1200 kWh/y"));
   EXPECT_EQ(dlg.GlobHRMSVLabel->text(), QStringLiteral("82 kWh/y"));
   EXPECT_EQ(dlg.GlobHP90VLabel->text(), QStringLiteral("1095 kWh/y"));
-  EXPECT_EQ(dlg.GlobHRMSPCLabel->text(), QStringLiteral("6.8 %"));
+  EXPECT_EQ(dlg.GlobHRMSPCLabel->text(), QStringLiteral("6.8%"));  // the language's percent form
   EXPECT_TRUE(dlg.CopyPlotToClipBBtn->isEnabled());
   // The copied picture is drawn at the clipboard's resolution of the preferences, not the screen's.
   InitVar->PixPerInchClipB = 300;

@@ -5,6 +5,7 @@
 // scrolled, sized and its fixed-width fields started again when the lines' layout changes.
 #include <QComboBox>
 #include <QScreen>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QPointer>
 #include <QLabel>
@@ -788,6 +789,18 @@ TEST(MeteoFormatForm, ASampleFileChosenScrolledAndSized) {
   dlg.resize(1100, 750);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   EXPECT_EQ(dlg.DisplayFile(), nullptr);
+  // The sample is chosen in its own group of the General page; summer time is a group of the time base.
+  auto* sampleGroup = dlg.findChild<QGroupBox*>(QStringLiteral("SampleFileGroupB"));
+  ASSERT_NE(sampleGroup, nullptr);
+  EXPECT_EQ(sampleGroup->title(), QStringLiteral("Sample file"));
+  EXPECT_EQ(dlg.FileOpenButton->parentWidget(), sampleGroup);
+  EXPECT_TRUE(dlg.FileOpenButton->isVisible());
+  auto* summerGroup = dlg.findChild<QGroupBox*>(QStringLiteral("SummerGroupB"));
+  ASSERT_NE(summerGroup, nullptr);
+  EXPECT_EQ(summerGroup->title(), UiText("Dst"));
+  auto* summer = summerGroup->findChild<QCheckBox*>(QStringLiteral("SummerCheckB"));
+  ASSERT_NE(summer, nullptr);
+  EXPECT_EQ(summer->text(), UiText("UseDst"));
   QTest::mouseClick(dlg.FileOpenButton, Qt::LeftButton);
   EXPECT_EQ(asked, ObjPVTypeDir(pvMeteo));
   ASSERT_NE(dlg.DisplayFile(), nullptr);

@@ -277,6 +277,37 @@ TEST_F(MeteoImportTest, AStandardFileBecomesAMeteoFileAndASiteThatReadBackEqual)
   EXPECT_FALSE(dlg->isVisible());
 }
 
+// The data source the user types is kept through the refreshes and names the target; the dialog tells its target
+// once closed (the name of the file written).
+TEST_F(MeteoImportTest, TheTypedDataSourceIsKeptAndTheTargetIsGivenAtClose) {
+  const std::string source = StdYearsFile(Sources, "typedville_2016.csv", 2016, 1);
+  const std::vector<std::string> before = MetFiles(MeteoDir);
+  auto dlg = MakeDialog(source);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*dlg));
+  ChooseFile(*dlg);
+  auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("GPDataSourceEdit"));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->isEnabled());
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, QStringLiteral("Roof pyranometer"));
+  QTest::keyClick(edit, Qt::Key_Tab);
+  EXPECT_EQ(dlg->Conf().GetMeteoSourceM(), "Roof pyranometer");
+  EXPECT_EQ(edit->text(), QStringLiteral("Roof pyranometer")) << "kept through the refresh";
+  EXPECT_EQ(dlg->Conf().TargetFileName(), "Testville_Roof_pyranometer_2016.MET");
+  ASSERT_TRUE(dlg->ImportButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
+  EXPECT_TRUE(dlg->TargetFileName().empty()) << "told only once closed";
+  QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  const std::vector<std::string> after = MetFiles(MeteoDir);
+  ASSERT_EQ(after.size(), before.size() + 1) << Boxes.join('\n').toStdString();
+  std::string written;
+  for (const std::string& f : after)
+    if (std::find(before.begin(), before.end(), f) == before.end()) written = f;
+  QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg->TargetFileName(), written);
+  fs::remove(fs::path(MeteoDir) / written);
+}
+
 // The program's lists made again, over the data folder the other tests use, once a test has made them over its
 // demo workspace.
 struct TDemoSiteLists {

@@ -880,6 +880,11 @@ TEST_F(SiteFormTest, TheOutsideGeneratorMakesTheSitesYear) {
   EXPECT_TRUE(std::filesystem::exists(dlg->StagedMeteo()));
   EXPECT_NEAR(site.GlobalM[3], 150, 1e-6);
   EXPECT_EQ(site.NomF, site.NomFDefault());
+  // The imported site has the extraterrestrial row of its latitude (45 N: 377.7 MJ/m2 in January, 1251.8 in June
+  // by the daily sums of the solar constant's formula).
+  ASSERT_TRUE(site.isExtraTerrMDefined());
+  EXPECT_NEAR(site.ExtraterrM[1], 377.7, 4.0);
+  EXPECT_NEAR(site.ExtraterrM[6], 1251.8, 12.0);
   dlg->reject();
 }
 

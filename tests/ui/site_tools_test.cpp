@@ -594,6 +594,25 @@ TEST_F(SiteToolsTest, SolarParametersHorizontalAxisPageUnitsAndTheLegalMinusSola
   EXPECT_NEAR(dlg.Session().Tool().OrientParams().AxisAzim, 10 * kStDeg, 1e-6);
   dlg.Pages()->setCurrentIndex(2);
   EXPECT_EQ(dlg.AxisAzimuthEdit()->text().trimmed(), QStringLiteral("10"));
+  // Each page groups its axis's orientation and its limit angles, under their captions.
+  struct TGroup {
+    QLineEdit* Edit;
+    const char* Name;
+    const char* Title;
+  };
+  for (const TGroup& g : {TGroup{dlg.AxisAzimuthEdit(), "AxisOrientation2GroupB", "Axis orientation"},
+                          TGroup{dlg.HorizontalAxisAzimuthEdit(), "AxisOrientationGroupB", "Axis orientation"},
+                          TGroup{dlg.HorizontalAxisMinEdit(), "TrackingAngleLimitsGroupB", "Tracking limit angles"}}) {
+    QWidget* w = g.Edit->parentWidget();
+    while (w != nullptr && qobject_cast<QGroupBox*>(w) == nullptr) w = w->parentWidget();
+    auto* box = qobject_cast<QGroupBox*>(w);
+    ASSERT_NE(box, nullptr) << g.Name;
+    EXPECT_EQ(box->objectName(), QLatin1String(g.Name));
+    EXPECT_EQ(box->title(), QLatin1String(g.Title));
+  }
+  auto* limits = dlg.findChild<QGroupBox*>(QStringLiteral("TrackingLimitGroupB"));
+  ASSERT_NE(limits, nullptr);
+  EXPECT_NE(limits->findChild<QLineEdit*>(QStringLiteral("phiMin")), nullptr);
 
   // The display units of the tables and graphs.
   StClickMark(dlg.RadianButton());

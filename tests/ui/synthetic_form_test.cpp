@@ -111,6 +111,32 @@ TEST_F(SyntheticDialog, InputsCheckedAndShownInTheChosenUnit) {
   EXPECT_LT(dlg.TypeRegionCBox->findData(static_cast<int>(tRegionType::rtNIncline)), 0);
 }
 
+// The values are shown in the unit the site shows its own in (the dialog's kWh/m2/month when it names none), and the
+// unit picked becomes the site's, that the generated year carries.
+TEST_F(SyntheticDialog, TheUnitShownIsTheSitesAndThePickedOneBecomesItsOwn) {
+  struct TCase {
+    tUnitIdent Held, Shown;
+    const char* January;
+  };
+  for (const TCase& c : {TCase{uiNone, uikWh_m2_m, "38.9"}, TCase{uiW_m2, uiW_m2, "52.3"},
+                         TCase{uiMJ_m2_m, uiMJ_m2_m, "140.0"}}) {
+    SCOPED_TRACE(TUnits::UName(c.Shown));
+    Site.UnitAff = c.Held;
+    TGenerSyntheForm dlg(nullptr, &Site);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    QAbstractButton* shown = dlg.UnitsButtons->button(static_cast<int>(c.Shown));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isChecked());
+    EXPECT_EQ(dlg.Values[0][0]->text(), QString::fromLatin1(c.January));
+    QAbstractButton* daily = dlg.UnitsButtons->button(static_cast<int>(uikWh_m2_d));
+    QTest::mouseClick(daily, Qt::LeftButton, {}, QPoint(8, daily->height() / 2));
+    ASSERT_NE(dlg.Generator().SiteSynthe, nullptr);
+    EXPECT_EQ(dlg.Generator().SiteSynthe->UnitAff, uikWh_m2_d);
+    EXPECT_EQ(Site.UnitAff, c.Held) << "the caller's site is left as it was";
+    dlg.reject();
+  }
+}
+
 // Without a site given the user chooses one, among the sites of a country; Open shows it; each "?" has its page.
 TEST_F(SyntheticDialog, TheSiteIsChosenByCountryOpenedAndEachHelpButtonOpensItsPage) {
   const int lastSite = InitVar->LastSite;

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -41,6 +42,7 @@
 #include "ui/site/site_form.h"
 #include "ui/framework/tool_openers.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/texts.h"
 #include "util/files/file_utils.h"
 #include "util/text/number_format.h"
 #include "util/text/separated_fields.h"
@@ -537,8 +539,8 @@ void TMeteoCompareForm::Refresh() {
     GlobHP90VLabel->setText(CompareKWh(fCompare.GlobH_P90));
     GlobHRMSVLabel->setText(CompareKWh(fCompare.GlobH_RMS));
     if (fCompare.GlobH_Aver > 1)
-      GlobHRMSPCLabel->setText(QString::fromStdString(ReStr(fCompare.GlobH_RMS * 100 / fCompare.GlobH_Aver, 0, 1)) +
-                               QStringLiteral(" %"));
+      GlobHRMSPCLabel->setText(
+          QString::fromStdString(PercentStr(fCompare.GlobH_RMS * 100 / fCompare.GlobH_Aver, 0, 1)));
     CopyPlotToClipBBtn->setEnabled(true);
   }
   FillList();
@@ -572,6 +574,18 @@ bool TMeteoCompareForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
         fDragItem = no;
         CompareSitesListB->setCurrentItem(CompareSitesListB->topLevelItem(no - 1));
       }
+      // The hint of the item under the mouse (the list's own over no item) shows at once and stays 3 s, in
+      // place of the platform's delayed tooltip.
+      QTreeWidgetItem* over = no > 0 ? CompareSitesListB->topLevelItem(no - 1) : nullptr;
+      const QString hint = over ? over->toolTip(0) : CompareSitesListB->toolTip();
+      if (hint != fShownHint) {
+        fShownHint = hint;
+        QToolTip::showText(e->globalPosition().toPoint(), hint, CompareSitesListB->viewport(), {}, 3000);
+      }
+    } else if (aEvent->type() == QEvent::ToolTip) {
+      return true;
+    } else if (aEvent->type() == QEvent::Leave) {
+      fShownHint.clear();
     } else if (aEvent->type() == QEvent::MouseButtonRelease) {
       fButtonDown = false;
     }

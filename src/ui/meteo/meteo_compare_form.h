@@ -121,6 +121,7 @@ class TMeteoCompareForm : public TFormAnc {
   QList<QLabel*> fTitles;
   int fDragItem = 0;
   bool fButtonDown = false;
+  QString fShownHint;  // the hint shown over the list, that a move over the same item does not show again
 };
 
 }  // namespace tarvik::ui

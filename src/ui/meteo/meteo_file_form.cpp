@@ -262,11 +262,12 @@ void TMeteoTabForm::OnTableClick(int aX, int aY, bool aLeft) {
 void TMeteoTabForm::OnClickCopyText(bool aPageOnly) {
   TMeteoTab* t = MeteoTable();
   if (t == nullptr) return;
-  if (!aPageOnly && t->Meteo.VarMeteo && t->Params.VarAccDisp != vaMonth) {
+  if (!aPageOnly && t->Meteo.VarMeteo) {
     // From the first row shown to the end of the file.
     TDate first = t->Meteo.VarMeteo->DateBeg;
     const int skip = (t->ScrollBar.Attached ? t->ScrollBar.Position : 1) - 1;
     if (t->Params.VarAccDisp == vaHour) TDateAddHours(first, skip);
+    else if (t->Params.VarAccDisp == vaMonth) TDateAddMonths(first, skip);
     else TDateAddDays(first, skip);
     t->DateDebW = first;
     t->DateFinW = t->Meteo.DateFinF;

@@ -341,6 +341,11 @@ void TMeteoFormatForm::BuildGeneralPage() {
   bg->addWidget(fAverage);
   bg->addWidget(fMarkov);
   gl->addWidget(fBuildGroup);
+  // The sample file's group: its Choose button (made with the sample's panel) comes in here.
+  fSampleFileGroup = new QGroupBox(general);
+  fSampleFileGroup->setObjectName(QStringLiteral("SampleFileGroupB"));
+  new QHBoxLayout(fSampleFileGroup);
+  gl->addWidget(fSampleFileGroup);
   gl->addStretch(1);
   fPages->addTab(general, QString());
 }
@@ -376,12 +381,14 @@ void TMeteoFormatForm::BuildDatePage() {
   dl->addWidget(fRecordGroup, 2, 1);
   QVBoxLayout* tb = FmtRadioColumn(
       date, fTimeBaseGroup, {{&fLegal, "TimeLegalRadioB"}, {&fUT, "TimeUTRadioB"}, {&fSolar, "TimeSolarRadioB"}});
-  fSummer = new QCheckBox(fTimeBaseGroup);
+  fSummerGroup = new QGroupBox(fTimeBaseGroup);
+  fSummerGroup->setObjectName(QStringLiteral("SummerGroupB"));
+  fSummer = new QCheckBox(fSummerGroup);
   fSummer->setObjectName(QStringLiteral("SummerCheckB"));
-  auto* summer = new QHBoxLayout;
+  auto* summer = new QHBoxLayout(fSummerGroup);
   summer->addWidget(fSummer, 1);
-  summer->addWidget(HelpButton(fTimeBaseGroup, "SummerHelpBtn", kFormatHelpSummer));
-  tb->addLayout(summer);
+  summer->addWidget(HelpButton(fSummerGroup, "SummerHelpBtn", kFormatHelpSummer));
+  tb->addWidget(fSummerGroup);
   dl->addWidget(fTimeBaseGroup, 0, 1);
   fShiftGroup = new QGroupBox(date);
   auto* sh = new QGridLayout(fShiftGroup);
@@ -501,13 +508,12 @@ void TMeteoFormatForm::BuildSamplePanel(QSplitter* aSplit) {
   fFileView = new TPlotView(fSampleGroup);
   fFileView->setObjectName(QStringLiteral("FichierImage"));
   fFileView->setMinimumHeight(160);
-  FileOpenButton = new QPushButton(fSampleGroup);
+  FileOpenButton = new QPushButton(fSampleFileGroup);
   FileOpenButton->setObjectName(QStringLiteral("FileOpenButton"));
   FileOpenButton->setAutoDefault(false);
-  auto* sampleTop = new QHBoxLayout;
-  sampleTop->addWidget(fFixedInfo, 1);
-  sampleTop->addWidget(FileOpenButton, 0, Qt::AlignRight);
-  sl->addLayout(sampleTop);
+  fSampleFileGroup->layout()->addWidget(FileOpenButton);
+  static_cast<QHBoxLayout*>(fSampleFileGroup->layout())->addStretch(1);
+  sl->addWidget(fFixedInfo);
   FichScrollVert = new QScrollBar(Qt::Vertical, fSampleGroup);
   FichScrollVert->setObjectName(QStringLiteral("FichScrollVert"));
   FichScrollVert->setRange(1, 1000);
@@ -766,7 +772,8 @@ void TMeteoFormatForm::SetTextLanguage() {
   fLegal->setText(UiText("LegalTime"));
   fUT->setText(UiText("UniversalTime"));
   fSolar->setText(UiText("SolarTime"));
-  fSummer->setText(UiText("Dst") + QStringLiteral(": ") + UiText("UseDst"));
+  fSummerGroup->setTitle(UiText("Dst"));
+  fSummer->setText(UiText("UseDst"));
   fShiftGroup->setTitle(UiText("TimeShift"));
   fHourShiftLabel->setText(UiText("Hours"));
   fTimeShiftLabel->setText(UiText("Minutes"));
@@ -801,6 +808,7 @@ void TMeteoFormatForm::SetTextLanguage() {
   AlbValRadioB->setText(UiText("Value"));
   SetCommonButton->setText(UiText("Set"));
   SystemTypeGroupB->setTitle(UiText("SystemType"));
+  fSampleFileGroup->setTitle(UiText("SampleFile"));
   FileOpenButton->setText(UiText("Choose"));
   for (QLabel* l : AlbTab->findChildren<QLabel*>())
     if (!l->objectName().isEmpty()) l->setText(UiText(l->objectName().toStdString(), toCapital));
@@ -913,6 +921,7 @@ void TMeteoFormatForm::Refresh() {
   fPlaneGroup->setVisible(poaTicked);
   fAlbedoGroup->setVisible(poaTicked);
   fPages->setTabVisible(fPages->indexOf(AlbTab), fFormat.IsAlbedoMon);
+  // Its page explains whether the values are powers or energies, a question an hourly step does not raise.
   PowerEnergyHelpButton->setVisible(fFormat.MeasureStep != 60);
   fAlbedo->setEnabled(!fFormat.IsAlbedoMon);
   RefreshChaining();

@@ -225,6 +225,7 @@ class TMeteoFormatForm : public TFormAnc {
   QLabel* fTimeShiftLabel = nullptr;
   QLineEdit* fTimeShift = nullptr;
   QGroupBox* fTimeBaseGroup = nullptr;
+  QGroupBox* fSummerGroup = nullptr;
   QRadioButton* fLegal = nullptr;
   QRadioButton* fUT = nullptr;
   QRadioButton* fSolar = nullptr;
@@ -252,6 +253,7 @@ class TMeteoFormatForm : public TFormAnc {
   QTreeView* fTreeView = nullptr;
   QStandardItemModel* fModel = nullptr;
   QGroupBox* fSampleGroup = nullptr;
+  QGroupBox* fSampleFileGroup = nullptr;  // on the General page, with the Choose button
   TPlotView* fFileView = nullptr;
   QLabel* fFixedInfo = nullptr;
   QLabel* fSourceInfo = nullptr;

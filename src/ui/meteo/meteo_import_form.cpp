@@ -47,6 +47,7 @@
 #include "ui/meteo/pvgis_db_picture.h"
 #include "ui/meteo/source_type_combo.h"
 #include "util/core/global_vars.h"
+#include "util/core/texts.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/file_utils.h"
@@ -112,6 +113,9 @@ void FillRegionCombo(QComboBox* aCombo) {
   for (tRegion r : {rnCountries, rnFavorites, rnAll}) aCombo->removeItem(aCombo->findData(static_cast<int>(r)));
 }
 
+// The dialog's own country lists, filled from the countries table, rather than combos lent to the site list and
+// given back: the site list keeps no combos of the dialogs, and each of the two panels edits the working site's
+// country by its own binding.
 void FillCountryCombo(QComboBox* aCombo) {
   aCombo->setEditable(true);
   aCombo->clear();
@@ -287,6 +291,11 @@ TMeteoImportForm::TMeteoImportForm(QWidget* aParent, tSourceTypeMet aSourceType,
   TransferController().OnVariableChanged = [this] { Refresh(); };
 }
 
+void TMeteoImportForm::done(int aResult) {
+  fTargetAtClose = fConf->TargetFileName();
+  TFormAnc::done(aResult);
+}
+
 TMeteoImportForm::~TMeteoImportForm() {
   if (InitVar) {
     InitVar->LastSite = fNoLastSite;
@@ -294,6 +303,8 @@ TMeteoImportForm::~TMeteoImportForm() {
   }
 }
 
+// Captions of rows and groups begin with a capital, as every caption of the program does, where the stored texts
+// ("country", "location") are the lower-case forms the sentences use.
 void TMeteoImportForm::BuildGeneralPanel() {
   fGeneralPanel = new QGroupBox(this);
   fGeneralPanel->setObjectName(QStringLiteral("GeneralPanel"));
@@ -597,6 +608,8 @@ void TMeteoImportForm::OnExecute() {
   TGeoSite& site = fConf->SiteDlg();
   tc.AddRecString(kMetImpSiteSId, 40, site.SiteName, fSiteS);
   tc.AddRecString(kMetImpGPSiteId, 40, site.SiteName, fGPSite);
+  tc.AddRecString(kMetImpDataSourceId, 160, [this] { return fConf->GetMeteoSourceM(); },
+                  [this](const std::string& aText) { fConf->SetMeteoSourceM(aText); }, fDataSource);
   FillCountryCombo(fGPCountry);
   FillCountryCombo(fCountryS);
   tc.AddRecString(kMetImpGPCountryId, 40, site.Country, fGPCountry);
@@ -689,8 +702,10 @@ void TMeteoImportForm::SetTextLanguage() {
   fNSLabel->setText(UiText("LatitudeSign"));
   fEWLabel->setText(UiText("LongitudeSign"));
   for (QLabel* l : {fAverDiffLabel, fGPAverDiffLabel}) l->setText(UiText("AverDiff"));
-  fRadSourceLabel->setText(QStringLiteral("%1: <a href=\"%2\">%2</a>")
-                               .arg(UiText("Source", toCapital), QLatin1String(kPVGISUserManualPage)));
+  // The colon as the language writes it, the address a link in place of its text.
+  const QString link = QStringLiteral("<a href=\"%1\">%1</a>").arg(QLatin1String(kPVGISUserManualPage));
+  fRadSourceLabel->setText(
+      Q(JoinWithSepar(T("Source", toCapital), "\x01", ":")).toHtmlEscaped().replace(QChar(1), link));
   fGetFromCoord->setText(UiText("GetFromCoord"));
   fGPGetFromWeb->setText(UiText("GetFromCoord"));
   fShowMap->setText(UiText("SelectOnMap"));
@@ -847,6 +862,7 @@ void TMeteoImportForm::ApplyView() {
   fTargetLabel->setText(Q(fConf->TargetFileName()));
   fTargetLabel->setToolTip(Q(fConf->TargetFileName()));
   fSourceFile->setText(Q(NomFichSansChemin(fConf->SourceFileName())));
+  fSourceFile->setToolTip(Q(fConf->SourceFileName()));  // the whole path, where the edit shows the name
   // The legal time's mean lead on solar time over the year, once the site has its coordinates and time zone.
   const double meanDiff = fConf->SiteDlgConst().DHLegHSolMoy();
   const QString diff = std::isfinite(meanDiff)
@@ -854,7 +870,6 @@ void TMeteoImportForm::ApplyView() {
                            : QString();
   for (QLabel* l : {fTimeDiffLabel, fGPTimeDiffLabel}) l->setText(diff);
   SetControlsVisible({fAverDiffLabel, fGPAverDiffLabel, fTimeDiffLabel, fGPTimeDiffLabel}, !diff.isEmpty());
-  fDataSource->setText(Q(fConf->GetMeteoSourceM()));
   // The chosen file's coordinates, once its header was read.
   const TGeoSite& read = fConf->SiteDlgConst();
   const bool located = fConf->ImportState() != isInit && IsMetImportFileSource(fConf->SourceType()) &&

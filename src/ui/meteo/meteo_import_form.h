@@ -84,6 +84,7 @@ class TMeteoImportForm : public TFormAnc {
   // general panel.
   TMeteoImportForm(QWidget* aParent, tSourceTypeMet aSourceType = tSourceTypeMet::stNone, bool aRegionShown = true);
   ~TMeteoImportForm() override;
+  void done(int aResult) override;
 
   TMeteoImportConf& Conf() { return *fConf; }
   TMeteoImportSteps& Steps() { return fSteps; }

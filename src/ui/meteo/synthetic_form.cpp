@@ -1,5 +1,8 @@
 #include "ui/meteo/synthetic_form.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QCheckBox>
@@ -254,8 +257,14 @@ void TGenerSyntheForm::OnExecute() {
   tc.AddRecString(kSyntheSiteMetId, 60, fMeteo.SiteM, SiteMetEdit);
   tc.AddRecString(kSyntheSourceId, 60, fMeteo.SourceM, SourceMetEdit);
   tc.AddRecString(kSyntheTypeId, 40, fMeteo.TypeM, TypeMetEdit);
-  tc.AddRecString(kSyntheFileId, 60, fMeteo.NomF, FileEdit);
-  tc.AddRecInt(kSyntheUnitsId, fUnitAff, UnitsGroup, UnitsButtons, tcoUseItemPointer);
+  tc.AddRecFileName(kSyntheFileId, 60, "MET", fMeteo.NomF, FileEdit);
+  tc.AddRecInt(
+      kSyntheUnitsId, [this] { return DisplayUnit(); },
+      [this](int aUnit) {
+        if (fGen->SiteSynthe) fGen->SiteSynthe->UnitAff = static_cast<tUnitIdent>(aUnit);
+        else fUnitAff = aUnit;
+      },
+      UnitsGroup, UnitsButtons, tcoUseItemPointer);
   tc.AddRecBoolean(kSyntheDiffuseId, fGen->AskDiffHorRenorm, UseDiffuseCheckB);
   tc.AttachUpDown(tc.AddRecInt(kSyntheSeedId, 1, 10, fSeed, TRandomSeedEdit), SeedUp, SeedDown, 1, true);
   FillRegions();
@@ -268,6 +277,16 @@ void TGenerSyntheForm::OnExecute() {
   Refresh();
 }
 
+int TGenerSyntheForm::DisplayUnit() const {
+  const TGeoSite* site = fGen->SiteSynthe;
+  if (!site) return fUnitAff;
+  // A site showing no unit of its own, or one this dialog does not offer, is shown in the dialog's default unit;
+  // the site keeps its own until the user picks another.
+  for (tUnitIdent u : kSyntheUnits)
+    if (u == site->UnitAff) return static_cast<int>(u);
+  return uikWh_m2_m;
+}
+
 void TGenerSyntheForm::FillRegions() {
   const bool north = !fGen->SiteSynthe || fGen->SiteSynthe->Latitude >= 0;
   const QSignalBlocker block(TypeRegionCBox);
@@ -277,6 +296,11 @@ void TGenerSyntheForm::FillRegions() {
     if (!t.empty()) TypeRegionCBox->addItem(QString::fromStdString(t), v);
   }
   fRegionType = static_cast<int>(tRegionType::rtOpen);
+  // The drop-down opens a tenth wider than its widest text.
+  int widest = 0;
+  for (int i = 0; i < TypeRegionCBox->count(); ++i)
+    widest = std::max(widest, TypeRegionCBox->fontMetrics().horizontalAdvance(TypeRegionCBox->itemText(i)));
+  TypeRegionCBox->view()->setMinimumWidth(widest * 11 / 10);
 }
 
 void TGenerSyntheForm::OnChangeSite() {
@@ -308,7 +332,7 @@ void TGenerSyntheForm::Refresh() {
   // The prefix changed: the default name follows it.
   if (TransferController().LastSender() == CountryPrefixCheckB) fMeteo.NomF = fMeteo.NomFDefault();
   TGeoSite* site = fGen->SiteSynthe;
-  const auto unit = static_cast<tUnitIdent>(fUnitAff);
+  const auto unit = static_cast<tUnitIdent>(DisplayUnit());
   const bool diffuseOk = site && TGenerSynthe::IsValidDiffuse(*site);
   if (!diffuseOk) fGen->AskDiffHorRenorm = false;
   UseDiffuseCheckB->setEnabled(diffuseOk);

@@ -92,12 +92,14 @@ class TGenerSyntheForm : public TFormAnc {
  private:
   void Refresh();
   void FillRegions();
+  // The unit the monthly values are shown in: the generated site's own (UnitAff), that the radio group edits.
+  int DisplayUnit() const;
 
   std::unique_ptr<TGenerSynthe> fGen;
   TMeteo fMeteo;
   bool fChoixSite = false;
   int fOptions = 0;
-  int fUnitAff = uikWh_m2_m;
+  int fUnitAff = uikWh_m2_m;  // the unit chosen while no site is there to hold it
   int fRegionType = 1;  // rtOpen
   int fSeed = 1;
   tErrorRec fCheck;

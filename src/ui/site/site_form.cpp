@@ -36,6 +36,7 @@
 #include "base/environment/web_services.h"
 #include "base/objects/obj_pv_types.h"
 #include "meteo/import/site_lookups.h"
+#include "meteo/import/site_source.h"
 #include "meteo/import/site_web_import.h"
 #include "meteo/import/web_api_readers.h"
 #include "meteo/meteo.h"
@@ -1164,6 +1165,9 @@ void TGeoSiteForm::OnImportMeteo() {
   if (r.HasNoFatalError()) {
     if (fTabs->indexOf(fMeteoTab) >= 0) fTabs->setCurrentWidget(fMeteoTab);
     fAllRowsInUse = false;
+    // The imported values' derived rows (the extraterrestrial one for the site's latitude); a refused import leaves
+    // the site untouched.
+    if (fSite->isEqual(backup) != 0) fSite->UpdateCalcul();
     LoadDefParam();
   } else {
     fSite->CopyInst(backup);
@@ -1242,7 +1246,7 @@ tErrorRec TGeoSiteForm::ImportNASA() {
                         UiText("NASANotBestData", toCapital | toCommaAfter) + UiText("NASACoversWorld") + QLatin1Char('.');
   // The grid gives every monthly row at once: whatever the site holds already is overwritten only when the user
   // agrees, a site without values is only told where they come from.
-  const bool empty = fSite->GlobalM[13] < 10.0 && fSite->VerifMonthlyValues(1 << 10).HasErrorOrWarning();
+  const bool empty = fSite->GlobalM[13] < 10.0 && !fSite->IsValidTemp();
   if (empty) {
     Tell(intro, UiText("Information", toCapital), 64);
   } else if (Tell(intro + QStringLiteral("\n\n") + UiText("DoYouReallyWantOverwrite", toCapital),
@@ -1265,10 +1269,12 @@ tErrorRec TGeoSiteForm::ImportNASA() {
     return r;
   }
   work.SetSourceType(tSourceTypeMet::stNASA);
-  work.SourceValM = "NASA-SSE";
+  work.SourceValM = SourceValMDefault(work);
   work.NomF = work.NomFDefault();
   for (TLieuGeoOptions o : {lgoWindMDef, lgoLinkeMDef, lgoRelHumMDef}) work.SetSiteOption(o, false);
   fSite->CopyInst(work);
+  // Marked edited rather than cleared: the imported values are not in the site's file yet, and the dialog offers the
+  // save only for an edited site.
   fSite->SetObjectEdited();
   fSiteMN->CopyInst(*fSite);
   DropStagedMeteo();
@@ -1376,14 +1382,25 @@ tErrorRec TGeoSiteForm::ImportByServiceDialog(tSiteImportSource aSource) {
   meteo->NomFSource = work.NomF;
   meteo->Comment = meteo->SiteM + ";" + meteo->SourceM + ";" + meteo->TypeM;
   const std::string folder = ObjPVTypeDir(pvMeteo);
-  DropStagedMeteo();
-  const int lastMeteo = InitVar ? InitVar->LastMeteo : 0;
+  const std::string written = (std::filesystem::path(folder) / meteo->NomF).string();
+  // The previous year goes only once this one is written: a failed write leaves it with the site restored.
   if (const tErrorRec w = meteo->WriteObj(meteo->NomF, folder); w.HasFatalError()) return w;
+  int lastMeteo = 0;
+  if (!fWrittenYear.empty() && fWrittenYear == written) {
+    // Written over the previous year of the same name: that file is this one now, not one to remove.
+    lastMeteo = fLastMeteoBeforeYear;
+    fWrittenYear.clear();
+    fStagedMeteo.clear();
+    fImportedSite.reset();
+  } else {
+    DropStagedMeteo();
+    lastMeteo = InitVar ? InitVar->LastMeteo : 0;
+  }
   if (TListeObjetsPV* list = DatabaseListOfType(pvMeteo)) {
     const int k = list->AddFromNomFich(meteo->NomF);
     if (InitVar && k > 0) InitVar->LastMeteo = k;
   }
-  fStagedMeteo = (std::filesystem::path(folder) / meteo->NomF).string();
+  fStagedMeteo = written;
   fWrittenYear = fStagedMeteo;
   fLastMeteoBeforeYear = lastMeteo;
   fImportedLocksCoords = true;
@@ -1635,6 +1652,7 @@ int TGeoSiteForm::CanClose() {
   }
   if (!HasSiteFormOption(fOptions, sfoGeoTabChangeOnly)) {
     bool ok = true;
+    // Blanks alone name no source either.
     if (TrimSpaces(s.SourceValM).empty()) {
       Tell(UiText("Caution", toCapital) + QStringLiteral(" !\n") + UiText("MeteoSourceNotDefined", toCapital) +
                QLatin1Char('.'),
@@ -1732,9 +1750,11 @@ void TGeoSiteForm::SaveImportedMeteo(tSourceTypeMet aSource) {
   meteo->NomFSource = s.NomF;
   meteo->Comment = meteo->SiteM + ";" + meteo->SourceM + ";" + meteo->TypeM;
   meteo->SiteMet.Albedo = s.Albedo;
-  // The typical years of the free services: the year's own site names the site's file and its source.
-  if (aSource == tSourceTypeMet::stNREL_NSRDBTMY || aSource == tSourceTypeMet::stPVGISweb)
-    meteo->SiteMet.SourceValM = s.NomF + " -- " + s.SourceValM;
+  // The typical years of the free services: PVGIS's year names the site's file and its source; NSRDB's keeps the
+  // service's own text with the data set's description, as the site took it.
+  if (aSource == tSourceTypeMet::stPVGISweb) meteo->SiteMet.SourceValM = s.NomF + " -- " + s.SourceValM;
+  else if (aSource == tSourceTypeMet::stNREL_NSRDBTMY) meteo->SiteMet.SourceValM = s.SourceValM;
+  // A box's title begins with a capital, as every title of the program does.
   if (Tell(ImportedMeteoQuestion(aSource, meteo->NomF), UiText("Info", toCapital), 36) != 6) return;
   // The account services wrote their file already: the dialog then only names it.
   const int saved = SaveMeteoAs ? SaveMeteoAs(*meteo, SiteMeteoAlreadyWritten(aSource) ? 84 : 80) : mrCancel;
@@ -1756,6 +1776,8 @@ bool TGeoSiteForm::SaveSiteFile() {
     const QString q = UiText("TheGeographicalSiteFile", toCapital) + QStringLiteral(" \"") + SiteFormQ(s.NomF) +
                       QStringLiteral("\" ") + UiText("AlreadyExists", toCommaAfter) + QStringLiteral("\n\n") +
                       UiText("DoYoWantToOverwriteIt", toCapital);
+    // The question opens its own paragraph and the title stands alone: both begin with a capital, where the stored
+    // texts are the lower-case forms that sentences use.
     overwrite = Tell(q, UiText("WritingFile", toCapital), 36) == 6;
   }
   if (!overwrite) {

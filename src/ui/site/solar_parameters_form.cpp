@@ -52,7 +52,8 @@ enum : int {
   kSpfCDStepId = 509, kSpfAngUnitId = 95, kSpfEnerUnitId = 96,
 };
 enum : int { kSpfGraphPage = 0, kSpfTablePage = 1, kSpfTrackPage = 2, kSpfTrackHPage = 3, kSpfClearDayPage = 4 };
-// The graph kinds in the order of the tool's PlotTypePS (1 ..).
+// The graph kinds in the order of the tool's PlotTypePS (1 ..). The ninth, the inverse transposition's check, is
+// offered too: the tool's refresh and its plot draw that kind, which the list would otherwise leave unreachable.
 constexpr const char* kSpfGraphTypes[9] = {"InstantaneousParametersOneDayMonth", "InstantaneousParametersOneGivenDay",
                                            "DailyParametersYearlyEvolution",     "SunPathHeightAzimuthDiagram",
                                            "ClearDayModelTiltedPlane",           "ClearDayModelFunctionOfLatitude",
@@ -246,50 +247,70 @@ void TSolarParametersForm::BuildTablesPage() {
   fTableParams->setObjectName(QStringLiteral("tableParameters"));
   fTableParams->setSelectionMode(QAbstractItemView::MultiSelection);
   fTableDateLabel = new QLabel(tables);
+  // One date-and-time edit per page in place of a date picker and a time picker: the platform's edit holds both
+  // parts of the one start date the page binds.
   fTableDate = new QDateTimeEdit(tables);
   fTableDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
-  fStepMinutes = new QRadioButton(tables);
-  fStepHours = new QRadioButton(tables);
-  fStepDays = new QRadioButton(tables);
+  fStepGroup = new QGroupBox(tables);
+  fStepGroup->setObjectName(QStringLiteral("TimeStepGroupB"));
+  auto* sg = new QVBoxLayout(fStepGroup);
+  fStepMinutes = new QRadioButton(fStepGroup);
+  fStepHours = new QRadioButton(fStepGroup);
+  fStepDays = new QRadioButton(fStepGroup);
   tl->addWidget(fNParamLabel, 0, 0, 1, 2);
-  tl->addWidget(fTableParams, 1, 0, 6, 1);
+  tl->addWidget(fTableParams, 1, 0, 3, 1);
   tl->addWidget(fTableDateLabel, 1, 1);
   tl->addWidget(fTableDate, 2, 1);
-  tl->addWidget(fStepMinutes, 3, 1);
-  tl->addWidget(fStepHours, 4, 1);
-  tl->addWidget(fStepDays, 5, 1);
+  tl->addWidget(fStepGroup, 3, 1, Qt::AlignTop);
+  sg->addWidget(fStepMinutes);
+  sg->addWidget(fStepHours);
+  sg->addWidget(fStepDays);
   auto* stepRow = new QGridLayout;
-  tl->addLayout(stepRow, 6, 1);
+  sg->addLayout(stepRow);
   fStep = AddEditRow(stepRow, 0, {"TimeStep", toCapital}, {}, QStringLiteral("timeStep"), kSpfEditDigits);
   fPages->addTab(tables, QString());
 }
 
 void TSolarParametersForm::BuildTrackerPages() {
+  // Each page holds the axis's orientation and the tracking's limit angles in a group each.
+  const auto group = [this](QWidget* aPage, QVBoxLayout* aPageLayout, const char* aName) {
+    auto* g = new QGroupBox(aPage);
+    g->setObjectName(QLatin1String(aName));
+    fTrackerGroups.push_back(g);
+    aPageLayout->addWidget(g);
+    return new QGridLayout(g);
+  };
   fTrackPage = new QWidget(fPages);
-  auto* kl = new QGridLayout(fTrackPage);
-  fAxisTilt = AddEditRow(kl, 0, {"UiSpfAxisTilt", toCapital}, uiDeg, QStringLiteral("axisTilt"), kSpfEditDigits);
-  // Its caption is two texts ("axis orientation, azimuth"), written by SetTextLanguage.
-  fAxisAzim = AddEditRow(kl, 1, {"AxisOrient", toCapital}, {}, QStringLiteral("axisAzimuth"), kSpfEditDigits);
+  auto* kp = new QVBoxLayout(fTrackPage);
+  QGridLayout* ko = group(fTrackPage, kp, "AxisOrientation2GroupB");
+  fAxisAzim = AddEditRow(ko, 0, {"Azimuth", toCapital}, {}, QStringLiteral("axisAzimuth"), kSpfEditDigits);
   fAxisAzimLabel = RowCaption(fAxisAzim);
-  fPhiMin = AddEditRow(kl, 2, {"UiSpfPhiMin", toCapital}, uiDeg, QStringLiteral("phiMin"), kSpfEditDigits);
-  fPhiMax = AddEditRow(kl, 3, {"UiSpfPhiMax", toCapital}, uiDeg, QStringLiteral("phiMax"), kSpfEditDigits);
-  kl->setRowStretch(4, 1);
+  // The tilt and limits take the captions without the bracketed unit: the unit stands in its own label beside the
+  // edit, as on the other pages.
+  fAxisTilt = AddEditRow(ko, 1, {"UiSpfAxisTilt", toCapital}, uiDeg, QStringLiteral("axisTilt"), kSpfEditDigits);
+  QGridLayout* kl = group(fTrackPage, kp, "TrackingLimitGroupB");
+  fPhiMin = AddEditRow(kl, 0, {"UiSpfPhiMin", toCapital}, uiDeg, QStringLiteral("phiMin"), kSpfEditDigits);
+  fPhiMax = AddEditRow(kl, 1, {"UiSpfPhiMax", toCapital}, uiDeg, QStringLiteral("phiMax"), kSpfEditDigits);
+  kp->addStretch(1);
   fPages->addTab(fTrackPage, QString());
 
   // The horizontal-axis tracker: the same axis azimuth and limits as the tilted axis, in edits of its own; the
   // bindings move between the two pages.
   fTrackHPage = new QWidget(fPages);
-  auto* hl = new QGridLayout(fTrackHPage);
-  fTrackHAzim = AddEditRow(hl, 0, {"AxisOrient", toCapital}, {}, QStringLiteral("axisAzimuthH"), kSpfEditDigits);
+  auto* hp = new QVBoxLayout(fTrackHPage);
+  QGridLayout* ho = group(fTrackHPage, hp, "AxisOrientationGroupB");
+  fTrackHAzim = AddEditRow(ho, 0, {"Azimuth", toCapital}, {}, QStringLiteral("axisAzimuthH"), kSpfEditDigits);
   fTrackHAzimLabel = RowCaption(fTrackHAzim);
-  fNormalAzimLabel = new QLabel(fTrackHPage);
-  fNormalAzimInfo = new QLabel(fTrackHPage);
+  QWidget* orientGroup = fTrackerGroups.back();
+  fNormalAzimLabel = new QLabel(orientGroup);
+  fNormalAzimInfo = new QLabel(orientGroup);
   fNormalAzimInfo->setWordWrap(true);
-  hl->addWidget(fNormalAzimLabel, 1, 0, 1, 2);
-  hl->addWidget(fNormalAzimInfo, 2, 0, 1, 2);
-  fPhiMinH = AddEditRow(hl, 3, {"MinimumTiltHorizontal", toCapital}, {}, QStringLiteral("phiMinH"), kSpfEditDigits);
-  fPhiMaxH = AddEditRow(hl, 4, {"MaximumTiltVertical", toCapital}, {}, QStringLiteral("phiMaxH"), kSpfEditDigits);
-  hl->setRowStretch(5, 1);
+  ho->addWidget(fNormalAzimLabel, 1, 0, 1, 2);
+  ho->addWidget(fNormalAzimInfo, 2, 0, 1, 2);
+  QGridLayout* hl = group(fTrackHPage, hp, "TrackingAngleLimitsGroupB");
+  fPhiMinH = AddEditRow(hl, 0, {"MinimumTiltHorizontal", toCapital}, {}, QStringLiteral("phiMinH"), kSpfEditDigits);
+  fPhiMaxH = AddEditRow(hl, 1, {"MaximumTiltVertical", toCapital}, {}, QStringLiteral("phiMaxH"), kSpfEditDigits);
+  hp->addStretch(1);
   fPages->addTab(fTrackHPage, QString());
 }
 
@@ -327,13 +348,17 @@ void TSolarParametersForm::BuildClearDayPage() {
   fCDB0 = AddEditRow(cl, 4, "bo_IAM", {}, QStringLiteral("clearDayB0"), kSpfEditDigits, 2);
   fCDB0Label = RowCaption(fCDB0);
   fCDStep = AddEditRow(cl, 5, {"TimeStep", toCapital}, {}, QStringLiteral("clearDayStep"), kSpfEditDigits);
-  fCDMinutes = new QRadioButton(clear);
-  fCDDaily = new QRadioButton(clear);
+  fCDStepGroup = new QGroupBox(clear);
+  fCDStepGroup->setObjectName(QStringLiteral("TimeStepsGroupB"));
+  auto* csg = new QHBoxLayout(fCDStepGroup);
+  fCDMinutes = new QRadioButton(fCDStepGroup);
+  fCDDaily = new QRadioButton(fCDStepGroup);
+  csg->addWidget(fCDMinutes);
+  csg->addWidget(fCDDaily);
   fTotalLabel = new QLabel(clear);
   fTotal = new QLabel(clear);
   fTotal->setObjectName(QStringLiteral("totalValues"));
-  cl->addWidget(fCDMinutes, 5, 2);
-  cl->addWidget(fCDDaily, 5, 3, 1, 2);
+  cl->addWidget(fCDStepGroup, 5, 2, 1, 3);
   fCDDateLabel = new QLabel(clear);
   fCDDateLabel->setObjectName(QStringLiteral("BeginningDate2Label"));
   fCDDate = new QDateTimeEdit(clear);
@@ -363,7 +388,9 @@ void TSolarParametersForm::SetTextLanguage() {
   fPages->setTabText(kSpfTablePage, UiText("Tables", toCapital));
   fPages->setTabText(kSpfTrackPage, UiText("TrackingPlaneTiltedAxis", toCapital));
   fPages->setTabText(kSpfTrackHPage, UiText("TrackingPlaneHorizEWAxis", toCapital));
-  fTrackHAzimLabel->setText(UiText("AxisOrient", toCapital) + QStringLiteral(", ") + UiText("Azimuth"));
+  for (QGroupBox* g : fTrackerGroups)
+    g->setTitle(UiText(g->objectName().contains(QLatin1String("Limit")) ? "TrackingLimitAngle" : "AxisOrient",
+                       toCapital));
   fNormalAzimInfo->setText(UiText("NormalAzimuthInfo"));
   fAngUnits->setTitle(UiText("Units", toCapital));
   fAngDeg->setText(UiText("Degre", toCapital));
@@ -374,10 +401,11 @@ void TSolarParametersForm::SetTextLanguage() {
   fPages->setTabText(kSpfClearDayPage, UiText("ClearDayMultiOrientation", toCapital));
   fTableDateLabel->setText(UiText("BeginningDate", toCapital));
   fCDDateLabel->setText(UiText("BeginningDate", toCapital));
+  fStepGroup->setTitle(UiText("TimeStep", toCapital));
+  fCDStepGroup->setTitle(UiText("TimeStep", toCapital));
   fStepMinutes->setText(UiText("Minutes", toCapital));
   fStepHours->setText(UiText("Hours", toCapital));
   fStepDays->setText(UiText("Days", toCapital));
-  fAxisAzimLabel->setText(UiText("AxisOrient", toCapital) + QStringLiteral(", ") + UiText("Azimuth"));
   fCDInfo->setText(UiText("ClearDayInfo", toCapital));
   const char* heads[4] = {"BeginningValue", "Step", "NbValues", "LastValue"};
   for (int i = 0; i < 4; ++i) fGridHeads[i]->setText(UiText(heads[i], toCapital));
@@ -645,6 +673,7 @@ void TSolarParametersForm::OnGraphParam() {
 }
 
 void TSolarParametersForm::OnTableParams() {
+  if (TransferController().RestoreVariables() != 0) return;
   TParamSolaires& t = fSession.Tool();
   std::vector<TParamSolaires::TListItem> items;
   for (int r = 0; r < fTableParams->count(); ++r) {
@@ -674,6 +703,7 @@ void TSolarParametersForm::OnTableParams() {
 }
 
 void TSolarParametersForm::OnPageChanged() {
+  if (TransferController().RestoreVariables() != 0) return;
   TParamSolaires& t = fSession.Tool();
   // The axis azimuth and the limits are one set of values, shown on the tracker page in use.
   TTransferController& c = TransferController();
@@ -706,7 +736,7 @@ void TSolarParametersForm::Refresh() {
   TParamSolaires& t = fSession.Tool();
   const int page = fPages->currentIndex();
   const bool tables = page == kSpfTablePage || page == kSpfClearDayPage;
-  fNParamLabel->setText(QString::fromStdString(T("XXParametersChoosen", {std::to_string(t.NSelParam)})));
+  fNParamLabel->setText(QString::fromStdString(T("XXParametersChoosen", {IntStr(t.NSelParam, 2)})));
   // The plane group: on the tables' pages for the parameters that need a plane; on the graphs' page by the kind of
   // graph (the sheds and sun-shields drawings, 7 and 8, leave it as it was); the tracking pages leave it too.
   const int planeOption = page == kSpfTablePage || page == kSpfClearDayPage ? 2
@@ -742,7 +772,8 @@ void TSolarParametersForm::Refresh() {
   const bool b0 = fSession.ClearDayB0Enabled();
   SetControlsEnabled({fCDB0Label, fCDB0}, b0);
   const QString colour = std::fabs(t.CDB0IAM) > 1e-9 ? QStringLiteral("maroon") : QStringLiteral("black");
-  fCDB0->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+  for (QWidget* w : {static_cast<QWidget*>(fCDB0), static_cast<QWidget*>(fCDB0Label)})
+    w->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
   fGraph->setVisible(!tables);
   fTable->setVisible(tables);
   // A site whose position is valid, rather than one merely not new: a hand-edited site out of range draws nothing.

@@ -6,6 +6,8 @@
 // and table windows. Nothing is written to files; Close ends the dialog.
 #include <functional>
 
+#include <QList>
+
 #include "ui/framework/form_anc.h"
 #include "ui/site/solar_parameters_rules.h"
 
@@ -150,6 +152,9 @@ class TSolarParametersForm : public TFormAnc {
   QLabel* fTrackHAzimLabel = nullptr;
   QLineEdit* fTrackHAzim = nullptr;
   QLabel* fNormalAzimLabel = nullptr;
+  QGroupBox* fStepGroup = nullptr;    // the tables' time step
+  QGroupBox* fCDStepGroup = nullptr;  // the clear day's time step
+  QList<QGroupBox*> fTrackerGroups;  // the orientation and limit groups of the two tracker pages
   QLabel* fNormalAzimInfo = nullptr;
   QLineEdit* fPhiMinH = nullptr;
   QLineEdit* fPhiMaxH = nullptr;
