@@ -10,6 +10,7 @@
 #include "meteo/import/read_pvgis.h"
 #include "meteo/import/read_sam.h"
 #include "meteo/import/read_tarvik_std.h"
+#include "meteo/import/site_source.h"
 #include "meteo/import/typical_year_readers.h"
 #include "meteo/import/web_settings.h"
 #include "meteo/import/vendor_readers.h"
@@ -503,8 +504,7 @@ tErrorRec TMeteoImportConf::CheckFHAshraeIWEC2() {
   SetFileNamesToMeteo();
   if (fSourceType == stAshraeIWEC2) fMeteo->NomFormat = "Ashrae IWEC2";
   fMeteo->SourceTypeFmt = fSourceType;
-  // The site keeps no default source text of its own: the reader's text names the data.
-  const uint16_t status = ReadUS_TMY3(*fMeteo, true);
+  const uint16_t status = ReadUS_TMY3(*fMeteo, true, SourceValMDefault(*fSiteDlg));
   if (status == 0) {
     TransferSiteMetToSiteDlg();
     return result;
