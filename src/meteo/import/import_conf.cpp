@@ -334,7 +334,7 @@ tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck, tSourceTypeMet aKi
       break;
     case stSolarAnywhereTMY3:
       fMeteo->SourceTypeFmt = stSolarAnywhereTMY3;
-      status = ReadSolarAnywhereOld(*fMeteo, aCheck, &info);
+      status = ReadSolarAnywhere(*fMeteo, aCheck, &info);
       if (aCheck) status &= 0x5;
       format = "SolarAnywhere TMY3";
       break;
@@ -461,7 +461,7 @@ tErrorRec TMeteoImportConf::CheckFHSolarAnywhere() {
   if (fSourceType == stSolarAnywhereTMY3) {
     // The older layout is never the standard format (its first record would be dropped anyway): no standard read.
     fMeteo->SourceTypeFmt = stSolarAnywhereTMY3;
-    if ((ReadSolarAnywhereOld(*fMeteo, true) & 0x5) != 0) result.SetError(efIMP_UnrecognisedFile);
+    if ((ReadSolarAnywhere(*fMeteo, true) & 0x5) != 0) result.SetError(efIMP_UnrecognisedFile);
   } else {
     // A SolarAnywhere file may have been saved in the standard format already.
     result = OpenReadHeaderF(stTarvikStd);
