@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include "plot/engine/curve_plot.h"
 #include "plot/engine/plot_axis.h"
 #include "plot/engine/recording_canvas.h"
+#include "plot/qt/plot_picture_file.h"
 #include "plot/solar/solar_param_plots.h"
 #include "report/document/print.h"
 #include "ui/framework/plot_axes_form.h"
@@ -284,6 +286,41 @@ TEST(PlotWindow, TheScaleButtonsThePlotAsksForLieAtItsAxesAndStepTheirBound) {
   form.View()->repaint();
   EXPECT_FALSE(form.ScaleYUpDown->isVisible());
   form.reject();
+}
+
+// The scale buttons' frame, on a plot that cuts its pictures to their content (as the loss diagram does).
+class TCroppedPicturePlot : public TScaleButtonsPlot {
+ public:
+  bool CropsPictureToContent() const override { return true; }
+};
+
+// Copy to the clipboard puts the plot's picture at the clipboard's resolution, cut to its content when the plot
+// asks for it, as every window copies a plot.
+TEST(PlotWindow, TheCopiedPictureIsThePlotsOwnCutToItsContent) {
+  EnsureUiApp();
+  struct TDpi {
+    int Saved = InitVar->PixPerInchClipB;
+    ~TDpi() { InitVar->PixPerInchClipB = Saved; }
+  } dpi;
+  InitVar->PixPerInchClipB = 300;  // tall enough a picture for the cut to apply
+  TPlotForm form;
+  TCroppedPicturePlot plot;
+  form.Plot = &plot;
+  form.PrepareShow();
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(form));
+  QApplication::clipboard()->clear();
+  form.CopyClipBMenu->trigger();
+  const QImage copied = QApplication::clipboard()->image();
+  const TTextSize page = plot.PictureSize(form.View()->width(), form.View()->height(), 300);
+  ASSERT_GE(page.Height, 800);
+  TPlotImage expected;
+  ASSERT_TRUE(RenderPlotImage(plot, form.View()->width(), form.View()->height(), 300, expected).HasNoFatalError());
+  ASSERT_FALSE(copied.isNull());
+  EXPECT_LT(copied.width(), page.Width);
+  EXPECT_LT(copied.height(), page.Height);
+  EXPECT_EQ(copied.size(), QSize(expected.Width, expected.Height));
+  form.reject();
+  form.Plot = nullptr;
 }
 
 TEST(PlotWindow, TheDayScrollBarFollowsThePlotsDaysAndItsScrollMovesTheFirstDayShown) {

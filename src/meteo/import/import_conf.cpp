@@ -10,6 +10,7 @@
 #include "meteo/import/read_pvgis.h"
 #include "meteo/import/read_sam.h"
 #include "meteo/import/read_tarvik_std.h"
+#include "meteo/import/site_source.h"
 #include "meteo/import/typical_year_readers.h"
 #include "meteo/import/web_settings.h"
 #include "meteo/import/vendor_readers.h"
@@ -333,7 +334,7 @@ tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck, tSourceTypeMet aKi
       break;
     case stSolarAnywhereTMY3:
       fMeteo->SourceTypeFmt = stSolarAnywhereTMY3;
-      status = ReadSolarAnywhereOld(*fMeteo, aCheck, &info);
+      status = ReadSolarAnywhere(*fMeteo, aCheck, &info);
       if (aCheck) status &= 0x5;
       format = "SolarAnywhere TMY3";
       break;
@@ -460,7 +461,7 @@ tErrorRec TMeteoImportConf::CheckFHSolarAnywhere() {
   if (fSourceType == stSolarAnywhereTMY3) {
     // The older layout is never the standard format (its first record would be dropped anyway): no standard read.
     fMeteo->SourceTypeFmt = stSolarAnywhereTMY3;
-    if ((ReadSolarAnywhereOld(*fMeteo, true) & 0x5) != 0) result.SetError(efIMP_UnrecognisedFile);
+    if ((ReadSolarAnywhere(*fMeteo, true) & 0x5) != 0) result.SetError(efIMP_UnrecognisedFile);
   } else {
     // A SolarAnywhere file may have been saved in the standard format already.
     result = OpenReadHeaderF(stTarvikStd);
@@ -503,8 +504,7 @@ tErrorRec TMeteoImportConf::CheckFHAshraeIWEC2() {
   SetFileNamesToMeteo();
   if (fSourceType == stAshraeIWEC2) fMeteo->NomFormat = "Ashrae IWEC2";
   fMeteo->SourceTypeFmt = fSourceType;
-  // The site keeps no default source text of its own: the reader's text names the data.
-  const uint16_t status = ReadUS_TMY3(*fMeteo, true);
+  const uint16_t status = ReadUS_TMY3(*fMeteo, true, SourceValMDefault(*fSiteDlg));
   if (status == 0) {
     TransferSiteMetToSiteDlg();
     return result;

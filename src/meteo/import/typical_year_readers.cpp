@@ -647,7 +647,7 @@ uint16_t ReadMeteonorm(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo)
 
 // ------------------------------------------------------------------------------------------------ older SolarAnywhere
 
-uint16_t ReadSolarAnywhereOld(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo) {
+uint16_t ReadSolarAnywhere(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo) {
   TTypicalYearReadInfo local;
   TTypicalYearReadInfo& info = aInfo ? *aInfo : local;
   std::vector<std::string> lines;
@@ -717,8 +717,12 @@ uint16_t ReadSolarAnywhereOld(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo*
   if (aCheck) {
     if (aMeteo.isRefYear()) {
       aMeteo.TypeM = "TMY";
-      aMeteo.DateDebF = MakeTDate(90, 1, 1, 0, 0, 0);
-      aMeteo.DateFinF = MakeTDate(90, 12, 31, 23, 0, 0);
+      // The typical year starts at its first record's hour, moved to 1990.
+      if (firstYear > 0) aMeteo.DateDebF = firstDate;
+      aMeteo.DateDebF.Year = 90;
+      aMeteo.DateFinF = aMeteo.DateDebF;
+      aMeteo.DateFinF.Year = 91;
+      TDateAddHours(aMeteo.DateFinF, -1);
       site.SetSiteOption(lgoSourceTMY, true);
       site.SetSiteOption(lgoMultiYear, true);
     } else if (firstYear > 0) {
@@ -728,6 +732,10 @@ uint16_t ReadSolarAnywhereOld(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo*
       aMeteo.DateFinF = firstDate;
       aMeteo.DateFinF.Year = static_cast<uint8_t>((aMeteo.DateFinF.Year + 1) % 100);
       TDateAddHours(aMeteo.DateFinF, -1);
+    }
+    if (aMeteo.VarMeteo) {
+      aMeteo.VarMeteo->DateBeg = aMeteo.DateDebF;
+      aMeteo.VarMeteo->DateEnd = aMeteo.DateFinF;
     }
     aMeteo.SourceM = site.GetSourceName() + " Satellite, SUNY model";
     site.SourceValM = aMeteo.SourceM + ", " + aMeteo.TypeM;
@@ -755,8 +763,10 @@ uint16_t ReadSolarAnywhereOld(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo*
     if (TrimSpaces(FieldN(f, 1)).empty()) continue;
     TDate d;
     const double g = ParseImportNumber(FieldN(f, 5)), dif = ParseImportNumber(FieldN(f, 11));
+    const double t = v.T ? ParseImportNumber(FieldN(f, 32)) : 0.0, w = v.W ? ParseImportNumber(FieldN(f, 47)) : 0.0;
     const bool dated = recordDate(f, d);
-    if (!dated || !std::isfinite(g) || !std::isfinite(dif)) {
+    const bool readable = dated && std::isfinite(g) && std::isfinite(dif);
+    if (!readable || !std::isfinite(t) || !std::isfinite(w)) {
       if (!(result & (1u << 3))) {
         info.Line = static_cast<int>(i) + 1;
         // The record's date, day first unless the user's dates put the month first; a date that does not read is
@@ -765,9 +775,14 @@ uint16_t ReadSolarAnywhereOld(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo*
                               : TrimSpaces(FieldN(f, 1)) + " " + TrimSpaces(FieldN(f, 2));
       }
       result |= 1u << 3;
-      continue;
+      // A record whose date and irradiances read keeps them; an unreadable temperature or wind stays missing,
+      // filled from its neighbours below.
+      if (!readable) continue;
     }
     TDateAddHours(d, -1);
+    // Each record goes to the hour of its own date rather than to its line's rank: a typical year whose February
+    // comes from a leap year holds 8784 records, and by rank every hour from 29 February on would be a day late and
+    // the year's last day lost; so its 29 February is dropped, as the TMY3 reader does.
     if (aMeteo.isRefYear()) {
       if (d.Month == 2 && d.Day == 29) continue;
       d.Year = 90;
@@ -777,8 +792,8 @@ uint16_t ReadSolarAnywhereOld(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo*
     if (h < 1 || h > v.NHours) continue;
     v.G->SetValHorSingle(h, ImportIrradianceMJ(g, 0.0036));
     v.D->SetValHorSingle(h, ImportIrradianceMJ(dif, 0.0036));
-    if (v.T) v.T->SetValHorSingle(h, ParseImportNumber(FieldN(f, 32)));
-    if (v.W) v.W->SetValHorSingle(h, ParseImportNumber(FieldN(f, 47)));
+    if (v.T && std::isfinite(t)) v.T->SetValHorSingle(h, t);
+    if (v.W && std::isfinite(w)) v.W->SetValHorSingle(h, w);
     ++info.RecordsStored;
     lastStored = d;
     anyStored = true;

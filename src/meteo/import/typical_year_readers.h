@@ -65,7 +65,7 @@ int ReadCan_EPW(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo = nullp
 uint16_t ReadMeteonorm(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo = nullptr);
 // The older SolarAnywhere export in the TMY3 column layout. Result bits: 0 first line too short, 1 no temperature
 // (cleared once temperatures are generated in data mode), 2 unreadable date while scanning, 3 unreadable record.
-uint16_t ReadSolarAnywhereOld(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo = nullptr);
+uint16_t ReadSolarAnywhere(TMeteo& aMeteo, bool aCheck, TTypicalYearReadInfo* aInfo = nullptr);
 // Scales (global 1, diffuse 2) or shifts (temperature 3, wind 4) each month's hours so that they meet the site's
 // monthly value (a sum in MJ/m2, a mean otherwise).
 void RenormToMonthlyValues(TMeteo& aMeteo, int aVal, const TGeoSite& aSite);

@@ -224,6 +224,23 @@ void TPV_Pump_IV_Plot::Paint() {
   if (Pumps != nullptr && Pumps->SystemType == stPumping && Pumps->Pump) PaintPumps();
 }
 
+TPumpLabelPlace PumpLabelPlace(int aI, double aX, double aY, double aVm, double aU, double& bLastY) {
+  TPumpLabelPlace p;
+  p.X = aX + 2;
+  if (aX < 50) {
+    p.Y = aY - (aX < 35 ? 5 : 2);
+  } else if (aVm > aU) {
+    p.PosHor = 2;
+    p.X = aX - 1;
+    p.Y = aY + 6;
+    bLastY = 0;
+  } else {
+    p.Y = std::max(aI == 6 ? aY : aY - 2, bLastY + 3);
+    bLastY = p.Y;
+  }
+  return p;
+}
+
 void TPV_Pump_IV_Plot::PaintPumps() {
   // The pumps are asked on a copy of the system fed by the sub-array drawn, so that the operating points are
   // those of the curves shown and the variant's system is left as it was.
@@ -288,21 +305,9 @@ void TPV_Pump_IV_Plot::PaintPumps() {
     const std::string ft = flowText(flow);
     const double x = AxeX->ValObj(U), y = AxeY->ValObj(I);
     TStyleText st = TextTitC;
-    double tx = x + 2, ty = y - 2;
-    if (x < 50) {
-      st.PosHor = 0;
-      ty = y - (x < 35 ? 5 : 2);
-    } else if (vm > U) {
-      st.PosHor = 2;
-      tx = x - 1;
-      ty = y + 6;
-      labelY = 0;
-    } else {
-      st.PosHor = 0;
-      ty = i == 6 ? y : y - 2;
-      if (labelY > 0) ty = std::min(ty, labelY - 3);
-      labelY = ty;
-    }
+    const TPumpLabelPlace place = PumpLabelPlace(i, x, y, vm, U, labelY);
+    st.PosHor = place.PosHor;
+    const double tx = place.X, ty = place.Y;
     if (U >= vm) label += ", " + ft;
     TextOutmm(tx, ty, label, st);
     if (flow > 1e-9 && vm > U) TextOutmm(tx, ty - 4, ft, st);

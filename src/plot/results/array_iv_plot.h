@@ -26,6 +26,16 @@ class TSysteme;
 tPumpingStatusOper PumpsRunPointOnArray(const TMainArray& aArray, const TSysteme& aPumps, double aGIncid,
                                         double aTArray, double& bFlowR, double& bP, double& bU, double& bI);
 
+// Where the label of pump point i (1..5 the levels, 6 the pumps' maximum power) is written, in page mm (Y up), from
+// the point's page position (aX, aY), the level's maximum-power voltage aVm (0 for i = 6) and its voltage aU.
+// bLastY is the height of the last left-anchored label beside the curves (0 at the start): such labels keep at
+// least 3 mm above it, so that labels of close points do not overwrite each other.
+struct TPumpLabelPlace {
+  double X = 0, Y = 0;
+  int PosHor = 0;
+};
+TPumpLabelPlace PumpLabelPlace(int aI, double aX, double aY, double aVm, double aU, double& bLastY);
+
 class TPV_Pump_IV_Plot : public TPlotCourbe {
  public:
   // aArray must outlive the plot; the sub-array shown is its effective one (the selected, else the first).

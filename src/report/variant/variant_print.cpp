@@ -335,6 +335,7 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
         // room is used.
         const double room = p.DYmmPage - p.MargeBFixed - p.YPosBegPrintArea - 5 * p.Interligne - 3;
         TLossDiagramPlot sizing(lossTree, facts);
+        sizing.DefaultTitle = false;  // the page is titled by its block: the diagram carries no title of its own
         const TLossDiagramPageSize size = LossDiagramPageHeight(sizing, room);
         // Compared with another variant's report, the diagram shows where its values differ from that variant's.
         TLossTree comparedTree;
@@ -343,6 +344,7 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
         img.SetDrawing(
             [lossTree, facts, compared, comparedTree, comparedFacts, show = p.ShowDifferences](TPlotCanvas& box) {
               TLossDiagramPlot plot(lossTree, facts);
+              plot.DefaultTitle = false;
               plot.TitleTextSize = 14;
               if (compared) {
                 plot.ComparedPlot = std::make_unique<TLossPlot>(comparedTree, comparedFacts, tPlotMode::pmNone);

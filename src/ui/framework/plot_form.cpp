@@ -34,6 +34,7 @@
 #include "report/document/table_print.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/plot_axes_form.h"
+#include "ui/framework/plot_image.h"
 #include "ui/framework/print_preview.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
@@ -491,9 +492,14 @@ void TPlotForm::OnClickPrint() {
 void TPlotForm::OnClickCopyClipB() {
   if (Plot == nullptr) return;
   const int dpi = InitVar ? InitVar->PixPerInchClipB : 150;
-  const TTextSize size = Plot->PictureSize(fView->width(), fView->height(), dpi);
-  QApplication::clipboard()->setImage(PlotFormRender(Plot, size.Width, size.Height, dpi));
+  tErrorRec e;
+  const QImage image = PlotClipboardImage(*Plot, fView->width(), fView->height(), dpi, e);
   fView->Invalidate();
+  if (e.HasFatalError()) {
+    Tell(UiText("Error"), QString::fromStdString(e.EMessage));
+    return;
+  }
+  if (!image.isNull()) QApplication::clipboard()->setImage(image);
 }
 
 std::string TPlotForm::PictureFolder() {

@@ -30,7 +30,7 @@
 #include "simulation/engine/variant_run.h"
 #include "simulation/output/loss_tree.h"
 #include "ui/framework/file_dialogs.h"
-#include "ui/framework/picture_margins.h"
+#include "ui/framework/plot_image.h"
 #include "ui/session/project_session.h"
 #include "ui/report/report_preview_form.h"
 #include "util/core/log.h"
@@ -75,7 +75,8 @@ TLossDiagramForm::TLossDiagramForm(QWidget* aParent, TProjectSession& aSession)
   PrintAction = action(QStringLiteral("PrintMenu"), {"Print", toCapital}, [this] { OnPrint(); });
   CopyImageAction = action(QStringLiteral("CopyClipBMenu"), {"CopyImageToClipboard", toCapital}, [this] {
     if (!fDiagram) return;
-    QApplication::clipboard()->setImage(ClipboardImage());
+    const QImage image = ClipboardImage();
+    if (!image.isNull()) QApplication::clipboard()->setImage(image);
   });
   CopyValuesAction = action(QStringLiteral("CopyValuesMenu"), "UiResCopyValues",
                             [this] { QApplication::clipboard()->setText(ValuesText()); });
@@ -254,16 +255,10 @@ QImage TLossDiagramForm::ClipboardImage() {
   if (!fDiagram) return {};
   // The picture of the diagram as it is shown, at the clipboard's resolution, without its white margins.
   const int dpi = InitVar ? InitVar->PixPerInchClipB : 150;
-  const TTextSize size = fDiagram->PictureSize(std::max(fView.ImgW, 1), std::max(fView.ImgH, 1), dpi);
-  QImage image(std::max(size.Width, 1), std::max(size.Height, 1), QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    TQPainterCanvas canvas(painter, image.width(), image.height());
-    fDiagram->RenderPicture(canvas, dpi);
-  }
-  return fDiagram->CropsPictureToContent() ? WithoutWhiteMargins(image) : image;
+  tErrorRec e;
+  const QImage image = PlotClipboardImage(*fDiagram, std::max(fView.ImgW, 1), std::max(fView.ImgH, 1), dpi, e);
+  if (e.HasFatalError()) Tell(LQ(e.EMessage), mtError);
+  return image;
 }
 
 void TLossDiagramForm::ShowImage() {

@@ -50,7 +50,7 @@ class TLossDiagramForm : public TFormAnc {
   QScrollArea* ScrollBox() const { return fScroll; }
   // The values of the period shown, as Copy values puts them on the clipboard: the result export's loss table.
   QString ValuesText() const;
-  // The picture Copy image puts on the clipboard.
+  // The picture Copy image puts on the clipboard (null, the error told, when it cannot be made).
   QImage ClipboardImage();
   QAction *ZoomInAction = nullptr, *ZoomOutAction = nullptr, *PanAction = nullptr, *FitHeightAction = nullptr,
           *FitWidthAction = nullptr, *PrevMonthAction = nullptr, *NextMonthAction = nullptr,

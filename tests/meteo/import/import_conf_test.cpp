@@ -9,6 +9,7 @@
 #include "base/objects/countries.h"
 #include "import_test_util.h"
 #include "meteo/import/import_conf.h"
+#include "meteo/import/site_source.h"
 #include "meteo/meteo_sources.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
@@ -219,6 +220,20 @@ TEST(ImportConfNames, AccessorsAndInertCalls) {
   EXPECT_EQ(run.Conf.GetSourceFileName(), file);
   EXPECT_EQ(run.Conf.GetSiteName(), "Testville");
   EXPECT_TRUE(run.Conf.SatellightYears().empty());
+}
+
+
+// An Ashrae IWEC2 file is a TMY3 file whose data are named by the default source text of the dialog's site.
+TEST(ImportConfNames, AnAshraeFileIsNamedByTheSitesDefaultSource) {
+  TConfRun run(tSourceTypeMet::stAshraeIWEC2);
+  const std::string file = run.Dir.File("723170TYA.csv");
+  std::filesystem::copy_file(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Meteo/723170TYA.CSV", file);
+  ASSERT_TRUE(run.Conf.SetNomFSource(file).HasNoFatalError());
+  TGeoSite ashrae;
+  ashrae.SetSourceType(tSourceTypeMet::stAshraeIWEC2);
+  const std::string source = SourceValMDefault(ashrae);
+  ASSERT_FALSE(source.empty());
+  EXPECT_EQ(run.Conf.Meteo().SourceM, source);
 }
 
 

@@ -255,14 +255,14 @@ TEST(TypicalYearReaders, OlderSolarAnywhereFile) {
     for (int mo = 1; mo <= 12; ++mo) m.SiteMet.TempM[mo] = 10;
     m.SiteMet.SetSiteOption(lgoTempMDef, true);
     // Without temperature column the check says so (bit 1).
-    EXPECT_EQ(ReadSolarAnywhereOld(m, true), 1u << 1);
+    EXPECT_EQ(ReadSolarAnywhere(m, true), 1u << 1);
     EXPECT_EQ(m.isRefYear(), c.Typical);
     EXPECT_EQ(m.TypeM, c.Typical ? "TMY" : "2005");
     EXPECT_NEAR(m.SiteMet.Latitude, 36.1 * 0.017453292519943295, 1e-6);
     EXPECT_EQ(m.SiteMet.GetSiteOption(lgoMultiYear), c.Typical);
     if (c.ExtraYear != 0) continue;
     // The data: temperatures generated from the site's months (so no bit 1 any more); 365 x 8 x 100 Wh/m2.
-    EXPECT_EQ(ReadSolarAnywhereOld(m, false), 0u);
+    EXPECT_EQ(ReadSolarAnywhere(m, false), 0u);
     ASSERT_NE(m.VarMeteo->VarSimulByIdent(viT_Amb), nullptr);
     EXPECT_NEAR(import_test::HourlySum(*m.VarMeteo, viGlobHor).Sum / 3.6, 365 * 8 * 0.1, 0.05);
     EXPECT_NEAR(m.SiteMet.TempM[7], 10.0, 0.5);
@@ -277,8 +277,8 @@ TEST(TypicalYearReaders, OlderSolarAnywhereFile) {
   m.NomFSource = "half.csv";
   for (int mo = 1; mo <= 12; ++mo) m.SiteMet.TempM[mo] = 10;
   m.SiteMet.SetSiteOption(lgoTempMDef, true);
-  ReadSolarAnywhereOld(m, true);
-  EXPECT_EQ(ReadSolarAnywhereOld(m, false), 0u);
+  ReadSolarAnywhere(m, true);
+  EXPECT_EQ(ReadSolarAnywhere(m, false), 0u);
   EXPECT_EQ(m.DateFinF.Month, 6);
   EXPECT_EQ(m.DateFinF.Day, 30);
   EXPECT_EQ(m.DateFinF.Hour, 23);
@@ -305,9 +305,9 @@ TEST(TypicalYearReaders, OlderSolarAnywhereConversionErrors) {
     m.NomFSource = "old.csv";
     for (int mo = 1; mo <= 12; ++mo) m.SiteMet.TempM[mo] = 10;
     m.SiteMet.SetSiteOption(lgoTempMDef, true);
-    ReadSolarAnywhereOld(m, true);
+    ReadSolarAnywhere(m, true);
     TTypicalYearReadInfo info;
-    EXPECT_EQ(ReadSolarAnywhereOld(m, false, &info), 1u << 3);
+    EXPECT_EQ(ReadSolarAnywhere(m, false, &info), 1u << 3);
     EXPECT_EQ(info.Line, static_cast<int>(bad) + 1);
     EXPECT_EQ(info.Location, us ? "03/15/05 12h00" : "15/03/05 12h00");
     EXPECT_TRUE(info.Text.empty()) << info.Text;
@@ -334,9 +334,71 @@ TEST(TypicalYearReaders, OlderSolarAnywhereConversionErrors) {
   m.CheminSource = dir.Str();
   m.NomFSource = "scan.csv";
   TTypicalYearReadInfo info;
-  EXPECT_EQ(ReadSolarAnywhereOld(m, true, &info), 1u << 2);  // temperatures found past the bad date: no bit 1
+  EXPECT_EQ(ReadSolarAnywhere(m, true, &info), 1u << 2);  // temperatures found past the bad date: no bit 1
   EXPECT_EQ(info.Line, 4);
   EXPECT_TRUE(m.GetMetOption(meoTAmbDefined));
+}
+
+// One field of an older SolarAnywhere record, 1-based, replaced.
+void SetOldSolarAnywhereField(std::string& aLine, int aField, const std::string& aValue) {
+  std::vector<std::string> f;
+  for (size_t a = 0, b; a <= aLine.size(); a = b + 1) {
+    b = aLine.find(',', a);
+    if (b == std::string::npos) b = aLine.size();
+    f.push_back(aLine.substr(a, b - a));
+  }
+  f[static_cast<size_t>(aField - 1)] = aValue;
+  aLine.clear();
+  for (const std::string& x : f) aLine += x + ",";
+  aLine.pop_back();
+}
+
+// With temperature and wind columns, an unreadable temperature or wind is a record error (bit 3) told at its line;
+// the record's irradiances are kept and the missing value is filled from its neighbours.
+TEST(TypicalYearReaders, OlderSolarAnywhereUnreadableTemperatureOrWind) {
+  for (const int field : {32, 47}) {
+    SCOPED_TRACE(field);
+    std::vector<std::string> lines = OldSolarAnywhereLines(0);
+    for (size_t i = 2; i < lines.size(); ++i) {
+      SetOldSolarAnywhereField(lines[i], 32, "12.5");
+      SetOldSolarAnywhereField(lines[i], 47, "3");
+    }
+    const size_t bad = 2 + (31 + 28 + 14) * 24 + 11;  // 15 March 2005, the record of 12:00
+    SetOldSolarAnywhereField(lines[bad], field, "x");
+    TTempDir dir;
+    WriteLines(dir.File("old.csv"), lines);
+    TMeteo m;
+    m.CheminSource = dir.Str();
+    m.NomFSource = "old.csv";
+    ASSERT_EQ(ReadSolarAnywhere(m, true), 0u);
+    TTypicalYearReadInfo info;
+    EXPECT_EQ(ReadSolarAnywhere(m, false, &info), 1u << 3);
+    EXPECT_EQ(info.Line, static_cast<int>(bad) + 1);
+    EXPECT_EQ(info.RecordsStored, 365 * 24);
+    const int hour = (31 + 28 + 14) * 24 + 12;
+    EXPECT_NEAR(m.VarMeteo->VarSimulByIdent(viGlobHor)->ValueN(hour, vaHour) / 0.0036, 100, 0.5);
+    EXPECT_NEAR(m.VarMeteo->VarSimulByIdent(field == 32 ? viT_Amb : viWindVel)->ValueN(hour, vaHour),
+                field == 32 ? 12.5 : 3.0, 1e-3);
+  }
+}
+
+// A typical year starts at its first record's hour moved to 1990 and lasts a year; the check gives the variable
+// list that period too.
+TEST(TypicalYearReaders, OlderSolarAnywhereTypicalYearStartsAtItsFirstRecord) {
+  std::vector<std::string> lines = OldSolarAnywhereLines(2004);
+  lines.erase(lines.begin() + 2, lines.begin() + 2 + 24);  // from 2 January 01:00
+  TTempDir dir;
+  WriteLines(dir.File("old.csv"), lines);
+  TMeteo m;
+  m.CheminSource = dir.Str();
+  m.NomFSource = "old.csv";
+  m.NewVarMeteo();
+  ReadSolarAnywhere(m, true);
+  ASSERT_TRUE(m.isRefYear());
+  EXPECT_TRUE((m.DateDebF == MakeTDate(90, 1, 2, 0, 0, 0))) << DateStr(m.DateDebF, "dd/mm/yy hh:nn");
+  EXPECT_TRUE((m.DateFinF == MakeTDate(91, 1, 1, 23, 0, 0))) << DateStr(m.DateFinF, "dd/mm/yy hh:nn");
+  EXPECT_TRUE((m.VarMeteo->DateBeg == m.DateDebF));
+  EXPECT_TRUE((m.VarMeteo->DateEnd == m.DateFinF));
 }
 
 std::vector<std::string> MeteonormLines(const char* kind, double lat, const char* temps, bool withGlobal) {

@@ -165,5 +165,35 @@ TEST(PumpIVPlot, OperatingPointsWhereArrayAndPumpsMeet) {
   EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, halfRange);
 }
 
+// The labels of the pump points, in page mm with Y up: left of 50 mm below the point, right-anchored above it when
+// the pumps run below the level's maximum-power voltage, otherwise beside it and never less than 3 mm above the
+// last such label.
+TEST(PumpIVPlot, PumpPointLabelsKeepClearOfEachOther) {
+  struct Case {
+    int i;
+    double x, y, vm, u, lastBefore;
+    double tx, ty;
+    int posHor;
+    double lastAfter;
+  };
+  const Case cases[] = {
+      {1, 30, 40, 20, 20, 12, 32, 35, 0, 12},  // left of 35 mm: 5 mm below, the last height kept
+      {2, 40, 40, 20, 20, 12, 42, 38, 0, 12},  // left of 50 mm: 2 mm below
+      {3, 80, 40, 30, 20, 12, 79, 46, 2, 0},   // below the maximum-power voltage: right-anchored, 6 mm above
+      {4, 80, 40, 20, 30, 0, 82, 38, 0, 38},   // beside the curve, 2 mm below, far above the floor
+      {5, 80, 40, 20, 30, 37, 82, 40, 0, 40},  // a label 2 mm under the last one is lifted to 3 mm above it
+      {5, 80, 2, 20, 30, 0, 82, 3, 0, 3},      // the first label stays 3 mm above the page's foot
+      {6, 80, 40, 0, 30, 20, 82, 40, 0, 40},   // the pumps' maximum: at the point's height
+  };
+  for (const Case& c : cases) {
+    double last = c.lastBefore;
+    const TPumpLabelPlace p = PumpLabelPlace(c.i, c.x, c.y, c.vm, c.u, last);
+    EXPECT_DOUBLE_EQ(p.X, c.tx) << c.i << " " << c.x;
+    EXPECT_DOUBLE_EQ(p.Y, c.ty) << c.i << " " << c.x << " " << c.y;
+    EXPECT_EQ(p.PosHor, c.posHor) << c.i << " " << c.x;
+    EXPECT_DOUBLE_EQ(last, c.lastAfter) << c.i << " " << c.x;
+  }
+}
+
 }  // namespace
 }  // namespace tarvik

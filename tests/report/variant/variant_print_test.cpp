@@ -211,20 +211,20 @@ TEST_F(VariantPrintTest, TheLossDiagramOnItsPageTitlesItsElementsAt14Points) {
   for (const TPrintDestination& d : p.Destinations())
     if (d.Name == "LossDiagram") page = d.Page;
   ASSERT_GT(page, 0);
-  // The diagram's first text is its heading, at 13 points: the scale of its sizes on the page. Most of its texts are
-  // the titles and percentages of its elements.
-  int heading = 0;
+  // The page is titled by its block: the diagram draws no whole-year title of its own. Its values inside the band
+  // keep the diagram's 10 points, the scale of its sizes on the page (its smallest texts); most of its texts are the
+  // titles and percentages of its elements.
   std::map<int, int> sizes;
   for (const TRecordedPrimitive* r : p.Page(page).OfKind(TRecordedKind::rkText)) {
     if (r->FontDpi != 96) continue;  // the page's own texts
-    if (heading == 0) heading = r->Font.Size;
-    else ++sizes[r->Font.Size];
+    EXPECT_NE(r->Text, T("LossDiagramOverTheWholeYear"));
+    ++sizes[r->Font.Size];
   }
-  ASSERT_GT(heading, 0);
+  ASSERT_GE(sizes.size(), 2u);
+  const int values = sizes.begin()->first;
   const auto most = std::max_element(sizes.begin(), sizes.end(),
                                      [](const auto& a, const auto& b) { return a.second < b.second; });
-  ASSERT_NE(most, sizes.end());
-  EXPECT_NEAR(most->first, heading * 14.0 / 13, 1.0) << "heading " << heading;
+  EXPECT_NEAR(most->first, values * 14.0 / 10, 1.0) << "values " << values;
 }
 
 // In debug mode the report's loss diagram checks the variant's results first, as the diagram's window does: a run
