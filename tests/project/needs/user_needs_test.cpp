@@ -12,7 +12,6 @@
 #include "shading/shading_log_capture.h"
 
 #include "base/environment/init_var.h"
-#include "util/text/dates.h"
 #include "base/environment/workspace.h"
 #include "base/objects/obj_pv_types.h"
 #include "project/needs/user_needs.h"
