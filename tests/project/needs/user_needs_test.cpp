@@ -878,6 +878,7 @@ TEST(Household, CheckStatesAndDialogWording) {
 
 // The months without energy are listed in their short form.
 TEST(Household, MonthsWithoutEnergyAreListedShort) {
+  const test::TShippedTexts texts;
   THouseHoldUses h;
   h.UsesModul = umMonthly;
   for (int m = 1; m <= 12; ++m) {
