@@ -134,7 +134,7 @@ TEST(ShdStoredForm, BadTextsAreErrorsNotCrashes) {
 }
 
 // Fails after the whole walk, like a memory failure at the last face.
-class TFailingRebuild : public TShdObject {
+class TShdObjectFailingFaceRebuild : public TShdObject {
  public:
   int RebuildFacesFromStoredForm() override {
     TShdObject::RebuildFacesFromStoredForm();
@@ -143,7 +143,7 @@ class TFailingRebuild : public TShdObject {
 };
 
 TEST(ShdStoredForm, LibraryFailureWhileRebuildingFacesIsASystemError) {
-  TFailingRebuild o;
+  TShdObjectFailingFaceRebuild o;
   tErrorRec rec;
   ASSERT_NO_THROW(rec = ReadText(o, StoredObject("7.0.0", std::string(kFourPoints) + "  Faces=-1,0,1,2,-1,2,3,4,\r\n")));
   EXPECT_EQ(rec.ErrCode, egGEN_SystemException);
