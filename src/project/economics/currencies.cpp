@@ -15,6 +15,7 @@
 #include "base/environment/web_services.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
 
@@ -266,9 +267,9 @@ int TCurrencies::UpdateRates(IHttpClient& aClient, const TCurrencyRateService& a
   if (rec.IsEmpty() && (resp.StatusCode < 200 || resp.StatusCode > 299)) rec = HttpStatusError(resp.StatusCode, base);
   if (rec.NotEmpty()) {
     // The address is told without its query: the key stays out of the log.
-    WriteLogMsg(CurrencyOneLine(rec.EMessage) + " - Cannot retrieve currency rates from API (" + base + "/latest, key " +
+    ReportError(CurrencyOneLine(rec.EMessage) + " - Cannot retrieve currency rates from API (" + base + "/latest, key " +
                     MaskKey(aService.AccessKey) + ")",
-                "TCurrencies", "UpdateRates", ltErr);
+                "TCurrencies", "Read");
     return 1;
   }
   const nlohmann::json answer = nlohmann::json::parse(resp.Body, nullptr, false);

@@ -570,7 +570,7 @@ tErrorRec THouseHoldUses::VerifHouseHoldUses(int aOptions, TErrorCode aErrCodeBe
       for (int i = 1; i <= n; ++i) {
         if (energy(i) >= 1e-9) continue;
         std::string nm = UsesModul == umSeasonal ? PeriodName(static_cast<tSeason>(i))
-                         : UsesModul == umMonthly ? PeriodName(static_cast<tMonth>(i)).substr(0, 4)
+                         : UsesModul == umMonthly ? MonthName(i, 4, true)
                          : UsesModul == umWeekly  ? T(i == 1 ? "WorkingDays" : "WeekEnds")
                                                   : std::string("Year");
         if (UsesModul == umWeekly) list = nm;

@@ -25,6 +25,8 @@ inline constexpr int kChannelStandBy = 9;
 inline constexpr int kChannelExternal = 10;
 inline constexpr uint32_t kAllHours = 0xFFFFFF;
 
+// Not a TTaggedObject: the stored form is one tag list per used channel (fSetTagList) closed by "End Appliances",
+// always inside its household's block, so the one-list Read/Write of a tagged object would miss the files' form.
 class THouseAppliances {
  public:
   explicit THouseAppliances(THouseHoldUses* aParent = nullptr);

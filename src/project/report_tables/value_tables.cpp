@@ -178,8 +178,10 @@ void TValeursMensTab::Paint() {
 TValeursJourTab::TValeursJourTab(const TObjPV* aObjPV)
     : TTableau(tmPrint, {}, kValueTableWidth, kValueTableHeight), ObjPV(aObjPV) {
   if (const auto* source = dynamic_cast<const TUserNeeds*>(aObjPV)) {
-    fObjPVCopy = std::make_unique<TUserNeeds>(source->GetParentObj(), source->Context());
+    fObjPVCopy = std::make_unique<TUserNeeds>(nullptr, source->Context());
     fObjPVCopy->CopyInst(*source);
+    // After CopyInst, which takes the source's parent along: the copy hangs under the object it was made from.
+    fObjPVCopy->SetParentObj(const_cast<TObjPV*>(aObjPV));
     fObjPVCopy->SetCalcul();
     fObjPVCopy->CalculSommes();
     TUserNeeds& n = *fObjPVCopy;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <exception>
 #include <cmath>
 #include <limits>
 #include <typeindex>
@@ -177,7 +178,13 @@ tErrorRec TShdObject::Read(TDOSStr& stream) {
   Calcul |= 1u << kShdAbsAzimuthBit;
   if (ObjPVType == pvShdObject || ObjPVType == pvShdGenObject || ObjPVType == pvShdBifacialGround ||
       ObjPVType == pvShdGround) {
-    RebuildFacesFromStoredForm();
+    // A library failure (memory for a huge face list) ends the reading as a system error; the faces built so far
+    // stay.
+    try {
+      RebuildFacesFromStoredForm();
+    } catch (const std::exception& e) {
+      rec.SetError(egGEN_SystemException, {}, e.what());
+    }
   }
   return rec;
 }

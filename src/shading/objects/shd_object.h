@@ -150,8 +150,9 @@ class TShdObject : public TObjPV {
   // Brings the stored face list up to date (with Calcul bit 1), then writes the object.
   int Write(TDOSStr& stream) override;
   // Faces from FacesIndices (-1 opens a face; faces of fewer than 3 vertices are dropped) or from the old triangle
-  // table; returns the count of faces skipped for naming a missing vertex.
-  int RebuildFacesFromStoredForm();
+  // table; returns the count of faces skipped for naming a missing vertex. Virtual so that a test can make the walk
+  // fail midway.
+  virtual int RebuildFacesFromStoredForm();
 
   // ---- Vertices and faces ----
   const TVertexArray& Vertices() const { return FVertices; }

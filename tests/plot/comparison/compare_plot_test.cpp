@@ -119,6 +119,17 @@ TEST(ComparePlot, OwnerHooksAtPreparationAndEnd) {
   EXPECT_EQ(flagsBack, 0x04);
 }
 
+TEST(ComparePlot, SpecialMenuCommandPaintsAgain) {
+  TRecordingCanvas canvas(800, 600);
+  auto made = Hourly({{10, 11}, {12, 11}});
+  made->SetCanvas(&canvas, tPlotMode::pmBitMap);
+  made->Paint();
+  const int painted = made->NPaint;
+  TPlotCourbe& base = *made;
+  base.OnClickSpecialMenu();
+  EXPECT_EQ(made->NPaint, painted + 1);
+}
+
 TEST(ComparePlot, PointRadiusByNumberOfPoints) {
   const std::pair<int, double> cases[] = {{10, 1.5}, {14, 1.5}, {15, 1.2}, {31, 1.2}, {32, 1.0},
                                           {93, 1.0}, {94, 0.8}, {369, 0.8}, {370, 0.6}, {400, 0.6}};

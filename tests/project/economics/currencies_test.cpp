@@ -270,6 +270,8 @@ TEST_F(CurrenciesTest, RatesFromTheService) {
   CloseGlobalLog();
   std::string log;
   for (const auto& f : fs::directory_iterator(logDir)) log += Get(f.path());
+  EXPECT_NE(log.find("|TCurrencies     |Read                |"), std::string::npos) << log;
+  EXPECT_NE(log.find("|MessageTest     |Read                |"), std::string::npos) << "the developer warning" << log;
   EXPECT_NE(log.find("Cannot retrieve currency rates"), std::string::npos) << log;
   EXPECT_EQ(log.find("ffffffffffff"), std::string::npos) << log;
   // The key travels in the request.

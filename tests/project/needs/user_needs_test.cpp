@@ -876,6 +876,23 @@ TEST(Household, CheckStatesAndDialogWording) {
   EXPECT_NE(missing.EMessage.find("3"), std::string::npos) << missing.EMessage;
 }
 
+// The months without energy are listed in their short form.
+TEST(Household, MonthsWithoutEnergyAreListedShort) {
+  const test::TShippedTexts texts;
+  THouseHoldUses h;
+  h.UsesModul = umMonthly;
+  for (int m = 1; m <= 12; ++m) {
+    if (m == 2 || m == 9) continue;
+    THouseAppliances& a = *h.HouseAppls[static_cast<size_t>(m)];
+    a.NApp[3] = 1, a.AppPower[3] = 100.0;
+    a.SetHourDefault(3);
+  }
+  const tErrorRec rec = h.VerifHouseHoldUses(0, ecNone);
+  EXPECT_EQ(rec.ErrCode, ewUHH_PeriodsNotDef) << rec.EMessage;
+  EXPECT_NE(rec.EMessage.find(MonthName(2, 4, true) + ", " + MonthName(9, 4, true)), std::string::npos)
+      << rec.EMessage;
+}
+
 // A period block read in error ends the reading of the periods: the later ones keep what they had.
 TEST(Household, ReadingStopsAtAnErrorInAPeriod) {
   THouseHoldUses h;

@@ -139,6 +139,7 @@ TEST(ValueTables, DailyProfileBlocksRulesAndPowerUnit) {
   }
   TValeursJourTab t(&n);
   ASSERT_NE(t.fObjPVCopy, nullptr);
+  EXPECT_EQ(t.fObjPVCopy->GetParentObj(), &n) << "the private copy hangs under the object given";
   EXPECT_EQ(t.NCol, 14);
   EXPECT_EQ(t.NLig, 8);
   EXPECT_EQ(t.UnitId, uiW);  // 0.8 kW at most

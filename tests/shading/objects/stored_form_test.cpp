@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 
 #include "shading/shading_fixtures.h"
 #include "util/files/dos_str.h"
@@ -130,6 +131,23 @@ TEST(ShdStoredForm, BadTextsAreErrorsNotCrashes) {
     for (const auto& f : o.Faces())
       for (int32_t i : f->Indices) EXPECT_TRUE(i >= 0 && i < o.NVertices()) << c.body;
   }
+}
+
+// Fails after the whole walk, like a memory failure at the last face.
+class TShdObjectFailingFaceRebuild : public TShdObject {
+ public:
+  int RebuildFacesFromStoredForm() override {
+    TShdObject::RebuildFacesFromStoredForm();
+    throw std::bad_alloc();
+  }
+};
+
+TEST(ShdStoredForm, LibraryFailureWhileRebuildingFacesIsASystemError) {
+  TShdObjectFailingFaceRebuild o;
+  tErrorRec rec;
+  ASSERT_NO_THROW(rec = ReadText(o, StoredObject("7.0.0", std::string(kFourPoints) + "  Faces=-1,0,1,2,-1,2,3,4,\r\n")));
+  EXPECT_EQ(rec.ErrCode, egGEN_SystemException);
+  EXPECT_EQ(o.NFaces(), 2) << "the faces built before the failure stay";
 }
 
 }  // namespace
