@@ -26,26 +26,6 @@ const char* SeasonKey(int aSeason, int aSgnLat) {
 }
 
 
-// The unit of the monthly needs' table. Water needs: the day form of the pumped-volume unit. Energy loads given
-// as powers or shares are shown in kWh, then a thousand times larger while the largest month passes 1000; each
-// step also divides the running maximum by 1000, so that a second step takes more than 10^9 kWh. The unit is the
-// table's alone: printing leaves the needs' own unit (the one the needs dialog shows and stores) as the user set it.
-tUnitIdent NeedsMonthUnit(const TUserNeeds& n, bool aWater) {
-  if (aWater)
-    return TUnits::UnitDay(GlobalUnits != nullptr ? GlobalUnits->VolPmpUnit : uim3_day);
-  tUnitIdent unit = n.UnitIdCh;
-  if (n.LoadType < ltMonthly || n.LoadType > ltHourlyFile) return unit;
-  if (unit == uiPCent || unit == uiMJ_d || unit == uiW || unit == uikW || unit == uiMW) unit = uikWh;
-  double d = n.MaxValMens;
-  while (d / TUnits::Mult(unit, vaMonth, 13, 1.0) > 1000) {
-    const tUnitIdent larger = NextLargerUnit(unit);
-    if (larger == uiNone) break;
-    unit = larger;
-    d /= 1000;
-  }
-  return unit;
-}
-
 // A table of the chapter placed as an untitled picture block: scale 1, its aspect from the table, the parent's
 // whole width, the default margin. The monthly and daily tables have no picture size of their own: the report
 // prints them as its text table within that block.

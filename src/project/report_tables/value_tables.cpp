@@ -67,13 +67,17 @@ void AttachValueTable(TReportBlockContent& b, std::shared_ptr<TTableau> aTable, 
   b.Image->CellTableSource = std::move(aSource);
 }
 
-tUnitIdent NeedsTableUnit(TUserNeeds& n) {
-  if (n.LoadType == ltWaterNeeds) n.UnitIdCh = TUnits::UnitDay(GlobalUnits != nullptr ? GlobalUnits->VolPmpUnit : uim3_day);
+// The unit of the monthly needs' table. Water needs: the day form of the pumped-volume unit. Energy loads given
+// as powers or shares are shown in kWh, then a thousand times larger while the largest month passes 1000; each
+// step also divides the running maximum by 1000, so that a second step takes more than 10^9 kWh. The unit is the
+// table's alone: printing leaves the needs' own unit (the one the needs dialog shows and stores) as the user set it.
+tUnitIdent NeedsMonthUnit(const TUserNeeds& n, bool aWater) {
+  if (aWater)
+    return TUnits::UnitDay(GlobalUnits != nullptr ? GlobalUnits->VolPmpUnit : uim3_day);
   tUnitIdent unit = n.UnitIdCh;
   if (n.LoadType < ltMonthly || n.LoadType > ltHourlyFile) return unit;
-  n.CalculSommes();
-  double d = n.MaxValMens;
   if (unit == uiPCent || unit == uiMJ_d || unit == uiW || unit == uikW || unit == uiMW) unit = uikWh;
+  double d = n.MaxValMens;
   while (d / TUnits::Mult(unit, vaMonth, 13, 1.0) > 1000) {
     const tUnitIdent larger = NextLargerUnit(unit);
     if (larger == uiNone) break;
@@ -81,6 +85,13 @@ tUnitIdent NeedsTableUnit(TUserNeeds& n) {
     d /= 1000;
   }
   return unit;
+}
+
+tUnitIdent NeedsTableUnit(TUserNeeds& n) {
+  const bool water = n.LoadType == ltWaterNeeds;
+  if (water) n.UnitIdCh = NeedsMonthUnit(n, true);
+  else if (n.LoadType >= ltMonthly && n.LoadType <= ltHourlyFile) n.CalculSommes();
+  return NeedsMonthUnit(n, water);
 }
 
 double NeedsTableValue(const TUserNeeds& n, int k) {

@@ -52,6 +52,9 @@ class TValeursJourTab : public TTableau {
 void AttachValueTable(TReportBlockContent& bBlock, std::shared_ptr<TTableau> aTable,
                       std::shared_ptr<const void> aSource = {});
 
+// The monthly needs' unit of the report's tables (see value_tables.cpp); aWater for water needs.
+tUnitIdent NeedsMonthUnit(const TUserNeeds& aNeeds, bool aWater);
+
 // The unit of the user needs' monthly table, with the needs prepared for it: water needs take the day form of the
 // pumped-volume unit as their unit; loads given month by month up to the hourly file compute their sums, and a
 // unit of power or share becomes kWh, then a thousand times larger while the largest month passes 1000 (each step
