@@ -221,7 +221,13 @@ tErrorRec TModuleLayout::UpdateMLTablesFromSubArrays() {
         t.ModLength = sa->PVModule->LongEff();
         t.ModWidth = sa->PVModule->LargEff();
       }
-      for (const auto& m : t.Modules) m->Table = &t;
+      // Modules read without a scene have no outline yet: each is laid again at its place. A table still without
+      // a module size gets none (every module would only raise the same developer warning).
+      const bool sized = t.ModLength > 0 && t.ModWidth > 0;
+      for (const auto& m : t.Modules) {
+        m->Table = &t;
+        if (sized) m->ConstruitRect();
+      }
       t.BuildSubModulesCorners();
     } else if (t.ModLayoutState > mlDefRect) {
       t.ModLayoutState = mlDefRect;
