@@ -69,8 +69,6 @@ std::string MldLeft(const std::string& aText, size_t aWidth) {
   return s;
 }
 
-constexpr int32_t kMldModuleKind = 2;
-
 }  // namespace
 
 std::string DisplayStr(const TSubRect& aRect, int32_t aOpt) {
@@ -79,8 +77,12 @@ std::string DisplayStr(const TSubRect& aRect, int32_t aOpt) {
   if ((aOpt & 1) != 0) s += aRect.Name;
   if ((aOpt & (1 << 1)) != 0) s += std::string(kMldEol) + "Kind = " + kind;
   if ((aOpt & (1 << 2)) != 0) s += ", Kind = " + kind;
+  // A module's size is the one it takes in its table.
+  const TMLTable* t = aRect.Kind == TSubRect::kKindModule ? aRect.ParentMLTable : nullptr;
+  const double w = t != nullptr ? t->ModWidthInTable() : aRect.RectWidth;
+  const double h = t != nullptr ? t->ModHeightInTable() : aRect.RectHeight;
   if ((aOpt & (1 << 4)) != 0)
-    s += std::string(kMldEol) + "Width = " + MldR(aRect.RectWidth, 3) + ", Length = " + MldR(aRect.RectHeight, 3) +
+    s += std::string(kMldEol) + "Width = " + MldR(w, 3) + ", Length = " + MldR(h, 3) +
          kMldEol + "OrigX = " + MldR(aRect.OrigX, 3) + ", OrigY = " + MldR(aRect.OrigY, 3);
   if ((aOpt & (1 << 5)) != 0) s += std::string(kMldEol) + MldPoly(aRect.Sommets);
   return s;
@@ -89,8 +91,7 @@ std::string DisplayStr(const TSubRect& aRect, int32_t aOpt) {
 std::string DisplayStr(const TModule& aModule, int32_t aOpt) {
   std::string s;
   const TMLTable* t = aModule.Table;
-  // A placed module is of kind 2 (an area of the table would be 1).
-  const std::string kind = MldI(kMldModuleKind);
+  const std::string kind = MldI(aModule.Kind);
   if ((aOpt & 1) != 0) s += aModule.Name;
   if ((aOpt & (1 << 1)) != 0)
     s += std::string(kMldEol) + "Kind = " + kind + kMldEol + "NoSubArrayPar = " +

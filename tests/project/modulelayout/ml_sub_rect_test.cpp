@@ -384,6 +384,14 @@ TEST(MLSubRect, Description) {
       {8 | 64 | 1024, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(DisplayStr(r, c.opt), c.want) << c.opt;
+  // A module's rectangle gives the size it takes in its table, whatever it last stored.
+  t.Table.ModLength = 1.7;
+  t.Table.ModWidth = 1.0;
+  t.Table.ModOrient = moPortrait;
+  TModule m(&t.Table);
+  m.RectWidth = 9;
+  EXPECT_TRUE(DisplayStr(static_cast<const TSubRect&>(m), 16).starts_with("\r\nWidth = 1.000, Length = 1.700\r\n"))
+      << DisplayStr(static_cast<const TSubRect&>(m), 16);
 }
 
 // A list of areas: numbered from 1, its copy belonging to the table given with the source's layout, deleting
