@@ -271,6 +271,8 @@ class TMLTable : public TObjPV {
   double RowPadding = 0;
   TPoly2D TableSummits;
   double ActiveArea3D = 0, ShadedArea3D = 0;
+  // Told by the field kind rather than flag bit 4: a read sets the kind from the bit and the scene link sets both,
+  // but a polygon field's own copy of its table is given the kind alone.
   bool IsPolyMLTable() const { return FieldObjType == pvShdArrayPoly; }
   // The rectangle's outline (0,0)-(MainWidth,MainHeight); a polygon table keeps its own.
   void ConstructTable();
