@@ -450,6 +450,8 @@ tErrorRec TModuleLayout::Read_Finalize(TMLSceneLink* aScene) {
   const tErrorRec attr = VerifStrAttributed(tErrOptions{eoSpecial}, ecNone);
   if (attr.HasErrorOrWarning())
     WriteLogMsg("After VerifStrAttributed: Error = " + attr.EMessage, "TModuleLayout", "Read_Finalize", ltDev);
+  // The two codes every placed module gives before the circuits are derived are left out, rather than the whole
+  // result emptied: the warnings of the steps above (numbering repaired, scene update) still reach the variant.
   if (attr.ErrCode != efMLS_ModulesAttrErrors && attr.ErrCode != efMLS_SomeModulesNotCreated) rec.KeepFirstError(attr);
   const tErrorRec init = InitializeFromSystem(1, aScene);
   if (init.HasErrorOrWarning())
