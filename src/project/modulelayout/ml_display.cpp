@@ -29,7 +29,9 @@ namespace {
 constexpr const char* kMldEol = "\r\n";
 
 std::string MldI(int32_t v, uint8_t w = 0) { return IntStr(v, w); }
-std::string MldR(double v, uint8_t dec, uint8_t w = 0) { return w == 0 ? ReStrN(v, dec) : ReStr(v, w, dec); }
+// Plain ReStr, never with thousands separators: a "12,345" would split a field of the layout's semicolon-separated
+// rows and read as another number once pasted.
+std::string MldR(double v, uint8_t dec, uint8_t w = 0) { return ReStr(v, w, dec); }
 
 // Lines x columns of a module's corner grid by its sub-module arrangement and orientation.
 void MldGridSize(tSubModLayout aLayout, bool aLandscape, int32_t d, int32_t& bLines, int32_t& bCols) {
@@ -57,36 +59,14 @@ void MldGridSize(tSubModLayout aLayout, bool aLandscape, int32_t d, int32_t& bLi
   bCols = aLandscape ? b : a;
 }
 
-// A polygon's vertices, one a line, 3 decimals.
-std::string MldPoly(const TPoly2D& aPoly) {
-  std::string s = "NPoints = " + MldI(aPoly.Count());
-  for (int32_t i = 1; i <= aPoly.Count(); ++i) {
-    const TPoint2D* p = aPoly.P(i);
-    s += std::string(kMldEol) + "P" + MldI(i) + ": X = " + MldR(p->X, 3) + ", Y = " + MldR(p->Y, 3);
-  }
-  return s;
-}
+// A polygon by its own description, one vertex a line, 3 decimals.
+std::string MldPoly(const TPoly2D& aPoly) { return aPoly.DisplayStr(1, 3); }
 
 // A text left-aligned in a field of aWidth characters, cut when longer.
 std::string MldLeft(const std::string& aText, size_t aWidth) {
   std::string s = aText.substr(0, aWidth);
   s.resize(aWidth, ' ');
   return s;
-}
-
-constexpr int32_t kMldModuleKind = 2;
-
-// The sub-array of a table of a layout that has an array; none otherwise.
-const TSubArray* MldSubArray(const TMLTable& aTable) {
-  const TModuleLayout* l = aTable.Layout();
-  const TMainArray* array = l != nullptr ? l->MainArray() : nullptr;
-  return array != nullptr ? array->SubArrayById(aTable.NoSubArrayPar) : nullptr;
-}
-
-// The model of the PV module of the module's sub-array, empty when the table has none.
-std::string MldModuleName(const TModule& aModule) {
-  const TSubArray* sa = aModule.Table != nullptr ? MldSubArray(*aModule.Table) : nullptr;
-  return sa != nullptr && sa->PVModule && sa->PVModule->Commercial ? sa->PVModule->Commercial->Model : std::string();
 }
 
 }  // namespace
@@ -97,8 +77,12 @@ std::string DisplayStr(const TSubRect& aRect, int32_t aOpt) {
   if ((aOpt & 1) != 0) s += aRect.Name;
   if ((aOpt & (1 << 1)) != 0) s += std::string(kMldEol) + "Kind = " + kind;
   if ((aOpt & (1 << 2)) != 0) s += ", Kind = " + kind;
+  // A module's size is the one it takes in its table.
+  const TMLTable* t = aRect.Kind == TSubRect::kKindModule ? aRect.ParentMLTable : nullptr;
+  const double w = t != nullptr ? t->ModWidthInTable() : aRect.RectWidth;
+  const double h = t != nullptr ? t->ModHeightInTable() : aRect.RectHeight;
   if ((aOpt & (1 << 4)) != 0)
-    s += std::string(kMldEol) + "Width = " + MldR(aRect.RectWidth, 3) + ", Length = " + MldR(aRect.RectHeight, 3) +
+    s += std::string(kMldEol) + "Width = " + MldR(w, 3) + ", Length = " + MldR(h, 3) +
          kMldEol + "OrigX = " + MldR(aRect.OrigX, 3) + ", OrigY = " + MldR(aRect.OrigY, 3);
   if ((aOpt & (1 << 5)) != 0) s += std::string(kMldEol) + MldPoly(aRect.Sommets);
   return s;
@@ -107,9 +91,8 @@ std::string DisplayStr(const TSubRect& aRect, int32_t aOpt) {
 std::string DisplayStr(const TModule& aModule, int32_t aOpt) {
   std::string s;
   const TMLTable* t = aModule.Table;
-  // A placed module is of kind 2 (an area of the table would be 1); it is named by the PV module it stands for.
-  const std::string kind = MldI(kMldModuleKind);
-  if ((aOpt & 1) != 0) s += MldModuleName(aModule);
+  const std::string kind = MldI(aModule.Kind);
+  if ((aOpt & 1) != 0) s += aModule.Name;
   if ((aOpt & (1 << 1)) != 0)
     s += std::string(kMldEol) + "Kind = " + kind + kMldEol + "NoSubArrayPar = " +
          MldI(t != nullptr ? t->NoSubArrayPar : 0) + kMldEol + "NoStringPar = " + MldI(aModule.NoStringPar) + kMldEol;
@@ -120,12 +103,7 @@ std::string DisplayStr(const TModule& aModule, int32_t aOpt) {
     s += std::string(kMldEol) + "ModOrient = " + ModuleOrientStr(t->ModOrient) + kMldEol + "NoModLig = " +
          MldI(aModule.NoModLig) + ", NoModCol = " + MldI(aModule.NoModCol) + kMldEol + "OrigX = " +
          MldR(aModule.GetOrigX(), 3) + ", OrigY = " + MldR(aModule.GetOrigY(), 3) + kMldEol;
-  if ((aOpt & (1 << 5)) != 0 && t != nullptr) {
-    const double x0 = aModule.GetOrigX(), y0 = aModule.GetOrigY(), w = t->ModWidthInTable(), h = t->ModHeightInTable();
-    TPoly2D r(4);
-    for (const auto& [x, y] : {std::pair{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}) r.AddXY(x, y);
-    s += kMldEol + MldPoly(r);
-  }
+  if ((aOpt & (1 << 5)) != 0) s += kMldEol + MldPoly(aModule.Sommets);
   if ((aOpt & (1 << 8)) != 0 && t != nullptr) {
     const int32_t d = std::max<int32_t>(t->NDiodes, 1);
     s += "NoModule = " + MldI(aModule.NoModule) + ", SubLayout = " + SubModLayoutStr(t->SubModLayout) +
@@ -171,7 +149,7 @@ std::string DisplayStr(const TMLTable& aTable, int32_t aOption, int32_t aNoSub) 
          MldI(aTable.NoOrient3D) + kMldEol + "MainWidth = " + MldR(aTable.MainWidth, 3) + ", MainHeight = " +
          MldR(aTable.MainHeight, 3) + kMldEol;
   if ((aOption & (1 << 2)) != 0) {
-    const TMainArray* array = aTable.Layout()->MainArray();
+    const TMainArray* array = aTable.MainArray();
     const TSubArray* sa = array != nullptr ? array->SubArrayById(aTable.NoSubArrayPar) : nullptr;
     s += "NoSubArrayPar = " + MldI(aTable.NoSubArrayPar);
     s += sa != nullptr ? ", PVModSizeStr = " + sa->GetPVModSizeStr() + kMldEol : std::string(": not assigned") + kMldEol;
@@ -212,7 +190,7 @@ std::string DisplayStr(const TMLTable& aTable, int32_t aOption, int32_t aNoSub) 
     const TPoly2D p = aTable.CreateSubModule(aNoSub, 0);
     const auto corner = [&](int n) {
       const TPoint2D* q = p.P(n);
-      return q != nullptr && p.Count() >= 4 ? "(" + MldR(q->X, 3) + ", " + MldR(q->Y, 3) + ")" : std::string();
+      return q != nullptr && p.Count() >= 4 ? q->DisplayStr(1, 3) : std::string();
     };
     s += "Submodule #" + MldI(aNoSub) + kMldEol + "LB = " + corner(1) + kMldEol + "RB = " + corner(2) + kMldEol +
          "RT = " + corner(3) + kMldEol + "LT = " + corner(4);

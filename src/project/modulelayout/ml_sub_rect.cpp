@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "project/modulelayout/ml_table.h"
+#include "util/core/error_messages.h"
 #include "util/core/ui_bridge.h"
+#include "util/files/dos_str.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_real.h"
@@ -62,7 +64,35 @@ void TSubRect::TakeWLOrig() {
   if (Kind != kKindModule) ConstruitRect();
 }
 
+bool TSubRect::InLegacyTable() const { return ParentMLTable != nullptr && !ParentMLTable->UsesTags; }
+
+bool TSubRect::ReadLegacyRect(TDOSStr& aStream) {
+  Name = aStream.ReadLn();
+  RectWidth = aStream.ReadReal();
+  RectHeight = aStream.ReadReal();
+  OrigX = aStream.ReadReal();
+  OrigY = aStream.ReadReal();
+  (void)aStream.ReadReal();
+  Kind = aStream.ReadByte();
+  ActiveArea = aStream.ReadBool();
+  IsTriangle = aStream.ReadBool();
+  PosCode = aStream.ReadByte();
+  TriangleCode = aStream.ReadByte();
+  Suppressed = aStream.ReadBool();
+  for (int j = 0; j < 2; ++j) (void)aStream.ReadByte();
+  for (int j = 0; j < 5; ++j) (void)aStream.ReadInteger();
+  ColorMod = static_cast<uint32_t>(aStream.ReadInteger());
+  aStream.ReadCLN();
+  return aStream.IOError == 0;
+}
+
 tErrorRec TSubRect::Read(TDOSStr& aStream) {
+  if (InLegacyTable()) {
+    tErrorRec rec;
+    if (!ReadLegacyRect(aStream)) rec.SetError(efIOF_ReadError, {}, aStream.NomFich, std::to_string(aStream.NoLigne));
+    if (Kind != kKindModule) ConstruitRect();
+    return rec;
+  }
   fWLOrig[0] = fWLOrig[1] = fWLOrig[2] = fWLOrig[3] = 0;
   const tErrorRec rec = TTaggedObject::Read(aStream);
   TakeWLOrig();

@@ -28,9 +28,15 @@ class TSubRect : public TTaggedObject {
   std::string_view ClassName() const override { return "TSubRect"; }
   std::unique_ptr<TTaggedObject> NewInstance() const override;
   void SetTagList(int aOptions) override;
-  // Both forms rebuild the outline of an area after reading.
+  // The tagged block; for a rectangle of a table being read from an older untagged file (the table's UsesTags
+  // off), its binary record (ReadLegacyRect; efIOF_ReadError when the stream fails). Both forms rebuild the
+  // outline of an area after reading.
   tErrorRec Read(TDOSStr& aStream) override;
   tErrorRec ReadTagReader(const TTagReader& aNode) override;
+  // The rectangle's record of older files: the name (a whole line); width, height, origin x and y, one real
+  // ignored; the kind; active, triangle; PosCode, TriangleCode; suppressed; two bytes and five integers ignored;
+  // the colour; the rest of the line skipped. False when the stream failed.
+  bool ReadLegacyRect(TDOSStr& aStream);
 
   // The outline in table coordinates (Sommets) and at its drawing position (SommetsLayout, the same here). An
   // area first takes its place by PosCode within the table's MainWidth x MainHeight (none without a table); a
@@ -57,6 +63,10 @@ class TSubRect : public TTaggedObject {
   double OrigX = 0, OrigY = 0;
   TPoly2D Sommets{4};
   TPoly2D SommetsLayout{4};
+
+ protected:
+  // The rectangle's table is being read from an older untagged file.
+  bool InLegacyTable() const;
 
  private:
   // The four reals of "W_L_Orig" while the list is read or written.

@@ -33,6 +33,8 @@ namespace tarvik {
 
 class TMLSceneLink;
 class TSubArray;
+class TMainArray;
+class TVariantScene;
 class TPVModule;
 class TMLTable;
 class TModuleLayout;
@@ -74,9 +76,13 @@ class TModule final : public TSubRect, public TShdModuleView {
   std::string WriteTagFieldWithOrigin() const;
   // Whether a stored line is of the longer form (it gives the origin).
   static bool IsTagFieldWithOrigin(std::string_view aField);
-  // The module's record in the older untagged form (aWithPlace: its row and column follow, files after 6.1.7).
-  // False when the stream failed.
+  // The module's record in the older untagged form: its rectangle's record (ReadLegacyRect), then eight integers
+  // (two ignored, the string, one ignored, the inverter circuit, three ignored) and the rest of the line; with
+  // aWithPlace (tables after 6.1.7) its row and column and the rest of that line. False when the stream failed.
   bool ReadLegacy(TDOSStr& aStream, bool aWithPlace);
+  // In a table read from an older untagged file, that record (with the place when the table is newer than
+  // 6.1.7; efIOF_ReadError when the stream fails); else the rectangle's tagged block.
+  tErrorRec Read(TDOSStr& aStream) override;
   // The rectangle's bits but its name and size (1 colour, 2 kind, 3 suppressed, 6 and 7 the origin, at 0.001 m),
   // then 8 row, 9 column, 10 string, 11 inverter circuit.
   uint32_t IsEqual(const TModule& aRef) const;
@@ -203,6 +209,11 @@ class TModules : public std::vector<std::unique_ptr<TModule>> {
   // The count as a real, then every module's full tagged block (its rectangle's tags up to "End of TSubRect").
   // Returns the bytes written.
   int Write(TDOSStr& S) const;
+  // For a table newer than 6.1.7 (nothing before: those tables' modules come only with their own record): the
+  // count, a real rounded, then that many modules of kind 2 appended, each numbered after the last one and read
+  // by its own Read (the older record in a table read from an older file, else the tagged block Write gives).
+  // efIOF_ReadError for a count the rest of the stream cannot hold; a module's failure ends the reading.
+  tErrorRec Read(TDOSStr& S);
 };
 
 class TMLTable : public TObjPV {
@@ -233,9 +244,14 @@ class TMLTable : public TObjPV {
   uint32_t IsEqual(const TObjPV& aRef, uint32_t aCalculMask = 0xFFFFFFFFu, bool aCompareComment = true) const override;
   // The layout holding the table (none when its parent is not a layout).
   TModuleLayout* Layout() const;
+  // The layout's PV array and near-shading scene (the scene as the variant's narrow view, its own type living in
+  // the shading layer above); none without a layout.
+  TMainArray* MainArray() const;
+  TVariantScene* ShdScene() const;
   // The table is the layout's selected one.
   bool isMainSelected() const;
-  // The PV module the table carries: its sub-array's, else (with an array) that of sub-array 1; none without.
+  // The PV module the table carries: its sub-array's, else (with an array) that of sub-array 1, else the
+  // layout's outside model (PVModuleExt); none without a layout.
   const TPVModule* PVModule();
   // The scene's PV field the table belongs to (by its creation number); none without a scene or a field.
   TObjPV* Field3DParent() const;
@@ -255,6 +271,8 @@ class TMLTable : public TObjPV {
   double RowPadding = 0;
   TPoly2D TableSummits;
   double ActiveArea3D = 0, ShadedArea3D = 0;
+  // Told by the field kind rather than flag bit 4: a read sets the kind from the bit and the scene link sets both,
+  // but a polygon field's own copy of its table is given the kind alone.
   bool IsPolyMLTable() const { return FieldObjType == pvShdArrayPoly; }
   // The rectangle's outline (0,0)-(MainWidth,MainHeight); a polygon table keeps its own.
   void ConstructTable();

@@ -41,7 +41,7 @@ std::string TMLTable::CommentDefault(int32_t aNoSubField) const {
 
 void TMLTable::InitInstSF(int32_t aNoChamp, TMLSceneLink* aScene) {
   TModuleLayout* l = Layout();
-  TMainArray* a = l != nullptr ? l->MainArray() : nullptr;
+  TMainArray* a = MainArray();
   const TSubArray* sa = a != nullptr && a->NSubArrays() > 0 ? a->SubArrayEff() : nullptr;
   if (sa == nullptr) return;
   // A new table takes the module of the selected sub-array when it has none of its own yet.

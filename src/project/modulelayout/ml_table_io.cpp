@@ -149,27 +149,7 @@ bool TModule::IsTagFieldWithOrigin(std::string_view aField) {
 
 bool TModule::ReadLegacy(TDOSStr& aStream, bool aWithPlace) {
   auto i32 = [&aStream]() { return aStream.ReadInteger(); };
-  auto u8 = [&aStream]() { return aStream.ReadByte(); };
-  auto b = [&aStream]() { return aStream.ReadBool(); };
-  // The name, the size and the area fields of the record are read past: the table gives every module its size
-  // (ConstruitRect) and its name when it is filled, so the stored ones would only be overwritten.
-  aStream.ReadLn();  // the module's name
-  aStream.ReadReal();
-  aStream.ReadReal();
-  OrigX = aStream.ReadReal();
-  OrigY = aStream.ReadReal();
-  aStream.ReadReal();
-  u8();  // kind
-  b();
-  b();
-  u8();
-  u8();
-  Suppressed = b();
-  u8();
-  u8();
-  for (int j = 0; j < 5; ++j) i32();
-  ColorMod = static_cast<uint32_t>(i32());
-  aStream.ReadCLN();
+  if (!ReadLegacyRect(aStream)) return false;
   i32();
   i32();
   NoStringPar = i32();
@@ -183,6 +163,34 @@ bool TModule::ReadLegacy(TDOSStr& aStream, bool aWithPlace) {
     aStream.ReadCLN();
   }
   return aStream.IOError == 0;
+}
+
+tErrorRec TModule::Read(TDOSStr& aStream) {
+  if (!InLegacyTable()) return TSubRect::Read(aStream);
+  tErrorRec rec;
+  if (!ReadLegacy(aStream, Table->GetVersion().IsNewerThan(6, 1, 7)))
+    rec.SetError(efIOF_ReadError, {}, aStream.NomFich, std::to_string(aStream.NoLigne));
+  return rec;
+}
+
+tErrorRec TModules::Read(TDOSStr& S) {
+  tErrorRec rec;
+  if (MLTable == nullptr || !MLTable->GetVersion().IsNewerThan(6, 1, 7)) return rec;
+  const double count = std::round(S.ReadReal());
+  // Each module holds at least its name line and a record: a count beyond the rest of the stream is damage, never
+  // an allocation.
+  if (S.IOError != 0 || !(count >= 0) || count * 8 > static_cast<double>(S.Size() - S.Position())) {
+    rec.SetError(efIOF_ReadError, {}, S.NomFich, std::to_string(S.NoLigne));
+    return rec;
+  }
+  for (int32_t k = 0; k < static_cast<int32_t>(count); ++k) {
+    auto m = std::make_unique<TModule>(MLTable);
+    m->NoModule = static_cast<int32_t>(size()) + 1;
+    rec = m->Read(S);
+    if (rec.GetSeverity() >= esSerious) return rec;
+    push_back(std::move(m));
+  }
+  return rec;
 }
 
 uint32_t TModule::IsEqual(const TModule& aRef) const {
@@ -310,6 +318,8 @@ tErrorRec TMLTable::ReadBody(TDOSStr& aStream) {
 
 tErrorRec TMLTable::ReadLegacyBody(TDOSStr& aStream) {
   ResetBeforeRead();
+  // This record is the untagged form whoever calls it: the modules below take their older records by it.
+  UsesTags = false;
   tErrorRec rec;
   const TVersion v = GetVersion();
   auto i32 = [&aStream]() { return aStream.ReadInteger(); };
@@ -379,7 +389,7 @@ tErrorRec TMLTable::ReadLegacyBody(TDOSStr& aStream) {
   for (int32_t k = 1; k <= nMod; ++k) {
     auto m = std::make_unique<TModule>(this);
     m->NoModule = k;
-    if (!m->ReadLegacy(aStream, v.IsNewerThan(6, 1, 7))) return damaged();
+    if (!m->Read(aStream).IsEmpty()) return damaged();
     Modules.push_back(std::move(m));
   }
   if (!v.IsNewerThanOrEqualTo(6, 1, 7) && NColMod > 0) {
@@ -613,7 +623,7 @@ tModLayoutState TMLTable::UpDateModLayoutState() {
     }
     const int32_t d = NModulesDef(), a = NModulesAttr();
     if (a > 0 && a < d) s = mlBegStrings;
-    else if (a == d && d > 0) s = mlDefStrings;
+    else if (a == d) s = mlDefStrings;  // all suppressed: nothing left to attribute, the table holds no one back
     if (s == mlSetModules && ModLayoutState == mlSetModManual) return ModLayoutState;
     if (ModLayoutState >= mlDefShades && s >= mlDefStrings) s = ModLayoutState;
   }

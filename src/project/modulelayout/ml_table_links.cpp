@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "components/iv_shading/pv_module_shd.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -161,13 +162,26 @@ bool TMLTable::isMainSelected() const {
   return l != nullptr && NoMLTable == l->NoMLTableSel;
 }
 
-// The sub-array's module, else the array's first. A table owned by a scene field (a polygon field's own copy)
-// has no layout: the field lies in the shading layer above this one and gives that table its module size itself.
+TMainArray* TMLTable::MainArray() const {
+  const TModuleLayout* l = Layout();
+  return l != nullptr ? l->MainArray() : nullptr;
+}
+
+TVariantScene* TMLTable::ShdScene() const {
+  const TModuleLayout* l = Layout();
+  return l != nullptr ? l->ShdScene() : nullptr;
+}
+
+// The sub-array's module, else the array's first, else the layout's outside model. A table owned by a scene field
+// (a polygon field's own copy) has no layout: the field lies in the shading layer above this one and gives that
+// table its module size itself.
 const TPVModule* TMLTable::PVModule() {
   if (const TSubArray* sa = SubArrayPar(); sa != nullptr) return sa->PVModule.get();
   const TModuleLayout* l = Layout();
-  const TMainArray* a = l != nullptr ? l->MainArray() : nullptr;
-  return a != nullptr && a->NSubArrays() > 0 ? a->SubArray(1)->PVModule.get() : nullptr;
+  if (l == nullptr) return nullptr;
+  const TMainArray* a = l->MainArray();
+  if (a != nullptr && a->NSubArrays() > 0) return a->SubArray(1)->PVModule.get();
+  return l->PVModuleExt;
 }
 
 TObjPV* TMLTable::Field3DParent() const {
@@ -185,7 +199,7 @@ int32_t TMLTable::HasNStrings(int32_t aNoString) const {
 
 TSubArray* TMLTable::SubArrayPar() {
   const TModuleLayout* l = Layout();
-  const TMainArray* a = l != nullptr ? l->MainArray() : nullptr;
+  const TMainArray* a = MainArray();
   if (a == nullptr) return nullptr;
   if (TSubArray* sa = a->SubArrayById(NoSubArrayPar)) return sa;
   for (const auto& m : Modules) {
@@ -200,8 +214,7 @@ TSubArray* TMLTable::SubArrayPar() {
 
 tErrorRec TMLTable::UpdateSubArrayPar() {
   tErrorRec rec;
-  const TModuleLayout* l = Layout();
-  const TMainArray* a = l != nullptr ? l->MainArray() : nullptr;
+  const TMainArray* a = MainArray();
   if (a == nullptr || Modules.empty()) return rec;
   const TSubArray* sa = a->SubArrayByString(Modules[0]->NoStringPar);
   if (sa == nullptr || sa->SubArrayID == NoSubArrayPar) return rec;
@@ -329,8 +342,7 @@ tErrorRec TMLTable::VerifTableHoldsAModule() const {
 
 tErrorRec TMLTable::VerifModulesMatchMLTable() const {
   tErrorRec rec;
-  const TModuleLayout* l = Layout();
-  const TMainArray* a = l != nullptr ? l->MainArray() : nullptr;
+  const TMainArray* a = MainArray();
   const TSubArray* sa = a != nullptr ? a->SubArrayById(NoSubArrayPar) : nullptr;
   const double d = std::max({0.02, ModSpacingX / 2 + 0.01, ModSpacingY / 2 + 0.01}) + 1e-9;
   const bool poly = IsPolyMLTable();

@@ -221,7 +221,13 @@ tErrorRec TModuleLayout::UpdateMLTablesFromSubArrays() {
         t.ModLength = sa->PVModule->LongEff();
         t.ModWidth = sa->PVModule->LargEff();
       }
-      for (const auto& m : t.Modules) m->Table = &t;
+      // Modules read without a scene have no outline yet: each is laid again at its place. A table still without
+      // a module size gets none (every module would only raise the same developer warning).
+      const bool sized = t.ModLength > 0 && t.ModWidth > 0;
+      for (const auto& m : t.Modules) {
+        m->Table = &t;
+        if (sized) m->ConstruitRect();
+      }
       t.BuildSubModulesCorners();
     } else if (t.ModLayoutState > mlDefRect) {
       t.ModLayoutState = mlDefRect;
@@ -444,6 +450,8 @@ tErrorRec TModuleLayout::Read_Finalize(TMLSceneLink* aScene) {
   const tErrorRec attr = VerifStrAttributed(tErrOptions{eoSpecial}, ecNone);
   if (attr.HasErrorOrWarning())
     WriteLogMsg("After VerifStrAttributed: Error = " + attr.EMessage, "TModuleLayout", "Read_Finalize", ltDev);
+  // The two codes every placed module gives before the circuits are derived are left out, rather than the whole
+  // result emptied: the warnings of the steps above (numbering repaired, scene update) still reach the variant.
   if (attr.ErrCode != efMLS_ModulesAttrErrors && attr.ErrCode != efMLS_SomeModulesNotCreated) rec.KeepFirstError(attr);
   const tErrorRec init = InitializeFromSystem(1, aScene);
   if (init.HasErrorOrWarning())

@@ -22,6 +22,7 @@
 #include "project/modulelayout/strings_attrib.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -150,8 +151,11 @@ TEST(MLDisplay, ModuleOutlineAndTableBlocks) {
   t.Comment = "Row A";
   // Module 4 (row 2, column 2) from x 0.04 + 1.67 and y 0.09 + 1.02, 1.65 x 1.0 m.
   EXPECT_EQ(DisplayStr(*t.Module(4), 1 << 5),
-            "\r\nNPoints = 4\r\nP1: X = 1.710, Y = 1.110\r\nP2: X = 3.360, Y = 1.110\r\nP3: X = 3.360, Y = 2.110\r\n"
-            "P4: X = 1.710, Y = 2.110");
+            "\r\n4 points:\nPoint_1: X = 1.710, Y = 1.110\nPoint_2: X = 3.360, Y = 1.110\nPoint_3: X = 3.360, Y = 2.110\n"
+            "Point_4: X = 1.710, Y = 2.110");
+  // The outline described is the module's own, as it stands (here moved off its grid place).
+  t.Module(4)->Sommets.TranslationXY(1, 0);
+  EXPECT_TRUE(DisplayStr(*t.Module(4), 1 << 5).ends_with("Point_4: X = 0.710, Y = 2.110")) << DisplayStr(*t.Module(4), 1 << 5);
   EXPECT_TRUE(DisplayStr(t, 1, 1).starts_with("Row A,  Self TMLTable = "));
   // The layout has no array: the table's sub-array and module are not assigned, the sizes are the table's.
   const std::vector<std::string> two = MldtLines(DisplayStr(t, 1 << 2, 1));
@@ -171,10 +175,10 @@ TEST(MLDisplay, ModuleOutlineAndTableBlocks) {
   for (const auto& [x, y] : {std::pair{-1.0, -1.0}, {5.0, -1.0}, {5.0, 0.29}, {-1.0, 0.29}}) s.AddXY(x, y);
   t.Shades.push_back(s);
   const std::vector<std::string> four = MldtLines(DisplayStr(t, 1 << 4, 1));
-  ASSERT_EQ(four.size(), 7u);
+  ASSERT_EQ(four.size(), 3u);
   EXPECT_EQ(four[0], "Shades: nb of polygons = 1");
   EXPECT_EQ(four[1], "ShadeWidth for sheds = 0.290");
-  EXPECT_EQ(four[4], "P2: X = 5.000, Y = -1.000");
+  EXPECT_EQ(four[2], s.DisplayStr(1, 3));
 }
 
 TEST(MLDisplay, TableListBlocks) {
@@ -258,6 +262,26 @@ TEST(MLDisplay, LayoutColumnsPerOrientation) {
   EXPECT_EQ(orient[5], "InvCirc 1                   : NoOrientChPar = 1");
 }
 
+// A user's number format with a thousands character: the developer texts keep plain reals, so that a value of
+// 1000 and up stays one field of the layout's semicolon-separated rows.
+TEST(MLDisplay, ThousandsCharacterStaysOutOfTheTexts) {
+  struct TRestore {
+    ~TRestore() { ResetThreadGlobalVars(); }
+  } restore;
+  ThreadGlobalVars().ThousandCar = ',';
+  TModuleLayout l;
+  MldtTwoRows(l);
+  l.TotalAreaGlob[0] = l.TotalAreaGlob[1] = 12345;
+  const std::vector<std::string> res = MldtLines(DisplayStr(l, 1 << 1));
+  ASSERT_GE(res.size(), 3u);
+  EXPECT_EQ(res[2], "TotalAreaGlob;12345.0;12345.0;Tous les subfields de chaque orientation");
+  TMLTable& t = *l.MLTable(1);
+  t.MainWidth = 1234.5;
+  const std::vector<std::string> one = MldtLines(DisplayStr(t, 1 << 1, 1));
+  ASSERT_EQ(one.size(), 3u);
+  EXPECT_TRUE(one[2].starts_with("MainWidth = 1234.500, MainHeight = ")) << one[2];
+}
+
 TEST(MLDisplay, ModuleNameKindAndTheScenesOrientations) {
   auto v = std::make_unique<TVCalcul>(std::make_shared<TProjet>(false));
   TSubArray& sa = *v->GetMainArray()->SubArray(1);
@@ -271,15 +295,16 @@ TEST(MLDisplay, ModuleNameKindAndTheScenesOrientations) {
   TModule& m = *t.Module(2);
   m.NoStringPar = 4;
   m.NoInvCircuitPar = 2;
-  // A placed module is of kind 2 and named by its sub-array's PV module.
-  EXPECT_EQ(DisplayStr(m, 1), "TSM-400 Mono");
+  // A placed module is of kind 2 and written by its own name (its place), not by the PV module's model.
+  m.Name = "Row=1, Col=2";
+  EXPECT_EQ(DisplayStr(m, 1), "Row=1, Col=2");
   EXPECT_EQ(DisplayStr(m, 1 << 1),
             "\r\nKind = 2\r\nNoSubArrayPar = " + std::to_string(sa.SubArrayID) + "\r\nNoStringPar = 4\r\n");
   EXPECT_EQ(DisplayStr(m, 1 << 2), ", Kind = 2, NoSubArrayPar =" + IntStr(sa.SubArrayID, 3) +
                                        ", NoStringPar =  4, NoInverterPar =  2\r\n");
-  // A table of no sub-array: no name, the kind stays.
+  // A table of no sub-array: the name and the kind stay.
   t.NoSubArrayPar = 99;
-  EXPECT_EQ(DisplayStr(m, 1), "");
+  EXPECT_EQ(DisplayStr(m, 1), "Row=1, Col=2");
   EXPECT_TRUE(DisplayStr(m, 1 << 2).starts_with(", Kind = 2, NoSubArrayPar = 99")) << DisplayStr(m, 1 << 2);
   // The orientations end with the scene's: each field's (bit 9) before the scene's own (bit 8).
   const std::string head = "Orientations in Shading 3D fields:\r\n";

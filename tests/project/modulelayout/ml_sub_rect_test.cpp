@@ -13,6 +13,7 @@
 #include "project/modulelayout/ml_display.h"
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
+#include "util/core/version_number.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -224,6 +225,146 @@ TEST(MLSubRect, ModulesWrittenAsTheirCountAndTaggedBlocks) {
     EXPECT_EQ(back.IsEqual(*m), 0u);
   }
   EXPECT_TRUE(in->EndFile());
+  // The list of a table of a current file reads itself back: the count, then the modules numbered in their order.
+  t.Table.SetVersion(TVersion(7, 4, 0));
+  TModules again(nullptr, &t.Table);
+  auto in2 = TDOSStr::FromString(text);
+  ASSERT_TRUE(again.Read(*in2).HasNoErrorOrWarning());
+  ASSERT_EQ(again.size(), 2u);
+  for (size_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(again[k]->NoModule, static_cast<int32_t>(k) + 1);
+    EXPECT_EQ(again[k]->Name, list[k]->Name);
+    EXPECT_EQ(again[k]->IsEqual(*list[k]), 0u) << k;
+  }
+  EXPECT_TRUE(in2->EndFile());
+}
+
+// The rectangle's record of older untagged files: name line, five reals, kind, two flags, two codes, suppressed,
+// two bytes and five integers ignored, the colour, the line end.
+void MlsrOldRect(TDOSStr& aOut, const std::string& aName, double aW, double aH, double aX, double aY, uint8_t aKind,
+                 uint8_t aPosCode, bool aSuppressed, int32_t aColour) {
+  aOut.WriteLn(aName);
+  for (double r : {aW, aH, aX, aY, 0.0}) aOut.WriteReal(r);
+  aOut.WriteByte(aKind);
+  aOut.WriteBool(true);
+  aOut.WriteBool(false);
+  aOut.WriteByte(aPosCode);
+  aOut.WriteByte(0);
+  aOut.WriteBool(aSuppressed);
+  aOut.WriteByte(7);
+  aOut.WriteByte(7);
+  for (int k = 0; k < 5; ++k) aOut.WriteInteger(99);
+  aOut.WriteInteger(aColour);
+  aOut.WriteCLN();
+}
+
+// A module's record: the rectangle's, eight integers (string third, inverter circuit fifth), the line end, and
+// for tables after 6.1.7 its row and column on a line of their own.
+void MlsrOldModule(TDOSStr& aOut, const std::string& aName, int32_t aString, int32_t aCircuit, bool aSuppressed,
+                   int32_t aLig, int32_t aCol) {
+  MlsrOldRect(aOut, aName, 1.7, 1.0, 0.5, 0.25, TSubRect::kKindModule, 0, aSuppressed, 0xFFFFFF);
+  for (int32_t v : {5, 5, aString, 5, aCircuit, 5, 5, 5}) aOut.WriteInteger(v);
+  aOut.WriteCLN();
+  if (aLig > 0) {
+    aOut.WriteInteger(aLig);
+    aOut.WriteInteger(aCol);
+    aOut.WriteCLN();
+  }
+}
+
+// Older files: an area of a table read from an untagged file takes its record and its place; the module list
+// reads its count (a real) and its modules' records, the place only after 6.1.7; the table's own older record
+// reads its modules the same way.
+TEST(MLSubRect, OlderUntaggedRecords) {
+  TMlsrTable t;
+  t.Table.UsesTags = false;
+  t.Table.SetVersion(TVersion(6, 2, 0));
+  auto out = TDOSStr::FromString({}, dosCreate);
+  // At the bottom-right corner (PosCode 2) whatever origin was stored.
+  MlsrOldRect(*out, "Skylight", 3, 1, 20, 3, TSubRect::kKindArea, 2, false, 0x3A4884);
+  out->WriteReal(2.0);
+  MlsrOldModule(*out, "Row=1, Col=1", 4, 2, false, 1, 1);
+  MlsrOldModule(*out, "Row=1, Col=2", 0, 0, true, 1, 2);
+  auto in = TDOSStr::FromString(out->TakeText());
+  TSubRect area(&t.Table);
+  ASSERT_TRUE(area.Read(*in).HasNoErrorOrWarning());
+  EXPECT_EQ(area.Name, "Skylight");
+  EXPECT_EQ(area.Kind, TSubRect::kKindArea);
+  EXPECT_TRUE(area.ActiveArea);
+  EXPECT_EQ(area.ColorMod, 0x3A4884u);
+  MlsrExpectVertices(area.Sommets, {{7, 0}, {10, 0}, {10, 1}, {7, 1}});
+  TModules list(nullptr, &t.Table);
+  ASSERT_TRUE(list.Read(*in).HasNoErrorOrWarning());
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]->NoModule, 1);
+  EXPECT_EQ(list[0]->Kind, TSubRect::kKindModule);
+  EXPECT_EQ(list[0]->Name, "Row=1, Col=1");
+  EXPECT_EQ(list[0]->NoStringPar, 4);
+  EXPECT_EQ(list[0]->NoInvCircuitPar, 2);
+  EXPECT_FALSE(list[0]->Suppressed);
+  EXPECT_EQ(list[1]->NoModule, 2);
+  EXPECT_EQ(list[1]->NoModCol, 2);
+  EXPECT_TRUE(list[1]->Suppressed);
+  EXPECT_TRUE(in->EndFile());
+
+  // A table of 6.1.5: no count was stored, the list reads nothing; a module has no place line.
+  t.Table.SetVersion(TVersion(6, 1, 5));
+  auto old = TDOSStr::FromString({}, dosCreate);
+  MlsrOldModule(*old, "M", 3, 1, false, 0, 0);
+  auto oldIn = TDOSStr::FromString(old->TakeText());
+  TModules none(nullptr, &t.Table);
+  ASSERT_TRUE(none.Read(*oldIn).IsEmpty());
+  EXPECT_TRUE(none.empty());
+  TModule m(&t.Table);
+  ASSERT_TRUE(m.Read(*oldIn).IsEmpty());
+  EXPECT_EQ(m.NoStringPar, 3);
+  EXPECT_EQ(m.NoModLig, 0);
+  EXPECT_TRUE(oldIn->EndFile());
+
+  // A count the rest of the stream cannot hold is a damaged file.
+  t.Table.SetVersion(TVersion(6, 2, 0));
+  auto big = TDOSStr::FromString({}, dosCreate);
+  big->WriteReal(1e6);
+  auto bigIn = TDOSStr::FromString(big->TakeText());
+  EXPECT_EQ(list.Read(*bigIn).ErrCode, efIOF_ReadError);
+  EXPECT_EQ(list.size(), 2u);
+}
+
+// A table's older record (version 6.2.0, 2 x 1 modules): its modules come by their own records, with their
+// places, strings and names.
+TEST(MLSubRect, OlderTableRecordReadsItsModules) {
+  auto out = TDOSStr::FromString({}, dosCreate);
+  for (int32_t v : {3, 1, 1, 1, 2, 640, 480, 1, 1, 7}) out->WriteInteger(v);
+  out->WriteBool(true);   // ShowModules
+  out->WriteBool(true);   // ShowSubMod
+  out->WriteByte(1);      // landscape
+  out->WriteByte(3);      // diodes
+  out->WriteBool(false);
+  out->WriteBool(false);  // thin film
+  out->WriteByte(2);
+  out->WriteByte(2);
+  out->WriteBool(true);   // ShowNoString
+  out->WriteByte(0);
+  out->WriteByte(1);      // orientation
+  for (int k = 0; k < 5; ++k) out->WriteByte(0);
+  out->WriteCLN();
+  for (double r : {3.42, 1.0, 0.02, 0.02, 0.0, 0.0, 0.0, 0.0}) out->WriteReal(r);
+  out->WriteCLN();
+  out->WriteLn("x;2;0;SetModules");
+  MlsrOldModule(*out, "Row=1, Col=1", 1, 0, false, 1, 1);
+  MlsrOldModule(*out, "Row=1, Col=2", 2, 0, false, 1, 2);
+  TMLTable t;
+  t.SetVersion(TVersion(6, 2, 0));
+  auto in = TDOSStr::FromString(out->TakeText());
+  ASSERT_TRUE(t.ReadLegacyBody(*in).HasNoFatalError());
+  EXPECT_EQ(t.NoMLTable, 3);
+  EXPECT_NEAR(t.MainWidth, 3.42, 1e-9);
+  ASSERT_EQ(t.Modules.size(), 2u);
+  EXPECT_EQ(t.Modules[1]->NoModule, 2);
+  EXPECT_EQ(t.Modules[1]->NoModCol, 2);
+  EXPECT_EQ(t.Modules[1]->NoStringPar, 2);
+  EXPECT_EQ(t.Modules[1]->Name, "Row=1, Col=2");
+  EXPECT_EQ(t.Modules[1]->Table, &t);
 }
 
 TEST(MLSubRect, Description) {
@@ -238,11 +379,19 @@ TEST(MLSubRect, Description) {
       {1, "Roof window"},
       {1 | 2 | 4, "Roof window\r\nKind = 1, Kind = 1"},
       {16, "\r\nWidth = 3.000, Length = 1.000\r\nOrigX = 7.000, OrigY = 0.000"},
-      {32, "\r\nNPoints = 4\r\nP1: X = 7.000, Y = 0.000\r\nP2: X = 10.000, Y = 0.000\r\nP3: X = 10.000, Y = 1.000\r\n"
-           "P4: X = 7.000, Y = 1.000"},
+      {32, "\r\n4 points:\nPoint_1: X = 7.000, Y = 0.000\nPoint_2: X = 10.000, Y = 0.000\nPoint_3: X = 10.000, Y = 1.000\n"
+           "Point_4: X = 7.000, Y = 1.000"},
       {8 | 64 | 1024, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(DisplayStr(r, c.opt), c.want) << c.opt;
+  // A module's rectangle gives the size it takes in its table, whatever it last stored.
+  t.Table.ModLength = 1.7;
+  t.Table.ModWidth = 1.0;
+  t.Table.ModOrient = moPortrait;
+  TModule m(&t.Table);
+  m.RectWidth = 9;
+  EXPECT_TRUE(DisplayStr(static_cast<const TSubRect&>(m), 16).starts_with("\r\nWidth = 1.000, Length = 1.700\r\n"))
+      << DisplayStr(static_cast<const TSubRect&>(m), 16);
 }
 
 // A list of areas: numbered from 1, its copy belonging to the table given with the source's layout, deleting

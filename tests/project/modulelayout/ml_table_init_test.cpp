@@ -158,6 +158,9 @@ TEST(MLTableState, AdjustedOnceEveryModuleOfTheArrayIsPlaced) {
   EXPECT_EQ(t.UpDateModLayoutState(), mlAdjustToMod);
   t.Modules[0]->Suppressed = true;
   EXPECT_EQ(t.UpDateModLayoutState(), mlSetModules);
+  // Every module suppressed: none is left to attribute, so the table counts as strung.
+  for (const auto& m : t.Modules) m->Suppressed = true;
+  EXPECT_EQ(t.UpDateModLayoutState(), mlDefStrings);
 }
 
 }  // namespace

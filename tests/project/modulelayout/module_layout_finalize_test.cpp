@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "components/converters/grid_inverter.h"
+#include "components/iv_shading/pv_module_shd.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/fake_scene.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
@@ -80,10 +82,19 @@ TEST(ModuleLayoutFinalize, TablesTakeTheirSubArrayAndTheirModulesSize) {
   EXPECT_EQ(l.UpdateMLTablesFromSubArrays().ErrCode, efMLF_NoMLTableDefined);
   TMLTable& t = MLFinTable(l, 4, 10);
   t.NoSubArrayPar = 0;
+  // As read from a file without a scene: the modules have no outline.
+  for (const auto& m : t.Modules) m->Sommets.FreeAll();
   ASSERT_TRUE(l.UpdateMLTablesFromSubArrays().HasNoErrorOrWarning());
   EXPECT_EQ(t.NoSubArrayPar, v->GetMainArray()->SubArray(1)->SubArrayID);
   EXPECT_EQ(t.NDiodes, 3);
   EXPECT_EQ(t.NSubModules(), 6);
+  // Module 12 (row 2, column 2) laid again one module and one gap from the grid's origin, 1.0 x 0.5 m.
+  const TPoly2D& r = t.Module(12)->Sommets;
+  ASSERT_EQ(r.Count(), 4);
+  EXPECT_NEAR(r.P(1)->X, t.XModOrig + 1.02, 1e-9);
+  EXPECT_NEAR(r.P(1)->Y, t.YModOrig + 0.52, 1e-9);
+  EXPECT_NEAR(r.P(3)->X, t.XModOrig + 2.02, 1e-9);
+  EXPECT_NEAR(r.P(3)->Y, t.YModOrig + 1.02, 1e-9);
   // 10 modules 1.0 m wide with 0.02 m between them: 10.18 m. A table 0.01 m short takes it; one 0.32 m longer
   // is reported and kept; a table not just read is left alone.
   struct Case {
@@ -518,6 +529,20 @@ TEST(ModuleLayoutCopy, ATableCopiesItsModulesOnlyWhenAsked) {
   shared.NoSubArrayPar = 0;
   EXPECT_EQ(shared.PVModule(), arr.SubArray(1)->PVModule.get());
   EXPECT_EQ(shared.Field3DParent(), nullptr);  // no scene field
+  // The array and the scene are the layout's.
+  EXPECT_EQ(shared.MainArray(), f.v->GetMainArray());
+  f.v->ShdScene = std::make_unique<TFakeScene>();
+  ASSERT_NE(shared.ShdScene(), nullptr);
+  EXPECT_EQ(shared.ShdScene(), f.v->Scene());
+  // A layout of no variant: no array, no scene; the table's module is then the layout's outside model.
+  TModuleLayout alone;
+  TMLTable& lone = alone.AddMLTable(0);
+  EXPECT_EQ(lone.MainArray(), nullptr);
+  EXPECT_EQ(lone.ShdScene(), nullptr);
+  EXPECT_EQ(lone.PVModule(), nullptr);
+  TPVModuleShd ext;
+  alone.PVModuleExt = &ext;
+  EXPECT_EQ(lone.PVModule(), &ext);
 
   l.NoMLTableSel = 2;
   EXPECT_TRUE(b.isMainSelected());
