@@ -740,6 +740,11 @@ void TDetailedLossesForm::OnExecute() {
 
   fOhmicPage->Bind([this] { return Sub(); });
   c.OnVariableChanged = [this] { OnStore(); };
+  c.OnControlExit = [this](QWidget* aControl) {
+    WriteLogMsg("Exit " + (aControl != nullptr ? aControl->objectName().toStdString() : std::string("nil")) +
+                    ", page " + std::to_string(ActivePage()),
+                "TDetailedLossesForm", "OnExitControl", ltNorm);
+  };
 
   // Which pages show for this system.
   const tSystemType kind = fSystem.SystemType;
@@ -1076,12 +1081,30 @@ void TDetailedLossesForm::ModuleStep(const QWidget* aSender) {
       {fMismMPPDef, slMismatchMPP},  {fStringMism, slStringMismatch},  {fStringMismDef, slStringMismatch},
       {fLID, slLID},                 {fLIDDef, slLID},                 {fLIDModule, slLID},
       {fLightSoak, slLightSoaking},  {fLightSoakDef, slLightSoaking},  {fLightSoakModule, slLightSoaking}};
+  // The question goes with the value's default flag; on Yes the value follows it.
+  const auto flagOf = [](tSubArrayLossValue aValue) -> std::pair<int, int> {
+    switch (aValue) {
+      case slQuality: return {1, sa_bits::kDefaultPQuality};
+      case slMismatchMPP: return {1, sa_bits::kDefaultPMismMPP};
+      case slStringMismatch: return {1, sa_bits::kDefaultPMismString};
+      case slLID: return {2, sa_bits::kLIDDefault};
+      case slLightSoaking: break;
+    }
+    return {2, sa_bits::kLightSoakDefault};
+  };
   if (fArray.NSubArrays() > 1 && aSender != nullptr)
     for (const auto& [control, value] : shared)
       if (aSender == control) {
-        if (Ask(UiText("DoYouWantExtend"))) ExtendToOtherSubArrays(fArray, value);
+        const auto [kind, bit] = flagOf(value);
+        if (ExtendToOtherArrays(kind, bit, false)) ExtendToOtherSubArrays(fArray, value);
         break;
       }
+}
+
+bool TDetailedLossesForm::ExtendToOtherArrays(int aKind, int aIndex, bool aNoQuestion) {
+  if (fArray.NSubArrays() < 2) return false;
+  if (!aNoQuestion && !Ask(UiText("DoYouWantExtend"))) return false;
+  return tarvik::ui::ExtendToOtherArrays(fArray, aKind, aIndex);
 }
 
 // "Apply this to all sub-arrays": the values of the page shown given to every other sub-array, without question.
