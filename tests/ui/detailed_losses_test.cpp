@@ -1541,8 +1541,9 @@ TEST_F(DetailedLossesFormTest, SpectralCorrectionSaysWhatTheMeteoAndModulesGive)
   // Each line under its caption, and the model told in two lines in its group.
   const auto label = [this](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName)); };
   ASSERT_NE(label("SpcCrrMeteoInputLabel"), nullptr);
-  EXPECT_EQ(label("SpcCrrMeteoInputLabel")->text(), QStringLiteral("Meteo input: "));
-  EXPECT_EQ(label("SpcCrrPVModulesLabel")->text(), QStringLiteral("PV modules of the array: "));
+  EXPECT_EQ(label("SpcCrrMeteoInputLabel")->text(), QStringLiteral("Meteo input"));
+  EXPECT_EQ(label("SpcCrrPVModulesLabel")->text(), QStringLiteral("PV modules of the array"));
+  EXPECT_EQ(Dlg->findChild<QCheckBox*>(QStringLiteral("SpctCrrCoeffSetDefaultCheckB"))->text(), UiText("Default"));
   for (const char* info : {"SpcCrrFSModelInfo1", "SpcCrrFSModelInfo2"}) {
     ASSERT_NE(label(info), nullptr) << info;
     EXPECT_TRUE(label(info)->isVisible()) << info;

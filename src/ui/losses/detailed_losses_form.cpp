@@ -526,7 +526,7 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   auto* sg = new QGridLayout(fSpectralSetPanel);
   sg->setContentsMargins(0, 0, 0, 0);
   fSpectralSet = AddRow(sg, 0, "SpcCrrCoefficientSet", new QComboBox(fSpectralSetPanel), {}, "SpctCrrCoeffSetComboB");
-  fSpectralDefSet = NewCaptioned<QCheckBox>(*this, fSpectralSetPanel, "SpctCrrCoeffSetDefaultCheckB", "DefaultBox");
+  fSpectralDefSet = NewCaptioned<QCheckBox>(*this, fSpectralSetPanel, "SpctCrrCoeffSetDefaultCheckB", "Default");
   sg->addWidget(fSpectralDefSet, 0, 3);
   sg->setColumnStretch(4, 1);
   FillEnumCombo<TSpectCorrCoeffSet>(fSpectralSet, scCdTe, scCdTeFS42,
@@ -570,7 +570,7 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   for (const auto& [key, line] : {std::pair{"SpcCrrMeteoInput", fSpectralMeteo}, std::pair{"SpcCrrPVModules", fSpectralModules}}) {
     auto* caption = new QLabel(page);
     caption->setObjectName(QLatin1String(key) + QStringLiteral("Label"));
-    SetCaption(caption, TTextKey(key, toColonAfter));
+    SetCaption(caption, key);
     needs->addWidget(caption, row, 0, Qt::AlignTop);
     needs->addWidget(line, row++, 1);
   }
