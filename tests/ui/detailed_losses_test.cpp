@@ -557,6 +557,10 @@ TEST_F(DetailedLossesFormTest, TheStoreCycleAndAnEditedOkAreLogged) {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->IAMModeCombo(), 0));
     Type(kLossIAMB0Id, QStringLiteral("0.123"));
     Dlg->ShowPage(lpSoiling);
+    // The law changed: asked whether all sub-arrays take it, under a warning's title.
+    ASSERT_FALSE(hook.Messages().empty());
+    EXPECT_EQ(hook.Messages().back().Text, UiText("DoYouWantExtend"));
+    EXPECT_EQ(hook.Messages().back().Caption, UiText("Warning", toCapital));
     tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
     EXPECT_FALSE(Dlg->isVisible());
     text = log.Text();

@@ -50,6 +50,7 @@
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/framework/summary_window.h"
 #include "ui/losses/array_behaviour_form.h"
@@ -1103,7 +1104,7 @@ void TDetailedLossesForm::ModuleStep(const QWidget* aSender) {
 
 bool TDetailedLossesForm::ExtendToOtherArrays(int aKind, int aIndex, bool aNoQuestion) {
   if (fArray.NSubArrays() < 2) return false;
-  if (!aNoQuestion && !Ask(UiText("DoYouWantExtend"))) return false;
+  if (!aNoQuestion && !UiMessages().Ask(this, UiText("DoYouWantExtend"), UiText("Warning", toCapital))) return false;
   return tarvik::ui::ExtendToOtherArrays(fArray, aKind, aIndex);
 }
 

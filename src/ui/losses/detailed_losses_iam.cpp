@@ -340,7 +340,8 @@ void TDetailedLossesForm::IAMPageLeft() {
   }
   fIAMAtEntry.reset();
   fIAMEntrySub = nullptr;
-  if (changed && fArray.NSubArrays() > 1 && fToolAgeing == nullptr && Ask(UiText("DoYouWantExtend")))
+  if (changed && fArray.NSubArrays() > 1 && fToolAgeing == nullptr &&
+      UiMessages().Ask(this, UiText("DoYouWantExtend"), UiText("Warning", toCapital)))
     fArray.IAMCopyToAll(*s);
 }
 
