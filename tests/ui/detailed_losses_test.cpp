@@ -556,11 +556,23 @@ TEST_F(DetailedLossesFormTest, TheStoreCycleAndAnEditedOkAreLogged) {
     if (Box(kLossIAMFromModuleId)->isChecked()) tarvik_testing::Press(Box(kLossIAMFromModuleId));
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->IAMModeCombo(), 0));
     Type(kLossIAMB0Id, QStringLiteral("0.123"));
-    Dlg->ShowPage(lpSoiling);
-    // The law changed: asked whether all sub-arrays take it, under a warning's title.
-    ASSERT_FALSE(hook.Messages().empty());
+    // The loss graph over the IAM page commits the law first, as OK does: the question comes before the graph.
+    size_t askedBeforeGraph = 0;
+    Dlg->RunTool = [&](TFormAnc&) {
+      askedBeforeGraph = hook.Messages().size();
+      return int(mrCancel);
+    };
+    const size_t beforeGraph = hook.Messages().size();
+    tarvik_testing::Press(Dlg->ButtonRow()->findChild<QPushButton*>(QStringLiteral("LossGraphBtn")));
+    ASSERT_EQ(hook.Messages().size(), beforeGraph + 1);
+    EXPECT_EQ(askedBeforeGraph, beforeGraph + 1);
     EXPECT_EQ(hook.Messages().back().Text, UiText("DoYouWantExtend"));
+    // The law changed: asked whether all sub-arrays take it, under a warning's title; once committed, leaving the
+    // page asks no more.
     EXPECT_EQ(hook.Messages().back().Caption, UiText("Warning", toCapital));
+    const size_t asked = hook.Messages().size();
+    Dlg->ShowPage(lpSoiling);
+    EXPECT_EQ(hook.Messages().size(), asked);
     tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
     EXPECT_FALSE(Dlg->isVisible());
     text = log.Text();

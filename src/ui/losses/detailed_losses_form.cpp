@@ -196,6 +196,12 @@ void TDetailedLossesForm::BuildFrame() {
   // The losses as typed so far, drawn on the selected sub-array's characteristics over the still open dialog.
   ButtonRow()->AddButton(QStringLiteral("LossGraphBtn"), "LossesGraph", [this] {
     if (TransferController().RestoreVariables() != 0 || Sub() == nullptr) return;
+    // On the IAM page the law as edited is committed as at OK (with the question whether all sub-arrays take it);
+    // the page stays, the law now as it was entered.
+    if (ActivePage() == lpIAM) {
+      IAMPageLeft();
+      IAMPageEntered();
+    }
     // The graph draws what OK would keep: the same booking first (the ageing model kept for it).
     if (fArrayAtOpen != nullptr && fSystemCopy->AtOpen() != nullptr)
       (void)CommitLosses(fArray, *fArrayAtOpen, fSystem, *fSystemCopy->AtOpen(), true);
