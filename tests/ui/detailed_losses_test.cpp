@@ -234,6 +234,90 @@ TEST(DetailedLossesRules, LIDFromTheModuleIsEachSubArraysOwnModulesLID) {
   EXPECT_FALSE(second->Calcul2Bit(sa_bits::kLIDFromModule));
 }
 
+// A program log again after a test read its own: the tests after it read theirs.
+void RestoreProgramLog() {
+  SetGlobalLog(std::make_unique<TLogFile>(tarvik_testing::UiTestFolder(QStringLiteral("losses_log")).toStdString(), 16,
+                                          20, 5, 5));
+}
+
+// One value or flag of the selected sub-array given to the others, by kind: each copies its own field, the module
+// kinds take each target's own module's figure (a module stating none leaves the target as it was), the default
+// kinds each target's own default; another kind is told and changes nothing; a single sub-array gives nothing.
+TEST(DetailedLossesRules, ExtendToOtherArraysGivesEachKindItsField) {
+  TMainArray a;
+  const auto sub = [&a](double aLid, double aSoak) {
+    auto s = std::make_unique<TSubArray>(&a);
+    s->PVModule = std::make_unique<TPVModule>();
+    s->PVModule->Technol = mtSiPoly;
+    s->PVModule->LidLossF = aLid;
+    s->PVModule->LightSoak = aSoak;
+    TSubArray* made = s.get();
+    a.AddSubArray(std::move(s));
+    return made;
+  };
+  TSubArray* src = sub(2.0, 3.0);
+  EXPECT_FALSE(ExtendToOtherArrays(a, 3, 0)) << "a single sub-array";
+  TSubArray* t = sub(1.0, 1.5);
+  TSubArray* none = sub(0, 0);  // its module states no LID and no gain
+  a.SelectSubArray(1);
+  src->LIDLoss = 2.5;
+  src->LightSoaking = 4.5;
+  src->PMismMPP = 3.5;
+  src->PQualityModP = -0.7;
+  src->PMismString = 0.45;
+  src->SetCalculBit(sa_bits::kDefaultPMismMPP, true);
+  src->SetCalcul2Bit(sa_bits::kLIDFromModule, true);
+  struct TCase {
+    int Kind;
+    double (*Field)(const TSubArray&);
+    double Target, NoModule;  // the target's value after; the module-less target's (NaN: its own default)
+  };
+  const double own = std::nan("");
+  const TCase cases[] = {
+      {3, [](const TSubArray& s) { return s.LIDLoss; }, 2.5, 2.5},
+      {5, [](const TSubArray& s) { return s.LightSoaking; }, 4.5, 4.5},
+      {8, [](const TSubArray& s) { return s.PMismMPP; }, 3.5, 3.5},
+      {10, [](const TSubArray& s) { return s.PQualityModP; }, -0.7, -0.7},
+      {21, [](const TSubArray& s) { return s.PMismString; }, 0.45, 0.45},
+      {4, [](const TSubArray& s) { return s.LIDLoss; }, 1.0, 0.25},
+      {6, [](const TSubArray& s) { return s.LightSoaking; }, 1.5, 0.25},
+      {9, [](const TSubArray& s) { return s.PMismMPP; }, own, own},
+      {11, [](const TSubArray& s) { return s.PQualityModP; }, own, own},
+      {22, [](const TSubArray& s) { return s.PMismString; }, own, own}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    for (TSubArray* x : {t, none}) x->LIDLoss = x->LightSoaking = x->PMismMPP = x->PQualityModP = x->PMismString = 0.25;
+    ASSERT_TRUE(ExtendToOtherArrays(a, c.Kind, 0));
+    if (std::isnan(c.Target)) {
+      const double tDefault = c.Kind == 9 ? t->MPPMismatchDefault() : c.Kind == 11 ? t->GetPQualityModP() : t->StringMismatchDefault();
+      EXPECT_DOUBLE_EQ(c.Field(*t), tDefault);
+    } else {
+      EXPECT_DOUBLE_EQ(c.Field(*t), c.Target);
+      EXPECT_DOUBLE_EQ(c.Field(*none), c.NoModule);
+    }
+  }
+  // The flag kinds copy the one bit named, of Calcul and of Calcul2.
+  ASSERT_TRUE(ExtendToOtherArrays(a, 1, sa_bits::kDefaultPMismMPP));
+  ASSERT_TRUE(ExtendToOtherArrays(a, 2, sa_bits::kLIDFromModule));
+  EXPECT_TRUE(t->CalculBit(sa_bits::kDefaultPMismMPP));
+  EXPECT_TRUE(t->Calcul2Bit(sa_bits::kLIDFromModule));
+  EXPECT_FALSE(t->Calcul2Bit(sa_bits::kLIDDefault));
+  // Another kind: told, nothing changed.
+  const uint32_t flags = t->Calcul, flags2 = t->Calcul2;
+  t->LIDLoss = 0.25;
+  std::string text;
+  {
+    shading_test::TLogCapture log("extend_kinds");
+    EXPECT_TRUE(ExtendToOtherArrays(a, 7, 0));
+    text = log.Text();
+  }
+  RestoreProgramLog();
+  EXPECT_NE(text.find("Variable à définir"), std::string::npos) << text;
+  EXPECT_EQ(t->Calcul, flags);
+  EXPECT_EQ(t->Calcul2, flags2);
+  EXPECT_DOUBLE_EQ(t->LIDLoss, 0.25);
+}
+
 // The losses as the dialog leaves them go to the developer log: the wiring summary and the array's AC circuit text.
 TEST(DetailedLossesRules, OkLogsTheArraysACCircuit) {
   // The process's own log is read back: the window tests after this one write to it and read it in their turn.
@@ -449,6 +533,56 @@ TEST_F(DetailedLossesFormTest, CancelAfterEditsOnSeveralPagesAndSubArraysLeavesT
   const auto after = VariantBytes();
   ASSERT_EQ(after.size(), before.size());
   for (const auto& [path, bytes] : before) EXPECT_TRUE(after.at(path) == bytes) << path;
+}
+
+// What the dialog does goes to the program log: each control left, each store with its sender and page, the page
+// and sub-array changes, the IAM law kept on leaving its page (as it was and as it is), and an OK that changed
+// something with the masks, flags and AC wire before and after.
+TEST_F(DetailedLossesFormTest, TheStoreCycleAndAnEditedOkAreLogged) {
+  auto second = std::make_unique<TSubArray>(Array);
+  second->CopyInst(*Array->SubArray(1));
+  second->Comment = "East roof";
+  Array->AddSubArray(std::move(second));
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;  // "the same for all sub-arrays?": No
+  std::string text;
+  {
+    shading_test::TLogCapture log("losses_cycle");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Type(kLossUcId, QStringLiteral("25"));
+    Dlg->ShowPage(lpModule);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->SubArrayCombo(), 1));
+    Dlg->ShowPage(lpIAM);
+    if (Box(kLossIAMFromModuleId)->isChecked()) tarvik_testing::Press(Box(kLossIAMFromModuleId));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->IAMModeCombo(), 0));
+    Type(kLossIAMB0Id, QStringLiteral("0.123"));
+    // The loss graph over the IAM page commits the law first, as OK does: the question comes before the graph.
+    size_t askedBeforeGraph = 0;
+    Dlg->RunTool = [&](TFormAnc&) {
+      askedBeforeGraph = hook.Messages().size();
+      return int(mrCancel);
+    };
+    const size_t beforeGraph = hook.Messages().size();
+    tarvik_testing::Press(Dlg->ButtonRow()->findChild<QPushButton*>(QStringLiteral("LossGraphBtn")));
+    ASSERT_EQ(hook.Messages().size(), beforeGraph + 1);
+    EXPECT_EQ(askedBeforeGraph, beforeGraph + 1);
+    EXPECT_EQ(hook.Messages().back().Text, UiText("DoYouWantExtend"));
+    // The law changed: asked whether all sub-arrays take it, under a warning's title; once committed, leaving the
+    // page asks no more.
+    EXPECT_EQ(hook.Messages().back().Caption, UiText("Warning", toCapital));
+    const size_t asked = hook.Messages().size();
+    Dlg->ShowPage(lpSoiling);
+    EXPECT_EQ(hook.Messages().size(), asked);
+    tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
+    EXPECT_FALSE(Dlg->isVisible());
+    text = log.Text();
+  }
+  RestoreProgramLog();
+  for (const char* line : {"Exit ThermalUcFactEdit, page 0", "In ThermalUcFactEdit, page 0", "Out ", "Before StoreVariables, sub-array 2",
+                           "After StoreVariables, sub-array 2", "Page 2 -> 4", "IAM at entry: ", "IAM kept: ",
+                           "bo_IAM = 0.123", "IsEqualLosses = ", "MainArray.Calcul: ", "System.Calcul: ",
+                           "ACWireNoSect: ", "ACWireLength: ", "Calcul bits 16/20/21: "})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 TEST_F(DetailedLossesFormTest, OkOverAWrongEntryStaysOpenAndOkWithoutChangeBooksNothing) {
@@ -1423,8 +1557,9 @@ TEST_F(DetailedLossesFormTest, SpectralCorrectionSaysWhatTheMeteoAndModulesGive)
   // Each line under its caption, and the model told in two lines in its group.
   const auto label = [this](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName)); };
   ASSERT_NE(label("SpcCrrMeteoInputLabel"), nullptr);
-  EXPECT_EQ(label("SpcCrrMeteoInputLabel")->text(), QStringLiteral("Meteo input: "));
-  EXPECT_EQ(label("SpcCrrPVModulesLabel")->text(), QStringLiteral("PV modules of the array: "));
+  EXPECT_EQ(label("SpcCrrMeteoInputLabel")->text(), QStringLiteral("Meteo input"));
+  EXPECT_EQ(label("SpcCrrPVModulesLabel")->text(), QStringLiteral("PV modules of the array"));
+  EXPECT_EQ(Dlg->findChild<QCheckBox*>(QStringLiteral("SpctCrrCoeffSetDefaultCheckB"))->text(), UiText("Default"));
   for (const char* info : {"SpcCrrFSModelInfo1", "SpcCrrFSModelInfo2"}) {
     ASSERT_NE(label(info), nullptr) << info;
     EXPECT_TRUE(label(info)->isVisible()) << info;

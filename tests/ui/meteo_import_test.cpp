@@ -303,6 +303,10 @@ TEST_F(MeteoImportTest, TheTypedDataSourceIsKeptAndTheTargetIsGivenAtClose) {
   std::string written;
   for (const std::string& f : after)
     if (std::find(before.begin(), before.end(), f) == before.end()) written = f;
+  // The year written carries the typed source, not the file header's.
+  TMeteo meteo;
+  ASSERT_EQ(meteo.ReadObjet((fs::path(MeteoDir) / written).string()), 0);
+  EXPECT_EQ(meteo.SourceM, "Roof pyranometer");
   QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
   EXPECT_EQ(dlg->TargetFileName(), written);
   fs::remove(fs::path(MeteoDir) / written);

@@ -540,6 +540,29 @@ TEST_F(SiteFormTest, AMissingSourceTextStopsTheSaveAndTheMonthlyCheckStillSpeaks
   dlg->reject();
 }
 
+// The globals' plausibility is judged on the extraterrestrial row of the latitude saved, whether the site held no
+// row or one of its former latitude: at 70 N January's 2 MJ/m2 leave the typed 219 MJ/m2 far above any clearness.
+TEST_F(SiteFormTest, AnEditedLatitudeJudgesTheGlobalsOnItsOwnExtraterrestrialRow) {
+  for (const bool heldRow : {false, true}) {
+    SCOPED_TRACE(heldRow ? "row of 45 N held" : "no row held");
+    TGeoSite site;
+    SiteTestFill(site, 45, 8);
+    if (heldRow) site.UpdateCalcul();
+    auto dlg = Open(site, kSiteFormChooser);
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+    Leave(dlg->findChild<QLineEdit*>(QStringLiteral("LatitEdit")), QStringLiteral("70"));
+    fAnswer = 7;
+    fAsked.clear();
+    QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
+    ASSERT_EQ(fAsked.size(), 1u);
+    EXPECT_TRUE(fAsked[0].startsWith(QString::fromStdString(MonthName(1, 0, true) + " : "))) << fAsked[0].toStdString();
+    EXPECT_TRUE(fAsked[0].contains(QStringLiteral("Kt"))) << fAsked[0].toStdString();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_NEAR(site.ExtraterrM[1], 2.0, 1.0);
+    dlg->reject();
+  }
+}
+
 TEST_F(SiteFormTest, PrintPreviewsTheSitesReportAndAFailedPreviewIsTold) {
   TGeoSite site;
   SiteTestFill(site, 45, 8);
@@ -637,8 +660,9 @@ TEST_F(SiteFormTest, SourcesOnOfferFollowTheSiteAndTheOutsideGeneratorSaysWhyItI
   }
 }
 
-// The dashboard's site button opens the project's site to edit: a new name and coordinates typed, Save writes it
-// into the site list, and the project and its variant take it; the dashboard's site list shows the file at once.
+// The dashboard's site button opens the project's site to edit: a new name and coordinates typed (a town of about the
+// same latitude, where its monthly values stay plausible), Save writes it into the site list, and the project and its
+// variant take it; the dashboard's site list shows the file at once.
 // The sun paths are there too.
 TEST_F(SiteFormTest, TheDashboardsSiteButtonEditsTheProjectsSite) {
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("site_dashboard"));
@@ -679,11 +703,11 @@ TEST_F(SiteFormTest, TheDashboardsSiteButtonEditsTheProjectsSite) {
       for (const char* name : {"SiteEdit", "LatitEdit", "LongEdit", "AltEdit", "TZoneEdit"})
         EXPECT_TRUE(dlg->findChild<QLineEdit*>(QString::fromLatin1(name))->isEnabled()) << name;
       EXPECT_TRUE(dlg->CancelButton()->isVisible());
-      Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SiteEdit")), QStringLiteral("Amsterdam"));
-      Leave(dlg->findChild<QLineEdit*>(QStringLiteral("LatitEdit")), QStringLiteral("52.37"));
-      Leave(dlg->findChild<QLineEdit*>(QStringLiteral("LongEdit")), QStringLiteral("4.9"));
-      Leave(dlg->findChild<QLineEdit*>(QStringLiteral("AltEdit")), QStringLiteral("2"));
-      Leave(dlg->findChild<QLineEdit*>(QStringLiteral("TZoneEdit")), QStringLiteral("1"));
+      Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SiteEdit")), QStringLiteral("Charlotte"));
+      Leave(dlg->findChild<QLineEdit*>(QStringLiteral("LatitEdit")), QStringLiteral("35.23"));
+      Leave(dlg->findChild<QLineEdit*>(QStringLiteral("LongEdit")), QStringLiteral("-80.84"));
+      Leave(dlg->findChild<QLineEdit*>(QStringLiteral("AltEdit")), QStringLiteral("229"));
+      Leave(dlg->findChild<QLineEdit*>(QStringLiteral("TZoneEdit")), QStringLiteral("-5"));
       ASSERT_TRUE(dlg->SaveButton()->isVisible());
       ASSERT_TRUE(dlg->SaveButton()->isEnabled()) << dlg->WarningLabel()->text().toStdString();
       QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
@@ -705,20 +729,20 @@ TEST_F(SiteFormTest, TheDashboardsSiteButtonEditsTheProjectsSite) {
   EXPECT_TRUE(std::filesystem::exists(saved));
   // The project's site is the file's (its coordinates at the file's decimals).
   TProjectSession& s = window.Session();
-  EXPECT_EQ(s.SiteName(), "Amsterdam");
+  EXPECT_EQ(s.SiteName(), "Charlotte");
   EXPECT_TRUE(s.Modified());
   const TGeoSite* site = s.Variant()->GetSiteEff();
   ASSERT_NE(site, nullptr);
-  EXPECT_NEAR(site->Latitude / kSiteTestDeg, 52.37, 1e-4);
-  EXPECT_NEAR(site->Longitude / kSiteTestDeg, 4.9, 1e-4);
-  EXPECT_NEAR(s.Project()->SitePrj.Latitude / kSiteTestDeg, 52.37, 1e-4);
+  EXPECT_NEAR(site->Latitude / kSiteTestDeg, 35.23, 1e-4);
+  EXPECT_NEAR(site->Longitude / kSiteTestDeg, -80.84, 1e-4);
+  EXPECT_NEAR(s.Project()->SitePrj.Latitude / kSiteTestDeg, 35.23, 1e-4);
   // The dashboard's list names its sites as the other site lists do; the file stands in the item's tip.
   QComboBox* sites = window.ProjectForm()->SiteCombo();
   EXPECT_TRUE(sites->itemData(sites->currentIndex(), Qt::ToolTipRole)
                   .toString()
                   .endsWith(QString::fromStdString(std::filesystem::path(saved).filename().string())))
       << sites->itemData(sites->currentIndex(), Qt::ToolTipRole).toString().toStdString();
-  EXPECT_TRUE(sites->currentText().startsWith(QStringLiteral("Amsterdam"))) << sites->currentText().toStdString();
+  EXPECT_TRUE(sites->currentText().startsWith(QStringLiteral("Charlotte"))) << sites->currentText().toStdString();
   // Cancel leaves the project's site as it was.
   look = [&](int aTries) {
     QTimer::singleShot(aTries == 200 ? 0 : 10, [&, aTries] {
@@ -733,7 +757,7 @@ TEST_F(SiteFormTest, TheDashboardsSiteButtonEditsTheProjectsSite) {
   };
   look(200);
   QTest::mouseClick(button, Qt::LeftButton);
-  EXPECT_NEAR(s.Variant()->GetSiteEff()->Latitude / kSiteTestDeg, 52.37, 1e-4);
+  EXPECT_NEAR(s.Variant()->GetSiteEff()->Latitude / kSiteTestDeg, 35.23, 1e-4);
   std::filesystem::remove(saved);
 }
 

@@ -2,6 +2,7 @@
 // alone: the home window's menus and buttons, the dialogs they open, the file dialogs typed into. No model call and
 // no file written by the test, except the weather file the user brings. Each case runs in a process of its own, so
 // that it starts from an empty home folder (the CTest entry runs them one by one).
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -399,6 +400,19 @@ class WholeDesign : public ::testing::Test {
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "LongEdit"), QStringLiteral("4.90")));
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "AltEdit"), QStringLiteral("2")));
           ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Named(aDlg, "TZoneEdit"), QStringLiteral("1")));
+          // The template's monthly values are Greensboro's, too bright for 52 N (the closing check refuses them on
+          // the clearness index): Amsterdam's own are typed, in kWh/m2 a month.
+          ASSERT_NO_FATAL_FAILURE(ClickTab(aDlg.Tabs(), aDlg.Tabs()->tabText(aDlg.Tabs()->indexOf(aDlg.MeteoTab())).remove('&')));
+          ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Named<QRadioButton>(aDlg, "UnitBtn2")));
+          const std::map<int, std::array<const char*, 12>> amsterdam = {
+              {smrGlobal, {"20", "36", "74", "119", "153", "156", "154", "128", "87", "51", "24", "15"}},
+              {smrDiffuse, {"12", "22", "41", "60", "76", "82", "80", "68", "47", "29", "15", "9"}},
+              {smrTemp, {"3.4", "3.7", "6.5", "9.6", "13.3", "16.0", "18.2", "17.9", "14.9", "11.0", "6.9", "4.1"}}};
+          for (const auto& [row, values] : amsterdam)
+            for (int m = 1; m <= 12; ++m)
+              if (aDlg.Cell(row, m)->isEnabled()) {
+                ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.Cell(row, m), QString::fromLatin1(values[m - 1])));
+              }
           ASSERT_NO_FATAL_FAILURE(SaveSiteKeepingItsName(aDlg));
           EXPECT_FALSE(aDlg.isVisible()) << Hook.Texts();
         },

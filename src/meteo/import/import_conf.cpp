@@ -195,6 +195,9 @@ tErrorRec TMeteoImportConf::OpenReadHourlyDataF(tSourceTypeMet aSourceType, cons
     return result;
   std::unique_ptr<TMeteoImport> r = CreateReader(aSourceType);
   if (!r) return result;
+  // The standard format's header is read again here: the source text the dialog showed (and the user may have
+  // typed over) names the written year, not the header's.
+  if (aSourceType == stTarvikStd) r->ShownSourceM = fMeteo->SourceM;
   fReadLeftUncopied = true;
   if (IsPVGISKind(aSourceType)) {
     auto* p = static_cast<TReadPVGISwebAPI*>(r.get());

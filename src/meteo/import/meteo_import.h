@@ -106,6 +106,10 @@ class TMeteoImport : public TMeteo {
 
   void SetProgressHandler(TImportProgress aHandler) { fProgressHandler = std::move(aHandler); }
   void InitColumns();
+  // The source text the import dialog shows once the file's header was checked (the header's own, or the one the
+  // user typed over it): a reader that reads that header again keeps it in place of the header's. Empty: the
+  // header's text.
+  std::string ShownSourceM;
 
   // ---- Pipeline steps (in slot order) ----
   // Fills the table from the file CheminSource / NomFSource, guessing the separator.

@@ -304,6 +304,7 @@ tErrorRec TReadTarvikStd::SetSourceInfo() {
   else if (!rSiteDlg || !rSiteDlg->GetSiteOption(lgoMultiYear))
     TypeM = YearStr(FullYear(DateDebF.Year));
   SecureSourceM(FullYear(DateDebF.Year));
+  if (!ShownSourceM.empty()) SourceM = ShownSourceM;
   SiteMet.SourceValM = SourceM + ", " + TypeM;
   SiteM = SiteMet.SiteName;
   return {};

@@ -1097,6 +1097,7 @@ void TTransferController::OnChangeTimer() {
 }
 
 void TTransferController::ControlExit(QWidget* aControl) {
+  if (OnControlExit) OnControlExit(aControl);
   StopChangeTimer();
   SetSender(aControl);
   bool any = false, changed = false;

@@ -517,6 +517,8 @@ class TTransferController : public QObject {
   // The user left a control or chose a value: reads back its bindings (all bindings for a control without one)
   // and stores all again when a value changed.
   void ControlExit(QWidget* aControl);
+  // Told first, with the control, each time the user leaves one or chooses a value (a dialog's log of the exit).
+  std::function<void(QWidget* aControl)> OnControlExit;
   // After a read-back that changed a value: dependent values of the model are brought up to date here.
   std::function<void()> OnVariableChanged;
   // The validation hint of a refused entry, pointing at aRect (the control's place on the screen), and its end

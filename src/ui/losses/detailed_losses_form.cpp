@@ -50,6 +50,7 @@
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/framework/summary_window.h"
 #include "ui/losses/array_behaviour_form.h"
@@ -195,6 +196,12 @@ void TDetailedLossesForm::BuildFrame() {
   // The losses as typed so far, drawn on the selected sub-array's characteristics over the still open dialog.
   ButtonRow()->AddButton(QStringLiteral("LossGraphBtn"), "LossesGraph", [this] {
     if (TransferController().RestoreVariables() != 0 || Sub() == nullptr) return;
+    // On the IAM page the law as edited is committed as at OK (with the question whether all sub-arrays take it);
+    // the page stays, the law now as it was entered.
+    if (ActivePage() == lpIAM) {
+      IAMPageLeft();
+      IAMPageEntered();
+    }
     // The graph draws what OK would keep: the same booking first (the ageing model kept for it).
     if (fArrayAtOpen != nullptr && fSystemCopy->AtOpen() != nullptr)
       (void)CommitLosses(fArray, *fArrayAtOpen, fSystem, *fSystemCopy->AtOpen(), true);
@@ -526,7 +533,7 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   auto* sg = new QGridLayout(fSpectralSetPanel);
   sg->setContentsMargins(0, 0, 0, 0);
   fSpectralSet = AddRow(sg, 0, "SpcCrrCoefficientSet", new QComboBox(fSpectralSetPanel), {}, "SpctCrrCoeffSetComboB");
-  fSpectralDefSet = NewCaptioned<QCheckBox>(*this, fSpectralSetPanel, "SpctCrrCoeffSetDefaultCheckB", "DefaultBox");
+  fSpectralDefSet = NewCaptioned<QCheckBox>(*this, fSpectralSetPanel, "SpctCrrCoeffSetDefaultCheckB", "Default");
   sg->addWidget(fSpectralDefSet, 0, 3);
   sg->setColumnStretch(4, 1);
   FillEnumCombo<TSpectCorrCoeffSet>(fSpectralSet, scCdTe, scCdTeFS42,
@@ -570,7 +577,7 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   for (const auto& [key, line] : {std::pair{"SpcCrrMeteoInput", fSpectralMeteo}, std::pair{"SpcCrrPVModules", fSpectralModules}}) {
     auto* caption = new QLabel(page);
     caption->setObjectName(QLatin1String(key) + QStringLiteral("Label"));
-    SetCaption(caption, TTextKey(key, toColonAfter));
+    SetCaption(caption, key);
     needs->addWidget(caption, row, 0, Qt::AlignTop);
     needs->addWidget(line, row++, 1);
   }
@@ -740,6 +747,11 @@ void TDetailedLossesForm::OnExecute() {
 
   fOhmicPage->Bind([this] { return Sub(); });
   c.OnVariableChanged = [this] { OnStore(); };
+  c.OnControlExit = [this](QWidget* aControl) {
+    WriteLogMsg("Exit " + (aControl != nullptr ? aControl->objectName().toStdString() : std::string("nil")) +
+                    ", page " + std::to_string(ActivePage()),
+                "TDetailedLossesForm", "OnExitControl", ltNorm);
+  };
 
   // Which pages show for this system.
   const tSystemType kind = fSystem.SystemType;
@@ -1076,12 +1088,30 @@ void TDetailedLossesForm::ModuleStep(const QWidget* aSender) {
       {fMismMPPDef, slMismatchMPP},  {fStringMism, slStringMismatch},  {fStringMismDef, slStringMismatch},
       {fLID, slLID},                 {fLIDDef, slLID},                 {fLIDModule, slLID},
       {fLightSoak, slLightSoaking},  {fLightSoakDef, slLightSoaking},  {fLightSoakModule, slLightSoaking}};
+  // The question goes with the value's default flag; on Yes the value follows it.
+  const auto flagOf = [](tSubArrayLossValue aValue) -> std::pair<int, int> {
+    switch (aValue) {
+      case slQuality: return {1, sa_bits::kDefaultPQuality};
+      case slMismatchMPP: return {1, sa_bits::kDefaultPMismMPP};
+      case slStringMismatch: return {1, sa_bits::kDefaultPMismString};
+      case slLID: return {2, sa_bits::kLIDDefault};
+      case slLightSoaking: break;
+    }
+    return {2, sa_bits::kLightSoakDefault};
+  };
   if (fArray.NSubArrays() > 1 && aSender != nullptr)
     for (const auto& [control, value] : shared)
       if (aSender == control) {
-        if (Ask(UiText("DoYouWantExtend"))) ExtendToOtherSubArrays(fArray, value);
+        const auto [kind, bit] = flagOf(value);
+        if (ExtendToOtherArrays(kind, bit, false)) ExtendToOtherSubArrays(fArray, value);
         break;
       }
+}
+
+bool TDetailedLossesForm::ExtendToOtherArrays(int aKind, int aIndex, bool aNoQuestion) {
+  if (fArray.NSubArrays() < 2) return false;
+  if (!aNoQuestion && !UiMessages().Ask(this, UiText("DoYouWantExtend"), UiText("Warning", toCapital))) return false;
+  return tarvik::ui::ExtendToOtherArrays(fArray, aKind, aIndex);
 }
 
 // "Apply this to all sub-arrays": the values of the page shown given to every other sub-array, without question.

@@ -203,6 +203,9 @@ class TDetailedLossesForm : public TFormAnc {
   void OnCircuit();
   void UpdateSystemCircuit();
   void ModuleStep(const QWidget* aSender);
+  // The selected sub-array's value or flag of that kind given to the others (the rules' ExtendToOtherArrays),
+  // after the user's Yes unless aNoQuestion. False with a single sub-array, and on No.
+  bool ExtendToOtherArrays(int aKind, int aIndex, bool aNoQuestion);
   void RefreshPanels();
   // "See the NOCT anyway": the NOCT groups in place of the warning, for the rest of the dialog's run.
   void OnClickSeeNOCT();

@@ -28,6 +28,7 @@
 #include "plot/content/curve_set_plot.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "util/core/log.h"
 #include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/captioned_widgets.h"
@@ -327,9 +328,20 @@ void TDetailedLossesForm::IAMPageLeft() {
   const bool changed = s != nullptr && s->IAM && same &&
                        (fIAMAtEntry == nullptr || s->Calcul2Bit(sa_bits::kIAMModule) != fIAMFromModuleAtEntry ||
                         s->IAM->IsEqual(*fIAMAtEntry, 0) != 0);
+  if (changed) {
+    const auto definition = [](const TIAM* aIAM, bool aFromModule) {
+      return (aIAM != nullptr ? aIAM->DisplayStr(1) : std::string("none")) +
+             (aFromModule ? ", module's own" : ", sub-array's own");
+    };
+    WriteLogMsg("IAM at entry: " + definition(fIAMAtEntry.get(), fIAMFromModuleAtEntry), "TDetailedLossesForm",
+                "OnChangingPageControl", ltNorm);
+    WriteLogMsg("IAM kept: " + definition(s->IAM.get(), s->Calcul2Bit(sa_bits::kIAMModule)), "TDetailedLossesForm",
+                "OnChangingPageControl", ltNorm);
+  }
   fIAMAtEntry.reset();
   fIAMEntrySub = nullptr;
-  if (changed && fArray.NSubArrays() > 1 && fToolAgeing == nullptr && Ask(UiText("DoYouWantExtend")))
+  if (changed && fArray.NSubArrays() > 1 && fToolAgeing == nullptr &&
+      UiMessages().Ask(this, UiText("DoYouWantExtend"), UiText("Warning", toCapital)))
     fArray.IAMCopyToAll(*s);
 }
 

@@ -1,7 +1,9 @@
 #include "ui/losses/detailed_losses_rules.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_report/array_report.h"
@@ -10,7 +12,9 @@
 #include "project/losses/ageing.h"
 #include "project/system/system.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/path_utils.h"
+#include "util/text/number_format.h"
 
 namespace tarvik::ui {
 
@@ -40,55 +44,80 @@ bool IsSubArrayPage(tLossPage aPage) {
   return aPage == lpOhmic || aPage == lpModule || aPage == lpIAM || aPage == lpLightSoaking;
 }
 
-bool ExtendToOtherSubArrays(TMainArray& bArray, tSubArrayLossValue aValue) {
+bool ExtendToOtherArrays(TMainArray& bArray, int aKind, int aIndex) {
   const TSubArray* src = bArray.SubArrayEff();
   if (src == nullptr || bArray.NSubArrays() < 2) return false;
   for (int i = 1; i <= bArray.NSubArrays(); ++i) {
     TSubArray* t = bArray.SubArray(i);
     if (t == nullptr || t == src) continue;
-    switch (aValue) {
-      case slQuality:
-        t->SetCalculBit(sa_bits::kDefaultPQuality, src->CalculBit(sa_bits::kDefaultPQuality));
-        t->PQualityModP = t->CalculBit(sa_bits::kDefaultPQuality) ? t->GetPQualityModP() : src->PQualityModP;
+    const TPVModule* m = t->PVModule.get();
+    switch (aKind) {
+      case 1: t->SetCalculBit(aIndex, src->CalculBit(aIndex)); break;
+      case 2: t->SetCalcul2Bit(aIndex, src->Calcul2Bit(aIndex)); break;
+      case 3: t->LIDLoss = src->LIDLoss; break;
+      case 4:
+        if (m != nullptr && m->LidLossF > 1e-9) t->LIDLoss = m->LidLossF;
         break;
-      case slMismatchMPP:
-        t->SetCalculBit(sa_bits::kDefaultPMismMPP, src->CalculBit(sa_bits::kDefaultPMismMPP));
-        t->PMismMPP = t->CalculBit(sa_bits::kDefaultPMismMPP) ? t->MPPMismatchDefault() : src->PMismMPP;
+      case 5: t->LightSoaking = src->LightSoaking; break;
+      case 6:
+        if (m != nullptr && m->LightSoak > 1e-9) t->LightSoaking = m->LightSoak;
         break;
-      case slStringMismatch:
-        t->SetCalculBit(sa_bits::kDefaultPMismString, src->CalculBit(sa_bits::kDefaultPMismString));
-        t->PMismString = t->CalculBit(sa_bits::kDefaultPMismString) ? t->StringMismatchDefault() : src->PMismString;
-        break;
-      case slLID:
-        // As the light soaking: the module's own LID is each sub-array's own module's (a sub-array whose module
-        // states none keeps what it had), never the source module's figure under another module.
-        if (src->Calcul2Bit(sa_bits::kLIDFromModule) && !src->Calcul2Bit(sa_bits::kLIDDefault)) {
-          if (!t->IsLidLossModDefined()) break;
-          t->SetCalcul2Bit(sa_bits::kLIDDefault, false);
-          t->SetCalcul2Bit(sa_bits::kLIDFromModule, true);
-          t->SetLidLossEff();
-          break;
-        }
-        t->SetCalcul2Bit(sa_bits::kLIDDefault, src->Calcul2Bit(sa_bits::kLIDDefault));
-        t->SetCalcul2Bit(sa_bits::kLIDFromModule, false);
-        t->LIDLoss = src->LIDLoss;
-        if (t->Calcul2Bit(sa_bits::kLIDDefault)) t->SetLidLossEff();
-        break;
-      case slLightSoaking:
-        // The module's own gain: each sub-array takes its own module's, when it defines one (a sub-array whose
-        // module defines none keeps what it had); else the default or the value typed.
-        if (src->Calcul2Bit(sa_bits::kLightSoakFromModule)) {
-          if (!t->IsLightSoakingModDefined()) break;
-          t->SetCalcul2Bit(sa_bits::kLightSoakDefault, false);
-          t->SetCalcul2Bit(sa_bits::kLightSoakFromModule, true);
-          t->SetLightSoakingEff();
-          break;
-        }
-        t->SetCalcul2Bit(sa_bits::kLightSoakDefault, src->Calcul2Bit(sa_bits::kLightSoakDefault));
-        t->SetCalcul2Bit(sa_bits::kLightSoakFromModule, false);
-        t->LightSoaking = src->LightSoaking;
-        break;
+      case 8: t->PMismMPP = src->PMismMPP; break;
+      // The defaults (9, 11, 22) are each sub-array's own, of its own module and layout, not the source's: its
+      // default box is ticked with it, and the next opening of the dialog refreshes a ticked default to its own.
+      case 9: t->PMismMPP = t->MPPMismatchDefault(); break;
+      case 10: t->PQualityModP = src->PQualityModP; break;
+      case 11: t->PQualityModP = t->GetPQualityModP(); break;
+      case 21: t->PMismString = src->PMismString; break;
+      case 22: t->PMismString = t->StringMismatchDefault(); break;
+      default:
+        (void)ShowWarning("Variable à définir", "ExtendToOtherArrays ");
+        return true;
     }
+  }
+  return true;
+}
+
+bool ExtendToOtherSubArrays(TMainArray& bArray, tSubArrayLossValue aValue) {
+  const TSubArray* src = bArray.SubArrayEff();
+  if (src == nullptr || bArray.NSubArrays() < 2) return false;
+  using namespace sa_bits;
+  switch (aValue) {
+    case slQuality:
+      ExtendToOtherArrays(bArray, 1, kDefaultPQuality);
+      return ExtendToOtherArrays(bArray, src->CalculBit(kDefaultPQuality) ? 11 : 10, 0);
+    case slMismatchMPP:
+      ExtendToOtherArrays(bArray, 1, kDefaultPMismMPP);
+      return ExtendToOtherArrays(bArray, src->CalculBit(kDefaultPMismMPP) ? 9 : 8, 0);
+    case slStringMismatch:
+      ExtendToOtherArrays(bArray, 1, kDefaultPMismString);
+      return ExtendToOtherArrays(bArray, src->CalculBit(kDefaultPMismString) ? 22 : 21, 0);
+    case slLID:
+    case slLightSoaking: break;
+  }
+  const bool lid = aValue == slLID;
+  const int defBit = lid ? kLIDDefault : kLightSoakDefault;
+  const int modBit = lid ? kLIDFromModule : kLightSoakFromModule;
+  if (src->Calcul2Bit(modBit) && !(lid && src->Calcul2Bit(defBit))) {
+    // The module's own figure is each sub-array's own module's: one whose module states none keeps its flags and
+    // its value (a "from the module" flag there would stand for a figure that does not exist).
+    for (int i = 1; i <= bArray.NSubArrays(); ++i) {
+      TSubArray* t = bArray.SubArray(i);
+      if (t == nullptr || t == src || !(lid ? t->IsLidLossModDefined() : t->IsLightSoakingModDefined())) continue;
+      t->SetCalcul2Bit(defBit, false);
+      t->SetCalcul2Bit(modBit, true);
+      if (lid) t->SetLidLossEff();
+      else t->SetLightSoakingEff();
+    }
+    return true;
+  }
+  ExtendToOtherArrays(bArray, 2, defBit);
+  ExtendToOtherArrays(bArray, lid ? 3 : 5, 0);
+  for (int i = 1; i <= bArray.NSubArrays(); ++i) {
+    TSubArray* t = bArray.SubArray(i);
+    if (t == nullptr || t == src) continue;
+    t->SetCalcul2Bit(modBit, false);
+    if (lid && t->Calcul2Bit(defBit)) t->SetLidLossEff();
   }
   return true;
 }
@@ -149,7 +178,26 @@ bool CommitLosses(TMainArray& bArray, const TMainArray& aAtOpen, const TSysteme&
   const uint32_t y = aSystem.IsEqual(aSystemAtOpen, 0xFFFFFFFFu, true);
   const bool changed = l != 0 || y != 0;
   if (changed) {
+    const auto hex = [](uint32_t aV) {
+      char b[12];
+      std::snprintf(b, sizeof b, "%08X", aV);
+      return std::string(b);
+    };
+    const auto bits = [](const TMainArray& aA) {
+      return std::to_string(aA.CalculBit(16)) + "/" + std::to_string(aA.CalculBit(20)) + "/" +
+             std::to_string(aA.CalculBit(21));
+    };
+    (void)ShowWarning("IsEqualLosses = " + hex(l) + ", System.IsEqual = " + hex(y) + "\r\n" +
+                          "MainArray.Calcul: " + hex(aAtOpen.Calcul) + " -> " + hex(bArray.Calcul) +
+                          ", System.Calcul: " + hex(aSystemAtOpen.Calcul) + " -> " + hex(aSystem.Calcul) + "\r\n" +
+                          "ACWireNoSect: " + std::to_string(aAtOpen.ACWireNoSect) + " -> " +
+                          std::to_string(bArray.ACWireNoSect) + ", ACWireLength: " + ReStr(aAtOpen.ACWireLength, 0, 1) +
+                          " -> " + ReStr(bArray.ACWireLength, 0, 1) + "\r\n" + "Calcul bits 16/20/21: " +
+                          bits(aAtOpen) + " -> " + bits(bArray),
+                      "TDetailedLossesForm.CanClose");
     bArray.SetSimulParEdited();
+    WriteLogMsg("IsEqualLosses = " + hex(bArray.IsEqualLosses(aAtOpen)) + ", " + bArray.Comment, "TDetailedLossesForm",
+                "CanClose", ltNorm);
     // The circuit as an edit leaves it: no value of a level switched off. An OK that changed nothing gives the
     // array back as it was.
     CleanACCircuit(bArray);

@@ -41,6 +41,13 @@ TLossPagesShown LossPagesShown(tSystemType aKind, bool aHasCIS, bool aHasAgeing,
 // Whether the page holds values of one sub-array (the sub-array selector shows over it), else of the whole system.
 bool IsSubArrayPage(tLossPage aPage);
 
+// One value or flag of the selected sub-array given to every other sub-array, by kind: 1 and 2 the bit aIndex of
+// Calcul and of Calcul2; 3 the LID loss, 4 each one's module's own LID loss (where its module states one); 5 the
+// light-soaking gain, 6 each one's module's own gain (where its module states one); 8 the MPP mismatch, 9 the MPP
+// mismatch default; 10 the module quality, 11 its default; 21 the string mismatch, 22 its default. Another kind
+// is told as a developer warning and changes nothing. False, and nothing done, with a single sub-array.
+bool ExtendToOtherArrays(TMainArray& bArray, int aKind, int aIndex);
+
 // The values of one sub-array the module page may give to the others.
 enum tSubArrayLossValue : int { slQuality, slMismatchMPP, slStringMismatch, slLID, slLightSoaking };
 // Gives the selected sub-array's value and its default box to every other sub-array; a ticked default box makes

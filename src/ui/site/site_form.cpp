@@ -1660,7 +1660,7 @@ int TGeoSiteForm::CanClose() {
       ShowAndFocusTransferControl(kSiteSourceTextId);
       ok = false;
     }
-    s.UpdateYearValues();
+    s.UpdateCalcul();
     // A new site is checked too: never saved, nothing yet vouches for its monthly values. A missing source text
     // does not stop the check: its box follows the source's.
     if (s.NeedsSaving() || s.IsNewObj()) {
