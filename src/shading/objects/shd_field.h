@@ -302,7 +302,8 @@ class TShdTableField : public TShdField {
   explicit TShdTableField(TObjPV* parent = nullptr) : TShdField(pvShdArrayTable, parent) { NTablesInArray = 1; }
   std::string_view ClassName() const override { return "TShdTableField"; }
   // What a table the user creates starts with: 5 m x 2 m with 2 cm bands, origin at the middle of its lower edge,
-  // tilted 30 degrees (a variant's scene gives its collector plane's tilt). The bare object keeps what the layouts
+  // tilted 30 degrees (a variant's scene gives its collector plane's tilt), drawn blue and light blue with a dark
+  // grey border. The bare object keeps what the layouts
   // and readers that make tables set themselves.
   void SetCreationDefaults();
   std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TShdTableField>(); }

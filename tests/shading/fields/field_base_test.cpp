@@ -529,6 +529,16 @@ TEST(FieldBase, ATableReadsBackAsOneBuiltTable) {
   EXPECT_DOUBLE_EQ(back.SurfActive(), 10.0);
 }
 
+// A table the user creates is drawn light blue, not in the orange of a bare shading object.
+TEST(FieldBase, ANewTableHasTheTableColours) {
+  TShdTableField t;
+  t.SetCreationDefaults();
+  EXPECT_EQ(t.ColorTechn, 16711680u);
+  EXPECT_EQ(t.ColorBord, 5263440u);
+  EXPECT_EQ(t.Color(1, 1, 2), 16751001u);
+  EXPECT_EQ(t.Color(2, 1, 1), 5263440u);
+}
+
 // With option bit 3 the fit is written to the developer's log: a table 10 m x 1 m, modules 1.0 x 1.7 m spaced by
 // 0.02 m. Landscape: (10 + 0.03 + 0.02) / 1.72 gives 5 along, 10 - 5 x 1.72 + 0.02 = 1.42 left; across 1 module,
 // 0 left. Portrait: 10.05 / 1.02 gives 9 along, 0.84 left; across none, 1.02 left.
