@@ -14,7 +14,7 @@
 
 namespace tarvik {
 
-double TShdField::SurfActive() const {
+double TShdField::PVFacesArea() const {
   double a = 0.0;
   for (const auto& f : Faces()) {
     if (f->IsPV) a += f->Area;

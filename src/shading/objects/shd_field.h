@@ -87,8 +87,9 @@ class TShdField : public TShdObject {
   // made from the scene vertices when the shading needs it: reset here, the kinds define it.
   virtual void SetPlanChamp(int /*aSsChamp*/) { PlanChamp.RAZ(); }
   TPlan PlanChamp;
-  // The active PV area, m2. Base: the area of the PV faces.
-  virtual double SurfActive() const;
+  // The active PV area, m2: every kind answers its own (PVFacesArea is what a kind of free faces counts).
+  virtual double SurfActive() const = 0;
+  double PVFacesArea() const;
   // The distance to the neighbouring row and that row's creation number (option bit 0: the pitch inside the
   // field's own array; bit 1: the other side). The base knows no rows: not-a-number and -1.
   virtual TRealI GetPitch(int /*option*/, double /*pitchLim*/) const {
@@ -123,8 +124,9 @@ class TShdField : public TShdObject {
   // counts of its kind.
   virtual bool CheckDefByModules(int option, int noTable, double tol);
   virtual int NModInField() const { return 0; }
-  virtual std::vector<TModuleQuad> GetModules() const { return {}; }
-  virtual void AdjustToModules(int /*noTable*/) {}
+  // The module rectangles of the PV faces, and the tables resized to whole modules: each kind its own.
+  virtual std::vector<TModuleQuad> GetModules() const = 0;
+  virtual void AdjustToModules(int noTable) = 0;
   // The kind of collector plane the field is: fixed, except for trackers.
   virtual TFieldType FieldType() const { return ftFixedPlane; }
   bool IsDefByModules() const { return (Calcul >> kShdDefByModulesBit) & 1u; }
