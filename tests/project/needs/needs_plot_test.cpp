@@ -186,7 +186,7 @@ TEST(NeedsPlot, HouseholdHistogramAndTable) {
   EXPECT_EQ(t.Rows[4][4], "248");
   // The report: the year's table and the hourly distribution; by month, six tables of two months.
   TReportBlockContent r;
-  HouseHoldUsesReport(h, r);
+  h.Print(&r);
   ASSERT_EQ(r.Children.size(), 2u);
   EXPECT_EQ(r.Children[0].Name, "HouseHoldUsesAnnualTable");
   EXPECT_EQ(r.Children[0].Table.size(), 5u);
@@ -200,7 +200,8 @@ TEST(NeedsPlot, HouseholdHistogramAndTable) {
   EXPECT_TRUE(r.Children[1].Image.has_value());
   h.UsesModul = umMonthly;
   TReportBlockContent m;
-  HouseHoldUsesReport(h, m);
+  h.Print(&m);
+  h.Print(nullptr);  // no block: nothing
   ASSERT_EQ(m.Children.size(), 7u);
   EXPECT_EQ(m.Children[5].Name, "HouseHoldUsesMonthTables6");
   EXPECT_EQ(m.Children[0].Table[0].size(), 9u);  // two months side by side
