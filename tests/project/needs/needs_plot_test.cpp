@@ -167,6 +167,10 @@ TEST(NeedsPlot, HouseholdHistogramAndTable) {
   EXPECT_NEAR(pts[19].Y, 42, 1e-9);  // 4 x 10 W and the stand-by
   EXPECT_NEAR(pts[23].Y, 42, 1e-9);
   EXPECT_NE(c.AxisY.Title.find(TUnits::UName(uiW)), std::string::npos);
+  // The hours of one day from the default date.
+  EXPECT_EQ(c.AxisX.Time, TContentTimeAxis::ctHours);
+  EXPECT_EQ(c.AxisX.TimeStart.Year, 80);
+  EXPECT_EQ(c.AxisX.TimeEnd.Day, 2);
   // Over 1000 W the histogram is in kW.
   a.AppPower[1] = 300;
   EXPECT_NEAR(HouseAppliancesPlotContent(a).Channels[0].Points[20].Y, 1.202, 1e-9);
