@@ -126,7 +126,8 @@ TCurveSetContent NeedsProfilePlotContent(const TUserNeeds& aNeeds, bool aImage) 
         }
         case ltProbability: y = SeriesAt(n, s, static_cast<size_t>(k - 1)); break;
         // The month's daily volume and head by the water needs' own modulation (the monthly tables are filled
-        // only for a monthly modulation).
+        // only for a monthly modulation); a daily volume in a unit per month counts the days of its own month
+        // (-k), not January's.
         case ltWaterNeeds:
           y = n.WaterUse->FlowValJour(MakeTDate(90, k, 15, 12, 0, 0)) / TUnits::Mult(n.WaterUse->UnitVolPmp, vaMonth, -k, 1);
           break;
