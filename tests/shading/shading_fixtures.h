@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/environment/params.h"
+#include "shading/objects/shd_field.h"
 #include "shading/objects/shd_object.h"
 
 namespace tarvik::shading_test {
@@ -54,6 +55,16 @@ struct ParamsScope {
   ParamsScope(const ParamsScope&) = delete;
   ParamsScope& operator=(const ParamsScope&) = delete;
   ~ParamsScope() { SetGlobalParams(Saved); }
+};
+
+// A field of no kind of its own: its PV faces' area, no modules, nothing to fit.
+class TBareField : public TShdField {
+ public:
+  using TShdField::TShdField;
+  std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TBareField>(); }
+  double SurfActive() const override { return PVFacesArea(); }
+  std::vector<TModuleQuad> GetModules() const override { return {}; }
+  void AdjustToModules(int) override {}
 };
 
 // A member of the scene's partial system (any object the partial group holds, a field or not).

@@ -10,7 +10,7 @@
 namespace tarvik::shading_test {
 
 // The field measures its one face: the base field has no table of its own.
-class TFaceField : public TShdField {
+class TFaceField : public TBareField {
  public:
   TFaceField(double aLength = 0, double aHeight = 0) : fLength(aLength), fHeight(aHeight) {}
   std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TFaceField>(); }

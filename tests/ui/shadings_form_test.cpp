@@ -44,6 +44,7 @@
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
+#include "util/files/dos_str.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/project/project_form.h"
 #include "ui/shading/dialogs/shadings_form.h"
@@ -644,6 +645,29 @@ TEST_F(ShadingsFormTest, TheTableWindowOpensOnTheLinearTables) {
   EXPECT_EQ(caption, UiText("ShadingFactorTable", toCapital));
   // Shown over a plane with backtracking only, the label says so.
   EXPECT_EQ(backtracking, UiText("WithBacktracking", toCapital));
+}
+
+// A scene just read, whose simulation used the linear shading only, offers its module tables: its rows carry
+// their strings.
+TEST_F(ShadingsFormTest, ASceneJustReadOffersItsModuleTables) {
+  SplitRowsIntoStrings();
+  Scene->SimulShadings = kLin;
+  ASSERT_TRUE(Scene->CalculTablesOmbrageMultiThread(kShdTableKinds));
+  auto out = TDOSStr::FromString("", dosCreate);
+  Scene->Write(*out);
+  TShdScene back;
+  auto in = TDOSStr::FromString(out->TakeText(), dosRead);
+  ASSERT_TRUE(back.Read(*in).HasNoFatalError());
+  TShdFactorTableForm w(Window.get());
+  int kinds = 0;
+  w.OnShown = [&kinds](TShdFactorTableForm& aShown) {
+    QTimer::singleShot(0, &aShown, [&kinds, &aShown] {
+      kinds = aShown.findChild<QComboBox*>(QStringLiteral("TableTypeComboB"))->count();
+      aShown.OnCloseTab();
+    });
+  };
+  w.Execute(Window.get(), back, foLinear);
+  EXPECT_GE(kinds, 2) << "the linear and the strings' tables";
 }
 
 // Print: the scene's report with the table shown alone, lent to the scene for the time of the print.

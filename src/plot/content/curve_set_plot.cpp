@@ -220,6 +220,14 @@ bool TCurveSetPlot::TextFitsItsShape(const TContentText& aText) const {
   return mm >= aText.MinSpanMm;
 }
 
+void TCurveSetPlot::AdjustPageLayout() {
+  if (!PageLayout) return;
+  MargeX = PageLayout->MargeX;
+  MargeY = PageLayout->MargeY;
+  CadreX = PageX - PageLayout->RightInset;
+  CadreY = PageY - PageLayout->BottomInset;
+}
+
 void TCurveSetPlot::Paint() {
   if (fLegendAtApplied) {
     TitCDY = fSavedTitCDY;

@@ -2,6 +2,7 @@
 // The drawing of plot content: a curve plot that paints any TCurveSetContent (titles, graded or fixed axes, an
 // optional secondary Y axis, channels, marks, texts, straight lines, the legend and the text column), so that
 // every model object that describes its plot as content gets a picture.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ class TCurveSetPlot : public TPlotCourbe {
   // The scale buttons the frame asks the showing window for (bits of TPlot::ScaleButtons: 1 X, 2 Y, 4 Z and the
   // same shifted by 4 for the lower bounds); none by default.
   int ScaleUpDownBits = 0;
+  // A page layout of the caller's, mm: the margins, and the frame as the page less RightInset and BottomInset.
+  struct TPageLayout {
+    double MargeX = 0, MargeY = 0, RightInset = 0, BottomInset = 0;
+  };
+  std::optional<TPageLayout> PageLayout;
 
  protected:
   // The content's legend (its skipped lines included) and everything of the content the legend must keep clear
@@ -44,8 +50,8 @@ class TCurveSetPlot : public TPlotCourbe {
   // The legend at a place of the page, its line step included; the frame leaves it there.
   void PlaceLegendAt(const TContentLegendPlace& aPlace);
   // The page's margins and frame once the engine has laid out the page, before the axes are set up; the engine's
-  // layout is kept by default.
-  virtual void AdjustPageLayout() {}
+  // layout is kept by default, or the fixed one of PageLayout when given.
+  virtual void AdjustPageLayout();
   // Whether the frame draws its graded axes and their titles; without them the axes are still scaled (the content
   // is placed by them) but nothing of them is drawn.
   virtual bool FrameHasAxes() const { return true; }

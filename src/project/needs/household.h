@@ -18,6 +18,7 @@ namespace tarvik {
 
 class TDOSStr;
 class THouseHoldUses;
+struct TReportBlockContent;
 class TTagList;
 
 inline constexpr int kNAppChannels = 10;
@@ -115,6 +116,10 @@ class THouseHoldUses : public TModifObjPV {
   // Developer text: the object's line, then each period's appliances (bits 0..12 select periods when any is set;
   // bit 16 shows the external channel 10 only).
   std::string DisplayStr(int aOptions);
+  // The report pages into aParentBlock (nothing without one): the appliances table of each period (one for the
+  // year, one per season, or six of two months each), then the hourly distribution of the day (needs_plot_data.cpp,
+  // beside the tables and plots it is made of).
+  void Print(TReportBlockContent* aParentBlock) const;
 
   // The hemisphere of the owner's site (+1 north, -1 south). A value the owner sets (the user needs from their
   // variant, the stand-alone pre-sizing from its site) rather than a look-up through the owner: the owners live in

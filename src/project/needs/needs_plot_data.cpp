@@ -126,7 +126,8 @@ TCurveSetContent NeedsProfilePlotContent(const TUserNeeds& aNeeds, bool aImage) 
         }
         case ltProbability: y = SeriesAt(n, s, static_cast<size_t>(k - 1)); break;
         // The month's daily volume and head by the water needs' own modulation (the monthly tables are filled
-        // only for a monthly modulation).
+        // only for a monthly modulation); a daily volume in a unit per month counts the days of its own month
+        // (-k), not January's.
         case ltWaterNeeds:
           y = n.WaterUse->FlowValJour(MakeTDate(90, k, 15, 12, 0, 0)) / TUnits::Mult(n.WaterUse->UnitVolPmp, vaMonth, -k, 1);
           break;
@@ -199,6 +200,29 @@ TCurveSetContent NeedsProfilePlotContent(const TUserNeeds& aNeeds, bool aImage) 
   return out;
 }
 
+double NeedsMonthlyFactor(const TUserNeeds& n) {
+  double r = 1;
+  if (n.UsesModul == umMonthly && n.ValMens.size() >= 12) {
+    const double d1 = SeriesAt(n, 1, 24);
+    if (d1 > 0.01)
+      for (int m = 1; m <= 12; ++m) r = std::max(r, n.ValMens[static_cast<size_t>(m - 1)] / (d1 * NeedsMonthDays(m)));
+  }
+  return r;
+}
+
+tUnitIdent NeedsLoadUnit(const TUserNeeds& n, tVarAcc acc) {
+  tUnitIdent unit = acc == vaHour ? uiW : acc == vaDay ? uikWh_d : uikWh;
+  if (acc == vaHour) {
+    const double v = n.MaxValHor / TUnits::Mult(unit, vaHour, 4, 1) * NeedsMonthlyFactor(n);
+    if (v > 100000) unit = uikW;
+    if (v / 1000 > 100000) unit = uiMW;
+  } else if (acc == vaMonth) {
+    if (n.MaxValMens / TUnits::Mult(unit, vaMonth, 4, 1) > 100000) unit = uiMWh;
+    if (n.MaxValMens / TUnits::Mult(unit, vaMonth, 4, 1) > 100000) unit = uiGWh;
+  }
+  return unit;
+}
+
 TCurveSetContent NeedsLoadPlotContent(const TUserNeeds& aNeeds, const TNeedsPlotSettings& s) {
   // A private copy: its sums are brought up to date without touching the needs shown.
   TUserNeeds n(nullptr, aNeeds.Context());
@@ -218,22 +242,8 @@ TCurveSetContent NeedsLoadPlotContent(const TUserNeeds& aNeeds, const TNeedsPlot
   n.CalculSommes();
   TCurveSetContent out;
   out.TitleLines = {n.TitreStr(1), n.TitreStr(8)};
-  tUnitIdent unit = acc == vaHour ? uiW : acc == vaDay ? uikWh_d : uikWh;
-  // Monthly modulation of a daily profile: the largest month scales the hourly maximum.
-  double r = 1;
-  if (n.UsesModul == umMonthly && n.ValMens.size() >= 12) {
-    const double d1 = SeriesAt(n, 1, 24);
-    if (d1 > 0.01)
-      for (int m = 1; m <= 12; ++m) r = std::max(r, n.ValMens[static_cast<size_t>(m - 1)] / (d1 * NeedsMonthDays(m)));
-  }
-  if (acc == vaHour) {
-    const double v = n.MaxValHor / TUnits::Mult(unit, vaHour, 4, 1) * r;
-    if (v > 100000) unit = uikW;
-    if (v / 1000 > 100000) unit = uiMW;
-  } else if (acc == vaMonth) {
-    if (n.MaxValMens / TUnits::Mult(unit, vaMonth, 4, 1) > 100000) unit = uiMWh;
-    if (n.MaxValMens / TUnits::Mult(unit, vaMonth, 4, 1) > 100000) unit = uiGWh;
-  }
+  tUnitIdent unit = NeedsLoadUnit(n, acc);
+  const double r = NeedsMonthlyFactor(n);
   // The dialog's unit, the user's choice.
   const bool chosen = s.UnitEnergy != uiNone && s.ModeProb != 2;
   if (chosen) unit = NeedsGraphUnit(acc, s.UnitEnergy);
@@ -257,6 +267,7 @@ TCurveSetContent NeedsLoadPlotContent(const TUserNeeds& aNeeds, const TNeedsPlot
     double yMax = 0;
     for (int k = 1; k <= std::min<int>(n.NValHoraire, 4); ++k)
       for (size_t i = 0; i < 12; ++i) yMax = std::max(yMax, SeriesAt(n, k, i));
+    // One channel: its bars stacked on nothing are the plain histogram (the content has no cumulated kind).
     TContentChannel ch = Histogram(1, kChannelColor[0]);
     ch.Line = TContentLine::clDouble;
     for (int k = 1; k <= 12; ++k) ch.Points.push_back({(k - 0.5) * w, (*ser)[static_cast<size_t>(k - 1)]});
@@ -282,6 +293,7 @@ TCurveSetContent NeedsLoadPlotContent(const TUserNeeds& aNeeds, const TNeedsPlot
   // month. The dialog's graph counts hours, days or months from the first one shown: its scroll bar and its scale
   // steps move along those numbers.
   const bool dates = s.DateAxis;
+  // The axis runs to the end of the last hour or day shown, not to its start: the last step is drawn whole.
   TDate end = start;
   if (acc == vaHour) TDateAddHours(end, nDays * 24);
   else if (acc == vaDay) TDateAddDays(end, nDays);
@@ -355,7 +367,20 @@ TCurveSetContent NeedsLoadPlotContent(const TUserNeeds& aNeeds, const TNeedsPlot
   }
   out.Channels.push_back(std::move(ch));
   out.AxisY.ValMin = 0;
-  out.AxisY.ValMax = yMax > 1e-9 ? yMax * 1.2 : 1;
+  // The report scales its curve to the needs' largest hour (or month) of the year, so that a week shown reads
+  // against the year's peak; a maximum of another step than the one drawn (an hourly maximum under days or
+  // months) would cut the curve off or flatten it, and the curve's own largest value stands then.
+  double ref = 0;
+  if (dates && !chosen) {
+    const double hourMax = n.MaxValHor / TUnits::Mult(unit, vaHour, 4, 1);
+    const double monthMax = n.MaxValMens / TUnits::Mult(unit, vaMonth, 4, 1);
+    if (kind == ltMonthly && acc == vaMonth) ref = monthMax;
+    else if (kind == ltDailyProfile && acc == vaHour) ref = hourMax * r;
+    else if (kind == ltDailyProfile && acc == vaMonth) ref = monthMax;
+    else if ((kind == ltProbability || kind == ltHourlyFile) && acc == vaHour) ref = hourMax;
+  }
+  const double top = ref > 1e-9 ? ref : yMax;
+  out.AxisY.ValMax = top > 1e-9 ? top * 1.2 : 1;
   return out;
 }
 
@@ -369,6 +394,10 @@ TCurveSetContent HouseHistogram(const double (&wh)[24], bool kW, const std::stri
   for (const TContentPoint& p : ch.Points) yMax = std::max(yMax, p.Y);
   out.Channels.push_back(std::move(ch));
   out.AxisX = {" ", 0, 24, 2, 1, true};
+  // The hours of one day from the default date: its values count hours from that date.
+  out.AxisX.Time = TContentTimeAxis::ctHours;
+  out.AxisX.TimeStart = MakeTDate(80, 1, 1, 0, 0, 0);
+  out.AxisX.TimeEnd = MakeTDate(80, 1, 2, 0, 0, 0);
   out.AxisY = {title, 0, yMax > 0 ? yMax * 1.05 : 1};
   return out;
 }
@@ -456,7 +485,10 @@ TNeedsTable HouseUsesTable(const THouseHoldUses& aUses, int aNoUtil1, int aNoUti
   return t;
 }
 
-void HouseHoldUsesReport(const THouseHoldUses& aUses, TReportBlockContent& bParent) {
+void THouseHoldUses::Print(TReportBlockContent* aParentBlock) const {
+  if (aParentBlock == nullptr) return;
+  const THouseHoldUses& aUses = *this;
+  TReportBlockContent& bParent = *aParentBlock;
   // Each table is a picture of its own block: scale 1, its aspect from the table, a margin of 2 mm beside a table
   // of one period; two periods side by side span the parent. The table is 345 wide a period (690 for two) and 200
   // high. Its columns take the widths their texts ask and the report's own frames and font: the cells' layout
@@ -485,7 +517,7 @@ void HouseHoldUsesReport(const THouseHoldUses& aUses, TReportBlockContent& bPare
               "HouseHoldUsesMonthTables" + std::to_string(k), 2 * k - 1, 2 * k, 99);
       break;
     case umWeekly:
-      // Working days and week-end days side by side.
+      // Working days and week-end days side by side: a weekly household has its appliances printed too.
       table(T("WorkingDays") + " / " + T("WeekEnds"), "HouseHoldUsesWeeklyTable", 1, 2, 99);
       break;
     default: break;

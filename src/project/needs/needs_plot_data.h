@@ -54,6 +54,13 @@ struct TNeedsPlotSettings {
 // "LoadEnergy" with [kWh/day], [MWh/day], [kWh/mth], [MWh/mth].
 TCurveSetContent NeedsLoadPlotContent(const TUserNeeds& aNeeds, const TNeedsPlotSettings& aSettings);
 
+// The report's load unit for the values of aAcc, from the needs' maxima (sums up to date): W, kW above 100000 W,
+// MW above 100000 kW for hours; kWh/day for days; kWh, MWh or GWh for months by the same bound.
+tUnitIdent NeedsLoadUnit(const TUserNeeds& aNeeds, tVarAcc aAcc);
+// The largest ratio of a month's energy to that month of days of series 1 (1 without monthly modulation): a
+// monthly modulated daily profile peaks that much above its hourly maximum.
+double NeedsMonthlyFactor(const TUserNeeds& aNeeds);
+
 // The hourly histogram of one household day: W up to a 1000 W peak, kW above.
 TCurveSetContent HouseAppliancesPlotContent(const THouseAppliances& aDay);
 // The household over the year: the working day of January's period (2 January, load forced).
@@ -68,9 +75,5 @@ struct TNeedsTable {
 // channel 1..9 that uses energy in either period, then the total daily energy. Empty when the first period has no
 // day profile.
 TNeedsTable HouseUsesTable(const THouseHoldUses& aUses, int aNoUtil1, int aNoUtil2, const std::string& aTitle = {});
-
-// The household's report pages into a parent: the appliances table of each period (one for the year, one per
-// season, or six of two months each), then the hourly distribution of the day.
-void HouseHoldUsesReport(const THouseHoldUses& aUses, TReportBlockContent& bParent);
 
 }  // namespace tarvik

@@ -156,7 +156,9 @@ TReportBlockContent& PlotBlock(TReportBlockContent& parent, std::string title, s
   return b;
 }
 
-// A plot of the report: titles cleared, its curve title in the main title line.
+// A plot of the report: titles cleared, its curve title in the main title line. The chapter is content of this
+// layer, below the drawing one: it holds the load curve's content, the one TUserNeedsPlot (plot/needs) paints, and
+// the report draws it as any plot content.
 TCurveSetContent ReportPlot(const TUserNeeds& n, tVarAcc acc, int noValAff, int firstDay, int days, int modeProb,
                             const std::string& title) {
   TNeedsPlotSettings s;
@@ -291,7 +293,7 @@ TReportBlockContent NeedsReportContent(const TUserNeeds& aNeeds, const TPrintOpt
       PlotBlock(g, T("MonthlyNormalizations"), "UserNeedsDailyProfileMonth", ReportPlot(n, vaMonth, 1, 1, 0, 1, avg8),
                 1, 1.5, 1);
     } else if (n.LoadType == ltHouseHold && n.HouseHoldUses) {
-      HouseHoldUsesReport(*n.HouseHoldUses, g);
+      n.HouseHoldUses->Print(&g);
     } else if ((n.LoadType == ltDailyProfile || prob) && n.UsesModul == umYearly) {
       n.NoValAff = 1;
       PlotBlock(g, Cap(prob ? "ProbabilityProfiles" : "DailyProfile"), "UserNeedsYearlyPlot",

@@ -14,7 +14,7 @@
 
 namespace tarvik {
 
-double TShdField::SurfActive() const {
+double TShdField::PVFacesArea() const {
   double a = 0.0;
   for (const auto& f : Faces()) {
     if (f->IsPV) a += f->Area;
@@ -192,6 +192,9 @@ void TShdTableField::SetCreationDefaults() {
   Cadre = {frame, frame, frame, frame};
   TypeOrigine = 2;
   DInclin = TShdSceneContext::NewFieldTilt(GetParentObj(), 0.5235987);
+  ColorTechn = 16711680;  // blue
+  ColorSurf = 16751001;   // light blue
+  ColorBord = 5263440;    // dark grey
 }
 
 void TShdTableField::CopyInst(const TObjPV& source) {

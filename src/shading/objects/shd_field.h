@@ -87,8 +87,9 @@ class TShdField : public TShdObject {
   // made from the scene vertices when the shading needs it: reset here, the kinds define it.
   virtual void SetPlanChamp(int /*aSsChamp*/) { PlanChamp.RAZ(); }
   TPlan PlanChamp;
-  // The active PV area, m2. Base: the area of the PV faces.
-  virtual double SurfActive() const;
+  // The active PV area, m2: every kind answers its own (PVFacesArea is what a kind of free faces counts).
+  virtual double SurfActive() const = 0;
+  double PVFacesArea() const;
   // The distance to the neighbouring row and that row's creation number (option bit 0: the pitch inside the
   // field's own array; bit 1: the other side). The base knows no rows: not-a-number and -1.
   virtual TRealI GetPitch(int /*option*/, double /*pitchLim*/) const {
@@ -123,8 +124,9 @@ class TShdField : public TShdObject {
   // counts of its kind.
   virtual bool CheckDefByModules(int option, int noTable, double tol);
   virtual int NModInField() const { return 0; }
-  virtual std::vector<TModuleQuad> GetModules() const { return {}; }
-  virtual void AdjustToModules(int /*noTable*/) {}
+  // The module rectangles of the PV faces, and the tables resized to whole modules: each kind its own.
+  virtual std::vector<TModuleQuad> GetModules() const = 0;
+  virtual void AdjustToModules(int noTable) = 0;
   // The kind of collector plane the field is: fixed, except for trackers.
   virtual TFieldType FieldType() const { return ftFixedPlane; }
   bool IsDefByModules() const { return (Calcul >> kShdDefByModulesBit) & 1u; }
@@ -302,7 +304,8 @@ class TShdTableField : public TShdField {
   explicit TShdTableField(TObjPV* parent = nullptr) : TShdField(pvShdArrayTable, parent) { NTablesInArray = 1; }
   std::string_view ClassName() const override { return "TShdTableField"; }
   // What a table the user creates starts with: 5 m x 2 m with 2 cm bands, origin at the middle of its lower edge,
-  // tilted 30 degrees (a variant's scene gives its collector plane's tilt). The bare object keeps what the layouts
+  // tilted 30 degrees (a variant's scene gives its collector plane's tilt), drawn blue and light blue with a dark
+  // grey border. The bare object keeps what the layouts
   // and readers that make tables set themselves.
   void SetCreationDefaults();
   std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<TShdTableField>(); }

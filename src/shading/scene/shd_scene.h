@@ -110,6 +110,8 @@ inline constexpr int kBaseSlope = 5, kOrientCheck = 6, kAllTrackers = 7, kCustom
 inline constexpr int kSimulLinear = 8, kSimulModules = 9, kThinObjects = 10, kSimulModLayout = 11;
 // The scene was last set up or read in debug mode.
 inline constexpr int kDebugInit = 19;
+// Set in debug mode once the ground projection was made at read.
+inline constexpr int kGroundProjected = 17;
 inline constexpr int kSimulCalcul = 20, kRebuild = 23, kPartialFactor = 28, kDistancesOk = 29, kDistancesOff = 30;
 // The significant objects are computed when the scene is built; the scene is the partial scene of another.
 inline constexpr int kOptimiz1stLevel = 21, kOptimiz2ndLevel = 22, kPartialScene = 31;

@@ -288,6 +288,14 @@ void TShdScene::FinishRead() {
   if (UsesOrientAverage()) RecomputeOrientations(false);
   else FindOrientInFields(false);
   CalculateSurfActive();
+  // The modes the content allows (modules, thin objects, the module layout), not only those the simulation used:
+  // the shading dialogs offer them from the scene just read. Asked once the fields are built and counted.
+  SetShadingsMode();
+  // A whole scene comes with its ground: the stored polygons when drawn, else the fields' footprint.
+  if (ObjectsList.Count() > 0 && (Calcul & (1u << kPartialScene)) == 0) {
+    CalculateGroundProjection();
+    if (RuntimeEnv().Debug) Calcul |= 1u << kGroundProjected;
+  }
   // The tables count only when complete and made for the orientations the scene now finds; others are computed
   // again rather than read wrongly. An unshaded scene keeps its tables (all of value 0) like any other. The tables
   // written by 7.2.0 to 7.2.2 are never taken.

@@ -168,8 +168,10 @@ void TShdFactorTable::SetOrient(const TOrientParams& aOrient) {
 
 bool TShdFactorTable::IntegralOrient(TOrientParams& bOrient, double& bSunH, double& bSunAz) const {
   const TShdFactorTableHost* host = Host();
-  if (fUseOrient) bOrient = fOrient;
-  else if (host == nullptr || !host->HostTableOrient(NoOrientPC, *this, bOrient)) return false;
+  // The scene's plane, once taken, stays the table's record: the dump then shows the losses it gave.
+  if (!fUseOrient && host != nullptr && host->HostTableOrient(NoOrientPC, *this, fOrient)) fUseOrient = true;
+  if (!fUseOrient) return false;
+  bOrient = fOrient;
   int sgnLat = 1;
   bSunH = bSunAz = 0.0;
   if (fSite != nullptr) {

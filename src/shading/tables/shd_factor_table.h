@@ -77,7 +77,8 @@ class TShdFactorTable : public TObjPV {
   // Losses of the isotropic diffuse (over the sky the plane sees) and of the albedo (over the ground in front),
   // 0 to 1 (not clamped in debug mode). A linear table integrates its own cells on its plane (InclPTable,
   // AzimPTable) with the orientation record given by SetOrient, else its scene's; a tracking table stored flat
-  // (tilt 0) takes the plane of that record at the sun of its site (SetSite, else its scene's). Module and
+  // (tilt 0) takes the plane of that record at the sun of its site (SetSite, else its scene's); the scene's record,
+  // once taken, is kept as the table's own (UsesOrient). Module and
   // thin-object tables answer the figures of their scene's linear table of the same orientation: the diffuse light
   // is not split into module strings. 0 without an orientation, or for another kind.
   double CalculFODiffus() const;
@@ -129,8 +130,11 @@ class TShdFactorTable : public TObjPV {
   bool CombineCells(const TShdFactorTable& aOther, double aSign);
   std::unique_ptr<TShdFactorTable> Combined(const TShdFactorTable& b, double aSign) const;
 
-  TOrientParams fOrient;
-  bool fUseOrient = false;
+  // Filled by the first integral from the scene's plane when SetOrient gave none (the integrals are queries).
+  mutable TOrientParams fOrient;
+  mutable bool fUseOrient = false;
+  // The sun of a flat tracking table is asked of the scene at each integral rather than kept: the scene's sun
+  // moves with its editor's date.
   const TSunGeom* fSite = nullptr;
 };
 

@@ -167,6 +167,10 @@ TEST(NeedsPlot, HouseholdHistogramAndTable) {
   EXPECT_NEAR(pts[19].Y, 42, 1e-9);  // 4 x 10 W and the stand-by
   EXPECT_NEAR(pts[23].Y, 42, 1e-9);
   EXPECT_NE(c.AxisY.Title.find(TUnits::UName(uiW)), std::string::npos);
+  // The hours of one day from the default date.
+  EXPECT_EQ(c.AxisX.Time, TContentTimeAxis::ctHours);
+  EXPECT_EQ(c.AxisX.TimeStart.Year, 80);
+  EXPECT_EQ(c.AxisX.TimeEnd.Day, 2);
   // Over 1000 W the histogram is in kW.
   a.AppPower[1] = 300;
   EXPECT_NEAR(HouseAppliancesPlotContent(a).Channels[0].Points[20].Y, 1.202, 1e-9);
@@ -186,7 +190,7 @@ TEST(NeedsPlot, HouseholdHistogramAndTable) {
   EXPECT_EQ(t.Rows[4][4], "248");
   // The report: the year's table and the hourly distribution; by month, six tables of two months.
   TReportBlockContent r;
-  HouseHoldUsesReport(h, r);
+  h.Print(&r);
   ASSERT_EQ(r.Children.size(), 2u);
   EXPECT_EQ(r.Children[0].Name, "HouseHoldUsesAnnualTable");
   EXPECT_EQ(r.Children[0].Table.size(), 5u);
@@ -200,7 +204,8 @@ TEST(NeedsPlot, HouseholdHistogramAndTable) {
   EXPECT_TRUE(r.Children[1].Image.has_value());
   h.UsesModul = umMonthly;
   TReportBlockContent m;
-  HouseHoldUsesReport(h, m);
+  h.Print(&m);
+  h.Print(nullptr);  // no block: nothing
   ASSERT_EQ(m.Children.size(), 7u);
   EXPECT_EQ(m.Children[5].Name, "HouseHoldUsesMonthTables6");
   EXPECT_EQ(m.Children[0].Table[0].size(), 9u);  // two months side by side

@@ -128,9 +128,9 @@ TEST(FaceToField, UpsideDownFaceIsReadReversedAndLeftAlone) {
 }
 
 // A stand-in of the polygonal field kind: it keeps the outline it is given.
-class OutlineField : public TShdField {
+class OutlineField : public shading_test::TBareField {
  public:
-  OutlineField() : TShdField(pvShdArrayPoly) {}
+  OutlineField() : TBareField(pvShdArrayPoly) {}
   bool SetPlanarOutline(const TPoly2D& outline) override {
     Outline = outline;
     return true;
@@ -190,9 +190,9 @@ TEST(FaceToField, NoPolygonalKindMakesNothing) {
 }
 
 // A stand-in of the tracker kind: it sees the table it is built from and succeeds when told to.
-class RowsField : public TShdField {
+class RowsField : public shading_test::TBareField {
  public:
-  RowsField() : TShdField(pvShdArrayTracking) {}
+  RowsField() : TBareField(pvShdArrayTracking) {}
   std::unique_ptr<TTaggedObject> NewInstance() const override { return std::make_unique<RowsField>(); }
   void CopyInst(const TObjPV& source) override {
     TShdField::CopyInst(source);

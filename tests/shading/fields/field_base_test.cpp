@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "base/environment/params.h"
@@ -149,7 +150,7 @@ TEST(FieldBase, TiltFromVerticesPartitionsAndFaces) {
 // Without a table the base has no length to divide; a tracker's own count (halves on each side of its central
 // gap) is the one its partitions follow.
 TEST(FieldBase, PartitionCountsThroughTheKind) {
-  TShdField bare;
+  shading_test::TBareField bare;
   EXPECT_TRUE(std::isnan(bare.GetSensitiveLength(1)));
   EXPECT_TRUE(std::isnan(bare.GetSensitiveHeight(1)));
   TShdTrackerField t;
@@ -463,7 +464,7 @@ TEST(FieldBase, NewFieldsTakeTheProgramsModuleSpacing) {
 // it is read or its scene sets one, no colour of its own, an automatic orientation (a tracker none); the tables
 // its kind starts with (the bare field none).
 TEST(FieldBase, NewFieldsDefaults) {
-  TShdField bare;
+  shading_test::TBareField bare;
   TShdTableField table;
   TShdShedField shed;
   TShdRectField rect;
@@ -498,14 +499,14 @@ TEST(FieldBase, ReadingGivesOneTableAndAShadingMode) {
   } const cases[] = {{0, foLinear, 1}, {4, foLinear, 4}, {0, foModules, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.stored) + " " + std::to_string(int(c.mode)));
-    TShdField f;
+    shading_test::TBareField f;
     f.NTablesInArray = c.stored;
     f.DefModules = c.mode;
     auto out = TDOSStr::FromString("", dosCreate);
     f.Write(*out);
     const std::string text = out->TakeText();
     EXPECT_EQ(text.find("NElemChamps") != std::string::npos, c.stored != 0) << text;
-    TShdField back;
+    shading_test::TBareField back;
     auto in = TDOSStr::FromString(text, dosRead);
     ASSERT_TRUE(back.Read(*in).HasNoFatalError()) << text;
     EXPECT_EQ(back.NTablesInArray, c.tables);
@@ -527,6 +528,19 @@ TEST(FieldBase, ATableReadsBackAsOneBuiltTable) {
   EXPECT_EQ(back.NTablesInArray, 1);
   EXPECT_EQ(back.NVertices(), 8);
   EXPECT_DOUBLE_EQ(back.SurfActive(), 10.0);
+}
+
+// The kinds answer their own area, modules and fit: a field of no kind cannot be made.
+static_assert(std::is_abstract_v<TShdField>);
+
+// A table the user creates is drawn light blue, not in the orange of a bare shading object.
+TEST(FieldBase, ANewTableHasTheTableColours) {
+  TShdTableField t;
+  t.SetCreationDefaults();
+  EXPECT_EQ(t.ColorTechn, 16711680u);
+  EXPECT_EQ(t.ColorBord, 5263440u);
+  EXPECT_EQ(t.Color(1, 1, 2), 16751001u);
+  EXPECT_EQ(t.Color(2, 1, 1), 5263440u);
 }
 
 // With option bit 3 the fit is written to the developer's log: a table 10 m x 1 m, modules 1.0 x 1.7 m spaced by

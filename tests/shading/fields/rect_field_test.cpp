@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "shading/fields/rect_field.h"
+#include "shading/shading_fixtures.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -144,7 +145,7 @@ TEST(RectField, NewFieldRectanglesAndSetters) {
   EXPECT_EQ(f.Color(0, 0, 0), 0xFF0000u);
   TShdTableField table;
   EXPECT_EQ(f.IsEqual(table), 1u);
-  TShdField base;
+  shading_test::TBareField base;
   EXPECT_EQ(base.SetSensitiveLength(1, 1, 0.03).ErrCode, ewBTM_NonPertinentParameter);
 }
 

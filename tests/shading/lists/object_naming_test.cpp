@@ -77,13 +77,13 @@ TEST(ObjectNaming, DefaultComments) {
     scene.AddObject(std::move(t));
   }
   for (const char* c : {"Dome_field #5", "Dome_field #1"}) {
-    auto d = std::make_unique<TShdField>(pvShdArrayDome);
+    auto d = std::make_unique<shading_test::TBareField>(pvShdArrayDome);
     d->Comment = c;
     scene.AddObject(std::move(d));
   }
   const TShdElemObject newTree;
   const TShdTableField newTable;
-  const TShdField newDome(pvShdArrayDome);
+  const shading_test::TBareField newDome(pvShdArrayDome);
   const TShdObject plain;
   struct Case {
     const TShdObject* obj;

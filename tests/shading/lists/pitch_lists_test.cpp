@@ -12,10 +12,10 @@ namespace {
 
 // A row of tables facing south at a given y: the row behind it is the nearest other row further north (larger y)
 // of the same orientation. An array of several tables answers its own pitch inside the array with option bit 0.
-class TPitchRowField : public TShdField {
+class TPitchRowField : public shading_test::TBareField {
  public:
   TPitchRowField(tObjPVType kind, double y, int orient, int16_t tables = 1, double innerPitch = 0.0)
-      : TShdField(kind), fY(y), fOrient(orient), fInner(innerPitch) {
+      : TBareField(kind), fY(y), fOrient(orient), fInner(innerPitch) {
     NTablesInArray = tables;
   }
   double SurfActive() const override { return 20.0; }

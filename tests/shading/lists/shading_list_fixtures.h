@@ -13,7 +13,7 @@ namespace tarvik::shading_test {
 inline std::unique_ptr<TShdField> PlainField(int noCreated, tObjPVType kind = pvShdArrayTable,
                                              const char* comment = "") {
   // One table, as a field read from a file.
-  auto f = std::make_unique<TShdField>(kind);
+  auto f = std::make_unique<TBareField>(kind);
   f->NTablesInArray = 1;
   f->NoObjCreated = noCreated;
   f->Comment = comment;

@@ -19,6 +19,7 @@
 #include "shading/scene/shd_scene.h"
 #include "shading/tables/shd_factor_table.h"
 #include "site/horizon.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 namespace {
@@ -92,6 +93,21 @@ TEST(SceneDiffuse, AUniformTableKeepsItsShareOfEveryFactor) {
       EXPECT_GT(plain->FHrz_Shd_IAMDiffusT[1], 0.02) << "the modifier loses some diffuse";
     }
   }
+}
+
+// A table of the scene given no record of its own takes the scene's plane at its first integral and keeps it, so
+// that its dump ends with the two losses.
+TEST(SceneDiffuse, ATableKeepsThePlaneOfItsFirstIntegral) {
+  auto v = SceneVariant(false);
+  UniformTable(*v, 1, 0.3);
+  const TShdFactorTable& t = *dynamic_cast<TShdScene*>(v->ShdScene.get())->TableOmbrLin[1];
+  EXPECT_FALSE(t.UsesOrient());
+  EXPECT_EQ(t.DisplayStr().find("FODiffus"), std::string::npos);
+  const double d = t.CalculFODiffus();
+  ASSERT_TRUE(t.UsesOrient());
+  EXPECT_NEAR(t.Orient().Tilt, 30 * kDifDeg, 1e-9);
+  const std::string dump = t.DisplayStr();
+  EXPECT_NE(dump.find("\r\nFODiffus = " + ReStr(d, 0, 3) + ", FOAlbedo = "), std::string::npos) << dump;
 }
 
 // Two orientations with tables of their own: each orientation's factors read its own table; a scene whose

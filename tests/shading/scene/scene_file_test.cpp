@@ -15,6 +15,7 @@
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
+#include "shading/shading_log_capture.h"
 #include "shading/tools/shading_history.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
@@ -615,6 +616,33 @@ TEST(SceneFile, SimulationShadingKindsTravelInTheFlags) {
     TShdScene back;
     ASSERT_TRUE(ReadScene(back, text).HasNoFatalError());
     EXPECT_EQ(back.SimulShadings, c.modes);
+  }
+}
+
+// A scene read back offers what its content allows, whatever its simulation used, and has its ground: the sheds
+// carry their strings, the simulation took the linear shading only. A partial scene makes no ground of its own.
+TEST(SceneFile, ReadSceneKnowsItsModesAndItsGround) {
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug);
+    shading_test::TDebugModeScope mode(debug);
+    TShdScene scene;
+    FillFileScene(scene);
+    scene.SimulShadings = ShadingsModeBit(foLinear);
+    const std::string text = SceneText(scene);
+    TShdScene back;
+    ASSERT_TRUE(ReadScene(back, text).HasNoFatalError());
+    EXPECT_EQ(back.SimulShadings, ShadingsModeBit(foLinear));
+    EXPECT_NE(back.ShadingsMode & ShadingsModeBit(foModules), 0u);
+    EXPECT_FALSE(back.GroundPoly.empty());
+    EXPECT_FALSE(back.GroundPolyDrawn) << "the footprint is no polygon of the user's";
+    EXPECT_EQ((back.Calcul >> 17) & 1u, debug ? 1u : 0u);
+    TShdScene partial;
+    ASSERT_TRUE(ReadScene(partial, text).HasNoFatalError());
+    partial.GroundPoly.clear();
+    partial.Calcul |= 1u << 31;
+    TShdScene partialBack;
+    ASSERT_TRUE(ReadScene(partialBack, SceneText(partial)).HasNoFatalError());
+    EXPECT_TRUE(partialBack.GroundPoly.empty());
   }
 }
 

@@ -25,6 +25,7 @@
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 namespace {
@@ -132,8 +133,8 @@ TEST(SceneTables, HourlyLookUpFollowsTheShedsFormula) {
   EXPECT_GT(g, d);
   EXPECT_LE(g, 1.0);
   EXPECT_NEAR(scene.FactOmbreDiffus(0, false), d, 1e-12) << "one orientation: the scene's mean is its own";
-  EXPECT_EQ(scene.TableOmbrLin[1]->DisplayStr().find("FODiffus"), std::string::npos)
-      << "a table given no orientation of its own dumps no losses";
+  EXPECT_NE(scene.TableOmbrLin[1]->DisplayStr().find("FODiffus = " + ReStr(d, 0, 3)), std::string::npos)
+      << "a table keeps the scene's plane its integral took, and dumps its losses";
 }
 
 // The effective table (the one the variant's diffuse integrals of trackers read) answers its linear loss whatever

@@ -71,7 +71,7 @@ TEST(ShdScene, AddObjectsAsAddObjectInTurn) {
   auto objects = [] {
     std::vector<std::unique_ptr<TShdObject>> v;
     v.push_back(shading_test::Box({0, 0, 0}, {1, 1, 1}));
-    auto field = std::make_unique<TShdField>(pvShdArrayTable);
+    auto field = std::make_unique<shading_test::TBareField>(pvShdArrayTable);
     field->Comment = "table";
     v.push_back(std::move(field));
     auto numbered = shading_test::Box({2, 0, 0}, {3, 1, 1});
