@@ -44,6 +44,7 @@
 #include "components/converters/converter.h"
 #include "components/pv_module/iam.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/editing/iam_plot.h"
 #include "ui/components/common/model_image.h"
 #include "components/content/report_content.h"
 #include "components/pv_module/pv_module.h"

@@ -11,6 +11,8 @@
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QLabel>
+#include <QPoint>
+#include <QRect>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -152,16 +154,28 @@ TEST(PlotWindow, AProfileShownInTheWindowIsEditedWithTheMouseUntilTheUserClosesI
   for (int i = 0; i < 5; ++i) profile.AddPoint(5.0 * i, 0.25 * i);
   ASSERT_TRUE(profile.Compile(129));
   TPlotForm& form = SharedPlotForm();
-  QString caption;
+  QString caption, labelText;
+  bool labelShown = false, labelAfter = true;
+  QRect labelAt;
+  QPoint mouseAt;
   QTimer::singleShot(0, &form, [&] {
     QApplication::processEvents();  // the plot drawn in the window
     caption = form.windowTitle();
     auto* plot = dynamic_cast<TCubicPlot*>(form.Plot);
     if (plot != nullptr && form.PlotMousePressEvent && form.PlotMouseMoveEvent && form.PlotMouseReleaseEvent) {
       // The user drags the middle point from 0.5 up to 0.6.
+      plot->XValMLabel = "x";
+      plot->YValMLabel = "y";
       form.PlotMousePressEvent(plot->AxeX->ValPixS(10, false), plot->AxeY->ValPixS(0.5, false), Qt::LeftButton);
-      form.PlotMouseMoveEvent(plot->AxeX->ValPixS(10, false), plot->AxeY->ValPixS(0.6, false));
-      form.PlotMouseReleaseEvent(plot->AxeX->ValPixS(10, false), plot->AxeY->ValPixS(0.6, false));
+      const QPoint to(plot->AxeX->ValPixS(10, false), plot->AxeY->ValPixS(0.6, false));
+      form.PlotMouseMoveEvent(to.x(), to.y());
+      // Beside the mouse while the point is dragged: its y and x on two lines, 4 pixels right of and above it.
+      labelShown = form.MouseLabel()->isVisible();
+      labelText = form.MouseLabel()->text();
+      labelAt = form.MouseLabel()->geometry();
+      mouseAt = to;
+      form.PlotMouseReleaseEvent(to.x(), to.y());
+      labelAfter = form.MouseLabel()->isVisible();
     }
     form.ClosePlot->trigger();
   });
@@ -169,6 +183,14 @@ TEST(PlotWindow, AProfileShownInTheWindowIsEditedWithTheMouseUntilTheUserClosesI
   EXPECT_EQ(caption, QStringLiteral("Module curve"));
   EXPECT_NEAR(profile.Pts[2].Y, 0.6, 0.02);
   EXPECT_NEAR(profile.Pts[2].X, 10, 0.2);
+  EXPECT_TRUE(labelShown);
+  EXPECT_FALSE(labelAfter);
+  EXPECT_TRUE(labelText.startsWith(QStringLiteral("y="))) << labelText.toStdString();
+  EXPECT_TRUE(labelText.contains(QStringLiteral("\nx="))) << labelText.toStdString();
+  EXPECT_EQ(labelAt.left(), mouseAt.x() + 4);
+  EXPECT_EQ(labelAt.bottom() + 1, mouseAt.y() - 4);
+  EXPECT_GE(labelAt.width(), 70);
+  EXPECT_GE(labelAt.height(), 32);
   // The window is given back: no plot, no mouse handlers of this one.
   EXPECT_EQ(form.Plot, nullptr);
   EXPECT_FALSE(static_cast<bool>(form.PlotMousePressEvent));

@@ -36,6 +36,7 @@
 #include "components/pv_module/iam.h"
 #include "components/pv_module/oper_points.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/editing/iam_plot.h"
 #include "ui/components/pvmodule/additional_data_page.h"
 #include "ui/components/pvmodule/iam_custom_page.h"
 #include "components/pv_module/meas_points.h"
@@ -946,10 +947,19 @@ TEST_F(PVModelAdditionalTest, IAMPointDraggedChangesTheProfile) {
   const TProfilePoint p = fModule.IAM->IAMProfile->P(4);
   const QPoint from(plot->AxeX->ValPixS(p.X, false), plot->AxeY->ValPixS(p.Y, false));
   const QPoint to(plot->AxeX->ValPixS(p.X, false), plot->AxeY->ValPixS(0.7, false));
+  // A press 2 mm beside the point grabs nothing: a point is taken within 0.8 mm.
+  const QPoint beside(plot->AxeX->ValPixS(p.X + 2 / plot->MmPerUnitX(), false), from.y());
+  PVModelMouse(img, QEvent::MouseButtonPress, beside);
+  PVModelMouse(img, QEvent::MouseMove, to);
+  PVModelMouse(img, QEvent::MouseButtonRelease, to);
+  EXPECT_EQ(fModule.IAM->IAMProfile->P(4).Y, p.Y);
+  EXPECT_FALSE(plot->Modified);
   PVModelMouse(img, QEvent::MouseButtonPress, from);
   PVModelMouse(img, QEvent::MouseMove, to);
   PVModelMouse(img, QEvent::MouseButtonRelease, to);
   EXPECT_NEAR(fModule.IAM->IAMProfile->P(4).Y, 0.7, 0.02);
+  EXPECT_NEAR(fModule.IAM->IAMProfile->P(4).X, p.X, 0.5);
+  EXPECT_TRUE(plot->Modified);
   // The table shows the moved point.
   EXPECT_NEAR(page->ValEdit(3)->text().toDouble(), fModule.IAM->IAMProfile->P(4).Y, 0.001);
   // Default, then the profile again: the edited profile comes back.

@@ -24,7 +24,7 @@ void DrawAppendChannel(TCurveSetContent& aPlot, int32_t aChannel, TContentLine a
 }  // namespace
 
 void TPVModuleShd::DrawIVProfile(int32_t aOptions, TProfile* aIVProfile, TCurveSetContent* aPlot, int32_t aChannel,
-                                 TContentLine aLineFmt, uint32_t aColor) {
+                                 TContentLine aLineFmt, uint32_t aColor, double /*aPmppForced*/) {
   if (aIVProfile == nullptr || aPlot == nullptr) return;
   const bool power = (aOptions & 1) != 0;
   std::vector<TContentPoint> pts;
@@ -41,8 +41,8 @@ void TPVModuleShd::DrawIVProfile(int32_t aOptions, TProfile* aIVProfile, TCurveS
   }
 }
 
-void TPVModuleShd::DrawDiode(const TProfile* aIVProfile, TCurveSetContent* aPlot, int32_t aChannel,
-                             TContentLine aLineFmt, uint32_t aColor) const {
+void TPVModuleShd::DrawDiode(int32_t /*aOptions*/, const TProfile* aIVProfile, TCurveSetContent* aPlot,
+                             int32_t aChannel, TContentLine aLineFmt, uint32_t aColor) const {
   if (aPlot == nullptr) return;
   const double rd = ResDiodePrf(aIVProfile);
   if (rd <= kDrawNull) return;
@@ -71,6 +71,8 @@ void TPVModuleShd::DrawMPPLabel(int32_t aOptions, TCurveSetContent* aPlot, doubl
   label.MppLabelOptions = aOptions;
   label.Text = aLabel.empty() ? MPPLabelText(aOptions, pmpp) : aLabel;
   label.At = at;
+  // The label names the dot: it stands at its own offset, never shifted off it to a free height.
+  label.KeepsItsPlace = true;
   if ((aOptions & 2) != 0) label.Color = aColor;
   if (power) {
     // Centred above the maximum of the power curve.
@@ -143,10 +145,13 @@ std::string TPVModuleShd::DisplayStr(int32_t aOption, const TShdInvCircuitView* 
   std::string s = TPVModule::DisplayStr(aOption);
   const TShdConfigLists* l = ConfigLists.get();
   auto bit = [aOption](int b) { return ((aOption >> b) & 1) != 0; };
-  if (bit(12) && l != nullptr) {
+  // Without the cache (outside the modes that use it) the count blocks read 0.
+  static const TShdConfigLists kNoLists;
+  const TShdConfigLists& cl = l != nullptr ? *l : kNoLists;
+  if (bit(12)) {
     s += "Nb occur. of each config in this string: ShdModules_NInConfig.Count = " +
-         IntStr(static_cast<int32_t>(l->ShdModules_NInConfig.size())) + ":  ";
-    for (int32_t c : l->ShdModules_NInConfig) s += IntStr(c, 2);
+         IntStr(static_cast<int32_t>(cl.ShdModules_NInConfig.size())) + ":  ";
+    for (int32_t c : cl.ShdModules_NInConfig) s += IntStr(c, 2);
     s += "\r\n";
   }
   if (bit(13) && aInvCircuit != nullptr) {
@@ -154,24 +159,24 @@ std::string TPVModuleShd::DisplayStr(int32_t aOption, const TShdInvCircuitView* 
     for (int32_t k = 0; k < kNShdLevels; ++k) s += IntStr(aInvCircuit->NSubModShdInv(k), 4);
     s += "\r\n";
   }
-  if (bit(14) && l != nullptr) {
-    s += "ShdModules_ConfigNSubModShd.Count = " + IntStr(static_cast<int32_t>(l->ShdModules_ConfigNSubModShd.size())) +
+  if (bit(14)) {
+    s += "ShdModules_ConfigNSubModShd.Count = " + IntStr(static_cast<int32_t>(cl.ShdModules_ConfigNSubModShd.size())) +
          ":  ";
-    for (const TNSubModShd& c : l->ShdModules_ConfigNSubModShd) s += c.DisplayStr() + ", ";
+    for (const TNSubModShd& c : cl.ShdModules_ConfigNSubModShd) s += c.DisplayStr() + ", ";
     s += "\r\n";
   }
-  if (bit(15) && l != nullptr) {
+  if (bit(15)) {
     s += "List of configurations of shaded SubModules: NConfig = ShdModules_ConfigSubModShd.Count = " +
-         IntStr(static_cast<int32_t>(l->ShdModules_ConfigSubModShd.size())) + ":  \r\n";
-    for (size_t i = 0; i < l->ShdModules_ConfigSubModShd.size(); ++i) {
+         IntStr(static_cast<int32_t>(cl.ShdModules_ConfigSubModShd.size())) + ":  \r\n";
+    for (size_t i = 0; i < cl.ShdModules_ConfigSubModShd.size(); ++i) {
       s += "NoConfig = " + IntStr(static_cast<int32_t>(i + 1)) + ":  ";
-      for (bool f : l->ShdModules_ConfigSubModShd[i]) s += IntStr(f ? 1 : 0, 2);
+      for (bool f : cl.ShdModules_ConfigSubModShd[i]) s += IntStr(f ? 1 : 0, 2);
       s += "\r\n";
     }
     s += "Old with Int64: ShdModules_ConfigShdBits.Count = " +
-         IntStr(static_cast<int32_t>(l->ShdModules_ConfigShdBits.size())) + ":  ";
+         IntStr(static_cast<int32_t>(cl.ShdModules_ConfigShdBits.size())) + ":  ";
     static constexpr char kHex[] = "0123456789ABCDEF";
-    for (uint64_t b : l->ShdModules_ConfigShdBits) {
+    for (uint64_t b : cl.ShdModules_ConfigShdBits) {
       std::string h(16, '0');
       for (int d = 0; d < 16; ++d) h[static_cast<size_t>(15 - d)] = kHex[(b >> (4 * d)) & 0xFu];
       s += h + ", ";

@@ -132,12 +132,13 @@ class TPVModuleShd : public TPVModule {
   // ---- Drawing and description ----
   // A curve on channel aChannel: option bit 0 the power instead of the current, bit 1 without the diode point and
   // the knee, bits 4 and 5 the maximum-power dot and label (the other bits are passed to DrawMPPLabel).
+  // aPmppForced has no effect: the maximum is always the curve's own.
   void DrawIVProfile(int32_t aOptions, TProfile* aIVProfile, TCurveSetContent* aPlot, int32_t aChannel,
-                     TContentLine aLineFmt, uint32_t aColor);
+                     TContentLine aLineFmt, uint32_t aColor, double aPmppForced = 0);
   // The bypass diode's line from the top of the current axis through the knee to the 0 V point; nothing for a
-  // curve without diode segment.
-  void DrawDiode(const TProfile* aIVProfile, TCurveSetContent* aPlot, int32_t aChannel, TContentLine aLineFmt,
-                 uint32_t aColor) const;
+  // curve without diode segment. aOptions has no effect.
+  void DrawDiode(int32_t aOptions, const TProfile* aIVProfile, TCurveSetContent* aPlot, int32_t aChannel,
+                 TContentLine aLineFmt, uint32_t aColor) const;
   // Bit 0: power plot (the label centred 2.5 mm above the maximum); bit 1 the label in aColor; bit 2 registers the
   // label as the first maximum (PmppLabelNo), bit 3 keeps this one 4 mm from the registered one; bit 4 the dot,
   // bit 5 the label (aLabel, or "Pmpp = " and the power: bit 7 one decimal, bit 8 two, bit 9 "Pmpp1 = ", bit 10

@@ -121,35 +121,4 @@ class TConvertTempPlot : public TCurveSetPlot {
   void AdjustPageLayout() override;
 };
 
-// The IAM plot on the canvas with its point edits: a left button grabs the profile point under the mouse (within
-// 2 mm) and drags it, a right button deletes the point under the mouse or inserts one there; every edit keeps the
-// limits of the IAM profile (points, spacing, 0..90 degrees) and recompiles it. The comparison switches
-// (IAMShowFresnelAR, IAMShowFresnel, IAMShowAshrae) are the plot's own: the dialogs bind them to check boxes and
-// paint again.
-class TIAMPlot : public TCurveSetPlot, public TIAMPlotSwitches {
- public:
-  TIAMPlot(TIAM& aIAM, const TIAMPlotSwitches& aSwitches, bool aOwnerTakesModuleIAM);
-  void Paint() override;
-  void OnButtonDown(bool rightButton, int px, int py);
-  // True when the point moved (the plot was repainted).
-  bool OnMouseMove(int px, int py);
-  void OnButtonUp();
-  bool Editable() const { return fEditable; }
-  // The point being dragged as the mouse label says it: "Ainc=" its angle (1 decimal), "IAM=" its factor (2
-  // decimals); empty while no point is dragged.
-  std::vector<std::string> ReadOut() const;
-
- protected:
-  // The page of the dialogs' image: 8 mm margins, the frame over the rest less the titles' 12 mm at the top,
-  // points of 0.8 mm. The frame's foot then gives way as far as the angle labels and the axis title need to stay
-  // on the small image (the engine's fit, as in every plot): 8 mm does not hold both at the dialogs' font.
-  void AdjustPageLayout() override;
-  // The curve titles in the frame's lower left corner, a line above it for each comparison curve shown.
-  void PlaceLegendStart() override;
-
-  TIAM& fIAM;
-  bool fOwnerTakes;
-  bool fEditable = false;
-};
-
 }  // namespace tarvik

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "plot/engine/mouse_label.h"
 #include "plot/engine/plot_axis.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -14,7 +16,7 @@
 namespace tarvik {
 
 TCubicPlot::TCubicPlot(tPlotMode aPlotMode, const std::string& aTitle, int aNPas, TProfile* aProfilCubique)
-    : TPlotCourbe(aPlotMode, true), Profil(aProfilCubique), Title(aTitle), fNPas(std::max(2, aNPas)) {
+    : TCurveSetPlot({}, aPlotMode), Profil(aProfilCubique), Title(aTitle), fNPas(std::max(2, aNPas)) {
   NPlotVal[1] = Profil != nullptr ? std::max(Profil->NPtsMax, 0) : 0;
   NPlotVal[2] = fNPas;
   GetMemVal(3);  // channels 1 and 2
@@ -178,6 +180,8 @@ void TCubicPlot::OnButtonDown(tMouseButton aButton, int aXP, int aYP) {
     // The move at the press itself is the first one: a click alone leaves the profile unmodified.
     ButtonDown = true;
     FirstMove = true;
+    // Two lines (the point's y and x) beside the mouse, 4 pixels right of it and above it.
+    MouseLabel = std::make_unique<TMouseLabel>(70, 32, 4, 4, 0);
     OnMouseMove(aXP, aYP);
   }
   InsertMode = false;
@@ -196,6 +200,7 @@ void TCubicPlot::OnMouseMove(int aXP, int aYP) {
     if (FirstMove) FirstMove = false;
     else Modified = true;
     LastMouseLabel.clear();
+    if (MouseLabel) MouseLabel->HideLabel();
     TraceCourbe(kClWhite, kClWhite);
     if (std::fabs(XMinP) < 1e-9 && std::fabs(XMaxP) < 1e-9) {
       XMinP = Profil->Pts[0].X;
@@ -223,6 +228,7 @@ void TCubicPlot::OnMouseMove(int aXP, int aYP) {
     const size_t k = static_cast<size_t>(NoPointDrag - 1);
     LastMouseLabel = {YValMLabel + "=" + ReStr(YPl[1][k], 5, static_cast<uint8_t>(YNDecMLabel)),
                       XValMLabel + "=" + ReStr(XPl[1][k], 5, static_cast<uint8_t>(XNDecMLabel))};
+    if (MouseLabel && Canvas) MouseLabel->ShowLabel2Ligne(*Canvas, aXP, aYP, LastMouseLabel[0], LastMouseLabel[1]);
     if (NPEdit > 0) {
       if (NoPointDrag < NoPtDeb) NoPtDeb = NoPointDrag;
       else if (NoPointDrag > NoPtDeb + NPEdit - 1) NoPtDeb = NoPointDrag - NPEdit + 1;
@@ -236,6 +242,7 @@ void TCubicPlot::OnButtonUp() {
     NoPointDrag = 0;
     Paint();
     LastMouseLabel.clear();
+    MouseLabel.reset();
   }
   ButtonDown = false;
   FirstMove = false;
@@ -252,6 +259,7 @@ void TCubicPlot::PStoreVariables() {
   const int rows = std::clamp(NPEdit, 0, kRows);
   // The first row is limited before the rows are filled (not after): filled from a start beyond the limit, the
   // rows would show points past the profile's end while the bar shows the limited start.
+  if (rows < n) NoPtDeb = std::clamp(NoPtDeb, 1, n - rows + 1);
   if (PScrollB != nullptr) {
     if (rows >= n) {
       PScrollB->Visible = false;
@@ -259,7 +267,6 @@ void TCubicPlot::PStoreVariables() {
       PScrollB->Visible = true;
       PScrollB->Min = 1;
       PScrollB->Max = n - rows + 1;
-      NoPtDeb = std::clamp(NoPtDeb, 1, n - rows + 1);
       PScrollB->Position = NoPtDeb;
     }
   }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "plot/content/curve_set_plot.h"
 #include "plot/editing/hour_def_plot.h"
 #include "plot/engine/curve_plot.h"
 
@@ -26,7 +27,9 @@ inline constexpr uint32_t kCubicScaleButtons = 1u << 8;
 inline constexpr uint32_t kCubicCallerAxes = 1u << 9;
 inline constexpr uint32_t kCubicRepaintBase = 1u << 10;
 
-class TCubicPlot : public TPlotCourbe {
+// A curve plot whose content is the profile; a plot that draws more beside the profile (comparison curves, legend)
+// gives that as content and keeps the editing of the points.
+class TCubicPlot : public TCurveSetPlot {
  public:
   static constexpr int kRows = 12;
 
@@ -76,8 +79,15 @@ class TCubicPlot : public TPlotCourbe {
   std::string LastWarning;
   std::string LastDevWarning;
 
- private:
+ protected:
+  // The profile's own drawing is the curve plot's, without content: no content legend, nothing for it to avoid.
+  TFrameLegend FrameLegend() override { return TPlotCourbe::FrameLegend(); }
+  void FrameObstacles(TFrameObstacles& bObstacles) override { TPlotCourbe::FrameObstacles(bObstacles); }
+
+  // Channel 1 from the profile's points as plotted.
   void FillPointsChannel();
+
+ private:
   static bool AskArming(const std::string& aHowTo, const std::string& aHint, const std::string& aCaption);
   int fNPas = 100;
 };

@@ -277,7 +277,7 @@ void TInvCircuitPlot::PaintGlobShaded(TPlotColor aColor) {
     // The bypass diodes' segment of the resulting curve, up to the top of the current axis.
     TCurveSetContent diode;
     diode.AxisY.ValMax = AxeY->ValUp;
-    shd->DrawDiode(&res, &diode, 3, TContentLine::clSingle, aColor);
+    shd->DrawDiode(0, &res, &diode, 3, TContentLine::clSingle, aColor);
     if (const TContentChannel* ch = diode.Channel(3); ch != nullptr && !ch->Points.empty()) {
       const size_t n = ch->Points.size();
       if (XPl[3].size() < n) XPl[3].resize(n), YPl[3].resize(n);

@@ -6,6 +6,7 @@
 
 #include "components/content/report_content.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/editing/iam_plot.h"
 
 namespace tarvik {
 

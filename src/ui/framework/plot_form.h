@@ -124,8 +124,9 @@ class TPlotForm : public TFormAnc {
   void SetHoverTracking(bool aOn);
   // The label beside the mouse at (aX, aY) of the plot, one line a text, kept within the plot; hidden when
   // aLines is empty. The window hides it when it gives itself back.
-  // aSize, when given, is the label's size (kept at least as large as its text needs).
-  void ShowMouseLabel(int aX, int aY, const QStringList& aLines, QSize aSize = {});
+  // aSize, when given, is the label's size (kept at least as large as its text needs); aOffset how far right of and
+  // above the mouse it stands.
+  void ShowMouseLabel(int aX, int aY, const QStringList& aLines, QSize aSize = {}, QPoint aOffset = {6, 4});
   void HideMouseLabel();
   QLabel* MouseLabel() const { return fMouseLabel; }
 

@@ -26,6 +26,7 @@
 #include "components/pv_module/iam_plot_data.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/editing/iam_plot.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "util/core/log.h"

@@ -86,6 +86,8 @@ TEST_F(IVDrawing, LabelPlacementByOptions) {
     EXPECT_EQ(t.PosHor, c.posHor) << c.options;
     EXPECT_EQ(t.OffsetYmm, c.dy) << c.options;
     EXPECT_EQ(t.KeepApartFrom, c.keepApartFrom) << c.options;
+    // Pinned to its dot: the free-height search of the renderer would part them.
+    EXPECT_TRUE(t.KeepsItsPlace) << c.options;
   }
   // Without a registered label on this plot, nothing to keep apart from.
   TCurveSetContent fresh;
@@ -98,7 +100,7 @@ TEST_F(IVDrawing, DiodeLineOnlyForCurvesWithADiode) {
   TProfile& sub = *shd.ShdSubModule_IVProfile[4];
   const double rd = shd.ResDiodePrf(&sub);
   ASSERT_GT(rd, 0);
-  shd.DrawDiode(&sub, &plot, 3, TContentLine::clSingle, 0);
+  shd.DrawDiode(0, &sub, &plot, 3, TContentLine::clSingle, 0);
   const TContentChannel* ch = plot.Channel(3);
   ASSERT_NE(ch, nullptr);
   ASSERT_EQ(ch->Points.size(), 3u);
@@ -110,7 +112,7 @@ TEST_F(IVDrawing, DiodeLineOnlyForCurvesWithADiode) {
   TProfile plain(1, 0);
   iv_testing::FillExpCurve(plain, 5, 20, 20);
   TCurveSetContent other;
-  shd.DrawDiode(&plain, &other, 1, TContentLine::clSingle, 0);
+  shd.DrawDiode(0, &plain, &other, 1, TContentLine::clSingle, 0);
   EXPECT_TRUE(other.Channels.empty());
 }
 
@@ -131,6 +133,13 @@ TEST_F(IVDrawing, DescriptionListsTheCachedConfigurations) {
   EXPECT_EQ(shd.DisplayStr(1 << 13, nullptr).find("shaded corners"), std::string::npos);
   const std::string counts = shd.DisplayStr(1 << 12, nullptr);
   EXPECT_NE(counts.find("ShdModules_NInConfig.Count = 3:   1 1 1"), std::string::npos) << counts;
+  // Without the cache the count blocks still stand, with nothing counted; the curves' block needs the list.
+  shd.ConfigLists.reset();
+  const std::string none = shd.DisplayStr((1 << 12) | (1 << 14) | (1 << 15) | (1 << 16), nullptr);
+  EXPECT_NE(none.find("ShdModules_NInConfig.Count = 0:  \r\n"), std::string::npos) << none;
+  EXPECT_NE(none.find("ShdModules_ConfigNSubModShd.Count = 0:  \r\n"), std::string::npos) << none;
+  EXPECT_NE(none.find("ShdModules_ConfigShdBits.Count = 0:  \r\n"), std::string::npos) << none;
+  EXPECT_EQ(none.find("Beginning of each curve"), std::string::npos) << none;
 }
 
 // The inverter-circuit plot as it receives the test drawings' curves.

@@ -3,6 +3,7 @@
 
 #include "components/pv_module/iam.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/editing/iam_plot.h"
 #include "plot/engine/recording_canvas.h"
 #include "util/core/global_vars.h"
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "plot/engine/mouse_label.h"
 #include "plot/engine/plot_axis.h"
 #include "plot/engine/recording_canvas.h"
 #include "util/core/runtime_env.h"
@@ -97,12 +98,22 @@ TEST_F(CubicPlotTest, DraggedPointsStayWithinTheirLimits) {
   // The drag read-out names the point's coordinates.
   plot->XValMLabel = "x";
   plot->YValMLabel = "y";
+  EXPECT_EQ(plot->MouseLabel, nullptr);
   plot->OnButtonDown(tMouseButton::mbLeft, PX(X(2)), PY(Y(2)));
   ASSERT_EQ(plot->LastMouseLabel.size(), 2u);
   EXPECT_EQ(plot->LastMouseLabel[1].substr(0, 2), "x=");
+  // Shown from the press on: 70 x 32 pixels, 4 right of the mouse and 4 above it.
+  ASSERT_NE(plot->MouseLabel, nullptr);
+  EXPECT_TRUE(plot->MouseLabel->Saved);
+  const TPixRect r = plot->MouseLabel->ParentRect;
+  EXPECT_EQ(r.Left, PX(X(2)) + 4);
+  EXPECT_EQ(r.Bottom, PY(Y(2)) - 4);
+  EXPECT_EQ(r.Right - r.Left, 70);
+  EXPECT_EQ(r.Bottom - r.Top, 32);
   plot->OnButtonUp();
   EXPECT_EQ(plot->NoPointDrag, 0);
   EXPECT_FALSE(plot->ButtonDown);
+  EXPECT_EQ(plot->MouseLabel, nullptr);
 }
 
 TEST_F(CubicPlotTest, AClickAloneChangesNothing) {
@@ -223,6 +234,12 @@ TEST_F(CubicPlotTest, PointRowsFollowTheDraggedPoint) {
   EXPECT_NEAR(X(13), 12.7, 1e-12);
   EXPECT_NEAR(Y(13), 0.9, 1e-12);
   EXPECT_FALSE(plot->ValStored);
+  // A first row past the last full page is brought back to it, with or without a scroll bar.
+  plot->PScrollB = nullptr;
+  plot->NoPtDeb = 19;
+  plot->PStoreVariables();
+  EXPECT_EQ(plot->NoPtDeb, 15);
+  EXPECT_EQ(plot->RowLabel[5], "20");
   // Few enough points for the rows: no scroll bar.
   Make(5);
   plot->PScrollB = &bar;

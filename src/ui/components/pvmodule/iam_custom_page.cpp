@@ -17,6 +17,7 @@
 #include "components/pv_module/iam_plot_data.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/editing/iam_plot.h"
 #include "ui/components/common/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
