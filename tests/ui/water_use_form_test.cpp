@@ -961,6 +961,32 @@ TEST_F(WaterUseUnitsTest, TheSeasonalGroupsNameTheirUnit) {
   EXPECT_FALSE(Dlg->SeasonGroup(false)->isVisible());
 }
 
+// The needs page names its yearly values, the flow its dynamic heads are given at, and the head's unit; a vessel's
+// pressures at the pump have their caption, and its head's unit is a pressure's.
+TEST_F(WaterUseUnitsTest, TheNeedsPageCaptionsItsYearlyValuesAndTheVesselsPressures) {
+  TSysteme& s = *Variant->Systeme;
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  w.FlowModul = umYearly, w.FlowAn = 10, w.HeadModul = umYearly, w.HeadAn = 1;
+  for (const bool vessel : {false, true}) {
+    s.PmpSystLayout = vessel ? plPressuris : plWell;
+    if (vessel) s.PressurizMin = 2, s.PressurizMax = 4, s.PressurVolMax = 0.5;
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    EXPECT_EQ(Dlg->YearCaption(false)->text(), UiText("WholeYearNeeds", toColonAfter)) << vessel;
+    EXPECT_TRUE(Dlg->YearCaption(false)->isVisible()) << vessel;
+    EXPECT_EQ(Dlg->YearCaption(true)->text(), UiText("WholeYear", toCapital | toColonAfter)) << vessel;
+    EXPECT_EQ(Dlg->YearCaption(true)->isVisible(), !vessel);  // a vessel's head is its pressures
+    EXPECT_EQ(Dlg->ModulButton(false, 1)->text(), UiText("YearlyAverage", toCapital));
+    EXPECT_EQ(Dlg->ModulButton(true, 1)->text(), UiText("YearlyConstant", toCapital));
+    EXPECT_EQ(Dlg->DynamicHeadsCaption()->text(), UiText("DynamicHeads", toCapital));
+    EXPECT_EQ(Dlg->PressureCaption()->text(), UiText("PressureAtPump", toCapital | toColonAfter));
+    EXPECT_EQ(Dlg->PressureCaption()->isVisible(), vessel);
+    EXPECT_EQ(Dlg->HeadUnitsLabel()->text(), UiText(vessel ? "Pressure" : "Head", toCapital)) << vessel;
+    EXPECT_FALSE(Dlg->YearCaption(false)->text().startsWith(QLatin1Char('W')));  // the key, not a fallback
+    Dlg->reject();
+  }
+}
+
 TEST_F(WaterUseUnitsTest, APressureVesselReadFromAFileKeepsItsLayoutAndOneHeadForTheYear) {
   TSysteme& s = *Variant->Systeme;
   TWaterUse& w = *Variant->UserNeeds->WaterUse;

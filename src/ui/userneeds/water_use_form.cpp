@@ -417,10 +417,18 @@ void TWaterUseForm::BuildNeeds() {
     fHelpButtons[aHelpTopic] = ComponentHelpButton(bGroup, *this, aHelpTopic,
                                                    aHelpTopic == kWaterNeedsHelpTopic ? "btnWaterNeedsHelp" : "btnHeadHelp");
     moduls->addWidget(fHelpButtons[aHelpTopic]);
-    g->addWidget(NewEdit(bGroup, aYearId, (prefix + "Year").c_str()), 0, 0, Qt::AlignLeft);
+    fYearCaptions[aK] = new QLabel(bGroup);
+    fYearCaptions[aK]->setObjectName(QLatin1String(aPrefix) + QLatin1String("YearCaption"));
+    QLineEdit* year = NewEdit(bGroup, aYearId, (prefix + "Year").c_str());
+    fYearCaptions[aK]->setBuddy(year);
+    auto* yearRow = new QHBoxLayout;
+    yearRow->addWidget(fYearCaptions[aK]);
+    yearRow->addWidget(year);
     fYearUnits[aK] = new QLabel(bGroup);
     fYearUnits[aK]->setObjectName(QLatin1String(aPrefix) + QLatin1String("YearUnit"));
-    g->addWidget(fYearUnits[aK], 0, 1, Qt::AlignLeft);
+    yearRow->addWidget(fYearUnits[aK]);
+    yearRow->addStretch(1);
+    g->addLayout(yearRow, 0, 0, 1, 4);
     // The seasons each under its name (summer, autumn, winter, spring), in a group that names their unit.
     QGroupBox*& seasons = fSeasonGroups[aK];
     seasons = new QGroupBox(bGroup);
@@ -450,6 +458,9 @@ void TWaterUseForm::BuildNeeds() {
   fPressureGroup = new QWidget(fHeadGroup);
   auto* pressure = new QHBoxLayout(fPressureGroup);
   pressure->setContentsMargins(0, 0, 0, 0);
+  fPressureCaption = new QLabel(fPressureGroup);
+  fPressureCaption->setObjectName(QStringLiteral("pressureCaption"));
+  pressure->addWidget(fPressureCaption);
   fPressureMin = new QLabel(fPressureGroup);
   fPressureMin->setObjectName(QStringLiteral("pressureMin"));
   fPressureMax = new QLabel(fPressureGroup);
@@ -470,7 +481,10 @@ void TWaterUseForm::BuildNeeds() {
   addedRow(fFeedingLabel, fFeedingValue, "feedingHead");
   fAtFlowLabel = new QLabel(fAddedGroup);
   fAtFlowLabel->setObjectName(QStringLiteral("headsFlowRate"));
-  added->addRow(fAtFlowLabel);
+  // The pipes' and the drawdown's heads grow with the flow: under their caption, the flow they are given at.
+  fDynamicLabel = new QLabel(fAddedGroup);
+  fDynamicLabel->setObjectName(QStringLiteral("dynamicHeads"));
+  added->addRow(fDynamicLabel, fAtFlowLabel);
   addedRow(fPipesLabel, fPipesValue, "pipesHead");
   addedRow(fDrawdownLabel, fDrawdownValue, "drawdownHead");
   v->addWidget(fAddedGroup);
@@ -658,12 +672,22 @@ void TWaterUseForm::SetTextLanguage() {
   fPipeGroup->setTitle(UiText("HydraulicCircuit", toCapital));
   fUnitsGroup->setTitle(UiText("HydraulicUnits", toCapital));
   fFlowRUnitsLabel->setText(UiText("FlowRate", toCapital));
-  fHeadUnitsLabel->setText(UiText("Head", toCapital));
+  // A pressure vessel's heads are the pressures at the pump: their unit is a pressure's.
+  const bool vessel = fSystem != nullptr && fSystem->PmpSystLayout == plPressuris;
+  fHeadUnitsLabel->setText(UiText(vessel ? "Pressure" : "Head", toCapital));
   for (auto* moduls : {&fFlowModuls, &fHeadModuls}) {
-    (*moduls)[1]->setText(UiText("YearlyAverage", toCapital));
     (*moduls)[2]->setText(UiText("SeasonnalValues", toCapital));
     (*moduls)[3]->setText(UiText("MonthlyValues", toCapital));
   }
+  fFlowModuls[1]->setText(UiText("YearlyAverage", toCapital));
+  fHeadModuls[1]->setText(UiText("YearlyConstant", toCapital));
+  fFlowGroup->setTitle(UiText("WaterNeeds", toCapital));
+  // The head group's first caption; the refresh names it after the layout (well, lake or total head).
+  fHeadGroup->setTitle(UiText("WaterLevelVariations", toCapital));
+  fYearCaptions[0]->setText(UiText("WholeYearNeeds", toColonAfter));
+  fYearCaptions[1]->setText(UiText("WholeYear", toCapital | toColonAfter));
+  fPressureCaption->setText(UiText("PressureAtPump", toCapital | toColonAfter));
+  fDynamicLabel->setText(UiText("DynamicHeads", toCapital));
   fModelGroup->setTitle(UiText("ModelFile", toCapital));
   fLoadBtn->setText(UiText("Load", toCapital));
   fSaveBtn->setText(UiText("Save_Infin", toCapital));
@@ -854,8 +878,8 @@ void TWaterUseForm::Refresh() {
   RefreshUnits();
   if (fSystem != nullptr) RefreshCircuit();
   // The values of the modulation chosen are the ones to type; monthly ones on their own page.
-  SetControlsVisible({Edit(kWuFlowYearId), fYearUnits[0]}, w.FlowModul == umYearly);
-  SetControlsVisible({Edit(kWuHeadYearId), fYearUnits[1]}, w.HeadModul == umYearly && !vessel);
+  SetControlsVisible({fYearCaptions[0], Edit(kWuFlowYearId), fYearUnits[0]}, w.FlowModul == umYearly);
+  SetControlsVisible({fYearCaptions[1], Edit(kWuHeadYearId), fYearUnits[1]}, w.HeadModul == umYearly && !vessel);
   fPressureGroup->setVisible(vessel);
   for (int k = 0; k < 4; ++k) {
     const auto s = static_cast<size_t>(k);
@@ -1210,7 +1234,10 @@ void TWaterUseForm::RefreshCircuitPlot() {
 
 bool TWaterUseForm::CompleteNeeds() {
   TUserNeeds& n = *fNeeds;
-  // A level just typed on the circuit is carried over to the heads first, so that it is not put back from them.
+  // A level just typed on the circuit is carried over to the heads first, so that it is not put back from them:
+  // OK (like Save) pressed on the circuit page would otherwise set the level from the old heads and lose the one
+  // typed. Carrying it over asks the same rescaling question a page change asks, at OK too; a No leaves level and
+  // heads apart, which neither OK nor Save may keep, so the dialog stays open with the same message as Save.
   if (!SyncLevelAndHead()) {
     // The text is stored lower-case, for use inside a sentence: opening a message, it takes a first capital.
     Tell(UiText("Error", toCapital), UiText("WUValuesIncoherentForSaving", toCapital | toExclamAfter));

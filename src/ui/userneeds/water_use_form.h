@@ -155,6 +155,16 @@ class TWaterUseForm : public TFormAnc {
   // The seasonal volumes (aHead false) or heads, captioned with their unit.
   QGroupBox* SeasonGroup(bool aHead) const { return fSeasonGroups[aHead ? 1 : 0]; }
   QLabel* YearUnit(bool aHead) const { return fYearUnits[aHead ? 1 : 0]; }
+  // The captions of the yearly volume (aHead false) or head, of the vessel's pressures, of the dynamic heads, and
+  // of the head's unit combo.
+  QLabel* YearCaption(bool aHead) const { return fYearCaptions[aHead ? 1 : 0]; }
+  QLabel* PressureCaption() const { return fPressureCaption; }
+  QLabel* DynamicHeadsCaption() const { return fDynamicLabel; }
+  QLabel* HeadUnitsLabel() const { return fHeadUnitsLabel; }
+  QGroupBox* HeadGroup() const { return fHeadGroup; }
+  QRadioButton* ModulButton(bool aHead, int aModul) const {
+    return (aHead ? fHeadModuls : fFlowModuls)[static_cast<size_t>(aModul)];
+  }
   // A pressure vessel's group: its pressures, air volumes and the level the pump draws from (the static level's
   // binding, moved there for a vessel).
   QGroupBox* PressureGroup() const { return fVesselGroup; }
@@ -308,13 +318,14 @@ class TWaterUseForm : public TFormAnc {
   QGroupBox* fHeadGroup = nullptr;
   std::array<QRadioButton*, 4> fFlowModuls{}, fHeadModuls{};
   std::array<QLabel*, 2> fYearUnits{};                      // the yearly volume's (0) and head's (1) unit
+  std::array<QLabel*, 2> fYearCaptions{};                   // and their captions
   std::array<QGroupBox*, 2> fSeasonGroups{};               // the seasonal volumes (0) and heads (1), with their unit
   std::array<std::array<QLabel*, 4>, 2> fSeasonLabels{};  // the seasons of the volumes (0) and heads (1)
   QWidget* fPressureGroup = nullptr;
-  QLabel *fPressureMin = nullptr, *fPressureMax = nullptr;
+  QLabel *fPressureCaption = nullptr, *fPressureMin = nullptr, *fPressureMax = nullptr;
   QGroupBox* fAddedGroup = nullptr;
   QLabel *fFeedingLabel = nullptr, *fFeedingValue = nullptr, *fPipesLabel = nullptr, *fPipesValue = nullptr;
-  QLabel *fDrawdownLabel = nullptr, *fDrawdownValue = nullptr, *fAtFlowLabel = nullptr;
+  QLabel *fDrawdownLabel = nullptr, *fDrawdownValue = nullptr, *fAtFlowLabel = nullptr, *fDynamicLabel = nullptr;
   QWidget* fNeedsWarningPanel = nullptr;
   QLabel* fNeedsWarning = nullptr;
   QGroupBox* fSummaryGroup = nullptr;
