@@ -96,6 +96,7 @@ TStandardPlot::TStandardPlot(tPlotMode aPlotMode, const std::string& aTitle, int
 void TStandardPlot::Paint() {
   TPlotCourbe::Paint();
   if (!Canvas || !AxeX) return;
+  SetUpAxes();
   if (TitleSize > 0) TextTit1.Size = TitleSize;
   // The legend block is sized by NCurves: counted from the channels the caller filled, since a caller that fills
   // fewer channels than it reserved would otherwise get empty legend lines and bars a slot too narrow.

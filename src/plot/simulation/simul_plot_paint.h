@@ -33,6 +33,11 @@ class TStandardPlot : public TPlotCourbe {
   std::array<TPlotColor, 6> ColorCourbe{};
   int TitleSize = 0;  // size of the main title, 0 for the engine's
   tErrorRec LastFrameError;
+
+ protected:
+  // Run by Paint once the engine has made the axes, before the frame: a plot whose axes have fixed ranges or
+  // titles of their own sets them here (the axes are made at the first paint, so a caller cannot set them before).
+  virtual void SetUpAxes() {}
 };
 
 // Histogram option bits.
