@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "plot/content/curve_set_plot.h"
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/tags/units_display.h"
@@ -117,6 +118,64 @@ void TStandardPlot::Paint() {
     DrawValues(c, CurveType[k], LineFmts[k], StylePts[k], ColorCourbe[k]);
   }
   ClipAxes = 0;
+}
+
+// ---- Standard plot of content ----
+
+TContentStandardPlot::TContentStandardPlot(const TCurveSetContent& aContent, tPlotMode aPlotMode)
+    : TStandardPlot(aPlotMode), AxisX(aContent.AxisX), AxisY(aContent.AxisY) {
+  if (!aContent.TitleLines.empty()) Tit1 = aContent.TitleLines[0];
+  std::string second = aContent.TitleLines.size() > 1 ? aContent.TitleLines[1] : std::string();
+  for (const std::string& line : aContent.ColumnLines) second += (second.empty() ? "" : "   ") + line;
+  Tit2 = second;
+  if (aContent.BarWidth > 0) LargBin = aContent.BarWidth;
+  for (size_t k = 1; k <= 5; ++k) {
+    CurveType[k] = tCurveType::ctNone;
+    NPlotVal[k] = 0;
+  }
+  size_t c = 0;
+  for (const TContentChannel& ch : aContent.Channels) {
+    if (++c > 5) break;
+    XPl[c].resize(ch.Points.size());
+    YPl[c].resize(ch.Points.size());
+    ResInterne |= static_cast<uint8_t>(1u << (c - 1));
+    for (const TContentPoint& p : ch.Points) (void)AddValue(static_cast<int>(c), p.X, p.Y);
+    switch (ch.Kind) {
+      case TContentCurveKind::ckPoints: CurveType[c] = tCurveType::ctPoints; break;
+      case TContentCurveKind::ckSteps: CurveType[c] = tCurveType::ctPaliers; break;
+      case TContentCurveKind::ckHisto: CurveType[c] = tCurveType::ctHisto; break;
+      default: CurveType[c] = tCurveType::ctCurve; break;
+    }
+    LineFmts[c] = LineFmtOfContent(ch.Line);
+    StylePts[c] = ch.PointStyle;
+    ColorCourbe[c] = ch.Color;
+    TitC[c] = ch.Title;
+  }
+}
+
+void TContentStandardPlot::SetUpAxes() {
+  // The bounds the content gives, kept as they are (fixed) or graded from (searched no further in the channels).
+  const auto setUp = [](TPlotAxe& bAxe, const TContentAxis& a) {
+    bAxe.Title = a.Title;
+    bAxe.GradStyle.Dir = a.GradDir;
+    if (a.Fixed) {
+      bAxe.SetAxe = 0;
+      bAxe.ValLow = a.ValMin;
+      bAxe.ValUp = a.ValMax;
+      if (a.MainDiv > 0) bAxe.MainDiv = a.MainDiv;
+      else bAxe.SetAxe |= saValDiv;
+      if (a.NSubDiv > 0) bAxe.NSubDiv = a.NSubDiv;
+      else bAxe.SetAxe |= saSubDiv;
+    } else {
+      bAxe.ValMin = a.ValMin;
+      bAxe.ValMax = a.ValMax;
+      bAxe.ValExtMin = a.ExtMin;
+      bAxe.ValExtMax = a.ExtMax;
+      bAxe.SetAxe = saValLow | saValUp | saValDiv | saSubDiv;
+    }
+  };
+  setUp(*AxeX, AxisX);
+  setUp(*AxeY, AxisY);
 }
 
 // ---- Histogram plot ----

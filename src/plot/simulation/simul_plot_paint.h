@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "components/content/report_content.h"
 #include "plot/engine/curve_plot.h"
 #include "simulation/output/simul_plot.h"
 #include "util/math/histogram.h"
@@ -38,6 +39,19 @@ class TStandardPlot : public TPlotCourbe {
   // Run by Paint once the engine has made the axes, before the frame: a plot whose axes have fixed ranges or
   // titles of their own sets them here (the axes are made at the first paint, so a caller cannot set them before).
   virtual void SetUpAxes() {}
+};
+
+// A standard curve plot holding the channels, titles and axes of plot content (up to five channels: further ones,
+// and the content's marks, texts and lines, are not drawn), for the dialogs whose plots the model describes as
+// content and which draw them as standard plots. The content's text column goes under the titles.
+class TContentStandardPlot : public TStandardPlot {
+ public:
+  explicit TContentStandardPlot(const TCurveSetContent& aContent, tPlotMode aPlotMode = tPlotMode::pmImage);
+  // The content's axes, kept for the first paint (the axes are made then).
+  TContentAxis AxisX, AxisY;
+
+ protected:
+  void SetUpAxes() override;
 };
 
 // Histogram option bits.
