@@ -75,7 +75,9 @@ void ExpectHolds(const TContentStandardPlot& aPlot, const TCurveSetContent& aCon
     ASSERT_EQ(aPlot.NPlotVal[c], static_cast<int>(pts.size())) << c;
     EXPECT_EQ(aPlot.CurveType[c], pts.empty() ? tCurveType::ctNone : tCurveType::ctHisto) << c;
     for (size_t i = 0; i < pts.size(); ++i) {
-      EXPECT_FLOAT_EQ(aPlot.XPl[c][i], static_cast<float>(pts[i].X)) << c;
+      // Each bar centred on its year: its slot beside the value held, from DebBins[c] to DebBins[c + 1].
+      EXPECT_NEAR(aPlot.XPl[c][i] + aPlot.XShift[c], pts[i].X, 1e-5) << c;
+      EXPECT_NEAR(aPlot.XShift[c], (aPlot.DebBins[c] + aPlot.DebBins[c + 1]) / 2, 1e-12) << c;
       if (aValues) {
         EXPECT_FLOAT_EQ(aPlot.YPl[c][i], static_cast<float>(pts[i].Y)) << c;
       }

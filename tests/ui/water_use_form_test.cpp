@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/simulation/simul_plot_paint.h"
+
 #include "plot/content/curve_set_plot.h"
 #include "components/pumping/pump.h"
 #include "base/environment/params.h"
@@ -683,9 +685,9 @@ TEST_F(WaterUseUnitsTest, TheMonthsInTheirOwnUnitsKeptWithTheNeeds) {
 
 // A drag on a monthly plot from the point of month aMonth (aAbove pixels over it) to the value aY (in the unit
 // shown), as the mouse does it; the text shown beside the pointer before it is let go.
-QString WuDrag(TOrientDrawView* aView, TCurveSetPlot& aPlot, int aMonth, double aY, int aAbove = 0) {
+QString WuDrag(TOrientDrawView* aView, TContentStandardPlot& aPlot, int aMonth, double aY, int aAbove = 0) {
   aView->Redraw();
-  const double at = aPlot.Content.Channels[0].Points[static_cast<size_t>(aMonth - 1)].Y;
+  const double at = aPlot.YPl[1][static_cast<size_t>(aMonth - 1)];
   const QPoint from(aPlot.AxeX->ValPixS(aMonth - 0.5, false), aPlot.AxeY->ValPixS(at, false) - aAbove);
   const QPoint to(from.x(), aPlot.AxeY->ValPixS(aY, false));
   QTest::mousePress(aView, Qt::LeftButton, {}, from);
@@ -777,7 +779,8 @@ TEST_F(WaterUseUnitsTest, TheMonthsAreDraggedOnTheirPlotsAndCancelGivesThemBack)
                                 : months[static_cast<size_t>(k.Month - 1)] * NeedsMonthDays(k.Month);
     EXPECT_NEAR(Dlg->Edit(id)->text().toDouble(), shown, 1) << k.Head << k.Month;
     EXPECT_EQ(hover, Dlg->Edit(id)->text() + QLatin1Char(' ') + QString::fromStdString(TUnits::UName(k.Head ? uimeterW : uim3_month)));
-    EXPECT_NEAR(Dlg->MonthPlot(k.Head).Content.Channels[0].Points[static_cast<size_t>(k.Month - 1)].Y, shown, 1e-9);
+    // The plot holds its values in single precision.
+    EXPECT_NEAR(Dlg->MonthPlot(k.Head).YPl[1][static_cast<size_t>(k.Month - 1)], shown, 1e-6 * std::max(shown, 1.0));
   }
   // A press away from every point (a few millimetres over one) takes no month: nothing follows the pointer.
   for (const bool head : {false, true}) {

@@ -47,8 +47,12 @@ class TStandardPlot : public TPlotCourbe {
 class TContentStandardPlot : public TStandardPlot {
  public:
   explicit TContentStandardPlot(const TCurveSetContent& aContent, tPlotMode aPlotMode = tPlotMode::pmImage);
+  // The plot holds other content from now on.
+  void SetContent(const TCurveSetContent& aContent);
   // The content's axes, kept for the first paint (the axes are made then).
   TContentAxis AxisX, AxisY;
+  // What each channel's values were moved back by (its bars' slot middle): the content's X is XPl + XShift.
+  std::array<double, 6> XShift{};
 
  protected:
   void SetUpAxes() override;

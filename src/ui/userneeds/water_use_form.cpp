@@ -31,6 +31,7 @@
 #include "plot/content/curve_set_plot.h"
 #include "plot/editing/pumping_circuit_plot.h"
 #include "plot/engine/plot_axis.h"
+#include "plot/simulation/simul_plot_paint.h"
 #include "project/array/main_array.h"
 #include "project/needs/needs_plot_data.h"
 #include "project/needs/user_needs.h"
@@ -560,7 +561,9 @@ void TWaterUseForm::BuildMonthlyPage(size_t aK) {
   grid->setRowStretch(15, 1);
   row->addWidget(fMonthGroups[aK]);
   auto* side = new QVBoxLayout;
-  fMonthPlots[aK] = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+  // The months' bars on the standard curve plot, their values again as points (in red, see RefreshMonthly).
+  fMonthPlots[aK] = std::make_unique<TContentStandardPlot>(TCurveSetContent{});
+  fMonthPlots[aK]->RayonPt = 0.6;
   auto* view = new TOrientDrawView(fMonthTabs[aK], *fMonthPlots[aK]);
   view->setObjectName(QLatin1String(prefix) + QLatin1String("MonthPlot"));
   view->OnPress = [this, aK](int aX, int aY) { OnMonthPress(aK, aX, aY); };
@@ -682,8 +685,9 @@ void TWaterUseForm::SetTextLanguage() {
   fFlowModuls[1]->setText(UiText("YearlyAverage", toCapital));
   fHeadModuls[1]->setText(UiText("YearlyConstant", toCapital));
   fFlowGroup->setTitle(UiText("WaterNeeds", toCapital));
-  // The head group's first caption; the refresh names it after the layout (well, lake or total head).
-  fHeadGroup->setTitle(UiText("WaterLevelVariations", toCapital));
+  // The head group's first caption; once the page is refreshed it names what the head stands for (well, lake or
+  // total head), and new texts keep that.
+  fHeadGroup->setTitle(UiText(fHeadGroup->title().isEmpty() ? "WaterLevelVariations" : HeadGroupKey(), toCapital));
   fYearCaptions[0]->setText(UiText("WholeYearNeeds", toColonAfter));
   fYearCaptions[1]->setText(UiText("WholeYear", toCapital | toColonAfter));
   fPressureCaption->setText(UiText("PressureAtPump", toCapital | toColonAfter));
@@ -901,14 +905,19 @@ void TWaterUseForm::Refresh() {
   RefreshAddedHeads();
 }
 
+const char* TWaterUseForm::HeadGroupKey() const {
+  // What the head stands for: a well's or a lake's level below the ground, or the total head of the pump.
+  const bool well = fSystem != nullptr && fSystem->PmpSystLayout == plWell;
+  const bool lake = fSystem != nullptr && fSystem->PmpSystLayout == plLake;
+  return well ? "WellStaticDepthVar" : lake ? "LakeWaterLevelVar" : "PumpingTotalHeadVar";
+}
+
 void TWaterUseForm::RefreshAddedHeads() {
   fAddedGroup->setVisible(fSystem != nullptr);
   fNeedsWarningPanel->setVisible(false);
   const bool well = fSystem != nullptr && fSystem->PmpSystLayout == plWell;
   const bool lake = fSystem != nullptr && fSystem->PmpSystLayout == plLake;
-  // What the head stands for: a well's or a lake's level below the ground, or the total head of the pump.
-  const char* headKey = well ? "WellStaticDepthVar" : lake ? "LakeWaterLevelVar" : "PumpingTotalHeadVar";
-  fHeadGroup->setTitle(UiText(headKey, toCapital));
+  fHeadGroup->setTitle(UiText(HeadGroupKey(), toCapital));
   fMonthBtns[1]->setText(UiText(well || lake ? "MonthlyLevels" : "MonthlyHead", toCapital));
   if (fSystem == nullptr) return;
   const TSysteme& s = *fSystem;
@@ -984,7 +993,7 @@ void TWaterUseForm::RefreshMonthly() {
       points.Color = 0x0000FF;  // red, as $BBGGRR
       content.Channels.push_back(std::move(points));
     }
-    fMonthPlots[k]->Content = std::move(content);
+    fMonthPlots[k]->SetContent(content);
     if (fMonthViews[k]->isVisible()) fMonthViews[k]->Redraw();
   }
 }
@@ -1030,25 +1039,25 @@ void TWaterUseForm::RefreshSummary() {
 }
 
 void TWaterUseForm::OnMonthPress(size_t aK, int aX, int aY) {
-  const TCurveSetPlot& plot = *fMonthPlots[aK];
-  double x = 0, y = 0;
-  plot.DataAt(aX, aY, x, y);
+  const TContentStandardPlot& plot = *fMonthPlots[aK];
   // A month is taken by its point (the first channel's, one per month in order), not anywhere in its column:
   // a press elsewhere on the plot leaves the months as they are.
   fDraggedMonth = 0;
-  if (!plot.Content.Channels.empty()) {
-    std::vector<TContentPoint> points = plot.Content.Channels.front().Points;
-    if (points.size() > 12) points.resize(12);
-    fDraggedMonth = NearestPointWithin(points, x, y, plot.MmPerUnitX(), plot.MmPerUnitY(), 0.8);
-  }
+  if (plot.AxeX == nullptr || plot.AxeY == nullptr) return;
+  const double x = plot.AxeX->ValSujP(aX), y = plot.AxeY->ValSujP(aY);
+  std::vector<TContentPoint> points;
+  for (int i = 0; i < std::min(plot.NPlotVal[1], 12); ++i)
+    points.push_back({plot.XPl[1][static_cast<size_t>(i)] + plot.XShift[1], plot.YPl[1][static_cast<size_t>(i)]});
+  const auto mmPerUnit = [](const TPlotAxe& a) { return a.Scale != 0 ? 1 / a.Scale : 1; };
+  fDraggedMonth = NearestPointWithin(points, x, y, mmPerUnit(*plot.AxeX), mmPerUnit(*plot.AxeY), 0.8);
   // The point follows the pointer from the press on.
   if (fDraggedMonth > 0) OnMonthMove(aK, aX, aY);
 }
 
 void TWaterUseForm::OnMonthMove(size_t aK, int aX, int aY) {
   if (fDraggedMonth == 0) return;
-  double x = 0, y = 0;
-  fMonthPlots[aK]->DataAt(aX, aY, x, y);
+  if (fMonthPlots[aK]->AxeY == nullptr) return;
+  const double y = fMonthPlots[aK]->AxeY->ValSujP(aY);
   TWaterUse& w = *fNeeds->WaterUse;
   // The plot shows the months in their unit; the month's own days turn a volume per month into a daily one.
   const double mult = TUnits::Mult(aK == 0 ? fFlowRUnitAff : fHeadUnitAff, vaMonth, -fDraggedMonth, w.FlowAn);

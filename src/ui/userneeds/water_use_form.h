@@ -56,7 +56,7 @@ class QTabWidget;
 class QToolButton;
 
 namespace tarvik {
-class TCurveSetPlot;
+class TContentStandardPlot;
 class TPumpingCircuitPlot;
 class TObjPV;
 class TPipe;
@@ -202,7 +202,7 @@ class TWaterUseForm : public TFormAnc {
   QWidget* MonthlyPage(bool aHead) const { return fMonthTabs[aHead ? 1 : 0]; }
   QPushButton* MonthlyButton(bool aHead) const { return fMonthBtns[aHead ? 1 : 0]; }
   TOrientDrawView* MonthPlotView(bool aHead) const { return fMonthViews[aHead ? 1 : 0]; }
-  TCurveSetPlot& MonthPlot(bool aHead) { return *fMonthPlots[aHead ? 1 : 0]; }
+  TContentStandardPlot& MonthPlot(bool aHead) { return *fMonthPlots[aHead ? 1 : 0]; }
   QLabel* MonthAverage(bool aHead) const { return fMonthAverages[aHead ? 1 : 0]; }
   QLabel* MonthYearSum() const { return fMonthYearSum; }
   QPushButton* LoadButton() const { return fLoadBtn; }
@@ -254,6 +254,8 @@ class TWaterUseForm : public TFormAnc {
   void Refresh();
   void RefreshCircuit();
   void RefreshCircuitPlot();
+  // The text key of the head group's caption for the layout.
+  const char* HeadGroupKey() const;
   void BindUnits();
   void RefreshUnits();
   void OnLoadModel();
@@ -338,7 +340,7 @@ class TWaterUseForm : public TFormAnc {
   std::array<QLabel*, 2> fMonthAverageLabels{}, fMonthAverages{};
   QLabel* fMonthYearSumLabel = nullptr;
   QLabel* fMonthYearSum = nullptr;
-  std::array<std::unique_ptr<TCurveSetPlot>, 2> fMonthPlots;
+  std::array<std::unique_ptr<TContentStandardPlot>, 2> fMonthPlots;
   std::array<TOrientDrawView*, 2> fMonthViews{};
   int fDraggedMonth = 0;  // the month being dragged (1..12), 0 none
   QGroupBox* fModelGroup = nullptr;
