@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/simulation/simul_plot_paint.h"
+
 #include "../shading/shading_log_capture.h"
 
 #include "base/environment/analytics.h"
@@ -62,6 +64,29 @@
 
 namespace tarvik::ui {
 namespace {
+
+// The channels a result plot holds, as many as the content's, with its years and (aValues) its values (the plot
+// holds floats), and the content's vertical axis title (aValues: the unit is the dialog's for an energy).
+void ExpectHolds(const TContentStandardPlot& aPlot, const TCurveSetContent& aContent, bool aValues = true) {
+  ASSERT_LE(aContent.Channels.size(), 5u);
+  for (size_t c = 1; c <= 5; ++c) {
+    const std::vector<TContentPoint> none;
+    const std::vector<TContentPoint>& pts = c <= aContent.Channels.size() ? aContent.Channels[c - 1].Points : none;
+    ASSERT_EQ(aPlot.NPlotVal[c], static_cast<int>(pts.size())) << c;
+    EXPECT_EQ(aPlot.CurveType[c], pts.empty() ? tCurveType::ctNone : tCurveType::ctHisto) << c;
+    for (size_t i = 0; i < pts.size(); ++i) {
+      // Each bar centred on its year: its slot beside the value held, from DebBins[c] to DebBins[c + 1].
+      EXPECT_NEAR(aPlot.XPl[c][i] + aPlot.XShift[c], pts[i].X, 1e-5) << c;
+      EXPECT_NEAR(aPlot.XShift[c], (aPlot.DebBins[c] + aPlot.DebBins[c + 1]) / 2, 1e-12) << c;
+      if (aValues) {
+        EXPECT_FLOAT_EQ(aPlot.YPl[c][i], static_cast<float>(pts[i].Y)) << c;
+      }
+    }
+  }
+  if (aValues) {
+    EXPECT_EQ(aPlot.AxisY.Title, aContent.AxisY.Title);
+  }
+}
 
 TEST(AgingRules, YearsOfOperationAndReadiness) {
   const struct {
@@ -271,9 +296,9 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
     EXPECT_TRUE(Dlg->PlotImage(k)->isVisible()) << k;
     EXPECT_EQ(Dlg->PlotImage(k)->Plot(), Dlg->ResultPlot(k)) << k;
   }
-  EXPECT_EQ(Dlg->ResultPlot(2)->Content.TitleLines, AgingPlotContent(Dlg->Tool(), viPR, 1, 0).TitleLines);
+  ExpectHolds(*Dlg->ResultPlot(2), AgingPlotContent(Dlg->Tool(), viPR, 1, 0));
   const auto first = static_cast<TVarIdent>(Dlg->VariableCombo()->currentData().toInt());
-  EXPECT_EQ(Dlg->ResultPlot(1)->Content.TitleLines, AgingPlotContent(Dlg->Tool(), first, 1, 0).TitleLines);
+  ExpectHolds(*Dlg->ResultPlot(1), AgingPlotContent(Dlg->Tool(), first, 1, 0), false);
   // Cancel: the variant as it was.
   tarvik_testing::Press(Dlg->ButtonRow()->CancelButton());
   ASSERT_FALSE(Dlg->isVisible());
@@ -583,12 +608,11 @@ TEST_F(AgingToolFormTest, ASecondSeriesOnOtherMeteoFiles) {
   const auto var = static_cast<TVarIdent>(Dlg->VariableCombo()->currentData().toInt());
   tarvik_testing::Press(Dlg->SerieCheck(2));
   ASSERT_NE(Dlg->ResultPlot(2), nullptr);
-  EXPECT_EQ(Dlg->ResultPlot(2)->Content.Channels.size(), AgingPlotContent(t, viPR, 1, 2).Channels.size());
+  ExpectHolds(*Dlg->ResultPlot(2), AgingPlotContent(t, viPR, 1, 2));
   EXPECT_GT(AgingPlotContent(t, viPR, 1, 2).Channels.size(), AgingPlotContent(t, viPR, 1, 0).Channels.size());
   tarvik_testing::Press(Dlg->SerieCheck(1));
   EXPECT_EQ(Dlg->Table()->rowCount(), 5);
-  EXPECT_EQ(Dlg->ResultPlot(1)->Content.TitleLines, AgingPlotContent(t, var, 2, 0).TitleLines);
-  EXPECT_EQ(Dlg->ResultPlot(1)->Content.Channels.size(), AgingPlotContent(t, var, 2, 0).Channels.size());
+  ExpectHolds(*Dlg->ResultPlot(1), AgingPlotContent(t, var, 2, 0), false);
   // Back to the parameters, and the first header: the project's meteo alone again.
   EXPECT_FALSE(Dlg->Control<QLineEdit>(kAgingNYearsId)->isEnabled());
   tarvik_testing::Press(Dlg->ShowParamsButton());

@@ -57,6 +57,12 @@ void HpfWrite(const fs::path& aFile, double aKW, int aDays = 2) {
     }
 }
 
+// What a graph drew on its last paint (the pane painted first), in the unit it shows.
+std::vector<double> Drawn(TNeedsGraph& aGraph) {
+  (void)aGraph.Pane()->View()->grab();
+  return aGraph.DrawnValues();
+}
+
 class HourlyParamsFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -206,31 +212,31 @@ TEST_F(HourlyParamsFormTest, TheMaximumCurrentIsGivenOnlyForASystemWithABattery)
 TEST_F(HourlyParamsFormTest, TheGraphPageAndThePreviewShowTheValuesRead) {
   HpfWrite(Root / "mine" / "load.csv", 1.5);  // 48 h at 1.5 kW from 1 January
   ASSERT_NO_FATAL_FAILURE(Show());
-  TCurveSetContent& preview = Dlg->Preview().Plot().Content;
-  EXPECT_TRUE(preview.Channels.empty());  // nothing read yet
+  EXPECT_TRUE(Dlg->Preview().DrawnValues().empty());  // nothing read yet
   Choose(Root / "mine" / "load.csv");
-  // A week of hours at first: the two days at 1500 W, the five others at 0; the preview the same without titles.
-  const TContentChannel* hours = Dlg->Graph().Plot().Content.Channel(1);
-  ASSERT_NE(hours, nullptr);
-  ASSERT_GE(hours->Points.size(), 7u * 24);
-  EXPECT_NEAR(hours->Points[47].Y, 1500, 1e-3);
-  EXPECT_NEAR(hours->Points[48].Y, 0, 1e-9);
-  EXPECT_NE(hours->Kind, TContentCurveKind::ckHisto);  // hours are steps
-  ASSERT_NE(preview.Channel(1), nullptr);
-  EXPECT_NEAR(preview.Channel(1)->Points[10].Y, 1500, 1e-3);
-  EXPECT_TRUE(preview.TitleLines.empty());
+  // A week of hours at first, on the time plot of one variable: the two days at 1500 W, the five others at 0; the
+  // preview the same without titles.
+  EXPECT_EQ(Dlg->Graph().Plot().NCurves, 1);
+  std::vector<double> hours = Drawn(Dlg->Graph());
+  ASSERT_GE(hours.size(), 7u * 24);
+  EXPECT_NEAR(hours[47], 1500, 1e-3);
+  EXPECT_NEAR(hours[48], 0, 1e-9);
+  EXPECT_EQ(Dlg->Graph().Plot().CurveType[1], tCurveType::ctPaliers);  // hours are steps
+  const std::vector<double> preview = Dlg->Preview().DrawnValues();  // drawn into the picture already
+  ASSERT_GT(preview.size(), 10u);
+  EXPECT_NEAR(preview[10], 1500, 1e-3);
+  EXPECT_TRUE(Dlg->Preview().Plot().Legend[1].empty());
+  EXPECT_TRUE(Dlg->Preview().Plot().Tit1.empty());
+  EXPECT_FALSE(Dlg->Graph().Plot().Legend[1].empty());
   EXPECT_FALSE(Dlg->PreviewImage()->pixmap().isNull());
-  // Days: a month of them, 36 kWh in each of the two first.
+  // Days: a month of them, 36 kWh in each of the two first, each a bar over its day.
   Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
   Click(Dlg->StepButton(2));
   EXPECT_EQ(Dlg->NDaysEdit()->text(), QStringLiteral("30"));
-  const TContentChannel* days = Dlg->Graph().Plot().Content.Channel(1);
-  ASSERT_NE(days, nullptr);
-  ASSERT_GE(days->Points.size(), 30u);
-  EXPECT_NEAR(days->Points[1].Y, 36, 1e-3);
-  // Each day a bar over its day (the hours were steps).
-  EXPECT_EQ(days->Kind, TContentCurveKind::ckHisto);
-  EXPECT_NEAR(days->Points[1].X - days->Points[0].X, 1, 1e-9);
+  std::vector<double> days = Drawn(Dlg->Graph());
+  ASSERT_EQ(days.size(), 30u);
+  EXPECT_NEAR(days[1], 36, 1e-3);
+  EXPECT_EQ(Dlg->Graph().Plot().CurveType[1], tCurveType::ctHisto);
   // Only the vertical scale is offered, and a step of it stays as the page is shown again.
   TComponentPlotPane* pane = Dlg->Graph().Pane();
   (void)pane->View()->grab();
@@ -243,16 +249,20 @@ TEST_F(HourlyParamsFormTest, TheGraphPageAndThePreviewShowTheValuesRead) {
   Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
   (void)pane->View()->grab();
   EXPECT_DOUBLE_EQ(Dlg->Graph().Plot().AxeY->ValUp, stepped);
-  // The scroll bar from the second day: 36 kWh, then nothing; back to hours, the week comes back.
+  // The scroll bar from the second day: 36 kWh, then nothing; the scale stays as the window moves. Back to hours,
+  // the week comes back.
   Dlg->Graph().DayScroll()->setValue(2);
-  days = Dlg->Graph().Plot().Content.Channel(1);
-  EXPECT_NEAR(days->Points[0].Y, 36, 1e-3);
-  EXPECT_NEAR(days->Points[1].Y, 0, 1e-9);
+  days = Drawn(Dlg->Graph());
+  ASSERT_GE(days.size(), 2u);
+  EXPECT_NEAR(days[0], 36, 1e-3);
+  EXPECT_NEAR(days[1], 0, 1e-9);
+  EXPECT_DOUBLE_EQ(Dlg->Graph().Plot().AxeY->ValUp, stepped);
   Click(Dlg->StepButton(1));
   EXPECT_EQ(Dlg->NDaysEdit()->text(), QStringLiteral("7"));
   Click(Dlg->StepButton(3));
   EXPECT_FALSE(Dlg->Graph().DayScroll()->isVisible());
   EXPECT_FALSE(Dlg->NDaysEdit()->isVisible());
+  EXPECT_EQ(Drawn(Dlg->Graph()).size(), 12u);  // the months of the year
 }
 
 TEST_F(HourlyParamsFormTest, TemplatesAreListedByTheirShortNamesAndRead) {
@@ -421,8 +431,8 @@ TEST_F(HourlyParamsFormTest, TheHoursAreDrawnInTheUnitChosen) {
   Choose(Root / "mine" / "load.csv");
   Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
   auto hour10 = [this] {
-    const TContentChannel* hours = Dlg->Graph().Plot().Content.Channel(1);
-    return hours != nullptr && hours->Points.size() > 10 ? hours->Points[10].Y : -1.0;
+    const std::vector<double> hours = Drawn(Dlg->Graph());
+    return hours.size() > 10 ? hours[10] : -1.0;
   };
   EXPECT_TRUE(Dlg->GraphUnitButton(0)->isChecked());
   EXPECT_NEAR(hour10(), 1500, 1e-3);
@@ -433,11 +443,12 @@ TEST_F(HourlyParamsFormTest, TheHoursAreDrawnInTheUnitChosen) {
   for (const auto& c : cases) {
     Click(Dlg->GraphUnitButton(c.Button));
     EXPECT_NEAR(hour10(), c.Shown, c.Shown * 1e-6) << c.Button;
-    EXPECT_NEAR(Dlg->Preview().Plot().Content.Channel(1)->Points[10].Y, c.Shown, c.Shown * 1e-6) << c.Button;
+    ASSERT_GT(Dlg->Preview().DrawnValues().size(), 10u);
+    EXPECT_NEAR(Dlg->Preview().DrawnValues()[10], c.Shown, c.Shown * 1e-6) << c.Button;
   }
   Click(Dlg->StepButton(2));
   EXPECT_FALSE(Dlg->GraphUnitButton(1)->isEnabled());
-  EXPECT_NEAR(Dlg->Graph().Plot().Content.Channel(1)->Points[0].Y, 36, 1e-3);  // kWh in the first day
+  EXPECT_NEAR(Drawn(Dlg->Graph()).at(0), 36, 1e-3);  // kWh in the first day
   Click(Dlg->StepButton(1));
   EXPECT_TRUE(Dlg->GraphUnitButton(1)->isEnabled());
   // Rescaled to 20 000 MWh a year: each of the 48 hours 416.667 MW.
@@ -466,7 +477,7 @@ TEST_F(HourlyParamsFormTest, AReadingShowsItsYearInTheUnitThatReadsBest) {
   EXPECT_EQ(Dlg->RescaleUnitCombo()->currentIndex(), 1);  // MWh a year
   EXPECT_FALSE(Dlg->RescaleEdit()->isEnabled());          // rescaling is off
   EXPECT_TRUE(Dlg->GraphUnitButton(1)->isChecked());
-  EXPECT_NEAR(Dlg->Graph().Plot().Content.Channel(1)->Points[10].Y, 250, 1e-3);
+  EXPECT_NEAR(Drawn(Dlg->Graph()).at(10), 250, 1e-3);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/engine/plot_axis.h"
+#include "plot/simulation/simul_plot_paint.h"
+
 #include <cmath>
 #include <filesystem>
 
@@ -247,13 +250,24 @@ TEST_F(MonthlyPlaneDialog, IAMCurveAndTheRowsSteps) {
   ASSERT_NE(dlg.IAMPlot(), nullptr);
   Type(dlg.IAMboEdit, "0.5");
   EXPECT_DOUBLE_EQ(dlg.MeteoMens().B0IAM, 0.5);
-  const std::vector<TContentPoint>& pts = dlg.IAMPlot()->Content.Channels[0].Points;
-  ASSERT_EQ(pts.size(), 180u);
-  EXPECT_DOUBLE_EQ(pts.back().X, 89.5);
+  const TStandardPlot& plot = *dlg.IAMPlot();
+  ASSERT_EQ(plot.NPlotVal[1], 180);
+  const std::vector<float>& x = plot.XPl[1];
+  const std::vector<float>& y = plot.YPl[1];
+  EXPECT_DOUBLE_EQ(x[179], 89.5);
   // 1 - 0.5 (1 / cos i - 1) is 0 at i = acos(1/3) = 70.53 degrees: positive at 70.5, 0 from 71 on.
-  EXPECT_GT(pts[141].Y, 0.0);
-  for (size_t k = 142; k < pts.size(); ++k) EXPECT_EQ(pts[k].Y, 0.0) << pts[k].X;
-  EXPECT_NEAR(pts[120].Y, 1 - 0.5 * (1 / std::cos(60 * kMmTestDeg) - 1), 1e-6);
+  EXPECT_GT(y[141], 0.0);
+  for (size_t k = 142; k < 180; ++k) EXPECT_EQ(y[k], 0.0) << x[k];
+  EXPECT_NEAR(y[120], 1 - 0.5 * (1 / std::cos(60 * kMmTestDeg) - 1), 1e-6);
+  // Beside it the line of no loss; drawn on axes fixed over 0..90 degrees and 0..1.1.
+  ASSERT_EQ(plot.NPlotVal[2], 2);
+  EXPECT_EQ(plot.YPl[2][0], 1.0f);
+  EXPECT_EQ(plot.XPl[2][1], 90.0f);
+  (void)dlg.IAMImage->grab();
+  ASSERT_NE(plot.AxeX, nullptr);
+  EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, 90);
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValUp, 1.1);
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValLow, 0);
   // A b0 above 0.5 is refused.
   Type(dlg.IAMboEdit, "0.6");
   EXPECT_DOUBLE_EQ(dlg.MeteoMens().B0IAM, 0.5);

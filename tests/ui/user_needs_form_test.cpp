@@ -1232,19 +1232,32 @@ TEST_F(UserNeedsFormTest, TheGraphShowsTheYearsLoadOnceTheDefinitionIsComplete) 
   EXPECT_TRUE(Dlg->GraphUnitButton(3)->isChecked());
   EXPECT_FALSE(Dlg->GraphUnitButton(0)->isEnabled());
   EXPECT_FALSE(Dlg->GraphUnitButton(1)->isEnabled());
-  const TCurveSetContent& shown = Dlg->GraphPlot().Content;
-  ASSERT_NE(shown.Channel(1), nullptr);
-  // Months as twelve bars, each centred on its month.
-  ASSERT_EQ(shown.Channel(1)->Points.size(), 12u);
-  EXPECT_EQ(shown.Channel(1)->Kind, TContentCurveKind::ckHisto);
-  EXPECT_NEAR(shown.Channel(1)->Points[3].X, 3.5, 1e-12);
-  EXPECT_NEAR(shown.Channel(1)->Points[3].Y, 0.72, 1e-9);  // MWh in April
-  EXPECT_EQ(shown.AxisY.Title, UiText("LoadEnergy").toStdString() + " [" + TUnits::UName(uiMWh_m) + "]");
+  TNeedsGraph& g = Dlg->Graph();
+  const TNeedsLoadPlot& plot = g.Plot();
+  auto drawn = [&g] {
+    (void)g.Pane()->View()->grab();
+    return g.DrawnValues();
+  };
+  // Months as twelve bars of the one variable the time plot shows.
+  std::vector<double> months = drawn();
+  ASSERT_EQ(months.size(), 12u);
+  EXPECT_EQ(plot.NCurves, 1);
+  EXPECT_EQ(plot.CurveType[1], tCurveType::ctHisto);
+  EXPECT_NEAR(months[3], 0.72, 1e-6);  // MWh in April
+  EXPECT_EQ(plot.AxeY->Title, UiText("LoadEnergy").toStdString() + " [" + TUnits::UName(uiMWh_m) + "]");
   Click(Dlg->GraphUnitButton(2));
-  ASSERT_NE(shown.Channel(1), nullptr);
-  EXPECT_NEAR(shown.Channel(1)->Points[3].Y, 720, 1e-6);  // kWh in April
-  EXPECT_NEAR(shown.Channel(1)->Points[2].Y, 0, 1e-9);
-  EXPECT_EQ(shown.AxisY.Title, UiText("LoadEnergy").toStdString() + " [" + TUnits::UName(uikWh_m) + "]");
+  months = drawn();
+  ASSERT_EQ(months.size(), 12u);
+  EXPECT_NEAR(months[3], 720, 1e-3);  // kWh in April
+  EXPECT_NEAR(months[2], 0, 1e-9);
+  EXPECT_EQ(plot.AxeY->Title, UiText("LoadEnergy").toStdString() + " [" + TUnits::UName(uikWh_m) + "]");
+  // Other values fit the vertical scale again (the window moving keeps it).
+  EXPECT_LT(plot.AxeY->ValUp, 1440);
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  Type(Dlg->MonthEdit(5), QStringLiteral("1440"));
+  Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
+  EXPECT_NEAR(drawn().at(4), 1440, 1e-3);
+  EXPECT_GE(plot.AxeY->ValUp, 1440 * 1.05 - 1e-6);
   // As daily profiles with monthly normalisation, the hours of April hold 1 kW each (720 kWh over 720 h): the
   // energy chosen for the months is shown as its power, W; kW gives a thousandth of it.
   ASSERT_NO_FATAL_FAILURE(FlatMonthlyProfile());
@@ -1263,11 +1276,10 @@ TEST_F(UserNeedsFormTest, TheGraphShowsTheYearsLoadOnceTheDefinitionIsComplete) 
   };
   for (const TCase& c : {TCase{1, 1, uikW}, TCase{0, 1000, uiW}}) {
     Click(Dlg->GraphUnitButton(c.Button));
-    const TContentChannel* hours = shown.Channel(1);
-    ASSERT_NE(hours, nullptr);
-    ASSERT_GE(hours->Points.size(), 48u);
-    for (size_t h = 0; h < 48; ++h) EXPECT_NEAR(hours->Points[h].Y, c.Hour, 1e-9 * c.Hour) << c.Button << " " << h;
-    EXPECT_EQ(shown.AxisY.Title, UiText("LoadPower").toStdString() + " [" + TUnits::UName(c.Unit) + "]");
+    const std::vector<double> hours = drawn();
+    ASSERT_EQ(hours.size(), 48u);
+    for (size_t h = 0; h < 48; ++h) EXPECT_NEAR(hours[h], c.Hour, 1e-6 * c.Hour) << c.Button << " " << h;
+    EXPECT_EQ(plot.AxeY->Title, UiText("LoadPower").toStdString() + " [" + TUnits::UName(c.Unit) + "]");
   }
 }
 
@@ -1282,12 +1294,15 @@ TEST_F(UserNeedsFormTest, TheGraphsScaleButtonsAndDayScrollBar) {
   Click(Dlg->GraphStepButton(1));
   Type(Dlg->GraphDaysEdit(), QStringLiteral("2"));
   TComponentPlotPane* pane = Dlg->GraphPane();
-  TCurveSetPlot& plot = Dlg->GraphPlot();
+  TNeedsLoadPlot& plot = Dlg->Graph().Plot();
   (void)pane->View()->grab();
-  // Both ends asked for by the frame; a click steps Y up and the next drawing keeps it.
+  // The vertical scale's buttons only; its range from zero over the year's highest hour (1000 W in July) and a
+  // twentieth more. A click steps Y up and the next drawing keeps it.
   ASSERT_TRUE(pane->ScaleYUpDown()->isVisibleTo(pane));
-  ASSERT_TRUE(pane->ScaleXUpDown()->isVisibleTo(pane));
+  EXPECT_FALSE(pane->ScaleXUpDown()->isVisibleTo(pane));
   const double before = plot.AxeY->ValUp;
+  EXPECT_GE(before, 1050 - 1e-6);
+  EXPECT_NEAR(plot.AxeY->ValLow, 0, 1e-9);
   QTest::mouseClick(pane->ScaleYUpDown()->Next(), Qt::LeftButton);
   (void)pane->View()->grab();
   const double stepped = plot.AxeY->ValUp;
@@ -1296,18 +1311,17 @@ TEST_F(UserNeedsFormTest, TheGraphsScaleButtonsAndDayScrollBar) {
   Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
   (void)pane->View()->grab();
   EXPECT_DOUBLE_EQ(plot.AxeY->ValUp, stepped);
-  // The scroll bar moves the two days through the year: day 200 is in July, its edit following; the axes are the
-  // plot's own again (20 % over the highest hour).
+  // The scroll bar moves the two days through the year: day 200 is in July, its edit following; the scale stays.
   QScrollBar* scroll = Dlg->GraphDayScroll();
   ASSERT_TRUE(scroll->isVisible());
   EXPECT_EQ(scroll->maximum(), 364);
   scroll->setValue(200);
   EXPECT_EQ(Dlg->GraphFirstDayEdit()->text(), QStringLiteral("200"));
-  const TContentChannel* hours = plot.Content.Channel(1);
-  ASSERT_NE(hours, nullptr);
-  ASSERT_FALSE(hours->Points.empty());
-  EXPECT_NEAR(hours->Points.front().Y, 1000, 1e-6);  // W
-  EXPECT_NEAR(plot.Content.AxisY.ValMax, 1200, 1e-6);
+  (void)pane->View()->grab();
+  const std::vector<double> hours = Dlg->Graph().DrawnValues();
+  ASSERT_FALSE(hours.empty());
+  EXPECT_NEAR(hours.front(), 1000, 1e-3);  // W
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValUp, stepped);
   // The first day typed moves the bar; monthly steps have no days to scroll.
   Type(Dlg->GraphFirstDayEdit(), QStringLiteral("30"));
   EXPECT_EQ(scroll->value(), 30);

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/simulation/simul_plot_paint.h"
+
 #include "plot/content/curve_set_plot.h"
 #include "components/pumping/pump.h"
 #include "base/environment/params.h"
@@ -683,9 +685,9 @@ TEST_F(WaterUseUnitsTest, TheMonthsInTheirOwnUnitsKeptWithTheNeeds) {
 
 // A drag on a monthly plot from the point of month aMonth (aAbove pixels over it) to the value aY (in the unit
 // shown), as the mouse does it; the text shown beside the pointer before it is let go.
-QString WuDrag(TOrientDrawView* aView, TCurveSetPlot& aPlot, int aMonth, double aY, int aAbove = 0) {
+QString WuDrag(TOrientDrawView* aView, TContentStandardPlot& aPlot, int aMonth, double aY, int aAbove = 0) {
   aView->Redraw();
-  const double at = aPlot.Content.Channels[0].Points[static_cast<size_t>(aMonth - 1)].Y;
+  const double at = aPlot.YPl[1][static_cast<size_t>(aMonth - 1)];
   const QPoint from(aPlot.AxeX->ValPixS(aMonth - 0.5, false), aPlot.AxeY->ValPixS(at, false) - aAbove);
   const QPoint to(from.x(), aPlot.AxeY->ValPixS(aY, false));
   QTest::mousePress(aView, Qt::LeftButton, {}, from);
@@ -777,7 +779,8 @@ TEST_F(WaterUseUnitsTest, TheMonthsAreDraggedOnTheirPlotsAndCancelGivesThemBack)
                                 : months[static_cast<size_t>(k.Month - 1)] * NeedsMonthDays(k.Month);
     EXPECT_NEAR(Dlg->Edit(id)->text().toDouble(), shown, 1) << k.Head << k.Month;
     EXPECT_EQ(hover, Dlg->Edit(id)->text() + QLatin1Char(' ') + QString::fromStdString(TUnits::UName(k.Head ? uimeterW : uim3_month)));
-    EXPECT_NEAR(Dlg->MonthPlot(k.Head).Content.Channels[0].Points[static_cast<size_t>(k.Month - 1)].Y, shown, 1e-9);
+    // The plot holds its values in single precision.
+    EXPECT_NEAR(Dlg->MonthPlot(k.Head).YPl[1][static_cast<size_t>(k.Month - 1)], shown, 1e-6 * std::max(shown, 1.0));
   }
   // A press away from every point (a few millimetres over one) takes no month: nothing follows the pointer.
   for (const bool head : {false, true}) {
@@ -959,6 +962,32 @@ TEST_F(WaterUseUnitsTest, TheSeasonalGroupsNameTheirUnit) {
   // Back to one volume for the year: the seasons go.
   QTest::mouseClick(Dlg->FlowModulButton(1), Qt::LeftButton);
   EXPECT_FALSE(Dlg->SeasonGroup(false)->isVisible());
+}
+
+// The needs page names its yearly values, the flow its dynamic heads are given at, and the head's unit; a vessel's
+// pressures at the pump have their caption, and its head's unit is a pressure's.
+TEST_F(WaterUseUnitsTest, TheNeedsPageCaptionsItsYearlyValuesAndTheVesselsPressures) {
+  TSysteme& s = *Variant->Systeme;
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  w.FlowModul = umYearly, w.FlowAn = 10, w.HeadModul = umYearly, w.HeadAn = 1;
+  for (const bool vessel : {false, true}) {
+    s.PmpSystLayout = vessel ? plPressuris : plWell;
+    if (vessel) s.PressurizMin = 2, s.PressurizMax = 4, s.PressurVolMax = 0.5;
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    EXPECT_EQ(Dlg->YearCaption(false)->text(), UiText("WholeYearNeeds", toColonAfter)) << vessel;
+    EXPECT_TRUE(Dlg->YearCaption(false)->isVisible()) << vessel;
+    EXPECT_EQ(Dlg->YearCaption(true)->text(), UiText("WholeYear", toCapital | toColonAfter)) << vessel;
+    EXPECT_EQ(Dlg->YearCaption(true)->isVisible(), !vessel);  // a vessel's head is its pressures
+    EXPECT_EQ(Dlg->ModulButton(false, 1)->text(), UiText("YearlyAverage", toCapital));
+    EXPECT_EQ(Dlg->ModulButton(true, 1)->text(), UiText("YearlyConstant", toCapital));
+    EXPECT_EQ(Dlg->DynamicHeadsCaption()->text(), UiText("DynamicHeads", toCapital));
+    EXPECT_EQ(Dlg->PressureCaption()->text(), UiText("PressureAtPump", toCapital | toColonAfter));
+    EXPECT_EQ(Dlg->PressureCaption()->isVisible(), vessel);
+    EXPECT_EQ(Dlg->HeadUnitsLabel()->text(), UiText(vessel ? "Pressure" : "Head", toCapital)) << vessel;
+    EXPECT_FALSE(Dlg->YearCaption(false)->text().startsWith(QLatin1Char('W')));  // the key, not a fallback
+    Dlg->reject();
+  }
 }
 
 TEST_F(WaterUseUnitsTest, APressureVesselReadFromAFileKeepsItsLayoutAndOneHeadForTheYear) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "plot/content/curve_set_plot.h"
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/tags/units_display.h"
@@ -96,6 +97,7 @@ TStandardPlot::TStandardPlot(tPlotMode aPlotMode, const std::string& aTitle, int
 void TStandardPlot::Paint() {
   TPlotCourbe::Paint();
   if (!Canvas || !AxeX) return;
+  SetUpAxes();
   if (TitleSize > 0) TextTit1.Size = TitleSize;
   // The legend block is sized by NCurves: counted from the channels the caller filled, since a caller that fills
   // fewer channels than it reserved would otherwise get empty legend lines and bars a slot too narrow.
@@ -116,6 +118,90 @@ void TStandardPlot::Paint() {
     DrawValues(c, CurveType[k], LineFmts[k], StylePts[k], ColorCourbe[k]);
   }
   ClipAxes = 0;
+}
+
+// ---- Standard plot of content ----
+
+TContentStandardPlot::TContentStandardPlot(const TCurveSetContent& aContent, tPlotMode aPlotMode)
+    : TStandardPlot(aPlotMode) {
+  SetContent(aContent);
+}
+
+void TContentStandardPlot::SetContent(const TCurveSetContent& aContent) {
+  AxisX = aContent.AxisX;
+  AxisY = aContent.AxisY;
+  Tit1.clear();
+  if (!aContent.TitleLines.empty()) Tit1 = aContent.TitleLines[0];
+  std::string second = aContent.TitleLines.size() > 1 ? aContent.TitleLines[1] : std::string();
+  for (const std::string& line : aContent.ColumnLines) second += (second.empty() ? "" : "   ") + line;
+  Tit2 = second;
+  if (aContent.BarWidth > 0) LargBin = aContent.BarWidth;
+  for (size_t k = 1; k <= 5; ++k) {
+    CurveType[k] = tCurveType::ctNone;
+    NPlotVal[k] = 0;
+    XShift[k] = 0;
+  }
+  // Every bar stands centred on its value, LargBin of its channel's step wide. The engine places channel c's bars
+  // from DebBins[c] to DebBins[c + 1] beside the value, the channels side by side: each channel's values are
+  // moved back by the middle of its slot, so that its bars come back over them.
+  DebBins[1] = 0;
+  size_t c = 0;
+  for (const TContentChannel& ch : aContent.Channels) {
+    if (++c > 5) break;
+    const bool bars = ch.Kind == TContentCurveKind::ckHisto;
+    const double dx = ch.Points.size() >= 2 ? ch.Points[1].X - ch.Points[0].X : 1;
+    const double width = bars ? (LargBin > 0 ? LargBin * dx : dx) : 0;
+    DebBins[c + 1] = DebBins[c] + width;
+    const double shift = bars ? DebBins[c] + width / 2 : 0;
+    XShift[c] = shift;
+    XPl[c].resize(ch.Points.size());
+    YPl[c].resize(ch.Points.size());
+    ResInterne |= static_cast<uint8_t>(1u << (c - 1));
+    for (const TContentPoint& p : ch.Points) (void)AddValue(static_cast<int>(c), p.X - shift, p.Y);
+    LineFmts[c] = LineFmtOfContent(ch.Line);
+    StylePts[c] = ch.PointStyle;
+    switch (ch.Kind) {
+      case TContentCurveKind::ckSteps: CurveType[c] = tCurveType::ctPaliers; break;
+      case TContentCurveKind::ckHisto: CurveType[c] = tCurveType::ctHisto; break;
+      default: CurveType[c] = tCurveType::ctCurve; break;
+    }
+    // Points alone: a channel of points, or one drawn without a line.
+    if (ch.Kind == TContentCurveKind::ckPoints || ch.Line == TContentLine::clNone) {
+      CurveType[c] = tCurveType::ctPoints;
+      if (LineFmts[c] == TLineFmt::lfNone) LineFmts[c] = TLineFmt::lfSingle;
+      if (StylePts[c] <= 0) StylePts[c] = 1;
+    }
+    ColorCourbe[c] = ch.Color;
+    TitC[c] = ch.Title;
+  }
+  // The bars' slots as set above, whatever the curve count (the engine narrows them by a fraction otherwise).
+  BinWithFrac = 1;
+  for (size_t k = c + 1; k <= 5; ++k) TitC[k].clear();
+}
+
+void TContentStandardPlot::SetUpAxes() {
+  // The bounds the content gives, kept as they are (fixed) or graded from (searched no further in the channels).
+  const auto setUp = [](TPlotAxe& bAxe, const TContentAxis& a) {
+    bAxe.Title = a.Title;
+    bAxe.GradStyle.Dir = a.GradDir;
+    if (a.Fixed) {
+      bAxe.SetAxe = 0;
+      bAxe.ValLow = a.ValMin;
+      bAxe.ValUp = a.ValMax;
+      if (a.MainDiv > 0) bAxe.MainDiv = a.MainDiv;
+      else bAxe.SetAxe |= saValDiv;
+      if (a.NSubDiv > 0) bAxe.NSubDiv = a.NSubDiv;
+      else bAxe.SetAxe |= saSubDiv;
+    } else {
+      bAxe.ValMin = a.ValMin;
+      bAxe.ValMax = a.ValMax;
+      bAxe.ValExtMin = a.ExtMin;
+      bAxe.ValExtMax = a.ExtMax;
+      bAxe.SetAxe = saValLow | saValUp | saValDiv | saSubDiv;
+    }
+  };
+  setUp(*AxeX, AxisX);
+  setUp(*AxeY, AxisY);
 }
 
 // ---- Histogram plot ----

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "components/content/report_content.h"
 #include "plot/engine/curve_plot.h"
 #include "simulation/output/simul_plot.h"
 #include "util/math/histogram.h"
@@ -33,6 +34,28 @@ class TStandardPlot : public TPlotCourbe {
   std::array<TPlotColor, 6> ColorCourbe{};
   int TitleSize = 0;  // size of the main title, 0 for the engine's
   tErrorRec LastFrameError;
+
+ protected:
+  // Run by Paint once the engine has made the axes, before the frame: a plot whose axes have fixed ranges or
+  // titles of their own sets them here (the axes are made at the first paint, so a caller cannot set them before).
+  virtual void SetUpAxes() {}
+};
+
+// A standard curve plot holding the channels, titles and axes of plot content (up to five channels: further ones,
+// and the content's marks, texts and lines, are not drawn), for the dialogs whose plots the model describes as
+// content and which draw them as standard plots. The content's text column goes under the titles.
+class TContentStandardPlot : public TStandardPlot {
+ public:
+  explicit TContentStandardPlot(const TCurveSetContent& aContent, tPlotMode aPlotMode = tPlotMode::pmImage);
+  // The plot holds other content from now on.
+  void SetContent(const TCurveSetContent& aContent);
+  // The content's axes, kept for the first paint (the axes are made then).
+  TContentAxis AxisX, AxisY;
+  // What each channel's values were moved back by (its bars' slot middle): the content's X is XPl + XShift.
+  std::array<double, 6> XShift{};
+
+ protected:
+  void SetUpAxes() override;
 };
 
 // Histogram option bits.

@@ -58,7 +58,8 @@ class TVarSimulPlot : public TStandardPlot {
   // Where the window's day scroll bar goes, in the window's client pixels: 4 pixels above the bottom of a client
   // area aClientHeight high, from the frame's left margin over the frame's width. Only a plot shown in a window of
   // its own (pmForm) holding a bar named "PlotScrollBar" places it (Place false otherwise); the window then
-  // repaints.
+  // repaints. The dialogs' windows hold their day bar in a Qt layout under the plot view, and the layout places and
+  // sizes it at every resize (under the frame, as wide as the view): none of them asks the plot for the place.
   struct TScrollBarPlace {
     bool Place = false;
     int Left = 0, Top = 0, Width = 0;

@@ -6,6 +6,7 @@
 #include "project/needs/household.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
+#include "simvars/var_simul.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
@@ -72,6 +73,54 @@ tUnitIdent NeedsGraphUnit(tVarAcc aAcc, tUnitIdent aChosen) {
   if (aAcc == vaHour && !GraphPower(aChosen)) return aChosen == uikWh ? uiW : uikW;
   if (aAcc == vaMonth && GraphPower(aChosen)) return aChosen == uiW ? uikWh : uiMWh;
   return aChosen;
+}
+
+std::unique_ptr<TVarSimul> NeedsLoadVariable(const TUserNeeds& aNeeds) {
+  // A private copy: its sums are brought up to date without touching the needs shown.
+  TUserNeeds n(nullptr, aNeeds.Context());
+  n.CopyInst(aNeeds);
+  n.CalculSommes();
+  auto v = std::make_unique<TVarSimul>(nullptr, nullptr, viE_Load);
+  v->UsessmWord = false;
+  v->StandardInit(1990);
+  v->VarType = tUnitVarType::vtEnergy;
+  v->VarMode = vmAccum;
+  // The hours of a common year (year 0 would hold a 29 February and shift the months after it by a day).
+  TDate d = v->DateDebut;
+  for (int h = 1; h <= v->NValHor; ++h, TDateAddHours(d, 1)) v->SetValHorSingle(h, n.NeedsHour(d));
+  v->AccumAllData();
+  return v;
+}
+
+TNeedsGraphScale NeedsGraphScale(tVarAcc aAcc, tUnitIdent aChosen, double aMaxMJ) {
+  TNeedsGraphScale s;
+  if (aChosen != uiNone) {
+    s.Unit = NeedsGraphUnit(aAcc, aChosen);
+    s.MJPerUnit = GraphUnitMJ(aAcc, s.Unit);
+    s.Title = GraphPower(s.Unit) ? T("LoadPower") + Bracket(s.Unit)
+                                 : T("LoadEnergy") + Bracket(aAcc == vaDay ? TUnits::UnitDay(s.Unit)
+                                                                           : TUnits::UnitMonth(s.Unit));
+    return s;
+  }
+  const char* key = "LoadPower";
+  if (aAcc == vaHour) {
+    s.Unit = uiW;
+    if (aMaxMJ / GraphUnitMJ(vaHour, uiW) > 100000) s.Unit = uikW;
+    if (aMaxMJ / GraphUnitMJ(vaHour, uikW) > 100000) s.Unit = uiMW;
+    s.MJPerUnit = GraphUnitMJ(vaHour, s.Unit);
+  } else if (aAcc == vaDay) {
+    key = "DailyLoad";
+    s.Unit = uikWh_d;
+    s.MJPerUnit = 3.6;
+  } else {
+    key = "MonthlyLoad";
+    s.Unit = uikWh;
+    s.MJPerUnit = 3.6;
+    for (const tUnitIdent u : {uiMWh, uiGWh})
+      if (aMaxMJ / s.MJPerUnit > 100000) s.Unit = u, s.MJPerUnit *= 1000;
+  }
+  s.Title = T(key) + " " + TUnits::UName(s.Unit);
+  return s;
 }
 
 TCurveSetContent NeedsProfilePlotContent(const TUserNeeds& aNeeds, bool aImage) {

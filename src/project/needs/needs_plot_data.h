@@ -5,6 +5,7 @@
 // household appliances of one or two periods. None of them changes the needs: the load curve works on a copy, and
 // a profile too small to read in its unit is shown in kW without touching the needs' own unit.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace tarvik {
 class THouseAppliances;
 class THouseHoldUses;
 class TUserNeeds;
+class TVarSimul;
 
 // The needs' definition as histograms (monthly, daily-profile, probability, water-needs and head kinds; an empty
 // plot with the title for the others). In a window (aImage false) every series of the modulation is a curve; as
@@ -33,6 +35,22 @@ bool NeedsGraphUnitOffered(tVarAcc aAcc, tUnitIdent aUnit);
 // kW), a power for months the energy (W kWh, kW MWh); days take any of the four. MW, which only the hourly load
 // file's dialog offers, is kept for hours.
 tUnitIdent NeedsGraphUnit(tVarAcc aAcc, tUnitIdent aChosen);
+
+// The needs' load over a common year as a simulation variable: an energy in MJ hour by hour, summed over days and
+// months, dated 1990 (a common year) while each hour is read on the needs' own calendar. The dialogs' time plot of
+// the load draws it.
+std::unique_ptr<TVarSimul> NeedsLoadVariable(const TUserNeeds& aNeeds);
+// How the dialogs' time plot shows that variable at step aAcc: the unit, the MJ one unit stands for (an hour's or
+// a day's average power, a day's or a month's energy) and the vertical axis's title. With aChosen one of
+// kNeedsGraphUnits (or MW for hours), as NeedsGraphUnit makes it fit the step, under "LoadPower" or "LoadEnergy";
+// with uiNone, the unit that reads best for a largest value of aMaxMJ (W, kW, MW for hours, kWh/day for days,
+// kWh, MWh, GWh for months) under "LoadPower", "DailyLoad" or "MonthlyLoad".
+struct TNeedsGraphScale {
+  tUnitIdent Unit = uiNone;
+  double MJPerUnit = 1;
+  std::string Title;
+};
+TNeedsGraphScale NeedsGraphScale(tVarAcc aAcc, tUnitIdent aChosen, double aMaxMJ);
 
 struct TNeedsPlotSettings {
   tVarAcc VarDispMin = vaNone;  // vaNone: months for a monthly load, hours for profiles and hourly files

@@ -22,7 +22,8 @@
 #include <cmath>
 
 #include "base/environment/init_var.h"
-#include "plot/content/curve_set_plot.h"
+#include "plot/engine/plot_axis.h"
+#include "plot/simulation/simul_plot_paint.h"
 #include "plot/solar/meteo_mens_views.h"
 #include "plot/solar/sheds_drawing.h"
 #include "report/document/print.h"
@@ -674,30 +675,42 @@ void TMeteoMensForm::OnClickShedGraph() {
 
 // ---- IAM
 
+namespace {
+
+// The incidence angle modifier's law over 0 to 90 degrees, with the line of no loss at 1; both axes fixed.
+class TIAMPlot : public TStandardPlot {
+ public:
+  TIAMPlot() : TStandardPlot(tPlotMode::pmImage, std::string(), kMeteoMensIAMPoints, 2, 2) {
+    Tit1 = T("IncidenceAngleModifier", toCapital) + " (IAM)";
+    CurveType[1] = CurveType[2] = tCurveType::ctCurve;
+    LineFmts[1] = TLineFmt::lfDouble;
+    ColorCourbe[1] = 0xFF0000;
+    LineFmts[2] = TLineFmt::lfDottedN;
+    ColorCourbe[2] = kClBlack;
+    NPlotVal[2] = 0;
+    AddValue(2, 0, 1.0);
+    AddValue(2, 90, 1.0);
+  }
+
+ protected:
+  void SetUpAxes() override {
+    const auto fixed = [](TPlotAxe& bAxe, const std::string& aTitle, double aUp, double aDiv) {
+      bAxe.Title = aTitle;
+      bAxe.SetAxe = saSubDiv;
+      bAxe.ValLow = 0;
+      bAxe.ValUp = aUp;
+      bAxe.MainDiv = aDiv;
+    };
+    fixed(*AxeX, T("IncidenceAngle", toCapital) + " i", 90, 10);
+    fixed(*AxeY, T("IncidenceAngleModifier", toCapital) + " (IAM)", 1.1, 0.1);
+  }
+};
+
+}  // namespace
+
 void TMeteoMensForm::EnterIAM() {
   if (!fIAMPlot) {
-    TCurveSetContent c;
-    c.TitleLines.push_back(T("IncidenceAngleModifier", toCapital) + " (IAM)");
-    c.AxisX.Title = T("IncidenceAngle", toCapital) + " i";
-    c.AxisX.ValMin = 0;
-    c.AxisX.ValMax = 90;
-    c.AxisX.MainDiv = 10;
-    c.AxisX.Fixed = true;
-    c.AxisY.Title = T("IncidenceAngleModifier", toCapital) + " (IAM)";
-    c.AxisY.ValMin = 0;
-    c.AxisY.ValMax = 1.1;
-    c.AxisY.MainDiv = 0.1;
-    c.AxisY.Fixed = true;
-    TContentChannel law;
-    law.Number = 1;
-    law.Color = 0xFF0000;
-    law.Line = TContentLine::clDouble;
-    TContentChannel one;
-    one.Number = 2;
-    one.Points = {{0, 1.0}, {90, 1.0}};
-    one.Line = TContentLine::clDottedN;
-    c.Channels = {law, one};
-    fIAMPlot = std::make_unique<TCurveSetPlot>(std::move(c), tPlotMode::pmImage);
+    fIAMPlot = std::make_unique<TIAMPlot>();
     IAMImage->SetPlot(fIAMPlot.get());
   }
   FillIAMCurve();
@@ -706,12 +719,12 @@ void TMeteoMensForm::EnterIAM() {
 }
 
 void TMeteoMensForm::FillIAMCurve() {
-  if (!fIAMPlot || fIAMPlot->Content.Channels.empty()) return;
-  std::vector<TContentPoint>& pts = fIAMPlot->Content.Channels[0].Points;
-  pts.clear();
+  if (!fIAMPlot) return;
+  TStandardPlot& p = *fIAMPlot;
+  p.NPlotVal[1] = 0;
   for (int k = 0; k < kMeteoMensIAMPoints; ++k) {
     const double deg = 0.5 * k;
-    pts.push_back({deg, IAMAshrae(fTool->B0IAM, deg * kMmFormDeg)});
+    p.AddValue(1, deg, IAMAshrae(fTool->B0IAM, deg * kMmFormDeg));
   }
   IAMImage->Invalidate();
 }

@@ -31,7 +31,7 @@ class QToolButton;
 class QWidget;
 
 namespace tarvik {
-class TCurveSetPlot;
+class TStandardPlot;
 class TDessinSheds;
 class TPrint;
 class TStoredHorizon;
@@ -75,7 +75,7 @@ class TMeteoMensForm : public TFormAnc {
   TStoredHorizon* Horizon() const { return fHorizon.get(); }
   // The rows' drawing of the Sheds or Sun Shields tab while it shows, else null.
   TDessinSheds* Drawing() const;
-  TCurveSetPlot* IAMPlot() const { return fIAMPlot.get(); }
+  TStandardPlot* IAMPlot() const { return fIAMPlot.get(); }
 
   // ---- Commands (the controls' handlers; public so that a test acts as the user) ----
   void OnChangeCountry();
@@ -169,7 +169,7 @@ class TMeteoMensForm : public TFormAnc {
   std::unique_ptr<TMeteoMens> fTool;
   std::unique_ptr<TStoredHorizon> fHorizon;
   std::array<std::unique_ptr<TDessinSheds>, 2> fDrawings;  // sheds, sun shields
-  std::unique_ptr<TCurveSetPlot> fIAMPlot;
+  std::unique_ptr<TStandardPlot> fIAMPlot;
   const TRowsPage* fDrawingPage = nullptr;
   QWidget* fPage = nullptr;  // the page shown, whose leaving is handled
   int fLastState = 0;

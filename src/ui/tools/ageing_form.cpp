@@ -37,7 +37,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
-#include "plot/content/curve_set_plot.h"
+#include "plot/simulation/simul_plot_paint.h"
 #include "base/environment/params.h"
 #include "project/array/main_array.h"
 #include "project/losses/ageing.h"
@@ -1098,9 +1098,8 @@ void TAgingToolForm::FillPlots() {
   // The series ticked: both, or the one.
   const bool both = fTool.NSeriesSim() > 1 && fShowSerie1 && fShowSerie2;
   const auto plot = [&](TVarIdent aVar, tUnitIdent aUnit) {
-    auto p = std::make_unique<TCurveSetPlot>(AgingPlotContent(fTool, aVar, TableSerie(), both ? 2 : 0, aUnit),
-                                             tPlotMode::pmImage);
-    return p;
+    return std::make_unique<TContentStandardPlot>(AgingPlotContent(fTool, aVar, TableSerie(), both ? 2 : 0, aUnit),
+                                                  tPlotMode::pmImage);
   };
   const auto first = static_cast<TVarIdent>(fVariable->currentData().toInt());
   fPlot1 = plot(first != viNone ? first : viEUseful, Display().UnitE);

@@ -44,7 +44,7 @@ class QTreeWidgetItem;
 namespace tarvik {
 class TVCalcul;
 class TPlot;
-class TCurveSetPlot;
+class TContentStandardPlot;
 class TPrint;
 class TReportPreviewForm;
 }  // namespace tarvik
@@ -82,7 +82,7 @@ class TAgingToolForm : public TFormAnc {
   QComboBox* UnitCombo() const { return fUnit; }
   // The results' plots beside the table: the first variable over the years (1) and the PR (2); null before results.
   TPlotView* PlotImage(int aPlot) const { return aPlot == 2 ? fPlot2Image : fPlot1Image; }
-  TCurveSetPlot* ResultPlot(int aPlot) const { return aPlot == 2 ? fPlot2.get() : fPlot1.get(); }
+  TContentStandardPlot* ResultPlot(int aPlot) const { return aPlot == 2 ? fPlot2.get() : fPlot1.get(); }
   QCheckBox* ParallelCheck() const { return fParallel; }
   QCheckBox* SingleYearCheck() const { return fSingleYear; }
   QPushButton* CopyButton() const { return fCopy; }
@@ -208,7 +208,7 @@ class TAgingToolForm : public TFormAnc {
   QTableWidget* fTable = nullptr;
   QWidget* fPlotPanel = nullptr;
   TPlotView *fPlot1Image = nullptr, *fPlot2Image = nullptr;
-  std::unique_ptr<TCurveSetPlot> fPlot1, fPlot2;
+  std::unique_ptr<TContentStandardPlot> fPlot1, fPlot2;
   QCheckBox* fParallel = nullptr;
   QCheckBox* fSingleYear = nullptr;
   bool fShowSerie1 = true, fShowSerie2 = false;  // the series the table and the plots show

@@ -302,6 +302,7 @@ void TDomesticUseForm::BuildDials(QWidget* aPage) {
   fDailyGroup = new QGroupBox(aPage);
   fDailyGroup->setObjectName(QStringLiteral("DailyGlobalGroupB"));
   auto* daily = new QVBoxLayout(fDailyGroup);
+  // One day's 24 hours as bars, not a series over the year's days: the histogram of the day, not the time plot.
   fDailyPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
   fDailyPane = new TComponentPlotPane(fDailyGroup, fDailyPlot.get());
   fDailyPane->setObjectName(QStringLiteral("DailyGlobalImage"));

@@ -231,7 +231,7 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   fPreviewGroup = new QGroupBox(fFileTab);
   auto* preview = new QVBoxLayout(fPreviewGroup);
   // The plot's texts are sized for a full page: the preview is a full picture made smaller.
-  fPreview = std::make_unique<TNeedsGraph>(fPreviewGroup, 0, "GraphPreviewPlot");
+  fPreview = std::make_unique<TNeedsGraph>(fPreviewGroup, "GraphPreviewPlot");
   fPreview->Pane()->hide();
   fPreview->DayScroll()->hide();
   fPreviewImage = new QLabel(fPreviewGroup);
@@ -300,7 +300,7 @@ void THourlyParamsForm::BuildGraphPage() {
   top->addWidget(fValuesGroup, 1);
   top->addWidget(fUnitsGroup);
   v->addLayout(top);
-  fGraph = std::make_unique<TNeedsGraph>(fPlotTab, 1 << 1, "PlotImage");  // the vertical scale
+  fGraph = std::make_unique<TNeedsGraph>(fPlotTab, "PlotImage");
   // Hours as steps, days and months as bars, on the page and in its preview.
   fGraph->DayAndMonthBars = fPreview->DayAndMonthBars = true;
   fGraph->Pane()->setMinimumHeight(260);
@@ -334,10 +334,7 @@ void THourlyParamsForm::RefreshGraph() {
   fUnitsGroup->setEnabled(fStep == 1);
   if (!values) {
     // Nothing read (or a reading that failed): the plots show nothing.
-    for (TNeedsGraph* g : {fGraph.get(), fPreview.get()}) {
-      g->Plot().Content = TCurveSetContent{};
-      g->Pane()->Invalidate();
-    }
+    for (TNeedsGraph* g : {fGraph.get(), fPreview.get()}) g->Clear();
     fGraph->DayScroll()->hide();
     fPreviewImage->clear();
     return;

@@ -337,6 +337,8 @@ void TUserNeedsForm::BuildHourlyPage() {
 }
 
 TOrientDrawView* TUserNeedsForm::NewPlotView(QWidget* aParent, std::unique_ptr<TCurveSetPlot>& bPlot, int aKind) {
+  // These are the definition's own bars (twelve months, 24 hours of a day, the power classes), which the user drags
+  // to edit: no series over time, so not the time plot of the graph page.
   bPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
   auto* view = new TOrientDrawView(aParent, *bPlot);
   view->setObjectName(QStringLiteral("plot%1").arg(aKind));
@@ -475,7 +477,7 @@ void TUserNeedsForm::BuildGraphPage() {
   row->addWidget(fGraphUnitsGroup);
   row->addStretch(1);
   v->addLayout(row);
-  fGraph = std::make_unique<TNeedsGraph>(fGraphTab, 3, "graphPlot");  // the upper ends of X and Y
+  fGraph = std::make_unique<TNeedsGraph>(fGraphTab, "graphPlot");
   fGraph->DayAndMonthBars = true;
   fGraph->Pane()->setMinimumHeight(260);
   v->addWidget(fGraph->Pane(), 1);

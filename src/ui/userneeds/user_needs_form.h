@@ -99,7 +99,7 @@ class TUserNeedsForm : public TFormAnc {
   QRadioButton* GraphUnitButton(int aUnit) const { return fGraphUnits[static_cast<size_t>(aUnit)]; }
   QLineEdit* GraphDaysEdit() const { return fGraphDays; }
   QLineEdit* GraphFirstDayEdit() const { return fGraphFirst; }
-  TCurveSetPlot& GraphPlot() { return fGraph->Plot(); }
+  TNeedsGraph& Graph() { return *fGraph; }
   TComponentPlotPane* GraphPane() const { return fGraph->Pane(); }
   QScrollBar* GraphDayScroll() const { return fGraph->DayScroll(); }
   QLineEdit* HourEdit(int aHour) const { return fHours[static_cast<size_t>(aHour)]; }

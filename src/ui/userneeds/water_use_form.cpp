@@ -31,6 +31,7 @@
 #include "plot/content/curve_set_plot.h"
 #include "plot/editing/pumping_circuit_plot.h"
 #include "plot/engine/plot_axis.h"
+#include "plot/simulation/simul_plot_paint.h"
 #include "project/array/main_array.h"
 #include "project/needs/needs_plot_data.h"
 #include "project/needs/user_needs.h"
@@ -417,10 +418,18 @@ void TWaterUseForm::BuildNeeds() {
     fHelpButtons[aHelpTopic] = ComponentHelpButton(bGroup, *this, aHelpTopic,
                                                    aHelpTopic == kWaterNeedsHelpTopic ? "btnWaterNeedsHelp" : "btnHeadHelp");
     moduls->addWidget(fHelpButtons[aHelpTopic]);
-    g->addWidget(NewEdit(bGroup, aYearId, (prefix + "Year").c_str()), 0, 0, Qt::AlignLeft);
+    fYearCaptions[aK] = new QLabel(bGroup);
+    fYearCaptions[aK]->setObjectName(QLatin1String(aPrefix) + QLatin1String("YearCaption"));
+    QLineEdit* year = NewEdit(bGroup, aYearId, (prefix + "Year").c_str());
+    fYearCaptions[aK]->setBuddy(year);
+    auto* yearRow = new QHBoxLayout;
+    yearRow->addWidget(fYearCaptions[aK]);
+    yearRow->addWidget(year);
     fYearUnits[aK] = new QLabel(bGroup);
     fYearUnits[aK]->setObjectName(QLatin1String(aPrefix) + QLatin1String("YearUnit"));
-    g->addWidget(fYearUnits[aK], 0, 1, Qt::AlignLeft);
+    yearRow->addWidget(fYearUnits[aK]);
+    yearRow->addStretch(1);
+    g->addLayout(yearRow, 0, 0, 1, 4);
     // The seasons each under its name (summer, autumn, winter, spring), in a group that names their unit.
     QGroupBox*& seasons = fSeasonGroups[aK];
     seasons = new QGroupBox(bGroup);
@@ -450,6 +459,9 @@ void TWaterUseForm::BuildNeeds() {
   fPressureGroup = new QWidget(fHeadGroup);
   auto* pressure = new QHBoxLayout(fPressureGroup);
   pressure->setContentsMargins(0, 0, 0, 0);
+  fPressureCaption = new QLabel(fPressureGroup);
+  fPressureCaption->setObjectName(QStringLiteral("pressureCaption"));
+  pressure->addWidget(fPressureCaption);
   fPressureMin = new QLabel(fPressureGroup);
   fPressureMin->setObjectName(QStringLiteral("pressureMin"));
   fPressureMax = new QLabel(fPressureGroup);
@@ -470,7 +482,10 @@ void TWaterUseForm::BuildNeeds() {
   addedRow(fFeedingLabel, fFeedingValue, "feedingHead");
   fAtFlowLabel = new QLabel(fAddedGroup);
   fAtFlowLabel->setObjectName(QStringLiteral("headsFlowRate"));
-  added->addRow(fAtFlowLabel);
+  // The pipes' and the drawdown's heads grow with the flow: under their caption, the flow they are given at.
+  fDynamicLabel = new QLabel(fAddedGroup);
+  fDynamicLabel->setObjectName(QStringLiteral("dynamicHeads"));
+  added->addRow(fDynamicLabel, fAtFlowLabel);
   addedRow(fPipesLabel, fPipesValue, "pipesHead");
   addedRow(fDrawdownLabel, fDrawdownValue, "drawdownHead");
   v->addWidget(fAddedGroup);
@@ -546,7 +561,9 @@ void TWaterUseForm::BuildMonthlyPage(size_t aK) {
   grid->setRowStretch(15, 1);
   row->addWidget(fMonthGroups[aK]);
   auto* side = new QVBoxLayout;
-  fMonthPlots[aK] = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+  // The months' bars on the standard curve plot, their values again as points (in red, see RefreshMonthly).
+  fMonthPlots[aK] = std::make_unique<TContentStandardPlot>(TCurveSetContent{});
+  fMonthPlots[aK]->RayonPt = 0.6;
   auto* view = new TOrientDrawView(fMonthTabs[aK], *fMonthPlots[aK]);
   view->setObjectName(QLatin1String(prefix) + QLatin1String("MonthPlot"));
   view->OnPress = [this, aK](int aX, int aY) { OnMonthPress(aK, aX, aY); };
@@ -658,12 +675,23 @@ void TWaterUseForm::SetTextLanguage() {
   fPipeGroup->setTitle(UiText("HydraulicCircuit", toCapital));
   fUnitsGroup->setTitle(UiText("HydraulicUnits", toCapital));
   fFlowRUnitsLabel->setText(UiText("FlowRate", toCapital));
-  fHeadUnitsLabel->setText(UiText("Head", toCapital));
+  // A pressure vessel's heads are the pressures at the pump: their unit is a pressure's.
+  const bool vessel = fSystem != nullptr && fSystem->PmpSystLayout == plPressuris;
+  fHeadUnitsLabel->setText(UiText(vessel ? "Pressure" : "Head", toCapital));
   for (auto* moduls : {&fFlowModuls, &fHeadModuls}) {
-    (*moduls)[1]->setText(UiText("YearlyAverage", toCapital));
     (*moduls)[2]->setText(UiText("SeasonnalValues", toCapital));
     (*moduls)[3]->setText(UiText("MonthlyValues", toCapital));
   }
+  fFlowModuls[1]->setText(UiText("YearlyAverage", toCapital));
+  fHeadModuls[1]->setText(UiText("YearlyConstant", toCapital));
+  fFlowGroup->setTitle(UiText("WaterNeeds", toCapital));
+  // The head group's first caption; once the page is refreshed it names what the head stands for (well, lake or
+  // total head), and new texts keep that.
+  fHeadGroup->setTitle(UiText(fHeadGroup->title().isEmpty() ? "WaterLevelVariations" : HeadGroupKey(), toCapital));
+  fYearCaptions[0]->setText(UiText("WholeYearNeeds", toColonAfter));
+  fYearCaptions[1]->setText(UiText("WholeYear", toCapital | toColonAfter));
+  fPressureCaption->setText(UiText("PressureAtPump", toCapital | toColonAfter));
+  fDynamicLabel->setText(UiText("DynamicHeads", toCapital));
   fModelGroup->setTitle(UiText("ModelFile", toCapital));
   fLoadBtn->setText(UiText("Load", toCapital));
   fSaveBtn->setText(UiText("Save_Infin", toCapital));
@@ -854,8 +882,8 @@ void TWaterUseForm::Refresh() {
   RefreshUnits();
   if (fSystem != nullptr) RefreshCircuit();
   // The values of the modulation chosen are the ones to type; monthly ones on their own page.
-  SetControlsVisible({Edit(kWuFlowYearId), fYearUnits[0]}, w.FlowModul == umYearly);
-  SetControlsVisible({Edit(kWuHeadYearId), fYearUnits[1]}, w.HeadModul == umYearly && !vessel);
+  SetControlsVisible({fYearCaptions[0], Edit(kWuFlowYearId), fYearUnits[0]}, w.FlowModul == umYearly);
+  SetControlsVisible({fYearCaptions[1], Edit(kWuHeadYearId), fYearUnits[1]}, w.HeadModul == umYearly && !vessel);
   fPressureGroup->setVisible(vessel);
   for (int k = 0; k < 4; ++k) {
     const auto s = static_cast<size_t>(k);
@@ -877,14 +905,19 @@ void TWaterUseForm::Refresh() {
   RefreshAddedHeads();
 }
 
+const char* TWaterUseForm::HeadGroupKey() const {
+  // What the head stands for: a well's or a lake's level below the ground, or the total head of the pump.
+  const bool well = fSystem != nullptr && fSystem->PmpSystLayout == plWell;
+  const bool lake = fSystem != nullptr && fSystem->PmpSystLayout == plLake;
+  return well ? "WellStaticDepthVar" : lake ? "LakeWaterLevelVar" : "PumpingTotalHeadVar";
+}
+
 void TWaterUseForm::RefreshAddedHeads() {
   fAddedGroup->setVisible(fSystem != nullptr);
   fNeedsWarningPanel->setVisible(false);
   const bool well = fSystem != nullptr && fSystem->PmpSystLayout == plWell;
   const bool lake = fSystem != nullptr && fSystem->PmpSystLayout == plLake;
-  // What the head stands for: a well's or a lake's level below the ground, or the total head of the pump.
-  const char* headKey = well ? "WellStaticDepthVar" : lake ? "LakeWaterLevelVar" : "PumpingTotalHeadVar";
-  fHeadGroup->setTitle(UiText(headKey, toCapital));
+  fHeadGroup->setTitle(UiText(HeadGroupKey(), toCapital));
   fMonthBtns[1]->setText(UiText(well || lake ? "MonthlyLevels" : "MonthlyHead", toCapital));
   if (fSystem == nullptr) return;
   const TSysteme& s = *fSystem;
@@ -960,7 +993,7 @@ void TWaterUseForm::RefreshMonthly() {
       points.Color = 0x0000FF;  // red, as $BBGGRR
       content.Channels.push_back(std::move(points));
     }
-    fMonthPlots[k]->Content = std::move(content);
+    fMonthPlots[k]->SetContent(content);
     if (fMonthViews[k]->isVisible()) fMonthViews[k]->Redraw();
   }
 }
@@ -1006,25 +1039,25 @@ void TWaterUseForm::RefreshSummary() {
 }
 
 void TWaterUseForm::OnMonthPress(size_t aK, int aX, int aY) {
-  const TCurveSetPlot& plot = *fMonthPlots[aK];
-  double x = 0, y = 0;
-  plot.DataAt(aX, aY, x, y);
+  const TContentStandardPlot& plot = *fMonthPlots[aK];
   // A month is taken by its point (the first channel's, one per month in order), not anywhere in its column:
   // a press elsewhere on the plot leaves the months as they are.
   fDraggedMonth = 0;
-  if (!plot.Content.Channels.empty()) {
-    std::vector<TContentPoint> points = plot.Content.Channels.front().Points;
-    if (points.size() > 12) points.resize(12);
-    fDraggedMonth = NearestPointWithin(points, x, y, plot.MmPerUnitX(), plot.MmPerUnitY(), 0.8);
-  }
+  if (plot.AxeX == nullptr || plot.AxeY == nullptr) return;
+  const double x = plot.AxeX->ValSujP(aX), y = plot.AxeY->ValSujP(aY);
+  std::vector<TContentPoint> points;
+  for (int i = 0; i < std::min(plot.NPlotVal[1], 12); ++i)
+    points.push_back({plot.XPl[1][static_cast<size_t>(i)] + plot.XShift[1], plot.YPl[1][static_cast<size_t>(i)]});
+  const auto mmPerUnit = [](const TPlotAxe& a) { return a.Scale != 0 ? 1 / a.Scale : 1; };
+  fDraggedMonth = NearestPointWithin(points, x, y, mmPerUnit(*plot.AxeX), mmPerUnit(*plot.AxeY), 0.8);
   // The point follows the pointer from the press on.
   if (fDraggedMonth > 0) OnMonthMove(aK, aX, aY);
 }
 
 void TWaterUseForm::OnMonthMove(size_t aK, int aX, int aY) {
   if (fDraggedMonth == 0) return;
-  double x = 0, y = 0;
-  fMonthPlots[aK]->DataAt(aX, aY, x, y);
+  if (fMonthPlots[aK]->AxeY == nullptr) return;
+  const double y = fMonthPlots[aK]->AxeY->ValSujP(aY);
   TWaterUse& w = *fNeeds->WaterUse;
   // The plot shows the months in their unit; the month's own days turn a volume per month into a daily one.
   const double mult = TUnits::Mult(aK == 0 ? fFlowRUnitAff : fHeadUnitAff, vaMonth, -fDraggedMonth, w.FlowAn);
@@ -1210,7 +1243,10 @@ void TWaterUseForm::RefreshCircuitPlot() {
 
 bool TWaterUseForm::CompleteNeeds() {
   TUserNeeds& n = *fNeeds;
-  // A level just typed on the circuit is carried over to the heads first, so that it is not put back from them.
+  // A level just typed on the circuit is carried over to the heads first, so that it is not put back from them:
+  // OK (like Save) pressed on the circuit page would otherwise set the level from the old heads and lose the one
+  // typed. Carrying it over asks the same rescaling question a page change asks, at OK too; a No leaves level and
+  // heads apart, which neither OK nor Save may keep, so the dialog stays open with the same message as Save.
   if (!SyncLevelAndHead()) {
     // The text is stored lower-case, for use inside a sentence: opening a message, it takes a first capital.
     Tell(UiText("Error", toCapital), UiText("WUValuesIncoherentForSaving", toCapital | toExclamAfter));

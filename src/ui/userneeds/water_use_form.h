@@ -56,7 +56,7 @@ class QTabWidget;
 class QToolButton;
 
 namespace tarvik {
-class TCurveSetPlot;
+class TContentStandardPlot;
 class TPumpingCircuitPlot;
 class TObjPV;
 class TPipe;
@@ -155,6 +155,16 @@ class TWaterUseForm : public TFormAnc {
   // The seasonal volumes (aHead false) or heads, captioned with their unit.
   QGroupBox* SeasonGroup(bool aHead) const { return fSeasonGroups[aHead ? 1 : 0]; }
   QLabel* YearUnit(bool aHead) const { return fYearUnits[aHead ? 1 : 0]; }
+  // The captions of the yearly volume (aHead false) or head, of the vessel's pressures, of the dynamic heads, and
+  // of the head's unit combo.
+  QLabel* YearCaption(bool aHead) const { return fYearCaptions[aHead ? 1 : 0]; }
+  QLabel* PressureCaption() const { return fPressureCaption; }
+  QLabel* DynamicHeadsCaption() const { return fDynamicLabel; }
+  QLabel* HeadUnitsLabel() const { return fHeadUnitsLabel; }
+  QGroupBox* HeadGroup() const { return fHeadGroup; }
+  QRadioButton* ModulButton(bool aHead, int aModul) const {
+    return (aHead ? fHeadModuls : fFlowModuls)[static_cast<size_t>(aModul)];
+  }
   // A pressure vessel's group: its pressures, air volumes and the level the pump draws from (the static level's
   // binding, moved there for a vessel).
   QGroupBox* PressureGroup() const { return fVesselGroup; }
@@ -192,7 +202,7 @@ class TWaterUseForm : public TFormAnc {
   QWidget* MonthlyPage(bool aHead) const { return fMonthTabs[aHead ? 1 : 0]; }
   QPushButton* MonthlyButton(bool aHead) const { return fMonthBtns[aHead ? 1 : 0]; }
   TOrientDrawView* MonthPlotView(bool aHead) const { return fMonthViews[aHead ? 1 : 0]; }
-  TCurveSetPlot& MonthPlot(bool aHead) { return *fMonthPlots[aHead ? 1 : 0]; }
+  TContentStandardPlot& MonthPlot(bool aHead) { return *fMonthPlots[aHead ? 1 : 0]; }
   QLabel* MonthAverage(bool aHead) const { return fMonthAverages[aHead ? 1 : 0]; }
   QLabel* MonthYearSum() const { return fMonthYearSum; }
   QPushButton* LoadButton() const { return fLoadBtn; }
@@ -244,6 +254,8 @@ class TWaterUseForm : public TFormAnc {
   void Refresh();
   void RefreshCircuit();
   void RefreshCircuitPlot();
+  // The text key of the head group's caption for the layout.
+  const char* HeadGroupKey() const;
   void BindUnits();
   void RefreshUnits();
   void OnLoadModel();
@@ -308,13 +320,14 @@ class TWaterUseForm : public TFormAnc {
   QGroupBox* fHeadGroup = nullptr;
   std::array<QRadioButton*, 4> fFlowModuls{}, fHeadModuls{};
   std::array<QLabel*, 2> fYearUnits{};                      // the yearly volume's (0) and head's (1) unit
+  std::array<QLabel*, 2> fYearCaptions{};                   // and their captions
   std::array<QGroupBox*, 2> fSeasonGroups{};               // the seasonal volumes (0) and heads (1), with their unit
   std::array<std::array<QLabel*, 4>, 2> fSeasonLabels{};  // the seasons of the volumes (0) and heads (1)
   QWidget* fPressureGroup = nullptr;
-  QLabel *fPressureMin = nullptr, *fPressureMax = nullptr;
+  QLabel *fPressureCaption = nullptr, *fPressureMin = nullptr, *fPressureMax = nullptr;
   QGroupBox* fAddedGroup = nullptr;
   QLabel *fFeedingLabel = nullptr, *fFeedingValue = nullptr, *fPipesLabel = nullptr, *fPipesValue = nullptr;
-  QLabel *fDrawdownLabel = nullptr, *fDrawdownValue = nullptr, *fAtFlowLabel = nullptr;
+  QLabel *fDrawdownLabel = nullptr, *fDrawdownValue = nullptr, *fAtFlowLabel = nullptr, *fDynamicLabel = nullptr;
   QWidget* fNeedsWarningPanel = nullptr;
   QLabel* fNeedsWarning = nullptr;
   QGroupBox* fSummaryGroup = nullptr;
@@ -327,7 +340,7 @@ class TWaterUseForm : public TFormAnc {
   std::array<QLabel*, 2> fMonthAverageLabels{}, fMonthAverages{};
   QLabel* fMonthYearSumLabel = nullptr;
   QLabel* fMonthYearSum = nullptr;
-  std::array<std::unique_ptr<TCurveSetPlot>, 2> fMonthPlots;
+  std::array<std::unique_ptr<TContentStandardPlot>, 2> fMonthPlots;
   std::array<TOrientDrawView*, 2> fMonthViews{};
   int fDraggedMonth = 0;  // the month being dragged (1..12), 0 none
   QGroupBox* fModelGroup = nullptr;
