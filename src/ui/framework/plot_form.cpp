@@ -335,7 +335,7 @@ void TPlotForm::ClearEvents() {
 
 void TPlotForm::SetHoverTracking(bool aOn) { fView->setMouseTracking(aOn); }
 
-void TPlotForm::ShowMouseLabel(int aX, int aY, const QStringList& aLines, QSize aSize) {
+void TPlotForm::ShowMouseLabel(int aX, int aY, const QStringList& aLines, QSize aSize, QPoint aOffset) {
   if (aLines.isEmpty()) {
     HideMouseLabel();
     return;
@@ -345,8 +345,9 @@ void TPlotForm::ShowMouseLabel(int aX, int aY, const QStringList& aLines, QSize 
   // The plot's size, grown where the text needs more (a large system font would cut the date).
   if (aSize.isValid()) fMouseLabel->resize(fMouseLabel->size().expandedTo(aSize));
   // Right of and above the mouse, moved back within the plot near its edges.
-  const int x = std::clamp(aX + 6, 0, std::max(0, fView->width() - fMouseLabel->width()));
-  const int y = std::clamp(aY - fMouseLabel->height() - 4, 0, std::max(0, fView->height() - fMouseLabel->height()));
+  const int x = std::clamp(aX + aOffset.x(), 0, std::max(0, fView->width() - fMouseLabel->width()));
+  const int y = std::clamp(aY - fMouseLabel->height() - aOffset.y(), 0,
+                           std::max(0, fView->height() - fMouseLabel->height()));
   fMouseLabel->move(x, y);
   fMouseLabel->show();
   fMouseLabel->raise();

@@ -23,6 +23,7 @@
 #include <string>
 
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
@@ -124,8 +125,9 @@ class TPlotForm : public TFormAnc {
   void SetHoverTracking(bool aOn);
   // The label beside the mouse at (aX, aY) of the plot, one line a text, kept within the plot; hidden when
   // aLines is empty. The window hides it when it gives itself back.
-  // aSize, when given, is the label's size (kept at least as large as its text needs).
-  void ShowMouseLabel(int aX, int aY, const QStringList& aLines, QSize aSize = {});
+  // aSize, when given, is the label's size (kept at least as large as its text needs); aOffset puts its lower-left
+  // corner that far right of and above the mouse.
+  void ShowMouseLabel(int aX, int aY, const QStringList& aLines, QSize aSize = {}, QPoint aOffset = {6, 4});
   void HideMouseLabel();
   QLabel* MouseLabel() const { return fMouseLabel; }
 
