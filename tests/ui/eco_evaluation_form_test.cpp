@@ -2081,6 +2081,50 @@ TEST_F(EcoEvaluationFormTest, ACurrencyTheListLacksIsOfferedForAdding) {
   }
 }
 
+// Another currency chosen converts the evaluation's amounts by its rate over the evaluation's; one not defined is
+// refused with its message, the former selected again, the rates dialog opened, and the amounts stay.
+TEST_F(EcoEvaluationFormTest, AnotherCurrencyConvertsTheAmountsAndOneNotDefinedIsRefused) {
+  const TTestCurrencyList currencies;
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    ProgramCurrencies().Items.emplace_back(T("CurrencyName", toCapital), "NOK");
+  }
+  for (std::string& l : Variant->EcoEvaluation.Lines)
+    if (l.find("Currency=") != std::string::npos) l = l.substr(0, l.find('=') + 1) + "EUR";
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const auto total = [this] {
+    double sum = 0;
+    for (const auto& c : Dlg->Session().Eco().InvestmentCostList) sum += c->UnitPrice;
+    return sum;
+  };
+  const double before = total();
+  ASSERT_GT(before, 0);
+  ASSERT_EQ(Dlg->CurrencyCombo()->count(), 4);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->CurrencyCombo(), 2));  // through the dollar to the franc
+  EXPECT_EQ(Dlg->Session().Eco().Currency, "CHF");
+  EXPECT_NEAR(total(), 0.95 * before, 1e-9 * before);
+  Hook.Clear();
+  bool ratesOpened = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&ratesOpened] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QStringLiteral("CurrenciesForm") && w->isVisible()) {
+        ratesOpened = true;
+        QTest::keyClick(w, Qt::Key_Escape);
+      }
+  });
+  poll.start(10);
+  Dlg->CurrencyCombo()->setFocus();
+  QTest::keyClick(Dlg->CurrencyCombo(), Qt::Key_Down);
+  poll.stop();
+  ASSERT_GE(Hook.Count(), 1);
+  EXPECT_EQ(Hook.Messages()[0].Text.toStdString(), CurrencyNotDefinedText("NOK"));
+  EXPECT_TRUE(ratesOpened);
+  EXPECT_EQ(Dlg->CurrencyCombo()->currentIndex(), 2);
+  EXPECT_EQ(Dlg->Session().Eco().Currency, "CHF");
+  EXPECT_NEAR(total(), 0.95 * before, 1e-9 * before);
+}
+
 // The shared currency box: filled with the list, the exact code selected (another spelling is a code the list
 // lacks, offered for adding); with aSetCurrent the selected or first currency is current. A currency chosen that is
 // not defined is refused with its message and the former one selected again; a defined one gives the factor from

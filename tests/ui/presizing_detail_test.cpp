@@ -33,6 +33,7 @@
 #include "plot/content/curve_set_plot.h"
 #include "plot/presizing/presizing_plots.h"
 #include "plot/presizing/standalone_plots.h"
+#include "ui/components/common/currency_combo.h"
 #include "ui/presizing/presizing_pages.h"
 #include "tools/presizing/standalone_studies.h"
 #include "ui/framework/plot_form.h"
@@ -377,7 +378,7 @@ TEST_F(PresizingCostsTest, TheEconomicViewShowsTheCostsInTheCurrencyChosen) {
   const QString chf = page.Value("InvestVLabel")->text();
   page.CurrencyCombo()->setFocus();
   QTest::keyClick(page.CurrencyCombo(), Qt::Key_Down);
-  EXPECT_EQ(Messages.LastText(), UiText("UiPsCurrencyNotDefined").replace(QStringLiteral("{1}"), QStringLiteral("XXX")));
+  EXPECT_EQ(Messages.LastText(), QString::fromStdString(CurrencyNotDefinedText("XXX")));
   EXPECT_EQ(page.CurrencyCombo()->currentIndex(), 1);
   EXPECT_EQ(page.Value("InvestVLabel")->text(), chf);
   // The table again.

@@ -889,6 +889,8 @@ TEST_F(PumpingFormTest, TheIVMatchingPlotShowsTheArrayAndThePumpsInTheSharedPlot
   QString caption;
   bool pumpsDrawn = false;
   QString hover;
+  QRect hoverBox;
+  QPoint mouse;
   f.RunPlotWindow = [&](TPlotForm& aWindow) {
     caption = aWindow.windowTitle();
     auto* plot = dynamic_cast<TPV_Pump_IV_Plot*>(aWindow.Plot);
@@ -896,12 +898,16 @@ TEST_F(PumpingFormTest, TheIVMatchingPlotShowsTheArrayAndThePumpsInTheSharedPlot
     if (plot == nullptr) return static_cast<int>(mrOk);
     // The mouse over the pump characteristic, no button held: the label of the nearest point.
     aWindow.PrepareShow();
+    aWindow.View()->resize(640, 480);  // the pixels the points are taken at, the label kept within them
     aWindow.View()->Render(640, 480);
     if (plot->NPlotVal[3] > 25) {
       const int px = plot->AxeX->ValPixS(plot->XPl[3][25], false), py = plot->AxeY->ValPixS(plot->YPl[3][25], false);
       aWindow.View()->MouseMoved(px, py);
-      if (const auto* label = aWindow.findChild<QLabel*>(QStringLiteral("MouseLabel")); label != nullptr && !label->isHidden())
+      mouse = QPoint(px, py);
+      if (const auto* label = aWindow.findChild<QLabel*>(QStringLiteral("MouseLabel")); label != nullptr && !label->isHidden()) {
         hover = label->text();
+        hoverBox = label->geometry();
+      }
     }
     return static_cast<int>(mrOk);
   };
@@ -910,6 +916,11 @@ TEST_F(PumpingFormTest, TheIVMatchingPlotShowsTheArrayAndThePumpsInTheSharedPlot
   EXPECT_EQ(caption, UiText("MatchingIV_Array_Pump", toCapital));
   EXPECT_EQ(hover.count(QLatin1Char('\n')), 3) << hover.toStdString();
   EXPECT_TRUE(hover.startsWith(UiText("Head", toCapital))) << hover.toStdString();
+  // The plot's own label: 105 x 56 pixels at least, its lower-left corner 4 right of and 4 above the mouse.
+  EXPECT_GE(hoverBox.width(), 105);
+  EXPECT_GE(hoverBox.height(), 56);
+  EXPECT_EQ(hoverBox.left(), mouse.x() + 4);
+  EXPECT_EQ(hoverBox.top() + hoverBox.height(), mouse.y() - 4);
   // The window keeps no plot once closed.
   EXPECT_EQ(SharedPlotForm().Plot, nullptr);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));

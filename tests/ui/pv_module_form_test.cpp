@@ -451,6 +451,41 @@ TEST_F(PVModuleFormTest, CurrencyThereAndBackGivesThePricesBackAndCancelKeepsThe
   cur = saved;
 }
 
+// A price in a currency the list lacks (the code compared exactly, so "eur" is not "EUR"): opening asks whether
+// to add it. Yes appends it, named as a new currency at rate 1 and not shown until defined; either way the box and
+// the program take the first currency.
+TEST_F(PVModuleFormTest, APriceInACurrencyTheListLacksAsksWhetherToAddIt) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  TCurrencies& cur = ProgramCurrencies();
+  const TCurrencies saved = cur;
+  for (const auto& [code, yes] : {std::pair<std::string, bool>{"eur", false}, {"NOK", true}}) {
+    SCOPED_TRACE(code);
+    cur.Items = {TCurrency("Euro", "EUR"), TCurrency("Swiss franc", "CHF")};
+    cur.Items[1].Rate = 1.25;
+    cur.RefCurrencyNb = 1;
+    cur.CurrentCurrencyNb = 2;
+    TPricingSingleton::GetInstance().SetSellerPrice(SellerPrice(m->NomF, code, 100), true);
+    Messages.Clear();
+    Messages.AnswerNext(yes);
+    TPVModuleForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+    ASSERT_EQ(Messages.Count(), 1) << Messages.Texts();
+    EXPECT_TRUE(Messages.Messages()[0].Text.contains(QString::fromStdString("\"" + code + "\""))) << Messages.Texts();
+    EXPECT_TRUE(Messages.Messages()[0].Text.contains(UiText("CurrencyNotExist"))) << Messages.Texts();
+    EXPECT_EQ(cur.Count(), yes ? 3 : 2);
+    if (yes) {
+      EXPECT_EQ(cur.CurrencyCode(3), "NOK");
+      EXPECT_FALSE(cur.Valid(3));
+    }
+    QComboBox* box = dlg.FindPage<TPVModuleCommercialPage>()->CurrencyBox();
+    EXPECT_EQ(box->count(), 2);
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_EQ(cur.CurrentCurrencyNb, 1);
+    dlg.reject();
+  }
+  cur = saved;
+}
+
 TEST_F(PVModuleFormTest, SaveDialogLoopsOverNamesThatSayNothingAndStaysOpenOnAFailedWrite) {
   std::unique_ptr<TPVModule> m = DemoModule();
   const fs::path userDir = ObjPVTypeDir(pvModule);

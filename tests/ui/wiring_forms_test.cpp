@@ -566,8 +566,11 @@ TEST_F(WiringFormsTest, WirePricesOrderedAtOkAndKeptAsDefaults) {
 TEST_F(WiringFormsTest, AMissingPriceBelowAPricedSectionIsRaisedAtOk) {
   fWiring->Price.fill(0);
   for (int i = 4; i <= 16; ++i) fWiring->Price[static_cast<size_t>(i)] = i;
-  // A currency the list does not have: the list's first one is taken, not the one the program was showing.
+  // A currency the list does not have: offered for adding; not added, the list's first one is taken, not the one
+  // the program was showing.
   fWiring->NomMonnWires = "QQQ";
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(false);
   TWirePropertiesForm dlg(nullptr, *fWiring);
   TCurrencies saved;
   std::string first;
@@ -582,6 +585,8 @@ TEST_F(WiringFormsTest, AMissingPriceBelowAPricedSectionIsRaisedAtOk) {
     first = cur.CurrencyCode(1);
   }
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_TRUE(hook.Messages()[0].Text.contains(QStringLiteral("\"QQQ\""))) << hook.Texts();
   EXPECT_EQ(dlg.CurrencyBox()->currentIndex(), 0);
   EXPECT_EQ(fWiring->NomMonnWires, first);
   Type(dlg.PriceEdit(1), QStringLiteral("1.2"));
@@ -593,6 +598,37 @@ TEST_F(WiringFormsTest, AMissingPriceBelowAPricedSectionIsRaisedAtOk) {
   EXPECT_EQ(fWiring->Price[2], 1.2);
   EXPECT_EQ(fWiring->Price[3], 1.2);
   EXPECT_EQ(fWiring->Price[4], 4);
+  std::lock_guard lock(ProgramCurrenciesLock());
+  ProgramCurrencies() = saved;
+}
+
+// Another currency chosen: the sections' prices converted by its rate over the former's, and the wiring in it.
+TEST_F(WiringFormsTest, AnotherCurrencyConvertsTheWirePricesByItsRate) {
+  for (int i = 1; i <= 16; ++i) fWiring->Price[static_cast<size_t>(i)] = i;
+  fWiring->NomMonnWires = "EUR";
+  TCurrencies saved;
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    TCurrencies& cur = ProgramCurrencies();
+    saved = cur;
+    cur.Items = {TCurrency("Euro", "EUR"), TCurrency("Swiss franc", "CHF")};
+    cur.Items[1].Rate = 1.25;
+    cur.RefCurrencyNb = cur.CurrentCurrencyNb = 1;
+  }
+  tarvik_testing::TMessageHook hook;
+  TWirePropertiesForm dlg(nullptr, *fWiring);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.CurrencyBox(), 1));
+  EXPECT_EQ(hook.Count(), 0) << hook.Texts();
+  EXPECT_EQ(fWiring->NomMonnWires, "CHF");
+  EXPECT_DOUBLE_EQ(fWiring->Price[2], 2.5);
+  EXPECT_DOUBLE_EQ(fWiring->Price[16], 20);
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    EXPECT_EQ(ProgramCurrencies().CurrentCurrencyNb, 2);
+    EXPECT_DOUBLE_EQ(ProgramCurrencies().ChangeFactor, 1);
+  }
+  dlg.reject();
   std::lock_guard lock(ProgramCurrenciesLock());
   ProgramCurrencies() = saved;
 }

@@ -136,6 +136,8 @@ tPumpingStatusOper PumpsRunPointOnArray(const TMainArray& aArray, const TSysteme
 TPV_Pump_IV_Plot::TPV_Pump_IV_Plot(const TMainArray& aArray, tPlotMode aPlotMode)
     : TPlotCourbe(aPlotMode, true), fArray(aArray) {
   double kTh = aArray.KTh, kThV = aArray.KThVent;
+  // The factors the simulation uses (a mounting preset replaces the array's own), so the levels' temperatures are
+  // the simulation's.
   aArray.UFactorsOfSimul(kTh, kThV);
   const int no = std::max(1, aArray.NoSubArrayEff());
   const TSubArray* sub = no <= aArray.NSubArrays() ? aArray.SubArray(no) : nullptr;

@@ -38,7 +38,9 @@ TPumpLabelPlace PumpLabelPlace(int aI, double aX, double aY, double aVm, double 
 
 class TPV_Pump_IV_Plot : public TPlotCourbe {
  public:
-  // aArray must outlive the plot; the sub-array shown is its effective one (the selected, else the first).
+  // aArray must outlive the plot; the sub-array shown is its effective one (the selected, else the first). Built on
+  // the array and the pumps (Pumps) rather than on a variant: the system dialog draws the array and system it is
+  // editing, before OK puts them back into the variant.
   explicit TPV_Pump_IV_Plot(const TMainArray& aArray, tPlotMode aPlotMode = tPlotMode::pmBitMap);
   void Paint() override;
 
@@ -55,6 +57,10 @@ class TPV_Pump_IV_Plot : public TPlotCourbe {
   // and the pumps' maximum power point (6), with their flows.
   std::array<bool, 7> PumpPointDrawn{};
   std::array<double, 7> PumpU{}, PumpI{}, PumpP{}, PumpFlow{};
+  // The hover label's size in screen pixels, and its lower-left corner's place right of and above the mouse; its
+  // colour is the tooltip background.
+  int MouseLabelWidth = 105, MouseLabelHeight = 56;
+  int MouseLabelXOffset = 4, MouseLabelYOffset = 4;
   // The four lines of the hover label for the pump characteristic's point nearest to the pixel (within 1 mm):
   // head, flow, power and efficiency; empty away from the characteristic.
   std::vector<std::string> PumpPointLines(int aX, int aY) const;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "base/environment/env_manager.h"
@@ -19,6 +20,7 @@
 #include "base/environment/params.h"
 #include "project/economics/currencies.h"
 #include "ui/components/common/currencies_form.h"
+#include "ui/components/common/currency_combo.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/runtime_env.h"
 #include "util/files/file_utils.h"
@@ -79,11 +81,7 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
   fCurrencyBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   fRates = new QPushButton(fCurrencyGroup);
   fRates->setObjectName(QStringLiteral("RatesButton"));
-  connect(fRates, &QPushButton::clicked, this, [this] {
-    if (TCurrenciesForm::Run(this) != mrOk) return;
-    FillCurrencyBox();
-    TransferController().StoreVariables();
-  });
+  connect(fRates, &QPushButton::clicked, this, [this] { OnClickRates(); });
   cg->addWidget(fCurrencyBox);
   cg->addWidget(fRates);
   top->addWidget(fCurrencyGroup);
@@ -207,16 +205,15 @@ void TWirePropertiesForm::OnExecute() {
 }
 
 void TWirePropertiesForm::FillCurrencyBox() {
-  const QSignalBlocker block(fCurrencyBox);
-  fCurrencyBox->clear();
-  std::lock_guard lock(ProgramCurrenciesLock());
-  TCurrencies& cur = ProgramCurrencies();
-  for (int i = 1; i <= cur.Count(); ++i)
-    fCurrencyBox->addItem(QString::fromStdString(cur.CurrencyCode(i) + " - " + cur.CurrencyName(i)), i);
-  // The wiring's currency when the list has it, else the list's first one (the prices are not converted).
-  if (cur.IdCurrencyNb(fWiring.NomMonnWires) > 0) cur.SetCurrentCurrency(fWiring.NomMonnWires);
-  else if (cur.Count() > 0) cur.SetCurrentCurrency(cur.CurrencyCode(1));
-  fCurrencyBox->setCurrentIndex(cur.CurrentCurrencyNb - 1);
+  // The wiring's currency made the current one: a code the list lacks is offered for adding, else the list's
+  // first currency is taken (the prices are not converted).
+  SetCurrencyList(this, fCurrencyBox, true, fWiring.NomMonnWires);
+}
+
+void TWirePropertiesForm::OnClickRates() {
+  if (TCurrenciesForm::Run(this) != mrOk) return;
+  FillCurrencyBox();
+  TransferController().StoreVariables();
 }
 
 void TWirePropertiesForm::StoreVariables() {
@@ -257,25 +254,24 @@ void TWirePropertiesForm::OnScrollRows(int aPosition) {
 void TWirePropertiesForm::OnChangeCurrency(int aIndex) {
   if (TransferController().RestoreVariables() != 0) return;
   CopyRowsToPrices();
-  const int nb = fCurrencyBox->itemData(aIndex).toInt();
-  bool changed = false;
+  if (fCurrencyBox->currentIndex() != aIndex) {
+    const QSignalBlocker block(fCurrencyBox);
+    fCurrencyBox->setCurrentIndex(aIndex);
+  }
+  if (!ChangeCurrency(this, fCurrencyBox, true)) {
+    // Told, the former currency selected again: the rates dialog opens so that the currency can be defined.
+    OnClickRates();
+    return;
+  }
   double factor = 1;
   {
     std::lock_guard lock(ProgramCurrenciesLock());
     TCurrencies& cur = ProgramCurrencies();
-    changed = cur.ChangeCurrency(nb);
-    if (changed) {
-      factor = cur.ChangeFactor;
-      cur.ChangeFactor = 1;
-      fWiring.NomMonnWires = cur.CurrencyCode(cur.CurrentCurrencyNb);
-    }
+    factor = cur.ChangeFactor;
+    cur.ChangeFactor = 1;
+    fWiring.NomMonnWires = cur.CurrencyCode(cur.CurrentCurrencyNb);
   }
-  if (changed) {
-    for (int i = 1; i <= kWirePricedSections; ++i) fWiring.Price[static_cast<size_t>(i)] *= factor;
-  } else {
-    // A currency without a valid rate converts nothing: the list shows the currency in force again.
-    FillCurrencyBox();
-  }
+  for (int i = 1; i <= kWirePricedSections; ++i) fWiring.Price[static_cast<size_t>(i)] *= factor;
   TransferController().SetActualSender(fCurrencyBox);
   StoreVariables();
 }

@@ -53,6 +53,8 @@ class TWirePropertiesForm : public TFormAnc {
   void OnScrollRows(int aPosition);
   // The user chose the currency at aIndex of the list.
   void OnChangeCurrency(int aIndex);
+  // The currencies and exchange-rates dialog; on OK the box filled again on the wiring's currency.
+  void OnClickRates();
   void StoreVariables();
 
  protected:

@@ -58,6 +58,7 @@
 #include "ui/components/storage/battery_form.h"
 #include "ui/components/storage/generator_form.h"
 #include "ui/components/common/currencies_form.h"
+#include "ui/components/common/currency_combo.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_provision_form.h"
 #include "ui/economics/price_list_form.h"
@@ -324,11 +325,7 @@ QWidget* TEcoEvaluationForm::BuildCostsPage() {
   fRates = NewCaptioned<QPushButton>(*this, currencyBox, "RatesButton", {"Rates", toCapital});
   fRates->setToolTip(UiText("ShowDefineExchRates"));
   // The evaluation's amounts stay in their currency whatever rates the list gets: only the offer of the box follows.
-  connect(fRates, &QPushButton::clicked, this, [this] {
-    if (TransferController().RestoreVariables() != 0 || TCurrenciesForm::Run(this) != mrOk) return;
-    FillCurrencies();
-    Refresh();
-  });
+  connect(fRates, &QPushButton::clicked, this, [this] { OnClickRates(); });
   cl->addWidget(fRates);
   row->addWidget(currencyBox);
   fValuesFrame = NewCaptioned<QGroupBox>(*this, page, "ValuesRadioGr", {"Values", toCapital});
@@ -772,56 +769,88 @@ void TEcoEvaluationForm::BindResults() {
 
 // ---- Currency ----
 
+namespace {
+// The number of the currency whose code is exactly aCode (the box's own matching), 0 when none is.
+int ExactCurrencyNb(const TCurrencies& aList, const std::string& aCode) {
+  for (int i = aList.Count(); i >= 1; --i)
+    if (aList.CurrencyCode(i) == aCode) return i;
+  return 0;
+}
+}  // namespace
+
 void TEcoEvaluationForm::FillCurrencies(bool aAskUnknown) {
-  std::unique_lock lock(ProgramCurrenciesLock());
-  TCurrencies& cur = ProgramCurrencies();
-  // The first dialog that shows a price reads the currencies (the user's list, else the default one).
-  if (cur.Count() == 0)
-    (void)TCurrencies::Init(cur, AddChemin(ResolveSystemFolders().DataPath, "Other"), RuntimeEnv().DataROPath);
-  if (aAskUnknown) {
-    lock.unlock();  // no lock held while the question waits for the user
-    (void)OfferUnknownCurrency(this, fSession.Eco().Currency);
-    lock.lock();
-  }
-  const QSignalBlocker blocker(fCurrency);
-  fCurrency->clear();
   TEcoEvaluation& e = fSession.Eco();
-  for (int i = 1; i <= cur.Count(); ++i)
-    fCurrency->addItem(Q(cur.CurrencyCode(i) + " - " + cur.CurrencyName(i)), i);
-  const int nb = cur.IdCurrencyNb(e.Currency);
-  if (nb > 0) {
-    cur.SetCurrentCurrency(e.Currency);
-    fCurrency->setCurrentIndex(nb - 1);
-  } else {
-    // A currency the list does not know stays the evaluation's own, shown as it is.
-    fCurrency->addItem(Q(e.Currency), 0);
-    fCurrency->setCurrentIndex(fCurrency->count() - 1);
+  bool known = false;
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    TCurrencies& cur = ProgramCurrencies();
+    // The first dialog that shows a price reads the currencies (the user's list, else the default one).
+    if (cur.Count() == 0)
+      (void)TCurrencies::Init(cur, AddChemin(ResolveSystemFolders().DataPath, "Other"), RuntimeEnv().DataROPath);
+    known = ExactCurrencyNb(cur, e.Currency) > 0;
   }
+  // A code the list lacks is offered for adding once, at opening; the evaluation's currency is made the current one.
+  SetCurrencyList(this, fCurrency, true, known || aAskUnknown ? e.Currency : std::string());
+  std::lock_guard lock(ProgramCurrenciesLock());
+  const int nb = ExactCurrencyNb(ProgramCurrencies(), e.Currency);
+  if (nb > 0 && fCurrency->currentData().toInt() == nb) return;
+  // A currency the box does not show (not in the list, or just added to it) stays the evaluation's own, shown as it
+  // is (relabelling it would put its amounts in another currency unconverted).
+  const QSignalBlocker blocker(fCurrency);
+  fCurrency->addItem(Q(e.Currency), 0);
+  fCurrency->setCurrentIndex(fCurrency->count() - 1);
+}
+
+void TEcoEvaluationForm::ShowEvaluationCurrency(int aCurrencyNb) {
+  const int at = aCurrencyNb > 0 ? fCurrency->findData(aCurrencyNb) : -1;
+  ComboBoxSetItemIndexNoEvent(fCurrency, at >= 0 ? at : fCurrency->count() - 1);
+}
+
+void TEcoEvaluationForm::OnClickRates() {
+  // The evaluation's amounts stay in their currency whatever rates the list gets: only the offer of the box follows.
+  if (TransferController().RestoreVariables() != 0 || TCurrenciesForm::Run(this) != mrOk) return;
+  FillCurrencies();
+  Refresh();
 }
 
 void TEcoEvaluationForm::OnCurrencyChosen(int aIndex) {
   if (TransferController().RestoreVariables() != 0) return;
   const int nb = fCurrency->itemData(aIndex).toInt();
   TEcoEvaluation& e = fSession.Eco();
+  int from = 0;
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    TCurrencies& cur = ProgramCurrencies();
+    from = ExactCurrencyNb(cur, e.Currency);
+    if (nb <= 0 || nb == from) return;
+    if (from > 0 && !cur.Valid(from)) {
+      // The amounts are in a currency without a rate: nothing to convert them by, they stay as they are.
+      ShowEvaluationCurrency(from);
+      Tell(UiText("UiEcoNoRate"), mtWarning);
+      return;
+    }
+    // The factor the list gives is from its current currency: the evaluation's, when the list has it.
+    if (from > 0) cur.SetCurrentCurrency(e.Currency);
+  }
+  ComboBoxSetItemIndexNoEvent(fCurrency, nb - 1);
+  if (!ChangeCurrency(this, fCurrency, true)) {
+    // Told; the box shows the evaluation's currency again (its own entry when the list lacks it).
+    ShowEvaluationCurrency(from);
+    OnClickRates();
+    return;
+  }
   double factor = 1.0;
   std::string code;
   {
     std::lock_guard lock(ProgramCurrenciesLock());
     TCurrencies& cur = ProgramCurrencies();
-    const int from = cur.IdCurrencyNb(e.Currency);
-    if (nb <= 0 || nb == from) return;
-    if (!cur.Valid(nb) || (from > 0 && !cur.Valid(from))) {
-      // No rate to convert by: the amounts stay as they are, in their currency.
-      ComboBoxSetItemIndexNoEvent(fCurrency, from > 0 ? from - 1 : fCurrency->count() - 1);
-      Tell(UiText("UiEcoNoRate"), mtWarning);
-      return;
-    }
-    code = cur.CurrencyCode(nb);
-    double amount = 1.0;
-    if (from > 0 && cur.Convert(amount, e.Currency, code)) factor = amount;
-    cur.SetCurrentCurrency(code);
+    code = cur.CurrencyCode(cur.CurrentCurrencyNb);
+    // Amounts in a currency the list lacks have no rate: the new code relabels them.
+    if (from > 0) factor = cur.ChangeFactor;
+    cur.ChangeFactor = 1;
   }
   e.ChangeCurrency(code, factor);
+  if (from == 0) FillCurrencies();  // the evaluation's own entry goes: its currency is one of the list now
   Refresh();
 }
 

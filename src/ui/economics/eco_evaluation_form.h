@@ -258,6 +258,10 @@ class TEcoEvaluationForm : public TFormAnc {
   // aAskUnknown (at opening): a currency the list lacks is offered for adding, to be defined in the rates.
   void FillCurrencies(bool aAskUnknown = false);
   void OnCurrencyChosen(int aIndex);
+  // The box's entry of the evaluation's currency selected: currency number aCurrencyNb, else its own last entry.
+  void ShowEvaluationCurrency(int aCurrencyNb);
+  // The currencies and exchange-rates dialog; on OK the box offers the list again.
+  void OnClickRates();
   void FillTrees();
   void AddCostToolbar(QLayout* aLayout, bool aInvestment);
   void UpdateCostActions();

@@ -34,6 +34,7 @@
 #include "ui/components/common/contact_form.h"
 #include "ui/components/common/contact_rules.h"
 #include "ui/components/common/currencies_form.h"
+#include "ui/components/common/currency_combo.h"
 #include "ui/components/common/save_component_rules.h"
 #include "ui/economics/price_list_model.h"
 #include "ui/economics/price_list_rules.h"
@@ -289,41 +290,27 @@ void TEcoComponentPriceForm::OnExecute() {
   OnKindChosen();
 }
 
-bool OfferUnknownCurrency(QWidget* aParent, const std::string& aCode) {
-  const std::string code = TrimSpaces(aCode);
+void TEcoComponentPriceForm::FillCurrencies(const std::string& aCode, bool aAskUnknown) {
+  const auto exactNb = [&aCode] {
+    const TCurrencies& cur = ProgramCurrencies();
+    for (int i = cur.Count(); i >= 1; --i)
+      if (cur.CurrencyCode(i) == aCode) return i;
+    return 0;
+  };
+  bool known = false;
   {
     std::lock_guard lock(ProgramCurrenciesLock());
-    if (code.empty() || ProgramCurrencies().IdCurrencyNb(code) != 0) return false;
+    known = exactNb() > 0;
   }
-  // No lock held while the question waits for the user.
-  if (!UiMessages().Ask(aParent,
-                        PriceQ(T("TheCurrency", toCapital) + " \"" + code + "\" " + T("CurrencyNotExist") + "\n\n" +
-                               T("WouldYouLikeToAddIt", toCapital)),
-                        UiText("Warning", toCapital)))
-    return false;
+  // A code the list lacks is offered for adding once, at opening; the price's currency is made the current one.
+  SetCurrencyList(this, fCurrency, true, known || aAskUnknown ? aCode : std::string());
   std::lock_guard lock(ProgramCurrenciesLock());
-  TCurrencies& cur = ProgramCurrencies();
-  if (cur.IdCurrencyNb(code) != 0) return false;
-  cur.Items.emplace_back(T("CurrencyName", toCapital), code);
-  return true;
-}
-
-void TEcoComponentPriceForm::FillCurrencies(const std::string& aCode, bool aAskUnknown) {
-  if (aAskUnknown) (void)OfferUnknownCurrency(this, aCode);
+  const int nb = exactNb();
+  if (nb > 0 && fCurrency->currentData().toInt() == nb) return;
+  // A code the box does not show (not in the list, or just added to it) is the price's own, shown as it is.
   const QSignalBlocker quiet(fCurrency);
-  fCurrency->clear();
-  std::lock_guard lock(ProgramCurrenciesLock());
-  TCurrencies& cur = ProgramCurrencies();
-  for (int i = 1; i <= cur.Count(); ++i) fCurrency->addItem(PriceQ(cur.CurrencyCode(i) + " - " + cur.CurrencyName(i)), i);
-  const int nb = cur.IdCurrencyNb(aCode);
-  if (nb > 0) {
-    cur.SetCurrentCurrency(aCode);
-    fCurrency->setCurrentIndex(nb - 1);
-  } else {
-    // A code the list does not know is the price's own, shown as it is.
-    fCurrency->addItem(PriceQ(aCode), 0);
-    fCurrency->setCurrentIndex(fCurrency->count() - 1);
-  }
+  fCurrency->addItem(PriceQ(aCode), 0);
+  fCurrency->setCurrentIndex(fCurrency->count() - 1);
 }
 
 void TEcoComponentPriceForm::OnKindChosen() {
@@ -465,20 +452,19 @@ void TEcoComponentPriceForm::ShowChoices() {
 }
 
 void TEcoComponentPriceForm::OnCurrencyChosen() {
-  const int nb = fCurrency->currentData().toInt();
+  // The price's own code chosen again: nothing changes.
+  if (fCurrency->currentData().toInt() <= 0) return;
+  if (!ChangeCurrency(this, fCurrency, true)) {
+    // Refused with its message: the box shows the price's currency again.
+    FillCurrencies(fPrice.CurrencyCode);
+    return;
+  }
   std::string code;
-  bool changed = false;
   {
     std::lock_guard lock(ProgramCurrenciesLock());
     TCurrencies& cur = ProgramCurrencies();
-    changed = nb > 0 && cur.ChangeCurrency(nb);
     code = cur.CurrencyCode(cur.CurrentCurrencyNb);
-  }
-  if (!changed) {
-    // An incomplete currency is refused: the price keeps its own.
-    UiMessages().Tell(this, UiText("CurrencyIncomplete"), UiText("Warning", toCapital), mtWarning);
-    FillCurrencies(fPrice.CurrencyCode);
-    return;
+    cur.ChangeFactor = 1;  // the amounts are not converted
   }
   if (TransferController().RestoreVariables() != 0) return;
   // Only the code changes: the amounts typed are amounts in the currency chosen.

@@ -43,11 +43,6 @@ namespace tarvik::ui {
 class TColumnListBox;
 class TPriceListModel;
 
-// A currency code the program's list lacks, met by a dialog that shows amounts in it: the user is asked whether to
-// add it; Yes adds it with the placeholder name and rate 1 (not valid, so no amount is converted by it, until its
-// rate is defined). True when it was added. The list's lock must not be held.
-bool OfferUnknownCurrency(QWidget* aParent, const std::string& aCode);
-
 inline constexpr int kPriceListHelpTopic = 89;
 inline constexpr int kComponentPriceHelpTopic = 90;
 inline constexpr int kPriceKindId = 100;

@@ -23,6 +23,7 @@
 #include <string>
 
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QStringList>
 #include <QWidget>

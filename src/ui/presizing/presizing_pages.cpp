@@ -45,6 +45,7 @@
 #include "project/economics/currencies.h"
 #include "base/environment/env_manager.h"
 #include "ui/components/common/currencies_form.h"
+#include "ui/components/common/currency_combo.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/form_rows.h"
@@ -924,15 +925,14 @@ TCurrencies& PsCurrencies() {
   return cur;
 }
 
-// The currency box filled from the program's list, on aCode (made the current currency) when it is there.
-void PsFillCurrencies(QComboBox* aBox, const std::string& aCode) {
-  std::lock_guard lock(ProgramCurrenciesLock());
-  TCurrencies& cur = PsCurrencies();
-  if (!aCode.empty() && cur.IdCurrencyNb(aCode) > 0) cur.SetCurrentCurrency(aCode);
-  const QSignalBlocker block(aBox);
-  aBox->clear();
-  for (int i = 1; i <= cur.Count(); ++i) aBox->addItem(PagesText(cur.CurrencyCode(i) + " - " + cur.CurrencyName(i)), i);
-  aBox->setCurrentIndex(cur.CurrentCurrencyNb - 1);
+// The currency box filled from the program's list, aCode selected and made the current currency (a code the list
+// lacks offered for adding, else the first currency taken).
+void PsFillCurrencies(QWidget* aParent, QComboBox* aBox, const std::string& aCode) {
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    (void)PsCurrencies();
+  }
+  SetCurrencyList(aParent, aBox, true, aCode);
 }
 
 }  // namespace
@@ -951,22 +951,8 @@ std::string TPresizeResultForm::CurrencyCode() const {
 
 void TPresizeResultForm::OnChangeCurrency() {
   if (TransferController().RestoreVariables() != 0) return;
-  const int nb = fCurrency->currentData().toInt();
-  bool taken = false;
-  std::string code;
-  {
-    std::lock_guard lock(ProgramCurrenciesLock());
-    TCurrencies& cur = PsCurrencies();
-    taken = cur.ChangeCurrency(nb);
-    code = cur.CurrencyCode(nb);
-  }
-  if (!taken) {
-    // Not fully defined (a name, a code, a rate): the costs stay in the currency they were in.
-    UiMessages().Tell(this, UiText("UiPsCurrencyNotDefined").replace(QStringLiteral("{1}"), PagesText(code)),
-                      UiText("Error", toCapital), mtWarning);
-    PsFillCurrencies(fCurrency, CurrencyCode());
-    return;
-  }
+  // Not fully defined (a name, a code, a rate): refused with its message, the costs stay in the currency they were in.
+  if (!ChangeCurrency(this, fCurrency, true)) return;
   if (InitVar) InitVar->LastCurrency = CurrencyCode();
   CurrencyChanged();
   TransferController().StoreVariables();
@@ -975,7 +961,7 @@ void TPresizeResultForm::OnChangeCurrency() {
 
 void TPresizeResultForm::OnClickRates() {
   if (TCurrenciesForm::Run(this) != mrOk) return;
-  PsFillCurrencies(fCurrency, CurrencyCode());
+  PsFillCurrencies(this, fCurrency, CurrencyCode());
   if (InitVar) InitVar->LastCurrency = CurrencyCode();
   CurrencyChanged();
   TransferController().StoreVariables();
@@ -1087,7 +1073,7 @@ void TPresizeResultForm::Build(QWidget* aParameters) {
   connect(fCurrency, &QComboBox::activated, this, [this] { OnChangeCurrency(); });
   connect(rates, &QPushButton::clicked, this, [this] { OnClickRates(); });
   // The display currency is the one last chosen.
-  PsFillCurrencies(fCurrency, InitVar ? InitVar->LastCurrency : std::string());
+  PsFillCurrencies(this, fCurrency, InitVar ? InitVar->LastCurrency : std::string());
   if (InitVar) InitVar->LastCurrency = CurrencyCode();
   auto* left = new QVBoxLayout;
   left->addWidget(fSituationBox);

@@ -1129,7 +1129,8 @@ void TSystemPumpingForm::OnIVMatchPlot() {
     }
     QStringList lines;
     for (const std::string& l : plot.PumpPointLines(aX, aY)) lines << QString::fromStdString(l);
-    window.ShowMouseLabel(aX, aY, lines);
+    window.ShowMouseLabel(aX, aY, lines, QSize(plot.MouseLabelWidth, plot.MouseLabelHeight),
+                          QPoint(plot.MouseLabelXOffset, plot.MouseLabelYOffset));
   };
   ShowPlotForOneCall(this, plot, UiText("MatchingIV_Array_Pump", toCapital), RunPlotWindow);
   window.PlotMouseMoveEvent = nullptr;

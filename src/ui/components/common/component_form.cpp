@@ -172,16 +172,7 @@ void FillSellerListBox(QListWidget* aSellerListBox, const std::string& aComponen
 }
 
 void TComponentForm::SetCurrencyList(const std::string& aCode) {
-  if (CurrBox == nullptr) return;
-  const QSignalBlocker block(CurrBox);
-  CurrBox->clear();
-  std::lock_guard lock(ProgramCurrenciesLock());
-  TCurrencies& cur = ProgramCurrencies();
-  for (int i = 1; i <= cur.Count(); ++i)
-    CurrBox->addItem(QString::fromStdString(cur.CurrencyCode(i) + " - " + cur.CurrencyName(i)), i);
-  const int nb = cur.IdCurrencyNb(aCode);
-  if (nb > 0) cur.SetCurrentCurrency(aCode);
-  CurrBox->setCurrentIndex(cur.CurrentCurrencyNb - 1);
+  tarvik::ui::SetCurrencyList(this, CurrBox, true, aCode);
 }
 
 void TComponentForm::StoreVarCommercial() {
@@ -282,24 +273,14 @@ void TComponentForm::OnChangeCurrency() {
     SetCurrencyList(fPricing.OpeningCurrencyCode());
     return;
   }
-  const int nb = CurrBox->currentData().toInt();
-  bool changed = false;
-  std::string code;
-  {
-    std::lock_guard lock(ProgramCurrenciesLock());
-    changed = fPricing.ChangeCurrency(nb);
-    code = ProgramCurrencies().CurrencyCode(nb);
-  }
-  if (!changed) {
-    // The user is told, the former currency stays, and the rates dialog opens so that the currency can be defined.
-    MessageBoxSafe(QString::fromStdString(CurrencyNotDefinedText(code)), UiText("Error", toCapital), kMbWarningOk);
-    {
-      std::lock_guard lock(ProgramCurrenciesLock());
-      const QSignalBlocker block(CurrBox);
-      CurrBox->setCurrentIndex(ProgramCurrencies().CurrentCurrencyNb - 1);
-    }
+  if (!tarvik::ui::ChangeCurrency(this, CurrBox, true)) {
+    // The user was told and the former currency stays: the rates dialog opens so that the currency can be defined.
     OnClickRates();
     return;
+  }
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    fPricing.ConvertToCurrentCurrency();
   }
   TransferController().SetActualSender(CurrBox);
   StoreVariables();

@@ -51,11 +51,16 @@ std::string TComponentPricing::OpeningCurrencyCode() const {
 bool TComponentPricing::ChangeCurrency(int aCurrencyNb) {
   if (fCurrencies == nullptr || fPrices == nullptr) return false;
   if (!fCurrencies->ChangeCurrency(aCurrencyNb)) return false;
-  fPrices->ChangeCurrentSellerCurrency(fComponentNameF, fCurrencies->CurrencyCode(aCurrencyNb),
+  ConvertToCurrentCurrency();
+  return true;
+}
+
+void TComponentPricing::ConvertToCurrentCurrency() {
+  if (fCurrencies == nullptr || fPrices == nullptr) return;
+  fPrices->ChangeCurrentSellerCurrency(fComponentNameF, fCurrencies->CurrencyCode(fCurrencies->CurrentCurrencyNb),
                                        fCurrencies->ChangeFactor);
   fCurrencies->ChangeFactor = 1;
   Refresh();
-  return true;
 }
 
 bool TComponentPricing::PricesChanged() const {

@@ -37,6 +37,9 @@ class TComponentPricing {
   // Currency number aCurrencyNb taken as the program's current one; the current seller's four prices converted by
   // rate(new) / rate(old) and given its code. False (nothing changed) when that currency has no valid rate.
   bool ChangeCurrency(int aCurrencyNb);
+  // After the program's currency changed (its ChangeFactor the rate of the new one over the old): the current
+  // seller's four prices converted by it and given the new code; the factor set back to 1.
+  void ConvertToCurrentCurrency();
 
   // The component's prices differ from those at opening (a price added, removed or edited, another current one).
   bool PricesChanged() const;

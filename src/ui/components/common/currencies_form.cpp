@@ -165,6 +165,8 @@ void TCurrenciesForm::BuildRows() {
 
 void TCurrenciesForm::Refresh() {
   {
+    // Filled here, not by the shared currency box: the box shows the list being edited (its codes half typed, the
+    // reference always one of them), where asking to add a code or moving the current currency has no place.
     const QSignalBlocker blocker(fReference);
     fReference->clear();
     for (int n = 1; n <= fList.Count(); ++n)
