@@ -1031,7 +1031,9 @@ void TAgingToolForm::OnRun() {
     (void)a->AddAction(aborted ? "AbortAging" : "EndAging");
     (void)a->AddEvent("Aging", aborted ? "Aging_Abort" : "Aging_End");
   }
-  if (aborted || outcome.Result.HasFatalError() || !study.HasValidResults()) {
+  // A year that failed keeps its former values and the study stands: only an abort or a study where no year ran
+  // brings the former one back.
+  if (aborted || outcome.Result.HasFatalError()) {
     // The results there were stay.
     fTool = computed;
     WriteLogMsg("After RunSimulation, error = " + (aborted && outcome.Result.EMessage.empty() ? std::string("aborted") : outcome.Result.EMessage) +
@@ -1050,6 +1052,10 @@ void TAgingToolForm::OnRun() {
     // The aged variants saved beside the project's: said, so that the user finds them.
     QStringList saved, files, failed;
     for (const std::string& why : reportsFailed) failed << AgeQ(why);
+    for (size_t i = 0; i < outcome.Runs.size() && i < fTool.fSimulSpecList.size(); ++i)
+      if (const TAgingRunOutcome& o = outcome.Runs[i]; !o.Simulated)
+        failed << AgeQ(T("AgingYearNotSimulated", {std::to_string(fTool.fSimulSpecList[i].fYearSim),
+                                                   o.Errors.GetFirst(esFatal).EMessage}));
     for (const TAgingRunOutcome& o : outcome.Runs) {
       if (!o.SavedName.empty()) {
         saved << AgeQ(o.SavedName);
