@@ -389,8 +389,8 @@ TEST_F(AgingToolFormTest, AReportThatFailsIsSaidAndTheDialogStays) {
   Dlg->reject();
 }
 
-// Four years every third: years 1, 2 and 4 simulated, year 3 interpolated between them; its row is marked and
-// greyed, the mark told on it, the simulated rows not.
+// Four years every third: years 1, 2 and 4 simulated, year 3 interpolated between them; its row is greyed, its
+// interpolation told on it, the simulated rows not.
 TEST_F(AgingToolFormTest, TheTableMarksTheYearsNotSimulated) {
   ASSERT_NO_FATAL_FAILURE(Open());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingNYearsId), QStringLiteral("4")));
@@ -404,7 +404,7 @@ TEST_F(AgingToolFormTest, TheTableMarksTheYearsNotSimulated) {
   for (int row = 0; row < 4; ++row) {
     const bool simulated = row != 2;
     SCOPED_TRACE(row);
-    EXPECT_EQ(table->item(row, 0)->text(), QString::number(row + 1) + (simulated ? QString() : QStringLiteral("*")));
+    EXPECT_EQ(table->item(row, 0)->text(), QString::number(row + 1));
     EXPECT_EQ(table->item(row, 1)->toolTip().isEmpty(), simulated);
     EXPECT_EQ(table->item(row, 1)->foreground() == table->item(0, 1)->foreground(), simulated);
   }

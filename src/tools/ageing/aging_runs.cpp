@@ -107,6 +107,12 @@ tErrorRec AgingToolOfVariant(TVCalcul& aVariant, TAgingTool& bTool) {
   return ReadAgingToolBlock(aVariant.AgingTool, bTool, aVariant.GetMainArray());
 }
 
+tErrorRec AgingRunFailure(const TAgingRunOutcome& aRun) {
+  for (const tErrorRec& e : aRun.Errors)
+    if (e.HasFatalError()) return e;
+  return {};
+}
+
 std::string AgingRunCaption(const TSimulSpec& aRun, int32_t aLastYear) {
   const int32_t year = aRun.fMultYear ? FullYear(aRun.fDateBegF.Year) : aRun.fYearSim;
   return T("MeteoData", toCapital) + ": " + aRun.MeteoName(1).S + " - " + T("Year_fem", toCapital) + ": " +
@@ -338,7 +344,7 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
   if (std::none_of(out.Runs.begin(), out.Runs.end(), [](const TAgingRunOutcome& o) { return o.Simulated; })) {
     out.Result.SetError(efGEN_Error, {});
     for (const TAgingRunOutcome& o : out.Runs)
-      if (const tErrorRec first = o.Errors.GetFirst(esFatal); first.ErrCode != ecNone) {
+      if (const tErrorRec first = AgingRunFailure(o); first.ErrCode != ecNone) {
         out.Result.EMessage = first.EMessage;
         break;
       }

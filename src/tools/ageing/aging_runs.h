@@ -61,6 +61,9 @@ struct TAgingRunOutcome {
   std::string OutputPath;   // the output file written, when the run asked for one
 };
 
+// The first message of a run that stopped it (fatal or worse); empty when none.
+tErrorRec AgingRunFailure(const TAgingRunOutcome& aRun);
+
 struct TAgingStudyResult {
   // efGEN_Abort after an abort; efGEN_Error (with the first run's message) when no run was simulated; else empty,
   // the runs that failed saying why in their outcomes.

@@ -255,8 +255,9 @@ TEST_F(AgingRuns, ARunOnAMissingMeteoFileFailsByItsName) {
   EXPECT_GT(tool.fSimulSpecList[1].E_Grid, 10.0);
   EXPECT_FALSE(r.Runs[2].Simulated);
   EXPECT_EQ(tool.fSimulSpecList[2].E_Grid, -1);
-  EXPECT_NE(r.Runs[2].Errors.GetFirst(esFatal).EMessage.find("Nowhere_2001"), std::string::npos)
-      << r.Runs[2].Errors.GetFirst(esFatal).EMessage << " / " << r.Runs[2].Errors.GetFirst(esFatal).ErrCode;
+  const tErrorRec why = AgingRunFailure(r.Runs[2]);
+  EXPECT_NE(why.EMessage.find("Nowhere_2001"), std::string::npos) << why.EMessage << " / " << why.ErrCode;
+  EXPECT_EQ(AgingRunFailure(r.Runs[0]).ErrCode, ecNone);
 
   TAgingTool none;
   none.SetAging(Model(1.0, 0.0));
