@@ -80,10 +80,10 @@ int RunAgeing(const std::vector<std::string_view>& args) {
   const TAgingStudyResult r = RunAgingStudy(*loaded.Variant, tool, options);
   if (r.Result.HasFatalError() || !tool.HasValidResults()) {
     std::string why = OneLine(r.Result.EMessage);
-    if (why.empty()) why = "no yearly simulation gave results";
+    if (why.empty()) why = "a yearly simulation gave no results";
     for (const TAgingRunOutcome& o : r.Runs)
       if (!o.Simulated && o.Errors.Count() > 0) {
-        why += " (year run " + std::to_string(o.SimID) + ": " + OneLine(o.Errors.GetFirst(esFatal).EMessage) + ")";
+        why += " (year run " + std::to_string(o.SimID) + ": " + OneLine(AgingRunFailure(o).EMessage) + ")";
         break;
       }
     return FailCommand(kCmd, "the variant '" + NomFichSansChemin(loaded.VariantFile) + "' was not aged: " + why);

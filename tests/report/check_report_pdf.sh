@@ -2,7 +2,7 @@
 # The demo variant's report as a PDF file, checked with the PDF tools: a sound file, A4 pages, RC4 protection
 # that allows printing and copying but not changes or notes, every font embedded, the section titles, the
 # project, the variant, the array losses, the predefined graphs, the single-line diagram (its inverter's power
-# with its unit, on its page with the report's header and page number) and the yearly energy in its text (the cover
+# with its unit, on a picture page without the report's header and page number) and the yearly energy in its text (the cover
 # page first, without its number), the summary's site, meteo and period, the main results' monthly table and
 # economics, one produced energy, the document's title, no pictures, one outline entry per section title.
 # Usage: check_report_pdf.sh TARVIK_CLI PROJECT.PRJ WORK_DIR
@@ -28,8 +28,8 @@ text=$(pdftotext "$out" -) || fail "pdftotext"
 for t in "Project: Grid-connected demo at Greensboro" "Variant:" "Results summary" "Array losses" "DC wiring losses" "Main results" "Loss diagram" "Predefined graphs" "Daily input/output diagram" "Table of contents" "Single-line diagram" "Injection point" "Inverter (5 kVA)" "$egrid" "Page 2/$pages" "Tarvik - Simulation report"; do
   echo "$text" | grep -qF "$t" || fail "text '$t' missing"
 done
-# The single-line diagram's page: the report's header (project, variant) and its page number, the sheet's grid
-# references, the title block's identifiers, variant and date.
+# The single-line diagram's page: a picture page without the report's header (project, variant) nor page number,
+# the sheet's grid references, the title block's identifiers, variant and date.
 n=1; diag=0
 while [ $n -le "$pages" ]; do
   pdftotext -f $n -l $n "$out" - | grep -qF "Injection point" && diag=$n
@@ -37,8 +37,11 @@ while [ $n -le "$pages" ]; do
 done
 [ $diag -gt 0 ] || fail "no single-line diagram page"
 dtext=$(pdftotext -f $diag -l $diag "$out" -)
-for t in "Project: Grid-connected demo at Greensboro" "Variant: " "Page $diag/$pages" "Single-line diagram" "PV module" "Inverter" "VC0 : " "13"; do
+for t in "Single-line diagram" "PV module" "Inverter" "VC0 : " "13"; do
   echo "$dtext" | grep -qF "$t" || fail "diagram page $diag: text '$t' missing"
+done
+for t in "Project: Grid-connected demo at Greensboro" "Page $diag/$pages"; do
+  echo "$dtext" | grep -qF "$t" && fail "diagram page $diag: text '$t' there"
 done
 [ "$(echo "$dtext" | grep -cx "[A-I]")" -ge 18 ] || fail "diagram page $diag: grid letters missing"
 echo "$dtext" | grep -qE "^[0-9]{2}/[0-9]{2}/[0-9]{2}$" || fail "diagram page $diag: no date"

@@ -414,8 +414,8 @@ TEST_F(AgingToolFormTest, AReportThatFailsIsSaidAndTheDialogStays) {
   Dlg->reject();
 }
 
-// Four years every third: years 1, 2 and 4 simulated, year 3 interpolated between them; its row is marked and
-// greyed, the mark told on it, the simulated rows not.
+// Four years every third: years 1, 2 and 4 simulated, year 3 interpolated between them; its row is greyed, its
+// interpolation told on it, the simulated rows not.
 TEST_F(AgingToolFormTest, TheTableMarksTheYearsNotSimulated) {
   ASSERT_NO_FATAL_FAILURE(Open());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kAgingNYearsId), QStringLiteral("4")));
@@ -429,7 +429,7 @@ TEST_F(AgingToolFormTest, TheTableMarksTheYearsNotSimulated) {
   for (int row = 0; row < 4; ++row) {
     const bool simulated = row != 2;
     SCOPED_TRACE(row);
-    EXPECT_EQ(table->item(row, 0)->text(), QString::number(row + 1) + (simulated ? QString() : QStringLiteral("*")));
+    EXPECT_EQ(table->item(row, 0)->text(), QString::number(row + 1));
     EXPECT_EQ(table->item(row, 1)->toolTip().isEmpty(), simulated);
     EXPECT_EQ(table->item(row, 1)->foreground() == table->item(0, 1)->foreground(), simulated);
   }
@@ -886,6 +886,39 @@ TEST_F(AgingToolFormTest, AnAgedVariantSavedBecomesTheDashboardsCurrentVariant) 
 
 // No full-year meteo file near the site any more (the project's moved away after its run): said when the dialog
 // opens, the tree empty and nothing to run.
+// The other year's meteo file gone between the choice and the run: that year fails and is said, the project's
+// years keep their results and the study stands.
+TEST_F(AgingToolFormTest, AYearThatFailsIsSaidAndTheOtherYearsStay) {
+  const QString meteo = QDir(Projects).filePath(QStringLiteral("../Meteo"));
+  const QString other = meteo + QStringLiteral("/Greensboro_Airport.MET");
+  ASSERT_TRUE(QFile::copy(meteo + QStringLiteral("/Greensboro_USA_TMY3.MET"), other));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ThreeYears());
+  QTreeWidget* tree = Dlg->MeteoTree();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ToggleCheck(tree, tree->indexFromItem(Dlg->FileRow("Greensboro_Airport.MET"))));
+  QTRY_COMPARE(AgingNSeriesChosen(Dlg->Offered()), 2u);
+  ASSERT_TRUE(QFile::remove(other));
+  Hook.Clear();
+  tarvik_testing::Press(Dlg->RunButton());
+  const TAgingTool& t = Dlg->Tool();
+  ASSERT_GT(t.fSimulSpecList.size(), 3u);
+  for (int y = 1; y <= 3; ++y) {
+    ASSERT_NE(t.SimulSpecByYear(y, 1), nullptr) << "year " << y;
+    EXPECT_GT(t.SimulSpecByYear(y, 1)->E_Grid, 1.0) << "year " << y;
+  }
+  // The new study, the failed year in it with no results.
+  const auto failed = std::find_if(t.fSimulSpecList.begin(), t.fSimulSpecList.end(),
+                                   [](const TSimulSpec& s) { return s.fMeteoName == "Greensboro_Airport.MET"; });
+  ASSERT_NE(failed, t.fSimulSpecList.end());
+  EXPECT_EQ(failed->E_Grid, 0.0);
+  ASSERT_FALSE(Hook.Messages().empty());
+  const QString told = Hook.LastText();
+  EXPECT_TRUE(told.contains(QStringLiteral("Greensboro_Airport"))) << told.toStdString();
+  const QString key = UiText("AgingYearNotSimulated");
+  EXPECT_TRUE(told.startsWith(key.left(key.indexOf(QStringLiteral("{1}"))))) << told.toStdString();
+  Dlg->reject();
+}
+
 TEST_F(AgingToolFormTest, NoMeteoFileNearTheSiteIsSaidAndNothingRuns) {
   const QString meteo = QDir(Projects).filePath(QStringLiteral("../Meteo"));
   ASSERT_TRUE(QFile::rename(meteo + QStringLiteral("/Greensboro_USA_TMY3.MET"), meteo + QStringLiteral("/Greensboro_USA_TMY3.OLD")));

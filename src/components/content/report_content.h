@@ -150,6 +150,8 @@ struct TContentChannel {
   uint32_t NegColor = 0;       // colour of negative values (the plot engine's convention), 0 for the same colour
   bool SecondaryAxis = false;  // ordinates read on the secondary Y axis
   bool LegendWhenEmpty = false;  // a channel without values still shows its legend entry
+  // By point of a bar channel: that bar's own colour (none: the channel's).
+  std::vector<uint32_t> BarColors{};
 };
 
 // A point symbol placed at data coordinates.
@@ -257,6 +259,8 @@ struct TContentLegendPlace {
   bool XFromMarge = false;
   double XMm = 0;
   bool YFromFrameEnd = false;
+  // A share of the frame's width added to X.
+  double XFrame = 0;
 };
 
 // A text on a line of the text column beside the curves, at the line's place moved right by OffsetXmm (written from
@@ -278,6 +282,9 @@ struct TCurveSetContent {
   std::vector<bool> ColumnLinesBold;     // by line of ColumnLines: written in bold (a line without entry: not)
   std::vector<double> ColumnGapsAftermm; // by line of ColumnLines: room left under it, in mm (none without entry)
   std::vector<double> ColumnIndentmm;    // by line of ColumnLines: moved right by this many mm (none without entry)
+  // The text column written from the curve titles' texts, on the line after the last title (else at the frame's
+  // top right).
+  bool ColumnUnderLegend = false;
   std::vector<TContentColumnCell> ColumnCells;
   int LegendLinesSkipped = 0;            // empty legend lines kept above the first curve title
   double LegendLineMm = 0;               // length of the legend's line samples, mm; 0 the plot's own (8)
@@ -291,6 +298,20 @@ struct TCurveSetContent {
   // The share of the spacing of its values that a histogram bar covers, centred on its value; 0: the plot's own
   // (0.7).
   double BarWidth = 0;
+  // The bars of the bar channels side by side in each step of 1 of their values: the share of the step they cover
+  // together, the bars per step (0: one per bar channel with values), the place of the first, the share of its
+  // place a bar fills (kept only with several titled channels) and a shift of the whole (-0.5: each step's bars
+  // centred on its value). None: every bar centred on its value, BarWidth wide.
+  struct TBins {
+    double TotalWidth = 0.7;
+    int NBins = 0;
+    int FirstBin = 1;
+    double WidthFrac = 1;
+    double Shift = 0;
+  };
+  std::optional<TBins> Bins;
+  // The main title's text size; 0 the plot's own.
+  int TitleSize = 0;
 
   const TContentChannel* Channel(int number) const {
     for (const TContentChannel& c : Channels)

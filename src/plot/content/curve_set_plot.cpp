@@ -82,7 +82,7 @@ void TCurveSetPlot::DrawChannel(const TContentChannel& ch) {
   // The engine has five channel slots: a content channel takes the slot of its number (numbers above five
   // reuse the slots; each channel is drawn before the next one is loaded).
   int slot = ((std::max(ch.Number, 1) - 1) % 5) + 1;
-  if (ch.Kind == TContentCurveKind::ckHisto) slot = 1;
+  if (ch.Kind == TContentCurveKind::ckHisto) slot = Content.Bins ? BinSlot(ch) : 1;
   const int n = static_cast<int>(ch.Points.size());
   NPlotVal[slot] = n;
   XPl[slot].resize(static_cast<size_t>(n));
@@ -98,8 +98,8 @@ void TCurveSetPlot::DrawChannel(const TContentChannel& ch) {
   if (ch.Kind == TContentCurveKind::ckSteps) {
     kind = tCurveType::ctPaliers;
   } else if (ch.Kind == TContentCurveKind::ckHisto) {
-    // Bars stand on the axis: the first slot has no slot below it to stack on.
-    kind = tCurveType::ctHistoCumul;
+    // Bars stand on the axis: the first slot has no slot below it to stack on; laid in bins, side by side.
+    kind = Content.Bins ? tCurveType::ctHisto : tCurveType::ctHistoCumul;
   } else if (ch.Kind == TContentCurveKind::ckPoints || ch.Line == TContentLine::clNone) {
     kind = tCurveType::ctPoints;
     if (fmt == TLineFmt::lfNone) fmt = TLineFmt::lfSingle;
@@ -110,8 +110,10 @@ void TCurveSetPlot::DrawChannel(const TContentChannel& ch) {
   if (secondary) SwapPlotAxes(*this);
   const double plotRadius = RayonPt;
   if (ch.PointRadiusMm > 0) RayonPt = ch.PointRadiusMm;
+  ColorBin[slot].assign(ch.BarColors.begin(), ch.BarColors.end());
   if (n == 0 && ch.LegendWhenEmpty && !ch.Title.empty()) DrawLabel(slot, kind, fmt, point, ch.Color);
   else DrawValues(slot, kind, fmt, point, ch.Color, neg);
+  ColorBin[slot].clear();
   RayonPt = plotRadius;
   if (secondary) SwapPlotAxes(*this);
 }
@@ -123,8 +125,8 @@ TFrameLegend TCurveSetPlot::FrameLegend() {
     if (ch.Title.empty() || (ch.Points.empty() && !ch.LegendWhenEmpty)) continue;
     ++g.NLines;
     w = std::max(w, LargTextmm(ch.Title, TextTitC));
-    // Bars are stacked: their legend lines climb.
-    if (ch.Kind == TContentCurveKind::ckHisto && !ch.Points.empty()) g.Upward = true;
+    // Bars are stacked: their legend lines climb (bars side by side in bins are not).
+    if (ch.Kind == TContentCurveKind::ckHisto && !ch.Points.empty() && !Content.Bins) g.Upward = true;
   }
   if (g.NLines > 0) g.NLines += std::max(Content.LegendLinesSkipped, 0);
   g.Width = TitCL + TitCDX + w;
@@ -132,6 +134,16 @@ TFrameLegend TCurveSetPlot::FrameLegend() {
   // A negative line step writes the titles upwards.
   if (TitCDY < 0) g.Upward = true;
   return g;
+}
+
+int TCurveSetPlot::BinSlot(const TContentChannel& aChannel) const {
+  int k = 0;
+  for (const TContentChannel& ch : Content.Channels) {
+    if (ch.Kind != TContentCurveKind::ckHisto) continue;
+    ++k;
+    if (&ch == &aChannel) break;
+  }
+  return std::clamp(k, 1, 5);
 }
 
 void TCurveSetPlot::PlaceLegendStart() {
@@ -146,7 +158,7 @@ void TCurveSetPlot::PlaceLegendAt(const TContentLegendPlace& aPlace) {
     fLegendAtApplied = true;
   }
   TextTitC.InitT = false;
-  TextTitC.X = aPlace.XPage * PageX + (aPlace.XFromMarge ? MargeX : 0) + aPlace.XMm;
+  TextTitC.X = aPlace.XPage * PageX + (aPlace.XFromMarge ? MargeX : 0) + aPlace.XFrame * CadreX + aPlace.XMm;
   TextTitC.Y = aPlace.YPage * PageY + (aPlace.YFromMarge ? MargeY : 0) + (aPlace.YFromFrameEnd ? CadreY : 0) + aPlace.YMm;
   TitCDY = aPlace.StepMm;
   LegendPlacedByPlot = true;
@@ -162,8 +174,11 @@ void TCurveSetPlot::ContentObstacles(TFrameObstacles& o, bool aTexts) {
       // Each bar from the axis's lower bound, as wide as DrawValues makes it.
       const double dx = ch.Points.size() >= 2 ? ch.Points[1].X - ch.Points[0].X : 1;
       const double w = LargBin > 0 ? LargBin * dx : dx;
+      // Bars in bins: the step's bars together.
+      const double l = Content.Bins ? Content.Bins->Shift + (1 - Content.Bins->TotalWidth) / 2 : -w / 2;
+      const double r = Content.Bins ? l + Content.Bins->TotalWidth : w / 2;
       for (const TContentPoint& p : ch.Points)
-        o.Boxes.push_back({p.X - w / 2, ay ? ay->ValLow : 0, p.X + w / 2, p.Y, 0, secondary});
+        o.Boxes.push_back({p.X + l, ay ? ay->ValLow : 0, p.X + r, p.Y, 0, secondary});
     } else if (ch.Kind == TContentCurveKind::ckPoints || ch.Line == TContentLine::clNone) {
       const double radius = ch.PointRadiusMm > 0 ? ch.PointRadiusMm : RayonPt;
       for (const TContentPoint& p : ch.Points) o.Boxes.push_back({p.X, p.Y, p.X, p.Y, 1.6 * radius, secondary});
@@ -241,6 +256,7 @@ void TCurveSetPlot::Paint() {
   LargBin = Content.BarWidth > 0 ? Content.BarWidth : fEngineBarWidth;
   AdjustPageLayout();
   Tit1 = Content.TitleLines.size() > 0 ? Content.TitleLines[0] : std::string();
+  if (Content.TitleSize > 0) TextTit1.Size = Content.TitleSize;
   Tit2 = Content.TitleLines.size() > 1 ? Content.TitleLines[1] : std::string();
   const bool hasY2 = Content.AxisY2.has_value();
   if (hasY2) {
@@ -258,6 +274,13 @@ void TCurveSetPlot::Paint() {
   for (int i = 1; i <= 5; ++i) NPlotVal[i] = 0;
   NCurves = 0;
   for (const TContentChannel& ch : Content.Channels) NCurves += ch.Title.empty() ? 0 : 1;
+  if (Content.Bins) {
+    // The bins' places from the bar channels that have values, before any is drawn.
+    for (const TContentChannel& ch : Content.Channels)
+      if (ch.Kind == TContentCurveKind::ckHisto) NPlotVal[BinSlot(ch)] = static_cast<int>(ch.Points.size());
+    SetDebBin(1, Content.Bins->TotalWidth, Content.Bins->NBins, Content.Bins->FirstBin, Content.Bins->WidthFrac);
+    SetDebBinShift(Content.Bins->Shift);
+  }
   PlaceLegendStart();
   if (FrameHasAxes()) {
     LastFrameError = DrawFrame(ScaleUpDownBits, true, true, true, !hasY2, hasY2);
@@ -409,6 +432,10 @@ void TCurveSetPlot::Paint() {
   double xr = MargeX + CadreX - 3;
   if (PlaceColumn(xr, y, col.PosHor)) {
     // The plot's own place: kept as it is.
+  } else if (Content.ColumnUnderLegend) {
+    xr = legendX + TitCL + TitCDX;
+    y = MargeY + CadreY - (NCurves + 1) * TitCDY;
+    col.PosHor = 0;
   } else {
     // The column runs down from the frame's top right; where it would meet the legend (a long legend at the top
     // left of a narrow frame), it starts a line under the legend's last line.

@@ -65,6 +65,8 @@ class TCurveSetPlot : public TPlotCourbe {
  private:
   void SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertical, int secondaryOnly);
   void DrawChannel(const TContentChannel& ch);
+  // The engine's slot of a bar channel laid in bins: its rank among the bar channels (1 to 5).
+  int BinSlot(const TContentChannel& aChannel) const;
   // The data of the content as obstacles; with aTexts the content's texts too.
   void ContentObstacles(TFrameObstacles& bObstacles, bool aTexts);
   // Whether a label gated by its shape's size (TContentText::MinSpanMm) is drawn on the axes as they stand.

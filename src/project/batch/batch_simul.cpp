@@ -15,6 +15,7 @@
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_enum.h"
 #include "util/tags/tags_string.h"
+#include "util/core/object_utils.h"
 #include "util/core/runtime_env.h"
 #include "util/text/number_format.h"
 #include "util/text/separated_fields.h"
@@ -62,6 +63,10 @@ TBatchSimul::TBatchSimul() {
 }
 
 TBatchSimul::~TBatchSimul() = default;
+
+TBatchSimul::TBatchSimul(TBare) : fSaveMode(0), fSaveAs(0) { fParSimulList.FillList(); }
+
+std::unique_ptr<TBatchSimul> TBatchSimul::CreateForTests() { return std::unique_ptr<TBatchSimul>(new TBatchSimul(TBare{})); }
 
 std::string TBatchSimul::ResultVarsPrefText() const {
   std::string text;
@@ -182,13 +187,36 @@ tErrorRec TBatchSimul::ReadBlock(const TOpaqueBlock& aBlock) {
   return rec;
 }
 
-std::string TBatchSimul::DisplayStr(int /*aOptions*/) const {
-  std::string out = "BatchSimul: ParamsFile = " + ParamsFileName + ", BatchActivated = " + BoolStr(BatchActivated) +
-                    "\r\nSaveMode = " + std::to_string(fSaveMode) + ", SaveAs = " + std::to_string(fSaveAs) +
-                    ", SavePdfReport = " + BoolStr(SavePdfReport) + "\r\nUsed parameters = ";
-  for (const auto& entry : fUsedParamsList) out += entry.first + ", ";
-  out += "\r\nResult variables = ";
-  for (TVarIdent v : fVarResultList) out += std::string(VarIdentName(v)) + ", ";
+std::string TBatchSimul::DisplayStr(int aOptions) const {
+  const std::string count = std::to_string(fVarResultList.size());
+  if ((aOptions & 256) != 0)
+    return "BatchSimul = " + PointerToStr(this) + ", VarResultList = " + PointerToStr(&fVarResultList) +
+           ", Count = " + count;
+  std::string out = "BatchSimul object\r\n";
+  if ((aOptions & 2) != 0)
+    out += "ParamsFileName = " + ParamsFileName + "\r\nBatchActivated = " + TrimSpaces(BoolStr(BatchActivated)) +
+           "\r\nSavePdfReport  = " + TrimSpaces(BoolStr(SavePdfReport)) + "\r\nSaveMode = " + std::to_string(fSaveMode) + "\r\n";
+  if ((aOptions & 4) != 0) {
+    out += "UsedParamsList = " + PointerToStr(&fUsedParamsList) + "\r\nUsedParamsList: Count=" +
+           std::to_string(fUsedParamsList.size()) + "\r\n";
+    for (size_t i = 0; i < fUsedParamsList.size() && i < 10; ++i)
+      out += std::to_string(i) + " " + fUsedParamsList[i].first.substr(0, 10) + "\r\n";
+    out += "\r\n\n";
+  }
+  if ((aOptions & 8) != 0) {
+    out += "VarResultList = " + PointerToStr(&fVarResultList) + "\r\nCount=" + count + "\r\nVarResultList (beg): \r\n";
+    const auto line = [&](size_t i) {
+      out += std::to_string(i) + " " + VarIdentToStr(fVarResultList[i]).substr(0, 10) + "\r\n";
+    };
+    const size_t n = fVarResultList.size();
+    if (n <= 20) {
+      for (size_t i = 0; i < n; ++i) line(i);
+    } else {
+      for (size_t i = 0; i < 10; ++i) line(i);
+      out += "...\r\nVarResultList (end): \r\n";
+      for (size_t i = n - 11; i < n; ++i) line(i);
+    }
+  }
   return out;
 }
 
@@ -269,21 +297,43 @@ void TBatchSimul::SetUsedParams(const std::vector<tParIdent>& aParams) {
   FlagsFromUsedList();
 }
 
+// The callers give the whole path: the batch dialog's file manager and the command line read parameter files of
+// any folder, not only of the UserBatch folder.
 tErrorRec TBatchSimul::ReadParametersFromFile(const std::string& aPath) {
-  TBatchParametersTable table;
-  tErrorRec rec = table.Read(aPath, 0, false);
-  if (rec.HasFatalError()) return rec;
-  rec = table.BuildIndexes(nullptr);
-  if (rec.HasFatalError()) return rec;
-  if (table.TitleLine() < 0 || table.TitleLine() + 1 >= table.Table().NLines()) {
+  tErrorRec rec;
+  TDOSStr f(aPath, dosRead);
+  if (f.IOError != 0) {
+    rec.SetError(f.IOError == 2 ? ebIOF_FileNotExists : f.IOError == 5 ? efIOF_FileAccessDenied : efIOF_ErrorReadingFile,
+                 {}, aPath);
+    // The missing file's message has no place for its name: it follows.
+    if (rec.EMessage.find(aPath) == std::string::npos) rec.EMessage += ": " + aPath;
+    rec.EFileName = aPath;
+    return rec;
+  }
+  std::string line;
+  bool found = false;
+  while (f.ReadLine(line))
+    if (UpperCaseStr(line.substr(0, 5)) == "IDENT") {
+      found = true;
+      break;
+    }
+  std::string second;
+  if (!found || !f.ReadLine(second)) {
     rec.ErrCode = ewBTM_EmptyParameterFile;
     return rec;
   }
-  std::vector<std::pair<int, tParIdent>> byColumn;
-  for (tParIdent p : table.UserParams()) byColumn.emplace_back(table.UserParColumn(p), p);
-  std::sort(byColumn.begin(), byColumn.end());
+  const char separ = DetectSeparator(line, 0);
+  const std::vector<std::string> titles1 = SplitFields(line, separ), titles2 = SplitFields(second, separ);
   std::vector<tParIdent> used;
-  for (const auto& entry : byColumn) used.push_back(entry.second);
+  for (size_t k = 0; k < std::max(titles1.size(), titles2.size()); ++k) {
+    const std::string t1 = k < titles1.size() ? TrimSpaces(titles1[k]) : std::string();
+    const std::string t2 = k < titles2.size() ? TrimSpaces(titles2[k]) : std::string();
+    if (t1.empty() && t2.empty()) break;
+    const TParSimul* par = fParSimulList.ParSimulByTitlesCol(t1, t2);
+    // A doubled column is listed once: the used list names each parameter once, as its flag does.
+    if (par != nullptr && par->ParIdent != piNone && std::find(used.begin(), used.end(), par->ParIdent) == used.end())
+      used.push_back(par->ParIdent);
+  }
   SetUsedParams(used);
   const bool saveAs = IsUsedForBatch(piSaveasVCi), save = IsUsedForBatch(piSaveVCi);
   fSaveMode = saveAs || save ? 2 : 1;

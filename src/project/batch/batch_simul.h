@@ -9,6 +9,7 @@
 //
 // BatchActivated is not stored: a variant read from file is never in batch mode.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class TBatchSimul : public TTaggedObject {
  public:
   TBatchSimul();
   ~TBatchSimul() override;
+  // The object and its lists alone, for tests: no tag list, no initial values, no preferences read.
+  static std::unique_ptr<TBatchSimul> CreateForTests();
   std::string_view ClassName() const override { return "TBatchSimul"; }
 
   // No parameter file, save mode 1, save-as 1, no PDF report, both units undefined; the result variables unchanged.
@@ -64,10 +67,11 @@ class TBatchSimul : public TTaggedObject {
   const TParNameList& UsedParamsList() const { return fUsedParamsList; }
   // Replaces the used list by these names (unknown names skipped) and sets the flags from it.
   void SetUsedParams(const std::vector<tParIdent>& aParams);
-  // Takes the used parameters from a parameter file (full path): the columns of its title lines that name a
-  // parameter, in column order; the save mode follows its save columns. A file without title line (or with
-  // nothing after it) gives ewBTM_EmptyParameterFile; a file that cannot be read efIOF_ErrorReadingFile. The
-  // settings change only on success.
+  // Takes the used parameters from a parameter file (full path): the columns of its two title lines that name a
+  // parameter, in column order, up to the first column whose two titles are empty; the save mode follows its
+  // save columns. A file without title line (or with nothing after it) gives ewBTM_EmptyParameterFile; a missing
+  // file ebIOF_FileNotExists, a refused one efIOF_FileAccessDenied, another that cannot be read
+  // efIOF_ErrorReadingFile, each with the file's name. The settings change only on success.
   tErrorRec ReadParametersFromFile(const std::string& aPath);
   // Parameters the runs do not set but that change with those they set, shown in the results.
   static std::vector<tParIdent> DetermineParamsShow(const std::vector<tParIdent>& aDefinedParameters);
@@ -123,8 +127,9 @@ class TBatchSimul : public TTaggedObject {
   // efBTM_OpenSaveFileError (with the path) in bMessages when it cannot be written.
   std::string SaveResultsFile(TBatchParametersTable& aTable, TErrorList& bMessages, const std::string& aFolder) const;
 
-  // Debug text for the log: the parameter file and switch, the save choices, the used parameters and the result
-  // variables, one line each. Every option gives the whole text (there is nothing smaller worth telling apart).
+  // Debug text for the log, "BatchSimul object" then by option bits: 2 the parameter file, switch and save
+  // choices; 4 the used list (its first ten names); 8 the result variables (the first and last ones of a long
+  // list). 256 alone: one line of the object's and the result list's addresses and the count of results.
   std::string DisplayStr(int aOptions) const;
 
   std::string ParamsFileName;
@@ -135,6 +140,8 @@ class TBatchSimul : public TTaggedObject {
   // The stored values as one text, to tell whether the settings changed since the block was read.
   std::string Fingerprint();
   void FlagsFromUsedList();
+  struct TBare {};
+  explicit TBatchSimul(TBare);
 
   uint8_t fSaveMode = 1;
   uint8_t fSaveAs = 1;

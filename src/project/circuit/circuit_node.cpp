@@ -571,7 +571,7 @@ std::string TTransformerNode::PrintNodeProperties() const {
 
 // The voltage is written in volts, as the stored circuits hold it; a quantity in kV reads back all the same.
 void TTransformerNode::WriteKindTags(TDOSStr& s, int32_t n) const {
-  if (OutputVoltage != 0) NodeLine(s, n, "OutputVoltage", TPhysicalQuant(OutputVoltage, uiV).ToString());
+  NodeLine(s, n, "OutputVoltage", TPhysicalQuant(OutputVoltage, uiV).ToString());
   const std::array<std::pair<std::string_view, double>, 7> reals{{{"STCRefPower", STCRefPower},
                                                                   {"STCIronLossFrac", STCIronLossFrac},
                                                                   {"STCIronLoss", STCIronLoss},

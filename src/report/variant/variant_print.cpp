@@ -801,34 +801,29 @@ bool TVariantPrint::PrintCircuitDiagram(TPrint& p) {
   TCircuitTitleBlock& tb = diagram.TitleBlock;
   SetCircuitTitleTexts(tb, fIn.ProjectName, fIn.ProjectComment, fIn.Variant->NomF, fIn.Variant->Comment,
                        GetTDateNow());
-  // The author the report's own headers name when its settings give none, so the sheet agrees with its page.
+  // The author the report's own headers name when its settings give none, so the sheet agrees with the report's
+  // other pages.
   tb.Author = !p.Settings.FirstCommentText.empty() ? p.Settings.FirstCommentText : p.FirstCommentSource();
   if (p.Settings.HeaderShowLogo) tb.Logo = p.Picture(p.HeaderLogoFile);
   const std::string error = p.Tr("SLDiag_DisplayError", true);
   p.SendToDictionnary(p.GetUniqueTextKey("VCCircuitDiagram"), diagram.Title);
   p.GeneralTitle = diagram.Title;
-  // A page of the report with its header and its page number: the sheet fills the space between them, its
-  // proportions kept, centred across the page.
-  p.AddPage("VCCircuitDiagram", diagram.Title, true);
-  const double top = p.YPosBegPrintArea, bottom = p.DYmmPage - p.MargeB - 1.5 * p.Interligne;
-  const double availW = p.DXmmPage - p.MargeG - p.MargeD, availH = bottom - top;
-  const double fit = std::min(availW / diagram.SheetWidth(), availH / diagram.SheetHeight());
-  const double left = p.MargeG + (availW - diagram.SheetWidth() * fit) / 2;
-  TPlotCanvas& cv = *p.Canvas;
-  const TCanvasPen pen = cv.Pen;
-  const TCanvasBrush brush = cv.Brush;
-  const TCanvasFont font = cv.Font;
-  const int dpi = cv.FontDpi;
-  if (diagram.Nodes().empty()) {
-    // Nothing to draw: the page says so in red, in the middle.
-    cv.Font.Size = 7;
-    cv.Font.Color = 0x0000FF;
-    const TTextSize ts = cv.TextExtent(error);
-    cv.TextOut(p.XPix(p.DXmmPage / 2) - ts.Width / 2, p.YPix((top + bottom) / 2) - ts.Height / 2, error, 0);
-  } else {
-    diagram.Draw(cv, fit / p.DimPixPr(), p.XPix(left), p.YPix(top));
-  }
-  cv.Pen = pen, cv.Brush = brush, cv.Font = font, cv.FontDpi = dpi;
+  // The sheet is a page of its own paper, without the report's header nor page number: it has its own frame and
+  // title block, as the circuit dialog prints it.
+  const TCircuitDiagram& d = diagram;
+  p.AddImagePage(
+      [&d, &error](TPlotCanvas& cv) {
+        if (d.Nodes().empty()) {
+          // Nothing to draw: the page says so in red, in the middle.
+          cv.Font.Size = 7;
+          cv.Font.Color = 0x0000FF;
+          const TTextSize ts = cv.TextExtent(error);
+          cv.TextOut(cv.Width() / 2 - ts.Width / 2, cv.Height() / 2 - ts.Height / 2, error, 0);
+        } else {
+          d.Draw(cv, std::min(cv.Width() / d.SheetWidth(), cv.Height() / d.SheetHeight()));
+        }
+      },
+      "VCCircuitDiagram", d.SheetWidth(), d.SheetHeight(), false);
   p.GeneralTitle.clear();
   return true;
 }

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "project/array/array_links.h"
+#include "simvars/var_ident.h"
 #include "tools/ageing/aging_tool.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -106,7 +107,21 @@ std::string AgingValueStr(const TAgingTool& t, TVarIdent aVar, int32_t aYear, ui
   return s;
 }
 
-std::vector<std::vector<std::string>> AgingTableRows(const TAgingTool& t, const TAgingDisplay& d, uint32_t aSerie) {
+TAgingTableLayout AgingTableLayout(const TAgingTool& t, bool aDisplayInReport) {
+  TAgingTableLayout l;
+  const int series = static_cast<int>(t.NSeriesSim());
+  // A study that never set its first year of operation starts at year 1.
+  l.Lines = t.LastYear(0) - std::max(t.fFirstYear, 1) + 1;
+  if (aDisplayInReport && series > 1) {
+    l.HeaderLines = 3;
+    l.Width = static_cast<int>(std::lround(690.0 / series));
+  }
+  l.Height = static_cast<int>(std::lround((l.Lines + l.HeaderLines + 0.25) * 16));
+  return l;
+}
+
+std::vector<std::vector<std::string>> AgingTableRows(const TAgingTool& t, const TAgingDisplay& d, uint32_t aSerie,
+                                                     bool aDisplayInReport) {
   const std::vector<TVarIdent> vars = AgingVars(d);
   const std::string pct = TUnits::UName(uiPCent);
   std::vector<std::string> names{""}, units{T("Year", toCapital)};
@@ -118,11 +133,23 @@ std::vector<std::vector<std::string>> AgingTableRows(const TAgingTool& t, const 
   units.push_back(pct);
   names.push_back(T("PRDegradLoss"));
   units.push_back(pct);
-  std::vector<std::vector<std::string>> rows{names, units};
+  std::vector<std::vector<std::string>> rows;
+  // The report's tables of several series stand side by side: each says its series above its names.
+  if (AgingTableLayout(t, aDisplayInReport).HeaderLines > 2) {
+    std::vector<std::string> serie(names.size());
+    for (const TSimulSpec& s : t.fSimulSpecList)
+      if (s.fSerieID == aSerie) {
+        serie[0] = "#" + std::to_string(aSerie) + " " + s.MeteoName(7).S;
+        break;
+      }
+    rows.push_back(std::move(serie));
+  }
+  rows.push_back(std::move(names));
+  rows.push_back(std::move(units));
   // A failure while filling leaves the years done so far: the report and the dialog show what could be made.
   try {
     for (int32_t y = 1; y <= t.LastYear(aSerie); ++y) {
-      std::vector<std::string> row{std::to_string(y) + (t.IsYearSimulated(y, aSerie) ? "" : kAgingInterpolatedMark)};
+      std::vector<std::string> row{std::to_string(y)};
       for (TVarIdent v : vars) row.push_back(AgingValueStr(t, v, y, aSerie, false, d.UnitE));
       const double pr = t.Value(viPR, y, aSerie);
       row.push_back(pr == kAgingUndefined ? std::string() : ReStr(pr * 100, 0, 2));
@@ -137,11 +164,13 @@ std::vector<std::vector<std::string>> AgingTableRows(const TAgingTool& t, const 
 }
 
 TCurveSetContent AgingPlotContent(const TAgingTool& t, TVarIdent aVar, uint32_t aSerie1, uint32_t aSerie2,
-                                  tUnitIdent aUnitE) {
+                                  tUnitIdent aUnitE, bool aPrintTitle, bool aForPrint) {
   TCurveSetContent c;
   const bool two = aSerie2 > 0;
   const int32_t n = two ? t.LastYear(0) : t.LastYear(aSerie1);
   const tUnitsAff u = AgingUnitsAff(t, aVar, aUnitE);
+  if (aPrintTitle) c.TitleLines = {VarLibelle(aVar)};
+  c.TitleSize = 20;
   c.AxisX = {T("YearOfOperation", toCapital), 0, static_cast<double>(n + 1), 1, 1, true};
   // Beyond 25 years the year numbers stand upright: side by side they would run into each other.
   if (n > 25) c.AxisX.GradDir = 90;
@@ -151,30 +180,40 @@ TCurveSetContent AgingPlotContent(const TAgingTool& t, TVarIdent aVar, uint32_t 
   std::string title = VarIdentToStr(aVar);
   std::replace(title.begin(), title.end(), '_', ' ');
   c.AxisY = {title + " [" + u.UName + "]", lo, hi, 0, 0, false};
-  int number = 0;
+  // Each bar on its year: two series side by side in 90 % of the year, a bar each at half its place; one series
+  // in 70 % of it.
+  if (two) c.Bins = TCurveSetContent::TBins{0.9, 2, 1, 0.5, -0.5};
+  else if (n > 20) c.Bins = TCurveSetContent::TBins{0.7, 1, 1, 0.7, -0.5};
+  else c.Bins = TCurveSetContent::TBins{0.7, 0, 1, 1.0, -0.5};
+  // The series' meteo names under the frame's top, from 45 % of its width on the page (35 % in the dialog).
+  TContentLegendPlace legend;
+  legend.XFromMarge = true;
+  legend.XFrame = aForPrint ? 0.45 : 0.35;
+  legend.YFromMarge = true;
+  legend.YFromFrameEnd = true;
+  legend.YMm = -4;
+  c.LegendPlace = legend;
   bool interpolated = false;
   for (int k = 0; k < (two ? 2 : 1); ++k) {
     const uint32_t serie = k == 0 ? aSerie1 : aSerie2;
-    // The simulated years in the series' colour, the interpolated ones lighter.
-    for (const bool simulated : {true, false}) {
-      TContentChannel ch;
-      ch.Number = ++number;
-      ch.Kind = TContentCurveKind::ckHisto;
-      ch.Color = simulated ? kAgingSerieColor[k] : AgingLighter(kAgingSerieColor[k]);
-      // The series' meteo: its file, or a multi-year series' shared name with its first and last years.
-      if (simulated) ch.Title = t.MeteoName(16, 1, serie).S;
-      for (int32_t y = 1; y <= n; ++y) {
-        if (t.IsYearSimulated(y, serie) != simulated) continue;
-        const double v = t.Value(aVar, y, serie);
-        if (v == kAgingUndefined) continue;
-        if (!simulated) interpolated = true;
-        ch.Points.push_back({static_cast<double>(y) + (two ? (k == 0 ? -0.2 : 0.2) : 0.0), std::max(v * u.Mult, lo)});
-      }
-      if (!ch.Points.empty()) c.Channels.push_back(std::move(ch));
+    TContentChannel ch;
+    ch.Number = k + 1;
+    ch.Kind = TContentCurveKind::ckHisto;
+    ch.Color = kAgingSerieColor[k];
+    // The series' meteo: its file, or a multi-year series' shared name with its first and last years.
+    ch.Title = t.MeteoName(16, 1, serie).S;
+    for (int32_t y = 1; y <= n; ++y) {
+      // The years not simulated in the series' colour made lighter.
+      const bool simulated = t.IsYearSimulated(y, serie);
+      interpolated = interpolated || !simulated;
+      ch.Points.push_back({static_cast<double>(y), std::max(t.Value(aVar, y, serie) * u.Mult, lo)});
+      ch.BarColors.push_back(simulated ? ch.Color : AgingLighter(ch.Color));
     }
+    c.Channels.push_back(std::move(ch));
   }
   // The note on the lighter bars only when there are some: every year simulated interpolates none.
   if (interpolated) c.ColumnLines.push_back(T("PlotInterpData"));
+  c.ColumnUnderLegend = true;
   return c;
 }
 
@@ -242,7 +281,7 @@ void AgingReportContent(const TAgingTool& t, const TAgeingModel* aModel, const T
       TReportBlockContent& g = bParent.AddChild(AgingVarName(v), "AgingGraphs");
       g.BlockWidth = nYears <= 20 ? 1 : 99;
       TReportImageSlot slot;
-      slot.Plot = AgingPlotContent(t, v, 1, t.NSeriesSim() >= 2 ? 2 : 0, d.UnitE);
+      slot.Plot = AgingPlotContent(t, v, 1, t.NSeriesSim() >= 2 ? 2 : 0, d.UnitE, false, true);
       slot.AspectRatio = lines < 5 ? 90.0 / 80.0 : 90.0 / 70.0;
       slot.ColumnsInParent = nYears <= 20 ? 1 : 99;
       if (nYears > 20) slot.AspectRatio *= 2;
@@ -253,19 +292,20 @@ void AgingReportContent(const TAgingTool& t, const TAgeingModel* aModel, const T
     TReportBlockContent& tables = bParent.AddChild("", "AgingTable");
     tables.BlockWidth = 99;
     tables.ChildColumns = std::max<int>(1, static_cast<int>(t.NSeriesSim()));
+    const TAgingTableLayout layout = AgingTableLayout(t, true);
     for (uint32_t i = 1; i <= t.NSeriesSim(); ++i) {
       TReportBlockContent& b = tables.AddChild("", "AgingTable");
-      b.Table = AgingTableRows(t, d, i);
+      b.Table = AgingTableRows(t, d, i, true);
+      TReportImageSlot slot;
+      slot.TableWidth = layout.Width;
+      slot.TableHeight = layout.Height;
+      slot.TableHeaderLines = layout.HeaderLines;
+      // A long study is drawn smaller, so that its table keeps to one page.
+      slot.Scale = layout.Lines < 42 ? 1.0 : 41.0 / layout.Lines;
+      slot.AspectRatio = -1;
+      slot.ColumnsInParent = 1;
+      b.Image = std::move(slot);
     }
-    // A year of operation is simulated with the degradation of its middle, so year 1 is already below the
-    // variant's own simulation: said under the table, or the reader sees two "first year" energies that disagree.
-    TReportBlockContent& note = tables.AddChild("", "AgingMidYearNote");
-    note.BlockWidth = 99;
-    note.AddLine(T("AgeingMidYearNote"), "", "");
-    bool interpolated = false;
-    for (uint32_t i = 1; i <= t.NSeriesSim(); ++i)
-      for (int32_t y = 1; y <= t.LastYear(i); ++y) interpolated = interpolated || !t.IsYearSimulated(y, i);
-    if (interpolated) note.AddLine(T("AgeingInterpolatedYears"), "", "");
   }
 }
 

@@ -34,17 +34,23 @@ tUnitsAff AgingUnitsAff(const TAgingTool& aTool, TVarIdent aVar, tUnitIdent aUni
 std::string AgingValueStr(const TAgingTool& aTool, TVarIdent aVar, int32_t aYear, uint32_t aSerie, bool aUnits,
                           tUnitIdent aUnitE = uiNone);
 
-// The study's GetAgingTable, as rows of texts the dialog and the report lay out: two header rows (names, units),
-// then one row per year from 1 to the series' last year; a year not simulated, whose values are interpolated, has
-// kAgingInterpolatedMark after its number.
-inline constexpr const char* kAgingInterpolatedMark = "*";
+// The study's GetAgingTable, as rows of texts the dialog and the report lay out: the header rows (names, units;
+// in the report of a study of several series a row naming the series first), then one row per year from 1 to the
+// series' last year, its number first.
 std::vector<std::vector<std::string>> AgingTableRows(const TAgingTool& aTool, const TAgingDisplay& aDisplay,
-                                                     uint32_t aSerie);
+                                                     uint32_t aSerie, bool aDisplayInReport = false);
+// The table's size in the report's pixels and its header rows: 690 wide (shared by the series side by side in the
+// report), 16 a line.
+struct TAgingTableLayout {
+  int Width = 690, Height = 0, HeaderLines = 2, Lines = 0;
+};
+TAgingTableLayout AgingTableLayout(const TAgingTool& aTool, bool aDisplayInReport);
 
 // The study's GetAgingPlot, as the content the plot engine draws: the bars of a variable over the years of series
-// aSerie1 (and aSerie2 when above 0).
+// aSerie1 (and aSerie2 when above 0), the years not simulated lighter; the variable's name as main title when
+// aPrintTitle; the legend placed for the printed page when aForPrint, else for the dialog's image.
 TCurveSetContent AgingPlotContent(const TAgingTool& aTool, TVarIdent aVar, uint32_t aSerie1, uint32_t aSerie2,
-                                  tUnitIdent aUnitE = uiNone);
+                                  tUnitIdent aUnitE = uiNone, bool aPrintTitle = false, bool aForPrint = false);
 
 // The study's Print (with PrintParams, PrintPlots and PrintTable): the section into bParent (full width, two
 // columns): with proAgingParams the four parameter blocks (time span, module degradation, mismatch dispersion of

@@ -107,6 +107,12 @@ tErrorRec AgingToolOfVariant(TVCalcul& aVariant, TAgingTool& bTool) {
   return ReadAgingToolBlock(aVariant.AgingTool, bTool, aVariant.GetMainArray());
 }
 
+tErrorRec AgingRunFailure(const TAgingRunOutcome& aRun) {
+  for (const tErrorRec& e : aRun.Errors)
+    if (e.HasFatalError()) return e;
+  return {};
+}
+
 std::string AgingRunCaption(const TSimulSpec& aRun, int32_t aLastYear) {
   const int32_t year = aRun.fMultYear ? FullYear(aRun.fDateBegF.Year) : aRun.fYearSim;
   return T("MeteoData", toCapital) + ": " + aRun.MeteoName(1).S + " - " + T("Year_fem", toCapital) + ": " +
@@ -332,12 +338,17 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
     out.Result.SetError(efGEN_Abort, {});
     return out;
   }
-  for (const TAgingRunOutcome& o : out.Runs)
-    if (!o.Simulated || !o.Errors.HasNoFatalError()) {
-      out.Result = o.Errors.GetFirst(esFatal);
-      if (out.Result.ErrCode == ecNone) out.Result.SetError(efGEN_Error, {});
-      break;
-    }
+  // A year that fails, is refused or ends without results keeps its former values and the others go on: the
+  // study fails only when no year gave results (each year runs on its own copy, so "the work variant's results"
+  // are those of the years). The failed years' messages stay in their outcomes.
+  if (std::none_of(out.Runs.begin(), out.Runs.end(), [](const TAgingRunOutcome& o) { return o.Simulated; })) {
+    out.Result.SetError(efGEN_Error, {});
+    for (const TAgingRunOutcome& o : out.Runs)
+      if (const tErrorRec first = AgingRunFailure(o); first.ErrCode != ecNone) {
+        out.Result.EMessage = first.EMessage;
+        break;
+      }
+  }
   return out;
 }
 

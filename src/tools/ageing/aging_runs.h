@@ -61,8 +61,12 @@ struct TAgingRunOutcome {
   std::string OutputPath;   // the output file written, when the run asked for one
 };
 
+// The first message of a run that stopped it (fatal or worse); empty when none.
+tErrorRec AgingRunFailure(const TAgingRunOutcome& aRun);
+
 struct TAgingStudyResult {
-  // Empty when every run was simulated; efGEN_Abort after an abort; else the first fatal error of a run.
+  // efGEN_Abort after an abort; efGEN_Error (with the first run's message) when no run was simulated; else empty,
+  // the runs that failed saying why in their outcomes.
   tErrorRec Result;
   std::vector<TAgingRunOutcome> Runs;  // one per run, in the list's order
 };
@@ -73,7 +77,7 @@ struct TAgingStudyResult {
 tErrorRec AgingToolOfVariant(TVCalcul& aVariant, TAgingTool& bTool);
 
 // Runs the tool's list on copies of aVariant and stores each run's results in bTool's runs. Runs that fail or
-// are aborted keep their former values.
+// are aborted keep their former values; the study goes on past a run that fails.
 TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, const TAgingRunOptions& aOptions);
 
 // The names the saved variants of a study take, one per run that asks for it (in list order): free variant

@@ -18,6 +18,9 @@ void InitializeBatchHeader(TBatchParametersTable& bTable, const std::string& aPr
                            const std::string& aVariantComment, bool aUseNoVci);
 // Fills bTable as the parameter file of aBatch: aVariant gives the present values of a new file (aNewFile) or of a
 // replaced file without run line; otherwise the run lines of aExistingPath are taken over.
+// Here beside the file's writer rather than a member of the settings, and with nothing to answer: the model has no
+// current project nor UserBatch folder of its own to read, so the caller hands in the project's name, the variant
+// the present values come from and the replaced file's full path, and filling cannot fail.
 void FillBatchParamTable(TBatchSimul& aBatch, const TVCalcul& aVariant, TBatchParametersTable& bTable,
                          const std::string& aProjectName, const std::string& aVariantName,
                          const std::string& aVariantComment, bool aNewFile, const std::string& aExistingPath);

@@ -5,6 +5,7 @@
 #include "simulation/output/simul_analytics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -916,8 +917,8 @@ void TAgingToolForm::FillTableOf(const TAgingDisplay& aDisplay, uint32_t aSerie)
   fTable->setHorizontalHeaderLabels(heads);
   fTable->setRowCount(static_cast<int>(rows.size()) - 2);
   for (size_t r = 2; r < rows.size(); ++r) {
-    // A year not simulated: its row greyed, the mark after its number told.
-    const bool interpolated = !rows[r].empty() && rows[r][0].ends_with(kAgingInterpolatedMark);
+    // A year not simulated: its row greyed, its interpolation told.
+    const bool interpolated = !fTool.IsYearSimulated(static_cast<int32_t>(r) - 1, aSerie);
     for (size_t c = 0; c < rows[r].size() && c < static_cast<size_t>(columns); ++c) {
       auto* item = new QTableWidgetItem(AgeQ(rows[r][c]));
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -929,6 +930,13 @@ void TAgingToolForm::FillTableOf(const TAgingDisplay& aDisplay, uint32_t aSerie)
     }
   }
   fTable->resizeColumnsToContents();
+  // The line spacing lowered a pixel at a time until the years and their two header lines fit the table's height;
+  // never below the text's own height (a longer study then scrolls).
+  const int lines = fTable->rowCount();
+  int spacing = fTable->verticalHeader()->defaultSectionSize();
+  const int least = fTable->fontMetrics().height() + 2;
+  while (spacing > least && std::lround((lines + 2 + 0.5) * spacing) > fTable->height()) --spacing;
+  for (int r = 0; r < lines; ++r) fTable->setRowHeight(r, spacing);
 }
 
 TAgingDisplay TAgingToolForm::Display() const {
@@ -1031,7 +1039,9 @@ void TAgingToolForm::OnRun() {
     (void)a->AddAction(aborted ? "AbortAging" : "EndAging");
     (void)a->AddEvent("Aging", aborted ? "Aging_Abort" : "Aging_End");
   }
-  if (aborted || outcome.Result.HasFatalError() || !study.HasValidResults()) {
+  // A year that failed keeps its former values and the study stands: only an abort or a study where no year ran
+  // brings the former one back.
+  if (aborted || outcome.Result.HasFatalError()) {
     // The results there were stay.
     fTool = computed;
     WriteLogMsg("After RunSimulation, error = " + (aborted && outcome.Result.EMessage.empty() ? std::string("aborted") : outcome.Result.EMessage) +
@@ -1050,6 +1060,10 @@ void TAgingToolForm::OnRun() {
     // The aged variants saved beside the project's: said, so that the user finds them.
     QStringList saved, files, failed;
     for (const std::string& why : reportsFailed) failed << AgeQ(why);
+    for (size_t i = 0; i < outcome.Runs.size() && i < fTool.fSimulSpecList.size(); ++i)
+      if (const TAgingRunOutcome& o = outcome.Runs[i]; !o.Simulated)
+        failed << AgeQ(T("AgingYearNotSimulated", {std::to_string(fTool.fSimulSpecList[i].fYearSim),
+                                                   AgingRunFailure(o).EMessage}));
     for (const TAgingRunOutcome& o : outcome.Runs) {
       if (!o.SavedName.empty()) {
         saved << AgeQ(o.SavedName);

@@ -435,6 +435,61 @@ TEST_F(CurveSetPlotTest, HistogramBarsOfTheWidthTheContentGives) {
   }
 }
 
+// Two bar channels laid in bins of 90 % of a step, two bars each at half their place, shifted by half a step: on
+// value x the first bar spans x - 0.3375 .. x - 0.1125, the second x + 0.1125 .. x + 0.3375; a bar's own colour
+// where the channel gives one.
+TEST_F(CurveSetPlotTest, BarsSideBySideInTheirBinsWithTheirOwnColours) {
+  TCurveSetContent c;
+  c.AxisX = {"year", 0, 4, 1, 1, true};
+  c.AxisY = {"PR", 0, 10, 2, 1, true};
+  c.Bins = TCurveSetContent::TBins{0.9, 2, 1, 0.5, -0.5};
+  TContentLegendPlace legend;
+  legend.XFromMarge = legend.YFromMarge = legend.YFromFrameEnd = true;
+  legend.XFrame = 0.35;
+  legend.YMm = -4;
+  c.LegendPlace = legend;
+  c.ColumnLines = {"note"};
+  c.ColumnUnderLegend = true;
+  for (int k = 0; k < 2; ++k) {
+    TContentChannel& bars = c.Channels.emplace_back();
+    bars.Number = k + 1;
+    bars.Title = k == 0 ? "first" : "second";
+    bars.Kind = TContentCurveKind::ckHisto;
+    bars.Color = k == 0 ? 0xC00000 : 0x0000C0;
+    bars.Points = {{1, 5}, {2, 6}, {3, 7}};
+    bars.BarColors = {bars.Color, 0x808080 + static_cast<uint32_t>(k), bars.Color};
+  }
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetPlot plot(std::move(c));
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  const double px = plot.AxeX->ValPixS(1, false) - plot.AxeX->ValPixS(0, false);
+  const auto x = [&](double v) { return plot.AxeX->ValPixS(v, false); };
+  const struct {
+    uint32_t Color;
+    double Left, Right;
+  } bars[] = {{0xC00000, 1 - 0.3375, 1 - 0.1125}, {0x808080, 2 - 0.3375, 2 - 0.1125}, {0xC00000, 3 - 0.3375, 3 - 0.1125},
+              {0x0000C0, 1 + 0.1125, 1 + 0.3375}, {0x808081, 2 + 0.1125, 2 + 0.3375}, {0x0000C0, 3 + 0.1125, 3 + 0.3375}};
+  for (const auto& b : bars) {
+    bool found = false;
+    for (const TRecordedPrimitive* p : canvas.OfKind(TRecordedKind::rkPolygon)) {
+      if (p->Brush.Color != b.Color || p->Points.size() != 4) continue;
+      int lo = 1 << 30, hi = -(1 << 30);
+      for (const TPixPoint& q : p->Points) lo = std::min(lo, q.X), hi = std::max(hi, q.X);
+      found = found || (std::abs(lo - x(b.Left)) <= 1 && std::abs(hi - x(b.Right)) <= 1);
+    }
+    EXPECT_TRUE(found) << std::hex << b.Color << std::dec << " at " << b.Left << " (" << px << " px a step)";
+  }
+  // The titles down from the place given; the text column on the next line, from the titles' texts.
+  const TRecordedPrimitive* first = canvas.FindText("first");
+  const TRecordedPrimitive* second = canvas.FindText("second");
+  const TRecordedPrimitive* note = canvas.FindText("note");
+  ASSERT_TRUE(first && second && note);
+  EXPECT_LT(first->Points[0].Y, second->Points[0].Y);
+  EXPECT_NEAR(second->Points[0].Y - first->Points[0].Y, note->Points[0].Y - second->Points[0].Y, 2);
+  EXPECT_NEAR(note->Points[0].X, second->Points[0].X, 2);
+}
+
 TEST_F(CurveSetPlotTest, HistogramBarsStandOnTheAxisAndStepsHoldTheirValue) {
   TCurveSetContent c;
   c.AxisX = {"h", 0, 3, 1, 1, true};

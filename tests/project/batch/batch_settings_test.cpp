@@ -188,6 +188,10 @@ TEST(BatchSimulFiles, UsedParametersFromAFile) {
       {"azimuth before tilt", "Ident,Plane,Plane\r\n,azim,tilt\r\n", ecNone, {piFixedAzim, piFixedTilt}, 1, 1},
       {"no title line", "SIM_1;20\r\n", ewBTM_EmptyParameterFile, {piComment}, 1, 1},
       {"title line last", "a;b\r\nIdent;Plane\r\n", ewBTM_EmptyParameterFile, {piComment}, 1, 1},
+      // The titles end at the first column whose two title cells are empty.
+      {"empty column ends the titles", "IDENT;Plane;;Plane\r\n;tilt;;azim\r\n", ecNone, {piFixedTilt}, 1, 1},
+      {"doubled column listed once", "Ident;Plane;Plane;Simul\r\n;tilt;tilt;Comment\r\n", ecNone,
+       {piFixedTilt, piComment}, 1, 1},
   };
   for (const auto& c : cases) {
     const std::string path = dir.File("p.CSV");
@@ -200,7 +204,36 @@ TEST(BatchSimulFiles, UsedParametersFromAFile) {
     EXPECT_EQ(s.GetSaveAs(), c.SaveAs) << c.Name;
   }
   TBatchSimul s;
-  EXPECT_TRUE(s.ReadParametersFromFile(dir.File("none.CSV")).HasFatalError());
+  const tErrorRec missing = s.ReadParametersFromFile(dir.File("none.CSV"));
+  EXPECT_EQ(missing.ErrCode, ebIOF_FileNotExists);
+  EXPECT_NE(missing.EMessage.find("none.CSV"), std::string::npos) << missing.EMessage;
+}
+
+// The log's text of the settings, part by part as the option bits ask; bit 8 alone is one line.
+TEST(BatchSimulFiles, DiagnosticText) {
+  std::unique_ptr<TBatchSimul> s = TBatchSimul::CreateForTests();
+  EXPECT_EQ(s->GetSaveMode(), 0);
+  EXPECT_TRUE(s->GetResultVars().empty());
+  EXPECT_EQ(s->DisplayStr(0), "BatchSimul object\r\n");
+  s->ParamsFileName = "Farm_BatchParams.CSV";
+  s->SetUsedParams({piFixedTilt, piComment});
+  TVarIdentSet vars;
+  for (int i = 0; i < 25; ++i) vars.push_back(i % 2 == 0 ? viE_Grid : viGlobInc);
+  s->SetResultVars(vars);
+  const std::string params = s->DisplayStr(2);
+  EXPECT_NE(params.find("\r\nParamsFileName = Farm_BatchParams.CSV\r\n"), std::string::npos) << params;
+  EXPECT_NE(params.find("SavePdfReport  = False"), std::string::npos) << params;
+  EXPECT_EQ(params.find("UsedParamsList"), std::string::npos) << params;
+  const std::string used = s->DisplayStr(4);
+  EXPECT_NE(used.find("UsedParamsList: Count=2\r\n0 FixedTilt\r\n1 Comment\r\n\r\n\n"), std::string::npos) << used;
+  const std::string results = s->DisplayStr(8);
+  EXPECT_NE(results.find("Count=25\r\nVarResultList (beg): \r\n0 E_Grid\r\n"), std::string::npos) << results;
+  EXPECT_NE(results.find("9 GlobInc\r\n...\r\nVarResultList (end): \r\n14 E_Grid\r\n"), std::string::npos) << results;
+  EXPECT_NE(results.find("24 E_Grid\r\n"), std::string::npos) << results;
+  const std::string one = s->DisplayStr(256 | 2);
+  EXPECT_EQ(one.rfind("BatchSimul = ", 0), 0u) << one;
+  EXPECT_NE(one.find(", Count = 25"), std::string::npos) << one;
+  EXPECT_EQ(one.find("ParamsFileName"), std::string::npos) << one;
 }
 
 // The last result variables as the preferences keep them: read in order up to the first empty or unknown name,

@@ -419,6 +419,16 @@ TEST(SystemCircuit, StoredLinesOfATreeStayAsTheyWere) {
   back.VarName = "SystemCircuit";
   back.Write(*again);
   EXPECT_EQ(again->Text().substr(again->Text().find("  BaseNode=Start")), expected);
+  // A transformer whose voltage is not set yet carries its line all the same, as the older files do.
+  TTransformerNode unset(1);
+  unset.OutputVoltage = 0;
+  const std::string bare = unset.WriteToString(0);
+  EXPECT_NE(bare.find("OutputVoltage=0 V"), std::string::npos) << bare;
+  TTransformerNode unsetBack(1);
+  unsetBack.OutputVoltage = 400;
+  auto bareIn = TDOSStr::FromString(bare);
+  EXPECT_TRUE(unsetBack.Read(*bareIn).HasNoFatalError());
+  EXPECT_EQ(unsetBack.OutputVoltage, 0.0);
 }
 
 // Older files count a node's elements under the kind's own tag; a holder of unplaced strings writes its own block

@@ -222,7 +222,10 @@ TEST(SimulationErrors, TheVariantsDebugTextNamesItsFileAndItsBatch) {
   ASSERT_FALSE(v.BatchSimul.IsEmpty());
   EXPECT_EQ(v.DisplayStr(0), "VCalcul South.VC0");
   const std::string withBatch = v.DisplayStr(256);
-  EXPECT_EQ(withBatch.rfind("VCalcul South.VC0\r\nBatchSimul: ParamsFile = Roof_Params.CSV", 0), 0u) << withBatch;
+  // The batch's one-line text of option 256: its address, its result list's and their count.
+  EXPECT_EQ(withBatch.rfind("VCalcul South.VC0\r\nBatchSimul = ", 0), 0u) << withBatch;
+  EXPECT_NE(withBatch.find(", VarResultList = "), std::string::npos) << withBatch;
+  EXPECT_NE(withBatch.find(", Count = 0"), std::string::npos) << withBatch;
 }
 
 }  // namespace

@@ -520,8 +520,8 @@ TEST_F(VariantPrintTest, HorizonSectionWithItsFactorsTableAndGraph) {
 }
 
 // The demo's grid array: one string of 15 modules on one inverter, injected into the grid. Its single-line diagram
-// takes an A4 page of its own after the other sections, with the report's header (project, variant) and its page
-// number, listed in the contents; the paper the user chose for the diagram stays as it was.
+// is a picture page of A4 paper after the other sections, with neither the report's header (project, variant) nor
+// a page number, listed in the contents; the paper the user chose for the diagram stays as it was.
 TEST_F(VariantPrintTest, SingleLineDiagramPageOfTheGridArray) {
   Simulate();
   auto* circuit = static_cast<TSystemCircuit*>(fVariant->GetMainArray()->SystemCircuit.get());
@@ -544,19 +544,23 @@ TEST_F(VariantPrintTest, SingleLineDiagramPageOfTheGridArray) {
   EXPECT_EQ(sheet.Height(), 7016);
   EXPECT_NE(sheet.FindText(p.Tr("SingleLineDiagram", true)), nullptr);
   EXPECT_NE(sheet.FindText(T("InjectionPoint", toCapital)), nullptr);
-  // The page header names the project by the comment of its file beside the variant, over the caller's name.
+  // The sheet's own title block names the project and the variant; the report's page header does not.
   const std::string projectComment = fVariant->GetProjectComment();
   ASSERT_FALSE(projectComment.empty());
-  bool fifteen = false, header = false, variant = false;
+  bool fifteen = false, header = false, variant = false, number = false;
   for (const std::string& t : sheet.Texts()) {
     fifteen = fifteen || t.find("15 x") != std::string::npos;
     header = header || t == p.Tr("Project_", true) + ": " + projectComment;
     variant = variant || t.starts_with("VC0 : ");  // the title block's variant line
+    number = number || t.starts_with(p.Tr("Page", true) + " ");
   }
   EXPECT_TRUE(fifteen);
-  EXPECT_TRUE(header);
+  EXPECT_FALSE(header);
   EXPECT_TRUE(variant);
-  EXPECT_NE(sheet.FindText(p.Tr("Page", true) + " " + std::to_string(page) + "/" + std::to_string(p.PageCount())),
+  EXPECT_FALSE(number);
+  // The page before it (an ordinary page) has its number.
+  EXPECT_NE(p.Page(page - 1).FindText(p.Tr("Page", true) + " " + std::to_string(page - 1) + "/" +
+                                      std::to_string(p.PageCount())),
             nullptr);
   EXPECT_EQ(circuit->PaperFormat, pfA3);
   // The contents line on the summary page gives the diagram's page.

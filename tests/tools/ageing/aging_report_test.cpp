@@ -3,8 +3,10 @@
 // bars of the simulated and interpolated years, and the section's blocks under their options.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
+#include "simvars/var_ident.h"
 #include "tools/ageing/aging_report.h"
 #include "tools/ageing/aging_tool.h"
 #include "util/core/texts.h"
@@ -35,8 +37,8 @@ TEST(AgingReport, TableOfASeriesWithInterpolatedYearsAndThePRLoss) {
   ASSERT_EQ(rows[0].size(), 4u);     // year, useful energy, PR, PR loss
   EXPECT_EQ(rows[0][1], "EUseful");
   EXPECT_EQ(rows[1][1], TUnits::UName(uiMWh));  // 9000 kWh shown in MWh
-  // Year 3 interpolated, marked; years 1 and 6 simulated, not.
-  EXPECT_EQ(rows[2 + 2][0], std::string("3") + kAgingInterpolatedMark);
+  // Every year's number alone, interpolated (3) or simulated (1, 6).
+  EXPECT_EQ(rows[2 + 2][0], "3");
   EXPECT_EQ(rows[2 + 0][0], "1");
   EXPECT_EQ(rows[2 + 5][0], "6");
   EXPECT_EQ(rows[2 + 2][2], "79.20");
@@ -56,24 +58,41 @@ TEST(AgingReport, BarsOfTheSimulatedAndTheInterpolatedYears) {
   TAgingTool t;
   t.fSimulSpecList = {YearRun(1, 1, 0.80, 9000), YearRun(1, 6, 0.78, 8800), YearRun(1, 11, 0.76, 8600)};
   const TCurveSetContent c = AgingPlotContent(t, viPR, 1, 0);
-  ASSERT_EQ(c.Channels.size(), 2u);
-  EXPECT_EQ(c.Channels[0].Points.size(), 3u);  // years 1, 6, 11
-  EXPECT_EQ(c.Channels[1].Points.size(), 8u);  // the others
-  EXPECT_NE(c.Channels[0].Color, c.Channels[1].Color);
+  ASSERT_EQ(c.Channels.size(), 1u);
+  ASSERT_EQ(c.Channels[0].Points.size(), 11u);  // a bar a year, each on its year
+  ASSERT_EQ(c.Channels[0].BarColors.size(), 11u);
+  for (int y = 1; y <= 11; ++y) {
+    EXPECT_EQ(c.Channels[0].Points[y - 1].X, y);
+    const bool simulated = y == 1 || y == 6 || y == 11;
+    EXPECT_EQ(c.Channels[0].BarColors[y - 1] == c.Channels[0].Color, simulated) << "year " << y;
+  }
   EXPECT_DOUBLE_EQ(c.AxisX.ValMax, 12);
+  EXPECT_TRUE(c.TitleLines.empty());
+  // The bars' layout: one series in 70 % of its year (its bar at 70 % of that beyond 20 years), two series side
+  // by side in 90 %, a bar each at half its place; each year's bars centred on it. The legend from 35 % of the
+  // frame in the dialog, 45 % on the page, 4 mm under the frame's top.
+  ASSERT_TRUE(c.Bins.has_value());
+  EXPECT_EQ(c.Bins->TotalWidth, 0.7);
+  EXPECT_EQ(c.Bins->WidthFrac, 1.0);
+  EXPECT_EQ(c.Bins->Shift, -0.5);
+  ASSERT_TRUE(c.LegendPlace.has_value());
+  EXPECT_EQ(c.LegendPlace->XFrame, 0.35);
+  EXPECT_EQ(c.LegendPlace->YMm, -4);
+  EXPECT_TRUE(c.LegendPlace->XFromMarge && c.LegendPlace->YFromMarge && c.LegendPlace->YFromFrameEnd);
+  const TCurveSetContent printed = AgingPlotContent(t, viPR, 1, 0, uiNone, true, true);
+  EXPECT_EQ(printed.LegendPlace->XFrame, 0.45);
+  EXPECT_EQ(printed.TitleLines, std::vector<std::string>{VarLibelle(viPR)});
+  EXPECT_EQ(printed.TitleSize, 20);
   // The year numbers stand upright beyond 25 years, where side by side they would run into each other.
   for (const auto& [years, dir] : {std::pair{11, 0}, {25, 0}, {26, 90}}) {
     TAgingTool longer;
     longer.fSimulSpecList = {YearRun(1, 1, 0.80, 9000), YearRun(1, years, 0.70, 8000)};
-    EXPECT_EQ(AgingPlotContent(longer, viPR, 1, 0).AxisX.GradDir, dir) << years << " years";
+    const TCurveSetContent l = AgingPlotContent(longer, viPR, 1, 0);
+    EXPECT_EQ(l.AxisX.GradDir, dir) << years << " years";
+    EXPECT_EQ(l.Bins->WidthFrac, years > 20 ? 0.7 : 1.0) << years << " years";
+    EXPECT_EQ(l.Bins->NBins, years > 20 ? 1 : 0) << years << " years";
   }
-  bool year3 = false;
-  for (const TContentPoint& p : c.Channels[1].Points)
-    if (p.X == 3) {
-      year3 = true;
-      EXPECT_NEAR(p.Y, 79.2, 1e-9);  // the PR in percent
-    }
-  EXPECT_TRUE(year3);
+  EXPECT_NEAR(c.Channels[0].Points[2].Y, 79.2, 1e-9);  // year 3: the PR in percent
   // The note on the lighter bars goes with them: a study whose years were all simulated has neither.
   ASSERT_EQ(c.ColumnLines.size(), 1u);
   EXPECT_EQ(c.ColumnLines[0], T("PlotInterpData"));
@@ -82,6 +101,7 @@ TEST(AgingReport, BarsOfTheSimulatedAndTheInterpolatedYears) {
   every.fSimulSpecList = {YearRun(1, 1, 0.80, 9000), YearRun(1, 2, 0.79, 8900), YearRun(1, 3, 0.78, 8800)};
   const TCurveSetContent all = AgingPlotContent(every, viPR, 1, 0);
   ASSERT_EQ(all.Channels.size(), 1u);
+  for (uint32_t color : all.Channels[0].BarColors) EXPECT_EQ(color, all.Channels[0].Color);
   EXPECT_TRUE(all.ColumnLines.empty());
   EXPECT_EQ(all.Channels[0].Title, "Greensboro_USA_TMY3.MET");
   // Two series: each bar set is titled by its series' meteo, a multi-year series by its name and years.
@@ -97,6 +117,21 @@ TEST(AgingReport, BarsOfTheSimulatedAndTheInterpolatedYears) {
   ASSERT_EQ(both.Channels.size(), 2u);
   EXPECT_EQ(both.Channels[0].Title, "Greensboro_USA_TMY3.MET");
   EXPECT_EQ(both.Channels[1].Title, "My Site : 2010 " + T("To") + " 2012");
+  EXPECT_EQ(both.Bins->TotalWidth, 0.9);
+  EXPECT_EQ(both.Bins->NBins, 2);
+  EXPECT_EQ(both.Bins->WidthFrac, 0.5);
+  EXPECT_EQ(both.Bins->Shift, -0.5);
+  // In the report the two series' tables stand side by side, half as wide, each under a line naming its series.
+  const TAgingTableLayout shared = AgingTableLayout(two, true);
+  EXPECT_EQ(shared.Width, 345);
+  EXPECT_EQ(shared.HeaderLines, 3);
+  EXPECT_EQ(shared.Height, std::lround((3 + 3 + 0.25) * 16));
+  const auto second = AgingTableRows(two, {}, 2, true);
+  ASSERT_EQ(second.size(), 3u + 3u);
+  EXPECT_EQ(second[0][0].rfind("#2 ", 0), 0u) << second[0][0];
+  EXPECT_EQ(second[3][0], "1");
+  EXPECT_EQ(AgingTableLayout(two, false).HeaderLines, 2);
+  EXPECT_EQ(AgingTableRows(two, {}, 2, false).size(), 2u + 3u);
 }
 
 // A series simulated every second year over 30 years: its years need a second line.
@@ -119,12 +154,14 @@ TEST(AgingReport, SectionBlocksUnderTheirOptions) {
   EXPECT_EQ(graphs->Image->ColumnsInParent, 99);  // more than 20 years: across the page
   const TReportBlockContent* table = all.Find("AgingTable");
   ASSERT_NE(table, nullptr);
-  ASSERT_EQ(table->Children.size(), 2u);  // the series' table, then the note that years are taken at mid-year
+  ASSERT_EQ(table->Children.size(), 1u);  // the one series' table
   EXPECT_EQ(table->Children[0].Table.size(), 2u + 29u);
-  EXPECT_EQ(table->Children[1].Name, "AgingMidYearNote");
-  // The mid-year note, then the note on the marked rows of the interpolated years.
-  ASSERT_EQ(table->Children[1].Lines.size(), 2u);
-  EXPECT_EQ(table->Children[1].Lines[1].Title, T("AgeingInterpolatedYears"));
+  // Drawn 690 wide, 16 a line with its two header lines, at full scale below 42 years.
+  ASSERT_TRUE(table->Children[0].Image.has_value());
+  EXPECT_EQ(table->Children[0].Image->TableWidth, 690);
+  EXPECT_EQ(table->Children[0].Image->TableHeight, std::lround((29 + 2 + 0.25) * 16));
+  EXPECT_EQ(table->Children[0].Image->TableHeaderLines, 2);
+  EXPECT_EQ(table->Children[0].Image->Scale, 1.0);
   TReportBlockContent graphsOnly;
   AgingReportContent(t, nullptr, {}, {TPrintOption::proAgingGraphs}, graphsOnly);
   EXPECT_EQ(graphsOnly.Find("AgingParams"), nullptr);

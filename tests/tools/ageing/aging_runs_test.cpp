@@ -235,7 +235,8 @@ TEST_F(AgingRuns, AYearWritesItsOwnOutputFileAndReport) {
   EXPECT_EQ(r.Runs[2].ReportPath, "Greensboro_Demo_VC0_3_Yr_06.pdf");
 }
 
-// A run on a meteo file that is found nowhere fails, said by its name; the runs on the project's meteo go on.
+// A run on a meteo file that is found nowhere fails, said by its name, and keeps its former values; the runs on
+// the project's meteo go on and the study stands. Only a study where no run ran fails as a whole.
 TEST_F(AgingRuns, ARunOnAMissingMeteoFileFailsByItsName) {
   TAgingTool tool;
   tool.SetAging(Model(1.0, 0.0));
@@ -244,15 +245,26 @@ TEST_F(AgingRuns, ARunOnAMissingMeteoFileFailsByItsName) {
   other.fSimID = 3;
   other.fSerieID = 2;
   other.fMeteoName = "Nowhere_2001.MET";
+  other.E_Grid = -1;
   tool.fSimulSpecList.push_back(other);
   const TAgingStudyResult r = RunAgingStudy(*fVariant, tool, {});
-  EXPECT_TRUE(r.Result.HasFatalError());
+  EXPECT_EQ(r.Result.ErrCode, ecNone) << r.Result.EMessage;
   ASSERT_EQ(r.Runs.size(), 3u);
   EXPECT_TRUE(r.Runs[0].Simulated);
   EXPECT_TRUE(r.Runs[1].Simulated);
+  EXPECT_GT(tool.fSimulSpecList[1].E_Grid, 10.0);
   EXPECT_FALSE(r.Runs[2].Simulated);
-  EXPECT_NE(r.Runs[2].Errors.GetFirst(esFatal).EMessage.find("Nowhere_2001"), std::string::npos)
-      << r.Runs[2].Errors.GetFirst(esFatal).EMessage << " / " << r.Runs[2].Errors.GetFirst(esFatal).ErrCode;
+  EXPECT_EQ(tool.fSimulSpecList[2].E_Grid, -1);
+  const tErrorRec why = AgingRunFailure(r.Runs[2]);
+  EXPECT_NE(why.EMessage.find("Nowhere_2001"), std::string::npos) << why.EMessage << " / " << why.ErrCode;
+  EXPECT_EQ(AgingRunFailure(r.Runs[0]).ErrCode, ecNone);
+
+  TAgingTool none;
+  none.SetAging(Model(1.0, 0.0));
+  none.fSimulSpecList = {other};
+  const TAgingStudyResult failed = RunAgingStudy(*fVariant, none, {});
+  EXPECT_EQ(failed.Result.ErrCode, efGEN_Error);
+  EXPECT_NE(failed.Result.EMessage.find("Nowhere_2001"), std::string::npos) << failed.Result.EMessage;
 }
 
 TEST(AgingNames, SavedVariantNamesAreFixedAndNeverTaken) {
