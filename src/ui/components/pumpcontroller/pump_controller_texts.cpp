@@ -121,8 +121,9 @@ void TPumpControllerForm::SetTextLanguage() {
   if (auto* l = findChild<QLabel*>(QStringLiteral("BattDefaultInfoLabel")))
     l->setText(UiText("DefaultContrGeneralPurpose", toCapital | toSpaceAfter | toColonAfter) +
                UiText("NomThreshAutomatic", toPointAfter));
-  // The General page's refresh says then what the control ensures, on each pump or on the whole set.
-  if (auto* l = findChild<QLabel*>(QStringLiteral("DirCoupled2InfoLabel")))
+  // The first text, before the General page's refresh says what the control ensures, on each pump or on the whole
+  // set; a language switch later leaves the refresh's text to the refresh.
+  if (auto* l = findChild<QLabel*>(QStringLiteral("DirCoupled2InfoLabel")); l != nullptr && !FormReady())
     l->setText(UiText("ThisControlShouldEnsure", toCapital));
   if (auto* l = findChild<QLabel*>(QStringLiteral("ChargeTriggOffLabel")))
     l->setText(UiText("TriggeringOFF") + QLatin1Char(' ') + UiText("VMax", toBrackets));
@@ -149,6 +150,8 @@ void TPumpControllerForm::SetTextLanguage() {
   fCommercial->SetTextLanguage();
   fSizes->SetTextLanguage();
   if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();
+  // The refresh puts back the texts it owns (the input page's tab by the converter's mode) in the new language.
+  if (FormReady()) StoreVariables();
 }
 
 }  // namespace tarvik::ui
