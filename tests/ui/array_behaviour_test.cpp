@@ -27,6 +27,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/losses/mismatch.h"
+#include "report/document/print.h"
 #include "site/geo_site.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/button_row.h"
@@ -205,6 +206,34 @@ TEST_F(ArrayBehaviourTool, HistogramDrawsTwentyMoreOnlyWhenAsked) {
   Press(fTool->HistoBtn);
   EXPECT_EQ(draws.back(), 60);
   EXPECT_EQ(draws[4], 20);
+}
+
+// The plot window's report of each study: named after module 1's file and the study, under the study's general
+// title, module 1's data sheet then the plot; the window holds no report once the study is closed.
+TEST_F(ArrayBehaviourTool, EachStudyOfThePlotWindowIsReportedUnderItsTitle) {
+  const struct {
+    QPushButton* Button;
+    const char* Suffix;
+    const char* Title;
+  } cases[] = {{fTool->GraphBtn, "-MismatchCharact", "ArrayMismatchCharacteristics"},
+               {fTool->HistoBtn, "-MismatchHisto", "ArrayMismatchLossStatistics"}};
+  for (const auto& c : cases) {
+    std::string file, title;
+    size_t objects = 0;
+    fTool->RunPlotWindow = [&](TPlotForm& aForm) {
+      if (const TPrint* doc = aForm.PrintDocument()) {
+        file = doc->FileName();
+        title = doc->GeneralTitle;
+        objects = const_cast<TPrint*>(doc)->Options().GetObjects().size();
+      }
+      return 0;
+    };
+    Press(c.Button);
+    EXPECT_EQ(file, fTool->Module()->NomF + c.Suffix) << c.Suffix;
+    EXPECT_EQ(title, T(c.Title)) << c.Suffix;
+    EXPECT_EQ(objects, 2u) << c.Suffix;
+    EXPECT_EQ(SharedPlotForm().PrintDocument(), nullptr) << c.Suffix;
+  }
 }
 
 // The graph opens on the summation of a new configuration, one curve a unit (every string's units in series, over

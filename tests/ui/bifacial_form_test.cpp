@@ -785,5 +785,27 @@ TEST_F(BifacialFormTest, TheShedsPageOpensOnTheSummerOfTheSitesHemisphere) {
   }
 }
 
+// The sheds' graph list shows 12 lines when open; its monthly ground line joins the ground's text and "monthly",
+// and the parametric lines end with a blank after their words.
+TEST_F(BifacialFormTest, TheShedsGraphListNamesItsLines) {
+  ASSERT_NO_FATAL_FAILURE(OnVariant(".VC2"));
+  NoModelChosen();
+  TBifacialForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+  auto* graph = f.findChild<QComboBox*>(QStringLiteral("PlotKindComboB"));
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->maxVisibleItems(), 12);
+  const auto line = [graph](TBiFacialPlotKind aKind) {
+    return graph->itemText(graph->findData(static_cast<int>(aKind))).toStdString();
+  };
+  EXPECT_EQ(line(TBiFacialPlotKind::bpGlobGndMonthly), T("GlobalOnGround") + ", " + T("Monthly"));
+  EXPECT_EQ(line(TBiFacialPlotKind::bpGlobGndFactorMonthly), T("GlobalFracOnGround"));
+  EXPECT_EQ(line(TBiFacialPlotKind::bpGlobGndFactorParam), T("GlobalFracOnGround") + " ");
+  EXPECT_EQ(line(TBiFacialPlotKind::bpGlobBakFactorParam), T("GlobalFracOnRearSide") + " ");
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  Form.reset();
+}
+
 }  // namespace
 }  // namespace tarvik::ui

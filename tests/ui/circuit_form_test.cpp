@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsOpacityEffect>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -63,6 +64,7 @@ namespace {
 using tarvik_testing::Press;
 using tarvik_testing::TMessageHook;
 using tarvik_testing::Type;
+using tarvik_testing::Choose;
 
 class CircuitFormTest : public ::testing::Test {
  protected:
@@ -222,7 +224,25 @@ TEST_F(CircuitFormTest, TheCablesFlagsAndTheNightDisconnectionAreBound) {
   auto* lengthL = f.findChild<QLabel*>(QStringLiteral("LengthVLabel"));
   ASSERT_NE(lengthL, nullptr);
   EXPECT_EQ(lengthL->text(), QStringLiteral("37"));
-  f.findChild<QGroupBox*>(QStringLiteral("CablePropertiesGroupB"))->setEnabled(true);
+  // The section and material lists show the wire's and write the one chosen into it (a step down each list).
+  auto* cableGroup = f.findChild<QGroupBox*>(QStringLiteral("CablePropertiesGroupB"));
+  auto* stdCross = f.findChild<QComboBox*>(QStringLiteral("StdCrosSectComboB"));
+  auto* material = f.findChild<QComboBox*>(QStringLiteral("WireMaterialComboB"));
+  EXPECT_EQ(stdCross->currentData().toInt(), static_cast<int>(cable.WireType().StdCrosSect()));
+  EXPECT_EQ(material->currentData().toInt(), static_cast<int>(cable.WireType().Material()));
+  int next = stdCross->currentIndex() + 1;
+  while (next < stdCross->count() && stdCross->itemData(next).toInt() == 0) ++next;
+  ASSERT_LT(next, stdCross->count());
+  const int chosen = stdCross->itemData(next).toInt();
+  cableGroup->setEnabled(true);
+  Choose(stdCross, next);
+  EXPECT_EQ(static_cast<int>(cable.WireType().StdCrosSect()), chosen);
+  const int nextMaterial = material->currentIndex() + 1 < material->count() ? material->currentIndex() + 1 : 0;
+  const int chosenMaterial = material->itemData(nextMaterial).toInt();
+  cableGroup->setEnabled(true);
+  Choose(material, nextMaterial);
+  EXPECT_EQ(static_cast<int>(cable.WireType().Material()), chosenMaterial);
+  cableGroup->setEnabled(true);
   auto* customR = f.findChild<QCheckBox*>(QStringLiteral("CustomResistanceCB"));
   ASSERT_FALSE(customR->isChecked());
   QTest::mouseClick(customR, Qt::LeftButton, {}, QPoint(6, customR->height() / 2));
@@ -244,6 +264,18 @@ TEST_F(CircuitFormTest, TheCablesFlagsAndTheNightDisconnectionAreBound) {
   EXPECT_EQ(night->isChecked(), before);
   QTest::mouseClick(night, Qt::LeftButton, {}, QPoint(6, night->height() / 2));
   EXPECT_EQ(hv->NightDisconnect, !before);
+  for (const TTransformerNode* mv : Builder->GetMVTransfoNodes()) EXPECT_EQ(mv->NightDisconnect, !before);
+  // The output voltage in kV with its unit; a typed one goes back into the transformer in volts.
+  auto* trafo = static_cast<TTransformerNode*>(TSystemCircuitForm::RowNode(trafos[0]));
+  trafo->OutputVoltage = 20000;
+  Click(f, f.Tree()->topLevelItem(0));
+  Click(f, trafos[0]);
+  auto* vout = f.findChild<QLineEdit*>(QStringLiteral("TrafoVOutEdit"));
+  EXPECT_EQ(vout->text(), QStringLiteral("20"));
+  EXPECT_EQ(f.RowUnit(vout)->text(), QStringLiteral("kV"));
+  f.findChild<QGroupBox*>(QStringLiteral("TransformerPropertiesGroupB"))->setEnabled(true);
+  Type(vout, QStringLiteral("33"));
+  EXPECT_DOUBLE_EQ(trafo->OutputVoltage, 33000);
 }
 
 TEST_F(CircuitFormTest, StringsSplitMergedAndRegroupedFromTheMenu) {
@@ -352,6 +384,25 @@ TEST_F(CircuitFormTest, OneWindowForItsOpeners) {
   // The last opener gone, the window goes with it.
   TSystemCircuitForm::ReleaseCircuit(Window->ProjectForm());
   EXPECT_EQ(TSystemCircuitForm::Instance(), nullptr);
+}
+
+// Made usable again only over one of its openers or itself (its dimming then removed): over another window it
+// stays as it is.
+TEST_F(CircuitFormTest, ReEnableActsOnlyOverItsOpenersOrItself) {
+  TSystemCircuitForm& f = Open(4);
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  QTRY_COMPARE(QApplication::activeWindow(), &other);
+  f.setEnabled(false);
+  f.ReEnable(false);
+  EXPECT_FALSE(f.isEnabled());
+  f.activateWindow();
+  QTRY_COMPARE(QApplication::activeWindow(), &f);
+  f.setGraphicsEffect(new QGraphicsOpacityEffect(&f));
+  f.ReEnable(false);
+  EXPECT_TRUE(f.isEnabled());
+  EXPECT_EQ(f.graphicsEffect(), nullptr);
 }
 
 TEST_F(CircuitFormTest, SharingDialogAloneMakesAndFreesTheWindow) {
@@ -468,7 +519,6 @@ TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
   rotate->trigger();
   EXPECT_EQ(Builder->Circuit()->PaperOrient, first);
   // The symbols and the centring are the program's for its run: chosen here, then put back.
-  using tarvik_testing::Choose;
   Choose(f.findChild<QComboBox*>(QStringLiteral("InverterSymbolComboB")), 1);
   Choose(f.findChild<QComboBox*>(QStringLiteral("IPSymbolComboB")), 0);
   EXPECT_EQ(CircuitDiagramDisplay().InverterSymbol, isStandard);

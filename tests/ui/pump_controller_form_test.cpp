@@ -383,7 +383,7 @@ TEST_F(PumpControllerFormTest, AUniversalDevicesBatteryPageSaysItsValuesFollowTh
     auto* info = Find<QLabel>(dlg, "BattDefaultInfoLabel");
     EXPECT_EQ(info->isVisible(), universal) << universal;
     EXPECT_EQ(info->text(), QStringLiteral("General-purpose controller : its nominal voltage and thresholds follow the "
-                                           "battery of the system."));
+                                           "battery of the system. "));
     for (const char* n : {"ChargeTriggOffEdit", "DischTriggOnCheckB", "BattNomVoltEdit", "BattTechnolComboB"})
       EXPECT_EQ(Find<QWidget>(dlg, n)->isEnabled(), !universal) << n << " " << universal;
     // The switch position is the device's own only.

@@ -848,8 +848,8 @@ TEST_F(StandaloneFormTest, TheSandiaModelIsOfferedForAModuleThatBringsIt) {
 TEST_F(StandaloneFormTest, TheSummaryGivesTheControllersCurrentAndThePVDailyEnergy) {
   TSystemeBattForm& f = Shown();
   const QString summary = f.SummaryLabel()->text();
-  EXPECT_TRUE(summary.contains(UiText("UiStandaloneMaxPVCurrent") + QStringLiteral(": 60 A"))) << summary.toStdString();
-  EXPECT_TRUE(summary.contains(QStringLiteral(": 1 strings of 2 modules in series"))) << summary.toStdString();
+  EXPECT_TRUE(summary.contains(UiText("MaxPVCurrent", toCapital) + QStringLiteral(": 60 A"))) << summary.toStdString();
+  EXPECT_TRUE(summary.contains(QStringLiteral(": 1 strings of 2 modules"))) << summary.toStdString();
   EXPECT_FALSE(summary.contains(UiText("UiStandaloneControllerPower")));
   const double one = f.PreProdPV();
   // 660 Wp at Greensboro (about 1600 to 1800 kWh/m² a year on a plane tilted 30° south), less 10 % in the array
@@ -902,8 +902,8 @@ TEST_F(StandaloneFormTest, TheArrayPowerTakesItsUnitByItsSize) {
   } cases[] = {{"1", "1", "330 Wp", " W", 0}, {"2", "1", "0.66 kWp", " kW", 2}, {"2", "10", "6.6 kWp", " kW", 1}};
   TSystemeBattForm& f = Shown();
   f.Pages()->setCurrentIndex(spSubArray);
-  const QString nominal = UiText("UiStandaloneArrayNomPower") + QStringLiteral(": ");
-  const QString oper = UiText("GsMaxOperatingPower") + QStringLiteral(" (") + UiText("AtMaxIrradAnd50C") + QStringLiteral("): ");
+  const QString nominal = UiText("ArrayNomPower", toSpaceAfter) + QStringLiteral("(") + UiText("STC") + QStringLiteral("): ");
+  const QString oper = UiText("MaxOperatingPower", toCapital) + QStringLiteral(" (") + UiText("AtMaxIrradAnd50C") + QStringLiteral("): ");
   for (const auto& c : cases) {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModSerieEdit"), QLatin1String(c.Serie)));
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("NModParallEdit"), QLatin1String(c.Strings)));
@@ -970,14 +970,14 @@ TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
   // One string of the demo's module, 10.3 A short-circuited at STC by its data sheet.
   // Under the plane irradiance of STC, with the other currents in maroon.
   const QString currents = f.ArrayCurrentsLabel()->text();
-  EXPECT_TRUE(currents.contains(UiText("IscAtStc") + QStringLiteral(": 10.3 A"))) << currents.toStdString();
-  EXPECT_TRUE(currents.startsWith(UiText("PlaneIrradiance", toCapital) + QStringLiteral(": 1000 W/m²\nImpp (")))
+  EXPECT_TRUE(currents.contains(UiText("Isc", toCapital) + QStringLiteral(" (") + UiText("AtStc") + QStringLiteral("): 10.3 A"))) << currents.toStdString();
+  EXPECT_TRUE(currents.startsWith(UiText("PlaneIrradiance", toCapital) + QStringLiteral(": 1000 W/m²\n") + UiText("Impp", toCapital) + QStringLiteral(" (")))
       << currents.toStdString();
   EXPECT_TRUE(f.ArrayCurrentsLabel()->styleSheet().contains(QStringLiteral("maroon")));
   EXPECT_FALSE(f.ArrayLabel()->text().contains(QStringLiteral("Impp")));
   // The module's own voltages at the design temperatures: 60 °C and -10 °C.
-  EXPECT_TRUE(f.ModuleFigures()->text().contains(QStringLiteral("(60 °C)"))) << f.ModuleFigures()->text().toStdString();
-  EXPECT_TRUE(f.ModuleFigures()->text().contains(QStringLiteral("(-10 °C)")));
+  EXPECT_TRUE(f.ModuleFigures()->text().contains(QStringLiteral("(60°C)"))) << f.ModuleFigures()->text().toStdString();
+  EXPECT_TRUE(f.ModuleFigures()->text().contains(QStringLiteral("(-10°C)")));
   // The sample MPPT controller of 3.1 kW: its converter frees the string from the pack's voltage, and the count
   // proposed follows its 60-145 V window, 3 modules (990 Wp, a ratio of 0.32); at 2, 660 Wp is a ratio of 0.21,
   // nothing clipped, green.
@@ -1134,6 +1134,10 @@ TEST_F(StandaloneFormTest, ThePlannedPowerTakesTheSuggestionInWattsPeak) {
   EXPECT_EQ(f.RowUnit(planned)->text(), QStringLiteral("Wp"));
   // Shown in Wp, to the watt above 200 Wp.
   EXPECT_NEAR(planned->text().toDouble(), suggested, 0.5) << planned->text().toStdString();
+  // The pre-sizing panel gives it with the same decimals, its unit followed by " (nom.)".
+  EXPECT_TRUE(f.PresizingLabel()->text().contains(QStringLiteral(": ") + planned->text().trimmed() +
+                                                  QStringLiteral(" Wp (nom.)")))
+      << f.PresizingLabel()->text().toStdString();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(planned, QStringLiteral("1500")));
   EXPECT_DOUBLE_EQ(f.SubArray().PNomSizing, 1.5);
   EXPECT_TRUE(f.SubArray().UsesPlannedPower());

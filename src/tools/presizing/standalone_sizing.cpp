@@ -132,6 +132,7 @@ void StandaloneAdjust(TVCalcul& bVariant, TDimensIsole& bModel, uint32_t aOption
     const int nS = BatteriesInSeries(sys->PreSizingUBattery, batt->VNomCell * batt->MultVoltage(false));
     if (aOption & saBattSerieDef) bDefaults.NBattSerie = nS;
     if (aOption & saBattSerieSet) {
+      // Held to the most the batteries-in-series edit takes (1000): a count set here is one the user could type.
       sys->NBattSerie = static_cast<int16_t>(std::min(nS, 1000));
       bModel.UBatterie = sys->VNomBatt();
       if (std::fabs(bModel.UBatterie - u0) > 1) {

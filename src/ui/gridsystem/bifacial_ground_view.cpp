@@ -54,9 +54,13 @@ QString GvHour(int aMinutes) {
 }
 
 // The graphs of the basic behaviours, in the order of the list (the group's title first).
+// A line's text is its key's, with the key's options, then the text of Then when given, then Trailing.
 struct TGvLine {
   TBiFacialPlotKind Kind;
   const char* Key;
+  tTextOptions Options = 0;
+  const char* Then = nullptr;
+  const char* Trailing = "";
 };
 constexpr TGvLine kGvLines[] = {{TBiFacialPlotKind::bpNone, "BasicBehaviors"},
                                 {TBiFacialPlotKind::bpBeamClearDay, "BeamOnGround"},
@@ -67,15 +71,15 @@ constexpr TGvLine kGvLines[] = {{TBiFacialPlotKind::bpNone, "BasicBehaviors"},
                                 {TBiFacialPlotKind::bpViewFactor, "ViewFactor"},
                                 {TBiFacialPlotKind::bpReflectedDiff, "ReflDiffuseOnRearSide"},
                                 {TBiFacialPlotKind::bpSizing, "SizingTools"},
-                                {TBiFacialPlotKind::bpGlobGndMonthly, "GlobalOnGroundMonthly"},
+                                {TBiFacialPlotKind::bpGlobGndMonthly, "GlobalOnGround", toCommaAfter, "Monthly"},
                                 {TBiFacialPlotKind::bpGlobGndFactorMonthly, "GlobalFracOnGround"},
                                 {TBiFacialPlotKind::bpGlobBakMonthly, "GlobalIrradOnRearSide"},
                                 {TBiFacialPlotKind::bpGlobBakFactorMonthly, "GlobalFracOnRearSide"},
                                 {TBiFacialPlotKind::bpParameter, "ParametricStudies"},
                                 {TBiFacialPlotKind::bpGlobGndParam, "GlobalOnGround"},
-                                {TBiFacialPlotKind::bpGlobGndFactorParam, "GlobalFracOnGround"},
-                                {TBiFacialPlotKind::bpGlobBakParam, "GlobalIrradOnRearSide"},
-                                {TBiFacialPlotKind::bpGlobBakFactorParam, "GlobalFracOnRearSide"}};
+                                {TBiFacialPlotKind::bpGlobGndFactorParam, "GlobalFracOnGround", 0, nullptr, " "},
+                                {TBiFacialPlotKind::bpGlobBakParam, "GlobalIrradOnRearSide", 0, nullptr, " "},
+                                {TBiFacialPlotKind::bpGlobBakFactorParam, "GlobalFracOnRearSide", 0, nullptr, " "}};
 
 bool IsParamGraph(TBiFacialPlotKind k) {
   return k == TBiFacialPlotKind::bpGlobGndParam || k == TBiFacialPlotKind::bpGlobGndFactorParam ||
@@ -146,7 +150,10 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
     if (aTrackers && (l.Kind == TBiFacialPlotKind::bpParameter || IsParamGraph(l.Kind))) continue;
     const bool title = l.Kind == TBiFacialPlotKind::bpNone || l.Kind == TBiFacialPlotKind::bpSizing ||
                        l.Kind == TBiFacialPlotKind::bpParameter;
-    const QString text = title ? QStringLiteral("*** ") + UiText(l.Key) : UiText(l.Key);
+    QString text = UiText(l.Key, l.Options);
+    if (l.Then != nullptr) text += UiText(l.Then);
+    text += QLatin1String(l.Trailing);
+    if (title) text.prepend(QStringLiteral("*** "));
     fGraph->addItem(text, static_cast<int>(l.Kind));
   }
   top->addWidget(fGraph, 1);

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,7 +41,9 @@
 #include "report/document/print.h"
 #include "report/document/print_options.h"
 #include "ui/framework/circuit_window.h"
+#include "ui/framework/control_adaptor.h"
 #include "ui/framework/control_helpers.h"
+#include "ui/framework/phys_quant_adaptor.h"
 #include "ui/gridsystem/circuit_form_rules.h"
 #include "ui/gridsystem/circuit_node_grouping_form.h"
 #include "ui/gridsystem/single_line_diagram_view.h"
@@ -861,6 +864,19 @@ void TSystemCircuitForm::OnExecute() {
       kCircuitCrossSectionLabelId,
       [cable] { return cable() == nullptr ? std::string() : ReStr(cable()->WireType().CrossSection(), 0, 1); },
       fCrossSectionL);
+  // The two lists' items carry their values; the headings of the cross-section list (no value) are no choice.
+  c.AddRecEnum(
+      kCircuitStdCrossId, [cable] { return cable() == nullptr ? 0 : static_cast<int>(cable()->WireType().StdCrosSect()); },
+      [this](int v) {
+        if (fCurrentNode != nullptr) fCurrentNode->Cable().EditWireType().SetStdCrosSect(static_cast<TStdCrossect>(v));
+      },
+      fStdCross, tcoNoNilObject);
+  c.AddRecEnum(
+      kCircuitMaterialId, [cable] { return cable() == nullptr ? 0 : static_cast<int>(cable()->WireType().Material()); },
+      [this](int v) {
+        if (fCurrentNode != nullptr) fCurrentNode->Cable().EditWireType().SetMaterial(static_cast<TWireMaterial>(v));
+      },
+      fMaterial, tcoNoNilObject);
   c.AddRecReal(
       kCircuitResistivityId, 8, 2, 0, 1e12, 1,
       [cable, undefined] { return cable() == nullptr ? -9999.0 : undefined(cable()->WireType().Resistivity()); },
@@ -914,6 +930,16 @@ void TSystemCircuitForm::OnExecute() {
         for (TTransformerNode* m : fBuilder->GetMVTransfoNodes()) m->NightDisconnect = v;
       },
       fNightDisconnect);
+  // The output voltage as a quantity in kV, its unit beside it (0 kV for another node); a typed value goes back
+  // into the transformer's field, in volts, only when it differs from the one shown.
+  c.AddTransferControl(std::make_unique<TTransferControlAdaptor<TPhysicalQuant>>(
+      kCircuitTrafoVOutId,
+      [trafo] { return TPhysicalQuant(trafo() != nullptr ? trafo()->OutputVoltage / 1000.0 : 0.0, uikV); },
+      [this](const TPhysicalQuant& q) {
+        if (fCurrentNode != nullptr && fCurrentNode->Kind() == TCircuitNodeKind::ckTransformer)
+          static_cast<TTransformerNode*>(fCurrentNode)->OutputVoltage = q.ConvertTo(uiV).Value;
+      },
+      std::make_unique<TPhysQuantEditLabAdaptor>(fTrafoVOut, RowUnit(fTrafoVOut))));
   auto trfValue = [trafo](double TTransformerNode::*aField, double aMult) {
     return [trafo, aField, aMult] {
       const TTransformerNode* t = trafo();
@@ -1025,8 +1051,20 @@ void TSystemCircuitForm::CircuitUpdated(bool aStructureChanged, bool aValuesChan
   Refresh();
 }
 
+bool TSystemCircuitForm::IsCircuitFormOpener(const QWidget* aWindow) const {
+  if (aWindow == nullptr) return false;
+  if (aWindow == this) return true;
+  return std::any_of(fOpeners.begin(), fOpeners.end(),
+                     [aWindow](const auto& e) { return !e.first.isNull() && e.first->window() == aWindow; });
+}
+
 void TSystemCircuitForm::ReEnable(bool aBringToFront) {
   if (!isVisible()) return;
+  // With no active window at all (the program in the background, or a platform that activates none) the call can
+  // only come from an opener: it is taken as such.
+  if (const QWidget* active = QApplication::activeWindow(); active != nullptr && !IsCircuitFormOpener(active)) return;
+  // A dialog that dimmed this window while it was its parent leaves it usable again.
+  if (qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect()) != nullptr) setGraphicsEffect(nullptr);
   setEnabled(true);
   if (aBringToFront) {
     raise();
@@ -1127,6 +1165,7 @@ std::vector<TCircuitNode*> TSystemCircuitForm::SelectedNodes() const {
 }
 
 void TSystemCircuitForm::OnSelectionChanged() {
+  // Handled at once: this tree reports one change per click or key, so there is no burst of changes to let settle.
   // Several rows only among the children of one parent: rows elsewhere leave the selection.
   const std::vector<QTreeWidgetItem*> rows = SelectedRows();
   if (rows.size() > 1) {
@@ -1179,18 +1218,6 @@ void TSystemCircuitForm::Refresh() {
     fResPerLengthL->setVisible(cc.ResPerLengthLabelVisible);
     fResistance->setVisible(cc.ResistanceEditVisible);
     fResistanceL->setVisible(cc.ResistanceLabelVisible);
-    // The two lists hold enumerations by item data, which the framework's combo binding (a position or a
-    // whole-number variable by reference) cannot read from the wire: they are set here after the bindings.
-    const TWire& w = fCurrentCable->WireType();
-    ComboBoxSetItemIndexNoEvent(fStdCross, fStdCross->findData(static_cast<int>(w.StdCrosSect())));
-    ComboBoxSetItemIndexNoEvent(fMaterial, fMaterial->findData(static_cast<int>(w.Material())));
-  }
-  if (kind == TCircuitNodeKind::ckTransformer) {
-    const auto* t = static_cast<const TTransformerNode*>(fCurrentNode);
-    // The output voltage is a quantity shown in kV with its unit beside it; the group stays disabled (the
-    // builder sets it from the array), so it is shown here rather than through an edit binding.
-    EditSetTextNoEvent(fTrafoVOut, QString::fromStdString(ReStrCompact(t->OutputVoltage / 1000.0, 2)));
-    RowUnit(fTrafoVOut)->setText(Q(UName_kV()));
   }
   // The paper of the circuit (the variant's) and the zoom.
   if (fBuilder != nullptr && fBuilder->Circuit() != nullptr) {

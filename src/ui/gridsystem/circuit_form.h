@@ -89,6 +89,8 @@ class TSystemCircuitForm : public TFormAnc {
   void CircuitUpdated(bool aStructureChanged, bool aValuesChanged);
   // Makes the window usable again over the active opener, brought to the front when asked.
   void ReEnable(bool aBringToFront);
+  // Whether aWindow is this window or the window of one of the dialogs that opened it.
+  bool IsCircuitFormOpener(const QWidget* aWindow) const;
   TCircuitBuilder* Builder() const { return fBuilder; }
 
   // ---- Pages and controls (for the openers' tests and the screenshot) ----

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -790,9 +789,6 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   fOverlap = new QLabel(aPage);
   fOverlap->setObjectName(QStringLiteral("GA_OverlapErrLabel"));
   right->addWidget(fOverlap);
-  fPeriodList = new QLabel(aPage);
-  fPeriodList->setObjectName(QStringLiteral("GA_PeriodsLabel"));
-  fPeriodList->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto* results = new QGroupBox(aPage);
   results->setObjectName(QStringLiteral("GA_MainResultsGroupB"));
@@ -815,15 +811,7 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   fUnavPane->hide();  // the graph view shows it
   // In the place of the definition, which the graph view hides.
   left->insertWidget(left->count() - 1, fUnavPane, 1);
-  // The periods listed, scrolled when many.
-  auto* scroll = new QScrollArea(aPage);
-  scroll->setObjectName(QStringLiteral("GA_PeriodsScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setMaximumHeight(170);
-  scroll->hide();
-  fPeriodList->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  scroll->setWidget(fPeriodList);
-  right->addWidget(scroll, 1);
+  right->addStretch(1);
 }
 
 // ---- Bindings ----
@@ -1411,12 +1399,6 @@ void TGridStorageForm::RefreshAvailability() {
     FillPeriodRows();
     fOverlap->setText(QString::fromStdString(u.CheckOverlappings()));
   }
-  QString list;
-  if (m == udGraph)
-    for (int k = 1; k <= u.PeriodCount(); ++k)
-      list += QString::number(k) + QStringLiteral(": ") + QString::fromStdString(u.GetPeriod(k).DisplayStr()) + QLatin1Char('\n');
-  fPeriodList->setText(list.trimmed());
-  if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("GA_PeriodsScroll"))) scroll->setVisible(m == udGraph);
   fUnavPane->setVisible(m == udGraph);
   if (m == udGraph) {
     // Drawn periods are written into the hourly values the plot reads.
@@ -1467,6 +1449,9 @@ void TGridStorageForm::FillPeriodRows() {
   }
 }
 
+// A row goes back into its period as soon as it is edited, and into the hourly values the plot and the simulation
+// read: an edit held back until one of the random parameters changed too would be lost at the next refresh, which
+// fills the rows again from the periods. A duration that is no positive whole number is not taken.
 void TGridStorageForm::OnPeriodRowEdited(int aRow) {
   TUnavailability& u = *Unavail();
   if (fDefModeAff != udRandom) return;
@@ -1689,6 +1674,8 @@ void TGridStorageForm::OnChooseFile() {
 
 void TGridStorageForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
+  // The refresh puts the periods' overlap message in its place.
+  if (fOverlap != nullptr) fOverlap->setText(UiText("Overlap", toCapital));
   // Labels made of two texts each.
   if (fSeedInfo != nullptr)
     fSeedInfo->setText(UiText("RandomInitI") + QLatin1Char('\n') + UiText("RandomInitI2") + QLatin1Char('.'));

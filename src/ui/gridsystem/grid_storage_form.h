@@ -284,7 +284,6 @@ class TGridStorageForm : public TFormAnc {
   QGroupBox* fFileGroup = nullptr;
   QLabel* fHoursLabel = nullptr;
   QLabel* fOverlap = nullptr;
-  QLabel* fPeriodList = nullptr;
   QPushButton* fSetRandom = nullptr;
   QPushButton* fExport = nullptr;
   QPushButton* fBrowse = nullptr;

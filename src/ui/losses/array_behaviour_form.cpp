@@ -41,6 +41,9 @@
 #include "components/pv_module/pv_module.h"
 #include "plot/content/curve_set_plot.h"
 #include "project/losses/mismatch.h"
+#include "report/document/print.h"
+#include "report/document/table_print.h"
+#include "report/objects/object_print.h"
 #include "ui/components/pvmodule/voltage_optimise_session.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/button_row.h"
@@ -55,6 +58,7 @@
 #include "ui/losses/side_plot_form.h"
 #include "ui/meteo/meteo_compare_form.h"
 #include "site/geo_site.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "site/sun_position.h"
 #include "ui/framework/tool_openers.h"
@@ -166,6 +170,10 @@ TArrayCharactForm::TArrayCharactForm(QWidget* aParent, int aOption, const TMainA
   Pages->setCurrentWidget(fOption == 2 ? fMismatchPage : fShadingPage);
   connect(Pages, &QTabWidget::currentChanged, this, [this](int) { OnPageChanged(); });
   layout->addWidget(Pages, 1);
+  TestLabel = new QLabel(this);
+  TestLabel->setObjectName(QStringLiteral("TestLabel"));
+  TestLabel->setVisible(TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug());
+  layout->addWidget(TestLabel);
   TButtonRow* row = AddButtonRow(layout, brClose | brHelp);
   GraphBtn = row->AddButton(QStringLiteral("GraphBtn"), "ShowGraph", [this] { OnClickGraph(); });
   HistoBtn = row->AddButton(QStringLiteral("HistoBtn"), "ShowHistogram", [this] { OnClickHisto(); });
@@ -176,6 +184,28 @@ TArrayCharactForm::TArrayCharactForm(QWidget* aParent, int aOption, const TMainA
 TArrayCharactForm::~TArrayCharactForm() {
   // The side window goes before the plot it shows.
   fSidePlot.reset();
+  ClearStudyReport();
+}
+
+void TArrayCharactForm::InitStudyReport(const std::string& aSuffix, const char* aTitleKey, TPlot* aPlot) {
+  TPrint& doc = SharedPlotForm().InitPrint((fModule ? fModule->NomF : std::string()) + aSuffix);
+  doc.GeneralTitle = T(aTitleKey);
+  fReportOpen = true;
+  fReportModule = fModule ? MakeObjectPrint(*fModule) : nullptr;
+  if (fReportModule) doc.SetPrintObject(fReportModule.get());
+  fReportPlot.reset();
+  if (aPlot != nullptr) {
+    fReportPlot = std::make_unique<TPlotPrint>(*aPlot);
+    doc.AddPrintObject(fReportPlot.get(), {});
+  }
+}
+
+void TArrayCharactForm::ClearStudyReport() {
+  // The window forgets the document before the objects it prints go.
+  if (fReportOpen) SharedPlotForm().ClearPrint();
+  fReportOpen = false;
+  fReportPlot.reset();
+  fReportModule.reset();
 }
 
 void TArrayCharactForm::BuildMismatchPage(QWidget* aPage) {
@@ -203,6 +233,10 @@ void TArrayCharactForm::BuildMismatchPage(QWidget* aPage) {
   connect(MISPVModuleOpenBtn, &QPushButton::clicked, this, [this] { OnClickOpenModule(); });
   moduleRow->addWidget(MISPVModuleOpenBtn);
   v->addLayout(moduleRow);
+  auto* moduleParams = new QLabel(aPage);
+  moduleParams->setWordWrap(true);
+  SetCaption(moduleParams, "MismatchModuleParam");
+  v->addWidget(moduleParams);
   MISModuleWarningLabel = new QLabel(aPage);
   MISModuleWarningLabel->setObjectName(QStringLiteral("MISModuleWarningLabel"));
   MISModuleWarningLabel->setStyleSheet(QStringLiteral("color: #c00000"));
@@ -508,12 +542,14 @@ void TArrayCharactForm::Refresh() {
   if (fSidePlot && fSidePlot->IsClosed) {
     fSidePlot.release()->deleteLater();
   } else if (fSidePlot && fSidePlot->isVisible()) {
+    WriteLogMsg("Before SidePlot", "TArrayCharactForm", "StoreVariables", ltNorm);
     fSidePlot->StoreVariables();
     if (fSidePlot->Plot() == fShadingPlot.get())
       fSidePlot->setWindowTitle(QString::fromStdString(ShdSidePlotTitle(ShadingStudy())));
     if (fSidePlot->Plot() == fHeteroPlot.get())
       fSidePlot->SidePlot1Label->setText(UiText("TimeOfDay", toCapital) + QLatin1Char(' ') +
                                          HETDatePicker->dateTime().toString(QStringLiteral("hh:mm")));
+    WriteLogMsg("After SidePlot", "TArrayCharactForm", "StoreVariables", ltNorm);
   }
 }
 
@@ -676,6 +712,7 @@ void TArrayCharactForm::OnClickGraph() {
   fCalculEff = 0;
   TCurveSetPlot plot(MismatchSumsContent(m), tPlotMode::pmForm);
   TPlotForm& form = SharedPlotForm();
+  InitStudyReport("-MismatchCharact", "ArrayMismatchCharacteristics", &plot);
   const auto sum = [this, &form, &plot] { SumUnitByUnit(form, plot); };
   ShowPlot(plot, QString::fromStdString(T("MismatchOfCharOfXX", {T(m.CellsGr ? "Cells" : "Modules")})), sum,
            UiText("Recalculate", toCapital),
@@ -683,6 +720,7 @@ void TArrayCharactForm::OnClickGraph() {
              if (!fSumming && fCalculEff > 0) plot.Content = MismatchResultContent(m);
            },
            sum);
+  ClearStudyReport();
   MisUpdateSpread(m, TMisSender::msOther);
   Refresh();
 }
@@ -694,6 +732,7 @@ void TArrayCharactForm::OnClickHisto() {
   fStats.Clear();
   AddMismatchDraws(m, fStats, 20);
   TCurveSetPlot plot(MismatchHistoContent(m, fStats), tPlotMode::pmForm);
+  InitStudyReport("-MismatchHisto", "ArrayMismatchLossStatistics", &plot);
   ShowPlot(plot, UiText("ArrayMismatchLossStatistics", toCapital),
            [&] {
              AddMismatchDraws(m, fStats, 20);
@@ -702,6 +741,7 @@ void TArrayCharactForm::OnClickHisto() {
            // Each click adds 20 configurations to the statistics drawn so far rather than drawing anew: the
            // caption says so where "Recalculate" would promise a fresh start.
            UiText("MoreStatistics"));
+  ClearStudyReport();
   Refresh();
 }
 
@@ -792,16 +832,27 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
 
   ShdModuleConfigGroupB = NewCaptioned<QGroupBox>(*this, aPage, "ShdModuleConfigGroupB", {"Configuration", toCapital});
   auto* mg = new QGridLayout(ShdModuleConfigGroupB);
-  ShdNbDiodeEdit = AddEditRow(mg, 0, TTextKey("Diodes_Mod", toCapital), {}, QStringLiteral("ShdNbDiodeEdit"), 4);
+  auto* protection = new QLabel(ShdModuleConfigGroupB);
+  SetCaption(protection, TTextKey("ModuleProtection", toCapital));
+  mg->addWidget(protection, 0, 0, 1, 4);
+  ShdNbDiodeEdit = AddEditRow(mg, 1, TTextKey("Diodes_Mod", toCapital), {}, QStringLiteral("ShdNbDiodeEdit"), 4);
   ShdNbDiodeCheckB = NewCaptioned<QCheckBox>(*this, ShdModuleConfigGroupB, "ShdNbDiodeCheckB", {"Default", toCapital});
-  mg->addWidget(ShdNbDiodeCheckB, 0, 2);
+  mg->addWidget(ShdNbDiodeCheckB, 1, 2);
   ShdCellsByDiodeLabel = new QLabel(ShdModuleConfigGroupB);
   ShdCellsByDiodeLabel->setObjectName(QStringLiteral("ShdCellsByDiodeLabel"));
-  mg->addWidget(ShdCellsByDiodeLabel, 0, 3);
+  mg->addWidget(ShdCellsByDiodeLabel, 1, 3);
   ShdOneModNShdCellsEdit =
-      AddEditRow(mg, 1, TTextKey("NbOfShadedCells", toCapital), {}, QStringLiteral("ShdOneModNShdCellsEdit"), 4);
+      AddEditRow(mg, 2, TTextKey("NbOfShadedCells", toCapital), {}, QStringLiteral("ShdOneModNShdCellsEdit"), 4);
+  auto* eachModule = new QLabel(ShdModuleConfigGroupB);
+  SetCaption(eachModule, "ShadedCellEachModule");
+  mg->addWidget(eachModule, 2, 2, 1, 2);
   ShdForcedCurrentCheckB = NewCaptioned<QCheckBox>(*this, ShdModuleConfigGroupB, "ShdForcedCurrentCheckB", {"ShowForcedCurrent", toCapital});
-  mg->addWidget(ShdForcedCurrentCheckB, 2, 0, 1, 4);
+  mg->addWidget(ShdForcedCurrentCheckB, 3, 0, 1, 4);
+  auto* forced = new QLabel(ShdModuleConfigGroupB);
+  forced->setObjectName(QStringLiteral("ForcedCurrentILabel"));
+  forced->setWordWrap(true);
+  SetCaption(forced, "ForcedCurrentILabel");
+  mg->addWidget(forced, 4, 0, 1, 4);
   fStudyStack->addWidget(ShdModuleConfigGroupB);
 
   ShdDistribGroupB = NewCaptioned<QGroupBox>(*this, aPage, "ShdDistribGroupB", {"ArrayShadedCellConfiguration", toCapital});
@@ -880,9 +931,13 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   why->setWordWrap(true);
   SetCaption(why, "GraphShdLoss_NSubmod");
   lg->addWidget(why, 2, 0, 1, 3);
+  auto* sheds = new QLabel(ShdLoss_SubModGroupB);
+  sheds->setWordWrap(true);
+  SetCaption(sheds, "ShedsOneCellShaded");
+  lg->addWidget(sheds, 3, 0, 1, 3);
   ShdLoss_SubModHelpBtn = NewCaptioned<QPushButton>(*this, ShdLoss_SubModGroupB, "ShdLoss_SubModHelpBtn", "BasisForUnderstandingWhy");
   connect(ShdLoss_SubModHelpBtn, &QPushButton::clicked, this, [this] { (void)OpenHelpTopic(kByPassDiodeHelpTopic, this); });
-  lg->addWidget(ShdLoss_SubModHelpBtn, 3, 0, 1, 3, Qt::AlignLeft);
+  lg->addWidget(ShdLoss_SubModHelpBtn, 4, 0, 1, 3, Qt::AlignLeft);
   fStudyStack->addWidget(ShdLoss_SubModGroupB);
   v->addStretch(1);
 }
@@ -1066,6 +1121,7 @@ void TArrayCharactForm::RefreshShading(TShdSender aSender) {
 
 void TArrayCharactForm::OnShadingGraph() {
   SetHelpScreen(kArrayShadingHelpTopic);
+  InitStudyReport("-Shading", "PartialShadOneSeveralCells", nullptr);
   fShdModule->CopyInstShd(*fModule, msArrCharact);
   fShadingPlot->Paints = 0;
   const bool subMod = fStudyKind == static_cast<int>(tShdCellStudy::scSubModLoss);
@@ -1095,12 +1151,15 @@ void TArrayCharactForm::OnShadingGraph() {
     view->MouseReleased = [this](int, int) { fDraggingForced = false; };
   }
   fSidePlot->PlotIVModeBtn->setVisible(!subMod);
-  // The sub-module study's caption is the same text in every language (it has no key).
+  // The sub-module study's caption is the same text in every language (it has no key). The shading plot's caption
+  // is the one its drawing gives the study shown ("Shaded PV arrays study" for the cells-effect study, the study's
+  // own title for the others); a caption kept from the opening would be replaced before it could be read.
   fSidePlot->setWindowTitle(subMod ? QStringLiteral("Shaded string loss as f(Nb. submodules shaded)")
                                    : QString::fromStdString(ShdSidePlotTitle(ShadingStudy())));
   fSidePlot->ExecuteMDI();
   // The user goes on in the dialog while the plot follows: the keys stay here.
   activateWindow();
+  ClearStudyReport();
   SetHelpScreen(kArrayBehaviourHelpTopic);
   Refresh();
 }
@@ -1141,6 +1200,10 @@ void TArrayCharactForm::BuildHeteroPage(QWidget* aPage) {
   info->setWordWrap(true);
   SetCaption(info, "HeterogeneousToolInfo");
   v->addWidget(info);
+  auto* sun = new QLabel(aPage);
+  sun->setWordWrap(true);
+  SetCaption(sun, "ToolAccSunPosition");
+  v->addWidget(sun);
   auto* arrays = new QHBoxLayout;
   struct TArrayControls {
     QComboBox** Box;
@@ -1214,12 +1277,15 @@ void TArrayCharactForm::BuildHeteroPage(QWidget* aPage) {
   // Today at noon.
   HETDatePicker->setDateTime(QDateTime(QDate::currentDate(), QTime(12, 0)));
   connect(HETDatePicker, &QDateEdit::dateChanged, this, [this](const QDate&) { Refresh(); });
-  HETFracClearSkyEdit = AddEditRow(sl, 3, TTextKey("FractionClearSkyModelIrradiation", toCapital), {},
+  auto* incident = new QLabel(sky);
+  SetCaption(incident, TTextKey("IncidentIrradiance", toCapital));
+  sl->addWidget(incident, 3, 0, 1, 3);
+  HETFracClearSkyEdit = AddEditRow(sl, 4, TTextKey("FractionClearSkyModelIrradiation", toCapital), {},
                                    QStringLiteral("HETFracClearSkyEdit"), 5);
-  sl->addWidget(new QLabel(QStringLiteral("%"), sky), 3, 2);
-  HETDiffuseGlobalEdit = AddEditRow(sl, 4, TTextKey("DiffuseGlobalRatio", toCapital), {},
-                                    QStringLiteral("HETDiffuseGlobalEdit"), 5);
   sl->addWidget(new QLabel(QStringLiteral("%"), sky), 4, 2);
+  HETDiffuseGlobalEdit = AddEditRow(sl, 5, TTextKey("DiffuseGlobalRatio", toCapital), {},
+                                    QStringLiteral("HETDiffuseGlobalEdit"), 5);
+  sl->addWidget(new QLabel(QStringLiteral("%"), sky), 5, 2);
   v->addWidget(sky);
   v->addStretch(1);
 }
@@ -1307,7 +1373,11 @@ void TArrayCharactForm::OnHeteroGraph() {
     SetHelpScreen(kArrayBehaviourHelpTopic);
     return;
   }
+  // The log says how long the side window took to come, counted from the click.
+  QElapsedTimer made;
+  made.start();
   RefreshHetero();
+  InitStudyReport("-HeterogenCharact", "DoubleOrientArrayChar", nullptr);
   fHeteroPlot->Paints = 0;
   if (fSidePlot && fSidePlot->IsClosed) fSidePlot.release()->deleteLater();
   if (fSidePlot && fSidePlot->Plot() != fHeteroPlot.get()) CloseSidePlot();
@@ -1315,8 +1385,12 @@ void TArrayCharactForm::OnHeteroGraph() {
     const QRect screen = this->screen() != nullptr ? this->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
     const int left = std::min(x() + width(), screen.width() - width() - 10);
     const int top = std::min(y() + 100, screen.height() - height() - 28);
+    WriteLogMsg("Before SidePlotForm.Create, " + std::to_string(made.elapsed()) + " ms", "TArrayCharactForm",
+                "OnClickGraph", ltNorm);
     // 720 x 540 asked; the window's own minimum (800 x 600) holds.
     fSidePlot = std::make_unique<TSidePlotForm>(this, fHeteroPlot.get(), left, top, 720, 540);
+    WriteLogMsg("After SidePlotForm.Create, " + std::to_string(made.elapsed()) + " ms", "TArrayCharactForm",
+                "OnClickGraph", ltNorm);
     fSidePlot->PlotIVModeBtn->show();
     fSidePlot->IVPlot = !ShadingStudy().PVMode;
     fSidePlot->IVModeChanged = [this](bool aIV) {
@@ -1338,6 +1412,7 @@ void TArrayCharactForm::OnHeteroGraph() {
   fSidePlot->setWindowTitle(UiText("IVCharactPVArrayParallel", toCapital));
   fSidePlot->ExecuteMDI();
   activateWindow();
+  ClearStudyReport();
   SetHelpScreen(kArrayBehaviourHelpTopic);
   Refresh();
 }

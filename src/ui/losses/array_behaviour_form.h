@@ -35,6 +35,8 @@ class QStackedWidget;
 class QTabWidget;
 
 namespace tarvik {
+class IPrintable;
+class TPlot;
 class TMainArray;
 class TMismatch;
 class TPVModule;
@@ -145,6 +147,8 @@ class TArrayCharactForm : public TFormAnc {
   void OnChangeManufacturer2(const std::string& aManuf);
   void OnChangeCountry();
   QLabel *HETModuleWarning1Label = nullptr, *HETModuleWarning2Label = nullptr;
+  // A developer's label under the pages, shown in debug mode only.
+  QLabel* TestLabel = nullptr;
   QLineEdit *HETNModSerie1Edit = nullptr, *HETNModParall1Edit = nullptr, *HETNModSerie2Edit = nullptr,
             *HETNModParall2Edit = nullptr, *HETTilt1Edit = nullptr, *HETAzimut1Edit = nullptr,
             *HETTilt2Edit = nullptr, *HETAzimut2Edit = nullptr, *HETAlbedo1Edit = nullptr,
@@ -193,6 +197,10 @@ class TArrayCharactForm : public TFormAnc {
   // the ones before, the continue button offered at the end. Escape or a close of the window stops it (the string
   // under way is still added) and closes the window: false then.
   bool SumUnitByUnit(TPlotForm& aForm, TCurveSetPlot& aPlot);
+  // The plot window's report of the study about to show: named after module 1's file followed by aSuffix, under
+  // the general title of aTitleKey, module 1's data sheet, then aPlot when given. ClearStudyReport frees it.
+  void InitStudyReport(const std::string& aSuffix, const char* aTitleKey, TPlot* aPlot);
+  void ClearStudyReport();
 
   int fOption = 1;
   int fStudyKind = 1;
@@ -226,6 +234,9 @@ class TArrayCharactForm : public TFormAnc {
   QButtonGroup *fGroupButtons = nullptr, *fDistribButtons = nullptr;
   // The open-circuit voltage's row of the spread: its caption, symbol, value, value edit and unit, share edit and unit.
   std::vector<QWidget*> fVocRow;
+  // What the plot window's report prints, as long as that report lives.
+  std::unique_ptr<IPrintable> fReportModule, fReportPlot;
+  bool fReportOpen = false;
 };
 
 }  // namespace tarvik::ui

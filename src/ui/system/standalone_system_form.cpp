@@ -134,7 +134,8 @@ QString PowerText(double aKW) {
 // The pack's stored energy is counted down to the controller's discharge threshold (else the lowest state of
 // charge the program allows): its depth of discharge says so.
 QString StoredEnergyCaption(const TSysteme& aSys) {
-  return QString::fromStdString(T("UiStandaloneStoredEnergyDOD", {ReStr(aSys.DODEff(1) * 100, 0, 0)}));
+  return UiText("StoredEnergy", toCapital | toSpaceAfter) + QLatin1Char('(') +
+         QString::fromStdString(ReStr(aSys.DODEff(1) * 100, 0, 0)) + QStringLiteral("% DOD)");
 }
 
 // Energies with the decimals of the daily energy: 2 below 5 kWh, 1 below 20, none above.
@@ -835,9 +836,9 @@ void TSystemeBattForm::ShowOrientation() {
   fAzim->setText(UiText("GsAzimuth", toCapital) + QStringLiteral(": ") + QString::number(azim * kDeg, 'f', 0) + deg);
   // Tilted by the seasons: the summer and the winter tilts, on the summer's azimuth.
   if (plane->FieldType == ftSeasonalTilt) {
-    fTilt->setText(UiText("GsTilt", toCapital) + QStringLiteral(": ") + UiText("GsSummer_Short", toCapital) +
+    fTilt->setText(UiText("GsTilt", toCapital) + QStringLiteral(": ") + UiText("Summer_Short", toCapital) +
                    QStringLiteral(": ") + QString::number(plane->InclPlMulti[1] * kDeg, 'f', 0) + QLatin1Char('/') +
-                   UiText("GsWinter_Short", toCapital) + QStringLiteral(": ") +
+                   UiText("Winter_Short", toCapital) + QStringLiteral(": ") +
                    QString::number(plane->InclPlMulti[2] * kDeg, 'f', 0) + deg);
     fAzim->setText(UiText("GsAzimuth", toCapital) + QStringLiteral(": ") +
                    QString::number(plane->AzimPlMulti[1] * kDeg, 'f', 0) + deg);
@@ -853,13 +854,13 @@ void TSystemeBattForm::ShowArrayNeeds(bool aValidModule, bool aUniversal) {
   TPVModule& m = *fSub->PVModule;
   m.MiseAJourPMax(TPVModule::G_STC(), TPVModule::T_STC(), fSub->ProjectDesign());
   const auto at = [](const QString& aName, double aT) {
-    return aName + QStringLiteral(" (") + QString::number(aT, 'f', 0) + QStringLiteral(" °C)");
+    return aName + QStringLiteral(" (") + QString::number(aT, 'f', 0) + QStringLiteral("°C)");
   };
   const TSizingInputs in = StandaloneSizingInputs(*fSub, fSys.Batterie ? fSys.VNomBatt() : 0.0);
   // The module's voltages at the design temperatures, and how many the planned power or area takes.
-  QString module = Line(at(UiText("Vmpp"), fTRefMax), QString::number(m.VMppTMax, 'f', 1) + QStringLiteral(" V")) +
+  QString module = Line(at(UiText("Vmpp", toCapital), fTRefMax), QString::number(m.VMppTMax, 'f', 1) + QStringLiteral(" V")) +
                    QStringLiteral("   ") +
-                   Line(at(UiText("Voc"), fTRefVoc),
+                   Line(at(UiText("Voc", toCapital), fTRefVoc),
                         QString::number(m.Voc_TMin(fTRefVoc, fSub->ProjectDesign()), 'f', 1) + QStringLiteral(" V"));
   const bool onPower = fSub->UsesPlannedPower() && fSub->PNomSizing > 0.1;
   const bool onArea = fSub->UsesPlannedArea() && fSub->AreaSizing > 0.1;
@@ -943,11 +944,12 @@ void TSystemeBattForm::ShowPresizing() {
   if (lol) Adjust(kStandaloneOnLOL);
   else if (s == fVoltage) Adjust(kStandaloneOnVoltage);
   else if (s == fNBattSerie || s == fBattSerieDefault) Adjust(kStandaloneOnBattSerie);
+  // The suggested power in Wp, its decimals by its size.
+  tUnitsAff wp;
+  UnitsAffByThresholds(wp, fSys.PreSizingPNomPV, uiWp, 20, 200, 2000, 0, 0, 0);
   if (fArray.NSubArrays() == 1 && lol) {
     fSub->PNomSizing = fSys.PreSizingPNomPV / 1000;
     // The planned power is the suggestion now, and shown as the suggestion is: in Wp, with its decimals.
-    tUnitsAff wp;
-    UnitsAffByThresholds(wp, fSys.PreSizingPNomPV, uiWp, 20, 200, 2000, 0, 0, 0);
     if (auto* edit = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kSaPlannedPowerId)))
       edit->SetParams(7, wp.NDec, 0, 0, 1000);
     fPlannedInWp = true;
@@ -963,8 +965,8 @@ void TSystemeBattForm::ShowPresizing() {
       Line(UiText("UiStandaloneSuggestedCapacity"), QString::number(fSys.PreSizingCapacity, 'f', 0) + QStringLiteral(" Ah")) +
       QLatin1Char('\n') +
       Line(UiText("UiStandaloneSuggestedPower"),
-           QString::number(pv, 'f', pv < 20 ? 2 : pv < 200 ? 1 : 0) + QStringLiteral(" Wp (") + UiText("UiStandaloneNominal") +
-               QLatin1Char(')')));
+           QString::number(pv * wp.Mult, 'f', wp.NDec) + QLatin1Char(' ') + QString::fromStdString(wp.UName) +
+               QStringLiteral(" (nom.)")));
 }
 
 void TSystemeBattForm::ShowSystemSummary() {
@@ -979,25 +981,25 @@ void TSystemeBattForm::ShowSystemSummary() {
   const auto* batt = dynamic_cast<const TBattery*>(fSys.Batterie.get());
   lines << Line(UiText("UiStandaloneBatteryPack"), QStringLiteral("%1 %2, %3 V")
                                                      .arg(fSys.NBattParall)
-                                                     .arg(UiText("UiStandaloneInParallel"))
+                                                     .arg(UiText("inParallel"))
                                                      .arg(fSys.VNomBatt(), 0, 'f', 0));
-  if (batt != nullptr) {
-    lines << Line(UiText("UiStandaloneCapacity"),
-                  QString::number(fSys.NBattParall * batt->CapacityEffGlob(1, kBattNaN, kBattNaN), 'f', 0) +
-                      QStringLiteral(" Ah"));
-    const double stored = fSys.ENomBatt(1);
-    lines << Line(StoredEnergyCaption(fSys), QString::number(stored, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"));
-    // Days of autonomy: nothing to divide by without needs.
-    lines << Line(UiText("UiStandaloneAutonomyDays"),
-                  e > 0.001 ? QString::number(stored / e, 'f', 1) + QLatin1Char(' ') + UiText("UiStandaloneDays")
-                            : UiText("UiStandaloneNA"));
-  }
+  // Without a battery the capacity is empty; the stored energy and the autonomy are then nil.
+  lines << Line(UiText("UiStandaloneCapacity"),
+                batt != nullptr ? QString::number(fSys.NBattParall * batt->CapacityEffGlob(1, kBattNaN, kBattNaN), 'f', 0) +
+                                      QStringLiteral(" Ah")
+                                : QString());
+  const double stored = batt != nullptr ? fSys.ENomBatt(1) : 0.0;
+  lines << Line(StoredEnergyCaption(fSys), QString::number(stored, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"));
+  // Days of autonomy: nothing to divide by without needs.
+  lines << Line(UiText("UiStandaloneAutonomyDays"),
+                e > 0.001 ? QString::number(stored / e, 'f', 1) + QLatin1Char(' ') + UiText("Day_Short")
+                          : UiText("N_A"));
   // The array: its strings of modules, or its number of sub-arrays.
   lines << Line(UiText("PVArray", toCapital),
                 QString::fromStdString(fArray.NSubArrays() == 1
-                                           ? T("XXStringsOfYYModInSerie", {std::to_string(fSub->NStringCh),
-                                                                           std::to_string(fSub->NModSerie)})
-                                           : T("UiStandaloneXXSubArrays", {std::to_string(fArray.NSubArrays())})));
+                                           ? T("XXStringsOfYYModules", {std::to_string(fSub->NStringCh),
+                                                                        std::to_string(fSub->NModSerie)})
+                                           : T("XXSubArrays", {std::to_string(fArray.NSubArrays())})));
   const double pnom = fSub->PNomPV(0, 0);
   lines << Line(UiText("UiStandalonePVPower"), PowerText(pnom).replace(QStringLiteral("W"), QStringLiteral("Wp")));
   const double pvDaily = fPreProdPV / 365;
@@ -1016,9 +1018,9 @@ void TSystemeBattForm::ShowSystemSummary() {
     const double pc = ctrl->Converter && ctrl->HasConverter() ? fSub->NInverter * ctrl->Converter->PNomConv : 0.0;
     if (pc > 1e-9) lines << Line(UiText("UiStandaloneControllerPower"), PowerText(pc));
     lines << Line(UiText("Thresholds", toCapital),
-                  UiText(ctrl->UsesSOCThresholds() ? "UiStandaloneAccToSoc" : "UiStandaloneAccToVoltages"));
+                  UiText(ctrl->UsesSOCThresholds() ? "AccToSoc" : "AccToVoltages"));
     lines << (pc > 1e-9 ? Line(QStringLiteral("PV/PConv"), QString::number(pnom / pc, 'f', 2))
-                        : Line(UiText("UiStandaloneMaxPVCurrent"),
+                        : Line(UiText("MaxPVCurrent", toCapital),
                                QString::number(fSub->NInverter * ctrl->IMax_ChargeSpec, 'f', 0) + QStringLiteral(" A")));
   }
   fSummary->setText(lines.join(QLatin1Char('\n')));
@@ -1075,7 +1077,9 @@ void TSystemeBattForm::ShowStoragePage() {
         Line(UiText("UiStandaloneWeight"),
              QString::number(batt->Commercial ? n * batt->Commercial->Weight : 0.0, 'f', 0) + QStringLiteral(" kg")) +
         QLatin1Char('\n') +
-        Line(UiText("UiStandaloneCyclesAt80"), QString::number(batt->NbCycles(0.8), 'f', 0)) + QLatin1Char('\n') +
+        Line(QString::fromStdString(T("NbCyclesAtXX", {CurrentLanguage() == lgFrench ? "80 % DOD" : "80% DOD"}, toCapital)),
+             QString::number(batt->NbCycles(0.8), 'f', 0)) +
+        QLatin1Char('\n') +
         Line(UiText("UiStandaloneLifeEnergy"), lifeKWh > 50000 ? QString::number(lifeKWh / 1000, 'f', 0) + QStringLiteral(" MWh")
                                                                : QString::number(lifeKWh, 'f', 0) + QStringLiteral(" kWh")));
     // The kind of storage, when it is not a plain battery.
@@ -1210,6 +1214,9 @@ void TSystemeBattForm::ShowSubArrayPage() {
     const int bi = std::max(fSub->BiPolarFactor, 1);
     const QString tMax = QString::number(fTRefMax, 'f', 0), tMin = QString::number(fTRefMin, 'f', 0),
                   tVoc = QString::number(fTRefVoc, 'f', 0);
+    const auto atT = [](const char* aKey, const QString& aT) {
+      return UiText(aKey, toCapital) + QStringLiteral(" (") + aT + QStringLiteral("°C)");
+    };
     const double pArray = fArray.PNomPV(0, 0) * 1000;
     // The array's power at 1000 W/m² and its operating temperature, and its short-circuit current at STC.
     const double pOper = m.PMppOper * fSub->NModSerie * fSub->NStringCh;
@@ -1227,20 +1234,23 @@ void TSystemeBattForm::ShowSubArrayPage() {
         Line(UiText("UiStandaloneNModules"), QString::number(fSub->NModuleTot(0))) + QStringLiteral("   ") +
         Line(UiText("UiStandaloneModulesArea"), QString::number(fSub->ModulesArea(0), 'f', 0) + QStringLiteral(" m²")) +
         QLatin1Char('\n') +
-        QStringLiteral("Vmpp (%1 °C): %2 V   Vmpp (%3 °C): %4 V   Voc (%5 °C): %6 V\n")
-            .arg(tMax, QString::number(m.VMppTMax * fSub->NModSerie / bi, 'f', 0), tMin,
-                 QString::number(m.VmppTMin * fSub->NModSerie / bi, 'f', 0), tVoc,
+        QStringLiteral("%1: %2 V   %3: %4 V   %5: %6 V\n")
+            .arg(atT("Vmpp", tMax), QString::number(m.VMppTMax * fSub->NModSerie / bi, 'f', 0), atT("Vmpp", tMin),
+                 QString::number(m.VmppTMin * fSub->NModSerie / bi, 'f', 0), atT("Voc", tVoc),
                  QString::number(m.Voc_TMin(fTRefVoc, fSub->ProjectDesign()) * fSub->NModSerie / bi, 'f', 0)) +
-        Line(UiText("UiStandaloneArrayNomPower"), arrayPower(pArray, true)) + QLatin1Char('\n') +
-        Line(UiText("GsMaxOperatingPower") + QStringLiteral(" (") + UiText("AtMaxIrradAnd50C") + QLatin1Char(')'),
+        Line(UiText("ArrayNomPower", toSpaceAfter) + QLatin1Char('(') + UiText("STC") + QLatin1Char(')'),
+             arrayPower(pArray, true)) +
+        QLatin1Char('\n') +
+        Line(UiText("MaxOperatingPower", toCapital) + QStringLiteral(" (") + UiText("AtMaxIrradAnd50C") + QLatin1Char(')'),
              arrayPower(pOper, false)));
     fArrayCurrents->setText(
         Line(UiText("PlaneIrradiance", toCapital), QString::number(TPVModule::G_STC(), 'f', 0) + QStringLiteral(" W/m²")) +
         QLatin1Char('\n') +
-        QStringLiteral("Impp (%1 °C): %2 A   Isc (%1 °C): %3 A   ")
-            .arg(tMax, QString::fromStdString(ReStrSignif(fSub->NStringCh * m.IMppTmax, 0, 3, 3)),
-                 QString::fromStdString(ReStrSignif(fSub->NStringCh * m.IscTMax, 0, 3, 3))) +
-        Line(UiText("IscAtStc"), QString::fromStdString(ReStrSignif(fSub->NStringCh * iscStc, 0, 3, 3)) + QStringLiteral(" A")));
+        QStringLiteral("%1: %2 A   %3: %4 A   ")
+            .arg(atT("Impp", tMax), QString::fromStdString(ReStrSignif(fSub->NStringCh * m.IMppTmax, 0, 3, 3)),
+                 atT("Isc", tMax), QString::fromStdString(ReStrSignif(fSub->NStringCh * m.IscTMax, 0, 3, 3))) +
+        Line(UiText("Isc", toCapital) + QStringLiteral(" (") + UiText("AtStc") + QLatin1Char(')'),
+             QString::fromStdString(ReStrSignif(fSub->NStringCh * iscStc, 0, 3, 3)) + QStringLiteral(" A")));
   } else {
     fArrayFigures->clear();
     fArrayCurrents->clear();

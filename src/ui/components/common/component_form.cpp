@@ -98,6 +98,8 @@ TBarButtonDef BarButtonDef(tComponentButton aKind) {
     // A database maintenance tool: its caption is the same in every language.
     case tComponentButton::CheckLines: return {"CheckLinesExcelBtn", nullptr};
     case tComponentButton::Copy: return {"CopyBtn", "CopyToTable"};
+    // One bar for every component dialog: the module and inverter dialogs caption Print with a first capital, so
+    // the bar does for all (the pump's alike).
     case tComponentButton::Print: return {"PrintBtn", "Print"};
   }
   return {"", ""};

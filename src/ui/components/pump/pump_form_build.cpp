@@ -301,7 +301,7 @@ void TPumpForm::BuildCurves(QWidget* aTab) {
   cl->addWidget(fCurveCombo, 0, 1, 1, 3);
   cl->addWidget(PumpBuildLabel(cg, QStringLiteral("ICCurveParamLabel")), 1, 0);
   // Caption and unit as the curves are parametered (head or voltage), written as the page shows them.
-  PumpRow(*this, cg, cl, 1, {"ICParam", {"CurveParameter", toCapital}}, 1);
+  PumpRow(*this, cg, cl, 1, {"ICParam", {"Pressure"}}, 1);
   fAddCurve = new QPushButton(cg);
   fAddCurve->setObjectName(QStringLiteral("ICAddCurveBtn"));
   fDeleteCurve = new QPushButton(cg);
@@ -399,6 +399,8 @@ void TPumpForm::BuildThresholds(QWidget* aTab) {
   vl->addWidget(PumpBuildLabel(vg, QStringLiteral("Thresh2ULabel")), 4, 4);
   left->addWidget(vg);
   left->addStretch(1);
+  // An information line of the page, empty until a text is given to it.
+  left->addWidget(PumpBuildLabel(aTab, QStringLiteral("ThrInfoLabel")));
   left->addWidget(ComponentHelpButton(aTab, *this, kPumpHelpThresholds, "ThresholdHelpBtn"));
   body->addLayout(left);
   fThrImage = new TPVModelImage(aTab);

@@ -111,7 +111,8 @@ void TPumpControllerForm::SetTextLanguage() {
   const char* const tabKeys[6] = {"GeneralData",       "MPPTconverter",   "EfficiencyProfile",
                                   "BatteryManagement", "BackUpGenerator", "CommercialData"};
   for (size_t i = 0; i < fPageList.size(); ++i)
-    fPages->setTabText(static_cast<int>(i), UiText(tabKeys[i], i == 1 || i == 2 ? toCapital : 0));
+    fPages->setTabText(static_cast<int>(i), i == 1 ? UiText("Input", toCapital | toSpaceAfter) + UiText(tabKeys[i])
+                                                   : UiText(tabKeys[i], i == 2 ? toCapital : 0));
   SetComponentTexts(*this, kPCTexts);
   // The rows' captions and units are the framework's; these labels are no row's, or add to a row's caption a
   // sign of its own language.
@@ -119,7 +120,11 @@ void TPumpControllerForm::SetTextLanguage() {
     if (QLabel* l = RowCaption(e)) l->setText(InputVoltageCaption());
   if (auto* l = findChild<QLabel*>(QStringLiteral("BattDefaultInfoLabel")))
     l->setText(UiText("DefaultContrGeneralPurpose", toCapital | toSpaceAfter | toColonAfter) +
-               UiText("NomThreshAutomatic", toPointAfter).trimmed());
+               UiText("NomThreshAutomatic", toPointAfter));
+  // The first text, before the General page's refresh says what the control ensures, on each pump or on the whole
+  // set; a language switch later leaves the refresh's text to the refresh.
+  if (auto* l = findChild<QLabel*>(QStringLiteral("DirCoupled2InfoLabel")); l != nullptr && !FormReady())
+    l->setText(UiText("ThisControlShouldEnsure", toCapital));
   if (auto* l = findChild<QLabel*>(QStringLiteral("ChargeTriggOffLabel")))
     l->setText(UiText("TriggeringOFF") + QLatin1Char(' ') + UiText("VMax", toBrackets));
   if (auto* l = findChild<QLabel*>(QStringLiteral("ChargeTriggOnLabel")))
@@ -145,6 +150,8 @@ void TPumpControllerForm::SetTextLanguage() {
   fCommercial->SetTextLanguage();
   fSizes->SetTextLanguage();
   if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();
+  // The refresh puts back the texts it owns (the input page's tab by the converter's mode) in the new language.
+  if (FormReady()) StoreVariables();
 }
 
 }  // namespace tarvik::ui
