@@ -127,28 +127,38 @@ TEST(AgingRules, YearsOfOperationAndReadiness) {
     bool Degradation;
     std::vector<TSimulSpec> Offered;
     TAgingYears Years;
+    TErrorCode Code;
     const char* Key;
-    bool Blocking;
-  } ready[] = {{false, offered({1}, three), three, "DegradNotDefined", true},
-               {true, offered({}, three), three, "ChooseASerieForSimul", true},
-               {true, offered({1, 2, 3}, three), three, "CannotDefineMoreThan2series", true},
-               {true, offered({1}, {1, 1}), {1, 1}, "DefineNumberOfYearsSim", true},
-               {true, offered({1}, three), {3, 4}, "GapYearsLTSimulYears", true},
-               {true, offered({1, 3}, three), three, "ReadyForSimulation", false}};
+  } ready[] = {{false, offered({}, three), three, efAGE_DefineDegradParams, "DegradNotDefined"},  // the first rule
+               {true, offered({}, three), three, efAGE_ChooseASerie, "ChooseASerieForSimul"},
+               {true, offered({1, 2, 3}, three), three, efAGE_NserieGT2, "CannotDefineMoreThan2series"},
+               {true, offered({1}, {1, 1}), {1, 1}, efAGE_DefineNYears, "DefineNumberOfYearsSim"},
+               {true, offered({1}, three), {3, 4}, efAGE_GapGTNYears, "GapYearsLTSimulYears"},
+               {true, offered({1, 3}, three), three, eiSIM_ReadyForSimulation, "ReadyForSimulation"}};
   for (const auto& r : ready) {
-    const TAgingReadiness got = AgingReadiness(r.Degradation, r.Offered, r.Years, none);
-    EXPECT_STREQ(got.Key, r.Key);
-    EXPECT_EQ(got.Blocking, r.Blocking) << r.Key;
+    const tErrorRec got = VerifReadyForSimul(r.Degradation, r.Offered, r.Years, none);
+    EXPECT_EQ(got.ErrCode, r.Code) << r.Key;
+    EXPECT_EQ(got.EMessage, T(r.Key)) << r.Key;
+    // The ef codes stop the run in red, the ready one lets it go in the information's blue ($00BBGGRR).
+    const bool fatal = ErrorCodeName(r.Code, true).rfind("ef", 0) == 0;
+    EXPECT_EQ(got.HasNoFatalError(), !fatal) << r.Key;
+    EXPECT_EQ(got.FColor(0xCD0000), fatal ? 0x0000FFu : 0xCD0000u) << r.Key;
   }
   // Results for these years and this meteo: done; for others: changed, ready again.
   TAgingTool done;
   BuildAgingSeries(done, "site.met", three);
   for (TSimulSpec& s : done.fSimulSpecList) s.EUseful = 100;
-  EXPECT_STREQ(AgingReadiness(true, offered({1}, three), three, done).Key, "SimulationDone");
-  const TAgingReadiness changed = AgingReadiness(true, offered({1}, {4, 1}), {4, 1}, done);
-  EXPECT_TRUE(changed.Changed);
-  EXPECT_FALSE(changed.Blocking);
-  EXPECT_TRUE(AgingReadiness(true, offered({1, 2}, three), three, done).Changed);  // another series beside
+  const tErrorRec same = VerifReadyForSimul(true, offered({1}, three), three, done);
+  EXPECT_EQ(same.ErrCode, eiSIM_SimulDone_ValidResults);
+  EXPECT_EQ(same.EMessage, T("SimulationDone"));
+  const tErrorRec changed = VerifReadyForSimul(true, offered({1}, {4, 1}), {4, 1}, done);
+  EXPECT_EQ(changed.ErrCode, eiAGE_ParamChanged);
+  EXPECT_EQ(changed.EMessage, T("ModifiedParameters", toCapital) + " - " + T("ReadyForSimulation"));
+  EXPECT_TRUE(changed.HasNoFatalError());
+  EXPECT_EQ(VerifReadyForSimul(true, offered({1, 2}, three), three, done).ErrCode,
+            eiAGE_ParamChanged);  // another series beside
+  // A fault beside changed parameters: the fault speaks.
+  EXPECT_EQ(VerifReadyForSimul(true, offered({1}, {1, 1}), {1, 1}, done).ErrCode, efAGE_DefineNYears);
 }
 
 // The yearly E_Grid of `tarvik-cli ageing` on the project.
@@ -227,10 +237,12 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
   ASSERT_EQ(own->childCount(), 3);
   ASSERT_TRUE(Dlg->RunButton()->isEnabled()) << Dlg->StatusLabel()->text().toStdString();
   EXPECT_EQ(Dlg->StatusLabel()->text(), UiText("ReadyForSimulation"));
+  EXPECT_TRUE(Dlg->StatusLabel()->styleSheet().contains(QStringLiteral("color: #0000CD"))) << Dlg->StatusLabel()->styleSheet().toStdString();
   // No series chosen: nothing to run.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ToggleCheck(tree, tree->indexFromItem(own)));
   QTRY_VERIFY(!Dlg->RunButton()->isEnabled());
   EXPECT_EQ(Dlg->StatusLabel()->text(), UiText("ChooseASerieForSimul"));
+  EXPECT_TRUE(Dlg->StatusLabel()->styleSheet().contains(QStringLiteral("color: #FF0000"))) << Dlg->StatusLabel()->styleSheet().toStdString();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ToggleCheck(tree, tree->indexFromItem(Dlg->FileRow())));
   QTRY_VERIFY(Dlg->RunButton()->isEnabled());
 

@@ -447,6 +447,18 @@ TEST_F(FilterTreeTest, ThePopupTellsItsColumnAtEachShowAndTakesASearch) {
   for (int i = 0; i < popup->List()->count(); ++i) listed += popup->List()->item(i)->isHidden() ? 0 : 1;
   EXPECT_EQ(listed, 1);
   QTest::keyClick(popup, Qt::Key_Escape);
+  // A fresh value is not offered and draws nothing: its maker says both.
+  TFilterItem fresh;
+  fresh.Caption = QStringLiteral("Fresh");
+  TFilterItem offered = fresh;
+  offered.Visible = true;
+  TFilterItem captioned = offered;
+  captioned.Key = QStringLiteral("Captioned");
+  captioned.Draws = fdCaption;
+  popup->SetItems({fresh, offered, captioned});
+  ASSERT_EQ(popup->List()->count(), 2);
+  EXPECT_EQ(popup->List()->item(0)->text(), QString());
+  EXPECT_EQ(popup->List()->item(1)->text(), QStringLiteral("Fresh"));
 }
 
 // The popups' words are the program's texts of their own keys, first letter upper-cased.

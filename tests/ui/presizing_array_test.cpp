@@ -476,6 +476,8 @@ TEST_F(PresizingArrayTest, ThePumpingPagesCaptionsAreItsKeysTexts) {
   Pump.RandomSeed = 1;
   Pump.Comment = "Village well";
   TDimensPumpResultForm page(nullptr, Pump);
+  // Before the economic computation the investment's currency reads "EUR".
+  EXPECT_EQ(page.Named<QLabel>(QStringLiteral("Curr10Label"))->text(), QStringLiteral("EUR"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(page));
   const struct {
     const char* Name;

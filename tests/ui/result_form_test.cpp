@@ -55,6 +55,7 @@
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/system/system.h"
 #include "meteo/meteo.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
@@ -1164,7 +1165,8 @@ TEST_F(ResultFormTest, TheSubArrayPanelShowsTheBatteryOrThePumpOfTheSystem) {
         {"Par3R", QString::fromStdString(PmpSystLayoutText(plLake))},
         {"Par4R", QString::fromStdString(TypeRegulPmpText(rpMPPT_DCConv))},
         {"Par3LLabel", UiText("AverHead", toCapital)},
-        {"Par4LLabel", UiText("WaterNeedsAverage", toCapital)}},
+        {"Par4LLabel", UiText("AvWaterNeeds", toCapital)},
+        {"UnusedFracULabel", QStringLiteral("% of EarrMpp")}},
        22.29},
   };
   for (const auto& c : cases) {
@@ -1193,6 +1195,17 @@ TEST_F(ResultFormTest, TheSubArrayPanelShowsTheBatteryOrThePumpOfTheSystem) {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     EXPECT_NEAR(Label(dlg, QStringLiteral("Par4L"))->text().toDouble(), 22.29 / 0.003785412, 1.0);
     EXPECT_EQ(Label(dlg, QStringLiteral("Par4LULabel"))->text(), QString::fromStdString(TUnits::UName(uiGalUS_d)));
+  }
+  // Two pumps in series and two in parallel: the count, "units of" between blanks, the power and " W" in the value.
+  TSysteme& system = *Session().Variant()->Systeme;
+  system.NPumpsESerie = 2;
+  system.NPumpsEParall = 2;
+  {
+    TResultForm dlg(Window.get(), Session(), false);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    EXPECT_EQ(Label(dlg, QStringLiteral("Par2RLabel"))->text(), UiText("Power", toCapital));
+    EXPECT_EQ(Label(dlg, QStringLiteral("Par2R"))->text(), QStringLiteral("4 units of 700 W"));
+    EXPECT_EQ(Label(dlg, QStringLiteral("Par2RULabel"))->text(), QString());
   }
   *GlobalUnits = savedUnits;
 }

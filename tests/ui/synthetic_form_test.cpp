@@ -1,5 +1,6 @@
 // The synthetic generation dialog: the inputs checked as the user types, the monthly values in the chosen unit,
 // the seed's limits, the generation on a worker writing the file, and an aborted run writing nothing.
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "base/objects/obj_pv.h"
@@ -86,18 +88,20 @@ TEST_F(SyntheticDialog, InputsCheckedAndShownInTheChosenUnit) {
     const char* text;
     TErrorCode code;
     bool enabled;
+    int lastIDErr;  // the control the error names
   };
   const TCase cases[] = {
-      {dlg.SiteMetEdit, "", efSIT_DefSignifSiteName, false},
-      {dlg.SiteMetEdit, "Synthville", eiMET_InvalidSiteSyntheDiffuse, true},  // information only
-      {dlg.FileEdit, "Synthville.TXT", efIOF_DefValidFileExt, false},
-      {dlg.FileEdit, "Synthville_Syn.MET", eiMET_InvalidSiteSyntheDiffuse, true},
+      {dlg.SiteMetEdit, "", efSIT_DefSignifSiteName, false, 100},
+      {dlg.SiteMetEdit, "Synthville", eiMET_InvalidSiteSyntheDiffuse, true, 0},  // information only
+      {dlg.FileEdit, "Synthville.TXT", efIOF_DefValidFileExt, false, 103},
+      {dlg.FileEdit, "Synthville_Syn.MET", eiMET_InvalidSiteSyntheDiffuse, true, 0},
   };
   for (const TCase& c : cases) {
     tarvik_testing::RetypeEdit(c.edit, QString::fromLatin1(c.text));
     QTest::keyClick(c.edit, Qt::Key_Tab);
     EXPECT_EQ(dlg.Check().ErrCode, c.code) << c.text;
     EXPECT_EQ(dlg.GenerationButton->isEnabled(), c.enabled) << c.text;
+    EXPECT_EQ(dlg.LastIDErr, c.lastIDErr) << c.text;
   }
   // A seed of 11 is refused (1 to 10); 7 is taken.
   tarvik_testing::RetypeEdit(dlg.TRandomSeedEdit, QStringLiteral("11"));
@@ -109,6 +113,12 @@ TEST_F(SyntheticDialog, InputsCheckedAndShownInTheChosenUnit) {
   // The northern hemisphere offers the south-facing slopes only.
   EXPECT_GE(dlg.TypeRegionCBox->findData(static_cast<int>(tRegionType::rtSIncline)), 0);
   EXPECT_LT(dlg.TypeRegionCBox->findData(static_cast<int>(tRegionType::rtNIncline)), 0);
+  // The drop-down is its widest text and a tenth, rounded.
+  int widest = 0;
+  for (int i = 0; i < dlg.TypeRegionCBox->count(); ++i)
+    widest = std::max(widest, dlg.TypeRegionCBox->fontMetrics().horizontalAdvance(dlg.TypeRegionCBox->itemText(i)));
+  ASSERT_GT(widest, 0);
+  EXPECT_EQ(dlg.TypeRegionCBox->view()->minimumWidth(), static_cast<int>(std::lround(widest * 1.1)));
 }
 
 // The values are shown in the unit the site shows its own in (the dialog's kWh/m2/month when it names none), and the

@@ -139,6 +139,8 @@ std::vector<TFilterItem> TColumnFilterProxy::ColumnValues(
   ForEachNode([&](const QModelIndex& aNode) {
     const QModelIndex cell = aNode.siblingAtColumn(aColumn);
     TFilterItem item;
+    item.Visible = true;
+    item.Draws = fdCaption | fdImage;
     item.Caption = cell.data(Qt::DisplayRole).toString();
     item.Key = item.Caption;
     item.Image = qvariant_cast<QIcon>(cell.data(Qt::DecorationRole));
@@ -299,6 +301,8 @@ void TFilterHeader::OpenFilter(int aLogicalIndex, const QPoint& aAt) {
     // a node left out of the popup (a heading ...) is no value of the column and keeps its state, whatever its text.
     auto keyOf = [this, &adjust, aLogicalIndex](const QModelIndex& aNode) -> std::optional<QString> {
       TFilterItem item;
+      item.Visible = true;
+      item.Draws = fdCaption | fdImage;
       item.Caption = aNode.siblingAtColumn(aLogicalIndex).data(Qt::DisplayRole).toString();
       adjust(aNode, item);
       if (!item.Visible) return std::nullopt;

@@ -18,6 +18,10 @@
 
 namespace tarvik::ui {
 
+// Qt::Popup makes the platform's menu-like window: it gets the system's drop shadow where the system draws one
+// (Windows gives popup windows the drop-shadow class style when that setting is on), and Qt keeps the owner its
+// active window while a popup is open, so the owner's caption stays active; no window class or non-client message
+// is left for the program to set.
 TPopupForm::TPopupForm(QWidget* aParent) : QFrame(aParent, Qt::Popup) {
   setFrameShape(QFrame::StyledPanel);
   setAttribute(Qt::WA_DeleteOnClose, false);

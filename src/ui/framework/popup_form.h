@@ -58,8 +58,9 @@ struct TFilterItem {
   bool Checked = true;
   QString Key;  // empty: the text
   QIcon Image;
-  unsigned Draws = fdCaption | fdImage;
-  bool Visible = true;  // false: not offered
+  // A fresh item draws nothing and is not offered: its creator says what it shows and that it is offered.
+  unsigned Draws = 0;
+  bool Visible = false;  // false: not offered
   QString KeyOrText() const { return Key.isEmpty() ? Caption : Key; }
 };
 

@@ -1,6 +1,7 @@
 #include "ui/meteo/synthetic_form.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -222,6 +223,8 @@ TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int 
   };
 }
 
+// Freeing the generator and its site copy raises nothing here (their destructors do not throw), and a destructor
+// could not raise it again: there is no " in  FreeAndNilD (SiteSynthe)" failure to log.
 TGenerSyntheForm::~TGenerSyntheForm() = default;
 
 int TGenerSyntheForm::Execute(QWidget* aParentForm, const TGeoSite* aSite, int aOptions) {
@@ -300,7 +303,7 @@ void TGenerSyntheForm::FillRegions() {
   int widest = 0;
   for (int i = 0; i < TypeRegionCBox->count(); ++i)
     widest = std::max(widest, TypeRegionCBox->fontMetrics().horizontalAdvance(TypeRegionCBox->itemText(i)));
-  TypeRegionCBox->view()->setMinimumWidth(widest * 11 / 10);
+  if (widest > 0) TypeRegionCBox->view()->setMinimumWidth(static_cast<int>(std::lround(widest * 1.1)));
 }
 
 void TGenerSyntheForm::OnChangeSite() {
@@ -382,6 +385,7 @@ void TGenerSyntheForm::Refresh() {
   warn.setColor(QPalette::WindowText, ComponentSeverityColor(fCheck));
   WarningLabel->setPalette(warn);
   GenerationButton->setEnabled(fCheck.GetSeverity() < esFatal);
+  LastIDErr = fCheck.ErrParam;
   TransferController().StoreVariables();
 }
 

@@ -80,6 +80,8 @@ class TGenerSyntheForm : public TFormAnc {
   QToolButton *SeedUp = nullptr, *SeedDown = nullptr;
   QCheckBox* UseDiffuseCheckB = nullptr;
   QPushButton *GenerationButton = nullptr, *CloseBtn = nullptr;
+  // The ID of the control the last check's error names (0 at opening and while it names none).
+  int LastIDErr = 0;
   // Rows global, diffuse, temperature; columns January .. December, year.
   std::array<std::array<QLabel*, 13>, 3> Values{};
 

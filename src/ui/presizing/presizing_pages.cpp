@@ -1515,6 +1515,7 @@ TDimensPumpResultForm::TDimensPumpResultForm(QWidget* aParent, TDimensPump& bMod
   QLabel* waterCost = AddResult({"WaterCost", toCapital}, "WatCostVLabel", TRowUnit::Later());
   // The currency units of the two costs, as on the grid page.
   RowUnit(investment)->setObjectName(QStringLiteral("Curr10Label"));
+  RowUnit(investment)->setText(QStringLiteral("EUR"));  // until the economic computation gives the currency's code
   RowUnit(waterCost)->setObjectName(QStringLiteral("Curr11Label"));
   AddHelpButton(static_cast<QGridLayout*>(fResults->layout()), 0, "HelpDimensBtn", kPrSizingHelpTopic);
   AddCostItems({{"ModulesCost", "ModuleCostVLabel", &TPresizingCosts::Module},

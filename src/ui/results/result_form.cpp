@@ -468,7 +468,7 @@ void TResultForm::ShowFigures() {
     fEnergyPump->setText(RQ(ReStr(v->GetEnergyPump(uikWh), 0, 0)));
     fUnusedEnergy->setText(RQ(ReStr(v->GetUnusedEnergy(uikWh), 0, 0)));
     fUnusedFrac->setText(RQ(ReStr(v->GetUnusedFrac(), 0, 1)));
-    RowUnit(fUnusedFrac)->setText(RQ(T("XXOfYY", {TUnits::UName(uiPCent), "EArrMpp"})));
+    RowUnit(fUnusedFrac)->setText(RQ(T("XXOfYY", {TUnits::UName(uiPCent), "EarrMpp"})));
     fSpecEnergy->setText(RQ(ReStr(v->GetPumpSpecEnergy(), 0, 2)));
     fSystemEffic->setText(RQ(ReStr(v->GetSystemEffic(), 0, 1)));
     fPumpEffic->setText(RQ(ReStr(v->GetPumpEffic(), 0, 1)));

@@ -81,7 +81,7 @@ void PumpingRows(const TVCalcul& aVariant, const TSysteme* aRunSystem, const TSu
     bRows.Left[0] = {T("AverHead", toCapital), ReStr(water->HeadAn / aUnits.MultH(), 0, aUnits.NDecH(2)),
                      aUnits.UNameH(false)};
     // Per day in the day twin of the pumped-volume unit, whatever period the unit chosen has (m3/month: m3/day).
-    bRows.Left[1] = {T("WaterNeedsAverage", toCapital),
+    bRows.Left[1] = {T("AvWaterNeeds", toCapital),
                      ReStr(water->FlowAn / aUnits.MultVDay(), 0, aUnits.NDecVDay(2)), aUnits.UNameV(false, true)};
   }
   const TSysteme& system = *aVariant.Systeme;
@@ -93,7 +93,7 @@ void PumpingRows(const TVCalcul& aVariant, const TSysteme* aRunSystem, const TSu
     const int n = system.NPumps();
     bRows.Right[1] = n == 1 ? TPanelRow{T("NomPower", toCapital), power, " W"}
                             : TPanelRow{T("Power", toCapital),
-                                        std::to_string(n) + " " + T("UiSimUnitsOf") + " " + power + " W", {}};
+                                        std::to_string(n) + " " + T("UnitsOf") + " " + power + " W", {}};
   }
   bRows.Right[2] = {T("SystemType", toCapital), PmpSystLayoutText(system.PmpSystLayout), {}};
   if (const auto* control = dynamic_cast<const TPmpController*>(aSub.Controller.get()))

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QPainter>
 #include <QPixmap>
 #include <QStackedWidget>
@@ -830,13 +831,15 @@ void TAgingToolForm::TreeTexts() {
 }
 
 void TAgingToolForm::Refresh() {
-  const TAgingReadiness r = AgingReadiness(DegradationDefined(), fOffered, fYears, fTool);
-  QString text = UiText(r.Key);
-  if (r.Changed) text += QStringLiteral(" - ") + UiText("ReadyForSimulation");
-  fStatus->setText(text);
+  const tErrorRec r = VerifReadyForSimul(DegradationDefined(), fOffered, fYears, fTool);
+  fStatus->setText(QString::fromStdString(r.EMessage));
+  const uint32_t bgr = r.FColor(0xCD0000);  // $00BBGGRR: #0000CD for information
   fStatus->setStyleSheet(QStringLiteral("QLabel { background: #DEE8F8; color: %1; }")
-                             .arg(r.Blocking ? QStringLiteral("#FF0000") : QStringLiteral("#0000CD")));
-  fRun->setEnabled(!r.Blocking);
+                             .arg(QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                                         static_cast<int>((bgr >> 16) & 0xFF))
+                                      .name(QColor::HexRgb)
+                                      .toUpper()));
+  fRun->setEnabled(r.HasNoFatalError());
   const bool defined = DegradationDefined();
   fDegradation->setIcon(DegradationStatusIcon(defined));
   fDegradation->setProperty("status", defined ? QStringLiteral("StatusGreenOn") : QStringLiteral("StatusRedOn"));
@@ -956,8 +959,7 @@ void TAgingToolForm::OnRun() {
   WriteLogMsg("SimulSpecListDlg:  Count = " + std::to_string(fOffered.size()) + "\r\n" + fTool.DisplayStr(2, fOffered),
               "GetSimulSpecStates", "OnClickSimul IN", ltNorm);
   if (TransferController().RestoreVariables() != 0) return;
-  const TAgingReadiness ready = AgingReadiness(DegradationDefined(), fOffered, fYears, fTool);
-  if (ready.Blocking) return;
+  if (!VerifReadyForSimul(DegradationDefined(), fOffered, fYears, fTool).HasNoFatalError()) return;
   // The study just computed: asked before it is run again.
   if (fTool.HasValidResults() &&
       fTool.IsEqualParams(fYears.NYears, fYears.Gap) == 0 &&

@@ -40,22 +40,26 @@ void BuildAgingSeries(TAgingTool& bTool, const std::string& aMeteoName, const TA
   bTool.fGapYearSimul = aYears.Gap;
 }
 
-TAgingReadiness AgingReadiness(bool aDegradationDefined, const std::vector<TSimulSpec>& aOffered,
-                               const TAgingYears& aYears, const TAgingTool& aComputed) {
-  if (!aDegradationDefined) return {"DegradNotDefined", true};
+tErrorRec VerifReadyForSimul(bool aDegradationDefined, const std::vector<TSimulSpec>& aOffered,
+                             const TAgingYears& aYears, const TAgingTool& aComputed) {
+  tErrorRec r;
+  // Each rule only while no error or warning is held, so the first failing one gives the message.
+  const auto rule = [&r](bool aFails, TErrorCode aCode) {
+    if (r.HasNoErrorOrWarning() && aFails) r.SetError(aCode);
+  };
   const uint32_t series = AgingNSeriesChosen(aOffered);
-  if (series == 0) return {"ChooseASerieForSimul", true};
-  if (series > 2) return {"CannotDefineMoreThan2series", true};
-  if (AgingSingleChosen(aOffered)) {
-    if (aYears.NYears < 2) return {"DefineNumberOfYearsSim", true};
-    if (aYears.NYears < aYears.Gap) return {"GapYearsLTSimulYears", true};
-  }
-  if (aComputed.HasValidResults())
-    return AgingChoiceDiffers(aOffered, aComputed.fSimulSpecList, aYears.NYears, aYears.Gap, aComputed.fNYearsSimul,
-                              aComputed.fGapYearSimul) == 0
-               ? TAgingReadiness{"SimulationDone", false}
-               : TAgingReadiness{"ModifiedParameters", false, true};
-  return {"ReadyForSimulation", false};
+  const bool single = AgingSingleChosen(aOffered);
+  rule(!aDegradationDefined, efAGE_DefineDegradParams);
+  rule(series == 0, efAGE_ChooseASerie);
+  rule(series > 2, efAGE_NserieGT2);
+  rule(single && aYears.NYears < 2, efAGE_DefineNYears);
+  rule(single && aYears.NYears < aYears.Gap, efAGE_GapGTNYears);
+  const bool results = aComputed.HasValidResults();
+  rule(results && AgingChoiceDiffers(aOffered, aComputed.fSimulSpecList, aYears.NYears, aYears.Gap,
+                                     aComputed.fNYearsSimul, aComputed.fGapYearSimul) != 0,
+       eiAGE_ParamChanged);
+  if (r.IsEmpty()) r.SetError(results ? eiSIM_SimulDone_ValidResults : eiSIM_ReadyForSimulation);
+  return r;
 }
 
 std::string AgingSerieName(const TAgingTool& aComputed, uint32_t aSerie) {

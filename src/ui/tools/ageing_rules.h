@@ -7,6 +7,7 @@
 
 #include "base/objects/obj_pv.h"  // the tool holds its degradation model by value
 #include "tools/ageing/aging_tool.h"
+#include "util/core/error_rec.h"
 
 namespace tarvik::ui {
 
@@ -31,15 +32,11 @@ std::vector<int> AgingSimulatedYears(int aNYears, int aGap);
 void BuildAgingSeries(TAgingTool& bTool, const std::string& aMeteoName, const TAgingYears& aYears,
                       const std::vector<int>& aSaveVariantYears = {});
 
-// The readiness of the study, the first rule failing: its text key and whether it stops the run.
-struct TAgingReadiness {
-  const char* Key = "";
-  bool Blocking = false;
-  bool Changed = false;  // computed results exist for other parameters
-};
-// aOffered: the runs offered with the user's choices; aComputed: the study's run list and its results.
-TAgingReadiness AgingReadiness(bool aDegradationDefined, const std::vector<TSimulSpec>& aOffered,
-                               const TAgingYears& aYears, const TAgingTool& aComputed);
+// The readiness of the study: the first rule failing gives the record's code and message (efAGE_ codes stop the
+// run; eiAGE_ParamChanged: results exist for other parameters; eiSIM_ ready or done). aOffered: the runs offered
+// with the user's choices; aComputed: the study's run list and its results.
+tErrorRec VerifReadyForSimul(bool aDegradationDefined, const std::vector<TSimulSpec>& aOffered,
+                             const TAgingYears& aYears, const TAgingTool& aComputed);
 
 // The name of a series of the computed runs, as the series' box says it: its meteo file's name, or for a
 // multi-year series its name without year and its first and last years ("Town: 2001 to 2005").
