@@ -107,6 +107,9 @@ TEST_F(PresizingArrayTest, TheGridArrayIsSizedByTheQuantityChosenBeforeNext) {
   tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_EQ(Messages.LastText(), UiText("PreDefineArrSpecifVariable"));
+  ASSERT_FALSE(Messages.Messages().empty());
+  EXPECT_EQ(Messages.Messages().back().Caption, UiText("Error", toCapital));
+  EXPECT_EQ(Messages.Messages().back().Type, mtWarning);
   // By its area: the edit asks the area, in m².
   tarvik_testing::Press(dlg.Radio(kPaAreaRadioId));
   ASSERT_TRUE(dlg.ValueEdit()->isVisible());
@@ -192,6 +195,11 @@ TEST_F(PresizingArrayTest, TheFiguresGiveWayToTheTranspositionPlots) {
   QTest::mouseClick(dlg.TiltPlotView(), Qt::LeftButton, {}, dlg.TiltPlotView()->rect().center());
   EXPECT_FALSE(dlg.OptimisationShown());
   EXPECT_TRUE(dlg.Figures()->isVisible());
+  // A site without a month's irradiation has no figures: none of the three keeps the last plane's.
+  Grid.Site.GlobalM[5] = 0;
+  tarvik_testing::Type(Edit(dlg, "TiltEdit"), QStringLiteral("20"));
+  for (const char* v : {"TransposFVLabel", "LossVLabel", "GlobVLabel"})
+    EXPECT_TRUE(dlg.Named<QLabel>(QLatin1String(v))->text().isEmpty()) << v;
   dlg.reject();
 }
 

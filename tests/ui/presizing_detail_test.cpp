@@ -108,6 +108,10 @@ TEST_F(PresizingDetailTest, TypedValuesAreKeptByOKAndTheStatisticsGrow) {
   EXPECT_EQ(Model.NPNomPV_Accum, 30);
   const QString thirty = UiText("PLOLCheckedXXYears").replace(QStringLiteral("{1}"), QStringLiteral("30"));
   EXPECT_EQ(Dlg->Value("CalculateStateLabel")->text(), thirty);
+  // What the parameters give at once stands with them; the searched powers with the results.
+  for (const char* v : {"SolarFractionVLabel", "StoredEnergyVLabel", "StoredDaysVLabel"})
+    EXPECT_EQ(Dlg->Value(v)->parentWidget()->objectName(), QStringLiteral("SizingParamsGroupB")) << v;
+  EXPECT_EQ(Dlg->Value("PowerAverageVLabel")->parentWidget()->objectName(), QStringLiteral("SizingResultsGroupB"));
   // The power that meets the loss of load in 99 % of the years lies 2.326 spreads above the average (the normal
   // law's 99 % quantile).
   EXPECT_NEAR(Model.PNomPV_P99, Model.PNomPV_Aver + 2.326 * Model.PNomPV_RMS, 0.001 * Model.PNomPV_Aver);

@@ -520,6 +520,10 @@ TEST(View3DPicture, TheUprightGridsAreThereHiddenUntilAsked) {
   module.GridXZ.Visible = module.GridYZ.Visible = true;
   const TGLFrame f = ScenePictureFrame(nodes, v, module, shadows);
   ASSERT_EQ(f.Lines.size(), 3u);
+  // The XZ grid alone is smoothed.
+  EXPECT_FALSE(f.Lines[0].Smooth);
+  EXPECT_TRUE(f.Lines[1].Smooth);
+  EXPECT_FALSE(f.Lines[2].Smooth);
   float zMax = 0;
   for (const TVector3f& p : f.Lines[1].Points) zMax = std::max(zMax, p.z);
   EXPECT_EQ(zMax, 100.0f);

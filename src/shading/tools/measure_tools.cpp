@@ -104,6 +104,8 @@ void TGLMeasureDistanceTool::OnMouseMove(TShiftState aShift, int aX, int aY, boo
 }
 
 void TGLMeasureDistanceTool::BuildList(const TNodeRenderInfo& aInfo, TNodeDrawList& bList) const {
+  // Nothing before the first point was ever picked: the nodes still lie at the origin, and dots there would show a
+  // measure the user never began.
   if (aInfo.Picking || fTag < 0) return;
   TDrawBatch line;
   line.Primitive = TDrawPrimitive::dpLines;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "shading/objects/face.h"
 #include "shading/objects/shd_object.h"
@@ -11,7 +12,18 @@
 namespace tarvik {
 
 TGLTransversalCutTool::TGLTransversalCutTool(TShdObject* aObject, TToolViewer* aViewer, TGLTooltip* aTooltip)
-    : TGLMouseKeyboardHandlingTool(aViewer, aTooltip), fObj(aObject) {}
+    : TGLMouseKeyboardHandlingTool(aViewer, aTooltip), fObj(aObject) {
+  for (auto [handle, point] : {std::pair{&fStartScreenVertex, &fStartVertex}, std::pair{&fEndScreenVertex, &fEndVertex}}) {
+    handle->Init(point, 0);
+    handle->SetColor({1, 0, 0, 1});
+  }
+  ShowHandles();
+}
+
+void TGLTransversalCutTool::ShowHandles() {
+  fStartScreenVertex.Visible = fTag > 0;
+  fEndScreenVertex.Visible = fTag == 2;
+}
 
 void TGLTransversalCutTool::OnMouseDown(TMouseButton aButton, TShiftState /*aShift*/, int aX, int aY,
                                         bool& bHandled) {
@@ -31,12 +43,15 @@ void TGLTransversalCutTool::OnMouseDown(TMouseButton aButton, TShiftState /*aShi
   else
     fStartVertex = fEndVertex = {};
   fTag = (fTag + 1) % 3;
+  // At once, not at the next move: the reset click's points at the origin would show as handles until then.
+  ShowHandles();
 }
 
 void TGLTransversalCutTool::OnMouseMove(TShiftState /*aShift*/, int aX, int aY, bool& bHandled) {
   if (fViewer == nullptr) return;
   bHandled = true;
   if (fTooltip != nullptr) fTooltip->Clear();
+  ShowHandles();
   fViewer->SetCursor(kCrossCursor);
   const TViewCamera& cam = fViewer->Camera();
   if (IsOrthoElevationView(cam)) {
@@ -124,13 +139,8 @@ int TGLTransversalCutTool::GetPositionPercentage() const {
 
 void TGLTransversalCutTool::BuildList(const TNodeRenderInfo& aInfo, TNodeDrawList& bList) const {
   if (aInfo.Picking) return;
-  TDrawBatch handles;
-  handles.Primitive = TDrawPrimitive::dpPoints;
-  handles.OnTop = true;
-  handles.Size = float(12 * GLLineScale());
-  if (fTag > 0) handles.Data.push_back({{1, 0, 0, 1}, {0, 0, 1}, fStartVertex});
-  if (fTag == 2) handles.Data.push_back({{1, 0, 0, 1}, {0, 0, 1}, fEndVertex});
-  if (!handles.Data.empty()) bList.Batches.push_back(std::move(handles));
+  fStartScreenVertex.DoRender(bList.Batches);
+  fEndScreenVertex.DoRender(bList.Batches);
   // The section follows the pointer at every frame: the drawing computes it (and tells the dialog).
   if (!const_cast<TGLTransversalCutTool*>(this)->CalculateCut(&fProfile)) return;
   TDrawBatch line;

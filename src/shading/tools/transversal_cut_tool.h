@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shading/tools/scene_tool.h"
+#include "shading/view/screen_overlay.h"
 
 namespace tarvik {
 
@@ -42,9 +43,12 @@ class TGLTransversalCutTool final : public TGLMouseKeyboardHandlingTool {
   TShdObject* fObj = nullptr;
   TVector3f fStartVertex{}, fEndVertex{};
   TVector3f fStartVertexOrigin{}, fEndVertexOrigin{};
+  // The handles on the two points (red, 12 pixels): the first once it is fixed, the second once both are.
+  TGLScreenVertex fStartScreenVertex, fEndScreenVertex;
   TVector3f fCutPlaneNormal{};
   double fCutMinY = 0, fCutMaxY = 0;
   int fTag = 0;
+  void ShowHandles();
   // The section drawn at the last frame (the frame's drawing computes it).
   mutable std::vector<TVector3f> fProfile;
 };

@@ -8,6 +8,7 @@ namespace tarvik {
 TGLSceneModule::TGLSceneModule() {
   GridXY.Color = GridXZ.Color = GridYZ.Color = {0.85f, 0.85f, 0.85f, 1};
   GridXZ.Visible = GridYZ.Visible = false;
+  GridXZ.AntiAliased = true;
   for (int k = -100; k <= 100; k += 10) {
     const float f = static_cast<float>(k);
     GridXY.Segments.insert(GridXY.Segments.end(), {{f, -100, 0}, {f, 100, 0}, {-100, f, 0}, {100, f, 0}});

@@ -16,12 +16,13 @@ struct TGLSceneLine {
   uint16_t Pattern = 0;  // dash pattern (0 solid)
   std::vector<TVector3f> Segments;  // two points per segment
   bool Visible = true;
+  bool AntiAliased = false;  // its edges smoothed (blended over what lies behind)
 };
 
 struct TGLSceneModule {
   TGLSceneModule();
   // The ground grid (XY, -100..100 m every 10 m) and the three dashed axes, red X, green Y, blue Z upwards; the two
-  // upright grids (XZ and YZ, the same sampling) are there hidden, for a caller that wants them.
+  // upright grids (XZ and YZ, the same sampling) are there hidden, for a caller that wants them; the XZ one smoothed.
   TGLSceneLine GridXY, GridXZ, GridYZ;
   // A grid's lines every aStep metres over its two ranges (aFrom .. aTo, the third coordinate where it stands):
   // aAxisA and aAxisB the two axes it spans (0 x, 1 y, 2 z). Lines past 10000 per axis are not drawn (the grid stays
@@ -39,6 +40,8 @@ struct TGLSceneModule {
   TVector4f SunDiffuse{0.9f, 0.9f, 0.9f, 1};
   TVector4f Background{1, 1, 1, 1};
   // Aimed at its target, Camera.Target (the origin until the picture frames the scene).
+  // No debug group (a hidden sphere at (-20, 20, 0)) and no marker of the scene's origin: hidden or unpickable
+  // helpers of the form designer, nothing of them is ever drawn in a picture.
   TViewCamera Camera;
   // The grid's line width at a picture's resolution (1 on screen, dpi / 92 above 92 dpi).
   static float GridLineWidth() { return static_cast<float>(GLLineScale()); }

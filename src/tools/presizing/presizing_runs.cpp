@@ -15,6 +15,8 @@ void PresizeGridCompute(TDimensGrid& bModel, bool aDerivePrices) {
   bModel.Meteo.SetSite(bModel.Site);
   bModel.Meteo.TypeCalcul[3] = true;  // onto the plane
   bModel.Meteo.TypeCalcul[6] = true;  // incidence angle
+  // The months every time, not only when none are computed yet: the plane, the season or the site may have changed
+  // on the page since the last months, and a year of 22 steps a day costs little beside stale figures.
   bModel.Meteo.CalculAnnee(22);
   bModel.CalculSysteme();
   if (aDerivePrices) DeriveGridPrices(bModel);

@@ -69,7 +69,7 @@ class TTaskSettings {
   const bool fWorker;
 };
 
-std::string CapacityTitle(double aAh, const char* aSuffix) {
+std::string CapacityTitle(double aAh, const std::string& aSuffix) {
   return T("BatteryCapacity") + " " + ReStrN(aAh, 0) + " " + TUnits::UName(uiAh) + aSuffix;
 }
 
@@ -141,11 +141,13 @@ TCurveSetContent PlolCurvesContent(const TPlolCurves& aCurves) {
   TCurveSetContent p;
   const TPowerUnit u = PowerUnitOf(aCurves.PMax);
   p.TitleLines = {T("PLOLAsFunctionOfPower")};
+  // A blank before the bracket as on every other axis: the text has none of its own, "power[kWp]" would run on.
   p.AxisX = {T("NominalPVPower") + " [" + TUnits::UName(u.Unit) + "]", aCurves.PMin * u.Factor,
              aCurves.PMax * u.Factor, 0, 0, true};
   p.AxisY = {T("PLOLProbability") + " [" + TUnits::UName(uiPCent) + "]", 0, 19.9, 0, 0, true};
   if (aCurves.Power.empty()) return p;
-  const char* suffixes[3] = {"", " (-50%)", " (+50%)"};
+  const std::string half = AddPercentSign("50");
+  const std::string suffixes[3] = {"", " (-" + half + ")", " (+" + half + ")"};
   // Green for the battery as it is, lime for half of it, orange for one and a half.
   const uint32_t colours[3] = {0x008000, 0x00FF00, 0x0080FF};
   for (int k = 0; k < 3; ++k) {

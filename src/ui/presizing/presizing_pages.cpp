@@ -330,6 +330,8 @@ QGroupBox* TDimensArrayForm::BuildPlaneColumn() {
   fPlanView->OnMove = [this](int x, int y) { fPlan->OnMouseMove(x, y); };
   fPlanView->OnRelease = [this] { fPlan->OnMouseUpL(); };
   fPlanView->OnDragged = [this] {
+    // Only while the drawing holds a handle: a press beside every handle moves nothing.
+    if (!fPlan->ButtonDown) return;
     TOrientParams& o = Meteo().OrientParams();
     // The drawing's whole record, its plane fixed at the orientation it shows.
     o = fPlan->Orient();
@@ -447,10 +449,10 @@ void TDimensArrayForm::OnExecute() {
   TTransferController& c = TransferController();
   TOrientParams& o = Meteo().OrientParams();
   // The arrows step the plane by a degree, the figures following each click.
-  c.AttachUpDown(c.AddRecAngle(kPaTiltId, {.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 90.0}, [&o] { return o.InstTilt; },
+  c.AttachUpDown(c.AddRecAngle(kPaTiltId, {.NCar = 0, .NDec = 2, .Min = 0.0, .Max = 90.0}, [&o] { return o.InstTilt; },
                                [&o](double v) { o.Tilt = o.InstTilt = v; }, Named<QLineEdit>(QStringLiteral("TiltEdit"))),
                  fTiltUp, fTiltDown, 1, true);
-  c.AttachUpDown(c.AddRecAngle(kPaAzimId, {.NCar = 7, .NDec = 2, .Min = -180.0, .Max = 180.0}, [&o] { return o.InstAzim; },
+  c.AttachUpDown(c.AddRecAngle(kPaAzimId, {.NCar = 0, .NDec = 2, .Min = -180.0, .Max = 180.0}, [&o] { return o.InstAzim; },
                                [&o](double v) { o.Azim = o.InstAzim = v; }, Named<QLineEdit>(QStringLiteral("AzimEdit"))),
                  fAzimUp, fAzimDown, 1, true);
   // The sun's paths over the horizon are offered once the site has a horizon line.
@@ -588,6 +590,8 @@ void TDimensArrayForm::ShowPlane() {
   if (fPlanView->isVisible()) fPlanView->Redraw();
   if (!PresizeSiteUsable(Site())) {
     fFigures->clear();
+    fLossV->clear();
+    fGlobV->clear();
     return;
   }
   for (TOrientationPlot* plot : {fTiltPlot.get(), fAzimPlot.get()}) {
@@ -662,14 +666,14 @@ int TDimensArrayForm::CanClose() {
                           : g.TypeSpec == 3 && g.AnnualYield < 0.1 ? "PreDefineAnnualYield"
                                                                    : nullptr;
     if (missing != nullptr) {
-      Tell(UiText(missing), mtError);
+      UiMessages().Tell(this, UiText(missing), UiText("Error", toCapital), mtWarning);
       return mrNone;
     }
   }
   if (fPump != nullptr) {
     const std::string missing = PresizePumpMissing(*fPump);
     if (!missing.empty()) {
-      Tell(UiText(missing.c_str()), mtError);
+      UiMessages().Tell(this, UiText(missing.c_str()), UiText("Error", toCapital), mtWarning);
       return mrNone;
     }
   }

@@ -93,6 +93,18 @@ TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
     g->addWidget(box, row, 3);
     ++row;
   }
+  // What the parameters give at once, under them: the solar fraction, and the battery's energy with its days.
+  const auto bold = [](QLabel* aLabel) {
+    QFont f = aLabel->font();
+    f.setBold(true);
+    aLabel->setFont(f);
+    return aLabel;
+  };
+  bold(AddRow(g, row++, {"UiPsSolarFraction", toCapital}, new QLabel(params), {}, QStringLiteral("SolarFractionVLabel")));
+  bold(AddRow(g, row, {"UiPsStoredEnergy", toCapital}, new QLabel(params), {}, QStringLiteral("StoredEnergyVLabel")));
+  auto* days = bold(new QLabel(params));
+  days->setObjectName(QStringLiteral("StoredDaysVLabel"));
+  g->addWidget(days, row, 2, 1, 2);
   auto* results = new QGroupBox(this);
   results->setObjectName(QStringLiteral("SizingResultsGroupB"));
   SetCaption(results, {"UiPsSizingResults", toCapital});
@@ -100,21 +112,14 @@ TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
   const struct {
     const char* Key;
     const char* Name;
-  } labels[] = {{"UiPsSolarFraction", "SolarFractionVLabel"}, {"UiPsStoredEnergy", "StoredEnergyVLabel"},
-                {"UiPsStoredDays", "StoredDaysVLabel"},       {"UiPsPowerAverage", "PowerAverageVLabel"},
-                {"UiPsPowerRMS", "PVPowerRMSVLabel"},         {"UiPsPowerP99", "PowerP99VLabel"},
-                {"UiPsPowerWorst", "PowerWorstVLabel"}};
+  } labels[] = {{"UiPsPowerAverage", "PowerAverageVLabel"}, {"UiPsPowerRMS", "PVPowerRMSVLabel"},
+                {"UiPsPowerP99", "PowerP99VLabel"},         {"UiPsPowerWorst", "PowerWorstVLabel"}};
   row = 0;
-  for (const auto& l : labels) {
-    auto* v = AddRow(rg, row++, {l.Key, toCapital}, new QLabel(results), {}, l.Name);
-    QFont f = v->font();
-    f.setBold(true);
-    v->setFont(f);
-  }
+  for (const auto& l : labels) bold(AddRow(rg, row++, {l.Key, toCapital}, new QLabel(results), {}, l.Name));
   // The spread as a share of the average, beside the spread.
   auto* rmsShare = new QLabel(results);
   rmsShare->setObjectName(QStringLiteral("PVPowerRMSPCLabel"));
-  rg->addWidget(rmsShare, 4, 2);
+  rg->addWidget(rmsShare, 1, 2);
   auto* state = new QLabel(this);
   state->setObjectName(QStringLiteral("CalculateStateLabel"));
   fCalculate = new QPushButton(this);

@@ -4,7 +4,9 @@
 // array's efficiency are edited, each with a box that gives its value at opening back; the required array power is
 // searched again over 30 synthetic years at each change of the loss of load, capacity or voltage, and "Calculate"
 // adds 30 years more to the statistics (average, year-to-year spread, the power met 99 % of the years, the worst
-// year). OK keeps the model as edited, every edit read back; Cancel gives the model back as it was at opening.
+// year). OK keeps the model as edited, every edit read back: a figure typed into the minimum SOC or efficiency edit,
+// which compute nothing on leaving, would otherwise be dropped on OK while the dialog showed it as taken.
+// Cancel gives the model back as it was at opening.
 // One of two plots is drawn in the dialog, chosen by the "Show" radio buttons: the loss of load against the array
 // power for three battery sizes (computed on workers under the hourglass, kept while the conditions stay),
 // or the spread of the required power over the years with its normal law.

@@ -301,7 +301,16 @@ void TGLSceneRenderer::DrawLineSet(const TProgram& aP, const TGLFrameLines& aLin
   if (aP.Dash >= 0) gl.Uniform1i(aP.Dash, aLines.Pattern);
   gl.LineWidth(std::max(1.0f, aLines.Width));
   Upload(d.data(), d.size() * sizeof(TVertexData));
+  if (aLines.Smooth) {
+    gl.Enable(GL_LINE_SMOOTH);
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
   gl.DrawArrays(aLines.Strip ? GL_LINE_STRIP : GL_LINES, 0, static_cast<GLsizei>(d.size()));
+  if (aLines.Smooth) {
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_LINE_SMOOTH);
+  }
 }
 
 void TGLSceneRenderer::DrawHandlesAndOverlays(const TGLFrame& aFrame, const TProgram& aP) {

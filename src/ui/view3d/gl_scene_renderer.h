@@ -23,6 +23,7 @@ struct TGLFrameLines {
   bool OnTop = false;  // drawn over everything (no depth test)
   uint16_t Pattern = 0;  // dashes: bit i lit for pixel i of each 16 along the line (0: solid)
   std::vector<TVector3f> Points;
+  bool Smooth = false;  // anti-aliased: edges blended over what lies behind
 };
 
 // A handle that follows a vertex (a screen vertex of an edited object): a dot of Size pixels in its colour over a
@@ -33,7 +34,8 @@ struct TGLFrameHandle {
   int Size = 12;
 };
 
-// Lines of an overlay layer in window pixels from its anchor (u rightwards, v upwards), drawn last.
+// Lines of an overlay layer in window pixels from its anchor (u rightwards, v upwards), drawn last. The views
+// leave it empty: their one layer, the tooltip, is texts, painted by the widget in the toolkit's fonts.
 struct TGLFrameOverlay {
   TVector3f Anchor{};
   int Dpi = 96;

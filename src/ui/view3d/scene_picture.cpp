@@ -245,7 +245,7 @@ TGLFrame ScenePictureFrame(const TGLShdScene& aNodes, const TScenePictureView& a
   const float lw = static_cast<float>(GLLineScale());
   if (aView.Grid)
     for (const TGLSceneLine* g : {&aModule.GridXY, &aModule.GridXZ, &aModule.GridYZ})
-      if (g->Visible) f.Lines.push_back({g->Color, lw, false, false, 0, g->Segments});
+      if (g->Visible) f.Lines.push_back({g->Color, lw, false, false, 0, g->Segments, g->AntiAliased});
   if (aView.Axes)
     for (const TGLSceneLine* a : {&aModule.AxisLineX, &aModule.AxisLineY, &aModule.AxisLineZ})
       f.Lines.push_back({a->Color, lw, false, false, aView.Dpi > 92 ? ScenePictureAxisPattern(aView.Dpi) : a->Pattern,

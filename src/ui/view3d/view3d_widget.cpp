@@ -501,6 +501,9 @@ void TView3DWidget::PaintToolLayers(QPainter& aPainter) {
     else
       aPainter.drawPolyline(poly);
   }
+  // The tooltip, the view's one overlay layer, is painted here with the toolkit's painter rather than drawn as
+  // lines of the GL frame's overlay slot: its rows are texts in the toolkit's fonts, which the GL frame cannot draw;
+  // the painter's frame over the picture is the layer's own (window pixels from the top-left corner).
   if (fTooltip.Visible()) {
     const TTooltipLayout l = TooltipLayout();
     aPainter.setPen(Qt::NoPen);

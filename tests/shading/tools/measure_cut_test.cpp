@@ -48,6 +48,12 @@ struct MeasureFixture : ::testing::Test {
 TEST_F(MeasureFixture, DistanceOnTheGroundThenOnAPlaneFacingAFrontCamera) {
   TGLMeasureDistanceTool d(&View, &Tip);
   EXPECT_EQ(d.Tag(), -1);
+  {
+    // No point picked yet: no line and no dots at the origin.
+    TNodeDrawList none;
+    d.BuildList({}, none);
+    EXPECT_TRUE(none.Batches.empty());
+  }
   Click(d, {-1, 0, 0});
   Click(d, {2, 4, 0});
   EXPECT_EQ(d.Tag(), 2);
@@ -119,9 +125,32 @@ struct CutFixture : MeasureFixture {
 TEST_F(CutFixture, ACutThroughTheMiddleSpansTheSquare) {
   TGLTransversalCutTool cut(Ground.get(), &View, &Tip);
   cut.OnCutCalculated = [this](TGLTransversalCutTool&) { ++Events; };
+  // The handles: 12-pixel red dots on a white rim two pixels wider, on top, each once its point is fixed.
+  const auto handles = [&cut] {
+    TNodeDrawList l;
+    cut.BuildList({}, l);
+    std::vector<TDrawBatch> points;
+    for (const TDrawBatch& b : l.Batches)
+      if (b.Primitive == TDrawPrimitive::dpPoints) points.push_back(b);
+    return points;
+  };
+  EXPECT_TRUE(handles().empty());
   Click(cut, {-8, 0, 0});
+  EXPECT_EQ(handles().size(), 2u);
   Click(cut, {8, 0, 0});
   ASSERT_EQ(cut.Tag(), 2);
+  const std::vector<TDrawBatch> shown = handles();
+  ASSERT_EQ(shown.size(), 4u);
+  for (size_t k = 0; k < 4; ++k) {
+    const bool rim = k % 2 == 0;
+    EXPECT_TRUE(shown[k].OnTop);
+    EXPECT_FLOAT_EQ(shown[k].Size, rim ? 14 : 12) << k;
+    ASSERT_EQ(shown[k].Data.size(), 1u);
+    EXPECT_FLOAT_EQ(shown[k].Data[0].Color.y, rim ? 1 : 0) << k;
+    EXPECT_FLOAT_EQ(shown[k].Data[0].Color.x, 1) << k;
+    EXPECT_NEAR(shown[k].Data[0].Vertex.x, k < 2 ? -8 : 8, 0.02) << k;
+  }
+  Events = 0;  // each drawing computed the section too
   std::vector<TVector3f> profile;
   ASSERT_TRUE(cut.CalculateCut(&profile));
   EXPECT_EQ(Events, 1);

@@ -102,6 +102,30 @@ TEST(StandaloneStudies, TheCurvesCrossTheRequiredLossOfLoadAtThePowerSearched) {
   EXPECT_TRUE(none.Marks.empty());
 }
 
+// The half and one-and-a-half battery curves name their change with the percent sign placed the language's way.
+TEST(StandaloneStudies, TheCapacityCurvesTitlesPlaceThePercentSignByLanguage) {
+  TPlolCurves c;
+  c.PMin = 100, c.PMax = 1000;
+  c.Power = {100, 1000};
+  c.CurveCapacity = {200, 100, 300};
+  for (auto& lol : c.Lol) lol = {10, 1};
+  const tLanguage kept = RuntimeEnv().Language;
+  const struct {
+    tLanguage Language;
+    const char *Less, *More;
+  } cases[] = {{lgEnglish, " (-50%)", " (+50%)"}, {lgFrench, " (-50 %)", " (+50 %)"}, {lgTurkish, " (-% 50)", " (+% 50)"}};
+  for (const auto& k : cases) {
+    RuntimeEnv().Language = k.Language;
+    const TCurveSetContent p = PlolCurvesContent(c);
+    ASSERT_NE(p.Channel(3), nullptr);
+    const std::string less = p.Channel(2)->Title, more = p.Channel(3)->Title;
+    EXPECT_EQ(less.substr(less.size() - std::string(k.Less).size()), k.Less) << less;
+    EXPECT_EQ(more.substr(more.size() - std::string(k.More).size()), k.More) << more;
+    EXPECT_EQ(p.Channel(1)->Title.find('('), std::string::npos);
+  }
+  RuntimeEnv().Language = kept;
+}
+
 TEST(StandaloneStudies, AStopLeavesTheCurvesAsTheyWere) {
   TDimensIsole m;
   ASSERT_NO_FATAL_FAILURE(DemoModel(m));
