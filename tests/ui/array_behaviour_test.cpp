@@ -24,6 +24,7 @@
 #include "components/pv_module/pv_module.h"
 #include "plot/array/mismatch_draws.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/array/shaded_cell_plot.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/losses/mismatch.h"
@@ -478,6 +479,17 @@ TEST_F(ShadingPage, ShowGraphOpensTheSideWindowWhichFollowsTheCountsUntilThePage
   ClickTab(2);
   EXPECT_EQ(fTool->SidePlot(), nullptr);
   EXPECT_TRUE(fTool->HistoBtn->isVisible());
+  // The heterogeneous window then keeps the caption the last shading graph gave.
+  const std::string shadingTitle = ShdSidePlotTitle(fTool->ShadingStudy());
+  ASSERT_NE(shadingTitle, T("IVCharactWithPartialShadings"));
+  ClickTab(1);
+  ASSERT_GT(fTool->HETSiteCBox->count(), 0) << "no site in the list";
+  tarvik_testing::Choose(fTool->HETSiteCBox, 0);
+  Press(fTool->GraphBtn);
+  ASSERT_NE(fTool->SidePlot(), nullptr);
+  EXPECT_EQ(fTool->SidePlot()->windowTitle().toStdString(), shadingTitle);
+  Type(fTool->HETTilt2Edit, QStringLiteral("30"));
+  EXPECT_EQ(fTool->SidePlot()->windowTitle().toStdString(), shadingTitle);
 }
 
 TEST_F(ShadingPage, ASideWindowTheUserClosedGivesWayToANewOne) {
@@ -731,7 +743,8 @@ TEST_F(HeteroPage, TwoStringsOfOtherLengthsFollowTheDayOnTheSideWindowsTrackBar)
   ASSERT_NE(side, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(side));
   QTRY_VERIFY(fTool->HeteroPlot().Paints > 0);
-  EXPECT_EQ(side->windowTitle(), UiText("IVCharactPVArrayParallel", toCapital));
+  // No shading graph shown yet: the caption the dialog opened with.
+  EXPECT_EQ(side->windowTitle().toStdString(), T("ShadedPVModuleStudy"));
   ASSERT_TRUE(side->SidePlotTrackBar->isVisible());
   EXPECT_EQ(side->SidePlotTrackBar->value(), 48);
   EXPECT_TRUE(side->SidePlot1Label->text().endsWith(QStringLiteral("12:00")));

@@ -468,7 +468,11 @@ TEST_F(BifacialFormTest, TheShedsPageShowsTheClearDayAndTheAngleOfTheHour) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->AnimationButton()));
   QTRY_VERIFY(!view->Animating());
   EXPECT_EQ(view->Sketch()->Tit1, T("BeamOnGround"));
-  EXPECT_NE(view->Sketch()->Tit2.find("21/06/90 12:00"), std::string::npos) << view->Sketch()->Tit2;
+  // The noon title joins the angle's text, which ends in its own " = ", and the figure.
+  const double noonDegrees = view->SunProfile() * 180 / std::numbers::pi;
+  const std::string noonTitle =
+      "21/06/90 12:00, " + T("ProfileAngle", 4096) + QString::number(noonDegrees, 'f', 1).toStdString() + "°";
+  EXPECT_EQ(view->Sketch()->Tit2.substr(0, noonTitle.size()), noonTitle) << view->Sketch()->Tit2;
   // A month's graph knows no hour: no angle either.
   ASSERT_NO_FATAL_FAILURE(graph(TBiFacialPlotKind::bpGlobGndMonthly));
   EXPECT_FALSE(angle->isVisible());

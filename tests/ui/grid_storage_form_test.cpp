@@ -253,7 +253,8 @@ TEST_F(GridStorageFormTest, RandomOutagesFollowTheTimeFraction) {
   EXPECT_EQ(f.ResultLabel(0)->text(), QString::number(f.Unavail()->PeriodCount()));
   EXPECT_TRUE(f.ResultLabel(0)->isEnabled());
   EXPECT_TRUE(f.ResultLabel(5)->isEnabled());
-  // The total also in days, the unit in lower case after the number.
+  // The total in hours and in days, the unit in lower case after the number.
+  EXPECT_EQ(f.ResultLabel(1)->text(), QString::number(f.Unavail()->NHoursUnavail(-1)) + QStringLiteral(" hours"));
   EXPECT_EQ(f.ResultLabel(2)->text(),
             QString::number(f.Unavail()->NHoursUnavail(-1) / 24.0, 'f', 1) + QStringLiteral(" days"));
   EXPECT_TRUE(f.ExportButton()->isEnabled());

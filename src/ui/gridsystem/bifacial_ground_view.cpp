@@ -784,17 +784,17 @@ void TBifacialGroundView::ShowProfileAngle() {
 
 QString TBifacialGroundView::AnimationTitle(int aMinutes) const {
   QString t = QStringLiteral("21/%1/90 %2, ").arg(fMonth1, 2, 10, QLatin1Char('0')).arg(GvHour(aMinutes)) +
-              QString::fromStdString(T("ProfileAngle", 4096)) + QLatin1Char(' ') +
+              QString::fromStdString(T("ProfileAngle", 4096)) +
               QString::number(fSunProfile / kGvDeg, 'f', 1) + QStringLiteral("°");
   const TBiFacialShedModel* m = fBiFacial.GetBifiModel();
   if (m == nullptr) return t;
   const TOrientParams& o = m->OrientParams();
   if (fTrackers) {
     // The rotation that faces the sun (unlimited): its profile angle less a right angle.
-    t += QStringLiteral(", ") + QString::fromStdString(T("PhiAngle", 4096)) + QLatin1Char(' ') +
+    t += QStringLiteral(", ") + QString::fromStdString(T("PhiAngle", 4096)) +
          QString::number((fSunProfile - std::numbers::pi / 2) / kGvDeg, 'f', 1) + QStringLiteral("°");
   } else if (const double lim = o.AngPrfLimSheds(o.Pitch, false); lim > fSunProfile) {
-    t += QStringLiteral(" (< ") + QString::fromStdString(T("LimitAngle", 4096)) + QLatin1Char(' ') +
+    t += QStringLiteral(" (< ") + QString::fromStdString(T("LimitAngle", 4096)) +
          QString::number(lim / kGvDeg, 'f', 1) + QStringLiteral("°)");
   }
   return t;

@@ -1418,8 +1418,8 @@ void TGridStorageForm::RefreshAvailability() {
   const int hours = u.NHoursUnavail(-1);
   const QString na = UiText("N_A", toCapital);
   fResults[0]->setText(any ? QString::number(u.PeriodCount()) : na);
-  fResults[1]->setText(any ? QStringLiteral("%1 ").arg(hours) + UiText("Hours") : na);
-  fResults[2]->setText(any ? GsNum(hours / 24.0, 1) + QLatin1Char(' ') + UiText("DurationDays") : na);
+  fResults[1]->setText(any ? QStringLiteral("%1 hours").arg(hours) : na);
+  fResults[2]->setText(any ? GsNum(hours / 24.0, 1) + QStringLiteral(" days") : na);
   fResults[3]->setText(any ? GsNum(u.NHoursUnavAver(), 1) + QStringLiteral(" h") : na);
   fResults[4]->setText(any ? QStringLiteral("%1 h").arg(u.NHoursUnavMin()) : na);
   fResults[5]->setText(any ? QStringLiteral("%1 h").arg(u.NHoursUnavMax()) : na);

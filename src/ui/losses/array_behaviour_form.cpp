@@ -437,6 +437,7 @@ void TArrayCharactForm::ChooseModule(int aRow) {
 
 void TArrayCharactForm::OnExecute() {
   TMismatch& m = *fMismatch;
+  fSidePlotTitle = T("ShadedPVModuleStudy");
   if (fOption == 2) {
     MISPVModuleCBox->hide();
   } else {
@@ -544,8 +545,8 @@ void TArrayCharactForm::Refresh() {
   } else if (fSidePlot && fSidePlot->isVisible()) {
     WriteLogMsg("Before SidePlot", "TArrayCharactForm", "StoreVariables", ltNorm);
     fSidePlot->StoreVariables();
-    if (fSidePlot->Plot() == fShadingPlot.get())
-      fSidePlot->setWindowTitle(QString::fromStdString(ShdSidePlotTitle(ShadingStudy())));
+    if (fSidePlot->Plot() == fShadingPlot.get()) fSidePlotTitle = ShdSidePlotTitle(ShadingStudy());
+    fSidePlot->setWindowTitle(QString::fromStdString(fSidePlotTitle));
     if (fSidePlot->Plot() == fHeteroPlot.get())
       fSidePlot->SidePlot1Label->setText(UiText("TimeOfDay", toCapital) + QLatin1Char(' ') +
                                          HETDatePicker->dateTime().toString(QStringLiteral("hh:mm")));
@@ -1154,8 +1155,9 @@ void TArrayCharactForm::OnShadingGraph() {
   // The sub-module study's caption is the same text in every language (it has no key). The shading plot's caption
   // is the one its drawing gives the study shown ("Shaded PV arrays study" for the cells-effect study, the study's
   // own title for the others); a caption kept from the opening would be replaced before it could be read.
-  fSidePlot->setWindowTitle(subMod ? QStringLiteral("Shaded string loss as f(Nb. submodules shaded)")
-                                   : QString::fromStdString(ShdSidePlotTitle(ShadingStudy())));
+  fSidePlotTitle =
+      subMod ? std::string("Shaded string loss as f(Nb. submodules shaded)") : ShdSidePlotTitle(ShadingStudy());
+  fSidePlot->setWindowTitle(QString::fromStdString(fSidePlotTitle));
   fSidePlot->ExecuteMDI();
   // The user goes on in the dialog while the plot follows: the keys stay here.
   activateWindow();
@@ -1409,7 +1411,7 @@ void TArrayCharactForm::OnHeteroGraph() {
     fSidePlot->TrackBarChanged = [this](int aPosition) { OnChangeTrackbar(aPosition); };
     OnChangeTrackbar(bar->value());
   }
-  fSidePlot->setWindowTitle(UiText("IVCharactPVArrayParallel", toCapital));
+  fSidePlot->setWindowTitle(QString::fromStdString(fSidePlotTitle));
   fSidePlot->ExecuteMDI();
   activateWindow();
   ClearStudyReport();

@@ -209,6 +209,8 @@ class TArrayCharactForm : public TFormAnc {
   std::unique_ptr<TShdFactorSubModPlot> fSubModPlot;
   double fDiffFraction = 15;
   std::unique_ptr<TSidePlotForm> fSidePlot;
+  // The side window's caption: the shaded module's study until a shading graph gives its own.
+  std::string fSidePlotTitle;
   TShdPageFigures fShdFigures;
   bool fDraggingForced = false;
   QWidget *fMismatchPage = nullptr, *fShadingPage = nullptr, *fHeteroPage = nullptr;

@@ -61,7 +61,7 @@ void AddArrayToolsScreenshots(TScreenshotTable& bTable) {
                       plot.Study.Site = tool.Site();
                       plot.Study.Date = TDate{26, 6, 21, 12, 0, 0};
                       TSidePlotForm side(&env.Main, &plot, 0, 0, 720, 540);
-                      side.setWindowTitle(UiText("IVCharactPVArrayParallel", toCapital));
+                      side.setWindowTitle(UiText("ShadedPVModuleStudy"));
                       side.PlotIVModeBtn->show();
                       side.SidePlotTrackBar->setRange(0, 96);
                       side.SidePlotTrackBar->setValue(48);
