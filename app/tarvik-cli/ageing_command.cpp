@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -78,7 +79,11 @@ int RunAgeing(const std::vector<std::string_view>& args) {
       std::cerr << "ageing: " << aDone << "/" << aCount << " years\n";
     };
   const TAgingStudyResult r = RunAgingStudy(*loaded.Variant, tool, options);
-  if (r.Result.HasFatalError() || !tool.HasValidResults()) {
+  // A year that failed leaves the study standing in the dialog, which says which year; here the table printed would
+  // pass its kept values for results, so the command fails and names the year.
+  const bool yearFailed =
+      std::any_of(r.Runs.begin(), r.Runs.end(), [](const TAgingRunOutcome& o) { return !o.Simulated; });
+  if (r.Result.HasFatalError() || !tool.HasValidResults() || yearFailed) {
     std::string why = OneLine(r.Result.EMessage);
     if (why.empty()) why = "a yearly simulation gave no results";
     for (const TAgingRunOutcome& o : r.Runs)

@@ -75,14 +75,29 @@ void ExpectHolds(const TContentStandardPlot& aPlot, const TCurveSetContent& aCon
     ASSERT_EQ(aPlot.NPlotVal[c], static_cast<int>(pts.size())) << c;
     EXPECT_EQ(aPlot.CurveType[c], pts.empty() ? tCurveType::ctNone : tCurveType::ctHisto) << c;
     for (size_t i = 0; i < pts.size(); ++i) {
-      // Each bar centred on its year: its slot beside the value held, from DebBins[c] to DebBins[c + 1].
       EXPECT_NEAR(aPlot.XPl[c][i] + aPlot.XShift[c], pts[i].X, 1e-5) << c;
-      EXPECT_NEAR(aPlot.XShift[c], (aPlot.DebBins[c] + aPlot.DebBins[c + 1]) / 2, 1e-12) << c;
+      // The bar as the engine draws it, the report's layout: one series 0.7 of its year wide centred on it; two
+      // side by side in 0.9 of the year, each half of its 0.45, the first left of the year and the second right.
+      const double s = aPlot.DebBins[c + 1] - aPlot.DebBins[c], f = aPlot.BinWithFrac;
+      const double left = aPlot.XPl[c][i] + aPlot.DebBins[c] + (1 - f) / 2 * s;
+      const double right = aPlot.XPl[c][i] + aPlot.DebBins[c + 1] - (1 - f) / 2 * s;
+      const double year = pts[i].X;
+      if (aContent.Channels.size() == 1) {
+        EXPECT_NEAR(left, year - 0.35, 1e-5) << i;
+        EXPECT_NEAR(right, year + 0.35, 1e-5) << i;
+      } else {
+        EXPECT_NEAR(left, c == 1 ? year - 0.3375 : year + 0.1125, 1e-5) << c << " " << i;
+        EXPECT_NEAR(right, c == 1 ? year - 0.1125 : year + 0.3375, 1e-5) << c << " " << i;
+      }
       if (aValues) {
         EXPECT_FLOAT_EQ(aPlot.YPl[c][i], static_cast<float>(pts[i].Y)) << c;
       }
+      // The years not simulated in their lighter shade.
+      ASSERT_EQ(aPlot.ColorBin[c].size(), pts.size()) << c;
+      EXPECT_EQ(aPlot.ColorBin[c][i], static_cast<TPlotColor>(aContent.Channels[c - 1].BarColors[i])) << c << " " << i;
     }
   }
+  EXPECT_EQ(aPlot.TitleSize, 20);
   if (aValues) {
     EXPECT_EQ(aPlot.AxisY.Title, aContent.AxisY.Title);
   }
@@ -309,6 +324,11 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
     EXPECT_EQ(Dlg->PlotImage(k)->Plot(), Dlg->ResultPlot(k)) << k;
   }
   ExpectHolds(*Dlg->ResultPlot(2), AgingPlotContent(Dlg->Tool(), viPR, 1, 0));
+  // Drawn: the series' meteo name from 35 % of the frame, 4 mm under its top.
+  (void)Dlg->PlotImage(2)->grab();
+  const TContentStandardPlot& pr = *Dlg->ResultPlot(2);
+  EXPECT_NEAR(pr.TextTitC.X, pr.MargeX + 0.35 * pr.CadreX, 0.5);
+  EXPECT_NEAR(pr.TextTitC.Y, pr.MargeY + pr.CadreY - 4 - pr.TitCDY, 0.5);
   const auto first = static_cast<TVarIdent>(Dlg->VariableCombo()->currentData().toInt());
   ExpectHolds(*Dlg->ResultPlot(1), AgingPlotContent(Dlg->Tool(), first, 1, 0), false);
   // Cancel: the variant as it was.
@@ -928,6 +948,12 @@ TEST_F(AgingToolFormTest, AYearThatFailsIsSaidAndTheOtherYearsStay) {
   EXPECT_TRUE(told.contains(QStringLiteral("Greensboro_Airport"))) << told.toStdString();
   const QString key = UiText("AgingYearNotSimulated");
   EXPECT_TRUE(told.startsWith(key.left(key.indexOf(QStringLiteral("{1}"))))) << told.toStdString();
+  // The years that ran are shown: the results in place of the tree, the table of the project's series and the
+  // plots of both series, the failed one's bars at its kept values.
+  EXPECT_TRUE(Dlg->ResultsShown());
+  EXPECT_EQ(Dlg->Table()->rowCount(), 3);
+  for (const int k : {1, 2}) ASSERT_NE(Dlg->ResultPlot(k), nullptr) << k;
+  EXPECT_EQ(Dlg->ResultPlot(2)->NPlotVal[1], 3);
   Dlg->reject();
 }
 

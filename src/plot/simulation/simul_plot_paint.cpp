@@ -134,12 +134,28 @@ void TContentStandardPlot::SetContent(const TCurveSetContent& aContent) {
   if (!aContent.TitleLines.empty()) Tit1 = aContent.TitleLines[0];
   std::string second = aContent.TitleLines.size() > 1 ? aContent.TitleLines[1] : std::string();
   for (const std::string& line : aContent.ColumnLines) second += (second.empty() ? "" : "   ") + line;
+  // Under the legend, the column is written at the paint (the legend's place is only known then).
+  fColumnUnderLegend.clear();
+  if (aContent.ColumnUnderLegend) {
+    fColumnUnderLegend = aContent.ColumnLines;
+    second = aContent.TitleLines.size() > 1 ? aContent.TitleLines[1] : std::string();
+  }
   Tit2 = second;
+  TitleSize = aContent.TitleSize;
+  fLegendPlace = aContent.LegendPlace;
+  if (!fLegendPlace && fLegendApplied) {
+    TitCDY = fSavedTitCDY;
+    LegendPlacedByPlot = fSavedLegendPlaced;
+    TextTitC.InitT = fSavedTitCInit;
+    fLegendApplied = false;
+  }
   if (aContent.BarWidth > 0) LargBin = aContent.BarWidth;
+  const bool inBins = aContent.Bins.has_value();
   for (size_t k = 1; k <= 5; ++k) {
     CurveType[k] = tCurveType::ctNone;
     NPlotVal[k] = 0;
     XShift[k] = 0;
+    ColorBin[k].clear();
   }
   // Every bar stands centred on its value, LargBin of its channel's step wide. The engine places channel c's bars
   // from DebBins[c] to DebBins[c + 1] beside the value, the channels side by side: each channel's values are
@@ -152,7 +168,8 @@ void TContentStandardPlot::SetContent(const TCurveSetContent& aContent) {
     const double dx = ch.Points.size() >= 2 ? ch.Points[1].X - ch.Points[0].X : 1;
     const double width = bars ? (LargBin > 0 ? LargBin * dx : dx) : 0;
     DebBins[c + 1] = DebBins[c] + width;
-    const double shift = bars ? DebBins[c] + width / 2 : 0;
+    // Bars laid in bins stand where the engine's bins put them about their value.
+    const double shift = bars && !inBins ? DebBins[c] + width / 2 : 0;
     XShift[c] = shift;
     XPl[c].resize(ch.Points.size());
     YPl[c].resize(ch.Points.size());
@@ -172,11 +189,38 @@ void TContentStandardPlot::SetContent(const TCurveSetContent& aContent) {
       if (StylePts[c] <= 0) StylePts[c] = 1;
     }
     ColorCourbe[c] = ch.Color;
+    if (bars) ColorBin[c].assign(ch.BarColors.begin(), ch.BarColors.end());
     TitC[c] = ch.Title;
   }
-  // The bars' slots as set above, whatever the curve count (the engine narrows them by a fraction otherwise).
-  BinWithFrac = 1;
   for (size_t k = c + 1; k <= 5; ++k) TitC[k].clear();
+  if (inBins) {
+    // The bins' places from the bar channels alone, as the report lays them.
+    std::array<int, 6> counts = NPlotVal;
+    for (size_t k = 1; k <= 5; ++k)
+      if (CurveType[k] != tCurveType::ctHisto) NPlotVal[k] = 0;
+    const TCurveSetContent::TBins& b = *aContent.Bins;
+    SetDebBin(1, b.TotalWidth, b.NBins, b.FirstBin, b.WidthFrac);
+    SetDebBinShift(b.Shift);
+    NPlotVal = counts;
+  } else {
+    // The bars' slots as set above, whatever the curve count (the engine narrows them by a fraction otherwise).
+    BinWithFrac = 1;
+  }
+}
+
+void TContentStandardPlot::Paint() {
+  TStandardPlot::Paint();
+  if (!Canvas || !AxeX || fColumnUnderLegend.empty()) return;
+  // From the curve titles' texts, on the line after the last title, as the report writes it.
+  TStyleText col;
+  col.Size = 9;
+  col.PosHor = 0;
+  const double x = TextTitC.X + TitCL + TitCDX;
+  double y = MargeY + CadreY - (NCurves + 1) * TitCDY;
+  for (const std::string& line : fColumnUnderLegend) {
+    TextOutmm(std::max(x, 1e-3), std::max(y, 1e-3), line, col);
+    y -= TitCDY;
+  }
 }
 
 void TContentStandardPlot::SetUpAxes() {
@@ -202,6 +246,20 @@ void TContentStandardPlot::SetUpAxes() {
   };
   setUp(*AxeX, AxisX);
   setUp(*AxeY, AxisY);
+  if (!fLegendPlace) return;
+  // The content's place of the curve titles, kept by the frame.
+  if (!fLegendApplied) {
+    fSavedTitCDY = TitCDY;
+    fSavedLegendPlaced = LegendPlacedByPlot;
+    fSavedTitCInit = TextTitC.InitT;
+    fLegendApplied = true;
+  }
+  const TContentLegendPlace& p = *fLegendPlace;
+  TextTitC.InitT = false;
+  TextTitC.X = p.XPage * PageX + (p.XFromMarge ? MargeX : 0) + p.XFrame * CadreX + p.XMm;
+  TextTitC.Y = p.YPage * PageY + (p.YFromMarge ? MargeY : 0) + (p.YFromFrameEnd ? CadreY : 0) + p.YMm;
+  TitCDY = p.StepMm;
+  LegendPlacedByPlot = true;
 }
 
 // ---- Histogram plot ----

@@ -5,6 +5,7 @@
 // classes of their own.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,19 +44,32 @@ class TStandardPlot : public TPlotCourbe {
 
 // A standard curve plot holding the channels, titles and axes of plot content (up to five channels: further ones,
 // and the content's marks, texts and lines, are not drawn), for the dialogs whose plots the model describes as
-// content and which draw them as standard plots. The content's text column goes under the titles.
+// content and which draw them as standard plots. The content's bar layout in bins, bar colours, main-title size and
+// legend place are the plot's as the report draws them; its text column goes under the legend when the content
+// says so, else under the titles.
 class TContentStandardPlot : public TStandardPlot {
  public:
   explicit TContentStandardPlot(const TCurveSetContent& aContent, tPlotMode aPlotMode = tPlotMode::pmImage);
   // The plot holds other content from now on.
   void SetContent(const TCurveSetContent& aContent);
+  void Paint() override;
   // The content's axes, kept for the first paint (the axes are made then).
   TContentAxis AxisX, AxisY;
-  // What each channel's values were moved back by (its bars' slot middle): the content's X is XPl + XShift.
+  // What each channel's values were moved back by (its bars' slot middle, 0 for bars laid in bins): the content's
+  // X is XPl + XShift.
   std::array<double, 6> XShift{};
 
  protected:
   void SetUpAxes() override;
+
+ private:
+  std::optional<TContentLegendPlace> fLegendPlace;
+  std::vector<std::string> fColumnUnderLegend;
+  // The engine's legend settings before the content's place took them, given back to content without a place.
+  bool fLegendApplied = false;
+  double fSavedTitCDY = 4;
+  bool fSavedLegendPlaced = false;
+  bool fSavedTitCInit = true;
 };
 
 // Histogram option bits.

@@ -281,7 +281,9 @@ std::string TAgingTool::DisplayStr(uint32_t aOptions, const std::vector<TSimulSp
 bool TAgingTool::HasValidResults() const {
   WriteLogMsg("fSimulSpecList = \n", "TAgingTool", "HasValidResults", ltDev);
   if (fSimulSpecList.empty()) return false;
-  return std::all_of(fSimulSpecList.begin(), fSimulSpecList.end(),
+  // A year whose simulation failed keeps its former values and the study stands on the years that ran: the study
+  // has results as soon as one of its runs has.
+  return std::any_of(fSimulSpecList.begin(), fSimulSpecList.end(),
                      [](const TSimulSpec& s) { return s.Value(viEUseful) >= 1.0; });
 }
 

@@ -64,7 +64,7 @@ class TAgingTool {
   // bit 2 the available variables, bit 3 the table of the runs, bit 4 the meteo records of aMeteoList.
   std::string DisplayStr(uint32_t aOptions, const std::vector<TSimulSpec>& aSimulSpecList,
                          const std::vector<tMeteoRec>* aMeteoList = nullptr) const;
-  // The list is not empty and every run has a useful energy of at least 1 kWh.
+  // Some run of the list has a useful energy of at least 1 kWh.
   bool HasValidResults() const;
 
   // The value of a variable for a year of operation of a series, interpolated between the simulated years; 0

@@ -1113,6 +1113,8 @@ void TAgingToolForm::FillPlots() {
   if (!fTool.HasValidResults()) return;
   // The series ticked: both, or the one.
   const bool both = fTool.NSeriesSim() > 1 && fShowSerie1 && fShowSerie2;
+  // The frame's height is not cut to the page's less 7 mm above it: the engine's frame room (AutoFrameRoom) keeps
+  // the room above the frame for its titles at each size of the window.
   const auto plot = [&](TVarIdent aVar, tUnitIdent aUnit) {
     return std::make_unique<TContentStandardPlot>(AgingPlotContent(fTool, aVar, TableSerie(), both ? 2 : 0, aUnit),
                                                   tPlotMode::pmImage);

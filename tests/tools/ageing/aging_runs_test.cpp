@@ -258,6 +258,8 @@ TEST_F(AgingRuns, ARunOnAMissingMeteoFileFailsByItsName) {
   const tErrorRec why = AgingRunFailure(r.Runs[2]);
   EXPECT_NE(why.EMessage.find("Nowhere_2001"), std::string::npos) << why.EMessage << " / " << why.ErrCode;
   EXPECT_EQ(AgingRunFailure(r.Runs[0]).ErrCode, ecNone);
+  // The years that ran are the study's results: it has some.
+  EXPECT_TRUE(tool.HasValidResults());
 
   TAgingTool none;
   none.SetAging(Model(1.0, 0.0));
@@ -265,6 +267,7 @@ TEST_F(AgingRuns, ARunOnAMissingMeteoFileFailsByItsName) {
   const TAgingStudyResult failed = RunAgingStudy(*fVariant, none, {});
   EXPECT_EQ(failed.Result.ErrCode, efGEN_Error);
   EXPECT_NE(failed.Result.EMessage.find("Nowhere_2001"), std::string::npos) << failed.Result.EMessage;
+  EXPECT_FALSE(none.HasValidResults());
 }
 
 TEST(AgingNames, SavedVariantNamesAreFixedAndNeverTaken) {

@@ -79,7 +79,10 @@ TEST(AgingTool, SeriesQueries) {
   EXPECT_EQ(t.NoSerieWithMaxYear(), 2u);
   EXPECT_EQ(TAgingTool().NoSerieWithMaxYear(), 1u);
   EXPECT_TRUE(t.HasValidResults());
+  // A year that failed leaves the others' results standing; none with results is no study.
   t.fSimulSpecList[1].EUseful = 0.5;
+  EXPECT_TRUE(t.HasValidResults());
+  for (TSimulSpec& s : t.fSimulSpecList) s.EUseful = 0.5;
   EXPECT_FALSE(t.HasValidResults());
   EXPECT_FALSE(TAgingTool().HasValidResults());
 }
