@@ -324,7 +324,7 @@ void TShdScene::FinishRead() {
       if (!fits) continue;
       held.release();
       t->SetParentObj(this);
-      t->Tracking = IsTracking() == 2;
+      t->Tracking = IsTracking() != 0;
       auto& set = k == 0 ? TableOmbrLin : (k == 1 ? TableOmbrMod : TableOmbrThin);
       // A table that does not say which version computed it (files before the tag) takes the file's version.
       const TVersion none{};
