@@ -61,6 +61,8 @@ class TShdField : public TShdObject {
     ModSpacingX = ModSpacingY = DefaultModSpacing();
   }
   std::string_view ClassName() const override { return "TShdField"; }
+  // Each table (or rectangle, polygon, dome) of the field is one sub-object.
+  int NSousObjets() const override { return NTablesInArray; }
 
   // Partitions of DXStrMod along table 1's length and of DYStrMod across it (not-a-number for a size of 1e-9 m or
   // less), through the kind's own count.
