@@ -73,7 +73,8 @@ int TTagShdObjList::WriteTag(TDOSStr& S) {
     if (blankLines) n += TTagList::WriteTag_Line("", "", 0, S);
     obj->VarName = std::to_string(i);
     obj->NSPIndent = inner;
-    obj->TagOptions = 0;
+    obj->TagOptions = TagOptions;
+    if (fParent) obj->SetParentObj(fParent);
     n += obj->Write(S);
   }
   n += TTagList::WriteTag_Line("End of " + fName, "", NSPIndent, S);

@@ -58,6 +58,25 @@ TEST(TagShdObjList, TextForm) {
   EXPECT_EQ(flat.substr(flat.size() - 28), "  End of ListeObjetsElem\r\n\r\n");
 }
 
+// Each object is written with the tag's options (those of its owner's stored form) and as a child of the tag's
+// parent, whatever it held before.
+TEST(TagShdObjList, ObjectsAreWrittenWithTheTagsOptionsAndParent) {
+  TShdObjectList l;
+  TagListFillMixed(l);
+  for (const auto& o : l.Items()) {
+    o->Comment = "Pole";
+    o->TagOptions = kObjPVOptNoComment;
+  }
+  const std::string full = TagListWrite(l, 0);
+  EXPECT_NE(full.find("Comment="), std::string::npos) << full;
+  EXPECT_EQ(TagListWrite(l, kObjPVOptNoComment).find("Comment="), std::string::npos);
+  TObjPV owner(pvShdObjects);
+  TTagShdObjList tag("ListeObjetsElem", &l, 2, 0, &owner);
+  auto out = TDOSStr::FromString("", dosCreate);
+  tag.WriteTag(*out);
+  for (const auto& o : l.Items()) EXPECT_EQ(o->GetParentObj(), &owner);
+}
+
 TEST(TagShdObjList, RoundTripOfMixedKinds) {
   TShdObjectList l, back;
   TagListFillMixed(l);
