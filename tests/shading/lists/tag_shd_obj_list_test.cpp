@@ -4,6 +4,7 @@
 #include "shading/elementary/elem_object.h"
 #include "shading/ground/ground_image.h"
 #include "shading/faceted/generic_object.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/ground/ground_object.h"
 #include "shading/lists/tag_shd_obj_list.h"
 #include "shading/shading_log_capture.h"
@@ -202,6 +203,25 @@ TEST(TagShdObjList, RunsOfStrayLines) {
       EXPECT_NE(rec.EMessage.find("VarIDent"), std::string::npos) << rec.EMessage;
     }
   }
+}
+
+// An object that fails to read stops the list, and is not kept half read: the objects before it are.
+TEST(TagShdObjList, AnObjectThatFailsToReadIsNotKept) {
+  TShdObjectList l;
+  TagListFillMixed(l);
+  auto tracker = std::make_unique<TShdTrackerField>();
+  tracker->NoObjCreated = 9;
+  l.Add(std::move(tracker));
+  std::string text = TagListWrite(l, 0);
+  const size_t plane = text.find("PVObject_PlanSuiv=");
+  ASSERT_NE(plane, std::string::npos) << text;
+  const size_t eol = text.find("\r\n", plane);
+  text.replace(plane, eol - plane, "PVObject_PlanSuiv=pvShdObject");
+  TShdObjectList back;
+  const tErrorRec rec = TagListRead(back, text);
+  ASSERT_FALSE(rec.HasNoFatalError()) << text;
+  EXPECT_NE(rec.EContext.find("Reading PV Object "), std::string::npos) << rec.EContext;
+  for (int k = 1; k <= back.Count(); ++k) EXPECT_NE(back.ShdObject(k)->NoObjCreated, 9);
 }
 
 // A mesh without a vertex is nothing in a scene: it is not read into the list.
