@@ -71,6 +71,8 @@ void TShdScene::CopyInstLight(const TShdScene& source) {
   fUsesPartialShadingsFactor = source.fUsesPartialShadingsFactor;
   ShadingsMode = source.ShadingsMode;
   SimulShadings = source.SimulShadings;
+  PtsAffiche = source.PtsAffiche;
+  TablesPrecision = source.TablesPrecision;
   PartialOmbrageNoRefField = source.PartialOmbrageNoRefField;
   PartialOmbrageNoSubField = source.PartialOmbrageNoSubField;
   PartialGroup = std::make_unique<TShdObjectPartialGroup>(this);

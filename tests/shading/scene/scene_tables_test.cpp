@@ -128,8 +128,12 @@ TEST(SceneTables, LightCopyHoldsOnlyWhatShadesAndIsShaded) {
   field.SetNoOrient(1);
   scene.AddGroup("rows").AddObject(&field);
   ASSERT_FALSE(field.Groupes.empty());
+  scene.PtsAffiche = foModules;
+  scene.TablesPrecision = 3;
   TShdScene light;
   light.CopyInstLight(scene);
+  EXPECT_EQ(light.PtsAffiche, foModules);
+  EXPECT_EQ(light.TablesPrecision, 3) << "the settings of the scene come along";
   ASSERT_EQ(light.ObjectsList.Items().size(), 2u) << "the box that casts no shadow is left out";
   TShdField& copy = *light.ObjectsList.Fields().front();
   EXPECT_TRUE(copy.Groupes.size() == 1 && light.PartialGroup && light.PartialGroup->Indices.size() == 1)
