@@ -387,7 +387,7 @@ class TShdTableField : public TShdField {
   // along the rows; 10000 and -1 when none. The pitch of a table is that distance.
   TRealI GetExternalPitch(int aOption, double aPitchLim) const override;
   TRealI GetPitch(int aOption, double aPitchLim) const override { return GetExternalPitch(aOption, aPitchLim); }
-  // After the base tags: "TypeOrigine", "Cadre" (four widths), "LongShed", "LargShed", "BaseSlope" (degrees).
+  // After the base tags: "LongShed", "LargShed", "Cadre" (four widths), "BaseSlope" (degrees), "TypeOrigine".
   void SetTagList(int options) override;
   // The older untagged record: the shading object's, then, from 6.3.3 on, the size, the four bands, the base slope
   // (seven reals) and the origin type (one byte).
