@@ -73,7 +73,8 @@ int TTagShdObjList::WriteTag(TDOSStr& S) {
     if (blankLines) n += TTagList::WriteTag_Line("", "", 0, S);
     obj->VarName = std::to_string(i);
     obj->NSPIndent = inner;
-    obj->TagOptions = 0;
+    obj->TagOptions = TagOptions;
+    if (fParent) obj->SetParentObj(fParent);
     n += obj->Write(S);
   }
   n += TTagList::WriteTag_Line("End of " + fName, "", NSPIndent, S);
@@ -143,10 +144,11 @@ tErrorRec TTagShdObjList::ReadTag(TDOSStr& S) {
     const bool failed = !r.HasNoFatalError();
     if (failed) r.EContext = "Reading PV Object " + std::string(ObjPVTypeValueName(kind));
     rec.CombineError(r);
+    // An object read only in part is not kept: the list ends with the objects before it.
+    if (failed) break;
     // A mesh without vertices has nothing to show or to cast: it is not kept.
     const auto* mesh = dynamic_cast<const TShdGenericObject*>(obj.get());
     if (mesh == nullptr || mesh->NVertices() > 0) list->Add(std::move(obj));
-    if (failed) break;
   }
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
   std::string out = "OUT Read TShdObjectList, " + std::to_string(ms.count()) + " ms, NObjects Waited = " +

@@ -61,6 +61,8 @@ class TShdField : public TShdObject {
     ModSpacingX = ModSpacingY = DefaultModSpacing();
   }
   std::string_view ClassName() const override { return "TShdField"; }
+  // Each table (or rectangle, polygon, dome) of the field is one sub-object.
+  int NSousObjets() const override { return NTablesInArray; }
 
   // Partitions of DXStrMod along table 1's length and of DYStrMod across it (not-a-number for a size of 1e-9 m or
   // less), through the kind's own count.
@@ -385,7 +387,7 @@ class TShdTableField : public TShdField {
   // along the rows; 10000 and -1 when none. The pitch of a table is that distance.
   TRealI GetExternalPitch(int aOption, double aPitchLim) const override;
   TRealI GetPitch(int aOption, double aPitchLim) const override { return GetExternalPitch(aOption, aPitchLim); }
-  // After the base tags: "TypeOrigine", "Cadre" (four widths), "LongShed", "LargShed", "BaseSlope" (degrees).
+  // After the base tags: "LongShed", "LargShed", "Cadre" (four widths), "BaseSlope" (degrees), "TypeOrigine".
   void SetTagList(int options) override;
   // The older untagged record: the shading object's, then, from 6.3.3 on, the size, the four bands, the base slope
   // (seven reals) and the origin type (one byte).

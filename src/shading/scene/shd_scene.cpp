@@ -203,6 +203,8 @@ void TShdScene::CopyScene(const TShdScene& source) {
   }
   PartialGroup = std::make_unique<TShdObjectPartialGroup>(this);
   if (source.PartialGroup) rebind(*PartialGroup, *source.PartialGroup);
+  // Zone masks are bound again too: the copied objects start in no group, and a mask of the copy would otherwise
+  // list members that do not know it (an object deleted from the copy would stay listed in it).
   for (const auto* from : {&source.Zones, &source.ZonesMasks}) {
     auto& to = from == &source.Zones ? Zones : ZonesMasks;
     for (const auto& z : *from) {

@@ -267,6 +267,10 @@ void TShdScene::FinishRead() {
     table->ConstruitObjet3D();
     ObjectsList.ReplaceObject(k, std::move(table));  // the shed is freed here
   }
+  // Groups, masks and pitch neighbours name objects by their creation number: an object stored without one, or
+  // with one an earlier object holds, gets a fresh one, and every object its place in the list.
+  ObjectsList.SetLastCreated();
+  ObjectsList.SetNoObjInList();
   // On demand (a hidden parameter), N-S rows whose axis points beyond 90 degrees are described from their other
   // end, and the variant's plane takes the first tracker's axis.
   if (GlobalParams().GetVal(pi_ShdTrackerAxisAzimHalfTurn, 0) > 0.5) {
@@ -324,7 +328,7 @@ void TShdScene::FinishRead() {
       if (!fits) continue;
       held.release();
       t->SetParentObj(this);
-      t->Tracking = IsTracking() == 2;
+      t->Tracking = IsTracking() != 0;
       auto& set = k == 0 ? TableOmbrLin : (k == 1 ? TableOmbrMod : TableOmbrThin);
       // A table that does not say which version computed it (files before the tag) takes the file's version.
       const TVersion none{};
@@ -405,11 +409,14 @@ void TShdScene::CopyInst(const TObjPV& source) {
   // The results of the former content (the current one, the day's steps with their shades, the day plot) name
   // objects that go: they go with them.
   FreeInst();
+  // What is not copied (the editor's sun and date, the ground offset) is that of a new scene, not the former one's.
+  InitInst(0);
   TObjPV::CopyInst(source);
   CopyScene(*src);
   NOrient_Shd = src->NOrient_Shd;
   ShadingsMode = src->ShadingsMode;
   SimulShadings = src->SimulShadings;
+  PtsAffiche = src->PtsAffiche;
   UnknownTags = src->UnknownTags;
   ReportView.CopyInst(src->ReportView);
   fUsesPartialShadingsFactor = src->fUsesPartialShadingsFactor;
@@ -484,6 +491,9 @@ uint32_t TShdScene::IsEqual(const TObjPV& ref, uint32_t calculMask, bool compare
   const bool comments =
       compareComment && name != "No shading scene defined" && name != T("NoShadingSceneDefined", toCapital);
   uint32_t res = TObjPV::IsEqual(ref, 0, comments);
+  // Beyond the counts and weights, every setting the file stores and the user sets (the orientations' number and
+  // grouping options, the simulation's shadings, a drawn ground) and the stored tables (bit 16) count: the variant
+  // tells an edited scene from the one of its file by this comparison, and a change to them must be saved.
   if (ObjectsList.NFields() != r->ObjectsList.NFields() ||
       ObjectsList.NObstacles() != r->ObjectsList.NObstacles() ||
       NOrient_Shd != r->NOrient_Shd || TablesPrecision != r->TablesPrecision || SimulShadings != r->SimulShadings ||

@@ -71,6 +71,8 @@ void TShdScene::CopyInstLight(const TShdScene& source) {
   fUsesPartialShadingsFactor = source.fUsesPartialShadingsFactor;
   ShadingsMode = source.ShadingsMode;
   SimulShadings = source.SimulShadings;
+  PtsAffiche = source.PtsAffiche;
+  TablesPrecision = source.TablesPrecision;
   PartialOmbrageNoRefField = source.PartialOmbrageNoRefField;
   PartialOmbrageNoSubField = source.PartialOmbrageNoSubField;
   PartialGroup = std::make_unique<TShdObjectPartialGroup>(this);
@@ -218,11 +220,11 @@ int PlaneOrientCount(const TPlanCapteurs& pc) {
 }
 
 // Orientation i's linear table stands more than half a degree off the plane it belongs to (TableOrientation).
-// Tracking planes and tables have no fixed plane, the scene's orientations past the plane's are not the plane's to
-// judge, and a table of an older file that never said its plane (NaN) is not judged.
+// Tracking planes and scenes of trackers only have no fixed plane, the scene's orientations past the plane's are
+// not the plane's to judge, and a table of an older file that never said its plane (NaN) is not judged.
 bool LinearTableOffItsPlane(const TShdScene& scene, int i, const TPlanCapteurs* pc) {
   const TShdFactorTable* t = scene.TableOmbrLin[size_t(i)].get();
-  if (t == nullptr || t->Tracking || std::isnan(t->InclPTable) || std::isnan(t->AzimPTable)) return false;
+  if (t == nullptr || scene.IsTracking() == 2 || std::isnan(t->InclPTable) || std::isnan(t->AzimPTable)) return false;
   if (pc != nullptr && (TrackingPlane(*pc) || i > PlaneOrientCount(*pc))) return false;
   double tilt = 0, azim = 0;
   scene.TableOrientation(i, tilt, azim);
@@ -497,6 +499,8 @@ bool TShdScene::CalculTablesOmbrageMultiThread(TShadingsMode aShadingsMode, cons
   if (NOrient_Shd < 1) return false;
   ShadingsMode |= ShadingsModeBit(foLinear);
   const bool tracking = IsTracking() == 2;
+  // With any tracker in the scene, no cell is told behind the plane (not only when every field tracks).
+  const bool holdsTrackers = IsTracking() != 0;
   const bool thinAsked = (aShadingsMode & ShadingsModeBit(foThinObject)) != 0;
   const bool modAsked = thinAsked || (aShadingsMode & ShadingsModeBit(foModules)) != 0;
   // Without thin objects the thin table would repeat the module one: none is made, as none is stored.
@@ -520,7 +524,7 @@ bool TShdScene::CalculTablesOmbrageMultiThread(TShadingsMode aShadingsMode, cons
     for (int k = 0; k < (thinObjects ? 3 : modAsked ? 2 : 1); ++k) {
       auto t = std::make_unique<TShdFactorTable>(this);
       t->InitInstance(kinds[k], int(cellIndex(j)), TablesPrecision, tilt, azim);
-      t->Tracking = tracking;
+      t->Tracking = holdsTrackers;
       (*sets[size_t(k)])[size_t(j)] = std::move(t);
     }
   };

@@ -111,7 +111,8 @@ class TShdFactorTable : public TObjPV {
   int32_t Precision = 0;
   double AzDeb = -180.0, HBin = 0.0, AzBin = 0.0;
   int32_t NBinAz = 0, NBinH = 0;
-  // A table of trackers: the plane turns with the sun, so no cell is behind it.
+  // The scene held trackers when the table was made or read (any, not only when every field is one): their plane
+  // turns with the sun, so no cell is behind the plane. The scene drops its tables when its objects change.
   bool Tracking = false;
   // The program version that computed the cells: the running one for a table made here, the stored one for a
   // table read ("CalcVersion"), the file's for a table of a file without it.

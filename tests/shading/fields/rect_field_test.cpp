@@ -149,6 +149,17 @@ TEST(RectField, NewFieldRectanglesAndSetters) {
   EXPECT_EQ(base.SetSensitiveLength(1, 1, 0.03).ErrCode, ewBTM_NonPertinentParameter);
 }
 
+// Each rectangle of the field is a sub-object (the object list's column, the masks, the distances count them).
+TEST(RectField, EachRectangleIsASubObject) {
+  TShdRectField f;
+  f.SetRectangles(3);
+  EXPECT_EQ(f.NSousObjets(), 3);
+  f.SetRectangles(2);
+  EXPECT_EQ(f.NSousObjets(), 2);
+  EXPECT_EQ(TShdTableField().NSousObjets(), 1);
+  EXPECT_EQ(shading_test::Box({0, 0, 0}, {1, 1, 1})->NSousObjets(), 1);
+}
+
 TEST(RectField, FacesAndModulesAroundTheCentre) {
   TShdRectField f;
   OneRect(f, 10.0, 5.0);

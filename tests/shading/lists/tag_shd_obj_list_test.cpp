@@ -4,6 +4,7 @@
 #include "shading/elementary/elem_object.h"
 #include "shading/ground/ground_image.h"
 #include "shading/faceted/generic_object.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/ground/ground_object.h"
 #include "shading/lists/tag_shd_obj_list.h"
 #include "shading/shading_log_capture.h"
@@ -56,6 +57,25 @@ TEST(TagShdObjList, TextForm) {
   const std::string flat = TagListWrite(l, (1 << 4) | (1 << 12) | (1 << 13));
   EXPECT_EQ(flat.rfind("\r\n  ListeObjetsElem, list of=2 TShdObject\r\n\r\n  PVObject_1=", 0), 0u) << flat;
   EXPECT_EQ(flat.substr(flat.size() - 28), "  End of ListeObjetsElem\r\n\r\n");
+}
+
+// Each object is written with the tag's options (those of its owner's stored form) and as a child of the tag's
+// parent, whatever it held before.
+TEST(TagShdObjList, ObjectsAreWrittenWithTheTagsOptionsAndParent) {
+  TShdObjectList l;
+  TagListFillMixed(l);
+  for (const auto& o : l.Items()) {
+    o->Comment = "Pole";
+    o->TagOptions = kObjPVOptNoComment;
+  }
+  const std::string full = TagListWrite(l, 0);
+  EXPECT_NE(full.find("Comment="), std::string::npos) << full;
+  EXPECT_EQ(TagListWrite(l, kObjPVOptNoComment).find("Comment="), std::string::npos);
+  TObjPV owner(pvShdObjects);
+  TTagShdObjList tag("ListeObjetsElem", &l, 2, 0, &owner);
+  auto out = TDOSStr::FromString("", dosCreate);
+  tag.WriteTag(*out);
+  for (const auto& o : l.Items()) EXPECT_EQ(o->GetParentObj(), &owner);
 }
 
 TEST(TagShdObjList, RoundTripOfMixedKinds) {
@@ -183,6 +203,25 @@ TEST(TagShdObjList, RunsOfStrayLines) {
       EXPECT_NE(rec.EMessage.find("VarIDent"), std::string::npos) << rec.EMessage;
     }
   }
+}
+
+// An object that fails to read stops the list, and is not kept half read: the objects before it are.
+TEST(TagShdObjList, AnObjectThatFailsToReadIsNotKept) {
+  TShdObjectList l;
+  TagListFillMixed(l);
+  auto tracker = std::make_unique<TShdTrackerField>();
+  tracker->NoObjCreated = 9;
+  l.Add(std::move(tracker));
+  std::string text = TagListWrite(l, 0);
+  const size_t plane = text.find("PVObject_PlanSuiv=");
+  ASSERT_NE(plane, std::string::npos) << text;
+  const size_t eol = text.find("\r\n", plane);
+  text.replace(plane, eol - plane, "PVObject_PlanSuiv=pvShdObject");
+  TShdObjectList back;
+  const tErrorRec rec = TagListRead(back, text);
+  ASSERT_FALSE(rec.HasNoFatalError()) << text;
+  EXPECT_NE(rec.EContext.find("Reading PV Object "), std::string::npos) << rec.EContext;
+  for (int k = 1; k <= back.Count(); ++k) EXPECT_NE(back.ShdObject(k)->NoObjCreated, 9);
 }
 
 // A mesh without a vertex is nothing in a scene: it is not read into the list.

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/environment/params.h"
 #include "project/orientation/coll_plane.h"
@@ -83,6 +84,23 @@ TEST(SceneFile, WrittenReadBackAndCopiedEqual) {
   copy.FracOmbreMod = 0.5;
   EXPECT_EQ(copy.IsEqual(scene), 4u);
   EXPECT_EQ(SceneText(back), text) << "a scene read back writes the same text";
+}
+
+// A copy takes the source's shown points; what is not copied is a new scene's, not what the target held before.
+TEST(SceneFile, ACopyTakesTheShownPointsAndForgetsTheFormerSettings) {
+  TShdScene scene;
+  FillFileScene(scene);
+  scene.PtsAffiche = foModules;
+  scene.GCROffset = 3.0;
+  TShdScene copy;
+  copy.GCROffset = 5.0;
+  copy.HSolE = 0.2;
+  copy.LastYear = 20;
+  copy.CopyInst(scene);
+  EXPECT_EQ(copy.PtsAffiche, foModules);
+  EXPECT_EQ(copy.GCROffset, 1.0);
+  EXPECT_EQ(copy.LastYear, 15);
+  EXPECT_EQ(copy.HSolE, TShdScene().HSolE);
 }
 
 // A field of sun shields is stored under its own kind: it must come back as one, and copy as one (the editor's
@@ -674,6 +692,29 @@ TEST(SceneFile, TheNameOfAnEmptyOrUnnamedScene) {
     ASSERT_TRUE(ReadScene(read, SceneText(scene)).HasNoFatalError());
     EXPECT_EQ(read.Comment, name);
   }
+}
+
+// Objects stored without a creation number, or with one an earlier object holds, get fresh ones when read:
+// groups, masks and pitch neighbours find each object by it. Every object learns its place in the list.
+TEST(SceneFile, ReadSceneGivesEveryObjectItsOwnNumber) {
+  TShdScene scene;
+  FillFileScene(scene);
+  scene.AddObject(shading_test::Box({8.0f, 4.0f, 0.0f}, {9.0f, 5.0f, 3.0f}));
+  ASSERT_EQ(scene.ObjectsList.Count(), 3);
+  scene.ObjectsList.ShdObject(1)->NoObjCreated = 7;
+  scene.ObjectsList.ShdObject(2)->NoObjCreated = 7;
+  scene.ObjectsList.ShdObject(3)->NoObjCreated = 0;
+  TShdScene back;
+  ASSERT_TRUE(ReadScene(back, SceneText(scene)).HasNoFatalError());
+  ASSERT_EQ(back.ObjectsList.Count(), 3);
+  std::vector<int> numbers, places;
+  for (int k = 1; k <= 3; ++k) {
+    numbers.push_back(back.ObjectsList.ShdObject(k)->NoObjCreated);
+    places.push_back(back.ObjectsList.ShdObject(k)->NoObjInList);
+  }
+  EXPECT_EQ(numbers, (std::vector<int>{7, 8, 9})) << "the first holder keeps its number";
+  EXPECT_EQ(places, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(back.ObjectsList.NoObjetOmbreByCreated(8), 2);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/factor_tables_thread.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/scene/shd_scene_report.h"
@@ -48,6 +49,48 @@ void FillRowsScene(TShdScene& scene) {
   scene.AddObject(std::move(f));
   // North of the rows: it shades them only with the sun behind their plane or low in the east and west.
   scene.AddObject(shading_test::Box({-6.0f, -30.0f, 0.0f}, {-5.6f, -29.6f, 7.0f}));
+}
+
+// The cells of a table behind its plane, in the table's own marking.
+int CellsBehindThePlane(const TShdFactorTable& t) {
+  int n = 0;
+  for (int az = 1; az <= t.NBinAz; ++az)
+    for (int h = 1; h <= t.NBinH; ++h) n += t.ShowsBehind(az, h) ? 1 : 0;
+  return n;
+}
+
+// A tracker anywhere in the scene turns its plane with the sun: no cell of the scene's tables is behind a plane,
+// also while fixed rows stand beside it. Read back, the tables say so again.
+TEST(SceneTables, NoCellIsBehindThePlaneOnceTheSceneHoldsATracker) {
+  TShdScene fixed;
+  FillRowsScene(fixed);
+  ASSERT_TRUE(fixed.CalculTablesOmbrage(ShadingsModeBit(foLinear), {1, {}, {}}));
+  ASSERT_TRUE(fixed.TableOmbrLin[1]);
+  EXPECT_GT(CellsBehindThePlane(*fixed.TableOmbrLin[1]), 0) << "rows facing south, sun in the north";
+  TShdScene mixed;
+  FillRowsScene(mixed);
+  auto t = std::make_unique<TShdTrackerField>();
+  t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t->SetDefaultValues();
+  t->NTablesInArray = 1;
+  t->DOrigine = TPoint3D(0, 300, 0);
+  t->ConstruitObjet3D();
+  mixed.AddObject(std::move(t));
+  ASSERT_EQ(mixed.IsTracking(), 1);
+  ASSERT_TRUE(mixed.CalculTablesOmbrage(ShadingsModeBit(foLinear), {1, {}, {}}));
+  for (int n = 1; n <= mixed.NOrientTables; ++n)
+    if (const TShdFactorTable* table = mixed.TableOmbrLin[size_t(n)].get()) {
+      SCOPED_TRACE(n);
+      EXPECT_TRUE(table->Tracking);
+      EXPECT_EQ(CellsBehindThePlane(*table), 0);
+    }
+  auto out = TDOSStr::FromString("", dosCreate);
+  mixed.Write(*out);
+  TShdScene back;
+  auto in = TDOSStr::FromString(out->TakeText(), dosRead);
+  ASSERT_TRUE(back.Read(*in).HasNoFatalError());
+  ASSERT_TRUE(back.TableOmbrLin[1]);
+  EXPECT_TRUE(back.TableOmbrLin[1]->Tracking);
 }
 
 // Whatever the threads, every cell is the one computed on the calling thread alone, to the bit.
@@ -85,8 +128,12 @@ TEST(SceneTables, LightCopyHoldsOnlyWhatShadesAndIsShaded) {
   field.SetNoOrient(1);
   scene.AddGroup("rows").AddObject(&field);
   ASSERT_FALSE(field.Groupes.empty());
+  scene.PtsAffiche = foModules;
+  scene.TablesPrecision = 3;
   TShdScene light;
   light.CopyInstLight(scene);
+  EXPECT_EQ(light.PtsAffiche, foModules);
+  EXPECT_EQ(light.TablesPrecision, 3) << "the settings of the scene come along";
   ASSERT_EQ(light.ObjectsList.Items().size(), 2u) << "the box that casts no shadow is left out";
   TShdField& copy = *light.ObjectsList.Fields().front();
   EXPECT_TRUE(copy.Groupes.size() == 1 && light.PartialGroup && light.PartialGroup->Indices.size() == 1)
