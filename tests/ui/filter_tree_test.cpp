@@ -375,9 +375,9 @@ TEST(FilterHeadingsTest, RowsLeftOutOfThePopupKeepTheirStateWhateverTheChoice) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->MarkRect(1).center());
   QTRY_VERIFY(header->Popup() != nullptr && header->Popup()->isVisible());
-  ASSERT_EQ(FilterTreeOffered(header->Popup()), (QStringList{QString(), QStringLiteral("Battery"), QStringLiteral("Inverter")}));
+  ASSERT_EQ(FilterTreeOffered(header->Popup()), (QStringList{QStringLiteral("Inverter"), QString(), QStringLiteral("Battery")}));
   // The user unticks the empty kind: the child without one hides, the headings and their other children stay.
-  header->Popup()->List()->item(0)->setCheckState(Qt::Unchecked);
+  header->Popup()->List()->item(1)->setCheckState(Qt::Unchecked);
   QTest::mouseClick(header->Popup()->OkButton(), Qt::LeftButton);
   QStringList shown;
   for (QModelIndex r = view.indexAt(QPoint(1, 1)); r.isValid(); r = view.indexBelow(r)) shown << r.data().toString();
