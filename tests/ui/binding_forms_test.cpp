@@ -32,6 +32,7 @@
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "ui_test_app.h"
+#include "../shading/shading_log_capture.h"
 
 namespace tarvik::ui {
 namespace {
@@ -401,6 +402,18 @@ TEST(BindingWidthTest, EachWidthShowsTakesAndRefusesWhatItsTypeHolds) {
     EXPECT_STREQ(e.what(), "the model refused it[Ctrl.ID = 20]");
     ASSERT_NE(e.Ctrl(), nullptr);
     EXPECT_EQ(e.Ctrl()->ID(), 20);
+  }
+  // Read back by the dialog, the failure is logged with the control the user touched, and still reaches OK.
+  dlg.Broken->setObjectName(QStringLiteral("BrokenEdit"));
+  dlg.TransferController().SetActualSender(dlg.Broken);
+  {
+    shading_test::TLogCapture log("binding_restore_failure");
+    EXPECT_THROW(dlg.RestoreVariables(), ETransferControlException);
+    const std::string text = log.Text();
+    // An error line of the dialog's read-back: the failure, then (on its continuation line) the control touched.
+    const size_t at = text.find("|Err |TFormAnc        |RestoreVariables    |the model refused it[Ctrl.ID = 20]");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_NE(text.find("Called by ActualSender = BrokenEdit", at), std::string::npos) << text;
   }
   dlg.TransferController().RemoveTransferControl(dlg.TransferController().GetTransferControl(20));
   dlg.reject();

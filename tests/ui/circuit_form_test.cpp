@@ -5,6 +5,7 @@
 // paper turned, the zoom at its limits, the diagram printed through the preview and copied as a picture; and the
 // system schema window on a picture file.
 #include "ui/gridsystem/circuit_form.h"
+#include "ui/framework/circuit_tree_nodes.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,18 @@ TEST_F(CircuitFormTest, RowsShowTheirNodesProperties) {
   EXPECT_LE(f.minimumSizeHint().height(), 700);
   ASSERT_EQ(f.Tree()->topLevelItemCount(), 1);
   EXPECT_EQ(TSystemCircuitForm::RowNode(f.Tree()->topLevelItem(0))->Kind(), TCircuitNodeKind::ckInjectionPoint);
+  // Every row carries its node's object; the string, MPPT input or inverter accessor answers on its kind's rows only.
+  for (QTreeWidgetItemIterator it(f.Tree()); *it; ++it) {
+    const QModelIndex row = TSystemCircuitForm::RowIndex(*it);
+    ASSERT_EQ(f.Tree()->itemFromIndex(row), *it);
+    const TCircuitVTNode* object = GetCircuitVTNode(row);
+    ASSERT_NE(object, nullptr);
+    const TCircuitNode* n = object->CircuitNode();
+    EXPECT_EQ(n, TSystemCircuitForm::RowNode(*it));
+    EXPECT_EQ(GetStringNode(row) != nullptr, n->Kind() == TCircuitNodeKind::ckString);
+    EXPECT_EQ(GetMPPTNode(row) != nullptr, n->Kind() == TCircuitNodeKind::ckMPPT);
+    EXPECT_EQ(GetInverterNode(row) != nullptr, n->Kind() == TCircuitNodeKind::ckInverter);
+  }
   const auto inverters = RowsOf(f, TCircuitNodeKind::ckInverter);
   ASSERT_EQ(inverters.size(), 1u);
   Click(f, inverters[0]);

@@ -322,6 +322,43 @@ TEST(DialogListsTest, TheUpDownsBindingAndWhatItsClickChangedAreFound) {
   EXPECT_EQ(dlg.ActualSenderStr(), QStringLiteral("SiteList"));
 }
 
+// The dialog's look-ups and single-binding operations reach the bindings by id, control or variable.
+TEST(DialogListsTest, OneBindingFoundShownReadBackMovedAndRemovedByTheDialog) {
+  tarvik_testing::EnsureUiApp();
+  TListsDialog dlg;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TTransferControl* edit = dlg.TransferController().GetTransferControl(5);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(dlg.TransferControl(5), edit);
+  EXPECT_EQ(dlg.TransferControl(dlg.Edit), edit);
+  EXPECT_EQ(dlg.TransferControl(&dlg.Value), edit);
+  EXPECT_EQ(dlg.TransferControl(99), nullptr);
+  EXPECT_EQ(dlg.TransferControlEdit(5), edit);
+  EXPECT_EQ(dlg.TransferControlEdit(dlg.Edit), edit);
+  EXPECT_EQ(dlg.TransferControlEdit(6), nullptr);  // a label's binding
+  // Shown and read back one at a time: by id, by control, by binding.
+  dlg.Value = 42;
+  dlg.StoreVariable(5);
+  EXPECT_EQ(dlg.Edit->text(), QStringLiteral("42"));
+  dlg.Edit->setText(QStringLiteral("43"));
+  EXPECT_TRUE(dlg.RestoreVariable(5, false));
+  EXPECT_EQ(dlg.Value, 43);
+  dlg.Edit->setText(QStringLiteral("44"));
+  EXPECT_TRUE(dlg.RestoreVariable(static_cast<const QWidget*>(dlg.Edit), false));
+  EXPECT_EQ(dlg.Value, 44);
+  dlg.Edit->setText(QStringLiteral("500"));  // above the limit of 100
+  EXPECT_FALSE(dlg.RestoreVariable(edit, false));
+  EXPECT_EQ(dlg.Value, 44);
+  // Another control for the binding; then the binding goes.
+  QLineEdit other(&dlg);
+  dlg.ChangeControl(5, &other);
+  EXPECT_EQ(dlg.TransferControl(&other), edit);
+  EXPECT_EQ(dlg.TransferControl(dlg.Edit), nullptr);
+  dlg.DelRec(5);
+  EXPECT_EQ(dlg.TransferControl(5), nullptr);
+  dlg.reject();
+}
+
 TEST(ColumnItemsTest, TheFieldsGoInTheirColumnsOnTheColourTheFieldAfterThemNames) {
   tarvik_testing::EnsureUiApp();
   struct TCase {

@@ -88,9 +88,9 @@ class FilterTreeTest : public ::testing::Test {
 TEST_F(FilterTreeTest, TheValuesLeftCheckedInTheColumnPopupAreShown) {
   ClickFunnel(1);
   QListWidget* list = Header->Popup()->List();
-  ASSERT_EQ(list->count(), 3);  // distinct, sorted
-  EXPECT_EQ(list->item(0)->text(), QStringLiteral("Battery"));
-  EXPECT_EQ(list->item(2)->text(), QStringLiteral("PV module"));
+  ASSERT_EQ(list->count(), 3);  // distinct, in the tree's order (no comparison of its own: every pair equal)
+  EXPECT_EQ(list->item(0)->text(), QStringLiteral("PV module"));
+  EXPECT_EQ(list->item(2)->text(), QStringLiteral("Battery"));
   Untick(QStringLiteral("PV module"));
   QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
   EXPECT_FALSE(Header->Popup()->isVisible());
@@ -98,7 +98,7 @@ TEST_F(FilterTreeTest, TheValuesLeftCheckedInTheColumnPopupAreShown) {
   EXPECT_TRUE(Proxy->IsColumnFiltered(1));
   // The popup opened again shows the hidden value unchecked; All brings every row back.
   ClickFunnel(1);
-  EXPECT_EQ(Header->Popup()->List()->item(2)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(Header->Popup()->List()->item(0)->checkState(), Qt::Unchecked);
   // The select-all line is mixed; a click checks every line, another unchecks them all, a line ticked mixes it.
   QCheckBox* all = Header->Popup()->AllButton();
   EXPECT_EQ(all->text(), QStringLiteral("(Select all)"));
@@ -215,7 +215,7 @@ TEST_F(FilterTreeTest, TheSearchNarrowsTheListAndOkAppliesTheChecksItHides) {
   for (int i = 0; i < list->count(); ++i)
     if (!list->item(i)->isHidden()) listed << list->item(i)->text();
   EXPECT_EQ(listed, QStringList{QStringLiteral("PV module")});
-  EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);  // the hidden Battery keeps its check
+  EXPECT_EQ(list->item(2)->checkState(), Qt::Unchecked);  // the hidden Battery keeps its check
   QTest::mouseClick(popup->OkButton(), Qt::LeftButton);
   EXPECT_EQ(ShownNames(), (QStringList{QStringLiteral("Module A"), QStringLiteral("Inverter B"),
                                        QStringLiteral("Module C")}));
@@ -240,8 +240,8 @@ TEST_F(FilterTreeTest, ANodeHiddenByTwoColumnsShowsOnlyWhenBothLetItThrough) {
   Untick(QStringLiteral("Module A"));
   QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
   ClickFunnel(1);
-  // Module C still shows, so its kind is offered.
-  EXPECT_EQ(FilterTreeOffered(Header->Popup()), (QStringList{QStringLiteral("Battery"), QStringLiteral("Inverter"), QStringLiteral("PV module")}));
+  // Module C still shows, so its kind is offered (in its place: Module A, which only the names hide, counts not).
+  EXPECT_EQ(FilterTreeOffered(Header->Popup()), (QStringList{QStringLiteral("Inverter"), QStringLiteral("PV module"), QStringLiteral("Battery")}));
   Untick(QStringLiteral("PV module"));
   QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
   EXPECT_EQ(ShownNames(), (QStringList{QStringLiteral("Inverter B"), QStringLiteral("Battery D")}));
@@ -249,8 +249,8 @@ TEST_F(FilterTreeTest, ANodeHiddenByTwoColumnsShowsOnlyWhenBothLetItThrough) {
   EXPECT_EQ(Proxy->GetFilteredColumns(Model->index(2, 1)), (std::vector<int>{1}));
   // The names' popup offers Module A (its own filter hides it, unchecked), not Module C (hidden by the kinds only).
   ClickFunnel(0);
-  EXPECT_EQ(FilterTreeOffered(Header->Popup()), (QStringList{QStringLiteral("Battery D"), QStringLiteral("Inverter B"), QStringLiteral("Module A")}));
-  EXPECT_EQ(Header->Popup()->List()->item(2)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(FilterTreeOffered(Header->Popup()), (QStringList{QStringLiteral("Module A"), QStringLiteral("Inverter B"), QStringLiteral("Battery D")}));
+  EXPECT_EQ(Header->Popup()->List()->item(0)->checkState(), Qt::Unchecked);
   QTest::mouseClick(Header->Popup()->AllButton(), Qt::LeftButton);
   QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
   EXPECT_EQ(ShownNames().size(), 2);  // the kinds still hide both modules
@@ -375,9 +375,9 @@ TEST(FilterHeadingsTest, RowsLeftOutOfThePopupKeepTheirStateWhateverTheChoice) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->MarkRect(1).center());
   QTRY_VERIFY(header->Popup() != nullptr && header->Popup()->isVisible());
-  ASSERT_EQ(FilterTreeOffered(header->Popup()), (QStringList{QString(), QStringLiteral("Battery"), QStringLiteral("Inverter")}));
+  ASSERT_EQ(FilterTreeOffered(header->Popup()), (QStringList{QStringLiteral("Inverter"), QString(), QStringLiteral("Battery")}));
   // The user unticks the empty kind: the child without one hides, the headings and their other children stay.
-  header->Popup()->List()->item(0)->setCheckState(Qt::Unchecked);
+  header->Popup()->List()->item(1)->setCheckState(Qt::Unchecked);
   QTest::mouseClick(header->Popup()->OkButton(), Qt::LeftButton);
   QStringList shown;
   for (QModelIndex r = view.indexAt(QPoint(1, 1)); r.isValid(); r = view.indexBelow(r)) shown << r.data().toString();
@@ -412,7 +412,7 @@ TEST_F(FilterTreeTest, PopupLinesFollowTheColumnsOrderAndAKeyboardPopupOpensAtTh
     bool ByValue;
     QStringList Lines;
   };
-  for (const TCase& c : {TCase{false, {QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("9")}},
+  for (const TCase& c : {TCase{false, {QStringLiteral("100"), QStringLiteral("9"), QStringLiteral("10")}},
                          TCase{true, {QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("100")}}}) {
     Proxy->SetColumnComparison(1, c.ByValue ? TColumnFilterProxy::TNodeLess([](const QModelIndex& a, const QModelIndex& b) {
       return a.data().toInt() < b.data().toInt();

@@ -106,6 +106,9 @@ void TObjectVerticesEditTool::OnMouseMove(const TToolMouse& m, bool& bHandled, T
   RefreshPositions();
   if (fDragging) {
     if (fDraggedVertex >= 0 && fDraggedVertex < fObj->NVertices()) {
+      // The vertex is moved before the row and the event, not after: the dialogs rebuild the view's nodes and
+      // refresh their fields from the object within OnVertexMoving, which would otherwise show it one move behind,
+      // and the row then tells where the vertex now stands, under the pointer.
       DragTo(fDraggedVertex, m.X - fDragDiffX, m.Y - fDragDiffY);
       bFeedback.ClearTooltip();
       bFeedback.AddRow("", ToolCoordRow(fObj->LocalToAbsolute(fObj->Vertices()[static_cast<size_t>(fDraggedVertex)]), false));

@@ -58,21 +58,33 @@ void TPolyFieldModulesTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TTo
     }
     return;
   }
-  const double cw = fField->ModuleCellWidth(), ch = fField->ModuleCellHeight();
-  if (n != 0 || cw <= 0 || ch <= 0 || !fField->IsVertexAdjacentToPolyModules(v)) return;
-  // The grid place under the point: its row by the height, its column by the width, tried on both sides since a
-  // row may be shifted.
-  const int32_t lig = static_cast<int32_t>(std::floor(v.y / ch)) + 1;
-  const int32_t col = static_cast<int32_t>(std::floor(v.x / cw)) + 1;
-  for (int32_t c : {col, col - 1, col + 1}) {
-    const TModule& added = fField->AddModule(lig, c);
-    if (table.GetNoModuleSel(v.x, v.y, true) == added.NoModule) {
-      fField->StructureChanged();
-      if (OnModuleAdded) OnModuleAdded();
-      return;
-    }
-    table.Modules.pop_back();
+  if (n != 0 || !fField->IsVertexAdjacentToPolyModules(v)) return;
+  // The grid place the table gives the point, kept to hold the new module there should the table start its grid
+  // again at it.
+  const double px = table.ModWidthInTable() + table.ModSpacingX, py = table.ModHeightInTable() + table.ModSpacingY;
+  if (!(px > 0) || !(py > 0)) return;
+  const int32_t lig = static_cast<int32_t>(std::floor((v.y - table.YModOrig) / py)) + 1;
+  const int32_t col = static_cast<int32_t>(std::floor((v.x - table.XModOrig - (lig - 1) * table.RowPadding) / px)) + 1;
+  const double x0 = table.XModOrig + (col - 1) * px + (lig - 1) * table.RowPadding;
+  const double y0 = table.YModOrig + (lig - 1) * py;
+  const double plotX = table.XPlotOrig, rotX = table.X3DRotOrig;
+  const TPoly2D outline = table.TableSummits;
+  TModule* made = table.CreateModule(v.x, v.y);
+  if (made == nullptr) return;
+  // A module left of or below the others makes the table number its grid from it (every module a column or a row
+  // on) and move its own frame. The field's frame stays: the modules lie where they are, since the scene, the
+  // shading and the selection read their grid places, so the grid's origin is set back under them and the new
+  // module stands under the pointer.
+  if (made->NoModLig != lig || made->NoModCol != col) {
+    table.XModOrig = x0 - (made->NoModCol - 1) * px - (made->NoModLig - 1) * table.RowPadding;
+    table.YModOrig = y0 - (made->NoModLig - 1) * py;
+    table.XPlotOrig = plotX;
+    table.X3DRotOrig = rotX;
+    table.TableSummits = outline;
+    made->ConstruitRect();
   }
+  fField->StructureChanged();
+  if (OnModuleAdded) OnModuleAdded();
 }
 
 TVector3f TPolyFieldModulesTool::LayoutToScene(TVector3f aLayout) const {

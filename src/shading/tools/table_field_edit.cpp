@@ -68,7 +68,7 @@ bool TableFieldResizeTo(TShdTableField& f, TVector3f aPoint) {
       shed->PitchEW += height - c;
     else if (tracker != nullptr && (kind == ftTrackVertAxis || kind == ftTrackTwoAxis))
       shed->PitchEW += length - b;
-    else if (tracker == nullptr || (kind != ftTrackFrameNS && kind != ftTrackFrameEW))
+    else
       shed->PitchNS += (height - c) * (dynamic_cast<TShdDomeField*>(&f) != nullptr ? 2 : 1);
   }
   if (tracker != nullptr && (f.FieldType() == ftTrackFrameNS || f.FieldType() == ftTrackFrameEW)) {

@@ -593,6 +593,8 @@ TEcoPriceListForm::TEcoPriceListForm(QWidget* aParent, TPricingSingleton& bPrice
   tools->addStretch(1);
   v->addLayout(tools);
 
+  // A plain tree: its rows are filtered by the model and kind boxes above it, not by column funnels, each row is as
+  // high as its lines (its own delegate), and it sorts on a header click; only its check column is toggled (by that delegate), no text is edited in place.
   fTree = new QTreeView(this);
   fTree->setObjectName(QStringLiteral("ComponentTree"));
   fRows = new TPriceListModel(fTree);

@@ -1,6 +1,8 @@
 #include "ui/framework/filter_tree.h"
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include <QComboBox>
 #include <QDragMoveEvent>
@@ -133,9 +135,11 @@ void TColumnFilterProxy::SetColumnComparison(int aColumn, TNodeLess aLess) {
 
 std::vector<TFilterItem> TColumnFilterProxy::ColumnValues(
     int aColumn, const std::function<void(const QModelIndex&, TFilterItem&)>& aAdjust) const {
-  // Per key, the first node that is shown or hidden by this column decides the line's check.
-  std::map<QString, TFilterItem> lines;
-  std::map<QString, QPersistentModelIndex> firstNode;
+  // Per key, the first node that is shown or hidden by this column decides the line's check. The lines come in
+  // the tree's order: a column without its own comparison calls every pair equal, and the stable sort keeps them.
+  std::vector<TFilterItem> items;
+  std::vector<QPersistentModelIndex> firstNode;
+  std::set<QString> listed;
   ForEachNode([&](const QModelIndex& aNode) {
     const QModelIndex cell = aNode.siblingAtColumn(aColumn);
     TFilterItem item;
@@ -149,17 +153,21 @@ std::vector<TFilterItem> TColumnFilterProxy::ColumnValues(
     const std::vector<int> by = GetFilteredColumns(aNode);
     const bool byThis = std::binary_search(by.begin(), by.end(), aColumn);
     if (!by.empty() && !byThis) return;  // only other columns hide it
-    if (lines.contains(item.KeyOrText())) return;
+    if (!listed.insert(item.KeyOrText()).second) return;
     item.Checked = by.empty();
-    firstNode.emplace(item.KeyOrText(), aNode.siblingAtColumn(aColumn));
-    lines.emplace(item.KeyOrText(), item);
+    firstNode.emplace_back(cell);
+    items.push_back(std::move(item));
   });
-  std::vector<TFilterItem> items;
-  for (auto& [key, item] : lines) items.push_back(std::move(item));
-  if (const auto less = fComparisons.find(aColumn); less != fComparisons.end())
-    std::stable_sort(items.begin(), items.end(), [&](const TFilterItem& a, const TFilterItem& b) {
-      return less->second(firstNode.at(a.KeyOrText()), firstNode.at(b.KeyOrText()));
-    });
+  if (const auto less = fComparisons.find(aColumn); less != fComparisons.end()) {
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return less->second(firstNode[a], firstNode[b]); });
+    std::vector<TFilterItem> sorted;
+    sorted.reserve(items.size());
+    for (size_t i : order) sorted.push_back(std::move(items[i]));
+    items = std::move(sorted);
+  }
   return items;
 }
 

@@ -52,7 +52,7 @@ class TColumnFilterProxy : public QSortFilterProxyModel {
   void SetColumnFilter(int aColumn, const std::set<QString>& aValues);
   void ClearColumnFilter(int aColumn) { ClearFiltered(aColumn); }
   bool IsColumnFiltered(int aColumn) const;
-  // What aColumn's popup offers: one line per distinct display text (sorted) among the nodes that are shown or
+  // What aColumn's popup offers: one line per distinct display text, in the tree's order, among the nodes that are shown or
   // hidden by this column; a value whose nodes only other columns hide is not offered. A line is checked when
   // its first such node is shown. aAdjust (when given) may change a node's entry or leave it out (Visible false).
   std::vector<struct TFilterItem> ColumnValues(
@@ -63,7 +63,7 @@ class TColumnFilterProxy : public QSortFilterProxyModel {
   void ApplyColumnChoice(int aColumn, const std::set<QString>& aOffered, const std::set<QString>& aChecked,
                          const std::function<std::optional<QString>(const QModelIndex& aSourceNode)>& aKeyOf = {});
   // The order of a column's popup lines: whether the node of one line comes before the other's (numbers, dates
-  // ... by value); without one, by text.
+  // ... by value); without one every pair is equal and the lines keep the tree's order.
   using TNodeLess = std::function<bool(const QModelIndex& aSourceNodeA, const QModelIndex& aSourceNodeB)>;
   void SetColumnComparison(int aColumn, TNodeLess aLess);
 
@@ -261,6 +261,9 @@ class TMultiEditTreeView : public QTreeView {
   // root is the view's root index (an invalid index in the arguments and results). The plain forms create the
   // children of a node whose model fetches them on demand as they go; the NoInit forms take the tree as it is.
   // A node is fully enabled when it is enabled and every ancestor below the root is expanded and enabled.
+  // The family takes no ConsiderChildrenAbove and no IncludeFiltered: Qt's tree draws a node's children only below
+  // it, so display order has that one form, and the column filters take the nodes they hide out of the view's
+  // model, so a filtered node is never there to be counted, shown or focused.
   bool FullyEnabled(const QModelIndex& aNode) const;
   bool EnabledPath(const QModelIndex& aNode) const;
   // true: the node enabled, with every ancestor below the root enabled and expanded; false: the node disabled.

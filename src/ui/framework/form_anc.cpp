@@ -48,6 +48,7 @@ TFormAnc::TFormAnc(QWidget* aParent, const QString& aName)
   setObjectName(aName);
   fController.OnShowHint = [this](const QString& aText, const QRect& aRect) { fBalloonHint->ShowHint(aText, aRect); };
   fController.OnHideHint = [this] { fBalloonHint->HideHint(); };
+  fController.OnRestoreVariables = [this] { return RestoreVariables(); };
   AskAfterCrash();
 }
 
@@ -135,6 +136,25 @@ TTransferControlEdit* TFormAnc::ControlByUpDown(const QAbstractButton* aButton) 
   return nullptr;
 }
 
+TTransferControlEdit* TFormAnc::TransferControlEdit(int aID) const {
+  return dynamic_cast<TTransferControlEdit*>(TransferControl(aID));
+}
+
+TTransferControlEdit* TFormAnc::TransferControlEdit(const QLineEdit* aEdit) const {
+  return dynamic_cast<TTransferControlEdit*>(TransferControl(static_cast<const QWidget*>(aEdit)));
+}
+
+int TFormAnc::RestoreVariables() {
+  if (!fReady) return 0;
+  try {
+    return fController.RestoreVariables();
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string(e.what()) + "\r\n" + "Called by ActualSender = " + ActualSenderStr().toStdString(),
+                "TFormAnc", "RestoreVariables", ltErr);
+    throw;
+  }
+}
+
 bool TFormAnc::ControlChanged(const QWidget* aControl) const {
   const TTransferControl* c = fController.GetTransferControl(aControl);
   return c != nullptr && fController.HasVariableChanged(c->ID());
@@ -156,7 +176,7 @@ void TFormAnc::WatchPageControl(QTabWidget* aTabs) {
 
 bool TFormAnc::MayChangePage() {
   if (!fReady) return true;
-  const int id = fController.RestoreVariables();
+  const int id = RestoreVariables();
   if (id == 0) return true;
   // The wrong entry keeps its page; reading it back once more shows why.
   if (TTransferControl* c = fController.GetTransferControl(id)) {
@@ -460,7 +480,7 @@ void TFormAnc::SetControlsEnabled(std::initializer_list<QWidget*> aControls, boo
 }
 
 void TFormAnc::accept() {
-  int id = fController.RestoreVariables();
+  int id = RestoreVariables();
   if (id == 0) id = fController.FirstInvalidHidden();
   if (id != 0) {
     // Stays open on the wrong entry.

@@ -161,6 +161,31 @@ class TFormAnc : public QDialog {
   QRect GetActualScreenSizeRect() const;
   // The edit binding whose up or down button is aButton (the first in registration order), or null.
   TTransferControlEdit* ControlByUpDown(const QAbstractButton* aButton) const;
+  // The binding of id aID, of aControl or of the variable aVar (its bit 0), or null.
+  TTransferControl* TransferControl(int aID) const { return fController.GetTransferControl(aID); }
+  TTransferControl* TransferControl(const QWidget* aControl) const { return fController.GetTransferControl(aControl); }
+  TTransferControl* TransferControl(const void* aVar) const { return fController.GetTransferControl(aVar, 0); }
+  // The same when it is an edit's binding, else null.
+  TTransferControlEdit* TransferControlEdit(int aID) const;
+  TTransferControlEdit* TransferControlEdit(const QLineEdit* aEdit) const;
+  // Removes (and destroys) the binding aID.
+  void DelRec(int aID) { fController.DelRec(aID); }
+  // Binding aID takes aControl in place of its own.
+  void ChangeControl(int aID, QWidget* aControl) { (void)fController.SetControl(aID, aControl); }
+  // Binding aID shows its variable.
+  void StoreVariable(int aID) { fController.StoreVariable(aID); }
+  // One binding read back (by id, by control or itself): false when its entry is refused.
+  bool RestoreVariable(int aID, bool aNotifyChange) { return fController.RestoreVariable(aID, aNotifyChange); }
+  bool RestoreVariable(const QWidget* aControl, bool aNotifyChange) {
+    return fController.RestoreVariable(fController.GetTransferControl(aControl), aNotifyChange);
+  }
+  bool RestoreVariable(TTransferControl* aCtrl, bool aNotifyChange) {
+    return fController.RestoreVariable(aCtrl, aNotifyChange);
+  }
+  // Every binding read back: the id of the first refused entry, 0 when all are valid, and 0 at once while the
+  // dialog is not ready (its controls do not show the model yet). A read-back that fails is logged with the
+  // control the user touched, then goes on to the caller.
+  virtual int RestoreVariables();
   // Whether the last read-back changed the variable of binding aID, of aControl's binding, or of the variable aVar.
   bool ControlIDChanged(int aID) const { return fController.HasVariableChanged(aID); }
   bool ControlChanged(const QWidget* aControl) const;

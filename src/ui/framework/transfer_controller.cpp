@@ -1113,7 +1113,7 @@ void TTransferController::ControlExit(QWidget* aControl) {
     }
   }
   if (!any) {
-    if (RestoreVariables() == 0) AfterChange();
+    if ((OnRestoreVariables ? OnRestoreVariables() : RestoreVariables()) == 0) AfterChange();
     return;
   }
   if (changed) AfterChange();

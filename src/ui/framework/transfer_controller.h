@@ -521,6 +521,9 @@ class TTransferController : public QObject {
   std::function<void(QWidget* aControl)> OnControlExit;
   // After a read-back that changed a value: dependent values of the model are brought up to date here.
   std::function<void()> OnVariableChanged;
+  // The read-back of every binding when a control without one is left: the dialog's own (which logs a failure
+  // with the control touched); unset, the controller's RestoreVariables.
+  std::function<int()> OnRestoreVariables;
   // The validation hint of a refused entry, pointing at aRect (the control's place on the screen), and its end
   // once the entry is mended. Without them (a controller outside a dialog) no hint shows.
   std::function<void(const QString& aText, const QRect& aRect)> OnShowHint;

@@ -40,6 +40,7 @@
 #include "project/circuit/circuit_grouping.h"
 #include "report/document/print.h"
 #include "report/document/print_options.h"
+#include "ui/framework/circuit_tree_nodes.h"
 #include "ui/framework/circuit_window.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/control_helpers.h"
@@ -58,8 +59,17 @@ namespace tarvik::ui {
 
 namespace {
 
-constexpr int kNodeRole = Qt::UserRole + 1;
 constexpr int kColSubArray = 0, kColModel = 1, kColDrawing = 2;
+
+// The object of a tree row: the circuit node it stands for (the circuit owns the node, the row its object).
+class TCircuitRowObject final : public TCircuitVTNode {
+ public:
+  explicit TCircuitRowObject(TCircuitNode* aNode) : fNode(aNode) {}
+  TCircuitNode* CircuitNode() const override { return fNode; }
+
+ private:
+  TCircuitNode* fNode;
+};
 
 QPointer<TSystemCircuitForm>& CircuitInstance() {
   static QPointer<TSystemCircuitForm> instance;
@@ -223,9 +233,8 @@ class TCircuitDrawingDelegate final : public QStyledItemDelegate {
   // Every row is as high as its kind says.
   QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
     QSize s = QStyledItemDelegate::sizeHint(aOption, aIndex);
-    auto* tree = qobject_cast<const QTreeWidget*>(parent());
-    if (const QTreeWidgetItem* item = tree != nullptr ? tree->itemFromIndex(aIndex) : nullptr)
-      s.setHeight(CircuitRowHeight(CircuitRowKind(TSystemCircuitForm::RowNode(item))));
+    if (const TCircuitVTNode* row = GetCircuitVTNode(aIndex))
+      s.setHeight(CircuitRowHeight(CircuitRowKind(row->CircuitNode())));
     return s;
   }
   void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
@@ -451,6 +460,8 @@ void TSystemCircuitForm::BuildEditPage(QWidget* aPage) {
   auto* pageLayout = new QHBoxLayout(aPage);
   pageLayout->setContentsMargins(2, 2, 2, 2);
   pageLayout->addWidget(split);
+  // A plain tree widget: its rows are drawn by the circuit's own delegate (symbols and wires), never filtered or
+  // edited in place; each row carries the shared circuit row object that the accessors read.
   fTree = new QTreeWidget(split);
   fTree->setObjectName(QStringLiteral("SystemCircuitTree"));
   fTree->setColumnCount(3);
@@ -673,6 +684,7 @@ void TSystemCircuitForm::BuildViewPage(QWidget* aPage) {
   };
 
   auto* side = new QVBoxLayout;
+  // A plain tree widget: a fixed legend of the diagram's symbols, read only.
   fLegend = new QTreeWidget(aPage);
   fLegend->setObjectName(QStringLiteral("LegendTreeView"));
   fLegend->setColumnCount(3);
@@ -961,46 +973,41 @@ void TSystemCircuitForm::OnExecute() {
                 Named<QLabel>(QStringLiteral("TrfDSIronLossVLabel")));
   c.AddRecLabel(kCircuitTrfDSCopperLossId, trfValue(&TTransformerNode::DSCopperLoss, 1),
                 Named<QLabel>(QStringLiteral("TrfDSCopperLossVLabel")));
-  auto node = [this] { return fCurrentNode; };
   c.AddRecLabel(
       kCircuitInverterNrId,
-      [node] {
-        const TCircuitNode* n = node();
-        return n != nullptr && n->Kind() == TCircuitNodeKind::ckInverter ? CircuitInvertersText(n->NElements)
-                                                                         : std::string();
+      [this] {
+        const TInverterNode* n = GetInverterNode(fCurrentRow);
+        return n != nullptr ? CircuitInvertersText(n->NElements) : std::string();
       },
       Named<QLabel>(QStringLiteral("InverterNrLabel")));
   c.AddRecLabel(
       kCircuitInverterModelId,
-      [this, node] {
-        const TCircuitNode* n = node();
-        return n != nullptr && n->Kind() == TCircuitNodeKind::ckInverter ? CircuitRowModelText(n, fBuilder)
-                                                                         : std::string();
+      [this] {
+        const TInverterNode* n = GetInverterNode(fCurrentRow);
+        return n != nullptr ? CircuitRowModelText(n, fBuilder) : std::string();
       },
       Named<QLabel>(QStringLiteral("InverterModelLabel")));
   c.AddRecLabel(
       kCircuitInverterMPPTId,
-      [node] {
-        const TCircuitNode* n = node();
-        if (n == nullptr || n->Kind() != TCircuitNodeKind::ckInverter) return std::string();
-        const int32_t m = static_cast<const TInverterNode*>(n)->NMPPTs();
+      [this] {
+        const TInverterNode* n = GetInverterNode(fCurrentRow);
+        if (n == nullptr) return std::string();
+        const int32_t m = n->NMPPTs();
         return m > 0 ? T("XXMppts", {IntStr(m)}, toCapital) : std::string();
       },
       Named<QLabel>(QStringLiteral("InverterMPPTLabel")));
   c.AddRecLabel(
       kCircuitStringNrId,
-      [node] {
-        const TCircuitNode* n = node();
-        return n != nullptr && n->Kind() == TCircuitNodeKind::ckString ? CircuitStringsText(n->NElements)
-                                                                       : std::string();
+      [this] {
+        const TStringNode* n = GetStringNode(fCurrentRow);
+        return n != nullptr ? CircuitStringsText(n->NElements) : std::string();
       },
       Named<QLabel>(QStringLiteral("StringNrLabel")));
   c.AddRecLabel(
       kCircuitStringModuleId,
-      [this, node] {
-        const TCircuitNode* n = node();
-        return n != nullptr && n->Kind() == TCircuitNodeKind::ckString ? CircuitRowModelText(n, fBuilder)
-                                                                       : std::string();
+      [this] {
+        const TStringNode* n = GetStringNode(fCurrentRow);
+        return n != nullptr ? CircuitRowModelText(n, fBuilder) : std::string();
       },
       Named<QLabel>(QStringLiteral("StringPVModuleLabel")));
   for (const TCrossSectionEntry& e : CrossSectionEntries()) {
@@ -1106,15 +1113,24 @@ void TSystemCircuitForm::ShowWarnings(const TErrorList& aErrors, bool aAtOpening
 
 // ---- The tree ----
 
+QModelIndex TSystemCircuitForm::RowIndex(const QTreeWidgetItem* aItem) {
+  const QTreeWidget* tree = aItem != nullptr ? aItem->treeWidget() : nullptr;
+  if (tree == nullptr) return {};
+  const QTreeWidgetItem* parent = aItem->parent();
+  auto* item = const_cast<QTreeWidgetItem*>(aItem);
+  const int row = parent != nullptr ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item);
+  return tree->model()->index(row, 0, parent != nullptr ? RowIndex(parent) : QModelIndex());
+}
+
 TCircuitNode* TSystemCircuitForm::RowNode(const QTreeWidgetItem* aItem) {
-  return aItem == nullptr ? nullptr
-                          : reinterpret_cast<TCircuitNode*>(aItem->data(kColSubArray, kNodeRole).value<quintptr>());
+  const TCircuitVTNode* row = GetCircuitVTNode(RowIndex(aItem));
+  return row != nullptr ? row->CircuitNode() : nullptr;
 }
 
 QTreeWidgetItem* TSystemCircuitForm::AddCircuitNodes(TCircuitNode* aNode, QTreeWidgetItem* aParentRow) {
   auto* row = aParentRow != nullptr ? new QTreeWidgetItem(aParentRow) : new QTreeWidgetItem(fTree);
   const TCircuitRowKind kind = CircuitRowKind(aNode);
-  row->setData(kColSubArray, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(aNode)));
+  row->setData(kColSubArray, kNodeObjectRole, NodeObjectData(std::make_shared<TCircuitRowObject>(aNode)));
   row->setText(kColSubArray, Q(CircuitRowSubArrayText(aNode)));
   row->setText(kColModel, Q(CircuitRowModelText(aNode, fBuilder)));
   row->setForeground(kColModel, Qc(CircuitRowTextColor(kind)));
@@ -1182,6 +1198,7 @@ void TSystemCircuitForm::SetCurrent(QTreeWidgetItem* aRow) {
     (*it)->setForeground(kColModel,
                          *it == aRow ? QColor(Qt::black) : Qc(CircuitRowTextColor(CircuitRowKind(RowNode(*it)))));
   fCurrentNode = RowNode(aRow);
+  fCurrentRow = RowIndex(aRow);
   fCurrentCable = fCurrentNode != nullptr ? &fCurrentNode->Cable() : nullptr;
   Refresh();
 }
@@ -1256,7 +1273,7 @@ void TSystemCircuitForm::OnUngroup() {
   if (!fUngroupAct->isEnabled() || rows.empty() || rows.front()->parent() == nullptr) return;
   QTreeWidgetItem* parentRow = rows.front()->parent();
   TCircuitNode* node = RowNode(rows.front());
-  if (node->Kind() == TCircuitNodeKind::ckString) {
+  if (GetStringNode(RowIndex(rows.front())) != nullptr) {
     // Strings: one per row, sharing the selection's mean cable.
     const std::vector<TCircuitNode*> nodes = SelectedNodes();
     TElementGrouping g(SelectedStringsCount({nodes.begin(), nodes.end()}), 1);

@@ -13,6 +13,8 @@
 // the builder of the last opener still open; when that opener goes, it goes back to the one before, and when the
 // last opener goes, the window goes with it. Close hides it. The paper settings are the circuit's (the variant's);
 // the label options are kept while the program runs.
+#include <QModelIndex>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -104,8 +106,9 @@ class TSystemCircuitForm : public TFormAnc {
   QLabel* WarningLabel() const { return fWarning; }
   QLabel* LargeWarningLabel() const { return fLargeWarning; }
   const TCircuitNode* CurrentNode() const { return fCurrentNode; }
-  // The circuit node of a tree row.
+  // The circuit node of a tree row (its row object's, through the circuit tree's accessors), and the row's index.
   static TCircuitNode* RowNode(const QTreeWidgetItem* aItem);
+  static QModelIndex RowIndex(const QTreeWidgetItem* aItem);
   // Refreshes the menu's entries for the selection, as the context menu does before it opens.
   void UpdateNodeMenu();
 
@@ -150,6 +153,7 @@ class TSystemCircuitForm : public TFormAnc {
 
   TCircuitBuilder* fBuilder = nullptr;
   TCircuitNode* fCurrentNode = nullptr;
+  QPersistentModelIndex fCurrentRow;
   const TCable* fCurrentCable = nullptr;
   std::vector<std::pair<QPointer<QWidget>, TCircuitBuilder*>> fOpeners;
   bool fCameraApplied = false;

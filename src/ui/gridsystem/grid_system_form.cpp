@@ -232,6 +232,8 @@ QGroupBox* TSystemegridForm::BuildSubArrayList() {
   auto* treeGroup = new QGroupBox(this);
   SetCaption(treeGroup, {"GsListOfSubArrays", toCapital});
   auto* treeLay = new QVBoxLayout(treeGroup);
+  // A plain tree: the sub-arrays are chosen, renamed and moved through the bar below, never edited in place,
+  // filtered or edited several at once, so the shared tree's additions have nothing to act on here.
   fTree = new QTreeView(treeGroup);
   fTree->setObjectName(QStringLiteral("SubArrayTreeView"));
   fTreeModel = new QStandardItemModel(0, 3, fTree);

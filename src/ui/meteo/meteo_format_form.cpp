@@ -477,6 +477,8 @@ void TMeteoFormatForm::BuildVariablesPage() {
 
 void TMeteoFormatForm::BuildVarTree(QWidget* aTop, QHBoxLayout* aTopLayout) {
   // The variable tree beside the pages.
+  // A plain tree: its cells are edited by the format's own delegate (its combo boxes and checks, opened by a second
+  // click as the grid of formats always was), and a header click opens the help of its column, not a filter.
   fTreeView = new QTreeView(aTop);
   fTreeView->setObjectName(QStringLiteral("VarTreeView"));
   fModel = new QStandardItemModel(0, 8, fTreeView);

@@ -80,6 +80,8 @@ TWorkspaceForm::TWorkspaceForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   layout->addWidget(fExportLabel);
   fModel = new QFileSystemModel(this);
   fModel->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
+  // A plain tree over the file system's model, one column without header, to choose what is exported: no value to
+  // filter or edit, so none of the shared tree's additions applies.
   fItems = new QTreeView(this);
   fItems->setObjectName(QStringLiteral("WorkspaceExportItems"));
   fItems->setModel(fModel);

@@ -44,12 +44,16 @@ TEST_F(VerticesToolFixture, BoxCornerDraggedFromItsHandle) {
   TElemObjEditTool tool(&box, &Cam);
   std::vector<int> moved;
   tool.OnVertexMoved = [&](int v) { moved.push_back(v); };
+  // The dialogs redraw and refresh their fields from the object while it moves: they find it moved already.
+  double widthWhileMoving = 0;
+  tool.OnVertexMoving = [&](int) { widthWhileMoving = box.GetWidth(); };
   const TVector3f corner = box.LocalToAbsolute(box.Vertices()[2]);
   EXPECT_TRUE(Move(tool, corner));
   EXPECT_EQ(Fb.Cursor, crToolMove);
   ASSERT_TRUE(Down(tool, corner, B::mbLeft));
   ASSERT_TRUE(tool.Dragging());
   EXPECT_TRUE(Move(tool, {3, 2, 0}, ssLeft));
+  EXPECT_NEAR(widthWhileMoving, 3, 0.05);
   EXPECT_TRUE(Up(tool, {3, 2, 0}));
   EXPECT_NEAR(box.GetWidth(), 3, 0.05);
   EXPECT_NEAR(box.GetLength(), 2, 0.05);

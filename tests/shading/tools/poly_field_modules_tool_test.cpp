@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
+#include "project/modulelayout/ml_table.h"
 #include "shading/fields/poly_field.h"
 #include "shading/tools/poly_field_modules_tool.h"
 #include "tool_camera.h"
@@ -66,6 +70,46 @@ TEST_F(ModulesToolFixture, RightRemovesLeftPutsBackBesideTheOthers) {
     Tool.OnMouseMove(ToolMouseAt(Cam, At(x, 0.51), B::mbNone, ssLeft), h, Fb);
   }
   EXPECT_EQ(Field.NModInField(), 45);
+}
+
+// A module put left of the first column or below the first row: the table numbers its grid from it, the list
+// stays in row and column order and numbered by it, and every module (the new one too) lies where it stood.
+TEST_F(ModulesToolFixture, ModuleLeftOfOrBelowTheOthersStandsUnderThePointer) {
+  const TMLTable& t = *Field.MLTableP;
+  for (auto [x, y, lig, col] : {std::tuple{-0.86, 0.51, 1, 1}, {0.86, -0.51, 1, 2}}) {
+    SCOPED_TRACE(x);
+    std::vector<std::pair<double, double>> before;
+    for (const auto& m : t.Modules) before.emplace_back(m->GetOrigX(), m->GetOrigY());
+    Press(x, y, B::mbLeft);
+    ASSERT_EQ(t.Modules.size(), before.size() + 1);
+    const int32_t n = t.GetNoModuleSel(x, y, true);
+    ASSERT_GT(n, 0);
+    const TModule& made = *t.Modules[static_cast<size_t>(n - 1)];
+    EXPECT_EQ(made.NoModLig, lig);
+    EXPECT_EQ(made.NoModCol, col);
+    EXPECT_NEAR(made.OrigX, std::floor(x / 1.72) * 1.72, 1e-9);
+    EXPECT_NEAR(made.OrigY, std::floor(y / 1.02) * 1.02, 1e-9);
+    std::vector<std::pair<double, double>> after;
+    for (size_t k = 0; k < t.Modules.size(); ++k) {
+      const TModule& m = *t.Modules[k];
+      EXPECT_EQ(m.NoModule, static_cast<int32_t>(k) + 1);
+      if (k > 0) {
+        const TModule& p = *t.Modules[k - 1];
+        EXPECT_TRUE(p.NoModLig < m.NoModLig || (p.NoModLig == m.NoModLig && p.NoModCol < m.NoModCol));
+      }
+      if (&m != &made) after.emplace_back(m.GetOrigX(), m.GetOrigY());
+    }
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t k = 0; k < after.size(); ++k) {
+      EXPECT_NEAR(after[k].first, before[k].first, 1e-9);
+      EXPECT_NEAR(after[k].second, before[k].second, 1e-9);
+    }
+  }
+  EXPECT_EQ(Added, 2);
+  EXPECT_GE(t.NLigMod, 1);
+  EXPECT_GE(t.NColMod, 1);
 }
 
 TEST_F(ModulesToolFixture, TheLastModuleStays) {

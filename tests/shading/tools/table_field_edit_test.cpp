@@ -4,6 +4,7 @@
 
 #include "shading/fields/dome_field.h"
 #include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/tools/table_field_edit.h"
 #include "tool_camera.h"
 
@@ -76,6 +77,44 @@ TEST(TableFieldEdit, DomeDoublesThePitchChangeAndSizesStayPositive) {
   ASSERT_TRUE(TableFieldResizeTo(s, w[0] + (w[0] - w[2])));
   EXPECT_NEAR(s.LongShed, 0.1, 1e-9);
   EXPECT_NEAR(s.LargShed, 0.1, 1e-9);
+}
+
+// A tracker's table made larger both ways: the row pitch of its kind grows with it (the east-west pitch of the axis
+// trackers, by the height or the length; the north-south one of the frame rows, by the height), and a frame keeps
+// its margins around the table.
+TEST(TableFieldEdit, TrackerTableLargerMovesThePitchOfItsKind) {
+  enum TGrows { gNone, gHeight, gLength };
+  struct Case {
+    TFieldType Kind;
+    TGrows PitchNS, PitchEW;
+    bool Frame;
+  };
+  for (const Case& k : {Case{ftTrackHorizNSAxis, gNone, gHeight, false}, Case{ftTrackTiltedAxis, gNone, gHeight, false},
+                        Case{ftTrackVertAxis, gNone, gLength, false}, Case{ftTrackTwoAxis, gNone, gLength, false},
+                        Case{ftTrackFrameNS, gHeight, gNone, true}, Case{ftTrackFrameEW, gHeight, gNone, true}}) {
+    SCOPED_TRACE(int(k.Kind));
+    TShdTrackerField t;
+    ASSERT_NE(t.MutableTrackingPlane(), nullptr);
+    t.MutableTrackingPlane()->FieldType = k.Kind;
+    t.TypeOrigine = 1;
+    MakeTable(t);
+    t.PitchEW = 6;
+    const double pitchNS = t.PitchNS, frameLong = t.FrameLong, frameLarg = t.FrameLarg;
+    const double b = t.GetSensitiveLength(1), c = t.GetSensitiveHeight(1);
+    const TVertexArray v = t.VerticesAbsolute();
+    // The far corner pulled 0.5 m across the table and 1 m along it.
+    const TVector3f across = (v[2] - v[1]) * static_cast<float>(0.5 / VectorLength3f(v[2] - v[1]));
+    const TVector3f along = (v[2] - v[3]) * static_cast<float>(1 / VectorLength3f(v[2] - v[3]));
+    ASSERT_TRUE(TableFieldResizeTo(t, v[2] + across + along));
+    const double dL = t.GetSensitiveLength(1) - b, dH = t.GetSensitiveHeight(1) - c;
+    ASSERT_GT(dL, 0.1);
+    ASSERT_GT(dH, 0.1);
+    auto grown = [&](TGrows g) { return g == gHeight ? dH : g == gLength ? dL : 0.0; };
+    EXPECT_NEAR(t.PitchNS - pitchNS, grown(k.PitchNS), 1e-4);
+    EXPECT_NEAR(t.PitchEW - 6, grown(k.PitchEW), 1e-4);
+    EXPECT_NEAR(t.FrameLong - frameLong, k.Frame ? dH : 0.0, 1e-4);
+    EXPECT_NEAR(t.FrameLarg - frameLarg, k.Frame ? dL : 0.0, 1e-4);
+  }
 }
 
 TEST(TableFieldEdit, DraggedByThePointerOnTheTablesPlane) {

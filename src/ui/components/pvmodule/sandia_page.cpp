@@ -83,6 +83,8 @@ TSandiaChoice::TSandiaChoice(QWidget* aParent) : QWidget(aParent) {
   combo->setObjectName(QStringLiteral("SandiaAssocComboB"));
   fCombo = combo;
   fCombo->setModel(fRows);
+  // A plain tree: the drop-down list of a combo box, read only and without a header, where the shared tree's
+  // filters and editors cannot be reached.
   fView = new QTreeView(fCombo);
   fView->setHeaderHidden(true);
   fView->setRootIsDecorated(false);

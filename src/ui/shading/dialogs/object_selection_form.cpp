@@ -367,6 +367,8 @@ TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bS
   fProxy = std::make_unique<TObjSelProxy>();
   fProxy->setSourceModel(fModel.get());
   fProxy->setSortRole(kSortRole);
+  // The column funnels come from the shared header set on it below; the view itself stays plain, as its own
+  // delegate edits the check and colour cells and the rows are never edited several at once.
   fTree = new QTreeView(this);
   fTree->setObjectName(QStringLiteral("ObjectsTree"));
   fTree->setModel(fProxy.get());

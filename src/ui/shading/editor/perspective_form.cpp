@@ -589,6 +589,8 @@ void TPerspectiveForm::BuildRightPanel() {
   auto* ol = new QVBoxLayout(objects);
   auto* split = new QSplitter(Qt::Vertical, objects);
   split->setObjectName(QStringLiteral("ObjectsCPG"));
+  // Plain trees: they list the scene's objects and groups to pick from, with no column filter, no cell edited in
+  // place and no edit of several rows, so the shared tree's additions would add nothing but its taller rows.
   fObjectsTree = new QTreeView(split);
   fObjectsTree->setObjectName(QStringLiteral("ObjectsTree"));
   fGroupsTree = new QTreeView(split);
