@@ -1502,8 +1502,14 @@ TEST(PVModelIAMTool, ProfileRowsScrollAndInsertOrDeleteTheNextPressedPoint) {
   QTest::mouseClick(rows.Insert, Qt::LeftButton);
   ASSERT_EQ(hook.Count(), 2);
   EXPECT_TRUE(hook.LastText().startsWith(UiText("PleaseClickPointInsert")));
+  // The armed insertion shows the hand over the plot and frees the last row for the point to come.
+  EXPECT_EQ(image->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(rows.Labels[0]->text(), QStringLiteral("4"));
+  EXPECT_EQ(rows.Labels[5]->text(), QStringLiteral("9"));
+  EXPECT_TRUE(rows.Val[5]->isVisibleTo(&dlg));
   QTest::mouseClick(image, Qt::LeftButton, {}, pixel((p2.X + p3.X) / 2, (p2.Y + p3.Y) / 2));
   EXPECT_EQ(iam.IAMProfile->NPtsEff, 9);
+  EXPECT_EQ(image->cursor().shape(), Qt::ArrowCursor);
   // Told once: the next Delete arms at once.
   QTest::mouseClick(rows.Delete, Qt::LeftButton);
   EXPECT_EQ(hook.Count(), 2);
