@@ -91,18 +91,6 @@ TIAMPointRows BuildIAMPointRows(QWidget* aParent, QGridLayout* aGrid, int aRows)
   return t;
 }
 
-void TIAMPointRows::Connect(QObject* aContext, TTransferController& aController, int& aFirstRow,
-                            std::function<void()> aRefresh) {
-  QObject::connect(Scroll, &QScrollBar::valueChanged, aContext,
-                   [&aController, &aFirstRow, aRefresh = std::move(aRefresh)](int aValue) {
-                     if (aController.RestoreVariables() != 0) return;
-                     aFirstRow = aValue;
-                     aRefresh();
-                   });
-  QObject::connect(Insert, &QPushButton::clicked, aContext, [this] { PressAsRight = !BeforeArm || BeforeArm(true); });
-  QObject::connect(Delete, &QPushButton::clicked, aContext, [this] { PressAsRight = !BeforeArm || BeforeArm(false); });
-}
-
 void TIAMPointRows::Show(int& aFirstRow, int aNPoints, bool aShown) {
   const int last = std::max(1, aNPoints - Rows + 1);
   aFirstRow = std::clamp(aFirstRow, 1, last);
@@ -181,36 +169,6 @@ bool IsPointRowEdit(const TIAMPointRows& aRows, const QWidget* aSender) {
   for (int r = 0; r < aRows.Rows; ++r)
     if (aSender == aRows.Inc[r] || aSender == aRows.Val[r]) return true;
   return false;
-}
-
-void BindIAMProfileRows(TTransferController& aController, int aIncId, int aValId, int aRows,
-                        std::function<TProfile*()> aProfile, const int& aFirstRow, QLineEdit* const* aIncEdits,
-                        QLineEdit* const* aValEdits, std::function<void()> aChanged) {
-  for (int r = 0; r < aRows; ++r) {
-    auto point = [aProfile, &aFirstRow, r]() -> TProfilePoint* {
-      TProfile* p = aProfile();
-      const int n = aFirstRow + r;
-      return p != nullptr && n >= 1 && n <= p->NPtsEff ? &p->P(n) : nullptr;
-    };
-    aController.AddRecReal(
-        aIncId + r, 5, 1, 0, 0, 1, [point] { return point() ? point()->X : 0.0; },
-        [point, aChanged](double v) {
-          if (TProfilePoint* p = point()) {
-            p->X = v;
-            if (aChanged) aChanged();
-          }
-        },
-        aIncEdits[r]);
-    aController.AddRecReal(
-        aValId + r, 5, 3, 0, 0, 1, [point] { return point() ? point()->Y : 0.0; },
-        [point, aChanged](double v) {
-          if (TProfilePoint* p = point()) {
-            p->Y = v;
-            if (aChanged) aChanged();
-          }
-        },
-        aValEdits[r]);
-  }
 }
 
 bool PVModelTellRSerieLimits(QWidget* aParent, const QString& aTyped, double& bRserie, double aRSMax) {
