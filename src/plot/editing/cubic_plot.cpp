@@ -195,7 +195,8 @@ void TCubicPlot::OnMouseMove(int aXP, int aYP) {
   const int n = Profil->NPtsEff;
   const bool exists = NoPointDrag >= 1 && NoPointDrag <= n;
   if (NoPointDrag != 0 && !exists) {
-    LastDevWarning = "NoPointDrag = " + std::to_string(NoPointDrag) + "\r\nProfil = " + Profil->SetToString(3, 3, 1, 1);
+    LastDevWarning =
+        "NoPointDrag = " + std::to_string(NoPointDrag) + "\r\nProfil = " + Profil->DisplayStr(0, 1, 3, 1, 1);
     (void)ShowWarning(LastDevWarning, "TCubicPlot.OnMouseMove");
   }
   // The move run at the press, and a first move still at the press pixel (the echo of the press), leave the

@@ -114,6 +114,12 @@ TEST_F(CubicPlotTest, DraggedPointsStayWithinTheirLimits) {
   EXPECT_EQ(plot->NoPointDrag, 0);
   EXPECT_FALSE(plot->ButtonDown);
   EXPECT_EQ(plot->MouseLabel, nullptr);
+  // A selected point outside the profile is told to the developer with the profile's text, and nothing moves.
+  plot->NoPointDrag = 9;
+  plot->OnMouseMove(PX(7), PY(0.5));
+  EXPECT_EQ(plot->LastDevWarning, "NoPointDrag = 9\r\nProfil = " + profile->DisplayStr(0, 1, 3, 1, 1));
+  EXPECT_NEAR(X(5), 20, 1e-12);
+  plot->NoPointDrag = 0;
 }
 
 TEST_F(CubicPlotTest, AClickAloneChangesNothing) {
