@@ -946,6 +946,20 @@ TEST_F(DetailedLossesFormTest, IAMPageModelsTypedValuesAndTheUsersProfile) {
   EXPECT_NEAR(iam.IAMProfile->P(5).Y, 0.5, 2 * perPixel);
   EXPECT_NEAR(iam.IAMProfile->P(5).X, p5.X, 0.5);
   EXPECT_NEAR(Edit(kLossIAMVal1Id + 4)->text().toDouble(), iam.IAMProfile->P(5).Y, 1e-3);
+  // A point below the last row brings the rows down to it.
+  ASSERT_GE(iam.IAMProfile->NPtsEff, 8);
+  image->Redraw();
+  const TProfilePoint p8 = iam.IAMProfile->P(8);
+  const QPoint from8(plot.AxeX->ValPixS(p8.X, false), plot.AxeY->ValPixS(p8.Y, false));
+  const QPoint to8(from8.x(), plot.AxeY->ValPixS(0.3, false));
+  QTest::mousePress(image, Qt::LeftButton, {}, from8);
+  QMouseEvent move8(QEvent::MouseMove, QPointF(to8), QPointF(image->mapToGlobal(to8)), Qt::NoButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(image, &move8);
+  QTest::mouseRelease(image, Qt::LeftButton, {}, to8);
+  EXPECT_NEAR(iam.IAMProfile->P(8).Y, 0.3, 0.02);
+  EXPECT_NEAR(Edit(kLossIAMVal1Id + 5)->text().toDouble(), iam.IAMProfile->P(8).Y, 1e-3);
+  EXPECT_EQ(Edit(kLossIAMInc1Id)->text().toDouble(), iam.IAMProfile->P(3).X);
 
   // Another model replaces the user's points by its own.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(models, 1));

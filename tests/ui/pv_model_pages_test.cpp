@@ -969,6 +969,38 @@ TEST_F(PVModelAdditionalTest, IAMPointDraggedChangesTheProfile) {
   EXPECT_NEAR(fModule.IAM->IAMProfile->P(4).Y, 0.7, 0.02);
 }
 
+// The rows show six of the nine points: dragging the eighth brings the rows down to points 3..8, the last row showing
+// the point where it was dropped, the scroll bar at the first row shown.
+TEST_F(PVModelAdditionalTest, TheIAMRowsFollowTheDraggedPoint) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  TIAMCustomPage* page = fAdd->IAMCustom();
+  fAdd->SubPages()->setCurrentWidget(page);
+  QApplication::processEvents();
+  page->ModeRadio(2)->click();
+  ASSERT_EQ(fModule.IAM->IAMMode, imUserProfile);
+  ASSERT_EQ(fModule.IAM->IAMProfile->NPtsEff, 9);
+  TPVModelImage* img = page->Image();
+  img->Redraw();
+  TIAMPlot* plot = page->Plot();
+  const TProfilePoint p = fModule.IAM->IAMProfile->P(8);
+  const QPoint from(plot->AxeX->ValPixS(p.X, false), plot->AxeY->ValPixS(p.Y, false));
+  const QPoint to(from.x(), plot->AxeY->ValPixS(0.5, false));
+  PVModelMouse(img, QEvent::MouseButtonPress, from);
+  PVModelMouse(img, QEvent::MouseMove, to);
+  // While the point is dragged, the last row already shows it.
+  EXPECT_NEAR(page->ValEdit(5)->text().toDouble(), fModule.IAM->IAMProfile->P(8).Y, 0.001);
+  PVModelMouse(img, QEvent::MouseButtonRelease, to);
+  EXPECT_NEAR(fModule.IAM->IAMProfile->P(8).Y, 0.5, 0.02);
+  EXPECT_NEAR(page->ValEdit(5)->text().toDouble(), fModule.IAM->IAMProfile->P(8).Y, 0.001);
+  EXPECT_NEAR(page->IncEdit(0)->text().toDouble(), fModule.IAM->IAMProfile->P(3).X, 0.05);
+  auto* scroll = page->findChild<QScrollBar*>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->value(), 3);
+  // A value typed in a row goes into the point the row shows.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(page->ValEdit(0), QStringLiteral("0.95")));
+  EXPECT_NEAR(fModule.IAM->IAMProfile->P(3).Y, 0.95, 1e-9);
+}
+
 }  // namespace
 }  // namespace tarvik::ui
 
@@ -1470,8 +1502,14 @@ TEST(PVModelIAMTool, ProfileRowsScrollAndInsertOrDeleteTheNextPressedPoint) {
   QTest::mouseClick(rows.Insert, Qt::LeftButton);
   ASSERT_EQ(hook.Count(), 2);
   EXPECT_TRUE(hook.LastText().startsWith(UiText("PleaseClickPointInsert")));
+  // The armed insertion shows the hand over the plot and frees the last row for the point to come.
+  EXPECT_EQ(image->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(rows.Labels[0]->text(), QStringLiteral("4"));
+  EXPECT_EQ(rows.Labels[5]->text(), QStringLiteral("9"));
+  EXPECT_TRUE(rows.Val[5]->isVisibleTo(&dlg));
   QTest::mouseClick(image, Qt::LeftButton, {}, pixel((p2.X + p3.X) / 2, (p2.Y + p3.Y) / 2));
   EXPECT_EQ(iam.IAMProfile->NPtsEff, 9);
+  EXPECT_EQ(image->cursor().shape(), Qt::ArrowCursor);
   // Told once: the next Delete arms at once.
   QTest::mouseClick(rows.Delete, Qt::LeftButton);
   EXPECT_EQ(hook.Count(), 2);

@@ -192,6 +192,7 @@ struct TContentText {
   // A label of a shape drawn only while the shape is large enough to hold it: its extent SpanX along the X axis
   // (or, when SpanX is 0, SpanY along the Y axis), in data units, must cover MinSpanMm on the page (0: always).
   double SpanX = 0, SpanY = 0, MinSpanMm = 0;
+  int SizePt = 0;  // the text's size in points; 0 the content's own 9 pt
 };
 
 // A text at aAt, aDx/aDy page millimetres away, placed by aPosHor (as TContentText's) in aColor.

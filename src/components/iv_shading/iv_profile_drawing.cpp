@@ -73,6 +73,8 @@ void TPVModuleShd::DrawMPPLabel(int32_t aOptions, TCurveSetContent* aPlot, doubl
   label.At = at;
   // The label names the dot: it stands at its own offset, never shifted off it to a free height.
   label.KeepsItsPlace = true;
+  // Written in the plot's text style as reset (Arial 10), not at the content's 9 pt.
+  label.SizePt = 10;
   if ((aOptions & 2) != 0) label.Color = aColor;
   if (power) {
     // Centred above the maximum of the power curve.

@@ -213,6 +213,7 @@ void TCurveSetPlot::ContentObstacles(TFrameObstacles& o, bool aTexts) {
   ts.Size = 9;
   for (const TContentText& t : Content.Texts) {
     if (!TextFitsItsShape(t)) continue;
+    ts.Size = t.SizePt > 0 ? t.SizePt : 9;
     // The text's box about its anchor, in data units of the axes as they stand.
     const double w = LargTextmm(t.Text, ts), h = HautTextmm(t.Text, ts);
     const int posHor = t.PosHor >= 0 ? t.PosHor : t.OffsetXmm < 0 ? 2 : 0;
@@ -360,6 +361,7 @@ void TCurveSetPlot::Paint() {
     ts.PosVer = 1;
     ts.Color = t.Color;
     ts.Gras = t.Bold;
+    ts.Size = t.SizePt > 0 ? t.SizePt : 9;
     const double x = (t.XFromFrameEnd ? AxeX->ObjUp : AxeX->ValObj(t.At.X)) + t.OffsetXmm;
     double y = (t.SecondaryAxis && AxeZ != nullptr ? AxeZ : AxeY)->ValObj(t.At.Y) + t.OffsetYmm;
     if (!TextFitsItsShape(t)) {

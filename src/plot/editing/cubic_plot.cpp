@@ -177,12 +177,15 @@ void TCubicPlot::OnButtonDown(tMouseButton aButton, int aXP, int aYP) {
     FillPointsChannel();
   }
   if ((aButton == tMouseButton::mbLeft || inserted) && (PlotOptions & kCubicDragPoints) && NoPointDrag > 0) {
-    // The move at the press itself is the first one: a click alone leaves the profile unmodified.
     ButtonDown = true;
-    FirstMove = true;
     // Two lines (the point's y and x) beside the mouse, 4 pixels right of it and above it.
     MouseLabel = std::make_unique<TMouseLabel>(70, 32, 4, 4, 0);
+    fPressXP = aXP;
+    fPressYP = aYP;
+    fPressMove = true;
     OnMouseMove(aXP, aYP);
+    fPressMove = false;
+    FirstMove = true;
   }
   InsertMode = false;
 }
@@ -192,13 +195,22 @@ void TCubicPlot::OnMouseMove(int aXP, int aYP) {
   const int n = Profil->NPtsEff;
   const bool exists = NoPointDrag >= 1 && NoPointDrag <= n;
   if (NoPointDrag != 0 && !exists) {
-    LastDevWarning = "NoPointDrag = " + std::to_string(NoPointDrag) + "\r\nProfil = " + Profil->SetToString(3, 3, 1, 1);
+    LastDevWarning =
+        "NoPointDrag = " + std::to_string(NoPointDrag) + "\r\nProfil = " + Profil->DisplayStr(0, 1, 3, 1, 1);
     (void)ShowWarning(LastDevWarning, "TCubicPlot.OnMouseMove");
   }
-  if (ButtonDown && !Drawing && exists) {
+  // The move run at the press, and a first move still at the press pixel (the echo of the press), leave the
+  // point where it is: the grab reaches 0.8 mm around the point, and writing the mouse's pixel would shift a point
+  // that was only clicked. A first move elsewhere shifts the point, and that is an edit: Modified is set.
+  bool write = ButtonDown && !Drawing && exists;
+  if (write && (fPressMove || FirstMove)) {
+    const bool echo = fPressMove || (aXP == fPressXP && aYP == fPressYP);
+    FirstMove = false;
+    write = !echo;
+  }
+  if (write) {
     Drawing = true;
-    if (FirstMove) FirstMove = false;
-    else Modified = true;
+    Modified = true;
     LastMouseLabel.clear();
     if (MouseLabel) MouseLabel->HideLabel();
     TraceCourbe(kClWhite, kClWhite);

@@ -90,6 +90,8 @@ class TCubicPlot : public TCurveSetPlot {
  private:
   static bool AskArming(const std::string& aHowTo, const std::string& aHint, const std::string& aCaption);
   int fNPas = 100;
+  int fPressXP = 0, fPressYP = 0;  // the pixel of the press that started the drag
+  bool fPressMove = false;         // the move run by the press itself
 };
 
 }  // namespace tarvik

@@ -63,12 +63,12 @@ void TIAMPlot::PlaceLegendStart() {
 void TIAMPlot::OnButtonDown(bool rightButton, int px, int py) {
   BindProfile();
   if (!fEditable || Profil == nullptr || !AxeX) return;
-  if (rightButton) {
+  if (rightButton || InsertMode) {
     // A new point stays within 0..90 degrees and 1 degree from the others (the IAM profile's limits; the compile
     // orders the points and needs distinct angles); such a click inserts nothing.
     double dist = 0;
     FillPointsChannel();
-    if (NoPointProche(1, px, py, 0.8, dist) == 0) {
+    if (InsertMode || NoPointProche(1, px, py, 0.8, dist) == 0) {
       const double x = std::round(AxeX->ValSujP(px) * 10) / 10;
       bool room = x >= XMinP + DXMin && x <= XMaxP - DXMin;
       for (int32_t k = 1; room && k <= Profil->NPtsEff; ++k) room = std::fabs(Profil->P(k).X - x) >= DXMin;

@@ -28,6 +28,8 @@ class TIAMPlot : public TCubicPlot, public TIAMPlotSwitches {
   // The point being dragged as the dialogs' read-out says it: "Ainc=" its angle (1 decimal), "IAM=" its factor (2
   // decimals); empty while no point is dragged.
   std::vector<std::string> ReadOut() const;
+  // The profile plot's editing on the IAM profile as it stands (the dialogs may give the IAM a new one).
+  void BindProfile();
 
  protected:
   // The page of the dialogs' image: 8 mm margins, the frame over the rest less the titles' 12 mm at the top,
@@ -39,9 +41,6 @@ class TIAMPlot : public TCubicPlot, public TIAMPlotSwitches {
   // The content's legend and obstacles (the comparison curves and their titles).
   TFrameLegend FrameLegend() override { return TCurveSetPlot::FrameLegend(); }
   void FrameObstacles(TFrameObstacles& bObstacles) override { TCurveSetPlot::FrameObstacles(bObstacles); }
-  // The profile plot's editing on the IAM profile as it stands (the dialogs may give the IAM a new one).
-  void BindProfile();
-
   TIAM& fIAM;
   bool fOwnerTakes;
   bool fEditable = false;

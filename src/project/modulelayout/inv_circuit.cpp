@@ -68,6 +68,10 @@ std::unique_ptr<TInvCircuit> TInvCircuit::CopyOf(const TInvCircuit& aSource,
 // The grouping is the input's own optimizer kind, with or without a sub-array: an input standing alone (the
 // bench, a copy outside its variant) groups its modules as it was told, and no count is 0, as places are divided
 // by it.
+TShdCircuitConditions TInvCircuit::ShdConditions() const {
+  return {GlobPlEff, DiffShaded, TempModEff, ModuleLayout != nullptr ? ModuleLayout->ZoomTest : 1.0};
+}
+
 int32_t TInvCircuit::NModInOptimizer(int32_t aOpt) const {
   if (CircOptimizType != opAmptStr || OptInputMods.empty()) return std::max<int32_t>(NModINOpt, 1);
   if (aOpt <= 0) return *std::max_element(OptInputMods.begin(), OptInputMods.end());

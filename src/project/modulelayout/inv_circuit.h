@@ -157,7 +157,8 @@ class TInvCircuit final : public TShdInvCircuitView {
 
   // ---- What the curves read ----
   int32_t NModSerie() const override { return NModInString; }
-  TShdCircuitConditions ShdConditions() const override { return {GlobPlEff, DiffShaded, TempModEff, 1}; }
+  // The voltage factor of the test drawings is the layout's ZoomTest (1 without a layout).
+  TShdCircuitConditions ShdConditions() const override;
   tOptimizerType OptimizType() const override { return CircOptimizType; }
   // Optimizers of a string and their modules: consecutive places, NModINOpt at each input; a two-input string
   // optimizer's inputs (A then B of each optimizer along the string) each take their own count, OptInputMods.

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include "plot/array/ageing_plot.h"
+#include "plot/engine/plot_base.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/whole_copy.h"
 #include "ui/losses/detailed_losses_rules.h"
@@ -260,14 +261,13 @@ class TDetailedLossesForm : public TFormAnc {
          *fIAMInfo = nullptr;
   QWidget* fIAMPoints = nullptr;
   std::unique_ptr<TIAMPointRows> fIAMRows;
-  int fIAMFirstRow = 1;
+  TScrollRange fIAMScrollRange;  // the IAM rows' scroll range, as the plot sets it
   TPVModelImage* fIAMImage = nullptr;
   QLabel* fIAMMouse = nullptr;
   void ShowIAMReadOut(int aX, int aY);
   std::unique_ptr<TIAMPlot> fIAMPlot;
   const TIAM* fIAMPlotOf = nullptr;  // the law the plot was made for (another sub-array's needs another plot)
   bool fIAMPlotOwnerTakes = false;
-  bool fIAMInsertMode = false, fIAMDeleteMode = false;
   // The insert and delete explanations show once per opening.
   bool fInsertMess = true, fDeleteMess = true;
   // The law and its module box as the page showed them on entry: leaving after a change may give it to all.

@@ -160,20 +160,22 @@ QWidget* TDetailedLossesForm::BuildIAM() {
 
   connect(fIAMRows->Scroll, &QScrollBar::valueChanged, this, [this](int aRow) {
     if (TransferController().RestoreVariables() != 0) return;
-    fIAMFirstRow = aRow;
+    if (fIAMPlot) {
+      fIAMPlot->NoPtDeb = aRow;
+      fIAMPlot->PStoreVariables();
+    }
     TransferController().SetActualSender(nullptr);
     OnStore();
     TransferController().StoreVariables();
   });
   connect(fIAMRows->Insert, &QPushButton::clicked, this, [this] { OnIAMPointMode(true); });
   connect(fIAMRows->Delete, &QPushButton::clicked, this, [this] { OnIAMPointMode(false); });
-  // A press grabs or edits a point (the insert and delete commands act as the right button does); a move drags
-  // the grabbed point; the release lets it go. The rows follow each edit.
+  // A press grabs or edits a point (an insertion or deletion armed by the insert and delete commands is the plot's
+  // own: any button carries it out); a move drags the grabbed point; the release lets it go. The rows follow each
+  // edit.
   fIAMImage->OnPress = [this](bool aRight, int aX, int aY) {
     if (!fIAMPlot || TransferController().RestoreVariables() != 0) return;
-    const bool right = aRight || fIAMInsertMode || fIAMDeleteMode;
-    fIAMInsertMode = fIAMDeleteMode = false;
-    fIAMPlot->OnButtonDown(right, aX, aY);
+    fIAMPlot->OnButtonDown(aRight, aX, aY);
     TransferController().SetActualSender(fIAMImage);
     OnStore();
     TransferController().StoreVariables();
@@ -181,6 +183,8 @@ QWidget* TDetailedLossesForm::BuildIAM() {
   };
   fIAMImage->OnMove = [this](int aX, int aY) {
     if (fIAMPlot && fIAMPlot->OnMouseMove(aX, aY)) {
+      fIAMPlot->PStoreVariables();
+      fIAMRows->Follow(*fIAMPlot, fIAMImage);
       TransferController().StoreVariables();
       fIAMImage->Redraw();
     }
@@ -245,12 +249,8 @@ void TDetailedLossesForm::BindIAM() {
        pi_IAMnGlass, 1.526);
   real(kLossIAMNARId, {.NCar = 5, .NDec = 3, .Min = 1.1, .Max = 1.5}, &TIAM::N_ARCoating, fIAMNAR, fIAMNARDef,
        pi_IAMnARCoating, 1.29);
-  BindIAMProfileRows(
-      c, kLossIAMInc1Id, kLossIAMVal1Id, kLossIAMRows,
-      [this]() -> TProfile* { return SubIAM() != nullptr ? SubIAM()->IAMProfile.get() : nullptr; }, fIAMFirstRow,
-      fIAMRows->Inc, fIAMRows->Val, [this] {
-        if (TIAM* iam = SubIAM()) iam->CheckProfil();
-      });
+  BindCubicPlotRows(c, kLossIAMInc1Id, kLossIAMVal1Id, kLossIAMRows,
+                    [this]() -> TCubicPlot* { return fIAMPlot.get(); }, fIAMRows->Inc, fIAMRows->Val);
 }
 
 // What follows a change, on the sub-array shown: the module's own law when it is asked for, the profile rebuilt
@@ -266,6 +266,11 @@ void TDetailedLossesForm::IAMStep() {
     iam.SetParentObj(s);
   }
   if (!iam.IAMProfile) iam.InitProfil();
+  // A typed point goes back into the profile its plot edits (brought within 0 to 1 and compiled below).
+  if (!fromModule && fIAMPlot && fIAMPlotOf == &iam && IsPointRowEdit(*fIAMRows, TransferController().ActualSender())) {
+    fIAMPlot->BindProfile();
+    fIAMPlot->PReStoreVariables();
+  }
   if (iam.IAMMode == imUserProfile) iam.CheckProfil();
   else iam.InitProfil();
   const tIAMMode mode = iam.IAMMode;
@@ -287,7 +292,6 @@ void TDetailedLossesForm::IAMStep() {
   const int nPoints = iam.IAMProfile->NPtsEff;
   fIAMRows->Insert->setVisible(editable && nPoints < IAMPlotEditLimits().NPMaxAllowed);
   fIAMRows->Delete->setVisible(editable && nPoints > 3);
-  fIAMRows->Show(fIAMFirstRow, nPoints, !ashrae);
   for (int r = 0; r < kLossIAMRows; ++r) {
     fIAMRows->Inc[r]->setEnabled(editable);
     fIAMRows->Val[r]->setEnabled(editable);
@@ -304,11 +308,22 @@ void TDetailedLossesForm::IAMStep() {
   if (!fIAMPlot || fIAMPlotOf != &iam || fIAMPlotOwnerTakes != fromModule) {
     fIAMImage->SetPlot(nullptr);
     fIAMPlot = std::make_unique<TIAMPlot>(iam, TIAMPlotSwitches{false, false, false}, fromModule);
+    fIAMPlot->NPEdit = kLossIAMRows;
+    fIAMPlot->PScrollB = &fIAMScrollRange;
     fIAMPlotOf = &iam;
     fIAMPlotOwnerTakes = fromModule;
     fIAMImage->SetPlot(fIAMPlot.get());
   } else if (!fIAMPlot->ButtonDown) {
     fIAMImage->Redraw();
+  }
+  // The rows show the points from the plot's first row on (the rows the controller then fills).
+  fIAMPlot->BindProfile();
+  fIAMPlot->PStoreVariables();
+  if (!ashrae) {
+    fIAMRows->Follow(*fIAMPlot, fIAMImage);
+  } else {
+    int first = 1;
+    fIAMRows->Show(first, nPoints, false);
   }
 }
 
@@ -357,8 +372,12 @@ void TDetailedLossesForm::OnIAMPointMode(bool aInsert) {
     go = UiMessages().Confirm(this, text, UiText(aInsert ? "InsertingNewPoint" : "DeletingAPoint"));
     once = false;
   }
-  fIAMInsertMode = go && aInsert;
-  fIAMDeleteMode = go && !aInsert;
+  if (go && fIAMPlot) {
+    // The explanation was the dialog's own box (shown once in its run): the plot arms without asking again.
+    aInsert ? fIAMPlot->OnClickInsert(false) : fIAMPlot->OnClickDelete(false);
+    fIAMPlot->PStoreVariables();
+    fIAMRows->Follow(*fIAMPlot, fIAMImage);
+  }
   TransferController().StoreVariables();
 }
 

@@ -265,6 +265,26 @@ TEST_F(CurveSetPlotTest, ALabelKeptApartFromAnEarlierOne) {
   }
 }
 
+// A text of its own size is written at it; the others at the content's 9 pt.
+TEST_F(CurveSetPlotTest, ATextWithItsOwnSizeIsWrittenAtIt) {
+  TCurveSetContent content;
+  content.AxisX = {"x", 0, 10, 0, 0, true};
+  content.AxisY = {"y", 0, 10, 0, 0, true};
+  TContentText own{"Own", {5, 5}, 1.5, 1.0};
+  own.SizePt = 10;
+  content.Texts.push_back(own);
+  content.Texts.push_back(TContentText{"Plain", {2, 2}, 1.5, 1.0});
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetPlot plot(std::move(content));
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  const TRecordedPrimitive* a = canvas.FindText("Own");
+  const TRecordedPrimitive* b = canvas.FindText("Plain");
+  ASSERT_TRUE(a != nullptr && b != nullptr);
+  EXPECT_GT(a->Font.Size, b->Font.Size);
+  EXPECT_NEAR(static_cast<double>(a->Font.Size) / b->Font.Size, 10.0 / 9.0, 0.05);  // sizes in whole pixels
+}
+
 // Two maximum-power labels: the first one's height is logged when it is registered, the second one's move with the
 // heights it was kept apart by; both with their drawing options.
 TEST_F(CurveSetPlotTest, MaximumPowerLabelsLogTheirHeights) {

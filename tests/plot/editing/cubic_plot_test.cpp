@@ -114,12 +114,28 @@ TEST_F(CubicPlotTest, DraggedPointsStayWithinTheirLimits) {
   EXPECT_EQ(plot->NoPointDrag, 0);
   EXPECT_FALSE(plot->ButtonDown);
   EXPECT_EQ(plot->MouseLabel, nullptr);
+  // A selected point outside the profile is told to the developer with the profile's text, and nothing moves.
+  plot->NoPointDrag = 9;
+  plot->OnMouseMove(PX(7), PY(0.5));
+  EXPECT_EQ(plot->LastDevWarning, "NoPointDrag = 9\r\nProfil = " + profile->DisplayStr(0, 1, 3, 1, 1));
+  EXPECT_NEAR(X(5), 20, 1e-12);
+  plot->NoPointDrag = 0;
 }
 
 TEST_F(CubicPlotTest, AClickAloneChangesNothing) {
   Make(5);
-  plot->OnButtonDown(tMouseButton::mbLeft, PX(X(2)), PY(Y(2)));
+  // Pressed a pixel off the point (within the grab) and released: the point stays where it was.
+  plot->OnButtonDown(tMouseButton::mbLeft, PX(X(2)) + 1, PY(Y(2)) - 1);
+  EXPECT_EQ(plot->NoPointDrag, 2);
+  plot->OnButtonUp();
+  EXPECT_EQ(X(2), 5.0);
+  EXPECT_EQ(Y(2), 0.25);
+  EXPECT_FALSE(plot->Modified);
+  // The window's echo of the press, a move at the press pixel, is no edit either.
+  plot->OnButtonDown(tMouseButton::mbLeft, PX(X(2)) + 1, PY(Y(2)) - 1);
   EXPECT_TRUE(plot->ButtonDown);
+  plot->OnMouseMove(PX(X(2)) + 1, PY(Y(2)) - 1);
+  EXPECT_EQ(X(2), 5.0);
   EXPECT_FALSE(plot->Modified);
   plot->OnMouseMove(PX(6.5), PY(0.3));
   EXPECT_TRUE(plot->Modified);

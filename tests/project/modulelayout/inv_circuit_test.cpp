@@ -10,6 +10,7 @@
 #include "components/pv_module/pv_module.h"
 #include "project/modulelayout/inv_circuit.h"
 #include "project/modulelayout/ml_table.h"
+#include "project/modulelayout/module_layout.h"
 
 namespace tarvik {
 namespace {
@@ -90,6 +91,20 @@ TEST_F(InvCircuitStrip, LandscapeLosesOneSubModulePerModule) {
 
 // An hour whose shaded curves failed is logged with its date and error, then with the beginning of each shade
 // configuration's curve.
+// The curves of the test drawings are stretched in voltage by the layout's ZoomTest; a circuit alone keeps them.
+TEST_F(InvCircuitStrip, TheDrawingsVoltageFactorIsTheLayouts) {
+  Build(moPortrait);
+  EXPECT_EQ(c->ShdConditions().ZoomTest, 1.0);
+  TModuleLayout layout;
+  layout.ZoomTest = 7.5;
+  c->ModuleLayout = &layout;
+  const TShdCircuitConditions k = c->ShdConditions();
+  EXPECT_EQ(k.ZoomTest, 7.5);
+  EXPECT_EQ(k.GlobPlEff, 1000.0);
+  EXPECT_EQ(k.DiffShaded, 150.0);
+  c->ModuleLayout = nullptr;
+}
+
 TEST_F(InvCircuitStrip, FailedHourLogsTheConfigurationsCurves) {
   Build(moLandScape);
   Strip();

@@ -70,7 +70,7 @@ TIAMCustomPage::TIAMCustomPage(QWidget* aParent, TPVModule& aModule, TTransferCo
   fImage = new TPVModelImage(this);
   fImage->setObjectName(QStringLiteral("IAMImage"));
   h->addWidget(fImage, 1);
-  fRows.Connect(this, fController, fFirstRow, [this] { AskRefresh(); });
+  fRows.ConnectPlot(this, [this]() -> TCubicPlot* { return fPlot.get(); }, [this] { AskRefresh(); });
   // The first Insert and the first Delete of the dialog's run say how the plot is then clicked; Cancel gives up.
   fRows.BeforeArm = [this](bool aInsert) {
     bool& untold = aInsert ? IAMInsertMess : IAMDeleteMess;
@@ -83,13 +83,16 @@ TIAMCustomPage::TIAMCustomPage(QWidget* aParent, TPVModule& aModule, TTransferCo
   };
   fImage->OnPress = [this](bool aRight, int aX, int aY) {
     if (!fPlot) return;
-    // The insert and delete commands act as the right button does on the plot.
-    fPlot->OnButtonDown(fRows.TakePress(aRight), aX, aY);
+    // An insertion or deletion armed by the Insert and Delete commands is the plot's own: any button carries it out.
+    fPlot->OnButtonDown(aRight, aX, aY);
     fController.SetActualSender(fImage);
     AskRefresh();
   };
   fImage->OnMove = [this](int aX, int aY) {
     if (fPlot && fPlot->OnMouseMove(aX, aY)) {
+      // The rows follow the dragged point.
+      fPlot->PStoreVariables();
+      fRows.Follow(*fPlot, fImage);
       fController.StoreVariables();
       fImage->Redraw();
     }
@@ -125,10 +128,8 @@ void TIAMCustomPage::DefVar() {
       [this](double v) { fModule.IAM->B0_IAM = v; }, fB0Edit);
   c.SetDefault(b0, fB0CheckB, GlobalParams().GetVal(pi_IAMboFact, 0.05));
   for (int k = 0; k < 3; ++k) c.AddRecBoolean(kIAMCShowId + k, fShowFlags[k], fShow[k]);
-  BindIAMProfileRows(
-      c, kIAMCIncId, kIAMCValId, kIAMCRows,
-      [this]() -> TProfile* { return fModule.IAM ? fModule.IAM->IAMProfile.get() : nullptr; }, fFirstRow, fRows.Inc,
-      fRows.Val, [this] { fModule.IAM->CheckProfil(); });
+  BindCubicPlotRows(c, kIAMCIncId, kIAMCValId, kIAMCRows, [this]() -> TCubicPlot* { return fPlot.get(); }, fRows.Inc,
+                    fRows.Val);
   if (iam.IAMMode == imUserProfile) {
     iam.IAMProfileIN = std::make_unique<TProfile>();
     iam.IAMProfileIN->CopyInst(iam.IAMProfile.get());
@@ -150,6 +151,11 @@ void TIAMCustomPage::StoreVar() {
   TIAM& iam = *m.IAM;
   QWidget* s = fController.ActualSender();
   const tIAMMode atEntry = iam.IAMMode;
+  // A typed point goes back into the profile (brought within 0 to 1 and compiled); the rows are filled again below.
+  if (fPlot && IsPointRowEdit(fRows, s)) {
+    fPlot->PReStoreVariables();
+    iam.CheckProfil();
+  }
   if (IAMModeDlg == 1) {
     m.SetCalculBit(kPVMIAMExt, false);
     iam.IAMMode = TIAM::IAMModeDefault(m.FrontSurface);
@@ -191,10 +197,7 @@ void TIAMCustomPage::StoreVar() {
   const TProfileEditLimits lim = IAMPlotEditLimits();
   fRows.Insert->setVisible(iam.IAMProfile->NPtsEff < lim.NPMaxAllowed);
   fRows.Delete->setVisible(iam.IAMProfile->NPtsEff > 3);
-  if (table) {
-    iam.CheckProfil();
-    fRows.Show(fFirstRow, iam.IAMProfile->NPtsEff, true);
-  }
+  if (table) iam.CheckProfil();
   const bool custom = m.isIAMExtSpecified();
   for (int r = 0; r < kIAMCRows; ++r) {
     fRows.Inc[r]->setEnabled(custom);
@@ -209,11 +212,18 @@ void TIAMCustomPage::StoreVar() {
   // The plot is made again only for other comparison curves: it keeps a drag in progress.
   if (!fPlot || fPlotFlags[0] != fShowFlags[0] || fPlotFlags[1] != fShowFlags[1] || fPlotFlags[2] != fShowFlags[2]) {
     for (int k = 0; k < 3; ++k) fPlotFlags[k] = fShowFlags[k];
+    const int firstRow = fPlot ? fPlot->NoPtDeb : 1;
     fPlot = std::make_unique<TIAMPlot>(iam, TIAMPlotSwitches{fShowFlags[0], fShowFlags[1], fShowFlags[2]}, false);
+    fPlot->NPEdit = kIAMCRows;
+    fPlot->NoPtDeb = firstRow;
+    fPlot->PScrollB = &fScrollRange;
     fImage->SetPlot(fPlot.get());
   } else {
     fImage->Redraw();
   }
+  // The rows show the points from the plot's first row on (the rows the controller then fills).
+  fPlot->PStoreVariables();
+  if (table) fRows.Follow(*fPlot, fImage);
 }
 
 void TIAMCustomPage::SetTextLanguage() {

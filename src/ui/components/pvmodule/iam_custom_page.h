@@ -5,6 +5,7 @@
 // back.
 #include <memory>
 
+#include "plot/engine/plot_base.h"
 #include "ui/components/pvmodule/model_page.h"
 #include "ui/components/pvmodule/model_widgets.h"
 
@@ -59,7 +60,7 @@ class TIAMCustomPage : public TPVModuleSubPage {
   std::unique_ptr<TIAMPlot> fPlot;
   bool fShowFlags[3] = {true, false, false};
   bool fPlotFlags[3] = {false, false, false};
-  int fFirstRow = 1;
+  TScrollRange fScrollRange;  // the rows' scroll range, as the plot sets it
   // The explanations of Insert and Delete are still to be shown (once in the dialog's run each).
   bool IAMInsertMess = true, IAMDeleteMess = true;
 };

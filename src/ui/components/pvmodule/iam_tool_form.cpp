@@ -144,6 +144,8 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
   AddButtonRow(layout, brOKCancel);
 
   fIAMPlot = std::make_unique<TIAMToolPlot>(fIAM);
+  fIAMPlot->NPEdit = kIAMToolRows;
+  fIAMPlot->PScrollB = &fScrollRange;
   fDiffusePlot = std::make_unique<TIAMDiffusePlot>(fIAM);
   fBeamPlot = std::make_unique<TIAMBeamPlot>(fIAM, nullptr, 1, &fCache);
   fGlobPlot = std::make_unique<TIAMBeamPlot>(fIAM, nullptr, 2, &fCache);
@@ -379,7 +381,7 @@ QWidget* TIAMToolForm::BuildYearPage() {
 
 void TIAMToolForm::ConnectControls() {
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) { OnChangePage(aPage); });
-  fRows.Connect(this, TransferController(), fFirstRow, [this] { StoreVariables(); });
+  fRows.ConnectPlot(this, [this]() -> TCubicPlot* { return fIAMPlot.get(); }, [this] { StoreVariables(); });
   // The first Insert and the first Delete of the opening say how the plot is then clicked; Cancel gives up.
   fRows.BeforeArm = [this](bool aInsert) {
     if (TransferController().RestoreVariables() != 0) return false;
@@ -439,12 +441,16 @@ void TIAMToolForm::ConnectControls() {
     };
   fIAMImage->OnPress = [this](bool aRight, int aX, int aY) {
     if (TransferController().RestoreVariables() != 0) return;
-    fIAMPlot->OnButtonDown(fRows.TakePress(aRight), aX, aY);
+    // An insertion or deletion armed by Insert or Delete is the plot's own: any button carries it out.
+    fIAMPlot->OnButtonDown(aRight, aX, aY);
     TransferController().SetActualSender(fIAMImage);
     StoreVariables();
   };
   fIAMImage->OnMove = [this](int aX, int aY) {
     if (fIAMPlot->OnMouseMove(aX, aY)) {
+      // The rows follow the dragged point.
+      fIAMPlot->PStoreVariables();
+      fRows.Follow(*fIAMPlot, fIAMImage);
       TransferController().StoreVariables();
       fIAMImage->Redraw();
     }
@@ -515,9 +521,8 @@ void TIAMToolForm::OnExecute() {
                GlobalParams().GetVal(pi_IAMnGlass, 1.526));
   c.SetDefault(c.AddRecReal(kIAMToolNARId, 5, 3, 1, 2.5, 1, fIAM.N_ARCoating, fNAREdit), fNARCheckB,
                GlobalParams().GetVal(pi_IAMnARCoating, 1.29));
-  BindIAMProfileRows(
-      c, kIAMToolIncId, kIAMToolValId, kIAMToolRows, [this] { return fIAM.IAMProfile.get(); }, fFirstRow, fRows.Inc,
-      fRows.Val, [this] { fIAM.CheckProfil(); });
+  BindCubicPlotRows(c, kIAMToolIncId, kIAMToolValId, kIAMToolRows, [this]() -> TCubicPlot* { return fIAMPlot.get(); },
+                    fRows.Inc, fRows.Val);
   for (int k = 0; k < 5; ++k) c.AddRecBoolean(kIAMToolShowId + k, fShowFlags[k], fShow[k]);
   c.AddRecReal(kIAMToolB01Id, 5, 3, 0, 0.5, 1, fIAMPlot->Comparisons.B0_IAM_1, fB01Edit);
   c.AddRecReal(kIAMToolB02Id, 5, 3, 0, 0.5, 1, fIAMPlot->Comparisons.B0_IAM_2, fB02Edit);
@@ -851,6 +856,9 @@ void TIAMToolForm::StoreIAMPage() {
   TIAM& iam = fIAM;
   iam.IAMMode = static_cast<tIAMMode>(fMode);
   QWidget* s = TransferController().ActualSender();
+  fIAMPlot->BindProfile();
+  // A typed point goes back into the profile (brought within 0 to 1 and compiled below).
+  if (IsPointRowEdit(fRows, s)) fIAMPlot->PReStoreVariables();
   if (s == fModeRadio[1] || s == fModeRadio[2] || s == fModeRadio[3] || s == fModeRadio[4] || s == fB0Edit ||
       s == fNGlassEdit || s == fNAREdit)
     iam.InitProfil();
@@ -863,7 +871,15 @@ void TIAMToolForm::StoreIAMPage() {
   fRows.Delete->setVisible(user && n > 3);
   fCommentEdit->setEnabled(user);
   fCopyFromBtn->setVisible(user);
-  fRows.Show(fFirstRow, n, profile);
+  // The rows show the points from the plot's first row on (the rows the controller then fills).
+  fIAMPlot->BindProfile();
+  fIAMPlot->PStoreVariables();
+  if (profile) {
+    fRows.Follow(*fIAMPlot, fIAMImage);
+  } else {
+    int first = 1;
+    fRows.Show(first, n, false);
+  }
   // A law without points shows no empty points frame.
   fPointsGroup->setVisible(profile);
   for (int r = 0; r < kIAMToolRows; ++r)

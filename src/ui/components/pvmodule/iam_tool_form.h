@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "components/pv_module/iam_year_table.h"
+#include "plot/engine/plot_base.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/form_anc.h"
 
@@ -197,7 +198,7 @@ class TIAMToolForm : public TFormAnc {
   TPVModelImage* fDiffuseDistribImage = nullptr;
   int fMode = 2;
   int fDistribMode = 1;
-  int fFirstRow = 1;
+  TScrollRange fScrollRange;  // the rows' scroll range, as the plot sets it
   bool fShowFlags[5] = {false, false, false, false, false};
   bool fInRefresh = false;
 };

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "plot/editing/cubic_plot.h"
 #include "ui/framework/form_anc.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/transfer_controller.h"
@@ -90,18 +91,6 @@ TIAMPointRows BuildIAMPointRows(QWidget* aParent, QGridLayout* aGrid, int aRows)
   return t;
 }
 
-void TIAMPointRows::Connect(QObject* aContext, TTransferController& aController, int& aFirstRow,
-                            std::function<void()> aRefresh) {
-  QObject::connect(Scroll, &QScrollBar::valueChanged, aContext,
-                   [&aController, &aFirstRow, aRefresh = std::move(aRefresh)](int aValue) {
-                     if (aController.RestoreVariables() != 0) return;
-                     aFirstRow = aValue;
-                     aRefresh();
-                   });
-  QObject::connect(Insert, &QPushButton::clicked, aContext, [this] { PressAsRight = !BeforeArm || BeforeArm(true); });
-  QObject::connect(Delete, &QPushButton::clicked, aContext, [this] { PressAsRight = !BeforeArm || BeforeArm(false); });
-}
-
 void TIAMPointRows::Show(int& aFirstRow, int aNPoints, bool aShown) {
   const int last = std::max(1, aNPoints - Rows + 1);
   aFirstRow = std::clamp(aFirstRow, 1, last);
@@ -118,34 +107,68 @@ void TIAMPointRows::Show(int& aFirstRow, int aNPoints, bool aShown) {
   }
 }
 
-void BindIAMProfileRows(TTransferController& aController, int aIncId, int aValId, int aRows,
-                        std::function<TProfile*()> aProfile, const int& aFirstRow, QLineEdit* const* aIncEdits,
-                        QLineEdit* const* aValEdits, std::function<void()> aChanged) {
+void TIAMPointRows::Follow(const TCubicPlot& aPlot, QWidget* aImage) {
+  if (aPlot.PScrollB != nullptr) {
+    const TScrollRange& r = *aPlot.PScrollB;
+    const bool was = Scroll->blockSignals(true);
+    Scroll->setRange(r.Min, std::max(r.Min, r.Max));
+    Scroll->setValue(r.Position);
+    Scroll->setVisible(r.Visible);
+    Scroll->blockSignals(was);
+  }
+  for (int r = 0; r < Rows; ++r) {
+    const size_t k = static_cast<size_t>(r);
+    Labels[r]->setText(QString::fromStdString(aPlot.RowLabel[k]).trimmed());
+    for (QWidget* w : {static_cast<QWidget*>(Labels[r]), static_cast<QWidget*>(Inc[r]), static_cast<QWidget*>(Val[r])})
+      w->setVisible(aPlot.RowVisible[k]);
+  }
+  if (aImage != nullptr) aImage->setCursor(aPlot.HandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TIAMPointRows::ConnectPlot(QObject* aContext, std::function<TCubicPlot*()> aPlot, std::function<void()> aRefresh) {
+  QObject::connect(Scroll, &QScrollBar::valueChanged, aContext, [aPlot, aRefresh](int aValue) {
+    TCubicPlot* p = aPlot();
+    if (p == nullptr) return;
+    p->NoPtDeb = aValue;
+    p->PStoreVariables();
+    aRefresh();
+  });
+  const auto arm = [this, aPlot, aRefresh](bool aInsert) {
+    TCubicPlot* p = aPlot();
+    if (p == nullptr || (BeforeArm && !BeforeArm(aInsert))) return;
+    // The explanation was the dialog's own box (shown once in its run): the plot arms without asking again.
+    aInsert ? p->OnClickInsert(false) : p->OnClickDelete(false);
+    p->PStoreVariables();
+    aRefresh();
+  };
+  QObject::connect(Insert, &QPushButton::clicked, aContext, [arm] { arm(true); });
+  QObject::connect(Delete, &QPushButton::clicked, aContext, [arm] { arm(false); });
+}
+
+void BindCubicPlotRows(TTransferController& aController, int aIncId, int aValId, int aRows,
+                       std::function<TCubicPlot*()> aPlot, QLineEdit* const* aIncEdits, QLineEdit* const* aValEdits) {
   for (int r = 0; r < aRows; ++r) {
-    auto point = [aProfile, &aFirstRow, r]() -> TProfilePoint* {
-      TProfile* p = aProfile();
-      const int n = aFirstRow + r;
-      return p != nullptr && n >= 1 && n <= p->NPtsEff ? &p->P(n) : nullptr;
-    };
+    const size_t k = static_cast<size_t>(r);
     aController.AddRecReal(
-        aIncId + r, 5, 1, 0, 0, 1, [point] { return point() ? point()->X : 0.0; },
-        [point, aChanged](double v) {
-          if (TProfilePoint* p = point()) {
-            p->X = v;
-            if (aChanged) aChanged();
-          }
+        aIncId + r, 5, 1, 0, 0, 1, [aPlot, k] { return aPlot() ? aPlot()->XAff[k] : 0.0; },
+        [aPlot, k](double v) {
+          if (TCubicPlot* p = aPlot()) p->XAff[k] = v;
         },
         aIncEdits[r]);
     aController.AddRecReal(
-        aValId + r, 5, 3, 0, 0, 1, [point] { return point() ? point()->Y : 0.0; },
-        [point, aChanged](double v) {
-          if (TProfilePoint* p = point()) {
-            p->Y = v;
-            if (aChanged) aChanged();
-          }
+        aValId + r, 5, 3, 0, 0, 1, [aPlot, k] { return aPlot() ? aPlot()->YAff[k] : 0.0; },
+        [aPlot, k](double v) {
+          if (TCubicPlot* p = aPlot()) p->YAff[k] = v;
         },
         aValEdits[r]);
   }
+}
+
+bool IsPointRowEdit(const TIAMPointRows& aRows, const QWidget* aSender) {
+  if (aSender == nullptr) return false;
+  for (int r = 0; r < aRows.Rows; ++r)
+    if (aSender == aRows.Inc[r] || aSender == aRows.Val[r]) return true;
+  return false;
 }
 
 bool PVModelTellRSerieLimits(QWidget* aParent, const QString& aTyped, double& bRserie, double aRSMax) {

@@ -19,7 +19,7 @@ class QToolButton;
 class QWidget;
 
 namespace tarvik {
-class TProfile;
+class TCubicPlot;
 }
 
 namespace tarvik::ui {
@@ -78,31 +78,26 @@ struct TIAMPointRows {
   QScrollBar* Scroll = nullptr;
   QPushButton* Insert = nullptr;
   QPushButton* Delete = nullptr;
-  // Insert or Delete clicked: the next press on the plot acts as the right button does (it adds or removes a point).
-  bool PressAsRight = false;
   // Asked at a click on Insert (true) or Delete (false) before the press is armed; false leaves it unarmed (the
   // explanation the page shows first was cancelled). Unset: armed at once.
   std::function<bool(bool aInsert)> BeforeArm;
   // The rows show the points aFirstRow (changed to stay within the profile's aNPoints) on; the scroll bar appears
   // with more points than rows. aShown false hides every row.
   void Show(int& aFirstRow, int aNPoints, bool aShown);
-  // The scroll bar moves aFirstRow once the typed values are read back (aController; a wrong one keeps the rows
-  // where they are) and asks aRefresh; Insert and Delete set PressAsRight. aContext owns the connections.
-  void Connect(QObject* aContext, TTransferController& aController, int& aFirstRow, std::function<void()> aRefresh);
-  // A press on the plot with aRight: whether it acts as the right button, the pending Insert or Delete used up.
-  bool TakePress(bool aRight) {
-    const bool right = aRight || PressAsRight;
-    PressAsRight = false;
-    return right;
-  }
+  // The rows as the plot's point rows say (number, shown or not), the scroll bar from the plot's range (no change
+  // event raised), the hand cursor on aImage while the plot has an edit armed.
+  void Follow(const TCubicPlot& aPlot, QWidget* aImage);
+  // The scroll bar sets the plot's first row and fills the rows again; Insert and Delete arm the plot's insertion
+  // and deletion (after BeforeArm, when set, said yes); then aRefresh. aPlot gives the plot (null: none yet).
+  void ConnectPlot(QObject* aContext, std::function<TCubicPlot*()> aPlot, std::function<void()> aRefresh);
 };
 TIAMPointRows BuildIAMPointRows(QWidget* aParent, QGridLayout* aGrid, int aRows);
 
-// Binds aRows rows of angle (ids aIncId..) and IAM factor (ids aValId..) edits to the points aFirstRow, aFirstRow + 1,
-// ... of the profile aProfile gives (null: no profile); a row without a point shows 0 and keeps nothing typed in it.
-// aChanged runs after a typed value went into the profile (the profile's values brought back within 0 to 1).
-void BindIAMProfileRows(TTransferController& aController, int aIncId, int aValId, int aRows,
-                        std::function<TProfile*()> aProfile, const int& aFirstRow, QLineEdit* const* aIncEdits,
-                        QLineEdit* const* aValEdits, std::function<void()> aChanged);
+// Binds aRows rows of angle (ids aIncId..) and IAM factor (ids aValId..) edits to the point rows of the plot aPlot
+// gives (XAff, YAff; null: no plot, the rows show 0 and keep nothing).
+void BindCubicPlotRows(TTransferController& aController, int aIncId, int aValId, int aRows,
+                       std::function<TCubicPlot*()> aPlot, QLineEdit* const* aIncEdits, QLineEdit* const* aValEdits);
+// Whether aSender is one of the rows' edits.
+bool IsPointRowEdit(const TIAMPointRows& aRows, const QWidget* aSender);
 
 }  // namespace tarvik::ui
