@@ -1188,7 +1188,9 @@ void TWaterUseForm::RefreshCircuit() {
                            : sender == Edit(kWuLowerLevelId) ? tWellEdit::weLowerLevel
                            : sender == Edit(kWuPumpDepthId)  ? tWellEdit::wePumpDepth
                                                              : tWellEdit::weNone;
-    if (edit != tWellEdit::weNone) WellAfterEdit(s, edit, fMaxFlowR);
+    // The levels are put in order at every showing, not only after a well edit: a new well, or a lake turned into
+    // a well, then shows (and OK keeps) a lowest level and a pump level under its static level.
+    WellAfterEdit(s, edit, fMaxFlowR);
   } else if (s.PmpSystLayout == plLake) {
     if (sender == Edit(kWuStaticId) && s.StaticDepth > 1e-9) s.StaticDepth = -s.StaticDepth;
     if (const auto* pump = dynamic_cast<const TPump*>(s.Pump.get()); pump != nullptr && sender == Edit(kWuPumpDepthId))
