@@ -13,6 +13,7 @@
 #include "simvars/var_simul.h"
 #include "site/geo_site.h"
 #include "site/orient_params.h"
+#include "util/core/error_rec.h"
 
 namespace tarvik {
 
@@ -32,8 +33,9 @@ class TVarSimulPlot : public TStandardPlot {
   double GetMaxValue(tUnitVarType aVarType) const;
   // Units, multipliers, axis title and drawing of one curve (1..5), or of every curve (0).
   void SetMultAndUnits(int aNoCurve);
-  // The channel of one curve from its variable over the window; its total goes to the legend.
-  virtual void CalculValeurs(int aNoCurve);
+  // The channel of one curve from its variable over the window; its total goes to the legend. A window asking
+  // more values than the channel holds is an error: the values past it are not written and the curve is not drawn.
+  virtual tErrorRec CalculValeurs(int aNoCurve);
   // The vertical axes' titles once the units are set; a plot that titles its axes otherwise than by the curves'
   // kinds overrides it.
   virtual void SetAxisTitles() {}
@@ -87,6 +89,13 @@ class TVarSimulPlot : public TStandardPlot {
   // that a curve is drawn again only once computed again).
   std::array<int, 6> DrawnValues{};
   std::array<std::string, 6> Legend;
+
+ protected:
+  // The values channel aNoCurve (1..5) holds.
+  int ChannelSize(int aNoCurve) const;
+  // A window of aWanted values longer than the channel: the curve is not drawn and the error says so; none
+  // otherwise.
+  tErrorRec WindowPastChannel(int aNoCurve, int aWanted);
 
  private:
   void GetMinMax(TPlotAxe& aAxe) const;
