@@ -823,6 +823,14 @@ TEST_F(WaterUseUnitsTest, TheMonthsAreDraggedOnTheirPlotsAndCancelGivesThemBack)
   for (const bool head : {false, true}) {
     Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage(head));
     QTRY_VERIFY(Dlg->MonthPlotView(head)->isVisible());
+    // Each plot is the needs' profile as an image: its page and the needs' title over it.
+    const TContentStandardPlot& plot = Dlg->MonthPlot(head);
+    ASSERT_TRUE(plot.PageLayout.has_value()) << head;
+    EXPECT_DOUBLE_EQ(plot.PageLayout->MargeX, 10) << head;
+    TUserNeeds kind;
+    kind.CopyInst(n);
+    kind.LoadType = head ? ltWaterHead : ltWaterNeeds;
+    EXPECT_EQ(plot.Tit1, kind.FullTitleStr()) << head;
     const auto before = head ? w.HeadMois : w.FlowMois;
     WuDrag(Dlg->MonthPlotView(head), Dlg->MonthPlot(head), 5, 0, 20);
     EXPECT_EQ(head ? w.HeadMois : w.FlowMois, before) << head;

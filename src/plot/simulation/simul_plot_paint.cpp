@@ -202,6 +202,14 @@ void TContentStandardPlot::SetUpAxes() {
   };
   setUp(*AxeX, AxisX);
   setUp(*AxeY, AxisY);
+  if (PageLayout) {
+    MargeX = PageLayout->MargeX;
+    MargeY = PageLayout->MargeY;
+    CadreX = PageX - PageLayout->RightInset;
+    CadreY = PageY - PageLayout->BottomInset;
+    AxeX->SetCadre();
+    AxeY->SetCadre();
+  }
 }
 
 // ---- Histogram plot ----

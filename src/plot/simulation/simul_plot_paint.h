@@ -5,6 +5,7 @@
 // classes of their own.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,12 @@ class TContentStandardPlot : public TStandardPlot {
   TContentAxis AxisX, AxisY;
   // What each channel's values were moved back by (its bars' slot middle): the content's X is XPl + XShift.
   std::array<double, 6> XShift{};
+  // A page layout of the caller's, mm: the margins, and the frame as the page less RightInset and BottomInset;
+  // the engine's layout without one.
+  struct TPageLayout {
+    double MargeX = 0, MargeY = 0, RightInset = 0, BottomInset = 0;
+  };
+  std::optional<TPageLayout> PageLayout;
 
  protected:
   void SetUpAxes() override;
