@@ -29,6 +29,9 @@ TVarSimulPlot::TVarSimulPlot(tPlotMode aPlotMode, int aNCurves) : TStandardPlot(
     YPl[k].assign(static_cast<size_t>(NValRes), 0.0f);
     ResInterne |= static_cast<uint8_t>(1u << (c - 1));  // channel c on bit c - 1, as GetMemVal records it
   }
+  // NPlotVal stays 0 rather than the 8784 reserved: a reserved channel whose curve has no variable yet is not
+  // computed by the paint, and would otherwise be drawn as 8784 zeros.
+
   InitColors();
   for (size_t k = 1; k <= 5; ++k) {
     CurveType[k] = tCurveType::ctCurve;

@@ -28,6 +28,9 @@ class TVarSimulPlot : public TStandardPlot {
   explicit TVarSimulPlot(tPlotMode aPlotMode = tPlotMode::pmBitMap, int aNCurves = 1);
   void Paint() override;
 
+  // The smallest and largest values of the curves bound to aAxe (AxeY: left, AxeZ: right) in their display units,
+  // from 0 unless a temperature or an angle is among them.
+  void GetMinMax(TPlotAxe& aAxe) const;
   // The largest stored value, over the period kind shown, of the curves whose variable is of kind aVarType;
   // -1.79e308 when none.
   double GetMaxValue(tUnitVarType aVarType) const;
@@ -98,7 +101,6 @@ class TVarSimulPlot : public TStandardPlot {
   tErrorRec WindowPastChannel(int aNoCurve, int aWanted);
 
  private:
-  void GetMinMax(TPlotAxe& aAxe) const;
   void ReadDataPeriod();
   bool fPainting = false, fChangingDaysScrollBar = false;
 };
