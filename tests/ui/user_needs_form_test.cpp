@@ -1109,6 +1109,10 @@ TEST_F(UserNeedsFormTest, ColumnsAreDraggedOnThePlots) {
     emit Dlg->MonthUnitCombo()->activated(7);
     EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("8.33"));  // 100 / 1200
     QTRY_VERIFY(Dlg->MonthPlotView()->isVisible());
+    // The plot is the needs' profile as an image: its page and the needs' title over it.
+    ASSERT_TRUE(Dlg->MonthPlot().PageLayout.has_value());
+    EXPECT_DOUBLE_EQ(Dlg->MonthPlot().PageLayout->MargeX, 10);
+    EXPECT_EQ(Dlg->MonthPlot().Tit1, monthly.FullTitleStr());
     UnfDrag(Dlg->MonthPlotView(), Dlg->MonthPlot(), 3.5, 20);
     double year = 0;
     for (int m = 0; m < 12; ++m) year += monthly.ValMens[static_cast<size_t>(m)];

@@ -232,6 +232,43 @@ TEST_F(WaterUseFormTest, AWellTypedAsDepthsAndATankFromTwoDimensions) {
   EXPECT_EQ(Dlg->Edit(kWuTankDiameterId)->text(), QStringLiteral("2.52"));
 }
 
+// A well's lowest dynamic level and pump level are put under its static level whenever the circuit is shown, not
+// only after one of its edits: a new well (levels 0) opens at -5 and -10 m, a lake turned into a well gets them
+// 5 and 10 m under its level, and OK keeps them.
+TEST_F(WaterUseFormTest, AWellsLevelsUnderItsStaticLevelWhateverWasTyped) {
+  TSysteme& s = *Variant->Systeme;
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  const double level = -1.5 / kBarPerMeter;  // the yearly head of 1.5 bar, so OK keeps the level
+  const struct {
+    TPmpSystLayout Layout;
+    double Static, Lower, Pump;
+    bool Ok;
+  } cases[] = {{plWell, 0, 0, 0, false}, {plLake, level, 0, level + 2, true}};
+  for (const auto& k : cases) {
+    s.PmpSystLayout = k.Layout, s.StaticDepth = k.Static, s.DynamicLowerLevel = k.Lower, s.PumpDepth = k.Pump;
+    s.SpecDrawDown = -1;
+    w.FlowModul = umYearly, w.FlowAn = 8, w.HeadModul = umYearly, w.HeadAn = 1.5;
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+    if (k.Layout != plWell) {
+      Dlg->LayoutCombo()->setCurrentIndex(0);  // a deep well
+      emit Dlg->LayoutCombo()->activated(0);
+    }
+    ASSERT_EQ(s.PmpSystLayout, plWell);
+    EXPECT_EQ(Dlg->Edit(kWuLowerLevelId)->text(), QString::number(k.Static - 5, 'f', 1)) << k.Layout;
+    EXPECT_EQ(Dlg->Edit(kWuPumpDepthId)->text(), QString::number(k.Static - 10, 'f', 1)) << k.Layout;
+    if (!k.Ok) {
+      Dlg->reject();
+      continue;
+    }
+    Told.clear();
+    QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+    ASSERT_EQ(Dlg->result(), mrOk) << Told.toStdString();
+    EXPECT_NEAR(s.DynamicLowerLevel, level - 5, 1e-9);
+    EXPECT_NEAR(s.PumpDepth, level - 10, 1e-9);
+  }
+}
+
 // The demo's tank is given by its volume and diameter (60 m3, 5 m across): its full height shows the 3.06 m they
 // give, and OK without a change stores nothing; typed, the height is stored.
 TEST_F(WaterUseFormTest, TheProductionEstimateIsTakenWithoutMovingTheSubArrayShown) {
@@ -786,6 +823,14 @@ TEST_F(WaterUseUnitsTest, TheMonthsAreDraggedOnTheirPlotsAndCancelGivesThemBack)
   for (const bool head : {false, true}) {
     Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage(head));
     QTRY_VERIFY(Dlg->MonthPlotView(head)->isVisible());
+    // Each plot is the needs' profile as an image: its page and the needs' title over it.
+    const TContentStandardPlot& plot = Dlg->MonthPlot(head);
+    ASSERT_TRUE(plot.PageLayout.has_value()) << head;
+    EXPECT_DOUBLE_EQ(plot.PageLayout->MargeX, 10) << head;
+    TUserNeeds kind;
+    kind.CopyInst(n);
+    kind.LoadType = head ? ltWaterHead : ltWaterNeeds;
+    EXPECT_EQ(plot.Tit1, kind.FullTitleStr()) << head;
     const auto before = head ? w.HeadMois : w.FlowMois;
     WuDrag(Dlg->MonthPlotView(head), Dlg->MonthPlot(head), 5, 0, 20);
     EXPECT_EQ(head ? w.HeadMois : w.FlowMois, before) << head;

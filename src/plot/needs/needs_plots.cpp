@@ -160,24 +160,53 @@ void TUserNeedsPlot::PaintProbabilite() {
 
 // ---- The profile of the definition ----
 
-void PlotProfil(TUserNeeds& aNeeds, TCurveSetPlot& aPlot, tLoadType aLoadType) {
-  if (aPlot.PlotMode == tPlotMode::pmImage) aPlot.PageLayout = TCurveSetPlot::TPageLayout{10, 5, 15, 12};
+namespace {
+
+// An image's page: margins of 10 and 5 mm, the frame the page less 15 and 12 mm.
+constexpr double kImageMargeX = 10, kImageMargeY = 5, kImageRightInset = 15, kImageBottomInset = 12;
+
+void ClearProfilePlotError() {
   ThreadGlobalVars().PlotErrMessage = static_cast<uint16_t>(ThreadGlobalVars().PlotErrMessage & ~(1u << 3));
+}
+
+TCurveSetContent ProfileContent(TUserNeeds& aNeeds, tLoadType aLoadType, bool aImage) {
+  aNeeds.CalculSommes();
+  if (aLoadType == aNeeds.LoadType) return NeedsProfilePlotContent(aNeeds, aImage);
+  // Another kind of the same definition (the dialogs show the monthly energies of a daily profile too).
+  TUserNeeds shown(nullptr, aNeeds.Context());
+  shown.CopyInst(aNeeds);
+  shown.LoadType = aLoadType;
+  return NeedsProfilePlotContent(shown, aImage);
+}
+
+}  // namespace
+
+void PlotProfil(TUserNeeds& aNeeds, TCurveSetPlot& aPlot, tLoadType aLoadType) {
+  if (aPlot.PlotMode == tPlotMode::pmImage)
+    aPlot.PageLayout = TCurveSetPlot::TPageLayout{kImageMargeX, kImageMargeY, kImageRightInset, kImageBottomInset};
+  ClearProfilePlotError();
   PaintProfil(aNeeds, aPlot, aLoadType);
 }
 
 void PaintProfil(TUserNeeds& aNeeds, TCurveSetPlot& aPlot, tLoadType aLoadType) {
-  aNeeds.CalculSommes();
-  const bool image = aPlot.PlotMode == tPlotMode::pmImage;
-  if (aLoadType == aNeeds.LoadType) {
-    aPlot.Content = NeedsProfilePlotContent(aNeeds, image);
-  } else {
-    // Another kind of the same definition (the dialogs show the monthly energies of a daily profile too).
-    TUserNeeds shown(nullptr, aNeeds.Context());
-    shown.CopyInst(aNeeds);
-    shown.LoadType = aLoadType;
-    aPlot.Content = NeedsProfilePlotContent(shown, image);
-  }
+  aPlot.Content = ProfileContent(aNeeds, aLoadType, aPlot.PlotMode == tPlotMode::pmImage);
+  aPlot.Paint();
+}
+
+void PlotProfil(TUserNeeds& aNeeds, TContentStandardPlot& aPlot, tLoadType aLoadType,
+                const std::function<void(TCurveSetContent&)>& aFinish) {
+  if (aPlot.PlotMode == tPlotMode::pmImage)
+    aPlot.PageLayout =
+        TContentStandardPlot::TPageLayout{kImageMargeX, kImageMargeY, kImageRightInset, kImageBottomInset};
+  ClearProfilePlotError();
+  PaintProfil(aNeeds, aPlot, aLoadType, aFinish);
+}
+
+void PaintProfil(TUserNeeds& aNeeds, TContentStandardPlot& aPlot, tLoadType aLoadType,
+                 const std::function<void(TCurveSetContent&)>& aFinish) {
+  TCurveSetContent content = ProfileContent(aNeeds, aLoadType, aPlot.PlotMode == tPlotMode::pmImage);
+  if (aFinish) aFinish(content);
+  aPlot.SetContent(content);
   aPlot.Paint();
 }
 

@@ -4,10 +4,12 @@
 // the needs' definition on a plot of the dialogs, and the report's load curve and probability histogram. Their
 // values and texts are the needs' own contents (project/needs/needs_plot_data.h); these objects lay them out and
 // draw them. None of them changes the needs: the load curve works on a private copy.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "plot/content/curve_set_plot.h"
+#include "plot/simulation/simul_plot_paint.h"
 #include "util/tables/cell_table.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/units.h"
@@ -82,5 +84,11 @@ class TUserNeedsPlot : public TCurveSetPlot {
 void PlotProfil(TUserNeeds& aNeeds, TCurveSetPlot& aPlot, tLoadType aLoadType);
 // The sums brought up to date, the plot's content made from the needs, then the plot painted.
 void PaintProfil(TUserNeeds& aNeeds, TCurveSetPlot& aPlot, tLoadType aLoadType);
+// The same on a standard plot (the water needs' monthly plots); aFinish, when given, adds the caller's own marks
+// to the content before the plot takes it and paints.
+void PlotProfil(TUserNeeds& aNeeds, TContentStandardPlot& aPlot, tLoadType aLoadType,
+                const std::function<void(TCurveSetContent&)>& aFinish = {});
+void PaintProfil(TUserNeeds& aNeeds, TContentStandardPlot& aPlot, tLoadType aLoadType,
+                 const std::function<void(TCurveSetContent&)>& aFinish = {});
 
 }  // namespace tarvik

@@ -104,11 +104,11 @@ void TResultPlotHor::SetAxisTitles() {
   }
 }
 
-void TResultPlotHor::CalculValeurs(int aNoCurve) {
-  if (aNoCurve < 1 || aNoCurve > 5 || !AxeX) return;
+tErrorRec TResultPlotHor::CalculValeurs(int aNoCurve) {
+  if (aNoCurve < 1 || aNoCurve > 5 || !AxeX) return {};
   const auto k = static_cast<size_t>(aNoCurve);
   TVarSimul* v = VarSimulP[k];
-  if (v == nullptr) return;
+  if (v == nullptr) return {};
   if (XPl[k].size() < static_cast<size_t>(NValRes)) {
     XPl[k].assign(static_cast<size_t>(NValRes), 0.0f);
     YPl[k].assign(static_cast<size_t>(NValRes), 0.0f);
@@ -135,6 +135,7 @@ void TResultPlotHor::CalculValeurs(int aNoCurve) {
     else if (TypeValP == vaDay) TDateAddDays(date, 1);
     else TDateAddMonths(date, 1);
   }
+  if (tErrorRec e = WindowPastChannel(aNoCurve, n); e.HasErrorOrWarning()) return e;
   NPlotVal[k] = drawn;
   // A mid-hour curve's last point would stand past the window.
   if (TypeValP == vaHour && CurveType[k] == tCurveType::ctCurve && drawn > 0) --NPlotVal[k];
@@ -145,7 +146,7 @@ void TResultPlotHor::CalculValeurs(int aNoCurve) {
   Total[k] = sum / g;
   if (HideCurveTitles) {
     TitC[k].clear();
-    return;
+    return {};
   }
   std::string legend = !CurveTitle[k].empty() ? CurveTitle[k] : v->Libelle(stNone, false, false);
   // A clear-sky reference gives its mean daily irradiation, with two decimals.
@@ -155,6 +156,7 @@ void TResultPlotHor::CalculValeurs(int aNoCurve) {
     legend += std::string(",  ") + (g >= 2 ? "Aver.= " : "") + ReStrSignif(Total[k], 0, 4, 4) + " " +
               TUnits::UName(UnitT[k]);
   TitC[k] = legend;
+  return {};
 }
 
 }  // namespace tarvik

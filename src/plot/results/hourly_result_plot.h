@@ -21,7 +21,7 @@ class TResultPlotHor : public TVarSimulPlot {
   TResultPlotHor(TVarSimulList& aList, THourlyPlotChoice& bChoice, const TDate& aDateDebS, const TDate& aDateFinS,
                  const TGeoSite* aSite, const TOrientParams* aPlane, const std::string& aVariantComment,
                  tPlotMode aPlotMode = tPlotMode::pmBitMap);
-  void CalculValeurs(int aNoCurve) override;
+  tErrorRec CalculValeurs(int aNoCurve) override;
   void Paint() override;
   // Each vertical axis is titled by the kind of its first variable, as an hourly kind (an energy as a power),
   // with the unit the choice gives that kind.

@@ -246,6 +246,14 @@ void TContentStandardPlot::SetUpAxes() {
   };
   setUp(*AxeX, AxisX);
   setUp(*AxeY, AxisY);
+  if (PageLayout) {
+    MargeX = PageLayout->MargeX;
+    MargeY = PageLayout->MargeY;
+    CadreX = PageX - PageLayout->RightInset;
+    CadreY = PageY - PageLayout->BottomInset;
+    AxeX->SetCadre();
+    AxeY->SetCadre();
+  }
   if (!fLegendPlace) return;
   // The content's place of the curve titles, kept by the frame.
   if (!fLegendApplied) {

@@ -58,6 +58,12 @@ class TContentStandardPlot : public TStandardPlot {
   // What each channel's values were moved back by (its bars' slot middle, 0 for bars laid in bins): the content's
   // X is XPl + XShift.
   std::array<double, 6> XShift{};
+  // A page layout of the caller's, mm: the margins, and the frame as the page less RightInset and BottomInset;
+  // the engine's layout without one.
+  struct TPageLayout {
+    double MargeX = 0, MargeY = 0, RightInset = 0, BottomInset = 0;
+  };
+  std::optional<TPageLayout> PageLayout;
 
  protected:
   void SetUpAxes() override;

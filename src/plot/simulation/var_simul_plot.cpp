@@ -29,6 +29,9 @@ TVarSimulPlot::TVarSimulPlot(tPlotMode aPlotMode, int aNCurves) : TStandardPlot(
     YPl[k].assign(static_cast<size_t>(NValRes), 0.0f);
     ResInterne |= static_cast<uint8_t>(1u << (c - 1));  // channel c on bit c - 1, as GetMemVal records it
   }
+  // NPlotVal stays 0 rather than the 8784 reserved: a reserved channel whose curve has no variable yet is not
+  // computed by the paint, and would otherwise be drawn as 8784 zeros.
+
   InitColors();
   for (size_t k = 1; k <= 5; ++k) {
     CurveType[k] = tCurveType::ctCurve;
@@ -91,7 +94,16 @@ void TVarSimulPlot::Paint() {
     }
   }
   if (HasAxeZ) CadreX = PageX - 2 * MargeX;
-  for (int n = 1; n <= NCurves; ++n) CalculValeurs(n);
+  for (int n = 1; n <= NCurves; ++n) {
+    // A window longer than a channel stops the paint with its error: nothing is drawn from a part of the window.
+    if (tErrorRec e = CalculValeurs(n); e.HasErrorOrWarning()) {
+      LastFrameError = e;
+      ErrorRec = std::move(e);
+      DrawnValues.fill(0);
+      for (std::string& l : Legend) l.clear();
+      return;
+    }
+  }
   LastFrameError = DrawFrame(HasAxeZ ? 0x06 : 0x02, true, true, true, !HasAxeZ, HasAxeZ);
   AxeY->SetAxe = 0;
   AxeZ->SetAxe = 0;
@@ -162,6 +174,7 @@ double TVarSimulPlot::GetMaxValue(tUnitVarType aVarType) const {
 
 void TVarSimulPlot::SetMultAndUnits(int aNoCurve) {
   using enum tUnitVarType;
+  if (aNoCurve < 0 || aNoCurve > 5) return;  // curves are 1..5: another number would read past them
   for (int n = aNoCurve == 0 ? 1 : aNoCurve; n <= (aNoCurve == 0 ? NCurves : aNoCurve); ++n) {
     const auto k = static_cast<size_t>(n);
     const TVarSimul* v = VarSimulP[k];
@@ -199,8 +212,9 @@ void TVarSimulPlot::SetMultAndUnits(int aNoCurve) {
     }
     if (!title.empty()) {
       title += "  " + TUnits::UName(UnitV[k], true);
-      if (CurveAxis[k] == 1) AxeY->Title = title;
-      else if (CurveAxis[k] == 2) AxeZ->Title = title;
+      // Before the first paint there are no axes yet: their titles come with the paint (or a call after it).
+      if (CurveAxis[k] == 1 && AxeY != nullptr) AxeY->Title = title;
+      else if (CurveAxis[k] == 2 && AxeZ != nullptr) AxeZ->Title = title;
     }
     tCurveType& c = CurveType[k];
     if (TypeValP == vaHour) {
@@ -211,11 +225,27 @@ void TVarSimulPlot::SetMultAndUnits(int aNoCurve) {
   }
 }
 
-void TVarSimulPlot::CalculValeurs(int aNoCurve) {
-  if (aNoCurve < 1 || aNoCurve > 5) return;
+int TVarSimulPlot::ChannelSize(int aNoCurve) const {
+  const auto k = static_cast<size_t>(aNoCurve);
+  return static_cast<int>(std::min(XPl[k].size(), YPl[k].size()));
+}
+
+tErrorRec TVarSimulPlot::WindowPastChannel(int aNoCurve, int aWanted) {
+  const int held = ChannelSize(aNoCurve);
+  if (aWanted <= held) return {};
+  const auto k = static_cast<size_t>(aNoCurve);
+  NPlotVal[k] = 0;  // the curve is not drawn from a part of its window
+  TitC[k].clear();
+  tErrorRec e;
+  e.SetError(efGEN_Error, {}, T("PlotValuesPastChannel", {std::to_string(aWanted), std::to_string(held)}));
+  return e;
+}
+
+tErrorRec TVarSimulPlot::CalculValeurs(int aNoCurve) {
+  if (aNoCurve < 1 || aNoCurve > 5) return {};
   const auto k = static_cast<size_t>(aNoCurve);
   TVarSimul* v = VarSimulP[k];
-  if (v == nullptr || !AxeX) return;
+  if (v == nullptr || !AxeX) return {};
   if (XPl[k].size() < static_cast<size_t>(NValRes)) {
     XPl[k].assign(static_cast<size_t>(NValRes), 0.0f);
     YPl[k].assign(static_cast<size_t>(NValRes), 0.0f);
@@ -235,8 +265,10 @@ void TVarSimulPlot::CalculValeurs(int aNoCurve) {
   const int stored = TypeValP == vaHour ? v->NValHor : TypeValP == vaDay ? v->NValDay : v->NValMonth;
   Total[k] = 0;
   int count = 0, drawn = 0;
-  // A window longer than the channel (366 days of hours) or than the data stops where they end.
-  for (int i = 1; i <= wanted && i <= static_cast<int>(XPl[k].size()) && index >= 1 && index <= stored; ++i) {
+  const int held = ChannelSize(aNoCurve);
+  // A window longer than the data stops where the data ends (the paint keeps the window inside it); one longer
+  // than the channel writes the values the channel holds, none past them, and is refused below.
+  for (int i = 1; i <= wanted && i <= held && index >= 1 && index <= stored; ++i) {
     const double raw = TypeValP == vaHour ? v->GetValHorSingle(index)
                        : TypeValP == vaDay ? v->GetValDaySingle(index)
                                            : v->GetValMonth(index);
@@ -251,6 +283,7 @@ void TVarSimulPlot::CalculValeurs(int aNoCurve) {
     else TDateAddMonths(date, 1);
     ++index;
   }
+  if (tErrorRec e = WindowPastChannel(aNoCurve, wanted); e.HasErrorOrWarning()) return e;
   NPlotVal[k] = drawn;
   if (v->VarMode == vmAver || v->VarMode == vmCondAver) Total[k] /= std::max(count, 1);
   else if (FMultT[k] > 1e-9) Total[k] = Total[k] * FMultV[k] / FMultT[k];
@@ -262,6 +295,7 @@ void TVarSimulPlot::CalculValeurs(int aNoCurve) {
     const std::string name = !CurveTitle[k].empty() ? CurveTitle[k] : v->Libelle(stNone, false, false);
     TitC[k] = name + ",  " + ReStrSignif(Total[k], 0, 4, 4) + " " + TUnits::UName(UnitT[k]);
   }
+  return {};
 }
 
 void TVarSimulPlot::SetClearSkyCurves(int aOptions, const TGeoSite* aSite, const TOrientParams* aPlane) {

@@ -13,6 +13,7 @@
 #include "simvars/var_simul.h"
 #include "site/geo_site.h"
 #include "site/orient_params.h"
+#include "util/core/error_rec.h"
 
 namespace tarvik {
 
@@ -27,13 +28,17 @@ class TVarSimulPlot : public TStandardPlot {
   explicit TVarSimulPlot(tPlotMode aPlotMode = tPlotMode::pmBitMap, int aNCurves = 1);
   void Paint() override;
 
+  // The smallest and largest values of the curves bound to aAxe (AxeY: left, AxeZ: right) in their display units,
+  // from 0 unless a temperature or an angle is among them.
+  void GetMinMax(TPlotAxe& aAxe) const;
   // The largest stored value, over the period kind shown, of the curves whose variable is of kind aVarType;
   // -1.79e308 when none.
   double GetMaxValue(tUnitVarType aVarType) const;
   // Units, multipliers, axis title and drawing of one curve (1..5), or of every curve (0).
   void SetMultAndUnits(int aNoCurve);
-  // The channel of one curve from its variable over the window; its total goes to the legend.
-  virtual void CalculValeurs(int aNoCurve);
+  // The channel of one curve from its variable over the window; its total goes to the legend. A window asking
+  // more values than the channel holds is an error: the values past it are not written and the curve is not drawn.
+  virtual tErrorRec CalculValeurs(int aNoCurve);
   // The vertical axes' titles once the units are set; a plot that titles its axes otherwise than by the curves'
   // kinds overrides it.
   virtual void SetAxisTitles() {}
@@ -88,8 +93,14 @@ class TVarSimulPlot : public TStandardPlot {
   std::array<int, 6> DrawnValues{};
   std::array<std::string, 6> Legend;
 
+ protected:
+  // The values channel aNoCurve (1..5) holds.
+  int ChannelSize(int aNoCurve) const;
+  // A window of aWanted values longer than the channel: the curve is not drawn and the error says so; none
+  // otherwise.
+  tErrorRec WindowPastChannel(int aNoCurve, int aWanted);
+
  private:
-  void GetMinMax(TPlotAxe& aAxe) const;
   void ReadDataPeriod();
   bool fPainting = false, fChangingDaysScrollBar = false;
 };

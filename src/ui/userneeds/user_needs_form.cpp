@@ -32,6 +32,7 @@
 #include "project/system/system.h"
 #include "simvars/hourly_params.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/needs/needs_plots.h"
 #include "project/needs/needs_plot_data.h"
 #include "project/needs/needs_report.h"
 #include "report/document/content_print.h"
@@ -339,7 +340,7 @@ void TUserNeedsForm::BuildHourlyPage() {
 TOrientDrawView* TUserNeedsForm::NewPlotView(QWidget* aParent, std::unique_ptr<TCurveSetPlot>& bPlot, int aKind) {
   // These are the definition's own bars (twelve months, 24 hours of a day, the power classes), which the user drags
   // to edit: no series over time, so not the time plot of the graph page.
-  bPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+  bPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
   auto* view = new TOrientDrawView(aParent, *bPlot);
   view->setObjectName(QStringLiteral("plot%1").arg(aKind));
   view->OnPress = [this, aKind](int aX, int aY) { OnPlotPress(aKind, aX, aY); };
@@ -369,14 +370,14 @@ void TUserNeedsForm::RedrawPlots() {
   shown.NoValAff = std::clamp(fNeeds->NoValAff, 1, 4);
   shown.LoadType = ltMonthly;
   shown.UnitIdCh = MonthUnitShown();
-  fMonthPlot->Content = NeedsProfilePlotContent(shown, true);
+  PlotProfil(shown, *fMonthPlot, ltMonthly);
   shown.LoadType = ltDailyProfile;
   shown.UnitIdCh = HourUnitShown();
-  fHourPlot->Content = NeedsProfilePlotContent(shown, true);
+  PlotProfil(shown, *fHourPlot, ltDailyProfile);
   // The bins in the unit the page writes them in.
   shown.LoadType = ltProbability;
   shown.UnitIdCh = fProbUnit == 0 ? uiW : uikW;
-  fProbPlot->Content = NeedsProfilePlotContent(shown, true);
+  PlotProfil(shown, *fProbPlot, ltProbability);
   for (TOrientDrawView* v : {fMonthView, fHourView, fProbView})
     if (v != nullptr && v->isVisible()) v->Redraw();
 }

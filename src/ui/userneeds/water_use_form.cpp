@@ -31,6 +31,7 @@
 #include "plot/content/curve_set_plot.h"
 #include "plot/editing/pumping_circuit_plot.h"
 #include "plot/engine/plot_axis.h"
+#include "plot/needs/needs_plots.h"
 #include "plot/simulation/simul_plot_paint.h"
 #include "project/array/main_array.h"
 #include "project/needs/needs_plot_data.h"
@@ -660,6 +661,7 @@ void TWaterUseForm::SetTextLanguage() {
                                                   {kWuVolAtMaxId, "TankFull"},
                                                   {kWuMinPressureId, "StopDeliveringWater"},
                                                   {kWuVolAtMinId, "TankAboutEmpty"}};
+  // Each vessel hint names its value's unit after the caption: a hint shows away from the row and its unit.
   for (const auto& [id, key] : vesselHints)
     hint(fLabels[id], CaptionWithUnit(id) + QLatin1Char(' ') + UiText(key, toBrackets));
   fBottomFeed->setToolTip(UiText("WaterInletBelowLevel", toCapital));
@@ -981,19 +983,17 @@ void TWaterUseForm::RefreshMonthly() {
   shown.CopyInst(*fNeeds);
   for (size_t k = 0; k < 2; ++k) {
     shown.LoadType = k == 0 ? ltWaterNeeds : ltWaterHead;
-    TCurveSetContent content = NeedsProfilePlotContent(shown, true);
-    content.TitleLines.clear();
-    if (!content.Channels.empty()) {
-      TContentChannel points = content.Channels.front();
+    PlotProfil(shown, *fMonthPlots[k], shown.LoadType, [](TCurveSetContent& bContent) {
+      if (bContent.Channels.empty()) return;
+      bContent.Channels.front().Title.clear();
+      TContentChannel points = bContent.Channels.front();
       points.Number = 2;
-      points.Title.clear();
       points.Kind = TContentCurveKind::ckPoints;
       points.Line = TContentLine::clNone;
       points.PointStyle = 1;
       points.Color = 0x0000FF;  // red, as $BBGGRR
-      content.Channels.push_back(std::move(points));
-    }
-    fMonthPlots[k]->SetContent(content);
+      bContent.Channels.push_back(std::move(points));
+    });
     if (fMonthViews[k]->isVisible()) fMonthViews[k]->Redraw();
   }
 }
@@ -1102,6 +1102,9 @@ void TWaterUseForm::RefreshUnits() {
   TWaterUse& w = *fNeeds->WaterUse;
   // The yearly and seasonal volumes are daily ones of the months' unit family (m3 or gallons).
   u.VolPmpUnit = TUnits::UnitDay(fFlowRUnitAff);
+  // The needs keep, at every change rather than only at OK, the per-month unit their months are shown in (the
+  // per-day unit follows from it) and, while monthly, the months' head unit: the next opening (BindUnits) reads
+  // them as the months' units, so the months come back as they were typed.
   w.UnitVolPmp = fFlowRUnitAff;
   w.UnitFlowR = u.FlowRUnit;
   w.UnitHead = w.HeadModul == umMonthly ? fHeadUnitAff : u.HeadUnit;
@@ -1149,7 +1152,8 @@ void TWaterUseForm::RefreshUnits() {
   SetControlsVisible({fMonthUnits[0]}, w.FlowModul == umMonthly);
   SetControlsVisible({fMonthUnits[1]}, w.HeadModul == umMonthly);
   if (fSystem == nullptr) return;
-  // The well's flow rates in the flow-rate unit.
+  // The well's flow rates in the flow-rate unit the user chose rather than always in m3/h: the needs page, the
+  // circuit's curve and the heads it adds read flow rates in that unit, so the well's limit reads as the same figure.
   const double multF = u.MultF();
   params(kWuMaxFlowId, TUnits::NDecUnits(u.FlowRUnit, 1), 1 / multF);
   params(kWuDrawDownId, 2, multF);
@@ -1188,7 +1192,9 @@ void TWaterUseForm::RefreshCircuit() {
                            : sender == Edit(kWuLowerLevelId) ? tWellEdit::weLowerLevel
                            : sender == Edit(kWuPumpDepthId)  ? tWellEdit::wePumpDepth
                                                              : tWellEdit::weNone;
-    if (edit != tWellEdit::weNone) WellAfterEdit(s, edit, fMaxFlowR);
+    // The levels are put in order at every showing, not only after a well edit: a new well, or a lake turned into
+    // a well, then shows (and OK keeps) a lowest level and a pump level under its static level.
+    WellAfterEdit(s, edit, fMaxFlowR);
   } else if (s.PmpSystLayout == plLake) {
     if (sender == Edit(kWuStaticId) && s.StaticDepth > 1e-9) s.StaticDepth = -s.StaticDepth;
     if (const auto* pump = dynamic_cast<const TPump*>(s.Pump.get()); pump != nullptr && sender == Edit(kWuPumpDepthId))

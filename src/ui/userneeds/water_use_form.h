@@ -10,13 +10,13 @@
 // from below, has its own group (its pressures and air volumes, which follow Boyle's law, and the level the pump
 // draws from); its head is then one for the year, shown at the vessel's lowest and highest pressure.
 // Volumes, heads and flow rates are held in m3 a day, bar and m3/h and shown in the units chosen: the flow-rate
-// and head units are the user's current ones (kept after OK, given back on Cancel), the monthly volumes' and
+// and head units are the user's current ones (kept after OK and after Cancel), the monthly volumes' and
 // heads' units are kept with the water needs. Volumes and heads typed are never negative.
 //
 // The variant's needs and system are edited in place. OK refuses needs without volume or head and says why; it
 // makes the well's static level and the yearly head agree, fills the modulations not chosen and flags the needs
 // edited only when they or the system changed. Cancel, Escape and the close box put back the needs and the system
-// as they were at opening, and the user's units as they were. A stored model is taken only when it holds water
+// as they were at opening; the units the user chose stay chosen. A stored model is taken only when it holds water
 // needs; the needs are saved as a model through the save dialog only as OK would take them, keeping the user's
 // description (a level the user will not carry over to seasonal or monthly heads is not saved).
 //

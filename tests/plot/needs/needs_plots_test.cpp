@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "project/needs/household.h"
+#include "plot/engine/recording_canvas.h"
 #include "project/needs/user_needs.h"
+#include "project/needs/water_use.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -121,6 +125,41 @@ TEST(NeedsPlots, ProfileInAWindowAndAsAnImage) {
   PlotProfil(n, window, ltMonthly);
   EXPECT_EQ(window.Content.Channels.size(), 1u);
   EXPECT_EQ(window.Content.Channels[0].Points.size(), 12u);
+}
+
+// The water needs' twelve volumes on a standard plot as an image: the image's page, the needs' title, the plot's
+// error bit 3 cleared, the caller's marks added to the content before the plot paints it.
+TEST(NeedsPlots, WaterNeedsProfileOnAStandardPlot) {
+  TUserNeeds n;
+  n.LoadType = ltWaterNeeds;
+  n.WaterUse = std::make_unique<TWaterUse>();
+  n.WaterUse->FlowModul = umMonthly;
+  for (size_t m = 0; m < 12; ++m) n.WaterUse->FlowMois[m] = 10.0 + static_cast<double>(m);
+  TContentStandardPlot plot(TCurveSetContent{}, tPlotMode::pmImage);
+  TRecordingCanvas canvas{400, 300};
+  plot.SetCanvas(&canvas, tPlotMode::pmImage);
+  ThreadGlobalVars().PlotErrMessage = 0xFFFF;
+  int finished = 0;
+  PlotProfil(n, plot, ltWaterNeeds, [&finished](TCurveSetContent& bContent) {
+    ++finished;
+    TContentChannel points = bContent.Channels.at(0);
+    points.Number = 2;
+    points.Kind = TContentCurveKind::ckPoints;
+    bContent.Channels.push_back(std::move(points));
+  });
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(ThreadGlobalVars().PlotErrMessage & (1u << 3), 0u);
+  EXPECT_EQ(ThreadGlobalVars().PlotErrMessage | (1u << 3), 0xFFFFu);
+  EXPECT_EQ(plot.Tit1, n.FullTitleStr());
+  EXPECT_EQ(plot.NPlotVal[1], 12);
+  EXPECT_EQ(plot.NPlotVal[2], 12);
+  ASSERT_TRUE(plot.PageLayout.has_value());
+  EXPECT_DOUBLE_EQ(plot.MargeX, 10);
+  EXPECT_DOUBLE_EQ(plot.CadreX, plot.PageX - 15);
+  // A window's plot keeps the engine's page.
+  TContentStandardPlot window(TCurveSetContent{}, tPlotMode::pmBitMap);
+  PlotProfil(n, window, ltWaterNeeds);
+  EXPECT_FALSE(window.PageLayout.has_value());
 }
 
 }  // namespace

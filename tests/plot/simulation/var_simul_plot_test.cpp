@@ -252,5 +252,48 @@ TEST_F(VarSimulPlotTest, ARightHandCurveHasItsAxisScaleButtons) {
   EXPECT_FALSE(plot.ScaleButtons[5].Visible);
 }
 
+// A window of 367 days of hours asks 8808 values of channels that hold 8784 (a leap year's hours): the paint
+// stops with the error, the curve is not drawn and nothing is written past the channel; the data's year draws.
+TEST_F(VarSimulPlotTest, AWindowLongerThanItsChannelIsAnError) {
+  plot.TypeValP = vaHour;
+  plot.CurveType[1] = tCurveType::ctPaliers;
+  plot.NDaysPlot = 365;
+  plot.Paint();
+  EXPECT_FALSE(plot.LastFrameError.HasErrorOrWarning()) << plot.LastFrameError.EMessage;
+  EXPECT_EQ(plot.DrawnValues[1], 8760);
+  plot.NDaysPlot = 367;
+  plot.Paint();
+  EXPECT_TRUE(plot.LastFrameError.HasErrorOrWarning());
+  EXPECT_NE(plot.LastFrameError.EMessage.find(T("PlotValuesPastChannel", {"8808", "8784"})), std::string::npos)
+      << plot.LastFrameError.EMessage;
+  EXPECT_EQ(plot.DrawnValues[1], 0);
+  EXPECT_EQ(plot.NPlotVal[1], 0);
+  EXPECT_EQ(plot.XPl[1].size(), 8784u);
+  EXPECT_EQ(plot.YPl[1].size(), 8784u);
+}
+
+// The units may be set before the first paint, when the plot has no axes yet: the multipliers are set and the
+// titles come with the paint; a curve number past the five curves is refused.
+TEST_F(VarSimulPlotTest, UnitsSetBeforeTheFirstPaintAndCurvesPastFiveRefused) {
+  TVarSimulPlot fresh(tPlotMode::pmBitMap, 1);
+  fresh.VarSimulP[1] = &irrad;
+  fresh.UnitIrrad = uiMJ_m2_h;
+  ASSERT_EQ(fresh.AxeY, nullptr);
+  fresh.SetMultAndUnits(0);
+  EXPECT_EQ(fresh.UnitV[1], uiMJ_m2_h);
+  EXPECT_DOUBLE_EQ(fresh.FMultV[1], TUnits::Mult(uiMJ_m2_h, vaHour, 4, 1.0));
+  const auto units = fresh.UnitV;
+  const auto mults = fresh.FMultV;
+  fresh.SetMultAndUnits(6);
+  fresh.SetMultAndUnits(-1);
+  EXPECT_EQ(fresh.UnitV, units);
+  EXPECT_EQ(fresh.FMultV, mults);
+  TRecordingCanvas image{400, 300};
+  fresh.SetCanvas(&image, tPlotMode::pmBitMap);
+  fresh.Paint();
+  ASSERT_NE(fresh.AxeY, nullptr);
+  EXPECT_NE(fresh.AxeY->Title.find(TUnits::UName(uiMJ_m2_h, true)), std::string::npos) << fresh.AxeY->Title;
+}
+
 }  // namespace
 }  // namespace tarvik
