@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/shipped_texts.h"
 #include "project/economics/currencies.h"
 #include "ui/framework/help_window.h"
 #include "project/economics/price_list.h"
@@ -2084,6 +2085,7 @@ TEST_F(EcoEvaluationFormTest, ACurrencyTheListLacksIsOfferedForAdding) {
 // Another currency chosen converts the evaluation's amounts by its rate over the evaluation's; one not defined is
 // refused with its message, the former selected again, the rates dialog opened, and the amounts stay.
 TEST_F(EcoEvaluationFormTest, AnotherCurrencyConvertsTheAmountsAndOneNotDefinedIsRefused) {
+  const tarvik::test::TShippedTexts texts;  // the message is read in the user's words
   const TTestCurrencyList currencies;
   {
     std::lock_guard lock(ProgramCurrenciesLock());
@@ -2118,7 +2120,8 @@ TEST_F(EcoEvaluationFormTest, AnotherCurrencyConvertsTheAmountsAndOneNotDefinedI
   QTest::keyClick(Dlg->CurrencyCombo(), Qt::Key_Down);
   poll.stop();
   ASSERT_GE(Hook.Count(), 1);
-  EXPECT_EQ(Hook.Messages()[0].Text.toStdString(), CurrencyNotDefinedText("NOK"));
+  EXPECT_EQ(Hook.Messages()[0].Text.toStdString(),
+            "The currency \"NOK\" is not defined.\n\nPlease define its exchange rate first.");
   EXPECT_TRUE(ratesOpened);
   EXPECT_EQ(Dlg->CurrencyCombo()->currentIndex(), 2);
   EXPECT_EQ(Dlg->Session().Eco().Currency, "CHF");

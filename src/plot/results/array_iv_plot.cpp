@@ -348,7 +348,7 @@ std::vector<std::string> TPV_Pump_IV_Plot::PumpPointLines(int aX, int aY) const 
   const TUnits& un = PumpIVUnits();
   return {T("Head", toCapital) + " " + ReStr(head / un.MultH(), 0, static_cast<uint8_t>(un.NDecH(2))) + " " +
               un.UNameH(false),
-          T("Flow", toCapital) + " " + ReStr(flow / un.MultF(), 0, static_cast<uint8_t>(un.NDecF(2))) + " " +
+          T("Flow") + " " + ReStr(flow / un.MultF(), 0, static_cast<uint8_t>(un.NDecF(2))) + " " +
               un.UNameF(false),
           "Poper " + ReStr(P, 0, 0) + " " + TUnits::UName(uiW),
           // A blank after the key, as on the lines above: the key ends in a full stop the figure would stick to.

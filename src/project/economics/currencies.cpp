@@ -237,7 +237,7 @@ tErrorRec TCurrencies::Write(const std::string& aUserOtherDir) {
       std::filesystem::remove(temp, ec);
       tErrorRec rec;
       rec.SetError(efIOF_ErrorReadingCurrencyFile);
-      rec.EMessage = "Cannot write the currency file " + NameF;
+      rec.EMessage = T("CurrencyWriteError", {NameF});
       rec.EFileName = NameF;
       return rec;
     }
@@ -247,7 +247,7 @@ tErrorRec TCurrencies::Write(const std::string& aUserOtherDir) {
     std::filesystem::remove(temp, ec);
     tErrorRec rec;
     rec.SetError(efIOF_ErrorReadingCurrencyFile);
-    rec.EMessage = "Cannot write the currency file " + NameF;
+    rec.EMessage = T("CurrencyWriteError", {NameF});
     rec.EFileName = NameF;
     return rec;
   }
@@ -256,23 +256,22 @@ tErrorRec TCurrencies::Write(const std::string& aUserOtherDir) {
 
 int TCurrencies::UpdateRates(IHttpClient& aClient, const TCurrencyRateService& aService) {
   if (aService.BaseAddress.empty() || !IsWebSiteUp(aClient, aService.BaseAddress, {}, 0)) return 1;
-  TWebRequest req;
   std::string base = aService.BaseAddress;
   while (!base.empty() && base.back() == '/') base.pop_back();
-  req.Url = base + "/latest?base=" + CurrencyUrlEncode(CurrencyCode(RefCurrencyNb)) + "&access_key=" +
-            CurrencyUrlEncode(aService.AccessKey);
-  req.ReadTimeoutMs = 5000;
-  TWebResponse resp;
-  tErrorRec rec = aClient.Perform(req, resp, nullptr);
-  if (rec.IsEmpty() && (resp.StatusCode < 200 || resp.StatusCode > 299)) rec = HttpStatusError(resp.StatusCode, base);
+  std::string body;
+  // The shared request keeps the query, and with it the key, out of its own log line.
+  const tErrorRec rec =
+      ExecuteWebRequest(aClient, body, base, "latest",
+                        {"base=" + CurrencyUrlEncode(CurrencyCode(RefCurrencyNb)),
+                         "access_key=" + CurrencyUrlEncode(aService.AccessKey)},
+                        {}, false, 5000);
   if (rec.NotEmpty()) {
-    // The address is told without its query: the key stays out of the log.
     ReportError(CurrencyOneLine(rec.EMessage) + " - Cannot retrieve currency rates from API (" + base + "/latest, key " +
                     MaskKey(aService.AccessKey) + ")",
                 "TCurrencies", "Read");
     return 1;
   }
-  const nlohmann::json answer = nlohmann::json::parse(resp.Body, nullptr, false);
+  const nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
   // An error answer (no object of rates, or a service that says it failed) changes nothing.
   if (answer.is_discarded() || !answer.is_object() || !answer.contains("rates") || !answer["rates"].is_object() ||
       (answer.contains("success") && answer["success"].is_boolean() && !answer["success"].get<bool>())) {
@@ -291,6 +290,7 @@ int TCurrencies::UpdateRates(IHttpClient& aClient, const TCurrencyRateService& a
     } else if (it->is_string()) {
       x = CurrencyReal(it->get<std::string>(), &ok);
     }
+    // A rate of 0 or below would make every price in it infinite or negative: the old rate stays.
     if (ok && x > 0) c.Rate = x;
   }
   return 0;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/objects/obj_pv_types.h"
 #include "util/core/error_rec.h"
 
 namespace tarvik {
@@ -68,6 +69,8 @@ class TCurrencies {
   bool Convert(double& bAmount, std::string_view aFromCode, std::string_view aToCode) const;
   void ClearAndFree() { Items.clear(); }
 
+  // Selects the folder of the default file (the read-only data folder itself).
+  tObjPVType ObjPVType = pvCurrency;
   std::vector<TCurrency> Items;
   std::string NameF;
   int RefCurrencyNb = 0, RefCurrencyNbA = 0, CurrentCurrencyNb = 0, CurrentCurrencyNbA = 0;

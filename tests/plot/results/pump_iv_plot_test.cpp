@@ -11,6 +11,7 @@
 #include "base/objects/commercial.h"
 #include "base/objects/contact.h"
 #include "base/objects/hydraulic_circuit.h"
+#include "common/shipped_texts.h"
 #include "components/component_registry.h"
 #include "components/pumping/pump.h"
 #include "components/pv_module/pv_module.h"
@@ -147,10 +148,14 @@ TEST(PumpIVPlot, OperatingPointsWhereArrayAndPumpsMeet) {
   sys->NPumpsWParall = 1;
 
   // The hover label over the characteristic's middle point; nothing far from it.
+  const tarvik::test::TShippedTexts texts;
   const float u = plot.XPl[3][25], i = plot.YPl[3][25];
   const int px = plot.AxeX->ValPixS(u, false), py = plot.AxeY->ValPixS(i, false);
   const std::vector<std::string> lines = plot.PumpPointLines(px, py);
   ASSERT_EQ(lines.size(), 4u);
+  // "Head" takes a capital, the flow line keeps the text as written.
+  EXPECT_EQ(lines[0].rfind("Head ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("flow ", 0), 0u) << lines[1];
   EXPECT_EQ(lines[2], "Poper " + ReStr(u * i, 0, 0) + " W");
   // The efficiency as a percentage of the language ("12.3%" in English).
   const std::string effic = T("Effic_Short") + " ";

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "base/environment/web_services.h"
+#include "common/shipped_texts.h"
 #include "project/economics/eco_evaluation.h"
 #include "util/core/log.h"
 
@@ -152,6 +153,16 @@ TEST_F(CurrenciesTest, FilesReadAndWritten) {
   two.Items = {TCurrency("Euro", "EUR"), TCurrency("US Dollar", "USD")};
   ASSERT_TRUE(two.Write(User()).IsEmpty());
   EXPECT_NE(Get(fRoot / "user" / "Currency.dat").find("CHF"), std::string::npos);
+  // A folder in the file's place: the failure, told in the user's words, and no temporary file left.
+  fs::remove(fRoot / "user" / "Currency.dat");
+  fs::create_directories(fRoot / "user" / "Currency.dat" / "x");
+  const tErrorRec failed = [&] {
+    const tarvik::test::TShippedTexts texts;
+    return list.Write(User());
+  }();
+  ASSERT_TRUE(failed.NotEmpty());
+  EXPECT_EQ(failed.EMessage, "Cannot write the currency file " + list.NameF);
+  EXPECT_FALSE(fs::exists(list.NameF + ".tmp"));
   // Neither file: the one-currency Euro list and the error.
   fs::remove_all(fRoot / "ro");
   fs::remove_all(fRoot / "user");
@@ -273,6 +284,7 @@ TEST_F(CurrenciesTest, RatesFromTheService) {
   EXPECT_NE(log.find("|TCurrencies     |Read                |"), std::string::npos) << log;
   EXPECT_NE(log.find("|MessageTest     |Read                |"), std::string::npos) << "the developer warning" << log;
   EXPECT_NE(log.find("Cannot retrieve currency rates"), std::string::npos) << log;
+  EXPECT_NE(log.find("|ExecuteWebRequest"), std::string::npos) << "the shared request's own line" << log;
   EXPECT_EQ(log.find("ffffffffffff"), std::string::npos) << log;
   // The key travels in the request.
   EXPECT_NE(client.Urls.back().find("access_key=ffffffffffffffffffffffffffff9999"), std::string::npos);

@@ -48,7 +48,8 @@ void SetCurrencyList(QWidget* aParent, QComboBox* aBox, bool aSetCurrent, const 
 }
 
 std::string CurrencyNotDefinedText(const std::string& aCode) {
-  return T("TheCurrency", toCapital) + " \"" + aCode + "\" " + T("isNotDefined") + ".\n\n" +
+  // "isNotDefined" already ends in its full stop: another one would show as "..".
+  return T("TheCurrency", toCapital) + " \"" + aCode + "\" " + T("isNotDefined") + "\n\n" +
          T("DefineCurrency", toCapital);
 }
 
