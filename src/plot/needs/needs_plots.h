@@ -79,7 +79,9 @@ class TUserNeedsPlot : public TCurveSetPlot {
 // The profile of the needs' definition (monthly energies, hourly profiles, power probabilities, water volumes or
 // heads) on a plot of the needs' dialogs, as load kind aLoadType. An image plot (pmImage) shows the series
 // NoValAff only, in a page of its own layout (margins 10 and 5 mm, the frame the page less 15 and 12 mm); a window
-// every series of the modulation. The needs' own display unit may turn to kW (a daily profile too small to read).
+// every series of the modulation. A daily profile too small to read in its relative unit is drawn in kW; the
+// needs' own UnitIdCh is left as the user chose it, since it is stored with the project and a drawing must not
+// change what the user saved.
 // Free functions of the drawing layer rather than operations of the needs: the needs are a model object below it.
 void PlotProfil(TUserNeeds& aNeeds, TCurveSetPlot& aPlot, tLoadType aLoadType);
 // The sums brought up to date, the plot's content made from the needs, then the plot painted.

@@ -266,9 +266,8 @@ int TCurrencies::UpdateRates(IHttpClient& aClient, const TCurrencyRateService& a
                          "access_key=" + CurrencyUrlEncode(aService.AccessKey)},
                         {}, false, 5000);
   if (rec.NotEmpty()) {
-    ReportError(CurrencyOneLine(rec.EMessage) + " - Cannot retrieve currency rates from API (" + base + "/latest, key " +
-                    MaskKey(aService.AccessKey) + ")",
-                "TCurrencies", "Read");
+    // The log keeps one entry a line, so a message of several lines is joined before it is written.
+    ReportError(CurrencyOneLine(rec.EMessage) + " - Cannot retrieve currency rates from API", "TCurrencies", "Read");
     return 1;
   }
   const nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);

@@ -283,7 +283,11 @@ TEST_F(CurrenciesTest, RatesFromTheService) {
   for (const auto& f : fs::directory_iterator(logDir)) log += Get(f.path());
   EXPECT_NE(log.find("|TCurrencies     |Read                |"), std::string::npos) << log;
   EXPECT_NE(log.find("|MessageTest     |Read                |"), std::string::npos) << "the developer warning" << log;
-  EXPECT_NE(log.find("Cannot retrieve currency rates"), std::string::npos) << log;
+  // The failure's text ends there: no address or key after it.
+  const size_t said = log.find(" - Cannot retrieve currency rates from API");
+  ASSERT_NE(said, std::string::npos) << log;
+  const size_t end = said + std::string(" - Cannot retrieve currency rates from API").size();
+  EXPECT_TRUE(end == log.size() || log[end] == '\r' || log[end] == '\n') << log.substr(said, 120);
   EXPECT_NE(log.find("|ExecuteWebRequest"), std::string::npos) << "the shared request's own line" << log;
   EXPECT_EQ(log.find("ffffffffffff"), std::string::npos) << log;
   // The key travels in the request.
