@@ -193,6 +193,41 @@ TEST_F(PumpControllerFormTest, OkWithAChangeGoesThroughTheSaveDialog) {
   EXPECT_TRUE(ctl->HasTankFullSwitch());
 }
 
+// The cascade's strategy is one choice over two bits, and the simulation asks for irradiance levels first: a choice
+// sets its own bit and clears the other, whatever bits the file came with.
+TEST_F(PumpControllerFormTest, TheCascadeStrategyChosenSetsItsBitAndClearsTheOther) {
+  const struct {
+    bool IrradAtOpen, PowerAtOpen;
+    const char* Chosen;
+    bool Power;  // the strategy chosen is pump power levels
+  } cases[] = {{true, false, "CascadePowerRadioB", true},
+               {true, true, "CascadeIrradRadioB", false},
+               {false, true, "CascadeIrradRadioB", false}};
+  for (const auto& k : cases) {
+    const std::string how = std::string(k.Chosen) + (k.IrradAtOpen ? " from 25" : " from") + (k.PowerAtOpen ? "+26" : "");
+    std::unique_ptr<TPmpController> ctl = DemoController();
+    ctl->TypeRegulPmp = rpCascade;
+    ctl->SetBit(kPmpRegBitIrradCascade, k.IrradAtOpen);
+    ctl->SetBit(kPmpRegBitPowerCascade, k.PowerAtOpen);
+    TPumpControllerForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+    auto* power = Find<QRadioButton>(dlg, "CascadePowerRadioB");
+    auto* irrad = Find<QRadioButton>(dlg, "CascadeIrradRadioB");
+    ASSERT_TRUE(power->isVisible()) << how;
+    // The power button shows the power bit; the irradiance one is on otherwise.
+    EXPECT_EQ(power->isChecked(), k.PowerAtOpen) << how;
+    EXPECT_EQ(irrad->isChecked(), !k.PowerAtOpen) << how;
+    if (k.Power) {
+      QTest::mouseClick(power, Qt::LeftButton, {}, QPoint(8, power->height() / 2));
+    } else {
+      QTest::mouseClick(irrad, Qt::LeftButton, {}, QPoint(8, irrad->height() / 2));
+    }
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(ctl->UsesPowerCascade(), k.Power) << how;
+    EXPECT_EQ(ctl->UsesIrradCascade(), !k.Power) << how;
+  }
+}
+
 // The commercial remarks are shown on their page; a line typed there is a change of the device, saved with it.
 TEST_F(PumpControllerFormTest, TheRemarksAreShownAndALineTypedIsSavedWithTheDevice) {
   std::unique_ptr<TPmpController> ctl = DemoController();

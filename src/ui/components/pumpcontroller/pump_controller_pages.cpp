@@ -362,11 +362,17 @@ void TPumpControllerForm::DefVarGeneral() {
                tcoNAValue);
   t.AddRecBit(kPCLimId, kPmpRegBitProtectLim, c.Calcul, PCFind<QRadioButton>(page, "LimRadioB"));
   t.AddRecBit(kPCCutId, kPmpRegBitProtectLim, c.Calcul, PCFind<QRadioButton>(page, "CutRadioB"), tcoInvert);
-  // The cascade strategy is one choice over two bits.
+  // The cascade strategy is one choice over two bits: the display follows the power bit, and a choice sets its own
+  // bit and clears the other, since the simulation asks for irradiance levels first and a stored file may have both.
   auto* irrad = PCFind<QRadioButton>(page, "CascadeIrradRadioB");
   auto* power = PCFind<QRadioButton>(page, "CascadePowerRadioB");
-  t.AddRecBit(kPCCascPowerId, kPmpRegBitPowerCascade, c.Calcul, power);
-  t.AddRecBit(kPCCascIrradId, kPmpRegBitPowerCascade, c.Calcul, irrad, tcoInvert);
+  const auto calcul = [&c] { return c.Calcul; };
+  const auto choose = [&c](uint32_t aCalcul) {
+    c.Calcul = aCalcul;
+    c.SetBit(kPmpRegBitIrradCascade, !c.Bit(kPmpRegBitPowerCascade));
+  };
+  t.AddRecBit<uint32_t>(kPCCascPowerId, kPmpRegBitPowerCascade, calcul, choose, power);
+  t.AddRecBit<uint32_t>(kPCCascIrradId, kPmpRegBitPowerCascade, calcul, choose, irrad, tcoInvert);
   t.AttachUpDown(t.AddRecWord(kPCNCascId, 3, 1, 3, c.NCascThresh, PCFind<QLineEdit>(page, "NbCascPumpsEdit")),
                  PCFind<QToolButton>(page, "NbCascPumpsUpBtn"), PCFind<QToolButton>(page, "NbCascPumpsDownBtn"), 1,
                  true);
