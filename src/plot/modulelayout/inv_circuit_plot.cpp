@@ -172,7 +172,7 @@ void TInvCircuitPlot::PaintIVShaded(const TProfile& aCurve, int32_t aOptions, ui
     ++n;
   }
   NPlotVal[1] = n;
-  TitC[1].clear();
+  TitC[1] = CurveTitle;
   DrawValues(1, tCurveType::ctCurve, TLineFmt::lfSingle, 1, aColor);
   // The circuits' test output: the points the string curve is made of, as small dots.
   if (ModuleLayout != nullptr && (ModuleLayout->TestML & 4) != 0) {

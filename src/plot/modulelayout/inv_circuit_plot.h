@@ -48,6 +48,8 @@ class TInvCircuitPlot : public TPlotCourbe, public TShdCurvePainter {
   void Paint() override;
   // One partial string curve, stacked on the sum of the strings already added (only in pmIVDetailed).
   void PaintIVShaded(const TProfile& aCurve, int32_t aOptions, uint32_t aColor, double aMultX) override;
+  // The legend of the next string curves (the module's test drawings name theirs); empty: unnamed again.
+  void SetCurveTitle(const std::string& aTitle) override { CurveTitle = aTitle; }
   void PaintIVNoShadings() override;
   void PaintGlobShaded(TPlotColor aColor) override;
   void PaintCurveLabels();
@@ -57,6 +59,8 @@ class TInvCircuitPlot : public TPlotCourbe, public TShdCurvePainter {
   // The layout of the input, for its developer test modes (none: off).
   TModuleLayout* ModuleLayout = nullptr;
   TInvCircuitPlotInverter Inverter;
+  // Set by SetCurveTitle: the legend PaintIVShaded gives its curve (none for the computation's own strings).
+  std::string CurveTitle;
   tPlotIVMode PlotIVMode = pmIVDetailed;
   double MultPmpp = 1.0;
   int32_t NDecPmpp = 0;

@@ -285,6 +285,23 @@ TEST_F(InvCircuitPlotRow, TestModeDrawsTheStringCurvesAgainAsPoints) {
   EXPECT_EQ(plot->RayonPt, 2);  // the plot's point size is its own again
 }
 
+TEST_F(InvCircuitPlotRow, TheModulesTestDrawingNamesItsCurvesOnThePlot) {
+  Paint();
+  TPVModuleShd* shd = c->ModuleShd();
+  ASSERT_NE(shd, nullptr);
+  canvas.Clear();
+  (void)shd->PlotTest_ShdSubMod_IVProfiles(plot.get(), *c);
+  EXPECT_NE(canvas.FindText("Submod. not shaded"), nullptr);
+  bool shadedCells = false;
+  for (const std::string& s : canvas.Texts()) shadedCells = shadedCells || s.ends_with(" cells shaded");
+  EXPECT_TRUE(shadedCells);
+  // Its last call clears the title: the computation's own string curves stay unnamed.
+  canvas.Clear();
+  Paint();
+  EXPECT_EQ(canvas.FindText("Submod. not shaded"), nullptr);
+  for (const std::string& s : canvas.Texts()) EXPECT_FALSE(s.ends_with(" cells shaded")) << s;
+}
+
 TEST(ModuleLayoutTestDate, WithinTheHoursAfterTheTestDate) {
   struct Case {
     int32_t TestML;

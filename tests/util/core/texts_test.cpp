@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "util/core/cipher.h"
@@ -457,6 +458,37 @@ TEST(TextsFile, NoShippedTextIsCutByASeparatorInside) {
     }
   }
   EXPECT_EQ(list, "") << "Texts cut by a \";\" inside them:\n" << list;
+}
+
+// A key written twice is read by its first line only: a second line with another wording is a text no user sees,
+// and the caller it was written for shows the first one. Keys already written so, each still to be settled
+// between its callers, are listed; a new one is refused.
+TEST(TextsFile, NoShippedKeyHasTwoEnglishWordings) {
+  static const std::set<std::string> kToSettle = {
+      "beginningvalue", "behaviouratlimits", "buildprofile", "choose", "clipboardcontentsnotvalid", "col_short",
+      "comment_descr", "datasource", "domefieldbackfaces", "errorsreadingcontroller", "exporttable", "flowrate",
+      "fromexternalprogram", "gcr", "geographicalcoord", "geositexxisnowsavedindb", "getfromcoord", "graphs",
+      "hourly", "ie", "importeddataoverwritecontroller", "inputsidedcpvfield", "inputvoltage",
+      "inputvoltageoptimiz", "invalidpvmodule", "number_ord_short", "outsidegeneratorunavailable",
+      "pleasecheckitsparameters", "pleaserightclicktodelete", "pmpflowrvspowerheads", "save_infin",
+      "sequencialdates", "stringdistribution", "tri", "uiivcurve", "usedparametersf", "v_element"};
+  std::ifstream in(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::map<std::string, std::pair<int, std::string>> first;  // lower-case key: line and lower-case English
+  std::string line, list;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '/' || (line.size() > 1 && line[1] == '/')) continue;
+    const size_t a = line.find(';'), b = a == std::string::npos ? a : line.find(';', a + 1);
+    if (b == std::string::npos) continue;
+    const size_t c = line.find(';', b + 1);
+    const std::string key = LowerCaseStr(line.substr(a + 1, b - a - 1));
+    const std::string english = LowerCaseStr(line.substr(b + 1, c == std::string::npos ? c : c - b - 1));
+    const auto [it, added] = first.try_emplace(key, n, english);
+    if (!added && it->second.second != english && !kToSettle.contains(key))
+      list += key + ": lines " + std::to_string(it->second.first) + " and " + std::to_string(n) + "\n";
+  }
+  EXPECT_EQ(list, "") << "Keys written twice with different English:\n" << list;
 }
 
 TEST(Cipher, KnownVectors) {
