@@ -167,6 +167,12 @@ TEST(SceneLegacy, EachReaderVersion) {
     EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 1, 1, 45 * kLegDeg, 0.0), c.cellAt45, 1e-6);
     EXPECT_FALSE(scene.TableOmbrMod[1]);
     EXPECT_EQ(scene.NOrientTables, 1);
+    // The table was computed by the version that saved the file, and the scene says it is old.
+    EXPECT_EQ(scene.TableOmbrLin[1]->CalculatedInVersion.ToString(), TVersion::FromString(c.version).ToString());
+    const TVersion running = RuntimeVersion();
+    SetRuntimeVersion(TVersion{8, 1, 0});
+    EXPECT_TRUE(scene.ShdTableFromOldVersion(ShadingsModeBit(foLinear)));
+    SetRuntimeVersion(running);
     // The tables' error count and code are in the record from 6.1.3 only.
     const bool errFields = TVersion::FromString(c.version).IsNewerThanOrEqualTo(6, 1, 3);
     EXPECT_EQ(scene.NErrTable, errFields ? 4 : 0);
