@@ -58,6 +58,16 @@ TTagShdObjList::TTagShdObjList(const std::string& aName, TShdObjectList* aList, 
   VarType = vtListObjects;
 }
 
+TTagShdObjList::~TTagShdObjList() { TTagShdObjList::DestroyVar(); }
+
+void TTagShdObjList::CreateVar() {
+  DestroyVar();
+  VarAdr = new TShdObjectList(0, fParent);
+  VarOwn = true;
+}
+
+void TTagShdObjList::DestroyVar() { DestroyOwnVar<TShdObjectList>(); }
+
 int TTagShdObjList::WriteTag(TDOSStr& S) {
   auto* list = Var<TShdObjectList>();
   if (list == nullptr || list->Count() == 0) return 0;

@@ -18,6 +18,7 @@ class TTagShdObjList : public TTagElem {
  public:
   TTagShdObjList(const std::string& aName, TShdObjectList* aList, int32_t aIndent, int32_t aOptions,
                  TObjPV* aParent);
+  ~TTagShdObjList() override;
   std::string_view ClassName() const override { return "TTagShdObjList"; }
   int WriteTag(TDOSStr& S) override;
   // Empties the list, then reads the objects up to the end line, each created with the kind its header names and
@@ -27,6 +28,9 @@ class TTagShdObjList : public TTagElem {
   tErrorRec ReadTag(TDOSStr& S) override;
   tErrorRec CompareVal(TTagElem& ref) override;
   uint32_t GetVarSize() const override { return sizeof(void*); }
+  // An own variable is a new empty list (with the tag's parent), freed with the tag.
+  void CreateVar() override;
+  void DestroyVar() override;
 
  private:
   TObjPV* fParent = nullptr;

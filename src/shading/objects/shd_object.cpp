@@ -153,10 +153,10 @@ void TShdObject::SetTagList(int options) {
   list.AddNew<TTagInteger>("NPElemRes", &NPElemRes, ind);
   list.AddNew<TTagInteger>("NElements", &NElements, ind);
   list.AddNew<TTagInteger>("NElemRes", &NElemRes, ind);
-  list.AddNew<TTagInteger>("ColorTechn", &ColorTechn, ind, kTagOptHex);
+  list.AddNew<TTagInteger>("ColorTechn", &ColorTechn, ind, kTagOptHex)->HexDigits = 8;
   // Its default is not black: a black surface (cables, handrails) is written, or it would read back orange.
-  list.AddNew<TTagInteger>("ColorSurf", &ColorSurf, ind, kTagOptHex | kTagOptWriteZero);
-  list.AddNew<TTagInteger>("ColorBord", &ColorBord, ind, kTagOptHex);
+  list.AddNew<TTagInteger>("ColorSurf", &ColorSurf, ind, kTagOptHex | kTagOptWriteZero)->HexDigits = 8;
+  list.AddNew<TTagInteger>("ColorBord", &ColorBord, ind, kTagOptHex)->HexDigits = 8;
   list.AddNew<TTagPoint3D>("DOrigine", &DOrigine, ind, 3);
   // A tilt within a turn each way (degrees in the file): beyond, or not a number, places nothing.
   list.AddNew<TTagReal>("DInclin", &DInclin, ind, kTagOptWriteZero | kTagRealAngle, 1)->SetRange(-360, 360);

@@ -6,6 +6,7 @@
 #include "base/environment/params.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
+#include "project/variant/vcalcul.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 #include "util/core/runtime_env.h"
@@ -22,7 +23,8 @@ TShdScene::TShdScene(int sgnLat)
 void TShdScene::InitInst(int /*aOptions*/) {
   NOrientTables = 0;
   NOrient_Shd = 0;
-  OrientTolerance = GlobalParams().GetVal(pi_OrientToleranceShd, 1.0) * 0.01745329;
+  const TVCalcul* v = VCalcul();
+  OrientTolerance = ProjectParamVal(v != nullptr ? v->Projet.get() : nullptr, pi_OrientToleranceShd, 1.0) * 0.01745329;
   OrientUseZones = true;
   OrientTiltZero = true;
   ObjectsList.ClearAll();

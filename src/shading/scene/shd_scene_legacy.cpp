@@ -19,6 +19,8 @@ bool Bit(uint32_t calcul, int b) { return ((calcul >> b) & 1u) != 0; }
 
 tErrorRec TShdFactorTable::ReadOlderForm(TDOSStr& S, const TVersion& version) {
   tErrorRec rec;
+  // The older form stores no version of its own: the table was computed by the program that saved it.
+  CalculatedInVersion = version;
   // Before 6.1.3 the table did not say its plane: it is unknown (NaN) until its scene knows its orientations.
   InclPTable = AzimPTable = std::numeric_limits<double>::quiet_NaN();
   if (version.IsNewerThanOrEqualTo(6, 1, 3)) {

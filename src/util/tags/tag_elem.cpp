@@ -444,7 +444,7 @@ int TTagInteger::WriteTag(TDOSStr& stream) {
   int32_t v = *Var<int32_t>();
   if (TagBitOn(TagOptions, 13)) v = static_cast<int32_t>(static_cast<uint32_t>(v) & Mask);
   if (v == 0 && !TagBitOn(TagOptions, 2)) return 0;
-  Field = TagBitOn(TagOptions, 12) ? HexStrI(v, 0) : IntValueText(v);
+  Field = TagBitOn(TagOptions, 12) ? HexStrI(v, HexDigits) : IntValueText(v);
   return WriteFieldLine(stream);
 }
 

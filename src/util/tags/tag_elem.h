@@ -266,6 +266,9 @@ class TTagInteger : public TTagElem {
   tErrorRec SetVar() override;
   uint32_t GetVarSize() const override { return 4; }
   uint32_t Mask;
+  // Digits of the hexadecimal text (0: the shortest). Most hexadecimal integers keep the shortest form their files
+  // have always had; colours are written whole ($00BBGGRR). Either form reads back.
+  int32_t HexDigits = 0;
 };
 
 }  // namespace tarvik

@@ -236,5 +236,33 @@ TEST(TagShdObjList, AMeshWithoutVerticesIsDropped) {
   EXPECT_EQ(back.ShdObject(1)->ObjPVType, pvShdObject);
 }
 
+// A tag that owns its variable (as a list built from the file's names) holds a real empty list, reads into it and
+// frees it with itself.
+TEST(TagShdObjList, OwnVariableIsAnEmptyList) {
+  TShdObjectList src;
+  TagListFillMixed(src);
+  const std::string text = TagListWrite(src, 0);
+  TShdElemObject parent;
+  TTagShdObjList tag("ListeObjetsElem", nullptr, 2, 0, &parent);
+  tag.CreateVar();
+  ASSERT_TRUE(tag.VarOwn);
+  auto* own = static_cast<TShdObjectList*>(tag.GetVar());
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->Count(), 0);
+  EXPECT_EQ(own->GetParentObj(), &parent);
+  auto out = TDOSStr::FromString("", dosCreate);
+  EXPECT_EQ(tag.WriteTag(*out), 0) << "an empty own list writes nothing";
+  auto in = TDOSStr::FromString(text, dosRead);
+  std::string line;
+  in->ReadLine(line);
+  tag.Field = line.substr(line.find('=') + 1);
+  EXPECT_TRUE(tag.ReadTag(*in).HasNoFatalError());
+  ASSERT_EQ(own->Count(), 2);
+  EXPECT_EQ(own->ShdObject(2)->ObjPVType, pvShdElemObject);
+  tag.DestroyVar();
+  EXPECT_FALSE(tag.VarOwn);
+  EXPECT_EQ(tag.GetVar(), nullptr);
+}
+
 }  // namespace
 }  // namespace tarvik

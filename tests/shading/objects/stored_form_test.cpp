@@ -38,7 +38,13 @@ TEST(ShdStoredForm, WhatIsWritten) {
   EXPECT_EQ(t.find("Sommets"), std::string::npos) << "without Calcul bit 1 the geometry is not stored";
   EXPECT_EQ(t.find("Faces"), std::string::npos);
   EXPECT_EQ(t.find("ColorTechn"), std::string::npos) << "a black colour is not written";
-  EXPECT_NE(t.find("  ColorSurf=$C0FF\r\n"), std::string::npos);
+  EXPECT_NE(t.find("  ColorSurf=$0000C0FF\r\n"), std::string::npos) << "colours in eight digits";
+  // The shortest form of older files reads back the same.
+  for (const char* text : {"$FF", "$000000FF"}) {
+    TShdObject back;
+    ASSERT_TRUE(ReadText(back, StoredObject("8.0.0", std::string("  ColorTechn=") + text + "\r\n")).HasNoFatalError());
+    EXPECT_EQ(back.ColorTechn, 255u) << text;
+  }
   EXPECT_NE(t.find("  DAzimut=28.6\r\n"), std::string::npos) << "0.5 rad in degrees, one decimal";
   EXPECT_NE(t.find("  DInclin=0.0\r\n"), std::string::npos) << "written also when 0";
   EXPECT_NE(t.find("  Source=osTarvik\r\n"), std::string::npos) << "the whole value name";

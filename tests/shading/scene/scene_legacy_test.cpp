@@ -133,6 +133,12 @@ TEST(SceneLegacy, EachReaderVersion) {
       {"6.33", 1u << 1, plane + grid + zonesNone, 0.1, true, false},
       {"6.36", 1u << 1, plane + grid + zonesNone + groupsNone, 0.1, true, false},
   };
+  // A running version of its own, so that a table stamped by this program is told from one of the file's.
+  struct RunningVersion {
+    TVersion saved = RuntimeVersion();
+    RunningVersion() { SetRuntimeVersion(TVersion{8, 1, 0}); }
+    ~RunningVersion() { SetRuntimeVersion(saved); }
+  } running;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     TOldScene o;
@@ -167,6 +173,9 @@ TEST(SceneLegacy, EachReaderVersion) {
     EXPECT_NEAR(scene.FacteurOmbrageTab(foLinear, 1, 1, 45 * kLegDeg, 0.0), c.cellAt45, 1e-6);
     EXPECT_FALSE(scene.TableOmbrMod[1]);
     EXPECT_EQ(scene.NOrientTables, 1);
+    // The table was computed by the version that saved the file, and the scene says it is old.
+    EXPECT_EQ(scene.TableOmbrLin[1]->CalculatedInVersion.ToString(), TVersion::FromString(c.version).ToString());
+    EXPECT_TRUE(scene.ShdTableFromOldVersion(ShadingsModeBit(foLinear)));
     // The tables' error count and code are in the record from 6.1.3 only.
     const bool errFields = TVersion::FromString(c.version).IsNewerThanOrEqualTo(6, 1, 3);
     EXPECT_EQ(scene.NErrTable, errFields ? 4 : 0);
