@@ -49,7 +49,12 @@ class TInvCircuitPlot : public TPlotCourbe, public TShdCurvePainter {
   // One partial string curve, stacked on the sum of the strings already added (only in pmIVDetailed).
   void PaintIVShaded(const TProfile& aCurve, int32_t aOptions, uint32_t aColor, double aMultX) override;
   // The legend of the next string curves (the module's test drawings name theirs); empty: unnamed again.
-  void SetCurveTitle(const std::string& aTitle) override { CurveTitle = aTitle; }
+  // An empty title ends the naming: the legend of the last curve drawn goes with it, so the next frame does not
+  // keep room for it.
+  void SetCurveTitle(const std::string& aTitle) override {
+    CurveTitle = aTitle;
+    if (aTitle.empty()) TitC[1].clear();
+  }
   void PaintIVNoShadings() override;
   void PaintGlobShaded(TPlotColor aColor) override;
   void PaintCurveLabels();

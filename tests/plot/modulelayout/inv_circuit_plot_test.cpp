@@ -295,6 +295,7 @@ TEST_F(InvCircuitPlotRow, TheModulesTestDrawingNamesItsCurvesOnThePlot) {
   bool shadedCells = false;
   for (const std::string& s : canvas.Texts()) shadedCells = shadedCells || s.ends_with(" cells shaded");
   EXPECT_TRUE(shadedCells);
+  EXPECT_TRUE(plot->TitC[1].empty()) << "the drawing ends with no curve title left on the plot";
   // Its last call clears the title: the computation's own string curves stay unnamed.
   canvas.Clear();
   Paint();
