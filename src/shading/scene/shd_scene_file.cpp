@@ -308,6 +308,7 @@ void TShdScene::FinishRead() {
   // are the whole scene at each season's tilt: table n belongs to season n of the variant's plane.
   const TPlanCapteurs* seasons = IsSeasonalPlane() ? EnIncid_PlanCapteurs() : nullptr;
   const int nTables = seasons != nullptr ? 2 : NOrient_Shd;
+  const bool followSun = TablesFollowTheSun();
   NOrientTables = 0;
   for (int n = 1; n <= 8; ++n)
     for (int k = 0; k < 3; ++k) {
@@ -320,6 +321,10 @@ void TShdScene::FinishRead() {
         if (n != 1 || NOrient_Shd != 1) continue;
         TableOrientation(1, t->InclPTable, t->AzimPTable);
       }
+      // Earlier runs stamped a tracker scene's tables with the trackers' position of the moment. Their cells do not
+      // hang on it (trackers turned at every sun of the grid, no cell behind a plane): they are read as the flat
+      // tables they are now made, not computed again.
+      if (followSun && IsTracking() != 0) t->InclPTable = t->AzimPTable = 0.0;
       // The plane the tables of orientation n are made for.
       double tiltRef = 0, azimRef = 0;
       TableOrientation(n, tiltRef, azimRef);
