@@ -289,8 +289,21 @@ void TShdScene::FinishRead() {
   // plane while they are averaged into one orientation.
   NOrient_Shd = 0;
   OrientTiltRef = OrientAzimRef = OrientTiltMean = OrientAzimMean = {};
-  if (UsesOrientAverage()) RecomputeOrientations(false);
-  else FindOrientInFields(false);
+  if (IsHelios3D()) {
+    // An imported Helios scene keeps its averaging: its mean plane is found again. Without averaging its
+    // orientations are found from its fields, since the references they were numbered on are not stored.
+    if (UsesOrientAverage()) RecomputeOrientations(false);
+    else FindOrientInFields(false);
+  } else {
+    // Any other scene comes back with the orientations of its fields: averaging is asked again where it is used.
+    // The fields' own numbers first, the orientations none of them use removed, then the others by their planes.
+    DisableOrientAverage();
+    NOrient_Shd = 8;
+    RecomputeOrientations(true);
+    NOrient_Shd = 0;
+    FindOrientInFields(false);
+    RecomputeOrientations(false);
+  }
   CalculateSurfActive();
   // The modes the content allows (modules, thin objects, the module layout), not only those the simulation used:
   // the shading dialogs offer them from the scene just read. Asked once the fields are built and counted.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "shading/scene/shd_scene.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
 #include "util/text/number_parse.h"
 #include "util/text/separated_fields.h"
@@ -47,7 +48,8 @@ tErrorRec TShdFactorTable::ReadOlderForm(TDOSStr& S, const TVersion& version) {
     SFTable->Table.assign(size_t(cells), kShdTableNotComputed);
     rec.SetError(efIOF_ReadError, {}, S.NomFich, std::to_string(S.NoLigne));
   }
-  SFTable->ExtY = kI2DClamp;
+  // Debug mode leaves the heights outside the grid extrapolated, so that a table of such a file shows its slope.
+  SFTable->ExtY = RuntimeEnv().Debug ? 0 : kI2DClamp;
   for (double& v : SFTable->Table)
     if (!std::isfinite(v)) v = kShdTableNotComputed;
   SyncGridFromTable();
