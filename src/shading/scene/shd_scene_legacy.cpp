@@ -6,6 +6,8 @@
 #include "shading/scene/shd_scene.h"
 #include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
+#include "util/text/enum_info.h"
+#include "util/text/number_format.h"
 #include "util/text/number_parse.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
@@ -55,6 +57,17 @@ tErrorRec TShdFactorTable::ReadOlderForm(TDOSStr& S, const TVersion& version) {
   SyncGridFromTable();
   if (S.IOError != 0 && rec.HasNoFatalError()) rec.SetError(efIOF_ReadError, {}, S.NomFich, std::to_string(S.NoLigne));
   return rec;
+}
+
+int TShdFactorTable::WriteOlderForm(TDOSStr& S) {
+  auto deg = [](double a) { return ReStr(a / 0.01745329, 0, 2) + ";"; };
+  int n = S.WriteLn(EnumCodeStr(FOCalcul) + ";" + std::to_string(NoOrientPC) + ";" + deg(InclPTable) +
+                    deg(AzimPTable) + deg(PhiP) + deg(ThetaP));
+  const int32_t indent = SFTable->NSPIndent;
+  SFTable->NSPIndent = 0;
+  n += SFTable->Write(S);
+  SFTable->NSPIndent = indent;
+  return n;
 }
 
 tErrorRec TShdScene::ReadLegacyBody(TDOSStr& S) {
