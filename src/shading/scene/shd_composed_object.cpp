@@ -68,6 +68,9 @@ void TShdComposedObject::CopyInst(const TObjPV& source) {
   const auto* src = dynamic_cast<const TShdComposedObject*>(&source);
   if (src == nullptr || src == this) return;
   TObjPV::CopyInst(source);
+  // The list copy takes the source list's parent and hands it to the objects (none for a set of its own, so a
+  // parent given the list before would be lost): the copied objects take this set as parent, as those it reads do,
+  // so that they reach the scene through it.
   ObjectsList.CopyInst(&src->ObjectsList);
   for (const auto& o : ObjectsList.Items()) o->SetParentObj(this);
 }

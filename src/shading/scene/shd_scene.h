@@ -552,10 +552,14 @@ class TShdScene : public TObjPV,
   // The same answer with nothing freed and nothing shown: for the descriptions, reports and files, which change
   // nothing of the scene.
   bool TablesOmbrageValid(TShadingsMode aOmbresCheck, bool aPartiel) const;
-  // The plane orientation aNoOrient's tables are made for and judged against: the collector plane's orientation
-  // (its season's, on a seasonal plane) when the variant's plane and the scene's fields do not track and the plane
-  // has that orientation; the scene's own mean plane of the orientation otherwise.
+  // The plane orientation aNoOrient's tables are made for and judged against: flat (0, 0) for the tables of a
+  // tracking plane or of a scene of trackers (TablesFollowTheSun); the collector plane's orientation (its season's,
+  // on a seasonal plane) when the plane has that orientation; the scene's own mean plane of the orientation
+  // otherwise.
   void TableOrientation(int aNoOrient, double& bTilt, double& bAzim) const;
+  // The variant's plane tracks, or every field of the scene is a tracker: the tables hold no fixed plane, their
+  // diffuse and albedo integrals turn the plane to the sun of the moment.
+  bool TablesFollowTheSun() const;
   // The variant's collector plane changes its tilt with the seasons: the tables are then those of the whole
   // scene at each season's tilt, 1 and 2. The orientations that have tables (2 for a seasonal plane).
   bool IsSeasonalPlane() const;

@@ -289,8 +289,21 @@ void TShdScene::FinishRead() {
   // plane while they are averaged into one orientation.
   NOrient_Shd = 0;
   OrientTiltRef = OrientAzimRef = OrientTiltMean = OrientAzimMean = {};
-  if (UsesOrientAverage()) RecomputeOrientations(false);
-  else FindOrientInFields(false);
+  if (IsHelios3D()) {
+    // An imported Helios scene keeps its averaging: its mean plane is found again. Without averaging its
+    // orientations are found from its fields, since the references they were numbered on are not stored.
+    if (UsesOrientAverage()) RecomputeOrientations(false);
+    else FindOrientInFields(false);
+  } else {
+    // Any other scene comes back with the orientations of its fields: averaging is asked again where it is used.
+    // The fields' own numbers first, the orientations none of them use removed, then the others by their planes.
+    DisableOrientAverage();
+    NOrient_Shd = 8;
+    RecomputeOrientations(true);
+    NOrient_Shd = 0;
+    FindOrientInFields(false);
+    RecomputeOrientations(false);
+  }
   CalculateSurfActive();
   // The modes the content allows (modules, thin objects, the module layout), not only those the simulation used:
   // the shading dialogs offer them from the scene just read. Asked once the fields are built and counted.
@@ -308,6 +321,7 @@ void TShdScene::FinishRead() {
   // are the whole scene at each season's tilt: table n belongs to season n of the variant's plane.
   const TPlanCapteurs* seasons = IsSeasonalPlane() ? EnIncid_PlanCapteurs() : nullptr;
   const int nTables = seasons != nullptr ? 2 : NOrient_Shd;
+  const bool followSun = TablesFollowTheSun();
   NOrientTables = 0;
   for (int n = 1; n <= 8; ++n)
     for (int k = 0; k < 3; ++k) {
@@ -320,6 +334,10 @@ void TShdScene::FinishRead() {
         if (n != 1 || NOrient_Shd != 1) continue;
         TableOrientation(1, t->InclPTable, t->AzimPTable);
       }
+      // Earlier runs stamped a tracker scene's tables with the trackers' position of the moment. Their cells do not
+      // hang on it (trackers turned at every sun of the grid, no cell behind a plane): they are read as the flat
+      // tables they are now made, not computed again.
+      if (followSun && IsTracking() != 0) t->InclPTable = t->AzimPTable = 0.0;
       // The plane the tables of orientation n are made for.
       double tiltRef = 0, azimRef = 0;
       TableOrientation(n, tiltRef, azimRef);

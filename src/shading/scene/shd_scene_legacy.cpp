@@ -4,7 +4,10 @@
 #include <limits>
 
 #include "shading/scene/shd_scene.h"
+#include "util/core/runtime_env.h"
 #include "util/files/dos_str.h"
+#include "util/text/enum_info.h"
+#include "util/text/number_format.h"
 #include "util/text/number_parse.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
@@ -47,12 +50,24 @@ tErrorRec TShdFactorTable::ReadOlderForm(TDOSStr& S, const TVersion& version) {
     SFTable->Table.assign(size_t(cells), kShdTableNotComputed);
     rec.SetError(efIOF_ReadError, {}, S.NomFich, std::to_string(S.NoLigne));
   }
-  SFTable->ExtY = kI2DClamp;
+  // Debug mode leaves the heights outside the grid extrapolated, so that a table of such a file shows its slope.
+  SFTable->ExtY = RuntimeEnv().Debug ? 0 : kI2DClamp;
   for (double& v : SFTable->Table)
     if (!std::isfinite(v)) v = kShdTableNotComputed;
   SyncGridFromTable();
   if (S.IOError != 0 && rec.HasNoFatalError()) rec.SetError(efIOF_ReadError, {}, S.NomFich, std::to_string(S.NoLigne));
   return rec;
+}
+
+int TShdFactorTable::WriteOlderForm(TDOSStr& S) {
+  auto deg = [](double a) { return ReStr(a / 0.01745329, 0, 2) + ";"; };
+  int n = S.WriteLn(EnumCodeStr(FOCalcul) + ";" + std::to_string(NoOrientPC) + ";" + deg(InclPTable) +
+                    deg(AzimPTable) + deg(PhiP) + deg(ThetaP));
+  const int32_t indent = SFTable->NSPIndent;
+  SFTable->NSPIndent = 0;
+  n += SFTable->Write(S);
+  SFTable->NSPIndent = indent;
+  return n;
 }
 
 tErrorRec TShdScene::ReadLegacyBody(TDOSStr& S) {

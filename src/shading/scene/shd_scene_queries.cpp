@@ -332,7 +332,16 @@ bool TShdScene::HostTableOrient(int aNoOrient, const TShdFactorTable& aTable, TO
     pc->ToOrientParams(aNoOrient, bOrient);
     return true;
   }
-  // The editor's scene of its own has no collector plane: its tables stand on the planes they were computed for.
+  // The editor's scene of its own has no collector plane: a scene of trackers turns as its first tracker's plane
+  // would, the variant's plane being made so from it (Transfer_To_EnIncidente); other tables stand on the planes
+  // they were computed for.
+  if (TablesFollowTheSun())
+    if (const auto* t = dynamic_cast<const TShdTrackerField*>(ObjectsList.Tracker(1)); t != nullptr && t->PlanSuiv) {
+      TPlanCapteurs plane;
+      plane.SetTrackingOrientations(*t->PlanSuiv, t->DAzimut, t->DInclin);
+      plane.ToOrientParams(1, bOrient);
+      return true;
+    }
   bOrient.Tilt = bOrient.InstTilt = aTable.InclPTable;
   bOrient.Azim = bOrient.InstAzim = aTable.AzimPTable;
   return true;

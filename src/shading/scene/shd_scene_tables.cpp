@@ -239,14 +239,26 @@ void TShdScene::TableOrientation(int aNoOrient, double& bTilt, double& bAzim) co
   using namespace shd_scene_tables_detail;
   const size_t n = size_t(std::clamp(aNoOrient, 1, 8));
   const TPlanCapteurs* pc = EnIncid_PlanCapteurs();
+  // Tables that follow the sun are stored flat: their integrals take the plane the trackers turn to at the sun of
+  // the moment, not one position of theirs. A scene of trackers under a fixed plane counts too: its plane is made
+  // tracking from the scene before a run.
+  if (TablesFollowTheSun()) {
+    bTilt = bAzim = 0.0;
+    return;
+  }
   // The plane the simulation turns to the sun: the tables of its orientations are made for it, as the scene gave
   // it its orientations; the stamp then never disagrees with the plane the tables are judged against.
-  if (pc != nullptr && !TrackingPlane(*pc) && IsTracking() != 2 && aNoOrient <= PlaneOrientCount(*pc)) {
+  if (pc != nullptr && aNoOrient <= PlaneOrientCount(*pc)) {
     FixedPlaneOrientation(*pc, aNoOrient, bTilt, bAzim);
     return;
   }
   bTilt = OrientTiltMean[n];
   bAzim = OrientAzimMean[n];
+}
+
+bool TShdScene::TablesFollowTheSun() const {
+  const TPlanCapteurs* pc = EnIncid_PlanCapteurs();
+  return (pc != nullptr && shd_scene_tables_detail::TrackingPlane(*pc)) || IsTracking() == 2;
 }
 
 bool TShdScene::TablesOmbrageValid(TShadingsMode aOmbresCheck, bool aPartiel) const {

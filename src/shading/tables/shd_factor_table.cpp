@@ -183,7 +183,8 @@ bool TShdFactorTable::IntegralOrient(TOrientParams& bOrient, double& bSunH, doub
   }
   double tilt = InclPTable, azim = AzimPTable;
   // The tables of trackers are stored flat: their plane is the one the trackers take at the sun of the moment.
-  // The record is a copy: the integral leaves the table's plane as it was stored.
+  // The turned plane goes to the copied record only: the table stays flat, so that the next sun turns it again
+  // (stamped with the first sun's plane, it would keep that plane for good).
   if (std::fabs(tilt) <= 1e-9)
     TOrientCalc::GetPlaneOrient(bOrient, kDefaultDate, tilt, azim, bSunH, bSunAz, sgnLat);
   bOrient.InstTilt = tilt;
@@ -256,6 +257,7 @@ void TShdFactorTable::CopyInst(const TObjPV& source) {
   AzimPTable = src->AzimPTable;
   PhiP = src->PhiP;
   ThetaP = src->ThetaP;
+  CalculON = src->CalculON;
   Precision = src->Precision;
   AzDeb = src->AzDeb;
   HBin = src->HBin;

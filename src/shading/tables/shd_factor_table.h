@@ -101,6 +101,10 @@ class TShdFactorTable : public TObjPV {
   // The older form inside an older scene file: from 6.1.3 a line of the kind, orientation and plane angles
   // (degrees), then the grid's binary record. Before 6.1.3 the plane is unknown: tilt and azimuth are NaN.
   tErrorRec ReadOlderForm(TDOSStr& S, const TVersion& version);
+  // That form written: the line of the kind, orientation and angles (degrees, 2 decimals, each followed by ";"),
+  // then the grid's binary record; the count written. Write itself always writes the tags: a scene read from the
+  // older form writes its tables while it is still flagged so, and it writes only the tagged form.
+  int WriteOlderForm(TDOSStr& S);
   // The grid fields taken from the stored grid (after the table was read through its owner's tags); a grid whose
   // values do not fill it is reset to cells not computed.
   void SyncGridFromTable();
@@ -108,6 +112,8 @@ class TShdFactorTable : public TObjPV {
   tFOCalcul FOCalcul = foNone;
   int32_t NoOrientPC = 0;
   double InclPTable = 0.0, AzimPTable = 0.0, PhiP = 0.0, ThetaP = 0.0;
+  // Copied with the table; nothing else reads it.
+  bool CalculON = false;
   int32_t Precision = 0;
   double AzDeb = -180.0, HBin = 0.0, AzBin = 0.0;
   int32_t NBinAz = 0, NBinH = 0;

@@ -18,6 +18,7 @@
 #include "shading/scene/shd_composed_object.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
+#include "shading/shading_log_capture.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/orientation/coll_plane.h"
@@ -192,6 +193,24 @@ TEST(SceneLegacy, EachReaderVersion) {
     EXPECT_TRUE(back.UsesTags);
     EXPECT_EQ(back.IsEqual(scene), 0u);
     EXPECT_TRUE(back.TableOmbrLin[1]);
+  }
+}
+
+// An older table's heights are clamped to its grid; in debug mode they are extrapolated (below the horizon the
+// loss follows the slope of the two bottom rows).
+TEST(SceneLegacy, OlderTableExtrapolatesItsHeightsInDebugMode) {
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug);
+    const shading_test::TDebugModeScope mode(debug);
+    TOldScene o;
+    o.version = "6.15";
+    o.calcul = 1u << 1;
+    o.tables = "Linear;1;20.00;0.00;0.00;0.00;\r\n" + OldGrid({0.5, 0.5, 0.5, 0.1, 0.1, 0.1});
+    TShdScene scene;
+    const tErrorRec e = ReadBytes(scene, OldSceneBytes(o), nullptr);
+    ASSERT_TRUE(e.HasNoFatalError()) << e.EMessage;
+    ASSERT_TRUE(scene.TableOmbrLin[1]);
+    EXPECT_EQ(scene.TableOmbrLin[1]->SFTable->ExtY, debug ? 0 : 2);
   }
 }
 

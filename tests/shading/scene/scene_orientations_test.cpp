@@ -14,6 +14,7 @@
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_log_capture.h"
+#include "util/files/dos_str.h"
 
 namespace tarvik {
 namespace {
@@ -223,6 +224,35 @@ TEST(SceneOrientations, NearlyParallelFieldsAveraged) {
     north.RecomputeOrientations(false);
     ASSERT_TRUE(north.UsesOrientAverage());
     EXPECT_NEAR(std::fabs(north.DAzimutAver) / kOrDeg, 180, 1e-6);
+  }
+}
+
+// A scene saved with its fields averaged into one plane comes back with the fields' own orientations; one
+// imported from Helios 3D keeps its averaging and finds its mean plane again.
+TEST(SceneOrientations, AveragingIsDroppedOnReadSaveForAHeliosScene) {
+  for (const bool helios : {false, true}) {
+    SCOPED_TRACE(helios);
+    TShdScene scene;
+    scene.OrientTolerance = 1 * kOrDeg;
+    OrTable(scene, 20, 10, 0);
+    OrTable(scene, 26, 10, 30);
+    scene.FindOrientInFields(true);
+    scene.SetOrientAverage(true);
+    scene.RecomputeOrientations(false);
+    ASSERT_TRUE(scene.UsesOrientAverage());
+    if (helios) scene.Calcul |= 1u << 24;
+    auto out = TDOSStr::FromString("", dosCreate);
+    scene.Write(*out);
+    TShdScene back;
+    auto in = TDOSStr::FromString(out->TakeText(), dosRead);
+    ASSERT_TRUE(back.Read(*in).HasNoFatalError());
+    ASSERT_EQ(back.IsHelios3D(), helios);
+    EXPECT_EQ(back.UsesOrientAverage(), helios);
+    EXPECT_EQ(back.NOrient_Shd, helios ? 1 : 2);
+    EXPECT_NEAR(back.OrientTilt(1) / kOrDeg, helios ? 23 : 20, 1e-4);
+    if (!helios) {
+      EXPECT_NEAR(back.OrientTilt(2) / kOrDeg, 26, 1e-4);
+    }
   }
 }
 

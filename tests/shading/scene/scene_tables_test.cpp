@@ -21,6 +21,7 @@
 #include "shading/scene/shd_scene_report.h"
 #include "shading/shading_fixtures.h"
 #include "shading/shading_log_capture.h"
+#include "site/sun_position.h"
 #include "util/core/global_vars.h"
 #include "util/core/keep_awake.h"
 #include "util/core/runtime_env.h"
@@ -1041,6 +1042,106 @@ TEST(SceneTables, HourlyLookUpTableAndAreaAsked) {
     scene.FracOmbreThin = 0.25;
     EXPECT_NEAR(scene.FacteurOmbrageTab(c.kind, c.noOrient, c.noTable, 30 * kSceneTabDeg, 0.3), c.expected, 1e-12);
   }
+}
+
+// A row of N-S axis trackers 2 m across and 20 m long, 5 m apart east-west (ground cover ratio 0.4), without
+// backtracking, standing turned to a morning sun: their position of the moment is far from flat.
+void AddTrackerRow(TShdScene& scene, int nTrackers) {
+  auto t = std::make_unique<TShdTrackerField>(&scene);
+  t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+  t->SetDefaultValues();
+  t->NTablesInArray = nTrackers;
+  t->LongShed = 2;
+  t->LargShed = 20;
+  t->Cadre = {0, 0, 0, 0};
+  t->PitchEW = 5;
+  t->PlanSuiv->InclMin = -60 * kSceneTabDeg;
+  t->PlanSuiv->InclMax = 60 * kSceneTabDeg;
+  t->SetSunPosition(20 * kSceneTabDeg, -90 * kSceneTabDeg);
+  scene.AddObject(std::move(t));
+}
+
+// A tracker scene's tables are flat: their sky and ground are those of the plane the trackers turn to at the sun
+// of the moment. A horizontal N-S axis faces a sun due east at height h toward the east, tilted 90 - h (40 degrees
+// at 50); with the sun in the meridian it lies flat and sees no ground. The figures are those of the same cells on
+// a fixed plane at that tilt, under the variant's tracking plane as in a scene of its own. One row alone is not
+// shaded: factor 1.
+TEST(SceneTables, TrackerTablesAreFlatAndTurnToTheSun) {
+  TSunGeom sun(45.0, 0.0, 0.0, 0.0, TDate{23, 6, 21, 12, 0, 0});
+  auto fixedFigures = [](const TShdFactorTable& t, double tiltDeg, double azimDeg, bool albedo) {
+    TShdFactorTable fixed;
+    fixed.CopyInst(t);
+    fixed.InclPTable = tiltDeg * kSceneTabDeg;
+    fixed.AzimPTable = azimDeg * kSceneTabDeg;
+    TOrientParams o;
+    o.Tilt = o.InstTilt = fixed.InclPTable;
+    o.Azim = o.InstAzim = fixed.AzimPTable;
+    fixed.SetOrient(o);
+    return albedo ? fixed.CalculFOAlbedo() : fixed.CalculFODiffus();
+  };
+  for (const bool inVariant : {true, false})
+    for (const int nTrackers : {2, 1}) {
+      SCOPED_TRACE(std::string(inVariant ? "variant" : "own scene") + ", trackers " + std::to_string(nTrackers));
+      TVCalcul variant(std::make_shared<TProjet>(false));
+      TShdScene own;
+      TShdScene* scene = &own;
+      if (inVariant) {
+        TPlanCapteurs& pc = *variant.fLegacyEnIncidente->PlanCapteurs;
+        pc.IsDefined = true;
+        pc.FieldType = ftTrackHorizNSAxis;
+        pc.InclAxe = pc.AzimAxe = 0;  // a horizontal axis, as the scene's trackers give it before a run
+        scene = dynamic_cast<TShdScene*>(variant.CreateShdScene());
+        ASSERT_NE(scene, nullptr);
+      }
+      AddTrackerRow(*scene, nTrackers);
+      ASSERT_EQ(scene->IsTracking(), 2);
+      ASSERT_TRUE(scene->CalculTablesOmbrage(ShadingsModeBit(foLinear), {1, {}, {}}));
+      TShdFactorTable* t = scene->TableOmbrLin[1].get();
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(t->InclPTable, 0.0);
+      EXPECT_EQ(t->AzimPTable, 0.0);
+      t->SetSite(&sun);
+      sun.HSolR = 50 * kSceneTabDeg;
+      sun.AzSolR = -90 * kSceneTabDeg;
+      const double east = t->CalculFODiffus(), eastAlbedo = t->CalculFOAlbedo();
+      EXPECT_NEAR(eastAlbedo, fixedFigures(*t, 40, -90, true), 1e-6);
+      sun.AzSolR = 0;
+      const double flat = t->CalculFODiffus();
+      EXPECT_NEAR(flat, fixedFigures(*t, 0, 0, false), 1e-6);
+      EXPECT_EQ(t->CalculFOAlbedo(), 0.0) << "a plane lying flat sees no ground";
+      if (nTrackers == 1) {
+        EXPECT_NEAR(east, 0.0, 1e-9);
+        EXPECT_NEAR(eastAlbedo, 0.0, 1e-9);
+      } else {
+        EXPECT_GT(east, 0.01) << "the eastern neighbour hides the sky low in the east";
+        EXPECT_GT(eastAlbedo, 0.01);
+        EXPECT_GT(std::fabs(east - flat), 0.005) << "the plane turned to the sun, not a fixed position";
+      }
+      t->SetSite(nullptr);
+    }
+}
+
+// Earlier runs stamped a tracker scene's tables with the trackers' tilt of the moment: read back, the tables are
+// kept (their cells do not depend on it) and stamped flat.
+TEST(SceneTables, TrackerTablesStampedWithATiltReadBackFlat) {
+  TShdScene scene;
+  AddTrackerRow(scene, 2);
+  ASSERT_TRUE(scene.CalculTablesOmbrage(ShadingsModeBit(foLinear), {1, {}, {}}));
+  scene.TableOmbrLin[1]->InclPTable = 70 * kSceneTabDeg;
+  scene.TableOmbrLin[1]->AzimPTable = -90 * kSceneTabDeg;
+  const std::vector<double> cells = scene.TableOmbrLin[1]->SFTable->Table;
+  auto out = TDOSStr::FromString("", dosCreate);
+  scene.Write(*out);
+  const std::string text = out->TakeText();
+  ASSERT_NE(text.find("InclP=70"), std::string::npos) << text.substr(0, 2000);
+  TShdScene back;
+  auto in = TDOSStr::FromString(text, dosRead);
+  ASSERT_TRUE(back.Read(*in).HasNoFatalError());
+  ASSERT_NE(back.TableOmbrLin[1], nullptr) << "the stored tables are kept";
+  EXPECT_EQ(back.TableOmbrLin[1]->InclPTable, 0.0);
+  EXPECT_EQ(back.TableOmbrLin[1]->AzimPTable, 0.0);
+  ASSERT_EQ(back.TableOmbrLin[1]->SFTable->Table.size(), cells.size());
+  for (size_t k = 0; k < cells.size(); ++k) EXPECT_NEAR(back.TableOmbrLin[1]->SFTable->Table[k], cells[k], 1e-7) << k;
 }
 
 }  // namespace

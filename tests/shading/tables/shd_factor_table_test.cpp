@@ -357,9 +357,29 @@ TEST(ShdFactorTable, StoredFormReadsBackEqual) {
   EXPECT_EQ(back.IsEqual(t), 0u) << text;
   EXPECT_EQ(back.NBinAz, 19);
   EXPECT_EQ(back.FOCalcul, foModules);
+  t.CalculON = true;
   TShdFactorTable copy;
   copy.CopyInst(t);
   EXPECT_EQ(copy.IsEqual(t), 0u);
+  EXPECT_TRUE(copy.CalculON);
+  // The older form: its line, then the grid's binary record, read back whole.
+  t.PhiP = 5 * kTabDeg;
+  auto older = TDOSStr::FromString("", dosCreate);
+  EXPECT_GT(t.WriteOlderForm(*older), 0);
+  const std::string bytes = older->TakeText();
+  EXPECT_EQ(bytes.rfind("Modules;2;25.00;-10.00;5.00;0.00;\r\n", 0), 0u) << bytes.substr(0, 60);
+  TShdFactorTable old;
+  auto oldIn = TDOSStr::FromString(bytes, dosRead);
+  ASSERT_TRUE(old.ReadOlderForm(*oldIn, TVersion{6, 2, 0}).HasNoFatalError());
+  EXPECT_EQ(old.NoOrientPC, 2);
+  EXPECT_NEAR(old.InclPTable, 25 * kTabDeg, 1e-6);
+  EXPECT_NEAR(old.AzimPTable, -10 * kTabDeg, 1e-6);
+  EXPECT_NEAR(old.PhiP, 5 * kTabDeg, 1e-6);
+  EXPECT_EQ(old.NBinAz, 19);
+  ASSERT_EQ(old.SFTable->Table.size(), t.SFTable->Table.size());
+  for (size_t k = 0; k < t.SFTable->Table.size(); ++k)
+    EXPECT_NEAR(old.SFTable->Table[k], t.SFTable->Table[k], 1e-9) << k;  // the stream's six-byte reals
+  t.PhiP = 0;
   copy.SFTable->Table[5] += 0.01;
   EXPECT_EQ(copy.IsEqual(t), 8u);
   // Plane angles, held in radians, compare within 0.1 degree.
