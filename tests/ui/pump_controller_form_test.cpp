@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -228,6 +229,32 @@ TEST_F(PumpControllerFormTest, TheCascadeStrategyChosenSetsItsBitAndClearsTheOth
   }
 }
 
+// A cascade opened with both strategy bits is shown by pump power levels, and that is what it then holds: OK keeps it
+// (a change, offered to be saved), so the simulation cascades as the dialog showed; Cancel gives both bits back.
+// Another category leaves the bits as they came.
+TEST_F(PumpControllerFormTest, ACascadeOpenedWithBothStrategyBitsHoldsThePowerLevelsItShows) {
+  for (const tTypeRegulPmp kind : {rpCascade, rpDC_Cascade, rpDirectCpl})
+    for (const bool ok : {true, false}) {
+      const std::string how = std::to_string(int(kind)) + (ok ? " OK" : " Cancel");
+      std::unique_ptr<TPmpController> ctl = DemoController();
+      ctl->TypeRegulPmp = kind;
+      ctl->SetBit(kPmpRegBitIrradCascade, true);
+      ctl->SetBit(kPmpRegBitPowerCascade, true);
+      Saves.clear();
+      TPumpControllerForm dlg(nullptr);
+      ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+      const bool cascade = kind != rpDirectCpl;
+      if (cascade) {
+        EXPECT_TRUE(Find<QRadioButton>(dlg, "CascadePowerRadioB")->isChecked()) << how;
+        EXPECT_FALSE(Find<QRadioButton>(dlg, "CascadeIrradRadioB")->isChecked()) << how;
+      }
+      QTest::mouseClick(ok ? dlg.OkButton() : dlg.CancelButton(), Qt::LeftButton);
+      EXPECT_TRUE(ctl->UsesPowerCascade()) << how;
+      EXPECT_EQ(ctl->UsesIrradCascade(), !(ok && cascade)) << how;
+      EXPECT_EQ(Saves.size(), ok && cascade ? 1 : 0) << how;
+    }
+}
+
 // The commercial remarks are shown on their page; a line typed there is a change of the device, saved with it.
 TEST_F(PumpControllerFormTest, TheRemarksAreShownAndALineTypedIsSavedWithTheDevice) {
   std::unique_ptr<TPmpController> ctl = DemoController();
@@ -425,6 +452,14 @@ TEST_F(PumpControllerFormTest, AUniversalDevicesBatteryPageSaysItsValuesFollowTh
     auto* switchPos = Find<QLabel>(dlg, "BattSwitchPosLabel");
     EXPECT_EQ(switchPos->isVisible(), !universal) << universal;
     EXPECT_EQ(switchPos->text(), QStringLiteral("Switch position"));
+    // The switch's positions beside the two voltages only while the voltage is switchable; its box stays to tick.
+    for (const bool switchable : {false, true}) {
+      ctl->VNomSwich = switchable;
+      dlg.StoreVariables();
+      for (const char* n : {"BattNomVoltRadioB", "BattSecondVoltRadioB", "BattSecondVoltEdit"})
+        EXPECT_EQ(Find<QWidget>(dlg, n)->isVisible(), switchable && !universal) << n << " " << universal;
+      EXPECT_EQ(Find<QWidget>(dlg, "SecondVoltCheckB")->isVisible(), !universal) << universal;
+    }
     auto* voltHelp = Find<QToolButton>(dlg, "BattVoltHelpBtn");
     EXPECT_EQ(voltHelp->isVisible(), !universal) << universal;
     if (!universal) {
@@ -436,6 +471,34 @@ TEST_F(PumpControllerFormTest, AUniversalDevicesBatteryPageSaysItsValuesFollowTh
     }
     dlg.reject();
   }
+}
+
+// A universal device's protections and pump count are the system's: on the General page they are shown but locked,
+// the protection values and the count's arrows with them.
+TEST_F(PumpControllerFormTest, AUniversalDevicesProtectionsAndPumpCountAreLocked) {
+  for (const bool universal : {true, false})
+    for (const tTypeRegulPmp kind : {rpCascade, rpDirectCpl}) {
+      std::unique_ptr<TPmpController> ctl = DemoController();
+      ctl->TypeRegulPmp = kind;
+      ctl->SetBit(kPmpCtlBitUniversal, universal);
+      ctl->SetBit(kPmpRegBitMaxPower, true);
+      TPumpControllerForm dlg(nullptr);
+      ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+      const std::vector<const char*> names =
+          kind == rpCascade ? std::vector<const char*>{"NbCascPumpsEdit", "NbCascPumpsUpBtn", "NbCascPumpsDownBtn"}
+                            : std::vector<const char*>{"DirCMaxPowerCheckB", "DirCMaxPowerEdit"};
+      for (const char* n : names) {
+        auto* w = Find<QWidget>(dlg, n);
+        EXPECT_TRUE(w->isVisible()) << n;
+        EXPECT_EQ(w->isEnabled(), !universal) << n << " " << universal;
+      }
+      if (kind == rpDirectCpl) {
+        QLabel* unit = dlg.RowUnit(Find<QLineEdit>(dlg, "DirCMaxPowerEdit"));
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->isEnabled(), !universal) << universal;
+      }
+      dlg.reject();
+    }
 }
 
 // The power conditioning unit's "?" opens its topic.

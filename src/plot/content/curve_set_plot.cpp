@@ -28,6 +28,25 @@ TLineFmt LineFmtOfContent(TContentLine line) {
   return TLineFmt::lfSingle;
 }
 
+bool SetContentTimeAxis(TPlotAxe& bAxe, const TContentAxis& a) {
+  if (a.Time == TContentTimeAxis::ctNone) return false;
+  const tAxeType kind = a.Time == TContentTimeAxis::ctHours  ? tAxeType::atHours
+                        : a.Time == TContentTimeAxis::ctDays ? tAxeType::atDays
+                                                             : tAxeType::atMonths;
+  (void)bAxe.SetAxeTime(kind, a.TimeStart, a.TimeEnd, false);
+  return true;
+}
+
+void SetFixedContentAxis(TPlotAxe& bAxe, const TContentAxis& a) {
+  bAxe.SetAxe = 0;
+  bAxe.ValLow = a.ValMin;
+  bAxe.ValUp = a.ValMax;
+  if (a.MainDiv > 0) bAxe.MainDiv = a.MainDiv;
+  else bAxe.SetAxe |= saValDiv;
+  if (a.NSubDiv > 0) bAxe.NSubDiv = a.NSubDiv;
+  else bAxe.SetAxe |= saSubDiv;
+}
+
 // secondaryOnly: 0 every channel's points count for an empty range, 1 only the primary ones, 2 the secondary.
 void TCurveSetPlot::SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertical, int secondaryOnly) {
   axe.Title = a.Title;
@@ -37,13 +56,7 @@ void TCurveSetPlot::SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertica
   if (!a.Logarithmic && axe.AxeType() == logType) axe.SetAxeType(vertical ? tAxeType::atVert : tAxeType::atHoriz);
   if (a.Grid) axe.GridStyle = PlotMode == tPlotMode::pmForm ? TLineFmt::lfDottedN : TLineFmt::lfSingle;
   axe.GradStyle.Dir = a.GradDir;
-  if (a.Time != TContentTimeAxis::ctNone) {
-    const tAxeType kind = a.Time == TContentTimeAxis::ctHours  ? tAxeType::atHours
-                          : a.Time == TContentTimeAxis::ctDays ? tAxeType::atDays
-                                                               : tAxeType::atMonths;
-    (void)axe.SetAxeTime(kind, a.TimeStart, a.TimeEnd, false);
-    return;
-  }
+  if (SetContentTimeAxis(axe, a)) return;
   double lo = a.ValMin, hi = a.ValMax;
   if (!(std::fabs(hi - lo) > 1e-12) && !a.Fixed) {
     // No range given: the points of the channels read on this axis give it.
@@ -62,13 +75,7 @@ void TCurveSetPlot::SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertica
   axe.ValExtMin = a.ExtMin;
   axe.ValExtMax = a.ExtMax;
   if (a.Fixed) {
-    axe.SetAxe = 0;
-    axe.ValLow = a.ValMin;
-    axe.ValUp = a.ValMax;
-    if (a.MainDiv > 0) axe.MainDiv = a.MainDiv;
-    else axe.SetAxe |= saValDiv;
-    if (a.NSubDiv > 0) axe.NSubDiv = a.NSubDiv;
-    else axe.SetAxe |= saSubDiv;
+    SetFixedContentAxis(axe, a);
   } else {
     axe.SetAxe = saValLow | saValUp;
     if (a.MainDiv > 0) axe.MainDiv = a.MainDiv;

@@ -15,6 +15,12 @@ namespace tarvik {
 
 TLineFmt LineFmtOfContent(TContentLine line);
 
+// The two ways every content plot lays a content axis on its engine axis. A time axis: the engine axis takes its
+// kind (hours, days, months, labelled in dates) and its dates; false, the axis untouched, when it is not one.
+bool SetContentTimeAxis(TPlotAxe& bAxe, const TContentAxis& a);
+// A fixed axis: its bounds kept as they are, its divisions as given or, left at 0, chosen by the engine.
+void SetFixedContentAxis(TPlotAxe& bAxe, const TContentAxis& a);
+
 class TCurveSetPlot : public TPlotCourbe {
  public:
   explicit TCurveSetPlot(TCurveSetContent content, tPlotMode mode = tPlotMode::pmBitMap)

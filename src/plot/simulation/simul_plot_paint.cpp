@@ -224,28 +224,7 @@ void TContentStandardPlot::Paint() {
 }
 
 void TContentStandardPlot::SetUpAxes() {
-  // The bounds the content gives, kept as they are (fixed) or graded from (searched no further in the channels).
-  const auto setUp = [](TPlotAxe& bAxe, const TContentAxis& a) {
-    bAxe.Title = a.Title;
-    bAxe.GradStyle.Dir = a.GradDir;
-    if (a.Fixed) {
-      bAxe.SetAxe = 0;
-      bAxe.ValLow = a.ValMin;
-      bAxe.ValUp = a.ValMax;
-      if (a.MainDiv > 0) bAxe.MainDiv = a.MainDiv;
-      else bAxe.SetAxe |= saValDiv;
-      if (a.NSubDiv > 0) bAxe.NSubDiv = a.NSubDiv;
-      else bAxe.SetAxe |= saSubDiv;
-    } else {
-      bAxe.ValMin = a.ValMin;
-      bAxe.ValMax = a.ValMax;
-      bAxe.ValExtMin = a.ExtMin;
-      bAxe.ValExtMax = a.ExtMax;
-      bAxe.SetAxe = saValLow | saValUp | saValDiv | saSubDiv;
-    }
-  };
-  setUp(*AxeX, AxisX);
-  setUp(*AxeY, AxisY);
+  // The caller's page first: a time axis is graded over the frame it is laid on.
   if (PageLayout) {
     MargeX = PageLayout->MargeX;
     MargeY = PageLayout->MargeY;
@@ -254,6 +233,26 @@ void TContentStandardPlot::SetUpAxes() {
     AxeX->SetCadre();
     AxeY->SetCadre();
   }
+  // A time axis of the content labelled in its dates (the months of a monthly plot); other bounds kept as they are
+  // (fixed) or graded from (searched no further in the channels).
+  const auto setUp = [](TPlotAxe& bAxe, const TContentAxis& a, bool aVertical) {
+    bAxe.Title = a.Title;
+    bAxe.GradStyle.Dir = a.GradDir;
+    if (SetContentTimeAxis(bAxe, a)) return;
+    // A content of plain values after one of dates reads on a plain axis again.
+    if (AxeIsTime(bAxe.AxeType())) bAxe.SetAxeType(aVertical ? tAxeType::atVert : tAxeType::atHoriz);
+    if (a.Fixed) {
+      SetFixedContentAxis(bAxe, a);
+    } else {
+      bAxe.ValMin = a.ValMin;
+      bAxe.ValMax = a.ValMax;
+      bAxe.ValExtMin = a.ExtMin;
+      bAxe.ValExtMax = a.ExtMax;
+      bAxe.SetAxe = saValLow | saValUp | saValDiv | saSubDiv;
+    }
+  };
+  setUp(*AxeX, AxisX, false);
+  setUp(*AxeY, AxisY, true);
   if (!fLegendPlace) return;
   // The content's place of the curve titles, kept by the frame.
   if (!fLegendApplied) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "project/needs/water_use.h"
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 namespace {
@@ -155,11 +157,54 @@ TEST(NeedsPlots, WaterNeedsProfileOnAStandardPlot) {
   EXPECT_EQ(plot.NPlotVal[2], 12);
   ASSERT_TRUE(plot.PageLayout.has_value());
   EXPECT_DOUBLE_EQ(plot.MargeX, 10);
-  EXPECT_DOUBLE_EQ(plot.CadreX, plot.PageX - 15);
+  // The frame from the page less 15 mm, narrowed at most by what the last month's label needs on so small a page.
+  EXPECT_LE(plot.CadreX, plot.PageX - 15 + 1e-9);
+  EXPECT_GT(plot.CadreX, plot.PageX - 15 - 3);
   // A window's plot keeps the engine's page.
   TContentStandardPlot window(TCurveSetContent{}, tPlotMode::pmBitMap);
   PlotProfil(n, window, ltWaterNeeds);
   EXPECT_FALSE(window.PageLayout.has_value());
+}
+
+// The water needs' and heads' months on the standard plot, as an image and in a window: the X axis is one of months
+// (the twelve bars over January to December), labelled with the months' names rather than numbers.
+TEST(NeedsPlots, WaterMonthsOnAStandardPlotReadOnAMonthAxis) {
+  TUserNeeds n;
+  n.WaterUse = std::make_unique<TWaterUse>();
+  n.WaterUse->FlowModul = umMonthly;
+  n.WaterUse->HeadModul = umMonthly;
+  for (size_t m = 0; m < 12; ++m) n.WaterUse->FlowMois[m] = 10.0 + static_cast<double>(m);
+  for (size_t m = 0; m < 12; ++m) n.WaterUse->HeadMois[m] = 20.0 + static_cast<double>(m);
+  for (const tPlotMode mode : {tPlotMode::pmImage, tPlotMode::pmBitMap})
+    for (const tLoadType kind : {ltWaterNeeds, ltWaterHead}) {
+      n.LoadType = kind;
+      TContentStandardPlot plot(TCurveSetContent{}, mode);
+      TRecordingCanvas canvas{600, 400};
+      plot.SetCanvas(&canvas, mode);
+      PlotProfil(n, plot, kind);
+      ASSERT_NE(plot.AxeX, nullptr);
+      EXPECT_EQ(plot.AxeX->AxeType(), tAxeType::atMonths) << int(kind);
+      EXPECT_DOUBLE_EQ(plot.AxeX->ValLow, 0);
+      EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, 12);
+      const std::vector<std::string> texts = canvas.Texts();
+      const auto drawn = [&texts](const std::string& t) {
+        return std::find(texts.begin(), texts.end(), t) != texts.end();
+      };
+      EXPECT_TRUE(drawn(MonthName(1, 3, true))) << int(kind);
+      EXPECT_TRUE(drawn(MonthName(12, 3, true))) << int(kind);
+    }
+  // The same plot given plain values afterwards reads them on a plain axis again.
+  TContentStandardPlot plot(TCurveSetContent{}, tPlotMode::pmBitMap);
+  TRecordingCanvas canvas{600, 400};
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  n.LoadType = ltWaterNeeds;
+  PlotProfil(n, plot, ltWaterNeeds);
+  TCurveSetContent plain;
+  plain.AxisX = {std::string(), 0, 24, 2, 1, true};
+  plot.SetContent(plain);
+  plot.Paint();
+  EXPECT_EQ(plot.AxeX->AxeType(), tAxeType::atHoriz);
+  EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, 24);
 }
 
 }  // namespace

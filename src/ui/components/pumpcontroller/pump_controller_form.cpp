@@ -177,8 +177,13 @@ void TPumpControllerForm::OnChangeTypeRegul(bool aFromControl) {
     if (aFromControl) SetActivePage("GeneralTab");
   }
   c.SetConverterFromType(c.TypeRegulPmp);
-  StoreVarGeneral();
   const TPmpCtlCategoryView view = PmpCtlCategoryView(c.TypeRegulPmp);
+  // A cascade with both strategy bits (an old file's reading can set both) is shown cascading by pump power, the
+  // display following the power bit, while the simulation asks for irradiance levels first: the strategy shown
+  // is made the controller's, so that OK keeps what the user saw; Cancel gives both bits back.
+  if (view.Group == TPmpCtlGroup::Cascading && c.UsesIrradCascade() && c.UsesPowerCascade())
+    c.SetBit(kPmpRegBitIrradCascade, false);
+  StoreVarGeneral();
   const bool input = PmpCtlShowsInputPage(c);
   SetPageShown("MPPTTab", input);
   SetPageShown("EfficiencyTab", PmpCtlShowsEfficiencyPage(c));

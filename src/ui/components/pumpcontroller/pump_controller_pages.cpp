@@ -418,8 +418,11 @@ void TPumpControllerForm::StoreVarGeneral() {
               {"DirCMaxVoltage", kPmpRegBitMaxVoltage},
               {"DirCMaxCurrent", kPmpRegBitMaxCurrent}};
   for (const auto& p : prot) {
-    SetRowVisible(page->findChild<QLineEdit*>(QLatin1String(p.Role) + QStringLiteral("Edit")),
-                  c.Bit(p.Bit) && !view.PCUGroup);
+    QLineEdit* edit = page->findChild<QLineEdit*>(QLatin1String(p.Role) + QStringLiteral("Edit"));
+    SetRowVisible(edit, c.Bit(p.Bit) && !view.PCUGroup);
+    for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(RowCaption(edit)),
+                       static_cast<QWidget*>(RowUnit(edit))})
+      if (w != nullptr) w->setEnabled(!universal);
     if (auto* b = page->findChild<QWidget*>(QLatin1String(p.Role) + QStringLiteral("CheckB"))) {
       b->setVisible(!view.PCUGroup);
       b->setEnabled(!universal);
@@ -427,7 +430,8 @@ void TPumpControllerForm::StoreVarGeneral() {
   }
   for (const char* n : {"TechnologyLabel", "TechnologyCBox", "DataDisplayLabel", "DisplayCBox"})
     PCFind<QWidget>(page, n)->setVisible(!universal);
-  for (const char* n : {"PCUDefinedHereRadioB", "PCUWithPumpRadioB", "NbCascPumpsEdit"})
+  for (const char* n : {"PCUDefinedHereRadioB", "PCUWithPumpRadioB", "NbCascPumpsEdit", "NbCascPumpsUpBtn",
+                        "NbCascPumpsDownBtn"})
     PCFind<QWidget>(page, n)->setEnabled(!universal);
   QString info = UiText("ControlShouldEnsure") + QLatin1Char(' ') +
                  UiText(c.Bit(kPmpCtlBitConvPerPump) ? "OnEachControlledPump" : "OnGlobalPumpSet");
@@ -836,6 +840,15 @@ void TPumpControllerForm::BuildBatteryPage() {
       *this,
       AddRow(pg, 2, "Switchable2ndVoltage", PCEdit(pg->parentWidget()), uiV, QStringLiteral("BattSecondVoltEdit")),
       QStringLiteral("BattSecondVolt"));
+  // The switch's two positions beside the two voltages: they show which voltage is which position, bound to nothing.
+  auto* positions = new QButtonGroup(pack);
+  auto* nomPos = NewNamed<QRadioButton>(pack, QStringLiteral("BattNomVoltRadioB"));
+  auto* secondPos = NewNamed<QRadioButton>(pack, QStringLiteral("BattSecondVoltRadioB"));
+  positions->addButton(nomPos);
+  positions->addButton(secondPos);
+  nomPos->setChecked(true);
+  pg->addWidget(nomPos, 0, 3);
+  pg->addWidget(secondPos, 2, 3);
   pg->addWidget(NewNamed<QLabel>(pack, QStringLiteral("BattTechnolLabel")), 3, 0);
   auto* bt = new QComboBox(pack);
   bt->setObjectName(QStringLiteral("BattTechnolComboB"));
@@ -916,6 +929,9 @@ void TPumpControllerForm::StoreVarBattery() {
   PCFind<QWidget>(page, "BattVoltHelpBtn")->setVisible(!universal);
   const bool second = c.VNomSwich && !universal;
   PCShowRow(*this, page, QStringLiteral("BattSecondVolt"), second);
+  for (const char* n : {"BattNomVoltRadioB", "BattSecondVoltRadioB"}) PCFind<QWidget>(page, n)->setVisible(second);
+  // The box that makes the voltage switchable stays shown while it is not: hidden then, it could never be ticked.
+  PCFind<QWidget>(page, "SecondVoltCheckB")->setVisible(!universal);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
