@@ -232,7 +232,7 @@ TEST_F(PolyDialogFromEditor, VerticesDraggedAndDeletedInTheView) {
   bool shown = false;
   Arm(shown, [](TPolyFieldForm& d) {
     d.RightPanel()->setCurrentWidget(Child<QWidget>(d, "SizesScroll"));
-    TObjectVerticesEditTool* tool = d.HandleTool();
+    TGLObjectVerticesEditTool* tool = d.HandleTool();
     ASSERT_NE(tool, nullptr);
     ASSERT_EQ(tool->Handles().size(), 4u);
     const auto pixel = [&d](TVector3f aAt) {

@@ -270,7 +270,7 @@ TEST_F(RectDialogFromEditor, SizeTypedFramesItsRectangle) {
 TEST_F(RectDialogFromEditor, CornerDraggedInTheViewLengthensTheRectangle) {
   double length = 0.0, height = 0.0;
   Create([&length, &height](TRectFieldForm& d) {
-    TObjectVerticesEditTool* tool = d.HandleTool();
+    TGLObjectVerticesEditTool* tool = d.HandleTool();
     ASSERT_NE(tool, nullptr);
     ASSERT_EQ(tool->Handles().size(), 2u);
     length = d.Working().LongA[0];

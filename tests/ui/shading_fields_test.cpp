@@ -315,7 +315,7 @@ TEST_F(ShedsDialogFromEditor, RatioAtNoPitchAndRealTiltOnASlope) {
 TEST_F(ShedsDialogFromEditor, HandleDraggedInTheViewLengthensTheSheds) {
   const double length = Rows().LongShed;
   EditRows([length](TShedFieldForm& d) {
-    TObjectVerticesEditTool* tool = d.HandleTool();
+    TGLObjectVerticesEditTool* tool = d.HandleTool();
     ASSERT_NE(tool, nullptr);
     ASSERT_EQ(tool->Handles().size(), 1u);
     const TVector3f corner = tool->HandlePoint(tool->Handles()[0]);

@@ -790,7 +790,7 @@ TEST_F(ShdObjectsFromEditor, ExtrudedPolygonPointsDraggedAndRemovedInTheView) {
   TObjDialogSteps steps;
   steps.Steps.push_back([](TShdObjectForm& d) {
     auto& x = dynamic_cast<TShdExtrudedPolygonForm&>(d);
-    TObjectVerticesEditTool* tool = d.HandleTool();
+    TGLObjectVerticesEditTool* tool = d.HandleTool();
     ASSERT_NE(tool, nullptr);
     d.Action("TopViewAction")->trigger();
     ASSERT_EQ(x.Working().PolyPoints.Count(), 4);
@@ -847,7 +847,7 @@ TEST_F(ShdObjectsFromEditor, ElementaryHandleDraggedChangesTheSizes) {
   TObjDialogSteps steps;
   steps.Steps.push_back([](TShdObjectForm& d) {
     auto& e = dynamic_cast<TElementaryObjectForm&>(d);
-    TObjectVerticesEditTool* tool = d.HandleTool();
+    TGLObjectVerticesEditTool* tool = d.HandleTool();
     ASSERT_NE(tool, nullptr);
     d.Action("TopViewAction")->trigger();
     tool->Update();

@@ -358,6 +358,9 @@ struct TReportImageSlot {
   // a printing without drawing), with what it reads when that would not outlive the content.
   std::shared_ptr<TTableau> CellTable{};
   std::shared_ptr<const void> CellTableSource{};
+  // Above 0: a plot drawn on a page of its parent block's width less 2 mm by this height in mm, placed at that
+  // page's width over its height (AspectRatio is then not read).
+  double PageHeightMm = 0;
 };
 
 // A report block: stored name, title, lines and child blocks in order. A block with an Image is an image block.

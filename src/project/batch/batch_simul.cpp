@@ -438,7 +438,8 @@ std::string ResultsBaseName(const std::string& aParamsFileName) {
   if (at != std::string::npos) {
     name.replace(at, 6, "Results");
   } else {
-    // A parameter file named otherwise: the results beside it under its name and "_Results".
+    // A parameter file named otherwise: the results beside it under its name and "_Results", as a name without
+    // "Params" left unchanged would make the results file the parameter file itself and overwrite it.
     const size_t dot = name.rfind('.');
     name.insert(dot == std::string::npos ? name.size() : dot, "_Results");
   }

@@ -177,7 +177,9 @@ void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c, const TI
         FillTable(child, ch.Table);
         continue;
       }
-      const double ratio = ch.Image->AspectRatio > 0 ? ch.Image->AspectRatio : 1.6;
+      const double ratio = ch.Image->PageHeightMm > 0 ? std::max(1.0, b.BlockWidthMM() - 2) / ch.Image->PageHeightMm
+                           : ch.Image->AspectRatio > 0 ? ch.Image->AspectRatio
+                                                       : 1.6;
       const TCurveSetContent plot = ch.Image->Plot;
       img.SetDrawing(
           [plot](TPlotCanvas& box) {

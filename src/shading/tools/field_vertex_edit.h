@@ -20,7 +20,8 @@ class TShdGroundObject;
 
 // Vertices 4 (n - 1) and 4 n - 2 of the edited rectangle n (NoRectEdited, from 1); none without that rectangle.
 std::vector<int> RectFieldHandleVertices(const TShdRectField& aField);
-// aPoint: a scene point in the field's plane.
+// aPoint: a scene point in the field's plane, taken into the object's own frame before its figure is read: the
+// tools work in the scene, so a field placed off the origin or turned would else be read as one at the origin.
 bool RectFieldMoveVertex(TShdRectField& aField, int aVertex, TVector3f aPoint);
 bool PolyFieldMoveVertex(TShdPolyField& aField, int aVertex, TVector3f aPoint);
 // Vertex aVertex below the outline's count moves its outline point to the pointer on the ground (z = 0 of the

@@ -107,6 +107,8 @@ void TGLMeasureDistanceTool::BuildList(const TNodeRenderInfo& aInfo, TNodeDrawLi
   // Nothing before the first point was ever picked: the nodes still lie at the origin, and dots there would show a
   // measure the user never began.
   if (aInfo.Picking || fTag < 0) return;
+  // No node size is kept up with the camera's zoom or distance before drawing: the line's own nodes are never drawn,
+  // the dots below are a fixed 10 pixels whatever the view, so such a size would size nothing on the screen.
   TDrawBatch line;
   line.Primitive = TDrawPrimitive::dpLines;
   line.OnTop = true;

@@ -15,36 +15,36 @@
 
 namespace tarvik {
 
-TObjectVerticesEditTool::TObjectVerticesEditTool(TShdObject* aObj, const TViewCamera* aCamera)
+TGLObjectVerticesEditTool::TGLObjectVerticesEditTool(TShdObject* aObj, const TViewCamera* aCamera)
     : fObj(aObj), fCamera(aCamera) {}
 
-void TObjectVerticesEditTool::AddHandle(int aVertex, TVector4f aColor) {
+void TGLObjectVerticesEditTool::AddHandle(int aVertex, TVector4f aColor) {
   if (aVertex < 0 || aVertex >= fObj->NVertices()) return;
   fHandles.push_back({aVertex, aColor, true, {}});
 }
 
-const TVertexHandle* TObjectVerticesEditTool::FindHandle(int aVertex) const {
+const TVertexHandle* TGLObjectVerticesEditTool::FindHandle(int aVertex) const {
   for (const TVertexHandle& h : fHandles)
     if (h.Vertex == aVertex) return &h;
   return nullptr;
 }
 
-TVector3f TObjectVerticesEditTool::HandlePoint(const TVertexHandle& aHandle) const {
+TVector3f TGLObjectVerticesEditTool::HandlePoint(const TVertexHandle& aHandle) const {
   return fObj->LocalToAbsolute(fObj->Vertices()[static_cast<size_t>(aHandle.Vertex)]);
 }
 
-void TObjectVerticesEditTool::RefreshPositions() {
+void TGLObjectVerticesEditTool::RefreshPositions() {
   for (TVertexHandle& h : fHandles)
     if (h.Vertex < fObj->NVertices()) h.Position = ToolScreenOf(*fCamera, HandlePoint(h));
 }
 
-int TObjectVerticesEditTool::HandleAt(int aX, int aY) const {
+int TGLObjectVerticesEditTool::HandleAt(int aX, int aY) const {
   for (size_t i = 0; i < fHandles.size(); ++i)
     if (fHandles[i].Visible && ToolHandleHit(fHandles[i].Position, 2 * PointSize, aX, aY)) return static_cast<int>(i);
   return -1;
 }
 
-void TObjectVerticesEditTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
+void TGLObjectVerticesEditTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
   if (fDragging) return;
   Update();
   RefreshPositions();
@@ -99,7 +99,7 @@ void TObjectVerticesEditTool::OnMouseDown(const TToolMouse& m, bool& bHandled, T
   if (changed && OnSelectionChanged) OnSelectionChanged(*this);
 }
 
-void TObjectVerticesEditTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
+void TGLObjectVerticesEditTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
   fNewVertexPos = -1;
   fNewVertex = {};
   Update();
@@ -111,7 +111,7 @@ void TObjectVerticesEditTool::OnMouseMove(const TToolMouse& m, bool& bHandled, T
       // and the row then tells where the vertex now stands, under the pointer.
       DragTo(fDraggedVertex, m.X - fDragDiffX, m.Y - fDragDiffY);
       bFeedback.ClearTooltip();
-      bFeedback.AddRow("", ToolCoordRow(fObj->LocalToAbsolute(fObj->Vertices()[static_cast<size_t>(fDraggedVertex)]), false));
+      bFeedback.AddRow("", ToolCoordRow(fObj->Vertices()[static_cast<size_t>(fDraggedVertex)], false));
       if (OnVertexMoving) OnVertexMoving(fDraggedVertex);
     }
     bFeedback.Cursor = crToolMove;
@@ -151,10 +151,10 @@ void TObjectVerticesEditTool::OnMouseMove(const TToolMouse& m, bool& bHandled, T
   fNewVertex = ins.Vertex;
   fNewVertexPos = ins.Pos;
   bHandled = true;
-  ToolOfferInsertion(bFeedback, fObj->LocalToAbsolute(fNewVertex));
+  ToolOfferInsertion(bFeedback, fNewVertex);
 }
 
-void TObjectVerticesEditTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const {
+void TGLObjectVerticesEditTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const {
   for (const TVertexHandle& h : fHandles)
     if (h.Visible && h.Vertex < fObj->NVertices())
       bShapes.push_back(ToolHandleShape(ToolScreenOf(*fCamera, HandlePoint(h)), PointSize, h.Color));
@@ -162,7 +162,7 @@ void TObjectVerticesEditTool::BuildOverlay(std::vector<TToolOverlayShape>& bShap
     bShapes.push_back(ToolHandleShape(ToolScreenOf(*fCamera, fObj->LocalToAbsolute(fNewVertex)), PointSize, {1, 0, 0, 1}));
 }
 
-void TObjectVerticesEditTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TToolFeedback& /*bFeedback*/) {
+void TGLObjectVerticesEditTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TToolFeedback& /*bFeedback*/) {
   if (!fDragging) return;
   fDragging = false;
   bHandled = true;
@@ -171,7 +171,7 @@ void TObjectVerticesEditTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHan
   Build();
 }
 
-void TObjectVerticesEditTool::RectangleSelect(const TToolRect& aRect, TShiftState aShift) {
+void TGLObjectVerticesEditTool::RectangleSelect(const TToolRect& aRect, TShiftState aShift) {
   RefreshPositions();
   std::vector<TToolHandlePoint> pts;
   for (const TVertexHandle& h : fHandles) {
@@ -183,7 +183,7 @@ void TObjectVerticesEditTool::RectangleSelect(const TToolRect& aRect, TShiftStat
   Update();
 }
 
-void TObjectVerticesEditTool::LassoSelect(const std::vector<std::pair<double, double>>& aLasso, TShiftState aShift) {
+void TGLObjectVerticesEditTool::LassoSelect(const std::vector<std::pair<double, double>>& aLasso, TShiftState aShift) {
   RefreshPositions();
   std::vector<TToolHandlePoint> pts;
   for (const TVertexHandle& h : fHandles) pts.push_back({h.Vertex, h.Position.x, h.Position.y});
@@ -193,17 +193,17 @@ void TObjectVerticesEditTool::LassoSelect(const std::vector<std::pair<double, do
 
 // ---- the kinds of objects ----
 
-TElemObjEditTool::TElemObjEditTool(TShdElemObject* aObj, const TViewCamera* aCamera)
-    : TObjectVerticesEditTool(aObj, aCamera) {
+TGLElemObjEditTool::TGLElemObjEditTool(TShdElemObject* aObj, const TViewCamera* aCamera)
+    : TGLObjectVerticesEditTool(aObj, aCamera) {
   Build();
 }
 
-void TElemObjEditTool::Build() {
-  TObjectVerticesEditTool::Build();
+void TGLElemObjEditTool::Build() {
+  TGLObjectVerticesEditTool::Build();
   for (const TElemObjHandle& h : ElemObjHandles(*static_cast<TShdElemObject*>(fObj), *fCamera)) AddHandle(h.Vertex);
 }
 
-void TElemObjEditTool::Update() {
+void TGLElemObjEditTool::Update() {
   // The handles follow the view, and the kinds whose handle moves with their segment count.
   const std::vector<TElemObjHandle> want = ElemObjHandles(*static_cast<TShdElemObject*>(fObj), *fCamera);
   bool same = want.size() == fHandles.size();
@@ -212,28 +212,30 @@ void TElemObjEditTool::Update() {
   for (size_t i = 0; i < fHandles.size() && i < want.size(); ++i) fHandles[i].Visible = want[i].Visible;
 }
 
-void TElemObjEditTool::DragTo(int aVertex, int aX, int aY) {
+void TGLElemObjEditTool::DragTo(int aVertex, int aX, int aY) {
   ElemObjDragTo(*static_cast<TShdElemObject*>(fObj), aVertex, *fCamera, aX, aY);
 }
 
-TTableFieldEditTool::TTableFieldEditTool(TShdTableField* aObj, const TViewCamera* aCamera)
-    : TObjectVerticesEditTool(aObj, aCamera) {
+TGLTableFieldEditTool::TGLTableFieldEditTool(TShdTableField* aObj, const TViewCamera* aCamera)
+    : TGLObjectVerticesEditTool(aObj, aCamera) {
   Build();
 }
 
-void TTableFieldEditTool::Build() {
-  TObjectVerticesEditTool::Build();
+void TGLTableFieldEditTool::Build() {
+  TGLObjectVerticesEditTool::Build();
   AddHandle(TableFieldHandleVertex(*static_cast<TShdTableField*>(fObj)));
 }
 
-void TTableFieldEditTool::DragTo(int /*aVertex*/, int aX, int aY) {
+void TGLTableFieldEditTool::DragTo(int /*aVertex*/, int aX, int aY) {
   TableFieldDragTo(*static_cast<TShdTableField*>(fObj), *fCamera, aX, aY);
 }
 
 namespace {
 
 // The pixel met with the plane of the object's first face, in the scene; in a side view the x of the first PV
-// face's vertex 2 is kept.
+// face's vertex 2 is kept. The plane passes through the face's own vertex, not the scene's origin: the same plane
+// for a field whose frame stands at the origin, and for a field placed elsewhere or raised still its own face, where
+// a plane through the origin would put the dragged point away from the pointer.
 bool VerticesEditFaceHit(const TShdObject& aObj, const TViewCamera& aCamera, int aX, int aY, TVector3f& bHit) {
   if (aObj.NFaces() < 1) return false;
   const TFace& face = *aObj.Faces()[0];
@@ -246,55 +248,57 @@ bool VerticesEditFaceHit(const TShdObject& aObj, const TViewCamera& aCamera, int
 
 }  // namespace
 
-TRectFieldEditTool::TRectFieldEditTool(TShdRectField* aObj, const TViewCamera* aCamera)
-    : TObjectVerticesEditTool(aObj, aCamera) {
+TGLRectFieldEditTool::TGLRectFieldEditTool(TShdRectField* aObj, const TViewCamera* aCamera)
+    : TGLObjectVerticesEditTool(aObj, aCamera) {
   Build();
 }
 
-void TRectFieldEditTool::Build() {
-  TObjectVerticesEditTool::Build();
+void TGLRectFieldEditTool::Build() {
+  TGLObjectVerticesEditTool::Build();
   for (int v : RectFieldHandleVertices(*static_cast<TShdRectField*>(fObj))) AddHandle(v);
 }
 
-void TRectFieldEditTool::DragTo(int aVertex, int aX, int aY) {
+void TGLRectFieldEditTool::DragTo(int aVertex, int aX, int aY) {
   TVector3f hit{};
   if (VerticesEditFaceHit(*fObj, *fCamera, aX, aY, hit))
     RectFieldMoveVertex(*static_cast<TShdRectField*>(fObj), aVertex, hit);
 }
 
-TPolyFieldEditTool::TPolyFieldEditTool(TShdPolyField* aObj, const TViewCamera* aCamera)
-    : TObjectVerticesEditTool(aObj, aCamera) {
+TGLPolyFieldEditTool::TGLPolyFieldEditTool(TShdPolyField* aObj, const TViewCamera* aCamera)
+    : TGLObjectVerticesEditTool(aObj, aCamera) {
   fAllowVertexDeletion = fAllowVertexAddition = true;
   Build();
 }
 
-void TPolyFieldEditTool::Build() {
-  TObjectVerticesEditTool::Build();
+void TGLPolyFieldEditTool::Build() {
+  TGLObjectVerticesEditTool::Build();
   const int n = static_cast<TShdPolyField*>(fObj)->Sommets2D.Count();
   for (int i = 0; i < n; ++i) AddHandle(i);
 }
 
-void TPolyFieldEditTool::DragTo(int aVertex, int aX, int aY) {
+void TGLPolyFieldEditTool::DragTo(int aVertex, int aX, int aY) {
   TVector3f hit{};
   if (VerticesEditFaceHit(*fObj, *fCamera, aX, aY, hit))
     PolyFieldMoveVertex(*static_cast<TShdPolyField*>(fObj), aVertex, hit);
 }
 
-TExtrudedPolyEditTool::TExtrudedPolyEditTool(TShdExtrudedPolygon* aObj, const TViewCamera* aCamera)
-    : TObjectVerticesEditTool(aObj, aCamera) {
+TGLExtrudedPolyEditTool::TGLExtrudedPolyEditTool(TShdExtrudedPolygon* aObj, const TViewCamera* aCamera)
+    : TGLObjectVerticesEditTool(aObj, aCamera) {
   fAllowVertexDeletion = fAllowVertexAddition = true;
   Build();
 }
 
-void TExtrudedPolyEditTool::Build() {
-  TObjectVerticesEditTool::Build();
+void TGLExtrudedPolyEditTool::Build() {
+  TGLObjectVerticesEditTool::Build();
   const int n = static_cast<TShdExtrudedPolygon*>(fObj)->PolyPoints.Count();
   for (int i = 0; i <= n; ++i) AddHandle(i);
 }
 
-void TExtrudedPolyEditTool::DragTo(int aVertex, int aX, int aY) {
+void TGLExtrudedPolyEditTool::DragTo(int aVertex, int aX, int aY) {
   auto& e = *static_cast<TShdExtrudedPolygon*>(fObj);
   const TVector3f v = e.LocalToAbsolute(e.Vertices()[static_cast<size_t>(aVertex)]);
+  // A base point moves on the horizontal plane through itself rather than z = 0: the same plane for a polygon
+  // standing on the ground, and one raised above it keeps its base under the pointer.
   TVector3f normal{0, 0, 1};
   if (aVertex == e.PolyPoints.Count()) {
     // The height on a vertical plane facing the camera.
@@ -306,18 +310,18 @@ void TExtrudedPolyEditTool::DragTo(int aVertex, int aX, int aY) {
   if (ToolPlaneHit(*fCamera, aX, aY, v, normal, hit)) ExtrudedPolyMoveVertex(e, aVertex, hit);
 }
 
-TGroundVerticesEditTool::TGroundVerticesEditTool(TShdGroundObject* aObj, const TViewCamera* aCamera)
-    : TObjectVerticesEditTool(aObj, aCamera) {
+TGLGroundVerticesEditTool::TGLGroundVerticesEditTool(TShdGroundObject* aObj, const TViewCamera* aCamera)
+    : TGLObjectVerticesEditTool(aObj, aCamera) {
   fAllowVertexSelection = true;
   Build();
 }
 
-void TGroundVerticesEditTool::Build() {
-  TObjectVerticesEditTool::Build();
+void TGLGroundVerticesEditTool::Build() {
+  TGLObjectVerticesEditTool::Build();
   for (int i = 0; i < fObj->NVertices(); ++i) AddHandle(i, GroundHandleColor(*fObj, i));
 }
 
-void TGroundVerticesEditTool::Update() {
+void TGLGroundVerticesEditTool::Update() {
   if (static_cast<int>(fHandles.size()) != fObj->NVertices()) Build();
   // Chosen directly, a vertex's handle turns red; no longer chosen at all, blue; held with another (graded)
   // weight, it stays as it was.
@@ -328,7 +332,7 @@ void TGroundVerticesEditTool::Update() {
   }
 }
 
-void TGroundVerticesEditTool::DragTo(int aVertex, int aX, int aY) {
+void TGLGroundVerticesEditTool::DragTo(int aVertex, int aX, int aY) {
   const TVector3f v = fObj->LocalToAbsolute(fObj->Vertices()[static_cast<size_t>(aVertex)]);
   TVector3f hit{};
   if (ToolPlaneHit(*fCamera, aX, aY, v, {0, 0, 1}, hit))

@@ -27,12 +27,12 @@ struct TVertexHandle {
   TVector3f Position{};  // window pixel, y from the top, as last refreshed
 };
 
-class TObjectVerticesEditTool {
+class TGLObjectVerticesEditTool {
  public:
-  TObjectVerticesEditTool(TShdObject* aObj, const TViewCamera* aCamera);
-  virtual ~TObjectVerticesEditTool() = default;
-  TObjectVerticesEditTool(const TObjectVerticesEditTool&) = delete;
-  TObjectVerticesEditTool& operator=(const TObjectVerticesEditTool&) = delete;
+  TGLObjectVerticesEditTool(TShdObject* aObj, const TViewCamera* aCamera);
+  virtual ~TGLObjectVerticesEditTool() = default;
+  TGLObjectVerticesEditTool(const TGLObjectVerticesEditTool&) = delete;
+  TGLObjectVerticesEditTool& operator=(const TGLObjectVerticesEditTool&) = delete;
 
   // The handles made again from the object.
   virtual void Build() { fHandles.clear(); }
@@ -59,7 +59,7 @@ class TObjectVerticesEditTool {
   TVector3f NewVertex() const { return fNewVertex; }
 
   int PointSize = 10;
-  std::function<void(TObjectVerticesEditTool&)> OnSelectionChanged;
+  std::function<void(TGLObjectVerticesEditTool&)> OnSelectionChanged;
   std::function<void(int)> OnVertexMoving, OnVertexMoved, OnVertexDeleted, OnVertexAdded;
 
  protected:
@@ -87,9 +87,9 @@ class TObjectVerticesEditTool {
   int fNewVertexPos = -1;
 };
 
-class TElemObjEditTool final : public TObjectVerticesEditTool {
+class TGLElemObjEditTool final : public TGLObjectVerticesEditTool {
  public:
-  TElemObjEditTool(TShdElemObject* aObj, const TViewCamera* aCamera);
+  TGLElemObjEditTool(TShdElemObject* aObj, const TViewCamera* aCamera);
   void Build() override;
   void Update() override;
 
@@ -97,45 +97,45 @@ class TElemObjEditTool final : public TObjectVerticesEditTool {
   void DragTo(int aVertex, int aX, int aY) override;
 };
 
-class TTableFieldEditTool final : public TObjectVerticesEditTool {
+class TGLTableFieldEditTool final : public TGLObjectVerticesEditTool {
  public:
-  TTableFieldEditTool(TShdTableField* aObj, const TViewCamera* aCamera);
+  TGLTableFieldEditTool(TShdTableField* aObj, const TViewCamera* aCamera);
   void Build() override;
 
  protected:
   void DragTo(int aVertex, int aX, int aY) override;
 };
 
-class TRectFieldEditTool final : public TObjectVerticesEditTool {
+class TGLRectFieldEditTool final : public TGLObjectVerticesEditTool {
  public:
-  TRectFieldEditTool(TShdRectField* aObj, const TViewCamera* aCamera);
+  TGLRectFieldEditTool(TShdRectField* aObj, const TViewCamera* aCamera);
   void Build() override;
 
  protected:
   void DragTo(int aVertex, int aX, int aY) override;
 };
 
-class TPolyFieldEditTool final : public TObjectVerticesEditTool {
+class TGLPolyFieldEditTool final : public TGLObjectVerticesEditTool {
  public:
-  TPolyFieldEditTool(TShdPolyField* aObj, const TViewCamera* aCamera);
+  TGLPolyFieldEditTool(TShdPolyField* aObj, const TViewCamera* aCamera);
   void Build() override;
 
  protected:
   void DragTo(int aVertex, int aX, int aY) override;
 };
 
-class TExtrudedPolyEditTool final : public TObjectVerticesEditTool {
+class TGLExtrudedPolyEditTool final : public TGLObjectVerticesEditTool {
  public:
-  TExtrudedPolyEditTool(TShdExtrudedPolygon* aObj, const TViewCamera* aCamera);
+  TGLExtrudedPolyEditTool(TShdExtrudedPolygon* aObj, const TViewCamera* aCamera);
   void Build() override;
 
  protected:
   void DragTo(int aVertex, int aX, int aY) override;
 };
 
-class TGroundVerticesEditTool final : public TObjectVerticesEditTool {
+class TGLGroundVerticesEditTool final : public TGLObjectVerticesEditTool {
  public:
-  TGroundVerticesEditTool(TShdGroundObject* aObj, const TViewCamera* aCamera);
+  TGLGroundVerticesEditTool(TShdGroundObject* aObj, const TViewCamera* aCamera);
   void Build() override;
   void Update() override;
 

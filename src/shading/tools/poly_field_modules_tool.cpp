@@ -13,10 +13,10 @@
 
 namespace tarvik {
 
-TPolyFieldModulesTool::TPolyFieldModulesTool(TShdPolyField* aField, const TViewCamera* aCamera)
+TGLPolyFieldModulesTool::TGLPolyFieldModulesTool(TShdPolyField* aField, const TViewCamera* aCamera)
     : fField(aField), fCamera(aCamera) {}
 
-void TPolyFieldModulesTool::OnMouseDown(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback) {
+void TGLPolyFieldModulesTool::OnMouseDown(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback) {
   // The layout as the click found it, for the support's reading of a placement that went wrong.
   WriteLogMsg("OnMouseDown, Click Left = " + BoolStr((aMouse.Shift & ssLeft) != 0) + "\r\n" +
                   DisplayStr(fField->MLTableP->Modules, 2),
@@ -31,7 +31,7 @@ void TPolyFieldModulesTool::OnMouseDown(const TToolMouse& aMouse, bool& bHandled
   OnMouseMove(m, bHandled, bFeedback);
 }
 
-void TPolyFieldModulesTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
+void TGLPolyFieldModulesTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
   bHandled = true;
   bFeedback.Cursor = crToolCross;
   bFeedback.ClearTooltip();
@@ -43,6 +43,8 @@ void TPolyFieldModulesTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TTo
   TFace& face = *fField->Faces()[0];
   face.CalculateNormalVect();
   TVector3f hit{};
+  // Through the face's own vertex, in the scene: the plane through the field's local origin whenever its face holds
+  // that origin, and still the face the modules lie on when it does not.
   if (!ToolPlaneHit(*fCamera, m.X, m.Y, face.GetVertexAbsolute(0), face.NormalVectAbsolute, hit)) return;
   // Into the plane of the field's module layout: the placement, the tilt and the half turn undone.
   TVector3f v = fField->AbsoluteToLocal(hit);
@@ -87,13 +89,13 @@ void TPolyFieldModulesTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TTo
   if (OnModuleAdded) OnModuleAdded();
 }
 
-TVector3f TPolyFieldModulesTool::LayoutToScene(TVector3f aLayout) const {
+TVector3f TGLPolyFieldModulesTool::LayoutToScene(TVector3f aLayout) const {
   RotateVertexAroundZ(aLayout, -M_PI);
   RotateVertexAroundX(aLayout, fField->DInclin);
   return fField->LocalToAbsolute(aLayout);
 }
 
-void TPolyFieldModulesTool::CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector<TNodeDrawList>& bLists) const {
+void TGLPolyFieldModulesTool::CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector<TNodeDrawList>& bLists) const {
   if (!Grid.Visible || aInfo.Picking) return;
   const std::vector<TVector3f> segments = PolyFieldGridSegments(Grid.XMin, Grid.XMax, Grid.XStep, Grid.YMin, Grid.YMax,
                                                                 Grid.YStep, fField->RowPadding);

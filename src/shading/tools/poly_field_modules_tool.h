@@ -12,9 +12,9 @@ namespace tarvik {
 
 class TShdPolyField;
 
-class TPolyFieldModulesTool {
+class TGLPolyFieldModulesTool {
  public:
-  TPolyFieldModulesTool(TShdPolyField* aField, const TViewCamera* aCamera);
+  TGLPolyFieldModulesTool(TShdPolyField* aField, const TViewCamera* aCamera);
 
   void OnMouseDown(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
   void OnMouseMove(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);

@@ -63,7 +63,7 @@ bool ToolGroundHit(const TViewCamera& aCamera, int aX, int aY, double aZ, TVecto
 bool ToolPlaneHit(const TViewCamera& aCamera, int aX, int aY, TVector3f aPoint, TVector3f aNormal, TVector3f& bHit);
 // "X: x, Y: y, Z: z" in the texts' language, 3 decimals each; aLeadingBreak puts CR LF before it.
 std::string ToolCoordRow(TVector3f aPoint, bool aLeadingBreak);
-// The cursor and tooltip of a new vertex offered on an edge at aPoint (scene coordinates).
+// The cursor and tooltip of a new vertex offered on an edge at aPoint, given in the frame the row is to show.
 void ToolOfferInsertion(TToolFeedback& bFeedback, TVector3f aPoint);
 // Over the view, in window pixels: a handle's filled square of aSize pixels with a white rim, and a line through
 // points.

@@ -34,6 +34,8 @@ TToolEdgeInsertion ToolFindEdgeInsertion(const std::vector<TVector3f>& aScreen, 
     const double tc = std::clamp(t, 0.0, 1.0);
     const double d = std::hypot(aX - (sx + tc * ex), aY - (sy + tc * ey));
     if (d >= kToolInsertionDistance || d >= bestDist) continue;
+    // A nearer edge whose foot lies beyond its ends offers nothing, and the candidate of an earlier edge is kept:
+    // dropping it would refuse the insertion on the edge the pointer stands beside.
     if (t <= 0 || t >= 1) continue;
     best.Pos = i + 1;
     best.Vertex = LerpVertex(aWorld[i], aWorld[j], t);

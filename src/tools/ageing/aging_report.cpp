@@ -176,6 +176,7 @@ TCurveSetContent AgingPlotContent(const TAgingTool& t, TVarIdent aVar, uint32_t 
   if (n > 25) c.AxisX.GradDir = 90;
   double lo = t.ValueMin(aVar, two ? 0 : aSerie1) * u.Mult, hi = t.ValueMax(aVar, two ? 0 : aSerie1) * u.Mult;
   if (aVar == viGlobInc || aVar == viGlobEff) lo -= 100, hi += 100;
+  // A flat axis (a single run, or the same value every year) has no span to graduate: one unit either side.
   if (!(lo < hi)) lo = std::min(lo, hi) - 1, hi = lo + 2;
   std::string title = VarIdentToStr(aVar);
   std::replace(title.begin(), title.end(), '_', ' ');
@@ -278,13 +279,12 @@ void AgingReportContent(const TAgingTool& t, const TAgeingModel* aModel, const T
   if (aOpt.Has(TPrintOption::proAgingGraphs)) {
     const std::vector<TVarIdent> vars = AgingVars(d);
     for (TVarIdent v : {vars.front(), viPR}) {
-      TReportBlockContent& g = bParent.AddChild(AgingVarName(v), "AgingGraphs");
+      TReportBlockContent& g = bParent.AddChild(VarLibelle(v), "AgingGraphs");
       g.BlockWidth = nYears <= 20 ? 1 : 99;
       TReportImageSlot slot;
       slot.Plot = AgingPlotContent(t, v, 1, t.NSeriesSim() >= 2 ? 2 : 0, d.UnitE, false, true);
-      slot.AspectRatio = lines < 5 ? 90.0 / 80.0 : 90.0 / 70.0;
+      slot.PageHeightMm = lines < 5 ? 80 : 70;
       slot.ColumnsInParent = nYears <= 20 ? 1 : 99;
-      if (nYears > 20) slot.AspectRatio *= 2;
       g.Image = std::move(slot);
     }
   }

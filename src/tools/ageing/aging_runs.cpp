@@ -126,6 +126,8 @@ std::string AgingRunSuffix(const TSimulSpec& aRun) {
   return "_" + std::to_string(aRun.fSimID) + "_Yr_" + (year.size() < 2 ? "0" + year : year);
 }
 
+// The variant's name leads the run and year: the reports go to the user's data folder, shared by every project and
+// variant, where a bare "3_Yr_11.pdf" would overwrite the report of another variant's study without a word.
 std::string AgingReportName(const std::string& aVariantFile, const TSimulSpec& aRun) {
   std::string name = std::filesystem::path(aVariantFile).filename().string();
   if (const size_t dot = name.find('.'); dot != std::string::npos) name[dot] = '_';

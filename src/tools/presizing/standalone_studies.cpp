@@ -201,7 +201,6 @@ TPowerHistogram PowerHistogramOf(const TDimensIsole& aModel) {
 TCurveSetContent PowerHistogramContent(const TPowerHistogram& aHisto) {
   TCurveSetContent p;
   const TPowerUnit u = PowerUnitOf(aHisto.Lower);
-  p.TitleLines = {T("TargetForDifferentWeather")};
   p.AxisX = {T("NominalPVPower") + " [" + TUnits::UName(u.Unit) + "]", aHisto.Lower * u.Factor,
              (aHisto.Lower + kPowerHistoBins * aHisto.BinWidth) * u.Factor, 0, 0, true};
   p.AxisY = {T("Probabilities") + " [" + TUnits::UName(uiPCent) + "]", 0, 50, 0, 0, true};

@@ -71,7 +71,7 @@ TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
     const char* Arrows;
     const char* Box;
     TRowUnit Unit;
-  } rows[] = {{"RequiredLOL", "RequiredePLOLEdit", "RequiredePLOLUpDown", "RequiredePLOLCheckB", TRowUnit::Text(QStringLiteral("%"))},
+  } rows[] = {{"RequiredPLOL", "RequiredePLOLEdit", "RequiredePLOLUpDown", "RequiredePLOLCheckB", TRowUnit::Text(QStringLiteral("%"))},
               {"UiPsBatteryCapacity", "BatteryCapacityEdit", "BatteryCapacityUpDown", "BatteryCapacityCheckB",
                TRowUnit::Text(QStringLiteral("Ah (C10)"))},
               {"UiPsMinimumSOC", "MinimumSOCEdit", "MinimumSOCUpDown", "MinimumSOCCheckB", TRowUnit::Text(QStringLiteral("%"))},

@@ -993,7 +993,10 @@ void TAgingToolForm::OnRun() {
     return progress.Run([&](TProgressSink& aSink) {
       TAgingRunOptions o;
       // The years run side by side on every core, as the command line runs them; in debug mode a clear
-      // ParallelCheckB runs them one after the other, for a run that can be followed.
+      // ParallelCheckB runs them one after the other, for a run that can be followed. Side by side is the default,
+      // not the debugging choice: every year works on its own copies and the battery's carried state is chained in
+      // the study itself, so the results are the same whatever the threads, and a study of 25 years ends in a
+      // fraction of the time.
       const bool debug = TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug();
       o.Threads = Threads > 0               ? Threads
                   : debug && !parallel ? 1

@@ -646,6 +646,25 @@ TEST(PrintBlocks, ContentGridPositionsReachTheLayout) {
   }
 }
 
+// A plot given a page height takes the parent block's width less 2 mm over that height, whatever column it spans.
+TEST(PrintBlocks, PlotOnAPageOfTheParentsWidth) {
+  TPrint p;
+  TReportBlockContent content;
+  content.Name = "Main";
+  content.ChildColumns = 2;
+  TReportImageSlot slot;
+  slot.PageHeightMm = 80;
+  slot.AspectRatio = 3;  // not read beside a page height
+  content.AddChild("Plot", "G").Image = slot;
+  TPrintBlock main(p, "Main", {});
+  main.SetChildNColumns(2);
+  FillBlockFromContent(main, content, nullptr);
+  ASSERT_EQ(main.GetChildrenCount(), 1);
+  auto* img = dynamic_cast<TPrintImageBlock*>(&main.Child(0));
+  ASSERT_NE(img, nullptr);
+  EXPECT_DOUBLE_EQ(img->Ratio(), (main.BlockWidthMM() - 2) / 80);
+}
+
 // Room asked under a content block, in lines, lengthens its block and the rows of its parent by as much.
 TEST(PrintBlocks, ContentSpaceBelowLengthensTheBlock) {
   TPrint p;

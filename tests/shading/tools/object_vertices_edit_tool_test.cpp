@@ -19,19 +19,19 @@ struct VerticesToolFixture : ::testing::Test {
     return c;
   }();
   TToolFeedback Fb;
-  bool Down(TObjectVerticesEditTool& t, TVector3f w, B b, TShiftState s = 0) {
+  bool Down(TGLObjectVerticesEditTool& t, TVector3f w, B b, TShiftState s = 0) {
     bool h = false;
     Fb = {};
     t.OnMouseDown(ToolMouseAt(Cam, w, b, s | (b == B::mbLeft ? ssLeft : ssRight)), h, Fb);
     return h;
   }
-  bool Move(TObjectVerticesEditTool& t, TVector3f w, TShiftState s = 0) {
+  bool Move(TGLObjectVerticesEditTool& t, TVector3f w, TShiftState s = 0) {
     bool h = false;
     Fb = {};
     t.OnMouseMove(ToolMouseAt(Cam, w, B::mbNone, s), h, Fb);
     return h;
   }
-  bool Up(TObjectVerticesEditTool& t, TVector3f w) {
+  bool Up(TGLObjectVerticesEditTool& t, TVector3f w) {
     bool h = false;
     t.OnMouseUp(ToolMouseAt(Cam, w, B::mbLeft), h, Fb);
     return h;
@@ -41,7 +41,7 @@ struct VerticesToolFixture : ::testing::Test {
 TEST_F(VerticesToolFixture, BoxCornerDraggedFromItsHandle) {
   TShdElemObject box;
   box.SetKind(oeParallelepipede);
-  TElemObjEditTool tool(&box, &Cam);
+  TGLElemObjEditTool tool(&box, &Cam);
   std::vector<int> moved;
   tool.OnVertexMoved = [&](int v) { moved.push_back(v); };
   // The dialogs redraw and refresh their fields from the object while it moves: they find it moved already.
@@ -65,7 +65,7 @@ TEST_F(VerticesToolFixture, PolygonalFieldPointInsertedOnAnEdgeThenDeleted) {
   for (auto [x, y] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {6.0, 4.0}, {0.0, 4.0}}) f.Sommets2D.AddXY(x, y);
   f.DInclin = 0;
   f.ConstruitObjet3D();
-  TPolyFieldEditTool tool(&f, &Cam);
+  TGLPolyFieldEditTool tool(&f, &Cam);
   ASSERT_EQ(tool.Handles().size(), 4u);
   tool.OnVertexDeleted = [&](int v) { OutlineDeletePoint(f, v); };
   std::vector<int> added;
@@ -98,12 +98,34 @@ TEST_F(VerticesToolFixture, PolygonalFieldPointInsertedOnAnEdgeThenDeleted) {
   EXPECT_EQ(f.Sommets2D.Count(), 4);
 }
 
+// The rows tell the vertex as the object holds it, in its own frame, not where the scene places it.
+TEST_F(VerticesToolFixture, CoordinateRowsInTheObjectsFrameOffTheOrigin) {
+  TShdPolyField f;
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {6.0, 4.0}, {0.0, 4.0}}) f.Sommets2D.AddXY(x, y);
+  f.DInclin = 0;
+  f.DOrigine = {7, -3, 1};
+  f.ConstruitObjet3D();
+  TGLPolyFieldEditTool tool(&f, &Cam);
+  const TVector3f p1 = f.LocalToAbsolute(f.Vertices()[1]), p2 = f.LocalToAbsolute(f.Vertices()[2]);
+  const TVector3f beside = p1 + (p2 - p1) * 0.5f + CrossProduct3f(p2 - p1, {0, 0, 1}) * (0.5f / static_cast<float>(VectorLength3f(p2 - p1)));
+  ASSERT_TRUE(Move(tool, beside));
+  ASSERT_EQ(Fb.Tooltip.size(), 2u);
+  EXPECT_EQ(Fb.Tooltip[1].Caption, ToolCoordRow(tool.NewVertex(), true));
+  EXPECT_NE(Fb.Tooltip[1].Caption, ToolCoordRow(f.LocalToAbsolute(tool.NewVertex()), true));
+  ASSERT_TRUE(Down(tool, beside, B::mbLeft));
+  Move(tool, beside + TVector3f{1, 0, 0}, ssLeft);
+  ASSERT_EQ(Fb.Tooltip.size(), 1u);
+  const TVector3f dragged = f.Vertices()[2];
+  EXPECT_EQ(Fb.Tooltip[0].Caption, ToolCoordRow(dragged, false));
+  EXPECT_NE(Fb.Tooltip[0].Caption, ToolCoordRow(f.LocalToAbsolute(dragged), false));
+}
+
 TEST_F(VerticesToolFixture, GroundVerticesChosenByClickRectangleAndLasso) {
   TShdGroundObject g;
   ASSERT_TRUE(g.Generate(10, 10, 2, 2));
-  TGroundVerticesEditTool tool(&g, &Cam);
+  TGLGroundVerticesEditTool tool(&g, &Cam);
   int changes = 0;
-  tool.OnSelectionChanged = [&](TObjectVerticesEditTool&) { ++changes; };
+  tool.OnSelectionChanged = [&](TGLObjectVerticesEditTool&) { ++changes; };
   const TVector3f v0 = g.LocalToAbsolute(g.Vertices()[0]), v1 = g.LocalToAbsolute(g.Vertices()[1]);
   Down(tool, v0, B::mbLeft);
   EXPECT_EQ(g.SelectedVertices, (std::map<int32_t, double>{{0, 101}}));

@@ -23,7 +23,7 @@ struct ModulesToolFixture : ::testing::Test {
     c.SceneScale = 5;
     return c;
   }();
-  TPolyFieldModulesTool Tool{&Field, &Cam};
+  TGLPolyFieldModulesTool Tool{&Field, &Cam};
   TToolFeedback Fb;
   int Added = 0, Deleted = 0;
   ModulesToolFixture() {

@@ -152,6 +152,9 @@ TEST(AgingReport, SectionBlocksUnderTheirOptions) {
   ASSERT_NE(graphs, nullptr);
   ASSERT_TRUE(graphs->Image.has_value());
   EXPECT_EQ(graphs->Image->ColumnsInParent, 99);  // more than 20 years: across the page
+  // Titled by the variable's translated name, on a page 80 mm high beside four blocks of parameters.
+  EXPECT_EQ(graphs->Title, VarLibelle(viEUseful));
+  EXPECT_EQ(graphs->Image->PageHeightMm, 80);
   const TReportBlockContent* table = all.Find("AgingTable");
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->Children.size(), 1u);  // the one series' table

@@ -189,6 +189,8 @@ TEST(StandaloneStudies, TheYearsPowersInBinsOfAFifthOfTheSpread) {
   for (double y : h.GaussY) peak = std::max(peak, y);
   EXPECT_NEAR(peak, 39.89, 0.1);
   EXPECT_DOUBLE_EQ(h.GaussX.back(), 130);
+  // The dialog's subtitle names the distribution above its image: the plot has no title of its own.
+  EXPECT_TRUE(PowerHistogramContent(h).TitleLines.empty());
 
   // Every year alike: bins of 1 % of the average, the bar the share of the years, no law.
   m.PNomPVYears = {400, 400, 400};

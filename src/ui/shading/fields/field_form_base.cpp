@@ -340,9 +340,9 @@ void TFieldFormBase::PickColor(bool aSurface) {
 
 void TFieldFormBase::FinishOpening(QWidget* aFirstPage) {
   // The field's handles, after the editor's own tools: a drag edits the working copy, one undo step when let go.
-  if (std::unique_ptr<TObjectVerticesEditTool> tool = MakeHandleTool()) {
+  if (std::unique_ptr<TGLObjectVerticesEditTool> tool = MakeHandleTool()) {
     fHandleTool = tool.get();
-    fHandleHost = AddTool(std::make_unique<TDispatchedTool<TObjectVerticesEditTool>>(
+    fHandleHost = AddTool(std::make_unique<TDispatchedTool<TGLObjectVerticesEditTool>>(
         &View().ToolViewer(), &View().Tooltip(), std::move(tool)));
     fHandleTool->OnVertexMoving = [this](int v) {
       View().Nodes().Build(fWorking.get());

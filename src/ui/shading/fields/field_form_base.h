@@ -44,7 +44,7 @@ class TFieldFormBase : public TPerspectiveForm {
 
   TPartitionPage& Partition() const { return *fPartition; }
   // The field's handles in the view (none for a kind without them).
-  TObjectVerticesEditTool* HandleTool() const { return fHandleTool; }
+  TGLObjectVerticesEditTool* HandleTool() const { return fHandleTool; }
 
   void reject() override;
 
@@ -69,7 +69,7 @@ class TFieldFormBase : public TPerspectiveForm {
   // The reference module chosen by the user (the working copy has taken it).
   virtual void OnChangePVModule() {}
   // The handles of the field's kind on the working copy, in the view (none: no handles).
-  virtual std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() { return nullptr; }
+  virtual std::unique_ptr<TGLObjectVerticesEditTool> MakeHandleTool() { return nullptr; }
   // A handle let go after a drag (the working copy already follows it), deleted or added (right click, click on
   // an edge).
   virtual void OnHandleMoved();
@@ -162,7 +162,7 @@ class TFieldFormBase : public TPerspectiveForm {
   QWidget* fSizesPage = nullptr;
   std::unique_ptr<TPartitionPage> fPartition;
   std::vector<std::pair<QWidget*, TTextKey>> fPages;
-  TObjectVerticesEditTool* fHandleTool = nullptr;
+  TGLObjectVerticesEditTool* fHandleTool = nullptr;
   TGLMouseKeyboardHandlingTool* fHandleHost = nullptr;
 
   QLineEdit* fComment = nullptr;

@@ -191,9 +191,9 @@ void TPolyFieldForm::OnExecute() {
   TPerspectiveForm::OnExecute();
   // The modules placed by the mouse, ahead of the vertices' handles; shown with a module size, at work while the
   // modules decide the outline (UpdateUI).
-  auto tool = std::make_unique<TPolyFieldModulesTool>(fField, &View().ToolViewer().Camera());
+  auto tool = std::make_unique<TGLPolyFieldModulesTool>(fField, &View().ToolViewer().Camera());
   fModulesTool = tool.get();
-  fModulesHost = AddTool(std::make_unique<TDispatchedTool<TPolyFieldModulesTool>>(&View().ToolViewer(),
+  fModulesHost = AddTool(std::make_unique<TDispatchedTool<TGLPolyFieldModulesTool>>(&View().ToolViewer(),
                                                                                  &View().Tooltip(), std::move(tool)));
   fModulesHost->Visible = false;
   fModulesHost->Enabled = false;
@@ -329,8 +329,8 @@ void TPolyFieldForm::DeleteVertex(int aIndex) {
 // ---- Handles ----
 
 // The polygon's vertices, dragged in the view; a right click deletes one, a click on an edge adds one there.
-std::unique_ptr<TObjectVerticesEditTool> TPolyFieldForm::MakeHandleTool() {
-  return std::make_unique<TPolyFieldEditTool>(fField, &View().ToolViewer().Camera());
+std::unique_ptr<TGLObjectVerticesEditTool> TPolyFieldForm::MakeHandleTool() {
+  return std::make_unique<TGLPolyFieldEditTool>(fField, &View().ToolViewer().Camera());
 }
 
 void TPolyFieldForm::OnHandleMoved() {
@@ -405,7 +405,7 @@ void TPolyFieldForm::UpdateUI(bool aShift, bool aCtrl) {
 void TPolyFieldForm::UpdateGrids() {
   TFieldFormBase::UpdateGrids();
   if (fModulesTool == nullptr) return;
-  TPolyFieldModulesTool::TGrid& g = fModulesTool->Grid;
+  TGLPolyFieldModulesTool::TGrid& g = fModulesTool->Grid;
   g.Visible = false;
   // The places of the modules show while the user looks straight at the field with the modules tool at hand.
   const bool shown = fModulesHost->Visible && fField->PVModuleF != nullptr &&
@@ -416,7 +416,7 @@ void TPolyFieldForm::UpdateGrids() {
 }
 
 void TPolyFieldForm::ShowModuleGrid() {
-  const TPolyFieldModulesTool::TGrid& g = fModulesTool->Grid;
+  const TGLPolyFieldModulesTool::TGrid& g = fModulesTool->Grid;
   if (!g.Visible) return;
   // In place of the editor's grids, and its cell in the status bar.
   View().View().Grid = false;

@@ -25,7 +25,7 @@ class QTabWidget;
 class QToolButton;
 
 namespace tarvik {
-class TPolyFieldModulesTool;
+class TGLPolyFieldModulesTool;
 class TShdPolyField;
 class TShdScene;
 }  // namespace tarvik
@@ -56,7 +56,7 @@ class TPolyFieldForm : public TFieldFormBase {
   TShdPolyField& Working() const { return *fField; }
   QTableWidget* PointsGrid() const { return fGrid; }
   // The modules placed and removed with the mouse while the field is defined by its modules.
-  TPolyFieldModulesTool* ModulesTool() const { return fModulesTool; }
+  TGLPolyFieldModulesTool* ModulesTool() const { return fModulesTool; }
   bool ModulesToolActive() const;
   bool VerticesToolActive() const;
   // Vertex aIndex (from 0) deleted; a negative index leaves the first three. Never below three vertices.
@@ -64,7 +64,7 @@ class TPolyFieldForm : public TFieldFormBase {
 
  protected:
   void OnExecute() override;
-  std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() override;
+  std::unique_ptr<TGLObjectVerticesEditTool> MakeHandleTool() override;
   void OnHandleMoved() override;
   void OnHandleMoving(int aVertex) override;
   void OnHandleDeleted(int aVertex) override;
@@ -92,7 +92,7 @@ class TPolyFieldForm : public TFieldFormBase {
   TShdPolyField* fField = nullptr;
   bool fPointsGridChangeVal = false;
   bool fFillingGrid = false;
-  TPolyFieldModulesTool* fModulesTool = nullptr;
+  TGLPolyFieldModulesTool* fModulesTool = nullptr;
   TGLMouseKeyboardHandlingTool* fModulesHost = nullptr;
 
   QWidget* fBasicPage = nullptr;

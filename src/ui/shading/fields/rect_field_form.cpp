@@ -337,8 +337,8 @@ void TRectFieldForm::Refresh() {
 }
 
 // The corners of the rectangles, dragged in the view.
-std::unique_ptr<TObjectVerticesEditTool> TRectFieldForm::MakeHandleTool() {
-  return std::make_unique<TRectFieldEditTool>(fField, &View().ToolViewer().Camera());
+std::unique_ptr<TGLObjectVerticesEditTool> TRectFieldForm::MakeHandleTool() {
+  return std::make_unique<TGLRectFieldEditTool>(fField, &View().ToolViewer().Camera());
 }
 
 // ---- Closing ----

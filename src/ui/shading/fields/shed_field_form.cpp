@@ -308,8 +308,8 @@ void TShedFieldForm::Refresh() {
 
 // The first shed's corner opposite its origin, dragged in the view, sizes every shed; the pitches keep the free
 // space between the rows.
-std::unique_ptr<TObjectVerticesEditTool> TShedFieldForm::MakeHandleTool() {
-  return std::make_unique<TTableFieldEditTool>(fField, &View().ToolViewer().Camera());
+std::unique_ptr<TGLObjectVerticesEditTool> TShedFieldForm::MakeHandleTool() {
+  return std::make_unique<TGLTableFieldEditTool>(fField, &View().ToolViewer().Camera());
 }
 
 // ---- Closing ----

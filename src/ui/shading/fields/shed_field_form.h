@@ -82,7 +82,7 @@ class TShedFieldForm : public TFieldFormBase {
 
  protected:
   void OnExecute() override;
-  std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() override;
+  std::unique_ptr<TGLObjectVerticesEditTool> MakeHandleTool() override;
   void OnAccepted() override;
   void SetTextLanguage() override;
   void Refresh() override;

@@ -201,8 +201,8 @@ void TTableFieldForm::PrepareForCompare(bool) {
 }
 
 // The table's corner opposite its origin, dragged in the view, sizes it.
-std::unique_ptr<TObjectVerticesEditTool> TTableFieldForm::MakeHandleTool() {
-  return std::make_unique<TTableFieldEditTool>(fField, &View().ToolViewer().Camera());
+std::unique_ptr<TGLObjectVerticesEditTool> TTableFieldForm::MakeHandleTool() {
+  return std::make_unique<TGLTableFieldEditTool>(fField, &View().ToolViewer().Camera());
 }
 
 }  // namespace tarvik::ui

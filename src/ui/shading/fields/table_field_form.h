@@ -55,7 +55,7 @@ class TTableFieldForm : public TFieldFormBase {
 
  protected:
   void OnExecute() override;
-  std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() override;
+  std::unique_ptr<TGLObjectVerticesEditTool> MakeHandleTool() override;
   void SetTextLanguage() override;
   void Refresh() override;
   void PrepareForCompare(bool aAccepting) override;

@@ -622,8 +622,8 @@ void TTrackerFieldForm::Refresh() {
 }
 
 // The first tracker's corner opposite its origin, dragged in the view, sizes every tracker.
-std::unique_ptr<TObjectVerticesEditTool> TTrackerFieldForm::MakeHandleTool() {
-  return std::make_unique<TTableFieldEditTool>(fField, &View().ToolViewer().Camera());
+std::unique_ptr<TGLObjectVerticesEditTool> TTrackerFieldForm::MakeHandleTool() {
+  return std::make_unique<TGLTableFieldEditTool>(fField, &View().ToolViewer().Camera());
 }
 
 // ---- Tracking page ----

@@ -87,7 +87,7 @@ class TTrackerFieldForm : public TFieldFormBase {
 
  protected:
   void OnExecute() override;
-  std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() override;
+  std::unique_ptr<TGLObjectVerticesEditTool> MakeHandleTool() override;
   void SetTextLanguage() override;
   void Refresh() override;
   void PrepareForCompare(bool aAccepting) override;

@@ -382,8 +382,8 @@ void TElementaryObjectForm::Refresh() {
   UpdateGrids();
 }
 
-std::unique_ptr<TObjectVerticesEditTool> TElementaryObjectForm::MakeHandleTool() {
-  return std::make_unique<TElemObjEditTool>(&Working(), &View().ToolViewer().Camera());
+std::unique_ptr<TGLObjectVerticesEditTool> TElementaryObjectForm::MakeHandleTool() {
+  return std::make_unique<TGLElemObjEditTool>(&Working(), &View().ToolViewer().Camera());
 }
 
 // ---- Closing ----

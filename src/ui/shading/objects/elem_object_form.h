@@ -51,7 +51,7 @@ class TElementaryObjectForm : public TShdObjectForm {
   void AfterWriteBack() override;
   void HistoryRestored() override;
   // The shape's handles by its kind and the view (a house's length, width, heights ...).
-  std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() override;
+  std::unique_ptr<TGLObjectVerticesEditTool> MakeHandleTool() override;
   void HandleChanged(bool /*aDone*/) override { Refresh(); }
 
  private:

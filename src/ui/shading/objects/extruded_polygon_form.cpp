@@ -196,8 +196,8 @@ void TShdExtrudedPolygonForm::Changed() {
 
 void TShdExtrudedPolygonForm::HistoryRestored() { Refresh(); }
 
-std::unique_ptr<TObjectVerticesEditTool> TShdExtrudedPolygonForm::MakeHandleTool() {
-  return std::make_unique<TExtrudedPolyEditTool>(&Working(), &View().ToolViewer().Camera());
+std::unique_ptr<TGLObjectVerticesEditTool> TShdExtrudedPolygonForm::MakeHandleTool() {
+  return std::make_unique<TGLExtrudedPolyEditTool>(&Working(), &View().ToolViewer().Camera());
 }
 
 void TShdExtrudedPolygonForm::HandleChanged(bool aDone) {

@@ -35,7 +35,7 @@ class TShdExtrudedPolygonForm : public TShdObjectForm {
   void SetTextLanguage() override;
   void HistoryRestored() override;
   // The points' handles: dragged in the plan, added on an edge, removed by a right click (never below three).
-  std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() override;
+  std::unique_ptr<TGLObjectVerticesEditTool> MakeHandleTool() override;
   void HandleChanged(bool aDone) override;
   void HandleDeleted(int aVertex) override { DeleteVertex(aVertex); }
 

@@ -231,12 +231,12 @@ void TGroundObjectForm::OnExecute() {
 void TGroundObjectForm::AddViewTools() {
   TView3DWidget& view = View();
   // The points' handles, offered the events after every other tool: a click on a handle chooses its point.
-  auto points = std::make_unique<TGroundVerticesEditTool>(&Working(), &view.ToolViewer().Camera());
+  auto points = std::make_unique<TGLGroundVerticesEditTool>(&Working(), &view.ToolViewer().Camera());
   points->PointSize = 4;
   fEditTool = points.get();
-  fEditHost = AddTool(std::make_unique<TDispatchedTool<TGroundVerticesEditTool>>(&view.ToolViewer(),
+  fEditHost = AddTool(std::make_unique<TDispatchedTool<TGLGroundVerticesEditTool>>(&view.ToolViewer(),
                                                                                  &view.Tooltip(), std::move(points)));
-  fEditTool->OnSelectionChanged = [this](TObjectVerticesEditTool&) { OnVerticesSelectionChanged(); };
+  fEditTool->OnSelectionChanged = [this](TGLObjectVerticesEditTool&) { OnVerticesSelectionChanged(); };
   // The move arrows on the chosen points, offered the events first, so that a drag of an arrow chooses nothing.
   fPointsGizmo = AddTool(std::make_unique<TGL3DMoveGizmo>(&view.ToolViewer(), &view.Tooltip()), 0);
   fPointsGizmo->Visible = false;

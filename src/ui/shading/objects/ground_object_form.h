@@ -20,7 +20,7 @@ namespace tarvik {
 class TGL3DMoveGizmo;
 class TGLMouseKeyboardHandlingTool;
 class TGLTransversalCutTool;
-class TGroundVerticesEditTool;
+class TGLGroundVerticesEditTool;
 class TShdGroundObject;
 }
 
@@ -49,7 +49,7 @@ class TGroundObjectForm : public TShdObjectForm {
   void OnVerticesSelectionChanged();
   // The view's tools: the points' handles (a click chooses, Shift adds, Ctrl removes, a drag moves one point), the
   // move arrows on the first chosen point (the others follow by their weights), the transversal cut.
-  TGroundVerticesEditTool* PointsTool() const { return fEditTool; }
+  TGLGroundVerticesEditTool* PointsTool() const { return fEditTool; }
   TGL3DMoveGizmo* PointsGizmo() const { return fPointsGizmo; }
   TGLTransversalCutTool* CutTool() const { return fCutTool; }
   QScrollBar* CutScrollBar() const { return fCutScroll; }
@@ -80,7 +80,7 @@ class TGroundObjectForm : public TShdObjectForm {
   void ScrollCut(int aPosition);
   void ViewFacingCut();
 
-  TGroundVerticesEditTool* fEditTool = nullptr;
+  TGLGroundVerticesEditTool* fEditTool = nullptr;
   TGLMouseKeyboardHandlingTool* fEditHost = nullptr;
   TGL3DMoveGizmo* fPointsGizmo = nullptr;
   TGLTransversalCutTool* fCutTool = nullptr;

@@ -88,10 +88,10 @@ void TShdObjectForm::OnExecute() {
 }
 
 void TShdObjectForm::AddHandleTool() {
-  std::unique_ptr<TObjectVerticesEditTool> tool = MakeHandleTool();
+  std::unique_ptr<TGLObjectVerticesEditTool> tool = MakeHandleTool();
   if (!tool) return;
   fHandleTool = tool.get();
-  AddTool(std::make_unique<TDispatchedTool<TObjectVerticesEditTool>>(&View().ToolViewer(), &View().Tooltip(),
+  AddTool(std::make_unique<TDispatchedTool<TGLObjectVerticesEditTool>>(&View().ToolViewer(), &View().Tooltip(),
                                                                      std::move(tool)));
   const auto done = [this] {
     fWorking->StructureChanged();

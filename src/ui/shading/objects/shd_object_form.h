@@ -21,7 +21,7 @@ class QTabWidget;
 class QToolButton;
 
 namespace tarvik {
-class TObjectVerticesEditTool;
+class TGLObjectVerticesEditTool;
 class TGLMouseKeyboardHandlingTool;
 }  // namespace tarvik
 
@@ -50,7 +50,7 @@ class TShdObjectForm : public TPerspectiveForm {
 
   // The object's handles in the view (null for a dialog without them): a drag edits the working copy, one undo step
   // when let go.
-  TObjectVerticesEditTool* HandleTool() const { return fHandleTool; }
+  TGLObjectVerticesEditTool* HandleTool() const { return fHandleTool; }
 
   void reject() override;
   void UpdateUI(bool aShift = false, bool aCtrl = false) override;
@@ -83,7 +83,7 @@ class TShdObjectForm : public TPerspectiveForm {
   // The one view of the working copy rebuilt after its geometry changed (the handles follow it).
   void RebuildView();
   // The handles a dialog offers on its object, made once the view is ready.
-  virtual std::unique_ptr<TObjectVerticesEditTool> MakeHandleTool() { return nullptr; }
+  virtual std::unique_ptr<TGLObjectVerticesEditTool> MakeHandleTool() { return nullptr; }
   // A handle changed the working copy: while it is dragged (aDone false), then once let go or after a vertex was
   // added (aDone true; the undo step follows). The dialog shows the new values.
   virtual void HandleChanged(bool /*aDone*/) {}
@@ -101,7 +101,7 @@ class TShdObjectForm : public TPerspectiveForm {
   std::vector<std::vector<double>> fStepValues;
   std::vector<std::pair<QPointer<QWidget>, TTextKey>> fPages;
   QTabWidget* fCustomTabs = nullptr;
-  TObjectVerticesEditTool* fHandleTool = nullptr;
+  TGLObjectVerticesEditTool* fHandleTool = nullptr;
   void AddHandleTool();
   int fStepAt = -1;
   bool fClosing = false;
