@@ -111,6 +111,7 @@ class TVariantPrint final : public IPrintable {
  public:
   explicit TVariantPrint(TVariantPrintInputs aIn) : fIn(std::move(aIn)) {}
   TPrintOptions GetPrintOptions() const override;
+  bool IsCalculVariant() const override { return true; }
   // The variant file's extension in capitals, its comment and when it was simulated with which version.
   std::string GetPrintTitle() const override;
   void Print(TPrint& aPrint, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) override;

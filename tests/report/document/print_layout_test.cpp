@@ -450,6 +450,8 @@ TEST(PrintOptionsOrder, AWorkingCopyDiffersByEachOptionAndCarriesItBack) {
       {"a setting", [](TPrint& p) { p.Settings.HeaderShowLogo = !p.Settings.HeaderShowLogo; }},
       {"a section unticked", [&a](TPrint& p) { p.Options().SetEnabledObjOpt(&a, TPrintOption::proSitSunPath, false); }},
       {"page numbers", [](TPrint& p) { p.DrawPageNumbers = false; }},
+      {"frame switch", [](TPrint& p) { p.DrawFrame = false; }},
+      {"title switch", [](TPrint& p) { p.DrawTitle = false; }},
       {"title", [](TPrint& p) { p.GeneralTitle = "Other"; }},
   };
   for (const TCase& c : cases) {
@@ -472,6 +474,47 @@ TEST(PrintOptionsOrder, AWorkingCopyDiffersByEachOptionAndCarriesItBack) {
   other.CopyInst(doc);
   other.MaxDate = TDate{90, 6, 30, 23, 0, 0};
   EXPECT_TRUE(other.IsEqual(doc));
+}
+
+// A variant's report options taken over by another variant: the options it offers among those enabled, the cover
+// page only when the settings print it; any other source is copied whole.
+class TVariantLike final : public IPrintable {
+ public:
+  explicit TVariantLike(TPrintOptions aOffered) : fOffered(std::move(aOffered)) {}
+  TPrintOptions GetPrintOptions() const override { return fOffered; }
+  std::string GetPrintTitle() const override { return "variant"; }
+  void Print(TPrint&, const TPrintOptions&, TPrintBlock*) override {}
+  bool IsCalculVariant() const override { return true; }
+
+ private:
+  TPrintOptions fOffered;
+};
+
+TEST(PrintOptionsOrder, AnotherVariantTakesTheOptionsItOffers) {
+  TVariantLike first({TPrintOption::proVCSummary, TPrintOption::proSitSunPath, TPrintOption::proCoverPage});
+  TVariantLike second({TPrintOption::proVCSummary, TPrintOption::proMetHourTable});
+  for (const bool cover : {false, true}) {
+    SCOPED_TRACE(cover ? "cover page printed" : "no cover page");
+    TPrint source;
+    source.Settings.PrintCoverPage = cover;
+    source.AddPrintObject(&first, {TPrintOption::proVCSummary, TPrintOption::proSitSunPath, TPrintOption::proCoverPage});
+    TPrint work;
+    work.CopyInst(source, &second);
+    ASSERT_EQ(work.Options().GetObjects(), std::vector<IPrintable*>{&second});
+    const TPrintOptions got = work.Options().GetEnabledObjOpts(&second);
+    EXPECT_TRUE(got.Has(TPrintOption::proVCSummary));
+    EXPECT_FALSE(got.Has(TPrintOption::proSitSunPath));  // not offered by the second variant
+    EXPECT_EQ(got.Has(TPrintOption::proCoverPage), cover);
+  }
+  // A source of two objects is copied as it is.
+  TSectionsObject other({});
+  TPrint two;
+  two.AddPrintObject(&first, {TPrintOption::proVCSummary});
+  two.AddPrintObject(&other, {TPrintOption::proVCSummary});
+  TPrint work;
+  work.CopyInst(two, &second);
+  EXPECT_EQ(work.Options().GetObjects().size(), 2u);
+  EXPECT_TRUE(work.IsEqual(two));
 }
 
 // The list compared with its source answers whether it holds everything the source holds: what only it holds does
