@@ -146,10 +146,19 @@ bool PrintDocumentOnPrinter(QWidget* aParent, TPrint& bPrint, const TReportPrint
   bool printed = false;
   if (path.isEmpty()) {
     why = QStringLiteral("no temporary folder for the print: ") + folder.errorString();
-  } else if (const TReportPdfResult written = WriteReportPdf(bPrint, path.toStdString()); !written.Ok) {
-    why = QString::fromStdString(written.Why);
   } else {
-    printed = aDialog ? aDialog(aParent, path, &why) : OpenReportPrintDialog(aParent, path, &why);
+    // The report's own file made anew (what its objects print may have changed since it was last made), copied
+    // here under the report's name.
+    bPrint.Refresh = true;
+    if (const tErrorRec er = PrintDocument(bPrint, folder.path().toStdString()); er.HasErrorOrWarning()) {
+      // Told in PrintDocument's box already.
+      WriteLogMsg(er.EMessage + " " + file.toStdString(), "TPrint", "OpenPrintDialog", ltWarn);
+      return false;
+    }
+    if (!QFile::exists(path) && !QFile::copy(QString::fromStdString(bPrint.FilePath()), path))
+      why = QStringLiteral("the report's file cannot be copied");
+    else
+      printed = aDialog ? aDialog(aParent, path, &why) : OpenReportPrintDialog(aParent, path, &why);
   }
   if (!printed && !why.isEmpty()) {
     const QString text = why + QLatin1Char(' ') + file;
