@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
+
 namespace tarvik {
 
 namespace {
@@ -84,6 +87,9 @@ TPrintBlock::TPrintBlock(TPrint& aPrint, std::string aStoredBlockName, std::stri
 TPrintBlock::TPrintBlock(TPrintBlock* aParent, std::string aStoredBlockName, std::string aTitle, bool aIsTextBlock)
     : fParentBlock(aParent), fStoredBlockName(std::move(aStoredBlockName)), fTitle(std::move(aTitle)),
       fIsTextBlock(aIsTextBlock) {
+  // A parent of another kind than a report or a block cannot be given (the constructors take one of the two): the
+  // wrong-parent warning has no case left; a null parent can still come.
+  if (aParent == nullptr) ShowWarning("Print block created without parent", T("Error"));
   if (!fIsTextBlock) BuildColumns();
 }
 
