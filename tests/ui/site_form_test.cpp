@@ -1176,6 +1176,39 @@ TEST_F(SiteFormTest, CancelAfterAnAccountServicesImportRemovesTheYearItWrote) {
   RegisterSiteDialogServices();
 }
 
+// A new site given a year an account service made for its point: its coordinates are locked, and what would move
+// the site away from them (look-ups, map point, other imports, new site, line and table transfers) is hidden.
+TEST_F(SiteFormTest, AServicesYearForANewSiteHidesWhatWouldMoveIt) {
+  const std::filesystem::path met = std::filesystem::temp_directory_path() / "tarvik_service_lock" / "Service_year.MET";
+  std::filesystem::create_directories(met.parent_path());
+  std::filesystem::copy_file(std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" /
+                                 "Greensboro_USA_TMY3.MET",
+                             met, std::filesystem::copy_options::overwrite_existing);
+  TGeoSiteForm::SetServiceDialog(sisSolargis, [&met](QWidget*, TGeoSite& bSite, std::string& aPath) {
+    bSite.SetSourceType(tSourceTypeMet::stSolargisAPI);
+    aPath = met.string();
+    return static_cast<int>(mrOk);
+  });
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  site.SetNewObj();
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  QTest::mouseClick(dlg->SourceButton(sisSolargis), Qt::LeftButton);
+  QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  const std::filesystem::path written = dlg->StagedMeteo();
+  ASSERT_FALSE(written.empty());
+  for (const char* name : {"GetFromCoordBtn", "GetFromNameBtn", "ImportGmapDataBtn", "DataImportGroupB", "NewSiteBtn",
+                           "ExportTableBtn", "ExportLineBtn", "ImportLineBtn"}) {
+    const auto* w = dlg->findChild<QWidget*>(QLatin1String(name));
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_TRUE(w->isHidden()) << name;
+  }
+  QTest::keyClick(dlg.get(), Qt::Key_Escape);
+  std::filesystem::remove(written);
+  RegisterSiteDialogServices();
+}
+
 }  // namespace
 }  // namespace tarvik::ui
 

@@ -543,6 +543,8 @@ void TGeoSiteForm::Prepare(TGeoSite& aSite, int aNoObjetPV, tSiteFormOptions aOp
   TakeWholeCopies();
   fNoObjetPV = aNoObjetPV;
   fOptions = aOptions;
+  // The object chooser opens the dialog through the definition dialogs' registry, whose owner need not be the
+  // chooser's window: its options (kSiteFormChooser, the only ones that show the import line) tell it apart too.
   fSavingAllowed = HasSiteFormOption(aOptions, sfoNewSite) ||
                    (parentWidget() != nullptr && parentWidget()->window()->inherits("QDialog") &&
                     parentWidget()->window()->objectName() == QStringLiteral("ChoixObjetPVForm")) ||
@@ -551,6 +553,9 @@ void TGeoSiteForm::Prepare(TGeoSite& aSite, int aNoObjetPV, tSiteFormOptions aOp
   for (const QWidget* w = parentWidget(); w != nullptr && !IsCalledFromMeteoTablesGraphF; w = w->parentWidget())
     IsCalledFromMeteoTablesGraphF = w->objectName() == QStringLiteral("MeteoTablesGraphsForm");
   fSourceValMSaved.clear();
+  // At the parent form's left and top edges.
+  PosX = -4;
+  PosY = -4;
 }
 
 void TGeoSiteForm::SnapshotModel() {
@@ -827,7 +832,13 @@ void TGeoSiteForm::UpdateDerived() {
   // year a service made for them.
   const bool imported = fSite->IsNewObj() && !fStagedMeteo.empty();
   EnableMonthlyEditing(!imported);
-  if (imported && fImportedLocksCoords) EnableCoordEditing(false);
+  if (imported && fImportedLocksCoords) {
+    // The service made the year for these coordinates: nothing may move the site away from them.
+    EnableCoordEditing(false);
+    SetControlsVisible({fGetFromCoordBtn, fGetFromNameBtn, fAcceptPointBtn, fImportGroup, fNewSiteBtn,
+                        fExportTableBtn, fExportLineBtn, fImportLineBtn},
+                       false);
+  }
   if (imported && !fImportedLocksCoords) CheckImportedMeteo();
   TransferController().ClearActualSender();
   fInRefresh = false;
