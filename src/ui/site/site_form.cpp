@@ -515,6 +515,7 @@ void TGeoSiteForm::BuildMapTab() {
     const QString text = SiteFormQ(T("LocalityXXNotFound", {std::string_view(aLoc)}));
     fMapInfo->setText(text);
     Tell(text, UiText("Search", toCapital), 48);
+    WriteLogMsg(fMapInfo->text().toStdString(), "TGeoSiteForm", "SetGeoDataFromHtmlDocument", ltWarn);
   };
 }
 
@@ -972,6 +973,8 @@ void TGeoSiteForm::UpdatePasteButtons() {
 }
 
 void TGeoSiteForm::UpdateMapTab() {
+  // The page tells its state and its point by events (site_map.h): no timer polls it, so the polling's waiting
+  // texts ("MapNotReady", "PleaseWait ...", "NewSiteCoordinates") have no moment to be shown.
   if (fMap == nullptr) return;
   if (HasSiteFormOption(fOptions, sfoMapTabVisible) && fTabs->currentWidget() == fMapTab && !fMapLoaded &&
       fMap->State() != msNotBuilt) {
@@ -986,7 +989,11 @@ void TGeoSiteForm::UpdateMapTab() {
   }
   switch (fMap->State()) {
     case msNotBuilt: fMapInfo->setText(UiText("MapNotBuiltIn", toCapital)); break;
-    case msOffline: fMapInfo->setText(UiText("GoogleMapNotAvailable")); break;
+    case msOffline:
+      fMapInfo->setText(UiText("GoogleMapNotAvailable"));
+      if (!fMapOfflineLogged) WriteLogMsg("Can not access Interactive Map", "TLieuGeogrForm", "LoadMap()", ltErr);
+      fMapOfflineLogged = true;
+      break;
     case msLoading: fMapInfo->setText(UiText("UpdatingGeoData", toCapital) + QStringLiteral(" ...")); break;
     case msReady:
       if (fMapInfo->text() == UiText("UpdatingGeoData", toCapital) + QStringLiteral(" ...") ||
@@ -1117,6 +1124,8 @@ void TGeoSiteForm::OnGetFromCoord() {
   }
   if (hasAlt && std::fabs(alt - s.Altitude) > 1 && alt > SiteAltitudeMin() && alt < SiteAltitudeMax()) s.Altitude = alt;
   if (hasTz && tz >= -13 && tz <= 13) s.TimeZone = tz;
+  // The NSRDB data set is worked out again for the new point by the refresh (UpdateImportSources): a "none" of
+  // the old point is not kept, as its reset to "init" would ask.
   Refresh();
 }
 
