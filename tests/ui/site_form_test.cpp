@@ -369,9 +369,15 @@ TEST_F(SiteFormTest, PasteFollowsTheClipboardAndAnExportedLineReadsBackEqual) {
 
   TGeoSite exported;
   exported.CopyInst(site);
+  fAsked.clear();
   QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("ExportLineBtn")), Qt::LeftButton);
   const QString line = clip->text();
   ASSERT_TRUE(line.startsWith(QStringLiteral("SI_"))) << line.toStdString();
+  // The box says where a line can be pasted: the components workbook or any text file.
+  ASSERT_EQ(fAsked.size(), 1u);
+  EXPECT_TRUE(fAsked[0].contains(QStringLiteral("  \"...Data\\Other\\Components.xls\"  ") + UiText("OrAnyTextFile") +
+                                 QStringLiteral(", ") + UiText("AndPasteItAsLine")))
+      << fAsked[0].toStdString();
   // Another site typed over it, then the line imported again.
   Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SourceValEdit")), QStringLiteral("other"));
   dlg->Tabs()->setCurrentWidget(dlg->GeoTab());
@@ -383,6 +389,14 @@ TEST_F(SiteFormTest, PasteFollowsTheClipboardAndAnExportedLineReadsBackEqual) {
       << site.isEqual(exported);
   for (int m = 1; m <= 12; ++m) EXPECT_NEAR(site.GlobalM[static_cast<size_t>(m)], exported.GlobalM[static_cast<size_t>(m)], 0.18);
   EXPECT_NEAR(site.Latitude, exported.Latitude, 1e-4 * kSiteTestDeg);
+  // A clipboard without a site line: the box says so, as a warning, with the way to the right format.
+  clip->setText(QString());
+  fAsked.clear();
+  fFlags.clear();
+  QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("ImportLineBtn")), Qt::LeftButton);
+  ASSERT_EQ(fAsked.size(), 1u);
+  EXPECT_EQ(fFlags[0], 48);
+  EXPECT_TRUE(fAsked[0].contains(UiText("YouCanExportAsTemplate"))) << fAsked[0].toStdString();
 }
 
 // A site whose file is not yet in the site folder: Save opens the save dialog on the site's name; the name taken

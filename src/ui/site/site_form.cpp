@@ -1519,12 +1519,17 @@ void TGeoSiteForm::OnPaste(int aRow) {
 void TGeoSiteForm::OnExport(bool aTable) {
   if (!ReadBack()) return;
   const TGeoSite& s = *fSite;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   std::string text = s.SetToString();
   if (aTable) text = s.SetToTableString(uikWh_m2);
   QGuiApplication::clipboard()->setText(SiteFormQ(text));
-  Tell(UiText("FullMeteoDataCopied", toCapital) + QStringLiteral("\n\n") +
-           (aTable ? UiText("YouCanPasteThemInEXCEL", toCapital) : UiText("AndPasteItAsLine", toCapital)) +
-           QStringLiteral("\n\n") + UiText("InExcelUseDataConvert", toCapital),
+  QApplication::restoreOverrideCursor();
+  const QString how = aTable ? UiText("YouCanPasteThemInEXCEL", toCapital)
+                             : UiText("YouCanOpenExcelFile", toCapital) +
+                                   QStringLiteral("  \"...Data\\Other\\Components.xls\"  ") + UiText("OrAnyTextFile") +
+                                   QStringLiteral(", ") + UiText("AndPasteItAsLine");
+  Tell(UiText("FullMeteoDataCopied", toCapital) + QStringLiteral(" \n\n") + how + QStringLiteral("\n\n") +
+           UiText("InExcelUseDataConvert", toCapital),
        UiText("Information", toCapital), 64);
 }
 
@@ -1534,13 +1539,16 @@ void TGeoSiteForm::OnImportLine() {
   const tErrorRec r = s.GetFromString(text);
   QString msg;
   int flags = 48;
+  const bool imported = r.ErrCode == ecNone || r.ErrCode == eiGEN_Info;
   switch (r.ErrCode) {
     case ecNone:
+    case eiGEN_Info:
       msg = SiteFormQ(T("DataFor", {std::string_view(s.SiteName)}) + " " + T("ImportedWithSuccess"));
       flags = 64;
       break;
     case efIOF_EmptyLine:
     case efIOF_NoData:
+    case efGEN_Error:
       msg = UiText("ClipbEmptyOrNotComplete", toCapital) + QStringLiteral("\n\n") +
             UiText("PleaseSelectAndCopy", toCapital | toExclamAfter);
       break;
@@ -1548,15 +1556,19 @@ void TGeoSiteForm::OnImportLine() {
       msg = UiText("ClipbNoValidSiteData", toCapital) + QStringLiteral("\n\n") +
             UiText("PleaseSelectAndCopy", toCapital | toExclamAfter);
       break;
+    case efGEN_FieldReadError:
+    case efSIT_DefLatitude:
+      msg = SiteFormQ(T("DataFor", {std::string_view(s.SiteName)}) + " : " + T("ReadError"));
+      break;
     default:
-      msg = SiteFormQ(T("DataFor", {std::string_view(s.SiteName)}) + " : " + T("ReadError")) +
-            QStringLiteral("\n") + SiteFormQ(r.EMessage);
+      // The record's own message, where no text of the import's is given: an empty box would not say what failed.
+      msg = SiteFormQ(r.EMessage);
       break;
   }
   if (flags == 48)
     msg += QStringLiteral("\n\n") + UiText("ForGettingCorrectFormat", toCapital | toCommaAfter) +
            UiText("YouCanExportAsTemplate");
-  if (r.ErrCode == ecNone) {
+  if (imported) {
     const tErrorRec check = s.VerifMonthlyValues(kSiteCheckMonthly | (1 << 17));
     if (check.HasErrorOrWarning())
       msg += QStringLiteral("\n\n") + UiText("ValuesNotQuiteSatisfactory", toCapital | toColonAfter) +
