@@ -156,6 +156,24 @@ std::string NewGuidHex() {
   return out;
 }
 
+int TPrint::FontSize(int FSize) {
+  const TEnvManager* env = TEnvManager::Instance();
+  return static_cast<int>(std::lround(FSize * (env != nullptr ? env->FontSizeFactor() : 1.0)));
+}
+
+double TPrint::PixmmForm() const {
+  const TEnvManager* env = TEnvManager::Instance();
+  return (DXmmPage - MargeG - MargeD) / ((env != nullptr ? env->ScreenScale() : 1.0) * 640);
+}
+
+int TPrint::XPixForm(double aXmmPage) const { return static_cast<int>(std::lround((aXmmPage - MargeG) / PixmmForm())); }
+int TPrint::YPixForm(double aYmmPage) const { return static_cast<int>(std::lround((aYmmPage - MargeH) / PixmmForm())); }
+
+double TPrint::DimMm(int DimPixel) {
+  const TEnvManager* env = TEnvManager::Instance();
+  return DimPixel * (env != nullptr ? env->ScreenPixDim() : 25.4 / 96);
+}
+
 bool TPrint::NeedsGeneration() const {
   std::error_code ec;
   return fLastPrintCopy == nullptr || !fLastPrintCopy->IsEqual(*this) || !std::filesystem::exists(fFilePath, ec) ||
@@ -317,6 +335,9 @@ void TPrint::SetTabs(int Opt) {
 
 // ---- lines ----
 
+// The line operations give the whole pen back (colour, width and style), the coloured ones as the black ones,
+// which are these in black: a coloured line leaving its width and solid style to the caller's next figure would
+// change that figure for no reason of its own.
 void TPrint::ColorFrame(double X1, double X2, double Y1, double Y2, double Largmm, TPlotColor aColor) {
   const TCanvasPen old = Canvas->Pen;
   Canvas->Pen = {aColor, std::max(1, static_cast<int>(std::lround(Largmm / fDimPixPr))), TPenStyle::psSolid};
@@ -900,6 +921,7 @@ tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {
   MargeD = MargeG;
   MargeB = MargeH;
   MargeBFixed = MargeB;
+  fFormWidth = DXPixPage;
   // The shared progress window is the main thread's: a report laid out on another thread tells it nothing.
   fProgressOpen = fShowProgress && IsMainThread();
   const std::vector<IPrintable*> objects = fPrintObjsAndOpts.GetObjects();

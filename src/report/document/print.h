@@ -169,6 +169,27 @@ class TPrint {
   double Ymm(int YPixel) const { return (YPixel - OrigYPage) * fDimPixPr; }
   double DimPixPr() const { return fDimPixPr; }
   double SetScale(int WP, int HP, double DXSet, double DYSet, double DYTitre, double MaxScale) const;
+  // The margins, positions and pitch in device pixels; the right and bottom margins converted as widths.
+  int MarginLeftPx() const { return XPix(MargeG); }
+  int MarginRightPx() const { return XPix(MargeD); }
+  int MarginTopPx() const { return YPix(MargeH); }
+  int MarginBottomPx() const { return YPix(MargeB); }
+  int YPosBegPrintPx() const { return YPix(YPosBegPrintArea); }
+  int YPosPx() const { return YPix(YPos); }
+  int InterlinePx() const { return YPix(Interligne); }
+  // A font size scaled by the environment's font size factor.
+  static int FontSize(int FSize);
+  // A printed form (a dialog's page drawn in the report): its pixels are 640 screen pixels (at the screen scale)
+  // over the printable width.
+  double PixmmForm() const;
+  int XPixForm(double aXmmPage) const;
+  int YPixForm(double aYmmPage) const;
+  double XmmPage(int aXPixForm) const { return MargeG + aXPixForm * PixmmForm(); }
+  double YmmPage(int aYPixForm) const { return MargeH + aYPixForm * PixmmForm(); }
+  // A length of screen pixels in mm.
+  static double DimMm(int DimPixel);
+  int FormWidth() const { return fFormWidth; }
+  void SetFormWidth(int Value) { fFormWidth = Value; }
   void AdvanceLines(double NLines) { YPos += NLines * Interligne; }
   void CenterLine() { XPos = DXmmPage / 2; }
   void SetTabs(int Opt);
@@ -332,6 +353,7 @@ class TPrint {
   std::unique_ptr<TDrawableTextCanvas> fMeasureView;
   std::unique_ptr<TPageCanvas> fPlaceholder;
   double fDimPixPr = 1.0;
+  int fFormWidth = 0;
   int fCoverPageIndex = -1;
   int fCurrent = 0;
   bool fShowProgress = true;

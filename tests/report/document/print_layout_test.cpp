@@ -57,6 +57,31 @@ TEST(PrintGeometry, A4PageInDevicePixelsAndClampedConversions) {
   EXPECT_EQ(p.XPix(25.4), 600);
 }
 
+// The pixel helpers: the right and bottom margins as widths, a form of 640 screen pixels over the printable
+// width (190 mm of A4: 0.296875 mm a form pixel at scale 1), and a generation sets the form to the page's width.
+TEST(PrintGeometry, PixelHelpersAndTheFormCoordinates) {
+  TPrint p;
+  p.InitDimPrn(210, 297);
+  p.MargeG = p.MargeD = p.MargeH = p.MargeB = 10;
+  p.YPos = 25.4;
+  EXPECT_EQ(p.MarginLeftPx(), p.XPix(10));
+  EXPECT_EQ(p.MarginRightPx(), p.XPix(10));  // 10 mm wide, not the position 200 mm
+  EXPECT_EQ(p.MarginBottomPx(), p.YPix(10));
+  EXPECT_EQ(p.YPosPx(), 600);
+  EXPECT_EQ(p.InterlinePx(), p.YPix(4.23));
+  EXPECT_NEAR(p.PixmmForm(), 190.0 / 640, 1e-12);
+  EXPECT_EQ(p.XPixForm(10 + 190.0 / 2), 320);
+  EXPECT_EQ(p.YPixForm(10), 0);
+  EXPECT_NEAR(p.XmmPage(640), 200, 1e-9);
+  EXPECT_NEAR(p.YmmPage(64), 10 + 19, 1e-9);
+  EXPECT_NEAR(TPrint::DimMm(96), 25.4, 1e-9);
+  EXPECT_EQ(TPrint::FontSize(8), 8);
+  p.SetFormWidth(12);
+  EXPECT_EQ(p.FormWidth(), 12);
+  ASSERT_TRUE(p.Generate().HasNoFatalError());
+  EXPECT_EQ(p.FormWidth(), p.DXPixPage);
+}
+
 TEST(PrintGeometry, TabPresetsShiftedByTheLeftMargin) {
   TPrint p;
   p.MargeG = 10;
