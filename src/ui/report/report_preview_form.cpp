@@ -508,9 +508,12 @@ bool TReportPreviewForm::OpenPdf(const QString& aPath, QString* bWhy) {
     Refresh();
     return false;
   }
+  // A report shown again keeps the viewer's page, the last one when it has fewer pages now.
+  const int before = fPath.isEmpty() ? 0 : fNav->MainPage();
   fPath = aPath;
   fDocument = PreviewDocumentOf(*fPdf);
   fNav = std::make_unique<TPreviewNavigator>(fDocument);
+  if (before > 1) fNav->GoToPage(std::min(before, fDocument.PageCount));
   {
     const QSignalBlocker block(fBookmarks);
     fBookmarks->clear();
