@@ -766,6 +766,15 @@ double TPrintImageBlock::GetHeightInLines(double aInterline) const {
   return h + fAddTopBlockSize + fAddBotBlockSize;
 }
 
+double TPrintImageBlock::ContentLeft(tAlignment aAlignment, double aStart, double aBlockWidth, double aWidth) {
+  switch (aAlignment) {
+    case tAlignment::taLeftJustify: return aStart;
+    case tAlignment::taRightJustify: return aStart + (aBlockWidth - aWidth - 2);
+    case tAlignment::taCenter: break;
+  }
+  return aStart + (aBlockWidth - aWidth - 2) / 2;
+}
+
 void TPrintImageBlock::PrintBlock(TPrint& p) {
   const double I = p.Interligne;
   const double w = BlockWidthMM();
@@ -801,7 +810,7 @@ void TPrintImageBlock::PrintBlock(TPrint& p) {
     ih = boxH - 2;
     iw = ih * fRatio;
   }
-  const double x = start + (w - iw - 2) / 2;
+  const double x = ContentLeft(fAlignment, start, w, iw);
   const double y = p.YPos + (boxH - ih) / 2;
   const int px = p.XPix(x), py = p.YPix(y);
   const int pw = static_cast<int>(std::lround(iw / p.DimPixPr()));

@@ -828,6 +828,36 @@ TEST(PrintBlocks, ImageBlockHeightAndMaxSize) {
   EXPECT_EQ(img.MaxSize(), 55);
 }
 
+// A picture narrower than its block (held to 3 lines high) stands at the block's left, its right or its middle.
+TEST(PrintBlocks, ImageBlockAlignsItsContent) {
+  using A = TPrintImageBlock::tAlignment;
+  double left[3] = {};
+  const A kinds[3] = {A::taLeftJustify, A::taCenter, A::taRightJustify};
+  for (int k = 0; k < 3; ++k) {
+    TPrint p;
+    p.Generate();
+    p.AddPage("Sec", {}, true);
+    TPrintBlock main(p, "Main", {});
+    main.SetChildNColumns(1);
+    TPrintImageBlock& img = main.CreateChildImageBlock({}, "Img");
+    TPlotImage picture;
+    picture.Width = picture.Height = 10;
+    picture.Pixels.assign(100, kClBlack);
+    img.SetImage(picture);
+    img.SetMaxSize(3);
+    img.SetAlignment(kinds[k]);
+    main.Print();
+    const TPageCanvas& page = p.Page(p.PageCount());
+    const auto it = std::find_if(page.Items.begin(), page.Items.end(),
+                                 [](const TPageItem& i) { return i.Kind == TRecordedKind::rkImage; });
+    ASSERT_NE(it, page.Items.end());
+    left[k] = p.Xmm(it->Points[0].X);
+  }
+  const double shift = left[1] - left[0];
+  EXPECT_GT(shift, 50);  // a square a few lines high in a block across the page
+  EXPECT_NEAR(left[2] - left[0], 2 * shift, 0.1);
+}
+
 // A left-justified line's leading blanks are its indent: the items of a group stand right of its heading, their
 // texts printed without the blanks.
 TEST(PrintBlocks, LeadingBlanksIndentALeftJustifiedLine) {
