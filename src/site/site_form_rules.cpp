@@ -119,6 +119,8 @@ TSiteButtons SiteFormButtons(const TGeoSite& aSite, tSiteFormOptions aOptions) {
   // Save is offered as soon as the site is new or edited, whether the options showed it at opening or not.
   if (!readOnly && (aSite.NeedsSaving() || aSite.IsNewObj())) {
     b.SaveShown = true;
+    // A site asked for its geography only (the meteo conversion's new site) gets its monthly values from the file
+    // being converted, after the save: requiring them here would leave Save disabled for good.
     const bool geographyOnly = HasSiteFormOption(aOptions, sfoGeoTabChangeOnly);
     b.SaveEnabled = !aSite.VerifSite(geographyOnly ? kSiteCheckGeography : kSiteCheckSave).HasErrorOrWarning();
     b.CancelShown = true;

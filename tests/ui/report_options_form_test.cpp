@@ -615,6 +615,8 @@ TEST_F(ReportOptionsTest, SetAsDefaultIsWhatTheNextNewReportStartsFrom) {
     tarvik_testing::Press(dlg, QStringLiteral("CancelBtn"));
   });
   EXPECT_EQ(messages.LastText(), QString::fromStdString(T("SettingsSavedAsDefault"))) << messages.Texts();
+  ASSERT_FALSE(messages.Messages().empty());
+  EXPECT_EQ(messages.Messages().back().Caption, QString::fromStdString(T("SaveAsDefault", toCapital)));
   // Kept in the preferences file too.
   TInitVar read;
   ASSERT_TRUE(read.ReadIniFile(InitVar->FileName).HasNoFatalError());

@@ -199,6 +199,26 @@ TEST(ReportPreview, PagesRenderedAndNavigated) {
   EXPECT_EQ(f.RenderPage(1).width(), ZoomInWidth(w));
 }
 
+// A report shown again keeps its page; one that has fewer pages now shows its last.
+TEST(ReportPreview, AReloadedReportKeepsThePageShown) {
+  tarvik_testing::EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("report_preview_reload"));
+  const QString three = WriteThreePages(folder);
+  const QString one = folder + QStringLiteral("/one.pdf");
+  {
+    QPdfWriter w(one);
+    QPainter p(&w);
+    p.drawText(QPoint(50, 50), QStringLiteral("Page 1"));
+  }
+  TReportPreviewForm f;
+  ASSERT_TRUE(f.OpenPdf(three));
+  f.GoToPage(2);
+  ASSERT_TRUE(f.OpenPdf(three));
+  EXPECT_EQ(f.Navigator()->MainPage(), 2);
+  ASSERT_TRUE(f.OpenPdf(one));
+  EXPECT_EQ(f.Navigator()->MainPage(), 1);
+}
+
 // The pages as a user turns and sizes them: Page Down, End, Home and Up; the page number asked and gone to (a page
 // out of the document, or the one shown, changes nothing); Ctrl and the wheel zoom; the wheel at a page's end turns
 // to the next page's top, and within the page it scrolls; the middle button drags the page; fit width leaves room for the scroll bar, fit height

@@ -369,9 +369,15 @@ TEST_F(SiteFormTest, PasteFollowsTheClipboardAndAnExportedLineReadsBackEqual) {
 
   TGeoSite exported;
   exported.CopyInst(site);
+  fAsked.clear();
   QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("ExportLineBtn")), Qt::LeftButton);
   const QString line = clip->text();
   ASSERT_TRUE(line.startsWith(QStringLiteral("SI_"))) << line.toStdString();
+  // The box says where a line can be pasted: the components workbook or any text file.
+  ASSERT_EQ(fAsked.size(), 1u);
+  EXPECT_TRUE(fAsked[0].contains(QStringLiteral("  \"...Data\\Other\\Components.xls\"  ") + UiText("OrAnyTextFile") +
+                                 QStringLiteral(", ") + UiText("AndPasteItAsLine")))
+      << fAsked[0].toStdString();
   // Another site typed over it, then the line imported again.
   Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SourceValEdit")), QStringLiteral("other"));
   dlg->Tabs()->setCurrentWidget(dlg->GeoTab());
@@ -383,6 +389,14 @@ TEST_F(SiteFormTest, PasteFollowsTheClipboardAndAnExportedLineReadsBackEqual) {
       << site.isEqual(exported);
   for (int m = 1; m <= 12; ++m) EXPECT_NEAR(site.GlobalM[static_cast<size_t>(m)], exported.GlobalM[static_cast<size_t>(m)], 0.18);
   EXPECT_NEAR(site.Latitude, exported.Latitude, 1e-4 * kSiteTestDeg);
+  // A clipboard without a site line: the box says so, as a warning, with the way to the right format.
+  clip->setText(QString());
+  fAsked.clear();
+  fFlags.clear();
+  QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("ImportLineBtn")), Qt::LeftButton);
+  ASSERT_EQ(fAsked.size(), 1u);
+  EXPECT_EQ(fFlags[0], 48);
+  EXPECT_TRUE(fAsked[0].contains(UiText("YouCanExportAsTemplate"))) << fAsked[0].toStdString();
 }
 
 // A site whose file is not yet in the site folder: Save opens the save dialog on the site's name; the name taken
@@ -1172,6 +1186,39 @@ TEST_F(SiteFormTest, CancelAfterAnAccountServicesImportRemovesTheYearItWrote) {
   EXPECT_FALSE(std::filesystem::exists(written));
   EXPECT_LE(DatabaseListOfType(pvMeteo)->NoObjetFich(written.filename().string()), 0);
   EXPECT_EQ(InitVar->LastMeteo, 1);
+  std::filesystem::remove(written);
+  RegisterSiteDialogServices();
+}
+
+// A new site given a year an account service made for its point: its coordinates are locked, and what would move
+// the site away from them (look-ups, map point, other imports, new site, line and table transfers) is hidden.
+TEST_F(SiteFormTest, AServicesYearForANewSiteHidesWhatWouldMoveIt) {
+  const std::filesystem::path met = std::filesystem::temp_directory_path() / "tarvik_service_lock" / "Service_year.MET";
+  std::filesystem::create_directories(met.parent_path());
+  std::filesystem::copy_file(std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" /
+                                 "Greensboro_USA_TMY3.MET",
+                             met, std::filesystem::copy_options::overwrite_existing);
+  TGeoSiteForm::SetServiceDialog(sisSolargis, [&met](QWidget*, TGeoSite& bSite, std::string& aPath) {
+    bSite.SetSourceType(tSourceTypeMet::stSolargisAPI);
+    aPath = met.string();
+    return static_cast<int>(mrOk);
+  });
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  site.SetNewObj();
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  QTest::mouseClick(dlg->SourceButton(sisSolargis), Qt::LeftButton);
+  QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  const std::filesystem::path written = dlg->StagedMeteo();
+  ASSERT_FALSE(written.empty());
+  for (const char* name : {"GetFromCoordBtn", "GetFromNameBtn", "ImportGmapDataBtn", "DataImportGroupB", "NewSiteBtn",
+                           "ExportTableBtn", "ExportLineBtn", "ImportLineBtn"}) {
+    const auto* w = dlg->findChild<QWidget*>(QLatin1String(name));
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_TRUE(w->isHidden()) << name;
+  }
+  QTest::keyClick(dlg.get(), Qt::Key_Escape);
   std::filesystem::remove(written);
   RegisterSiteDialogServices();
 }

@@ -13,6 +13,7 @@
 #include "plot/solar/azimuth_height_plot.h"
 #include "site/geo_site.h"
 #include "ui/site/optimise_param_form.h"
+#include "ui/framework/window_openers.h"
 #include "ui/site/sun_path_form.h"
 #include "presizing_test_support.h"
 #include "report/document/print.h"
@@ -194,6 +195,24 @@ TEST(SunPathWindow, TheWindowsMenusSwitchAndThePlaneMenuSetsThePlane) {
   EXPECT_EQ(site.Albedo, 0.3);
   EXPECT_FALSE(form.Diagram().TraceLimPlan);
   form.OnClosePlot();
+}
+
+TEST(SunPathWindow, TheCurveParametersRunOnTheWindowsDiagram) {
+  tarvik_testing::EnsureUiApp();
+  TGeoSite site;
+  site.InitInst();
+  TOrientParams o;
+  SunPathSetPlane(o, 30 * kSptDeg, 0);
+  TAzimuthHeightForm form(nullptr, "", kShadingGraphSteps, kShadingGraphOptions, o, site, nullptr);
+  const TWindowOpeners saved = WindowOpeners();
+  TWindowOpeners openers = saved;
+  TAzimuthHeightPlot* seen = nullptr;
+  openers.CurveParams = [&seen](QWidget*, TAzimuthHeightPlot& bDiagram) { seen = &bDiagram; };
+  SetWindowOpeners(openers);
+  // The item stays hidden (these diagrams draw no curves): its command is asked directly.
+  form.OnClickCurveParam();
+  SetWindowOpeners(saved);
+  EXPECT_EQ(seen, &form.Diagram());
 }
 
 }  // namespace

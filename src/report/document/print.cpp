@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <ios>
+#include <random>
 #include <system_error>
 
 #include "base/environment/env_manager.h"
@@ -14,6 +15,7 @@
 #include "tarvik/build_info.h"
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
+#include "util/core/system_folders.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
@@ -114,14 +116,130 @@ TPrint::TPrint(std::string aFileName, std::string aDocumentTitle)
   fPlaceholder = std::make_unique<TPageCanvas>(DXPixPage, DYPixPage, nullptr);
   fPlaceholder->FontDpi = kDeviceDpi;
   Canvas = fPlaceholder.get();
+  fSecureFileName = NewGuidHex();
+  const std::string folder = ReportTempFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  fFilePath = folder + fSecureFileName + ".pdf";
 }
 
-TPrint::~TPrint() = default;
+TPrint::~TPrint() {
+  std::error_code ec;
+  const std::string folder = ReportTempFolder();
+  // Only a file of the report temporary folder is the report's own to delete.
+  if (fFilePath.compare(0, folder.size(), folder) != 0 || !std::filesystem::exists(fFilePath, ec)) return;
+  if (!std::filesystem::remove(fFilePath, ec))
+    WriteLogMsg("File " + fFilePath + " can not be deleted", "TPrint", "Destroy", ltErr);
+}
+
+std::string ReportTempFolder() {
+  std::string base = GetLocalAppDataPath();
+  if (base.empty()) base = GetTempDir();
+  return (std::filesystem::path(base) / "Tarvik" / "Temp").string() + "/";
+}
+
+std::string NewGuidHex() {
+  std::random_device rd;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (int i = 0; i < 4; ++i) {  // 128 bits
+    const uint32_t w = rd();
+    for (int k = 0; k < 8; k += 2) {
+      const unsigned b = (w >> (k * 4)) & 0xFF;
+      out += kHex[b >> 4];
+      out += kHex[b & 0xF];
+    }
+  }
+  // The version 4 (random) GUID's marks: the 13th digit 4, the 17th one of 8, 9, A, B.
+  out[12] = '4';
+  out[16] = kHex[8 + (out[16] - (out[16] >= 'A' ? 'A' - 10 : '0')) % 4];
+  return out;
+}
+
+int TPrint::FontSize(int FSize) {
+  const TEnvManager* env = TEnvManager::Instance();
+  return static_cast<int>(std::lround(FSize * (env != nullptr ? env->FontSizeFactor() : 1.0)));
+}
+
+double TPrint::PixmmForm() const {
+  const TEnvManager* env = TEnvManager::Instance();
+  return (DXmmPage - MargeG - MargeD) / ((env != nullptr ? env->ScreenScale() : 1.0) * 640);
+}
+
+int TPrint::XPixForm(double aXmmPage) const { return static_cast<int>(std::lround((aXmmPage - MargeG) / PixmmForm())); }
+int TPrint::YPixForm(double aYmmPage) const { return static_cast<int>(std::lround((aYmmPage - MargeH) / PixmmForm())); }
+
+double TPrint::DimMm(int DimPixel) {
+  const TEnvManager* env = TEnvManager::Instance();
+  return DimPixel * (env != nullptr ? env->ScreenPixDim() : 25.4 / 96);
+}
+
+bool TPrint::NeedsGeneration() const {
+  std::error_code ec;
+  return fLastPrintCopy == nullptr || !fLastPrintCopy->IsEqual(*this) || !std::filesystem::exists(fFilePath, ec) ||
+         Refresh;
+}
+
+void TPrint::RememberGenerated() {
+  fLastPrintCopy = std::make_unique<TPrint>(fFileName, DocumentTitle);
+  // The copy never writes a file: it keeps no path, so its destructor deletes nothing.
+  fLastPrintCopy->fFilePath.clear();
+  fLastPrintCopy->CopyInst(*this);
+  Refresh = false;
+}
+
+void TPrint::CopyInst(const TPrint& a, IPrintable* aVCalcul) {
+  CopyInst(a);
+  const std::vector<IPrintable*> objects = a.fPrintObjsAndOpts.GetObjects();
+  if (aVCalcul == nullptr || !aVCalcul->IsCalculVariant() || objects.size() != 1 || objects[0] == nullptr ||
+      !objects[0]->IsCalculVariant())
+    return;
+  TPrintOptions opts;
+  const TPrintOptions offered = aVCalcul->GetPrintOptions();
+  for (TPrintOption c : a.fPrintObjsAndOpts.GetEnabledObjOpts(objects[0]).Codes())
+    if (offered.Has(c)) opts.Include(c);
+  if (a.Settings.PrintCoverPage && a.fPrintObjsAndOpts.GetEnabledObjOpt(objects[0], TPrintOption::proCoverPage))
+    opts.Include(TPrintOption::proCoverPage);
+  fPrintObjsAndOpts.Clear();
+  fPrintObjsAndOpts.AddObjOpts(aVCalcul, opts);
+}
+
+void TPrint::AddPrintOption(TPrintOption aOption, bool aChecked, TPrintOption aSubRadioButton) {
+  if (aSubRadioButton == TPrintOption::proUndefined) {
+    fPrintObjsAndOpts.Add(aOption, aChecked);
+    return;
+  }
+  fPrintObjsAndOpts.Add(aOption, true);
+  fPrintObjsAndOpts.AddSubOption(aOption, aSubRadioButton, aChecked, true);
+}
+
+void TPrint::AddPrintCustOption(TPrintOption aOption, bool aChecked, const std::string& aCustomSubOption) {
+  if (aCustomSubOption.empty()) {
+    fPrintObjsAndOpts.Add(aOption, aChecked);
+    return;
+  }
+  fPrintObjsAndOpts.Add(aOption, aChecked);
+  fPrintObjsAndOpts.AddCustOption(aOption, aCustomSubOption, aChecked);
+}
+
+void TPrint::SetEnabledPrintObjOpt(IPrintable* aObject, TPrintOption aOption, bool aEnabled) {
+  if (aObject != nullptr) fPrintObjsAndOpts.AddSetEnabledObjOpt(aObject, aOption, aEnabled);
+  else fPrintObjsAndOpts.Add(aOption, aEnabled);
+}
+
+bool TPrint::GetEnabledPrintObjOpt(IPrintable* aObject, TPrintOption aOption) const {
+  return aObject != nullptr ? fPrintObjsAndOpts.GetEnabledObjOpt(aObject, aOption)
+                            : fPrintObjsAndOpts.GetEnabledGlobOpt(aOption);
+}
 
 void TPrint::CopyInst(const TPrint& a) {
+  Refresh = a.Refresh;
   Settings.CopyInst(a.Settings);
   GeneralTitle = a.GeneralTitle;
+  // The working copy of the report options is previewed under the report's own title.
   DocumentTitle = a.DocumentTitle;
+  DrawFrame = a.DrawFrame;
+  DrawTitle = a.DrawTitle;
   DrawProgramVersion = a.DrawProgramVersion;
   DrawPageNumbers = a.DrawPageNumbers;
   SummaryPageNumber = a.SummaryPageNumber;
@@ -140,8 +258,8 @@ void TPrint::CopyInst(const TPrint& a) {
 }
 
 bool TPrint::IsEqual(const TPrint& a) const {
-  return Settings.IsEqual(&a.Settings) && GeneralTitle == a.GeneralTitle &&
-         DrawProgramVersion == a.DrawProgramVersion && DrawPageNumbers == a.DrawPageNumbers &&
+  return Settings.IsEqual(&a.Settings) && GeneralTitle == a.GeneralTitle && DrawFrame == a.DrawFrame &&
+         DrawTitle == a.DrawTitle && DrawProgramVersion == a.DrawProgramVersion && DrawPageNumbers == a.DrawPageNumbers &&
          SummaryPageNumber == a.SummaryPageNumber && ShowUnitsParams == a.ShowUnitsParams &&
          StartDate == a.StartDate && EndDate == a.EndDate && NDateSteps == a.NDateSteps &&
          DatesOptions == a.DatesOptions && fPrintObjsAndOpts.IsEqual(a.fPrintObjsAndOpts);
@@ -217,6 +335,9 @@ void TPrint::SetTabs(int Opt) {
 
 // ---- lines ----
 
+// The line operations give the whole pen back (colour, width and style), the coloured ones as the black ones,
+// which are these in black: a coloured line leaving its width and solid style to the caller's next figure would
+// change that figure for no reason of its own.
 void TPrint::ColorFrame(double X1, double X2, double Y1, double Y2, double Largmm, TPlotColor aColor) {
   const TCanvasPen old = Canvas->Pen;
   Canvas->Pen = {aColor, std::max(1, static_cast<int>(std::lround(Largmm / fDimPixPr))), TPenStyle::psSolid};
@@ -800,6 +921,7 @@ tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {
   MargeD = MargeG;
   MargeB = MargeH;
   MargeBFixed = MargeB;
+  fFormWidth = DXPixPage;
   // The shared progress window is the main thread's: a report laid out on another thread tells it nothing.
   fProgressOpen = fShowProgress && IsMainThread();
   const std::vector<IPrintable*> objects = fPrintObjsAndOpts.GetObjects();

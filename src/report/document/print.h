@@ -85,6 +85,10 @@ class TPrint {
   // The options of another document, as a working copy the report options edit: its settings, titles, page
   // switches, dates and date choices, and its option list (the same objects). The pages are not copied.
   void CopyInst(const TPrint& aSource);
+  // The same for another variant: when aVCalcul is a calculation variant and the source prints exactly one
+  // object, itself a variant, the options go to aVCalcul instead (the source's enabled options that aVCalcul
+  // offers, and the cover page when the source's settings print it and its variant had it).
+  void CopyInst(const TPrint& aSource, IPrintable* aVCalcul);
   // Whether the options CopyInst copies are the same (the data's first and last dates and step are the data's,
   // not options).
   bool IsEqual(const TPrint& aSource) const;
@@ -94,6 +98,15 @@ class TPrint {
   void SetPrintObject(IPrintable* aObject, const TPrintOptions& aOptions);
   void AddPrintObject(IPrintable* aObject, const TPrintOptions& aOptions);
   TPrtObjOptList& Options() { return fPrintObjsAndOpts; }
+  // The global option aOption set to aChecked (added when absent); with aSubRadioButton, aOption is enabled and
+  // gets that radio-button sub-option at aChecked.
+  void AddPrintOption(TPrintOption aOption, bool aChecked, TPrintOption aSubRadioButton = TPrintOption::proUndefined);
+  // The same with a custom sub-option of that name (none when empty).
+  void AddPrintCustOption(TPrintOption aOption, bool aChecked, const std::string& aCustomSubOption);
+  // An object's option (the global one without object) set, added when needed.
+  void SetEnabledPrintObjOpt(IPrintable* aObject, TPrintOption aOption, bool aEnabled);
+  bool GetEnabledPrintObjOpt(IPrintable* aObject, TPrintOption aOption) const;
+  void ClearPrintOptions() { fPrintObjsAndOpts.Clear(); }
   // The setting PrintedSections from the option list: per object in order, the enabled codes ascending.
   void StoreOptions();
 
@@ -114,6 +127,21 @@ class TPrint {
   const std::vector<TPrintLink>& Links() const { return fLinks; }
   const std::map<std::string, std::string>& Texts() const { return fTexts; }
   const std::string& FileName() const { return fFileName; }
+
+  // ---- the document's file (PrintDocument, report/pdf/report_pdf.h) ----
+  // The temporary PDF: the report temporary folder, a new GUID of 32 hexadecimal digits, ".pdf"; deleted with
+  // the report.
+  const std::string& FilePath() const { return fFilePath; }
+  const std::string& SecureFileName() const { return fSecureFileName; }
+  void SetFilePath(std::string aPath) { fFilePath = std::move(aPath); }
+  // Forces the next PrintDocument to lay the document out anew: the printed objects' content is not compared,
+  // so a caller that changed one sets it.
+  bool Refresh = false;
+  // Whether the file must be made again: never made, the options changed since (IsEqual), the file gone, or
+  // Refresh set.
+  bool NeedsGeneration() const;
+  // The options the file is being made from, remembered; Refresh cleared.
+  void RememberGenerated();
 
   // ---- pages ----
   int AddPage(const std::string& aSection, const std::string& aGenTitle, bool aDrawPageNumber);
@@ -141,6 +169,27 @@ class TPrint {
   double Ymm(int YPixel) const { return (YPixel - OrigYPage) * fDimPixPr; }
   double DimPixPr() const { return fDimPixPr; }
   double SetScale(int WP, int HP, double DXSet, double DYSet, double DYTitre, double MaxScale) const;
+  // The margins, positions and pitch in device pixels; the right and bottom margins converted as widths.
+  int MarginLeftPx() const { return XPix(MargeG); }
+  int MarginRightPx() const { return XPix(MargeD); }
+  int MarginTopPx() const { return YPix(MargeH); }
+  int MarginBottomPx() const { return YPix(MargeB); }
+  int YPosBegPrintPx() const { return YPix(YPosBegPrintArea); }
+  int YPosPx() const { return YPix(YPos); }
+  int InterlinePx() const { return YPix(Interligne); }
+  // A font size scaled by the environment's font size factor.
+  static int FontSize(int FSize);
+  // A printed form (a dialog's page drawn in the report): its pixels are 640 screen pixels (at the screen scale)
+  // over the printable width.
+  double PixmmForm() const;
+  int XPixForm(double aXmmPage) const;
+  int YPixForm(double aYmmPage) const;
+  double XmmPage(int aXPixForm) const { return MargeG + aXPixForm * PixmmForm(); }
+  double YmmPage(int aYPixForm) const { return MargeH + aYPixForm * PixmmForm(); }
+  // A length of screen pixels in mm.
+  static double DimMm(int DimPixel);
+  int FormWidth() const { return fFormWidth; }
+  void SetFormWidth(int Value) { fFormWidth = Value; }
   void AdvanceLines(double NLines) { YPos += NLines * Interligne; }
   void CenterLine() { XPos = DXmmPage / 2; }
   void SetTabs(int Opt);
@@ -200,6 +249,8 @@ class TPrint {
   std::string UserComment, UserPerson;
   std::string FirstCommentSource() const;
   bool DrawProgramVersion = true;
+  // Copied and compared with the report's options only: nothing of the report draws by them.
+  bool DrawFrame = true, DrawTitle = true;
   // The program's small logo at the top left of every page (and over a picture page).
   bool DrawTarvikLogo = true;
   static constexpr const char* kHeaderLogoFileName = "Logo_Tarvik_small_600dpi.png";
@@ -278,6 +329,9 @@ class TPrint {
   void DrawPageNumbersPass();
 
   std::string fFileName;
+  std::string fSecureFileName;
+  std::string fFilePath;
+  std::unique_ptr<TPrint> fLastPrintCopy;
   std::string fLastSection;
   std::string fFooterDateShown;
   // The title of the last titled page and how many pages its section has run to: a page a block adds when it runs
@@ -299,11 +353,18 @@ class TPrint {
   std::unique_ptr<TDrawableTextCanvas> fMeasureView;
   std::unique_ptr<TPageCanvas> fPlaceholder;
   double fDimPixPr = 1.0;
+  int fFormWidth = 0;
   int fCoverPageIndex = -1;
   int fCurrent = 0;
   bool fShowProgress = true;
   bool fProgressOpen = false;  // a generation on the main thread tells the progress window
 };
+
+// The report temporary folder: the user's local application data + "Tarvik" + "Temp", with a trailing delimiter
+// (the system's temporary folder + "Tarvik" + "Temp" without a home).
+std::string ReportTempFolder();
+// A new GUID as 32 hexadecimal digits, upper case, without braces or dashes.
+std::string NewGuidHex();
 
 // The path of a picture of the program's own "Images" folder; empty when the program's folder is not known (the
 // library used on its own).

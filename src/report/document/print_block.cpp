@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
+
 namespace tarvik {
 
 namespace {
@@ -84,6 +87,9 @@ TPrintBlock::TPrintBlock(TPrint& aPrint, std::string aStoredBlockName, std::stri
 TPrintBlock::TPrintBlock(TPrintBlock* aParent, std::string aStoredBlockName, std::string aTitle, bool aIsTextBlock)
     : fParentBlock(aParent), fStoredBlockName(std::move(aStoredBlockName)), fTitle(std::move(aTitle)),
       fIsTextBlock(aIsTextBlock) {
+  // A parent of another kind than a report or a block cannot be given (the constructors take one of the two): the
+  // wrong-parent warning has no case left; a null parent can still come.
+  if (aParent == nullptr) ShowWarning("Print block created without parent", T("Error"));
   if (!fIsTextBlock) BuildColumns();
 }
 
@@ -760,6 +766,15 @@ double TPrintImageBlock::GetHeightInLines(double aInterline) const {
   return h + fAddTopBlockSize + fAddBotBlockSize;
 }
 
+double TPrintImageBlock::ContentLeft(tAlignment aAlignment, double aStart, double aBlockWidth, double aWidth) {
+  switch (aAlignment) {
+    case tAlignment::taLeftJustify: return aStart;
+    case tAlignment::taRightJustify: return aStart + (aBlockWidth - aWidth - 2);
+    case tAlignment::taCenter: break;
+  }
+  return aStart + (aBlockWidth - aWidth - 2) / 2;
+}
+
 void TPrintImageBlock::PrintBlock(TPrint& p) {
   const double I = p.Interligne;
   const double w = BlockWidthMM();
@@ -795,7 +810,7 @@ void TPrintImageBlock::PrintBlock(TPrint& p) {
     ih = boxH - 2;
     iw = ih * fRatio;
   }
-  const double x = start + (w - iw - 2) / 2;
+  const double x = ContentLeft(fAlignment, start, w, iw);
   const double y = p.YPos + (boxH - ih) / 2;
   const int px = p.XPix(x), py = p.YPix(y);
   const int pw = static_cast<int>(std::lround(iw / p.DimPixPr()));

@@ -162,6 +162,8 @@ class TPrintBlock : public IPrintable {
 // fMaxSize interlines high.
 class TPrintImageBlock : public TPrintBlock {
  public:
+  // Where the content stands across the block when it is narrower than the block.
+  enum class tAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
   // Draws the content into a canvas of the box's size in device pixels.
   using TDrawContent = std::function<void(TPlotCanvas& aBox)>;
 
@@ -178,7 +180,11 @@ class TPrintImageBlock : public TPrintBlock {
   int MaxSize() const { return fMaxSize; }
   double Ratio() const { return fRatio; }
   void SetFixedWidthMM(double w) { fFixedWidthMM = w; }
+  void SetAlignment(tAlignment a) { fAlignment = a; }
+  tAlignment Alignment() const { return fAlignment; }
   double GetHeightInLines(double aInterline) const override;
+  // The content's left edge (mm) in a block from aStart of width aBlockWidth for a content of width aWidth.
+  static double ContentLeft(tAlignment aAlignment, double aStart, double aBlockWidth, double aWidth);
 
  protected:
   friend class TPrintBlock;
@@ -193,6 +199,7 @@ class TPrintImageBlock : public TPrintBlock {
   int fMaxSize = 55;
   double fImageMarginMM = 0;
   double fFixedWidthMM = 0;  // a drawing that always counts that width (0: the block's)
+  tAlignment fAlignment = tAlignment::taCenter;
   TPlotImage fImage;
   std::shared_ptr<const TPlotImage> fPicture;  // a picture file's, shared with the report
   TDrawContent fDraw;

@@ -22,6 +22,8 @@ class IPrintable {
   virtual std::string GetPrintTitle() const = 0;
   // Prints the object into the report with the enabled options; aParentBlock is null when the report asks.
   virtual void Print(TPrint& aPrint, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) = 0;
+  // Whether the object is a calculation variant's report (a copy of a report's options may swap one for another).
+  virtual bool IsCalculVariant() const { return false; }
 };
 
 struct TPrtObjOpt {

@@ -62,6 +62,9 @@ void TTablePrint::Print(TPrint& p, const TPrintOptions&, TPrintBlock*) {
 std::string TPlotPrint::GetPrintTitle() const { return fPlot.PrtTitle.empty() ? fPlot.Tit1 : fPlot.PrtTitle; }
 
 void TPlotPrint::Print(TPrint& p, const TPrintOptions&, TPrintBlock*) {
+  // A plot, as a table, goes on below what the report printed before it, a page of its own ("Plot", "Table") only
+  // when there is none yet: the callers print an object's description and then its plot on one page (the site's
+  // sun paths, a plot window's report of its objects), which a new page for every plot would split.
   if (p.PageCount() == 0) p.AddPage("Plot", {}, true);
   TPrintPage page = TablePrintPage(p);
   fPlot.Print(page);

@@ -15,7 +15,11 @@
 
 #include "plot/qt/picture_backend.h"
 #include "report/pdf/pdf_assembly.h"
+#include "util/core/log.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/dos_str.h"
+#include "util/files/file_errors.h"
 
 namespace tarvik {
 
@@ -81,7 +85,8 @@ std::string NewOwnerPassword() {
   return std::string(pw.data(), kLength);
 }
 
-TReportPdfResult WriteReportPdf(TPrint& aPrint, const std::string& aFileName) {
+TReportPdfResult WriteReportPdf(TPrint& aPrint, const std::string& aFileName,
+                                const std::function<void()>& aBeforeSave) {
   TReportPdfResult r;
   std::string why;
   TPictureBackend* backend = PictureBackend(why);
@@ -105,6 +110,7 @@ TReportPdfResult WriteReportPdf(TPrint& aPrint, const std::string& aFileName) {
     r.Why = er.EMessage;
     return r;
   }
+  if (aBeforeSave) aBeforeSave();
 
   const std::filesystem::path target = std::filesystem::absolute(aFileName);
   std::error_code ec;
@@ -184,6 +190,78 @@ TReportPdfResult WriteReportPdf(TPrint& aPrint, const std::string& aFileName) {
   r.Ok = true;
   r.Pages = aPrint.PageCount();
   return r;
+}
+
+namespace {
+
+// The first name aStem + " (i).pdf" of the folder (i from 1) that no file holds; empty once i reaches 1000.
+std::string FreeNumberedName(const std::string& aFolder, const std::string& aStem) {
+  std::error_code ec;
+  for (int i = 1; i < 1000; ++i) {
+    const std::string candidate = (std::filesystem::path(aFolder) / (aStem + " (" + std::to_string(i) + ").pdf")).string();
+    if (!std::filesystem::exists(candidate, ec)) return candidate;
+  }
+  return {};
+}
+
+void TellWritePdfFailed() {
+  MessageBoxSafe(T("PrintWritePDFFailed"), T("Error"), kMbOK | kMbIconWarning);
+}
+
+}  // namespace
+
+tErrorRec PrintDocument(TPrint& bPrint, const std::string& aSavePath, const TPrint* aComparedPrint,
+                        bool aShowDifferences) {
+  tErrorRec result;
+  WriteLogMsg("Printing document: " + bPrint.FilePath(), "TPrint", "PrintDocument", ltNorm);
+  if (!bPrint.NeedsGeneration()) return result;
+  bPrint.RememberGenerated();
+  // The shared progress window is the main thread's; the generation tells it each page it adds.
+  const bool progress = bPrint.ShowsProgress() && IsMainThread();
+  if (progress) ProgressStart(T("GeneratingDocument"), T("GeneratingDocumentPleaseWait"), T("GeneratingDocument"), 0);
+  // The document's language and energy unit are the report's own (TPrint::Language, EnergyUnit, taken by the
+  // generation): nothing process-wide is switched, so a report laid out on another thread changes nothing here.
+  std::error_code ec;
+  const std::filesystem::path file = bPrint.FilePath();
+  if (std::filesystem::exists(file, ec)) {
+    if (std::filesystem::remove(file, ec))
+      WriteLogMsg("File " + file.string() + " correctly deleted", "TPrint", "PrintDocument", ltNorm);
+    else
+      WriteLogMsg("File " + file.string() + " can not be deleted", "TPrint", "PrintDocument", ltErr);
+  }
+  bPrint.ComparedPrint = aComparedPrint;
+  bPrint.ShowDifferences = aShowDifferences;
+  const std::string folder = file.parent_path().string();
+  std::filesystem::create_directories(folder, ec);
+  if (std::filesystem::exists(file, ec)) {
+    const std::string free = FreeNumberedName(folder, bPrint.SecureFileName());
+    if (free.empty()) {
+      TellWritePdfFailed();
+      WriteLogMsg("PDF print failed", "TPrint", "PrintDocument", ltErr);
+    } else {
+      bPrint.SetFilePath(free);
+    }
+  }
+  const auto saving = [&] {
+    if (progress) ProgressUpdate(0.9, {}, T("SavingFile") + " ...");
+    WriteLogMsg("Saving PDF " + bPrint.FilePath(), "TPrint", "PrintDocument", ltNorm);
+  };
+  const TReportPdfResult written = WriteReportPdf(bPrint, bPrint.FilePath(), saving);
+  if (!written.Ok) {
+    result = FileExceptionError(std::ios_base::failure(written.Why), "TPrint", "PrintDocument", bPrint.FilePath(),
+                                true);
+    MessageBoxSafe(T("PrintPDFCreateFailed", {bPrint.FilePath()}), T("Error"), kMbOK | kMbIconError);
+    // Errors cross modules as values: a generic error (efGEN_Err) goes back to the caller in the record, as the
+    // others do, instead of being raised.
+  }
+  if (!aSavePath.empty() && result.HasNoErrorOrWarning()) {
+    std::string target = (std::filesystem::path(aSavePath) / (bPrint.FileName() + ".pdf")).string();
+    if (std::filesystem::exists(target, ec)) target = FreeNumberedName(aSavePath, bPrint.FileName());
+    if (target.empty()) TellWritePdfFailed();
+    else std::filesystem::copy_file(bPrint.FilePath(), target, std::filesystem::copy_options::none, ec);
+  }
+  if (progress) ProgressEnd();
+  return result;
 }
 
 }  // namespace tarvik

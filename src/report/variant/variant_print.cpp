@@ -440,6 +440,45 @@ TImageSlotDrawer HorizonSunPathDrawer(const THorizon& aHorizon, const TOrientPar
   };
 }
 
+namespace {
+class THorizonPrint final : public IPrintable {
+ public:
+  THorizonPrint(const THorizon& aHorizon, const TOrientParams& aOrient, const TGeoSite* aSite)
+      : fHorizon(aHorizon), fOrient(aOrient), fDrawer(HorizonSunPathDrawer(aHorizon, aOrient, aSite)) {}
+  TPrintOptions GetPrintOptions() const override {
+    return {TPrintOption::proHrzHeightDiffuseAlbedo, TPrintOption::proHrzValuesTable, TPrintOption::proHrzGraph};
+  }
+  std::string GetPrintTitle() const override { return T("Horizon", toCapital); }
+  void Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) override {
+    const TPrintOptions opts = aOpt.Empty() ? GetPrintOptions() : aOpt;
+    TReportBlockContent root;
+    TReportBlockContent& h = root.AddChild(p.Tr("HorizonDef", true), "Horizon");
+    AddHorizonReportContent(fHorizon, fOrient.Tilt, fOrient.Azim, h);
+    std::erase_if(h.Children, [&opts](const TReportBlockContent& c) {
+      const TPrintOption o = c.Name == "HorizonHeightDiffAlb" ? TPrintOption::proHrzHeightDiffuseAlbedo
+                             : c.Name == "HorizonValuesTable" ? TPrintOption::proHrzValuesTable
+                                                              : TPrintOption::proHrzGraph;
+      return !opts.Has(o);
+    });
+    if (aParentBlock != nullptr) {
+      FillBlockFromContent(*aParentBlock, root, &fDrawer);
+      return;
+    }
+    p.AddPage("Horizon", p.Tr("HorizonDef", true), true);
+    PrintContentBlocks(p, root, &fDrawer);
+  }
+
+ private:
+  THorizon fHorizon;
+  TOrientParams fOrient;
+  TImageSlotDrawer fDrawer;
+};
+}  // namespace
+
+std::unique_ptr<IPrintable> HorizonPrint(const THorizon& aHorizon, const TOrientParams& aOrient, const TGeoSite* aSite) {
+  return std::make_unique<THorizonPrint>(aHorizon, aOrient, aSite);
+}
+
 void AddHorizonReportContent(const THorizon& aHorizon, double aTilt, double aAzimuth, TReportBlockContent& bParent) {
   constexpr double kDeg = 180 / std::numbers::pi;
   THorizon h = aHorizon;  // the factors are computed on a copy: the variant's horizon stays as it is

@@ -107,10 +107,17 @@ inline constexpr const char* kHorizonSunPathSlot = "VCHorizonSunPath";
 // no site: the diagram's own at latitude 0).
 TImageSlotDrawer HorizonSunPathDrawer(const THorizon& aHorizon, const TOrientParams& aOrient, const TGeoSite* aSite);
 
+// A far horizon as a printable object: its average height and factors (on the plane of aOrient), its line's
+// table and its graph over the sun paths of aSite (null: none), by the options proHrzHeightDiffuseAlbedo,
+// proHrzValuesTable and proHrzGraph; a page of its own when the report asks, its blocks otherwise. It keeps
+// copies of what it prints.
+std::unique_ptr<IPrintable> HorizonPrint(const THorizon& aHorizon, const TOrientParams& aOrient, const TGeoSite* aSite);
+
 class TVariantPrint final : public IPrintable {
  public:
   explicit TVariantPrint(TVariantPrintInputs aIn) : fIn(std::move(aIn)) {}
   TPrintOptions GetPrintOptions() const override;
+  bool IsCalculVariant() const override { return true; }
   // The variant file's extension in capitals, its comment and when it was simulated with which version.
   std::string GetPrintTitle() const override;
   void Print(TPrint& aPrint, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) override;

@@ -61,4 +61,9 @@ void OpenWorkspace(QWidget* aParent) {
   Openers().Workspace(aParent);
 }
 
+void OpenCurveParams(QWidget* aParent, TAzimuthHeightPlot& bDiagram) {
+  if (!Openers().CurveParams) return TellWindowNotSet(aParent);
+  Openers().CurveParams(aParent, bDiagram);
+}
+
 }  // namespace tarvik::ui

@@ -16,6 +16,7 @@
 class QWidget;
 
 namespace tarvik {
+class TAzimuthHeightPlot;
 class TContact;
 class TPlanCapteurs;
 class TShdScene;
@@ -43,6 +44,8 @@ struct TWindowOpeners {
   std::function<void(QWidget* aParent)> Workspace;
   // The 3D editor's drawing of a shading scene for a report, aWidth x aHeight at aDpi (empty: not drawn).
   std::function<TBitmap(QWidget* aParent, const TShdScene& aScene, int aWidth, int aHeight, int aDpi)> ScenePicture;
+  // The iso-shading curves' parameters dialog (shading) on a sun-path diagram that draws such curves.
+  std::function<void(QWidget* aParent, TAzimuthHeightPlot& bDiagram)> CurveParams;
 };
 void SetWindowOpeners(TWindowOpeners aOpeners);
 const TWindowOpeners& WindowOpeners();
@@ -54,6 +57,7 @@ void OpenResultExport(QWidget* aParent, TVCalcul& bVariant, tUnitIdent aEnergyUn
 std::string ChooseVariantFile(QWidget* aParent, const std::vector<std::string>& aFolders, tSystemType aKind,
                               const std::string& aProject);
 void OpenWorkspace(QWidget* aParent);
+void OpenCurveParams(QWidget* aParent, TAzimuthHeightPlot& bDiagram);
 
 // Says that a window is not part of this program (no opener was set): a warning over aParent.
 void TellWindowNotSet(QWidget* aParent);

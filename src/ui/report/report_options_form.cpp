@@ -901,7 +901,7 @@ void TReportOptionsForm::OnSetDefault() {
     Tell(QString::fromStdString(w.EMessage), mtWarning);
     return;
   }
-  Tell(UiText("SettingsSavedAsDefault"), mtInformation);
+  UiMessages().Tell(this, UiText("SettingsSavedAsDefault"), UiText("SaveAsDefault", toCapital), mtInformation);
 }
 
 void TReportOptionsForm::EditNotes() {

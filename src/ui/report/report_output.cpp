@@ -64,6 +64,8 @@ QString PrintReportPdf(const QString& aPdfPath, QPrinter& bPrinter, const TRepor
   bPrinter.setFullPage(true);
   QPainter painter;
   if (!painter.begin(&bPrinter)) return QStringLiteral("the printer cannot start printing");
+  // Pages rendered at most at 300 px/in: a picture of an A4 page at a printer's 1200 px/in weighs 140 MB, and the
+  // report's thinnest lines and smallest texts are sharp at 300.
   const int dpi = std::min(bPrinter.resolution(), 300);
   for (size_t i = 0; i < pages.size(); ++i) {
     if (i > 0 && !bPrinter.newPage()) {
@@ -93,7 +95,9 @@ QString PrintReportPdf(const QString& aPdfPath, QPrinter& bPrinter, const TRepor
 QString PrintReportPdfShowingProgress(QWidget* aParent, const QString& aPdfPath, QPrinter& bPrinter,
                                       const TReportPrintRange& aRange,
                                       const std::function<void(QProgressDialog&)>& aAfterPage) {
-  QProgressDialog progress(Tq("PrintingReport"), Tq("UiCancel"), 0, 1000, aParent);
+  QProgressDialog progress(Tq("PrintingReport") + QStringLiteral("\n") + Tq("PleaseWait") + QStringLiteral(" ..."),
+                           Tq("UiCancel"), 0, 1000, aParent);
+  progress.setWindowTitle(Tq("PrintingReport"));
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(0);
   progress.setAutoClose(false);
@@ -146,10 +150,19 @@ bool PrintDocumentOnPrinter(QWidget* aParent, TPrint& bPrint, const TReportPrint
   bool printed = false;
   if (path.isEmpty()) {
     why = QStringLiteral("no temporary folder for the print: ") + folder.errorString();
-  } else if (const TReportPdfResult written = WriteReportPdf(bPrint, path.toStdString()); !written.Ok) {
-    why = QString::fromStdString(written.Why);
   } else {
-    printed = aDialog ? aDialog(aParent, path, &why) : OpenReportPrintDialog(aParent, path, &why);
+    // The report's own file made anew (what its objects print may have changed since it was last made), copied
+    // here under the report's name.
+    bPrint.Refresh = true;
+    if (const tErrorRec er = PrintDocument(bPrint, folder.path().toStdString()); er.HasErrorOrWarning()) {
+      // Told in PrintDocument's box already.
+      WriteLogMsg(er.EMessage + " " + file.toStdString(), "TPrint", "OpenPrintDialog", ltWarn);
+      return false;
+    }
+    if (!QFile::exists(path) && !QFile::copy(QString::fromStdString(bPrint.FilePath()), path))
+      why = QStringLiteral("the report's file cannot be copied");
+    else
+      printed = aDialog ? aDialog(aParent, path, &why) : OpenReportPrintDialog(aParent, path, &why);
   }
   if (!printed && !why.isEmpty()) {
     const QString text = why + QLatin1Char(' ') + file;
@@ -196,9 +209,11 @@ int CopyReportPdfToClipboard(const QString& aPdfPath, const std::function<bool(i
   }
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard == nullptr) {
-    if (bWhy != nullptr) *bWhy = Tq("CopyToClipboardError");
-    return -1;
+    if (bWhy != nullptr) *bWhy = QStringLiteral("no clipboard");
+    return -2;
   }
+  // A page the clipboard refuses is not seen here (setting its image answers nothing): "the next page is tried"
+  // has no case to apply to.
   const int count = doc.pageCount();
   int copied = 0;
   for (int i = 1; i <= count; ++i) {
@@ -229,7 +244,15 @@ void CopyReportPdfToClipboardAsking(QWidget* aParent, const QString& aPdfPath) {
                                         QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
       },
       &why);
-  if (copied < 0) QMessageBox::warning(aParent, Tq("PrintError"), Tq("CopyToClipboardError") + QStringLiteral(": ") + why);
+  if (copied == -1) {
+    // The report's file could not be read.
+    WriteLogMsg("Error: " + why.toStdString(), "TPrint", "PrintDocToClipBoard", ltWarn);
+    QMessageBox::warning(aParent, Tq("PrintError"), Tq("Error") + QStringLiteral(": ") + why);
+  } else if (copied < 0) {
+    WriteLogMsg(Tq("CopyToClipboardError").toStdString() + ": " + why.toStdString(), "TPrint", "PrintDocToClipBoard",
+                ltErr);
+    QMessageBox::warning(aParent, Tq("PrintError"), Tq("CopyToClipboardError") + QStringLiteral(": ") + why);
+  }
 }
 
 }  // namespace tarvik

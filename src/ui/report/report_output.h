@@ -56,8 +56,8 @@ bool PrintDocumentOnPrinter(QWidget* aParent, TPrint& bPrint, const TReportPrint
 QImage ReportClipboardPage(QPdfDocument& aDoc, int aPage);
 
 // Copies the pages one after the other to the clipboard. After each page aNext(page, count) says whether to go
-// on (the program asks the user with ClipboardPageMessage). Returns the number of pages copied, or -1 with bWhy
-// when the file cannot be read.
+// on (the program asks the user with ClipboardPageMessage). Returns the number of pages copied, or with bWhy -1
+// when the file cannot be read, -2 when there is no clipboard.
 int CopyReportPdfToClipboard(const QString& aPdfPath, const std::function<bool(int, int)>& aNext,
                              QString* bWhy = nullptr);
 

@@ -508,9 +508,12 @@ bool TReportPreviewForm::OpenPdf(const QString& aPath, QString* bWhy) {
     Refresh();
     return false;
   }
+  // A report shown again keeps the viewer's page, the last one when it has fewer pages now.
+  const int before = fPath.isEmpty() ? 0 : fNav->MainPage();
   fPath = aPath;
   fDocument = PreviewDocumentOf(*fPdf);
   fNav = std::make_unique<TPreviewNavigator>(fDocument);
+  if (before > 1) fNav->GoToPage(std::min(before, fDocument.PageCount));
   {
     const QSignalBlocker block(fBookmarks);
     fBookmarks->clear();
@@ -526,6 +529,10 @@ int TReportPreviewForm::Execute(QWidget* aParent, TPrint& aPrint, TVCalcul* aVar
     const std::string path = fTriedPath.isEmpty() ? aPrint.FileName() : fTriedPath.toStdString();
     WriteLogMsg(path + " does not exist", "TPrintPreviewForm", "Execute", ltErr);
     if (!why.isEmpty()) WriteLogMsg(why.toStdString(), "TPrintPreviewForm", "Execute", ltErr);
+    // The report cannot be shown: the user is told so, the caller answered 0.
+    ui::UiMessages().Tell(aParent != nullptr ? aParent : this,
+                          !why.isEmpty() ? why : QString::fromStdString(path + " does not exist"),
+                          ui::UiText("Warning", toCapital), mtWarning);
     return 0;
   }
   if (aParent != nullptr && aParent != parentWidget()) setParent(aParent);

@@ -9,6 +9,8 @@
 #include "ui/meteo/synthetic_form.h"
 #include "ui/project/orientation_form.h"
 #include "ui/report/report_preview_form.h"
+#include "plot/shading/shading_factor_plot.h"
+#include "ui/shading/dialogs/iso_shading_form.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/workspace_form.h"
@@ -58,6 +60,13 @@ void InstallWindowOpeners() {
   };
   o.ScenePicture = [](QWidget*, const TShdScene& aScene, int aWidth, int aHeight, int aDpi) {
     return TPerspectiveForm::PrintToBitmapRDP(aScene, aWidth, aHeight, aDpi);
+  };
+  o.CurveParams = [](QWidget* aParent, TAzimuthHeightPlot& bDiagram) {
+    // Only a diagram of shading factors draws the curves; a bare sun-path diagram has none to set.
+    if (auto* f = dynamic_cast<TShdFactorPlot*>(&bDiagram)) {
+      TIsoShadingParamForm dlg(aParent, *f);
+      dlg.Execute();
+    }
   };
   SetWindowOpeners(std::move(o));
   // What the meteo import opens around its files: the meteo file written, its site (a read-only view), the

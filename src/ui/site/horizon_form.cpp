@@ -28,6 +28,7 @@
 #include "site/sun_position.h"
 #include "report/document/print.h"
 #include "report/document/table_print.h"
+#include "report/variant/variant_print.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/framework/summary_window.h"
@@ -679,9 +680,10 @@ void THorizonForm::OnImport() {
 void THorizonForm::OnExport() {
   if (TransferController().RestoreVariables() != 0) return;
   if (fStored->NomF.empty()) {
-    // The site's name up to its first digit, 50 characters at most.
+    // The site's comment up to its first digit, 50 characters at most; its name for a site without comment (a
+    // site imported from coordinates has none).
     std::string base;
-    for (char ch : fSite->SiteName) {
+    for (char ch : !fSite->Comment.empty() ? fSite->Comment : fSite->SiteName) {
       if ((ch >= '0' && ch <= '9') || base.size() >= 50) break;
       base += ch;
     }
@@ -697,22 +699,15 @@ void THorizonForm::OnExport() {
 
 void THorizonForm::OnPrint() {
   if (TransferController().RestoreVariables() != 0) return;
-  // The report draws its own diagram of the horizon with the plane of the dialog, the editing marks left out.
-  const std::unique_ptr<TAzimuthHeightPlot> diagram = NewDiagram(HauteurAzimutOpt & ~TAzimuthHeightPlot::kOptHorizonEdit);
-  TAzimuthHeightPlot& plot = *diagram;
   TPrint print("Horizon");
-  // The printed diagram has never been drawn, so it has no size of its own: it takes the page's width at the
-  // proportions the dialog shows it in (a plot window's print keeps the window's size in the same way).
-  const double width = print.DXmmPage - print.MargeG - print.MargeD;
-  const double aspect = fPlot->PageX > 0 && fPlot->PageY > 0 ? fPlot->PageY / fPlot->PageX : 0.75;
-  plot.PageX = width;
-  plot.PageY = width * std::min(aspect, 1.0);
-  TPlotPrint printable(plot);
-  print.AddPrintObject(&printable, {});
+  // The horizon printed with the dialog's plane: its factors on that plane and the plane's limit in its graph.
+  const std::unique_ptr<IPrintable> horizon = HorizonPrint(fStored->Horizon, fOrient, fSite);
+  print.SetPrintObject(horizon.get());
   try {
     RunPreview(print);
   } catch (const std::exception& e) {
-    // Reported and logged; the dialog stays as it was.
+    // Reported and logged, not raised again: thrown out of the button's handler it would end the program, and
+    // the dialog stays as it was.
     const std::string text = std::string("PrintPreviewForm: ") + e.what();
     WriteLogMsg(text, "THorizonForm", "OnClickPrint", ltErr);
     Tell(QString::fromStdString(text));

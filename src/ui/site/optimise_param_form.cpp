@@ -63,6 +63,7 @@ TPlanCapteursForm::TPlanCapteursForm(QWidget* aParent) : TFormAnc(aParent, QStri
   fAzimInfo = new QLabel(this);
   if (auto* field = qobject_cast<QBoxLayout*>(form->itemAt(1, QFormLayout::FieldRole)->layout()))
     field->insertWidget(field->indexOf(RowUnit(azim)) + 1, fAzimInfo);
+  // The key "AlbedoFactor" holds the shading report's "Albedo shading loss": this row has a key of its own.
   AddRow(form, "UiAlbedoFactor", OptUpDownBox(this, QStringLiteral("albedo"), fAlbedo, fAlbedoUp, fAlbedoDown),
          TRowUnit::Text(QStringLiteral("%")), QStringLiteral("albedoRow"));
   layout->addLayout(form);
@@ -132,6 +133,8 @@ TOptimiseParamForm::TOptimiseParamForm(QWidget* aParent) : TFormAnc(aParent, QSt
   fArea = AddEditRow(form, {"ActiveAreaRatio", toCapital}, TRowUnit::Text(QStringLiteral("%")),
                      QStringLiteral("areaRatio"), kWidth);
   layout->addLayout(form);
+  // Cancel as well as OK: the edits reach the caller's plot as they are typed, and Escape and the window's close
+  // box cancel every dialog of the framework, so Cancel gives the plot back as it came; the button shows it.
   AddButtonRow(layout, brOKCancel);
 }
 
@@ -191,14 +194,14 @@ void TOptimiseParamForm::OnExecute() {
   c.AddRecAngle(kOptimAngLimId, {.NCar = 6, .NDec = 1, .Min = 2.0, .Max = 90.0},
                 [&plot] { return plot.MeteoMens.AngLimFixe; }, [&plot](double v) { plot.MeteoMens.AngLimFixe = v; },
                 fAngLim);
-  c.AddRecReal(kOptimPitchId, {.NCar = 6, .NDec = 1, .Min = std::max(1.0, o.CollectorWidth), .Max = 10000.0}, o.Pitch,
-               fPitch);
+  c.AddRecReal(kOptimPitchId, {.NCar = 6, .NDec = 1, .Min = o.CollectorWidth, .Max = 10000.0}, o.Pitch, fPitch);
+  // At most 100 %: the pitch is never below the collector width, so a larger ratio could not be held.
   c.AddRecReal(kOptimAreaId, {.NCar = 6, .NDec = 2, .Min = 2.0, .Max = 100.0, .Mult = 100.0}, AreaRatio, fArea);
   c.OnVariableChanged = [this, &o] {
     const QWidget* sender = TransferController().ActualSender();
     if (sender == fPitch && o.Pitch > 0) AreaRatio = std::clamp(o.CollectorWidth / o.Pitch, 0.02, 1.0);
     if (sender == fArea && AreaRatio > 0) {
-      o.Pitch = std::max(o.CollectorWidth / AreaRatio, 1.0);
+      o.Pitch = o.CollectorWidth / AreaRatio;
       AreaRatio = std::clamp(o.CollectorWidth / o.Pitch, 0.02, 1.0);
     }
     ShowByCurve();

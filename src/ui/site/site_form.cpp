@@ -515,6 +515,7 @@ void TGeoSiteForm::BuildMapTab() {
     const QString text = SiteFormQ(T("LocalityXXNotFound", {std::string_view(aLoc)}));
     fMapInfo->setText(text);
     Tell(text, UiText("Search", toCapital), 48);
+    WriteLogMsg(fMapInfo->text().toStdString(), "TGeoSiteForm", "SetGeoDataFromHtmlDocument", ltWarn);
   };
 }
 
@@ -543,6 +544,8 @@ void TGeoSiteForm::Prepare(TGeoSite& aSite, int aNoObjetPV, tSiteFormOptions aOp
   TakeWholeCopies();
   fNoObjetPV = aNoObjetPV;
   fOptions = aOptions;
+  // The object chooser opens the dialog through the definition dialogs' registry, whose owner need not be the
+  // chooser's window: its options (kSiteFormChooser, the only ones that show the import line) tell it apart too.
   fSavingAllowed = HasSiteFormOption(aOptions, sfoNewSite) ||
                    (parentWidget() != nullptr && parentWidget()->window()->inherits("QDialog") &&
                     parentWidget()->window()->objectName() == QStringLiteral("ChoixObjetPVForm")) ||
@@ -551,6 +554,9 @@ void TGeoSiteForm::Prepare(TGeoSite& aSite, int aNoObjetPV, tSiteFormOptions aOp
   for (const QWidget* w = parentWidget(); w != nullptr && !IsCalledFromMeteoTablesGraphF; w = w->parentWidget())
     IsCalledFromMeteoTablesGraphF = w->objectName() == QStringLiteral("MeteoTablesGraphsForm");
   fSourceValMSaved.clear();
+  // At the parent form's left and top edges.
+  PosX = -4;
+  PosY = -4;
 }
 
 void TGeoSiteForm::SnapshotModel() {
@@ -827,7 +833,13 @@ void TGeoSiteForm::UpdateDerived() {
   // year a service made for them.
   const bool imported = fSite->IsNewObj() && !fStagedMeteo.empty();
   EnableMonthlyEditing(!imported);
-  if (imported && fImportedLocksCoords) EnableCoordEditing(false);
+  if (imported && fImportedLocksCoords) {
+    // The service made the year for these coordinates: nothing may move the site away from them.
+    EnableCoordEditing(false);
+    SetControlsVisible({fGetFromCoordBtn, fGetFromNameBtn, fAcceptPointBtn, fImportGroup, fNewSiteBtn,
+                        fExportTableBtn, fExportLineBtn, fImportLineBtn},
+                       false);
+  }
   if (imported && !fImportedLocksCoords) CheckImportedMeteo();
   TransferController().ClearActualSender();
   fInRefresh = false;
@@ -961,6 +973,8 @@ void TGeoSiteForm::UpdatePasteButtons() {
 }
 
 void TGeoSiteForm::UpdateMapTab() {
+  // The page tells its state and its point by events (site_map.h): no timer polls it, so the polling's waiting
+  // texts ("MapNotReady", "PleaseWait ...", "NewSiteCoordinates") have no moment to be shown.
   if (fMap == nullptr) return;
   if (HasSiteFormOption(fOptions, sfoMapTabVisible) && fTabs->currentWidget() == fMapTab && !fMapLoaded &&
       fMap->State() != msNotBuilt) {
@@ -975,7 +989,11 @@ void TGeoSiteForm::UpdateMapTab() {
   }
   switch (fMap->State()) {
     case msNotBuilt: fMapInfo->setText(UiText("MapNotBuiltIn", toCapital)); break;
-    case msOffline: fMapInfo->setText(UiText("GoogleMapNotAvailable")); break;
+    case msOffline:
+      fMapInfo->setText(UiText("GoogleMapNotAvailable"));
+      if (!fMapOfflineLogged) WriteLogMsg("Can not access Interactive Map", "TLieuGeogrForm", "LoadMap()", ltErr);
+      fMapOfflineLogged = true;
+      break;
     case msLoading: fMapInfo->setText(UiText("UpdatingGeoData", toCapital) + QStringLiteral(" ...")); break;
     case msReady:
       if (fMapInfo->text() == UiText("UpdatingGeoData", toCapital) + QStringLiteral(" ...") ||
@@ -1106,6 +1124,8 @@ void TGeoSiteForm::OnGetFromCoord() {
   }
   if (hasAlt && std::fabs(alt - s.Altitude) > 1 && alt > SiteAltitudeMin() && alt < SiteAltitudeMax()) s.Altitude = alt;
   if (hasTz && tz >= -13 && tz <= 13) s.TimeZone = tz;
+  // The NSRDB data set is worked out again for the new point by the refresh (UpdateImportSources): a "none" of
+  // the old point is not kept, as its reset to "init" would ask.
   Refresh();
 }
 
@@ -1499,12 +1519,17 @@ void TGeoSiteForm::OnPaste(int aRow) {
 void TGeoSiteForm::OnExport(bool aTable) {
   if (!ReadBack()) return;
   const TGeoSite& s = *fSite;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   std::string text = s.SetToString();
   if (aTable) text = s.SetToTableString(uikWh_m2);
   QGuiApplication::clipboard()->setText(SiteFormQ(text));
-  Tell(UiText("FullMeteoDataCopied", toCapital) + QStringLiteral("\n\n") +
-           (aTable ? UiText("YouCanPasteThemInEXCEL", toCapital) : UiText("AndPasteItAsLine", toCapital)) +
-           QStringLiteral("\n\n") + UiText("InExcelUseDataConvert", toCapital),
+  QApplication::restoreOverrideCursor();
+  const QString how = aTable ? UiText("YouCanPasteThemInEXCEL", toCapital)
+                             : UiText("YouCanOpenExcelFile", toCapital) +
+                                   QStringLiteral("  \"...Data\\Other\\Components.xls\"  ") + UiText("OrAnyTextFile") +
+                                   QStringLiteral(", ") + UiText("AndPasteItAsLine");
+  Tell(UiText("FullMeteoDataCopied", toCapital) + QStringLiteral(" \n\n") + how + QStringLiteral("\n\n") +
+           UiText("InExcelUseDataConvert", toCapital),
        UiText("Information", toCapital), 64);
 }
 
@@ -1514,13 +1539,16 @@ void TGeoSiteForm::OnImportLine() {
   const tErrorRec r = s.GetFromString(text);
   QString msg;
   int flags = 48;
+  const bool imported = r.ErrCode == ecNone || r.ErrCode == eiGEN_Info;
   switch (r.ErrCode) {
     case ecNone:
+    case eiGEN_Info:
       msg = SiteFormQ(T("DataFor", {std::string_view(s.SiteName)}) + " " + T("ImportedWithSuccess"));
       flags = 64;
       break;
     case efIOF_EmptyLine:
     case efIOF_NoData:
+    case efGEN_Error:
       msg = UiText("ClipbEmptyOrNotComplete", toCapital) + QStringLiteral("\n\n") +
             UiText("PleaseSelectAndCopy", toCapital | toExclamAfter);
       break;
@@ -1528,15 +1556,19 @@ void TGeoSiteForm::OnImportLine() {
       msg = UiText("ClipbNoValidSiteData", toCapital) + QStringLiteral("\n\n") +
             UiText("PleaseSelectAndCopy", toCapital | toExclamAfter);
       break;
+    case efGEN_FieldReadError:
+    case efSIT_DefLatitude:
+      msg = SiteFormQ(T("DataFor", {std::string_view(s.SiteName)}) + " : " + T("ReadError"));
+      break;
     default:
-      msg = SiteFormQ(T("DataFor", {std::string_view(s.SiteName)}) + " : " + T("ReadError")) +
-            QStringLiteral("\n") + SiteFormQ(r.EMessage);
+      // The record's own message, where no text of the import's is given: an empty box would not say what failed.
+      msg = SiteFormQ(r.EMessage);
       break;
   }
   if (flags == 48)
     msg += QStringLiteral("\n\n") + UiText("ForGettingCorrectFormat", toCapital | toCommaAfter) +
            UiText("YouCanExportAsTemplate");
-  if (r.ErrCode == ecNone) {
+  if (imported) {
     const tErrorRec check = s.VerifMonthlyValues(kSiteCheckMonthly | (1 << 17));
     if (check.HasErrorOrWarning())
       msg += QStringLiteral("\n\n") + UiText("ValuesNotQuiteSatisfactory", toCapital | toColonAfter) +

@@ -283,6 +283,7 @@ class TGeoSiteForm : public TFormAnc {
   QLabel* fMapInfo = nullptr;
   QToolButton* fMapInfoBtn = nullptr;
   QGroupBox* fMapPointGroup = nullptr;
+  bool fMapOfflineLogged = false;  // the map site's absence logged once per dialog
   std::array<QLabel*, 6> fMapTitle{};
   std::array<QLabel*, 6> fMapValue{};  // locality, country, latitude, longitude, altitude, time zone
   QPushButton* fAcceptPointBtn = nullptr;

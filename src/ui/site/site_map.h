@@ -5,6 +5,9 @@
 // UpdateCounterValue. The page tells the program through a web channel whenever an input changed; the program
 // writes inputs back (the site's own point, a searched place's coordinates). The windows see only TMapPage, so that
 // they are tested on a stub page and built without the web engine (the map then says it is not available).
+// One page in the toolkit's web engine stands for the two browser windows of the Windows desktop (the Edge control
+// driven by scripts on a timer, the Internet Explorer control with its proxy headers) and for the registry's
+// browser-emulation value: none of those exists on this platform, and the page's events replace the polling.
 #include <functional>
 #include <map>
 #include <memory>

@@ -11,6 +11,7 @@
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "ui/framework/ui_text.h"
+#include "ui/framework/window_openers.h"
 #include "ui/site/optimise_param_form.h"
 #include "util/core/texts.h"
 
@@ -46,8 +47,8 @@ TAzimuthHeightForm::TAzimuthHeightForm(QWidget* aOwner, const std::string& aTitl
   SolarTimeHAMenu = AddFormMenuItem(this, PlotMenu, "SolarTimeHAMenu", [this] { OnClickSolarTime(); });
   CollPlaneHAMenu = AddFormMenuItem(this, PlotMenu, "CollPlaneHAMenu", [this] { OnClickCollPlane(); });
   PolarCoordHAMenu = AddFormMenuItem(this, PlotMenu, "PolarCoordHAMenu", [this] { OnClickPolarMenu(); });
-  // The iso-shading curves' parameters: nothing here enables them, so the item stays hidden.
-  CurveParametersHAMenu = AddFormMenuItem(this, PlotMenu, "CurveParametersHAMenu", [] {});
+  // The iso-shading curves' parameters: the diagrams of this window draw no such curves, so the item stays hidden.
+  CurveParametersHAMenu = AddFormMenuItem(this, PlotMenu, "CurveParametersHAMenu", [this] { OnClickCurveParam(); });
   CurveParametersHAMenu->setEnabled(false);
   RunPlaneDialog = [](TPlanCapteursForm& aForm, double& bTilt, double& bAzim, double& bAlbedo) {
     return aForm.Execute(bTilt, bAzim, bAlbedo);
@@ -91,6 +92,12 @@ void TAzimuthHeightForm::OnClickPolarMenu() {
   View()->Invalidate();
 }
 
+void TAzimuthHeightForm::OnClickCurveParam() {
+  // The dialog belongs to the shading dialogs, above this folder: it is reached through its opener.
+  OpenCurveParams(this, *fDiagram);
+  View()->Invalidate();
+}
+
 void TAzimuthHeightForm::OnClickCollPlane() {
   fDiagram->DisableRePaint();
   double tilt = fOrient.InstTilt, azim = fOrient.InstAzim, albedo = fGeoSite.Albedo;
@@ -128,6 +135,8 @@ void OpenSunPathWindow(QWidget* aParent, const std::string& aTitle, int aOptions
 }
 
 void OpenSiteSunPaths(QWidget* aParent, const TGeoSite& aSite) {
+  // A copy of the dialog's site: without the plane menu nothing writes the site, and printing sets its time flag
+  // for a moment, which must not reach the site the dialog is editing.
   TGeoSite site;
   site.CopyInst(aSite);
   TOrientParams none;

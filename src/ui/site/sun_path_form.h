@@ -63,6 +63,8 @@ class TAzimuthHeightForm : public TPlotForm {
   void OnClickPolarMenu();
   // The plane dialog on the plane's tilt and azimuth and the site's albedo; OK sets the plane drawn.
   void OnClickCollPlane();
+  // The iso-shading curves' parameters dialog on the diagram, then the diagram repainted.
+  void OnClickCurveParam();
   // The report in the diagram's time convention; the site's own flag is given back after.
   void OnClickPrint() override;
   // Runs the plane dialog (a test replaces it to act in the dialog); answers its modal result.

@@ -57,6 +57,31 @@ TEST(PrintGeometry, A4PageInDevicePixelsAndClampedConversions) {
   EXPECT_EQ(p.XPix(25.4), 600);
 }
 
+// The pixel helpers: the right and bottom margins as widths, a form of 640 screen pixels over the printable
+// width (190 mm of A4: 0.296875 mm a form pixel at scale 1), and a generation sets the form to the page's width.
+TEST(PrintGeometry, PixelHelpersAndTheFormCoordinates) {
+  TPrint p;
+  p.InitDimPrn(210, 297);
+  p.MargeG = p.MargeD = p.MargeH = p.MargeB = 10;
+  p.YPos = 25.4;
+  EXPECT_EQ(p.MarginLeftPx(), p.XPix(10));
+  EXPECT_EQ(p.MarginRightPx(), p.XPix(10));  // 10 mm wide, not the position 200 mm
+  EXPECT_EQ(p.MarginBottomPx(), p.YPix(10));
+  EXPECT_EQ(p.YPosPx(), 600);
+  EXPECT_EQ(p.InterlinePx(), p.YPix(4.23));
+  EXPECT_NEAR(p.PixmmForm(), 190.0 / 640, 1e-12);
+  EXPECT_EQ(p.XPixForm(10 + 190.0 / 2), 320);
+  EXPECT_EQ(p.YPixForm(10), 0);
+  EXPECT_NEAR(p.XmmPage(640), 200, 1e-9);
+  EXPECT_NEAR(p.YmmPage(64), 10 + 19, 1e-9);
+  EXPECT_NEAR(TPrint::DimMm(96), 25.4, 1e-9);
+  EXPECT_EQ(TPrint::FontSize(8), 8);
+  p.SetFormWidth(12);
+  EXPECT_EQ(p.FormWidth(), 12);
+  ASSERT_TRUE(p.Generate().HasNoFatalError());
+  EXPECT_EQ(p.FormWidth(), p.DXPixPage);
+}
+
 TEST(PrintGeometry, TabPresetsShiftedByTheLeftMargin) {
   TPrint p;
   p.MargeG = 10;
@@ -450,6 +475,8 @@ TEST(PrintOptionsOrder, AWorkingCopyDiffersByEachOptionAndCarriesItBack) {
       {"a setting", [](TPrint& p) { p.Settings.HeaderShowLogo = !p.Settings.HeaderShowLogo; }},
       {"a section unticked", [&a](TPrint& p) { p.Options().SetEnabledObjOpt(&a, TPrintOption::proSitSunPath, false); }},
       {"page numbers", [](TPrint& p) { p.DrawPageNumbers = false; }},
+      {"frame switch", [](TPrint& p) { p.DrawFrame = false; }},
+      {"title switch", [](TPrint& p) { p.DrawTitle = false; }},
       {"title", [](TPrint& p) { p.GeneralTitle = "Other"; }},
   };
   for (const TCase& c : cases) {
@@ -472,6 +499,47 @@ TEST(PrintOptionsOrder, AWorkingCopyDiffersByEachOptionAndCarriesItBack) {
   other.CopyInst(doc);
   other.MaxDate = TDate{90, 6, 30, 23, 0, 0};
   EXPECT_TRUE(other.IsEqual(doc));
+}
+
+// A variant's report options taken over by another variant: the options it offers among those enabled, the cover
+// page only when the settings print it; any other source is copied whole.
+class TVariantLike final : public IPrintable {
+ public:
+  explicit TVariantLike(TPrintOptions aOffered) : fOffered(std::move(aOffered)) {}
+  TPrintOptions GetPrintOptions() const override { return fOffered; }
+  std::string GetPrintTitle() const override { return "variant"; }
+  void Print(TPrint&, const TPrintOptions&, TPrintBlock*) override {}
+  bool IsCalculVariant() const override { return true; }
+
+ private:
+  TPrintOptions fOffered;
+};
+
+TEST(PrintOptionsOrder, AnotherVariantTakesTheOptionsItOffers) {
+  TVariantLike first({TPrintOption::proVCSummary, TPrintOption::proSitSunPath, TPrintOption::proCoverPage});
+  TVariantLike second({TPrintOption::proVCSummary, TPrintOption::proMetHourTable});
+  for (const bool cover : {false, true}) {
+    SCOPED_TRACE(cover ? "cover page printed" : "no cover page");
+    TPrint source;
+    source.Settings.PrintCoverPage = cover;
+    source.AddPrintObject(&first, {TPrintOption::proVCSummary, TPrintOption::proSitSunPath, TPrintOption::proCoverPage});
+    TPrint work;
+    work.CopyInst(source, &second);
+    ASSERT_EQ(work.Options().GetObjects(), std::vector<IPrintable*>{&second});
+    const TPrintOptions got = work.Options().GetEnabledObjOpts(&second);
+    EXPECT_TRUE(got.Has(TPrintOption::proVCSummary));
+    EXPECT_FALSE(got.Has(TPrintOption::proSitSunPath));  // not offered by the second variant
+    EXPECT_EQ(got.Has(TPrintOption::proCoverPage), cover);
+  }
+  // A source of two objects is copied as it is.
+  TSectionsObject other({});
+  TPrint two;
+  two.AddPrintObject(&first, {TPrintOption::proVCSummary});
+  two.AddPrintObject(&other, {TPrintOption::proVCSummary});
+  TPrint work;
+  work.CopyInst(two, &second);
+  EXPECT_EQ(work.Options().GetObjects().size(), 2u);
+  EXPECT_TRUE(work.IsEqual(two));
 }
 
 // The list compared with its source answers whether it holds everything the source holds: what only it holds does
@@ -777,6 +845,36 @@ TEST(PrintBlocks, ImageBlockHeightAndMaxSize) {
   EXPECT_DOUBLE_EQ(img.GetHeightInLines(4.23), 3);
   img.SetMaxSize(100);
   EXPECT_EQ(img.MaxSize(), 55);
+}
+
+// A picture narrower than its block (held to 3 lines high) stands at the block's left, its right or its middle.
+TEST(PrintBlocks, ImageBlockAlignsItsContent) {
+  using A = TPrintImageBlock::tAlignment;
+  double left[3] = {};
+  const A kinds[3] = {A::taLeftJustify, A::taCenter, A::taRightJustify};
+  for (int k = 0; k < 3; ++k) {
+    TPrint p;
+    p.Generate();
+    p.AddPage("Sec", {}, true);
+    TPrintBlock main(p, "Main", {});
+    main.SetChildNColumns(1);
+    TPrintImageBlock& img = main.CreateChildImageBlock({}, "Img");
+    TPlotImage picture;
+    picture.Width = picture.Height = 10;
+    picture.Pixels.assign(100, kClBlack);
+    img.SetImage(picture);
+    img.SetMaxSize(3);
+    img.SetAlignment(kinds[k]);
+    main.Print();
+    const TPageCanvas& page = p.Page(p.PageCount());
+    const auto it = std::find_if(page.Items.begin(), page.Items.end(),
+                                 [](const TPageItem& i) { return i.Kind == TRecordedKind::rkImage; });
+    ASSERT_NE(it, page.Items.end());
+    left[k] = p.Xmm(it->Points[0].X);
+  }
+  const double shift = left[1] - left[0];
+  EXPECT_GT(shift, 50);  // a square a few lines high in a block across the page
+  EXPECT_NEAR(left[2] - left[0], 2 * shift, 0.1);
 }
 
 // A left-justified line's leading blanks are its indent: the items of a group stand right of its heading, their

@@ -519,6 +519,37 @@ TEST_F(VariantPrintTest, HorizonSectionWithItsFactorsTableAndGraph) {
   EXPECT_NE(p.Page(page).FindText(T("SunHeight") + " " + TUnits::UName(uiDeg, true)), nullptr);
 }
 
+// The horizon printed on its own (the horizon dialog's print): a page of its own with the factors on the plane
+// given, the table and the graph; each left out when its option is.
+TEST(HorizonPrint, APageOfItsOwnWithTheSectionsItsOptionsAskFor) {
+  THorizon h;
+  std::vector<THorizonPoint> line;
+  for (int az = -180; az <= 180; az += 30) line.push_back({az * std::numbers::pi / 180, 10 * std::numbers::pi / 180});
+  h.SetLine(line);
+  TOrientParams o;
+  o.Tilt = 30 * std::numbers::pi / 180;
+  const std::unique_ptr<IPrintable> printable = HorizonPrint(h, o, nullptr);
+  EXPECT_EQ(printable->GetPrintOptions(), (TPrintOptions{TPrintOption::proHrzHeightDiffuseAlbedo,
+                                                         TPrintOption::proHrzValuesTable, TPrintOption::proHrzGraph}));
+  struct TCase {
+    TPrintOptions Options;
+    bool Factors, Table, Graph;
+  } const cases[] = {
+      {printable->GetPrintOptions(), true, true, true},
+      {{TPrintOption::proHrzValuesTable}, false, true, false},
+      {{TPrintOption::proHrzHeightDiffuseAlbedo, TPrintOption::proHrzGraph}, true, false, true},
+  };
+  for (const TCase& c : cases) {
+    TPrint p("Horizon");
+    p.SetPrintObject(printable.get(), c.Options);
+    ASSERT_TRUE(p.Generate().HasNoFatalError());
+    ASSERT_EQ(p.PageCount(), 1);
+    EXPECT_EQ(p.Page(1).FindText("0.970") != nullptr, c.Factors);  // the horizontal's diffuse factor
+    EXPECT_EQ(p.Page(1).FindText(T("HorizonLineTable", toCapital)) != nullptr, c.Table);
+    EXPECT_EQ(p.Page(1).FindText(T("SunHeight") + " " + TUnits::UName(uiDeg, true)) != nullptr, c.Graph);
+  }
+}
+
 // The demo's grid array: one string of 15 modules on one inverter, injected into the grid. Its single-line diagram
 // is a picture page of A4 paper after the other sections, with neither the report's header (project, variant) nor
 // a page number, listed in the contents; the paper the user chose for the diagram stays as it was.
