@@ -293,7 +293,7 @@ void TGenerTMYForm::FindSeries() {
     TSortObject s;
     s.ObjPVType = pvMeteo;
     if (s.ReadFromFile(entry.path().string()).HasFatalError()) continue;
-    keys.push_back({entry.path().filename().string(), s.DateBeg, s.DateEnd});
+    keys.push_back({entry.path().filename().string(), s.DateBeg, s.DateEnd, s.Site, s.SourceM});
     fFileSites[keys.back().NomF] = {s.Site, s.SourceM};
   }
   // The order of a folder's listing is the system's: the years go in the order of their names.
