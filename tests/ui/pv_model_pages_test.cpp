@@ -1172,6 +1172,59 @@ TEST(PVModelOptimizeView, ArrowKeysWalkTheEditsAndPassOverTheRecombinationTerm) 
   dlg.reject();
 }
 
+// A shunt resistance typed on the model page is put to the user: No gives the former value back, Yes takes it with
+// RShunt_0 following in proportion.
+TEST(PVModuleDialogRShunt, ATypedShuntResistanceIsAskedAndARefusalKeepsTheFormerOne) {
+  EnsureUiApp();
+  QDir d(CopyDemoTree(QStringLiteral("pv_module_typed_rshunt")));
+  d.cdUp();
+  TPVModule m;
+  ASSERT_EQ(m.ReadObjet(d.filePath(QStringLiteral("PVModules/Tarvik_TarvikDemo330M.pan")).toStdString()), 0);
+  ASSERT_TRUE(m.SetFullModele().HasNoFatalError());
+  m.SetRSerieDefault(true);
+  m.SetRSh0Default(false);
+  TPVModuleForm dlg(nullptr);
+  dlg.Prepare(m, kPVModuleEdit);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  auto* tab = dlg.FindPage<TPVModelParamsTab>();
+  ASSERT_NE(tab, nullptr);
+  dlg.SetActivePage(tab);
+  ASSERT_NE(tab->Page(), nullptr);
+  QLineEdit* edit = tab->Page()->RShuntEdit();
+  const double last = dlg.RShuntLast, r0 = m.RShunt_0;
+  ASSERT_NEAR(last, m.Rshunt, 1e-9);
+  const double typed = std::round(last / 3);
+  ASSERT_GT(typed, m.RShuntMin(true));
+  struct TAnswer : tarvik_testing::TRecordedBoxes {
+    explicit TAnswer(int aAnswer) : Answer(aAnswer) {}
+    int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t aStyle) override {
+      (void)TRecordedBoxes::MessageBox(aText, aCaption, aStyle);
+      return Answer;
+    }
+    int Answer;
+  };
+  {
+    TAnswer no(kIdNo);
+    RetypeEdit(edit, QString::number(typed));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    ASSERT_EQ(no.Texts.size(), 1u);
+    EXPECT_NEAR(m.Rshunt, last, 1e-9);
+    EXPECT_NEAR(m.RShunt_0, r0, 1e-9);
+    EXPECT_NEAR(edit->text().toDouble(), last, 0.5);
+  }
+  {
+    TAnswer yes(kIdYes);
+    RetypeEdit(edit, QString::number(typed));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    ASSERT_EQ(yes.Texts.size(), 1u);
+    EXPECT_NEAR(m.Rshunt, typed, 1e-9);
+    EXPECT_NEAR(m.RShunt_0, r0 * typed / last, 1e-6 * r0);
+    EXPECT_FALSE(m.UsesRshuntDefault());
+    EXPECT_NEAR(dlg.RShuntLast, typed, 1e-9);
+  }
+  dlg.reject();
+}
+
 // A module on the Sandia model: the view shows the Sandia group instead of the one-diode parameters; the series
 // resistance fitted on the Sandia model reaches the dialog's module; STC values apart are renormalised to the
 // datasheet and put back.

@@ -1,4 +1,7 @@
 #include "ui/components/pvmodule/pv_module_form.h"
+#include "util/core/ui_bridge.h"
+
+#include <cmath>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -228,6 +231,13 @@ void TPVModuleForm::OnVariableChanged() {
   }
   for (TPVModulePage* p : fPageList)
     if (p->OnVariableChangedFirst()) return;
+  if (sender == tPVModuleSender::RShunt && std::fabs(m.Rshunt - RShuntLast) > 1e-9) {
+    // A typed shunt resistance is put to the user when it moves the model's limits. Accepted (or nothing to ask),
+    // the module's question itself takes RShunt_0 along in proportion and refits; refused, the former value stays.
+    const int answer = m.AskUserForRShuntModif(RShuntLast, m.Rshunt);
+    if (answer != kIdOK && answer != kIdYes) m.Rshunt = RShuntLast;
+    return;
+  }
   PVModuleAfterEdit(m, ParametersForModelReady, m.IsNewObj(), sender, ChangeCode);
   for (TPVModulePage* p : fPageList) p->OnVariableChanged();
 }
