@@ -101,6 +101,9 @@ TPVModulePlotPage::TPVModulePlotPage(TPVModuleForm& aForm) : TPVModulePage(aForm
   left->addStretch(1);
   layout->addLayout(left);
   auto* right = new QVBoxLayout;
+  fGraphView = new QLabel(this);
+  fGraphView->setObjectName(QStringLiteral("GraphViewLabel"));
+  right->addWidget(fGraphView);
   fViewHolder = new QWidget(this);
   fViewHolder->setObjectName(QStringLiteral("ViewImage"));
   auto* vh = new QVBoxLayout(fViewHolder);
@@ -124,6 +127,7 @@ int TPVModulePlotPage::HelpTopic() const { return kPVModuleGraphsHelp; }
 
 void TPVModulePlotPage::SetTextLanguage() {
   fTypeGroup->setTitle(UiText("CurveType", toCapital));
+  fGraphView->setText(UiText("QuickView", toCapital));
   const char* const types[4] = {"CurrentVsVoltage", "PowerVsVoltage", "EfficiencyVsIrrad", "EfficiencyVsTemper"};
   const char* const params[4] = {"IncidentIrradiance", "Temperature", "SerieResistance", "ShuntResistance"};
   for (int i = 0; i < 4; ++i) {

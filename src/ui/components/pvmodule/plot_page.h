@@ -91,6 +91,7 @@ class TPVModulePlotPage : public TPVModulePage {
   QLabel* fMainPar3Label = nullptr;
   QLineEdit* fParamEdits[5] = {};
   QLabel* fNullParam = nullptr;
+  QLabel* fGraphView = nullptr;  // the title over the quick view
   QWidget* fViewHolder = nullptr;
   TPlotView* fView = nullptr;
   QPushButton* fGraph = nullptr;

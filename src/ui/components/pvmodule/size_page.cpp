@@ -131,6 +131,12 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   byPassRow->setSpacing(2);
   byPassRow->addWidget(fByPass);
   byPassRow->addWidget(UpDownColumn(fByPassGroup, "NByPassDiodeUpDown", fByPassUp, fByPassDown));
+  fByPassUnit = new QLabel(fByPassGroup);
+  fByPassUnit->setObjectName(QStringLiteral("NByPassDiodeULabel"));
+  byPassRow->addWidget(fByPassUnit);
+  fByPassMeaning = new QLabel(fByPassGroup);
+  fByPassMeaning->setObjectName(QStringLiteral("NByPassDiodesLabel"));
+  byPassRow->addWidget(fByPassMeaning);
   byPassRow->addStretch(1);
   bg->addWidget(fLabels[13], 0, 0, 1, 2);
   byPassRow->addWidget(ComponentHelpButton(fByPassGroup, Form, 4141, "ByPassDiodeHelpBtn"));
@@ -183,6 +189,7 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   cc->addWidget(ComponentHelpButton(fConcGroup, Form, 420, "ConcentrationHelpBtn"), 0, 2);
   right->addWidget(fConcGroup);
   fBifacGroup = new QGroupBox(this);
+  fBifacGroup->setObjectName(QStringLiteral("BifacialityGroupB"));
   auto* bfv = new QVBoxLayout(fBifacGroup);
   auto* bfg = new QHBoxLayout;
   bfv->addLayout(bfg);
@@ -191,6 +198,9 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   fBifacFactor = SizePageEdit(fBifacGroup, "BiFacialityFactorEdit");
   fBifacDefault = new QCheckBox(fBifacGroup);
   fBifacDefault->setObjectName(QStringLiteral("BiFacialityFactorCheckB"));
+  fBifacFactorLabel = new QLabel(fBifacGroup);
+  fBifacFactorLabel->setObjectName(QStringLiteral("BiFacialityFactorLabel"));
+  bfg->addWidget(fBifacFactorLabel);
   bfg->addWidget(fBifacFactor);
   bfg->addWidget(fBifacDefault);
   bfg->addStretch(1);
@@ -248,7 +258,11 @@ QLineEdit* TPVModuleSizePage::Edit(int aID) const {
 
 void TPVModuleSizePage::SetTextLanguage() {
   // The rows' captions and units are the framework's.
-  for (int i : {13, 14}) fLabels[i]->setText(UiText(kSizePageKeys[i], toCapital));
+  fLabels[13]->setText(UiText(kSizePageKeys[13], toCapital));
+  fLabels[14]->setText(UiText(kSizePageKeys[14], toColonAfter));
+  fByPassUnit->setText(QStringLiteral("/") + UiText("Module"));
+  fByPassMeaning->setText(UiText("IEFunctionalByPassDiodes", toBrackets));
+  fBifacFactorLabel->setText(UiText("BifacialityFactor"));
   fModuleGroup->setTitle(UiText("Module", toCapital));
   fCellsGroup->setTitle(UiText("Cells", toCapital));
   fCellAreaAuto->setToolTip(UiText("AdjustCellSizes"));
@@ -261,7 +275,7 @@ void TPVModuleSizePage::SetTextLanguage() {
   fBifacial->setText(UiText("BifacialModule", toCapital));
   fTileGroup->setTitle(UiText("TileMountingArea"));
   fConcGroup->setTitle(UiText("ConcPVModule_CPV"));
-  fBifacGroup->setTitle(UiText("BifacialityFactor"));
+  fBifacGroup->setTitle(UiText("BifacialModule", toCapital));
   fTechnolGroup->setTitle(UiText("ModuleTechnolSpecifities"));
   for (int i = 0; i < 3; ++i) PVModelSetInfoText(fInfos[i], kSizePageInfos[i]);
   const QSignalBlocker block(fPartCombo);

@@ -84,6 +84,9 @@ class TPVModuleSizePage : public TPVModulePage {
   QLabel* fModuleArea = nullptr;
   QLabel* fCellsArea = nullptr;
   QLabel* fAppArea = nullptr;
+  QLabel* fByPassUnit = nullptr;         // "/Module" after the by-pass count
+  QLabel* fByPassMeaning = nullptr;      // what the count means
+  QLabel* fBifacFactorLabel = nullptr;
   // The areas', the maximum voltage's and the bifaciality's explanations.
   QLabel* fInfos[3] = {};
   QCheckBox* fCellAreaAuto = nullptr;
