@@ -130,6 +130,26 @@ TEST_F(PVModelPagesTest, ShuntPointsPlacedWithTheMouseAreFitted) {
   EXPECT_NEAR(fModule.RPExpFit, 5.5, 0.5);
   EXPECT_DOUBLE_EQ(fModule.RShunt_0, fModule.RP0Fit);
   EXPECT_DOUBLE_EQ(fModule.RShuntExp, fModule.RPExpFit);
+  // A point held tells its irradiance and resistance beside the mouse until it is let go.
+  {
+    const QPoint held(plot->AxeX->ValPixS(fModule.RpMesure->P(1).X, false),
+                      plot->AxeY->ValPixS(fModule.RpMesure->P(1).Y, false));
+    QTest::mousePress(img, Qt::LeftButton, Qt::NoModifier, held);
+    QLabel* label = fPage->RShuntMouseLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_GE(label->width(), 100);
+    EXPECT_GE(label->height(), 30);
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << label->text().toStdString();
+    EXPECT_EQ(lines[0], UiText("GIncid") + QStringLiteral("=") + QString::number(std::lround(fPage->GIncMes)) +
+                            QLatin1Char(' ') + ComponentUnit(uiW_m2));
+    EXPECT_EQ(lines[1], UiText("RSh") + QStringLiteral(" = ") + QString::number(std::lround(fPage->RShMes)) +
+                            QLatin1Char(' ') + ComponentUnit(uiOhm));
+    QTest::mouseRelease(img, Qt::LeftButton, Qt::NoModifier, held);
+    EXPECT_EQ(fPage->RShuntMouseLabel(), nullptr);
+    img->Redraw();
+  }
   // A right click on a point removes it.
   const QPoint on(plot->AxeX->ValPixS(fModule.RpMesure->P(2).X, false),
                   plot->AxeY->ValPixS(fModule.RpMesure->P(2).Y, false));

@@ -1,5 +1,6 @@
 #include "ui/components/pvmodule/model_params_page.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCheckBox>
@@ -787,6 +788,15 @@ void TModelParamsPage::RShuntImageMouseDown(bool aRight, int aX, int aY) {
   }
   fController.SetActualSender(fRShuntImage);
   AskRefresh();
+  if (fButtonDown) {
+    // The point held tells its irradiance and resistance beside the mouse while it is dragged.
+    delete fMouseLabel;
+    fMouseLabel = new QLabel(fRShuntImage);
+    fMouseLabel->setObjectName(QStringLiteral("RShuntMouseLabel"));
+    fMouseLabel->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 128); color: black;"));
+    fMouseLabel->resize(100, 30);
+    RShuntImageMouseMove(aX, aY);
+  }
 }
 
 void TModelParamsPage::RShuntImageMouseMove(int aX, int aY) {
@@ -799,6 +809,17 @@ void TModelParamsPage::RShuntImageMouseMove(int aX, int aY) {
     fModule.RpMesure->P(fNoPointDrag).X = x;
     fModule.RpMesure->P(fNoPointDrag).Y = y;
   }
+  if (fMouseLabel != nullptr) {
+    fMouseLabel->setText(UiText("GIncid") + QStringLiteral("=") + ComponentNum(GIncMes, 0) + QLatin1Char(' ') +
+                         ComponentUnit(uiW_m2) + QLatin1Char('\n') + UiText("RSh") + QStringLiteral(" = ") +
+                         ComponentNum(RShMes, 0) + QLatin1Char(' ') + ComponentUnit(uiOhm));
+    fMouseLabel->resize(fMouseLabel->sizeHint().expandedTo(QSize(100, 30)));
+    const int lx = std::clamp(aX + 4, 0, std::max(0, fRShuntImage->width() - fMouseLabel->width()));
+    const int ly = std::clamp(aY + 4, 0, std::max(0, fRShuntImage->height() - fMouseLabel->height()));
+    fMouseLabel->move(lx, ly);
+    fMouseLabel->show();
+    fMouseLabel->raise();
+  }
   fController.StoreVariable(kMPRShPtId);
   fController.StoreVariable(kMPGIncPtId);
   fRShuntImage->Redraw();
@@ -809,6 +830,8 @@ void TModelParamsPage::RShuntImageMouseUp() {
   fButtonDown = false;
   if (fModule.RpMesure) fModule.RpMesure->Compile(1);
   AskRefresh();
+  delete fMouseLabel;
+  fMouseLabel = nullptr;
 }
 
 void TModelParamsPage::OnCliclAdjustD2MuTau() {

@@ -83,6 +83,8 @@ class TModelParamsPage : public TPVModuleSubPage {
   QPushButton* RShFitBtn() const { return fRShFitBtn; }
   QPushButton* ShowOptimizationBtn() const { return fShowOptimBtn; }
   TPVModelImage* RShuntImage() const { return fRShuntImage; }
+  // The read-out beside the mouse while a known point is dragged (none otherwise).
+  QLabel* RShuntMouseLabel() const { return fMouseLabel; }
   TPVModelImage* ModelImage() const { return fModelImage; }
   TRShuntPlot* RShuntPlot() const { return fRShuntPlot.get(); }
   QLineEdit* CPVEdit(int aIndex) const { return fCPVEdits[aIndex]; }
@@ -146,6 +148,7 @@ class TModelParamsPage : public TPVModuleSubPage {
   QPushButton* fRShFitBtn;
   QWidget* fSelectedPointGroup;
   TPVModelImage* fRShuntImage;
+  QLabel* fMouseLabel = nullptr;
   // Recombination
   QLabel *fRecombLabel, *fD2MuTauMaxLabel, *fmuPmppD2Label;
   QLineEdit *fRecombEdit, *fmuPmppD2Edit;
