@@ -24,6 +24,7 @@
 #include "ui/components/common/save_component_rules.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/components/pvmodule/pv_module_controller.h"
+#include "util/text/number_format.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -406,6 +407,23 @@ TEST(PVModuleControllerTest, SpecialKindsExcludeOneAnotherAndCellSizesFollowTheE
   EXPECT_LT(m.CellWidthSpec, 1.0 / 5);
   EXPECT_NE(modified & kCellSizesAuto, 0);
   EXPECT_NEAR(m.CellAreaSpec, m.CellWidthSpec * m.CellHeightSpec * 10000, 1e-9);
+
+  // The developer's check: the sizes, the cells' share of the area, and the width left beside the cells across.
+  struct TCase {
+    tSubModLayout Layout;
+    double Across;  // in cell widths; 0: no fixed count (the check then subtracts -9999)
+  };
+  for (const TCase& c : {TCase{slInLength, 6}, TCase{slTwinHalfCells4, 4}, TCase{slTwinThrdCells5, 5},
+                         TCase{slStripsW, 1}, TCase{slShingledCells, 0}}) {
+    m.SubModLayout = c.Layout;
+    const std::array<double, 2> size = m.CellSize();
+    const double across = c.Across > 0 ? c.Across * size[0] : -9999;
+    const std::string expected =
+        "CellSize.X  = " + ReStr(size[0], 0, 3) + ",   Cells area ratio = " +
+        ReStr(size[0] * size[1] * m.NCelS * m.NCelP / m.ModuleAreaEff(), 0, 3) + "\nCellSize.Y = " +
+        ReStr(size[1], 0, 3) + ",   Cells width bal. = " + ReStr(m.LargEff() - across, 0, 3);
+    EXPECT_EQ(SizePageCellSizeTest(m), expected) << static_cast<int>(c.Layout);
+  }
 }
 
 // The low-light page's working copy: nothing without one; a typed resistance gives its full model again with the

@@ -354,7 +354,9 @@ void TModelParamsPage::ConnectControls() {
   connect(fRSerieCheckB, &QCheckBox::clicked, this, [this] { OnClickRSerieCheck(); });
   connect(fRsLowLightCheckB, &QCheckBox::clicked, this, [this] { OnClickRsLowLightCheckB(); });
   connect(fRSerieEdit, &QLineEdit::textEdited, this, [this] {
-    // Typing may go beyond the usual range: the limit is set again at the refresh.
+    // Typing may go beyond the usual range: the limit is set again at the refresh. The default bit is cleared only
+    // when the typed value is read back (StoreRshRs), not at each keystroke: a text then refused is given back,
+    // and the module would be left flagged as set by hand while it holds the default value.
     if (auto* b = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(kMPRSerieId))) b->SetValMax(1000);
   });
   // The default boxes of RShunt_0 and of the recombination are bound to no variable: their click makes them the

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/environment/env_manager.h"
 #include "base/environment/params.h"
 #include "base/objects/commercial.h"
 #include "ui/components/pvmodule/model_widgets.h"
@@ -20,6 +21,8 @@
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/log.h"
+#include "util/text/number_format.h"
 
 namespace tarvik::ui {
 
@@ -172,6 +175,11 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   fEdits[9] = SizePageEdit(fTileGroup, kSizePageEditNames[9]);
   fEdits[10] = SizePageEdit(fTileGroup, kSizePageEditNames[10]);
   fAppArea = new QLabel(fTileGroup);
+  // The developer's check of the automatic cell sizes, under the special kinds.
+  fCellSizeTest = new QLabel(this);
+  fCellSizeTest->setObjectName(QStringLiteral("CellSizeTestLabel"));
+  fCellSizeTest->setVisible(TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug());
+  right->addWidget(fCellSizeTest);
   row(tg, 0, 15, fEdits[9], "TileLength");
   row(tg, 1, 16, fEdits[10], "TileWidth");
   tg->setColumnStretch(0, 1);
@@ -390,7 +398,12 @@ void TPVModuleSizePage::StoreVar() {
   (void)Form.TransferController().MoveControl(kPVSizeByPassId, fByPass);
   fComment->setText(QString::fromStdString(m.Commercial->Manuf_Model()));
   const tPVModuleSender sender = Form.Sender();
-  SizePageCellSizes(m, sender, fCellAreaAuto->isChecked(), CellModified);
+  const QWidget* senderControl = Form.TransferController().ActualSender();
+  const std::string senderName = senderControl != nullptr ? senderControl->objectName().toStdString() : std::string();
+  SizePageCellSizes(m, sender, fCellAreaAuto->isChecked(), CellModified, senderName);
+  const TCommercial* c = m.Commercial.get();
+  if (c != nullptr && c->Hauteur > 0.1 && c->Largeur > 0.1 && m.NCelS > 0 && m.NCelP > 0)
+    fCellSizeTest->setText(QString::fromStdString(SizePageCellSizeTest(m)));
   CheckBoxSetCheckedNoEvent(fCellAreaAuto, m.IsCellSizeAuto());
   fModuleArea->setText(ComponentNum(m.ModuleArea(), 3));
   const bool sizes = m.CellWidthSpec > kPVUndef + 1 && m.CellHeightSpec > kPVUndef + 1;
@@ -417,6 +430,11 @@ void TPVModuleSizePage::StoreVar() {
   fWarning->setText(text);
   fWarning->setToolTip(text);
   fWarning->setStyleSheet(QStringLiteral("color: %1").arg(ComponentSeverityColor(rec).name()));
+  WriteLogMsg("ActualSender = " + senderName + ", SubModLayout = " +
+                  std::string(EnumTypeInfo<tSubModLayout>().Name(m.SubModLayout)) + ", Error = " + rec.EMessage +
+                  "\nCellWidthSpec = " + ReStr(m.CellWidthSpec, 0, 3) + ", CellHeightSpec = " +
+                  ReStr(m.CellHeightSpec, 0, 3),
+              "TPVModuleForm", "StoreVarSize OUT", ltDev);
 }
 
 }  // namespace tarvik::ui

@@ -87,6 +87,7 @@ class TPVModuleSizePage : public TPVModulePage {
   QLabel* fByPassUnit = nullptr;         // "/Module" after the by-pass count
   QLabel* fByPassMeaning = nullptr;      // what the count means
   QLabel* fBifacFactorLabel = nullptr;
+  QLabel* fCellSizeTest = nullptr;  // debug mode only
   // The areas', the maximum voltage's and the bifaciality's explanations.
   QLabel* fInfos[3] = {};
   QCheckBox* fCellAreaAuto = nullptr;
