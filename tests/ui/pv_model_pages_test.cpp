@@ -1192,6 +1192,38 @@ TEST(PVModelOptimizeView, ArrowKeysWalkTheEditsAndPassOverTheRecombinationTerm) 
   dlg.reject();
 }
 
+// OK on a changed module closes the optimisation view before the module is saved.
+TEST(PVModelOptimizeView, IsClosedBeforeTheModuleIsSaved) {
+  EnsureUiApp();
+  QDir d(CopyDemoTree(QStringLiteral("pv_model_optimize_save")));
+  d.cdUp();
+  TPVModule m;
+  ASSERT_EQ(m.ReadObjet(d.filePath(QStringLiteral("PVModules/Tarvik_TarvikDemo330M.pan")).toStdString()), 0);
+  ASSERT_TRUE(m.SetFullModele().HasNoFatalError());
+  TPVModuleForm dlg(nullptr);
+  dlg.Prepare(m, kPVModuleEdit);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  auto* tab = dlg.FindPage<TPVModelParamsTab>();
+  ASSERT_NE(tab, nullptr);
+  dlg.SetActivePage(tab);
+  QTest::mouseClick(dlg.OptimizeButton(), Qt::LeftButton);
+  TPanneauPVOptimizeForm* view = tab->OptimizeView();
+  ASSERT_NE(view, nullptr);
+  QTRY_VERIFY(view->FormReady());
+  RetypeEdit(view->RShuntEdit(), QString::number(std::round(m.Rshunt * 1.5)));
+  QTest::keyClick(view->RShuntEdit(), Qt::Key_Tab);
+  int saves = 0, viewsAtSave = -1;
+  dlg.RunSave = [&](TPVModuleForm& aForm, bool, bool) {
+    ++saves;
+    viewsAtSave = static_cast<int>(aForm.findChildren<TPanneauPVOptimizeForm*>().size());
+    return mrNoToAll;
+  };
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(viewsAtSave, 0);
+  EXPECT_EQ(tab->OptimizeView(), nullptr);
+}
+
 // A shunt resistance typed on the model page is put to the user: No gives the former value back, Yes takes it with
 // RShunt_0 following in proportion.
 TEST(PVModuleDialogRShunt, ATypedShuntResistanceIsAskedAndARefusalKeepsTheFormerOne) {

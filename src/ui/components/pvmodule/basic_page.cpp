@@ -402,7 +402,7 @@ void TPVModuleBasicPage::StoreVar() {
   TPVModule& m = Module();
   fOrigin->setText(QString::fromStdString(m.IsOriginalDBStr()));
   fAvailability->setText(QString::fromStdString(m.Commercial->AvailabilityStr()));
-  const QString pnomHint = UiText("DifferDefinitionsPNom") + QStringLiteral(":\n") +
+  const QString pnomHint = UiText("DifferDefinitionsPNom") + QStringLiteral(": \n") +
                            QString::fromStdString(m.PNomBalancesStr(1));
   // The nominal power's row and the tool's Pmpp row, captions and units too: wherever the user points at a power.
   for (QWidget* w : std::initializer_list<QWidget*>{fPNom, fLabels[4], fLabels[5], fOperNames[0], fOperValues[0]})
@@ -445,6 +445,7 @@ void TPVModuleBasicPage::StoreVar() {
     const bool req = std::abs(m.muGamma) > 1e-4 && m.muGamma > kPVUndef + 1;
     fSummNames[8]->setVisible(req);
     fSummValues[8]->setVisible(req);
+    // The coefficient is in percent per degree: the percent stays in its unit.
     fSummValues[8]->setText(ComponentNum(m.muPMaxReq, 2) + QLatin1Char(' ') + ComponentUnit(uiPCent) + QLatin1Char('/') +
                             ComponentUnit(uiDegC));
     const bool recomb = m.UsesRecombD2MuTau();

@@ -176,6 +176,7 @@ void TPVModulePlotPage::DefVarPlot() {
   for (int i = 0; i < 5; ++i)
     t.AddRecReal(kPVPlotParam1Id + i, {.NCar = 6, .NDec = 0}, fGraphs.ParamP[static_cast<size_t>(i)], fParamEdits[i]);
   t.AddRecBoolean(kPVPlotTempIrradId, fGraphs.Temp_Irrad, fTempIrrad);
+  fPlot->GIncid = 1000;
   fGraphs.PlotType = 1;
   fGraphs.ParamType = 1;
   fGraphs.Temper = 45;
@@ -241,6 +242,7 @@ void TPVModulePlotPage::StoreVar() {
   const bool offered = fGraphs.TempIrradOffered();
   fTempIrrad->setVisible(offered);
   if (offered && fGraphs.Temp_Irrad) {
+    // A temperature: its unit is the Celsius degree, not the angle's degree.
     fMainPar1Label->setText(UiText("BasicTemperatureDark") + QStringLiteral(" [") + ComponentUnit(uiDegC) + QLatin1Char(']'));
     fMainPar2Label->setText(UiText("HeatTransferUfactor") + QStringLiteral(" [W/m²K]"));
   } else {

@@ -1,5 +1,7 @@
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "util/core/ui_bridge.h"
+#include "ui/components/pvmodule/model_optimize_view.h"
+#include "base/environment/env_manager.h"
 
 #include <cmath>
 
@@ -161,7 +163,7 @@ void TPVModuleForm::UpdateButtons(bool aModelValid) {
   const bool paste = clipOk && GetClipBObjKind(clip, CopySize) == 1;
   fPaste->setVisible(paste);
   // The database check is a maintenance tool: shown only where the hidden parameters ask for it.
-  const bool checks = GlobalParams().GetVal(141, 0) > 1e-9;
+  const bool checks = GlobalParams().GetVal(141, 0) > 1e-9 || (TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug());
   fCheckLines->setVisible(paste && checks);
   fOptimize->setVisible(aModelValid && !paste);
   fOptimize->setEnabled(static_cast<bool>(OnShowOptimize));
@@ -268,6 +270,11 @@ int TPVModuleForm::CanClose() {
   if (diff == 0 && !prices) return mrOk;
   m.SetOriginalDB(false);
   if ((Option & kPVModuleAskSave) != 0 && !AskToSaveComponentChanges(*this)) return mrOk;
+  // The optimisation view works on the module being saved: it goes before the save.
+  for (TPanneauPVOptimizeForm* view : findChildren<TPanneauPVOptimizeForm*>(Qt::FindDirectChildrenOnly)) {
+    view->hide();
+    delete view;
+  }
   m.SetModifVal(1);
   m.TagOptions = 0x14000;
   const int rc = RunSave ? RunSave(*this, diff != 0, prices) : SaveComponentDialog(m, this, diff != 0, prices, WhileSaveOpen);
