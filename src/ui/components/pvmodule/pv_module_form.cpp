@@ -262,11 +262,16 @@ int TPVModuleForm::CanClose() {
     diff = m.isEqual(in, true);
   }
   const bool prices = PricesChanged();
-  if (diff != 0)
-    WriteLogMsg("Canclose: differences " + std::to_string(diff) + ", Calcul " + std::to_string(m.Calcul) + " / " +
-                    std::to_string(in.Calcul) + ", Rshunt " + ReStr(in.Rshunt, 0, 2) + " -> " + ReStr(m.Rshunt, 0, 2) +
-                    ", Rserie " + ReStr(in.Rserie, 0, 3) + " -> " + ReStr(m.Rserie, 0, 3),
+  if (diff != 0) {
+    const auto before = [](const TPVModule& a) {
+      return "Rshunt " + ReStr(a.Rshunt, 0, 2) + ", RShunt_0 " + ReStr(a.RShunt_0, 0, 2) + ", RShuntExp " +
+             ReStr(a.RShuntExp, 0, 3) + ", Rserie " + ReStr(a.Rserie, 0, 3) + ", D2MuTau " + ReStr(a.D2MuTau, 0, 2);
+    };
+    WriteLogMsg("Canclose: differences " + std::to_string(diff) + ", Calcul $" +
+                    HexStr64(static_cast<int64_t>(m.Calcul), 8) + " / $" + HexStr64(static_cast<int64_t>(in.Calcul), 8) +
+                    "\nBefore: " + before(in) + "\nAfter: " + before(m),
                 "TPVModuleForm", "CanClose", ltErr);
+  }
   if (diff == 0 && !prices) return mrOk;
   m.SetOriginalDB(false);
   if ((Option & kPVModuleAskSave) != 0 && !AskToSaveComponentChanges(*this)) return mrOk;
@@ -286,6 +291,18 @@ int TPVModuleForm::CanClose() {
       if (k > 0) list->SetObjetPV(k, m.NomF);
     }
   return rc;
+}
+
+void TPVModuleForm::accept() {
+  WriteLogMsg("Modalresult = " + std::to_string(result()) + "  OnClickOK IN", "TPVModuleForm", "OnClickOK", ltDev);
+  TComponentForm::accept();
+  WriteLogMsg("Modalresult = " + std::to_string(result()) + "  OnClickOK OUT", "TPVModuleForm", "OnClickOK", ltDev);
+}
+
+void TPVModuleForm::reject() {
+  TComponentForm::reject();
+  WriteLogMsg("Modalresult = " + std::to_string(result()) + "  OUT by Cancel or case X", "TPVModuleForm",
+              "OnClickCancel", ltDev);
 }
 
 void TPVModuleForm::keyPressEvent(QKeyEvent* aEvent) {
