@@ -593,7 +593,7 @@ void TMeteoTablesGraphsForm::SetDefaultHooks() {
     return QMessageBox::question(this, aCaption, aText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
   EditPlane = [this](double& bTilt, double& bAzim, double& bAlbedo) {
-    TPlanCapteursForm dlg(this);
+    TPlanCapteursForm dlg(fPlaneDialogOwner != nullptr ? fPlaneDialogOwner : this);
     return dlg.Execute(bTilt, bAzim, bAlbedo) == mrOk;
   };
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
@@ -1820,9 +1820,12 @@ void TMeteoTablesGraphsForm::ShowMeteoPlot() {
       };
     }
     if (menus.ChangePlane) {
-      aForm.ChangePlaneMenuEvent = [this, &m, &plot, repaint](QObject*) {
-        // Whatever the answer, the plane irradiance is computed again for the plane the file now holds.
+      aForm.ChangePlaneMenuEvent = [this, &m, &plot, repaint, &aForm](QObject*) {
+        // Whatever the answer, the plane irradiance is computed again for the plane the file now holds. The plane
+        // dialog runs over the plot's window, from whose menu it was asked.
+        fPlaneDialogOwner = &aForm;
         (void)EditPlane(m.InclPlan, m.AzimPlan, m.AlbedoPl);
+        fPlaneDialogOwner = nullptr;
         m.SetGlobInc(false, 3);
         repaint();
       };
@@ -1838,6 +1841,7 @@ void TMeteoTablesGraphsForm::ShowMeteoPlot() {
     }
     bar->setVisible(scroll.Visible);
     if (scroll.Visible) {
+      // The lambda holds the plot it scrolls: there is no case of a scroll without its plot to warn about.
       aForm.ChangeScrollBarEvent = [&plot, &m, scroll, first, last, repaint](QObject* aSender) {
         auto* sb = qobject_cast<QScrollBar*>(aSender);
         if (sb == nullptr) return;
