@@ -1699,8 +1699,12 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
     if (fPeriod.VarAccDisp == vaHour) {
       // The inverter comparison over the hours of the period shown.
       TInverterComparisonForm dlg(this, *fMeteo, fPeriod.DateDebP, fPeriod.DateFinP);
-      if (OnInverterComparison) OnInverterComparison(dlg);
-      dlg.Execute();
+      if (!dlg.BufErr.empty()) {
+        Tell(UiText("Error", toCapital), QString::fromStdString(dlg.BufErr));
+      } else {
+        if (OnInverterComparison) OnInverterComparison(dlg);
+        dlg.Execute();
+      }
     } else if (fPeriod.VarAccDisp == vaDay) {
       PlotInverterEfficiencyDays();
     }
