@@ -1945,7 +1945,11 @@ void TMeteoTablesGraphsForm::PlotNormalised(TVarIdent aGraph) {
   in.MeteoWithoutYear = false;
   in.DateDebS = m.DateDebF;
   in.DateFinS = m.DateFinF;
-  TVarNormaliseePlot plot(list, in, kind, true, tPlotMode::pmForm);
+  // The performance ratio reads the ratios just stored in the data.
+  std::unique_ptr<TVarNormaliseePlot> shown =
+      aGraph == viM_PR ? std::make_unique<TPerformanceRatioPlot>(list, in, true, tPlotMode::pmForm)
+                       : std::make_unique<TVarNormaliseePlot>(list, in, kind, true, tPlotMode::pmForm);
+  TVarNormaliseePlot& plot = *shown;
   plot.DateDebP = m.DateDebF;
   plot.DateFinP = m.DateFinF;
   // Daily values chosen on the page open the daily view (its first month); else the monthly view.
