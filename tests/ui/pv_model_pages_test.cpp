@@ -381,6 +381,11 @@ TEST_F(PVModelAdditionalTest, LowLightSeriesResistanceLimitsAreSaid) {
   ASSERT_EQ(hook.Count(), 2) << hook.Texts();
   EXPECT_EQ(hook.LastText(), UiText("DefineRSerieGT_001Ohm"));
   EXPECT_NEAR(ll->Wrk()->Rserie, 0.01, 1e-9);
+  // A typed value is the low-light points' series resistance, no longer the default.
+  RetypeEdit(ll->RSerieEdit(), QString::number(rsMax * 0.5, 'f', 3));
+  QTest::keyClick(ll->RSerieEdit(), Qt::Key_Tab);
+  EXPECT_TRUE(ll->Wrk()->IsRsFromLowLight());
+  EXPECT_FALSE(ll->Wrk()->UsesRSerieDefault());
 }
 
 TEST_F(PVModelAdditionalTest, LowLightPointDraggedToTheTopOfTheList) {
