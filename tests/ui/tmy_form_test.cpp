@@ -33,6 +33,7 @@
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -435,6 +436,11 @@ TEST_F(TMYDialog, MeansInTheSitesUnitAndTheMonthlyPlotsCurvesNamed) {
   const std::string titles[] = {T("LongTermMeanValues") + " " + T("Global"), "TMY " + T("Global"),
                                 T("LongTermMeanValues") + " " + T("Diffuse"), "TMY " + T("Diffuse")};
   for (int c = 1; c <= 4; ++c) EXPECT_EQ(dlg.fSiteComparePlot->TitC[static_cast<size_t>(c)], titles[c - 1]) << c;
+  // The long-term grid's months by their full names.
+  auto* january = dlg.findChild<QLabel*>(QStringLiteral("MonthTitle0_1"));
+  ASSERT_NE(january, nullptr);
+  EXPECT_EQ(january->text(), QString::fromStdString(MonthName(1, 0, true)));
+  EXPECT_GT(january->text().size(), 3);
   // Both trees carry the comment column after their fixed ones.
   for (QTreeWidget* tree : {dlg.MeteoTreeView, dlg.TMYVarTreeView}) {
     ASSERT_EQ(tree->columnCount(), 3);

@@ -680,7 +680,7 @@ void TGenerTMYForm::SetTextLanguage() {
   for (size_t g = 0; g < 2; ++g)
     for (int m = 1; m <= 13; ++m)
       if (auto* h = findChild<QLabel*>(QStringLiteral("MonthTitle%1_%2").arg(g).arg(m)); h && (g == 0 || m == 13))
-        h->setText(m <= 12 ? QString::fromStdString(MonthName(m, 3, true)) : UiText("Year", toCapital));
+        h->setText(m <= 12 ? QString::fromStdString(MonthName(m, 0, true)) : UiText("Year", toCapital));
   ShowMonthlyMeans();  // the typical year's month titles name their years
   TMYParamISOCheckB->setText(UiText("TMYISOMthChoice"));
   TMYParamSandiaCheckB->setText(UiText("TMYSandiaMthChoice"));
