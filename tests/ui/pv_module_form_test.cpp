@@ -367,6 +367,11 @@ TEST_F(PVModuleFormTest, TheRowsAndGroupsCarryTheirTitles) {
       {"NByPassDiodesLabel", QStringLiteral("(") + UiText("IEFunctionalByPassDiodes") + QStringLiteral(")")},
       {"BiFacialityFactorLabel", UiText("BifacialityFactor")},
       {"GraphViewLabel", UiText("QuickView", toCapital)},
+      {"Description1Label", UiText("Description", toCapital)},
+      {"Description2Label", UiText("Description", toCapital)},
+      {"Description3Label", UiText("Description", toCapital)},
+      {"Description4Label", UiText("Description", toCapital)},
+      {"Description5Label", UiText("Description", toCapital)},
   };
   for (const auto& [name, text] : cases) {
     auto* label = dlg.findChild<QLabel*>(QLatin1String(name));

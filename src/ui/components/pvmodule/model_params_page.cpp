@@ -64,7 +64,7 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
   auto* layout = new QVBoxLayout(this);
   fCommentLabel = new QLabel(this);
   fParamsForTarvikLabel = new QLabel(this);
-  layout->addWidget(fCommentLabel);
+  layout->addLayout(PVModelDescriptionRow(this, fCommentLabel, "Description1Label", fDescription));
   layout->addWidget(fParamsForTarvikLabel);
   fSubPages = new QTabWidget(this);
   fSubPages->setObjectName(QStringLiteral("ParamsPageControl"));
@@ -866,6 +866,7 @@ void TModelParamsPage::OnClickSetStandardModel() {
 }
 
 void TModelParamsPage::SetTextLanguage() {
+  fDescription->setText(UiText("Description", toCapital));
   fParamsForTarvikLabel->setText(UiText("ParamsForTarvik"));
   fDatabaseUpdateGroup->setTitle(UiText("DatabaseUpdateTool"));
   fDebugPaste->setText(UiText("Paste", toCapital));

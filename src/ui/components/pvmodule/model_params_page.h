@@ -123,6 +123,7 @@ class TModelParamsPage : public TPVModuleSubPage {
   QHBoxLayout* InfoFramedRow(QWidget* aTab, std::initializer_list<int> aTop, std::initializer_list<int> aBottom);
 
   QLabel* fCommentLabel = nullptr;
+  QLabel* fDescription = nullptr;  // the caption of the title row
   QLabel* fParamsForTarvikLabel = nullptr;
   QGroupBox* fDatabaseUpdateGroup = nullptr;
   QLabel* fDebugMuPmppLimit = nullptr;

@@ -1,4 +1,5 @@
 #include "ui/components/pvmodule/plot_page.h"
+#include "ui/components/pvmodule/model_widgets.h"
 
 #include <cmath>
 
@@ -36,7 +37,7 @@ TPVModulePlotPage::TPVModulePlotPage(TPVModuleForm& aForm) : TPVModulePage(aForm
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   fComment = ComponentPageTitleLabel(this);
-  left->addWidget(fComment);
+  left->addLayout(PVModelDescriptionRow(this, fComment, "Description4Label", fDescription));
   fTypeGroup = new QGroupBox(this);
   fTypeGroup->setObjectName(QStringLiteral("CurveTypeRadioGroup"));
   auto* tg = new QVBoxLayout(fTypeGroup);
@@ -127,6 +128,7 @@ int TPVModulePlotPage::HelpTopic() const { return kPVModuleGraphsHelp; }
 
 void TPVModulePlotPage::SetTextLanguage() {
   fTypeGroup->setTitle(UiText("CurveType", toCapital));
+  fDescription->setText(UiText("Description", toCapital));
   fGraphView->setText(UiText("QuickView", toCapital));
   const char* const types[4] = {"CurrentVsVoltage", "PowerVsVoltage", "EfficiencyVsIrrad", "EfficiencyVsTemper"};
   const char* const params[4] = {"IncidentIrradiance", "Temperature", "SerieResistance", "ShuntResistance"};

@@ -71,6 +71,7 @@ class TPVModulePlotPage : public TPVModulePage {
   TPVModuleGraphs fGraphs;
   std::unique_ptr<TPVModulePlot> fPlot;
   QLabel* fComment = nullptr;
+  QLabel* fDescription = nullptr;  // the caption of the title row
   QGroupBox* fTypeGroup = nullptr;
   QGroupBox* fParamGroup = nullptr;
   QButtonGroup* fTypeButtons = nullptr;

@@ -70,7 +70,7 @@ QLineEdit* SizePageEdit(QWidget* aParent, const char* aName) {
 TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm, QStringLiteral("SizeTab")) {
   auto* layout = new QVBoxLayout(this);
   fComment = ComponentPageTitleLabel(this);
-  layout->addWidget(fComment);
+  layout->addLayout(PVModelDescriptionRow(this, fComment, "Description2Label", fDescription));
   // A row of the framework: its caption is fLabels[aLabel] (key kSizePageKeys[aLabel]), its unit in the unit cell.
   const auto row = [&](QGridLayout* aGrid, int aRow, int aLabel, QWidget* aControl, const char* aRole) {
     ComponentRow(aForm, aGrid, aRow, QLatin1String(aRole), {kSizePageKeys[aLabel], toCapital}, aControl,
@@ -265,6 +265,7 @@ QLineEdit* TPVModuleSizePage::Edit(int aID) const {
 }
 
 void TPVModuleSizePage::SetTextLanguage() {
+  fDescription->setText(UiText("Description", toCapital));
   // The rows' captions and units are the framework's.
   fLabels[13]->setText(UiText(kSizePageKeys[13], toCapital));
   fLabels[14]->setText(UiText(kSizePageKeys[14], toColonAfter));

@@ -79,6 +79,7 @@ class TPVModuleSizePage : public TPVModulePage {
 
  private:
   QLabel* fComment = nullptr;
+  QLabel* fDescription = nullptr;  // the caption of the title row
   QLineEdit* fEdits[16] = {};  // by id - 301 for 301..315 (312 and 313 aside), see Edit()
   QLabel* fLabels[20] = {};
   QLabel* fModuleArea = nullptr;
