@@ -33,10 +33,17 @@ std::vector<TTMYSeries> FindTMYSeries(const std::vector<TTMYFileKeys>& aFiles, i
   // Grouped by the series name as the user reads it: letter case and surrounding blanks aside.
   std::map<std::string, TTMYSeries> groups;
   for (const TTMYFileKeys& f : aFiles) {
+    // Counted by the rule by which the tool's tree takes a year (a name's year, data of 1991..2059), not only by
+    // the name's year: a series' count then is the number of years the tree offers, and no series opens empty.
     if (!TMYYearFileAccepted(f.NomF, f.DateBeg, f.DateEnd)) continue;
     const std::string name = TMYSeriesName(f.NomF, FullYear(f.DateBeg.Year));
     TTMYSeries& g = groups[UpperCaseStr(TrimSpaces(name))];
-    if (g.Name.empty()) g.Name = name;
+    if (g.Name.empty()) {
+      g.Name = name;
+      g.SiteAndSource = f.Site + ";" + f.SourceM;
+    } else if (g.SiteAndSource.find(f.Site) == std::string::npos) {
+      continue;
+    }
     g.Files.push_back(f.NomF);
   }
   std::vector<TTMYSeries> out;

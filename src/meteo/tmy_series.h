@@ -21,15 +21,19 @@ std::string TMYSeriesName(std::string_view aFileName, int aDataYear);
 bool TMYYearFileAccepted(std::string_view aFileName, const TDate& aDateBeg, const TDate& aDateEnd);
 
 // The yearly files offered to the typical-year tool, by series: the accepted files grouped by TMYSeriesName, in
-// the order given; only the series of at least aMinYears files (3: the fewest the custom method takes), sorted by
-// name. An empty result: the tool has nothing to work on.
+// the order given; a file after the first of its series counts only when its site is found in the first one's
+// site and source ("Site;Source"), so that years of another station named alike stay out. Only the series of at
+// least aMinYears files (3: the fewest the custom method takes), sorted by name. An empty result: the tool has
+// nothing to work on.
 struct TTMYFileKeys {
   std::string NomF;
   TDate DateBeg, DateEnd;
+  std::string Site, SourceM;
 };
 struct TTMYSeries {
   std::string Name;
   std::vector<std::string> Files;
+  std::string SiteAndSource;  // of its first file, "Site;Source"
 };
 std::vector<TTMYSeries> FindTMYSeries(const std::vector<TTMYFileKeys>& aFiles, int aMinYears = 3);
 

@@ -48,7 +48,7 @@ TEST(TMYSeries, YearFilesAccepted) {
 TEST(TMYSeries, SeriesOfAtLeastThreeYears) {
   const auto year = [](const char* aName, int aYear) {
     const auto y = static_cast<uint8_t>(aYear % 100);
-    return TTMYFileKeys{aName, TDate{y, 1, 1, 0, 0, 0}, TDate{y, 12, 31, 23, 0, 0}};
+    return TTMYFileKeys{aName, TDate{y, 1, 1, 0, 0, 0}, TDate{y, 12, 31, 23, 0, 0}, "", ""};
   };
   const std::vector<TTMYFileKeys> files = {
       year("Lyon_SA_2003.MET", 2003), year("Geneva_SA_2001.MET", 2001), year("Lyon_SA_2001.MET", 2001),
@@ -56,7 +56,7 @@ TEST(TMYSeries, SeriesOfAtLeastThreeYears) {
       year("Lyon_SA_2004.MET", 2005),    // its name's year is not its data's: a series of its own
       year("Geneva_SA_2002.MET", 2002),  // Geneva has two years only
       year("Lyon_TMY.MET", 2005),        // no year in the name
-      {"Lyon_SA_2005.MET", {5, 2, 1, 0, 0, 0}, {5, 12, 31, 23, 0, 0}},  // not from January
+      {"Lyon_SA_2005.MET", {5, 2, 1, 0, 0, 0}, {5, 12, 31, 23, 0, 0}, "", ""},  // not from January
   };
   const std::vector<TTMYSeries> series = FindTMYSeries(files);
   ASSERT_EQ(series.size(), 1u);
@@ -64,6 +64,21 @@ TEST(TMYSeries, SeriesOfAtLeastThreeYears) {
   EXPECT_EQ(series[0].Files, (std::vector<std::string>{"Lyon_SA_2003.MET", "Lyon_SA_2001.MET", "lyon_sa_2002.MET"}));
   EXPECT_EQ(FindTMYSeries(files, 2).size(), 2u);  // Geneva too
   EXPECT_TRUE(FindTMYSeries(files, 4).empty());
+
+  // Years of another station under the same series name are not counted with it.
+  const auto at = [](const char* aName, int aYear, const char* aSite) {
+    const auto y = static_cast<uint8_t>(aYear % 100);
+    return TTMYFileKeys{aName, TDate{y, 1, 1, 0, 0, 0}, TDate{y, 12, 31, 23, 0, 0}, aSite, "Station"};
+  };
+  const std::vector<TTMYFileKeys> mixed = {at("Bern_2001.MET", 2001, "Bern-Liebefeld"),
+                                           at("Bern_2002.MET", 2002, "Liebefeld"),  // within the first's site
+                                           at("Bern_2003.MET", 2003, "Zollikofen"),
+                                           at("Bern_2004.MET", 2004, "Bern-Liebefeld")};
+  const std::vector<TTMYSeries> bern = FindTMYSeries(mixed);
+  ASSERT_EQ(bern.size(), 1u);
+  EXPECT_EQ(bern[0].Files, (std::vector<std::string>{"Bern_2001.MET", "Bern_2002.MET", "Bern_2004.MET"}));
+  EXPECT_EQ(bern[0].SiteAndSource, "Bern-Liebefeld;Station");
+  EXPECT_TRUE(FindTMYSeries(mixed, 4).empty());
 }
 
 std::vector<bool> TMYYears(const std::string& aPattern) {

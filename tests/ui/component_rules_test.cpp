@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 
 #include "base/objects/commercial.h"
 #include "base/objects/contact.h"
@@ -18,7 +22,9 @@
 #include "ui/components/common/component_pricing.h"
 #include "ui/components/common/contact_rules.h"
 #include "ui/components/common/save_component_rules.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/components/pvmodule/pv_module_controller.h"
+#include "util/text/number_format.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -170,6 +176,34 @@ TEST(SaveComponentRulesTest, ALongPathGetsBlanksAfterItsSeparatorsForTheLabelToF
   for (size_t p; (p = back.find(broken)) != std::string::npos;) back.erase(p + 1, kPathBreak.size());
   EXPECT_EQ(back, path);
   EXPECT_EQ(WrapPathForLabel("/short/path.PAN"), "/short/path.PAN");
+}
+
+// "Save as" lists a variant's files of the current project, other kinds by their extension; the kinds of the
+// program's stored lists get their list; a wild-carded extension is never added to the typed name.
+TEST(SaveComponentRulesTest, SaveAsListsTheProjectsVariantsOrTheKindsStoredObjects) {
+  tarvik_testing::EnsureUiApp();
+  EXPECT_EQ(SaveAsFileMask(pvVCalcul, "/work/Projects/Farm Geneva.PRJ"), "Farm Geneva.V??");
+  EXPECT_EQ(SaveAsFileMask(pvVCalculMes, "/work/Projects/Farm Geneva.PRJ"), "Farm Geneva.CM?");
+  EXPECT_EQ(SaveAsFileMask(pvModule, "/work/Projects/Farm Geneva.PRJ"), "*.PAN");
+  for (tObjPVType k : {pvSite, pvModule, pvGInverter, pvDCConverter, pvBattery, pvPump, pvAddress, pvClient})
+    EXPECT_TRUE(SaveAsUsesObjectList(k)) << ObjPVTypeToStr(k);
+  for (tObjPVType k : {pvRegulator, pvHorizon, pvVCalcul}) EXPECT_FALSE(SaveAsUsesObjectList(k)) << ObjPVTypeToStr(k);
+
+  TSaveObjPVForm dlg(nullptr);
+  dlg.ObjectList = {QStringLiteral("b_Module.PAN"), QStringLiteral("Inverter.OND"), QStringLiteral("A_Module.pan")};
+  dlg.Prepare(2 | 8 | kSaveStyleObjectList, QStringLiteral("PV module"), {}, {}, QDir::tempPath(),
+              QStringLiteral("*.PAN"), true, QStringLiteral("New.PAN"), false);
+  ASSERT_EQ(dlg.Files()->count(), 2);
+  EXPECT_EQ(dlg.Files()->item(0)->text(), QStringLiteral("A_Module.pan"));
+  EXPECT_EQ(dlg.Files()->item(1)->text(), QStringLiteral("b_Module.PAN"));
+
+  QString written;
+  dlg.OnSave = [&written](const QString& aPath, const QString&) { return written = aPath, true; };
+  dlg.Prepare(2 | 8, QStringLiteral("Variant"), {}, {}, QDir::tempPath(), QStringLiteral("Farm.V??"), true,
+              QStringLiteral("Farm.VC3"), false);
+  dlg.show();
+  QTest::mouseClick(dlg.SaveAsNewButton(), Qt::LeftButton);
+  EXPECT_EQ(QFileInfo(written).fileName(), QStringLiteral("Farm.VC3"));
 }
 
 TEST(ContactRulesTest, ChangesFileNamesAndCategories) {
@@ -373,6 +407,23 @@ TEST(PVModuleControllerTest, SpecialKindsExcludeOneAnotherAndCellSizesFollowTheE
   EXPECT_LT(m.CellWidthSpec, 1.0 / 5);
   EXPECT_NE(modified & kCellSizesAuto, 0);
   EXPECT_NEAR(m.CellAreaSpec, m.CellWidthSpec * m.CellHeightSpec * 10000, 1e-9);
+
+  // The developer's check: the sizes, the cells' share of the area, and the width left beside the cells across.
+  struct TCase {
+    tSubModLayout Layout;
+    double Across;  // in cell widths; 0: no fixed count (the check then subtracts -9999)
+  };
+  for (const TCase& c : {TCase{slInLength, 6}, TCase{slTwinHalfCells4, 4}, TCase{slTwinThrdCells5, 5},
+                         TCase{slStripsW, 1}, TCase{slShingledCells, 0}}) {
+    m.SubModLayout = c.Layout;
+    const std::array<double, 2> size = m.CellSize();
+    const double across = c.Across > 0 ? c.Across * size[0] : -9999;
+    const std::string expected =
+        "CellSize.X  = " + ReStr(size[0], 0, 3) + ",   Cells area ratio = " +
+        ReStr(size[0] * size[1] * m.NCelS * m.NCelP / m.ModuleAreaEff(), 0, 3) + "\nCellSize.Y = " +
+        ReStr(size[1], 0, 3) + ",   Cells width bal. = " + ReStr(m.LargEff() - across, 0, 3);
+    EXPECT_EQ(SizePageCellSizeTest(m), expected) << static_cast<int>(c.Layout);
+  }
 }
 
 // The low-light page's working copy: nothing without one; a typed resistance gives its full model again with the

@@ -138,6 +138,17 @@ TEST_F(InverterCompareFormTest, WithoutAnInverterOnlyTheMeasuredGraphsAreOffered
   EXPECT_TRUE(measuredOffered);
 }
 
+// Data without the array's or the inverters' energy say why before the dialog runs; with both, nothing is said.
+TEST_F(InverterCompareFormTest, DataWithoutTheEnergiesToCompareSayWhy) {
+  {
+    TInverterComparisonForm dlg(nullptr, Data, Data.DateDebF, Data.DateFinF);
+    EXPECT_EQ(dlg.BufErr, "");
+  }
+  TMeteo empty;
+  TInverterComparisonForm dlg(nullptr, empty, Data.DateDebF, Data.DateFinF);
+  EXPECT_EQ(dlg.BufErr, UiText("UiInvCmpNotMeasured").arg(UiText("UiInvCmpArrayOutput")).toStdString());
+}
+
 // Open shows the inverter compared in its own dialog, on that very inverter; its Cancel leaves it as it was.
 TEST_F(InverterCompareFormTest, OpenShowsTheInverterInItsOwnDialog) {
   TInverterComparisonForm dlg(nullptr, Data, Data.DateDebF, Data.DateFinF);

@@ -137,6 +137,17 @@ TEST(MeteoFileMeasured, ListsSpecialGraphsPowerAndEliminations) {
   QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
   EXPECT_EQ(drawn, 2);
   EXPECT_TRUE(dlg.Meteo()->Contains(viGlobInc)) << "the plane irradiance of the array's orientation";
+  // The performance ratio is drawn by its own plot, on the ratios stored in the data.
+  ASSERT_NO_FATAL_FAILURE(MeasuredClick(dlg.DataMesGrListB, viM_Yr));
+  ASSERT_NO_FATAL_FAILURE(MeasuredClick(dlg.DataMesGrListB, viM_PR));
+  ASSERT_EQ(dlg.Shown().empty() ? viNone : dlg.Shown().front(), viM_PR);
+  dlg.WhileGraphOpen = [&](TPlotForm& aForm) {
+    EXPECT_NE(dynamic_cast<TPerformanceRatioPlot*>(aForm.Plot), nullptr);
+    ++drawn;
+  };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_EQ(drawn, 3);
+  EXPECT_TRUE(dlg.Meteo()->Contains(viPR));
 
   // The table list holds the flags; without eliminations their column goes.
   dlg.PageControl->setCurrentWidget(dlg.TablesTab);

@@ -33,7 +33,7 @@ TEST(MeteoFilePanel, GeneratedTypicalAndMeasuredData) {
   TMeteoDataPanel p = PanelOf(*m);
   EXPECT_EQ(p.TimeStep, "1 " + T("Month"));
   EXPECT_FALSE(p.DateTypeVisible);
-  EXPECT_EQ(p.RandomSeed, T("RandomSeed", {"11"}));
+  EXPECT_EQ(p.RandomSeed, T("RandomSeed") + " 11");
   EXPECT_EQ(p.DataCaption, T("SynthGeneratedFromMonthly") + "\n");
   EXPECT_TRUE(p.Year1990Visible);
   ASSERT_FALSE(p.Params.empty());

@@ -236,6 +236,8 @@ TEST_F(MonthlyPlaneDialog, TableInWattsAndOnATiltedPlaneByHand) {
   const double tilted = (g * (1 + c) / 2 + 0.3 * g * (1 - c) / 2) * 1000 / (31 * 86.4);
   EXPECT_NEAR(std::stod(jan[2]), tilted, 0.051);
   EXPECT_NEAR(std::stod(jan[3]), tilted, 0.051);  // all of it diffuse
+  // The computation records its effects: the transposition (bit 0) without the IAM (bit 1).
+  EXPECT_EQ(dlg.MeteoMens().Calcul & 3u, 1u);
   // Escape ends the dialog; the caller's site keeps its albedo.
   QTest::keyClick(&dlg, Qt::Key_Escape);
   EXPECT_FALSE(dlg.isVisible());

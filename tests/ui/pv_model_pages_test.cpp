@@ -130,6 +130,26 @@ TEST_F(PVModelPagesTest, ShuntPointsPlacedWithTheMouseAreFitted) {
   EXPECT_NEAR(fModule.RPExpFit, 5.5, 0.5);
   EXPECT_DOUBLE_EQ(fModule.RShunt_0, fModule.RP0Fit);
   EXPECT_DOUBLE_EQ(fModule.RShuntExp, fModule.RPExpFit);
+  // A point held tells its irradiance and resistance beside the mouse until it is let go.
+  {
+    const QPoint held(plot->AxeX->ValPixS(fModule.RpMesure->P(1).X, false),
+                      plot->AxeY->ValPixS(fModule.RpMesure->P(1).Y, false));
+    QTest::mousePress(img, Qt::LeftButton, Qt::NoModifier, held);
+    QLabel* label = fPage->RShuntMouseLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_GE(label->width(), 100);
+    EXPECT_GE(label->height(), 30);
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << label->text().toStdString();
+    EXPECT_EQ(lines[0], UiText("GIncid") + QStringLiteral("=") + QString::number(std::lround(fPage->GIncMes)) +
+                            QLatin1Char(' ') + ComponentUnit(uiW_m2));
+    EXPECT_EQ(lines[1], UiText("RSh") + QStringLiteral(" = ") + QString::number(std::lround(fPage->RShMes)) +
+                            QLatin1Char(' ') + ComponentUnit(uiOhm));
+    QTest::mouseRelease(img, Qt::LeftButton, Qt::NoModifier, held);
+    EXPECT_EQ(fPage->RShuntMouseLabel(), nullptr);
+    img->Redraw();
+  }
   // A right click on a point removes it.
   const QPoint on(plot->AxeX->ValPixS(fModule.RpMesure->P(2).X, false),
                   plot->AxeY->ValPixS(fModule.RpMesure->P(2).Y, false));
@@ -361,6 +381,11 @@ TEST_F(PVModelAdditionalTest, LowLightSeriesResistanceLimitsAreSaid) {
   ASSERT_EQ(hook.Count(), 2) << hook.Texts();
   EXPECT_EQ(hook.LastText(), UiText("DefineRSerieGT_001Ohm"));
   EXPECT_NEAR(ll->Wrk()->Rserie, 0.01, 1e-9);
+  // A typed value is the low-light points' series resistance, no longer the default.
+  RetypeEdit(ll->RSerieEdit(), QString::number(rsMax * 0.5, 'f', 3));
+  QTest::keyClick(ll->RSerieEdit(), Qt::Key_Tab);
+  EXPECT_TRUE(ll->Wrk()->IsRsFromLowLight());
+  EXPECT_FALSE(ll->Wrk()->UsesRSerieDefault());
 }
 
 TEST_F(PVModelAdditionalTest, LowLightPointDraggedToTheTopOfTheList) {
@@ -1169,6 +1194,91 @@ TEST(PVModelOptimizeView, ArrowKeysWalkTheEditsAndPassOverTheRecombinationTerm) 
   const double ratio = m.Rshunt / last;
   EXPECT_NEAR(m.RShunt_0, r0 * ratio * ratio, 1e-6 * r0);
   view->close();
+  dlg.reject();
+}
+
+// OK on a changed module closes the optimisation view before the module is saved.
+TEST(PVModelOptimizeView, IsClosedBeforeTheModuleIsSaved) {
+  EnsureUiApp();
+  QDir d(CopyDemoTree(QStringLiteral("pv_model_optimize_save")));
+  d.cdUp();
+  TPVModule m;
+  ASSERT_EQ(m.ReadObjet(d.filePath(QStringLiteral("PVModules/Tarvik_TarvikDemo330M.pan")).toStdString()), 0);
+  ASSERT_TRUE(m.SetFullModele().HasNoFatalError());
+  TPVModuleForm dlg(nullptr);
+  dlg.Prepare(m, kPVModuleEdit);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  auto* tab = dlg.FindPage<TPVModelParamsTab>();
+  ASSERT_NE(tab, nullptr);
+  dlg.SetActivePage(tab);
+  QTest::mouseClick(dlg.OptimizeButton(), Qt::LeftButton);
+  TPanneauPVOptimizeForm* view = tab->OptimizeView();
+  ASSERT_NE(view, nullptr);
+  QTRY_VERIFY(view->FormReady());
+  RetypeEdit(view->RShuntEdit(), QString::number(std::round(m.Rshunt * 1.5)));
+  QTest::keyClick(view->RShuntEdit(), Qt::Key_Tab);
+  int saves = 0, viewsAtSave = -1;
+  dlg.RunSave = [&](TPVModuleForm& aForm, bool, bool) {
+    ++saves;
+    viewsAtSave = static_cast<int>(aForm.findChildren<TPanneauPVOptimizeForm*>().size());
+    return mrNoToAll;
+  };
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(viewsAtSave, 0);
+  EXPECT_EQ(tab->OptimizeView(), nullptr);
+}
+
+// A shunt resistance typed on the model page is put to the user: No gives the former value back, Yes takes it with
+// RShunt_0 following in proportion.
+TEST(PVModuleDialogRShunt, ATypedShuntResistanceIsAskedAndARefusalKeepsTheFormerOne) {
+  EnsureUiApp();
+  QDir d(CopyDemoTree(QStringLiteral("pv_module_typed_rshunt")));
+  d.cdUp();
+  TPVModule m;
+  ASSERT_EQ(m.ReadObjet(d.filePath(QStringLiteral("PVModules/Tarvik_TarvikDemo330M.pan")).toStdString()), 0);
+  ASSERT_TRUE(m.SetFullModele().HasNoFatalError());
+  m.SetRSerieDefault(true);
+  m.SetRSh0Default(false);
+  TPVModuleForm dlg(nullptr);
+  dlg.Prepare(m, kPVModuleEdit);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  auto* tab = dlg.FindPage<TPVModelParamsTab>();
+  ASSERT_NE(tab, nullptr);
+  dlg.SetActivePage(tab);
+  ASSERT_NE(tab->Page(), nullptr);
+  QLineEdit* edit = tab->Page()->RShuntEdit();
+  const double last = dlg.RShuntLast, r0 = m.RShunt_0;
+  ASSERT_NEAR(last, m.Rshunt, 1e-9);
+  const double typed = std::round(last / 3);
+  ASSERT_GT(typed, m.RShuntMin(true));
+  struct TAnswer : tarvik_testing::TRecordedBoxes {
+    explicit TAnswer(int aAnswer) : Answer(aAnswer) {}
+    int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t aStyle) override {
+      (void)TRecordedBoxes::MessageBox(aText, aCaption, aStyle);
+      return Answer;
+    }
+    int Answer;
+  };
+  {
+    TAnswer no(kIdNo);
+    RetypeEdit(edit, QString::number(typed));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    ASSERT_EQ(no.Texts.size(), 1u);
+    EXPECT_NEAR(m.Rshunt, last, 1e-9);
+    EXPECT_NEAR(m.RShunt_0, r0, 1e-9);
+    EXPECT_NEAR(edit->text().toDouble(), last, 0.5);
+  }
+  {
+    TAnswer yes(kIdYes);
+    RetypeEdit(edit, QString::number(typed));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    ASSERT_EQ(yes.Texts.size(), 1u);
+    EXPECT_NEAR(m.Rshunt, typed, 1e-9);
+    EXPECT_NEAR(m.RShunt_0, r0 * typed / last, 1e-6 * r0);
+    EXPECT_FALSE(m.UsesRshuntDefault());
+    EXPECT_NEAR(dlg.RShuntLast, typed, 1e-9);
+  }
   dlg.reject();
 }
 

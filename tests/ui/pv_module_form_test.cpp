@@ -350,6 +350,51 @@ TEST_F(PVModuleFormTest, ThePagesExplainTheirValuesInTheirOwnWords) {
   dlg.reject();
 }
 
+// The captions of the datasheet rows, the operating tool, the summary, the by-pass diodes, the bifacial group and
+// the quick view, each in its own label.
+TEST_F(PVModuleFormTest, TheRowsAndGroupsCarryTheirTitles) {
+  auto m = DemoModule();
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  const std::pair<const char*, QString> cases[] = {
+      {"ReferenceCondLabel", UiText("ReferenceConditions", toCapital)},
+      {"ShortCircuitCurrLabel", UiText("ShortCircuitCurrent")},
+      {"ModMaxPowerLabel", UiText("MaxPowerPoint", toCapital)},
+      {"ModTempCoeffLabel", UiText("TemperatureCoefficient", toCapital)},
+      {"OperMaxPowerLabel", UiText("MaxPowerPoint", toCapital)},
+      {"AmorphParamLabel", UiText("ForAmorphous")},
+      {"NByPassDiodeULabel", QStringLiteral("/") + UiText("Module")},
+      {"NByPassDiodesLabel", QStringLiteral("(") + UiText("IEFunctionalByPassDiodes") + QStringLiteral(")")},
+      {"BiFacialityFactorLabel", UiText("BifacialityFactor")},
+      {"GraphViewLabel", UiText("QuickView", toCapital)},
+      {"Description1Label", UiText("Description", toCapital)},
+      {"Description2Label", UiText("Description", toCapital)},
+      {"Description3Label", UiText("Description", toCapital)},
+      {"Description4Label", UiText("Description", toCapital)},
+      {"Description5Label", UiText("Description", toCapital)},
+  };
+  for (const auto& [name, text] : cases) {
+    auto* label = dlg.findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_EQ(label->text(), text) << name;
+  }
+  // The new texts are in the texts file (a missing key would show itself).
+  EXPECT_EQ(UiText("ReferenceConditions"), QStringLiteral("reference conditions"));
+  EXPECT_EQ(UiText("MaxPowerPoint"), QStringLiteral("maximum power point"));
+  // The open-circuit voltage and the operating current read as whole phrases.
+  bool voc = false, impp = false;
+  for (QLabel* l : dlg.findChildren<QLabel*>()) {
+    voc = voc || l->text() == UiText("OpenCircuit", toCapital) + QStringLiteral(" ") + UiText("Voc");
+    impp = impp || l->text() == UiText("Current", toCapital) + QStringLiteral("    ") + UiText("Impp");
+  }
+  EXPECT_TRUE(voc);
+  EXPECT_TRUE(impp);
+  auto* bifacial = dlg.findChild<QGroupBox*>(QStringLiteral("BifacialityGroupB"));
+  ASSERT_NE(bifacial, nullptr);
+  EXPECT_EQ(bifacial->title(), UiText("BifacialModule", toCapital));
+  dlg.reject();
+}
+
 TEST_F(PVModuleFormTest, CancelGivesBackTheModuleAndItsPricesOKHandsTheSaveItsFlags) {
   std::unique_ptr<TPVModule> m = DemoModule();
   TPVModule atOpening;

@@ -20,12 +20,20 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "plot/engine/plot_base.h"
+#include "plot/meteo/meteo_check_plots.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/meteo/tmy_form.h"
+#include "ui/framework/qt_ui_bridge.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/global_vars.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/units.h"
+#include "util/core/runtime_env.h"
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -45,7 +53,8 @@ class TMYDialog : public ::testing::Test {
   void TearDown() override {
     for (const fs::path& p : Written) fs::remove(p);
   }
-  void WriteYears(const std::string& aPrefix, int aFirst, int aCount) {
+  // aUnit: the sites' display unit, when given.
+  void WriteYears(const std::string& aPrefix, int aFirst, int aCount, tUnitIdent aUnit = uiNone) {
     const std::string demo =
         (fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET").string();
     for (int y = aFirst, n = 0; n < aCount; ++y) {
@@ -63,6 +72,7 @@ class TMYDialog : public ::testing::Test {
       met->DateFinF = TDate{yy, 12, 31, 23, 0, 0};
       met->VarMeteo->DateBeg = met->DateDebF;
       met->TypeM = std::to_string(y);
+      if (aUnit != uiNone) met->SiteMet.UnitAff = aUnit;
       met->NomF = aPrefix + std::to_string(y) + ".MET";
       met->SetModified(true);
       ASSERT_TRUE(met->WriteObj(met->NomF, Dir).HasNoFatalError()) << met->NomF;
@@ -352,6 +362,94 @@ TEST_F(TMYDialog, SaveWritesTheYearAndAnAbortedRunShowsAndSavesNothing) {
   const size_t files = std::distance(fs::directory_iterator(Dir), fs::directory_iterator());
   QTest::mouseClick(dlg.CloseBtn, Qt::LeftButton);
   EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(Dir), fs::directory_iterator())), files);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// A box of the dialog carries the warning icon and a Help button on the tool's page.
+class TRecordingBridge : public TQtUiBridge {
+ public:
+  int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t aStyle) override {
+    Text = aText, Caption = aCaption, Style = aStyle, Topic = ThreadGlobalVars().WMHelpSection;
+    ThreadGlobalVars().WMHelpSection = -1;
+    return 1;
+  }
+  std::string Text, Caption;
+  uint16_t Style = 0;
+  int Topic = -1;
+};
+
+TEST_F(TMYDialog, MessagesComeWithTheToolsHelpAndAnUnusableSeriesCloses) {
+  {
+    const TRunContext context = RuntimeEnv().RunContext;
+    MarkMainThread();
+    RuntimeEnv().RunContext = rcGUI;
+    TRecordingBridge bridge;
+    SetUiBridge(&bridge);
+    TGenerTMYForm dlg(nullptr);
+    dlg.ShowMessage(QStringLiteral("Too few years"));
+    SetUiBridge(nullptr);
+    RuntimeEnv().RunContext = context;
+    EXPECT_EQ(bridge.Text, "Too few years");
+    EXPECT_EQ(bridge.Caption, T("Error", toCapital));
+    EXPECT_EQ(bridge.Style & kMbHelp, kMbHelp);
+    EXPECT_EQ(bridge.Style & 0xF0, kMbIconWarning);
+    EXPECT_EQ(bridge.Topic, 381);
+  }
+  // Three yearly files cut in the middle of their hours: a series by their headers, but no year can be read.
+  ASSERT_NO_FATAL_FAILURE(WriteYears("Zzcutville_", 2001, 3));
+  for (const fs::path& p : Written)
+    if (p.filename().string().starts_with("Zzcutville_")) fs::resize_file(p, fs::file_size(p) / 2);
+  ASSERT_NO_FATAL_FAILURE(WriteYears("Aagoodville_", 2001, 3));
+  TGenerTMYForm dlg(nullptr);
+  dlg.ShowMessage = [](const QString&) {};
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(SelectSeries(dlg, "Aagoodville_"));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dlg.isVisible());
+  ASSERT_NO_FATAL_FAILURE(SelectSeries(dlg, "Zzcutville_"));
+  EXPECT_EQ(dlg.MeteoTreeView->topLevelItemCount(), 0);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(dlg.isVisible());
+}
+
+// The means are shown in the unit the sites display, on both grids; the monthly plot names its four curves.
+TEST_F(TMYDialog, MeansInTheSitesUnitAndTheMonthlyPlotsCurvesNamed) {
+  ASSERT_NO_FATAL_FAILURE(WriteYears("Unitville_", 2001, 3, uiMJ_m2_d));
+  TGenerTMYForm dlg(nullptr);
+  dlg.ShowMessage = [](const QString&) {};
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(SelectSeries(dlg, "Unitville_"));
+  ASSERT_TRUE(dlg.ResultCurrent());
+  const QString jan = QString::number(DemoJanuaryGlobal / 31, 'f', 2);
+  EXPECT_EQ(dlg.Values[0][0][0]->text(), jan);
+  EXPECT_EQ(dlg.Values[1][0][0]->text(), jan);
+  const QString unit = QString::fromStdString(TUnits::UName(uiMJ_m2_d, true));
+  for (QLabel* l : {dlg.GlobalULabel, dlg.DiffuseULabel, dlg.TMYGlobULabel, dlg.TMYDiffULabel})
+    EXPECT_EQ(l->text(), unit) << l->objectName().toStdString();
+  ASSERT_NE(dlg.fSiteComparePlot, nullptr);
+  EXPECT_EQ(dlg.fSiteComparePlot->UnitAff, uiMJ_m2_d);
+  const std::string titles[] = {T("LongTermMeanValues") + " " + T("Global"), "TMY " + T("Global"),
+                                T("LongTermMeanValues") + " " + T("Diffuse"), "TMY " + T("Diffuse")};
+  for (int c = 1; c <= 4; ++c) EXPECT_EQ(dlg.fSiteComparePlot->TitC[static_cast<size_t>(c)], titles[c - 1]) << c;
+  // The long-term grid's months by their full names.
+  auto* january = dlg.findChild<QLabel*>(QStringLiteral("MonthTitle0_1"));
+  ASSERT_NE(january, nullptr);
+  EXPECT_EQ(january->text(), QString::fromStdString(MonthName(1, 0, true)));
+  EXPECT_GT(january->text().size(), 3);
+  // Both trees carry the comment column after their fixed ones.
+  for (QTreeWidget* tree : {dlg.MeteoTreeView, dlg.TMYVarTreeView}) {
+    ASSERT_EQ(tree->columnCount(), 3);
+    EXPECT_EQ(tree->headerItem()->text(2), UiText("Comment"));
+  }
+  EXPECT_EQ(dlg.MeteoTreeView->columnWidth(0), 280);
+  EXPECT_EQ(dlg.MeteoTreeView->columnWidth(1), 150);
+  EXPECT_EQ(dlg.TMYVarTreeView->columnWidth(0), 180);
+  dlg.reject();
 }
 
 }  // namespace

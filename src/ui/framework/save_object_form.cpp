@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "base/environment/env_manager.h"
@@ -50,7 +51,9 @@ TSaveObjPVForm::TSaveObjPVForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
 
 QString TSaveObjPVForm::Extension() const {
   const qsizetype dot = fMask.lastIndexOf(QLatin1Char('.'));
-  return dot >= 0 && !fMask.mid(dot).contains(QLatin1Char('*')) ? fMask.mid(dot) : QString();
+  // A wild-carded extension (".V??", "*") is no extension to give a typed name.
+  const QString ext = dot >= 0 ? fMask.mid(dot) : QString();
+  return !ext.contains(QLatin1Char('*')) && !ext.contains(QLatin1Char('?')) ? ext : QString();
 }
 
 void TSaveObjPVForm::Prepare(int aStyle, const QString& aKindText, const QString& aTitle, const QString& aComment,
@@ -69,7 +72,15 @@ void TSaveObjPVForm::Prepare(int aStyle, const QString& aKindText, const QString
   fComment->setReadOnly(!editable);
   fComment->setText(aComment);
   fFiles->clear();
-  fFiles->addItems(QDir(aFolder).entryList({aMask}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+  if ((aStyle & kSaveStyleObjectList) != 0) {
+    const QRegularExpression mask(QRegularExpression::wildcardToRegularExpression(aMask),
+                                  QRegularExpression::CaseInsensitiveOption);
+    QStringList names = ObjectList.filter(mask);
+    names.sort(Qt::CaseInsensitive);
+    fFiles->addItems(names);
+  } else {
+    fFiles->addItems(QDir(aFolder).entryList({aMask}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+  }
   fName->setText(aFileName);
   fSave->setVisible(!fOwnName.isEmpty());
   fSaveAsNew->setDefault(fOwnName.isEmpty());

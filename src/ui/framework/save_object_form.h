@@ -30,6 +30,7 @@ inline constexpr int mrSavedAsNew = 14;
 // Style bits of the dialog.
 inline constexpr int kSaveStyleCommentShown = 1 << 6;     // the comment shown, read-only
 inline constexpr int kSaveStyleCommentEditable = 1 << 7;  // the comment shown and editable
+inline constexpr int kSaveStyleObjectList = 1 << 8;       // the files listed are those of ObjectList
 
 class TSaveObjPVForm : public TFormAnc {
  public:
@@ -45,6 +46,9 @@ class TSaveObjPVForm : public TFormAnc {
 
   // Runs before the dialog closes with 13 or 14: writes the object; false keeps the dialog open (it said why).
   std::function<bool(const QString& aPath, const QString& aComment)> OnSave;
+  // The file names of the program's list of the kind's objects, listed in place of the folder's files under
+  // kSaveStyleObjectList (those the mask takes).
+  QStringList ObjectList;
   // Asked before an existing file is replaced (default: a box); says why a name is refused (default: a box).
   std::function<bool(const QString& aText)> Confirm;
   std::function<void(const QString& aText)> Tell;

@@ -593,7 +593,7 @@ void TMeteoTablesGraphsForm::SetDefaultHooks() {
     return QMessageBox::question(this, aCaption, aText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
   EditPlane = [this](double& bTilt, double& bAzim, double& bAlbedo) {
-    TPlanCapteursForm dlg(this);
+    TPlanCapteursForm dlg(fPlaneDialogOwner != nullptr ? fPlaneDialogOwner : this);
     return dlg.Execute(bTilt, bAzim, bAlbedo) == mrOk;
   };
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
@@ -1699,8 +1699,12 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
     if (fPeriod.VarAccDisp == vaHour) {
       // The inverter comparison over the hours of the period shown.
       TInverterComparisonForm dlg(this, *fMeteo, fPeriod.DateDebP, fPeriod.DateFinP);
-      if (OnInverterComparison) OnInverterComparison(dlg);
-      dlg.Execute();
+      if (!dlg.BufErr.empty()) {
+        Tell(UiText("Error", toCapital), QString::fromStdString(dlg.BufErr));
+      } else {
+        if (OnInverterComparison) OnInverterComparison(dlg);
+        dlg.Execute();
+      }
     } else if (fPeriod.VarAccDisp == vaDay) {
       PlotInverterEfficiencyDays();
     }
@@ -1820,9 +1824,12 @@ void TMeteoTablesGraphsForm::ShowMeteoPlot() {
       };
     }
     if (menus.ChangePlane) {
-      aForm.ChangePlaneMenuEvent = [this, &m, &plot, repaint](QObject*) {
-        // Whatever the answer, the plane irradiance is computed again for the plane the file now holds.
+      aForm.ChangePlaneMenuEvent = [this, &m, &plot, repaint, &aForm](QObject*) {
+        // Whatever the answer, the plane irradiance is computed again for the plane the file now holds. The plane
+        // dialog runs over the plot's window, from whose menu it was asked.
+        fPlaneDialogOwner = &aForm;
         (void)EditPlane(m.InclPlan, m.AzimPlan, m.AlbedoPl);
+        fPlaneDialogOwner = nullptr;
         m.SetGlobInc(false, 3);
         repaint();
       };
@@ -1838,6 +1845,7 @@ void TMeteoTablesGraphsForm::ShowMeteoPlot() {
     }
     bar->setVisible(scroll.Visible);
     if (scroll.Visible) {
+      // The lambda holds the plot it scrolls: there is no case of a scroll without its plot to warn about.
       aForm.ChangeScrollBarEvent = [&plot, &m, scroll, first, last, repaint](QObject* aSender) {
         auto* sb = qobject_cast<QScrollBar*>(aSender);
         if (sb == nullptr) return;
@@ -1937,7 +1945,11 @@ void TMeteoTablesGraphsForm::PlotNormalised(TVarIdent aGraph) {
   in.MeteoWithoutYear = false;
   in.DateDebS = m.DateDebF;
   in.DateFinS = m.DateFinF;
-  TVarNormaliseePlot plot(list, in, kind, true, tPlotMode::pmForm);
+  // The performance ratio reads the ratios just stored in the data.
+  std::unique_ptr<TVarNormaliseePlot> shown =
+      aGraph == viM_PR ? std::make_unique<TPerformanceRatioPlot>(list, in, true, tPlotMode::pmForm)
+                       : std::make_unique<TVarNormaliseePlot>(list, in, kind, true, tPlotMode::pmForm);
+  TVarNormaliseePlot& plot = *shown;
   plot.DateDebP = m.DateDebF;
   plot.DateFinP = m.DateFinF;
   // Daily values chosen on the page open the daily view (its first month); else the monthly view.

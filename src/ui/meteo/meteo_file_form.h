@@ -147,6 +147,7 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   // The plane of the irradiance on a plane when the file has none (tilt, azimuth in radians, albedo); false when
   // the user cancels. The plane orientation dialog by default.
   std::function<bool(double&, double&, double&)> EditPlane;
+  QWidget* fPlaneDialogOwner = nullptr;  // the window the default plane dialog runs over, when not this one
 
   // How the combo draws the line of file aRow (0-based): the meteo list's columns (file name, site, source, kind,
   // distance) at the combo's width.

@@ -499,7 +499,8 @@ TMeteoDataPanel MeteoDataPanel(const TMeteo& aMeteo, bool aMeasured, bool aTimeS
   p.Altitude = ReStr(site.Altitude, 0, 0) + " m";
   p.TimeZone = ReStr(site.TimeZone, 0, 1);
 
-  // The captions of meteo files: how the data were made, and where their temperatures come from.
+  // The captions of meteo files: how the data were made, and where their temperatures come from. Lines end
+  // in "\n" alone: a Qt label breaks on it, and a "\r" before it would only be drawn as a stray glyph.
   if (!aMeasured) {
     const std::string& sourceName = site.GetSourceName();
     if (generated) {
@@ -536,7 +537,13 @@ TMeteoDataPanel MeteoDataPanel(const TMeteo& aMeteo, bool aMeasured, bool aTimeS
   p.DataVisible = !aMeasured;
   if (aMeteo.isSynthetic()) p.DataType = T("SyntheticData", toCapital);
   else if (aMeteo.isRefYear() && !custom) p.DataType = "TMY";
-  if (generated) p.RandomSeed = T("RandomSeed", {IntStr(aMeteo.MNRandomSeed)});
+  if (generated) {
+    // The "RandomSeed" text is also the synthetic dialog's edit caption and holds no "{1}": the seed is then
+    // appended, so that the panel always shows it.
+    const std::string seed = IntStr(aMeteo.MNRandomSeed);
+    p.RandomSeed = T("RandomSeed", {seed});
+    if (p.RandomSeed.find(seed) == std::string::npos) p.RandomSeed += " " + seed;
+  }
   p.Year1990Visible = aMeteo.isRefYear() || aMeteo.isSynthetic();
   p.TimeShiftVisible = aTimeShiftOnAtLoad;
   if (aTimeShiftOnAtLoad) {

@@ -1,4 +1,5 @@
 #include "ui/meteo/meteo_mens_form.h"
+#include "util/core/global_vars.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -709,6 +710,8 @@ class TIAMPlot : public TStandardPlot {
 }  // namespace
 
 void TMeteoMensForm::EnterIAM() {
+  // Each entry of the tab takes the first two plot messages off, as each new IAM plot does.
+  ThreadGlobalVars().PlotErrMessage = static_cast<uint16_t>(ThreadGlobalVars().PlotErrMessage & ~3u);
   if (!fIAMPlot) {
     fIAMPlot = std::make_unique<TIAMPlot>();
     IAMImage->SetPlot(fIAMPlot.get());
@@ -769,6 +772,8 @@ bool TMeteoMensForm::CheckCalcul() {
   if (check.State == 1) SetFocusSafe(SiteCBox);
   if (check.State == 5) SetFocusSafe(ParamListBox);
   if (check.State != 0) return false;
+  // The tool's record of the effects it computes: bit 0 the transposition, bit 1 the IAM.
+  fTool->Calcul = (fTool->Calcul & ~3u) | (fTool->TypeCalcul[3] ? 1u : 0u) | (fTool->TypeCalcul[6] ? 2u : 0u);
   fTool->InitCalcul();
   return true;
 }
@@ -821,6 +826,8 @@ void TMeteoMensForm::OnClickPrint() {
     const std::string text = std::string("PrintPreviewForm: ") + e.what();
     WriteLogMsg(text, "TMeteoMensForm", "OnClickPrint", ltErr);
     TellError(QString::fromStdString(text));
+    // Not raised again: out of a button's click it would only reach the event loop, which cannot report it
+    // better than the box just shown.
   }
 }
 

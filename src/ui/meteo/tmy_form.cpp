@@ -34,6 +34,8 @@
 #include "ui/framework/button_row.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui/framework/tool_openers.h"
+#include "util/core/global_vars.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -44,8 +46,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The unit of the means grids: the sites' own monthly sums.
-constexpr tUnitIdent kTMYFormUnit = uikWh_m2_m;
+// The unit a site shows its irradiations in: its own display unit, kWh/m2 a month when it names none.
+tUnitIdent TMYFormUnit(const TGeoSite* aSite) { return SiteDisplayUnit(aSite ? aSite->UnitAff : uiNone); }
 
 std::unique_ptr<TMeteo> TMYFormLoadYear(const std::string& aNomF) {
   std::unique_ptr<TObjPV> obj;
@@ -115,9 +117,13 @@ TGenerTMYForm::TGenerTMYForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   auto* yl = new QVBoxLayout(years);
   MeteoTreeView = new QTreeWidget(years);
   MeteoTreeView->setObjectName(QStringLiteral("MeteoTreeView"));
-  MeteoTreeView->setColumnCount(2);
-  MeteoTreeView->setMinimumWidth(380);
-  MeteoTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  MeteoTreeView->setColumnCount(3);
+  MeteoTreeView->setMinimumWidth(480);
+  MeteoTreeView->header()->setStretchLastSection(true);
+  MeteoTreeView->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+  MeteoTreeView->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+  MeteoTreeView->setColumnWidth(0, 280);
+  MeteoTreeView->setColumnWidth(1, 150);
   yl->addWidget(MeteoTreeView);
   middle->addWidget(years, 1);
 
@@ -134,10 +140,15 @@ TGenerTMYForm::TGenerTMYForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   ol->addLayout(method);
   TMYVarTreeView = new QTreeWidget(options);
   TMYVarTreeView->setObjectName(QStringLiteral("TMYVarTreeView"));
-  TMYVarTreeView->setColumnCount(2);
+  TMYVarTreeView->setColumnCount(3);
   TMYVarTreeView->setRootIsDecorated(false);
   TMYVarTreeView->setMinimumHeight(230);  // the thirteen weights of the custom method without scrolling
-  TMYVarTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TMYVarTreeView->header()->setStretchLastSection(true);
+  TMYVarTreeView->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+  TMYVarTreeView->header()->setSectionResizeMode(1, QHeaderView::Interactive);
+  TMYVarTreeView->header()->setMinimumSectionSize(50);
+  TMYVarTreeView->setColumnWidth(0, 180);
+  TMYVarTreeView->setColumnWidth(1, 80);
   TMYVarTreeView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                   QAbstractItemView::EditKeyPressed);
   ol->addWidget(TMYVarTreeView, 1);
@@ -182,6 +193,10 @@ TGenerTMYForm::TGenerTMYForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
     unit->setObjectName(g == 0 ? QStringLiteral("GlobalULabel") : QStringLiteral("TMYGlobULabel"));
     (g == 0 ? GlobalULabel : TMYGlobULabel) = unit;
     grid->addWidget(unit, 1, 14);
+    auto* diffUnit = new QLabel(box);
+    diffUnit->setObjectName(g == 0 ? QStringLiteral("DiffuseULabel") : QStringLiteral("TMYDiffULabel"));
+    (g == 0 ? DiffuseULabel : TMYDiffULabel) = diffUnit;
+    grid->addWidget(diffUnit, 2, 14);
     layout->addWidget(box);
   }
 
@@ -226,7 +241,11 @@ TGenerTMYForm::TGenerTMYForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   SaveMeteoBtn->setDefault(true);  // the window's default button, as it always was
   setTabOrder(SaveMeteoBtn, CloseBtn);
 
-  ShowMessage = [this](const QString& aText) { QMessageBox::warning(this, UiText("Error", toCapital), aText); };
+  ShowMessage = [](const QString& aText) {
+    ThreadGlobalVars().WMHelpSection = kTMYHelpTopic;
+    (void)MessageBoxSafe(aText.toStdString(), T("Error", toCapital),
+                         static_cast<uint16_t>(kMbOK | kMbIconWarning | kMbHelp));
+  };
   SaveDialog = [this](TMeteo& aMeteo) {
     return SaveObjPVDialog(aMeteo, this, 3, QString::fromStdString(T("SaveXXFile", {T("Meteo")})),
                            QString::fromStdString(ObjPVTypeDir(pvMeteo)));
@@ -274,7 +293,7 @@ void TGenerTMYForm::FindSeries() {
     TSortObject s;
     s.ObjPVType = pvMeteo;
     if (s.ReadFromFile(entry.path().string()).HasFatalError()) continue;
-    keys.push_back({entry.path().filename().string(), s.DateBeg, s.DateEnd});
+    keys.push_back({entry.path().filename().string(), s.DateBeg, s.DateEnd, s.Site, s.SourceM});
     fFileSites[keys.back().NomF] = {s.Site, s.SourceM};
   }
   // The order of a folder's listing is the system's: the years go in the order of their names.
@@ -368,6 +387,9 @@ void TGenerTMYForm::FillMeteoTreeView() {
   }
   if (fYearFiles.empty()) {
     delete top;
+    // No year of the series is usable: the tool has nothing to work on and closes (once its loop runs, when
+    // this comes from the opening).
+    QMetaObject::invokeMethod(this, [this] { OnClickClose(); }, Qt::QueuedConnection);
     return;
   }
   top->setText(1, QString::fromStdString(TMYFormDateText(first, last)));
@@ -476,9 +498,13 @@ void TGenerTMYForm::Regenerate() {
 void TGenerTMYForm::ShowMonthlyMeans() {
   const TGeoSite* sites[2] = {fResultCurrent ? fGen.GetLongTermSite() : nullptr,
                               fResultCurrent ? fGen.GetTMYSite() : nullptr};
-  const int dec = SiteIrradDecimals(kTMYFormUnit);
   for (size_t g = 0; g < 2; ++g) {
     const TGeoSite* site = sites[g];
+    const tUnitIdent unit = TMYFormUnit(site);
+    const int dec = SiteIrradDecimals(unit);
+    const QString unitName = QString::fromStdString(TUnits::UName(unit, true));
+    (g == 0 ? GlobalULabel : TMYGlobULabel)->setText(unitName);
+    (g == 0 ? DiffuseULabel : TMYDiffULabel)->setText(unitName);
     for (size_t row = 0; row < 3; ++row) {
       const bool defined =
           site && (row == 0 ? site->isGlobMDefined() : row == 1 ? site->isDiffusMDefined() : site->isTempMDefined());
@@ -497,14 +523,11 @@ void TGenerTMYForm::ShowMonthlyMeans() {
         } else {
           v = row == 2 ? sum / 12 : sum;
         }
-        if (row != 2) v *= SiteIrradDisplayFactor(*site, kTMYFormUnit, m);
+        if (row != 2) v *= SiteIrradDisplayFactor(*site, unit, m);
         l->setText(QString::fromStdString(ReStr(v, 0, row == 2 ? 1 : dec)));
       }
     }
   }
-  const QString unit = QString::fromStdString(TUnits::UName(kTMYFormUnit, true));
-  GlobalULabel->setText(unit);
-  TMYGlobULabel->setText(unit);
   const std::array<std::string, 12> months = fResultCurrent ? fGen.GetTMYMonths() : std::array<std::string, 12>{};
   for (int m = 1; m <= 12; ++m) {
     const std::string& y = months[static_cast<size_t>(m - 1)];
@@ -544,7 +567,11 @@ void TGenerTMYForm::DrawPlot() {
     if (!fSiteComparePlot) fSiteComparePlot = std::make_unique<TSiteComparePlot>(tPlotMode::pmImage);
     fSiteComparePlot->SiteA = fGen.GetLongTermSite();
     fSiteComparePlot->SiteB = fGen.GetTMYSite();
-    fSiteComparePlot->UnitAff = kTMYFormUnit;
+    fSiteComparePlot->UnitAff = TMYFormUnit(fGen.GetLongTermSite());
+    fSiteComparePlot->TitC[1] = T("LongTermMeanValues") + " " + T("Global");
+    fSiteComparePlot->TitC[2] = "TMY " + T("Global");
+    fSiteComparePlot->TitC[3] = T("LongTermMeanValues") + " " + T("Diffuse");
+    fSiteComparePlot->TitC[4] = "TMY " + T("Diffuse");
     shown = fSiteComparePlot.get();
   } else if (fResultCurrent && fPlotType == tpoDistribCompare) {
     TCumulativeDistribution* longTerm = fGen.GetLongTermMonthDistrib(fPlotMonth, fPlotVar);
@@ -648,12 +675,12 @@ void TGenerTMYForm::SetTextLanguage() {
                                                         {"PlotLabel", "Graph"}};
   for (const auto& [name, key] : groups)
     if (auto* g = findChild<QGroupBox*>(QLatin1String(name))) g->setTitle(UiText(key, toCapital));
-  MeteoTreeView->setHeaderLabels({UiText("MeteoFile"), UiText("MeteoDates")});
-  TMYVarTreeView->setHeaderLabels({UiText("Variable", toCapital), UiText("Weight", toCapital)});
+  MeteoTreeView->setHeaderLabels({UiText("MeteoFile"), UiText("MeteoDates"), UiText("Comment")});
+  TMYVarTreeView->setHeaderLabels({UiText("Variable", toCapital), UiText("Weight", toCapital), UiText("Comment")});
   for (size_t g = 0; g < 2; ++g)
     for (int m = 1; m <= 13; ++m)
       if (auto* h = findChild<QLabel*>(QStringLiteral("MonthTitle%1_%2").arg(g).arg(m)); h && (g == 0 || m == 13))
-        h->setText(m <= 12 ? QString::fromStdString(MonthName(m, 3, true)) : UiText("Year", toCapital));
+        h->setText(m <= 12 ? QString::fromStdString(MonthName(m, 0, true)) : UiText("Year", toCapital));
   ShowMonthlyMeans();  // the typical year's month titles name their years
   TMYParamISOCheckB->setText(UiText("TMYISOMthChoice"));
   TMYParamSandiaCheckB->setText(UiText("TMYSandiaMthChoice"));

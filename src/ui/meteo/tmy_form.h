@@ -77,7 +77,8 @@ class TGenerTMYForm : public TFormAnc {
             *PlotVarComboB = nullptr, *PlotMonthComboB = nullptr;
   QTreeWidget *MeteoTreeView = nullptr, *TMYVarTreeView = nullptr;
   QCheckBox *TMYParamISOCheckB = nullptr, *TMYParamSandiaCheckB = nullptr;
-  QLabel *WarningLabel = nullptr, *GlobalULabel = nullptr, *TMYGlobULabel = nullptr;
+  QLabel *WarningLabel = nullptr, *GlobalULabel = nullptr, *TMYGlobULabel = nullptr, *DiffuseULabel = nullptr,
+         *TMYDiffULabel = nullptr;
   QToolButton* TMYGenerHelpBtn = nullptr;     // the tool's page
   QToolButton* TMYGenParamHelpBtn = nullptr;  // the generation methods' page
   QPushButton *SaveMeteoBtn = nullptr, *CloseBtn = nullptr;
@@ -125,7 +126,12 @@ class TGenerTMYForm : public TFormAnc {
   tTMYPlotOption fPlotType = tpoSiteCompare;
   int fPlotMonth = 1;
   tVarWeight fPlotVar = vwGlobalIrrad;
+
+ public:
+  // The monthly comparison, while it is the plot shown (tests read its curve titles).
   std::unique_ptr<TSiteComparePlot> fSiteComparePlot;
+
+ private:
   std::unique_ptr<TCumulDistribCompare> fDistribComparePlot;
   std::string fSaved;
   QList<QLabel*> fTitles;

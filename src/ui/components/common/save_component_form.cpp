@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/databases/database_lists.h"
+#include "base/databases/database_list.h"
+#include "base/environment/init_var.h"
 #include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
 #include "project/economics/price_list.h"
@@ -172,8 +175,10 @@ void TSaveComponentForm::OnClickSave() {
 void TSaveComponentForm::OnClickSaveAs() {
   if (fComposant == nullptr || TransferController().RestoreVariables() != 0) return;
   const tObjPVType kind = fComposant->ObjPVType;
-  const QString mask = QStringLiteral("*") + QString::fromStdString(ObjPVTypeExt(kind, true));
-  const int style = 2 | 8 | (IsCommercialComponentKind(kind) ? kSaveStyleCommentShown : kSaveStyleCommentEditable);
+  const QString mask = QString::fromStdString(SaveAsFileMask(kind, InitVar ? InitVar->NomFProjet : std::string()));
+  TListeObjetsPV* list = SaveAsUsesObjectList(kind) ? DatabaseListOfType(kind) : nullptr;
+  const int style = 2 | 8 | (IsCommercialComponentKind(kind) ? kSaveStyleCommentShown : kSaveStyleCommentEditable) |
+                    (list != nullptr ? kSaveStyleObjectList : 0);
   const QString folder = QString::fromStdString(ObjPVTypeDir(kind));
   QDir().mkpath(folder);
   const QString dataRO = QDir(QString::fromStdString(RuntimeEnv().DataROPath)).absolutePath();
@@ -183,6 +188,8 @@ void TSaveComponentForm::OnClickSaveAs() {
   const QString comment = QString::fromStdString(fComposant->Comment);
   const QString name = QString::fromStdString(fComposant->NomF);
   TSaveObjPVForm dlg(this);
+  if (list != nullptr)
+    for (int i = 1; i <= list->Count(); ++i) dlg.ObjectList << QString::fromStdString(list->NomFich(i));
   int rc = mrCancel;
   if (WhileSaveAsOpen) {
     dlg.Prepare(style, kindText, {}, comment, folder, mask, fComposant->IsNewObj(), name, readOnly);

@@ -72,6 +72,28 @@ tSaveNameRefusal SaveNameRefusal(const TObjPV& aObj) {
   return tSaveNameRefusal::None;
 }
 
+std::string SaveAsFileMask(tObjPVType aKind, std::string_view aProjectFile) {
+  if (aKind == pvVCalcul) return NomFichSansExt(aProjectFile) + ".V??";
+  if (aKind == pvVCalculMes) return NomFichSansExt(aProjectFile) + ".CM?";
+  return "*" + ObjPVTypeExt(aKind, true);
+}
+
+bool SaveAsUsesObjectList(tObjPVType aKind) {
+  switch (aKind) {
+    case pvSite:
+    case pvModule:
+    case pvGInverter:
+    case pvDCConverter:
+    case pvBattery:
+    case pvPump:
+    case pvAddress:
+    case pvClient:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsCommercialComponentKind(tObjPVType aKind) {
   switch (aKind) {
     case pvModule:

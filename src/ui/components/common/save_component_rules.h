@@ -37,6 +37,13 @@ tSaveNameRefusal SaveNameRefusal(const TObjPV& aObj);
 // read-only (the comment is made from the commercial data).
 bool IsCommercialComponentKind(tObjPVType aKind);
 
+// The file mask "Save as" lists: a simulation variant's files of the current project (aProjectFile, any folder and
+// extension dropped) "<project>.V??", a measured-data variant's "<project>.CM?", else "*" and the kind's extension.
+std::string SaveAsFileMask(tObjPVType aKind, std::string_view aProjectFile);
+// The kinds whose "Save as" is given the program's list of stored objects (sites, PV modules, grid inverters, DC
+// converters, batteries, pumps, sellers, clients).
+bool SaveAsUsesObjectList(tObjPVType aKind);
+
 // The line under "The component": "Model  of  Manufacturer" for the component kinds, else the file name.
 std::string SaveComponentFileLine(const TObjPV& aObj);
 

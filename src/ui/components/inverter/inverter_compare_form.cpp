@@ -61,6 +61,18 @@ TInverterComparisonForm::TInverterComparisonForm(QWidget* aParent, TMeteo& bData
                                                  const TDate& aLast)
     : TFormAnc(aParent, QStringLiteral("InverterComparisonForm")), fData(bData), fFirst(aFirst), fLast(aLast) {
   setObjectName(QStringLiteral("TInverterComparisonForm"));
+  // Data without the array's or the inverters' measured energy leave nothing to compare: said before the
+  // dialog runs.
+  {
+    const auto measured = [&bData](TVarIdent aVar) {
+      const TVarSimul* v = bData.VarMeteo ? bData.VarMeteo->VarSimulByIdent(aVar) : nullptr;
+      return v != nullptr && v->NValHor > 0;
+    };
+    if (!measured(viEArray) || (!measured(viEOutInv) && !measured(viE_Grid)))
+      BufErr = UiText("UiInvCmpNotMeasured")
+                   .arg(UiText(!measured(viEArray) ? "UiInvCmpArrayOutput" : "UiInvCmpOutput"))
+                   .toStdString();
+  }
   SetHelpScreen(kInvCompareHelpTopic);
   SetCaption(this, "UiInvCmpDlgTitle");
   auto* layout = new QVBoxLayout(this);

@@ -45,6 +45,8 @@ class TInverterComparisonForm : public TFormAnc {
   TInverterComparisonForm(QWidget* aParent, TMeteo& bData, const TDate& aFirst, const TDate& aLast);
   ~TInverterComparisonForm() override;
 
+  // Why the data cannot be compared (empty when they can): the caller shows it instead of running the dialog.
+  std::string BufErr;
   // The inverter compared (loaded from the list, or given); null when none.
   TGridInverter* Inverter() const { return fInverter.get(); }
   void SetInverter(std::unique_ptr<TGridInverter> aInverter);

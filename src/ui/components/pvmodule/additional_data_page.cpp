@@ -56,7 +56,7 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
   setObjectName(QStringLiteral("AdditionalDataTab"));
   auto* layout = new QVBoxLayout(this);
   fCommentLabel = new QLabel(this);
-  layout->addWidget(fCommentLabel);
+  layout->addLayout(PVModelDescriptionRow(this, fCommentLabel, "Description5Label", fDescription));
   // The header: the Sandia association's box, then (on the Sandia sub-page) the choice of the Sandia module, or
   // the note on optional data and the box at the right.
   fHeader = new QHBoxLayout;
@@ -438,6 +438,7 @@ void TAdditionalDataPage::OnClickApplyDegradation() {
 }
 
 void TAdditionalDataPage::SetTextLanguage() {
+  fDescription->setText(UiText("Description", toCapital));
   static const char* kTabs[6] = {"UiMeasuredLowLight", "UiMeasuredIVCurve", "UiSandiaParams",
                                  "UiCustomisedIAM",    "UiSecondaryParams", "UiDegradation"};
   for (int k = 0; k < 6; ++k) fSubPages->setTabText(k, UiText(kTabs[k]));

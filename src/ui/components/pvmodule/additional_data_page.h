@@ -80,6 +80,7 @@ class TAdditionalDataPage : public TPVModuleSubPage {
   std::vector<TPVModuleSubPage*> SubPageList() const;
 
   QLabel* fCommentLabel;
+  QLabel* fDescription = nullptr;  // the caption of the title row
   QHBoxLayout* fHeader;
   QCheckBox* fAssocSandiaCheckB;
   TSandiaChoice* fSandiaChoice;

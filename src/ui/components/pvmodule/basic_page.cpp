@@ -103,19 +103,26 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   fNCellsV = new QLabel(fSpecs);
   // Rows: reference conditions, Isc / Voc, Impp / Vmpp, temperature coefficient (each: label, edit, label, edit,
   // units), then the cells.
+  // Each row under its title (reference conditions, short-circuit current, maximum power point, temperature
+  // coefficient).
   QLineEdit* const rowEdits[4][2] = {{fGRef, fTRef}, {fIsc, fVoc}, {fImp, fVmp}, {fMuIsc, fMuIscPC}};
+  const char* const rowTitleNames[4] = {"ReferenceCondLabel", "ShortCircuitCurrLabel", "ModMaxPowerLabel",
+                                        "ModTempCoeffLabel"};
   for (int r = 0; r < 4; ++r) {
-    specs->addWidget(fLabels[9 + 3 * r], r, 0);
-    specs->addWidget(rowEdits[r][0], r, 1);
-    specs->addWidget(fLabels[10 + 3 * r], r, 2);
-    specs->addWidget(rowEdits[r][1], r, 3);
-    specs->addWidget(fLabels[11 + 3 * r], r, 4);
+    fRowTitles[r] = new QLabel(fSpecs);
+    fRowTitles[r]->setObjectName(QLatin1String(rowTitleNames[r]));
+    specs->addWidget(fRowTitles[r], r, 0);
+    specs->addWidget(fLabels[9 + 3 * r], r, 1);
+    specs->addWidget(rowEdits[r][0], r, 2);
+    specs->addWidget(fLabels[10 + 3 * r], r, 3);
+    specs->addWidget(rowEdits[r][1], r, 4);
+    specs->addWidget(fLabels[11 + 3 * r], r, 5);
   }
-  specs->addWidget(fLabels[21], 4, 0);
-  specs->addWidget(fNCells, 4, 1);
-  specs->addWidget(fNCellsV, 4, 2, 1, 2);
-  specs->addWidget(ComponentHelpButton(fSpecs, Form, 415, "SpecHelpBtn"), 0, 6);
-  specs->setColumnStretch(5, 1);
+  specs->addWidget(fLabels[21], 4, 0, 1, 2);
+  specs->addWidget(fNCells, 4, 2);
+  specs->addWidget(fNCellsV, 4, 3, 1, 2);
+  specs->addWidget(ComponentHelpButton(fSpecs, Form, 415, "SpecHelpBtn"), 0, 7);
+  specs->setColumnStretch(6, 1);
   auto* left = new QVBoxLayout;
   left->addWidget(fSpecs);
   fModelUsed = new QGroupBox(this);
@@ -149,13 +156,16 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   tool->addLayout(operRow(fGOper, gOperArrows, fLabels[23]), 0, 2, 1, 4);
   tool->addWidget(fTOperLabel, 1, 0, 1, 2);
   tool->addLayout(operRow(fTOper, tOperArrows, fTOperULabel), 1, 2, 1, 4);
+  fOperMaxPower = new QLabel(fTool);
+  fOperMaxPower->setObjectName(QStringLiteral("OperMaxPowerLabel"));
+  tool->addWidget(fOperMaxPower, 2, 0, 1, 6);
   for (int i = 0; i < 8; ++i) {
     fOperNames[i] = new QLabel(fTool);
     fOperValues[i] = new QLabel(fTool);
     fOperValues[i]->setObjectName(QStringLiteral("operValue%1").arg(i + 1));
     fOperValues[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    tool->addWidget(fOperNames[i], 2 + i / 2, (i % 2) * 3, 1, 2);
-    tool->addWidget(fOperValues[i], 2 + i / 2, (i % 2) * 3 + 2);
+    tool->addWidget(fOperNames[i], 3 + i / 2, (i % 2) * 3, 1, 2);
+    tool->addWidget(fOperValues[i], 3 + i / 2, (i % 2) * 3 + 2);
   }
   tool->addWidget(ComponentHelpButton(fTool, Form, 412, "ModelToolHelpBtn"), 0, 6);
   left->addWidget(fTool);
@@ -178,17 +188,21 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
     fSummValues[i] = new QLabel(fSummary);
     fSummValues[i]->setObjectName(QStringLiteral("summaryValue%1").arg(i + 1));
     fSummValues[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const int row = i < 5 ? 2 + i : 8 + i - 5;
+    const int row = i < 5 ? 2 + i : i < 10 ? 8 + i - 5 : 14;
     summ->addWidget(fSummNames[i], row, 0);
     summ->addWidget(fSummValues[i], row, 1);
   }
   summ->addWidget(fSummParams, 7, 0, 1, 2);
+  // The amorphous modules' own parameter (the spectral correction) under its heading.
+  fAmorphParam = new QLabel(fSummary);
+  fAmorphParam->setObjectName(QStringLiteral("AmorphParamLabel"));
+  summ->addWidget(fAmorphParam, 13, 0, 1, 2);
   fDegrad = new QLabel(fSummary);
   fDegradV = new QLabel(fSummary);
-  summ->addWidget(fDegrad, 14, 0);
-  summ->addWidget(fDegradV, 14, 1);
-  summ->addWidget(ComponentHelpButton(fSummary, Form, 407, "ParamsHelpBtn"), 15, 1, Qt::AlignRight | Qt::AlignBottom);
-  summ->setRowStretch(15, 1);
+  summ->addWidget(fDegrad, 15, 0);
+  summ->addWidget(fDegradV, 15, 1);
+  summ->addWidget(ComponentHelpButton(fSummary, Form, 407, "ParamsHelpBtn"), 16, 1, Qt::AlignRight | Qt::AlignBottom);
+  summ->setRowStretch(16, 1);
   middle->addWidget(fSummary, 2);
   layout->addLayout(middle, 1);
   // The check's message.
@@ -265,6 +279,12 @@ void TPVModuleBasicPage::SetTextLanguage() {
   fLabels[7]->setText(ComponentUnit(uiPCent));
   fLabels[11]->setText(ComponentUnit(uiW_m2) + QStringLiteral("   ") + ComponentUnit(uiDegC));
   fLabels[14]->setText(ComponentUnit(uiA) + QStringLiteral("  /  ") + ComponentUnit(uiV));
+  fLabels[13]->setText(UiText("OpenCircuit", toCapital | toSpaceAfter) + UiText("Voc"));
+  const char* const rowTitleKeys[4] = {"ReferenceConditions", "ShortCircuitCurrent", "MaxPowerPoint",
+                                       "TemperatureCoefficient"};
+  for (int r = 0; r < 4; ++r) fRowTitles[r]->setText(UiText(rowTitleKeys[r], r == 1 ? 0 : toCapital));
+  fOperMaxPower->setText(UiText("MaxPowerPoint", toCapital));
+  fAmorphParam->setText(UiText("ForAmorphous"));
   fLabels[17]->setText(ComponentUnit(uiA) + QStringLiteral("  /  ") + ComponentUnit(uiV));
   fLabels[18]->setText(UiText("muIsc") + QLatin1Char(' ') + ComponentUnit(uimA) + QLatin1Char('/') + ComponentUnit(uiDegC));
   fLabels[19]->setText(UiText("Or", toCapital) + QStringLiteral(" ") + UiText("muIsc"));
@@ -287,7 +307,7 @@ void TPVModuleBasicPage::SetTextLanguage() {
   fTool->setTitle(UiText("InternalModel") + QStringLiteral(" - ") + UiText("OperatingConditions"));
   const QString operKeys[8] = {UiText("Pmpp"),
                                UiText("TemperCoeff", toCapital),
-                               UiText("Current", toCapital) + QStringLiteral(" ") + UiText("Impp"),
+                               UiText("Current", toCapital | toSpaceAfter) + QStringLiteral("   ") + UiText("Impp"),
                                UiText("Voltage", toCapital) + QStringLiteral(" ") + UiText("Vmpp"),
                                UiText("ShortCircuitCurrent", toCapital) + QStringLiteral(" ") + UiText("Isc"),
                                UiText("OpenCircuit", toCapital) + QStringLiteral(" ") + UiText("Voc"),
@@ -382,7 +402,7 @@ void TPVModuleBasicPage::StoreVar() {
   TPVModule& m = Module();
   fOrigin->setText(QString::fromStdString(m.IsOriginalDBStr()));
   fAvailability->setText(QString::fromStdString(m.Commercial->AvailabilityStr()));
-  const QString pnomHint = UiText("DifferDefinitionsPNom") + QStringLiteral(":\n") +
+  const QString pnomHint = UiText("DifferDefinitionsPNom") + QStringLiteral(": \n") +
                            QString::fromStdString(m.PNomBalancesStr(1));
   // The nominal power's row and the tool's Pmpp row, captions and units too: wherever the user points at a power.
   for (QWidget* w : std::initializer_list<QWidget*>{fPNom, fLabels[4], fLabels[5], fOperNames[0], fOperValues[0]})
@@ -402,6 +422,7 @@ void TPVModuleBasicPage::StoreVar() {
   fSummNotCalc->setVisible(!valid);
   fSummMain->setVisible(valid);
   fSummParams->setVisible(valid);
+  fAmorphParam->setVisible(false);
   for (int i = 0; i < 11; ++i) {
     fSummNames[i]->setVisible(valid);
     fSummValues[i]->setVisible(valid);
@@ -424,6 +445,7 @@ void TPVModuleBasicPage::StoreVar() {
     const bool req = std::abs(m.muGamma) > 1e-4 && m.muGamma > kPVUndef + 1;
     fSummNames[8]->setVisible(req);
     fSummValues[8]->setVisible(req);
+    // The coefficient is in percent per degree: the percent stays in its unit.
     fSummValues[8]->setText(ComponentNum(m.muPMaxReq, 2) + QLatin1Char(' ') + ComponentUnit(uiPCent) + QLatin1Char('/') +
                             ComponentUnit(uiDegC));
     const bool recomb = m.UsesRecombD2MuTau();
@@ -432,6 +454,7 @@ void TPVModuleBasicPage::StoreVar() {
     fSummValues[9]->setText(ComponentNum(m.D2MuTau, 1) + QStringLiteral(" /") + ComponentUnit(uiV));
     const bool amorph = m.IsAmorphous();
     fSummNames[10]->setVisible(amorph);
+    fAmorphParam->setVisible(amorph);
     fSummValues[10]->setVisible(amorph);
     fSummValues[10]->setText(m.CalculBit(kPVMSpectralCorr) ? QStringLiteral("ON") : QStringLiteral("OFF"));
   }

@@ -76,6 +76,9 @@ class TPVModuleBasicPage : public TPVModulePage {
   QLabel* fOrigin = nullptr;
   QLabel* fAvailability = nullptr;
   QLabel* fLabels[24] = {};
+  QLabel* fRowTitles[4] = {};  // the datasheet rows' titles
+  QLabel* fOperMaxPower = nullptr;
+  QLabel* fAmorphParam = nullptr;
   QLineEdit* fModel = nullptr;
   QLineEdit* fManufacturer = nullptr;
   QLineEdit* fFile = nullptr;

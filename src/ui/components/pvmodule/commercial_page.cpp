@@ -1,4 +1,5 @@
 #include "ui/components/pvmodule/commercial_page.h"
+#include "ui/components/pvmodule/model_widgets.h"
 
 #include <QVBoxLayout>
 
@@ -15,7 +16,7 @@ TPVModuleCommercialPage::TPVModuleCommercialPage(TPVModuleForm& aForm)
     : TPVModulePage(aForm, QStringLiteral("CommercialTab")) {
   auto* layout = new QVBoxLayout(this);
   fComment = ComponentPageTitleLabel(this);
-  layout->addWidget(fComment);
+  layout->addLayout(PVModelDescriptionRow(this, fComment, "Description3Label", fDescription));
   fBlock = new TComponentCommercialBlock(aForm, this, kPVCommCommentId, kPVModuleCommercialHelp);
   layout->addWidget(fBlock, 1);
 }
@@ -32,7 +33,10 @@ QPushButton* TPVModuleCommercialPage::RatesButton() const { return fBlock->Rates
 QLineEdit* TPVModuleCommercialPage::PriceEdit(int aID) const { return fBlock->PriceEdit(aID); }
 QPlainTextEdit* TPVModuleCommercialPage::CommentMemo() const { return fBlock->CommentMemo(); }
 
-void TPVModuleCommercialPage::SetTextLanguage() { fBlock->SetTextLanguage(); }
+void TPVModuleCommercialPage::SetTextLanguage() {
+  fDescription->setText(UiText("Description", toCapital));
+  fBlock->SetTextLanguage();
+}
 void TPVModuleCommercialPage::DefVar() { fBlock->DefVar(*Module().Commercial); }
 
 void TPVModuleCommercialPage::StoreVar() {

@@ -49,6 +49,7 @@ class TPVModuleCommercialPage : public TPVModulePage {
 
  private:
   QLabel* fComment = nullptr;
+  QLabel* fDescription = nullptr;  // the caption of the title row
   TComponentCommercialBlock* fBlock = nullptr;
 };
 

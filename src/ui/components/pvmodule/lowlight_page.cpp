@@ -352,8 +352,9 @@ void TLowLightPage::StoreVar() {
       wrk->RShunt_0 = wrk->RShunt_0Default();
       wrk->SetRShuntDefault(false);
     } else {
+      // Marked as set from the low-light points: the page's next opening keeps it rather than the default.
       wrk->SetRSerieDefault(false);
-      wrk->SetCalculBit(kPVMAskRsFromLowLight, true);
+      wrk->SetCalculBit(kPVMRsFromLowLight, true);
     }
     wrk->RSMax = wrk->CalculRSMax_Vco();
     if (s == fRSerieEdit && fController.HasVariableChanged(kLLRSerieId) &&

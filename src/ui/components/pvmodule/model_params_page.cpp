@@ -1,5 +1,6 @@
 #include "ui/components/pvmodule/model_params_page.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCheckBox>
@@ -63,7 +64,7 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
   auto* layout = new QVBoxLayout(this);
   fCommentLabel = new QLabel(this);
   fParamsForTarvikLabel = new QLabel(this);
-  layout->addWidget(fCommentLabel);
+  layout->addLayout(PVModelDescriptionRow(this, fCommentLabel, "Description1Label", fDescription));
   layout->addWidget(fParamsForTarvikLabel);
   fSubPages = new QTabWidget(this);
   fSubPages->setObjectName(QStringLiteral("ParamsPageControl"));
@@ -353,7 +354,9 @@ void TModelParamsPage::ConnectControls() {
   connect(fRSerieCheckB, &QCheckBox::clicked, this, [this] { OnClickRSerieCheck(); });
   connect(fRsLowLightCheckB, &QCheckBox::clicked, this, [this] { OnClickRsLowLightCheckB(); });
   connect(fRSerieEdit, &QLineEdit::textEdited, this, [this] {
-    // Typing may go beyond the usual range: the limit is set again at the refresh.
+    // Typing may go beyond the usual range: the limit is set again at the refresh. The default bit is cleared only
+    // when the typed value is read back (StoreRshRs), not at each keystroke: a text then refused is given back,
+    // and the module would be left flagged as set by hand while it holds the default value.
     if (auto* b = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(kMPRSerieId))) b->SetValMax(1000);
   });
   // The default boxes of RShunt_0 and of the recombination are bound to no variable: their click makes them the
@@ -787,6 +790,15 @@ void TModelParamsPage::RShuntImageMouseDown(bool aRight, int aX, int aY) {
   }
   fController.SetActualSender(fRShuntImage);
   AskRefresh();
+  if (fButtonDown) {
+    // The point held tells its irradiance and resistance beside the mouse while it is dragged.
+    delete fMouseLabel;
+    fMouseLabel = new QLabel(fRShuntImage);
+    fMouseLabel->setObjectName(QStringLiteral("RShuntMouseLabel"));
+    fMouseLabel->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 128); color: black;"));
+    fMouseLabel->resize(100, 30);
+    RShuntImageMouseMove(aX, aY);
+  }
 }
 
 void TModelParamsPage::RShuntImageMouseMove(int aX, int aY) {
@@ -799,6 +811,17 @@ void TModelParamsPage::RShuntImageMouseMove(int aX, int aY) {
     fModule.RpMesure->P(fNoPointDrag).X = x;
     fModule.RpMesure->P(fNoPointDrag).Y = y;
   }
+  if (fMouseLabel != nullptr) {
+    fMouseLabel->setText(UiText("GIncid") + QStringLiteral("=") + ComponentNum(GIncMes, 0) + QLatin1Char(' ') +
+                         ComponentUnit(uiW_m2) + QLatin1Char('\n') + UiText("RSh") + QStringLiteral(" = ") +
+                         ComponentNum(RShMes, 0) + QLatin1Char(' ') + ComponentUnit(uiOhm));
+    fMouseLabel->resize(fMouseLabel->sizeHint().expandedTo(QSize(100, 30)));
+    const int lx = std::clamp(aX + 4, 0, std::max(0, fRShuntImage->width() - fMouseLabel->width()));
+    const int ly = std::clamp(aY + 4, 0, std::max(0, fRShuntImage->height() - fMouseLabel->height()));
+    fMouseLabel->move(lx, ly);
+    fMouseLabel->show();
+    fMouseLabel->raise();
+  }
   fController.StoreVariable(kMPRShPtId);
   fController.StoreVariable(kMPGIncPtId);
   fRShuntImage->Redraw();
@@ -809,6 +832,8 @@ void TModelParamsPage::RShuntImageMouseUp() {
   fButtonDown = false;
   if (fModule.RpMesure) fModule.RpMesure->Compile(1);
   AskRefresh();
+  delete fMouseLabel;
+  fMouseLabel = nullptr;
 }
 
 void TModelParamsPage::OnCliclAdjustD2MuTau() {
@@ -841,6 +866,7 @@ void TModelParamsPage::OnClickSetStandardModel() {
 }
 
 void TModelParamsPage::SetTextLanguage() {
+  fDescription->setText(UiText("Description", toCapital));
   fParamsForTarvikLabel->setText(UiText("ParamsForTarvik"));
   fDatabaseUpdateGroup->setTitle(UiText("DatabaseUpdateTool"));
   fDebugPaste->setText(UiText("Paste", toCapital));

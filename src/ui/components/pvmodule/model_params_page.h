@@ -83,6 +83,8 @@ class TModelParamsPage : public TPVModuleSubPage {
   QPushButton* RShFitBtn() const { return fRShFitBtn; }
   QPushButton* ShowOptimizationBtn() const { return fShowOptimBtn; }
   TPVModelImage* RShuntImage() const { return fRShuntImage; }
+  // The read-out beside the mouse while a known point is dragged (none otherwise).
+  QLabel* RShuntMouseLabel() const { return fMouseLabel; }
   TPVModelImage* ModelImage() const { return fModelImage; }
   TRShuntPlot* RShuntPlot() const { return fRShuntPlot.get(); }
   QLineEdit* CPVEdit(int aIndex) const { return fCPVEdits[aIndex]; }
@@ -121,6 +123,7 @@ class TModelParamsPage : public TPVModuleSubPage {
   QHBoxLayout* InfoFramedRow(QWidget* aTab, std::initializer_list<int> aTop, std::initializer_list<int> aBottom);
 
   QLabel* fCommentLabel = nullptr;
+  QLabel* fDescription = nullptr;  // the caption of the title row
   QLabel* fParamsForTarvikLabel = nullptr;
   QGroupBox* fDatabaseUpdateGroup = nullptr;
   QLabel* fDebugMuPmppLimit = nullptr;
@@ -146,6 +149,7 @@ class TModelParamsPage : public TPVModuleSubPage {
   QPushButton* fRShFitBtn;
   QWidget* fSelectedPointGroup;
   TPVModelImage* fRShuntImage;
+  QLabel* fMouseLabel = nullptr;
   // Recombination
   QLabel *fRecombLabel, *fD2MuTauMaxLabel, *fmuPmppD2Label;
   QLineEdit *fRecombEdit, *fmuPmppD2Edit;

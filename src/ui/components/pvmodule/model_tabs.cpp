@@ -1,4 +1,5 @@
 #include "ui/components/pvmodule/model_tabs.h"
+#include "util/core/log.h"
 
 #include <QVBoxLayout>
 
@@ -48,7 +49,10 @@ TPVModelParamsTab::TPVModelParamsTab(TPVModuleForm& aForm)
 TModelParamsPage* TPVModelParamsTab::Page() const { return dynamic_cast<TModelParamsPage*>(Inner()); }
 
 void TPVModelParamsTab::AfterRefresh() {
-  if (fView && fView->isVisible()) fView->AfterDialogRefresh(Form.ChangeCode != 0);
+  if (fView && fView->isVisible()) {
+    WriteLogMsg("Avant PanneauPVOptimizeForm.Update", "TPVModuleForm", "StoreVariables", ltDev);
+    fView->AfterDialogRefresh(Form.ChangeCode != 0);
+  }
 }
 
 TPanneauPVOptimizeForm* TPVModelParamsTab::OpenOptimizeView() {

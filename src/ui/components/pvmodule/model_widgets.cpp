@@ -55,6 +55,15 @@ QToolButton* PVModelHelpButton(QWidget* aParent, int aTopic, const char* aName) 
   return b;
 }
 
+QHBoxLayout* PVModelDescriptionRow(QWidget* aParent, QLabel* aValue, const char* aName, QLabel*& bCaption) {
+  bCaption = new QLabel(aParent);
+  bCaption->setObjectName(QLatin1String(aName));
+  auto* row = new QHBoxLayout;
+  row->addWidget(bCaption);
+  row->addWidget(aValue, 1);
+  return row;
+}
+
 QLabel* PVModelInfoLabel(QWidget* aParent, const TPVModelInfoText& aText) {
   auto* l = new QLabel(aParent);
   l->setObjectName(QLatin1String(aText.Name));

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include "util/core/texts.h"
@@ -55,6 +56,9 @@ struct TPVModelInfoText {
   tTextOptions Options2 = 0;
 };
 QLabel* PVModelInfoLabel(QWidget* aParent, const TPVModelInfoText& aText);
+// A page's title row: its "Description" caption (made here, named aName, given its text by the page's texting)
+// before the module's description aValue.
+QHBoxLayout* PVModelDescriptionRow(QWidget* aParent, QLabel* aValue, const char* aName, QLabel*& bCaption);
 // The label's text in the interface language (its captions are set again when the language changes).
 void PVModelSetInfoText(QLabel* aLabel, const TPVModelInfoText& aText);
 void PVModelSetChecked(QAbstractButton* aButton, bool aOn);

@@ -1,4 +1,5 @@
 #include "ui/components/pvmodule/plot_page.h"
+#include "ui/components/pvmodule/model_widgets.h"
 
 #include <cmath>
 
@@ -36,7 +37,7 @@ TPVModulePlotPage::TPVModulePlotPage(TPVModuleForm& aForm) : TPVModulePage(aForm
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   fComment = ComponentPageTitleLabel(this);
-  left->addWidget(fComment);
+  left->addLayout(PVModelDescriptionRow(this, fComment, "Description4Label", fDescription));
   fTypeGroup = new QGroupBox(this);
   fTypeGroup->setObjectName(QStringLiteral("CurveTypeRadioGroup"));
   auto* tg = new QVBoxLayout(fTypeGroup);
@@ -101,6 +102,9 @@ TPVModulePlotPage::TPVModulePlotPage(TPVModuleForm& aForm) : TPVModulePage(aForm
   left->addStretch(1);
   layout->addLayout(left);
   auto* right = new QVBoxLayout;
+  fGraphView = new QLabel(this);
+  fGraphView->setObjectName(QStringLiteral("GraphViewLabel"));
+  right->addWidget(fGraphView);
   fViewHolder = new QWidget(this);
   fViewHolder->setObjectName(QStringLiteral("ViewImage"));
   auto* vh = new QVBoxLayout(fViewHolder);
@@ -124,6 +128,8 @@ int TPVModulePlotPage::HelpTopic() const { return kPVModuleGraphsHelp; }
 
 void TPVModulePlotPage::SetTextLanguage() {
   fTypeGroup->setTitle(UiText("CurveType", toCapital));
+  fDescription->setText(UiText("Description", toCapital));
+  fGraphView->setText(UiText("QuickView", toCapital));
   const char* const types[4] = {"CurrentVsVoltage", "PowerVsVoltage", "EfficiencyVsIrrad", "EfficiencyVsTemper"};
   const char* const params[4] = {"IncidentIrradiance", "Temperature", "SerieResistance", "ShuntResistance"};
   for (int i = 0; i < 4; ++i) {
@@ -172,6 +178,7 @@ void TPVModulePlotPage::DefVarPlot() {
   for (int i = 0; i < 5; ++i)
     t.AddRecReal(kPVPlotParam1Id + i, {.NCar = 6, .NDec = 0}, fGraphs.ParamP[static_cast<size_t>(i)], fParamEdits[i]);
   t.AddRecBoolean(kPVPlotTempIrradId, fGraphs.Temp_Irrad, fTempIrrad);
+  fPlot->GIncid = 1000;
   fGraphs.PlotType = 1;
   fGraphs.ParamType = 1;
   fGraphs.Temper = 45;
@@ -237,6 +244,7 @@ void TPVModulePlotPage::StoreVar() {
   const bool offered = fGraphs.TempIrradOffered();
   fTempIrrad->setVisible(offered);
   if (offered && fGraphs.Temp_Irrad) {
+    // A temperature: its unit is the Celsius degree, not the angle's degree.
     fMainPar1Label->setText(UiText("BasicTemperatureDark") + QStringLiteral(" [") + ComponentUnit(uiDegC) + QLatin1Char(']'));
     fMainPar2Label->setText(UiText("HeatTransferUfactor") + QStringLiteral(" [W/m²K]"));
   } else {

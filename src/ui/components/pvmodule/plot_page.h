@@ -71,6 +71,7 @@ class TPVModulePlotPage : public TPVModulePage {
   TPVModuleGraphs fGraphs;
   std::unique_ptr<TPVModulePlot> fPlot;
   QLabel* fComment = nullptr;
+  QLabel* fDescription = nullptr;  // the caption of the title row
   QGroupBox* fTypeGroup = nullptr;
   QGroupBox* fParamGroup = nullptr;
   QButtonGroup* fTypeButtons = nullptr;
@@ -91,6 +92,7 @@ class TPVModulePlotPage : public TPVModulePage {
   QLabel* fMainPar3Label = nullptr;
   QLineEdit* fParamEdits[5] = {};
   QLabel* fNullParam = nullptr;
+  QLabel* fGraphView = nullptr;  // the title over the quick view
   QWidget* fViewHolder = nullptr;
   TPlotView* fView = nullptr;
   QPushButton* fGraph = nullptr;

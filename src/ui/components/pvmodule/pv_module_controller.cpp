@@ -185,7 +185,8 @@ void FollowExplicitParamsName(TPVModule& bModule) {
   bModule.SetCalculBit(kPVMExternalParams, true);
 }
 
-void SizePageCellSizes(TPVModule& bModule, tPVModuleSender aSender, bool aAutoChecked, int& bCellModified) {
+void SizePageCellSizes(TPVModule& bModule, tPVModuleSender aSender, bool aAutoChecked, int& bCellModified,
+                       std::string_view aSenderName) {
   const TCommercial* c = bModule.Commercial.get();
   if (c == nullptr || c->Hauteur <= 0.1 || c->Largeur <= 0.1 || bModule.NCelS <= 0 || bModule.NCelP <= 0) return;
   const bool both = bModule.CellWidthSpec > 0 && bModule.CellHeightSpec > 0;
@@ -200,6 +201,9 @@ void SizePageCellSizes(TPVModule& bModule, tPVModuleSender aSender, bool aAutoCh
   }
   if ((aSender == tPVModuleSender::CellAreaCheck && aAutoChecked) || bModule.CellWidthSpec < 0.001 ||
       bModule.CellHeightSpec < 0.001) {
+    WriteLogMsg("ActualSender = " + std::string(aSenderName) + "\nCellWidthSpec = " + ReStr(bModule.CellWidthSpec, 0, 3) +
+                    ", CellHeightSpec = " + ReStr(bModule.CellHeightSpec, 0, 3),
+                "TPVModuleForm", "StoreVarSize A", ltDev);
     bModule.CellWidthSpec = kPVUndef;
     bModule.CellHeightSpec = kPVUndef;
     const std::array<double, 2> size = bModule.CellSize();
@@ -207,7 +211,33 @@ void SizePageCellSizes(TPVModule& bModule, tPVModuleSender aSender, bool aAutoCh
     bModule.CellHeightSpec = size[1];
     bModule.CellAreaSpec = std::max(size[0], 0.0) * std::max(size[1], 0.0) * 10000;
     bCellModified |= kCellSizesAuto;
+    WriteLogMsg("ActualSender = " + std::string(aSenderName) + ", SubModLayout = " +
+                    std::string(EnumTypeInfo<tSubModLayout>().Name(bModule.SubModLayout).substr(2)) +
+                    "\nCellWidthSpec = " + ReStr(bModule.CellWidthSpec, 0, 3) + " ,CellHeightSpec = " +
+                    ReStr(bModule.CellHeightSpec, 0, 3),
+                "TPVModuleForm", "StoreVarSize B", ltDev);
   }
+}
+
+std::string SizePageCellSizeTest(TPVModule& aModule) {
+  const std::array<double, 2> size = aModule.CellSize();
+  const double x = size[0], y = size[1];
+  const double area = aModule.ModuleAreaEff();
+  double across = -9999;
+  switch (aModule.SubModLayout) {
+    case slInLength:
+    case slTwinHalfCells:
+    case slTwinThrdCells6: across = 6 * x; break;
+    case slTwinHalfCells4: across = 4 * x; break;
+    case slTwinThrdCells5: across = 5 * x; break;
+    case slStripsL:
+    case slStripsW: across = x; break;
+    default: break;
+  }
+  const double balance = aModule.LargEff() - across;
+  return "CellSize.X  = " + ReStr(x, 0, 3) + ",   Cells area ratio = " +
+         ReStr(area > 0 ? x * y * aModule.NCelS * aModule.NCelP / area : 0, 0, 3) + "\nCellSize.Y = " + ReStr(y, 0, 3) +
+         ",   Cells width bal. = " + ReStr(balance, 0, 3);
 }
 
 void SizePageSpecialKinds(TPVModule& bModule, bool& bTileMode, tPVModuleSender aSender) {

@@ -108,7 +108,13 @@ inline constexpr int kCellSizesAuto = 1 << 3;
 // The cell sizes after an edit of the sizes page (only for a module longer and wider than 0.1 m with its cell
 // counts known): a typed width or height gives the area and makes the sizes specified; a typed area makes them
 // automatic; the adjust box (aAutoChecked), or no usable width or height, puts the automatic sizes back.
-void SizePageCellSizes(TPVModule& bModule, tPVModuleSender aSender, bool aAutoChecked, int& bCellModified);
+// aSenderName: the edit that asked for the refresh, for the log.
+void SizePageCellSizes(TPVModule& bModule, tPVModuleSender aSender, bool aAutoChecked, int& bCellModified,
+                       std::string_view aSenderName = {});
+// The developer's check of the automatic cell sizes: X and Y of CellSize with the share of the module's area the
+// cells cover, and what the module's width leaves beside the cells across it (-9999 for a layout with no fixed
+// number of cells across).
+std::string SizePageCellSizeTest(TPVModule& aModule);
 
 // The three special kinds exclude one another: a tile module is neither concentrating nor bifacial, and so on.
 void SizePageSpecialKinds(TPVModule& bModule, bool& bTileMode, tPVModuleSender aSender);

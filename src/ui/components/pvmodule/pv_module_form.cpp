@@ -1,4 +1,9 @@
 #include "ui/components/pvmodule/pv_module_form.h"
+#include "util/core/ui_bridge.h"
+#include "ui/components/pvmodule/model_optimize_view.h"
+#include "base/environment/env_manager.h"
+
+#include <cmath>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -158,7 +163,7 @@ void TPVModuleForm::UpdateButtons(bool aModelValid) {
   const bool paste = clipOk && GetClipBObjKind(clip, CopySize) == 1;
   fPaste->setVisible(paste);
   // The database check is a maintenance tool: shown only where the hidden parameters ask for it.
-  const bool checks = GlobalParams().GetVal(141, 0) > 1e-9;
+  const bool checks = GlobalParams().GetVal(141, 0) > 1e-9 || (TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug());
   fCheckLines->setVisible(paste && checks);
   fOptimize->setVisible(aModelValid && !paste);
   fOptimize->setEnabled(static_cast<bool>(OnShowOptimize));
@@ -228,6 +233,13 @@ void TPVModuleForm::OnVariableChanged() {
   }
   for (TPVModulePage* p : fPageList)
     if (p->OnVariableChangedFirst()) return;
+  if (sender == tPVModuleSender::RShunt && std::fabs(m.Rshunt - RShuntLast) > 1e-9) {
+    // A typed shunt resistance is put to the user when it moves the model's limits. Accepted (or nothing to ask),
+    // the module's question itself takes RShunt_0 along in proportion and refits; refused, the former value stays.
+    const int answer = m.AskUserForRShuntModif(RShuntLast, m.Rshunt);
+    if (answer != kIdOK && answer != kIdYes) m.Rshunt = RShuntLast;
+    return;
+  }
   PVModuleAfterEdit(m, ParametersForModelReady, m.IsNewObj(), sender, ChangeCode);
   for (TPVModulePage* p : fPageList) p->OnVariableChanged();
 }
@@ -250,14 +262,24 @@ int TPVModuleForm::CanClose() {
     diff = m.isEqual(in, true);
   }
   const bool prices = PricesChanged();
-  if (diff != 0)
-    WriteLogMsg("Canclose: differences " + std::to_string(diff) + ", Calcul " + std::to_string(m.Calcul) + " / " +
-                    std::to_string(in.Calcul) + ", Rshunt " + ReStr(in.Rshunt, 0, 2) + " -> " + ReStr(m.Rshunt, 0, 2) +
-                    ", Rserie " + ReStr(in.Rserie, 0, 3) + " -> " + ReStr(m.Rserie, 0, 3),
+  if (diff != 0) {
+    const auto before = [](const TPVModule& a) {
+      return "Rshunt " + ReStr(a.Rshunt, 0, 2) + ", RShunt_0 " + ReStr(a.RShunt_0, 0, 2) + ", RShuntExp " +
+             ReStr(a.RShuntExp, 0, 3) + ", Rserie " + ReStr(a.Rserie, 0, 3) + ", D2MuTau " + ReStr(a.D2MuTau, 0, 2);
+    };
+    WriteLogMsg("Canclose: differences " + std::to_string(diff) + ", Calcul $" +
+                    HexStr64(static_cast<int64_t>(m.Calcul), 8) + " / $" + HexStr64(static_cast<int64_t>(in.Calcul), 8) +
+                    "\nBefore: " + before(in) + "\nAfter: " + before(m),
                 "TPVModuleForm", "CanClose", ltErr);
+  }
   if (diff == 0 && !prices) return mrOk;
   m.SetOriginalDB(false);
   if ((Option & kPVModuleAskSave) != 0 && !AskToSaveComponentChanges(*this)) return mrOk;
+  // The optimisation view works on the module being saved: it goes before the save.
+  for (TPanneauPVOptimizeForm* view : findChildren<TPanneauPVOptimizeForm*>(Qt::FindDirectChildrenOnly)) {
+    view->hide();
+    delete view;
+  }
   m.SetModifVal(1);
   m.TagOptions = 0x14000;
   const int rc = RunSave ? RunSave(*this, diff != 0, prices) : SaveComponentDialog(m, this, diff != 0, prices, WhileSaveOpen);
@@ -269,6 +291,18 @@ int TPVModuleForm::CanClose() {
       if (k > 0) list->SetObjetPV(k, m.NomF);
     }
   return rc;
+}
+
+void TPVModuleForm::accept() {
+  WriteLogMsg("Modalresult = " + std::to_string(result()) + "  OnClickOK IN", "TPVModuleForm", "OnClickOK", ltDev);
+  TComponentForm::accept();
+  WriteLogMsg("Modalresult = " + std::to_string(result()) + "  OnClickOK OUT", "TPVModuleForm", "OnClickOK", ltDev);
+}
+
+void TPVModuleForm::reject() {
+  TComponentForm::reject();
+  WriteLogMsg("Modalresult = " + std::to_string(result()) + "  OUT by Cancel or case X", "TPVModuleForm",
+              "OnClickCancel", ltDev);
 }
 
 void TPVModuleForm::keyPressEvent(QKeyEvent* aEvent) {

@@ -117,6 +117,13 @@ class TPVModuleForm : public TComponentDialog<TPVModuleForm> {
   void OnExecute() override;
   void SetTextLanguage() override;
   int CanClose() override;
+
+ public:
+  // OK and Cancel, with the modal result in the log.
+  void accept() override;
+  void reject() override;
+
+ protected:
   void OnVariableChanged() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
 

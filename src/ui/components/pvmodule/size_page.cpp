@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/environment/env_manager.h"
 #include "base/environment/params.h"
 #include "base/objects/commercial.h"
 #include "ui/components/pvmodule/model_widgets.h"
@@ -20,6 +21,8 @@
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/log.h"
+#include "util/text/number_format.h"
 
 namespace tarvik::ui {
 
@@ -67,7 +70,7 @@ QLineEdit* SizePageEdit(QWidget* aParent, const char* aName) {
 TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm, QStringLiteral("SizeTab")) {
   auto* layout = new QVBoxLayout(this);
   fComment = ComponentPageTitleLabel(this);
-  layout->addWidget(fComment);
+  layout->addLayout(PVModelDescriptionRow(this, fComment, "Description2Label", fDescription));
   // A row of the framework: its caption is fLabels[aLabel] (key kSizePageKeys[aLabel]), its unit in the unit cell.
   const auto row = [&](QGridLayout* aGrid, int aRow, int aLabel, QWidget* aControl, const char* aRole) {
     ComponentRow(aForm, aGrid, aRow, QLatin1String(aRole), {kSizePageKeys[aLabel], toCapital}, aControl,
@@ -131,6 +134,12 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   byPassRow->setSpacing(2);
   byPassRow->addWidget(fByPass);
   byPassRow->addWidget(UpDownColumn(fByPassGroup, "NByPassDiodeUpDown", fByPassUp, fByPassDown));
+  fByPassUnit = new QLabel(fByPassGroup);
+  fByPassUnit->setObjectName(QStringLiteral("NByPassDiodeULabel"));
+  byPassRow->addWidget(fByPassUnit);
+  fByPassMeaning = new QLabel(fByPassGroup);
+  fByPassMeaning->setObjectName(QStringLiteral("NByPassDiodesLabel"));
+  byPassRow->addWidget(fByPassMeaning);
   byPassRow->addStretch(1);
   bg->addWidget(fLabels[13], 0, 0, 1, 2);
   byPassRow->addWidget(ComponentHelpButton(fByPassGroup, Form, 4141, "ByPassDiodeHelpBtn"));
@@ -166,6 +175,11 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   fEdits[9] = SizePageEdit(fTileGroup, kSizePageEditNames[9]);
   fEdits[10] = SizePageEdit(fTileGroup, kSizePageEditNames[10]);
   fAppArea = new QLabel(fTileGroup);
+  // The developer's check of the automatic cell sizes, under the special kinds.
+  fCellSizeTest = new QLabel(this);
+  fCellSizeTest->setObjectName(QStringLiteral("CellSizeTestLabel"));
+  fCellSizeTest->setVisible(TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug());
+  right->addWidget(fCellSizeTest);
   row(tg, 0, 15, fEdits[9], "TileLength");
   row(tg, 1, 16, fEdits[10], "TileWidth");
   tg->setColumnStretch(0, 1);
@@ -183,6 +197,7 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   cc->addWidget(ComponentHelpButton(fConcGroup, Form, 420, "ConcentrationHelpBtn"), 0, 2);
   right->addWidget(fConcGroup);
   fBifacGroup = new QGroupBox(this);
+  fBifacGroup->setObjectName(QStringLiteral("BifacialityGroupB"));
   auto* bfv = new QVBoxLayout(fBifacGroup);
   auto* bfg = new QHBoxLayout;
   bfv->addLayout(bfg);
@@ -191,6 +206,9 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   fBifacFactor = SizePageEdit(fBifacGroup, "BiFacialityFactorEdit");
   fBifacDefault = new QCheckBox(fBifacGroup);
   fBifacDefault->setObjectName(QStringLiteral("BiFacialityFactorCheckB"));
+  fBifacFactorLabel = new QLabel(fBifacGroup);
+  fBifacFactorLabel->setObjectName(QStringLiteral("BiFacialityFactorLabel"));
+  bfg->addWidget(fBifacFactorLabel);
   bfg->addWidget(fBifacFactor);
   bfg->addWidget(fBifacDefault);
   bfg->addStretch(1);
@@ -247,8 +265,13 @@ QLineEdit* TPVModuleSizePage::Edit(int aID) const {
 }
 
 void TPVModuleSizePage::SetTextLanguage() {
+  fDescription->setText(UiText("Description", toCapital));
   // The rows' captions and units are the framework's.
-  for (int i : {13, 14}) fLabels[i]->setText(UiText(kSizePageKeys[i], toCapital));
+  fLabels[13]->setText(UiText(kSizePageKeys[13], toCapital));
+  fLabels[14]->setText(UiText(kSizePageKeys[14], toColonAfter));
+  fByPassUnit->setText(QStringLiteral("/") + UiText("Module"));
+  fByPassMeaning->setText(UiText("IEFunctionalByPassDiodes", toBrackets));
+  fBifacFactorLabel->setText(UiText("BifacialityFactor"));
   fModuleGroup->setTitle(UiText("Module", toCapital));
   fCellsGroup->setTitle(UiText("Cells", toCapital));
   fCellAreaAuto->setToolTip(UiText("AdjustCellSizes"));
@@ -261,7 +284,7 @@ void TPVModuleSizePage::SetTextLanguage() {
   fBifacial->setText(UiText("BifacialModule", toCapital));
   fTileGroup->setTitle(UiText("TileMountingArea"));
   fConcGroup->setTitle(UiText("ConcPVModule_CPV"));
-  fBifacGroup->setTitle(UiText("BifacialityFactor"));
+  fBifacGroup->setTitle(UiText("BifacialModule", toCapital));
   fTechnolGroup->setTitle(UiText("ModuleTechnolSpecifities"));
   for (int i = 0; i < 3; ++i) PVModelSetInfoText(fInfos[i], kSizePageInfos[i]);
   const QSignalBlocker block(fPartCombo);
@@ -376,7 +399,12 @@ void TPVModuleSizePage::StoreVar() {
   (void)Form.TransferController().MoveControl(kPVSizeByPassId, fByPass);
   fComment->setText(QString::fromStdString(m.Commercial->Manuf_Model()));
   const tPVModuleSender sender = Form.Sender();
-  SizePageCellSizes(m, sender, fCellAreaAuto->isChecked(), CellModified);
+  const QWidget* senderControl = Form.TransferController().ActualSender();
+  const std::string senderName = senderControl != nullptr ? senderControl->objectName().toStdString() : std::string();
+  SizePageCellSizes(m, sender, fCellAreaAuto->isChecked(), CellModified, senderName);
+  const TCommercial* c = m.Commercial.get();
+  if (c != nullptr && c->Hauteur > 0.1 && c->Largeur > 0.1 && m.NCelS > 0 && m.NCelP > 0)
+    fCellSizeTest->setText(QString::fromStdString(SizePageCellSizeTest(m)));
   CheckBoxSetCheckedNoEvent(fCellAreaAuto, m.IsCellSizeAuto());
   fModuleArea->setText(ComponentNum(m.ModuleArea(), 3));
   const bool sizes = m.CellWidthSpec > kPVUndef + 1 && m.CellHeightSpec > kPVUndef + 1;
@@ -403,6 +431,11 @@ void TPVModuleSizePage::StoreVar() {
   fWarning->setText(text);
   fWarning->setToolTip(text);
   fWarning->setStyleSheet(QStringLiteral("color: %1").arg(ComponentSeverityColor(rec).name()));
+  WriteLogMsg("ActualSender = " + senderName + ", SubModLayout = " +
+                  std::string(EnumTypeInfo<tSubModLayout>().Name(m.SubModLayout)) + ", Error = " + rec.EMessage +
+                  "\nCellWidthSpec = " + ReStr(m.CellWidthSpec, 0, 3) + ", CellHeightSpec = " +
+                  ReStr(m.CellHeightSpec, 0, 3),
+              "TPVModuleForm", "StoreVarSize OUT", ltDev);
 }
 
 }  // namespace tarvik::ui

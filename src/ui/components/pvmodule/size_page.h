@@ -79,11 +79,16 @@ class TPVModuleSizePage : public TPVModulePage {
 
  private:
   QLabel* fComment = nullptr;
+  QLabel* fDescription = nullptr;  // the caption of the title row
   QLineEdit* fEdits[16] = {};  // by id - 301 for 301..315 (312 and 313 aside), see Edit()
   QLabel* fLabels[20] = {};
   QLabel* fModuleArea = nullptr;
   QLabel* fCellsArea = nullptr;
   QLabel* fAppArea = nullptr;
+  QLabel* fByPassUnit = nullptr;         // "/Module" after the by-pass count
+  QLabel* fByPassMeaning = nullptr;      // what the count means
+  QLabel* fBifacFactorLabel = nullptr;
+  QLabel* fCellSizeTest = nullptr;  // debug mode only
   // The areas', the maximum voltage's and the bifaciality's explanations.
   QLabel* fInfos[3] = {};
   QCheckBox* fCellAreaAuto = nullptr;
