@@ -40,6 +40,7 @@
 #include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/meteo/meteo_file_form.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/components/pvmodule/voltage_optimise_form.h"
 #include "ui/site/transposition_create_form.h"
@@ -637,11 +638,17 @@ TEST(MeteoFileForm, DescriptionSaveQuestionAndDeleteToRecycleBin) {
   EXPECT_TRUE(asked.front().startsWith(QString::fromStdString(T("ModifiedFileDesc"))));
   EXPECT_EQ(dlg.CurrentNo(), 2) << "No loads the other file unsaved";
 
-  // Yes writes the file with the description in its comment.
+  // Yes writes the file with the description in its comment, through the object save dialog under its own name.
   answer = true;
+  QString saveTitle;
+  dlg.WhileSaveOpen = [&saveTitle](TSaveObjPVForm& aSave) {
+    saveTitle = aSave.windowTitle();
+    tarvik_testing::Press(aSave.SaveButton());
+  };
   tarvik_testing::RetypeEdit(dlg.KindMEdit, QStringLiteral("Year 1990"));
   QTest::mouseClick(dlg.SaveBtn, Qt::LeftButton);
   ASSERT_EQ(asked.size(), 2);
+  EXPECT_EQ(saveTitle.toStdString(), T("SaveXXFile", {T("Meteo")}));
   {
     std::unique_ptr<TObjPV> obj;
     (void)ReadObjetPV(pvMeteo, files[1], obj);
@@ -684,6 +691,7 @@ TEST(MeteoFileForm, CloseOffersToSaveTheDescription) {
         << "Save stands apart from the file's buttons";
     EXPECT_LT(x(dlg.SaveBtn), x(dlg.CloseBtn));
     EXPECT_EQ(dlg.CloseBtn->text(), QString::fromStdString(T("Close", toCapital)));
+    dlg.WhileSaveOpen = [](TSaveObjPVForm& aSave) { tarvik_testing::Press(aSave.SaveButton()); };
     const QString source = yes ? QStringLiteral("Closed and saved") : QStringLiteral("Closed unsaved");
     tarvik_testing::RetypeEdit(dlg.SourceMEdit, source);
     tarvik_testing::Press(dlg, QStringLiteral("CloseBtn"));
@@ -695,6 +703,38 @@ TEST(MeteoFileForm, CloseOffersToSaveTheDescription) {
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->SourceM == source.toStdString(), yes);
   }
+}
+
+// A file saved under a new name in the save dialog joins the list and is the one shown; a save dialog cancelled
+// keeps the window on the modified file, and the question comes again.
+TEST(MeteoFileForm, SavedUnderANewNameTheFileJoinsTheList) {
+  tarvik_testing::EnsureUiApp();
+  const std::vector<std::string> files = MeteoFormFiles("metform_save_new");
+  TMeteoTablesGraphsForm dlg(nullptr, 1, files, 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  int asked = 0;
+  dlg.Ask = [&](const QString&, const QString&) { return ++asked, true; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  tarvik_testing::RetypeEdit(dlg.SourceMEdit, QStringLiteral("Renamed source"));
+  dlg.WhileSaveOpen = [](TSaveObjPVForm& aSave) { tarvik_testing::Press(aSave.CancelButton()); };
+  dlg.MeteoFileCBox->setCurrentIndex(1);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(dlg.CurrentNo(), 1) << "the save cancelled: the modified file stays";
+  dlg.WhileSaveOpen = [](TSaveObjPVForm& aSave) {
+    tarvik_testing::RetypeEdit(aSave.NameEdit(), QStringLiteral("MetA copy"));
+    tarvik_testing::Press(aSave.SaveAsNewButton());
+  };
+  QTest::mouseClick(dlg.SaveBtn, Qt::LeftButton);
+  EXPECT_EQ(asked, 2);
+  const std::string copy = (fs::path(files[0]).parent_path() / "MetA copy.MET").string();
+  ASSERT_EQ(dlg.Files().size(), files.size() + 1);
+  ASSERT_GE(dlg.CurrentNo(), 1);
+  EXPECT_EQ(dlg.Files()[static_cast<size_t>(dlg.CurrentNo() - 1)], copy);
+  EXPECT_EQ(dlg.MeteoFileCBox->currentText(), QStringLiteral("MetA copy.MET"));
+  std::unique_ptr<TObjPV> obj;
+  ASSERT_LT(ReadObjetPV(pvMeteo, copy, obj).GetSeverity(), esSerious);
+  EXPECT_EQ(dynamic_cast<TMeteo&>(*obj).SourceM, "Renamed source");
+  fs::remove(copy);
 }
 
 // The developer's clear-sky correction: hidden from users; with the debug switch on, its button moves the hourly
@@ -747,6 +787,7 @@ TEST(MeteoFileForm, ClearSkyCorrectionForTheDeveloper) {
   EXPECT_GT(changed, 0) << "the demo's year has hours above its clear-sky profile";
   ASSERT_GT(firstChanged, 0);
   const double corrected = vars.ValueN(viGlobHor, firstChanged, vaHour, uiNone, 1.0);
+  dlg.WhileSaveOpen = [](TSaveObjPVForm& aSave) { tarvik_testing::Press(aSave.SaveButton()); };
   QTest::mouseClick(dlg.SaveBtn, Qt::LeftButton);
   ASSERT_EQ(asked.size(), 1);
   EXPECT_TRUE(asked.front().startsWith(QString::fromStdString(T("ModifiedHourlyData"))));

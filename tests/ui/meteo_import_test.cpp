@@ -747,6 +747,8 @@ TEST_F(MeteoImportTest, AnAbortedImportWritesNothing) {
   EXPECT_EQ(MetFiles(MeteoDir), before);
   EXPECT_NE(dlg->Conf().ImportState(), isMeteoSaved);
   EXPECT_TRUE(dlg->ImportButton()->isEnabled());
+  // The abort is said and stays said once the dialog is refreshed.
+  EXPECT_EQ(dlg->InfoLabel()->text(), UiText("ImportAborted"));
 }
 
 TEST_F(MeteoImportTest, TemperaturesTypedOrPastedAndGivenBackOnCancel) {
@@ -1353,10 +1355,14 @@ TEST_F(MeteoImportTest, AConversionAbortedWritesNothingAndTheNextOneIsListed) {
   };
   QTest::mouseClick(dlg.ConversionButton(), Qt::LeftButton);
   EXPECT_EQ(dlg.LastResult().ErrCode, efIMP_ImportAborted);
-  EXPECT_TRUE(dlg.isVisible());
+  // The dialog closes with the result of Abort once the conversion has returned.
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), 2);
   EXPECT_EQ(MetFiles(MeteoDir), before);
   for (const auto& e : fs::directory_iterator(MeteoDir))
     EXPECT_FALSE(e.path().filename().string().starts_with(".conversion"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_TRUE(dlg.ConversionButton()->isEnabled()) << dlg.WarningLabel()->text().toStdString();
   // Again, to its end: the file is written and read back with the year's global of the source; the question that
   // follows opens the tables and graphs on the new file.
   dlg.OnConversionStart = nullptr;

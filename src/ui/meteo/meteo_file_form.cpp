@@ -330,6 +330,10 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
       fFiles(std::move(aFiles)),
       fNo(aNoObjet) {
   setObjectName(QStringLiteral("MeteoTablesGraphsForm"));
+  if (InitVar) {
+    fNoLastSite = InitVar->LastSite;
+    fLastRegion = InitVar->LastRegion;
+  }
   SetHelpScreen(Measured() ? 77 : 94);
   setMinimumWidth(960);
   auto* layout = new QVBoxLayout(this);
@@ -612,7 +616,13 @@ void TMeteoTablesGraphsForm::SetDefaultHooks() {
   };
 }
 
-TMeteoTablesGraphsForm::~TMeteoTablesGraphsForm() { DropTimeShiftPlot(); }
+TMeteoTablesGraphsForm::~TMeteoTablesGraphsForm() {
+  if (InitVar) {
+    InitVar->LastSite = fNoLastSite;
+    InitVar->LastRegion = fLastRegion;
+  }
+  DropTimeShiftPlot();
+}
 
 void TMeteoTablesGraphsForm::DropTimeShiftPlot() {
   if (TimeShiftImage) TimeShiftImage->SetPlot(nullptr);
@@ -651,12 +661,19 @@ std::vector<std::string> TMeteoTablesGraphsForm::WorkspaceMeasuredFiles() {
 
 int TMeteoTablesGraphsForm::Run(QWidget* aParentForm, int aTypeForm, int aNoObjet) {
   const bool measured = aTypeForm == 3 || aTypeForm == 4;
-  if (aNoObjet == 0 && InitVar) aNoObjet = measured ? InitVar->LastMeasData : InitVar->LastMeteo;
-  TMeteoTablesGraphsForm dlg(aParentForm, aTypeForm, measured ? WorkspaceMeasuredFiles() : WorkspaceMeteoFiles(),
-                             aNoObjet);
-  const int r = dlg.Execute();
-  if (InitVar && dlg.CurrentNo() > 0) (measured ? InitVar->LastMeasData : InitVar->LastMeteo) = dlg.CurrentNo();
-  return r;
+  std::vector<std::string> files = measured ? WorkspaceMeasuredFiles() : WorkspaceMeteoFiles();
+  if (aNoObjet == 0 && InitVar) {
+    // The remembered number is the database list's: its file is looked for among the folder's.
+    aNoObjet = 1;
+    const int no = measured ? InitVar->LastMeasData : InitVar->LastMeteo;
+    const TListeObjetsPV* list = DatabaseListOfType(measured ? pvDataMeas : pvMeteo);
+    const std::string remembered = list != nullptr && no > 0 ? list->FullPath(no) : std::string();
+    std::error_code ec;
+    for (size_t i = 0; i < files.size() && !remembered.empty(); ++i)
+      if (std::filesystem::equivalent(files[i], remembered, ec)) aNoObjet = static_cast<int>(i) + 1;
+  }
+  TMeteoTablesGraphsForm dlg(aParentForm, aTypeForm, std::move(files), aNoObjet);
+  return dlg.Execute();
 }
 
 void TMeteoTablesGraphsForm::OnExecute() {
@@ -1091,6 +1108,12 @@ void TMeteoTablesGraphsForm::OnClickExportSite() {
   if (saved) {
     Tell(UiText("Information", toCapital),
          QString::fromStdString(T("GeoSiteXXisNowSavedInDB", {site->NomF})));
+    // The site written is one of the site list, the last one used when the window goes.
+    if (auto* sites = DatabaseListOfType(pvSite)) {
+      const int no = sites->AddFromNomFich(site->NomF);
+      if (no > 0) fNoLastSite = no;
+    }
+    fLastRegion = rnCountries;
   }
   Refresh();
 }
@@ -1387,6 +1410,7 @@ void TMeteoTablesGraphsForm::LoadCurrent() {
     Refresh();
     return;
   }
+  RememberCurrentFile();
   fMeteo->SetTimeShiftUsed(fMeteo->TimeShift != 0);
   fLoaded = MeteoFileState(*fMeteo);
   fShiftRule.Load(fLoaded.TimeShiftOn, fLoaded.TimeShift);
@@ -1416,6 +1440,18 @@ void TMeteoTablesGraphsForm::LoadCurrent() {
     PageControl->setCurrentWidget(fCheckRec.GetSeverity() >= esWarning ? CheckTab : GraphsTab);
   }
   Refresh();
+}
+
+void TMeteoTablesGraphsForm::RememberCurrentFile() {
+  if (!InitVar || fNo < 1 || fNo > static_cast<int>(fFiles.size())) return;
+  TListeObjetsPV* list = DatabaseListOfType(Measured() ? pvDataMeas : pvMeteo);
+  if (list == nullptr) return;
+  const std::filesystem::path file = fFiles[static_cast<size_t>(fNo - 1)];
+  const int no = list->NoObjetFich(file.filename().string());
+  std::error_code ec;
+  // A file of the same name elsewhere is not the list's.
+  if (no > 0 && std::filesystem::equivalent(list->FullPath(no), file, ec))
+    (Measured() ? InitVar->LastMeasData : InitVar->LastMeteo) = no;
 }
 
 void TMeteoTablesGraphsForm::ChooseFile(int aNo) {
@@ -1563,16 +1599,31 @@ bool TMeteoTablesGraphsForm::OfferSave() {
   std::string reason = MeteoModifReasonKey(word);
   if (reason.empty() && fHoursCorrected) reason = "ModifiedHourlyData";
   if (reason.empty()) return true;
+  const std::string kindWord = T(m.ObjPVType == pvDataMeas ? "DataMeas" : "Meteo");
   const QString question = UiText(reason) + QStringLiteral("\n\n") +
-                           QString::fromStdString(T("SaveModifsOnFile", {T("Meteo")}));
+                           QString::fromStdString(T("SaveModifsOnFile", {kindWord}));
   if (!Ask(UiText("Info"), question)) return true;
   if (word & kMetModifFileDesc) m.Comment = MeteoDescComment(m);
-  const std::string& file = fFiles[static_cast<size_t>(fNo - 1)];
-  const tErrorRec rec = m.WriteObj(file);
-  if (rec.GetSeverity() >= esSerious) {
-    Tell(UiText("Error"), QString::fromStdString(rec.EMessage));
-    return false;
+  const std::filesystem::path current = fFiles[static_cast<size_t>(fNo - 1)];
+  m.NomF = current.filename().string();
+  const int r = SaveObjPVDialog(m, this, 150, QString::fromStdString(T("SaveXXFile", {kindWord})),
+                                QString::fromStdString(current.parent_path().string()), WhileSaveOpen,
+                                QString::fromStdString(kindWord));
+  if (r != mrNoToAll && r != mrYesToAll) return false;
+  // The file saved is the one the list shows from now on: a new name takes its place among the others.
+  const std::string file = (current.parent_path() / m.NomF).string();
+  std::error_code ec;
+  if (!std::filesystem::equivalent(file, current, ec)) {
+    const auto at = std::lower_bound(fFiles.begin(), fFiles.end(), file);
+    fNo = static_cast<int>(at - fFiles.begin()) + 1;
+    fFiles.insert(at, file);
+    const QSignalBlocker block(MeteoFileCBox);
+    MeteoFileCBox->insertItem(fNo - 1, QFileInfo(QString::fromStdString(file)).fileName());
+    MeteoFileCBox->setCurrentIndex(fNo - 1);
   }
+  if (TListeObjetsPV* list = DatabaseListOfType(Measured() ? pvDataMeas : pvMeteo))
+    (void)list->AddFromNomFich(m.NomF);
+  RememberCurrentFile();
   m.ResetModifVal();
   fHoursCorrected = false;
   MeteoFileCBox->setItemData(fNo - 1, MeteoFileComboText(file));

@@ -48,6 +48,7 @@ class TTimeShiftPlot;
 namespace tarvik::ui {
 
 class TPlotForm;
+class TSaveObjPVForm;
 class TPlotView;
 class TInverterComparisonForm;
 
@@ -153,7 +154,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   TMeteoItemLayout MeteoFileComboLayout(int aRow, bool aSelected = false) const;
 
   void ChooseFile(int aNo);
-  // The save question when something was modified; false when the user stays.
+  // The save question when something was modified, the file then saved through the object save dialog and
+  // selected in the list; false when the user stays (the save dialog cancelled or the file not written).
   bool OfferSave();
   void OnClickDelete();
   // The site embedded in the file, in the site dialog; written as a site file of the sites folder.
@@ -163,6 +165,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   std::function<void(TGeoSite&)> ViewSite;
   // The save dialog of a site file (false when the user does not save); the object save dialog by default.
   std::function<bool(TGeoSite&)> SaveSiteAs;
+  // Set: the object save dialog of the modified file is shown without a modal loop and handed over.
+  std::function<void(TSaveObjPVForm&)> WhileSaveOpen;
   void OnClickGraph();
   void OnClickTable();
   // The file's report in the report preview.
@@ -280,10 +284,16 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   void PlotInverterEfficiencyDays();
   void PlotNormalised(TVarIdent aGraph);
 
+  // The preferences remember the file shown by its number in the database list of its kind, as the import and
+  // conversion dialogs do.
+  void RememberCurrentFile();
   // The combo's line of a file: its name and its comment (site, source and kind).
   QString MeteoFileComboText(const std::string& aFile) const;
 
   int fTypeForm = 1;
+  // The site exported last and its region, for the preferences when the window goes.
+  int fNoLastSite = 0;
+  tRegion fLastRegion = rnNone;
   std::vector<std::string> fFiles;
   // Lays the combo's lines out in columns.
   std::unique_ptr<TListeMeteo> fItemList;

@@ -814,9 +814,10 @@ void TMeteoImportForm::Refresh() {
 
 void TMeteoImportForm::ApplyView() {
   const TImportView& v = fView;
-  fInfo->setText(Q(v.Info));
+  if (!fRunInfo.isEmpty() && fConf->ImportState() != fRunInfoState) fRunInfo.clear();
+  fInfo->setText(fRunInfo.isEmpty() ? Q(v.Info) : fRunInfo);
   QPalette pal = fInfo->palette();
-  pal.setColor(QPalette::WindowText, v.InfoGreen ? kMetImpGreen : kMetImpRed);
+  pal.setColor(QPalette::WindowText, v.InfoGreen && fRunInfo.isEmpty() ? kMetImpGreen : kMetImpRed);
   fInfo->setPalette(pal);
   fSourceInfo->setText(Q(SourceInfoHelpKey(fConf->SourceType())));
   const std::string page(SourceProviderPage(fConf->SourceType()));
@@ -1013,6 +1014,7 @@ std::vector<std::string> TMeteoImportForm::PlaceWrittenFiles(const std::vector<s
 }
 
 void TMeteoImportForm::OnClickImport() {
+  fRunInfo.clear();
   TMeteo& meteo = fConf->Meteo();
   if (meteo.SourceTypeFmt == tSourceTypeMet::stNone) fConf->SetSourceType(fConf->SourceType());
   if (TransferController().RestoreVariables() != 0) {
@@ -1074,10 +1076,10 @@ void TMeteoImportForm::OnClickImport() {
   if (run == trAborted || sink->AbortRequested()) {
     // Nothing read reaches the meteo folder: the private folder goes with what it holds.
     fConf->SetImportState(isParamsReady);
-    fInfo->setText(UiText("ImportAborted"));
     TransferController().ClearActualSender();
     Refresh();
     TransferController().StoreVariables();
+    ShowRunInfo(UiText("ImportAborted"));
     return;
   }
   const std::vector<std::string> placed =
@@ -1105,7 +1107,6 @@ void TMeteoImportForm::OnClickImport() {
       fConf->SetImportState(isParamsReady);
     }
   } else {
-    if (result.HasErrorOrWarning()) fInfo->setText(UiText("ReadError"));
     if (fConf->ImportState() == isMeteoSaved && placed.empty()) fConf->SetImportState(isParamsReady);
     if (result.HasNoErrorOrWarning() && !placed.empty()) {
       AskBox(UiText("XXMetFilesForYYCreatedInDB")
@@ -1118,6 +1119,15 @@ void TMeteoImportForm::OnClickImport() {
   TransferController().ClearActualSender();
   Refresh();
   TransferController().StoreVariables();
+  if (!pvgis && result.HasErrorOrWarning()) ShowRunInfo(UiText("ReadError"));
+}
+
+void TMeteoImportForm::ShowRunInfo(const QString& aText) {
+  // The run's outcome takes the place of the state's own text at every refresh, until the import state changes
+  // or another run starts.
+  fRunInfo = aText;
+  fRunInfoState = fConf->ImportState();
+  ApplyView();
 }
 
 void TMeteoImportForm::ViewMeteoFile(const std::string& aPath) {
