@@ -246,6 +246,13 @@ TEST(MeteoFileForm, TheCheckPagesGraphs) {
          EXPECT_EQ(plot->Params.DateDebP.Day, m.DatesKTCSM[static_cast<size_t>(m.DatesKTCSMin)].Day);
          EXPECT_EQ(plot->Params.VarIDAff[1], viGlobHor);
          EXPECT_EQ(plot->Params.VarIDAff[2], viDiffHor);
+         // The scroll bar steps through the months' best clear days.
+         EXPECT_EQ(plot->Params.TypeGraphSpec, 2);
+         if (m.DatesKTCSMax > m.DatesKTCSMin) {
+           EXPECT_TRUE(aForm.PlotScrollBarVer->isVisible());
+           EXPECT_EQ(aForm.PlotScrollBarVer->minimum(), m.DatesKTCSMin);
+           EXPECT_EQ(aForm.PlotScrollBarVer->maximum(), m.DatesKTCSMax);
+         }
        }, -1},
       {"GraphBestKTCCBtn", true, [](TPlotForm& aForm) {
          EXPECT_NE(dynamic_cast<TKtccClearDaysPlot*>(aForm.Plot), nullptr);

@@ -409,8 +409,8 @@ TEST_F(MeteoImportTest, AClearSkyMeteoFileIsNamedInTheSaveDialogBeforeItIsWritte
   EXPECT_EQ(dlg->Conf().SiteDlgConst().SiteName, "Geneva");
   EXPECT_EQ(dlg->Conf().SiteDlgConst().Region, rnEurope);  // from its country, the town's line naming none
   // Its coordinates, altitude and time zone shown.
-  EXPECT_TRUE(dlg->findChild<QLabel*>(QStringLiteral("CSLatitudeVLabel"))->text().startsWith(QStringLiteral("46")));
-  EXPECT_EQ(dlg->findChild<QLabel*>(QStringLiteral("CSTimeZoneVLabel"))->text(), QStringLiteral("1.0"));
+  EXPECT_EQ(dlg->findChild<QLabel*>(QStringLiteral("CSLatitudeVLabel"))->text(), QStringLiteral("46.20°"));
+  EXPECT_EQ(dlg->findChild<QLabel*>(QStringLiteral("CSTimeZoneVLabel"))->text(), QStringLiteral("1"));
   EXPECT_FALSE(dlg->findChild<QLabel*>(QStringLiteral("CSAltitudeVLabel"))->text().isEmpty());
   ASSERT_TRUE(dlg->SaveMeteoButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
   const std::vector<std::string> before = MetFiles(MeteoDir);

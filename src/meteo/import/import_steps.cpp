@@ -332,6 +332,8 @@ void TMeteoImportSteps::StoreStep(TImportView& v, int aYearIndex) {
         const std::string ext = UpperCaseStr(TrimSpaces(ExtensionFich(fConf.SourceFileName())));
         if (ext == "TM2" || ext == ".TM2")
           StoreControllerCheck(v, 15, false);
+        else if ((ext == "CSV" || ext == ".CSV") && state == isImportError)
+          v.Info = choose + " (*.CSV)" + kImportCRLF + TextComm(3);  // as the standard format's step says it
         else if (ext == "CSV" || ext == ".CSV")
           StoreControllerCheck(v, 255, false);
       }
@@ -479,6 +481,11 @@ void TMeteoImportSteps::StorePVGISweb(TImportView& v) {
     v.Info = check.EMessage;
   }
   const tImportState s = fConf.ImportState();
+  if (fMeteoWritten && s >= isImported) {
+    // One file a civil year of the service's period.
+    v.MeteoFileLabel = FilesCreated(std::to_string(site.GetNbCivilYears()) + " .MET");
+    fFileLabelsVisible = true;
+  }
   v.OpenVisible = false;
   v.TemperVisible = false;
   v.SaveMeteoVisible = true;
@@ -524,6 +531,8 @@ void TMeteoImportSteps::UpdateControls(TImportView& v) {
     if (IsMetImportHourlySource(source)) {
       v.YearsVisible = false;
       v.ChooseTargetEnabled = StateIn(s, isNomFIN_Chosen, isMeteoGenerated);
+      // Disabled outside the states from a read to a generated meteo, so enabled within them: the temperatures of
+      // a file read may be given again, not only when they are missing (isTemperNotReady).
       v.TemperEnabled = StateIn(s, isImportError, isMeteoGenerated);
       v.ShowSiteEnabled = s >= isSiteSaved;
       const bool siteOk = fConf.SiteDlgConst().VerifSite(2047).GetSeverity() <= esWarning;

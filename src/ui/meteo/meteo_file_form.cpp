@@ -562,6 +562,10 @@ void TMeteoTablesGraphsForm::ConnectFileAndPages() {
     // Back on the graphs page, the irradiance rule of the first box applies to the common ticks.
     if (GraphsShown()) ApplyMeteoVarClick(fChecked, 1);
     SetHelpScreen(PageControl->currentWidget() == CheckTab ? 353 : Measured() ? 77 : 94);
+    if (fMeteo && PageControl->currentWidget() == CheckTab)
+      WriteLogMsg("Meteo " + fMeteo->Comment + ", TimeShitf = " + std::to_string(fMeteo->TimeShift) + ", used = " +
+                      BoolStr(fMeteo->GetTimeShiftUsed()),
+                  "TMeteoTablesGraphsForm", "OnChangePageControl", ltNorm);
     Refresh();
   });
   connect(MeteoFileCBox, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -1510,6 +1514,8 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   GraphMonthlyRB->setVisible(fPeriod.TypeGraphique == 1);
   RefreshPeriod();
 
+  // A special graph of the check page counts only while it is being drawn.
+  fTypeGraphSpec = 0;
   // The time shift follows the correction box; the check runs again only when the shift changed.
   int shift = m.TimeShift;
   fShiftRule.Apply(m.GetTimeShiftUsed(), aSender, shift);
@@ -1518,6 +1524,8 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   if (fCheckRec.ErrCode == efMET_TSUdef_GT_Max || fCheckRec.ErrCode == efMET_TSEff_GT_Max) {
     m.TimeShift = m.TimeShiftLimited();
     fCheckRec = fCheck.Check(m, fGeneration, fLoaded.TimeShift);
+    // The shift was cut to its limit: the edit that shows it is where the user looks again.
+    if (TimeShiftEdit->isEnabled() && TimeShiftEdit->isVisible()) TimeShiftEdit->setFocus();
   } else {
     m.IsTimeShiftLimited = false;
   }
@@ -1658,6 +1666,7 @@ void TMeteoTablesGraphsForm::GetPlotParams() {
   TMeteoPlotParams& p = fMeteo->PlotParams;
   p.TypeForm = fTypeForm;
   p.TypeGraphique = fPeriod.TypeGraphique;
+  p.TypeGraphSpec = fTypeGraphSpec;
   p.TypeAccum = 1;
   p.VarAccDisp = fPeriod.VarAccDisp;
   p.TypeDate = static_cast<uint8_t>(fPeriod.TypeDate);
@@ -1766,10 +1775,13 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
 void TMeteoTablesGraphsForm::OnClickCheckGraph(int aKind) {
   if (!fMeteo || (FormReady() && TransferController().RestoreVariables() != 0)) return;
   TMeteo& m = *fMeteo;
+  fTypeGraphSpec = static_cast<uint8_t>(aKind);
   if (aKind == 1) {
     // The time shift is tried on the graph's scroll bar; moved while the correction is off, it is applied only
     // when the user says so.
     const bool used = m.GetTimeShiftUsed();
+    WriteLogMsg("IN Graph: TimeShift = " + std::to_string(m.TimeShift) + ", used = " + BoolStr(used),
+                "TMeteoTablesGraphsForm", "OnClickGraph", ltNorm);
     if (!used) m.TimeShift = 0;
     TKtMorningAfternoonPlot plot(m, tPlotMode::pmForm);
     ShowPlot(plot, "-KtGraph", UiText("MeteoDataQualHrlyClearness", toCapital), [&m](TPlotForm& aForm) {
@@ -1785,6 +1797,8 @@ void TMeteoTablesGraphsForm::OnClickCheckGraph(int aKind) {
         if (aForm.View() != nullptr) aForm.View()->Invalidate();
       };
     });
+    WriteLogMsg("OUT Graph: TimeShift = " + std::to_string(m.TimeShift) + ", used = " + BoolStr(m.GetTimeShiftUsed()),
+                "TMeteoTablesGraphsForm", "OnClickGraph", ltNorm);
     m.SetTimeShiftUsed(used);
     if (!used && m.TimeShift != 0) {
       if (Ask(UiText("Warning", toCapital),
@@ -1793,7 +1807,8 @@ void TMeteoTablesGraphsForm::OnClickCheckGraph(int aKind) {
       else
         m.TimeShift = 0;
     }
-    Refresh(TTimeShiftSender::Edit);
+    // Moved on the graph, not typed: the shift typed last stays the one ticking the correction again gives back.
+    Refresh(TTimeShiftSender::None);
   } else if (aKind == 2) {
     // The global and diffuse of the best clear day, the first month that has one.
     if (m.DatesKTCSMin <= 0) return;

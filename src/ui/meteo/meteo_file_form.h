@@ -306,6 +306,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   TMeteoFileState fLoaded;
   // The hours of the file shown were corrected in the window (clear-sky correction) and are not yet saved.
   bool fHoursCorrected = false;
+  // The check page's graph being drawn: 1 hourly clearness index, 2 best clear days, 3 clear days' index; else 0.
+  uint8_t fTypeGraphSpec = 0;
   TMeteoTimeShiftRule fShiftRule;
   TMeteoCheckCache fCheck;
   tErrorRec fCheckRec;

@@ -240,6 +240,28 @@ TEST(ImportSteps, PVGISWarnsOutsideTheCoverageOfTheChosenDatabase) {
   }
 }
 
+// The files a PVGIS request wrote are counted by the civil years of the site's period.
+TEST(ImportSteps, APVGISImportCountsItsFilesByCivilYears) {
+  TMeteoImportConf conf;
+  conf.SetSourceType(tSourceTypeMet::stPVGISweb);
+  conf.SiteDlg().SiteName = "Torino";
+  conf.SiteDlg().Country = "Italy";
+  conf.SiteDlg().Region = rnEurope;
+  conf.SiteDlg().TimeZone = 1;
+  conf.SiteDlg().Latitude = 45 * kStepsDeg;
+  conf.SiteDlg().Longitude = 7.7 * kStepsDeg;
+  conf.SiteDlg().DateBegAcc = MakeTDate(5, 1, 1, 0, 0, 0);
+  conf.SiteDlg().DateEndAcc = MakeTDate(7, 12, 31, 23, 0, 0);
+  TMeteoImportSteps steps(conf);
+  (void)steps.Refresh();
+  conf.SetImportState(isImported);
+  steps.SetMeteoWritten(true);
+  const TImportView v = steps.Refresh();
+  EXPECT_TRUE(v.FileLabelsVisible) << v.Info;
+  EXPECT_EQ(v.MeteoFileLabel, T("XXFilesCreated", {std::to_string(conf.SiteDlg().GetNbCivilYears()) + " .MET"}));
+  EXPECT_EQ(conf.SiteDlg().GetNbCivilYears(), 3);
+}
+
 // A NASA import names the site's monthly values by NASA, whatever source the site named before.
 TEST(ImportSteps, ANasaImportNamesItsSourceOnTheSite) {
   TMeteoImportConf conf;
