@@ -292,6 +292,14 @@ TEST(MeteoFileForm, AVariableTheFileLacksIsSaidInsteadOfAGraphOrATable) {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     dlg.PageControl->setCurrentWidget(graphs ? dlg.GraphsTab : dlg.TablesTab);
     const std::array<QCheckBox*, 14>& boxes = graphs ? dlg.GraphBoxes : dlg.TableBoxes;
+    // A file that measured neither the array temperature nor the plane irradiance does not offer them.
+    EXPECT_FALSE(boxes[9]->isVisible());
+    EXPECT_FALSE(boxes[4]->isVisible());
+    // One that says it measured the array temperature, and holds none of it.
+    dlg.Meteo()->SetMetOption(meoTempArrayMeasured, true);
+    dlg.PageControl->setCurrentWidget(graphs ? dlg.TablesTab : dlg.GraphsTab);
+    dlg.PageControl->setCurrentWidget(graphs ? dlg.GraphsTab : dlg.TablesTab);
+    ASSERT_TRUE(boxes[9]->isVisible());
     for (int n : {1, 2})
       if (boxes[static_cast<size_t>(n - 1)]->isChecked()) QTest::mouseClick(boxes[static_cast<size_t>(n - 1)], Qt::LeftButton);
     QTest::mouseClick(boxes[9], Qt::LeftButton);  // array temperature
@@ -380,8 +388,20 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
   EXPECT_EQ(dlg.Period().TypeGraphique, 2);
   EXPECT_EQ(dlg.Period().DateDebP, dlg.Meteo()->DateDebF);
   EXPECT_EQ(dlg.Period().DateFinP, dlg.Meteo()->DateFinF);
+  // A histogram accumulates by time or by energy, as the user chooses; the graph is drawn so.
+  ASSERT_TRUE(dlg.AccumGroupB->isVisible());
+  EXPECT_TRUE(dlg.AccumTimeRB->isChecked());
+  MeteoFormClickRadio(dlg.AccumEnergyRB);
+  EXPECT_EQ(dlg.TypeAccum(), 2);
+  int accum = 0;
+  dlg.WhileGraphOpen = [&accum](TPlotForm& aForm) {
+    if (auto* plot = dynamic_cast<TMeteoPlot*>(aForm.Plot)) accum = plot->Params.TypeAccum;
+  };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_EQ(accum, 2);
   MeteoFormClickRadio(dlg.GraphTypeTimeEvolRB);
   EXPECT_TRUE(dlg.GraphMonthlyRB->isVisible());
+  EXPECT_FALSE(dlg.AccumGroupB->isVisible());
 
   dlg.PageControl->setCurrentWidget(dlg.TablesTab);
   bool tabled = false;

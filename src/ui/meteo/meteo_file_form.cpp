@@ -460,6 +460,22 @@ void TMeteoTablesGraphsForm::BuildGraphsAndTablesPages() {
   }
   gtl->addStretch(1);
   graphsRight->insertWidget(1, graphType);
+  AccumGroupB = new QGroupBox(GraphsTab);
+  AccumGroupB->setObjectName(QStringLiteral("AccumGroupB"));
+  auto* accl = new QHBoxLayout(AccumGroupB);
+  AccumTimeRB = new QRadioButton(AccumGroupB);
+  AccumTimeRB->setObjectName(QStringLiteral("AccumTimeRB"));
+  AccumEnergyRB = new QRadioButton(AccumGroupB);
+  AccumEnergyRB->setObjectName(QStringLiteral("AccumEnergyRB"));
+  accl->addWidget(AccumTimeRB);
+  accl->addWidget(AccumEnergyRB);
+  accl->addStretch(1);
+  graphsRight->insertWidget(2, AccumGroupB);
+  for (auto [rb, value] : {std::pair{AccumTimeRB, uint8_t{1}}, std::pair{AccumEnergyRB, uint8_t{2}}})
+    connect(rb, &QRadioButton::clicked, this, [this, v = value] {
+      fTypeAccum = v;
+      Refresh();
+    });
   GraphWarningLabel = new QLabel(GraphsTab);
   GraphWarningLabel->setObjectName(QStringLiteral("GraphWarningLabel"));
   GraphWarningLabel->setWordWrap(true);
@@ -1371,6 +1387,9 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
   GraphTypeTimeEvolRB->setText(UiText("GraphTimeBased"));
   GraphTypeHistogramRB->setText(UiText("Histogram"));
   GraphTypeSortedValRB->setText(UiText("GraphSortedValues"));
+  AccumGroupB->setTitle(UiText("Accumulation"));
+  AccumTimeRB->setText(UiText("Time", toCapital));
+  AccumEnergyRB->setText(UiText("Energy", toCapital));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("GraphTypeGroupB"))) g->setTitle(UiText("GraphType"));
   TablesBtn->setText(UiText("ShowTable"));
   TimeShiftCheckB->setText(UiText("ApplyTimeShift"));
@@ -1487,9 +1506,12 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   for (int n = 1; n <= 14; ++n) {
     const TVarIdent v = kMeteoPlotVarIdents[static_cast<size_t>(n - 1)];
     const bool enabled = !MeteoPlotVarNeedsFile(v) || (m.VarMeteo && m.VarMeteo->Contains(v));
+    // The measured plane irradiance and array temperature are offered only for a file that measured them.
+    const bool offered = v == viTArrMes ? m.isTempArrayMeasured() : v == viGlPMeas ? m.isPOAMeasured() : true;
     for (QCheckBox* b : {GraphBoxes[static_cast<size_t>(n - 1)], TableBoxes[static_cast<size_t>(n - 1)]}) {
       b->setChecked(fChecked[static_cast<size_t>(n)]);
       b->setEnabled(enabled);
+      b->setVisible(offered);
     }
   }
   fShown = !Measured()     ? MeteoShownVars(fChecked, GraphsShown())
@@ -1510,6 +1532,11 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   GraphTypeTimeEvolRB->setChecked(fPeriod.TypeGraphique == 1);
   GraphTypeHistogramRB->setChecked(fPeriod.TypeGraphique == 2);
   GraphTypeSortedValRB->setChecked(fPeriod.TypeGraphique == 3);
+  AccumTimeRB->setChecked(fTypeAccum == 1);
+  AccumEnergyRB->setChecked(fTypeAccum == 2);
+  // Histograms and sorted values only; a special graph of measured data has its own axes.
+  const bool special = Measured() && !fMesGrShown.empty() && MeasuredSpecialGraph(fMesGrShown.front());
+  AccumGroupB->setVisible((fPeriod.TypeGraphique == 2 || fPeriod.TypeGraphique == 3) && !special);
   // Monthly values are offered for time evolutions only.
   GraphMonthlyRB->setVisible(fPeriod.TypeGraphique == 1);
   RefreshPeriod();
@@ -1667,7 +1694,7 @@ void TMeteoTablesGraphsForm::GetPlotParams() {
   p.TypeForm = fTypeForm;
   p.TypeGraphique = fPeriod.TypeGraphique;
   p.TypeGraphSpec = fTypeGraphSpec;
-  p.TypeAccum = 1;
+  p.TypeAccum = fTypeAccum;
   p.VarAccDisp = fPeriod.VarAccDisp;
   p.TypeDate = static_cast<uint8_t>(fPeriod.TypeDate);
   p.DateDebP = fPeriod.DateDebP;

@@ -186,6 +186,10 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   QRadioButton *GraphHourlyRB = nullptr, *GraphDailyRB = nullptr, *GraphMonthlyRB = nullptr,
                *TableHourlyRB = nullptr, *TableDailyRB = nullptr, *TableMonthlyRB = nullptr;
   QRadioButton *GraphTypeTimeEvolRB = nullptr, *GraphTypeHistogramRB = nullptr, *GraphTypeSortedValRB = nullptr;
+  // How histograms and sorted values accumulate: by time (1) or by energy (2).
+  QGroupBox* AccumGroupB = nullptr;
+  QRadioButton *AccumTimeRB = nullptr, *AccumEnergyRB = nullptr;
+  uint8_t TypeAccum() const { return fTypeAccum; }
   QCheckBox* TimeShiftCheckB = nullptr;
   // The check page's monthly time shifts of the clear days, with the shift the data apply in the check's colour.
   TPlotView* TimeShiftImage = nullptr;
@@ -308,6 +312,7 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   bool fHoursCorrected = false;
   // The check page's graph being drawn: 1 hourly clearness index, 2 best clear days, 3 clear days' index; else 0.
   uint8_t fTypeGraphSpec = 0;
+  uint8_t fTypeAccum = 1;
   TMeteoTimeShiftRule fShiftRule;
   TMeteoCheckCache fCheck;
   tErrorRec fCheckRec;
