@@ -983,6 +983,12 @@ TEST_F(MeteoImportTest, SolcastRegistrationStoresTheKeyGivenAndReportsAnErrorPag
     TMeteoSolcastForm dlg(nullptr, site);
     dlg.HttpClient = &client;
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    // What the two edits ask for is said under them too; the keyboard starts on Cancel.
+    auto* emailInfo = dlg.findChild<QLabel*>(QStringLiteral("EmailInfoLabel"));
+    ASSERT_NE(emailInfo, nullptr);
+    EXPECT_EQ(emailInfo->text(), dlg.EmailEdit()->toolTip());
+    EXPECT_FALSE(emailInfo->text().isEmpty());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dlg.CancelButton()));
     QTest::keyClicks(dlg.EmailEdit(), QStringLiteral("me@example.org"));
     QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
     EXPECT_TRUE(dlg.isVisible());  // the data did not come

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,6 +43,7 @@
 #include "ui/framework/ui_prefs.h"
 #include "ui/framework/ui_text.h"
 #include "ui/framework/window_openers.h"
+#include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
 #include "util/text/dates.h"
 #include "util/text/number_parse.h"
@@ -168,6 +170,10 @@ class TFormatTreeDelegate : public QStyledItemDelegate {
       a->AddEntry(UiText("Average_fem"), false);
     }
     tc.StoreVariable(column == fcUnit ? kFormatUnitComboId : kFormatGatherComboId);
+    // The choice is made at once: the list drops down as the editor opens.
+    QTimer::singleShot(0, combo, [combo] {
+      if (combo->isVisible()) combo->showPopup();
+    });
     return combo;
   }
   void setEditorData(QWidget*, const QModelIndex& aIndex) const override {
@@ -569,8 +575,9 @@ void TMeteoFormatForm::ConnectHandlers() {
   });
   // The sample file's field boundaries are set with the mouse (the viewer takes them only on the General page
   // with fixed-width fields).
+  // The left button only: the others neither grab, split nor append a field.
   fFileView->MousePressed = [this](int x, int y) {
-    if (!fDisplay) return;
+    if (!fDisplay || fFileView->PressedButton() != Qt::LeftButton) return;
     fDisplay->OnButtonDown(x, y);
     fFileView->Invalidate();
   };
@@ -580,7 +587,7 @@ void TMeteoFormatForm::ConnectHandlers() {
     fFileView->Invalidate();
   };
   fFileView->MouseReleased = [this](int x, int y) {
-    if (!fDisplay) return;
+    if (!fDisplay || fFileView->PressedButton() != Qt::LeftButton) return;
     fDisplay->OnButtonUp(x, y);
     fFileView->Invalidate();
   };
@@ -1315,7 +1322,13 @@ bool TMeteoFormatForm::MayLeaveChaining() {
 
 void TMeteoFormatForm::OpenSampleFile() {
   std::error_code missing;
-  if (fSampleFile.empty() || !std::filesystem::is_regular_file(fSampleFile, missing)) return;
+  if (fSampleFile.empty() || VerifNomFichStrict(NomFichSansChemin(fSampleFile), "", false) != 0 ||
+      !std::filesystem::is_regular_file(fSampleFile, missing))
+    return;
+  // The former view goes first: a file that cannot be read leaves no view, not the former file's.
+  fFormat.DisplayFile = nullptr;
+  fFileView->SetPlot(nullptr);
+  fDisplay.reset();
   auto view = std::make_unique<TDisplayFileView>(fSampleFile, &fFormat);
   if (view->CheckFichLoad() == 0) {
     view->NLigAff = 15;
