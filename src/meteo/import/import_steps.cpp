@@ -386,6 +386,8 @@ void TMeteoImportSteps::StoreSolarGISMonth(TImportView& v, int aYearIndex) {
     const bool years = fConf.SourceFileContents() == tSourceTypeMet::stSolarGISMthMultiYr;
     v.YearsVisible = years;
     TGeoSite& site = fConf.SiteDlg();
+    // The site was named when the file's header was read, after the file's first and last years: a single year
+    // gives the name the year range of its one year would.
     if (!fConf.FileNameChanged()) fConf.SetNomFCible(site.NomF);
     std::string saved;
     if (years) {
@@ -396,6 +398,9 @@ void TMeteoImportSteps::StoreSolarGISMonth(TImportView& v, int aYearIndex) {
       if (StateIn(fConf.ImportState(), isParamsNotReady, isParamsReady) && aYearIndex <= 0) {
         saved = "Please choose the year to be imported";
         fConf.SetImportState(isParamsNotReady);
+        // The country as the file wrote it gives the site's region and the country table's form of its name.
+        site.Region = RegionOfCountryName(site.Country);
+        if (const TCountries* countries = GlobalCountries()) site.Country = countries->GetCountryName(site.Country);
       }
     }
     if ((!years || aYearIndex > 0) && fConf.ImportState() <= isMeteoGenerated) {

@@ -1491,6 +1491,8 @@ void TMeteoTablesGraphsForm::ChooseFile(int aNo) {
 void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   WriteLogMsg("ActualSender = " + ActualSenderStr().toStdString(), "TMeteoTablesGraphsForm", "StoreVariables IN", ltDev);
   const bool has = fMeteo != nullptr;
+  // The files shown are those the caller gives, the user's folder of the kind by default, never the read-only
+  // database's: each may be deleted.
   for (QWidget* w : std::initializer_list<QWidget*>{PageControl, SaveBtn, MetDeleteBtn, SiteMEdit, SourceMEdit,
                                                    KindMEdit})
     w->setEnabled(has);

@@ -211,7 +211,8 @@ class TFormatTreeDelegate : public QStyledItemDelegate {
     }
     QStyledItemDelegate::paint(aPainter, aOption, aIndex);
   }
-  // The description's hint: only for a text the column cuts (its width, plus a quarter, reaches the column's).
+  // The description's hint: only for a text the column cuts (its width, plus a quarter, reaches the column's). It is
+  // the platform's tooltip, placed and timed by the platform, not a hint window of the dialog's own.
   bool helpEvent(QHelpEvent* aEvent, QAbstractItemView* aView, const QStyleOptionViewItem& aOption,
                  const QModelIndex& aIndex) override {
     if (aEvent->type() != QEvent::ToolTip || aIndex.column() != fcDescription)
@@ -1016,7 +1017,7 @@ void TMeteoFormatForm::BuildTreeModel() {
     items.front()->setData(static_cast<int>(r), kFormatRowRole);
     for (size_t f = 0; f < row.Fields.size() && gathered; ++f) {
       const TFormatField& fd = row.Fields[f];
-      QList<QStandardItem*> sub{cell(QString::number(f + 1), false), cell(QString(), false),
+      QList<QStandardItem*> sub{cell(QString(), false), cell(QString(), false),
                                 cell(QString::number(fd.FieldNo), true), cell(QString::number(fd.Mult, 'f', 3), true)};
       for (int c = 4; c < 7; ++c) sub.push_back(cell(QString(), false));
       sub.push_back(cell(FormatQ(fd.Comment), true));
@@ -1026,6 +1027,7 @@ void TMeteoFormatForm::BuildTreeModel() {
     (row.Measured && measRoot != nullptr ? measRoot : meteoRoot)->appendRow(items);
   }
   fTreeView->expandAll();
+  // Wider than the 110 pixels the names need: here the column also holds the tree's indentation and check boxes.
   fTreeView->header()->resizeSection(fcVariable, 150);
   fTreeView->header()->resizeSection(fcDescription, 150);
   QModelIndex again;

@@ -262,6 +262,28 @@ TEST(ImportSteps, APVGISImportCountsItsFilesByCivilYears) {
   EXPECT_EQ(conf.SiteDlg().GetNbCivilYears(), 3);
 }
 
+// A Solargis file of several years, before a year is chosen: the site's region comes from the country the file
+// names.
+TEST(ImportSteps, ASolargisFileOfSeveralYearsGivesTheSiteItsRegion) {
+  import_test::TTempDir dir;
+  std::vector<std::string> lines = {"#Monthly sums of solar radiation and meteorological parameters",
+                                    "#Site name: Sevilla, Spain", "#Latitude: 37.38", "#Longitude: -5.98",
+                                    "#Elevation: 12 m", "Year;Month;GHI;DIF;TEMP"};
+  for (int y : {2005, 2006})
+    for (int m = 1; m <= 12; ++m) lines.push_back(std::to_string(y) + ";" + std::to_string(m) + ";100;40;18");
+  TMeteoImportConf conf;
+  conf.SetSourceType(tSourceTypeMet::stSolarGISMonth);
+  ASSERT_TRUE(conf.SetNomFSource(import_test::WriteLines(dir.File("Sevilla_monthly.csv"), lines)).HasNoFatalError());
+  ASSERT_EQ(conf.SourceFileContents(), tSourceTypeMet::stSolarGISMthMultiYr);
+  conf.SiteDlg().Region = rnNone;
+  conf.SetImportState(isParamsReady);
+  TMeteoImportSteps steps(conf);
+  (void)steps.Refresh(0);
+  EXPECT_EQ(conf.SiteDlg().Country, "Spain");
+  EXPECT_EQ(conf.SiteDlg().Region, rnEurope);
+  EXPECT_EQ(conf.ImportState(), isParamsNotReady);
+}
+
 // A NASA import names the site's monthly values by NASA, whatever source the site named before.
 TEST(ImportSteps, ANasaImportNamesItsSourceOnTheSite) {
   TMeteoImportConf conf;
