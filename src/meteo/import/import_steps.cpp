@@ -250,6 +250,8 @@ TImportView TMeteoImportSteps::Refresh(int aYearIndex) {
   v.GetFromCoordEnabled = v.GetFromCoordEnabled || fConf.ImportState() != isInit;
   if (source == tSourceTypeMet::stPVGISweb) v.GetFromCoordEnabled = StateIn(fConf.ImportState(), isInit, isParamsNotReady);
   v.FileLabelsVisible = fFileLabelsVisible;
+  if (!v.SiteFileLabel.empty()) fSiteFileLabel = v.SiteFileLabel;
+  if (!v.MeteoFileLabel.empty()) fMeteoFileLabel = v.MeteoFileLabel;
   return v;
 }
 
@@ -374,8 +376,13 @@ void TMeteoImportSteps::RefreshSavedStatus(TImportView& v) {
   } else {
     return;
   }
-  v.SiteFileLabel = FilesCreated(fSiteWritten ? "1 .SIT" : ".SIT");
-  v.MeteoFileLabel = FilesCreated(std::to_string(MeteoFileCount()) + " .MET");
+  if (fConf.ImportState() == isSiteSaved) {
+    v.SiteFileLabel = FilesCreated("1 .SIT");
+    v.MeteoFileLabel = fMeteoFileLabel.empty() ? FilesCreated(".MET") : fMeteoFileLabel;
+  } else {
+    v.SiteFileLabel = fSiteFileLabel.empty() ? FilesCreated(".SIT") : fSiteFileLabel;
+    v.MeteoFileLabel = FilesCreated(std::to_string(MeteoFileCount()) + " .MET");
+  }
 }
 
 void TMeteoImportSteps::StoreSolarGISMonth(TImportView& v, int aYearIndex) {

@@ -242,6 +242,7 @@ TEST(ImportSteps, PVGISWarnsOutsideTheCoverageOfTheChosenDatabase) {
 
 // The files a PVGIS request wrote are counted by the civil years of the site's period.
 TEST(ImportSteps, APVGISImportCountsItsFilesByCivilYears) {
+  import_test::LoadTexts();
   TMeteoImportConf conf;
   conf.SetSourceType(tSourceTypeMet::stPVGISweb);
   conf.SiteDlg().SiteName = "Torino";
@@ -282,6 +283,28 @@ TEST(ImportSteps, ASolargisFileOfSeveralYearsGivesTheSiteItsRegion) {
   EXPECT_EQ(conf.SiteDlg().Country, "Spain");
   EXPECT_EQ(conf.SiteDlg().Region, rnEurope);
   EXPECT_EQ(conf.ImportState(), isParamsNotReady);
+}
+
+// The site file saved after the meteo file renews the site's label only: the meteo file's count stays as it was
+// said.
+TEST(ImportSteps, ASavedSiteLeavesTheMeteoFilesLabelAsItWas) {
+  import_test::LoadTexts();
+  TMeteoImportConf conf;
+  conf.SetSourceType(tSourceTypeMet::stSolarGISMonth);
+  TMeteoImportSteps steps(conf);
+  conf.SetImportState(isMeteoSaved);
+  const TImportView meteo = steps.Refresh();
+  EXPECT_EQ(meteo.MeteoFileLabel, T("XXFilesCreated", {"1 .MET"}));
+  EXPECT_EQ(meteo.SiteFileLabel, T("XXFilesCreated", {".SIT"}));
+  // Several civil years now: the label said once stays.
+  conf.SiteDlg().SetSiteOption(lgoMultiYear, true);
+  conf.SiteDlg().DateBegAcc = MakeTDate(5, 1, 1, 0, 0, 0);
+  conf.SiteDlg().DateEndAcc = MakeTDate(7, 12, 31, 23, 0, 0);
+  conf.SetImportState(isSiteSaved);
+  const TImportView site = steps.Refresh();
+  EXPECT_EQ(site.SiteFileLabel, T("XXFilesCreated", {"1 .SIT"}));
+  EXPECT_EQ(site.MeteoFileLabel, meteo.MeteoFileLabel);
+  EXPECT_NE(site.MeteoFileLabel, T("XXFilesCreated", {"3 .MET"}));
 }
 
 // A NASA import names the site's monthly values by NASA, whatever source the site named before.
