@@ -31,6 +31,9 @@
 #include "base/environment/env_manager.h"
 #include "base/environment/workspace.h"
 #include "base/objects/obj_load.h"
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
 #include "site/geo_site.h"
 #include "plot/meteo/meteo_check_plots.h"
@@ -762,6 +765,36 @@ TEST(MeteoFileForm, SavedUnderANewNameTheFileJoinsTheList) {
   ASSERT_LT(ReadObjetPV(pvMeteo, copy, obj).GetSeverity(), esSerious);
   EXPECT_EQ(dynamic_cast<TMeteo&>(*obj).SourceM, "Renamed source");
   fs::remove(copy);
+}
+
+// The file shown is remembered by its number in the program's meteo list, the numbering the import and the
+// conversion use, not by its place among the files the window was given.
+TEST(MeteoFileForm, TheFileShownIsRememberedByItsNumberInTheMeteoList) {
+  tarvik_testing::EnsureUiApp();
+  TListeObjetsPV* meteos = DatabaseListOfType(pvMeteo);
+  ASSERT_NE(meteos, nullptr);
+  ASSERT_NE(InitVar, nullptr);
+  const fs::path demo = fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET";
+  std::error_code ec;
+  fs::create_directories(ObjPVTypeDir(pvMeteo), ec);
+  const fs::path listedFile = fs::path(ObjPVTypeDir(pvMeteo)) / "Remembered_by_number.MET";
+  fs::copy_file(demo, listedFile, fs::copy_options::overwrite_existing, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  const int listed = meteos->AddFromNomFich(listedFile.filename().string());
+  ASSERT_GT(listed, 0);
+  const int kept = InitVar->LastMeteo;
+  std::vector<std::string> files = MeteoFormFiles("metform_remembered");
+  files.push_back(listedFile.string());
+  {
+    TMeteoTablesGraphsForm dlg(nullptr, 1, files, 3);
+    ASSERT_NE(dlg.Meteo(), nullptr);
+    EXPECT_EQ(InitVar->LastMeteo, listed);
+    // A file the list does not hold leaves the number as it was.
+    dlg.ChooseFile(1);
+    EXPECT_EQ(InitVar->LastMeteo, listed);
+  }
+  InitVar->LastMeteo = kept;
+  fs::remove(listedFile);
 }
 
 // The developer's clear-sky correction: hidden from users; with the debug switch on, its button moves the hourly

@@ -1,5 +1,7 @@
 #include "ui/site/transposition_form.h"
 
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -169,7 +171,15 @@ void TTranspositionForm::FillTables(const QString& aSelect) {
 }
 
 void TTranspositionForm::OnTableChosen() {
-  if (fTables->currentIndex() >= 0) fSession.Load(fTables->currentData().toString().toStdString());
+  if (fTables->currentIndex() >= 0) {
+    // The reading asks, for a file it cannot read, whether to set it aside: one set aside leaves the list.
+    const std::string path = fTables->currentData().toString().toStdString();
+    std::error_code ec;
+    if (fSession.Load(path).HasFatalError() && !std::filesystem::exists(path, ec)) {
+      FillTables(QString());
+      return;
+    }
+  }
   Refresh();
 }
 
