@@ -988,6 +988,7 @@ void TMeteoFormatForm::BuildTreeModel() {
     case dmRefYear: dateText = UiText("DateRef"); break;
     case dmSequencial: dateText = UiText("DateSeq"); break;
     case dmReadOnFile:
+      // DateFmtText names the fields with their time, the text a step below a day asks for: no step is passed.
       dateText = UiText("DateRead") + QStringLiteral(" - ") + FormatQ(DateFmtText(fTree.CachedDateFmt));
       break;
     default: dateText = UiText("DateUndef"); break;
