@@ -412,6 +412,15 @@ TEST_F(MeteoImportTest, AClearSkyMeteoFileIsNamedInTheSaveDialogBeforeItIsWritte
   EXPECT_EQ(dlg->findChild<QLabel*>(QStringLiteral("CSLatitudeVLabel"))->text(), QStringLiteral("46.20°"));
   EXPECT_EQ(dlg->findChild<QLabel*>(QStringLiteral("CSTimeZoneVLabel"))->text(), QStringLiteral("1"));
   EXPECT_FALSE(dlg->findChild<QLabel*>(QStringLiteral("CSAltitudeVLabel"))->text().isEmpty());
+  // The town's turbidity is the model's, and the one its default box gives back after another is typed.
+  auto* linke = dlg->findChild<QLineEdit*>(QStringLiteral("LinkeCoeffEdit"));
+  auto* linkeDefault = dlg->findChild<QCheckBox*>(QStringLiteral("LinkeCoeffCheckB"));
+  ASSERT_TRUE(linke != nullptr && linkeDefault != nullptr);
+  const QString townLinke = linke->text();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(linke, QStringLiteral("6.5")));
+  EXPECT_FALSE(linkeDefault->isChecked());
+  QTest::mouseClick(linkeDefault, Qt::LeftButton, {}, QPoint(6, linkeDefault->height() / 2));
+  EXPECT_EQ(linke->text(), townLinke);
   ASSERT_TRUE(dlg->SaveMeteoButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
   const std::vector<std::string> before = MetFiles(MeteoDir);
   for (const bool keep : {false, true}) {
