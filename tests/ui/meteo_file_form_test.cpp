@@ -31,6 +31,9 @@
 #include "base/environment/env_manager.h"
 #include "base/environment/workspace.h"
 #include "base/objects/obj_load.h"
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
 #include "site/geo_site.h"
 #include "plot/meteo/meteo_check_plots.h"
@@ -40,6 +43,7 @@
 #include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/meteo/meteo_file_form.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/components/pvmodule/voltage_optimise_form.h"
 #include "ui/site/transposition_create_form.h"
@@ -245,6 +249,13 @@ TEST(MeteoFileForm, TheCheckPagesGraphs) {
          EXPECT_EQ(plot->Params.DateDebP.Day, m.DatesKTCSM[static_cast<size_t>(m.DatesKTCSMin)].Day);
          EXPECT_EQ(plot->Params.VarIDAff[1], viGlobHor);
          EXPECT_EQ(plot->Params.VarIDAff[2], viDiffHor);
+         // The scroll bar steps through the months' best clear days.
+         EXPECT_EQ(plot->Params.TypeGraphSpec, 2);
+         if (m.DatesKTCSMax > m.DatesKTCSMin) {
+           EXPECT_TRUE(aForm.PlotScrollBarVer->isVisible());
+           EXPECT_EQ(aForm.PlotScrollBarVer->minimum(), m.DatesKTCSMin);
+           EXPECT_EQ(aForm.PlotScrollBarVer->maximum(), m.DatesKTCSMax);
+         }
        }, -1},
       {"GraphBestKTCCBtn", true, [](TPlotForm& aForm) {
          EXPECT_NE(dynamic_cast<TKtccClearDaysPlot*>(aForm.Plot), nullptr);
@@ -284,6 +295,14 @@ TEST(MeteoFileForm, AVariableTheFileLacksIsSaidInsteadOfAGraphOrATable) {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     dlg.PageControl->setCurrentWidget(graphs ? dlg.GraphsTab : dlg.TablesTab);
     const std::array<QCheckBox*, 14>& boxes = graphs ? dlg.GraphBoxes : dlg.TableBoxes;
+    // A file that measured neither the array temperature nor the plane irradiance does not offer them.
+    EXPECT_FALSE(boxes[9]->isVisible());
+    EXPECT_FALSE(boxes[4]->isVisible());
+    // One that says it measured the array temperature, and holds none of it.
+    dlg.Meteo()->SetMetOption(meoTempArrayMeasured, true);
+    dlg.PageControl->setCurrentWidget(graphs ? dlg.TablesTab : dlg.GraphsTab);
+    dlg.PageControl->setCurrentWidget(graphs ? dlg.GraphsTab : dlg.TablesTab);
+    ASSERT_TRUE(boxes[9]->isVisible());
     for (int n : {1, 2})
       if (boxes[static_cast<size_t>(n - 1)]->isChecked()) QTest::mouseClick(boxes[static_cast<size_t>(n - 1)], Qt::LeftButton);
     QTest::mouseClick(boxes[9], Qt::LeftButton);  // array temperature
@@ -372,8 +391,20 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
   EXPECT_EQ(dlg.Period().TypeGraphique, 2);
   EXPECT_EQ(dlg.Period().DateDebP, dlg.Meteo()->DateDebF);
   EXPECT_EQ(dlg.Period().DateFinP, dlg.Meteo()->DateFinF);
+  // A histogram accumulates by time or by energy, as the user chooses; the graph is drawn so.
+  ASSERT_TRUE(dlg.AccumGroupB->isVisible());
+  EXPECT_TRUE(dlg.AccumTimeRB->isChecked());
+  MeteoFormClickRadio(dlg.AccumEnergyRB);
+  EXPECT_EQ(dlg.TypeAccum(), 2);
+  int accum = 0;
+  dlg.WhileGraphOpen = [&accum](TPlotForm& aForm) {
+    if (auto* plot = dynamic_cast<TMeteoPlot*>(aForm.Plot)) accum = plot->Params.TypeAccum;
+  };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_EQ(accum, 2);
   MeteoFormClickRadio(dlg.GraphTypeTimeEvolRB);
   EXPECT_TRUE(dlg.GraphMonthlyRB->isVisible());
+  EXPECT_FALSE(dlg.AccumGroupB->isVisible());
 
   dlg.PageControl->setCurrentWidget(dlg.TablesTab);
   bool tabled = false;
@@ -637,11 +668,17 @@ TEST(MeteoFileForm, DescriptionSaveQuestionAndDeleteToRecycleBin) {
   EXPECT_TRUE(asked.front().startsWith(QString::fromStdString(T("ModifiedFileDesc"))));
   EXPECT_EQ(dlg.CurrentNo(), 2) << "No loads the other file unsaved";
 
-  // Yes writes the file with the description in its comment.
+  // Yes writes the file with the description in its comment, through the object save dialog under its own name.
   answer = true;
+  QString saveTitle;
+  dlg.WhileSaveOpen = [&saveTitle](TSaveObjPVForm& aSave) {
+    saveTitle = aSave.windowTitle();
+    tarvik_testing::Press(aSave.SaveButton());
+  };
   tarvik_testing::RetypeEdit(dlg.KindMEdit, QStringLiteral("Year 1990"));
   QTest::mouseClick(dlg.SaveBtn, Qt::LeftButton);
   ASSERT_EQ(asked.size(), 2);
+  EXPECT_EQ(saveTitle.toStdString(), T("SaveXXFile", {T("Meteo")}));
   {
     std::unique_ptr<TObjPV> obj;
     (void)ReadObjetPV(pvMeteo, files[1], obj);
@@ -684,6 +721,7 @@ TEST(MeteoFileForm, CloseOffersToSaveTheDescription) {
         << "Save stands apart from the file's buttons";
     EXPECT_LT(x(dlg.SaveBtn), x(dlg.CloseBtn));
     EXPECT_EQ(dlg.CloseBtn->text(), QString::fromStdString(T("Close", toCapital)));
+    dlg.WhileSaveOpen = [](TSaveObjPVForm& aSave) { tarvik_testing::Press(aSave.SaveButton()); };
     const QString source = yes ? QStringLiteral("Closed and saved") : QStringLiteral("Closed unsaved");
     tarvik_testing::RetypeEdit(dlg.SourceMEdit, source);
     tarvik_testing::Press(dlg, QStringLiteral("CloseBtn"));
@@ -695,6 +733,68 @@ TEST(MeteoFileForm, CloseOffersToSaveTheDescription) {
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->SourceM == source.toStdString(), yes);
   }
+}
+
+// A file saved under a new name in the save dialog joins the list and is the one shown; a save dialog cancelled
+// keeps the window on the modified file, and the question comes again.
+TEST(MeteoFileForm, SavedUnderANewNameTheFileJoinsTheList) {
+  tarvik_testing::EnsureUiApp();
+  const std::vector<std::string> files = MeteoFormFiles("metform_save_new");
+  TMeteoTablesGraphsForm dlg(nullptr, 1, files, 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  int asked = 0;
+  dlg.Ask = [&](const QString&, const QString&) { return ++asked, true; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  tarvik_testing::RetypeEdit(dlg.SourceMEdit, QStringLiteral("Renamed source"));
+  dlg.WhileSaveOpen = [](TSaveObjPVForm& aSave) { tarvik_testing::Press(aSave.CancelButton()); };
+  dlg.MeteoFileCBox->setCurrentIndex(1);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(dlg.CurrentNo(), 1) << "the save cancelled: the modified file stays";
+  dlg.WhileSaveOpen = [](TSaveObjPVForm& aSave) {
+    tarvik_testing::RetypeEdit(aSave.NameEdit(), QStringLiteral("MetA copy"));
+    tarvik_testing::Press(aSave.SaveAsNewButton());
+  };
+  QTest::mouseClick(dlg.SaveBtn, Qt::LeftButton);
+  EXPECT_EQ(asked, 2);
+  const std::string copy = (fs::path(files[0]).parent_path() / "MetA copy.MET").string();
+  ASSERT_EQ(dlg.Files().size(), files.size() + 1);
+  ASSERT_GE(dlg.CurrentNo(), 1);
+  EXPECT_EQ(dlg.Files()[static_cast<size_t>(dlg.CurrentNo() - 1)], copy);
+  EXPECT_EQ(dlg.MeteoFileCBox->currentText(), QStringLiteral("MetA copy.MET"));
+  std::unique_ptr<TObjPV> obj;
+  ASSERT_LT(ReadObjetPV(pvMeteo, copy, obj).GetSeverity(), esSerious);
+  EXPECT_EQ(dynamic_cast<TMeteo&>(*obj).SourceM, "Renamed source");
+  fs::remove(copy);
+}
+
+// The file shown is remembered by its number in the program's meteo list, the numbering the import and the
+// conversion use, not by its place among the files the window was given.
+TEST(MeteoFileForm, TheFileShownIsRememberedByItsNumberInTheMeteoList) {
+  tarvik_testing::EnsureUiApp();
+  TListeObjetsPV* meteos = DatabaseListOfType(pvMeteo);
+  ASSERT_NE(meteos, nullptr);
+  ASSERT_NE(InitVar, nullptr);
+  const fs::path demo = fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET";
+  std::error_code ec;
+  fs::create_directories(ObjPVTypeDir(pvMeteo), ec);
+  const fs::path listedFile = fs::path(ObjPVTypeDir(pvMeteo)) / "Remembered_by_number.MET";
+  fs::copy_file(demo, listedFile, fs::copy_options::overwrite_existing, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  const int listed = meteos->AddFromNomFich(listedFile.filename().string());
+  ASSERT_GT(listed, 0);
+  const int kept = InitVar->LastMeteo;
+  std::vector<std::string> files = MeteoFormFiles("metform_remembered");
+  files.push_back(listedFile.string());
+  {
+    TMeteoTablesGraphsForm dlg(nullptr, 1, files, 3);
+    ASSERT_NE(dlg.Meteo(), nullptr);
+    EXPECT_EQ(InitVar->LastMeteo, listed);
+    // A file the list does not hold leaves the number as it was.
+    dlg.ChooseFile(1);
+    EXPECT_EQ(InitVar->LastMeteo, listed);
+  }
+  InitVar->LastMeteo = kept;
+  fs::remove(listedFile);
 }
 
 // The developer's clear-sky correction: hidden from users; with the debug switch on, its button moves the hourly
@@ -747,6 +847,7 @@ TEST(MeteoFileForm, ClearSkyCorrectionForTheDeveloper) {
   EXPECT_GT(changed, 0) << "the demo's year has hours above its clear-sky profile";
   ASSERT_GT(firstChanged, 0);
   const double corrected = vars.ValueN(viGlobHor, firstChanged, vaHour, uiNone, 1.0);
+  dlg.WhileSaveOpen = [](TSaveObjPVForm& aSave) { tarvik_testing::Press(aSave.SaveButton()); };
   QTest::mouseClick(dlg.SaveBtn, Qt::LeftButton);
   ASSERT_EQ(asked.size(), 1);
   EXPECT_TRUE(asked.front().startsWith(QString::fromStdString(T("ModifiedHourlyData"))));

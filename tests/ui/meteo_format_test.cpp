@@ -265,6 +265,10 @@ TEST(MeteoFormatForm, AFixedWidthBoundaryIsDraggedOnTheSampleFile) {
   const TDisplayFileView& view = *dlg.DisplayFile();
   const int w = view.FontLarg;
   const int y = 40;
+  // The right button sets no boundary.
+  const int before = f.NChampsAff;
+  QTest::mouseClick(dlg.FileView(), Qt::RightButton, {}, QPoint(view.XL + 10 * w + w / 2, y));
+  EXPECT_EQ(f.NChampsAff, before);
   // A press half a character past the tenth ends a first field of 10 characters there.
   QTest::mousePress(dlg.FileView(), Qt::LeftButton, {}, QPoint(view.XL + 10 * w + w / 2, y));
   ASSERT_EQ(f.NChampsAff, 1);

@@ -409,9 +409,18 @@ TEST_F(MeteoImportTest, AClearSkyMeteoFileIsNamedInTheSaveDialogBeforeItIsWritte
   EXPECT_EQ(dlg->Conf().SiteDlgConst().SiteName, "Geneva");
   EXPECT_EQ(dlg->Conf().SiteDlgConst().Region, rnEurope);  // from its country, the town's line naming none
   // Its coordinates, altitude and time zone shown.
-  EXPECT_TRUE(dlg->findChild<QLabel*>(QStringLiteral("CSLatitudeVLabel"))->text().startsWith(QStringLiteral("46")));
-  EXPECT_EQ(dlg->findChild<QLabel*>(QStringLiteral("CSTimeZoneVLabel"))->text(), QStringLiteral("1.0"));
+  EXPECT_EQ(dlg->findChild<QLabel*>(QStringLiteral("CSLatitudeVLabel"))->text(), QStringLiteral("46.20°"));
+  EXPECT_EQ(dlg->findChild<QLabel*>(QStringLiteral("CSTimeZoneVLabel"))->text(), QStringLiteral("1"));
   EXPECT_FALSE(dlg->findChild<QLabel*>(QStringLiteral("CSAltitudeVLabel"))->text().isEmpty());
+  // The town's turbidity is the model's, and the one its default box gives back after another is typed.
+  auto* linke = dlg->findChild<QLineEdit*>(QStringLiteral("LinkeCoeffEdit"));
+  auto* linkeDefault = dlg->findChild<QCheckBox*>(QStringLiteral("LinkeCoeffCheckB"));
+  ASSERT_TRUE(linke != nullptr && linkeDefault != nullptr);
+  const QString townLinke = linke->text();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(linke, QStringLiteral("6.5")));
+  EXPECT_FALSE(linkeDefault->isChecked());
+  QTest::mouseClick(linkeDefault, Qt::LeftButton, {}, QPoint(6, linkeDefault->height() / 2));
+  EXPECT_EQ(linke->text(), townLinke);
   ASSERT_TRUE(dlg->SaveMeteoButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
   const std::vector<std::string> before = MetFiles(MeteoDir);
   for (const bool keep : {false, true}) {
@@ -747,6 +756,8 @@ TEST_F(MeteoImportTest, AnAbortedImportWritesNothing) {
   EXPECT_EQ(MetFiles(MeteoDir), before);
   EXPECT_NE(dlg->Conf().ImportState(), isMeteoSaved);
   EXPECT_TRUE(dlg->ImportButton()->isEnabled());
+  // The abort is said and stays said once the dialog is refreshed.
+  EXPECT_EQ(dlg->InfoLabel()->text(), UiText("ImportAborted"));
 }
 
 TEST_F(MeteoImportTest, TemperaturesTypedOrPastedAndGivenBackOnCancel) {
@@ -981,6 +992,12 @@ TEST_F(MeteoImportTest, SolcastRegistrationStoresTheKeyGivenAndReportsAnErrorPag
     TMeteoSolcastForm dlg(nullptr, site);
     dlg.HttpClient = &client;
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    // What the two edits ask for is said under them too; the keyboard starts on Cancel.
+    auto* emailInfo = dlg.findChild<QLabel*>(QStringLiteral("EmailInfoLabel"));
+    ASSERT_NE(emailInfo, nullptr);
+    EXPECT_EQ(emailInfo->text(), dlg.EmailEdit()->toolTip());
+    EXPECT_FALSE(emailInfo->text().isEmpty());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dlg.CancelButton()));
     QTest::keyClicks(dlg.EmailEdit(), QStringLiteral("me@example.org"));
     QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
     EXPECT_TRUE(dlg.isVisible());  // the data did not come
@@ -1353,10 +1370,14 @@ TEST_F(MeteoImportTest, AConversionAbortedWritesNothingAndTheNextOneIsListed) {
   };
   QTest::mouseClick(dlg.ConversionButton(), Qt::LeftButton);
   EXPECT_EQ(dlg.LastResult().ErrCode, efIMP_ImportAborted);
-  EXPECT_TRUE(dlg.isVisible());
+  // The dialog closes with the result of Abort once the conversion has returned.
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), 2);
   EXPECT_EQ(MetFiles(MeteoDir), before);
   for (const auto& e : fs::directory_iterator(MeteoDir))
     EXPECT_FALSE(e.path().filename().string().starts_with(".conversion"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_TRUE(dlg.ConversionButton()->isEnabled()) << dlg.WarningLabel()->text().toStdString();
   // Again, to its end: the file is written and read back with the year's global of the source; the question that
   // follows opens the tables and graphs on the new file.
   dlg.OnConversionStart = nullptr;

@@ -286,6 +286,33 @@ TEST_F(SiteToolsTest, CreationOpensOnTheSourcesLastUsedAndKeepsTheOnesChosen) {
   InitVar->LastMeteo = keptMeteo;
 }
 
+// The monthly factors are shown in the table window, named by their table; the creation dialog opens on its
+// parent's left edge, 100 pixels below its top.
+TEST_F(SiteToolsTest, TheMonthlyFactorsWindowIsNamedAndTheCreationDialogPlaced) {
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("site_tools_caption"));
+  TTransposCreateSession made;
+  ASSERT_FALSE(made.LoadMeteo((Meteo + QStringLiteral("/Greensboro_USA_TMY3.MET")).toStdString()).HasFatalError());
+  made.Table().TypeResol = 1;
+  ASSERT_EQ(made.PrepareSource({}).ErrCode, ecNone);
+  ASSERT_TRUE(made.Accumulate([](double, const std::string&) { return true; }));
+  ASSERT_FALSE(made.Table().WriteObj(made.Table().NomF, folder.toStdString() + "/").HasFatalError());
+  TTranspositionForm dlg(nullptr);
+  dlg.Folder = folder;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NE(dlg.Session().Table(), nullptr);
+  QString caption;
+  tarvik_testing::WhenModal<TTablForm>([&caption](TTablForm& aForm) {
+    caption = aForm.windowTitle();
+    aForm.reject();
+  });
+  QTest::mouseClick(dlg.MonthlyButton(), Qt::LeftButton);
+  EXPECT_FALSE(caption.isEmpty());
+  TTransposCreateForm create(&dlg);
+  EXPECT_EQ(create.PosX, -4);
+  EXPECT_EQ(create.PosY, -100);
+  EXPECT_NE(dlg.PosX, -4) << "the tool keeps the default placement";
+}
+
 TEST_F(SiteToolsTest, TranspositionModesMonthsAndSeasonNamesByHemisphere) {
   // A table of the demo year at the fast grid in a folder of its own.
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("site_tools_tft"));

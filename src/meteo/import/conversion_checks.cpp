@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "meteo/import/site_source.h"
+#include "meteo/meteo.h"
 #include "meteo/meteo_format.h"
 #include "util/files/path_utils.h"
 #include "util/core/texts.h"
@@ -93,6 +95,39 @@ TDSTDates ConversionDSTDates(int aYear, uint8_t aRule, bool aPicked, const TDSTD
   if (aRule == 1 || aRule == 2) return {DaylightSavingStart(aYear, aRule), DaylightSavingEnd(aYear, aRule)};
   if (aPicked) return aPickedDates;
   return {MakeTDate(aYear % 100, 3, 1, 1, 0, 0), MakeTDate(aYear % 100, 11, 1, 1, 0, 0)};
+}
+
+void SetMeteoFromDialog(TMeteo& bMeteo, const TMeteo& aDialog, const TConversionDialogValues& aValues) {
+  bMeteo.CopyInst(aDialog);
+  bMeteo.ParamsFromMeteoFormat();
+  bMeteo.SetMetOption(meoTimeShiftUsed, bMeteo.TimeShift != 0);
+  bMeteo.SetMetOption(meoTimeShiftImported, bMeteo.TimeShiftImport != 0);
+  auto* fmt = dynamic_cast<TMeteoFormat*>(bMeteo.MeteoFormat.get());
+  if (fmt != nullptr) {
+    fmt->UsesDST = aValues.UsesDST;
+    fmt->UsesDST_Std = aValues.DSTRule;
+    fmt->DateHEte = aValues.DSTDates.Start;
+    fmt->DateHHiver = aValues.DSTDates.End;
+  }
+  bMeteo.DateDebF = TDateStartOfPeriodOf(aValues.DateDeb, 1);
+  bMeteo.DateFinF = TDateShift(bMeteo.DateDebF, true, false, 1);
+  TGeoSite& site = bMeteo.SiteMet;
+  site.RemOptFlags(kLieuGeoOptionsAll);
+  site.NomF.clear();
+  site.SetSiteOption(lgoSourceMonthly, false);
+  site.SourceValM = SourceValMDefault(site);
+  if (fmt != nullptr) {
+    switch (fmt->RefTimeS) {
+      case rtSolarTime: site.HLeg = false; break;
+      case rtLegalTime: site.HLeg = true; break;
+      case rtUniversalTime:
+        bMeteo.IsSourceUT = true;
+        fmt->IsSourceUT = true;
+        break;
+      default: break;
+    }
+  }
+  site.DateBegAcc = aValues.DateDeb;
 }
 
 }  // namespace tarvik

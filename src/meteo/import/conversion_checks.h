@@ -11,6 +11,7 @@
 
 namespace tarvik {
 
+class TMeteo;
 class TMeteoFormat;
 
 // The controls a check names (ErrParam): the buttons and lists have their own numbers, the edits their binding's.
@@ -61,5 +62,17 @@ struct TDSTDates {
 };
 // The dates of year aYear by the rule; without a rule the dates picked by hand, or 1 March and 1 November at 01:00.
 TDSTDates ConversionDSTDates(int aYear, uint8_t aRule, bool aPicked, const TDSTDates& aPickedDates);
+
+// What the dialog holds beside its meteo object: the summer time of the source and the first record's date.
+struct TConversionDialogValues {
+  bool UsesDST = false;
+  uint8_t DSTRule = 0;
+  TDSTDates DSTDates;
+  TDate DateDeb = kDefaultDate;
+};
+// The meteo object a conversion writes, made from the dialog's: its format's parameters and the time shift options,
+// the summer time as the dialog says, a year from the first record's day, and a site of its own whose clock is the
+// source's (solar time, legal time or universal time) - the sun positions of the conversion are computed in it.
+void SetMeteoFromDialog(TMeteo& bMeteo, const TMeteo& aDialog, const TConversionDialogValues& aValues);
 
 }  // namespace tarvik

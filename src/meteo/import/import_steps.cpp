@@ -250,6 +250,8 @@ TImportView TMeteoImportSteps::Refresh(int aYearIndex) {
   v.GetFromCoordEnabled = v.GetFromCoordEnabled || fConf.ImportState() != isInit;
   if (source == tSourceTypeMet::stPVGISweb) v.GetFromCoordEnabled = StateIn(fConf.ImportState(), isInit, isParamsNotReady);
   v.FileLabelsVisible = fFileLabelsVisible;
+  if (!v.SiteFileLabel.empty()) fSiteFileLabel = v.SiteFileLabel;
+  if (!v.MeteoFileLabel.empty()) fMeteoFileLabel = v.MeteoFileLabel;
   return v;
 }
 
@@ -332,6 +334,8 @@ void TMeteoImportSteps::StoreStep(TImportView& v, int aYearIndex) {
         const std::string ext = UpperCaseStr(TrimSpaces(ExtensionFich(fConf.SourceFileName())));
         if (ext == "TM2" || ext == ".TM2")
           StoreControllerCheck(v, 15, false);
+        else if ((ext == "CSV" || ext == ".CSV") && state == isImportError)
+          v.Info = choose + " (*.CSV)" + kImportCRLF + TextComm(3);  // as the standard format's step says it
         else if (ext == "CSV" || ext == ".CSV")
           StoreControllerCheck(v, 255, false);
       }
@@ -372,8 +376,13 @@ void TMeteoImportSteps::RefreshSavedStatus(TImportView& v) {
   } else {
     return;
   }
-  v.SiteFileLabel = FilesCreated(fSiteWritten ? "1 .SIT" : ".SIT");
-  v.MeteoFileLabel = FilesCreated(std::to_string(MeteoFileCount()) + " .MET");
+  if (fConf.ImportState() == isSiteSaved) {
+    v.SiteFileLabel = FilesCreated("1 .SIT");
+    v.MeteoFileLabel = fMeteoFileLabel.empty() ? FilesCreated(".MET") : fMeteoFileLabel;
+  } else {
+    v.SiteFileLabel = fSiteFileLabel.empty() ? FilesCreated(".SIT") : fSiteFileLabel;
+    v.MeteoFileLabel = FilesCreated(std::to_string(MeteoFileCount()) + " .MET");
+  }
 }
 
 void TMeteoImportSteps::StoreSolarGISMonth(TImportView& v, int aYearIndex) {
@@ -384,6 +393,8 @@ void TMeteoImportSteps::StoreSolarGISMonth(TImportView& v, int aYearIndex) {
     const bool years = fConf.SourceFileContents() == tSourceTypeMet::stSolarGISMthMultiYr;
     v.YearsVisible = years;
     TGeoSite& site = fConf.SiteDlg();
+    // The site was named when the file's header was read, after the file's first and last years: a single year
+    // gives the name the year range of its one year would.
     if (!fConf.FileNameChanged()) fConf.SetNomFCible(site.NomF);
     std::string saved;
     if (years) {
@@ -394,6 +405,9 @@ void TMeteoImportSteps::StoreSolarGISMonth(TImportView& v, int aYearIndex) {
       if (StateIn(fConf.ImportState(), isParamsNotReady, isParamsReady) && aYearIndex <= 0) {
         saved = "Please choose the year to be imported";
         fConf.SetImportState(isParamsNotReady);
+        // The country as the file wrote it gives the site's region and the country table's form of its name.
+        site.Region = RegionOfCountryName(site.Country);
+        if (const TCountries* countries = GlobalCountries()) site.Country = countries->GetCountryName(site.Country);
       }
     }
     if ((!years || aYearIndex > 0) && fConf.ImportState() <= isMeteoGenerated) {
@@ -479,6 +493,11 @@ void TMeteoImportSteps::StorePVGISweb(TImportView& v) {
     v.Info = check.EMessage;
   }
   const tImportState s = fConf.ImportState();
+  if (fMeteoWritten && s >= isImported) {
+    // One file a civil year of the service's period.
+    v.MeteoFileLabel = FilesCreated(std::to_string(site.GetNbCivilYears()) + " .MET");
+    fFileLabelsVisible = true;
+  }
   v.OpenVisible = false;
   v.TemperVisible = false;
   v.SaveMeteoVisible = true;
@@ -524,6 +543,8 @@ void TMeteoImportSteps::UpdateControls(TImportView& v) {
     if (IsMetImportHourlySource(source)) {
       v.YearsVisible = false;
       v.ChooseTargetEnabled = StateIn(s, isNomFIN_Chosen, isMeteoGenerated);
+      // Disabled outside the states from a read to a generated meteo, so enabled within them: the temperatures of
+      // a file read may be given again, not only when they are missing (isTemperNotReady).
       v.TemperEnabled = StateIn(s, isImportError, isMeteoGenerated);
       v.ShowSiteEnabled = s >= isSiteSaved;
       const bool siteOk = fConf.SiteDlgConst().VerifSite(2047).GetSeverity() <= esWarning;

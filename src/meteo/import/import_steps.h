@@ -121,6 +121,8 @@ class TMeteoImportSteps {
     fSiteWritten = false;
     fMeteoWritten = false;
     fFileLabelsVisible = false;
+    fSiteFileLabel.clear();
+    fMeteoFileLabel.clear();
   }
   void SetSiteWritten(bool aWritten) { fSiteWritten = aWritten; }
   void SetMeteoWritten(bool aWritten) { fMeteoWritten = aWritten; }
@@ -145,6 +147,8 @@ class TMeteoImportSteps {
   bool fSiteWritten = false;
   bool fMeteoWritten = false;
   bool fFileLabelsVisible = false;
+  // The file labels as last shown: a saved file's step renews its own label only.
+  std::string fSiteFileLabel, fMeteoFileLabel;
 };
 
 // ---- The choice of a source file ----

@@ -100,6 +100,8 @@ void ReadHours(TReader& aReader, TWebDownloadOutcome& bOutcome) {
 
 }  // namespace
 
+// The service answers only a user's own key (none is built in): here the exchange is the one its documentation
+// gives, played by a local server in the tests; the dialog's abort and elapsed time are the progress window's.
 TWebDownloadOutcome DownloadSolarAnywhere(TReadSolarAnywhereAPI& aReader, const std::string& aAPIKey,
                                           const std::atomic<bool>& aAbort, const TDownloadClock& aClock,
                                           const TDownloadProgress& aProgress) {

@@ -36,7 +36,8 @@ class TControlAdaptor {
   virtual T GetControlValue() = 0;
   virtual QWidget* GetControl() const = 0;
   // Switches to another control of the adaptor's class; false, the adaptor unchanged and Message() saying why,
-  // for anything else (no control included).
+  // for anything else (no control included): the text an exception would carry, as a value, since no exception
+  // crosses the interface's layers.
   virtual bool SetControl(QWidget* aControl) = 0;
   TControlAdaptor* SetOptions(TTransferControlOptions aOptions) {
     fOptions = aOptions;

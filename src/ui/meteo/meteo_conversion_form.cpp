@@ -484,18 +484,20 @@ int TMeteoConversionForm::AskBox(const QString& aText, const QString& aCaption, 
   return MessageBoxSafe(aText.toStdString(), aCaption.toStdString(), static_cast<uint16_t>(aFlags));
 }
 
+QString TMeteoConversionForm::AskSourceFile(const QString& aTitle, const QString& aFolder) {
+  if (ChooseSourceFile) return ChooseSourceFile(aTitle, aFolder);
+  TCustomOpenDialogVista dlg(this);
+  dlg.Title = aTitle;
+  dlg.DefaultFolder = aFolder;
+  const QString all = ConvQ(T("AllFiles")), data = ConvQ(T("DataFiles"));
+  dlg.FileTypes = all + QStringLiteral(" (*.*);;") + data + QStringLiteral(" (*.DAT);;") + data +
+                  QStringLiteral(" (*.TXT);;") + data + QStringLiteral(" (*.CSV)");
+  return dlg.Execute() ? dlg.FileName : QString();
+}
+
 void TMeteoConversionForm::OnClickSourceFile() {
   const QString folder = ConvQ(fSourceFile.empty() ? fSourceFolder : CheminFich(false, fSourceFile));
-  QString chosen;
-  if (ChooseSourceFile) {
-    chosen = ChooseSourceFile(ConvQ(T("CustomSourceFile")), folder);
-  } else {
-    TCustomOpenDialogVista dlg(this);
-    dlg.Title = ConvQ(T("CustomSourceFile"));
-    dlg.DefaultFolder = folder;
-    dlg.FileTypes = QStringLiteral("All files (*.*);;Data files (*.DAT);;Data files (*.TXT);;Data files (*.CSV)");
-    if (dlg.Execute()) chosen = dlg.FileName;
-  }
+  const QString chosen = AskSourceFile(ConvQ(T("CustomSourceFile")), folder);
   if (chosen.isEmpty()) return;
   TakeSourceFile(chosen.toStdString());
 }
@@ -542,22 +544,7 @@ void TMeteoConversionForm::OnClickConversion() {
     return;
   // The meteo object of the conversion: the dialog's, with the dates, summer time and site as the dialog says.
   auto meteo = fKind == 2 ? std::unique_ptr<TMeteo>(std::make_unique<TDataMes>()) : std::make_unique<TMeteo>();
-  meteo->CopyInst(*fMeteoDlg);
-  meteo->ParamsFromMeteoFormat();
-  const auto* fmt = dynamic_cast<const TMeteoFormat*>(meteo->MeteoFormat.get());
-  if (fmt != nullptr && fmt->DatesMode == dmSequencial) {
-    // Dates counted from the first record: a year from its day.
-    meteo->DateDebF = TDateStartOfPeriodOf(fDateDeb, 1);
-    meteo->DateFinF = TDateShift(meteo->DateDebF, true, false, 1);
-    meteo->SiteMet.DateBegAcc = fDateDeb;
-  }
-  if (auto* f = dynamic_cast<TMeteoFormat*>(meteo->MeteoFormat.get())) {
-    f->UsesDST = fUsesDST;
-    f->UsesDST_Std = fDSTRule;
-    f->DateHEte = fDSTDates.Start;
-    f->DateHHiver = fDSTDates.End;
-    if (f->RefTimeS == rtUniversalTime) meteo->IsSourceUT = true;
-  }
+  SetMeteoFromDialog(*meteo, *fMeteoDlg, TConversionDialogValues{fUsesDST, fDSTRule, fDSTDates, fDateDeb});
   std::error_code ec;
   std::filesystem::create_directories(target.parent_path(), ec);
   QTemporaryDir scratch(ConvQ(target.parent_path().string()) + QStringLiteral("/.conversion-XXXXXX"));
@@ -600,9 +587,8 @@ void TMeteoConversionForm::OnClickConversion() {
       std::string next;
       if (go)
         RunOnMainThread([this, &next] {
-          const QString f = ChooseSourceFile ? ChooseSourceFile(ConvQ(T("ManualSeq")), ConvQ(CheminFich(false, fSourceFile)))
-                                             : QString();
-          next = f.toStdString();
+          next = AskSourceFile(ConvQ(T("ManualSeq")), ConvQ(CheminFich(false, fSourceFile))).toStdString();
+          if (InitVar && !next.empty()) InitVar->AsciiMetPath = CheminFich(false, next);
         });
       conv.LastFile = next.empty();
       if (!next.empty()) conv.NomFSourceR = next;
@@ -628,15 +614,15 @@ void TMeteoConversionForm::OnClickConversion() {
   fSourceFile = first;
   fLastWritten.clear();
   if (run == trAborted || sink->AbortRequested()) {
-    // Stopped by the user: the private folder goes with what it holds, the dialog stays.
+    // Stopped by the user: the private folder goes with what it holds, and the dialog closes once the conversion
+    // has returned.
     fLastResult.Clear();
     fLastResult.SetError(efIMP_ImportAborted);
-    fWarning->setText(ConvQ(fLastResult.EMessage));
     Refresh();
-    fWarning->setText(ConvQ(fLastResult.EMessage));
+    done(mrCancel);
     return;
   }
-  if (fLastResult.HasNoFatalError() && !conv.WrittenFiles.empty()) {
+  if (fLastResult.HasNoErrorOrWarning() && !conv.WrittenFiles.empty()) {
     std::filesystem::rename(conv.WrittenFiles.front(), target, ec);
     if (ec) {
       ec.clear();

@@ -4,10 +4,11 @@
 // format, the first date when the format does not read it and the summer-time rules of the source; the checks of
 // VerifConvParams say what is still missing and keep the conversion disabled until it is all there. The conversion
 // runs on a worker under the progress window: the lines being read and the values converted are shown there, the
-// next file of a chain is asked through the program's boxes, and Abort stops the conversion without writing
-// anything and without closing the dialog. A conversion that ends, with warnings or not, writes its file into the
-// folder of its kind and adds it to its list (the warnings are shown), then offers to look at the new data in the
-// tables and graphs window. Close ends the dialog.
+// next file of a chain is asked through the program's boxes and file dialog, and Abort stops the conversion without
+// writing anything, then closes the dialog (result 2). A conversion whose result is clear writes its file into the
+// folder of its kind and adds it to its list (what the lines held doubtful is told in the closing message), then
+// offers to look at the new data in the tables and graphs window; one that ends with an error adds nothing and asks
+// nothing. Close ends the dialog.
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,6 +90,8 @@ class TMeteoConversionForm : public TFormAnc {
 
   void OnClickConversion();
   void OnClickSourceFile();
+  // The file dialog of a source file (the test hook when set), with the types a source may have.
+  QString AskSourceFile(const QString& aTitle, const QString& aFolder);
   // The name of the file to be created, in the object save dialog (nothing is written there).
   void OnClickTargetFile();
 

@@ -330,6 +330,10 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
       fFiles(std::move(aFiles)),
       fNo(aNoObjet) {
   setObjectName(QStringLiteral("MeteoTablesGraphsForm"));
+  if (InitVar) {
+    fNoLastSite = InitVar->LastSite;
+    fLastRegion = InitVar->LastRegion;
+  }
   SetHelpScreen(Measured() ? 77 : 94);
   setMinimumWidth(960);
   auto* layout = new QVBoxLayout(this);
@@ -456,6 +460,22 @@ void TMeteoTablesGraphsForm::BuildGraphsAndTablesPages() {
   }
   gtl->addStretch(1);
   graphsRight->insertWidget(1, graphType);
+  AccumGroupB = new QGroupBox(GraphsTab);
+  AccumGroupB->setObjectName(QStringLiteral("AccumGroupB"));
+  auto* accl = new QHBoxLayout(AccumGroupB);
+  AccumTimeRB = new QRadioButton(AccumGroupB);
+  AccumTimeRB->setObjectName(QStringLiteral("AccumTimeRB"));
+  AccumEnergyRB = new QRadioButton(AccumGroupB);
+  AccumEnergyRB->setObjectName(QStringLiteral("AccumEnergyRB"));
+  accl->addWidget(AccumTimeRB);
+  accl->addWidget(AccumEnergyRB);
+  accl->addStretch(1);
+  graphsRight->insertWidget(2, AccumGroupB);
+  for (auto [rb, value] : {std::pair{AccumTimeRB, uint8_t{1}}, std::pair{AccumEnergyRB, uint8_t{2}}})
+    connect(rb, &QRadioButton::clicked, this, [this, v = value] {
+      fTypeAccum = v;
+      Refresh();
+    });
   GraphWarningLabel = new QLabel(GraphsTab);
   GraphWarningLabel->setObjectName(QStringLiteral("GraphWarningLabel"));
   GraphWarningLabel->setWordWrap(true);
@@ -558,6 +578,10 @@ void TMeteoTablesGraphsForm::ConnectFileAndPages() {
     // Back on the graphs page, the irradiance rule of the first box applies to the common ticks.
     if (GraphsShown()) ApplyMeteoVarClick(fChecked, 1);
     SetHelpScreen(PageControl->currentWidget() == CheckTab ? 353 : Measured() ? 77 : 94);
+    if (fMeteo && PageControl->currentWidget() == CheckTab)
+      WriteLogMsg("Meteo " + fMeteo->Comment + ", TimeShitf = " + std::to_string(fMeteo->TimeShift) + ", used = " +
+                      BoolStr(fMeteo->GetTimeShiftUsed()),
+                  "TMeteoTablesGraphsForm", "OnChangePageControl", ltNorm);
     Refresh();
   });
   connect(MeteoFileCBox, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -612,7 +636,13 @@ void TMeteoTablesGraphsForm::SetDefaultHooks() {
   };
 }
 
-TMeteoTablesGraphsForm::~TMeteoTablesGraphsForm() { DropTimeShiftPlot(); }
+TMeteoTablesGraphsForm::~TMeteoTablesGraphsForm() {
+  if (InitVar) {
+    InitVar->LastSite = fNoLastSite;
+    InitVar->LastRegion = fLastRegion;
+  }
+  DropTimeShiftPlot();
+}
 
 void TMeteoTablesGraphsForm::DropTimeShiftPlot() {
   if (TimeShiftImage) TimeShiftImage->SetPlot(nullptr);
@@ -651,12 +681,19 @@ std::vector<std::string> TMeteoTablesGraphsForm::WorkspaceMeasuredFiles() {
 
 int TMeteoTablesGraphsForm::Run(QWidget* aParentForm, int aTypeForm, int aNoObjet) {
   const bool measured = aTypeForm == 3 || aTypeForm == 4;
-  if (aNoObjet == 0 && InitVar) aNoObjet = measured ? InitVar->LastMeasData : InitVar->LastMeteo;
-  TMeteoTablesGraphsForm dlg(aParentForm, aTypeForm, measured ? WorkspaceMeasuredFiles() : WorkspaceMeteoFiles(),
-                             aNoObjet);
-  const int r = dlg.Execute();
-  if (InitVar && dlg.CurrentNo() > 0) (measured ? InitVar->LastMeasData : InitVar->LastMeteo) = dlg.CurrentNo();
-  return r;
+  std::vector<std::string> files = measured ? WorkspaceMeasuredFiles() : WorkspaceMeteoFiles();
+  if (aNoObjet == 0 && InitVar) {
+    // The remembered number is the database list's: its file is looked for among the folder's.
+    aNoObjet = 1;
+    const int no = measured ? InitVar->LastMeasData : InitVar->LastMeteo;
+    const TListeObjetsPV* list = DatabaseListOfType(measured ? pvDataMeas : pvMeteo);
+    const std::string remembered = list != nullptr && no > 0 ? list->FullPath(no) : std::string();
+    std::error_code ec;
+    for (size_t i = 0; i < files.size() && !remembered.empty(); ++i)
+      if (std::filesystem::equivalent(files[i], remembered, ec)) aNoObjet = static_cast<int>(i) + 1;
+  }
+  TMeteoTablesGraphsForm dlg(aParentForm, aTypeForm, std::move(files), aNoObjet);
+  return dlg.Execute();
 }
 
 void TMeteoTablesGraphsForm::OnExecute() {
@@ -1091,6 +1128,12 @@ void TMeteoTablesGraphsForm::OnClickExportSite() {
   if (saved) {
     Tell(UiText("Information", toCapital),
          QString::fromStdString(T("GeoSiteXXisNowSavedInDB", {site->NomF})));
+    // The site written is one of the site list, the last one used when the window goes.
+    if (auto* sites = DatabaseListOfType(pvSite)) {
+      const int no = sites->AddFromNomFich(site->NomF);
+      if (no > 0) fNoLastSite = no;
+    }
+    fLastRegion = rnCountries;
   }
   Refresh();
 }
@@ -1344,6 +1387,9 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
   GraphTypeTimeEvolRB->setText(UiText("GraphTimeBased"));
   GraphTypeHistogramRB->setText(UiText("Histogram"));
   GraphTypeSortedValRB->setText(UiText("GraphSortedValues"));
+  AccumGroupB->setTitle(UiText("Accumulation"));
+  AccumTimeRB->setText(UiText("Time", toCapital));
+  AccumEnergyRB->setText(UiText("Energy", toCapital));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("GraphTypeGroupB"))) g->setTitle(UiText("GraphType"));
   TablesBtn->setText(UiText("ShowTable"));
   TimeShiftCheckB->setText(UiText("ApplyTimeShift"));
@@ -1387,6 +1433,7 @@ void TMeteoTablesGraphsForm::LoadCurrent() {
     Refresh();
     return;
   }
+  RememberCurrentFile();
   fMeteo->SetTimeShiftUsed(fMeteo->TimeShift != 0);
   fLoaded = MeteoFileState(*fMeteo);
   fShiftRule.Load(fLoaded.TimeShiftOn, fLoaded.TimeShift);
@@ -1418,6 +1465,18 @@ void TMeteoTablesGraphsForm::LoadCurrent() {
   Refresh();
 }
 
+void TMeteoTablesGraphsForm::RememberCurrentFile() {
+  if (!InitVar || fNo < 1 || fNo > static_cast<int>(fFiles.size())) return;
+  TListeObjetsPV* list = DatabaseListOfType(Measured() ? pvDataMeas : pvMeteo);
+  if (list == nullptr) return;
+  const std::filesystem::path file = fFiles[static_cast<size_t>(fNo - 1)];
+  const int no = list->NoObjetFich(file.filename().string());
+  std::error_code ec;
+  // A file of the same name elsewhere is not the list's.
+  if (no > 0 && std::filesystem::equivalent(list->FullPath(no), file, ec))
+    (Measured() ? InitVar->LastMeasData : InitVar->LastMeteo) = no;
+}
+
 void TMeteoTablesGraphsForm::ChooseFile(int aNo) {
   if (aNo == fNo && fMeteo) return;
   if (!OfferSave()) {
@@ -1432,6 +1491,8 @@ void TMeteoTablesGraphsForm::ChooseFile(int aNo) {
 void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   WriteLogMsg("ActualSender = " + ActualSenderStr().toStdString(), "TMeteoTablesGraphsForm", "StoreVariables IN", ltDev);
   const bool has = fMeteo != nullptr;
+  // The files shown are those the caller gives, the user's folder of the kind by default, never the read-only
+  // database's: each may be deleted.
   for (QWidget* w : std::initializer_list<QWidget*>{PageControl, SaveBtn, MetDeleteBtn, SiteMEdit, SourceMEdit,
                                                    KindMEdit})
     w->setEnabled(has);
@@ -1447,9 +1508,12 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   for (int n = 1; n <= 14; ++n) {
     const TVarIdent v = kMeteoPlotVarIdents[static_cast<size_t>(n - 1)];
     const bool enabled = !MeteoPlotVarNeedsFile(v) || (m.VarMeteo && m.VarMeteo->Contains(v));
+    // The measured plane irradiance and array temperature are offered only for a file that measured them.
+    const bool offered = v == viTArrMes ? m.isTempArrayMeasured() : v == viGlPMeas ? m.isPOAMeasured() : true;
     for (QCheckBox* b : {GraphBoxes[static_cast<size_t>(n - 1)], TableBoxes[static_cast<size_t>(n - 1)]}) {
       b->setChecked(fChecked[static_cast<size_t>(n)]);
       b->setEnabled(enabled);
+      b->setVisible(offered);
     }
   }
   fShown = !Measured()     ? MeteoShownVars(fChecked, GraphsShown())
@@ -1470,10 +1534,17 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   GraphTypeTimeEvolRB->setChecked(fPeriod.TypeGraphique == 1);
   GraphTypeHistogramRB->setChecked(fPeriod.TypeGraphique == 2);
   GraphTypeSortedValRB->setChecked(fPeriod.TypeGraphique == 3);
+  AccumTimeRB->setChecked(fTypeAccum == 1);
+  AccumEnergyRB->setChecked(fTypeAccum == 2);
+  // Histograms and sorted values only; a special graph of measured data has its own axes.
+  const bool special = Measured() && !fMesGrShown.empty() && MeasuredSpecialGraph(fMesGrShown.front());
+  AccumGroupB->setVisible((fPeriod.TypeGraphique == 2 || fPeriod.TypeGraphique == 3) && !special);
   // Monthly values are offered for time evolutions only.
   GraphMonthlyRB->setVisible(fPeriod.TypeGraphique == 1);
   RefreshPeriod();
 
+  // A special graph of the check page counts only while it is being drawn.
+  fTypeGraphSpec = 0;
   // The time shift follows the correction box; the check runs again only when the shift changed.
   int shift = m.TimeShift;
   fShiftRule.Apply(m.GetTimeShiftUsed(), aSender, shift);
@@ -1482,6 +1553,8 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   if (fCheckRec.ErrCode == efMET_TSUdef_GT_Max || fCheckRec.ErrCode == efMET_TSEff_GT_Max) {
     m.TimeShift = m.TimeShiftLimited();
     fCheckRec = fCheck.Check(m, fGeneration, fLoaded.TimeShift);
+    // The shift was cut to its limit: the edit that shows it is where the user looks again.
+    if (TimeShiftEdit->isEnabled() && TimeShiftEdit->isVisible()) TimeShiftEdit->setFocus();
   } else {
     m.IsTimeShiftLimited = false;
   }
@@ -1563,16 +1636,31 @@ bool TMeteoTablesGraphsForm::OfferSave() {
   std::string reason = MeteoModifReasonKey(word);
   if (reason.empty() && fHoursCorrected) reason = "ModifiedHourlyData";
   if (reason.empty()) return true;
+  const std::string kindWord = T(m.ObjPVType == pvDataMeas ? "DataMeas" : "Meteo");
   const QString question = UiText(reason) + QStringLiteral("\n\n") +
-                           QString::fromStdString(T("SaveModifsOnFile", {T("Meteo")}));
+                           QString::fromStdString(T("SaveModifsOnFile", {kindWord}));
   if (!Ask(UiText("Info"), question)) return true;
   if (word & kMetModifFileDesc) m.Comment = MeteoDescComment(m);
-  const std::string& file = fFiles[static_cast<size_t>(fNo - 1)];
-  const tErrorRec rec = m.WriteObj(file);
-  if (rec.GetSeverity() >= esSerious) {
-    Tell(UiText("Error"), QString::fromStdString(rec.EMessage));
-    return false;
+  const std::filesystem::path current = fFiles[static_cast<size_t>(fNo - 1)];
+  m.NomF = current.filename().string();
+  const int r = SaveObjPVDialog(m, this, 150, QString::fromStdString(T("SaveXXFile", {kindWord})),
+                                QString::fromStdString(current.parent_path().string()), WhileSaveOpen,
+                                QString::fromStdString(kindWord));
+  if (r != mrNoToAll && r != mrYesToAll) return false;
+  // The file saved is the one the list shows from now on: a new name takes its place among the others.
+  const std::string file = (current.parent_path() / m.NomF).string();
+  std::error_code ec;
+  if (!std::filesystem::equivalent(file, current, ec)) {
+    const auto at = std::lower_bound(fFiles.begin(), fFiles.end(), file);
+    fNo = static_cast<int>(at - fFiles.begin()) + 1;
+    fFiles.insert(at, file);
+    const QSignalBlocker block(MeteoFileCBox);
+    MeteoFileCBox->insertItem(fNo - 1, QFileInfo(QString::fromStdString(file)).fileName());
+    MeteoFileCBox->setCurrentIndex(fNo - 1);
   }
+  if (TListeObjetsPV* list = DatabaseListOfType(Measured() ? pvDataMeas : pvMeteo))
+    (void)list->AddFromNomFich(m.NomF);
+  RememberCurrentFile();
   m.ResetModifVal();
   fHoursCorrected = false;
   MeteoFileCBox->setItemData(fNo - 1, MeteoFileComboText(file));
@@ -1607,7 +1695,8 @@ void TMeteoTablesGraphsForm::GetPlotParams() {
   TMeteoPlotParams& p = fMeteo->PlotParams;
   p.TypeForm = fTypeForm;
   p.TypeGraphique = fPeriod.TypeGraphique;
-  p.TypeAccum = 1;
+  p.TypeGraphSpec = fTypeGraphSpec;
+  p.TypeAccum = fTypeAccum;
   p.VarAccDisp = fPeriod.VarAccDisp;
   p.TypeDate = static_cast<uint8_t>(fPeriod.TypeDate);
   p.DateDebP = fPeriod.DateDebP;
@@ -1719,10 +1808,13 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
 void TMeteoTablesGraphsForm::OnClickCheckGraph(int aKind) {
   if (!fMeteo || (FormReady() && TransferController().RestoreVariables() != 0)) return;
   TMeteo& m = *fMeteo;
+  fTypeGraphSpec = static_cast<uint8_t>(aKind);
   if (aKind == 1) {
     // The time shift is tried on the graph's scroll bar; moved while the correction is off, it is applied only
     // when the user says so.
     const bool used = m.GetTimeShiftUsed();
+    WriteLogMsg("IN Graph: TimeShift = " + std::to_string(m.TimeShift) + ", used = " + BoolStr(used),
+                "TMeteoTablesGraphsForm", "OnClickGraph", ltNorm);
     if (!used) m.TimeShift = 0;
     TKtMorningAfternoonPlot plot(m, tPlotMode::pmForm);
     ShowPlot(plot, "-KtGraph", UiText("MeteoDataQualHrlyClearness", toCapital), [&m](TPlotForm& aForm) {
@@ -1738,6 +1830,8 @@ void TMeteoTablesGraphsForm::OnClickCheckGraph(int aKind) {
         if (aForm.View() != nullptr) aForm.View()->Invalidate();
       };
     });
+    WriteLogMsg("OUT Graph: TimeShift = " + std::to_string(m.TimeShift) + ", used = " + BoolStr(m.GetTimeShiftUsed()),
+                "TMeteoTablesGraphsForm", "OnClickGraph", ltNorm);
     m.SetTimeShiftUsed(used);
     if (!used && m.TimeShift != 0) {
       if (Ask(UiText("Warning", toCapital),
@@ -1746,7 +1840,8 @@ void TMeteoTablesGraphsForm::OnClickCheckGraph(int aKind) {
       else
         m.TimeShift = 0;
     }
-    Refresh(TTimeShiftSender::Edit);
+    // Moved on the graph, not typed: the shift typed last stays the one ticking the correction again gives back.
+    Refresh(TTimeShiftSender::None);
   } else if (aKind == 2) {
     // The global and diffuse of the best clear day, the first month that has one.
     if (m.DatesKTCSMin <= 0) return;

@@ -48,6 +48,7 @@ class TTimeShiftPlot;
 namespace tarvik::ui {
 
 class TPlotForm;
+class TSaveObjPVForm;
 class TPlotView;
 class TInverterComparisonForm;
 
@@ -154,7 +155,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   TMeteoItemLayout MeteoFileComboLayout(int aRow, bool aSelected = false) const;
 
   void ChooseFile(int aNo);
-  // The save question when something was modified; false when the user stays.
+  // The save question when something was modified, the file then saved through the object save dialog and
+  // selected in the list; false when the user stays (the save dialog cancelled or the file not written).
   bool OfferSave();
   void OnClickDelete();
   // The site embedded in the file, in the site dialog; written as a site file of the sites folder.
@@ -164,6 +166,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   std::function<void(TGeoSite&)> ViewSite;
   // The save dialog of a site file (false when the user does not save); the object save dialog by default.
   std::function<bool(TGeoSite&)> SaveSiteAs;
+  // Set: the object save dialog of the modified file is shown without a modal loop and handed over.
+  std::function<void(TSaveObjPVForm&)> WhileSaveOpen;
   void OnClickGraph();
   void OnClickTable();
   // The file's report in the report preview.
@@ -183,6 +187,10 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   QRadioButton *GraphHourlyRB = nullptr, *GraphDailyRB = nullptr, *GraphMonthlyRB = nullptr,
                *TableHourlyRB = nullptr, *TableDailyRB = nullptr, *TableMonthlyRB = nullptr;
   QRadioButton *GraphTypeTimeEvolRB = nullptr, *GraphTypeHistogramRB = nullptr, *GraphTypeSortedValRB = nullptr;
+  // How histograms and sorted values accumulate: by time (1) or by energy (2).
+  QGroupBox* AccumGroupB = nullptr;
+  QRadioButton *AccumTimeRB = nullptr, *AccumEnergyRB = nullptr;
+  uint8_t TypeAccum() const { return fTypeAccum; }
   QCheckBox* TimeShiftCheckB = nullptr;
   // The check page's monthly time shifts of the clear days, with the shift the data apply in the check's colour.
   TPlotView* TimeShiftImage = nullptr;
@@ -281,10 +289,16 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   void PlotInverterEfficiencyDays();
   void PlotNormalised(TVarIdent aGraph);
 
+  // The preferences remember the file shown by its number in the database list of its kind, as the import and
+  // conversion dialogs do.
+  void RememberCurrentFile();
   // The combo's line of a file: its name and its comment (site, source and kind).
   QString MeteoFileComboText(const std::string& aFile) const;
 
   int fTypeForm = 1;
+  // The site exported last and its region, for the preferences when the window goes.
+  int fNoLastSite = 0;
+  tRegion fLastRegion = rnNone;
   std::vector<std::string> fFiles;
   // Lays the combo's lines out in columns.
   std::unique_ptr<TListeMeteo> fItemList;
@@ -297,6 +311,9 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   TMeteoFileState fLoaded;
   // The hours of the file shown were corrected in the window (clear-sky correction) and are not yet saved.
   bool fHoursCorrected = false;
+  // The check page's graph being drawn: 1 hourly clearness index, 2 best clear days, 3 clear days' index; else 0.
+  uint8_t fTypeGraphSpec = 0;
+  uint8_t fTypeAccum = 1;
   TMeteoTimeShiftRule fShiftRule;
   TMeteoCheckCache fCheck;
   tErrorRec fCheckRec;

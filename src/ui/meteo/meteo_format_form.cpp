@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,6 +43,7 @@
 #include "ui/framework/ui_prefs.h"
 #include "ui/framework/ui_text.h"
 #include "ui/framework/window_openers.h"
+#include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
 #include "util/text/dates.h"
 #include "util/text/number_parse.h"
@@ -168,6 +170,10 @@ class TFormatTreeDelegate : public QStyledItemDelegate {
       a->AddEntry(UiText("Average_fem"), false);
     }
     tc.StoreVariable(column == fcUnit ? kFormatUnitComboId : kFormatGatherComboId);
+    // The choice is made at once: the list drops down as the editor opens.
+    QTimer::singleShot(0, combo, [combo] {
+      if (combo->isVisible()) combo->showPopup();
+    });
     return combo;
   }
   void setEditorData(QWidget*, const QModelIndex& aIndex) const override {
@@ -205,7 +211,8 @@ class TFormatTreeDelegate : public QStyledItemDelegate {
     }
     QStyledItemDelegate::paint(aPainter, aOption, aIndex);
   }
-  // The description's hint: only for a text the column cuts (its width, plus a quarter, reaches the column's).
+  // The description's hint: only for a text the column cuts (its width, plus a quarter, reaches the column's). It is
+  // the platform's tooltip, placed and timed by the platform, not a hint window of the dialog's own.
   bool helpEvent(QHelpEvent* aEvent, QAbstractItemView* aView, const QStyleOptionViewItem& aOption,
                  const QModelIndex& aIndex) override {
     if (aEvent->type() != QEvent::ToolTip || aIndex.column() != fcDescription)
@@ -569,8 +576,9 @@ void TMeteoFormatForm::ConnectHandlers() {
   });
   // The sample file's field boundaries are set with the mouse (the viewer takes them only on the General page
   // with fixed-width fields).
+  // The left button only: the others neither grab, split nor append a field.
   fFileView->MousePressed = [this](int x, int y) {
-    if (!fDisplay) return;
+    if (!fDisplay || fFileView->PressedButton() != Qt::LeftButton) return;
     fDisplay->OnButtonDown(x, y);
     fFileView->Invalidate();
   };
@@ -580,7 +588,7 @@ void TMeteoFormatForm::ConnectHandlers() {
     fFileView->Invalidate();
   };
   fFileView->MouseReleased = [this](int x, int y) {
-    if (!fDisplay) return;
+    if (!fDisplay || fFileView->PressedButton() != Qt::LeftButton) return;
     fDisplay->OnButtonUp(x, y);
     fFileView->Invalidate();
   };
@@ -980,6 +988,7 @@ void TMeteoFormatForm::BuildTreeModel() {
     case dmRefYear: dateText = UiText("DateRef"); break;
     case dmSequencial: dateText = UiText("DateSeq"); break;
     case dmReadOnFile:
+      // DateFmtText names the fields with their time, the text a step below a day asks for: no step is passed.
       dateText = UiText("DateRead") + QStringLiteral(" - ") + FormatQ(DateFmtText(fTree.CachedDateFmt));
       break;
     default: dateText = UiText("DateUndef"); break;
@@ -1009,7 +1018,7 @@ void TMeteoFormatForm::BuildTreeModel() {
     items.front()->setData(static_cast<int>(r), kFormatRowRole);
     for (size_t f = 0; f < row.Fields.size() && gathered; ++f) {
       const TFormatField& fd = row.Fields[f];
-      QList<QStandardItem*> sub{cell(QString::number(f + 1), false), cell(QString(), false),
+      QList<QStandardItem*> sub{cell(QString(), false), cell(QString(), false),
                                 cell(QString::number(fd.FieldNo), true), cell(QString::number(fd.Mult, 'f', 3), true)};
       for (int c = 4; c < 7; ++c) sub.push_back(cell(QString(), false));
       sub.push_back(cell(FormatQ(fd.Comment), true));
@@ -1019,6 +1028,7 @@ void TMeteoFormatForm::BuildTreeModel() {
     (row.Measured && measRoot != nullptr ? measRoot : meteoRoot)->appendRow(items);
   }
   fTreeView->expandAll();
+  // Wider than the 110 pixels the names need: here the column also holds the tree's indentation and check boxes.
   fTreeView->header()->resizeSection(fcVariable, 150);
   fTreeView->header()->resizeSection(fcDescription, 150);
   QModelIndex again;
@@ -1315,7 +1325,13 @@ bool TMeteoFormatForm::MayLeaveChaining() {
 
 void TMeteoFormatForm::OpenSampleFile() {
   std::error_code missing;
-  if (fSampleFile.empty() || !std::filesystem::is_regular_file(fSampleFile, missing)) return;
+  if (fSampleFile.empty() || VerifNomFichStrict(NomFichSansChemin(fSampleFile), "", false) != 0 ||
+      !std::filesystem::is_regular_file(fSampleFile, missing))
+    return;
+  // The former view goes first: a file that cannot be read leaves no view, not the former file's.
+  fFormat.DisplayFile = nullptr;
+  fFileView->SetPlot(nullptr);
+  fDisplay.reset();
   auto view = std::make_unique<TDisplayFileView>(fSampleFile, &fFormat);
   if (view->CheckFichLoad() == 0) {
     view->NLigAff = 15;

@@ -53,6 +53,7 @@
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 #include "util/text/dates.h"
 #include "util/tags/enum_codes.h"
 
@@ -498,6 +499,9 @@ void TMeteoImportForm::BuildClearSkyPanel() {
         fNoLastSite = sites->NoObjet;
         fLastRegion = loaded->Region;
         fLinke = loaded->LinkeTurbidity(0) > 0 ? loaded->LinkeTurbidity(0) : fLinke;
+        // The site's turbidity is the one its default box gives back.
+        TTransferController& tc = TransferController();
+        tc.SetDefault(tc.GetTransferControl(kMetImpLinkeId), fLinkeDefault, fLinke);
         ShowClearSkySiteValues(loaded);
       }
     }
@@ -523,10 +527,11 @@ void TMeteoImportForm::FillClearSkySites() {
 }
 
 void TMeteoImportForm::ShowClearSkySiteValues(const TGeoSite* aSite) {
-  fCSLatV->setText(aSite ? Q(aSite->LatitudeStr()) : QString());
-  fCSLonV->setText(aSite ? Q(aSite->LongitudeStr()) : QString());
-  fCSAltV->setText(aSite ? Q(ReStr(aSite->Altitude, 0, 0)) + QStringLiteral(" m") : QString());
-  fCSTzV->setText(aSite ? Q(ReStr(aSite->TimeZone, 0, 1)) : QString());
+  // A time zone of 5.75 h reads as it is, a whole one without decimals.
+  fCSLatV->setText(aSite ? Q(DegStr(aSite->Latitude, 0, 2) + TUnits::UName(uiDeg)) : QString());
+  fCSLonV->setText(aSite ? Q(DegStr(aSite->Longitude, 0, 2) + TUnits::UName(uiDeg)) : QString());
+  fCSAltV->setText(aSite ? Q(ReStr(aSite->Altitude, 0, 0) + " " + TUnits::UName(uim)) : QString());
+  fCSTzV->setText(aSite ? Q(ReStrCompact(aSite->TimeZone, 2)) : QString());
 }
 
 void TMeteoImportForm::OnClickHelpZone() {
@@ -814,9 +819,10 @@ void TMeteoImportForm::Refresh() {
 
 void TMeteoImportForm::ApplyView() {
   const TImportView& v = fView;
-  fInfo->setText(Q(v.Info));
+  if (!fRunInfo.isEmpty() && fConf->ImportState() != fRunInfoState) fRunInfo.clear();
+  fInfo->setText(fRunInfo.isEmpty() ? Q(v.Info) : fRunInfo);
   QPalette pal = fInfo->palette();
-  pal.setColor(QPalette::WindowText, v.InfoGreen ? kMetImpGreen : kMetImpRed);
+  pal.setColor(QPalette::WindowText, v.InfoGreen && fRunInfo.isEmpty() ? kMetImpGreen : kMetImpRed);
   fInfo->setPalette(pal);
   fSourceInfo->setText(Q(SourceInfoHelpKey(fConf->SourceType())));
   const std::string page(SourceProviderPage(fConf->SourceType()));
@@ -1013,6 +1019,7 @@ std::vector<std::string> TMeteoImportForm::PlaceWrittenFiles(const std::vector<s
 }
 
 void TMeteoImportForm::OnClickImport() {
+  fRunInfo.clear();
   TMeteo& meteo = fConf->Meteo();
   if (meteo.SourceTypeFmt == tSourceTypeMet::stNone) fConf->SetSourceType(fConf->SourceType());
   if (TransferController().RestoreVariables() != 0) {
@@ -1074,10 +1081,10 @@ void TMeteoImportForm::OnClickImport() {
   if (run == trAborted || sink->AbortRequested()) {
     // Nothing read reaches the meteo folder: the private folder goes with what it holds.
     fConf->SetImportState(isParamsReady);
-    fInfo->setText(UiText("ImportAborted"));
     TransferController().ClearActualSender();
     Refresh();
     TransferController().StoreVariables();
+    ShowRunInfo(UiText("ImportAborted"));
     return;
   }
   const std::vector<std::string> placed =
@@ -1105,7 +1112,6 @@ void TMeteoImportForm::OnClickImport() {
       fConf->SetImportState(isParamsReady);
     }
   } else {
-    if (result.HasErrorOrWarning()) fInfo->setText(UiText("ReadError"));
     if (fConf->ImportState() == isMeteoSaved && placed.empty()) fConf->SetImportState(isParamsReady);
     if (result.HasNoErrorOrWarning() && !placed.empty()) {
       AskBox(UiText("XXMetFilesForYYCreatedInDB")
@@ -1118,6 +1124,15 @@ void TMeteoImportForm::OnClickImport() {
   TransferController().ClearActualSender();
   Refresh();
   TransferController().StoreVariables();
+  if (!pvgis && result.HasErrorOrWarning()) ShowRunInfo(UiText("ReadError"));
+}
+
+void TMeteoImportForm::ShowRunInfo(const QString& aText) {
+  // The run's outcome takes the place of the state's own text at every refresh, until the import state changes
+  // or another run starts.
+  fRunInfo = aText;
+  fRunInfoState = fConf->ImportState();
+  ApplyView();
 }
 
 void TMeteoImportForm::ViewMeteoFile(const std::string& aPath) {
@@ -1132,7 +1147,9 @@ void TMeteoImportForm::OnClickCreateMeteo() {
   if (fConf->SourceType() != tSourceTypeMet::stClearSky) {
     if (!MeteoImportOpeners().SyntheticGeneration) return;
     meteo.Comment = meteo.SiteM + ";" + meteo.SourceM + ";" + meteo.TypeM;
-    if (MeteoImportOpeners().SyntheticGeneration(*this, fConf->SiteDlg())) {
+    const bool generated = MeteoImportOpeners().SyntheticGeneration(*this, fConf->SiteDlg());
+    meteo.SetMetOption(meoSynthetic, true);
+    if (generated) {
       fConf->SetImportState(isMeteoSaved);
       fSteps.SetMeteoWritten(true);
     }
@@ -1202,7 +1219,9 @@ void TMeteoImportForm::OnClickSaveSite() {
       if (at != std::string::npos) site.NomF.replace(at, 5, "_" + fConf->Meteo().TypeM);
     }
     const std::string averages = " averages 01/01/90 to 31/12/90";
-    if (const size_t at = site.SourceValM.find(averages); at != std::string::npos) site.SourceValM.erase(at, averages.size());
+    std::string source = site.SourceValM;
+    for (char& c : source) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (const size_t at = source.find(averages); at != std::string::npos) site.SourceValM.erase(at, averages.size());
   }
   if (SaveSitFile()) {
     fConf->SetImportState(isSiteSaved);
@@ -1229,10 +1248,13 @@ void TMeteoImportForm::OnClickTemper() {
   TGeoSite& site = fConf->SiteDlg();
   const std::string savedSource = site.SourceValM;
   TTemperatureForm dlg(this, site);
+  // Only OK keeps the temperatures: a cancelled dialog has given them back (a Cancel that kept them would not
+  // cancel), and the import's state stays as it was.
   if (dlg.Execute() == mrOk) {
     fConf->SetExtTempSource(site.SourceValM);
     site.SourceValM = savedSource;
     if (site.isTempMDefined()) {
+      site.SetSiteOption(lgoTempSrcExt, true);
       using enum tSourceTypeMet;
       const tSourceTypeMet s = fConf->SourceType();
       if (s == stSolarAnywhere || s == stSolarAnywhereTMY3) fConf->Meteo().SiteMet.TempM = site.TempM;

@@ -177,6 +177,10 @@ class TMeteoImportForm : public TFormAnc {
   void UpdateCoordinates();
   void SetDMSLimits();
   bool SaveSitFile();
+  // The outcome of an import run in the information label, in red.
+  void ShowRunInfo(const QString& aText);
+  QString fRunInfo;
+  tImportState fRunInfoState{};
   void ViewMeteoFile(const std::string& aPath);
   void OnChangeYearCombo();
   void OnClickCreateMeteo();

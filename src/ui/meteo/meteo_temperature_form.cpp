@@ -123,7 +123,8 @@ TTemperatureForm::TTemperatureForm(QWidget* aParent, TGeoSite& bSite)
 
 void TTemperatureForm::RevertModel() {
   TFormAnc::RevertModel();
-  // The imports change the temperatures outside the bindings: everything goes back as it was.
+  // A Cancel that kept what was typed or imported would not cancel: Cancel, Escape and the close box give the
+  // temperatures and their source back as they were at opening. The imports change them outside the bindings.
   fSite.TempM = fTempAtOpen;
   fSite.SourceValM = fSourceAtOpen;
   fSite.SetSiteOption(lgoTempMDef, fDefinedAtOpen);

@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QPointer>
+#include <QTimer>
 
 #include "base/environment/init_var.h"
 #include "base/environment/web_services.h"
@@ -128,11 +130,16 @@ void TMeteoWebForm::StorePreference(const char* aKey, const std::string& aValue)
                                                       : nullptr;
   if (field != nullptr) *field = aValue;
   InitVar->Document().Set("API", aKey, aValue);
+  // The Solargis key waits for the preferences to be written with the others.
+  if (key == "SolargisAPIKey") return;
   const tErrorRec w = InitVar->WriteIniFile();
   if (w.HasFatalError()) WriteLogMsg("preferences not written: " + w.EMessage, "TMeteoWebForm", "StorePreference", ltWarn);
 }
 
 int TMeteoWebForm::CanClose() {
+  // The download runs on a worker under the shared progress window, whose Abort button, elapsed time and service
+  // messages stand for the dialog's own: run on the interface's thread it would freeze the window, Abort included,
+  // for up to the five minutes of the service's time-out.
   fAbort = false;
   fWarning->clear();
   SetRunning(true);
@@ -176,6 +183,7 @@ void TMeteoWebForm::TakeResult() {
   m.SiteMet.SourceValM = fGeoSite.NomF + " -- " + fGeoSite.SourceValM;
   m.NomF = m.NomFDefault();
   m.SetModified(true);
+  m.SetObjectEdited();
   m.Comment = m.SiteM + ";" + m.SourceM + ";" + m.TypeM;
 }
 
@@ -328,6 +336,8 @@ void TMeteoSolargisForm::SetTextLanguage() {
       MetWebQ(site + "products/api/from-external/?utm_source=tarvik&utm_medium=integrator&utm_campaign=tmy-api");
   fDataLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(opened.toHtmlEscaped(), shown.toHtmlEscaped()));
   fAck->setText(UiText("AcknowledgeSolargisToken", toCapital));
+  fKeyEdit->setToolTip(UiText("EnterExistingSolargisAPIKey"));
+  fRequestEdit->setToolTip(UiText("EnterRequestID"));
   fPaste->setToolTip(UiText("PasteRequestIDCB", toCapital));
   fCopy->setToolTip(UiText("CopyRequestIDCB", toCapital));
   fPaste->setText(UiText("Paste", toCapital));
@@ -406,13 +416,19 @@ TMeteoSolcastForm::TMeteoSolcastForm(QWidget* aParent, const TGeoSite& aSite)
   fReader = std::move(reader);
   fAPIKey = ImportWebSettings().SolcastKey;
   if (InitVar) fEmail = InitVar->ReadString("API", "SolcastEmail");
-  fEmailEdit = AddWideRow(1, "EmailLabel", QStringLiteral("EmailEdit"));
+  fEmailEdit = AddWideRow(1, "Email", QStringLiteral("EmailEdit"));
   setTabOrder(fEmailEdit, fKeyEdit);
   // Where a registered user finds the key: the provider's toolkit page for this program.
   fToolkitLink = new QLabel(this);
   fToolkitLink->setObjectName(QStringLiteral("SolcastToolkitLinkLabel"));
   fToolkitLink->setOpenExternalLinks(true);
   fFields->addWidget(fToolkitLink, 2, 0, 1, fFields->columnCount());
+  for (auto [label, name, row] : {std::tuple{&fEmailInfo, "EmailInfoLabel", 3}, std::tuple{&fKeyInfo, "APIKeyInfoLabel", 4}}) {
+    *label = new QLabel(this);
+    (*label)->setObjectName(QString::fromLatin1(name));
+    (*label)->setWordWrap(true);
+    fFields->addWidget(*label, row, 1, 1, 2);
+  }
 }
 
 void TMeteoSolcastForm::OnExecute() {
@@ -420,6 +436,10 @@ void TMeteoSolcastForm::OnExecute() {
   tc.AddRecString(kSolcastEmailId, 320, fEmail, fEmailEdit);
   tc.AddRecString(kSolcastKeyId, 32, fAPIKey, fKeyEdit);
   fRetry->hide();
+  // Nothing is sent before the user asks for it: the keyboard starts on Cancel.
+  QTimer::singleShot(0, fCancel, [c = QPointer<QPushButton>(fCancel)] {
+    if (c) c->setFocus();
+  });
   // A new account needs no key: the service gives one.
   fOk->setEnabled(true);
   TransferController().OnVariableChanged = [this] { fOk->setEnabled(true); };
@@ -429,7 +449,10 @@ void TMeteoSolcastForm::SetTextLanguage() {
   TMeteoWebForm::SetTextLanguage();
   setWindowTitle(MetWebText("RegisterWithXX", ServiceName()));
   fTitle->setText(MetWebText("EnterValidEmailForXX", ServiceName()));
+  fEmailEdit->setToolTip(MetWebText("EnterValidEmailForXX", ServiceName()));
+  fEmailInfo->setText(fEmailEdit->toolTip());
   fKeyEdit->setToolTip(MetWebText("EnterXXAPIKey", ServiceName()));
+  fKeyInfo->setText(fKeyEdit->toolTip());
   const QString page = MetWebQ(ImportWebSettings().SolcastInfoUrl);
   fLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(page.toHtmlEscaped(), MetWebText("LearnMoreAboutXX", ServiceName())));
   const QString toolkit = MetWebQ(ImportWebSettings().SolcastToolkitUrl);

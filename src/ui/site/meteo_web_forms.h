@@ -184,6 +184,8 @@ class TMeteoSolcastForm : public TMeteoWebForm {
   TSolcastRegistration fRegistration;
   QLineEdit* fEmailEdit = nullptr;
   QLabel* fToolkitLink = nullptr;
+  // What the address and key edits ask for, repeated under them.
+  QLabel *fEmailInfo = nullptr, *fKeyInfo = nullptr;
 };
 
 // The entry of the site dialog's web sources: runs the dialog of a service over aSite; true (aSite and aMeteo

@@ -45,6 +45,9 @@ void TcfFillFiles(QComboBox* aCombo, const QString& aFolder, const QString& aExt
 
 TTransposCreateForm::TTransposCreateForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("TransposCreateForm")) {
   setObjectName(QStringLiteral("TransposCreateForm"));
+  // On its parent's left edge, 100 pixels below its top.
+  PosX = -4;
+  PosY = -100;
   SetHelpScreen(kTranspositionHelpTopic);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout;
@@ -295,14 +298,15 @@ void TTransposCreateForm::OnGenerate() {
   LastRun = progress.Run([this](TProgressSink& aSink) {
     return fSession.Accumulate([&aSink](double f, const std::string& t) { return aSink.Update(f, t); });
   });
-  // Only a run that went to its end gives factors to save: an aborted one leaves the dialog open.
-  if (LastRun != trDone) return;
+  // A run that went to its end gives factors to save, and so does a table that already held them (an aborted run
+  // leaves them as they were); without either the dialog stays open.
   TMeteoTransp& table = fSession.Table();
+  if (LastRun != trDone && (table.Calcul & 1u) == 0) return;
   table.SetModifVal(1);
   fSession.RefreshComment();
   const int saved = RunSave(table);
   KeepLastSource();
-  done(saved == mrNone ? mrCancel : saved);
+  if (saved != mrNone) done(saved);
 }
 
 }  // namespace tarvik::ui

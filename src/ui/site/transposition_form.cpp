@@ -1,8 +1,11 @@
 #include "ui/site/transposition_form.h"
 
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +18,7 @@
 #include "plot/meteo/meteo_transp_views.h"
 #include "report/document/print.h"
 #include "report/document/table_print.h"
+#include "report/objects/object_print.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/tabl_form.h"
 #include "site/horizon.h"
@@ -24,6 +28,7 @@
 #include "ui/site/solar_parameters_form.h"
 #include "ui/site/transposition_create_form.h"
 #include "util/text/dates.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik::ui {
 
@@ -34,9 +39,6 @@ constexpr const char* kTfMonthKeys[12] = {"January_short", "February_short", "Ma
 }  // namespace
 
 TTranspositionForm::TTranspositionForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("TranspositionForm")) {
-  // On its parent's left edge, 100 pixels below its top.
-  PosX = -4;
-  PosY = -100;
   setObjectName(QStringLiteral("TranspositionForm"));
   SetHelpScreen(kTranspositionHelpTopic);
   auto* layout = new QVBoxLayout(this);
@@ -103,8 +105,23 @@ TTranspositionForm::TTranspositionForm(QWidget* aParent) : TFormAnc(aParent, QSt
   connect(fTables, &QComboBox::activated, this, [this] { OnTableChosen(); });
   connect(fCreate, &QPushButton::clicked, this, [this] { OnCreate(); });
   connect(fHorizon, &QPushButton::clicked, this, [this] { OnHorizon(); });
-  ShowPlot = [this](TPlot& aPlot, const QString& aName) { ShowInPlotWindow(this, aPlot, aName); };
-  ShowTable = [this](TTableau& aTable, const QString& aName, const QString&) { ShowInTableWindow(this, aTable, aName); };
+  // The reports hold the table of factors as their object (its site, meteo file and horizon), with its options
+  // for the table window.
+  ShowPlot = [this](TPlot& aPlot, const QString& aName) {
+    std::unique_ptr<IPrintable> object = fSession.Table() ? MakeObjectPrint(*fSession.Table()) : nullptr;
+    ShowInPlotWindow(this, aPlot, aName, object.get(), object ? object->GetPrintOptions() : TPrintOptions{});
+  };
+  // The shared table window is captioned by the table it shows (the monthly table names its site and meteo file,
+  // as every table of the program does), the caption given here only when the table names nothing.
+  ShowTable = [this](TTableau& aTable, const QString& aName, const QString& aCaption) {
+    std::unique_ptr<IPrintable> object = fSession.Table() ? MakeObjectPrint(*fSession.Table()) : nullptr;
+    const bool named = !TrimSpaces(aTable.Caption).empty();
+    if (!named) aTable.Caption = aCaption.toStdString();
+    ShowInTableWindow(this, aTable, aName, {}, object.get(), object ? object->GetPrintOptions() : TPrintOptions{});
+    if (!named) aTable.Caption.clear();
+  };
+  // A click on the horizon's text loads the chosen table again, as choosing it does.
+  fHorizonText->installEventFilter(this);
   RunCreate = [this](std::unique_ptr<TMeteoTransp>& bTable) {
     TTransposCreateForm dlg(this);
     const int result = dlg.Execute();
@@ -114,6 +131,11 @@ TTranspositionForm::TTranspositionForm(QWidget* aParent) : TFormAnc(aParent, QSt
 }
 
 TTranspositionForm::~TTranspositionForm() = default;
+
+bool TTranspositionForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == fHorizonText && aEvent->type() == QEvent::MouseButtonRelease) OnTableChosen();
+  return TFormAnc::eventFilter(aWatched, aEvent);
+}
 
 void TTranspositionForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
@@ -149,7 +171,15 @@ void TTranspositionForm::FillTables(const QString& aSelect) {
 }
 
 void TTranspositionForm::OnTableChosen() {
-  if (fTables->currentIndex() >= 0) fSession.Load(fTables->currentData().toString().toStdString());
+  if (fTables->currentIndex() >= 0) {
+    // The reading asks, for a file it cannot read, whether to set it aside: one set aside leaves the list.
+    const std::string path = fTables->currentData().toString().toStdString();
+    std::error_code ec;
+    if (fSession.Load(path).HasFatalError() && !std::filesystem::exists(path, ec)) {
+      FillTables(QString());
+      return;
+    }
+  }
   Refresh();
 }
 

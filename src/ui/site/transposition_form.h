@@ -53,6 +53,7 @@ class TTranspositionForm : public TFormAnc {
   void Refresh();
 
  protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   void SetTextLanguage() override;
   void OnExecute() override;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "import_test_util.h"
+#include "meteo/meteo.h"
 #include "meteo/meteo_format.h"
 #include "util/core/texts.h"
 #include "util/tags/enum_codes.h"
@@ -156,6 +157,54 @@ TEST(ConversionChecks, SummerTimeFollowsTheRuleOrThePickedDates) {
   EXPECT_EQ(DSTRuleOfRegion(rnNorth_America), 2);
   EXPECT_EQ(DSTRuleOfRegion(rnSouth_America), 2);
   EXPECT_EQ(DSTRuleOfRegion(rnAsia), 0);
+}
+
+// The object a conversion writes takes the source's clock into its site: the sun of a solar-time source is not
+// read as if it were legal time (an hour or more off), nor the other way round.
+TEST(ConversionChecks, TheConvertedMeteoTakesTheSourcesClockAndAYearFromTheFirstDay) {
+  struct TCase {
+    tRefTime Ref;
+    bool SiteLegal;  // as the site list holds it
+    bool HLeg, SourceUT;
+  };
+  for (const TCase& c : {TCase{rtSolarTime, true, false, false}, TCase{rtLegalTime, false, true, false},
+                         TCase{rtUniversalTime, true, true, true}}) {
+    TMeteo dialog;
+    auto format = std::make_unique<TMeteoFormat>();
+    format->RefTimeS = c.Ref;
+    format->TimeShiftF = 12;
+    dialog.MeteoFormat = std::move(format);
+    dialog.SiteMet.HLeg = c.SiteLegal;
+    dialog.SiteMet.NomF = "Bench.SIT";
+    dialog.SiteMet.SetSiteOption(lgoSourceMonthly, true);
+    dialog.SiteMet.SetSiteOption(lgoRefYear, true);
+    TConversionDialogValues values;
+    values.UsesDST = true;
+    values.DSTRule = 1;
+    values.DSTDates = ConversionDSTDates(2015, 1, false, {});
+    values.DateDeb = MakeTDate(15, 3, 1, 6, 0, 0);
+    TMeteo meteo;
+    SetMeteoFromDialog(meteo, dialog, values);
+    const std::string name = "reference time " + std::to_string(static_cast<int>(c.Ref));
+    EXPECT_EQ(meteo.SiteMet.HLeg, c.HLeg) << name;
+    EXPECT_EQ(meteo.IsSourceUT, c.SourceUT) << name;
+    EXPECT_EQ(dynamic_cast<const TMeteoFormat&>(*meteo.MeteoFormat).IsSourceUT, c.SourceUT) << name;
+    EXPECT_TRUE(meteo.isTimeShiftUsed()) << name;
+    EXPECT_TRUE(meteo.isTimeShiftImported()) << name;
+    // The site is the data's own: no file of the list, no option of the listed one.
+    EXPECT_TRUE(meteo.SiteMet.NomF.empty()) << name;
+    EXPECT_FALSE(meteo.SiteMet.IsSourceMonthly()) << name;
+    EXPECT_FALSE(meteo.SiteMet.GetSiteOption(lgoRefYear)) << name;
+    EXPECT_EQ(DateStr(meteo.SiteMet.DateBegAcc, "dd/mm/yy hh:nn"), "01/03/15 06:00") << name;
+    // A year from 00:00 of the first record's day to the hour before the same day a year later.
+    EXPECT_EQ(DateStr(meteo.DateDebF, "dd/mm/yy hh:nn"), "01/03/15 00:00") << name;
+    EXPECT_EQ(DateStr(meteo.DateFinF, "dd/mm/yy hh:nn"), "29/02/16 23:00") << name;
+    const auto& fmt = dynamic_cast<const TMeteoFormat&>(*meteo.MeteoFormat);
+    EXPECT_TRUE(fmt.UsesDST) << name;
+    EXPECT_EQ(fmt.DateHEte.Day, 29) << name;
+    // The dialog's own object is left as it was.
+    EXPECT_EQ(dialog.SiteMet.NomF, "Bench.SIT") << name;
+  }
 }
 
 }  // namespace

@@ -240,6 +240,73 @@ TEST(ImportSteps, PVGISWarnsOutsideTheCoverageOfTheChosenDatabase) {
   }
 }
 
+// The files a PVGIS request wrote are counted by the civil years of the site's period.
+TEST(ImportSteps, APVGISImportCountsItsFilesByCivilYears) {
+  import_test::LoadTexts();
+  TMeteoImportConf conf;
+  conf.SetSourceType(tSourceTypeMet::stPVGISweb);
+  conf.SiteDlg().SiteName = "Torino";
+  conf.SiteDlg().Country = "Italy";
+  conf.SiteDlg().Region = rnEurope;
+  conf.SiteDlg().TimeZone = 1;
+  conf.SiteDlg().Latitude = 45 * kStepsDeg;
+  conf.SiteDlg().Longitude = 7.7 * kStepsDeg;
+  conf.SiteDlg().DateBegAcc = MakeTDate(5, 1, 1, 0, 0, 0);
+  conf.SiteDlg().DateEndAcc = MakeTDate(7, 12, 31, 23, 0, 0);
+  TMeteoImportSteps steps(conf);
+  (void)steps.Refresh();
+  conf.SetImportState(isImported);
+  steps.SetMeteoWritten(true);
+  const TImportView v = steps.Refresh();
+  EXPECT_TRUE(v.FileLabelsVisible) << v.Info;
+  EXPECT_EQ(v.MeteoFileLabel, T("XXFilesCreated", {std::to_string(conf.SiteDlg().GetNbCivilYears()) + " .MET"}));
+  EXPECT_EQ(conf.SiteDlg().GetNbCivilYears(), 3);
+}
+
+// A Solargis file of several years, before a year is chosen: the site's region comes from the country the file
+// names.
+TEST(ImportSteps, ASolargisFileOfSeveralYearsGivesTheSiteItsRegion) {
+  import_test::TTempDir dir;
+  std::vector<std::string> lines = {"#Monthly sums of solar radiation and meteorological parameters",
+                                    "#Site name: Sevilla, Spain", "#Latitude: 37.38", "#Longitude: -5.98",
+                                    "#Elevation: 12 m", "Year;Month;GHI;DIF;TEMP"};
+  for (int y : {2005, 2006})
+    for (int m = 1; m <= 12; ++m) lines.push_back(std::to_string(y) + ";" + std::to_string(m) + ";100;40;18");
+  TMeteoImportConf conf;
+  conf.SetSourceType(tSourceTypeMet::stSolarGISMonth);
+  ASSERT_TRUE(conf.SetNomFSource(import_test::WriteLines(dir.File("Sevilla_monthly.csv"), lines)).HasNoFatalError());
+  ASSERT_EQ(conf.SourceFileContents(), tSourceTypeMet::stSolarGISMthMultiYr);
+  conf.SiteDlg().Region = rnNone;
+  conf.SetImportState(isParamsReady);
+  TMeteoImportSteps steps(conf);
+  (void)steps.Refresh(0);
+  EXPECT_EQ(conf.SiteDlg().Country, "Spain");
+  EXPECT_EQ(conf.SiteDlg().Region, rnEurope);
+  EXPECT_EQ(conf.ImportState(), isParamsNotReady);
+}
+
+// The site file saved after the meteo file renews the site's label only: the meteo file's count stays as it was
+// said.
+TEST(ImportSteps, ASavedSiteLeavesTheMeteoFilesLabelAsItWas) {
+  import_test::LoadTexts();
+  TMeteoImportConf conf;
+  conf.SetSourceType(tSourceTypeMet::stSolarGISMonth);
+  TMeteoImportSteps steps(conf);
+  conf.SetImportState(isMeteoSaved);
+  const TImportView meteo = steps.Refresh();
+  EXPECT_EQ(meteo.MeteoFileLabel, T("XXFilesCreated", {"1 .MET"}));
+  EXPECT_EQ(meteo.SiteFileLabel, T("XXFilesCreated", {".SIT"}));
+  // Several civil years now: the label said once stays.
+  conf.SiteDlg().SetSiteOption(lgoMultiYear, true);
+  conf.SiteDlg().DateBegAcc = MakeTDate(5, 1, 1, 0, 0, 0);
+  conf.SiteDlg().DateEndAcc = MakeTDate(7, 12, 31, 23, 0, 0);
+  conf.SetImportState(isSiteSaved);
+  const TImportView site = steps.Refresh();
+  EXPECT_EQ(site.SiteFileLabel, T("XXFilesCreated", {"1 .SIT"}));
+  EXPECT_EQ(site.MeteoFileLabel, meteo.MeteoFileLabel);
+  EXPECT_NE(site.MeteoFileLabel, T("XXFilesCreated", {"3 .MET"}));
+}
+
 // A NASA import names the site's monthly values by NASA, whatever source the site named before.
 TEST(ImportSteps, ANasaImportNamesItsSourceOnTheSite) {
   TMeteoImportConf conf;
