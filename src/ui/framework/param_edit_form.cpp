@@ -118,6 +118,9 @@ int TParamEditForm::Execute() {
   return TFormAnc::Execute();
 }
 
+// A value set from outside is taken as one typed in: the callers (the pre-sizing cost dialogs) enter a user's
+// value through it, so it keeps the limits a typed value keeps and counts as a change, and Cancel asks before it
+// is dropped rather than losing it without a word.
 void TParamEditForm::EditValue(TParamIdent aIdent, double aValue) {
   if (const TParam* p = fParams.Find(aIdent)) {
     fParams.SetVal(aIdent, std::clamp(aValue, std::min(p->MinVal, p->MaxVal), std::max(p->MinVal, p->MaxVal)));
