@@ -121,6 +121,9 @@ TEST_F(FilterTreeTest, TheValuesLeftCheckedInTheColumnPopupAreShown) {
 // sorts, the other way round at each click.
 TEST_F(FilterTreeTest, AClickOnALinesCaptionTurnsItAndTheCaptionHeaderSorts) {
   ClickFunnel(1);
+  // Opened where it was clicked (the platform may set a window a frame's width off the point asked).
+  const QPoint clicked = Header->viewport()->mapToGlobal(Header->MarkRect(1).center());
+  EXPECT_LE((Header->Popup()->frameGeometry().topLeft() - clicked).manhattanLength(), 4);
   TFilterList* list = Header->Popup()->List();
   ASSERT_EQ(list->columnCount(), 2);
   EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Sel."));
@@ -475,7 +478,7 @@ TEST_F(FilterTreeTest, PopupLinesFollowTheColumnsOrderAndAKeyboardPopupOpensAtTh
     Header->OpenFilter(1);  // as from the keyboard
     QTRY_VERIFY(Header->Popup()->isVisible());
     EXPECT_EQ(FilterTreeOffered(Header->Popup()), c.Lines) << c.ByValue;
-    const QPoint funnel = Header->viewport()->mapToGlobal(QPoint(Header->MarkRect(1).center().x(), Header->height()));
+    const QPoint funnel = Header->viewport()->mapToGlobal(Header->MarkRect(1).center());
     // (the platform may set a window a frame's width off the point asked)
     EXPECT_LE((Header->Popup()->frameGeometry().topLeft() - funnel).manhattanLength(), 4);
     QTest::keyClick(Header->Popup(), Qt::Key_Escape);
@@ -562,7 +565,7 @@ TEST(SelectPopupTest, TheChecksGoBackAtEveryCloseAndDisabledEntriesKeepTheirs) {
     popup.PopUp(owner.mapToGlobal(QPoint(10, 10)));
     QTRY_VERIFY(popup.isVisible());
     ASSERT_EQ(popup.List()->count(), 3);
-    EXPECT_EQ(popup.List()->visualItemRect(popup.List()->item(1)).height(), TSelectPopupForm::kItemHeight);
+    EXPECT_EQ(popup.List()->item(1)->sizeHint().height(), TSelectPopupForm::kItemHeight);
     if (how.starts_with("ctrl+t")) {
       QTest::keyClick(popup.List(), Qt::Key_T, Qt::ControlModifier);
     } else if (how.starts_with("all")) {

@@ -77,6 +77,8 @@ TParamEditForm::TParamEditForm(QWidget* aParent, TParamTitleSet aCategories)
   filters->addWidget(fSearch, 1);
   filters->addWidget(reset);
   layout->addLayout(filters);
+  // A plain tree widget: its rows are narrowed by the category, search and modified-only boxes above, not column
+  // filters, and a click edits the value cell itself (or gives the default back in the last column).
   fTree = new QTreeWidget(this);
   fTree->setObjectName(QStringLiteral("ParamsTree"));
   fTree->setColumnCount(5);
