@@ -69,7 +69,7 @@ class FilterTreeTest : public ::testing::Test {
     QTRY_VERIFY(Header->Popup()->isVisible());
   }
   void Untick(const QString& aText) {
-    QListWidget* list = Header->Popup()->List();
+    TFilterList* list = Header->Popup()->List();
     const auto found = list->findItems(aText, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
     const QRect r = list->visualItemRect(found[0]);
@@ -87,7 +87,7 @@ class FilterTreeTest : public ::testing::Test {
 
 TEST_F(FilterTreeTest, TheValuesLeftCheckedInTheColumnPopupAreShown) {
   ClickFunnel(1);
-  QListWidget* list = Header->Popup()->List();
+  TFilterList* list = Header->Popup()->List();
   ASSERT_EQ(list->count(), 3);  // distinct, in the tree's order (no comparison of its own: every pair equal)
   EXPECT_EQ(list->item(0)->text(), QStringLiteral("PV module"));
   EXPECT_EQ(list->item(2)->text(), QStringLiteral("Battery"));
@@ -115,6 +115,56 @@ TEST_F(FilterTreeTest, TheValuesLeftCheckedInTheColumnPopupAreShown) {
   QTest::mouseClick(Header->Popup()->OkButton(), Qt::LeftButton);
   EXPECT_EQ(ShownNames().size(), 4);
   EXPECT_FALSE(Proxy->IsColumnFiltered(1));
+}
+
+// The list has a "Sel." and a "Caption" column; a click anywhere on a line turns its check once; only "Caption"
+// sorts, the other way round at each click.
+TEST_F(FilterTreeTest, AClickOnALinesCaptionTurnsItAndTheCaptionHeaderSorts) {
+  ClickFunnel(1);
+  // Opened where it was clicked (the platform may set a window a frame's width off the point asked).
+  const QPoint clicked = Header->viewport()->mapToGlobal(Header->MarkRect(1).center());
+  EXPECT_LE((Header->Popup()->frameGeometry().topLeft() - clicked).manhattanLength(), 4);
+  TFilterList* list = Header->Popup()->List();
+  ASSERT_EQ(list->columnCount(), 2);
+  EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Sel."));
+  EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Caption"));
+  EXPECT_EQ(list->columnWidth(0), 38);
+  const auto captionClick = [list](TFilterLine* aLine) {
+    const QRect r = list->visualItemRect(aLine);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(list->columnViewportPosition(1) + 20, r.center().y()));
+  };
+  TFilterLine* battery = list->findItems(QStringLiteral("Battery"), Qt::MatchExactly).value(0);
+  ASSERT_NE(battery, nullptr);
+  captionClick(battery);
+  EXPECT_EQ(battery->checkState(), Qt::Unchecked);
+  EXPECT_EQ(Header->Popup()->AllButton()->checkState(), Qt::PartiallyChecked);
+  captionClick(battery);
+  EXPECT_EQ(battery->checkState(), Qt::Checked);
+  // The check mark itself turns it once, not twice.
+  const QRect r = list->visualItemRect(battery);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + r.height() / 2, r.center().y()));
+  EXPECT_EQ(battery->checkState(), Qt::Unchecked);
+  // Space on the current line turns it back.
+  list->setCurrentItem(battery);
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_EQ(battery->checkState(), Qt::Checked);
+
+  const auto order = [list] {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    return texts;
+  };
+  const QStringList given{QStringLiteral("PV module"), QStringLiteral("Inverter"), QStringLiteral("Battery")};
+  ASSERT_EQ(order(), given);
+  QHeaderView* h = list->header();
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, h->height() / 2));
+  EXPECT_EQ(order(), given) << "the check column does not sort";
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(1) + 20, h->height() / 2));
+  EXPECT_EQ(order(), (QStringList{given[2], given[1], given[0]}));
+  EXPECT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(1) + 20, h->height() / 2));
+  EXPECT_EQ(order(), given);
+  QTest::keyClick(Header->Popup(), Qt::Key_Escape);
 }
 
 TEST_F(FilterTreeTest, AFunnelShowsUnderThePointerAndAlwaysWhileItsColumnFilters) {
@@ -178,7 +228,7 @@ TEST_F(FilterTreeTest, TheKeyOfANodeAtTheChoiceAndTheLinesHeardOfAfter) {
     for (const auto& [key, item] : aItems) heard[key] = item.Checked;
   };
   ClickFunnel(1);
-  QListWidget* list = Header->Popup()->List();
+  TFilterList* list = Header->Popup()->List();
   for (int i = 0; i < list->count(); ++i)
     if (list->item(i)->data(Qt::UserRole).toString() != QStringLiteral("INVERTER"))
       list->item(i)->setCheckState(Qt::Unchecked);
@@ -210,7 +260,7 @@ TEST_F(FilterTreeTest, TheSearchNarrowsTheListAndOkAppliesTheChecksItHides) {
   TFilterPopupForm* popup = Header->Popup();
   Untick(QStringLiteral("Battery"));
   QTest::keyClicks(popup->SearchEdit(), QStringLiteral("MOD"));
-  QListWidget* list = popup->List();
+  TFilterList* list = popup->List();
   QStringList listed;
   for (int i = 0; i < list->count(); ++i)
     if (!list->item(i)->isHidden()) listed << list->item(i)->text();
@@ -326,7 +376,7 @@ TEST_F(FilterTreeTest, PopupLinesShowTheImagesAndColoursTheirEntriesAsk) {
     bItem.Draws = kind == QStringLiteral("Battery") ? fdColor : kind == QStringLiteral("Inverter") ? fdCaption | fdImage : fdCaption | fdColor;
   };
   ClickFunnel(1);
-  QListWidget* list = Header->Popup()->List();
+  TFilterList* list = Header->Popup()->List();
   ASSERT_EQ(list->count(), 3);
   struct TLine {
     const char* Key;
@@ -334,13 +384,20 @@ TEST_F(FilterTreeTest, PopupLinesShowTheImagesAndColoursTheirEntriesAsk) {
     QColor At4;  // the icon's colour 4 pixels in
   };
   for (const TLine& l : {TLine{"#0000ff", "", Qt::blue}, TLine{"Inverter", "Inverter", Qt::red}, TLine{"lime", "PV module", QColor(Qt::green)}}) {
-    QListWidgetItem* line = nullptr;
+    TFilterLine* line = nullptr;
     for (int i = 0; i < list->count(); ++i)
       if (list->item(i)->data(Qt::UserRole).toString() == QString::fromLatin1(l.Key)) line = list->item(i);
     ASSERT_NE(line, nullptr) << l.Key;
     EXPECT_EQ(line->text(), QString::fromLatin1(l.Shown)) << l.Key;
     EXPECT_EQ(line->icon().pixmap(list->iconSize()).toImage().pixelColor(4, 4), l.At4) << l.Key;
   }
+  // A colour fills its whole 16 x 16 square, corners included.
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->data(Qt::UserRole).toString() == QStringLiteral("#0000ff")) {
+      const QImage square = list->item(i)->icon().pixmap(QSize(16, 16)).toImage();
+      EXPECT_EQ(square.pixelColor(0, 0), QColor(Qt::blue));
+      EXPECT_EQ(square.pixelColor(15, 15), QColor(Qt::blue));
+    }
   // Unticked by its colour, the batteries hide.
   for (int i = 0; i < list->count(); ++i)
     if (list->item(i)->data(Qt::UserRole).toString() == QStringLiteral("#0000ff")) list->item(i)->setCheckState(Qt::Unchecked);
@@ -421,7 +478,7 @@ TEST_F(FilterTreeTest, PopupLinesFollowTheColumnsOrderAndAKeyboardPopupOpensAtTh
     Header->OpenFilter(1);  // as from the keyboard
     QTRY_VERIFY(Header->Popup()->isVisible());
     EXPECT_EQ(FilterTreeOffered(Header->Popup()), c.Lines) << c.ByValue;
-    const QPoint funnel = Header->viewport()->mapToGlobal(QPoint(Header->MarkRect(1).center().x(), Header->height()));
+    const QPoint funnel = Header->viewport()->mapToGlobal(Header->MarkRect(1).center());
     // (the platform may set a window a frame's width off the point asked)
     EXPECT_LE((Header->Popup()->frameGeometry().topLeft() - funnel).manhattanLength(), 4);
     QTest::keyClick(Header->Popup(), Qt::Key_Escape);
@@ -508,6 +565,7 @@ TEST(SelectPopupTest, TheChecksGoBackAtEveryCloseAndDisabledEntriesKeepTheirs) {
     popup.PopUp(owner.mapToGlobal(QPoint(10, 10)));
     QTRY_VERIFY(popup.isVisible());
     ASSERT_EQ(popup.List()->count(), 3);
+    EXPECT_EQ(popup.List()->item(1)->sizeHint().height(), TSelectPopupForm::kItemHeight);
     if (how.starts_with("ctrl+t")) {
       QTest::keyClick(popup.List(), Qt::Key_T, Qt::ControlModifier);
     } else if (how.starts_with("all")) {

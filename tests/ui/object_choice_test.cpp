@@ -115,7 +115,7 @@ TEST_F(ObjectChoiceTest, TheProjectChooserFiltersBySystemKind) {
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->MarkRect(2).center());
   ASSERT_NE(header->Popup(), nullptr);
   QTRY_VERIFY(header->Popup()->isVisible());
-  QListWidget* list = header->Popup()->List();
+  TFilterList* list = header->Popup()->List();
   for (int i = 0; i < list->count(); ++i)
     if (list->item(i)->text() != QStringLiteral("Grid-connected projects")) list->item(i)->setCheckState(Qt::Unchecked);
   QTest::mouseClick(header->Popup()->OkButton(), Qt::LeftButton);

@@ -411,7 +411,7 @@ TEST_F(ObjectSelectionFormTest, ColumnFiltersHideAndClearFiltersShows) {
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->MarkRect(tilt).center());
   ASSERT_NE(header->Popup(), nullptr);
   QTRY_VERIFY(header->Popup()->isVisible());
-  QListWidget* list = header->Popup()->List();
+  TFilterList* list = header->Popup()->List();
   ASSERT_EQ(list->count(), 3);  // 10.0, 20.0, 20.5
   const auto found = list->findItems(QStringLiteral("20.0"), Qt::MatchExactly);
   ASSERT_EQ(found.size(), 1);

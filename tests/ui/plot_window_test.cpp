@@ -35,6 +35,7 @@
 #include "plot/qt/plot_picture_file.h"
 #include "plot/solar/solar_param_plots.h"
 #include "report/document/print.h"
+#include "util/files/clipboard_str.h"
 #include "ui/framework/plot_axes_form.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/print_preview.h"
@@ -495,6 +496,36 @@ TEST(TableWindow, AFailedPreviewIsToldAndTheTableIsBackOnTheScreen) {
   form.PrintMenu->trigger();
   EXPECT_EQ(told, QStringLiteral("no printer"));
   EXPECT_EQ(table.TablMode, tmForm);
+  form.Tableau = nullptr;
+}
+
+// A window whose confirmation refuses (a value of its own left wrong) copies nothing; once it accepts, the table
+// goes to the clipboard as text with tabs, and as a picture.
+TEST(TableWindow, TheCopiesWaitForTheWindowsConfirmation) {
+  EnsureUiApp();
+  struct TRefusingForm : TTablForm {
+    bool Refuse = true;
+    int CanClose() override { return Refuse ? mrNone : mrOk; }
+  };
+  TPlotWindowTable table;
+  TRefusingForm form;
+  form.Tableau = &table;
+  form.PrepareShow();
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(form));
+  QApplication::clipboard()->clear();
+  ASSERT_TRUE(WriteToClipB("before", 6));
+  form.CopyClipBoardMenu->trigger();
+  form.CopyClipbImageMenu->trigger();
+  EXPECT_EQ(ReadFromClipB(0, false), "before");
+  EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+  form.Refuse = false;
+  form.CopyClipBoardMenu->trigger();
+  const std::string copied = ReadFromClipB(0, false);
+  EXPECT_NE(copied.find("a\tb"), std::string::npos) << copied;
+  form.CopyClipbImageMenu->trigger();
+  EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+  EXPECT_EQ(form.Help1->text(), UiText("Help", toCapital));
+  form.reject();
   form.Tableau = nullptr;
 }
 

@@ -128,6 +128,25 @@ TEST(RichEditForm, FontSizeStaysWithinSixToThirtySixAndClearingResetsIt) {
   }, "CancelBtn");
 }
 
+// The window keeps at least 800 x 690; the selection bar runs Select all, Deselect, Undo, Delete; every command but
+// the two colour choices has its picture.
+TEST(RichEditForm, TheWindowsLeastSizeTheSelectionBarsOrderAndThePictures) {
+  tarvik_testing::EnsureUiApp();
+  TRichEditForm dlg(nullptr);
+  EXPECT_EQ(dlg.minimumSize(), QSize(800, 690));
+  QStringList order;
+  for (QAction* a : dlg.Tools().SelectionBar()->actions()) order << a->objectName();
+  EXPECT_EQ(order, (QStringList{QStringLiteral("SelectAllAction"), QStringLiteral("DeselectAllAction"),
+                                QStringLiteral("UndoAction"), QStringLiteral("DeleteAction")}));
+  for (QToolBar* bar : dlg.Tools().Bars())
+    for (QAction* a : bar->actions()) {
+      const bool colour = a->objectName() == QStringLiteral("FontColorAction") || a->objectName() == QStringLiteral("BackgroundColorAction");
+      EXPECT_EQ(a->property("ImageName").toString().isEmpty(), colour) << a->objectName().toStdString();
+    }
+  EXPECT_EQ(dlg.Tools().Command("Undo")->property("ImageName").toString(), QStringLiteral("Undo"));
+  EXPECT_EQ(dlg.Tools().Command("Strikeout")->property("ImageName").toString(), QStringLiteral("FontStrikethroughAB"));
+}
+
 TEST(RichEditForm, ANarrowBarShowsTheFirstCharactersOfItsCaption) {
   EXPECT_EQ(FitToolBarCaption(QStringLiteral("Paragraph"), 60, 100), QStringLiteral("Paragraph"));
   EXPECT_EQ(FitToolBarCaption(QStringLiteral("Paragraph"), 60, 69), QStringLiteral("Parag..."));

@@ -10,12 +10,15 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
 #include "ui/framework/user_images.h"
 #include "ui_test_app.h"
+#include "user_actions.h"
 #include "util/core/log.h"
+#include "util/core/texts.h"
 
 namespace tarvik::ui {
 namespace {
@@ -162,6 +165,68 @@ TEST_F(UserImagesTest, AClashOfNamesGivesACopyUnderTheNewNameInTheFolder) {
   // Giving up the new name imports nothing.
   Ask.AskNewName = [](const QString&, const QString&, const QString&) { return QString(); };
   EXPECT_TRUE(ImportUserImage(Picked("logo.png"), Images, Ask).isEmpty());
+}
+
+// A picture that cannot be read is told with its path in lines of at most 60 characters, broken after its folders;
+// a picked file that is not there is neither read nor copied, its place in the folder the answer.
+TEST_F(UserImagesTest, AnUnreadablePicksPathIsToldInShortLinesAndAMissingOneGivesItsPlace) {
+  const QString deep = QDir(Source).filePath(QStringLiteral("a_rather_long_folder_name_for_logos/another_long_level_of_folders"));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  const QString broken = QDir(deep).filePath(QStringLiteral("broken.png"));
+  {
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+  }
+  EXPECT_TRUE(ImportUserImage(broken, Images, Ask).isEmpty());
+  const QStringList lines = Told.split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 4) << Told.toStdString();
+  EXPECT_EQ(lines.mid(0, lines.size() - 2).join(QString()), broken);
+  for (const QString& l : lines.mid(0, lines.size() - 2)) EXPECT_LE(l.size(), 60) << l.toStdString();
+  EXPECT_TRUE(lines[lines.size() - 2].isEmpty());
+  EXPECT_EQ(lines.back(), QString::fromStdString(T("LogoImportError")));
+
+  EXPECT_EQ(ImportUserImage(Picked("absent.png"), Images, Ask), InImages("absent.png"));
+  EXPECT_FALSE(QFile::exists(InImages("absent.png")));
+}
+
+// A user image named bare is found in the user images folder; a missing one leaves the picture shown; stretched it
+// fits the control in proportion, else the control takes its size; an unreadable one is told and leaves the control.
+TEST_F(UserImagesTest, LoadImageFromFileFindsShowsAndReports) {
+  const QString name = QStringLiteral("load_image_test_logo.png");
+  const QString inFolder = QDir(UserImagesFolder()).filePath(name);
+  QImage wide(40, 10, QImage::Format_RGB32);
+  wide.fill(Qt::green);
+  ASSERT_TRUE(wide.save(inFolder));
+  QLabel label;
+  label.setFixedSize(96, 48);
+  LoadImageFromFile(&label, name, true, true);
+  ASSERT_FALSE(label.pixmap().isNull());
+  EXPECT_LE(label.pixmap().width(), 96);
+  EXPECT_EQ(label.pixmap().width(), label.pixmap().height() * 4);  // in proportion
+  const qint64 shown = label.pixmap().cacheKey();
+  LoadImageFromFile(&label, QStringLiteral("no_such_logo.png"), true, true);
+  EXPECT_EQ(label.pixmap().cacheKey(), shown);
+
+  QLabel free;
+  LoadImageFromFile(&free, inFolder, false, true);
+  EXPECT_EQ(free.pixmap().size(), QSize(40, 10));
+  EXPECT_GE(free.width(), 40);
+
+  const QString broken = QDir(UserImagesFolder()).filePath(QStringLiteral("load_image_test_broken.png"));
+  {
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+  }
+  tarvik_testing::TRecordedBoxes boxes;
+  LoadImageFromFile(&label, broken, true, true);
+  ASSERT_EQ(boxes.Texts.size(), 1u);
+  const std::string want = "\n\n" + T("ShdGroundImageInvalidImageFormat");
+  EXPECT_EQ(boxes.Texts[0].substr(boxes.Texts[0].size() - want.size()), want);
+  EXPECT_EQ(label.pixmap().cacheKey(), shown);
+  QFile::remove(inFolder);
+  QFile::remove(broken);
 }
 
 }  // namespace

@@ -171,6 +171,8 @@ const char* ComponentPriceHint(tInvestmentCostIdent aIdent) {
 }
 
 QTreeWidget* NewCostTree(QWidget* aParent, const char* aName, int aColumns) {
+  // A plain tree widget: its cost cells are edited in place through the cost trees' own delegate (TCostDelegate),
+  // which decides which cells take an edit, not the shared value editor and edit frame.
   auto* t = new QTreeWidget(aParent);
   t->setObjectName(QLatin1String(aName));
   t->setColumnCount(aColumns);
@@ -442,6 +444,7 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   auto* deprec = new QGroupBox(page);
   SetCaption(deprec, {"Depreciation", toCapital});
   auto* dl = new QVBoxLayout(deprec);
+  // A plain tree widget: the depreciable assets, read only.
   fDeprecTree = new QTreeWidget(deprec);
   fDeprecTree->setObjectName(QStringLiteral("DepreciableAssetsTree"));
   fDeprecTree->setColumnCount(4);

@@ -12,6 +12,11 @@ namespace tarvik::ui {
 
 inline constexpr int kMaxFilePathLength = 260;
 
+// Plain classes, not TFormAnc dialogs: each runs the platform's file dialog and has no window of its own for the
+// base dialog's placement, texts and button row to act on. No Options set either: the open dialog always asks for
+// an existing file, the save dialog's one choice is OverwritePrompt, and Qt's dialogs never change the process's
+// current folder, so "no change of folder" holds without being asked.
+
 class TCustomOpenDialogVista {
  public:
   explicit TCustomOpenDialogVista(QWidget* aOwner) : fOwner(aOwner) {}

@@ -331,7 +331,7 @@ void TFilterHeader::OpenFilter(int aLogicalIndex, const QPoint& aAt) {
       }
     OnFilterPopupCloseUp(aLogicalIndex, byKey);
   };
-  // From the keyboard the popup opens under the funnel's middle, as a click on it would.
+  // The popup's corner is the point clicked; from the keyboard, the funnel's middle, as a click on it would.
   QPoint at = aAt;
   if (at.x() < 0 || at.y() < 0) {
     const QRect mark = MarkRect(aLogicalIndex);
@@ -339,7 +339,7 @@ void TFilterHeader::OpenFilter(int aLogicalIndex, const QPoint& aAt) {
                        : mark.center();
   }
   if (OnFilterPopupPopUp) OnFilterPopupPopUp(aLogicalIndex);
-  fPopup->PopUp(viewport()->mapToGlobal(QPoint(at.x(), height())));
+  fPopup->PopUp(viewport()->mapToGlobal(at));
 }
 
 // ---- Delegates ----

@@ -47,7 +47,7 @@ TObjectChoiceDialog::TObjectChoiceDialog(QWidget* aParent, const QString& aFolde
   fProxy->setSourceModel(fModel);
   fProxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
   fProxy->setFilterKeyColumn(0);
-  fView = new QTreeView(this);
+  fView = new TMultiEditTreeView(this);
   fView->setModel(fProxy);
   fHeader = new TFilterHeader(fProxy, fView);
   fHeader->SetFilter(true);  // the kinds and other columns a caller adds filter by value

@@ -77,6 +77,8 @@ TParamEditForm::TParamEditForm(QWidget* aParent, TParamTitleSet aCategories)
   filters->addWidget(fSearch, 1);
   filters->addWidget(reset);
   layout->addLayout(filters);
+  // A plain tree widget: its rows are narrowed by the category, search and modified-only boxes above, not column
+  // filters, and a click edits the value cell itself (or gives the default back in the last column).
   fTree = new QTreeWidget(this);
   fTree->setObjectName(QStringLiteral("ParamsTree"));
   fTree->setColumnCount(5);
@@ -118,6 +120,9 @@ int TParamEditForm::Execute() {
   return TFormAnc::Execute();
 }
 
+// A value set from outside is taken as one typed in: the callers (the pre-sizing cost dialogs) enter a user's
+// value through it, so it keeps the limits a typed value keeps and counts as a change, and Cancel asks before it
+// is dropped rather than losing it without a word.
 void TParamEditForm::EditValue(TParamIdent aIdent, double aValue) {
   if (const TParam* p = fParams.Find(aIdent)) {
     fParams.SetVal(aIdent, std::clamp(aValue, std::min(p->MinVal, p->MaxVal), std::max(p->MinVal, p->MaxVal)));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,8 +108,18 @@ TFilterPopupForm::TFilterPopupForm(QWidget* aParent) : TPopupForm(aParent) {
   fAll->setTristate(true);
   fAll->setCheckState(Qt::Checked);
   layout->addWidget(fAll, 0, Qt::AlignLeft);
-  fList = new QListWidget(this);
+  fList = new TFilterList(this);
+  fList->setObjectName(QStringLiteral("FilterTree"));
+  fList->setColumnCount(2);
+  fList->setHeaderLabels({QStringLiteral("Sel."), QStringLiteral("Caption")});
+  fList->setRootIsDecorated(false);
   fList->setIconSize(QSize(16, 16));
+  fList->setColumnWidth(0, 38);
+  fList->setColumnWidth(1, 166);
+  fList->header()->setStretchLastSection(true);
+  fList->header()->setSectionsClickable(true);
+  fList->header()->setSortIndicatorShown(true);
+  fList->header()->setSortIndicator(1, Qt::AscendingOrder);
   layout->addWidget(fList);
   auto* buttons = new QHBoxLayout;
   fCancel = new QPushButton(QString::fromStdString(T("Cancel", toCapital)), this);
@@ -124,7 +135,46 @@ TFilterPopupForm::TFilterPopupForm(QWidget* aParent) : TPopupForm(aParent) {
     const Qt::CheckState state = fAll->checkState();
     for (int i = 0; i < fList->count(); ++i) fList->item(i)->setCheckState(state);
   });
-  connect(fList, &QListWidget::itemChanged, this, [this] { ShowAllState(); });
+  // Only the "Caption" column sorts: the lines' order, or its reverse.
+  connect(fList->header(), &QHeaderView::sectionClicked, this, [this](int aSection) {
+    QHeaderView* h = fList->header();
+    if (aSection != 1) {
+      h->setSortIndicator(1, fSortOrder);
+      return;
+    }
+    fSortOrder = fSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    h->setSortIndicator(1, fSortOrder);
+    fList->sortItems(1, fSortOrder);
+  });
+  // The lines are not the user's to check through the style's indicator: a click anywhere on a line turns it, so
+  // that a click on the check mark does not turn it twice.
+  connect(fList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* aLine) { ToggleLine(aLine); });
+  fList->installEventFilter(this);
+  connect(fList, &QTreeWidget::itemChanged, this, [this] { ShowAllState(); });
+}
+
+void TFilterPopupForm::ToggleLine(QTreeWidgetItem* aLine) {
+  if (aLine == nullptr) return;
+  aLine->setCheckState(0, aLine->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+bool TFilterPopupForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  // Space turns the current line, as a click does (the list's own Space only selects).
+  if (aWatched == fList && aEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Space) {
+    ToggleLine(fList->currentItem());
+    return true;
+  }
+  return TPopupForm::eventFilter(aWatched, aEvent);
+}
+
+bool TFilterLine::operator<(const QTreeWidgetItem& aOther) const {
+  return QTreeWidgetItem::data(1, kOrderRole).toInt() < aOther.data(1, kOrderRole).toInt();
+}
+
+QList<TFilterLine*> TFilterList::findItems(const QString& aText, Qt::MatchFlags aFlags) const {
+  QList<TFilterLine*> lines;
+  for (QTreeWidgetItem* it : QTreeWidget::findItems(aText, aFlags, 1)) lines << static_cast<TFilterLine*>(it);
+  return lines;
 }
 
 void TFilterPopupForm::ShowAllState() {
@@ -157,36 +207,39 @@ void TFilterPopupForm::DoCloseUp(bool aAccepted) {
 void TFilterPopupForm::ApplySearch() {
   const QString text = fSearch->text();
   for (int i = 0; i < fList->count(); ++i)
-    fList->item(i)->setHidden(!text.isEmpty() && !fList->item(i)->text().contains(text, Qt::CaseInsensitive));
+    fList->item(i)->setHidden(!text.isEmpty() && !fList->item(i)->text(1).contains(text, Qt::CaseInsensitive));
 }
 
 void TFilterPopupForm::SetItems(const std::vector<TFilterItem>& aItems) {
   fSearch->clear();  // every opening starts with the whole list
   fList->clear();
   fList->setIconSize(QSize(16, 16));
+  fSortOrder = Qt::AscendingOrder;
+  fList->header()->setSortIndicator(1, fSortOrder);
+  int order = 0;
   for (const TFilterItem& it : aItems) {
     if (!it.Visible) continue;
-    auto* item = new QListWidgetItem((it.Draws & fdCaption) != 0 ? it.Caption : QString(), fList);
-    item->setData(Qt::UserRole, it.KeyOrText());
-    item->setToolTip(it.Caption);
+    auto* item = new TFilterLine(fList);
+    item->setText(1, (it.Draws & fdCaption) != 0 ? it.Caption : QString());
+    item->setData(1, Qt::UserRole, it.KeyOrText());
+    item->setData(1, TFilterLine::kOrderRole, order++);
+    item->setToolTip(1, it.Caption);
     const bool image = (it.Draws & fdImage) != 0 && !it.Image.isNull();
     const QColor color = (it.Draws & fdColor) != 0 ? QColor::fromString(it.KeyOrText()) : QColor();
     if (color.isValid()) {
-      // The colour's square first, the image (when drawn) after it.
-      QPixmap pixmap(image ? 34 : 16, 16);
+      // A 16 x 16 square of the colour at the content's left, the image (when drawn) 16 pixels further right.
+      QPixmap pixmap(image ? 32 : 16, 16);
       pixmap.fill(Qt::transparent);
       QPainter p(&pixmap);
-      p.setPen(Qt::black);
-      p.setBrush(color);
-      p.drawRect(1, 1, 13, 13);
-      if (image) p.drawPixmap(18, 0, it.Image.pixmap(16, 16));
+      p.fillRect(0, 0, 16, 16, color);
+      if (image) p.drawPixmap(16, 0, it.Image.pixmap(16, 16));
       p.end();
-      item->setIcon(QIcon(pixmap));
+      item->setIcon(1, QIcon(pixmap));
       fList->setIconSize(QSize(std::max(fList->iconSize().width(), pixmap.width()), 16));
     } else if (image) {
-      item->setIcon(it.Image);
+      item->setIcon(1, it.Image);
     }
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setCheckState(it.Checked ? Qt::Checked : Qt::Unchecked);
   }
   ShowAllState();
@@ -251,6 +304,7 @@ void TSelectPopupForm::showEvent(QShowEvent* aEvent) {
   fList->clear();
   for (const TSelectItem& it : fItems) {
     auto* e = new QListWidgetItem(it.Caption, fList);
+    e->setSizeHint(QSize(fList->fontMetrics().horizontalAdvance(it.Caption) + 3 * kItemHeight, kItemHeight));
     e->setFlags(it.Enabled ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable : Qt::NoItemFlags);
     e->setCheckState(it.Checked ? Qt::Checked : Qt::Unchecked);
   }

@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QString>
 #include <QStringList>
+#include <QTreeWidget>
 
 class QLineEdit;
 class QCheckBox;
@@ -64,6 +65,37 @@ struct TFilterItem {
   QString KeyOrText() const { return Key.isEmpty() ? Caption : Key; }
 };
 
+// A line of the filter popup: its check in column 0 ("Sel."), its caption, image or colour in column 1
+// ("Caption"), its key, and its place in the order the values came in (what the "Caption" column sorts by).
+class TFilterLine : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  using QTreeWidgetItem::checkState;
+  using QTreeWidgetItem::data;
+  using QTreeWidgetItem::icon;
+  using QTreeWidgetItem::setCheckState;
+  using QTreeWidgetItem::text;
+  Qt::CheckState checkState() const { return QTreeWidgetItem::checkState(0); }
+  void setCheckState(Qt::CheckState aState) { QTreeWidgetItem::setCheckState(0, aState); }
+  QString text() const { return QTreeWidgetItem::text(1); }
+  QIcon icon() const { return QTreeWidgetItem::icon(1); }
+  QVariant data(int aRole) const { return QTreeWidgetItem::data(1, aRole); }
+  // The lines compare by the order of their values, whatever the column asked for.
+  bool operator<(const QTreeWidgetItem& aOther) const override;
+  static constexpr int kOrderRole = Qt::UserRole + 1;
+};
+
+// The popup's two-column list, read line by line.
+class TFilterList : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+  using QTreeWidget::findItems;
+  int count() const { return topLevelItemCount(); }
+  TFilterLine* item(int aRow) const { return static_cast<TFilterLine*>(topLevelItem(aRow)); }
+  // The lines whose caption matches.
+  QList<TFilterLine*> findItems(const QString& aText, Qt::MatchFlags aFlags) const;
+};
+
 // The values come as one list (SetItems) made by the tree's filter proxy, in its order (no Comparison here: the
 // proxy sorts a column's values by the column's own comparison, SetColumnComparison), and the proxy holds the rows
 // and, for each column, which values it hides; the popup keeps no item map of its own to add to item by item, so that a value's
@@ -78,7 +110,9 @@ class TFilterPopupForm : public TPopupForm {
   std::set<QString> CheckedValues() const;
   // The keys of every value offered.
   std::set<QString> OfferedValues() const;
-  QListWidget* List() const { return fList; }
+  // Column 0, "Sel." (38 pixels), the check; column 1, "Caption" (166 pixels), the value. A click anywhere on a
+  // line (or Space) turns its check; a click on the "Caption" header sorts the lines the other way round.
+  TFilterList* List() const { return fList; }
   QPushButton* OkButton() const { return fOk; }
   // The select-all line: checked when every line is, unchecked when none is, mixed otherwise; a click sets every
   // line (all unchecked when all were checked, else all checked).
@@ -107,11 +141,14 @@ class TFilterPopupForm : public TPopupForm {
  private:
   void ApplySearch();
   void ShowAllState();
+  void ToggleLine(QTreeWidgetItem* aLine);
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
   int fColumn = -1;
+  Qt::SortOrder fSortOrder = Qt::AscendingOrder;
 
   QLineEdit* fSearch = nullptr;
-  QListWidget* fList = nullptr;
+  TFilterList* fList = nullptr;
   QPushButton* fOk = nullptr;
   QCheckBox* fAll = nullptr;
   QPushButton* fCancel = nullptr;
@@ -136,7 +173,9 @@ class TSelectPopupForm : public TPopupForm {
   void ClearSelectItems();
   // Every enabled entry checked, or unchecked.
   void SetAllChecked(bool aChecked);
+  // Entries 14 pixels high.
   QListWidget* List() const { return fList; }
+  static constexpr int kItemHeight = 14;
   QPushButton* SelectAllButton() const { return fSelectAll; }
   QPushButton* UnselectAllButton() const { return fUnselectAll; }
   QPushButton* CloseButton() const { return fClose; }

@@ -70,6 +70,7 @@ TRichEditForm::TRichEditForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   AddButtonRow(layout, brOKCancel);
   // Enter makes a new line in the text, not the dialog's OK.
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+  setMinimumSize(800, 690);
   resize(800, 690);
   fTools->WatchLinks(fEdit);
   fTools->FollowFormat(fEdit);

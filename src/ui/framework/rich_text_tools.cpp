@@ -12,7 +12,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextList>
+#include <QIcon>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include "base/environment/web_services.h"
@@ -27,6 +29,34 @@ constexpr const char* kBarKeys[4] = {"Clipboard", "ToolsCatSelection", "Font", "
 // The commands that show whether the text at the caret has their format.
 constexpr const char* kFormatCommands[8] = {"Bold",        "Italic",        "Underline",       "Strikeout",
                                             "BulletPoints", "LeftAlignment", "CenterAlignment", "RightAlignment"};
+// Each command's picture: the program's image name (the action's "ImageName") and the desktop theme's icon drawn
+// for it. A command whose theme has no such icon, and the two colour commands, which have no picture, show their
+// caption on the button instead.
+struct TCommandImage {
+  const char* Key;
+  const char* Image;
+  const char* Theme;
+};
+constexpr TCommandImage kCommandImages[] = {
+    {"Copy", "Clipboard", "edit-copy"},
+    {"Cut", "Cut", "edit-cut"},
+    {"Paste", "Paste", "edit-paste"},
+    {"SelectAll", "RectangleSelection", "edit-select-all"},
+    {"DeselectAll", "Deselect", "edit-clear"},
+    {"Undo", "Undo", "edit-undo"},
+    {"Delete", "Delete", "edit-delete"},
+    {"Bold", "FontBold", "format-text-bold"},
+    {"Italic", "FontItalic", "format-text-italic"},
+    {"Underline", "FontUnderline", "format-text-underline"},
+    {"Strikeout", "FontStrikethroughAB", "format-text-strikethrough"},
+    {"IncreaseFontSize", "FontSizeUp", "zoom-in"},
+    {"DecreaseFontSize", "FontSizeDown", "zoom-out"},
+    {"ClearFormatting", "FontClear", "edit-clear-all"},
+    {"BulletPoints", "Bullet", "format-list-unordered"},
+    {"LeftAlignment", "AlignLeft", "format-justify-left"},
+    {"CenterAlignment", "AlignCenter", "format-justify-center"},
+    {"RightAlignment", "AlignRight", "format-justify-right"},
+};
 }  // namespace
 
 QString RichTextLinkAt(const QString& aText, int aPos) {
@@ -51,7 +81,7 @@ TRichTextTools::TRichTextTools(QWidget* aOwner, std::function<QTextEdit*()> aTar
   for (int k = 0; k < 4; ++k) {
     fBars[k] = new QToolBar(aOwner);
     fBars[k]->setObjectName(QString::fromLatin1(kBarNames[k]));
-    fBars[k]->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    fBars[k]->setToolButtonStyle(Qt::ToolButtonIconOnly);
   }
   OpenLink = [](const QString& aUrl) { (void)OpenWithShell(aUrl.toStdString()); };
   ChooseColor = [this](const QColor& aInitial) { return QColorDialog::getColor(aInitial, fOwner); };
@@ -60,8 +90,8 @@ TRichTextTools::TRichTextTools(QWidget* aOwner, std::function<QTextEdit*()> aTar
   AddCommand(ClipboardBar(), "Paste", [](QTextEdit* e) { e->paste(); });
   AddCommand(SelectionBar(), "SelectAll", [](QTextEdit* e) { e->selectAll(); });
   AddCommand(SelectionBar(), "DeselectAll", [](QTextEdit* e) { RichEditResetSelection(e); });
-  AddCommand(SelectionBar(), "Delete", [](QTextEdit* e) { e->textCursor().removeSelectedText(); });
   AddCommand(SelectionBar(), "Undo", [](QTextEdit* e) { e->undo(); });
+  AddCommand(SelectionBar(), "Delete", [](QTextEdit* e) { e->textCursor().removeSelectedText(); });
   AddCommand(FontBar(), "Bold", [this](QTextEdit* e) {
     const bool bold = e->fontWeight() < QFont::Bold;
     MergeFormat([bold](QTextCharFormat& f) { f.setFontWeight(bold ? QFont::Bold : QFont::Normal); });
@@ -138,6 +168,13 @@ QAction* TRichTextTools::AddCommand(QToolBar* aBar, const char* aKey, std::funct
     }
   });
   a->setObjectName(QString::fromLatin1(aKey) + QStringLiteral("Action"));
+  for (const TCommandImage& im : kCommandImages)
+    if (QString::fromLatin1(im.Key) == QString::fromLatin1(aKey)) {
+      a->setProperty("ImageName", QString::fromLatin1(im.Image));
+      a->setIcon(QIcon::fromTheme(QString::fromLatin1(im.Theme)));
+    }
+  if (auto* button = qobject_cast<QToolButton*>(aBar->widgetForAction(a)))
+    button->setToolButtonStyle(a->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
   // An action's own context would be its tool bar's: the window's, so that the keys work while typing.
   if (!aKeys.isEmpty()) {
     a->setShortcut(aKeys);

@@ -29,6 +29,7 @@
 #include "ui/framework/tabl_write_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/string_utils.h"
 #include "util/tables/cell_table.h"
 
@@ -260,7 +261,7 @@ void TTablForm::OnClickPrint() {
     PreviewRunner(*fPrint);
   } catch (const std::exception& e) {
     backToScreen();
-    WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), fPrintLogClass, fPrintLogMethod, ltErr);
+    ReportError(std::string("PrintPreviewForm: ") + e.what(), fPrintLogClass, fPrintLogMethod);
     Repaint();
     throw;
   }
@@ -269,13 +270,13 @@ void TTablForm::OnClickPrint() {
 }
 
 void TTablForm::OnClickCopyClipboard() {
-  if (Tableau == nullptr) return;
+  if (Tableau == nullptr || CanClose() == mrNone) return;
   Tableau->CopyToClipBoard('\t');
   Repaint();
 }
 
 void TTablForm::OnClickCopyClipbImage() {
-  if (Tableau == nullptr) return;
+  if (Tableau == nullptr || CanClose() == mrNone) return;
   TPlotImage image;
   const int dpi = InitVar ? InitVar->PixPerInchClipB : 150;
   const tErrorRec e = RenderTableImage(*Tableau, fView->width(), fView->height(), dpi, image);
@@ -304,7 +305,7 @@ void TTablForm::SetTextLanguage() {
   CopyClipBoardMenu->setText(UiText("CopyToClipboard", toCapital));
   CopyClipbImageMenu->setText(UiText("CopyImageToClipboard", toCapital));
   CopyFileMenu->setText(UiText("CopyToFile", toCapital));
-  Help1->setText(UiText("UiHelp", toCapital));
+  Help1->setText(UiText("Help", toCapital));
   PrecMonthButton->setText(QStringLiteral("-") + UiText("Month"));
   NextMonthButton->setText(QStringLiteral("+") + UiText("Month"));
 }

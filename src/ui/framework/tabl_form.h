@@ -70,9 +70,10 @@ class TTablForm : public TFormAnc {
 
   // ---- Commands (public so that a caller or a test acts as the user) ----
   void OnCloseTab();
-  // The report preview of the document. An error of the preview is logged ("PrintPreviewForm: " and the message)
-  // and passed on as a std::exception, the tables back in screen mode.
+  // The report preview of the document. An error of the preview is reported ("PrintPreviewForm: " and the
+  // message, logged and in debug mode shown) and passed on as a std::exception, the tables back in screen mode.
   virtual void OnClickPrint();
+  // The copies wait for the dialog's confirmation (CanClose): a refusal copies nothing.
   void OnClickCopyClipboard();
   void OnClickCopyClipbImage();
   void OnClickCopyToFile();

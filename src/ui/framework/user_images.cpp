@@ -7,15 +7,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMetaObject>
 
 #include "base/environment/env_manager.h"
-#include "ui/framework/file_dialogs.h"
 #include "base/environment/init_var.h"
+#include "report/document/print.h"
+#include "ui/framework/file_dialogs.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/file_errors.h"
 
 namespace tarvik::ui {
@@ -85,7 +89,9 @@ QString ImportUserImage(const QString& aChosen, const QString& aFolder, const TI
   const QFileInfo chosen(aChosen);
   QString name = chosen.fileName();
   QString target = QDir(aFolder).filePath(name);
-  if (!chosen.isFile()) return {};
+  // A chosen file that is not there (the open dialog lets none through) is neither read nor copied: its place in
+  // the folder is the answer.
+  if (!chosen.isFile()) return target;
   if (!UserImagesKnownKind(chosen.suffix())) {
     const QString line = QStringLiteral("Image extension %1 can not be handled").arg(chosen.suffix());
     WriteLogMsg(line.toStdString(), aAsk.LogClass, "SelectImageFromFile", ltErr);
@@ -97,7 +103,7 @@ QString ImportUserImage(const QString& aChosen, const QString& aFolder, const TI
   QImageReader reader(aChosen);
   const QSize size = reader.size();
   if (!size.isValid()) {
-    if (aAsk.Tell) aAsk.Tell(aChosen + QStringLiteral("\n\n") + UiText("LogoImportError"));
+    if (aAsk.Tell) aAsk.Tell(BoxPathLines(aChosen) + QStringLiteral("\n\n") + UiText("LogoImportError"));
     (void)ImageReaderError(reader, aAsk.LogClass, "SelectImageFromFile", aChosen);
     return {};
   }
@@ -121,6 +127,50 @@ QString ImportUserImage(const QString& aChosen, const QString& aFolder, const TI
   if (QFileInfo(target).absoluteFilePath() == chosen.absoluteFilePath()) return target;
   if (QFile::exists(target) && !QFile::remove(target)) return {};
   return QFile::copy(aChosen, target) ? target : QString();
+}
+
+// The lines end with "\n", not "\r\n": Qt's boxes break a text at "\n" and would show the "\r".
+QString BoxPathLines(const QString& aPath) {
+  return QString::fromStdString(WrapPathAtDelimiters(aPath.toStdString(), 60));
+}
+
+void LoadImageFromFile(QLabel* aImage, const QString& aFileName, bool aStretch, bool aUserImage) {
+  if (aImage == nullptr || aFileName.isEmpty()) return;
+  QString file = aFileName;
+  if (aUserImage) {
+    const std::string data = InitVar && !InitVar->DataPath.empty() ? InitVar->DataPath : ResolveSystemFolders().DataPath;
+    // A full path elsewhere already names its file: put after the folder's it would name none.
+    if (!file.contains(QString::fromStdString(data)) && QFileInfo(file).isRelative())
+      file = QDir(UserImagesFolder()).filePath(file);
+  } else if (QFileInfo(file).fileName() == file) {
+    std::string folder;
+    if (const TEnvManager* env = TEnvManager::Instance(); env != nullptr) folder = env->ImagesPath();
+    if (folder.empty() && !RuntimeEnv().DataROPath.empty()) folder = RuntimeEnv().DataROPath + "Images/";
+    file = QDir(QString::fromStdString(folder)).filePath(file);
+  }
+  if (!QFileInfo(file).isFile()) return;
+  QImageReader reader(file);
+  const QImage image = reader.read();
+  if (image.isNull()) {
+    const std::string text = (BoxPathLines(file) + QStringLiteral("\n\n") + UiText("ShdGroundImageInvalidImageFormat")).toStdString();
+    MessageBoxSafe(text, UiText("Error").toStdString(), kMbIconWarning);
+    std::string cls = "TImage";
+    if (const QWidget* parent = aImage->parentWidget()) {
+      cls = parent->metaObject()->className();
+      if (const size_t at = cls.rfind("::"); at != std::string::npos) cls = cls.substr(at + 2);
+    }
+    // The reader answers with an error code, never an exception, so nothing is left to raise again.
+    (void)ImageReaderError(reader, cls, "LoadImageFromFile", file);
+    return;
+  }
+  const QPixmap pixmap = QPixmap::fromImage(image);
+  if (aStretch) {
+    const QSize room = aImage->contentsRect().size();
+    aImage->setPixmap(pixmap.scaled(room.isEmpty() ? aImage->size() : room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  } else {
+    aImage->setPixmap(pixmap);
+    aImage->resize(aImage->sizeHint());
+  }
 }
 
 QString SelectImageFromFile(QWidget* aParent, const QString& aFolder) {

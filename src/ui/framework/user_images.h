@@ -11,6 +11,7 @@
 #include "util/core/error_rec.h"
 
 class QImageReader;
+class QLabel;
 class QWidget;
 
 namespace tarvik::ui {
@@ -40,6 +41,16 @@ QString ImportUserImage(const QString& aChosen, const QString& aFolder, const TI
 // The open dialog over PNG, JPEG and BMP images (starting in aFolder when it exists, else the user images folder),
 // then the import; the path in the user images folder, or empty.
 QString SelectImageFromFile(QWidget* aParent, const QString& aFolder);
+
+// Shows the image file aFileName in aImage. aUserImage: a name outside the user's data folder is taken in the
+// user images folder; otherwise a bare name is taken in the program's images folder. A missing file leaves what
+// aImage shows. aStretch: the picture fills the control, in proportion; else the control takes the picture's
+// size. A file that cannot be read is reported (its path in lines of at most 60 characters, then why) and
+// logged under the class of aImage's parent.
+void LoadImageFromFile(QLabel* aImage, const QString& aFileName, bool aStretch, bool aUserImage);
+
+// A path cut after its folder separators into lines of at most 60 characters, for a message box.
+QString BoxPathLines(const QString& aPath);
 
 // The error record of an image file the reader could not read (ImageFileExceptionError with the reader's failure:
 // a missing file, a device that failed, a picture it cannot decode), logged as "Error opening: ..." under the

@@ -227,6 +227,7 @@ TMeteoCompareForm::TMeteoCompareForm(QWidget* aParent, const TMeteo* aMeteo)
   auto* data = new QGroupBox(this);
   data->setObjectName(QStringLiteral("DataGroup"));
   auto* dl = new QVBoxLayout(data);
+  // A plain tree widget without header: the sites compared as a list, read only, so no column has a filter to open.
   CompareSitesListB = new QTreeWidget(data);
   CompareSitesListB->setObjectName(QStringLiteral("CompareSitesListB"));
   CompareSitesListB->setColumnCount(4);

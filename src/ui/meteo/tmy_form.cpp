@@ -115,6 +115,7 @@ TGenerTMYForm::TGenerTMYForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   auto* years = new QGroupBox(this);
   years->setObjectName(QStringLiteral("MeteoLabel"));
   auto* yl = new QVBoxLayout(years);
+  // A plain tree widget: the years are ticked in their check boxes, nothing else is edited or filtered.
   MeteoTreeView = new QTreeWidget(years);
   MeteoTreeView->setObjectName(QStringLiteral("MeteoTreeView"));
   MeteoTreeView->setColumnCount(3);
@@ -138,6 +139,8 @@ TGenerTMYForm::TGenerTMYForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   TMYGenParamHelpBtn = help(options, "TMYGenParamHelpBtn", kTMYParamHelpTopic);
   method->addWidget(TMYGenParamHelpBtn);
   ol->addLayout(method);
+  // A plain tree widget: a weight is typed in place through the item's own editor and checked as the item changes,
+  // and which rows take an edit follows the method chosen (item flags), not a set of columns.
   TMYVarTreeView = new QTreeWidget(options);
   TMYVarTreeView->setObjectName(QStringLiteral("TMYVarTreeView"));
   TMYVarTreeView->setColumnCount(3);

@@ -412,6 +412,8 @@ void TModuleLayoutForm::BuildElectricalPage() {
   fStringsTreeTitle = new QLabel(fPageWidgets[1]);
   fStringsTreeTitle->setObjectName(QStringLiteral("StringsTreeFirstLineLabel"));
   elec->addWidget(fStringsTreeTitle);
+  // A plain tree widget: its rows are drawn by the strings' own delegate (the colour squares), never edited in place
+  // or filtered.
   fStringsTree = new QTreeWidget(fPageWidgets[1]);
   fStringsTree->setObjectName(QStringLiteral("StringsTree"));
   fStringsTree->setColumnCount(2);

@@ -1011,15 +1011,14 @@ void TReportOptionsForm::ShowCoverPage() {
 }
 
 void TReportOptionsForm::ShowLogo(QLabel* aLabel, const std::string& aFile) {
-  const QString path = ImagePath(aFile);
-  QPixmap p;
-  const bool loaded = !path.isEmpty() && ((p.load(path) && !p.isNull()) ||
-                                          (p.load(UserImagesFolder() + QLatin1Char('/') + QFileInfo(path).fileName()) &&
-                                           !p.isNull()));
-  if (loaded)
-    aLabel->setPixmap(p.scaled(aLabel->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  else
+  if (aFile.empty()) {
     aLabel->clear();
+    return;
+  }
+  // A logo whose folder moved is still found by its name in the user images folder.
+  QString path = ImagePath(aFile);
+  if (!QFileInfo(path).isFile()) path = UserImagesFolder() + QLatin1Char('/') + QFileInfo(path).fileName();
+  LoadImageFromFile(aLabel, path, true, true);
 }
 
 void TReportOptionsForm::Refresh() {

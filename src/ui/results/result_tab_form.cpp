@@ -116,6 +116,7 @@ TResultTabForm::TResultTabForm(QWidget* aParent, TProjectSession& bSession)
   connect(fTables, &QListWidget::itemDoubleClicked, this, [this] { ShowTable(); });
   left->addWidget(fTables, 1);
   // The variables to add, in the tables' place while it is open.
+  // A plain tree widget without header: the variables to add, chosen by a click, read only.
   fTree = new QTreeWidget(this);
   fTree->setObjectName(QStringLiteral("ParamTreeV"));
   fTree->setHeaderHidden(true);

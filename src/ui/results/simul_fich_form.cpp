@@ -191,6 +191,7 @@ TSimulFichForm::TSimulFichForm(QWidget* aParent, TVCalcul& bVariant, int aMode, 
   bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   pl->addWidget(bar);
   auto* lists = new QHBoxLayout;
+  // A plain tree widget: the variables' tree of the shared variable selector, which builds and ticks its items.
   fTree = new QTreeWidget(param);
   fTree->setObjectName(QStringLiteral("ResultVarTreeView"));
   fTree->setMinimumWidth(300);

@@ -100,6 +100,7 @@ TSimulPlotDefForm::TSimulPlotDefForm(QWidget* aParent, TVCalcul& bVariant)
   fDeleteAct = action("DeleteGraphAct", "UiSplDelete", &TSimulPlotDefForm::OnDeleteGraph);
   fTitleAct = action("DefaultTitleAct", "UiSplDefaultTitle", &TSimulPlotDefForm::OnDefaultTitle);
   leftLayout->addWidget(bar);
+  // A plain tree widget without header: the plots chosen one at a time and defined on the panel beside it.
   fTree = new QTreeWidget(left);
   fTree->setObjectName(QStringLiteral("SimulPlotTreeView"));
   fTree->setHeaderHidden(true);

@@ -41,6 +41,7 @@ THourlyValuesForm::THourlyValuesForm(QWidget* aParent, TVCalcul& bVariant)
   layout->addWidget(bar);
 
   auto* panes = new QHBoxLayout;
+  // A plain tree widget: the variables' tree of the shared variable selector, which builds and ticks its items.
   fTree = new QTreeWidget(this);
   fTree->setObjectName(QStringLiteral("ResultVarTreeView"));
   fTree->setMinimumWidth(420);

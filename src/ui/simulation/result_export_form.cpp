@@ -88,6 +88,7 @@ TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnit
   vars->setObjectName(QStringLiteral("VariablesGroupB"));
   SetCaption(vars, "UiRexVariables");
   auto* varLayout = new QHBoxLayout(vars);
+  // A plain tree widget: the variables' tree of the shared variable selector, which builds and ticks its items.
   fTree = new QTreeWidget(vars);
   fTree->setObjectName(QStringLiteral("VarTreeView"));
   varLayout->addWidget(fTree, 3);

@@ -35,6 +35,7 @@ TVariantSelectionForm::TVariantSelectionForm(QWidget* aParent, std::vector<std::
   info->setWordWrap(true);
   SetCaption(info, aForComparison ? "UiVsComparisonInfo" : "UiVsInfo");
   layout->addWidget(info);
+  // A plain tree widget without header: projects and their variants to choose, read only.
   fTree = new QTreeWidget(this);
   fTree->setObjectName(QStringLiteral("VCalculTreeView"));
   fTree->setHeaderHidden(true);

@@ -565,6 +565,8 @@ void TSystemeBattForm::BuildSubArrayTree(QWidget* aPage) {
   auto* treePanel = new QWidget(aPage);
   treePanel->setObjectName(QStringLiteral("SubFieldTreeViewPanel"));
   auto* tl = new QVBoxLayout(treePanel);
+  // A plain tree widget: the sub-arrays, chosen one at a time and shown read only; no value in it is filtered or
+  // edited in place.
   fTree = new QTreeWidget(treePanel);
   fTree->setObjectName(QStringLiteral("SubFieldTreeView"));
   fTree->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("#Mod #Inv"), QStringLiteral("#String #MPPT")});

@@ -254,6 +254,8 @@ QGroupBox* TAgingToolForm::BuildMeteoGroup() {
   auto* ml = new QVBoxLayout(meteo);
   // The tree of the meteo files and years, or the results table in its place.
   fStack = new QStackedWidget(meteo);
+  // A plain tree widget: the meteo files to tick, read only otherwise; a click on a column's head ticks or resets
+  // that whole column (its own header icons), where a filter's funnel would stand.
   fTree = new QTreeWidget(fStack);
   fTree->setObjectName(QStringLiteral("MeteoTreeView"));
   fTree->setColumnCount(kColumns);
@@ -358,6 +360,7 @@ QGroupBox* TAgingToolForm::BuildResultsGroup() {
   plotPanel->setObjectName(QStringLiteral("PlotPanel"));
   SetCaption(plotPanel, {"ResultsTablePlots", toCapital});
   auto* pl = new QHBoxLayout(plotPanel);
+  // A plain table: the results shown read only, no value to filter or edit.
   fTable = new QTableWidget(plotPanel);
   fTable->setObjectName(QStringLiteral("TableImage"));
   fTable->setEditTriggers(QAbstractItemView::NoEditTriggers);

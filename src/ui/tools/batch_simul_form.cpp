@@ -341,6 +341,7 @@ QWidget* TBatchSimulForm::BuildResultsPage() {
   tools->addStretch(1);
   v->addLayout(tools);
   auto* lists = new QHBoxLayout;
+  // A plain tree widget: the parameters to choose, read only; the chosen ones are ordered in the list beside it.
   fTree = new QTreeWidget(page);
   fTree->setObjectName(QStringLiteral("ParamsTreeView"));
   lists->addWidget(fTree, 3);

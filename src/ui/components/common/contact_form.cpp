@@ -186,10 +186,7 @@ void TContactForm::ShowLogo() {
     fLogoImage->clear();
     return;
   }
-  QString path = QString::fromStdString(fContact->Logo);
-  if (!path.contains(QLatin1Char('/'))) path = UserImagesFolder() + QLatin1Char('/') + path;
-  const QPixmap pix(path);
-  if (!pix.isNull()) fLogoImage->setPixmap(pix.scaled(fLogoImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  LoadImageFromFile(fLogoImage, QString::fromStdString(fContact->Logo), true, true);
 }
 
 void TContactForm::OnClickImportImage() {

@@ -140,6 +140,8 @@ TBacktrackingForm::TBacktrackingForm(QWidget* aParent, TShdScene& bScene)
   fWarning = AddTrackerInfoPanel(this, layout, QStringLiteral("WarningLabel"));
   fFilter = AddTrackerNameFilter(*this, layout, fFilterBox, [this] { UpdateVisibility(); });
 
+  // A plain tree widget: its rows are narrowed by the name filter above, and a click in the choice column picks the
+  // reference field; no cell is edited in place or filtered by value.
   fTree = new QTreeWidget(this);
   fTree->setObjectName(QStringLiteral("TrackerFieldsTree"));
   fTree->setRootIsDecorated(false);

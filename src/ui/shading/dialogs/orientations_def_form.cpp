@@ -207,6 +207,8 @@ QTabWidget* TOrientationsDefForm::BuildLeftPages() {
   fSystemTab = new QWidget(fLeftPages);
   fSystemTab->setObjectName(QStringLiteral("SystemTab"));
   auto* sl = new QVBoxLayout(fSystemTab);
+  // A plain tree widget: the system's arrays and orientations, shown read only; nothing in it is filtered by value
+  // or edited in place, so the shared tree's filters and editors have nothing to act on.
   fSystemTree = new QTreeWidget(fSystemTab);
   fSystemTree->setObjectName(QStringLiteral("SystemTree"));
   fSystemTree->setColumnCount(6);
@@ -248,6 +250,8 @@ QWidget* TOrientationsDefForm::BuildOrientationsPanel() {
   bar->addWidget(ActionButton(c, "DeleteOrientationAction"));
   bar->addStretch(1);
   cl->addLayout(bar);
+  // A plain tree widget: the orientations are chosen and changed through the bar above and the menu, never edited
+  // in place or filtered by value.
   fShadingsTree = new QTreeWidget(c);
   fShadingsTree->setObjectName(QStringLiteral("ShadingsTree"));
   fShadingsTree->setColumnCount(5);
@@ -315,6 +319,8 @@ void TOrientationsDefForm::BuildDetailsPage() {
   bar->addWidget(ActionButton(fDetails, "OrientAddFromCustomSelectionAction"));
   bar->addStretch(1);
   dl->addLayout(bar);
+  // A plain tree widget: the fields are chosen (several at once) for the bar's commands and sorted by a header
+  // click; none is edited in place or filtered by value.
   fFieldsTree = new QTreeWidget(fDetails);
   fFieldsTree->setObjectName(QStringLiteral("FieldsTree"));
   fFieldsTree->setColumnCount(9);

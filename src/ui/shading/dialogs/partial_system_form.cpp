@@ -125,6 +125,8 @@ TPartialSystemForm::TPartialSystemForm(QWidget* aParent, TShdScene& bScene)
   middle->addLayout(left);
   auto* right = new QVBoxLayout;
   fFilter = AddTrackerNameFilter(*this, right, fFilterBox, [this] { UpdateVisibility(); });
+  // A plain tree widget: its rows are narrowed by the name filter above, and a click in the choice column picks the
+  // reference field; no cell is edited in place or filtered by value.
   fTree = new QTreeWidget(this);
   fTree->setObjectName(QStringLiteral("TrackerFieldsTree"));
   fTree->setRootIsDecorated(false);

@@ -134,6 +134,8 @@ QWidget* TPolyFieldForm::BuildSizesPage() {
   fPointsBox->setObjectName(QStringLiteral("DrawPointsGroupB"));
   SetCaption(fPointsBox, "DefineBySummits");
   auto* pv = new QVBoxLayout(fPointsBox);
+  // A plain table: the points' coordinates are typed in its cells and checked point by point as each cell
+  // changes, with each row's own delete icon; a grid of rows, not a tree with column filters.
   fGrid = new QTableWidget(fPointsBox);
   fGrid->setObjectName(QStringLiteral("PointsStringGrid"));
   fGrid->setColumnCount(4);

@@ -61,6 +61,8 @@ TShdExtrudedPolygonForm::TShdExtrudedPolygonForm(QWidget* aParent, TShdExtrudedP
   points->setObjectName(QStringLiteral("PointsGroupB"));
   SetCaption(points, {"Points", toCapital});
   auto* pv = new QVBoxLayout(points);
+  // A plain table: the points' coordinates are typed in its cells and checked point by point as each cell
+  // changes, with each row's own erase and delete icons; a grid of rows, not a tree with column filters.
   fGrid = new QTableWidget(0, 4, points);
   fGrid->setObjectName(QStringLiteral("PolyGrid"));
   fGrid->verticalHeader()->hide();
