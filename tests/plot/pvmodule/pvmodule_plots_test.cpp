@@ -18,6 +18,7 @@
 #include "plot/engine/recording_canvas.h"
 #include "plot/pvmodule/iam_tool_plots.h"
 #include "plot/pvmodule/shaded_module_plots.h"
+#include "shading/shading_log_capture.h"
 
 namespace tarvik {
 namespace {
@@ -278,8 +279,19 @@ TEST(PVModulePlots, OptimizerCurvesAreTheSimulationsOnes) {
   in.TempPrf = 45;
   in.Mode = tShdPlotIVMode::pmPVDetailed;
   TShadedPlotResult r;
-  const TCurveSetContent c = ShadedOptimizerIVContent(in, r);
+  std::string logText;
+  TCurveSetContent c;
+  {
+    shading_test::TLogCapture log("shaded_optimizer_steps");
+    c = ShadedOptimizerIVContent(in, r);
+    logText = log.Text();
+  }
   EXPECT_EQ(shd.OptimizerLink.Optimizer, nullptr);
+  // Every sub-module step of the input is in the log: the series step with its shading state (the shaded module's
+  // second sub-module, all 4 corners), then the parallel one.
+  for (const char* expected : {"|Paint Curve#2       |After Addserie:  lNCShaded = 4", "lPVModule.ShdSubModule_IVProfile [lNCShaded] = ",
+                               "lStrProfile = ", "|After AddParall:", "lDispProfile = "})
+    EXPECT_NE(logText.find(expected), std::string::npos) << expected;
 
   sim.Npoints = kShdDlgNPtsIV;
   ASSERT_TRUE(sim.SetShdSubModules_IVProfile(800, 150, 45, 1, sim.NDiode).HasNoErrorOrWarning());
