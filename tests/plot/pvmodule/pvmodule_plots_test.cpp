@@ -290,8 +290,12 @@ TEST(PVModulePlots, OptimizerCurvesAreTheSimulationsOnes) {
   // Every sub-module step of the input is in the log: the series step with its shading state (the shaded module's
   // second sub-module, all 4 corners), then the parallel one.
   for (const char* expected : {"|Paint Curve#2       |After Addserie:  lNCShaded = 4", "lPVModule.ShdSubModule_IVProfile [lNCShaded] = ",
-                               "lStrProfile = ", "|After AddParall:", "lDispProfile = "})
+                               "lStrProfile = ", "lDispProfile = "})
     EXPECT_NE(logText.find(expected), std::string::npos) << expected;
+  // The parallel step's profile on its own line.
+  const size_t parallel = logText.find("|After AddParall:");
+  ASSERT_NE(parallel, std::string::npos);
+  EXPECT_TRUE(logText[parallel + 17] == '\r' || logText[parallel + 17] == '\n') << logText.substr(parallel, 60);
 
   sim.Npoints = kShdDlgNPtsIV;
   ASSERT_TRUE(sim.SetShdSubModules_IVProfile(800, 150, 45, 1, sim.NDiode).HasNoErrorOrWarning());
