@@ -699,6 +699,14 @@ TEST_F(PVModelAdditionalTest, SandiaComparisonColoursTheModulesValues) {
   }
   EXPECT_EQ(page.CVmpLabel()->text(), QStringLiteral("0.12346, -7.25000"));
   EXPECT_EQ(page.CImpLabel()->text(), QStringLiteral("0.99875, 0.00125"));
+  // Each value with its unit, in the labels named after the quantity.
+  const auto named = [&page](const char* aName) {
+    const auto* l = page.findChild<QLabel*>(QString::fromLatin1(aName));
+    return l != nullptr ? l->text() : QStringLiteral("(none)");
+  };
+  EXPECT_TRUE(named("SandiaPmpVLabel").endsWith(QStringLiteral(" Wp"))) << named("SandiaPmpVLabel").toStdString();
+  EXPECT_TRUE(named("TarvikBVmpVLabel").endsWith(QStringLiteral(" mV/°C"))) << named("TarvikBVmpVLabel").toStdString();
+  EXPECT_TRUE(named("SandiaBIscVLabel").endsWith(QStringLiteral(" %/°C"))) << named("SandiaBIscVLabel").toStdString();
   // Another technology and another cell count are shown.
   s.Technol = m.Technol == mtSiMono ? mtSiPoly : mtSiMono;
   s.NCelS = m.NCelS + 2;

@@ -322,6 +322,8 @@ void TAdditionalDataPage::OnChangeSandiaModule(QWidget* aSender) {
   if (aSender != nullptr && fController.RestoreVariables() != 0) return;
   ApplySandiaChoice();
   fController.SetActualSender(aSender);
+  // An open model optimisation view needs no new module reference: it works on this very module object, whose
+  // Sandia association was just changed in place.
   AskRefresh();
 }
 

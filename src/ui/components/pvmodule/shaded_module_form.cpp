@@ -21,6 +21,7 @@
 #include "project/modulelayout/inv_circuit.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -162,7 +163,7 @@ TPVModule_IVShadingForm::TPVModule_IVShadingForm(QWidget* aParent, TShadedModule
   // The developer's label: shown in the developer mode only, and empty.
   fTestLabel = new QLabel(this);
   fTestLabel->setObjectName(QStringLiteral("TestLabel"));
-  fTestLabel->setVisible(false);
+  fTestLabel->setVisible(RuntimeEnv().Debug);
   left->addWidget(fTestLabel);
   fDrawingImage = new TPVModelImage(this);
   fDrawingImage->setMinimumSize(220, 140);
