@@ -363,6 +363,30 @@ TEST_F(PVModelAdditionalTest, LowLightSeriesResistanceLimitsAreSaid) {
   EXPECT_NEAR(ll->Wrk()->Rserie, 0.01, 1e-9);
 }
 
+// A point typed at the operating condition of another one is said so in red; the message stays in sight when the
+// plot replaces the point's values, and the rows list each value with its unit and a semicolon.
+TEST_F(PVModelAdditionalTest, LowLightPointMessagesStayInSightOverThePlot) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());
+  TLowLightPage* ll = fAdd->LowLight();
+  ASSERT_TRUE(fModule.OperPoints);
+  QTest::mouseClick(ll->PlotKindRadio(0), Qt::LeftButton);
+  QTest::mouseClick(ll->AddButton(), Qt::LeftButton);
+  ASSERT_EQ(ll->NoOperPointSel, 2);
+  EXPECT_TRUE(ll->ListBox()->item(1)->text().startsWith(QStringLiteral(" 800 W/m2;  25 °C;")))
+      << ll->ListBox()->item(1)->text().toStdString();
+  RetypeEdit(ll->IrradEdit(), QStringLiteral("990"));
+  QTest::keyClick(ll->IrradEdit(), Qt::Key_Tab);
+  RetypeEdit(ll->TemperEdit(), QStringLiteral("25.5"));
+  QTest::keyClick(ll->TemperEdit(), Qt::Key_Tab);
+  EXPECT_EQ(ll->InfoLabel()->text(), UiText("PointAleadyExists"));
+  EXPECT_EQ(ll->InfoLabel()->styleSheet(), QStringLiteral("color: red"));
+  EXPECT_TRUE(ll->InfoLabel()->isVisible());
+  QTest::mouseClick(ll->PlotKindRadio(1), Qt::LeftButton);
+  EXPECT_EQ(ll->InfoLabel()->text(), UiText("PointAleadyExists"));
+  EXPECT_TRUE(ll->InfoLabel()->isVisible());
+}
+
 TEST_F(PVModelAdditionalTest, LowLightPointDraggedToTheTopOfTheList) {
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
   fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());

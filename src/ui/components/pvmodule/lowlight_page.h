@@ -81,7 +81,8 @@ class TLowLightPage : public TPVModuleSubPage {
   QCheckBox* fRelEfficCheckB;
   QLabel* fRelEfficVLabel;
   QLabel *fRSerieLabel, *fRShuntLabel, *fRSMaxVLabel, *fPmpSTCVLabel, *fErrVLabel, *fRMSVLabel, *fInfoLabel,
-      *fRserieInfoLabel, *fNoDataLabel;
+      *fRserieInfoLabel, *fNoDataLabel, *fLinearRMSLabel, *fLinearRMSVLabel;
+  QWidget* fInfoPanel;
   QLineEdit *fRSerieEdit, *fRShuntEdit;
   QCheckBox *f25DegCheckB, *fShowModuleCheckB;
   QRadioButton* fPlotKind[5];
