@@ -387,6 +387,20 @@ TEST_F(PVModelAdditionalTest, LowLightPointMessagesStayInSightOverThePlot) {
   EXPECT_TRUE(ll->InfoLabel()->isVisible());
 }
 
+// A module whose check fails cannot use the low-light tool: the box says why, and the user is taken to where the
+// module is mended (here, the secondary parameters), with no list of points made.
+TEST_F(PVModelAdditionalTest, AnInvalidModuleIsKeptOutOfTheLowLightPage) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->SecondaryTab());
+  fModule.Voc = 0;
+  tarvik_testing::TMessageHook hook;
+  fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_TRUE(hook.LastText().startsWith(UiText("LowLightToolAvailable"))) << hook.LastText().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([this] { return fAdd->SubPages()->currentWidget() == fAdd->SecondaryTab(); }));
+  EXPECT_FALSE(fModule.OperPoints);
+}
+
 TEST_F(PVModelAdditionalTest, LowLightPointDraggedToTheTopOfTheList) {
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
   fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());

@@ -258,6 +258,7 @@ void TLowLightPage::OnEnter() {
                       UiText("LowLightToolAvailable") + QStringLiteral("\n\n") + UiText("PleaseCorrectError") +
                           QStringLiteral("\n") + QString::fromStdString(check.EMessage),
                       UiText("Error"), mtWarning);
+    if (OnEntryRefused) OnEntryRefused();
     return;
   }
   if (!m.OperPoints) {

@@ -59,6 +59,8 @@ class TLowLightPage : public TPVModuleSubPage {
   QLineEdit* RSerieEdit() const { return fRSerieEdit; }
   QLabel* InfoLabel() const { return fInfoLabel; }
   QRadioButton* PlotKindRadio(int aKind) const { return fPlotKind[aKind]; }
+  // Called when a module whose check fails keeps the user out of the page (after the box saying so).
+  std::function<void()> OnEntryRefused;
   TOperPoint OperPointDlg;
   int NoOperPointSel = 0;
   int OPPlotKind = 1;
