@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -43,6 +45,29 @@ const TPVModelInfoText kLowLightInfos[3] = {
     {"LowLightInfo2Label", "CreateModuleMeasured", 0, "DoNotConfusedWithFather"},
     {"AddOperPInfoLabel", "YouCanReorderPoints"}};
 
+// The list's rows in four columns, cut at their semicolons: 70, 40, 60 and 55 pixels, the power and the relative
+// efficiency right-aligned; the selected row on the active caption's colour in white.
+class TOperPointsRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    static constexpr int kWidths[4] = {70, 40, 60, 55};
+    const bool selected = (aOption.state & QStyle::State_Selected) != 0;
+    aPainter->save();
+    const QPalette& pal = aOption.palette;
+    aPainter->fillRect(aOption.rect, selected ? pal.color(QPalette::Active, QPalette::Highlight) : pal.color(QPalette::Base));
+    aPainter->setPen(selected ? QColor(Qt::white) : pal.color(QPalette::Text));
+    const QStringList fields = aIndex.data().toString().split(QLatin1Char(';'));
+    int x = aOption.rect.left();
+    for (int c = 0; c < 4 && c < fields.size(); ++c) {
+      const QRect cell(x + 1, aOption.rect.top(), kWidths[c] - 2, aOption.rect.height());
+      aPainter->drawText(cell, (c >= 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, fields[c].trimmed());
+      x += kWidths[c];
+    }
+    aPainter->restore();
+  }
+};
+
 }  // namespace
 
 TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
@@ -56,6 +81,7 @@ TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferCont
   fList = new QListWidget(this);
   fList->setObjectName(QStringLiteral("OperPointListBox"));
   fList->setMinimumWidth(260);
+  fList->setItemDelegate(new TOperPointsRowDelegate(fList));
   left->addWidget(fList, 1);
   left->addWidget(fInfos[2] = PVModelInfoLabel(this, kLowLightInfos[2]));
   auto* buttons = new QHBoxLayout;
