@@ -492,9 +492,10 @@ TEST_F(PVModelAdditionalTest, MeasuredPointInsertedBeforeAndDeletedAtTheRowLeftL
   ASSERT_EQ(fModule.MeasPoints->Count(), 10);
   tarvik_testing::TMessageHook asked;
   asked.Default = false;
-  // No row left yet: the box says to choose one, nothing changes.
+  // No row left yet: the box says to choose one, as a question whose answer changes nothing.
   QTest::mouseClick(page.InsertButton(), Qt::LeftButton);
   ASSERT_EQ(asked.Count(), 1);
+  EXPECT_EQ(asked.Messages().back().Kind, tUiMessageKind::Ask);
   EXPECT_EQ(fModule.MeasPoints->Count(), 10);
   // Row 3 left for Insert: a zero point in front of point 3, the others moved down.
   page.VoltageEdit(3)->setFocus();
@@ -616,6 +617,14 @@ TEST_F(PVModelAdditionalTest, AMeasuredResistanceTypedRefitsTheModelAndGoesToThe
   EXPECT_FALSE(page.RSerieDefaultBox()->isChecked());
   EXPECT_TRUE(page.RShuntDefaultBox()->isChecked());
   EXPECT_GT(std::abs(fit.Gamma - gamma), 1e-4) << "the model is not fitted again on the resistance typed";
+  // The curve's and the fit's values, each in its own label with its unit.
+  const auto value = [&page](const char* aName) {
+    const auto* l = page.findChild<QLabel*>(QString::fromLatin1(aName));
+    return l != nullptr ? l->text() : QStringLiteral("(none)");
+  };
+  EXPECT_EQ(value("MeasIscVLabel"), QString::fromStdString(ReStr(fModule.MeasPoints->IscMeas(), 0, 3)) + QStringLiteral(" A"));
+  EXPECT_TRUE(value("MeasResiduesVLabel").endsWith(QStringLiteral(" mA"))) << value("MeasResiduesVLabel").toStdString();
+  EXPECT_EQ(value("MeasGammaVLabel"), QString::fromStdString(ReStr(fit.Gamma, 0, 2)));
   fModule.SetModifBit(13);
   fModule.SetModifBit(14);
   fModule.RAZModifBit(0);
