@@ -272,6 +272,49 @@ TEST_F(PVModelPagesTest, DefaultBoxesOfTheShuntExponentAndTheRecombinationPutThe
   }
 }
 
+// The recombination term's range and default are those of the resistances as they are when its sub-page is
+// shown, after a shunt resistance typed on the first one; its warning on the temperature sub-page is there only
+// for a module that uses the term.
+TEST_F(PVModelPagesTest, TheRecombinationSubPageTakesTheRangeOfTheResistancesTyped) {
+  fDlg.reset();
+  fModule.Technol = mtCdTe;
+  ASSERT_TRUE(fModule.SetFullModele().HasNoFatalError());
+  fDlg = std::make_unique<TPVModulePageHost>(nullptr, fModule);
+  fPage = new TModelParamsPage(fDlg->Pages(), fModule, fDlg->TransferController());
+  fDlg->AddPage(fPage, QStringLiteral("Model"));
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  QTabWidget* sub = fPage->SubPages();
+  const auto* warning = fPage->findChild<QLabel*>(QStringLiteral("TemperCoeffInfo3Label"));
+  ASSERT_NE(warning, nullptr);
+  EXPECT_FALSE(warning->isHidden());
+  auto* rsh = fPage->findChild<QLineEdit*>(QStringLiteral("RShuntEdit"));
+  ASSERT_NE(rsh, nullptr);
+  const double maxBefore = fModule.CalculD2MuTauMax();
+  tarvik_testing::TMessageHook boxes;
+  RetypeEdit(rsh, QString::number(std::round(fModule.Rshunt * 0.4)));
+  QTest::keyClick(rsh, Qt::Key_Tab);
+  const double maxAfter = fModule.CalculD2MuTauMax();
+  ASSERT_GT(std::fabs(maxAfter - maxBefore), 1e-3) << maxBefore;
+  QTest::mouseClick(sub->tabBar(), Qt::LeftButton, {}, sub->tabBar()->tabRect(2).center());
+  auto* recomb = dynamic_cast<TTransferControlEdit*>(fDlg->TransferController().GetTransferControl(kMPRecombId));
+  ASSERT_NE(recomb, nullptr);
+  EXPECT_NEAR(recomb->ValMax(), maxAfter, 1e-9);
+  EXPECT_NEAR(recomb->DefaultVal(), fModule.D2muTauDefault(false), 1e-9);
+  fDlg->reject();
+  // A crystalline module: no recombination term, no warning.
+  fDlg.reset();
+  fModule.Technol = mtSiMono;
+  ASSERT_TRUE(fModule.SetFullModele().HasNoFatalError());
+  fDlg = std::make_unique<TPVModulePageHost>(nullptr, fModule);
+  fPage = new TModelParamsPage(fDlg->Pages(), fModule, fDlg->TransferController());
+  fDlg->AddPage(fPage, QStringLiteral("Model"));
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  const int temper = fPage->SubPages()->indexOf(fPage->findChild<QWidget*>(QStringLiteral("TempCoeffTab")));
+  if (temper >= 0) fPage->SubPages()->setCurrentIndex(temper);
+  EXPECT_TRUE(fPage->findChild<QLabel*>(QStringLiteral("TemperCoeffInfo3Label"))->isHidden());
+  fDlg->reject();
+}
+
 }  // namespace
 }  // namespace tarvik::ui
 
