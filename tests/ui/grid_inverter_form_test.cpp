@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -923,6 +924,13 @@ TEST_F(GridInverterFormTest, SideGroupTitlesAndTheTableCheckCaptionInEveryLangua
     auto* check = dlg.findChild<QPushButton*>(QStringLiteral("CheckLinesExcelBtn"));
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->text(), QStringLiteral("Check From EXCEL"));
+    // The nominal power's kind, a space and its unit; the developer's test button in every language alike.
+    auto* apparent = dlg.findChild<QAbstractButton*>(QStringLiteral("PnomApparentRadioB"));
+    ASSERT_NE(apparent, nullptr);
+    EXPECT_EQ(apparent->text(), UiText("ApparentPower", toCapital) + QStringLiteral(" ") + ComponentUnit(uikVA));
+    auto* test = dlg.findChild<QAbstractButton*>(QStringLiteral("TestBtn"));
+    ASSERT_NE(test, nullptr);
+    EXPECT_EQ(test->text(), QStringLiteral("Test"));
     dlg.reject();
     RevertLanguage();
   }
