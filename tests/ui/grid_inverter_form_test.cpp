@@ -569,6 +569,16 @@ TEST_F(GridInverterFormTest, ANewInverterEntersTheEfficiencyPageWithAPlausibleEu
     // The automatic profile is not edited by hand.
     EXPECT_FALSE(eff.ProfileWidget()->XEdit(2)->isEnabled());
     EXPECT_FALSE(eff.ProfileWidget()->InsertButton()->isVisible());
+    // The table's columns: the DC input power and the AC output power, or the efficiency; edits 8 wide.
+    const auto* titX = eff.ProfileWidget()->findChild<QLabel*>(QStringLiteral("TitXLabel"));
+    const auto* titY = eff.ProfileWidget()->findChild<QLabel*>(QStringLiteral("TitYLabel"));
+    ASSERT_TRUE(titX != nullptr && titY != nullptr);
+    EXPECT_EQ(titX->text(), fresh.Converter->ModeAff == caEfficf_POut ? UiText("POut_AC") : UiText("PIn_DC"));
+    EXPECT_EQ(titY->text(), IsEfficiencyMode(fresh.Converter->ModeAff) ? UiText("Effic_Short") + QStringLiteral(" [%]")
+                                                                        : UiText("POut_AC"));
+    auto* row = dynamic_cast<TTransferControlEdit*>(dlg.TransferController().GetTransferControl(311));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Format().NCar, 8);
     dlg.reject();
   }
 }

@@ -197,6 +197,7 @@ void TGridInverterEfficiencyPage::DefVar() {
     t.StoreVariable(kInvEffMaxId);
     t.StoreVariable(kInvEffEuroId);
   };
+  fWidget->GridInverterTable = true;
   fWidget->Bind({});
   // The inverter's inserted point may be typed in two edits of its own, added by Validate.
   fWidget->AddTypedInsertion(kInvEffXInsertId, kInvEffYInsertId);
