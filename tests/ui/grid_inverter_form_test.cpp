@@ -25,7 +25,10 @@
 
 #include "base/databases/database_lists.h"
 #include "base/objects/obj_pv_types.h"
+#include "components/converters/converter_report.h"
 #include "components/converters/grid_inverter.h"
+#include "report/document/print.h"
+#include "report/objects/object_print.h"
 #include "project/economics/price_list.h"
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
@@ -906,6 +909,30 @@ TEST_F(GridInverterFormTest, TurkishHasNoWordForTheAtBeforeATemperatureNorTheFor
 
 // The side groups are titled by their texts as the table gives them; the table check of the database keeps its
 // one caption in every language.
+// The dialog's print offers the inverter's diagram with its three kinds, the efficiency against the input power
+// ticked: the sheet printed as it comes draws that diagram.
+TEST_F(GridInverterFormTest, ThePrintOffersTheDiagramWithTheEfficiencyAgainstTheInputPowerTicked) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  const std::unique_ptr<IPrintable> sheet = MakeObjectPrint(*inv);
+  ASSERT_NE(sheet, nullptr);
+  TPrint doc(inv->NomF, {});
+  doc.SetPrintObject(sheet.get());
+  AddGridInverterDiagramOptions(doc, *sheet);
+  const TPrintOptions on = doc.Options().GetEnabledObjOpts(sheet.get());
+  EXPECT_TRUE(on.Has(TPrintOption::proInvDiagram));
+  EXPECT_TRUE(on.Has(TPrintOption::proInvPINEfficiency));
+  EXPECT_FALSE(on.Has(TPrintOption::proInvInOutDiagram));
+  EXPECT_FALSE(on.Has(TPrintOption::proInvPOUTEfficiency));
+  std::vector<TPrintOption> below;
+  for (const TPrtObjOpt& e : doc.Options().Entries())
+    if (e.ParentOption == TPrintOption::proInvDiagram) below.push_back(e.PrintOption);
+  EXPECT_EQ(below, (std::vector<TPrintOption>{TPrintOption::proInvInOutDiagram, TPrintOption::proInvPINEfficiency,
+                                              TPrintOption::proInvPOUTEfficiency}));
+  EXPECT_FALSE(PrintOptionText(TPrintOption::proInvDiagram).empty());
+  (void)GridInverterReportContent(*inv, on);
+  EXPECT_EQ(inv->Converter->ModeAff, caEfficf_PIn);
+}
+
 TEST_F(GridInverterFormTest, SideGroupTitlesAndTheTableCheckCaptionInEveryLanguage) {
   for (const tLanguage language : {lgEnglish, lgFrench}) {
     SetLanguageTemporarily(language);

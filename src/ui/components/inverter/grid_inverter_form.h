@@ -27,6 +27,8 @@ class QTabWidget;
 namespace tarvik {
 class TGridInverter;
 class TProfile;
+class TPrint;
+class IPrintable;
 }  // namespace tarvik
 
 namespace tarvik::ui {
@@ -112,5 +114,8 @@ class TGridInverterForm : public TComponentDialog<TGridInverterForm> {
 
 // The dialog's pages, in the order of the tabs (grid_inverter_pages.cpp).
 void CreateGridInverterPages(TGridInverterForm& aForm, std::vector<TGridInverterPage*>& bPages);
+// The print's choices of the inverter's sheet aSheet in bDoc besides its own: the diagram, offered as the input /
+// output diagram, the efficiency against the input power (ticked) and the efficiency against the output power.
+void AddGridInverterDiagramOptions(TPrint& bDoc, IPrintable& aSheet);
 
 }  // namespace tarvik::ui
