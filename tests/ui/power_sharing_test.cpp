@@ -24,6 +24,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QContextMenuEvent>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include "base/objects/commercial.h"
@@ -265,6 +268,32 @@ TEST_F(PowerSharingTest, ASubArrayBackFromTheListMakesANewConfigurationOnTheInve
   EXPECT_FALSE(Drop(List(), {kPsH}, Configs(), InverterNode(Configs(), TypeB())));
   EXPECT_TRUE(Drop(List(), {kPsH}, Configs(), ConfigNode(TypeB(), 1)));
   EXPECT_EQ(Shape(TypeB()), (std::vector<std::string>{"Configuration 1:GH"}));
+}
+
+// The list gives its sub-arrays in the order of their identifiers, whatever their order in the array; a right
+// click on a row not selected makes it the selection before the menu opens.
+TEST_F(PowerSharingTest, TheListFollowsTheIdentifiersAndARightClickSelectsTheRowUnderIt) {
+  for (int i = 1; i <= 7; ++i) Sub(i)->SubArrayID = 100 - i;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const QModelIndex inv = InverterNode(List(), TypeA());
+  std::string order;
+  for (int k = 0; k < List().rowCount(inv); ++k) order += List().index(k, 0, inv).data().toString().toStdString();
+  EXPECT_EQ(order, "EDCBA");
+  TMultiEditTreeView* tree = Dlg->SharingGroupTree();
+  tree->expandAll();
+  const QModelIndex cfg = ConfigNode(TypeA(), 1);
+  tree->selectionModel()->setCurrentIndex(cfg, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  const QModelIndex e = SubNode(Configs(), kPsE);
+  ASSERT_TRUE(e.isValid());
+  ASSERT_FALSE(tree->selectionModel()->isSelected(e));
+  QTimer::singleShot(0, [] {
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+  });
+  const QPoint at = tree->visualRect(e).center();
+  QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(tree->viewport(), &click);
+  EXPECT_TRUE(tree->selectionModel()->isSelected(e));
+  EXPECT_FALSE(tree->selectionModel()->isSelected(cfg));
 }
 
 TEST_F(PowerSharingTest, AddedConfigurationsLeftEmptyGoAtOkAndTheNumbersCloseUp) {

@@ -74,6 +74,9 @@ void TSharingTreeController::Build() {
       const std::string model = sa.Inverter && sa.Inverter->Commercial ? sa.Inverter->Commercial->Model : sa.NomFInverter;
       if (!sa.NomFInverter.empty() && model == t.Model) t.ListMembers.push_back(i);
     }
+    // The list shows its sub-arrays by their identifiers, as the configurations do.
+    std::stable_sort(t.ListMembers.begin(), t.ListMembers.end(),
+                     [&](int32_t a, int32_t b) { return SubArray(a)->SubArrayID < SubArray(b)->SubArrayID; });
   }
 }
 
