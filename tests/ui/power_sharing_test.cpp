@@ -366,8 +366,8 @@ TEST_F(PowerSharingTest, TypedCellsSetTheInputPower) {
   QTest::keyClick(editor, Qt::Key_Return);
   QTRY_COMPARE(Sub(kPsA)->PNomAC_InMPPT, 1.5);
   QTRY_COMPARE(SubNode(Configs(), kPsA).siblingAtColumn(2).data().toString(), QStringLiteral("1.500 kW"));
-  // 1.5 kW of 50: 3 %.
-  EXPECT_EQ(SubNode(Configs(), kPsA).siblingAtColumn(3).data().toString(), QStringLiteral("3.00 %"));
+  // 1.5 kW of 50: 3 %, the sign placed as English places it.
+  EXPECT_EQ(SubNode(Configs(), kPsA).siblingAtColumn(3).data().toString(), QStringLiteral("3.00%"));
   // With automatic equal Pnom on the cells take no edit.
   Dlg->AutoAction()->trigger();
   EXPECT_FALSE(Dlg->EqualizeAction()->isEnabled());

@@ -291,7 +291,7 @@ std::string TSharingTreeController::SubArrayCell(int32_t aNoSubArray, int aColum
   if (!aConfigTree) return {};
   switch (aColumn) {
     case 2: return ReStrN(sa->PNomAC_InMPPT, 3) + " " + TUnits::UName(uikW);
-    case 3: return ReStrN(100 * sa->GetPnomAC_Fraction(), 2) + " " + TUnits::UName(uiPCent);
+    case 3: return PercentStr(100 * sa->GetPnomAC_Fraction(), 0, 2);  // the sign placed as the language wants
     case 4: return sa->PNomPVStr();
     case 5: return ReStrN(sa->PNomRatio(), 2);
     default: return {};
