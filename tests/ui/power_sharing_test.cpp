@@ -296,6 +296,21 @@ TEST_F(PowerSharingTest, TheListFollowsTheIdentifiersAndARightClickSelectsTheRow
   EXPECT_FALSE(tree->selectionModel()->isSelected(cfg));
 }
 
+// With the sharing off the trees are disabled and their inverter rows drawn in a paler blue; on, in blue.
+TEST_F(PowerSharingTest, DisabledTreesDrawTheirBluePaler) {
+  Variant->GetMainArray()->SetPNomSharing(false);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const auto blue = [this] { return Configs().itemFromIndex(InverterNode(Configs(), TypeA()))->foreground().color(); };
+  EXPECT_NEAR(blue().lightnessF(), 200.0 / 240.0, 0.01);
+  EXPECT_NEAR(blue().hslHueF(), QColor(0, 0, 255).hslHueF(), 0.01);
+  auto* use = Dlg->findChild<QCheckBox*>(QStringLiteral("PowerSharingUseCheckB"));
+  ASSERT_NE(use, nullptr);
+  ASSERT_FALSE(use->isChecked());
+  QTest::mouseClick(use, Qt::LeftButton);
+  ASSERT_TRUE(Variant->GetMainArray()->UsesPNomSharing());
+  EXPECT_EQ(blue(), QColor(0, 0, 255));
+}
+
 TEST_F(PowerSharingTest, AddedConfigurationsLeftEmptyGoAtOkAndTheNumbersCloseUp) {
   Variant->GetMainArray()->SetPNomSharing(true);
   for (int i = 1; i <= 5; ++i) Sub(i)->SetPNomSharingConfigId(i <= kPsB ? 0 : -1);

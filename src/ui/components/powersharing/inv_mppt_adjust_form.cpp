@@ -714,6 +714,10 @@ void TInvMPPTAdjustForm::StoreVarPnomSharing() {
   fInfoGen[1]->setText(UiText("TarvikDBDoesntHoldAllLimits") + QStringLiteral(" ! "));
   fInfoGen[2]->setText(UiText("SpecDerives_CheckCompatibility") + QStringLiteral(". "));
   fPNomPanel->setEnabled(MainArray()->UsesPNomSharing());
+  if (const bool off = !MainArray()->UsesPNomSharing(); fSharingModel->Disabled != off) {
+    fSharingModel->Disabled = fSubArrayModel->Disabled = off;
+    RebuildTrees();
+  }
   if (!MainArray()->AllowsPNomSharing()) return;
   const tErrorRec rec = SharingCheck();
   QFont f = fWarningLabel->font();
