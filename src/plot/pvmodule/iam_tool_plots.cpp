@@ -34,7 +34,7 @@ TContentChannel IAMToolCurve(const TIAM& aIAM, int aChannel, TContentLine aLine,
 
 TContentAxis IAMToolTiltAxis() {
   TContentAxis a;
-  a.Title = T("PlaneTilt", toCapital) + " " + TUnits::UName(uiDeg, true);
+  a.Title = T("PlaneTilt", toCapital);
   a.ValMin = 0;
   a.ValMax = 90;
   a.MainDiv = 10;

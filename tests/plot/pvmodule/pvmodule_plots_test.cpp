@@ -40,6 +40,8 @@ TEST(PVModulePlots, IAMToolComparisonsLeaveTheIAMAndShowTheirLegends) {
   EXPECT_FALSE(editable);
   EXPECT_EQ(c.Texts.size(), 2u);  // the law and its b0
   EXPECT_EQ(c.Channel(1), nullptr);  // no points drawn on a law
+  // The loss plots' abscissa: the plane's tilt, titled by its name alone.
+  EXPECT_EQ(IAMDiffusePlotContent(iam, 3).AxisX.Title, T("PlaneTilt", toCapital));
   TIAMToolComparisons cmp;
   cmp.DrawSandia = cmp.DrawAshrae1 = cmp.DrawAshrae2 = true;
   c = IAMToolPlotContent(iam, cmp, false, editable);
