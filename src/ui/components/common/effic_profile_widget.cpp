@@ -365,6 +365,9 @@ void TEfficProfileWidget::OnClickValidate() {
   RefreshPage();
 }
 
+// A press refreshes the page only when it added or removed a point: a press that grabs a point changes nothing the
+// page shows, and while the button is down the hand cursor says the point is held (the release refreshes and gives
+// the arrow back).
 void TEfficProfileWidget::OnPress(bool aRight, int aX, int aY) {
   double x = 0, y = 0;
   fView->DataAt(aX, aY, x, y);
