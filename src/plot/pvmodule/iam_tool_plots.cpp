@@ -82,6 +82,7 @@ TCurveSetContent IAMToolPlotContent(TIAM& aIAM, const TIAMToolComparisons& aComp
     pts.Number = 1;
     pts.Kind = TContentCurveKind::ckPoints;
     pts.Line = TContentLine::clNone;
+    pts.PointRadiusMm = 0.8;
     pts.PointStyle = 1;
     pts.Color = bEditable ? kIAMToolRed : kIAMToolViolet;
     for (int32_t i = 1; i <= aIAM.IAMProfile->NPtsEff; ++i)
@@ -121,7 +122,7 @@ TCurveSetContent IAMToolPlotContent(TIAM& aIAM, const TIAMToolComparisons& aComp
   return c;
 }
 
-TIAMToolPlot::TIAMToolPlot(TIAM& aIAM) : TIAMPlot(aIAM, TIAMPlotSwitches{}, false) {}
+TIAMToolPlot::TIAMToolPlot(TIAM& aIAM) : TIAMPlot(aIAM, TIAMPlotSwitches{}, false) { PageLayout = kIAMToolPageLayout; }
 
 void TIAMToolPlot::Paint() {
   Content = IAMToolPlotContent(fIAM, Comparisons, ButtonDown, fEditable);

@@ -87,6 +87,19 @@ TEST(PVModulePlots, IAMToolPointDraggedChangesTheProfile) {
   EXPECT_TRUE(plot.OnMouseMove(plot.AxeX->ValPixS(60, false), plot.AxeY->ValPixS(0.80, false)));
   plot.OnButtonUp();
   EXPECT_NEAR(iam.IAMProfile->P(4).Y, 0.80, 0.01);
+  // The tool's layout: margins of 9 mm (widened by the engine as far as its graduations need), the frame's far
+  // edges at 9 + page - 16 mm across and 9 + page - 18 mm up; the diffuse plot alike.
+  const auto laidOut = [](const TCurveSetPlot& aPlot) {
+    EXPECT_NEAR(aPlot.MargeX, 9, 1.5);
+    EXPECT_NEAR(aPlot.MargeY, 9, 1.5);
+    EXPECT_NEAR(aPlot.MargeX + aPlot.CadreX, aPlot.PageX - 7, 1e-6);
+    EXPECT_NEAR(aPlot.MargeY + aPlot.CadreY, aPlot.PageY - 9, 1e-6);
+  };
+  laidOut(plot);
+  TIAMDiffusePlot diffuse(iam);
+  diffuse.SetCanvas(&canvas, tPlotMode::pmImage);
+  diffuse.Paint();
+  laidOut(diffuse);
 }
 
 TEST(PVModulePlots, BeamPlotGivesThePlaneBackAndRepaintsFromTheCache) {
