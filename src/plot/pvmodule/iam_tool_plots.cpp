@@ -111,6 +111,8 @@ TCurveSetContent IAMToolPlotContent(TIAM& aIAM, const TIAMToolComparisons& aComp
     if (aComparisons.DrawFresnel) law(imFresnelSmooth, -1, 3, kIAMToolBlue, T("FresnelNormalGlass", toCapital));
     if (aComparisons.DrawFresnelAR) law(imFresnelAR, -1, 4, kIAMToolGreen, T("FresnelARcoating", toCapital));
     if (aComparisons.DrawSandia) law(imSandia, -1, 5, kIAMToolOrange, T("SandiaModel", toCapital));
+    // The ASHRAE curves on channels of their own (6 and 7) rather than sharing Sandia's: this plot's channels are
+    // not limited to five, and each channel number names one curve, the one its legend entry and its lookups find.
     if (aComparisons.DrawAshrae1)
       law(imAshrae, aComparisons.B0_IAM_1, 6, kIAMToolViolet, ashrae + ReStr(aComparisons.B0_IAM_1, 0, 3));
     if (aComparisons.DrawAshrae2)
