@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,7 +25,10 @@
 
 #include "base/databases/database_lists.h"
 #include "base/objects/obj_pv_types.h"
+#include "components/converters/converter_report.h"
 #include "components/converters/grid_inverter.h"
+#include "report/document/print.h"
+#include "report/objects/object_print.h"
 #include "project/economics/price_list.h"
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
@@ -568,6 +572,16 @@ TEST_F(GridInverterFormTest, ANewInverterEntersTheEfficiencyPageWithAPlausibleEu
     // The automatic profile is not edited by hand.
     EXPECT_FALSE(eff.ProfileWidget()->XEdit(2)->isEnabled());
     EXPECT_FALSE(eff.ProfileWidget()->InsertButton()->isVisible());
+    // The table's columns: the DC input power and the AC output power, or the efficiency; edits 8 wide.
+    const auto* titX = eff.ProfileWidget()->findChild<QLabel*>(QStringLiteral("TitXLabel"));
+    const auto* titY = eff.ProfileWidget()->findChild<QLabel*>(QStringLiteral("TitYLabel"));
+    ASSERT_TRUE(titX != nullptr && titY != nullptr);
+    EXPECT_EQ(titX->text(), fresh.Converter->ModeAff == caEfficf_POut ? UiText("POut_AC") : UiText("PIn_DC"));
+    EXPECT_EQ(titY->text(), IsEfficiencyMode(fresh.Converter->ModeAff) ? UiText("Effic_Short") + QStringLiteral(" [%]")
+                                                                        : UiText("POut_AC"));
+    auto* row = dynamic_cast<TTransferControlEdit*>(dlg.TransferController().GetTransferControl(311));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Format().NCar, 8);
     dlg.reject();
   }
 }
@@ -895,6 +909,30 @@ TEST_F(GridInverterFormTest, TurkishHasNoWordForTheAtBeforeATemperatureNorTheFor
 
 // The side groups are titled by their texts as the table gives them; the table check of the database keeps its
 // one caption in every language.
+// The dialog's print offers the inverter's diagram with its three kinds, the efficiency against the input power
+// ticked: the sheet printed as it comes draws that diagram.
+TEST_F(GridInverterFormTest, ThePrintOffersTheDiagramWithTheEfficiencyAgainstTheInputPowerTicked) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  const std::unique_ptr<IPrintable> sheet = MakeObjectPrint(*inv);
+  ASSERT_NE(sheet, nullptr);
+  TPrint doc(inv->NomF, {});
+  doc.SetPrintObject(sheet.get());
+  AddGridInverterDiagramOptions(doc, *sheet);
+  const TPrintOptions on = doc.Options().GetEnabledObjOpts(sheet.get());
+  EXPECT_TRUE(on.Has(TPrintOption::proInvDiagram));
+  EXPECT_TRUE(on.Has(TPrintOption::proInvPINEfficiency));
+  EXPECT_FALSE(on.Has(TPrintOption::proInvInOutDiagram));
+  EXPECT_FALSE(on.Has(TPrintOption::proInvPOUTEfficiency));
+  std::vector<TPrintOption> below;
+  for (const TPrtObjOpt& e : doc.Options().Entries())
+    if (e.ParentOption == TPrintOption::proInvDiagram) below.push_back(e.PrintOption);
+  EXPECT_EQ(below, (std::vector<TPrintOption>{TPrintOption::proInvInOutDiagram, TPrintOption::proInvPINEfficiency,
+                                              TPrintOption::proInvPOUTEfficiency}));
+  EXPECT_FALSE(PrintOptionText(TPrintOption::proInvDiagram).empty());
+  (void)GridInverterReportContent(*inv, on);
+  EXPECT_EQ(inv->Converter->ModeAff, caEfficf_PIn);
+}
+
 TEST_F(GridInverterFormTest, SideGroupTitlesAndTheTableCheckCaptionInEveryLanguage) {
   for (const tLanguage language : {lgEnglish, lgFrench}) {
     SetLanguageTemporarily(language);
@@ -923,6 +961,13 @@ TEST_F(GridInverterFormTest, SideGroupTitlesAndTheTableCheckCaptionInEveryLangua
     auto* check = dlg.findChild<QPushButton*>(QStringLiteral("CheckLinesExcelBtn"));
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->text(), QStringLiteral("Check From EXCEL"));
+    // The nominal power's kind, a space and its unit; the developer's test button in every language alike.
+    auto* apparent = dlg.findChild<QAbstractButton*>(QStringLiteral("PnomApparentRadioB"));
+    ASSERT_NE(apparent, nullptr);
+    EXPECT_EQ(apparent->text(), UiText("ApparentPower", toCapital) + QStringLiteral(" ") + ComponentUnit(uikVA));
+    auto* test = dlg.findChild<QAbstractButton*>(QStringLiteral("TestBtn"));
+    ASSERT_NE(test, nullptr);
+    EXPECT_EQ(test->text(), QStringLiteral("Test"));
     dlg.reject();
     RevertLanguage();
   }

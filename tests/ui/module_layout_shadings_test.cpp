@@ -736,7 +736,7 @@ TEST_F(ModuleLayoutShadingsTest, ARightClickOnAModuleShowsItsShadingInItsOwnWind
       if (auto* w = dynamic_cast<TPVModule_IVShadingForm*>(QApplication::activeModalWidget())) {
         // Where the user finds it once it stands (its kept place given back).
         if (!QTest::qWaitFor([w] { return w->FormReady(); })) return;
-        shown << QString::fromStdString(w->Case().TableText);
+        shown << QString::fromStdString(w->Case().Table.Label);
         // Left at its least size, which a laptop's screen holds whole at that place too (a larger window the
         // screen cannot hold there comes back within it).
         if (aMove) {
@@ -958,12 +958,13 @@ TEST_F(ShadedOptimizerCaseTest, TheCaseOfAModuleBehindAnOptimizerHoldsTheOptimiz
     ASSERT_TRUE(alone.Error.empty()) << alone.Error;
     ASSERT_EQ(alone.Modules.size(), 1u);
     // Told by its place in its string (not its number in the table) and by its string in its inverter input.
-    EXPECT_TRUE(QString::fromStdString(alone.PositionText).startsWith(QStringLiteral("Module #3  in the string, ")))
-        << alone.PositionText;
+    EXPECT_EQ(alone.Position.Label, "Module #3");
+    EXPECT_TRUE(QString::fromStdString(alone.Position.Value).startsWith(QStringLiteral("in the string, ")))
+        << alone.Position.Value;
     const TInvCircuit* circuit = Layout().InvCircuitByString(m.NoStringPar);
     ASSERT_NE(circuit, nullptr);
-    EXPECT_EQ(alone.StringText, "String #" + std::to_string(m.NoStringPar - circuit->NoStringBeg + 1) +
-                                    "  in the inverter input #" + std::to_string(circuit->NoInvCircuit));
+    EXPECT_EQ(alone.String.Label, "String #" + std::to_string(m.NoStringPar - circuit->NoStringBeg + 1));
+    EXPECT_EQ(alone.String.Value, "in the inverter input #" + std::to_string(circuit->NoInvCircuit));
     // Its drawing: the module with each of its sub-modules inside it, and the table's shadows.
     ASSERT_EQ(alone.Drawing.Modules.size(), 1u);
     const auto& r = alone.Drawing.Modules[0];
@@ -984,13 +985,20 @@ TEST_F(ShadedOptimizerCaseTest, TheCaseOfAModuleBehindAnOptimizerHoldsTheOptimiz
   sub->Optimizer = std::make_unique<TOptimizer>();
   sub->OptIN_NModSerie = 2;
   sub->OptIN_NModParall = 1;
+  // The input takes its optimizers from the sub-array when it is built.
+  TInvCircuit* input = Layout().InvCircuitByString(m.NoStringPar);
+  ASSERT_NE(input, nullptr);
+  input->CircOptimizType = opTigo;
+  input->NModINOpt = 2;
+  input->NOptSerieInv = input->NModInString / 2;
   const TShadedModuleCase c = ShadedModuleCaseFromLayout(*Variant, 1, picked);
   ASSERT_TRUE(c.Error.empty()) << c.Error;
   ASSERT_EQ(c.Modules.size(), 2u);
   EXPECT_EQ(c.Drawing.Modules.size(), 2u);
   EXPECT_EQ(c.Drawing.SubModules.size(), 2u * static_cast<size_t>(table->NSubModules()));
   // Behind the optimizer: the optimizer's place in the string (places 3 and 4: the second) and its modules.
-  EXPECT_EQ(c.PositionText, "Optimizer #2  2 input modules");
+  EXPECT_EQ(c.Position.Label, "Optimizer #2");
+  EXPECT_EQ(c.Position.Value, "2 input modules");
   for (size_t k = 0; k < 2; ++k) {
     const auto* mod = dynamic_cast<const TModule*>(c.Modules[k]);
     ASSERT_NE(mod, nullptr);
@@ -1002,6 +1010,86 @@ TEST_F(ShadedOptimizerCaseTest, TheCaseOfAModuleBehindAnOptimizerHoldsTheOptimiz
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(form));
   EXPECT_FALSE(form.ShadedPmppVLabel()->text().isEmpty());
   form.reject();
+}
+
+// Behind an optimizer of two modules, one of them half in the shade and the other in the sun: the shaded part of
+// the area is that of the pair, a quarter (half of one module's area over the two modules' areas), so the linear
+// loss reads 25 %, not the 50 % of the shaded module alone.
+TEST_F(ShadedOptimizerCaseTest, TheLossSplitBehindAnOptimizerTakesTheAreasOfAllItsModules) {
+  ASSERT_TRUE(PutDemoShedsLayout(*Variant));
+  TMLTable* table = dynamic_cast<TMLTable*>(Layout().MLTables.front().get());
+  ASSERT_NE(table, nullptr);
+  int32_t picked = 0;
+  for (size_t i = 0; i < table->Modules.size() && picked == 0; ++i)
+    if (table->Modules[i]->NoModInString == 3) picked = static_cast<int32_t>(i) + 1;
+  ASSERT_GT(picked, 0);
+  const TModule& m = *table->Modules[static_cast<size_t>(picked - 1)];
+  TSubArray* sub = Variant->GetMainArray()->SubArray(table->NoSubArrayPar);
+  ASSERT_NE(sub, nullptr);
+  sub->SetCalculBit(sa_bits::kOptimizer, true);
+  sub->OptimizerType = opTigo;
+  sub->Optimizer = std::make_unique<TOptimizer>();
+  sub->OptIN_NModSerie = 2;
+  sub->OptIN_NModParall = 1;
+  TInvCircuit* input = Layout().InvCircuitByString(m.NoStringPar);
+  ASSERT_NE(input, nullptr);
+  input->CircOptimizType = opTigo;
+  input->NModINOpt = 2;
+  input->NOptSerieInv = input->NModInString / 2;
+  // The left half of the picked module in the shade, nothing else.
+  const double x0 = m.GetOrigX(), y0 = m.GetOrigY();
+  const double w = table->ModWidthInTable(), h = table->ModHeightInTable();
+  table->Shades.clear();
+  TPoly2D& shade = table->Shades.emplace_back();
+  for (const TPoint2D& q : {TPoint2D{x0, y0}, TPoint2D{x0 + w / 2, y0}, TPoint2D{x0 + w / 2, y0 + h}, TPoint2D{x0, y0 + h}})
+    shade.AddP(q);
+  TShadedModuleCase c = ShadedModuleCaseFromLayout(*Variant, 1, picked);
+  ASSERT_TRUE(c.Error.empty()) << c.Error;
+  ASSERT_EQ(c.Modules.size(), 2u);
+  EXPECT_NEAR(c.ModArea, 2 * m.ModuleArea(), 1e-9);
+  EXPECT_NEAR(c.ShadedArea / c.ModArea, 0.25, 1e-3);
+  TPVModule_IVShadingForm form(nullptr, std::move(c));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(form));
+  EXPECT_EQ(form.LinearShdFactorVLabel()->text(), QStringLiteral("25.0 %"));
+  form.reject();
+}
+
+// A module that no inverter input holds is said to be so; its window names nothing and draws nothing.
+TEST_F(ShadedOptimizerCaseTest, AModuleOfNoInputIsToldAndNothingIsDrawn) {
+  ASSERT_TRUE(PutDemoShedsLayout(*Variant));
+  TMLTable* table = dynamic_cast<TMLTable*>(Layout().MLTables.front().get());
+  ASSERT_NE(table, nullptr);
+  TModule& m = *table->Modules.front();
+  TInvCircuit* input = Layout().InvCircuitByString(m.NoStringPar);
+  ASSERT_NE(input, nullptr);
+  m.NoStringPar = 0;
+  (void)input->SetModuleIndex();
+  TShadedModuleCase c = ShadedModuleCaseFromLayout(*Variant, 1, m.NoModule);
+  ASSERT_TRUE(c.Error.empty()) << c.Error;
+  EXPECT_EQ(c.NotInCircuit, "Module " + std::to_string(m.NoModule) + " of table 1 is not in any inverter circuit. ");
+  EXPECT_TRUE(c.Modules.empty());
+  TPVModule_IVShadingForm form(nullptr, std::move(c));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(form));
+  EXPECT_TRUE(form.ShadedPmppVLabel()->text().isEmpty());
+  EXPECT_TRUE(form.LinearShdFactorVLabel()->text().isEmpty());
+  const auto* tableLabel = form.findChild<QLabel*>(QStringLiteral("TableNameLabel"));
+  ASSERT_NE(tableLabel, nullptr);
+  EXPECT_EQ(tableLabel->text(), UiText("Table_Modules"));
+  form.reject();
+}
+
+// The window opens where it is asked to as long as the screen holds it whole: 2 pixels from the screen's right
+// edge at most, and the height of a task bar above its bottom.
+TEST(ShadedModuleForm, OpensWithinTheScreen) {
+  const struct {
+    int X, Y, Left, Top;
+  } cases[] = {{100, 50, 100, 50}, {1900, 50, 1920 - 1000 - 2, 50}, {100, 1100, 100, 1200 - 620 - 28}};
+  for (const auto& c : cases) {
+    int left = 0, top = 0;
+    ShadedModuleFormPlace(c.X, c.Y, 1000, 620, 1920, 1200, left, top);
+    EXPECT_EQ(left, c.Left) << c.X;
+    EXPECT_EQ(top, c.Top) << c.Y;
+  }
 }
 
 // A winter day (21 December), the sun low over the rows in the late afternoon. The Shadings 3D page's figures:

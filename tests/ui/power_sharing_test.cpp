@@ -24,6 +24,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QContextMenuEvent>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include "base/objects/commercial.h"
@@ -267,6 +270,47 @@ TEST_F(PowerSharingTest, ASubArrayBackFromTheListMakesANewConfigurationOnTheInve
   EXPECT_EQ(Shape(TypeB()), (std::vector<std::string>{"Configuration 1:GH"}));
 }
 
+// The list gives its sub-arrays in the order of their identifiers, whatever their order in the array; a right
+// click on a row not selected makes it the selection before the menu opens.
+TEST_F(PowerSharingTest, TheListFollowsTheIdentifiersAndARightClickSelectsTheRowUnderIt) {
+  for (int i = 1; i <= 7; ++i) Sub(i)->SubArrayID = 100 - i;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const QModelIndex inv = InverterNode(List(), TypeA());
+  std::string order;
+  for (int k = 0; k < List().rowCount(inv); ++k) order += List().index(k, 0, inv).data().toString().toStdString();
+  EXPECT_EQ(order, "EDCBA");
+  TMultiEditTreeView* tree = Dlg->SharingGroupTree();
+  tree->expandAll();
+  const QModelIndex cfg = ConfigNode(TypeA(), 1);
+  tree->selectionModel()->setCurrentIndex(cfg, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  const QModelIndex e = SubNode(Configs(), kPsE);
+  ASSERT_TRUE(e.isValid());
+  ASSERT_FALSE(tree->selectionModel()->isSelected(e));
+  QTimer::singleShot(0, [] {
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+  });
+  const QPoint at = tree->visualRect(e).center();
+  QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(tree->viewport(), &click);
+  EXPECT_TRUE(tree->selectionModel()->isSelected(e));
+  EXPECT_FALSE(tree->selectionModel()->isSelected(cfg));
+}
+
+// With the sharing off the trees are disabled and their inverter rows drawn in a paler blue; on, in blue.
+TEST_F(PowerSharingTest, DisabledTreesDrawTheirBluePaler) {
+  Variant->GetMainArray()->SetPNomSharing(false);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const auto blue = [this] { return Configs().itemFromIndex(InverterNode(Configs(), TypeA()))->foreground().color(); };
+  EXPECT_NEAR(blue().lightnessF(), 200.0 / 240.0, 0.01);
+  EXPECT_NEAR(blue().hslHueF(), QColor(0, 0, 255).hslHueF(), 0.01);
+  auto* use = Dlg->findChild<QCheckBox*>(QStringLiteral("PowerSharingUseCheckB"));
+  ASSERT_NE(use, nullptr);
+  ASSERT_FALSE(use->isChecked());
+  QTest::mouseClick(use, Qt::LeftButton);
+  ASSERT_TRUE(Variant->GetMainArray()->UsesPNomSharing());
+  EXPECT_EQ(blue(), QColor(0, 0, 255));
+}
+
 TEST_F(PowerSharingTest, AddedConfigurationsLeftEmptyGoAtOkAndTheNumbersCloseUp) {
   Variant->GetMainArray()->SetPNomSharing(true);
   for (int i = 1; i <= 5; ++i) Sub(i)->SetPNomSharingConfigId(i <= kPsB ? 0 : -1);
@@ -337,8 +381,8 @@ TEST_F(PowerSharingTest, TypedCellsSetTheInputPower) {
   QTest::keyClick(editor, Qt::Key_Return);
   QTRY_COMPARE(Sub(kPsA)->PNomAC_InMPPT, 1.5);
   QTRY_COMPARE(SubNode(Configs(), kPsA).siblingAtColumn(2).data().toString(), QStringLiteral("1.500 kW"));
-  // 1.5 kW of 50: 3 %.
-  EXPECT_EQ(SubNode(Configs(), kPsA).siblingAtColumn(3).data().toString(), QStringLiteral("3.00 %"));
+  // 1.5 kW of 50: 3 %, the sign placed as English places it.
+  EXPECT_EQ(SubNode(Configs(), kPsA).siblingAtColumn(3).data().toString(), QStringLiteral("3.00%"));
   // With automatic equal Pnom on the cells take no edit.
   Dlg->AutoAction()->trigger();
   EXPECT_FALSE(Dlg->EqualizeAction()->isEnabled());

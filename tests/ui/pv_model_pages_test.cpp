@@ -292,6 +292,49 @@ TEST_F(PVModelPagesTest, DefaultBoxesOfTheShuntExponentAndTheRecombinationPutThe
   }
 }
 
+// The recombination term's range and default are those of the resistances as they are when its sub-page is
+// shown, after a shunt resistance typed on the first one; its warning on the temperature sub-page is there only
+// for a module that uses the term.
+TEST_F(PVModelPagesTest, TheRecombinationSubPageTakesTheRangeOfTheResistancesTyped) {
+  fDlg.reset();
+  fModule.Technol = mtCdTe;
+  ASSERT_TRUE(fModule.SetFullModele().HasNoFatalError());
+  fDlg = std::make_unique<TPVModulePageHost>(nullptr, fModule);
+  fPage = new TModelParamsPage(fDlg->Pages(), fModule, fDlg->TransferController());
+  fDlg->AddPage(fPage, QStringLiteral("Model"));
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  QTabWidget* sub = fPage->SubPages();
+  const auto* warning = fPage->findChild<QLabel*>(QStringLiteral("TemperCoeffInfo3Label"));
+  ASSERT_NE(warning, nullptr);
+  EXPECT_FALSE(warning->isHidden());
+  auto* rsh = fPage->findChild<QLineEdit*>(QStringLiteral("RShuntEdit"));
+  ASSERT_NE(rsh, nullptr);
+  const double maxBefore = fModule.CalculD2MuTauMax();
+  tarvik_testing::TMessageHook boxes;
+  RetypeEdit(rsh, QString::number(std::round(fModule.Rshunt * 0.4)));
+  QTest::keyClick(rsh, Qt::Key_Tab);
+  const double maxAfter = fModule.CalculD2MuTauMax();
+  ASSERT_GT(std::fabs(maxAfter - maxBefore), 1e-3) << maxBefore;
+  QTest::mouseClick(sub->tabBar(), Qt::LeftButton, {}, sub->tabBar()->tabRect(2).center());
+  auto* recomb = dynamic_cast<TTransferControlEdit*>(fDlg->TransferController().GetTransferControl(kMPRecombId));
+  ASSERT_NE(recomb, nullptr);
+  EXPECT_NEAR(recomb->ValMax(), maxAfter, 1e-9);
+  EXPECT_NEAR(recomb->DefaultVal(), fModule.D2muTauDefault(false), 1e-9);
+  fDlg->reject();
+  // A crystalline module: no recombination term, no warning.
+  fDlg.reset();
+  fModule.Technol = mtSiMono;
+  ASSERT_TRUE(fModule.SetFullModele().HasNoFatalError());
+  fDlg = std::make_unique<TPVModulePageHost>(nullptr, fModule);
+  fPage = new TModelParamsPage(fDlg->Pages(), fModule, fDlg->TransferController());
+  fDlg->AddPage(fPage, QStringLiteral("Model"));
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  const int temper = fPage->SubPages()->indexOf(fPage->findChild<QWidget*>(QStringLiteral("TempCoeffTab")));
+  if (temper >= 0) fPage->SubPages()->setCurrentIndex(temper);
+  EXPECT_TRUE(fPage->findChild<QLabel*>(QStringLiteral("TemperCoeffInfo3Label"))->isHidden());
+  fDlg->reject();
+}
+
 }  // namespace
 }  // namespace tarvik::ui
 
@@ -388,6 +431,44 @@ TEST_F(PVModelAdditionalTest, LowLightSeriesResistanceLimitsAreSaid) {
   EXPECT_FALSE(ll->Wrk()->UsesRSerieDefault());
 }
 
+// A point typed at the operating condition of another one is said so in red; the message stays in sight when the
+// plot replaces the point's values, and the rows list each value with its unit and a semicolon.
+TEST_F(PVModelAdditionalTest, LowLightPointMessagesStayInSightOverThePlot) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());
+  TLowLightPage* ll = fAdd->LowLight();
+  ASSERT_TRUE(fModule.OperPoints);
+  QTest::mouseClick(ll->PlotKindRadio(0), Qt::LeftButton);
+  QTest::mouseClick(ll->AddButton(), Qt::LeftButton);
+  ASSERT_EQ(ll->NoOperPointSel, 2);
+  EXPECT_TRUE(ll->ListBox()->item(1)->text().startsWith(QStringLiteral(" 800 W/m2;  25 °C;")))
+      << ll->ListBox()->item(1)->text().toStdString();
+  RetypeEdit(ll->IrradEdit(), QStringLiteral("990"));
+  QTest::keyClick(ll->IrradEdit(), Qt::Key_Tab);
+  RetypeEdit(ll->TemperEdit(), QStringLiteral("25.5"));
+  QTest::keyClick(ll->TemperEdit(), Qt::Key_Tab);
+  EXPECT_EQ(ll->InfoLabel()->text(), UiText("PointAleadyExists"));
+  EXPECT_EQ(ll->InfoLabel()->styleSheet(), QStringLiteral("color: red"));
+  EXPECT_TRUE(ll->InfoLabel()->isVisible());
+  QTest::mouseClick(ll->PlotKindRadio(1), Qt::LeftButton);
+  EXPECT_EQ(ll->InfoLabel()->text(), UiText("PointAleadyExists"));
+  EXPECT_TRUE(ll->InfoLabel()->isVisible());
+}
+
+// A module whose check fails cannot use the low-light tool: the box says why, and the user is taken to where the
+// module is mended (here, the secondary parameters), with no list of points made.
+TEST_F(PVModelAdditionalTest, AnInvalidModuleIsKeptOutOfTheLowLightPage) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->SecondaryTab());
+  fModule.Voc = 0;
+  tarvik_testing::TMessageHook hook;
+  fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();
+  EXPECT_TRUE(hook.LastText().startsWith(UiText("LowLightToolAvailable"))) << hook.LastText().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([this] { return fAdd->SubPages()->currentWidget() == fAdd->SecondaryTab(); }));
+  EXPECT_FALSE(fModule.OperPoints);
+}
+
 TEST_F(PVModelAdditionalTest, LowLightPointDraggedToTheTopOfTheList) {
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
   fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());
@@ -479,9 +560,10 @@ TEST_F(PVModelAdditionalTest, MeasuredPointInsertedBeforeAndDeletedAtTheRowLeftL
   ASSERT_EQ(fModule.MeasPoints->Count(), 10);
   tarvik_testing::TMessageHook asked;
   asked.Default = false;
-  // No row left yet: the box says to choose one, nothing changes.
+  // No row left yet: the box says to choose one, as a question whose answer changes nothing.
   QTest::mouseClick(page.InsertButton(), Qt::LeftButton);
   ASSERT_EQ(asked.Count(), 1);
+  EXPECT_EQ(asked.Messages().back().Kind, tUiMessageKind::Ask);
   EXPECT_EQ(fModule.MeasPoints->Count(), 10);
   // Row 3 left for Insert: a zero point in front of point 3, the others moved down.
   page.VoltageEdit(3)->setFocus();
@@ -603,6 +685,14 @@ TEST_F(PVModelAdditionalTest, AMeasuredResistanceTypedRefitsTheModelAndGoesToThe
   EXPECT_FALSE(page.RSerieDefaultBox()->isChecked());
   EXPECT_TRUE(page.RShuntDefaultBox()->isChecked());
   EXPECT_GT(std::abs(fit.Gamma - gamma), 1e-4) << "the model is not fitted again on the resistance typed";
+  // The curve's and the fit's values, each in its own label with its unit.
+  const auto value = [&page](const char* aName) {
+    const auto* l = page.findChild<QLabel*>(QString::fromLatin1(aName));
+    return l != nullptr ? l->text() : QStringLiteral("(none)");
+  };
+  EXPECT_EQ(value("MeasIscVLabel"), QString::fromStdString(ReStr(fModule.MeasPoints->IscMeas(), 0, 3)) + QStringLiteral(" A"));
+  EXPECT_TRUE(value("MeasResiduesVLabel").endsWith(QStringLiteral(" mA"))) << value("MeasResiduesVLabel").toStdString();
+  EXPECT_EQ(value("MeasGammaVLabel"), QString::fromStdString(ReStr(fit.Gamma, 0, 2)));
   fModule.SetModifBit(13);
   fModule.SetModifBit(14);
   fModule.RAZModifBit(0);
@@ -724,6 +814,14 @@ TEST_F(PVModelAdditionalTest, SandiaComparisonColoursTheModulesValues) {
   }
   EXPECT_EQ(page.CVmpLabel()->text(), QStringLiteral("0.12346, -7.25000"));
   EXPECT_EQ(page.CImpLabel()->text(), QStringLiteral("0.99875, 0.00125"));
+  // Each value with its unit, in the labels named after the quantity.
+  const auto named = [&page](const char* aName) {
+    const auto* l = page.findChild<QLabel*>(QString::fromLatin1(aName));
+    return l != nullptr ? l->text() : QStringLiteral("(none)");
+  };
+  EXPECT_TRUE(named("SandiaPmpVLabel").endsWith(QStringLiteral(" Wp"))) << named("SandiaPmpVLabel").toStdString();
+  EXPECT_TRUE(named("TarvikBVmpVLabel").endsWith(QStringLiteral(" mV/°C"))) << named("TarvikBVmpVLabel").toStdString();
+  EXPECT_TRUE(named("SandiaBIscVLabel").endsWith(QStringLiteral(" %/°C"))) << named("SandiaBIscVLabel").toStdString();
   // Another technology and another cell count are shown.
   s.Technol = m.Technol == mtSiMono ? mtSiPoly : mtSiMono;
   s.NCelS = m.NCelS + 2;

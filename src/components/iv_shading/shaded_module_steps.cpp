@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "util/core/log.h"
 
 namespace tarvik {
 
@@ -98,12 +101,20 @@ tErrorRec OptimizerInputSum(TPVModuleShd& aShd, const std::vector<const TShdModu
         if (state == nullptr) continue;
         ++j;
         add.CopyInst(state);
+        // Each step of the optimizer's input goes to the log: the curves the user sees can be followed there.
+        const std::string stateText = add.DisplayStr(0, 1, 3, 1, 1);
         res.KeepFirstError(aShd.AddSerie(&add, &str, 1, kShdDlgNPtsIV, 0));
-        if (aStep) {
-          disp.CopyInst(&bInput);
-          res.KeepFirstError(aShd.AddParall(&str, &disp, k, 1, nSerie, kShdDlgNPtsIV, 1));
-          aStep(j, disp, false);
-        }
+        disp.CopyInst(&bInput);
+        res.KeepFirstError(aShd.AddParall(&str, &disp, k, 1, nSerie, kShdDlgNPtsIV, 1));
+        const std::string method = "Paint Curve#" + std::to_string(d);
+        WriteLogMsg("After Addserie:  lNCShaded = " +
+                        std::to_string(std::clamp<int32_t>(m.NCornerShaded(d), 0, TPVModuleShd::kNShdLevels - 1)) +
+                        "\r\nlPVModule.ShdSubModule_IVProfile [lNCShaded] = " + stateText +
+                        "\r\n\nlStrProfile = " + str.DisplayStr(0, 1, 3, 1, 1),
+                    "TShadedOptimizerIVPlot", method, ltNorm);
+        WriteLogMsg("After AddParall:\r\nlDispProfile = " + disp.DisplayStr(0, 1, 3, 1, 1), "TShadedOptimizerIVPlot",
+                    method, ltNorm);
+        if (aStep) aStep(j, disp, false);
       }
     }
     if (str.NPtsEff > 0) res.KeepFirstError(aShd.AddParall(&str, &bInput, k, 1, nSerie, kShdDlgNPtsIV, 0));

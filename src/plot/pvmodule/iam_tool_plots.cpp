@@ -34,7 +34,7 @@ TContentChannel IAMToolCurve(const TIAM& aIAM, int aChannel, TContentLine aLine,
 
 TContentAxis IAMToolTiltAxis() {
   TContentAxis a;
-  a.Title = T("PlaneTilt", toCapital) + " " + TUnits::UName(uiDeg, true);
+  a.Title = T("PlaneTilt", toCapital);
   a.ValMin = 0;
   a.ValMax = 90;
   a.MainDiv = 10;
@@ -82,6 +82,7 @@ TCurveSetContent IAMToolPlotContent(TIAM& aIAM, const TIAMToolComparisons& aComp
     pts.Number = 1;
     pts.Kind = TContentCurveKind::ckPoints;
     pts.Line = TContentLine::clNone;
+    pts.PointRadiusMm = 0.8;
     pts.PointStyle = 1;
     pts.Color = bEditable ? kIAMToolRed : kIAMToolViolet;
     for (int32_t i = 1; i <= aIAM.IAMProfile->NPtsEff; ++i)
@@ -110,6 +111,8 @@ TCurveSetContent IAMToolPlotContent(TIAM& aIAM, const TIAMToolComparisons& aComp
     if (aComparisons.DrawFresnel) law(imFresnelSmooth, -1, 3, kIAMToolBlue, T("FresnelNormalGlass", toCapital));
     if (aComparisons.DrawFresnelAR) law(imFresnelAR, -1, 4, kIAMToolGreen, T("FresnelARcoating", toCapital));
     if (aComparisons.DrawSandia) law(imSandia, -1, 5, kIAMToolOrange, T("SandiaModel", toCapital));
+    // The ASHRAE curves on channels of their own (6 and 7) rather than sharing Sandia's: this plot's channels are
+    // not limited to five, and each channel number names one curve, the one its legend entry and its lookups find.
     if (aComparisons.DrawAshrae1)
       law(imAshrae, aComparisons.B0_IAM_1, 6, kIAMToolViolet, ashrae + ReStr(aComparisons.B0_IAM_1, 0, 3));
     if (aComparisons.DrawAshrae2)
@@ -121,7 +124,7 @@ TCurveSetContent IAMToolPlotContent(TIAM& aIAM, const TIAMToolComparisons& aComp
   return c;
 }
 
-TIAMToolPlot::TIAMToolPlot(TIAM& aIAM) : TIAMPlot(aIAM, TIAMPlotSwitches{}, false) {}
+TIAMToolPlot::TIAMToolPlot(TIAM& aIAM) : TIAMPlot(aIAM, TIAMPlotSwitches{}, false) { PageLayout = kIAMToolPageLayout; }
 
 void TIAMToolPlot::Paint() {
   Content = IAMToolPlotContent(fIAM, Comparisons, ButtonDown, fEditable);

@@ -32,6 +32,11 @@ inline constexpr int kIAMToolNPas = 60;
 TCurveSetContent IAMToolPlotContent(TIAM& aIAM, const TIAMToolComparisons& aComparisons, bool aButtonDown,
                                     bool& bEditable);
 
+// The layout the tool's three plots share, mm: left and bottom margins 9, the frame the page less 16 across and 18
+// up; the legend of the curves' titles starts 20 mm above the bottom margin.
+inline constexpr TCurveSetPlot::TPageLayout kIAMToolPageLayout{9, 9, 16, 18};
+inline constexpr double kIAMToolLegendAboveMm = 20;
+
 // The IAM curve with its mouse edits (the IAM plot's editing rules).
 class TIAMToolPlot : public TIAMPlot {
  public:
@@ -40,17 +45,18 @@ class TIAMToolPlot : public TIAMPlot {
   TIAMToolComparisons Comparisons;
 
  protected:
-  // The tool's window lays its plot out as the other plots of the tool (the engine's page and legend), not as the
-  // dialogs' small image of the IAM.
-  void AdjustPageLayout() override {}
-  void PlaceLegendStart() override {}
+  // The tool's window lays its plot out as the other plots of the tool, not as the dialogs' small image of the IAM.
+  void AdjustPageLayout() override { TCurveSetPlot::AdjustPageLayout(); }
+  void PlaceLegendStart() override { TCurveSetPlot::PlaceLegendStart(); }
 };
 
 // DiffuseMode 1 diffuse, 2 albedo, 3 both: the loss factor (1 - IAM factor) x 100 at 20 tilts from 0 to 90°.
 TCurveSetContent IAMDiffusePlotContent(const TIAM& aIAM, int aDiffuseMode);
 class TIAMDiffusePlot : public TCurveSetPlot {
  public:
-  explicit TIAMDiffusePlot(TIAM& aIAM) : TCurveSetPlot({}, tPlotMode::pmImage), IAM(aIAM) {}
+  explicit TIAMDiffusePlot(TIAM& aIAM) : TCurveSetPlot({}, tPlotMode::pmImage), IAM(aIAM) {
+    PageLayout = kIAMToolPageLayout;
+  }
   void Paint() override { Content = IAMDiffusePlotContent(IAM, DiffuseMode); TCurveSetPlot::Paint(); }
   TIAM& IAM;
   int DiffuseMode = 3;
@@ -62,7 +68,9 @@ TCurveSetContent IAMBeamPlotContent(const TIAM& aIAM, TMeteo& aMeteo, double aAz
 class TIAMBeamPlot : public TCurveSetPlot {
  public:
   TIAMBeamPlot(TIAM& aIAM, TMeteo* aMeteo, int aMode, TIAMYearCache* aCache)
-      : TCurveSetPlot({}, tPlotMode::pmImage), IAM(aIAM), Meteo(aMeteo), Mode(aMode), Cache(aCache) {}
+      : TCurveSetPlot({}, tPlotMode::pmImage), IAM(aIAM), Meteo(aMeteo), Mode(aMode), Cache(aCache) {
+    PageLayout = kIAMToolPageLayout;
+  }
   void Paint() override;
   TIAM& IAM;
   TMeteo* Meteo;

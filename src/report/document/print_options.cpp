@@ -281,6 +281,7 @@ std::string PrintOptionText(TPrintOption aOption) {
       {proInvInputCarac, "InputParametersDCSide", nullptr, false},
       {proInvOutputCarac, "OutputParametersACSide", nullptr, false},
       {proInvTechnicalParams, "RemarksAndTechnicalFeatures", nullptr, true},
+      {proInvDiagram, "InvDiagramsPrint", nullptr, false},
       {proInvInOutDiagram, "InpuOutputDiagram", nullptr, false},
       {proInvPINEfficiency, "EfficiencyDiagramVSPin", nullptr, false},
       {proInvPOUTEfficiency, "EfficiencyDiagramVSPout", nullptr, false},

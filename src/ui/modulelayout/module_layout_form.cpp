@@ -22,6 +22,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -1894,11 +1896,21 @@ void TModuleLayoutForm::UpdateIVShadingsForm(int32_t aNoMLTable, int32_t aNoModu
     TellUser(UiText("Error"), QString::fromStdString(shown.Error));
     return;
   }
+  // A module no input holds: said first, then the window shows it with nothing drawn.
+  if (!shown.NotInCircuit.empty()) TellUser(UiText("Error"), QString::fromStdString(shown.NotInCircuit));
   QPoint at = pos() + QPoint(frameGeometry().width(), 100);
   if (fIVShadingForm) at = fIVShadingForm->pos();
   fIVShadingForm.reset();
   fIVShadingForm = std::make_unique<TPVModule_IVShadingForm>(this, std::move(shown));
   fIVShadingForm->PosX = fIVShadingForm->PosY = 0;  // placed here, where the last one stood
+  const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QRect s = screen->geometry();
+    int left = 0, top = 0;
+    ShadedModuleFormPlace(at.x() - s.left(), at.y() - s.top(), fIVShadingForm->frameGeometry().width(),
+                          fIVShadingForm->frameGeometry().height(), s.width(), s.height(), left, top);
+    at = QPoint(left + s.left(), top + s.top());
+  }
   fIVShadingForm->move(at);
   (void)fIVShadingForm->Execute();
   if (fIVShadingForm) fIVShadingForm->StoreVariables();

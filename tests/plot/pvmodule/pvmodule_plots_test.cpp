@@ -18,6 +18,7 @@
 #include "plot/engine/recording_canvas.h"
 #include "plot/pvmodule/iam_tool_plots.h"
 #include "plot/pvmodule/shaded_module_plots.h"
+#include "shading/shading_log_capture.h"
 
 namespace tarvik {
 namespace {
@@ -39,6 +40,8 @@ TEST(PVModulePlots, IAMToolComparisonsLeaveTheIAMAndShowTheirLegends) {
   EXPECT_FALSE(editable);
   EXPECT_EQ(c.Texts.size(), 2u);  // the law and its b0
   EXPECT_EQ(c.Channel(1), nullptr);  // no points drawn on a law
+  // The loss plots' abscissa: the plane's tilt, titled by its name alone.
+  EXPECT_EQ(IAMDiffusePlotContent(iam, 3).AxisX.Title, T("PlaneTilt", toCapital));
   TIAMToolComparisons cmp;
   cmp.DrawSandia = cmp.DrawAshrae1 = cmp.DrawAshrae2 = true;
   c = IAMToolPlotContent(iam, cmp, false, editable);
@@ -84,6 +87,19 @@ TEST(PVModulePlots, IAMToolPointDraggedChangesTheProfile) {
   EXPECT_TRUE(plot.OnMouseMove(plot.AxeX->ValPixS(60, false), plot.AxeY->ValPixS(0.80, false)));
   plot.OnButtonUp();
   EXPECT_NEAR(iam.IAMProfile->P(4).Y, 0.80, 0.01);
+  // The tool's layout: margins of 9 mm (widened by the engine as far as its graduations need), the frame's far
+  // edges at 9 + page - 16 mm across and 9 + page - 18 mm up; the diffuse plot alike.
+  const auto laidOut = [](const TCurveSetPlot& aPlot) {
+    EXPECT_NEAR(aPlot.MargeX, 9, 1.5);
+    EXPECT_NEAR(aPlot.MargeY, 9, 1.5);
+    EXPECT_NEAR(aPlot.MargeX + aPlot.CadreX, aPlot.PageX - 7, 1e-6);
+    EXPECT_NEAR(aPlot.MargeY + aPlot.CadreY, aPlot.PageY - 9, 1e-6);
+  };
+  laidOut(plot);
+  TIAMDiffusePlot diffuse(iam);
+  diffuse.SetCanvas(&canvas, tPlotMode::pmImage);
+  diffuse.Paint();
+  laidOut(diffuse);
 }
 
 TEST(PVModulePlots, BeamPlotGivesThePlaneBackAndRepaintsFromTheCache) {
@@ -278,8 +294,23 @@ TEST(PVModulePlots, OptimizerCurvesAreTheSimulationsOnes) {
   in.TempPrf = 45;
   in.Mode = tShdPlotIVMode::pmPVDetailed;
   TShadedPlotResult r;
-  const TCurveSetContent c = ShadedOptimizerIVContent(in, r);
+  std::string logText;
+  TCurveSetContent c;
+  {
+    shading_test::TLogCapture log("shaded_optimizer_steps");
+    c = ShadedOptimizerIVContent(in, r);
+    logText = log.Text();
+  }
   EXPECT_EQ(shd.OptimizerLink.Optimizer, nullptr);
+  // Every sub-module step of the input is in the log: the series step with its shading state (the shaded module's
+  // second sub-module, all 4 corners), then the parallel one.
+  for (const char* expected : {"|Paint Curve#2       |After Addserie:  lNCShaded = 4", "lPVModule.ShdSubModule_IVProfile [lNCShaded] = ",
+                               "lStrProfile = ", "lDispProfile = "})
+    EXPECT_NE(logText.find(expected), std::string::npos) << expected;
+  // The parallel step's profile on its own line.
+  const size_t parallel = logText.find("|After AddParall:");
+  ASSERT_NE(parallel, std::string::npos);
+  EXPECT_TRUE(logText[parallel + 17] == '\r' || logText[parallel + 17] == '\n') << logText.substr(parallel, 60);
 
   sim.Npoints = kShdDlgNPtsIV;
   ASSERT_TRUE(sim.SetShdSubModules_IVProfile(800, 150, 45, 1, sim.NDiode).HasNoErrorOrWarning());

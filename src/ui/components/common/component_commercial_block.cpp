@@ -38,6 +38,8 @@ TComponentCommercialBlock::TComponentCommercialBlock(TComponentForm& aForm, QWid
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   for (auto& l : fLabels) l = new QLabel(this);
+  // No remarks edit, and so no "Remarks" caption over it: bound to nothing, it would keep nothing typed in it; the
+  // remarks are the comment's (CommentLabel).
   const char* const labelNames[9] = {"ManufCommLabel", "YearDebLabel", "YearEndLabel", "CommentLabel", "ForUnitLabel",
                                      "For1Label",      "For2Label",    "For3Label",    "DateLabel"};
   for (int i = 0; i < 9; ++i) fLabels[i]->setObjectName(QLatin1String(labelNames[i]));

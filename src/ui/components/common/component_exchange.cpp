@@ -37,11 +37,13 @@ bool ExportComponentLine(TComponentForm& aForm, const TObjPV& aObject, const cha
   return true;
 }
 
-void PreviewComponentReport(TComponentForm& aForm, TObjPV& aObject, const char* aClassName) {
+void PreviewComponentReport(TComponentForm& aForm, TObjPV& aObject, const char* aClassName,
+                            const std::function<void(TPrint&, IPrintable&)>& aOptions) {
   const std::unique_ptr<IPrintable> sheet = MakeObjectPrint(aObject);
   if (!sheet) return;
   TPrint doc(aObject.NomF, {});
   doc.SetPrintObject(sheet.get());
+  if (aOptions) aOptions(doc, *sheet);
   TReportPreviewForm preview(&aForm);
   try {
     preview.Execute(&aForm, doc, nullptr);

@@ -10,6 +10,11 @@
 #include "base/objects/obj_pv_types.h"
 
 namespace tarvik {
+class TPrint;
+class IPrintable;
+}
+
+namespace tarvik {
 class TObjPV;
 }
 
@@ -29,7 +34,9 @@ bool ExportComponentLine(TComponentForm& aForm, const TObjPV& aObject, const cha
 
 // aObject's report alone in the print preview; an error of the preview is said in a box and logged as coming from
 // aClassName's OnClickPrint (the dialog goes on).
-void PreviewComponentReport(TComponentForm& aForm, TObjPV& aObject, const char* aClassName);
+// aOptions, when given, adds the dialog's own choices to the report's options before the preview opens.
+void PreviewComponentReport(TComponentForm& aForm, TObjPV& aObject, const char* aClassName,
+                            const std::function<void(TPrint&, IPrintable&)>& aOptions = {});
 
 // The clipboard's text for a paste; none when the clipboard cannot be read, or when its first line is longer than
 // kComponentLineMax (said in a box).

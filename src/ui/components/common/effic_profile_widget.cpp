@@ -168,9 +168,9 @@ void TEfficProfileWidget::Bind(const TEffProfIds& aIds) {
         unitIds[k], units[k], [e] { return e->Converter()->UnitAff; },
         [e](tUnitIdent u) { e->Converter()->UnitAff = u; }, fUnit[k]);
   for (int i = 1; i <= fRows; ++i) {
-    fController.AddRecSingle(fIds.RowX + i, 6, 2, 0, 0, 1, fEditor.XPl[static_cast<size_t>(i - 1)], XEdit(i),
+    fController.AddRecSingle(fIds.RowX + i, EditWidth(), 2, 0, 0, 1, fEditor.XPl[static_cast<size_t>(i - 1)], XEdit(i),
                              tcoElimRounded);
-    fController.AddRecSingle(fIds.RowY + i, 6, 2, 0, 0, 1, fEditor.YPl[static_cast<size_t>(i - 1)], YEdit(i),
+    fController.AddRecSingle(fIds.RowY + i, EditWidth(), 2, 0, 0, 1, fEditor.YPl[static_cast<size_t>(i - 1)], YEdit(i),
                              tcoElimRounded);
   }
   // Up and down move within a column of the table and stop at its ends.
@@ -253,9 +253,14 @@ TEffProfRefresh TEfficProfileWidget::Refresh(bool aByAutoControl) {
   const TEffProfRefresh r = fEditor.Refresh({IsRowEdit(fController.ActualSender()), aByAutoControl});
   const TConverter& c = *fEditor.Converter();
   const TEffProfTitles t = EffProfTitles(c.ModeAff);
-  fTitX->setText(UiText(t.ColX) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
-  fTitY->setText(t.EfficiencyY ? UiText(t.ColY, toCapital) + QStringLiteral(" [%]")
-                               : UiText(t.ColY) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
+  if (GridInverterTable) {
+    fTitX->setText(UiText(c.ModeAff == caEfficf_POut ? "POut_AC" : "PIn_DC"));
+    fTitY->setText(t.EfficiencyY ? UiText("Effic_Short") + QStringLiteral(" [%]") : UiText("POut_AC"));
+  } else {
+    fTitX->setText(UiText(t.ColX) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
+    fTitY->setText(t.EfficiencyY ? UiText(t.ColY, toCapital) + QStringLiteral(" [%]")
+                                 : UiText(t.ColY) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
+  }
   const bool editable = fEditor.Editable();
   for (int i = 1; i <= fRows; ++i) {
     const bool shown = i <= fEditor.NPtsAff;
@@ -264,9 +269,9 @@ TEffProfRefresh TEfficProfileWidget::Refresh(bool aByAutoControl) {
     XEdit(i)->setEnabled(editable);
     YEdit(i)->setEnabled(editable);
     if (auto* e = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(fIds.RowX + i)))
-      e->SetParams(6, r.DecX, 0, 0, 1);
+      e->SetParams(EditWidth(), r.DecX, 0, 0, 1);
     if (auto* e = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(fIds.RowY + i)))
-      e->SetParams(6, r.DecY, 0, 0, 1);
+      e->SetParams(EditWidth(), r.DecY, 0, 0, 1);
   }
   fInsert->setEnabled(r.InsertEnabled);
   fDelete->setEnabled(r.DeleteEnabled);
@@ -360,6 +365,9 @@ void TEfficProfileWidget::OnClickValidate() {
   RefreshPage();
 }
 
+// A press refreshes the page only when it added or removed a point: a press that grabs a point changes nothing the
+// page shows, and while the button is down the hand cursor says the point is held (the release refreshes and gives
+// the arrow back).
 void TEfficProfileWidget::OnPress(bool aRight, int aX, int aY) {
   double x = 0, y = 0;
   fView->DataAt(aX, aY, x, y);

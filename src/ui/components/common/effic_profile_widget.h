@@ -44,6 +44,10 @@ struct TEffProfIds {
 
 class TEfficProfileWidget : public QWidget {
  public:
+  // The grid inverter's table: its column titles name the DC input and the AC output powers (no unit), and its
+  // edits are 8 characters wide. Set before Bind.
+  bool GridInverterTable = false;
+  int EditWidth() const { return GridInverterTable ? 8 : 6; }
   // aRows: rows of the table (11, or fewer for a display-only table); aUnits: the W / kW choice is offered.
   TEfficProfileWidget(QWidget* aParent, TTransferController& aController, TEfficProfileEditor& aEditor,
                       int aRows = kEffProfRows, bool aUnits = true);

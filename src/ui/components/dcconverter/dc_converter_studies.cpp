@@ -589,6 +589,8 @@ void TDCConverterForm::DefVarEfficiency() {
   fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
     return MessageBoxSafe(aText, aCaption, aFlags);
   };
+  // The display mode is bound through the shared efficiency widget's three buttons (301 to 303), as the inverter's
+  // efficiency page binds it: the widget, which both dialogs use, holds the buttons and no radio group.
   fEffWidget->Bind({kDCCModeAffId, kDCCUnitWId, kDCCUnitkWId, kDCCRowXId, kDCCRowYId});
   for (int i = 0; i < 3; ++i) t.AddRecInt(kDCCNoVEffId + i, i + 1, c.NoVEff, fProfileRadios[i]);
 }

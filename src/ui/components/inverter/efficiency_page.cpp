@@ -159,7 +159,7 @@ QString TGridInverterEfficiencyPage::Caption() const { return UiText("Efficiency
 void TGridInverterEfficiencyPage::SetTextLanguage() {
   const QWidget& p = *this;
   InvSetText(p, "DescrLabel1", UiText("Description", toCapital));
-  fTest->setText(UiText("UiPVModuleDevTest"));
+  fTest->setText(QStringLiteral("Test"));  // a developer's button: the same word in every language
   InvSetText(p, "Eff3VoltagesGroupB", UiText("InputVoltage", toCapital));
   for (const TInvVoltageRow& v : kInvVoltageRows) {
     const std::string n = v.Name;
@@ -197,6 +197,7 @@ void TGridInverterEfficiencyPage::DefVar() {
     t.StoreVariable(kInvEffMaxId);
     t.StoreVariable(kInvEffEuroId);
   };
+  fWidget->GridInverterTable = true;
   fWidget->Bind({});
   // The inverter's inserted point may be typed in two edits of its own, added by Validate.
   fWidget->AddTypedInsertion(kInvEffXInsertId, kInvEffYInsertId);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "components/converters/grid_inverter.h"
+#include "report/document/print.h"
 #include "ui/components/common/component_exchange.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/inverter/grid_inverter_page.h"
@@ -40,7 +41,16 @@ void TGridInverterForm::OnClickPrint() {
     OnPrint(*this);
     return;
   }
-  PreviewComponentReport(*this, *GInverter, "TGridInverterForm");
+  PreviewComponentReport(*this, *GInverter, "TGridInverterForm", AddGridInverterDiagramOptions);
+}
+
+void AddGridInverterDiagramOptions(TPrint& bDoc, IPrintable& aSheet) {
+  // The diagram, with its three kinds below it: the efficiency against the input power ticked.
+  TPrtObjOptList& o = bDoc.Options();
+  o.AddSetEnabledObjOpt(&aSheet, TPrintOption::proInvDiagram, true);
+  o.AddSubOption(TPrintOption::proInvDiagram, TPrintOption::proInvInOutDiagram, false, false);
+  o.AddSubOption(TPrintOption::proInvDiagram, TPrintOption::proInvPINEfficiency, true, false);
+  o.AddSubOption(TPrintOption::proInvDiagram, TPrintOption::proInvPOUTEfficiency, false, false);
 }
 
 void TGridInverterForm::OnClickCheckLinesFromEXCEL() { (void)GInverter->CheckInvertersFromClibB(); }

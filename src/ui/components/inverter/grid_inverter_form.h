@@ -7,7 +7,9 @@
 // the save dialog's Cancel keeps this dialog open with the edits. With option bit 4 the user is first asked whether
 // to save at all (No closes with 1, the edits kept in memory). OK without any change closes with 1. An entry that
 // does not read back keeps the dialog open, focused and saying why. Cancel, Close (view mode), Escape and the close
-// box give the inverter its state at opening, its prices and the program's currency too (2).
+// box give the inverter its state at opening, its prices and the program's currency too (2): a Cancel that left
+// the sellers' prices added or removed in the dialog in the program's price list would keep half the edits it
+// cancels.
 //
 // Adding a page: derive it from TGridInverterPage (grid_inverter_page.h), give it its tab's object name and add one
 // line in CreateGridInverterPages (grid_inverter_pages.cpp).
@@ -25,6 +27,8 @@ class QTabWidget;
 namespace tarvik {
 class TGridInverter;
 class TProfile;
+class TPrint;
+class IPrintable;
 }  // namespace tarvik
 
 namespace tarvik::ui {
@@ -110,5 +114,8 @@ class TGridInverterForm : public TComponentDialog<TGridInverterForm> {
 
 // The dialog's pages, in the order of the tabs (grid_inverter_pages.cpp).
 void CreateGridInverterPages(TGridInverterForm& aForm, std::vector<TGridInverterPage*>& bPages);
+// The print's choices of the inverter's sheet aSheet in bDoc besides its own: the diagram, offered as the input /
+// output diagram, the efficiency against the input power (ticked) and the efficiency against the output power.
+void AddGridInverterDiagramOptions(TPrint& bDoc, IPrintable& aSheet);
 
 }  // namespace tarvik::ui

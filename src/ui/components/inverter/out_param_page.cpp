@@ -137,8 +137,8 @@ void TGridInverterOutParamsPage::SetTextLanguage() {
   for (const auto& t : texts) InvSetText(p, t.Name, UiText(t.Key, toCapital));
   InvSetText(p, "CosPhiLagLabel", UiText("CosPhi", toCapital) + QLatin1Char(' ') + UiText("Lagging", toCapital));
   InvSetText(p, "CosPhiLeadLabel", UiText("CosPhi", toCapital) + QLatin1Char(' ') + UiText("Leading", toCapital));
-  InvSetText(p, "PnomApparentRadioB", UiText("ApparentPower", toCapital) + QStringLiteral("  ") + ComponentUnit(uikVA));
-  InvSetText(p, "PnomActiveRadioB", UiText("ActivePower", toCapital) + QStringLiteral("  ") + ComponentUnit(uikW));
+  InvSetText(p, "PnomApparentRadioB", UiText("ApparentPower", toCapital) + QStringLiteral(" ") + ComponentUnit(uikVA));
+  InvSetText(p, "PnomActiveRadioB", UiText("ActivePower", toCapital) + QStringLiteral(" ") + ComponentUnit(uikW));
   InvSetText(p, "PNomFTempGroupB",
              UiText("MaximumACPower", toCapital) + QStringLiteral(" f(") + UiText("Temperature") + QStringLiteral(")"));
   InvSetText(p, "NomACPowerTLabel", UiText("UpTo"));

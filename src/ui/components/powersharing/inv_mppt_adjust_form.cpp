@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,10 +14,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSplitter>
+#include <QStyle>
+#include <QTreeView>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -257,6 +261,19 @@ void TInvMPPTAdjustForm::BuildPNomPage() {
   act(sharingBar, fResetAction, "SharingGroupResetPnomAction", [this] { OnResetPnom(); });
   act(sharingBar, fAutoAction, "SharingGroupAutoPnomAction", [this] { OnAutoPnom(); });
   fAutoAction->setCheckable(true);
+  // The actions' pictures: the platform's standard icons of the same meaning (expand, collapse, add, recycle, up,
+  // down, the measured data of equal powers, erase; checked or not for the automatic ratios).
+  const std::pair<QAction*, QStyle::StandardPixmap> icons[] = {
+      {fExpandAction, QStyle::SP_ToolBarVerticalExtensionButton}, {fCollapseAction, QStyle::SP_TitleBarShadeButton},
+      {fAddAction, QStyle::SP_FileDialogNewFolder},               {fDeleteAction, QStyle::SP_TrashIcon},
+      {fMoveUpAction, QStyle::SP_ArrowUp},                        {fMoveDownAction, QStyle::SP_ArrowDown},
+      {fEqAction, QStyle::SP_FileDialogDetailedView},             {fResetAction, QStyle::SP_DialogResetButton}};
+  for (const auto& [action, pixmap] : icons) action->setIcon(style()->standardIcon(pixmap));
+  connect(fAutoAction, &QAction::toggled, this, [this](bool aOn) { ShowAutoActionState(aOn); });
+  ShowAutoActionState(false);
+  // The automatic action shows its caption beside its picture.
+  if (auto* b = qobject_cast<QToolButton*>(sharingBar->widgetForAction(fAutoAction)))
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   fDeleteAction->setShortcut(QKeySequence::Delete);
   fDeleteAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   act(listBar, fListExpandAction, "SubArrayExpandAllAction", [this] { fSubArrayTree->expandAll(); });
@@ -269,11 +286,29 @@ void TInvMPPTAdjustForm::BuildPNomPage() {
     s->setSeparator(true);
     return s;
   };
-  fSharingTree->setContextMenuPolicy(Qt::ActionsContextMenu);
-  fSharingTree->addActions({fExpandAction, fCollapseAction, separator(), fAddAction, fDeleteAction, fMoveUpAction,
-                            fMoveDownAction, separator(), fEqAction, fResetAction});
-  fSubArrayTree->setContextMenuPolicy(Qt::ActionsContextMenu);
-  fSubArrayTree->addActions({fListExpandAction, fListCollapseAction});
+  // A right click ends a running edit and acts on the row under the pointer: a row not selected becomes the
+  // selection (none on an empty place).
+  const auto popup = [this](TMultiEditTreeView* aTree, bool aConfigs, QList<QAction*> aActions) {
+    aTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(aTree, &QWidget::customContextMenuRequested, this, [this, aTree, aConfigs, aActions](const QPoint& aAt) {
+      CancelTreeEdit(aTree);
+      const QModelIndex node = aTree->indexAt(aAt);
+      QItemSelectionModel* sel = aTree->selectionModel();
+      if (!node.isValid() || !sel->isSelected(node)) {
+        sel->clearSelection();
+        if (node.isValid())
+          sel->setCurrentIndex(node, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (aConfigs) UpdateSharingGroupActions();
+      }
+      QMenu menu(this);
+      menu.addActions(aActions);
+      menu.exec(aTree->viewport()->mapToGlobal(aAt));
+    });
+  };
+  popup(fSharingTree, true,
+        {fExpandAction, fCollapseAction, separator(), fAddAction, fDeleteAction, fMoveUpAction, fMoveDownAction,
+         separator(), fEqAction, fResetAction});
+  popup(fSubArrayTree, false, {fListExpandAction, fListCollapseAction});
   fSharingTree->EditOnClick = true;
   fPages->addTab(fPNomTab, QString());
 }
@@ -679,6 +714,10 @@ void TInvMPPTAdjustForm::StoreVarPnomSharing() {
   fInfoGen[1]->setText(UiText("TarvikDBDoesntHoldAllLimits") + QStringLiteral(" ! "));
   fInfoGen[2]->setText(UiText("SpecDerives_CheckCompatibility") + QStringLiteral(". "));
   fPNomPanel->setEnabled(MainArray()->UsesPNomSharing());
+  if (const bool off = !MainArray()->UsesPNomSharing(); fSharingModel->Disabled != off) {
+    fSharingModel->Disabled = fSubArrayModel->Disabled = off;
+    RebuildTrees();
+  }
   if (!MainArray()->AllowsPNomSharing()) return;
   const tErrorRec rec = SharingCheck();
   QFont f = fWarningLabel->font();
@@ -970,8 +1009,24 @@ void TInvMPPTAdjustForm::keyPressEvent(QKeyEvent* aEvent) {
 
 // ---- Texts ----
 
+void TInvMPPTAdjustForm::CancelTreeEdit(QTreeView* aTree) {
+  // The editor takes Escape as the user's cancel: its text is not written.
+  QWidget* editor = QApplication::focusWidget();
+  if (aTree == nullptr || editor == nullptr || editor == aTree || !aTree->isAncestorOf(editor)) return;
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(editor, &escape);
+}
+
+void TInvMPPTAdjustForm::ShowAutoActionState(bool aOn) {
+  fAutoAction->setIcon(style()->standardIcon(aOn ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton));
+}
+
 void TInvMPPTAdjustForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
+  // A cell being typed keeps its former text; both trees are drawn again in the new language.
+  CancelTreeEdit(fSharingTree);
+  if (fSharingTree != nullptr) fSharingTree->viewport()->update();
+  if (fSubArrayTree != nullptr) fSubArrayTree->viewport()->update();
   setWindowTitle(UiText("PowerSharingBetweenMPPT"));
   fPages->setTabText(fPages->indexOf(fSuppressTab), UiText("UnbalancedInvSupprSecondary"));
   fPages->setTabText(fPages->indexOf(fPNomTab), UiText("MPPTInputPowerSharing"));

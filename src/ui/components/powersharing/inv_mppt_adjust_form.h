@@ -24,6 +24,7 @@ class QTimer;
 class QToolButton;
 class QWidget;
 class QAction;
+class QTreeView;
 
 namespace tarvik {
 class TCircuitBuilder;
@@ -72,6 +73,9 @@ class TInvMPPTAdjustForm : public TFormAnc {
   // The trees drawn again from the array (both fully expanded) and the actions' states.
   void RebuildTrees();
   void UpdateSharingGroupActions();
+  // A running in-place edit of aTree's cells ended without writing its text.
+  static void CancelTreeEdit(QTreeView* aTree);
+  void ShowAutoActionState(bool aOn);
 
   // The actions of the configuration tree, on its current selection.
   void OnAdd();

@@ -74,6 +74,9 @@ void TSharingTreeController::Build() {
       const std::string model = sa.Inverter && sa.Inverter->Commercial ? sa.Inverter->Commercial->Model : sa.NomFInverter;
       if (!sa.NomFInverter.empty() && model == t.Model) t.ListMembers.push_back(i);
     }
+    // The list shows its sub-arrays by their identifiers, as the configurations do.
+    std::stable_sort(t.ListMembers.begin(), t.ListMembers.end(),
+                     [&](int32_t a, int32_t b) { return SubArray(a)->SubArrayID < SubArray(b)->SubArrayID; });
   }
 }
 
@@ -288,7 +291,7 @@ std::string TSharingTreeController::SubArrayCell(int32_t aNoSubArray, int aColum
   if (!aConfigTree) return {};
   switch (aColumn) {
     case 2: return ReStrN(sa->PNomAC_InMPPT, 3) + " " + TUnits::UName(uikW);
-    case 3: return ReStrN(100 * sa->GetPnomAC_Fraction(), 2) + " " + TUnits::UName(uiPCent);
+    case 3: return PercentStr(100 * sa->GetPnomAC_Fraction(), 0, 2);  // the sign placed as the language wants
     case 4: return sa->PNomPVStr();
     case 5: return ReStrN(sa->PNomRatio(), 2);
     default: return {};

@@ -48,11 +48,16 @@ QList<QStandardItem*> TSharingTreeModel::Row(const std::vector<std::string>& aCe
       QFont f = it->font();
       f.setBold(true);
       it->setFont(f);
-      if (kind == tSharingNodeType::tntInverter) it->setForeground(QColor(0, 0, 255));
+      if (kind == tSharingNodeType::tntInverter) it->setForeground(Shade(QColor(0, 0, 255), Disabled));
     }
   }
   row[0]->setData(NodeObjectData(std::move(aNode)), kNodeObjectRole);
   return row;
+}
+
+QColor TSharingTreeModel::Shade(const QColor& aColor, bool aDisabled) {
+  if (!aDisabled) return aColor;
+  return QColor::fromHslF(aColor.hslHueF(), aColor.hslSaturationF(), 200.0f / 240.0f);
 }
 
 void TSharingTreeModel::Rebuild() {
@@ -73,7 +78,7 @@ void TSharingTreeModel::Rebuild() {
         QList<QStandardItem*> cfgRow = Row(cells, SharingNode(tSharingNodeType::tntSharingGroup, t, n, 0, false));
         const tErrorRec check = fController.VerifyConfig(t, n);
         if (check.HasErrorOrWarning()) {
-          cfgRow[1]->setForeground(QColor(255, 0, 0));
+          cfgRow[1]->setForeground(Shade(QColor(255, 0, 0), Disabled));
           cfgRow[1]->setToolTip(QString::fromStdString(check.EMessage));
         }
         for (const int32_t m : fController.ConfigMembers(t, n)) {

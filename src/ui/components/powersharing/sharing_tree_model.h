@@ -6,6 +6,7 @@
 // drop goes through the controller, after which both trees are drawn again from the array (OnModelChanged).
 #include <functional>
 
+#include <QColor>
 #include <QStandardItemModel>
 
 #include "ui/framework/tree_node_objects.h"
@@ -31,6 +32,10 @@ class TSharingTreeModel : public QStandardItemModel {
   // aConfigTree: the configuration tree, else the list.
   TSharingTreeModel(TSharingTreeController& aController, bool aConfigTree, QObject* aParent);
   void Rebuild();
+  // The tree shown disabled: its blue and red drawn paler (their HLS luminance raised to 200 of 240). Rebuild
+  // draws it so.
+  bool Disabled = false;
+  static QColor Shade(const QColor& aColor, bool aDisabled);
   bool IsConfigTree() const { return fConfigTree; }
   static TSharingNodeObject* NodeOf(const QModelIndex& aIndex);
   // The index of the node with this record (first in tree order), invalid when none.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,6 +82,17 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
   fLowLight = new TLowLightPage(fSubPages, aModule, aController);
   fMeas = new TMeasuredIVPage(fSubPages, aModule, aController);
   fSandia = new TSandiaPage(fSubPages, aModule, aController);
+  // A module whose check fails is to be mended first: its basic data, the secondary parameters here. Once the
+  // page changes in progress have ended.
+  fLowLight->OnEntryRefused = [this] {
+    QTimer::singleShot(0, this, [this] {
+      fSwitching = true;
+      fSubPages->setCurrentWidget(fSecondaryTab);
+      fSwitching = false;
+      fCurrent = fSubPages->currentIndex();
+      if (OnShowBasicData) OnShowBasicData();
+    });
+  };
   fIAM = new TIAMCustomPage(fSubPages, aModule, aController);
   for (TPVModuleSubPage* p : std::initializer_list<TPVModuleSubPage*>{fLowLight, fMeas, fSandia, fIAM}) {
     fSubPages->addTab(p, QString());
@@ -322,6 +334,8 @@ void TAdditionalDataPage::OnChangeSandiaModule(QWidget* aSender) {
   if (aSender != nullptr && fController.RestoreVariables() != 0) return;
   ApplySandiaChoice();
   fController.SetActualSender(aSender);
+  // An open model optimisation view needs no new module reference: it works on this very module object, whose
+  // Sandia association was just changed in place.
   AskRefresh();
 }
 

@@ -38,6 +38,8 @@ class TAdditionalDataPage : public TPVModuleSubPage {
   void DefVar() override;
   void StoreVar() override;
   void SetTextLanguage() override;
+  // Shows the dialog's "Basic data" page; set by the dialog.
+  std::function<void()> OnShowBasicData;
   void OnEnter() override;
   bool MayLeave() override;
   void OnClickApplyDegradation();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -30,6 +33,7 @@
 #include "util/core/log.h"
 #include "util/core/error_messages.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 
@@ -40,6 +44,29 @@ const TPVModelInfoText kLowLightInfos[3] = {
     {"LowLightInfoLabel", "MeasuredLowLightPerf"},
     {"LowLightInfo2Label", "CreateModuleMeasured", 0, "DoNotConfusedWithFather"},
     {"AddOperPInfoLabel", "YouCanReorderPoints"}};
+
+// The list's rows in four columns, cut at their semicolons: 70, 40, 60 and 55 pixels, the power and the relative
+// efficiency right-aligned; the selected row on the active caption's colour in white.
+class TOperPointsRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    static constexpr int kWidths[4] = {70, 40, 60, 55};
+    const bool selected = (aOption.state & QStyle::State_Selected) != 0;
+    aPainter->save();
+    const QPalette& pal = aOption.palette;
+    aPainter->fillRect(aOption.rect, selected ? pal.color(QPalette::Active, QPalette::Highlight) : pal.color(QPalette::Base));
+    aPainter->setPen(selected ? QColor(Qt::white) : pal.color(QPalette::Text));
+    const QStringList fields = aIndex.data().toString().split(QLatin1Char(';'));
+    int x = aOption.rect.left();
+    for (int c = 0; c < 4 && c < fields.size(); ++c) {
+      const QRect cell(x + 1, aOption.rect.top(), kWidths[c] - 2, aOption.rect.height());
+      aPainter->drawText(cell, (c >= 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, fields[c].trimmed());
+      x += kWidths[c];
+    }
+    aPainter->restore();
+  }
+};
 
 }  // namespace
 
@@ -54,6 +81,7 @@ TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferCont
   fList = new QListWidget(this);
   fList->setObjectName(QStringLiteral("OperPointListBox"));
   fList->setMinimumWidth(260);
+  fList->setItemDelegate(new TOperPointsRowDelegate(fList));
   left->addWidget(fList, 1);
   left->addWidget(fInfos[2] = PVModelInfoLabel(this, kLowLightInfos[2]));
   auto* buttons = new QHBoxLayout;
@@ -86,10 +114,23 @@ TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferCont
   fRelEfficVLabel = new QLabel(values);
   vg->addWidget(fRelEfficCheckB, 4, 0, 1, 2);
   vg->addWidget(fRelEfficVLabel, 4, 2, 1, 2);
-  fInfoLabel = new QLabel(values);
-  fInfoLabel->setWordWrap(true);
-  vg->addWidget(fInfoLabel, 5, 0, 1, 4);
   left->addWidget(values);
+  // The messages on the points and on the resistances, in a panel of their own: shown in every plot kind, not only
+  // with the values of the point.
+  fInfoPanel = new QFrame(this);
+  fInfoPanel->setObjectName(QStringLiteral("OP_InfoPanel"));
+  fInfoPanel->setAutoFillBackground(true);
+  {
+    QPalette pal = fInfoPanel->palette();
+    pal.setColor(QPalette::Window, QColor(0xDE, 0xE8, 0xF8));
+    fInfoPanel->setPalette(pal);
+  }
+  auto* ip = new QVBoxLayout(fInfoPanel);
+  fInfoLabel = new QLabel(fInfoPanel);
+  fInfoLabel->setObjectName(QStringLiteral("OP_InfoLabel"));
+  fInfoLabel->setWordWrap(true);
+  ip->addWidget(fInfoLabel);
+  left->addWidget(fInfoPanel);
   h->addLayout(left);
 
   auto* right = new QVBoxLayout;
@@ -104,6 +145,11 @@ TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferCont
   fPmpSTCVLabel = new QLabel(this);
   fErrVLabel = new QLabel(this);
   fRMSVLabel = new QLabel(this);
+  fLinearRMSLabel = new QLabel(this);
+  fLinearRMSLabel->setObjectName(QStringLiteral("OPLinearRMSLabel"));
+  fLinearRMSVLabel = new QLabel(this);
+  fLinearRMSVLabel->setObjectName(QStringLiteral("OPLinearRMSVLabel"));
+  fRSMaxVLabel->setObjectName(QStringLiteral("OPRSerieMaxVLabel"));
   rs->addWidget(fRSerieLabel, 0, 0);
   rs->addWidget(fRSerieEdit, 0, 1);
   rs->addWidget(fRSMaxVLabel, 0, 2);
@@ -112,6 +158,8 @@ TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferCont
   rs->addWidget(fPmpSTCVLabel, 1, 2);
   rs->addWidget(fErrVLabel, 2, 0, 1, 2);
   rs->addWidget(fRMSVLabel, 2, 2);
+  rs->addWidget(fLinearRMSLabel, 3, 0, 1, 2);
+  rs->addWidget(fLinearRMSVLabel, 3, 2);
   right->addLayout(rs);
   auto* ops = new QHBoxLayout;
   fOptimizeBtn = new QPushButton(this);
@@ -236,6 +284,7 @@ void TLowLightPage::OnEnter() {
                       UiText("LowLightToolAvailable") + QStringLiteral("\n\n") + UiText("PleaseCorrectError") +
                           QStringLiteral("\n") + QString::fromStdString(check.EMessage),
                       UiText("Error"), mtWarning);
+    if (OnEntryRefused) OnEntryRefused();
     return;
   }
   if (!m.OperPoints) {
@@ -320,8 +369,8 @@ void TLowLightPage::FillOperPointsListB(int aOperSel) {
   if (TOperPoints* pts = fModule.OperPoints.get()) {
     for (int i = 1; i <= pts->Count(); ++i) {
       TOperPoint& p = *pts->OperPoint(i);
-      fList->addItem(QString::fromStdString(ReStr(p.OPGRef, 4, 0) + " W/m2; " + ReStr(p.OPTRef, 4, 0) + " °C; " +
-                                            ReStr(p.Power(5), 5, 1) + " W; " + ReStr(p.Rel_Effic(1), 0, 2) + "%;"));
+      fList->addItem(QString::fromStdString(ReStr(p.OPGRef, 4, 0) + " W/m2;" + ReStr(p.OPTRef, 4, 0) + " °C;" +
+                                            ReStr(p.Power(5), 5, 1) + " W;" + ReStr(p.Rel_Effic(1), 0, 2) + "%;"));
     }
     const int sel = std::min(aOperSel, pts->Count());
     if (sel > 0) fList->setCurrentRow(sel - 1);
@@ -346,6 +395,7 @@ void TLowLightPage::StoreVar() {
     fEdits[k]->setVisible(calc);
     fEditLabels[k]->setVisible(calc);
   }
+  tErrorRec resistanceRec;
   if ((s == fRShuntEdit || s == fRSerieEdit) && wrk != nullptr) {
     OperPointDlg.SetRelEffic();
     if (s == fRShuntEdit) {
@@ -361,22 +411,16 @@ void TLowLightPage::StoreVar() {
         PVModelTellRSerieLimits(this, fRSerieEdit->text(), wrk->Rserie, wrk->RSMax))
       fController.StoreVariables();
     // The page opens only on a module whose check passed: its parameters are ready.
-    const tErrorRec r = CalculPVModelWrk_FromDefaults(wrk, true, true);
-    QString info;
-    if (!r.HasNoErrorOrWarning()) {
-      info = QString::fromStdString(r.EMessage);
-      if (!r.EAdvice.empty()) info += QLatin1Char('\n') + QString::fromStdString(r.EAdvice);
-    }
-    fInfoLabel->setText(info);
-    fInfoLabel->setStyleSheet(QStringLiteral("color: %1").arg(ComponentSeverityColor(r).name()));
+    resistanceRec = CalculPVModelWrk_FromDefaults(wrk, true, true);
   }
   fEdits[3]->setEnabled(OperPointDlg.OPImp < 1e-9 || OperPointDlg.OPVmp < 1e-9);
   // The list says what a click and a drag on its rows do, once it has a row to click and two to reorder.
+  // Each sentence on its own line; the first one opens the hint, which holds nothing before it to be parted from.
   QStringList hint;
   if (pts->Count() >= 1) hint << UiText("CanModifyPointByClicking").replace(QStringLiteral("{1}"), UiText("ModifPoint"));
   if (pts->Count() >= 2) hint << UiText("CanReorderByDragging");
   fList->setToolTip(hint.join(QLatin1Char('\n')));
-  if (NoOperPointSel > 0 && s != fRShuntEdit && s != fRSerieEdit) {
+  if (NoOperPointSel > 0) {
     const int other = pts->NoOperPoint_G_T(OperPointDlg.OPGRef, OperPointDlg.OPTRef, NoOperPointSel);
     if (other > 0) {
       fInfoLabel->setText(UiText("PointAleadyExists"));
@@ -385,6 +429,13 @@ void TLowLightPage::StoreVar() {
       fInfoLabel->setText(fValuesGroup->isVisible() ? UiText("PointDefinitionOK") : QString());
       fInfoLabel->setStyleSheet(QStringLiteral("color: green"));
     }
+  }
+  // A new value of a resistance the working model cannot take is said, in the colour of its severity.
+  if (!resistanceRec.HasNoErrorOrWarning()) {
+    QString info = QString::fromStdString(resistanceRec.EMessage);
+    if (!resistanceRec.EAdvice.empty()) info += QLatin1Char('\n') + QString::fromStdString(resistanceRec.EAdvice);
+    fInfoLabel->setText(info);
+    fInfoLabel->setStyleSheet(QStringLiteral("color: %1").arg(ComponentSeverityColor(resistanceRec).name()));
   }
   fNoDataLabel->setVisible(pts->Count() == 0);
   fPlotKind[2]->setVisible(pts->Efficiency_1000(25) > 1);
@@ -406,10 +457,15 @@ void TLowLightPage::StoreVar() {
   fRserieInfoLabel->setText(UiText("RSerieOptimized") + (pts->ISCLinearized() ? QStringLiteral(", ") + UiText("GRefCorr")
                                                                               : QString()));
   fRserieInfoLabel->setVisible(std::fabs(err.Aver) < 0.02);
-  if (wrk != nullptr) fRSMaxVLabel->setText(QStringLiteral("max ") + ComponentNum(wrk->RSMax, 3) + QStringLiteral(" Ohm"));
-  fPmpSTCVLabel->setText(ComponentNum(pts->Power_1000(25), 1) + QStringLiteral(" W"));
-  fErrVLabel->setText(UiText("UiMeasModelError") + QStringLiteral(" ") + ComponentNum(err.Aver, 2) + QStringLiteral(" %"));
-  fRMSVLabel->setText(QStringLiteral("RMS ") + ComponentNum(err.RMS, 2) + QStringLiteral(" %"));
+  const auto unit = [](tUnitIdent aUnit) { return QStringLiteral(" ") + QString::fromStdString(TUnits::UName(aUnit)); };
+  if (wrk != nullptr) fRSMaxVLabel->setText(ComponentNum(wrk->RSMax, 3) + unit(uiOhm));
+  fPmpSTCVLabel->setText(ComponentNum(pts->Power_1000(25), 1) + unit(uiW));
+  fErrVLabel->setText(UiText("UiMeasModelError") + QStringLiteral(" ") + ComponentNum(err.Aver, 2) + unit(uiPCent));
+  fRMSVLabel->setText(QStringLiteral("RMS ") + ComponentNum(err.RMS, 2) + unit(uiPCent));
+  fLinearRMSLabel->setVisible(isc);
+  fLinearRMSVLabel->setVisible(isc);
+  if (isc) fLinearRMSVLabel->setText(ComponentNum(pts->ISC_GRef_RMS(), 2) + unit(uiPCent));
+  fInfoPanel->setVisible(!fInfoLabel->text().isEmpty());
   if (wrk != nullptr)
     if (auto* e = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(kLLRSerieId))) e->SetValMax(wrk->RSMax);
   if (s == fPlotKind[1] || s == fPlotKind[2]) fPlot->PlotKindA = 0;
@@ -460,7 +516,9 @@ void TLowLightPage::OnClickPasteFromClipboard() {
   if (pts == nullptr) return;
   const tErrorRec rec = pts->GetFromText(QApplication::clipboard()->text().toStdString());
   if (!rec.HasNoErrorOrWarning()) {
-    UiMessages().Tell(this, QString::fromStdString(rec.EMessage), UiText("Error"), mtWarning);
+    QString text = QString::fromStdString(rec.EMessage);
+    if (!rec.EAdvice.empty()) text += QLatin1Char('\n') + QString::fromStdString(rec.EAdvice);
+    UiMessages().Tell(this, text, UiText("Error"), mtWarning);
   } else {
     NoOperPointSel = std::min(std::max(NoOperPointSel, 1), pts->Count());
     if (NoOperPointSel > 0) OperPointDlg.CopyInst(pts->OperPoint(NoOperPointSel));
@@ -518,18 +576,23 @@ bool TLowLightPage::MayLeave() {
         return UiMessages().Ask(this,
                                 QString::fromStdString(T("RSMaxXXDoeasntAllowLowLight",
                                                          {(ComponentNum(aT.VocIncreasePC, 2) + QStringLiteral(" %, ") +
-                                                           ComponentNum(aT.VocNew, 2) + QStringLiteral(" V"))
+                                                           ComponentNum(aT.VocNew, 2) + QStringLiteral(" ") +
+                                                           QString::fromStdString(TUnits::UName(uiV)))
                                                               .toStdString()})) +
                                     QStringLiteral("\n\n") + UiText("DoYouWantToDoThat"),
                                 UiText("Warning"));
       });
+      const std::string ohm = " " + TUnits::UName(uiOhm);
       if (t.Outcome == TLowLightTransfer::ltRShuntRaised)
         UiMessages().Tell(
             this,
             QString::fromStdString(
-                T("RSMaxFatherXXDoesntAllowEff", {(ComponentNum(t.RSMaxFather, 3) + " Ohm").toStdString()}) + "\n" +
-                T("RshuntHasToBeIncreasedToXX", {(ComponentNum(t.RShuntNew, 0) + " Ohm").toStdString()})),
-            UiText("Info"));
+                T("RSMaxFatherXXDoesntAllowEff", {ComponentNum(t.RSMaxFather, 3).toStdString() + ohm}) + "\n" +
+                T("RshuntHasToBeIncreasedToXX", {ComponentNum(t.RShuntNew, 0).toStdString() + ohm})),
+            UiText("Info"), mtWarning);
+      // The module as it now is, for a user's report of a transfer that went wrong.
+      if (t.Outcome != TLowLightTransfer::ltVocRefused)
+        WriteLogMsg("PV Module = " + m.DisplayStr(32), "TPVModuleForm", "OnChangingData OUT", ltDev);
     }
   }
   // A module without low-light points keeps no list.

@@ -59,6 +59,8 @@ class TLowLightPage : public TPVModuleSubPage {
   QLineEdit* RSerieEdit() const { return fRSerieEdit; }
   QLabel* InfoLabel() const { return fInfoLabel; }
   QRadioButton* PlotKindRadio(int aKind) const { return fPlotKind[aKind]; }
+  // Called when a module whose check fails keeps the user out of the page (after the box saying so).
+  std::function<void()> OnEntryRefused;
   TOperPoint OperPointDlg;
   int NoOperPointSel = 0;
   int OPPlotKind = 1;
@@ -81,7 +83,8 @@ class TLowLightPage : public TPVModuleSubPage {
   QCheckBox* fRelEfficCheckB;
   QLabel* fRelEfficVLabel;
   QLabel *fRSerieLabel, *fRShuntLabel, *fRSMaxVLabel, *fPmpSTCVLabel, *fErrVLabel, *fRMSVLabel, *fInfoLabel,
-      *fRserieInfoLabel, *fNoDataLabel;
+      *fRserieInfoLabel, *fNoDataLabel, *fLinearRMSLabel, *fLinearRMSVLabel;
+  QWidget* fInfoPanel;
   QLineEdit *fRSerieEdit, *fRShuntEdit;
   QCheckBox *f25DegCheckB, *fShowModuleCheckB;
   QRadioButton* fPlotKind[5];

@@ -30,6 +30,7 @@
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 #include "util/text/number_parse.h"
 
 namespace tarvik::ui {
@@ -120,8 +121,20 @@ TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransfer
   mg->addWidget(fRSeLabel, 3, 0);
   mg->addWidget(fRSeEdit, 3, 1);
   mg->addWidget(fRSeCheckB, 3, 2);
-  fValues = new QLabel(model);
-  mg->addWidget(fValues, 4, 0, 1, 3);
+  // The measured curve's values and the fitted model's, each caption with its value.
+  static const char* const kValueNames[kMeasValues] = {"MeasIsc", "MeasVoc",   "MeasImp",   "MeasVmp",
+                                                       "MeasPmp", "RshFit",    "MeasRsmax", "MeasGamma",
+                                                       "MeasIoRef", "MeasResidues"};
+  auto* vg = new QGridLayout;
+  for (int k = 0; k < kMeasValues; ++k) {
+    fValueL[k] = new QLabel(model);
+    fValueV[k] = new QLabel(model);
+    fValueL[k]->setObjectName(QString::fromLatin1(kValueNames[k]) + QStringLiteral("Label"));
+    fValueV[k]->setObjectName(QString::fromLatin1(kValueNames[k]) + QStringLiteral("VLabel"));
+    vg->addWidget(fValueL[k], k % 5, (k / 5) * 2);
+    vg->addWidget(fValueV[k], k % 5, (k / 5) * 2 + 1);
+  }
+  mg->addLayout(vg, 4, 0, 1, 3);
   fOptimize = new QPushButton(model);
   fOptimize->setObjectName(QStringLiteral("MeasOptimizeBtn"));
   mg->addWidget(fOptimize, 5, 0);
@@ -160,9 +173,9 @@ TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransfer
     NoMeasPointDeb = v;
     AskRefresh();
   });
-  connect(fInner, &QTabWidget::currentChanged, this, [this](int aPage) {
+  connect(fInner, &QTabWidget::currentChanged, this, [this](int) {
     TMeasPoints* mp = fModule.MeasPoints.get();
-    if (mp == nullptr || aPage != 1) {
+    if (mp == nullptr) {
       AskRefresh();
       return;
     }
@@ -176,6 +189,8 @@ TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransfer
       meas->Imp = mp->ImpMeas();
       for (int b : {kPVMRShuntDefault, kPVMRSerieDefault, kPVMRSh0Default}) meas->SetCalculBit(b, true);
       (void)meas->SetFullModele();
+      // The curve is fitted now: the next page change keeps the resistances the user types on the model page
+      // rather than fitting the same curve again over them.
       mp->MeasModif = false;
       // What the check of the fitted module finds is said; a serious or blocking fault shows on the page anyway.
       const tErrorRec check = meas->VerifPVModule({}, ecNone);
@@ -311,18 +326,13 @@ void TMeasuredIVPage::StoreVar() {
       fController.ClearActualSender();
     }
     const TPVModule& mm = *mp->PVModuleMeas;
-    fValues->setText(QStringLiteral("Isc %1 A, Voc %2 V, Imp %3 A, Vmp %4 V, Pmp %5 W\nRsh %6 Ohm, RSmax %7 Ohm, "
-                                    "Gamma %8, Io %9 nA, residues %10 mA")
-                         .arg(mp->IscMeas(), 0, 'f', 3)
-                         .arg(mp->VocMeas(), 0, 'f', 2)
-                         .arg(mp->ImpMeas(), 0, 'f', 3)
-                         .arg(mp->VmpMeas(), 0, 'f', 2)
-                         .arg(mp->PmpMeas(), 0, 'f', 2)
-                         .arg(mp->RshMeas(), 0, 'f', 0)
-                         .arg(mm.RSMax, 0, 'f', 2)
-                         .arg(mm.Gamma, 0, 'f', 2)
-                         .arg(mm.I0Ref, 0, 'f', 1)
-                         .arg(mp->Residues(0), 0, 'f', 0));
+    const auto unit = [](tUnitIdent aUnit) { return " " + TUnits::UName(aUnit); };
+    const std::string values[kMeasValues] = {ReStr(mp->IscMeas(), 0, 3) + unit(uiA),  ReStr(mp->VocMeas(), 0, 2) + unit(uiV),
+                                             ReStr(mp->ImpMeas(), 0, 3) + unit(uiA),  ReStr(mp->VmpMeas(), 0, 2) + unit(uiV),
+                                             ReStr(mp->PmpMeas(), 0, 2) + unit(uiW),  ReStr(mp->RshMeas(), 0, 0) + unit(uiOhm),
+                                             ReStr(mm.RSMax, 0, 2) + unit(uiOhm),     ReStr(mm.Gamma, 0, 2),
+                                             ReStr(mm.I0Ref, 0, 1) + unit(uinA),           ReStr(mp->Residues(0), 0, 0) + unit(uimA)};
+    for (int k = 0; k < kMeasValues; ++k) fValueV[k]->setText(QString::fromStdString(values[k]));
   }
   double vMax = 0;
   for (const TMeasPoint& p : mp->Points) vMax = std::max(vMax, p.MeasVoltage);
@@ -385,7 +395,7 @@ void TMeasuredIVPage::PasteText(const std::string& aTextIn, bool aVoltages) {
     UiMessages().Tell(this,
                       UiText("InvalidDataClipB") + QStringLiteral(" ") + UiText("PleaseCopy") + QStringLiteral(" ") +
                           UiText("FromExternalProgram") + QStringLiteral("\nActual ClipB contents = \n") +
-                          QString::fromStdString(aText.substr(0, 400)),
+                          QString::fromStdString(aText),
                       UiText("Warning"), mtWarning);
   fPlot->NPaint = 0;
   AskRefresh();
@@ -395,7 +405,8 @@ int TMeasuredIVPage::SelectedMeasPoint(const char* aNoRowKey) {
   const TMeasPoints* mp = fModule.MeasPoints.get();
   if (mp == nullptr) return 0;
   if (fCurrentRow == 0) {
-    UiMessages().Tell(this, UiText(aNoRowKey), UiText("Information"));
+    // A question whose answer changes nothing: no row, no point.
+    (void)UiMessages().Ask(this, UiText(aNoRowKey), UiText("information"));
     return 0;
   }
   if (fController.RestoreVariables() != 0) return 0;
@@ -499,6 +510,9 @@ void TMeasuredIVPage::SetTextLanguage() {
   fRSeLabel->setText(UiText("Rserie") + QStringLiteral(" [\u03A9]"));
   fRShCheckB->setText(UiText("Default", toCapital));
   fRSeCheckB->setText(UiText("Default", toCapital));
+  static const char* const kValueKeys[kMeasValues] = {"Isc", "Voc", "Imp", "Vmp", "Pmp", "R_shunt", "RSerieMax",
+                                                      "Gamma", "IoRef", "UiMeasResidues"};
+  for (int k = 0; k < kMeasValues; ++k) fValueL[k]->setText(UiText(kValueKeys[k]));
 }
 
 }  // namespace tarvik::ui

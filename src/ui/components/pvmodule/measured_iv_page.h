@@ -78,7 +78,9 @@ class TMeasuredIVPage : public TPVModuleSubPage {
   QToolButton *fNPtsUp = nullptr, *fNPtsDown = nullptr;
   QPushButton *fPasteV, *fPasteI, *fOptimize, *fSetToModule, *fInsert, *fDelete;
   int fCurrentRow = 0;
-  QLabel* fValues;
+  static constexpr int kMeasValues = 10;
+  QLabel* fValueL[kMeasValues];
+  QLabel* fValueV[kMeasValues];
   QLineEdit *fGRefEdit, *fTRefEdit, *fRShEdit, *fRSeEdit;
   QCheckBox *fRShCheckB, *fRSeCheckB;
   QLabel *fRShLabel, *fRSeLabel;

@@ -304,21 +304,36 @@ void TModelParamsPage::BuildCPVTab() {
 
 void TModelParamsPage::BuildTempCoeffTab() {
   fTempCoeffTab = new QWidget(fSubPages);
+  fTempCoeffTab->setObjectName(QStringLiteral("TempCoeffTab"));
   auto* h = InfoFramedRow(fTempCoeffTab, {10}, {11, 12, 13});
   auto* left = new QVBoxLayout;
   fTempCoeffCheckB = new QCheckBox(fTempCoeffTab);
   left->addWidget(fTempCoeffCheckB);
   auto* g = new QGridLayout;
-  fmuPMaxEdit = PVModelCheckRow(g, 0, fmuPMaxLabel, PVModelEdit(fTempCoeffTab, "muPMaxEdit"), fmuPMaxCheckB);
+  // The required coefficient: its caption, "at STC", the edit, its unit, and its default box with its own caption.
+  fmuPMaxLabel = new QLabel(fTempCoeffTab);
+  fmuPMaxLabel->setObjectName(QStringLiteral("muPMaxLabel"));
+  fmuPMaxSTCLabel = new QLabel(fTempCoeffTab);
+  fmuPMaxSTCLabel->setObjectName(QStringLiteral("muPMaxSTCLabel"));
+  fmuPMaxEdit = PVModelEdit(fTempCoeffTab, "muPMaxEdit");
+  fmuPMaxULabel = new QLabel(fTempCoeffTab);
+  fmuPMaxULabel->setObjectName(QStringLiteral("muPMaxULabel"));
+  fmuPMaxDefaultLabel = new QLabel(fTempCoeffTab);
+  fmuPMaxDefaultLabel->setObjectName(QStringLiteral("muPMaxDefaultLabel"));
+  fmuPMaxCheckB = new QCheckBox(fTempCoeffTab);
+  fmuPMaxCheckB->setObjectName(QStringLiteral("muPMaxCheckB"));
+  g->addWidget(fmuPMaxLabel, 0, 0);
+  g->addWidget(fmuPMaxSTCLabel, 0, 1);
+  g->addWidget(fmuPMaxEdit, 0, 2);
+  g->addWidget(fmuPMaxULabel, 0, 3);
+  g->addWidget(fmuPMaxDefaultLabel, 0, 4);
+  g->addWidget(fmuPMaxCheckB, 0, 5);
   fmuGammaCoeffLabel = new QLabel(fTempCoeffTab);
   fmuGammaVLabel = new QLabel(fTempCoeffTab);
-  g->addWidget(PVModelHelpButton(fTempCoeffTab, 410, "TemperHelpBtn"), 0, 3);
-  g->addWidget(fmuGammaCoeffLabel, 1, 0);
-  g->addWidget(fmuGammaVLabel, 1, 1, 1, 2);
+  g->addWidget(PVModelHelpButton(fTempCoeffTab, 410, "TemperHelpBtn"), 0, 6);
+  g->addWidget(fmuGammaCoeffLabel, 1, 0, 1, 2);
+  g->addWidget(fmuGammaVLabel, 1, 2, 1, 3);
   left->addLayout(g);
-  fTempInfoLabel = new QLabel(fTempCoeffTab);
-  fTempInfoLabel->setWordWrap(true);
-  left->addWidget(fTempInfoLabel);
   left->addStretch(1);
   h->addLayout(left);
   fTempCoeffImage = new TPVModelImage(fTempCoeffTab);
@@ -372,6 +387,14 @@ void TModelParamsPage::ConnectControls() {
   connect(fSubPages, &QTabWidget::currentChanged, this, [this] {
     if (fSubPages->currentWidget() == fRShuntExpTab && fModule.RpMesure && fModule.RpMesure->NPtsEff > 1)
       OnClickRshuntFit(false);
+    // The recombination term's range and default follow the resistances, which the other sub-pages may have
+    // changed since.
+    if (fSubPages->currentWidget() == fRecombTab)
+      if (auto* b = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(kMPRecombId))) {
+        b->SetValMin(0);
+        b->SetValMax(fModule.CalculD2MuTauMax());
+        b->SetDefault(b->DefaultCtrl(), fModule.D2muTauDefault(false));
+      }
     fController.ClearActualSender();
     AskRefresh();
   });
@@ -627,13 +650,16 @@ void TModelParamsPage::StoreTempCoeff() {
     m.muPMax = m.CalculmuPMax(m.GRef, m.TRef - 1, m.TRef + 1);
     m.muPMaxReq = m.muPMax;
   }
-  for (QWidget* w : {static_cast<QWidget*>(fmuPMaxLabel), static_cast<QWidget*>(fmuPMaxEdit),
+  for (QWidget* w : {static_cast<QWidget*>(fmuPMaxLabel), static_cast<QWidget*>(fmuPMaxSTCLabel),
+                     static_cast<QWidget*>(fmuPMaxEdit), static_cast<QWidget*>(fmuPMaxULabel),
                      static_cast<QWidget*>(fmuGammaCoeffLabel), static_cast<QWidget*>(fmuGammaVLabel)})
     w->setEnabled(corr);
+  fmuPMaxDefaultLabel->setVisible(corr);
   fmuPMaxCheckB->setVisible(corr);
   fmuGammaVLabel->setText(ComponentNum(100 * m.muGamma, 3) + QStringLiteral(" ") + ComponentUnit(uiPCent) + QStringLiteral("/") +
                           ComponentUnit(uiDegC));
-  fTempInfoLabel->setVisible(m.UsesRecombD2MuTau());
+  // The warning for amorphous modules, whose recombination term already gives their temperature behaviour.
+  fInfos[13]->setVisible(m.UsesRecombD2MuTau());
   if (!fTempPlot) {
     fTempPlot = std::make_unique<TTempCoeffPlot>(m);
     fTempCoeffImage->SetPlot(fTempPlot.get());
@@ -645,7 +671,8 @@ void TModelParamsPage::StoreExplicit() {
   TPVModule& m = fModule;
   fPhotoGVLabel->setText(ComponentNum(m.IPhRef, 2) + QStringLiteral(" ") + ComponentUnit(uiA) + QStringLiteral(" / ") +
                          ComponentUnit(uiW_m2));
-  fPhotoTVLabel->setText(ComponentNum(m.MuISC, 1) + QStringLiteral(" mA / ") + ComponentUnit(uiDegC));
+  fPhotoTVLabel->setText(ComponentNum(m.MuISC, 1) + QStringLiteral(" ") + ComponentUnit(uimA) + QStringLiteral(" / ") +
+                         ComponentUnit(uiDegC));
   fRshExplVLabel->setText(ComponentNum(m.Rshunt, 0) + QStringLiteral(" ") + ComponentUnit(uiOhm));
   fRsh0ExplVLabel->setText(ComponentNum(m.RShunt_0, 0) + QStringLiteral(" ") + ComponentUnit(uiOhm));
   fRsExplVLabel->setText(ComponentNum(m.Rserie, 2) + QStringLiteral(" ") + ComponentUnit(uiOhm));
@@ -912,10 +939,11 @@ void TModelParamsPage::SetTextLanguage() {
                                  "UiTLowSlope",   "UiTUpSlope",   "UiTThreshold",   "UiTWeight"};
   for (int k = 0; k < 12; ++k) fCPVLabels[k]->setText(UiText(kCPV[k]));
   fTempCoeffCheckB->setText(UiText("UiApplyTheCorrection"));
-  fmuPMaxLabel->setText(UiText("UiMuPmppRequired"));
-  fmuPMaxCheckB->setText(UiText("Default", toCapital));
+  fmuPMaxLabel->setText(UiText("PmppTemperCoeff"));
+  fmuPMaxSTCLabel->setText(QStringLiteral("(") + UiText("atSTC") + QStringLiteral(")"));
+  fmuPMaxULabel->setText(ComponentUnit(uiPCent) + QStringLiteral("/") + ComponentUnit(uiDegC));
+  fmuPMaxDefaultLabel->setText(UiText("Default", toCapital));
   fmuGammaCoeffLabel->setText(UiText("UiMuGammaCoeff"));
-  fTempInfoLabel->setText(UiText("UiTempCoeffAmorphousInfo"));
   static const char* kExpl[9] = {"UiIoSTC", "UiMuIoG", "UiMuRshT", "UiMuRsG", "UiMuRsT",
                                  "Gamma",   "UiMuGammaG", "UiMuGammaT", "UiMuGammaT2"};
   for (int k = 0; k < 9; ++k) fExplLabels[k]->setText(UiText(kExpl[k]));

@@ -168,7 +168,7 @@ class TModelParamsPage : public TPVModuleSubPage {
   TPVModelImage* fCPVImages[3];
   // Temperature coefficient
   QCheckBox *fTempCoeffCheckB, *fmuPMaxCheckB;
-  QLabel *fmuPMaxLabel, *fmuGammaCoeffLabel, *fmuGammaVLabel, *fTempInfoLabel;
+  QLabel *fmuPMaxLabel, *fmuPMaxSTCLabel, *fmuPMaxULabel, *fmuPMaxDefaultLabel, *fmuGammaCoeffLabel, *fmuGammaVLabel;
   QLineEdit* fmuPMaxEdit;
   TPVModelImage* fTempCoeffImage;
   // Explicit parameters

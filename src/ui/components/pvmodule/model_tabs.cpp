@@ -76,6 +76,12 @@ TPVAdditionalDataTab::TPVAdditionalDataTab(TPVModuleForm& aForm)
 
 TAdditionalDataPage* TPVAdditionalDataTab::Page() const { return dynamic_cast<TAdditionalDataPage*>(Inner()); }
 
-TPVModuleSubPage* TPVAdditionalDataTab::MakePage() { return new TAdditionalDataPage(this, Module(), Controller()); }
+TPVModuleSubPage* TPVAdditionalDataTab::MakePage() {
+  auto* p = new TAdditionalDataPage(this, Module(), Controller());
+  p->OnShowBasicData = [this] {
+    if (TPVModulePage* basic = Form.PageByName(QStringLiteral("BasicTab"))) Form.SetActivePage(basic);
+  };
+  return p;
+}
 
 }  // namespace tarvik::ui

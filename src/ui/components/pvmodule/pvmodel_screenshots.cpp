@@ -123,8 +123,8 @@ bool PVModelShadedModule(TScreenshotEnv& env, const QString& file) {
   c.DiffPrf = 160;
   c.TempPrf = 42;
   c.DateText = "21/06/90 16:00";
-  c.TableText = "Table_Modules #1";
-  c.PositionText = "Module #3, Landscape";
+  c.Table = {"Table_Modules #1", ""};
+  c.Position = {"Module #3", "Landscape"};
   c.Drawing.Modules.push_back({0, 0, 1.65, 1.0});
   for (int k = 0; k < 3; ++k) c.Drawing.SubModules.push_back({0, k / 3.0, 1.65, (k + 1) / 3.0});
   c.Drawing.Shades.push_back({{0.0, 0.0}, {0.9, 0.0}, {0.4, 0.5}, {0.0, 0.5}});

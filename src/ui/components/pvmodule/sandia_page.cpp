@@ -30,6 +30,7 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 
@@ -175,10 +176,15 @@ TSandiaPage::TSandiaPage(QWidget* aParent, TPVModule& aModule, TTransferControll
   setObjectName(QStringLiteral("SandiaParamTab"));
   auto* h = new QHBoxLayout(this);
   auto* g = new QGridLayout;
+  // Each quantity's pair of values: the Sandia module's and the module's, named after the quantity.
+  static const char* const kQuantities[kSandiaRows] = {"Technol", "Cells", "Area",  "Pmp",   "Vmp",   "Imp",  "Voc",
+                                                       "Isc",     "BVmp",  "BImp",  "BVoc",  "BIsc",  "Gamma"};
   for (int r = 0; r < kSandiaRows; ++r) {
     fNames[r] = new QLabel(this);
     fSandiaV[r] = new QLabel(this);
     fModuleV[r] = new QLabel(this);
+    fSandiaV[r]->setObjectName(QStringLiteral("Sandia") + QLatin1String(kQuantities[r]) + QStringLiteral("VLabel"));
+    fModuleV[r]->setObjectName(QStringLiteral("Tarvik") + QLatin1String(kQuantities[r]) + QStringLiteral("VLabel"));
     g->addWidget(fNames[r], r, 0);
     g->addWidget(fSandiaV[r], r, 1);
     g->addWidget(fModuleV[r], r, 2);
@@ -194,9 +200,12 @@ TSandiaPage::TSandiaPage(QWidget* aParent, TPVModule& aModule, TTransferControll
   g->addWidget(fCImpName, kSandiaRows + 1, 0);
   g->addWidget(fCImp, kSandiaRows + 1, 1, 1, 2);
   fUseAM = new QCheckBox(this);
+  fUseAM->setObjectName(QStringLiteral("UseAirMassCorrCheckB"));
   fAMTrack = new QSlider(Qt::Horizontal, this);
+  fAMTrack->setObjectName(QStringLiteral("SandiaAirMassTrackBar"));
   fAMTrack->setRange(0, 100);
   fAMPCLabel = new QLabel(this);
+  fAMPCLabel->setObjectName(QStringLiteral("SandiaAirMassPCVLabel"));
   g->addWidget(fUseAM, kSandiaRows + 2, 0);
   g->addWidget(fAMTrack, kSandiaRows + 2, 1);
   g->addWidget(fAMPCLabel, kSandiaRows + 2, 2);
@@ -214,6 +223,8 @@ TSandiaPage::TSandiaPage(QWidget* aParent, TPVModule& aModule, TTransferControll
   auto* imgs = new QVBoxLayout;
   fAMImage = new TPVModelImage(this);
   fIAMImage = new TPVModelImage(this);
+  fAMImage->setObjectName(QStringLiteral("SandiaAirMassImage"));
+  fIAMImage->setObjectName(QStringLiteral("SandiaIAMCorrImage"));
   imgs->addWidget(fAMImage, 1);
   imgs->addWidget(fIAMImage, 1);
   h->addLayout(imgs, 1);
@@ -259,22 +270,27 @@ void TSandiaPage::StoreVar() {
     QString Sandia, Module;
     double Diff, Show, Red;
   };
+  // Each value with a space and its unit's display name.
+  const auto unit = [](tUnitIdent aUnit) { return QStringLiteral(" ") + QString::fromStdString(TUnits::UName(aUnit)); };
+  const QString m2 = unit(uim2), wp = unit(uiWp), v = unit(uiV), a = unit(uiA);
+  const QString perC = QStringLiteral("/") + QString::fromStdString(TUnits::UName(uiDegC));
+  const QString mvC = unit(uimV) + perC, pcC = unit(uiPCent) + perC;
   const TRow rows[kSandiaRows] = {
       {technol(s->Technol), technol(m.Technol), s->Technol != m.Technol ? 1.0 : 0.0, 0.5, 0},
       {QString::number(s->NCelS) + " x " + QString::number(s->NCelP),
        QString::number(m.NCelS) + " x " + QString::number(m.NCelP),
        (s->NCelS != m.NCelS || s->NCelP != m.NCelP) ? 1.0 : 0.0, 0.5, 0},
-      {num(s->ModAreaRead, 3) + " m²", num(area, 3) + " m²", std::fabs(rel(s->ModAreaRead, area, 0.001)), 0.02, 0},
-      {num(s->PmpOrig, 1) + " Wp", num(m.Imp * m.Vmp, 1) + " Wp", rel(s->Vmpo * s->Impo, m.Imp * m.Vmp, 0.001), 0.005,
+      {num(s->ModAreaRead, 3) + m2, num(area, 3) + m2, std::fabs(rel(s->ModAreaRead, area, 0.001)), 0.02, 0},
+      {num(s->PmpOrig, 1) + wp, num(m.Imp * m.Vmp, 1) + wp, rel(s->Vmpo * s->Impo, m.Imp * m.Vmp, 0.001), 0.005,
        0.01},
-      {num(s->VmpOrig, 2) + " V", num(m.Vmp, 2) + " V", rel(s->Vmpo, m.Vmp, 0.001), 0.01, 0.02},
-      {num(s->ImpOrig, 2) + " A", num(m.Imp, 2) + " A", rel(s->Impo, m.Imp, 0.001), 0.01, 0.02},
-      {num(s->VocOrig, 2) + " V", num(m.Voc, 2) + " V", rel(s->Voco, m.Voc, 0.001), 0.01, 0.02},
-      {num(s->IscOrig, 2) + " A", num(m.ISC, 2) + " A", rel(s->Isco, m.ISC, 0.001), 0.01, 0.02},
-      {num(s->BVmpo * 1000, 0) + " mV/°C", num(muVmp, 0) + " mV/°C", rel(s->BVmpo * 1000, muVmp, 0.001), 0.05, 0.1},
-      {num(s->aImp * 100, 2) + " %/°C", num(muImp, 2) + " %/°C", rel(s->aImp * 100, muImp, 0.03), 0.05, 0.1},
-      {num(s->BVoco * 1000, 0) + " mV/°C", num(muVoc, 0) + " mV/°C", rel(s->BVoco * 1000, muVoc, 0.001), 0.05, 0.1},
-      {num(s->aIsc * 100, 2) + " %/°C", num(muIsc, 2) + " %/°C", rel(s->aIsc * 100, muIsc, 0.05), 0.05, 0.1},
+      {num(s->VmpOrig, 2) + v, num(m.Vmp, 2) + v, rel(s->Vmpo, m.Vmp, 0.001), 0.01, 0.02},
+      {num(s->ImpOrig, 2) + a, num(m.Imp, 2) + a, rel(s->Impo, m.Imp, 0.001), 0.01, 0.02},
+      {num(s->VocOrig, 2) + v, num(m.Voc, 2) + v, rel(s->Voco, m.Voc, 0.001), 0.01, 0.02},
+      {num(s->IscOrig, 2) + a, num(m.ISC, 2) + a, rel(s->Isco, m.ISC, 0.001), 0.01, 0.02},
+      {num(s->BVmpo * 1000, 0) + mvC, num(muVmp, 0) + mvC, rel(s->BVmpo * 1000, muVmp, 0.001), 0.05, 0.1},
+      {num(s->aImp * 100, 2) + pcC, num(muImp, 2) + pcC, rel(s->aImp * 100, muImp, 0.03), 0.05, 0.1},
+      {num(s->BVoco * 1000, 0) + mvC, num(muVoc, 0) + mvC, rel(s->BVoco * 1000, muVoc, 0.001), 0.05, 0.1},
+      {num(s->aIsc * 100, 2) + pcC, num(muIsc, 2) + pcC, rel(s->aIsc * 100, muIsc, 0.05), 0.05, 0.1},
       {signif(s->ndiode, 4), signif(m.Gamma, 4), std::fabs(s->ndiode - m.Gamma) / std::max(s->ndiode, 0.01), 0.05,
        0},
   };
@@ -290,7 +306,7 @@ void TSandiaPage::StoreVar() {
   fCVmp->setText(num(s->C2, 5) + QStringLiteral(", ") + num(s->C3, 5));
   fCImp->setText(signif(s->C0, 5) + QStringLiteral(", ") + signif(s->C1, 5));
   m.SandiaAMCorr = SandiaAirMassPC;
-  fAMPCLabel->setText(QString::number(SandiaAirMassPC) + QStringLiteral("%"));
+  fAMPCLabel->setText(QString::number(SandiaAirMassPC) + QString::fromStdString(TUnits::UName(uiPCent)));
   const bool use = m.CalculBit(kPVMPlotOption);
   fAMTrack->setVisible(use);
   fAMPCLabel->setVisible(use);

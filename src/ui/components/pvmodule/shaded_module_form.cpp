@@ -21,11 +21,18 @@
 #include "project/modulelayout/inv_circuit.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
+
+void ShadedModuleFormPlace(int aPosX, int aPosY, int aWinWidth, int aWinHeight, int aScreenWidth, int aScreenHeight,
+                           int& bLeft, int& bTop) {
+  bLeft = std::min(aPosX, aScreenWidth - aWinWidth - 2);
+  bTop = std::min(aPosY, aScreenHeight - aWinHeight - 28);
+}
 
 TShadedModuleCase ShadedModuleCaseFromLayout(TVCalcul& aVariant, int32_t aNoMLTable, int32_t aNoModule) {
   TShadedModuleCase c;
@@ -37,68 +44,83 @@ TShadedModuleCase ShadedModuleCaseFromLayout(TVCalcul& aVariant, int32_t aNoMLTa
                         ? table->Modules[static_cast<size_t>(aNoModule - 1)].get()
                         : nullptr;
   TMainArray* array = aVariant.GetMainArray();
-  // The table names its sub-array by its identifier, not by its place in the array.
-  TSubArray* sub = array != nullptr && table != nullptr ? table->SubArrayPar() : nullptr;
+  // The inverter input holding the module: its sub-array, the module's places and the modules of its optimizer.
+  TInvCircuit* circuit = nullptr;
+  if (layout != nullptr) {
+    const int32_t no = layout->NoInvCircuitByModule(aNoMLTable, aNoModule);
+    if (no >= 1 && no <= static_cast<int32_t>(layout->InvCircuits.size()))
+      circuit = layout->InvCircuits[static_cast<size_t>(no - 1)].get();
+  }
+  // Without an input, the table's sub-array (the table names it by its identifier): a module that no input holds
+  // is told as such, its sub-array is not what is missing.
+  TSubArray* sub = nullptr;
+  if (array != nullptr && circuit != nullptr) sub = array->SubArrayById(circuit->NoSubArrayPar);
+  else if (array != nullptr && table != nullptr) sub = table->SubArrayPar();
   if (sub == nullptr || !sub->PVModule) {
     c.Error = "Error: Concerned SubArray not defined";
     return c;
   }
-  if (module == nullptr) {
-    c.Error = T("ModuleXXInSubFYYNotRecognized", {IntStr(aNoModule), IntStr(aNoMLTable)}) + ". ";
-    return c;
-  }
   c.Module = std::make_unique<TPVModuleShd>();
   c.Module->CopyInstShd(*sub->PVModule, msModLayout);
-  c.Modules = {module};
-  // Behind an optimizer that takes several modules at an input, the curves are the optimizer's: all its modules,
-  // in string order (consecutive places of the module's string).
-  const int32_t perOptimizer = sub->OptIN_NModSerie * sub->OptIN_NModParall;
-  if (sub->UsesOptimizer() && sub->Optimizer && perOptimizer > 1 && module->NoModInString >= 1)
-    if (const TInvCircuit* circuit = layout->InvCircuitByString(module->NoStringPar)) {
-      const int32_t string = module->NoStringPar - circuit->NoStringBeg + 1;
-      const int32_t first = (module->NoModInString - 1) / perOptimizer * perOptimizer + 1;
-      std::vector<const TShdModuleView*> group;
-      for (int32_t p = first; p < first + perOptimizer; ++p)
-        if (const TShdModuleView* m = circuit->ModuleInv(string, p)) group.push_back(m);
-      if (!group.empty()) c.Modules = std::move(group);
-    }
-  // Which module of which table the curves are of, for a user's report of curves that look wrong.
-  const auto n3 = [](int32_t v) { return ReStr(v, 3, 0); };
-  WriteLogMsg("IN  PVModule_IVShadingForm, DateM = " + DateStr(layout->DateOmbreM, "dd/mm/yy hh:nn") +
-                  "\r\nNoMLTable =" + n3(aNoMLTable) + " (in Modulelayout.SubFields)\r\nNoModule  =" + n3(aNoModule) +
-                  " (in MLTable)  \r\nCreation of " + IntStr(1) + " modules : \r\nModuleIN[0]: , NoModule =" +
-                  IntStr(module->NoModule) + ", NoModLig =" + IntStr(module->NoModLig) + ", NoModCol =" +
-                  IntStr(module->NoModCol) + ", NoStringPar =" + IntStr(module->NoStringPar) + "\r\n",
-              "TPVModule_IVShadingForm", "OnFormReady", ltNorm);
-  c.ShadedArea = module->GetShadeArea();
-  c.ModArea = module->ModuleArea();
-  c.NSubModules = table->NSubModules();
-  c.Layout = table->SubModLayout;
   c.Optimizer = sub->UsesOptimizer() ? sub->Optimizer.get() : nullptr;
   c.NPar = sub->OptIN_NModParall;
+  if (table != nullptr) {
+    c.NSubModules = table->NSubModules();
+    c.Layout = table->SubModLayout;
+  }
+  if (circuit == nullptr || module == nullptr) {
+    c.NotInCircuit = T("ModuleXXInSubFYYNotRecognized", {IntStr(aNoModule), IntStr(aNoMLTable)}) + ". ";
+    return c;
+  }
+  // The input's copies of the module, or of all the modules of its optimizer in string order, taken over by the
+  // case: they stay as they were while the window shows them, whatever the input does meanwhile.
+  const int32_t place = circuit->NoModuleInInvC(aNoModule, aNoMLTable);
+  circuit->CreatesModulesIN(place);
+  c.ModulesIN = std::move(circuit->ModulesIN);
+  circuit->ClearModulesIn();
+  for (const auto& m : c.ModulesIN) {
+    c.Modules.push_back(m.get());
+    // The loss split compares the areas with the powers of the same modules: the group's behind an optimizer.
+    c.ShadedArea += m->GetShadeArea();
+    c.ModArea += m->ModuleArea();
+  }
+  // Which module of which table the curves are of, for a user's report of curves that look wrong.
+  const auto n3 = [](int32_t v) { return ReStr(v, 3, 0); };
+  std::string log = "IN  PVModule_IVShadingForm, DateM = " + DateStr(layout->DateOmbreM, "dd/mm/yy hh:nn") +
+                    "\r\nNoMLTable =" + n3(aNoMLTable) + " (in Modulelayout.SubFields)\r\nNoModule  =" + n3(aNoModule) +
+                    " (in MLTable)  \r\nCreation of " + IntStr(static_cast<int32_t>(c.ModulesIN.size())) +
+                    " modules : \r\n";
+  for (size_t i = 0; i < c.ModulesIN.size(); ++i) {
+    const TModule& m = *c.ModulesIN[i];
+    log += "ModuleIN[" + IntStr(static_cast<int32_t>(i)) + "]: , NoModule =" + IntStr(m.NoModule) +
+           ", NoModLig =" + IntStr(m.NoModLig) + ", NoModCol =" + IntStr(m.NoModCol) +
+           ", NoSubFieldPar =" + IntStr(m.Table != nullptr ? m.Table->NoMLTable : 0) +
+           ", NoStringPar =" + IntStr(m.NoStringPar) +
+           ", NoSubArrayPar =" + IntStr(m.Table != nullptr ? m.Table->NoSubArrayPar : 0) + "\r\n";
+  }
+  WriteLogMsg(log, "TPVModule_IVShadingForm", "OnFormReady", ltNorm);
+  (void)circuit->CheckAndLogShades(0);
   const int n = sub->NoOrientation > 0 ? sub->NoOrientation : 1;
   c.GlobPrf = layout->GlobPlane(n);
   c.DiffPrf = layout->DiffPlane(n);
   c.TempPrf = layout->TempModEff(n);
   c.DateText = DateStr(layout->DateOmbreM, "dd/mm/yy hh:nn");
-  c.TableText = T("Table_Modules") + " #" + IntStr(aNoMLTable) + "  " + table->Comment;
-  c.SubArrayText = array->NSubArrays() > 1 ? T("SubArray") + "  " + sub->Comment : std::string();
+  c.Table = {T("Table_Modules") + " #" + IntStr(aNoMLTable), table->Comment};
+  if (array->NSubArrays() > 1) c.SubArray = {T("SubArray"), sub->Comment};
   // Where the module stands electrically: its string in its inverter input, its place in the string, or, behind an
   // optimizer that takes modules at its inputs, the optimizer's place and its modules.
-  if (const TInvCircuit* circuit = module->NoStringPar > 0 ? layout->InvCircuitByString(module->NoStringPar) : nullptr)
-    c.StringText = T("String", toCapital) + " #" + IntStr(module->NoStringPar - circuit->NoStringBeg + 1) + "  " +
-                   T("InInvMPPTInput", {IntStr(circuit->NoInvCircuit)});
-  const bool behindOptimizer =
-      c.Optimizer != nullptr && sub->OptimizerType != opNone && sub->OptimizerType != opMaxim;
-  if (!behindOptimizer || module->NoModInString < 1) {
-    c.PositionText = T("Module", toCapital) + " #" + IntStr(module->NoModInString > 0 ? module->NoModInString : aNoModule) +
-                     "  " + (module->NoModInString > 0 ? T("InTheString") + ", " : std::string()) +
-                     T(table->ModOrient == moLandScape ? "Landscape" : "Portrait");
+  c.String = {T("String", toCapital) + " #" + IntStr(circuit->NoStringInInvC(aNoModule, aNoMLTable)),
+              T("InInvMPPTInput", {IntStr(circuit->NoInvCircuit)})};
+  const tOptimizerType type = c.Optimizer != nullptr ? sub->OptimizerType : opNone;
+  if (type == opNone || type == opMaxim) {
+    c.Position = {T("Module", toCapital) + " #" + IntStr(circuit->NoModInString(place)),
+                  T("InTheString") + ", " + T(table->ModOrient == moLandScape ? "Landscape" : "Portrait")};
   } else {
-    const int32_t per = std::max(perOptimizer, 1);
-    c.PositionText = T("Optimizer", toCapital) + " #" + IntStr((module->NoModInString - 1) / per + 1) + "  " +
-                     (per == 1 ? T("Module", toCapital) + " #" + IntStr(aNoModule) + " " + T("InTheTable_Module")
-                               : IntStr(static_cast<int32_t>(c.Modules.size())) + " " + T("InputModules"));
+    const int32_t perInput = sub->OptIN_NModSerie * sub->OptIN_NModParall;
+    c.Position = {T("Optimizer", toCapital) + " #" + IntStr(circuit->NoOptimizerInStr(place)),
+                  perInput == 1 ? T("Module", toCapital) + " #" + IntStr(aNoModule) + " " + T("InTheTable_Module")
+                                : IntStr(circuit->NModInOptimizer(circuit->NoOptimizerInInv(place))) + " " +
+                                      T("InputModules")};
   }
   // The drawing: every module of the curves with its sub-modules in their curves' colours, and the table's shadows.
   table->BuildSubModulesCorners();
@@ -125,9 +147,24 @@ TPVModule_IVShadingForm::TPVModule_IVShadingForm(QWidget* aParent, TShadedModule
     : TFormAnc(aParent, QStringLiteral("PVModuleIVShadingForm")), fCase(std::move(aCase)) {
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
-  fInfo = new QLabel(this);
-  fInfo->setWordWrap(true);
-  left->addWidget(fInfo);
+  // Where the module stands: table, sub-array, string and place, each caption with its value.
+  auto* places = new QGridLayout;
+  static const char* const kPlaceNames[4] = {"TableName", "SubArrayName", "StringNo", "ModulePos"};
+  for (int k = 0; k < 4; ++k) {
+    fPlaceL[k] = new QLabel(this);
+    fPlaceV[k] = new QLabel(this);
+    fPlaceL[k]->setObjectName(QString::fromLatin1(kPlaceNames[k]) + QStringLiteral("Label"));
+    fPlaceV[k]->setObjectName(QString::fromLatin1(kPlaceNames[k]) + QStringLiteral("VLabel"));
+    places->addWidget(fPlaceL[k], k, 0);
+    places->addWidget(fPlaceV[k], k, 1);
+  }
+  places->setColumnStretch(1, 1);
+  left->addLayout(places);
+  // The developer's label: shown in the developer mode only, and empty.
+  fTestLabel = new QLabel(this);
+  fTestLabel->setObjectName(QStringLiteral("TestLabel"));
+  fTestLabel->setVisible(RuntimeEnv().Debug);
+  left->addWidget(fTestLabel);
   fDrawingImage = new TPVModelImage(this);
   fDrawingImage->setMinimumSize(220, 140);
   left->addWidget(fDrawingImage);
@@ -207,8 +244,8 @@ void TPVModule_IVShadingForm::showEvent(QShowEvent* aEvent) {
 }
 
 void TPVModule_IVShadingForm::StoreVariables() {
-  if (!fCase.Error.empty() || !fCase.Module) {
-    fInfo->setText(QString::fromStdString(fCase.Error));
+  // The refresh needs the module's input: without it, nothing is drawn and the loss labels stay empty.
+  if (!fCase.Drawable()) {
     TransferController().StoreVariables();
     return;
   }
@@ -227,10 +264,6 @@ void TPVModule_IVShadingForm::StoreVariables() {
   fCurvesImage->Redraw();  // the curves give the maxima the loss split reads
   const TShadedPlotResult& r = fCurves->Result;
   fLoss = ShadingLossFactors(r.Pmpp, r.PmppShaded, fCase.ShadedArea, fCase.ModArea, fCase.GlobPrf, fCase.DiffPrf);
-  std::string info = fCase.TableText;
-  for (const std::string* line : {&fCase.SubArrayText, &fCase.StringText, &fCase.PositionText})
-    if (!line->empty()) info += "\n" + *line;
-  fInfo->setText(QString::fromStdString(info));
   fIrrGroup->setTitle(UiText("ClearSky", toCapital) + QStringLiteral(", ") + QString::fromStdString(fCase.DateText));
   const QString sp = QStringLiteral(" ");
   fGlobalV->setText(QString::fromStdString(ReStr(fCase.GlobPrf, 0, 0)) + sp +
@@ -250,6 +283,19 @@ void TPVModule_IVShadingForm::SetTextLanguage() {
   setWindowTitle(UiText("ShadedPVModule") + QStringLiteral(": ") + UiText("DetailedIVCurvesSubmodules"));
   // The refresh adds the day to it.
   fIrrGroup->setTitle(UiText("ClearSky", toCapital));
+  // The captions as designed, then, for a module its input holds, its own numbers and values.
+  static const char* const kPlaceKeys[4] = {"Table_Modules", "SubArray", "String", "ModulePosition"};
+  const TShadedModulePlace* const shown[4] = {&fCase.Table, &fCase.SubArray, &fCase.String, &fCase.Position};
+  for (int k = 0; k < 4; ++k) {
+    const bool known = !shown[k]->Label.empty();
+    fPlaceL[k]->setText(known ? QString::fromStdString(shown[k]->Label) : UiText(kPlaceKeys[k]));
+    fPlaceV[k]->setText(QString::fromStdString(shown[k]->Value));
+  }
+  fTestLabel->clear();
+  // With one sub-array in the array there is no sub-array to name.
+  const bool oneSubArray = fCase.Drawable() && fCase.SubArray.Label.empty();
+  fPlaceL[1]->setVisible(!oneSubArray);
+  fPlaceV[1]->setVisible(!oneSubArray);
   fFactorL[1]->setText(UiText("Linear_ShadedArea", toCapital) + QStringLiteral(" / ") + UiText("Beam"));
   fFactorL[2]->setText(UiText("Electrical", toCapital) + QStringLiteral(" / ") + UiText("Beam"));
 }
