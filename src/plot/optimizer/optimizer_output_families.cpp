@@ -141,6 +141,7 @@ void TOptimizerOutputPlot::PaintMaximCubique(double aPOper, bool aShaded, int aC
     if (VAccOut_IVCurve.NPtsEff > 2) (void)PVModuleIN->AddSerie(&Conv_IVCurve, &VAccOut_IVCurve, 1, NPts, 0);
     else VAccOut_IVCurve.CopyInst(&Conv_IVCurve);
   }
+  // Output and sum are laid on NPts points: drawn as they stand, they are resampled on the channel's points.
   if (aChannel > 0) DrawCurve(aChannel, VAccOut_IVCurve, StyleLine(aStyle), aColor);
 }
 
