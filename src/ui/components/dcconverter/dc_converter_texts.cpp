@@ -221,6 +221,8 @@ void TDCConverterForm::SetTextLanguage() {
   fSizes->SetTextLanguage();
   fCommercial->SetTextLanguage();
   if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();
+  // The labels the page refreshes write (emptied above) are written again in the new language.
+  if (FormReady()) StoreVariables();
 }
 
 }  // namespace tarvik::ui
