@@ -210,6 +210,12 @@ TEST_F(DCConverterFormTest, ADualStringStudyTotalsBothConverters) {
   dlg.OutputStudy.PlotNModule = 1;
   dlg.SetActivePage("OutputPlotTab");
   EXPECT_EQ(Find<QLabel>(dlg, "OptimizPNomVLabel")->text(), QStringLiteral("225 W"));
+  // Four in series keeps the caption the view before it gave.
+  const QString oneConverter = Find<QLabel>(dlg, "OptimizPNomLabel")->text();
+  dlg.SetActivePage("MainParamTab");
+  dlg.OutputStudy.PlotNModule = 4;
+  dlg.SetActivePage("OutputPlotTab");
+  EXPECT_EQ(Find<QLabel>(dlg, "OptimizPNomLabel")->text(), oneConverter);
   dlg.reject();
 }
 
