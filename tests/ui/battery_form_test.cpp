@@ -40,6 +40,7 @@
 #include "project/economics/price_list.h"
 #include "report/document/print.h"
 #include "ui/components/common/component_commercial_block.h"
+#include "ui/components/common/component_texts.h"
 #include "ui/components/common/contact_form.h"
 #include "ui/components/component_dialogs.h"
 #include "ui/components/common/save_component_form.h"
@@ -885,6 +886,10 @@ TEST_F(BatteryFormTest, TypedCountsSelfDischargeAndCellFormatsFollowTheirRules) 
   Page(dlg, "TechnoTab");
   ASSERT_TRUE(dlg.Find<QGroupBox>("SizesCylGroupB")->isVisible());
   EXPECT_FALSE(dlg.Find<QGroupBox>("SizesGroupB")->isVisible());
+  // The hidden group's height and weight stay out of the transfers: only the cell's edits write them.
+  TTransferController& tc = dlg.TransferController();
+  for (int id = kBattWidthId; id <= kBattWidthId + 3; ++id) EXPECT_FALSE(tc.GetTransferControl(id)->RestoreEnabled()) << id;
+  for (int id = kBattCylCellId; id <= kBattWeightCylId; ++id) EXPECT_TRUE(tc.GetTransferControl(id)->RestoreEnabled()) << id;
   QComboBox* cyl = dlg.Find<QComboBox>("CylCellComboB");
   const int i = cyl->findData(static_cast<int>(cr21700));
   ASSERT_GE(i, 0);
@@ -902,6 +907,26 @@ TEST_F(BatteryFormTest, TypedCountsSelfDischargeAndCellFormatsFollowTheirRules) 
   EXPECT_EQ(dlg.Edit("SelfDischMonthlyEdit")->text(), QStringLiteral("0.0"));
   // The temperature coefficient is lead-acid's only.
   EXPECT_FALSE(dlg.Edit("TempCoeffEdit")->isVisible());
+  dlg.reject();
+}
+
+TEST_F(BatteryFormTest, AStringOfParallelCellsGivesItsCapacityAndResistancePerString) {
+  TBattery b;
+  b.BattTechnol = btLi_LFP;
+  b.SetDefaultParameters(0);
+  b.NCellSerie = 4;
+  b.NCellParall = 2;
+  b.Category = bcBatteryModule;
+  b.BattModeAff = bmByString;
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, b));
+  ASSERT_EQ(b.BattModeAff, bmByString);
+  EXPECT_EQ(dlg.Find<QLabel>("NomCapacityULabel")->text(), QStringLiteral("Ah/string"));
+  EXPECT_EQ(dlg.Find<QLabel>("ResInterneULabel")->text(), ComponentUnit(uimOhm) + QStringLiteral("/string"));
+  EXPECT_EQ(dlg.Find<QLabel>("NomVoltageULabel")->text(), QStringLiteral("V"));
+  // The depth of discharge of the lifetime energy with the percent sign where English puts it.
+  EXPECT_TRUE(dlg.Find<QLabel>("TotalEnergyVLabel")->toolTip().contains(QStringLiteral(" 95% DOD")))
+      << dlg.Find<QLabel>("TotalEnergyVLabel")->toolTip().toStdString();
   dlg.reject();
 }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -209,6 +210,12 @@ TEST_F(DCConverterFormTest, ADualStringStudyTotalsBothConverters) {
   dlg.OutputStudy.PlotNModule = 1;
   dlg.SetActivePage("OutputPlotTab");
   EXPECT_EQ(Find<QLabel>(dlg, "OptimizPNomVLabel")->text(), QStringLiteral("225 W"));
+  // Four in series keeps the caption the view before it gave.
+  const QString oneConverter = Find<QLabel>(dlg, "OptimizPNomLabel")->text();
+  dlg.SetActivePage("MainParamTab");
+  dlg.OutputStudy.PlotNModule = 4;
+  dlg.SetActivePage("OutputPlotTab");
+  EXPECT_EQ(Find<QLabel>(dlg, "OptimizPNomLabel")->text(), oneConverter);
   dlg.reject();
 }
 
@@ -345,6 +352,9 @@ TEST_F(DCConverterFormTest, ThePagesCaptionTheirDescriptionAndTheOutputVoltages)
       {opSolarEdge, "SEDescriptionLabel", "Description"},  {opSolarEdge, "EffDescriptionLabel", "Description"},
       {opSolarEdge, "SizeDescriptionLabel", "Description"}, {opSolarEdge, "CommDescriptionLabel", "Description"},
       {opSolarEdge, "SEFixedVoltageLabel", "Fixed voltage"}, {opTigo, "TigoMaxOutVoltageLabel", "Maximum output voltage"},
+      {opAmptStr, "AmptInfo2Label", "These parameters are fixed by the manufacturer."},
+      {opTigo, "TigoInfo2Label", "These parameters are fixed by the manufacturer."},
+      {opSolarEdge, "RemarksLabel", "Remarks"},
   };
   for (const Case& c : cases) {
     ASSERT_NO_FATAL_FAILURE(Load(c.Kind));
@@ -360,6 +370,33 @@ TEST_F(DCConverterFormTest, ThePagesCaptionTheirDescriptionAndTheOutputVoltages)
     }
     dlg.reject();
   }
+}
+
+TEST_F(DCConverterFormTest, TheDevicesRemarksAndKindTextsAreShown) {
+  ASSERT_NO_FATAL_FAILURE(Load(opAmptStr));
+  Demo.SubArray->Optimizer->Commercial->Remarks = {"first remark", "second remark"};
+  {
+    TDCConverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, 0));
+    EXPECT_EQ(Find<QGroupBox>(dlg, "AmptOutputGroupB")->title(), QStringLiteral("Output side of the dual optimizer"));
+    EXPECT_EQ(Find<QGroupBox>(dlg, "TechnologyGroupB")->title(), UiText("TechnologySpecificities"));
+    auto* remarks = Find<QPlainTextEdit>(dlg, "RemarksRichEdit");
+    EXPECT_EQ(remarks->toPlainText(), QStringLiteral("first remark\nsecond remark"));
+    EXPECT_TRUE(remarks->isReadOnly());
+    ASSERT_TRUE(dlg.PageShown("InputModulesTab"));
+    dlg.PageControl()->setCurrentIndex(1);
+    EXPECT_EQ(Find<QLabel>(dlg, "NbInputsAvLabel")->text(), QStringLiteral("dual optimizer (two converters)"));
+    dlg.reject();
+  }
+  // A Maxim device names the cells of its sub-module, from the dialog's module, on every page.
+  ASSERT_NO_FATAL_FAILURE(Load(opMaxim));
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 0));
+  const TPVModule& m = *Demo.SubArray->PVModule;
+  ASSERT_GT(m.NDiode, 0);
+  EXPECT_EQ(Find<QLabel>(dlg, "MaximInfo3Label")->text(),
+            QStringLiteral("This device controls one sub-module of %1 cells").arg(m.NCelS / m.NDiode));
+  dlg.reject();
 }
 
 TEST_F(DCConverterFormTest, TheEfficiencyPageFollowsTheModeAndTheChosenProfile) {

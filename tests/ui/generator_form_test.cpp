@@ -7,7 +7,10 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -75,6 +78,26 @@ TEST_F(GeneratorFormTest, PowerFuelAndEfficiencyFollowEachOther) {
     }
     dlg.reject();
   }
+}
+
+TEST_F(GeneratorFormTest, TheSpecialFeaturesNameTheDeviceAndAKeyOpensTheGeneratorsHelp) {
+  std::unique_ptr<TGenerator> g = DemoGenerator();
+  TGeneratorForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *g));
+  auto* group = dlg.findChild<QGroupBox*>(QStringLiteral("SpecialFeaturesGroupB"));
+  ASSERT_NE(group, nullptr);
+  for (const auto& [name, text] : {std::pair{"Description2Label", "Description"}, std::pair{"ManufacturerLabel", "Manufacturer"}}) {
+    auto* l = group->findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(l, nullptr) << name;
+    EXPECT_EQ(l->text(), QLatin1String(text)) << name;
+  }
+  EXPECT_EQ(group->findChild<QLabel*>(QStringLiteral("ManufacturerVLabel"))->text(),
+            QString::fromStdString(g->Commercial->Manufacturer));
+  // On the prices page too, a key sets the generator's topic (its "?" button keeps the prices topic).
+  dlg.PageControl()->setCurrentIndex(1);
+  QTest::keyClick(dlg.PageControl()->currentWidget(), Qt::Key_Shift);
+  EXPECT_EQ(dlg.HelpScreen(), kGenHelpTopic);
+  dlg.reject();
 }
 
 TEST_F(GeneratorFormTest, APauseInTypingAppliesTheCoupling) {

@@ -647,6 +647,10 @@ TEST(MixedInvDistribLayoutTest, BoxesRowsAndLabels) {
   ASSERT_EQ(one.Boxes.size(), 1u);
   EXPECT_DOUBLE_EQ(one.Boxes[0].Y0, 0.1);
   EXPECT_TRUE(one.Boxes[0].Label.empty());
+  // One inverter of 12 strings: its frame over 0..2, the box then drawn with X from 1.
+  TMixedInvDistribLayout wide = MixedInvDistribLayout({{12, 5}}, false, 1);
+  EXPECT_TRUE(wide.OneInverter);
+  EXPECT_DOUBLE_EQ(wide.XMin, 1);
   // Ten inverters, seven of 12 strings split 6/6 and three split 5/7: two rows, no string lines (X from 1).
   std::vector<TMixedInvStrings> ten(7, {12, 6});
   ten.insert(ten.begin() + 2, 3, {12, 5});

@@ -100,6 +100,7 @@ enum class TContentLine : uint8_t {
   clDotLineM,  // medium dash-dot line
   clTriple,    // triple-width solid line
   clDottedH,   // heavy dotted line
+  clDottedL,   // long dotted line
 };
 
 // How the values of a channel are drawn.

@@ -22,6 +22,7 @@ TMixedInvDistribLayout MixedInvDistribLayout(const std::vector<TMixedInvStrings>
   // More than 10 strings an inverter: the string lines would only blacken the left half, which is cut off.
   if (maxStr > 10) l.XMin = 1;
   if (n == 1) {
+    l.OneInverter = true;
     l.Boxes.push_back({1, aStrings[0].NString, aStrings[0].NStr1, 0.1, {}});
     return l;
   }
@@ -42,6 +43,7 @@ TMixedInvDistribLayout MixedInvDistribLayout(const std::vector<TMixedInvStrings>
   for (size_t r = 0; r < reps.size(); ++r) {
     const TMixedInvStrings& s = aStrings[reps[r]];
     const int32_t a = std::clamp(s.NStr1, 0, std::max(s.NString, 0));
+    // A blank between the count and the text, which does not start with one.
     std::string label = std::to_string(counts[r]) + "x " + T("Inverter") + " (" + std::to_string(s.NString) + " " +
                         T("Strings");
     if (a > 0) label += ", " + std::to_string(a) + " " + T("InOrientationXX", {"#1"});
@@ -89,9 +91,10 @@ void TMixedInvDistribPlot::Paint() {
   AxeX->SetCadre();
   AxeY->SetCadre();
   Layout = MixedInvDistribLayout(*SubArrayPlt);
-  MixedPlotFixAxis(*AxeX, Layout.XMin, Layout.XMax);
+  MixedPlotFixAxis(*AxeX, Layout.OneInverter ? 0 : Layout.XMin, Layout.XMax);
   MixedPlotFixAxis(*AxeY, Layout.YMin, Layout.YMax);
   DrawFrame(0, true, true, false, false, false);
+  if (Layout.OneInverter) MixedPlotFixAxis(*AxeX, Layout.XMin, Layout.XMax);
   fXInvPaint = 0;
   for (const TMixedInvBox& b : Layout.Boxes) {
     PaintInverter(Layout, b);

@@ -29,6 +29,7 @@ struct TMixedInvDistribLayout {
   double XMin = 0, XMax = 2, YMin = 0, YMax = 1;
   bool MultiMPPT = false;
   int32_t NbMPPT = 1;
+  bool OneInverter = false;  // its frame is drawn over 0..2 before XMin applies
   std::vector<TMixedInvBox> Boxes;
 };
 

@@ -24,6 +24,7 @@ TLineFmt LineFmtOfContent(TContentLine line) {
     case TContentLine::clDotLineM: return TLineFmt::lfDotLineM;
     case TContentLine::clTriple: return TLineFmt::lfTriple;
     case TContentLine::clDottedH: return TLineFmt::lfDottedH;
+    case TContentLine::clDottedL: return TLineFmt::lfDottedL;
   }
   return TLineFmt::lfSingle;
 }

@@ -123,7 +123,11 @@ void TOptimizerOutputPlot::PaintModules(int aChannel, int aOptions) {
 
 void TOptimizerOutputPlot::AccumShadedModule(int aNoSubMod, bool aShaded, int aChannel, int aStyle, uint32_t aColor) {
   if (aNoSubMod == 1) VAccMod_IVCurve.RAZTableC(NPts);
-  if (TProfile* sub = PVModuleIN->ShdSubModule_IVProfile[aShaded ? 3 : 0].get()) AddSerie(*sub, VAccMod_IVCurve);
+  if (TProfile* sub = PVModuleIN->ShdSubModule_IVProfile[aShaded ? 3 : 0].get()) {
+    if (VAccMod_IVCurve.NPtsEff < 3) VAccMod_IVCurve.CopyInst(sub);
+    else (void)PVModuleIN->AddSerie(sub, &VAccMod_IVCurve, 1, NPts, 0);
+  }
+  // The sum is already laid on NPts points: drawn as it stands, it is the curve resampled on the channel's points.
   if (aChannel > 0) DrawCurve(aChannel, VAccMod_IVCurve, StyleLine(aStyle), aColor);
 }
 
@@ -137,6 +141,7 @@ void TOptimizerOutputPlot::PaintMaximCubique(double aPOper, bool aShaded, int aC
     if (VAccOut_IVCurve.NPtsEff > 2) (void)PVModuleIN->AddSerie(&Conv_IVCurve, &VAccOut_IVCurve, 1, NPts, 0);
     else VAccOut_IVCurve.CopyInst(&Conv_IVCurve);
   }
+  // Output and sum are laid on NPts points: drawn as they stand, they are resampled on the channel's points.
   if (aChannel > 0) DrawCurve(aChannel, VAccOut_IVCurve, StyleLine(aStyle), aColor);
 }
 
@@ -151,7 +156,11 @@ void TOptimizerOutputPlot::PaintMaximAll() {
         return;
       }
   };
+  // The plot's own left place for the legend, 3.5 mm into the frame.
+  constexpr double kLegendX = 3.5;
   if (PlotNModule == 1) {
+    if (MismatchKind == 1 && !PV()) LegendAt(kLegendX, 20);
+    else LegendAt(kLegendX, MismatchKind == 1 ? -2 : -5, true);
     // The reference: the module unperturbed, with its MPP.
     TPts ref = MismatchKind == 1 ? PaintModule(POper[1], 0, TOperP, 1, 1, 0) : PaintModule(0, GlobalP, TOperP, 1, 1, 0);
     PushChannel(5, std::move(ref), TContentLine::clDottedN, kOptPlotOrange, T("IVCurvesUnperturbated"));
@@ -199,6 +208,8 @@ void TOptimizerOutputPlot::PaintMaximAll() {
   }
   // The chain: always four modules, each of NOptPerModule sub-module optimizers.
   if (MismatchKind == 1) {
+    // Each entry moves the place 8 mm up after the usual 4 mm down: entries stack upwards by 4 mm.
+    LegendAt(PV() ? 45 : 5, 8, false, -4);
     int o = 1 | 2 | 4, style = 17;
     uint32_t colour = kOptPlotViolet;
     for (int k = 1; k <= 4; ++k) {
@@ -232,7 +243,19 @@ void TOptimizerOutputPlot::PaintMaximAll() {
 
 // ---- AMPT ----
 
-void TOptimizerOutputPlot::PaintAmptCurrLimit(double aPNom, bool aDual) {
+void TOptimizerOutputPlot::AddToChannel(int aChannel, bool aAdd, TPts& bPts) const {
+  if (!aAdd) return;
+  for (auto it = Content.Channels.rbegin(); it != Content.Channels.rend(); ++it) {
+    if (it->Number != aChannel) continue;
+    for (size_t i = 0; i < bPts.size() && i < it->Points.size(); ++i) {
+      bPts[i].X += it->Points[i].X;
+      bPts[i].Y += it->Points[i].Y;
+    }
+    return;
+  }
+}
+
+void TOptimizerOutputPlot::PaintAmptCurrLimit(double aPNom, bool aDual, bool aAdd) {
   const double p = std::min(aPNom, Optimizer.AmptPLimit(aDual));
   const double vc = Optimizer.AmptV_CurrentLimit(p, aDual), i0 = Optimizer.Converter->IMaxAC;
   TPts pts;
@@ -241,10 +264,11 @@ void TOptimizerOutputPlot::PaintAmptCurrLimit(double aPNom, bool aDual) {
     const double cur = vc > 1e-9 ? i0 - (i0 - p / vc) * v / vc : i0;
     pts.push_back({v, PV() ? v * cur : cur});
   }
+  AddToChannel(1, aAdd, pts);
   PushChannel(1, std::move(pts), TContentLine::clDouble, 0, T("CurrAndVoltLimitsFixed"));
 }
 
-void TOptimizerOutputPlot::PaintAmptVoltLimit(double aPNom, bool aDual) {
+void TOptimizerOutputPlot::PaintAmptVoltLimit(double aPNom, bool aDual, bool aAdd) {
   const double p = std::min(aPNom, Optimizer.AmptPLimit(aDual));
   const double vv = Optimizer.AmptV_VoltageLimit(p, aDual), iv = Optimizer.AmptI_VoltageLimit(p, aDual);
   double vmax = Optimizer.Converter->VOutMax;
@@ -255,10 +279,11 @@ void TOptimizerOutputPlot::PaintAmptVoltLimit(double aPNom, bool aDual) {
     const double cur = vmax - vv > 1e-9 ? iv - iv * (v - vv) / (vmax - vv) : 0;
     pts.push_back({v, PV() ? v * cur : cur});
   }
+  AddToChannel(2, aAdd, pts);
   PushChannel(2, std::move(pts), TContentLine::clDouble, 0);
 }
 
-void TOptimizerOutputPlot::PaintAmptMPPcurve(double aPNom, bool aDual) {
+void TOptimizerOutputPlot::PaintAmptMPPcurve(double aPNom, bool aDual, bool aAdd) {
   const double p = std::min(aPNom, Optimizer.AmptPLimit(aDual));
   const double vc = Optimizer.AmptV_CurrentLimit(p, aDual), vv = Optimizer.AmptV_VoltageLimit(p, aDual);
   TPts pts;
@@ -267,6 +292,7 @@ void TOptimizerOutputPlot::PaintAmptMPPcurve(double aPNom, bool aDual) {
     const double cur = v > 1e-9 ? p / v : 0;
     pts.push_back({v, PV() ? v * cur : cur});
   }
+  AddToChannel(3, aAdd, pts);
   PushChannel(3, std::move(pts), TContentLine::clDouble, kOptPlotBlue,
               T("MPPOutput") + " (" + T("OperatingPmppXXW", {OutFamW(p)}) + ")");
 }
@@ -387,15 +413,23 @@ TOptimizerOutputPlot::TPts TOptimizerOutputPlot::PaintShadedModules(int aNoOpt) 
 }
 
 void TOptimizerOutputPlot::ParallelShadedStrings(int aInput, int aNSub, bool aDraw, uint32_t aColor,
-                                                 const std::string& aLastTitle) {
+                                                 const std::string& aLastTitle, const TProfile* aOnTop) {
   const int np = std::max(Optimizer.NModINParall, 1), shaded = NSubModShaded(aInput);
   for (int s = 1; s <= np; ++s) {
     // The shaded sub-modules shared evenly over the strings, the rest on the last one.
     const int q = s < np || np == 1 ? shaded / np : shaded - (shaded / np) * (np - 1);
     for (int j = 1; j <= aNSub; ++j) AccumShadedModule(j, aNSub - j + 1 <= q, 0, 0, 0);
     (void)PVModuleIN->AddParall(&VAccMod_IVCurve, &VAccStr_IVCurve, s, 1, aNSub, NPts, 0);
-    if (aDraw) PushChannel(3, ProfilePoints(VAccStr_IVCurve, 3), TContentLine::clSingle, aColor,
-                           s == np ? aLastTitle : std::string());
+    if (!aDraw) continue;
+    const std::string title = s == np ? aLastTitle : std::string();
+    if (aOnTop == nullptr) {
+      PushChannel(3, ProfilePoints(VAccStr_IVCurve, 3), TContentLine::clSingle, aColor, title);
+      continue;
+    }
+    TProfile sum(1, NPts);
+    sum.CopyInst(aOnTop);
+    (void)PVModuleIN->AddSerie(&VAccStr_IVCurve, &sum, 1, NPts, 0);
+    PushChannel(3, ProfilePoints(sum, 3), TContentLine::clSingle, aColor, title);
   }
 }
 
@@ -410,11 +444,12 @@ void TOptimizerOutputPlot::PaintAMPTAll() {
            T("SubmodShaded");
   };
   if (PlotNModule == 1 && MismatchKind == 1) {
+    LegendAt(PV() ? 20 : 4, 12);
     const double p = std::min(POper[1] * n, Optimizer.AmptPLimit(false));
     m.PMppOper = p;
-    PaintAmptCurrLimit(p, false);
-    PaintAmptVoltLimit(p, false);
-    PaintAmptMPPcurve(p, false);
+    PaintAmptCurrLimit(p, false, false);
+    PaintAmptVoltLimit(p, false, false);
+    PaintAmptMPPcurve(p, false, false);
     TPts in = PaintModule(POper[1], 0, 25, ns, np, 0);
     PushChannel(5, std::move(in), TContentLine::clSingle, kOptPlotLime,
                 n == 1 ? T("PVModule") + ", " + T("PmppEQXXW", {OutFamW(POper[1])})
@@ -423,6 +458,7 @@ void TOptimizerOutputPlot::PaintAMPTAll() {
     return;
   }
   if (PlotNModule == 1) {
+    LegendAt(0, -10, true, -4, 0.45);
     VAccStr_IVCurve.RAZTableC(NPts);
     ParallelShadedStrings(1, nSub, true, kOptPlotLime, modulesTitle(n, 1));
     double v = 0, i = 0;
@@ -433,6 +469,7 @@ void TOptimizerOutputPlot::PaintAMPTAll() {
     return;
   }
   if (MismatchKind == 1) {
+    LegendAt(PV() ? 40 : 5, str ? 12 : 20);
     VAccOut_IVCurve.RAZTableC(NPts);
     VAccOut_IVCurve.NPtsEff = 0;
     for (int k = 1; k <= PlotNModule; ++k) {
@@ -467,6 +504,7 @@ void TOptimizerOutputPlot::PaintAMPTAll() {
   VAccOut_IVCurve.RAZTableC(NPts);
   VAccStr_IVCurve.RAZTableC(NPts);
   if (!str) {
+    LegendAt(PV() ? 40 : 5, PV() ? -8 : 3, PV(), -4);
     for (int k = 1; k <= PlotNModule; ++k) {
       const int shaded = NSubModShaded(k);
       for (int l = 1; l <= nSub; ++l) (void)PaintShadedModule(l, nSub - l + 1 <= shaded);
@@ -483,6 +521,7 @@ void TOptimizerOutputPlot::PaintAMPTAll() {
     return;
   }
   // The dual string optimizer: converter A, then B on top of it.
+  LegendAt(0, -3, true, 4, 0.43);
   ParallelShadedStrings(1, nSub, true, kOptPlotLime, modulesTitle(n, 1));
   double va = 0, ia = 0;
   VAccStr_IVCurve.MaximumProduit(1e-4, va, ia, 0, 0.995, 0.98);
@@ -490,14 +529,13 @@ void TOptimizerOutputPlot::PaintAMPTAll() {
   (void)Optimizer.SetAMPTStr_IVProfile(n, va * ia, TOperP, 1, Conv_IVCurve);
   PushChannel(4, ProfilePoints(Conv_IVCurve, 3), TContentLine::clDouble, kOptPlotBlue,
               T("OUToptimizer", toCapital) + " #A");
-  TProfile outA(1, NPts), sumB(1, NPts);
+  TProfile outA(1, NPts);
   outA.CopyInst(&Conv_IVCurve);
   VAccStr_IVCurve.RAZTableC(NPts);
+  // Converter B's strings are of its own nB sub-modules in series, not of converter A's n.
   const int nSubB = std::max(Optimizer.NModINSerieB, 1) * std::max(m.NDiode, 1);
-  ParallelShadedStrings(2, nSubB, false, 0, {});
-  sumB.CopyInst(&outA);
-  (void)m.AddSerie(&VAccStr_IVCurve, &sumB, 1, NPts, 0);
-  PushChannel(3, ProfilePoints(sumB, 3), TContentLine::clSingle, kOptPlotGreen, modulesTitle(nb, 2));
+  // Each string as it joins, on top of output A.
+  ParallelShadedStrings(2, nSubB, true, kOptPlotGreen, modulesTitle(nb, 2), &outA);
   double vb = 0, ib = 0;
   VAccStr_IVCurve.MaximumProduit(1e-4, vb, ib, 0, 0.995, 0.98);
   m.PMppOper = vb * ib;

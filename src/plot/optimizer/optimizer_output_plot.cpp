@@ -73,11 +73,11 @@ void TOptimizerOutputPlot::DrawCurve(int aChannel, const TProfile& aProfile, TCo
 }
 
 double TOptimizerOutputPlot::MppLabel(TProfile& aProfile, double aEpsi, int aMode, double aDX, double aDY,
-                                      uint32_t aColor) {
+                                      uint32_t aColor, int aOptions) {
   double v = 0, i = 0;
   if (aProfile.NPtsEff < 3) return 0;
   aProfile.MaximumProduit(aEpsi, v, i, aMode, 0.995, 0.98);
-  PVModuleIN->DrawMPPLabel(2 | 16 | 32 | (PV() ? 1 : 0), &Content, v, i, aDX, aDY, {}, aColor);
+  PVModuleIN->DrawMPPLabel(aOptions >= 0 ? aOptions : MppLabelOptions(), &Content, v, i, aDX, aDY, {}, aColor);
   Pmpp = v * i;
   Vmpp = v;
   Impp = i;
@@ -86,6 +86,18 @@ double TOptimizerOutputPlot::MppLabel(TProfile& aProfile, double aEpsi, int aMod
 
 void TOptimizerOutputPlot::ModuleCurve(double aG) {
   (void)PVModuleIN->SetModule_IVProfile(aG, TOperP, 1, -2, kOptPlotReverseLimitV, 30);
+}
+
+void TOptimizerOutputPlot::LegendAt(double aXMm, double aYMm, bool aFromTop, double aStepMm, double aXFrame) {
+  TContentLegendPlace l;
+  l.XFromMarge = true;
+  l.XMm = aXMm;
+  l.XFrame = aXFrame;
+  l.YFromMarge = true;
+  l.YFromFrameEnd = aFromTop;
+  l.YMm = aYMm;
+  l.StepMm = aStepMm;
+  Content.LegendPlace = l;
 }
 
 double TOptimizerOutputPlot::GForPower(double aP) const { return PVModuleIN->GIncidOper(aP, TOperP, 1); }
@@ -116,7 +128,10 @@ void TOptimizerOutputPlot::PaintTigoAll() {
   TPVModuleShd& m = *PVModuleIN;
   const int ns = std::max(Optimizer.NModINSerie, 1);
   TProfile w(1, NPts);
+  const double legendX = PV() ? 20 : 5;
   if (PlotNModule == 1) {
+    if (MismatchKind == 1) LegendAt(legendX, 14);
+    else LegendAt(legendX, -4, true);
     ModuleCurve(MismatchKind == 1 ? GForPower(POper[1]) : GlobalP);
     if (ns > 1) {
       // The best module's curve, then the input's modules in series.
@@ -150,6 +165,8 @@ void TOptimizerOutputPlot::PaintTigoAll() {
     return;
   }
   // The chain: always four optimizers (the X axis follows PlotNModule).
+  if (MismatchKind == 1) LegendAt(PV() ? 45 : 5, 22);
+  else LegendAt(legendX, -5, true);  // the height the plot itself gives its legend, 5 mm under the frame's top
   VAccMod_IVCurve.RAZTableC(NPts);
   VAccStr_IVCurve.RAZTableC(NPts);
   VAccOut_IVCurve.RAZTableC(NPts);
@@ -160,7 +177,7 @@ void TOptimizerOutputPlot::PaintTigoAll() {
       ModuleCurve(GForPower(POper[static_cast<size_t>(k)]));
       (void)m.Module_IVProfile->MultTableC(ns, 1, 0);
       AddSerie(*m.Module_IVProfile, VAccMod_IVCurve);
-      DrawCurve(4, VAccMod_IVCurve, TContentLine::clDottedN, OptPlotChainColor(k, true));
+      DrawCurve(4, VAccMod_IVCurve, TContentLine::clDottedL, OptPlotChainColor(k, true));
       const std::string legend = T("Module", toCapital) + " #" + std::to_string(k) + ", " +
                                  T("POperEqXXW", {OutPlotW(POper[static_cast<size_t>(k)])});
       (void)Optimizer.SetBuckOnly_IVProfile(m.Module_IVProfile.get(), &Conv_IVCurve);
@@ -187,14 +204,26 @@ void TOptimizerOutputPlot::DrawOutOptimizer(int aOptions, double aPOper, uint32_
   (void)Optimizer.SetSolarEdge_IVProfile(aPOper, 15, Conv_IVCurve);
   DrawCurve(3, Conv_IVCurve, TContentLine::clDouble, aColor, legend);
   if ((aOptions & 16) != 0) return;
-  // The voltage-limit and current-limit parts overdrawn in black.
+  // The voltage-limit and current-limit parts overdrawn in black, every point of them (no bypass branch here),
+  // points of negative voltage left out.
+  const auto limitPart = [this](const std::string& aTitle) {
+    TPts pts;
+    for (const TContentPoint& q : ProfilePoints(VAccOut_IVCurve, 1))
+      if (q.X >= 0) pts.push_back(q);
+    PushChannel(4, std::move(pts), TContentLine::clDouble, 0, aTitle);
+    Content.Channels.back().PointStyle = 1;
+  };
   VAccOut_IVCurve.CopyInst(&Conv_IVCurve);
   VAccOut_IVCurve.ElimBegUntilX(Optimizer.Plateau.VMax, 0);
-  DrawCurve(4, VAccOut_IVCurve, TContentLine::clDouble, 0,
-            (aOptions & 2) != 0 ? T("CurrAndVoltLimitsFixed") : std::string());
+  limitPart((aOptions & 2) != 0 ? T("CurrAndVoltLimitsFixed") : std::string());
   VAccOut_IVCurve.CopyInst(&Conv_IVCurve);
   VAccOut_IVCurve.ElimEndFromX(Optimizer.Plateau.Vmin, 0);
-  DrawCurve(4, VAccOut_IVCurve, TContentLine::clDouble, 0);
+  limitPart({});
+}
+
+double TOptimizerOutputPlot::DrawShadedModules(int aOptions, uint32_t aColor) {
+  ChainOfSubModules(1, true, aColor);
+  return MppLabel(VAccMod_IVCurve, 1e-4, 3, 1.5, 1.5, aColor, aOptions);
 }
 
 void TOptimizerOutputPlot::PaintSolarEdgeAll() {
@@ -205,6 +234,7 @@ void TOptimizerOutputPlot::PaintSolarEdgeAll() {
   VAccStr_IVCurve.RAZTableC(NPts);
   if (PlotNModule == 1) {
     if (MismatchKind == 1) {
+      LegendAt(PV() ? 20 : 4, 12);
       ModuleCurve(GForPower(POper[1]));
       if (n > 2 || (n == 2 && ns == 1)) (void)m.Module_IVProfile->MultTableC(ns, np, 0);
       const std::string legend =
@@ -219,8 +249,8 @@ void TOptimizerOutputPlot::PaintSolarEdgeAll() {
       const double p = MppLabel(*m.Module_IVProfile, 1e-4, 3, 1.5, 1.5, kOptPlotBlue);
       DrawOutOptimizer(3, p, kOptPlotBlue);
     } else {
-      ChainOfSubModules(1, true, kOptPlotGreen);
-      const double p = MppLabel(VAccMod_IVCurve, 1e-4, 3, 1.5, 1.5, kOptPlotGreen);
+      LegendAt(0, -10, true, -4, 0.45);
+      const double p = DrawShadedModules(MppLabelOptions(), kOptPlotGreen);
       DrawOutOptimizer(0, p, kOptPlotBlue);
       // The output curve is the first channel 3 drawn by DrawOutOptimizer: it takes the legend.
       for (TContentChannel& ch : Content.Channels)
@@ -231,12 +261,18 @@ void TOptimizerOutputPlot::PaintSolarEdgeAll() {
     }
     return;
   }
+  if (MismatchKind == 1) LegendAt(PV() ? 40 : 5, 20);
+  else if (PV()) LegendAt(40, -8, true, -3.5);
+  else LegendAt(0, -14, true, -3.5, 0.44);
   for (int k = 1; k <= PlotNModule; ++k) {
     if (MismatchKind == 1) {
+      // The copy keeps its last curve for an unchanged irradiance, and that one is already scaled: equal powers
+      // would scale it twice.
+      m.GlobPrf = 0;
       ModuleCurve(GForPower(POper[static_cast<size_t>(k)]));
       (void)m.Module_IVProfile->MultTableC(ns, np, 0);
       AddSerie(*m.Module_IVProfile, VAccMod_IVCurve);
-      DrawCurve(4, VAccMod_IVCurve, TContentLine::clDottedN, OptPlotChainColor(k, false));
+      DrawCurve(4, VAccMod_IVCurve, TContentLine::clDottedL, OptPlotChainColor(k, false));
       const double pk = POper[static_cast<size_t>(k)] * n;
       (void)Optimizer.SetSolarEdge_IVProfile(pk, 15, Conv_IVCurve);
       AddSerie(Conv_IVCurve, VAccOut_IVCurve);
@@ -286,6 +322,8 @@ void TOptimizerOutputPlot::BuildContent() {
       Content.AxisY.ValMax = AxeY->ValUp;
     }
   }
+  // The axis is fixed (the scale buttons work on it), so the margin the engine leaves beyond the highest value of a
+  // free axis is given here: 5 %.
   Content.AxisX = OptPlotAxis(xMax, 0.05, T("OutputVoltage", toCapital) + " " + UName_V());
   if (PlotKind != PlotKindA || PlotNModule != PlotNModuleA) {
     double yMax = cv.IMaxAC;
@@ -304,6 +342,7 @@ void TOptimizerOutputPlot::BuildContent() {
     PlotNModuleA = PlotNModule;
   }
   Content.Channels.clear();
+  Content.LegendPlace.reset();
   Content.Marks.clear();
   Content.Texts.clear();
   const int32_t ncelp = m.NCelP;
@@ -315,10 +354,12 @@ void TOptimizerOutputPlot::BuildContent() {
   std::string title;
   switch (Optimizer.OptimizType) {
     case opSolarEdge: title = T("SolarEdgePowerOptimizer") + " "; break;
+    // A blank between the name and "(dual)", which the text does not end with.
     case opTigo: title = " " + T("TIGOoptimizer") + (ns == 2 ? " (dual) " : "") + ": "; break;
     case opAmpt: title = T("AMPToptimizer") + " "; break;
     case opAmptStr: title = T("AMPTDualOptimizer") + ", "; break;
-    case opMaxim: title = " " + T("MaximOptimizer"); break;
+    // A blank before the view's suffix as for every other kind: the texts would run together.
+    case opMaxim: title = " " + T("MaximOptimizer") + " "; break;
     case opHuawei: title = T("HuaweiOptimizer") + " "; break;
     case opSungrow: title = T("SungrowOptimizer") + " "; break;
     default: break;

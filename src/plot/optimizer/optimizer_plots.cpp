@@ -82,6 +82,13 @@ void TOptimizerInputPlot::BuildContent() {
   c.TitleLines = {title};
 
   // The converter's input window: maximum current, constant nominal power, maximum voltage.
+  // The legend from 11 mm above the frame's bottom, at the plot's own left place (3.5 mm in).
+  TContentLegendPlace legend;
+  legend.XFromMarge = true;
+  legend.XMm = 3.5;
+  legend.YFromMarge = true;
+  legend.YMm = 11;
+  c.LegendPlace = legend;
   TContentChannel lim;
   lim.Number = 1;
   lim.Title = T("ConverterInputLimits");
@@ -246,11 +253,13 @@ void TSolarEdgeStringPlot::BuildContent() {
     string.Color = i % 5 == 0 ? kOptPlotDarkGreen : kOptPlotGreen;
     // The lengths the inverter refuses in orange: all when even the whole string is too short.
     if (NOptSerie < NOptMin || i > NOptMax) string.Color = kOptPlotOrange;
+    string.Line = TContentLine::clSingle;
+    string.PointStyle = 1;
     Content.Channels.push_back(string);
   }
   TContentChannel inv;
   inv.Number = NOptSerie + 1;
-  inv.Line = TContentLine::clDouble;
+  inv.Line = TContentLine::clTriple;
   inv.Color = kOptPlotViolet;
   inv.Points = {{InvVoltage, 0}, {InvVoltage, Content.AxisY.ValMax}};
   Content.Channels.push_back(inv);

@@ -160,6 +160,20 @@ TEST_F(OptimizerOutputPlotTest, SolarEdgeOutputAtTheInputsPower) {
   // Its limit parts overdrawn in black on channel 4, the second titled.
   ASSERT_EQ(Channels(4).size(), 2u);
   EXPECT_FALSE(Channels(4)[0]->Title.empty());
+  // Each limit part keeps all its points of positive voltage, the first two included.
+  TProfile conv(1, 60), part(1, 60);
+  (void)Opt.SetSolarEdge_IVProfile(300, 15, conv);
+  const auto positive = [](const TProfile& aProfile) {
+    size_t n = 0;
+    for (int32_t k = 1; k <= aProfile.NPtsEff; ++k) n += aProfile.P(k).X >= 0 ? 1 : 0;
+    return n;
+  };
+  part.CopyInst(&conv);
+  part.ElimBegUntilX(Opt.Plateau.VMax, 0);
+  EXPECT_EQ(Channels(4)[0]->Points.size(), positive(part));
+  part.CopyInst(&conv);
+  part.ElimEndFromX(Opt.Plateau.Vmin, 0);
+  EXPECT_EQ(Channels(4)[1]->Points.size(), positive(part));
   // Two in parallel: only the scaled pair.
   Opt.NModINSerie = 1;
   Opt.NModINParall = 2;
@@ -179,6 +193,83 @@ TEST_F(OptimizerOutputPlotTest, SolarEdgeChainAddsOneOptimizerAtATime) {
   for (int k = 1; k <= 4; ++k) EXPECT_NEAR(MaxPower(*outs[static_cast<size_t>(k - 1)]), 200 * k, 2 * k) << k;
   EXPECT_NEAR(MaxX(*outs[3]), 4 * 60, 1e-6);
   EXPECT_NEAR(p.Content.AxisX.ValMax, 4 * 60 * 1.05, 1e-9);
+}
+
+TEST_F(OptimizerOutputPlotTest, SolarEdgeChainScalesEachInputOnce) {
+  // Two modules in series at each optimizer, all at the same power: every input adds one pair of modules.
+  TOptimizerOutputPlot& p = Make(opSolarEdge);
+  Opt.NModINSerie = 2;
+  p.PlotNModule = 4;
+  p.POper = {0, 150, 150, 150, 150};
+  p.Paint();
+  const auto inputs = Channels(4);
+  ASSERT_EQ(inputs.size(), 4u);
+  for (int k = 1; k <= 4; ++k) {
+    const TContentChannel& in = *inputs[static_cast<size_t>(k - 1)];
+    EXPECT_NEAR(MaxPower(in), 300 * k, 3 * k) << k;
+    EXPECT_NEAR(MaxX(in), k * MaxX(*inputs[0]), 0.01 * k) << k;
+    EXPECT_EQ(in.Line, TContentLine::clDottedL);
+  }
+  // The pair at 40 degrees: a little under twice the module's Voc at 25.
+  EXPECT_GT(MaxX(*inputs[0]), 1.7 * Module.Voc);
+  EXPECT_LT(MaxX(*inputs[0]), 2 * Module.Voc);
+}
+
+TEST_F(OptimizerOutputPlotTest, LegendStartsWhereEachViewPlacesIt) {
+  struct Case {
+    tOptimizerType Kind;
+    int Mismatch, NModule, Kind2;
+    double XMm, XFrame, YMm;
+    bool FromTop;
+    double Step;
+  };
+  const Case cases[] = {
+      {opTigo, 1, 1, 1, 5, 0, 14, false, 4},          {opTigo, 2, 1, 2, 20, 0, -4, true, 4},
+      {opTigo, 1, 4, 2, 45, 0, 22, false, 4},         {opSolarEdge, 1, 1, 1, 4, 0, 12, false, 4},
+      {opSolarEdge, 2, 1, 1, 0, 0.45, -10, true, -4}, {opSolarEdge, 2, 4, 1, 0, 0.44, -14, true, -3.5},
+      {opSolarEdge, 2, 4, 2, 40, 0, -8, true, -3.5},  {opAmpt, 1, 4, 1, 5, 0, 20, false, 4},
+      {opMaxim, 1, 4, 1, 5, 0, 8, false, -4},
+  };
+  for (const Case& c : cases) {
+    TOptimizerOutputPlot& p = Make(c.Kind);
+    p.MismatchKind = c.Mismatch;
+    p.PlotNModule = c.NModule;
+    p.PlotKind = c.Kind2;
+    p.Paint();
+    const std::string at = std::to_string(static_cast<int>(c.Kind)) + "/" + std::to_string(c.Mismatch) + "/" +
+                           std::to_string(c.NModule) + "/" + std::to_string(c.Kind2);
+    ASSERT_TRUE(p.Content.LegendPlace.has_value()) << at;
+    const TContentLegendPlace& l = *p.Content.LegendPlace;
+    EXPECT_TRUE(l.XFromMarge && l.YFromMarge) << at;
+    EXPECT_DOUBLE_EQ(l.XMm, c.XMm) << at;
+    EXPECT_DOUBLE_EQ(l.XFrame, c.XFrame) << at;
+    EXPECT_DOUBLE_EQ(l.YMm, c.YMm) << at;
+    EXPECT_EQ(l.YFromFrameEnd, c.FromTop) << at;
+    EXPECT_DOUBLE_EQ(l.StepMm, c.Step) << at;
+  }
+}
+
+TEST_F(OptimizerOutputPlotTest, AmptLimitLinesAddToTheChannelsLastCurve) {
+  TOptimizerOutputPlot& p = Make(opAmpt);
+  p.PlotKind = 2;
+  p.PaintAmptCurrLimit(200, false, false);
+  p.PaintAmptCurrLimit(200, false, true);
+  p.PaintAmptVoltLimit(200, false, false);
+  p.PaintAmptVoltLimit(200, false, true);
+  p.PaintAmptMPPcurve(200, false, false);
+  p.PaintAmptMPPcurve(200, false, true);
+  for (int c = 1; c <= 3; ++c) {
+    const auto ch = Channels(c);
+    ASSERT_EQ(ch.size(), 2u) << c;
+    ASSERT_EQ(ch[0]->Points.size(), 20u) << c;
+    ASSERT_EQ(ch[1]->Points.size(), 20u) << c;
+    // Two optimizers in series at the same power: twice the voltage and, in P-V, twice the power.
+    for (size_t i = 0; i < 20; ++i) {
+      EXPECT_NEAR(ch[1]->Points[i].X, 2 * ch[0]->Points[i].X, 1e-9) << c << " " << i;
+      EXPECT_NEAR(ch[1]->Points[i].Y, 2 * ch[0]->Points[i].Y, 1e-9) << c << " " << i;
+    }
+  }
+  EXPECT_GT(Channels(3)[0]->Points[5].X, 0);
 }
 
 TEST_F(OptimizerOutputPlotTest, YRangeStaysUntilTheKindOrTheCountChanges) {
@@ -258,6 +349,25 @@ TEST_F(OptimizerOutputPlotTest, AmptDualChainCutsThePowerInTheLegend) {
   EXPECT_NE(outs[0]->Title.find("175"), std::string::npos);
   EXPECT_NE(outs[0]->Title.find(T("PowerLimited")), std::string::npos);
   EXPECT_NE(outs[1]->Title.find("#B"), std::string::npos);
+}
+
+TEST_F(OptimizerOutputPlotTest, AmptDualShadedDrawsEachStringOfBothConverters) {
+  TOptimizerOutputPlot& p = Make(opAmptStr);
+  Opt.NModINSerie = 1;
+  Opt.NModINSerieB = 1;
+  Opt.NModINParall = 2;
+  p.MismatchKind = 2;
+  p.PlotNModule = 2;
+  p.Paint();
+  std::vector<const TContentChannel*> a, b;
+  for (const TContentChannel* c : Channels(3)) (c->Color == kOptPlotGreen ? b : a).push_back(c);
+  // Two strings at each converter, drawn as each joins; B's on top of output A, titled at the last one.
+  ASSERT_EQ(a.size(), 2u);
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_TRUE(b[0]->Title.empty());
+  EXPECT_FALSE(b[1]->Title.empty());
+  EXPECT_GT(MaxX(*b[0]), MaxX(*a[1]));
+  EXPECT_GT(MaxPower(*b[1]), MaxPower(*b[0]));
 }
 
 }  // namespace

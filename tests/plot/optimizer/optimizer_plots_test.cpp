@@ -34,6 +34,10 @@ TEST(OptimizerInputPlot, ConverterWindowAndModuleCurves) {
   TOptimizerInputPlot plot(o, m);
   plot.BuildContent();
   const TCurveSetContent& c = plot.Content;
+  // The legend starts 11 mm above the frame's bottom.
+  ASSERT_TRUE(c.LegendPlace.has_value());
+  EXPECT_TRUE(c.LegendPlace->YFromMarge && !c.LegendPlace->YFromFrameEnd);
+  EXPECT_DOUBLE_EQ(c.LegendPlace->YMm, 11);
   const TContentChannel* lim = c.Channel(1);
   ASSERT_NE(lim, nullptr);
   // 350 W at 12 A is reached at 29.17 V, below 60 V: the constant-power curve takes 20 points.
@@ -180,6 +184,10 @@ TEST_F(SolarEdgeStringPlotTest, StringsAddTheirVoltagesAtEachCurrent) {
   // The inverter's fixed voltage, 350 V by default, from 0 to the top of the Y axis.
   EXPECT_DOUBLE_EQ(c.Channels[5].Points[0].X, 350);
   EXPECT_DOUBLE_EQ(c.Channels[5].Points[1].Y, c.AxisY.ValMax);
+  // The strings thin with their points marked, the inverter's voltage a triple line.
+  EXPECT_EQ(c.Channels[0].PointStyle, 1);
+  EXPECT_EQ(c.Channels[0].Line, TContentLine::clSingle);
+  EXPECT_EQ(c.Channels[5].Line, TContentLine::clTriple);
 }
 
 TEST_F(SolarEdgeStringPlotTest, PowerCurvesPeakAtTheStringsPower) {

@@ -7,6 +7,8 @@
 
 namespace tarvik::ui {
 
+// One set of titles for every converter dialog sharing the editor (inverters and DC converters alike): the short
+// efficiency key heads the table column, the full one the plot's axis, units added where the dialogs show them.
 TEffProfTitles EffProfTitles(tConvertAffMode aMode) {
   TEffProfTitles t;
   if (aMode == caEfficf_POut) t.ColX = t.PlotX = "POut";

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -161,6 +162,13 @@ void TDCConverterForm::OnExecute() {
   DefVarEfficiency();
   MakePlots();
   fSizes->DefVar(*Optimizer->Commercial);
+  {
+    // Shown only: the remarks are edited with the manufacturer's data, not here.
+    QStringList lines;
+    for (const std::string& l : Optimizer->Commercial->Remarks) lines << QString::fromStdString(l);
+    const QSignalBlocker block(fRemarks);
+    fRemarks->setPlainText(lines.join(QLatin1Char('\n')));
+  }
   fCommercial->DefVar(*Optimizer->Commercial);
   {
     const QSignalBlocker block(fPages);
@@ -212,6 +220,12 @@ void TDCConverterForm::StoreVariables() {
   }
   for (const char* n : {"IMSpecificitiesLabel", "IVSpecificitiesLabel"})
     if (auto* l = findChild<QLabel*>(QLatin1String(n))) l->setText(clipping);
+  if (kind == opMaxim)
+    if (auto* l = findChild<QLabel*>(QStringLiteral("MaximInfo3Label"))) {
+      // 20 cells a sub-module without a module, and for a module that gives no bypass diodes to divide by.
+      const int n = PVModule != nullptr && PVModule->NDiode > 0 ? PVModule->NCelS / PVModule->NDiode : 20;
+      l->setText(QString::fromStdString(T("DeviceOneSubModXXCells", {std::to_string(n)})));
+    }
   tErrorRec err;
   if (SubArray != nullptr) {
     const int32_t serie = kind == opAmptStr && NoConvString == 2 ? Optimizer->NModINSerieB : Optimizer->NModINSerie;

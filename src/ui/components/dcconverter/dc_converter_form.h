@@ -18,6 +18,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -196,6 +197,7 @@ class TDCConverterForm : public TComponentForm {
   // Sizes and commercial pages.
   TComponentSizesGroup* fSizes = nullptr;
   TComponentCommercialBlock* fCommercial = nullptr;
+  QPlainTextEdit* fRemarks = nullptr;
 };
 
 }  // namespace tarvik::ui

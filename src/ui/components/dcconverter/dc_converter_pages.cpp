@@ -190,6 +190,9 @@ void TDCConverterForm::BuildMainPage() {
     e->setEnabled(false);
     ident->addWidget(e, i / 2, (i % 2) * 2 + 1);
   }
+  // The places where a database record states its origin and its availability; an optimizer's says neither.
+  ident->addWidget(DCCNamedLabel(page, QStringLiteral("OrigDatabaseLabel")), 2, 1);
+  ident->addWidget(DCCNamedLabel(page, QStringLiteral("AvailabilityLabel")), 2, 3);
   layout->addLayout(ident);
   for (int k = 0; k < 4; ++k) {
     const TDCCPanelDef& d = kDCCPanels[k];
@@ -281,7 +284,9 @@ void TDCConverterForm::BuildMainPage() {
     eg->setRowStretch(4, 1);
     row->addWidget(eff, 2);
     pl->addLayout(row);
-    pl->addWidget(DCCNamedLabel(panel, prefix + QStringLiteral("ModifInfoLabel")));
+    // The AMPT and Tigo-like panels call it their second info label.
+    pl->addWidget(DCCNamedLabel(panel, k == 1 || k == 2 ? QLatin1String(d.Prefix) + QStringLiteral("Info2Label")
+                                                        : prefix + QStringLiteral("ModifInfoLabel")));
     fKindWarningPanels[k] = DCCWarningPanel(panel, k == 0 ? QStringLiteral("SE") : k == 1 ? QStringLiteral("AMPT")
                                                                                           : QLatin1String(d.Prefix),
                                             fKindWarnings[k]);
@@ -371,6 +376,8 @@ void TDCConverterForm::StoreVarMainParam() {
       break;
     case TOptimizerGroup::Ampt:
       set("AmptInfo1Label", UiText(kind == opAmptStr ? "AMPTDualStringBuckConvDescr" : "AMPTIVCharactDescr"));
+      if (auto* g = findChild<QGroupBox*>(QStringLiteral("AmptOutputGroupB")))
+        g->setTitle(kind == opAmptStr ? UiText("OutSideDualOptimizer") : UiText("OutputSide"));
       set("AmptEffMaxVLabel", DCCPercentText(v.EfficMaxV[1], 2));
       set("AmptEffEurVLabel", DCCPercentText(v.EfficEuroV[1], 2));
       set("AmptEfficProfileVLabel", QStringLiteral("Efficiency at Voltage buck = ") +
@@ -532,12 +539,8 @@ void TDCConverterForm::StoreVarInputModules() {
         QString::fromStdString(
             T("VmppAtTXX", {ReStr(DCCTempOperation(), 0, 0) + " " + TUnits::UName(uiDegC)}, toCapital)));
     set("ModuleVmppVLabel", ComponentNumUnit(m->VMppOper, 1, uiV));
-    if (kind == opMaxim) {
-      const int n = m->NDiode > 0 ? m->NCelS / m->NDiode : 20;
-      set("MaximInfo3Label", QString::fromStdString(T("DeviceOneSubModXXCells", {std::to_string(n)})));
-    }
   }
-  set("NbInputsAvLabel", UiText(kind == opAmptStr ? "DualOptimizer2Converters" : "NumberOfInputs", toCapital));
+  set("NbInputsAvLabel", kind == opAmptStr ? UiText("DualOptimizer2Converters") : UiText("NumberOfInputs", toCapital));
   const bool maxim = kind == opMaxim;
   for (const char* n : {"INInfoLabel", "InputNbModGroupB"})
     if (auto* w = page->findChild<QWidget*>(QLatin1String(n))) w->setVisible(!maxim);

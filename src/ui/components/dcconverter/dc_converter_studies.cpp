@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -262,7 +263,8 @@ void TDCConverterForm::StoreVarOutputPlotTab() {
              QStringLiteral(" + ") + QString::number(b) + UiText("Modules", toSpaceBefore);
     }
   }
-  DCCSetText(page, "OptimizPNomLabel", pnomLabel);
+  // The dual string optimizer's four-in-series view keeps the caption of the view before it.
+  if (kind != opAmptStr || s.PlotNModule != 4) DCCSetText(page, "OptimizPNomLabel", pnomLabel);
   DCCSetText(page, "OptimizPNomVLabel", ComponentNumUnit(f, 0, uiW));
   DCCSetText(page, "OptimizNModVLabel", nmod);
   if (auto* l = page->findChild<QLabel*>(QStringLiteral("OptimizNModVLabel"))) l->setVisible(a > 1);
@@ -279,6 +281,8 @@ void TDCConverterForm::StoreVarOutputPlotTab() {
   switch (OptimizerGroupOf(kind)) {
     case TOptimizerGroup::Ampt:
       if (kind == opAmpt) {
+        // All four rows as the power of an optimizer's a modules: optimizers 3 and 4 of the chain have a modules
+        // too, and the plot multiplies every row by a.
         params(a, a * pMod);
         label(0, UiText("FirstModule"));
         label(1, UiText("SecondModule"));
@@ -335,7 +339,8 @@ void TDCConverterForm::StoreVarOutputPlotTab() {
   DCCSetText(page, "ShdNbModulesOptLabel", nmod);
   // Shaded sub-modules: the module panels by the optimizers in series, the sub-modules by the diodes.
   const int32_t n = Optimizer->NModINSerie;
-  const int32_t nDiode = m != nullptr ? m->NDiode : 3;
+  const TPVModule* optModule = Optimizer->PVModule();
+  const int32_t nDiode = optModule != nullptr ? optModule->NDiode : 3;
   fModulePanels[1]->setVisible(s.PlotNModule > 1 || n > 1);
   fModulePanels[2]->setVisible(s.PlotNModule > 1);
   fModulePanels[3]->setVisible(s.PlotNModule > 1);
@@ -694,7 +699,18 @@ void TDCConverterForm::BuildOtherPages() {
   sl->addLayout(DCCDescriptionRow(sizes, "Size"));
   fSizes = new TComponentSizesGroup(sizes, *this, {kDCCWidthId, kDCCDepthId, kDCCHeightId, kDCCWeightId});
   sl->addWidget(fSizes);
-  sl->addStretch(1);
+  // The device's remarks, headed by their label, beside its sizes as the other component dialogs show them.
+  auto* techno = new QGroupBox(sizes);
+  techno->setObjectName(QStringLiteral("TechnologyGroupB"));
+  auto* tl = new QVBoxLayout(techno);
+  auto* remarksLabel = new QLabel(techno);
+  remarksLabel->setObjectName(QStringLiteral("RemarksLabel"));
+  tl->addWidget(remarksLabel);
+  fRemarks = new QPlainTextEdit(techno);
+  fRemarks->setObjectName(QStringLiteral("RemarksRichEdit"));
+  fRemarks->setReadOnly(true);
+  tl->addWidget(fRemarks);
+  sl->addWidget(techno, 1);
   QWidget* comm = Page("CommercialTab");
   auto* cl = new QVBoxLayout(comm);
   cl->addLayout(DCCDescriptionRow(comm, "Comm"));

@@ -143,6 +143,18 @@ constexpr TComponentText kDCCTexts[] = {
     {"AutomaticGroupB", "AutomaticProfile", 0},
     {"MaxEfficLabel", "MaxEfficiency", 0},
     {"EuroEfficLabel", "EUROEfficiency", 0},
+    {"SEOverloadRealLabel", "RealOverload", 0},
+    {"TechnologyGroupB", "TechnologySpecificities", 0},
+    {"RemarksLabel", "Remarks", kCap},
+    // Filled by the refreshes from the device and its module; empty until then.
+    {"MaximInfo3Label", "=", 0},
+    {"OrigDatabaseLabel", "=", 0},
+    {"AvailabilityLabel", "=", 0},
+    {"IMSpecificitiesLabel", "=", 0},
+    {"ModuleVmaxLabel", "=", 0},
+    {"ModuleVmppLabel", "=", 0},
+    {"IVSpecificitiesLabel", "=", 0},
+    {"ShdNbModulesOptLabel", "=", 0},
 };
 
 }  // namespace
@@ -204,9 +216,13 @@ void TDCConverterForm::SetTextLanguage() {
   // The module's current the optimizer's input must stand: its short-circuit current.
   if (auto* l = findChild<QLabel*>(QStringLiteral("ModuleIscLabel")))
     l->setText(UiText("MaximumCurrent") + QLatin1Char(' ') + UiText("_ISClimit_"));
+  if (auto* l = findChild<QLabel*>(QStringLiteral("POperPerModuleLabel")))
+    l->setText(UiText("OperatingPowerPerModule", toColonAfter));
   fSizes->SetTextLanguage();
   fCommercial->SetTextLanguage();
   if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();
+  // The labels the page refreshes write (emptied above) are written again in the new language.
+  if (FormReady()) StoreVariables();
 }
 
 }  // namespace tarvik::ui

@@ -52,6 +52,8 @@ TBatteryForm::TBatteryForm(QWidget* aParent) : TComponentDialog(aParent, QString
   fPaste = BarButton(tComponentButton::Paste);
   fCheckLines = BarButton(tComponentButton::CheckLines);
   resize(900, 680);
+  // Cancel gives the battery back whole: a cancelled dialog whose edits stayed in the caller's battery would change
+  // it against the user's choice (and the next save would store them).
   fAtOpen = &KeepComponentCopy(Battery);
 }
 
@@ -62,6 +64,7 @@ TBatteryForm::~TBatteryForm() {
     if (shared.View() != nullptr && shared.View()->Plot() == BatteryPlot.get()) shared.View()->SetPlot(nullptr);
     if (shared.Plot == BatteryPlot.get()) {
       shared.Plot = nullptr;
+      shared.ClearPrint();
       shared.hide();
     }
   }
@@ -146,6 +149,7 @@ void TBatteryForm::OnChangePageControl() {
 void TBatteryForm::UpdateButtons() {
   std::string clip;
   const bool clipOk = Clipboard().GetText(clip) == TClipboardAccess::Done;
+  // A clipboard whose first line is as long as this dialog's own last copy holds that copy: not offered back.
   const bool paste = clipOk && GetClipBObjKind(clip, CopySize) == 6 &&
                      static_cast<int>(clip.substr(0, clip.find_first_of("\r\n")).size()) != CopySize;
   fPaste->setVisible(paste);
@@ -176,6 +180,8 @@ void TBatteryForm::StoreVariables() {
   else if (page == Page("ModelTab")) StoreVarModel();
   else if (page == Page("PlotTab")) StoreVarPlot();
   else if (page == Page("TechnoTab")) StoreVarSizesTechno();
+  // The shared plot window follows the battery from every page while it is open.
+  if (page != Page("PlotTab") && BatteryPlot != nullptr && SharedPlotForm().isVisible()) StoreVarPlot();
   else if (page == Page("CommercialTab")) {
     Find<QLabel>("CommCommentLabel")->setText(QString::fromStdString(Battery->Commercial->Manuf_Model()));
     fCommercial->StoreVar();
@@ -201,6 +207,8 @@ void TBatteryForm::OnVariableChanged() {
 
 void TBatteryForm::OnChangeTechnology() {
   TBattery& b = *Battery;
+  // The new technology's defaults, its reference depth of discharge and its lifetime points: indicators left at
+  // the old technology's would describe a battery that is no longer there.
   b.SetDefaultParameters(BatteryTechnologyResetOption(BattTechnolA, b.BattTechnol));
   if (b.NCellSerieTot() == 1 && b.NCellParallTot() == 1) b.BattModeAff = bmByElement;
   DODIndicRef = IsLeadAcid(b.BattTechnol) ? 0.8 : 0.95;
@@ -229,6 +237,8 @@ void TBatteryForm::OnChangeCategory() {
   BattCategoryA = b.Category;
 }
 
+// Asked at OK, not at each read-back: the framework reads back after every change, so a box there would come up
+// at each keystroke in any field of a file's NiCd battery.
 bool TBatteryForm::RefuseNiCd() {
   if (!IsNiCd(Battery->BattTechnol)) return false;
   MessageBoxSafe(UiText("ModelNotYetImplemented"), UiText("NiCdBatteryModelization"), kMbInformationOk);
@@ -239,6 +249,7 @@ bool TBatteryForm::RefuseNiCd() {
 int TBatteryForm::CanClose() {
   TBattery& b = *Battery;
   if (!CheckDisplayedPrices() || RefuseNiCd()) return mrNone;
+  // The remarks count as a change like any other field: they go into the battery before the comparison.
   StorageRemarksFromEdit(*b.Commercial, fRemarks);
   // A capacity or a technology typed changes what the battery derives (its C100 the run uses among them).
   b.DeriveValues();

@@ -457,7 +457,7 @@ void TBatteryForm::StoreVarModel() {
                 BattModelQ(T("AtXX", {ReStr(b.BattTempRef, 0, 0) + TUnits::UName(uiDegC)})) + QLatin1Char(' '));
   BattHint(this, {"SelfDischLabel", "SelfDischEdit"},
            BattModelQ(T("CorrespondsToDischXXPerMonth",
-                        {ReStr(b.SelfDischMonthFrac(b.BattTempRef) * 100, 0, 1) + " % C10 ", T("PerMonth") + ")"})));
+                        {PercentStr(b.SelfDischMonthFrac(b.BattTempRef) * 100, 0, 1) + " C10 ", T("PerMonth") + ")"})));
   // What the plot's kind shows beside it.
   QLabel* tit = Find<QLabel>("TitProfilLabel");
   tit->clear();

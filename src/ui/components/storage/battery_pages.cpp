@@ -308,9 +308,15 @@ void TBatteryForm::StoreVarBasic() {
   SetEditFormat(kBattResIntId, 2, 0, 0, b.MultResInt(true) * 1000);
   const QString v = ComponentUnit(uiV), ah = ComponentUnit(uiAh), mohm = ComponentUnit(uimOhm);
   Find<QLabel>("NomVoltageULabel")->setText(b.BattModeAff == bmByElement ? v + suffix : v);
-  Find<QLabel>("NomCapacityULabel")->setText(b.BattModeAff == bmByElement && b.NCellParallTot() >= 2 ? ah + suffix : ah);
-  Find<QLabel>("ResInterneULabel")->setText(
-      b.BattModeAff == bmByElement && b.NCellSerieTot() * b.NCellParallTot() >= 2 ? mohm + suffix : mohm);
+  // A string of parallel cells: its capacity and resistance are those of one string.
+  const QString perString = b.BattModeAff == bmByString && b.NCellParall >= 2
+                                ? QStringLiteral("/") + UiText("String")
+                                : QString();
+  Find<QLabel>("NomCapacityULabel")
+      ->setText(b.BattModeAff == bmByElement && b.NCellParallTot() >= 2 ? ah + suffix : ah + perString);
+  Find<QLabel>("ResInterneULabel")
+      ->setText(b.BattModeAff == bmByElement && b.NCellSerieTot() * b.NCellParallTot() >= 2 ? mohm + suffix
+                                                                                            : mohm + perString);
   // Lithium: the behaviour at the limits.
   QGroupBox* limits = Find<QGroupBox>("BehaviourAtLimitGroupB");
   limits->setVisible(li);
@@ -366,7 +372,7 @@ void TBatteryForm::StoreVarBasic() {
   Find<QLabel>("TotalEnergyVLabel")->setText(BattQ(life > 10000 ? ReStr(life / 1000, 0, 1) : ReStr(life, 0, 0)));
   Find<QLabel>("TotalEnergyULabel")->setText(ComponentUnit(life > 10000 ? uiMWh : uikWh));
   Find<QLabel>("TotalEnergyVLabel")
-      ->setToolTip(BattQ(T("TotalStoredEnergyAtXX", {ReStr(DODIndicRef * 100, 0, 0) + " % DOD"})));
+      ->setToolTip(BattQ(T("TotalStoredEnergyAtXX", {PercentStr(DODIndicRef * 100, 0, 0) + " DOD"})));
   Find<QLabel>("TotalEnergyLabel")
       ->setText(UiText("TotalStoredEnergy", toCapital) + QStringLiteral(" (") +
                 BattQ(ReStr(b.NbCycles(DODIndicRef), 0, 0)) + QLatin1Char(' ') + UiText("Cycles") +
@@ -518,6 +524,12 @@ void TBatteryForm::StoreVarSizesTechno() {
   const bool cyl = b.Category == bcCylCell;
   Find<QGroupBox>("SizesGroupB")->setVisible(!cyl);
   Find<QGroupBox>("SizesCylGroupB")->setVisible(cyl);
+  // The two groups show the same height and weight: only the shown group's controls take part in the transfers.
+  TTransferController& tc = TransferController();
+  for (int id = kBattWidthId; id <= kBattWidthId + 3; ++id)
+    if (TTransferControl* c = tc.GetTransferControl(id)) c->SetEnabled(!cyl);
+  for (int id = kBattCylCellId; id <= kBattWeightCylId; ++id)
+    if (TTransferControl* c = tc.GetTransferControl(id)) c->SetEnabled(cyl);
   // The default weight: the technology's kg per kWh times the energy stored at 100 % DOD and the 20-hour rate.
   const double perKWh = IsLithium(b.BattTechnol) ? GlobalParams().GetVal(pi_LIWeight_kWhNom, 0)
                                                  : GlobalParams().GetVal(pi_LAWeight_kWhNom, 0);

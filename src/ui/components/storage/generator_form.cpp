@@ -91,6 +91,17 @@ TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentDialog(aParent, QSt
   auto* special = new QGroupBox(fBasic);
   special->setObjectName(QStringLiteral("SpecialFeaturesGroupB"));
   auto* sp = new QVBoxLayout(special);
+  // Which device the features are of: its model and maker, each under its caption.
+  auto* who = new QGridLayout;
+  int col = 0;
+  for (const char* n : {"Description2Label", "Description2VLabel", "ManufacturerLabel", "ManufacturerVLabel"}) {
+    auto* l = new QLabel(special);
+    l->setObjectName(QLatin1String(n));
+    who->addWidget(l, 0, col++);
+  }
+  who->setColumnStretch(1, 1);
+  who->setColumnStretch(3, 1);
+  sp->addLayout(who);
   auto* remarksLabel = new QLabel(special);
   remarksLabel->setObjectName(QStringLiteral("RemarksLabel"));
   sp->addWidget(remarksLabel);
@@ -124,6 +135,8 @@ TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentDialog(aParent, QSt
 
   AddComponentBar(layout, {{tComponentButton::Print, [this] { OnClickPrint(); }}}, false);
   resize(720, 520);
+  // Cancel gives the generator back whole: a cancelled dialog whose edits stayed in the caller's generator would
+  // change it against the user's choice (and the next save would store them).
   fAtOpen = &KeepComponentCopy(Generatrice);
 }
 
@@ -147,6 +160,8 @@ void TGeneratorForm::SetTextLanguage() {
               {"BackupCommentLabel", "BackUpGeneratorForBatteries"},
               {"BackupComment2Label", "DcOutputFixedPower"},
               {"SpecialFeaturesGroupB", "SpecialFeatures"},
+              {"Description2Label", "Description"},
+              {"ManufacturerLabel", "Manufacturer"},
               {"RemarksLabel", "Remarks"}};
   for (const auto& k : keys) BattCaption(this, k.Name, UiText(k.Key, toCapital));
   BattCaption(this, "BackupComment3Label", UiText("DCOutputConverterEquipped"));
@@ -197,6 +212,8 @@ void TGeneratorForm::StoreVariables() {
   }
   fRefreshing = true;
   fCommercialTitle->setText(QString::fromStdString(CommercialDlg->Manuf_Model()));
+  BattCaption(this, "Description2VLabel", QString::fromStdString(CommercialDlg->Model));
+  BattCaption(this, "ManufacturerVLabel", QString::fromStdString(CommercialDlg->Manufacturer));
   fCommercial->StoreVar();
   TComponentForm::StoreVariables();
   fRefreshing = false;
@@ -225,7 +242,7 @@ void TGeneratorForm::OnClickPrint() {
 }
 
 void TGeneratorForm::keyPressEvent(QKeyEvent* aEvent) {
-  SetHelpScreen(fPages->currentWidget() == fCommercialTab ? kGenHelpPrices : kGenHelpTopic);
+  SetHelpScreen(kGenHelpTopic);
   TComponentForm::keyPressEvent(aEvent);
 }
 
