@@ -71,7 +71,7 @@ int TTransferControlList::Add(std::unique_ptr<TTransferControl> aItem) {
 TTransferController::TTransferController(QObject* aParent) : QObject(aParent) {
   fChangeTimer.setSingleShot(true);
   fChangeTimer.setInterval(kChangeTimerMs);
-  connect(&fChangeTimer, &QTimer::timeout, this, [this] { OnChangeTimer(); });
+  connect(&fChangeTimer, &QTimer::timeout, this, [this] { ChangeTimerFired(); });
 }
 
 TTransferController::~TTransferController() {
@@ -869,7 +869,10 @@ void TTransferController::SetDefault(TTransferControl* aCtrl, QCheckBox* aBox, d
   aCtrl->SetDefault(aBox, aValue);
   if (aBox == nullptr || std::find(fDefaultBoxes.begin(), fDefaultBoxes.end(), aBox) != fDefaultBoxes.end()) return;
   fDefaultBoxes.push_back(aBox);
-  connect(aBox, &QCheckBox::clicked, this, [this, aBox] { OnClickDefault(aBox); });
+  connect(aBox, &QCheckBox::clicked, this, [this, aBox] {
+    if (OnControlClickDefault) OnControlClickDefault(aBox);
+    else DoClickDefault(aBox);
+  });
 }
 
 void TTransferController::SetDefault(TTransferControl* aCtrl, QCheckBox* aBox, const TDate& aValue) {
@@ -879,7 +882,7 @@ void TTransferController::SetDefault(TTransferControl* aCtrl, QCheckBox* aBox, c
   aCtrl->SetDefault(aBox, date);
 }
 
-void TTransferController::OnClickDefault(QCheckBox* aBox) {
+void TTransferController::DoClickDefault(QCheckBox* aBox) {
   StopChangeTimer();
   fChanged.clear();
   for (const auto& c : fTable)
@@ -890,7 +893,10 @@ void TTransferController::OnClickDefault(QCheckBox* aBox) {
     }
   // The box stays ticked: it says the value is the default, it cannot take the default away.
   CheckBoxSetCheckedNoEvent(aBox, true);
-  AfterChange();
+  // The dialog's change handler hears of the defaults put back too: its dependent values follow them.
+  const int stores = fStores;
+  if (!fChanged.empty() && OnVariableChanged) OnVariableChanged();
+  StoreAll(stores);
 }
 
 void TTransferController::RemoveAllTransferControls() {
@@ -978,20 +984,27 @@ void TTransferController::AttachUpDown(TTransferControlEdit* aCtrl, QAbstractBut
   auto step = [this, aCtrl, edit, aInstant](int aSteps) {
     if (edit == nullptr || !std::any_of(fTable.begin(), fTable.end(), [aCtrl](const auto& c) { return c.get() == aCtrl; }))
       return;
-    // Another edit's pending read-back first: the values it shows again afterwards would undo this step.
-    if (fChangeControl != nullptr && fChangeControl != edit) OnChangeTimer();
-    aCtrl->Step(aSteps);
-    if (aInstant) {
-      // As the pause's read-back, only sooner: a changed value reaches the dialog's change handler.
-      SetSender(edit);
-      if (RestoreVariable(aCtrl, true) && aCtrl->Changed()) AfterChange();
-      else StoreVariables();
-    } else if (fReady) {
-      StartChangeTimer(edit, -1);
-    }
+    if (OnControlClickUpDown) OnControlClickUpDown(aCtrl, aSteps, aInstant);
+    else DoClickUpDown(aCtrl, aSteps, aInstant);
   };
   if (aUp != nullptr) connect(aUp, &QAbstractButton::clicked, this, [step] { step(1); });
   if (aDown != nullptr) connect(aDown, &QAbstractButton::clicked, this, [step] { step(-1); });
+}
+
+void TTransferController::DoClickUpDown(TTransferControlEdit* aCtrl, int aSteps, bool aInstant) {
+  QWidget* edit = aCtrl->Control();
+  // Another edit's pending read-back first (as when typing starts in another edit).
+  ReadBackPending(edit);
+  aCtrl->Step(aSteps);
+  if (aInstant) {
+    // As the pause's read-back, only sooner: a changed value reaches the dialog's change handler.
+    SetSender(edit);
+    const int stores = fStores;
+    if (RestoreVariable(aCtrl, true) && aCtrl->Changed() && OnVariableChanged) OnVariableChanged();
+    StoreAll(stores);
+  } else if (fReady) {
+    StartChangeTimer(edit, -1);
+  }
 }
 
 // ---- Lookup ----
@@ -1009,6 +1022,7 @@ TTransferControl* TTransferController::GetTransferControl(const void* aVar, uint
 // ---- Store and restore ----
 
 void TTransferController::StoreVariables() {
+  ++fStores;
   for (const auto& c : fTable) c->StoreVariable();
 }
 
@@ -1034,21 +1048,30 @@ int TTransferController::RestoreVariables() {
       // The dialog learns which binding failed: its id goes with the message.
       throw ETransferControlException(e.what(), c.get());
     }
-    if (c->Changed()) fChanged.push_back(c.get());
-    if (!ok && firstInvalid == 0) {
+    if (!ok) {
+      // The walk stops here: the bindings after a refused entry keep their values until it is mended.
       firstInvalid = c->ID();
       ShowHint(QString::fromStdString(c->Message()), c->Control());
+      break;
     }
+    if (c->Changed()) fChanged.push_back(c.get());
   }
+  // Once for the whole pass, also when it stopped: the changes made before the refused entry stand.
+  if (!fChanged.empty() && OnVariableChanged) OnVariableChanged();
   return firstInvalid;
 }
 
 bool TTransferController::RestoreVariable(TTransferControl* aCtrl, bool aNotifyChange) {
-  if (aCtrl == nullptr) return true;
+  if (aCtrl == nullptr || !aCtrl->Showing()) return true;
   if (aNotifyChange) fChanged.clear();
   const bool ok = aCtrl->RestoreVariable();
-  if (aNotifyChange && aCtrl->Changed()) fChanged.push_back(aCtrl);
   ShowHint(ok ? QString() : QString::fromStdString(aCtrl->Message()), aCtrl->Control());
+  // Without aNotifyChange the change joins those of the read-backs before it. The change handler is called by the
+  // framework's own read-backs (leave, pause, up-down), not here: a dialog that reads one binding back itself (a
+  // tree's cell editor as its edit ends) acts on the change in its own order, and a whole refresh in the middle
+  // of it would rebuild what it is editing.
+  if (aCtrl->Changed() && std::find(fChanged.begin(), fChanged.end(), aCtrl) == fChanged.end())
+    fChanged.push_back(aCtrl);
   return ok;
 }
 
@@ -1073,9 +1096,20 @@ int TTransferController::FirstInvalidHidden() const {
 
 // ---- Change timer ----
 
+void TTransferController::ReadBackPending(const QWidget* aExcept) {
+  QWidget* pending = fChangeControl.data();
+  if (pending == nullptr || pending == aExcept) return;
+  StopChangeTimer();
+  // Only this binding is read back: showing every value again now would write over the control the user has
+  // just changed, whose own read-back is still to come.
+  TTransferControl* c = GetTransferControl(pending);
+  if (RestoreVariable(c, true) && c != nullptr && c->Changed() && OnVariableChanged) OnVariableChanged();
+}
+
 void TTransferController::StartChangeTimer(QWidget* aControl, int aInterval) {
   // Another control's pending read-back is done at once.
-  if (fChangeControl != nullptr && fChangeControl != aControl) OnChangeTimer();
+  ReadBackPending(aControl);
+  fChangeTimer.stop();
   fChangeControl = aControl;
   if (aInterval >= 0) fChangeTimer.setInterval(aInterval);
   fChangeTimer.start();
@@ -1086,14 +1120,26 @@ void TTransferController::StopChangeTimer() {
   fChangeTimer.stop();
 }
 
-void TTransferController::OnChangeTimer() {
+void TTransferController::ChangeTimerFired() {
+  const QPointer<QWidget> control = fChangeControl;
+  if (OnTimerChanged) OnTimerChanged();
+  else DoChangeTimer();
+  // A start made by the handler for another control stays.
+  if (fChangeControl == control) StopChangeTimer();
+}
+
+void TTransferController::DoChangeTimer() {
   QWidget* control = fChangeControl.data();
-  StopChangeTimer();
   TTransferControl* c = control == nullptr ? nullptr : GetTransferControl(control);
   if (c == nullptr) return;  // the control went while its pause ran
+  StopChangeTimer();
   SetSender(control);
   ++fTimerReadBacks;
-  if (RestoreVariable(c, true) && c->Changed()) AfterChange();
+  const int stores = fStores;
+  if (RestoreVariable(c, true) && c->Changed()) {
+    if (OnVariableChanged) OnVariableChanged();
+    StoreAll(stores);
+  }
 }
 
 void TTransferController::ControlExit(QWidget* aControl) {
@@ -1102,6 +1148,8 @@ void TTransferController::ControlExit(QWidget* aControl) {
   SetSender(aControl);
   bool any = false, changed = false;
   fChanged.clear();
+  // The bindings of one control (one bit each ...) make one pass with one call of the change handler, which then
+  // sees them all: a pass per binding would leave it only the last one's change.
   for (const auto& c : fTable) {
     if (aControl == nullptr || c->Control() != aControl) continue;
     any = true;
@@ -1112,17 +1160,26 @@ void TTransferController::ControlExit(QWidget* aControl) {
       changed = true;
     }
   }
+  const int stores = fStores;
   if (!any) {
-    if ((OnRestoreVariables ? OnRestoreVariables() : RestoreVariables()) == 0) AfterChange();
+    // The full read-back tells the change handler itself.
+    if ((OnRestoreVariables ? OnRestoreVariables() : RestoreVariables()) == 0) StoreAll(stores);
     return;
   }
-  if (changed) AfterChange();
+  if (changed) {
+    if (OnVariableChanged) OnVariableChanged();
+    StoreAll(stores);
+  }
 }
 
-void TTransferController::AfterChange() {
-  if (OnVariableChanged) OnVariableChanged();
-  // Dependent controls show the new values.
-  StoreVariables();
+void TTransferController::StoreAll(int aStoresBefore) {
+  // A change handler that has shown every value itself (a dialog whose handler ends in its own refresh) is not
+  // followed by a second refresh: a dialog's refresh may act on the change once (a value put back, with its
+  // warning), and a second one would undo what the first showed.
+  if (fStores != aStoresBefore) return;
+  // Dependent controls show the new values, with whatever the dialog computes from them.
+  if (OnStoreVariables) OnStoreVariables();
+  else StoreVariables();
 }
 
 void TTransferController::ShowHint(const QString& aText, QWidget* aControl) {
