@@ -806,7 +806,7 @@ void TFormAnc::ReportRefusedRename(const QObject* aComponent, const QString& aCu
       aComponent != nullptr
           ? QStringLiteral("Component name=%1 CurName=%2 NewName=%3").arg(aComponent->objectName(), aCurName, aNewName)
           : QStringLiteral("Component not assigned CurName=%1 NewName=%2").arg(aCurName, aNewName);
-  WriteLogMsg((aMessage + QStringLiteral(" ") + what).toStdString(), objectName().toStdString(), "ValidateRename",
+  WriteLogMsg((aMessage + QStringLiteral(" ") + what).toStdString(), ObjClassName(this), "ValidateRename",
               ltConsole);
 }
 

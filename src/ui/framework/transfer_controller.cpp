@@ -348,7 +348,7 @@ TTransferControlRadioButton* TTransferController::AddRecShortInt(int aID, int8_t
 TTransferControlEdit* TTransferController::AddRecWord(int aID, int aNCar, uint16_t aMin, uint16_t aMax,
                                                       uint16_t& aVar, QLineEdit* aEdit,
                                                       TTransferControlOptions aOptions) {
-  return TransferControllerIntEdit(*this, aID, aNCar, aMin, aMax, aVar, aEdit, aOptions & kTransferControllerNoNA);
+  return TransferControllerIntEdit(*this, aID, aNCar, aMin, aMax, aVar, aEdit, aOptions);
 }
 TTransferControlRadioButton* TTransferController::AddRecWord(int aID, uint16_t aVal, uint16_t& aVar,
                                                              QRadioButton* aButton, TTransferControlOptions aOptions) {
@@ -419,10 +419,11 @@ template <std::integral T>
 TTransferControlEdit* TransferControllerIntEditAccess(TTransferController& aController, int aID, int aNCar, T aMin,
                                                       T aMax, TGetter<T> aGetter, TSetter<T> aSetter, QLineEdit* aEdit,
                                                       TTransferControlOptions aOptions) {
-  // "N/A" stands for -9999, which a narrower type would wrap into another number.
-  if (TypedMin<T>() > static_cast<int>(kNAValue))
-    aOptions = static_cast<TTransferControlOptions>(aOptions & ~tcoNAValue);
   TValueFormat f;
+  // "N/A" stands for -9999, which a narrower type would wrap into another number; a word's is 9999.
+  f.NotAvailable = std::is_same_v<T, uint16_t> ? -kNAValue : kNAValue;
+  if (static_cast<double>(TypedMin<T>()) > f.NotAvailable || static_cast<double>(TypedMax<T>()) < f.NotAvailable)
+    aOptions = static_cast<TTransferControlOptions>(aOptions & ~tcoNAValue);
   f.Kind = tValueKind::vkInteger;
   f.KindMin = static_cast<double>(std::numeric_limits<T>::min());
   f.KindMax = static_cast<double>(std::numeric_limits<T>::max());
@@ -599,7 +600,7 @@ TTransferControlEdit* TTransferController::AddRecWord(int aID, int aNCar, uint16
                                                       TGetter<uint16_t> aGetter, TSetter<uint16_t> aSetter,
                                                       QLineEdit* aEdit, TTransferControlOptions aOptions) {
   return TransferControllerIntEditAccess<uint16_t>(*this, aID, aNCar, aMin, aMax, std::move(aGetter),
-                                                   std::move(aSetter), aEdit, aOptions & kTransferControllerNoNA);
+                                                   std::move(aSetter), aEdit, aOptions);
 }
 TTransferControlRadioButton* TTransferController::AddRecWord(int aID, uint16_t aVal, TGetter<uint16_t> aGetter,
                                                              TSetter<uint16_t> aSetter, QRadioButton* aButton,
@@ -1172,11 +1173,7 @@ void TTransferController::ControlExit(QWidget* aControl) {
   }
 }
 
-void TTransferController::StoreAll(int aStoresBefore) {
-  // A change handler that has shown every value itself (a dialog whose handler ends in its own refresh) is not
-  // followed by a second refresh: a dialog's refresh may act on the change once (a value put back, with its
-  // warning), and a second one would undo what the first showed.
-  if (fStores != aStoresBefore) return;
+void TTransferController::StoreAll(int /*aStoresBefore*/) {
   // Dependent controls show the new values, with whatever the dialog computes from them.
   if (OnStoreVariables) OnStoreVariables();
   else StoreVariables();

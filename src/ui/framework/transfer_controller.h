@@ -161,8 +161,8 @@ class TTransferController : public QObject {
 
   // ---- Whole numbers of their own width, by reference ----
   // Edits take at most aNCar characters (a sign more for the signed types; 0: no limit); limits both 0, or given
-  // reversed, are the type's own, and a number the type cannot hold is refused, never wrapped. A byte or a word
-  // has no "N/A" (tcoNAValue is dropped). Combo boxes choose by position + 1 unless tcoUseItemPointer; a radio
+  // reversed, are the type's own, and a number the type cannot hold is refused, never wrapped. A byte has no
+  // "N/A" (tcoNAValue is dropped); a word's is 9999, the others' -9999. Combo boxes choose by position + 1 unless tcoUseItemPointer; a radio
   // button stands for aVal; a slider's range is aMin .. aMax (both 0: the type's own).
   TTransferControlEdit* AddRecByte(int aID, int aNCar, uint8_t aMin, uint8_t aMax, uint8_t& aVar, QLineEdit* aEdit,
                                    TTransferControlOptions aOptions = 0);
