@@ -526,6 +526,8 @@ void TTransferControlComboBox::DoStoreVariable() {
 
 bool TTransferControlComboBox::DoCheckEntry() {
   const auto* combo = static_cast<QComboBox*>(fControl.data());
+  // Nothing chosen is refused, not read back as valid: the dialogs rely on OK staying open until the user chooses
+  // (a stored value that no item stands for would otherwise close the dialog over a choice never made).
   const bool ok = combo->currentIndex() >= 0 || (fTextGetter && combo->isEditable());
   fMessage = ok ? std::string() : T("UiNoItemChosen");
   return ok;
@@ -634,6 +636,7 @@ void TTransferControlRadioGroup::DoStoreVariable() {
 }
 
 bool TTransferControlRadioGroup::DoCheckEntry() {
+  // As a combo box: no button checked keeps OK refused until the user chooses (rather than writing 0 unasked).
   const bool ok = fGroup->checkedButton() != nullptr;
   fMessage = ok ? std::string() : T("UiNoItemChosen");
   return ok;

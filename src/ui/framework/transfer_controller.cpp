@@ -803,6 +803,8 @@ TTransferControlLabel* TTransferController::AddRecLabel(int aID, TGetter<std::st
 TTransferControl* TTransferController::AddTransferControl(std::unique_ptr<TTransferControl> aCtrl) {
   if (!aCtrl) return nullptr;
   fTable.Add(std::move(aCtrl));
+  // Every kind gets the handlers of its control, an adaptor's too: a value chosen in an adaptor's combo box or
+  // radio button is read back at once, as the dialogs built on adaptors expect of every choice.
   Install(*fTable.back());
   return fTable.back();
 }
