@@ -258,7 +258,8 @@ TEST(AccessorRegistration, OptionsOfTheRegistrations) {
   EXPECT_EQ(c.AddRecWord(
                  2, 5, 0, 0, [] { return uint16_t{0}; }, [](uint16_t) {}, edit, tcoNAValue)
                 ->Options(),
-            0);
+            tcoNAValue)
+      << "a word's N/A is 9999";
   auto* bit = c.AddRecBit<uint16_t>(
       3, 3, [&] { return word; }, [&](uint16_t v) { word = v; }, box, tcoInvert);
   EXPECT_EQ(bit->Options(), tcoInvert | tcoModifyBit);

@@ -323,7 +323,7 @@ class TWidthDialog : public TFormAnc {
  protected:
   void OnExecute() override {
     TTransferController& c = TransferController();
-    // "N/A" asked for everywhere: a byte and a word cannot hold -9999, so theirs is dropped.
+    // "N/A" asked for everywhere: a byte cannot hold -9999, so its is dropped; a word's is 9999.
     c.AddRecByte(1, 3, 0, 0, fModel.Byte, Edits[0], tcoNAValue);
     c.AddRecShortInt(2, 3, -100, 100, fModel.Short, Edits[1], tcoNAValue);
     c.AddRecWord(3, 5, 0, 0, fModel.Word, Edits[2], tcoNAValue);
@@ -359,7 +359,8 @@ TEST(BindingWidthTest, EachWidthShowsTakesAndRefusesWhatItsTypeHolds) {
       {0, "255", 3, "n/a", 255, false},    // no "N/A" for a byte
       {1, "-5", 4, "-100", -100, true},    {1, "-100", 4, "-101", -100, false},
       {1, "-100", 4, "n/a", -100, false},  // nor for a type that cannot hold -9999 (it would wrap)
-      {2, "9999", 5, "65535", 65535, true}, {2, "65535", 5, "n/a", 65535, false},
+      // A word's "N/A" is 9999, which it holds.
+      {2, "N/A", 5, "65535", 65535, true}, {2, "65535", 5, "n/a", 9999, true},
       {3, "N/A", 6, "-32768", -32768, true}, {3, "-32768", 6, "NA", -9999, true},
   };
   auto value = [&model](int aEdit) -> long long {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -230,6 +231,74 @@ TEST(DateLimitsTest, LimitsAreWholeDaysAndAMissingDateStandsForTheLimitOfTheProg
 }
 
 INSTANTIATE_TEST_SUITE_P(LimitsInEitherOrder, EditBindingsTest, ::testing::Bool());
+
+
+// A word has its own "N/A", 9999 (it holds no -9999), and takes no sign; a byte has none.
+TEST(WholeEditTest, AWordsNotAvailableValueAndTheRoomForASign) {
+  tarvik_testing::EnsureUiApp();
+  QWidget w;
+  auto* wordEdit = new QLineEdit(&w);
+  auto* byteEdit = new QLineEdit(&w);
+  auto* intEdit = new QLineEdit(&w);
+  uint16_t word = 9999;
+  uint8_t byte = 7;
+  int16_t whole = 3;
+  TTransferController c;
+  c.AddRecWord(1, 4, 0, 0, word, wordEdit, tcoNAValue);
+  EXPECT_EQ(c.AddRecByte(2, 3, 0, 0, byte, byteEdit, tcoNAValue)->Options(), 0);
+  c.AddRecSmallInt(3, 4, 0, 0, whole, intEdit);
+  c.StoreVariables();
+  w.show();
+  EXPECT_EQ(wordEdit->text(), QStringLiteral("N/A"));
+  EXPECT_EQ(wordEdit->maxLength(), 4);
+  EXPECT_EQ(byteEdit->maxLength(), 3);
+  EXPECT_EQ(intEdit->maxLength(), 5);  // room for the sign
+  wordEdit->setText(QStringLiteral("12"));
+  EXPECT_EQ(c.RestoreVariables(), 0);
+  EXPECT_EQ(word, 12);
+  wordEdit->setText(QStringLiteral("n/a"));
+  EXPECT_EQ(c.RestoreVariables(), 0);
+  EXPECT_EQ(word, 9999);
+}
+
+// A step reads the text within the limits less the step first: a text below the lower limit steps from that limit,
+// one at the upper limit stays there.
+TEST(WholeEditTest, AStepReadsTheTextWithinTheLimitsFirst) {
+  tarvik_testing::EnsureUiApp();
+  QWidget w;
+  auto* edit = new QLineEdit(&w);
+  double v = 5.0;
+  TTransferController c;
+  TTransferControlEdit* e = c.AddRecReal(1, 6, 2, 2.0, 10.0, 1.0, v, edit);
+  e->SetUpDown(nullptr, nullptr, 0.1);
+  w.show();
+  const struct {
+    const char* Text;
+    int Steps;
+    const char* Shown;
+  } cases[] = {{"1", 1, "2.10"}, {"9.95", 1, "10.00"}, {"10", 1, "10.00"}, {"11", -1, "9.90"}};
+  for (const auto& k : cases) {
+    edit->setText(QString::fromUtf8(k.Text));
+    e->Step(k.Steps);
+    EXPECT_EQ(edit->text(), QString::fromUtf8(k.Shown)) << k.Text;
+  }
+  EXPECT_EQ(v, 5.0);  // the text only
+}
+
+// A whole number wider than its label is cut and led by an asterisk.
+TEST(WholeEditTest, AWholeNumberTooWideForItsLabel) {
+  tarvik_testing::EnsureUiApp();
+  QWidget w;
+  auto* label = new QLabel(&w);
+  int n = 123456;
+  TTransferController c;
+  c.AddRecInt(1, 0, 0, [&n] { return n; }, label)->SetNCar(4);
+  c.StoreVariables();
+  EXPECT_EQ(label->text(), QStringLiteral("*456"));
+  n = 42;
+  c.StoreVariables();
+  EXPECT_EQ(label->text(), QStringLiteral("42"));
+}
 
 }  // namespace
 }  // namespace tarvik::ui

@@ -1,6 +1,7 @@
 // A dialog of the base class with bound edits, driven as a user does: typing, leaving, pausing, clicking.
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <QDateTimeEdit>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -25,6 +27,7 @@
 #include "ui/framework/typed_bindings.h"
 #include "util/text/dates.h"
 #include "ui_test_app.h"
+#include "shading/shading_log_capture.h"
 
 namespace tarvik::ui {
 namespace {
@@ -635,6 +638,201 @@ TEST(TransferControlMemoryTest, RestoreValuesGivesBackTheLastRegisteredFirstAndS
   EXPECT_FALSE(c.RestoreValues());
   EXPECT_TRUE(writes.empty());
   EXPECT_EQ(dependents, 1);
+}
+
+
+// Three edits in a window of their own, bound to three values, the middle one refusing what lies outside 0 .. 10.
+struct TThreeEdits {
+  QWidget Form;
+  QLineEdit* Edits[3];
+  double Values[3] = {1.0, 2.0, 3.0};
+  TTransferController C;
+  int Changed = 0;  // calls of the change handler
+  int Stores = 0;   // calls of the dialog's own store
+  TThreeEdits() {
+    auto* layout = new QHBoxLayout(&Form);
+    for (int i = 0; i < 3; ++i) {
+      Edits[i] = new QLineEdit;
+      layout->addWidget(Edits[i]);
+      C.AddRecReal(101 + i, 8, 1, 0.0, i == 1 ? 10.0 : 0.0, 1.0, Values[i], Edits[i]);
+    }
+    C.OnVariableChanged = [this] { ++Changed; };
+    C.OnStoreVariables = [this] {
+      ++Stores;
+      C.StoreVariables();
+    };
+    C.StoreVariables();
+    C.SetReady(true);
+    Form.show();
+  }
+};
+
+// The full read-back stops at the first refused entry: the bindings after it keep their values, and the change
+// handler hears once of the changes made before it.
+TEST(TransferControllerPassTest, TheReadBackStopsAtTheFirstRefusedEntry) {
+  tarvik_testing::EnsureUiApp();
+  TThreeEdits w;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.Form));
+  EXPECT_EQ(TTransferController().RestoreVariables(), 0);  // no bindings: valid, no handler to call
+  w.Edits[0]->setText(QStringLiteral("5"));
+  w.Edits[1]->setText(QStringLiteral("50"));
+  w.Edits[2]->setText(QStringLiteral("7"));
+  EXPECT_EQ(w.C.RestoreVariables(), 102);
+  EXPECT_EQ(w.Values[0], 5.0);
+  EXPECT_EQ(w.Values[1], 2.0);
+  EXPECT_EQ(w.Values[2], 3.0);  // not read back in this pass
+  EXPECT_TRUE(w.C.HasVariableChanged(101));
+  EXPECT_FALSE(w.C.HasVariableChanged(103));
+  EXPECT_EQ(w.Changed, 1);
+  // Nothing changed: the handler is not called.
+  w.Edits[1]->setText(QStringLiteral("2"));
+  w.Edits[2]->setText(QStringLiteral("3"));
+  EXPECT_EQ(w.C.RestoreVariables(), 0);
+  EXPECT_EQ(w.Changed, 1);
+  // A control that is not showing is neither checked nor read: its binding answers valid.
+  w.Edits[1]->hide();
+  w.Edits[1]->setText(QStringLiteral("50"));
+  EXPECT_TRUE(w.C.RestoreVariable(102, true));
+  EXPECT_EQ(w.Values[1], 2.0);
+}
+
+// Typing into a second edit while the first one's pause runs reads the first back at once, alone: every value is
+// not shown again then (the edit being typed into would get its old text back), and the new pause starts.
+TEST(TransferControllerPassTest, TypingInAnotherEditReadsThePendingOneBackAlone) {
+  tarvik_testing::EnsureUiApp();
+  TThreeEdits w;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.Form));
+  w.C.SetChangeInterval(10000000);
+  tarvik_testing::RetypeEdit(w.Edits[0], QStringLiteral("4"));
+  ASSERT_EQ(w.C.ChangeControl(), w.Edits[0]);
+  // Keys sent to the other edit while the focus stays (leaving the first edit would read it back on its own).
+  w.Edits[2]->setCursorPosition(static_cast<int>(w.Edits[2]->text().size()));
+  QTest::keyClicks(w.Edits[2], QStringLiteral("5"));
+  EXPECT_EQ(w.Values[0], 4.0);
+  EXPECT_EQ(w.Changed, 1);
+  EXPECT_EQ(w.Stores, 0);
+  EXPECT_EQ(w.Edits[2]->text(), QStringLiteral("3.05"));
+  EXPECT_EQ(w.C.ChangeControl(), w.Edits[2]);
+  EXPECT_TRUE(w.C.HasVariableChanged(101));
+  w.C.StopChangeTimer();
+}
+
+// The timer's end and a default box's click go to the hooks that replace the controller's own handling; the
+// pending control is still known to the timer's hook, and the timer stops after it.
+TEST(TransferControllerPassTest, TheHooksReplaceTheTimerAndTheDefaultBox) {
+  tarvik_testing::EnsureUiApp();
+  TThreeEdits w;
+  auto* box = new QCheckBox;
+  box->setFocusPolicy(Qt::NoFocus);  // the edit keeps the focus: its leave reads nothing back here
+  w.Form.layout()->addWidget(box);
+  w.C.SetDefault(w.C.GetTransferControl(101), box, 9.0);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.Form));
+  std::vector<QWidget*> pending;
+  w.C.OnTimerChanged = [&] { pending.push_back(w.C.ChangeControl()); };
+  std::vector<QCheckBox*> boxes;
+  w.C.OnControlClickDefault = [&](QCheckBox* aBox) { boxes.push_back(aBox); };
+  w.C.SetChangeInterval(20);
+  tarvik_testing::RetypeEdit(w.Edits[0], QStringLiteral("4"));
+  QTRY_COMPARE(pending.size(), size_t{1});
+  EXPECT_EQ(pending[0], w.Edits[0]);
+  EXPECT_EQ(w.C.ChangeControl(), nullptr);
+  EXPECT_EQ(w.Values[0], 1.0);  // the hook read nothing back
+  QTest::mouseClick(box, Qt::LeftButton);
+  EXPECT_EQ(boxes, std::vector<QCheckBox*>{box});
+  EXPECT_EQ(w.Values[0], 1.0);
+  // Unset, the controller's own: the default goes in and all is shown again.
+  w.C.OnControlClickDefault = nullptr;
+  QTest::mouseClick(box, Qt::LeftButton);
+  EXPECT_EQ(w.Values[0], 9.0);
+  EXPECT_EQ(w.Stores, 1);
+  EXPECT_TRUE(box->isChecked());
+}
+
+// A dialog that shows a computed value overrides StoreVariables: the framework's stores after the user's changes
+// reach it without the dialog wiring anything, once per change (not when the value did not change).
+class TComputedDialog : public TFormAnc {
+ public:
+  explicit TComputedDialog(double& aValue) : TFormAnc(nullptr, QStringLiteral("ComputedDialog")), fValue(aValue) {
+    auto* layout = new QHBoxLayout(this);
+    Edit = new QLineEdit(this);
+    Other = new QLineEdit(this);
+    Twice = new QLabel(this);
+    layout->addWidget(Edit);
+    layout->addWidget(Other);
+    layout->addWidget(Twice);
+  }
+  void StoreVariables() override {
+    TFormAnc::StoreVariables();
+    ++Stores;
+    Twice->setText(QString::number(fValue * 2));
+  }
+  QLineEdit* Edit;
+  QLineEdit* Other;
+  QLabel* Twice;
+  int Stores = 0;
+  bool Throw = false;
+  int CloseWith = mrNone;
+
+ protected:
+  void OnExecute() override {
+    if (Throw) throw std::runtime_error("no object to edit");
+    if (CloseWith != mrNone) SetModalResult(CloseWith);
+    TransferController().AddRecReal(1, 8, 1, 0.0, 0.0, 1.0, fValue, Edit);
+    TransferController().AddRecString(2, 8, fOther, Other);
+  }
+
+ private:
+  double& fValue;
+  std::string fOther;
+};
+
+TEST(FormAncStoreTest, TheDialogsOwnStoreFollowsEveryChange) {
+  tarvik_testing::EnsureUiApp();
+  double value = 3.0;
+  TComputedDialog dlg(value);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  const int atReady = dlg.Stores;
+  tarvik_testing::RetypeEdit(dlg.Edit, QStringLiteral("4"));
+  dlg.Other->setFocus();
+  QTRY_COMPARE(value, 4.0);
+  EXPECT_EQ(dlg.Twice->text(), QStringLiteral("8"));
+  EXPECT_EQ(dlg.Stores, atReady + 1);
+  // Left unchanged: nothing is shown again.
+  dlg.Edit->setFocus();
+  dlg.Other->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(dlg.Stores, atReady + 1);
+  dlg.reject();
+}
+
+// The dialog's controls take the family of the dialog font of the preferences.
+TEST(FormAncStoreTest, TheDialogTakesTheDialogFont) {
+  tarvik_testing::EnsureUiApp();
+  double value = 0.0;
+  TComputedDialog dlg(value);
+  EXPECT_EQ(dlg.font().family(), QStringLiteral("Tahoma"));
+  EXPECT_EQ(dlg.Edit->font().family(), QStringLiteral("Tahoma"));
+}
+
+// A preparation that fails is reported with the dialog's class and goes on to the caller; one that closes the
+// dialog makes Execute answer its result without the dialog showing.
+TEST(FormAncStoreTest, ExecuteReportsAFailureAndHonoursAnEarlyClose) {
+  tarvik_testing::EnsureUiApp();
+  double value = 0.0;
+  {
+    TComputedDialog dlg(value);
+    dlg.Throw = true;
+    tarvik::shading_test::TLogCapture log("form_anc_execute");
+    EXPECT_THROW(dlg.Execute(), std::runtime_error);
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("no object to edit"), std::string::npos) << text;
+    EXPECT_NE(text.find("TComputedDialog"), std::string::npos) << text;
+    EXPECT_NE(text.find("Execute"), std::string::npos) << text;
+  }
+  TComputedDialog dlg(value);
+  dlg.CloseWith = mrOk;
+  EXPECT_EQ(dlg.Execute(), mrOk);
+  EXPECT_FALSE(dlg.isVisible());
 }
 
 }  // namespace

@@ -211,6 +211,8 @@ std::string ListLineColorField(uint32_t aColor) {
 bool ListLineColor(std::string_view aLine, uint32_t& aColor) {
   const size_t p = aLine.rfind(';');
   std::string_view last = p == std::string_view::npos ? aLine : aLine.substr(p + 1);
+  // Exactly the 8 digits ListLineColorField writes: the lists' rows end so, and a shorter "$12" closing a row is a
+  // value of its last column, not a colour.
   if (last.size() != 9 || last[0] != '$') return false;
   uint32_t v = 0;
   for (char c : last.substr(1)) {

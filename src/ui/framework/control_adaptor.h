@@ -202,6 +202,8 @@ class TTransferControlAdaptor : public TTransferControl {
         fSetter(std::move(aSetter)) {}
   TTransferControlAdaptor(int aID, T& aValue, std::unique_ptr<TControlAdaptor<T>> aAdaptor)
       : TTransferControl(aID, aAdaptor->GetControl()), fAdaptor(std::move(aAdaptor)), fValue(&aValue) {
+    // Found by its variable's address like every binding by reference: dialogs store, read back and ask for the
+    // change of an adaptor's value by that address as for the others.
     fVarPtr = &aValue;
   }
 

@@ -31,6 +31,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "base/environment/analytics.h"
+#include "base/environment/init_var.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/filter_tree.h"
 #include "ui/framework/help_window.h"
@@ -39,6 +40,9 @@
 #include "ui/framework/ui_prefs.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
+#include "util/core/system_folders.h"
+#include "util/core/ui_bridge.h"
+#include "util/tags/enum_codes.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
@@ -49,7 +53,32 @@ TFormAnc::TFormAnc(QWidget* aParent, const QString& aName)
   fController.OnShowHint = [this](const QString& aText, const QRect& aRect) { fBalloonHint->ShowHint(aText, aRect); };
   fController.OnHideHint = [this] { fBalloonHint->HideHint(); };
   fController.OnRestoreVariables = [this] { return RestoreVariables(); };
+  fController.OnStoreVariables = [this] { StoreVariables(); };
+  fController.OnTimerChanged = [this] { OnChangeTimer(); };
+  fController.OnControlClickDefault = [this](QCheckBox* aBox) { OnClickDefault(aBox); };
+  ApplyDialogFont();
   AskAfterCrash();
+}
+
+void TFormAnc::ApplyDialogFont() {
+  // Set on the dialog, the family reaches every child it has and will have (a child's own font keeps its size
+  // and style and takes the family unless it set one of its own).
+  const tFont font = InitVar ? InitVar->DialogFont : fnTahoma;
+  if (font == fnNone) return;
+  QFont f = this->font();
+  f.setFamily(QString::fromStdString(FontStr(font)));
+  setFont(f);
+}
+
+void TFormAnc::StoreVariables() { fController.StoreVariables(); }
+
+void TFormAnc::OnChangeTimer() { fController.DoChangeTimer(); }
+
+void TFormAnc::OnClickDefault(QCheckBox* aBox) { fController.DoClickDefault(aBox); }
+
+void TFormAnc::SetModalResult(int aResult) {
+  if (isVisible() && fIsModal) done(aResult);
+  else fCloseAtOnce = aResult;
 }
 
 TAfterCrashHooks& AfterCrashHooks() {
@@ -77,14 +106,23 @@ TFormAnc::~TFormAnc() { DimParent(false); }
 
 int TFormAnc::Execute() {
   if (fTerminated) return mrCancel;
-  fIsModal = true;
-  ++fExecCount;
-  BeforeFirstShow();
-  const int result = exec();
-  // The user is back in the parent.
-  if (TAnalytics* a = GlobalAnalytics(); a != nullptr && parentWidget() != nullptr && TrackNavigation)
-    a->AddNavigation(parentWidget()->window()->objectName().toStdString());
-  return result;
+  try {
+    fIsModal = true;
+    ++fExecCount;
+    fCloseAtOnce = mrNone;
+    BeforeFirstShow();
+    // Closed by its preparation (the object to edit is missing ...): the dialog is not shown at all, rather than
+    // flashing open and shut, and the caller gets the result it was closed with.
+    if (fCloseAtOnce != mrNone) return std::exchange(fCloseAtOnce, mrNone);
+    const int result = exec();
+    // The user is back in the parent.
+    if (TAnalytics* a = GlobalAnalytics(); a != nullptr && parentWidget() != nullptr && TrackNavigation)
+      a->AddNavigation(parentWidget()->window()->objectName().toStdString());
+    return result;
+  } catch (const std::exception& e) {
+    ReportError(e.what(), ObjClassName(this), "Execute");
+    throw;
+  }
 }
 
 int TFormAnc::ExecuteMDI() {
@@ -191,7 +229,7 @@ void TFormAnc::OnChangePageControl(QTabWidget* aTabs) {
   const QWidget* page = aTabs->currentWidget();
   WriteLogMsg("Enters page  \"" + (page != nullptr ? page->objectName().toStdString() : std::string()) + "\"",
               "TFormAnc", "OnChangePageControl", ltDev);
-  if (fReady) fController.StoreVariables();
+  if (fReady) StoreVariables();
   fController.StopChangeTimer();
 }
 
@@ -210,6 +248,9 @@ void TFormAnc::KeepRowLabelNamesApart() {
 }
 
 void TFormAnc::BeforeFirstShow() {
+  // Once per instance, not at every Execute: the dialogs register their bindings in OnExecute without emptying
+  // the controller first, so a second OnExecute would bind every control twice; and a dialog shown again keeps
+  // the texts and the title its caller gave it since (F9 and the language switch text it again meanwhile).
   if (fExecuted) return;
   fExecuted = true;
   KeepRowLabelNamesApart();
@@ -346,6 +387,9 @@ void TFormAnc::OnFormReady() {
   fWholeCopiesTaken = false;
   SnapshotModel();
   fController.StoreValues();  // what Cancel gives back
+  // The bindings only: a dialog shows its computed values in its own opening (its OnExecute ends with its
+  // StoreVariables), and some of them say things once per opening (a warning, a first choice), which a second
+  // run here would spend before the user sees it.
   fController.StoreVariables();
   fController.SetReady(true);
   fReady = true;
@@ -523,6 +567,9 @@ void TFormAnc::reject() {
 void TFormAnc::done(int aResult) {
   fController.StopChangeTimer();
   fBalloonHint->HideHint();
+  // Not ready again until the next opening is filled: that opening keeps the model afresh (Cancel's values) and
+  // fills the controls then; a read-back between the two would write the texts of the last opening over a model
+  // the caller may have changed since.
   fController.SetReady(false);
   SaveUIPrefs();
   DimParent(false);
@@ -597,7 +644,7 @@ void TFormAnc::SwitchLanguageTemporarily() {
   for (TFormAnc* child : findChildren<TFormAnc*>())
     if (child->isWindow()) child->SetTextLanguage();
   fController.ClearActualSender();
-  fController.StoreVariables();
+  StoreVariables();
 }
 
 QToolButton* TFormAnc::AddHelpButton(QWidget* aParent, int aTopic, const char* aName) {
@@ -684,7 +731,7 @@ bool TFormAnc::eventFilter(QObject* aWatched, QEvent* aEvent) {
       QTimer::singleShot(0, this, [this, list] {
         if (list.isNull() || !fReady) return;
         fController.SetActualSender(list);
-        fController.StoreVariables();
+        StoreVariables();
       });
     }
   // Leaving a page, by a click on another tab or by the keys that turn the pages: refused over a wrong entry.
@@ -759,7 +806,7 @@ void TFormAnc::ReportRefusedRename(const QObject* aComponent, const QString& aCu
       aComponent != nullptr
           ? QStringLiteral("Component name=%1 CurName=%2 NewName=%3").arg(aComponent->objectName(), aCurName, aNewName)
           : QStringLiteral("Component not assigned CurName=%1 NewName=%2").arg(aCurName, aNewName);
-  WriteLogMsg((aMessage + QStringLiteral(" ") + what).toStdString(), objectName().toStdString(), "ValidateRename",
+  WriteLogMsg((aMessage + QStringLiteral(" ") + what).toStdString(), ObjClassName(this), "ValidateRename",
               ltConsole);
 }
 
@@ -812,7 +859,7 @@ void TFormAnc::OnActivateAppl() {
     fController.ControlExit(edit);
   // Only then is the model shown again: reading the other controls back first would write their old texts over
   // what the other window changed.
-  fController.StoreVariables();
+  StoreVariables();
 }
 
 void TFormAnc::changeEvent(QEvent* aEvent) {

@@ -27,6 +27,7 @@
 #include "ui/framework/whole_copy.h"
 
 class QAbstractButton;
+class QCheckBox;
 class QAbstractItemView;
 class QComboBox;
 class QFormLayout;
@@ -186,6 +187,13 @@ class TFormAnc : public QDialog {
   // dialog is not ready (its controls do not show the model yet). A read-back that fails is logged with the
   // control the user touched, then goes on to the caller.
   virtual int RestoreVariables();
+  // Every binding shows its variable: when the dialog is ready, and after each change the user makes (a control
+  // left, the typing pause, a default box, an up-down button, a page or a list pressed, F9, coming back to the
+  // dialog). A dialog that shows computed values overrides it, calls the base and then shows them.
+  virtual void StoreVariables();
+  // Closes the dialog with aResult; called from OnExecute, the dialog then does not show and Execute answers
+  // aResult.
+  void SetModalResult(int aResult);
   // Whether the last read-back changed the variable of binding aID, of aControl's binding, or of the variable aVar.
   bool ControlIDChanged(int aID) const { return fController.HasVariableChanged(aID); }
   bool ControlChanged(const QWidget* aControl) const;
@@ -341,8 +349,12 @@ class TFormAnc : public QDialog {
   void done(int aResult) override;
 
  protected:
-  // Registers the bindings; called once before the first show.
+  // Registers the bindings; called once, before the dialog first shows (see BeforeFirstShow for a second Execute).
   virtual void OnExecute() {}
+  // The change timer's end: the pending edit read back (TTransferController::DoChangeTimer).
+  virtual void OnChangeTimer();
+  // A click on the default box aBox of one or more bindings (TTransferController::DoClickDefault).
+  virtual void OnClickDefault(QCheckBox* aBox);
   // Keeps what Cancel must give back, and gives it back. Every binding remembers its value as the dialog opens, after
   // SnapshotModel; the base's RevertModel gives the bindings' values back. A dialog whose model changes otherwise
   // than through its bindings (a list edited in place, a model copied whole) keeps and gives back that itself.
@@ -450,6 +462,8 @@ class TFormAnc : public QDialog {
   // has, then maximised, or the kept size where the window's size limits allow it.
   void OnFormReady();
   void AskAfterCrash();
+  // The family of the dialog font of the preferences, for the dialog and all its controls.
+  void ApplyDialogFont();
   void BeforeFirstShow();
   // Whether the user may leave the current page of a page control (every showing entry valid).
   bool MayChangePage();
@@ -468,6 +482,7 @@ class TFormAnc : public QDialog {
   bool fCopiesBeforeOpening = false;  // this opening's copies were taken by TakeWholeCopies
   QString fPrefSection;
   bool fExecuted = false;
+  int fCloseAtOnce = mrNone;  // set by SetModalResult before the dialog shows
   bool fReady = false;
   bool fDimmed = false;
   bool fPasAPas = false;

@@ -26,6 +26,7 @@
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik::ui {
@@ -88,13 +89,23 @@ double TTransferControl::RandomUnit() {
 
 // ---- Number in an edit ----
 
+namespace {
+
+// The characters an edit of aNCar takes: room for a sign when the number may be negative (and for the separators
+// of a sum of money).
+int TransferEditMaxLength(const TValueFormat& aFormat, int aNCar) {
+  if (aFormat.Money) return 2 * aNCar;
+  return aFormat.Kind == tValueKind::vkInteger && aFormat.KindMin >= 0 ? aNCar : aNCar + 1;
+}
+
+}  // namespace
+
 TTransferControlEdit::TTransferControlEdit(int aID, QLineEdit* aEdit, const TValueFormat& aFormat,
                                            TGetter<double> aGetter, TSetter<double> aSetter,
                                            TTransferControlOptions aOptions)
     : TTransferControl(aID, aEdit), fFormat(aFormat), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {
   SetOptions(aOptions);
-  // Room for the sign of signed numbers (and the separators of a sum of money).
-  if (fFormat.NCar > 0) aEdit->setMaxLength(fFormat.Money ? 2 * fFormat.NCar : fFormat.NCar + 1);
+  if (fFormat.NCar > 0) aEdit->setMaxLength(TransferEditMaxLength(fFormat, fFormat.NCar));
 }
 
 QLineEdit* TTransferControlEdit::Edit() const { return static_cast<QLineEdit*>(fControl.data()); }
@@ -246,6 +257,8 @@ bool TTransferControlEdit::DoRestoreVariable() {
   const bool ok = tarvik::ui::RestoreValue(text, fFormat, value, fChanged, &fMessage);
   if (ok && fChanged) WriteValue(value);
   const std::string shown = TrimSpaces(text);
+  // A refused entry is coloured whatever the options: its hint goes after a while, and OK refuses it again, so
+  // the colour is what still tells the user which entry to mend.
   SetErrorState(!ok || (HasOption(tcoHighlightRequired) && (shown.empty() || IsNotAvailableText(shown))));
   return ok;
 }
@@ -278,9 +291,17 @@ void TTransferControlEdit::SetUpDown(QAbstractButton* aUp, QAbstractButton* aDow
 void TTransferControlEdit::Step(int aSteps) {
   if (Edit() == nullptr) return;
   const TValueCheck c = CheckValue(Edit()->text().toStdString(), fFormat);
-  double v = c.Valid && !c.NotAvailable && !c.Empty ? c.Shown : ReadValue() * fFormat.Multiplier;
-  v += aSteps * StepSize();
+  // A number outside the limits is read as the limit it passed (as typed, before the range test).
+  const bool number = (c.Valid || c.OutOfRange) && !c.NotAvailable && !c.Empty;
+  double v = number ? c.Shown : ReadValue() * fFormat.Multiplier;
+  const double step = aSteps * StepSize();
+  // The text read within the limits less the step, so that a text below the lower limit steps from that limit.
+  if (fFormat.HasRange() && fFormat.ValMax - std::fabs(step) >= fFormat.ValMin)
+    v = step >= 0 ? std::clamp(v, fFormat.ValMin, fFormat.ValMax - step) : std::clamp(v, fFormat.ValMin - step, fFormat.ValMax);
+  v += step;
   if (fFormat.HasRange()) v = std::clamp(v, fFormat.ValMin, fFormat.ValMax);
+  // Written as every value of the program's edits is, without leading blanks: a text padded to the edit's width
+  // would show its number pushed to the right after each click, and read back the same.
   TValueFormat shown = fFormat;
   shown.Multiplier = 1.0;
   shown.NAValue = false;
@@ -294,7 +315,7 @@ void TTransferControlEdit::StepValue(int aSign, bool aChangeVal) {
     return;
   }
   const double current = ReadValue();
-  if (fFormat.NAValue && (std::isnan(current) || std::fabs(current - kNAValue) <= 1e-9)) return;  // nothing to step
+  if (fFormat.NAValue && (std::isnan(current) || std::fabs(current - fFormat.NotAvailable) <= 1e-9)) return;  // nothing to step
   double shown = current * fFormat.Multiplier + aSign * StepSize();
   if (fFormat.HasRange()) shown = std::clamp(shown, fFormat.ValMin, fFormat.ValMax);
   double v = StoredOfShown(shown, fFormat.Multiplier);
@@ -352,7 +373,7 @@ TTransferControlEdit* TTransferControlEdit::SetParams(int aNCar, int aNDec, doub
       fFormat.ValMax = *hi;
     }
   }
-  if (aNCar > 0 && Edit() != nullptr) Edit()->setMaxLength(fFormat.Money ? 2 * aNCar : aNCar + 1);
+  if (aNCar > 0 && Edit() != nullptr) Edit()->setMaxLength(TransferEditMaxLength(fFormat, aNCar));
   return this;
 }
 
@@ -375,7 +396,7 @@ void TTransferControlEditString::DoStoreVariable() {
 
 bool TTransferControlEditString::DoCheckEntry() {
   const bool ok = (fOptions & tcoNoEmpty) == 0 || !static_cast<QLineEdit*>(fControl.data())->text().trimmed().isEmpty();
-  fMessage = ok ? std::string() : T("UiValueCannotBeEmpty");
+  fMessage = ok ? std::string() : T("ValueCannotBeEmpty", toCapital);
   return ok;
 }
 
@@ -505,6 +526,8 @@ void TTransferControlComboBox::DoStoreVariable() {
 
 bool TTransferControlComboBox::DoCheckEntry() {
   const auto* combo = static_cast<QComboBox*>(fControl.data());
+  // Nothing chosen is refused, not read back as valid: the dialogs rely on OK staying open until the user chooses
+  // (a stored value that no item stands for would otherwise close the dialog over a choice never made).
   const bool ok = combo->currentIndex() >= 0 || (fTextGetter && combo->isEditable());
   fMessage = ok ? std::string() : T("UiNoItemChosen");
   return ok;
@@ -580,6 +603,12 @@ void TTransferControlLabel::OptionsChanged() {
 void TTransferControlLabel::DoStoreVariable() {
   if (!fEnableStore) return;
   std::string text = fNumberGetter ? ValueText(fNumberGetter(), fFormat) : fGetter ? fGetter() : std::string();
+  // A whole number wider than the label's characters is cut and led by an asterisk, as a table cell shows it.
+  if (const int width = fNCar > 0 ? fNCar : fFormat.NCar;
+      fNumberGetter && fFormat.Kind == tValueKind::vkInteger && width > 0 && text != "N/A") {
+    const double v = std::clamp(std::round(fNumberGetter()), -2147483648.0, 2147483647.0);
+    text = TrimSpaces(IntStr(static_cast<int32_t>(v), static_cast<uint8_t>(std::min(width, 255))));
+  }
   if (!fNumberGetter && fNCar > 0 && static_cast<int>(text.size()) > fNCar) text.resize(static_cast<size_t>(fNCar));
   static_cast<QLabel*>(fControl.data())->setText(TransferQString(text));
 }
@@ -607,6 +636,7 @@ void TTransferControlRadioGroup::DoStoreVariable() {
 }
 
 bool TTransferControlRadioGroup::DoCheckEntry() {
+  // As a combo box: no button checked keeps OK refused until the user chooses (rather than writing 0 unasked).
   const bool ok = fGroup->checkedButton() != nullptr;
   fMessage = ok ? std::string() : T("UiNoItemChosen");
   return ok;
@@ -1041,9 +1071,13 @@ bool TTransferControlEdit::BindVar(const TVarRef& aVar) {
     const bool ranged = fFormat.HasRange();
     fFormat.ValMin = ranged ? std::clamp(fFormat.ValMin, fFormat.KindMin, fFormat.KindMax) : fFormat.KindMin;
     fFormat.ValMax = ranged ? std::clamp(fFormat.ValMax, fFormat.KindMin, fFormat.KindMax) : fFormat.KindMax;
-    // "N/A" stands for -9999, which a type without it would wrap into another number.
-    if (w->Min > kNAValue) fOptions = static_cast<TTransferControlOptions>(fOptions & ~tcoNAValue);
+    // "N/A" stands for -9999, which a type without it would wrap into another number; a word's is 9999. A byte
+    // holds neither: it has no "N/A".
+    fFormat.NotAvailable = w->Min == 0 && w->Max == 65535 ? -kNAValue : kNAValue;
+    if (w->Min > fFormat.NotAvailable || w->Max < fFormat.NotAvailable)
+      fOptions = static_cast<TTransferControlOptions>(fOptions & ~tcoNAValue);
     OptionsChanged();
+    if (fFormat.NCar > 0 && Edit() != nullptr) Edit()->setMaxLength(TransferEditMaxLength(fFormat, fFormat.NCar));
   } else if (float* f = TransferVarOf<float>(aVar)) {
     get = [f] { return static_cast<double>(*f); };
     set = [f](double v) { *f = static_cast<float>(v); };

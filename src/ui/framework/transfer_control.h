@@ -392,7 +392,8 @@ class TTransferControlEdit : public TTransferControl {
 };
 
 // A number in a labeled edit (an edit with its caption beside it): read and checked as in an edit, and refused as
-// there (a wrong number keeps the dialog open and says why instead of being dropped without a word).
+// there (a wrong number keeps the dialog open and says why instead of being dropped without a word). Its limits are
+// those of an edit too, in shown units, unscaled: its registrations give them so, as every edit's are given.
 class TLabeledEdit;
 class TTransferControlLabeledEdit : public TTransferControlEdit {
  public:

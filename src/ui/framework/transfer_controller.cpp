@@ -71,7 +71,7 @@ int TTransferControlList::Add(std::unique_ptr<TTransferControl> aItem) {
 TTransferController::TTransferController(QObject* aParent) : QObject(aParent) {
   fChangeTimer.setSingleShot(true);
   fChangeTimer.setInterval(kChangeTimerMs);
-  connect(&fChangeTimer, &QTimer::timeout, this, [this] { OnChangeTimer(); });
+  connect(&fChangeTimer, &QTimer::timeout, this, [this] { ChangeTimerFired(); });
 }
 
 TTransferController::~TTransferController() {
@@ -348,7 +348,7 @@ TTransferControlRadioButton* TTransferController::AddRecShortInt(int aID, int8_t
 TTransferControlEdit* TTransferController::AddRecWord(int aID, int aNCar, uint16_t aMin, uint16_t aMax,
                                                       uint16_t& aVar, QLineEdit* aEdit,
                                                       TTransferControlOptions aOptions) {
-  return TransferControllerIntEdit(*this, aID, aNCar, aMin, aMax, aVar, aEdit, aOptions & kTransferControllerNoNA);
+  return TransferControllerIntEdit(*this, aID, aNCar, aMin, aMax, aVar, aEdit, aOptions);
 }
 TTransferControlRadioButton* TTransferController::AddRecWord(int aID, uint16_t aVal, uint16_t& aVar,
                                                              QRadioButton* aButton, TTransferControlOptions aOptions) {
@@ -419,10 +419,11 @@ template <std::integral T>
 TTransferControlEdit* TransferControllerIntEditAccess(TTransferController& aController, int aID, int aNCar, T aMin,
                                                       T aMax, TGetter<T> aGetter, TSetter<T> aSetter, QLineEdit* aEdit,
                                                       TTransferControlOptions aOptions) {
-  // "N/A" stands for -9999, which a narrower type would wrap into another number.
-  if (TypedMin<T>() > static_cast<int>(kNAValue))
-    aOptions = static_cast<TTransferControlOptions>(aOptions & ~tcoNAValue);
   TValueFormat f;
+  // "N/A" stands for -9999, which a narrower type would wrap into another number; a word's is 9999.
+  f.NotAvailable = std::is_same_v<T, uint16_t> ? -kNAValue : kNAValue;
+  if (static_cast<double>(TypedMin<T>()) > f.NotAvailable || static_cast<double>(TypedMax<T>()) < f.NotAvailable)
+    aOptions = static_cast<TTransferControlOptions>(aOptions & ~tcoNAValue);
   f.Kind = tValueKind::vkInteger;
   f.KindMin = static_cast<double>(std::numeric_limits<T>::min());
   f.KindMax = static_cast<double>(std::numeric_limits<T>::max());
@@ -599,7 +600,7 @@ TTransferControlEdit* TTransferController::AddRecWord(int aID, int aNCar, uint16
                                                       TGetter<uint16_t> aGetter, TSetter<uint16_t> aSetter,
                                                       QLineEdit* aEdit, TTransferControlOptions aOptions) {
   return TransferControllerIntEditAccess<uint16_t>(*this, aID, aNCar, aMin, aMax, std::move(aGetter),
-                                                   std::move(aSetter), aEdit, aOptions & kTransferControllerNoNA);
+                                                   std::move(aSetter), aEdit, aOptions);
 }
 TTransferControlRadioButton* TTransferController::AddRecWord(int aID, uint16_t aVal, TGetter<uint16_t> aGetter,
                                                              TSetter<uint16_t> aSetter, QRadioButton* aButton,
@@ -802,6 +803,8 @@ TTransferControlLabel* TTransferController::AddRecLabel(int aID, TGetter<std::st
 TTransferControl* TTransferController::AddTransferControl(std::unique_ptr<TTransferControl> aCtrl) {
   if (!aCtrl) return nullptr;
   fTable.Add(std::move(aCtrl));
+  // Every kind gets the handlers of its control, an adaptor's too: a value chosen in an adaptor's combo box or
+  // radio button is read back at once, as the dialogs built on adaptors expect of every choice.
   Install(*fTable.back());
   return fTable.back();
 }
@@ -869,7 +872,10 @@ void TTransferController::SetDefault(TTransferControl* aCtrl, QCheckBox* aBox, d
   aCtrl->SetDefault(aBox, aValue);
   if (aBox == nullptr || std::find(fDefaultBoxes.begin(), fDefaultBoxes.end(), aBox) != fDefaultBoxes.end()) return;
   fDefaultBoxes.push_back(aBox);
-  connect(aBox, &QCheckBox::clicked, this, [this, aBox] { OnClickDefault(aBox); });
+  connect(aBox, &QCheckBox::clicked, this, [this, aBox] {
+    if (OnControlClickDefault) OnControlClickDefault(aBox);
+    else DoClickDefault(aBox);
+  });
 }
 
 void TTransferController::SetDefault(TTransferControl* aCtrl, QCheckBox* aBox, const TDate& aValue) {
@@ -879,7 +885,7 @@ void TTransferController::SetDefault(TTransferControl* aCtrl, QCheckBox* aBox, c
   aCtrl->SetDefault(aBox, date);
 }
 
-void TTransferController::OnClickDefault(QCheckBox* aBox) {
+void TTransferController::DoClickDefault(QCheckBox* aBox) {
   StopChangeTimer();
   fChanged.clear();
   for (const auto& c : fTable)
@@ -890,7 +896,10 @@ void TTransferController::OnClickDefault(QCheckBox* aBox) {
     }
   // The box stays ticked: it says the value is the default, it cannot take the default away.
   CheckBoxSetCheckedNoEvent(aBox, true);
-  AfterChange();
+  // The dialog's change handler hears of the defaults put back too: its dependent values follow them.
+  const int stores = fStores;
+  if (!fChanged.empty() && OnVariableChanged) OnVariableChanged();
+  StoreAll(stores);
 }
 
 void TTransferController::RemoveAllTransferControls() {
@@ -978,20 +987,27 @@ void TTransferController::AttachUpDown(TTransferControlEdit* aCtrl, QAbstractBut
   auto step = [this, aCtrl, edit, aInstant](int aSteps) {
     if (edit == nullptr || !std::any_of(fTable.begin(), fTable.end(), [aCtrl](const auto& c) { return c.get() == aCtrl; }))
       return;
-    // Another edit's pending read-back first: the values it shows again afterwards would undo this step.
-    if (fChangeControl != nullptr && fChangeControl != edit) OnChangeTimer();
-    aCtrl->Step(aSteps);
-    if (aInstant) {
-      // As the pause's read-back, only sooner: a changed value reaches the dialog's change handler.
-      SetSender(edit);
-      if (RestoreVariable(aCtrl, true) && aCtrl->Changed()) AfterChange();
-      else StoreVariables();
-    } else if (fReady) {
-      StartChangeTimer(edit, -1);
-    }
+    if (OnControlClickUpDown) OnControlClickUpDown(aCtrl, aSteps, aInstant);
+    else DoClickUpDown(aCtrl, aSteps, aInstant);
   };
   if (aUp != nullptr) connect(aUp, &QAbstractButton::clicked, this, [step] { step(1); });
   if (aDown != nullptr) connect(aDown, &QAbstractButton::clicked, this, [step] { step(-1); });
+}
+
+void TTransferController::DoClickUpDown(TTransferControlEdit* aCtrl, int aSteps, bool aInstant) {
+  QWidget* edit = aCtrl->Control();
+  // Another edit's pending read-back first (as when typing starts in another edit).
+  ReadBackPending(edit);
+  aCtrl->Step(aSteps);
+  if (aInstant) {
+    // As the pause's read-back, only sooner: a changed value reaches the dialog's change handler.
+    SetSender(edit);
+    const int stores = fStores;
+    if (RestoreVariable(aCtrl, true) && aCtrl->Changed() && OnVariableChanged) OnVariableChanged();
+    StoreAll(stores);
+  } else if (fReady) {
+    StartChangeTimer(edit, -1);
+  }
 }
 
 // ---- Lookup ----
@@ -1009,6 +1025,7 @@ TTransferControl* TTransferController::GetTransferControl(const void* aVar, uint
 // ---- Store and restore ----
 
 void TTransferController::StoreVariables() {
+  ++fStores;
   for (const auto& c : fTable) c->StoreVariable();
 }
 
@@ -1034,21 +1051,30 @@ int TTransferController::RestoreVariables() {
       // The dialog learns which binding failed: its id goes with the message.
       throw ETransferControlException(e.what(), c.get());
     }
-    if (c->Changed()) fChanged.push_back(c.get());
-    if (!ok && firstInvalid == 0) {
+    if (!ok) {
+      // The walk stops here: the bindings after a refused entry keep their values until it is mended.
       firstInvalid = c->ID();
       ShowHint(QString::fromStdString(c->Message()), c->Control());
+      break;
     }
+    if (c->Changed()) fChanged.push_back(c.get());
   }
+  // Once for the whole pass, also when it stopped: the changes made before the refused entry stand.
+  if (!fChanged.empty() && OnVariableChanged) OnVariableChanged();
   return firstInvalid;
 }
 
 bool TTransferController::RestoreVariable(TTransferControl* aCtrl, bool aNotifyChange) {
-  if (aCtrl == nullptr) return true;
+  if (aCtrl == nullptr || !aCtrl->Showing()) return true;
   if (aNotifyChange) fChanged.clear();
   const bool ok = aCtrl->RestoreVariable();
-  if (aNotifyChange && aCtrl->Changed()) fChanged.push_back(aCtrl);
   ShowHint(ok ? QString() : QString::fromStdString(aCtrl->Message()), aCtrl->Control());
+  // Without aNotifyChange the change joins those of the read-backs before it. The change handler is called by the
+  // framework's own read-backs (leave, pause, up-down), not here: a dialog that reads one binding back itself (a
+  // tree's cell editor as its edit ends) acts on the change in its own order, and a whole refresh in the middle
+  // of it would rebuild what it is editing.
+  if (aCtrl->Changed() && std::find(fChanged.begin(), fChanged.end(), aCtrl) == fChanged.end())
+    fChanged.push_back(aCtrl);
   return ok;
 }
 
@@ -1073,9 +1099,20 @@ int TTransferController::FirstInvalidHidden() const {
 
 // ---- Change timer ----
 
+void TTransferController::ReadBackPending(const QWidget* aExcept) {
+  QWidget* pending = fChangeControl.data();
+  if (pending == nullptr || pending == aExcept) return;
+  StopChangeTimer();
+  // Only this binding is read back: showing every value again now would write over the control the user has
+  // just changed, whose own read-back is still to come.
+  TTransferControl* c = GetTransferControl(pending);
+  if (RestoreVariable(c, true) && c != nullptr && c->Changed() && OnVariableChanged) OnVariableChanged();
+}
+
 void TTransferController::StartChangeTimer(QWidget* aControl, int aInterval) {
   // Another control's pending read-back is done at once.
-  if (fChangeControl != nullptr && fChangeControl != aControl) OnChangeTimer();
+  ReadBackPending(aControl);
+  fChangeTimer.stop();
   fChangeControl = aControl;
   if (aInterval >= 0) fChangeTimer.setInterval(aInterval);
   fChangeTimer.start();
@@ -1086,14 +1123,26 @@ void TTransferController::StopChangeTimer() {
   fChangeTimer.stop();
 }
 
-void TTransferController::OnChangeTimer() {
+void TTransferController::ChangeTimerFired() {
+  const QPointer<QWidget> control = fChangeControl;
+  if (OnTimerChanged) OnTimerChanged();
+  else DoChangeTimer();
+  // A start made by the handler for another control stays.
+  if (fChangeControl == control) StopChangeTimer();
+}
+
+void TTransferController::DoChangeTimer() {
   QWidget* control = fChangeControl.data();
-  StopChangeTimer();
   TTransferControl* c = control == nullptr ? nullptr : GetTransferControl(control);
   if (c == nullptr) return;  // the control went while its pause ran
+  StopChangeTimer();
   SetSender(control);
   ++fTimerReadBacks;
-  if (RestoreVariable(c, true) && c->Changed()) AfterChange();
+  const int stores = fStores;
+  if (RestoreVariable(c, true) && c->Changed()) {
+    if (OnVariableChanged) OnVariableChanged();
+    StoreAll(stores);
+  }
 }
 
 void TTransferController::ControlExit(QWidget* aControl) {
@@ -1102,6 +1151,8 @@ void TTransferController::ControlExit(QWidget* aControl) {
   SetSender(aControl);
   bool any = false, changed = false;
   fChanged.clear();
+  // The bindings of one control (one bit each ...) make one pass with one call of the change handler, which then
+  // sees them all: a pass per binding would leave it only the last one's change.
   for (const auto& c : fTable) {
     if (aControl == nullptr || c->Control() != aControl) continue;
     any = true;
@@ -1112,17 +1163,22 @@ void TTransferController::ControlExit(QWidget* aControl) {
       changed = true;
     }
   }
+  const int stores = fStores;
   if (!any) {
-    if ((OnRestoreVariables ? OnRestoreVariables() : RestoreVariables()) == 0) AfterChange();
+    // The full read-back tells the change handler itself.
+    if ((OnRestoreVariables ? OnRestoreVariables() : RestoreVariables()) == 0) StoreAll(stores);
     return;
   }
-  if (changed) AfterChange();
+  if (changed) {
+    if (OnVariableChanged) OnVariableChanged();
+    StoreAll(stores);
+  }
 }
 
-void TTransferController::AfterChange() {
-  if (OnVariableChanged) OnVariableChanged();
-  // Dependent controls show the new values.
-  StoreVariables();
+void TTransferController::StoreAll(int /*aStoresBefore*/) {
+  // Dependent controls show the new values, with whatever the dialog computes from them.
+  if (OnStoreVariables) OnStoreVariables();
+  else StoreVariables();
 }
 
 void TTransferController::ShowHint(const QString& aText, QWidget* aControl) {

@@ -33,6 +33,8 @@ class QLineEdit;
 
 namespace tarvik::ui {
 
+// The pause after typing: every bound edit starts the timer with the current interval, so the controller starts
+// with the dialogs' 2000 ms rather than a shorter default that no dialog would ever use.
 inline constexpr int kChangeTimerMs = 2000;
 
 class TLabeledEdit;
@@ -159,8 +161,8 @@ class TTransferController : public QObject {
 
   // ---- Whole numbers of their own width, by reference ----
   // Edits take at most aNCar characters (a sign more for the signed types; 0: no limit); limits both 0, or given
-  // reversed, are the type's own, and a number the type cannot hold is refused, never wrapped. A byte or a word
-  // has no "N/A" (tcoNAValue is dropped). Combo boxes choose by position + 1 unless tcoUseItemPointer; a radio
+  // reversed, are the type's own, and a number the type cannot hold is refused, never wrapped. A byte has no
+  // "N/A" (tcoNAValue is dropped); a word's is 9999, the others' -9999. Combo boxes choose by position + 1 unless tcoUseItemPointer; a radio
   // button stands for aVal; a slider's range is aMin .. aMax (both 0: the type's own).
   TTransferControlEdit* AddRecByte(int aID, int aNCar, uint8_t aMin, uint8_t aMax, uint8_t& aVar, QLineEdit* aEdit,
                                    TTransferControlOptions aOptions = 0);
@@ -472,10 +474,13 @@ class TTransferController : public QObject {
   void StoreVariable(TTransferControl* aCtrl) {
     if (aCtrl != nullptr) aCtrl->StoreVariable();
   }
-  // Reads back every showing binding; the id of the first invalid one, or 0. A pending read-back is stopped (it is
-  // done with the others). A failure inside one binding (a setter that threw) reaches the caller as an
-  // ETransferControlException naming that binding.
+  // Reads back every showing binding in order up to the first invalid one: its id, or 0. The bindings after it are
+  // not read back in that pass. A pending read-back is stopped (it is done with the others). When the pass changed
+  // a variable, OnVariableChanged is called once. A failure inside one binding (a setter that threw) reaches the
+  // caller as an ETransferControlException naming that binding.
   int RestoreVariables();
+  // One binding read back (true for none, and for one whose control is not showing). With aNotifyChange the
+  // changes listed are this one's only, else it joins the earlier ones. OnVariableChanged is left to the caller.
   bool RestoreVariable(TTransferControl* aCtrl, bool aNotifyChange);
   bool RestoreVariable(int aID, bool aNotifyChange) { return RestoreVariable(GetTransferControl(aID), aNotifyChange); }
   bool RestoreVariable(const void* aVar, bool aNotifyChange) {
@@ -509,6 +514,16 @@ class TTransferController : public QObject {
   // The pause after typing before the edit is read back (kChangeTimerMs; tests shorten it).
   void SetChangeInterval(int aMs) { fChangeTimer.setInterval(aMs); }
 
+  // Another control's pending read-back done at once, without showing all values again (nothing for aExcept).
+  void ReadBackPending(const QWidget* aExcept);
+  // The base behaviours of the timer, the default boxes and the up-down buttons, for the hooks that replace them.
+  // The timer: the pending control read back and, when valid and changed, every value shown again.
+  void DoChangeTimer();
+  // The default put back into every binding of aBox, the box ticked, all shown again.
+  void DoClickDefault(QCheckBox* aBox);
+  // The edit stepped; read back at once (aInstant) or after the pause.
+  void DoClickUpDown(TTransferControlEdit* aCtrl, int aSteps, bool aInstant);
+
   // While false (the dialog is not ready yet), typing starts no timer.
   void SetReady(bool aReady) { fReady = aReady; }
   bool Ready() const { return fReady; }
@@ -521,6 +536,15 @@ class TTransferController : public QObject {
   std::function<void(QWidget* aControl)> OnControlExit;
   // After a read-back that changed a value: dependent values of the model are brought up to date here.
   std::function<void()> OnVariableChanged;
+  // Every value shown again after a user's change (leave, pause, default box, up-down): the dialog's own store,
+  // which shows its computed values too; unset, StoreVariables.
+  std::function<void()> OnStoreVariables;
+  // Set, they replace the controller's own handling: the timer's end (ChangeControl is still the pending control;
+  // the timer stops afterwards), a click on a default box, a click on an up-down button of aCtrl (aSteps +1 up,
+  // -1 down). Unset: DoChangeTimer, DoClickDefault, DoClickUpDown.
+  std::function<void()> OnTimerChanged;
+  std::function<void(QCheckBox* aBox)> OnControlClickDefault;
+  std::function<void(TTransferControlEdit* aCtrl, int aSteps, bool aInstant)> OnControlClickUpDown;
   // The read-back of every binding when a control without one is left: the dialog's own (which logs a failure
   // with the control touched); unset, the controller's RestoreVariables.
   std::function<int()> OnRestoreVariables;
@@ -551,10 +575,10 @@ class TTransferController : public QObject {
   // A picker's binding with its change handler, within whatever range the picker has.
   TTransferControlDateTime* AddRecPicker(int aID, TGetter<TDate> aGetter, TSetter<TDate> aSetter, QDateTimeEdit* aEdit);
   void RemoveBinding(TTransferControl* aCtrl);
-  void OnChangeTimer();
-  void OnClickDefault(QCheckBox* aBox);
+  void ChangeTimerFired();
   void ShowHint(const QString& aText, QWidget* aControl);
-  void AfterChange();
+  // Every value shown again, unless StoreVariables ran since aStoresBefore (the count of fStores taken then).
+  void StoreAll(int aStoresBefore);
   void SetSender(QWidget* aSender) {
     fLastSender = fActualSender;
     fActualSender = aSender;
@@ -570,6 +594,7 @@ class TTransferController : public QObject {
   bool fReady = false;
   QString fLastHint;
   int fTimerReadBacks = 0;
+  int fStores = 0;  // calls of StoreVariables
   QPointer<QWidget> fActualSender;
   QPointer<QWidget> fLastSender;
 };

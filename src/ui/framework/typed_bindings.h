@@ -31,9 +31,11 @@ constexpr int TypedMax() {
 template <std::integral T>
 TTransferControlEdit* AddRecIntVar(TTransferController& aController, int aID, int aMin, int aMax, T& aVar,
                                    QLineEdit* aEdit, TTransferControlOptions aOptions = 0) {
-  // "N/A" stands for -9999, which a narrower type would wrap into another number.
-  if (TypedMin<T>() > static_cast<int>(kNAValue)) aOptions = static_cast<TTransferControlOptions>(aOptions & ~tcoNAValue);
+  // "N/A" stands for -9999, which a narrower type would wrap into another number; a word's is 9999.
   TValueFormat f;
+  f.NotAvailable = std::is_same_v<T, uint16_t> ? -kNAValue : kNAValue;
+  if (TypedMin<T>() > f.NotAvailable || TypedMax<T>() < f.NotAvailable)
+    aOptions = static_cast<TTransferControlOptions>(aOptions & ~tcoNAValue);
   f.Kind = tValueKind::vkInteger;
   const bool ranged = aMin <= aMax && (aMin != 0 || aMax != 0);
   f.KindMin = static_cast<double>(std::numeric_limits<T>::min());

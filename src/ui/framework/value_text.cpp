@@ -15,7 +15,9 @@ namespace {
 
 constexpr double kValueTextEps = 1e-9;
 
-bool ValueTextIsNA(double aValue) { return std::isnan(aValue) || std::fabs(aValue - kNAValue) <= kValueTextEps; }
+bool ValueTextIsNA(double aValue, const TValueFormat& aFormat) {
+  return std::isnan(aValue) || std::fabs(aValue - aFormat.NotAvailable) <= kValueTextEps;
+}
 
 std::string ValueTextFirstUpper(std::string aText) {
   if (!aText.empty() && aText[0] >= 'a' && aText[0] <= 'z') aText[0] = static_cast<char>(aText[0] - 'a' + 'A');
@@ -37,7 +39,7 @@ double ValueTextRound(double aValue, int aNDec) {
 bool TValueFormat::HasRange() const { return std::fabs(ValMin) > kValueTextEps || std::fabs(ValMax) > kValueTextEps; }
 
 std::string ValueText(double aValue, const TValueFormat& aFormat) {
-  if (aFormat.NAValue && ValueTextIsNA(aValue)) return "N/A";
+  if (aFormat.NAValue && ValueTextIsNA(aValue, aFormat)) return "N/A";
   if (aFormat.Kind == tValueKind::vkInteger) return std::to_string(std::llround(aValue));
   if (std::isnan(aValue)) return {};
   if (aFormat.Money)
@@ -72,13 +74,13 @@ TValueCheck CheckValue(std::string_view aText, const TValueFormat& aFormat) {
   if (aFormat.NAValue && TypedAsNotAvailable(text)) {
     r.Valid = true;
     r.NotAvailable = true;
-    r.Shown = kNAValue;
+    r.Shown = aFormat.NotAvailable;
     return r;
   }
   if (text.empty()) {
     r.Empty = true;
     r.Valid = !aFormat.NoEmpty || aFormat.ForceMinMax;
-    if (!r.Valid) r.Message = ValueTextFirstUpper(T("UiValueCannotBeEmpty"));
+    if (!r.Valid) r.Message = ValueTextFirstUpper(T("ValueCannotBeEmpty"));
     return r;
   }
   const bool real = aFormat.Kind == tValueKind::vkReal;
@@ -96,7 +98,7 @@ TValueCheck CheckValue(std::string_view aText, const TValueFormat& aFormat) {
     // A blank inside the number is no stray character: the reading below refuses it as a number that does not
     // read.
     if (!digit && !sign && c != ' ' && !(real && c == '.')) {
-      r.Message = ValueTextFirstUpper(T(real ? "UiValueFloatInvalidCharacter" : "UiValueIntegerInvalidCharacter"));
+      r.Message = ValueTextFirstUpper(T(real ? "ValueFloatInvalidCharacter" : "ValueIntegerInvalidCharacter"));
       return r;
     }
   }
@@ -122,6 +124,7 @@ TValueCheck CheckValue(std::string_view aText, const TValueFormat& aFormat) {
         r.Shown = std::clamp(v, aFormat.ValMin, aFormat.ValMax);
       } else {
         r.Message = RangeMessage(aFormat);
+        r.OutOfRange = true;
         return r;
       }
     }
@@ -145,8 +148,8 @@ bool RestoreValue(std::string_view aText, const TValueFormat& aFormat, double& b
   }
   if (c.Empty) return true;  // an allowed empty text leaves the value as it is
   if (c.NotAvailable) {
-    bChanged = !ValueTextIsNA(bValue);
-    if (bChanged) bValue = kNAValue;
+    bChanged = !ValueTextIsNA(bValue, aFormat);
+    if (bChanged) bValue = aFormat.NotAvailable;
     return true;
   }
   if (aFormat.Kind == tValueKind::vkInteger) {
@@ -156,8 +159,8 @@ bool RestoreValue(std::string_view aText, const TValueFormat& aFormat, double& b
     return true;
   }
   const double mult = std::fabs(aFormat.Multiplier) <= kValueTextEps ? 1.0 : aFormat.Multiplier;
-  const double current = ValueTextIsNA(bValue) ? bValue : bValue * mult;
-  bChanged = ValueTextIsNA(bValue) || ShownValueChanged(current, c.Shown, aFormat.NDec, aFormat.ElimRounded);
+  const double current = ValueTextIsNA(bValue, aFormat) ? bValue : bValue * mult;
+  bChanged = ValueTextIsNA(bValue, aFormat) || ShownValueChanged(current, c.Shown, aFormat.NDec, aFormat.ElimRounded);
   if (bChanged) bValue = StoredOfShown(c.Shown, mult);
   return true;
 }

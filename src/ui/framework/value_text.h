@@ -32,7 +32,8 @@ struct TValueFormat {
   double ValMax = 0.0;
   double KindMin = -1.79e308;  // what the variable's type holds, in shown units: limits set later stay within it
   double KindMax = 1.79e308;
-  bool NAValue = false;      // -9999 (or NaN) shown as "N/A", and "N/A" or "NA" typed gives -9999
+  bool NAValue = false;      // NotAvailable (or NaN) shown as "N/A", and "N/A" or "NA" typed gives NotAvailable
+  double NotAvailable = kNAValue;  // -9999; 9999 for a word, which cannot hold a negative number
   bool NoEmpty = false;      // an empty text is invalid
   bool ForceMinMax = false;  // a number outside the limits (or a missing one) is accepted as the nearest limit
   bool Money = false;        // reals grouped by thousands with the thread's ThousandCar, which may be typed too
@@ -55,6 +56,7 @@ struct TValueCheck {
   bool Valid = false;
   bool NotAvailable = false;  // the text stands for the undefined value
   bool Empty = false;
+  bool OutOfRange = false;    // refused for its limits only (Shown is then the number read)
   double Shown = 0.0;         // the number as typed, in shown units
   std::string Message;        // why the text is refused
 };

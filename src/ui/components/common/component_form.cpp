@@ -33,10 +33,9 @@ namespace tarvik::ui {
 TComponentForm::TComponentForm(QWidget* aParent, const QString& aPrefsName) : TFormAnc(aParent, aPrefsName) {
   // A table line copied in another program shows the paste button when the user comes back.
   RefreshOnActivate = true;
-  TransferController().OnVariableChanged = [this] {
-    OnVariableChanged();
-    StoreVariables();
-  };
+  // The base shows everything again (StoreVariables) after each change the user makes: a second refresh here
+  // would act on the change twice (a value put back, with its warning, then the warning taken away).
+  TransferController().OnVariableChanged = [this] { OnVariableChanged(); };
 }
 
 TComponentForm::~TComponentForm() {
