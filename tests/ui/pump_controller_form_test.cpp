@@ -103,7 +103,7 @@ class PumpControllerFormTest : public tarvik_testing::ComponentFormFixture {
     };
     ComponentFormFixture::Open(bDlg, aController, aVariant);
   }
-  static void Tick(QCheckBox* aBox) {
+  static void Tick(QAbstractButton* aBox) {
     ASSERT_NE(aBox, nullptr);
     QTest::mouseClick(aBox, Qt::LeftButton, {}, QPoint(8, aBox->height() / 2));
   }
@@ -319,6 +319,59 @@ TEST_F(PumpControllerFormTest, TheCategoryDecidesThePagesAndWhereTheThresholdIsT
   QTest::keyClick(type, Qt::Key_Up);
   QTest::keyClick(type, Qt::Key_Tab);
   EXPECT_EQ(ctl->TypeRegulPmp, rpMPPT_Batt);
+  dlg.reject();
+}
+
+// The efficiency page follows the nominal power as it is typed, not only when the category changes.
+TEST_F(PumpControllerFormTest, TheEfficiencyPageFollowsTheNominalPowerTyped) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  ctl->TypeRegulPmp = rpMPPT_DCConv;
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  dlg.SetActivePage("MPPTTab");
+  ASSERT_TRUE(dlg.PageShown("EfficiencyTab"));
+  Type(Find<QLineEdit>(dlg, "PNomEdit"), QStringLiteral("0"));
+  ASSERT_EQ(ctl->Converter->PNomConv, 0);
+  EXPECT_FALSE(dlg.PageShown("EfficiencyTab"));
+  Type(Find<QLineEdit>(dlg, "PNomEdit"), QStringLiteral("1.5"));
+  EXPECT_TRUE(dlg.PageShown("EfficiencyTab"));
+  dlg.reject();
+}
+
+// A voltage typed for a converter the variant's pump holds is refused with the reason, and the edit left.
+TEST_F(PumpControllerFormTest, AnInputVoltageTypedForThePumpsOwnConverterIsTold) {
+  std::unique_ptr<TVCalcul> variant = PumpingVariant(1, 1);
+  ASSERT_TRUE(variant);
+  variant->Systeme->Pump = std::make_unique<TPump>();
+  static_cast<TPump*>(variant->Systeme->Pump.get())->IntegrPCU = cvMPPT;
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  ctl->TypeRegulPmp = rpMPPT_DCConv;
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl, variant.get()));
+  dlg.SetActivePage("MPPTTab");
+  ASSERT_TRUE(Boxes().isEmpty());
+  auto* edit = Find<QLineEdit>(dlg, "VMPPMinEdit");
+  Type(edit, QStringLiteral("210"));
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_TRUE(Boxes().front().contains(UiText("ConvIncludedInPump"))) << Boxes().front().toStdString();
+  EXPECT_EQ(dlg.focusWidget(), nullptr);
+  EXPECT_EQ(ctl->Converter->VMppMin, 210);  // the typed value stays as read back
+  dlg.reject();
+}
+
+// Per cell every threshold and the temperature coefficient show two decimals; for the whole battery one.
+TEST_F(PumpControllerFormTest, TheBatteryThresholdsShowPerCellWithTwoDecimals) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  ctl->TypeRegulPmp = rpBatteryBuff;
+  ctl->RegCoeffTemp = -5.126;
+  ctl->VChDeclRef = 2.376;
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  dlg.SetActivePage("BatteryRegTab");
+  Tick(Find<QRadioButton>(dlg, "BattModeAff1RadioB"));
+  ASSERT_EQ(dlg.BattModeAff, 1);
+  EXPECT_EQ(Find<QLineEdit>(dlg, "BattTempCoeffEdit")->text(), QStringLiteral("-5.13"));
+  EXPECT_EQ(Find<QLineEdit>(dlg, "ChargeTriggOffEdit")->text(), QStringLiteral("2.38"));
   dlg.reject();
 }
 
@@ -574,6 +627,44 @@ TEST_F(PumpControllerFormTest, TheEfficiencyPageRebuildsTheAutomaticProfileAndAT
   EXPECT_FALSE(ctl->Bit(4));
   EXPECT_NEAR(c.GetMaxEfficiency(0), c.EfficMax, 1e-6);
   EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
+  dlg.reject();
+}
+
+// The page has no Validate step: a typed output above what the converter can give is checked at once and its fault
+// told at every refresh until mended; Insert shows no Validate button; the columns are headed by the quantities.
+TEST_F(PumpControllerFormTest, AFaultyTypedProfileIsToldAtEachRefreshWithoutAValidateStep) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TConverter& c = *ctl->Converter;
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  dlg.SetActivePage("EfficiencyTab");
+  QCheckBox* build = Find<QCheckBox>(dlg, "BuildProfileCheckB");
+  if (build->isChecked()) Tick(build);
+  ASSERT_FALSE(ctl->Bit(4));
+  TEfficProfileWidget* w = dlg.EfficiencyWidget();
+  ASSERT_NE(w, nullptr);
+  Tick(Find<QRadioButton>(dlg, "POutf_PInRadioB"));
+  ASSERT_EQ(c.ModeAff, caPOutf_PIn);
+  EXPECT_EQ(w->TitXLabel()->text(), UiText("PIn"));
+  EXPECT_EQ(w->TitYLabel()->text(), UiText("POut"));
+  // The last point giving all it takes in: an efficiency of 100 %.
+  const int last = c.ProfilPIO->NPtsEff;
+  Type(w->YEdit(last), w->XEdit(last)->text());
+  auto* warning = Find<QLabel>(dlg, "EffWarningLabel");
+  EXPECT_TRUE(warning->isVisible());
+  EXPECT_FALSE(warning->text().isEmpty());
+  EXPECT_FALSE(w->ValidateButton()->isVisible());
+  Tick(Find<QRadioButton>(dlg, "Efficf_PInRadioB"));
+  ASSERT_EQ(c.ModeAff, caEfficf_PIn);
+  EXPECT_TRUE(warning->isVisible()) << "told again at the next refresh";
+  EXPECT_EQ(w->TitYLabel()->text(), UiText("Efficiency", toCapital) + QStringLiteral(" %"));
+  dlg.StoreVariables();
+  EXPECT_TRUE(warning->isVisible());
+  Type(w->YEdit(last), QStringLiteral("95"));
+  EXPECT_FALSE(warning->isVisible()) << "mended";
+  QTest::mouseClick(w->InsertButton(), Qt::LeftButton);
+  EXPECT_FALSE(w->ValidateButton()->isVisible());
+  EXPECT_TRUE(Find<QRadioButton>(dlg, "Efficf_POutRadioB") != nullptr);
   dlg.reject();
 }
 

@@ -253,9 +253,15 @@ TEffProfRefresh TEfficProfileWidget::Refresh(bool aByAutoControl) {
   const TEffProfRefresh r = fEditor.Refresh({IsRowEdit(fController.ActualSender()), aByAutoControl});
   const TConverter& c = *fEditor.Converter();
   const TEffProfTitles t = EffProfTitles(c.ModeAff);
-  fTitX->setText(UiText(t.ColX) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
-  fTitY->setText(t.EfficiencyY ? UiText(t.ColY, toCapital) + QStringLiteral(" [%]")
-                               : UiText(t.ColY) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
+  if (BracketUnitTitles) {
+    fTitX->setText(UiText(t.ColX) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
+    fTitY->setText(t.EfficiencyY ? UiText(t.ColY, toCapital) + QStringLiteral(" [%]")
+                                 : UiText(t.ColY) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
+  } else {
+    fTitX->setText(UiText(t.ColX));
+    fTitY->setText(t.EfficiencyY ? UiText("Efficiency", toCapital) + QLatin1Char(' ') + ComponentUnit(uiPCent)
+                                 : UiText(t.ColY));
+  }
   const bool editable = fEditor.Editable();
   for (int i = 1; i <= fRows; ++i) {
     const bool shown = i <= fEditor.NPtsAff;

@@ -394,6 +394,8 @@ void TPumpControllerForm::StoreVarGeneral() {
   PCFind<QWidget>(page, "CascadingGroupB")->setVisible(view.Group == TPmpCtlGroup::Cascading);
   PCFind<QWidget>(page, "ReconfigGroupB")->setVisible(view.Group == TPmpCtlGroup::Reconfig);
   PCFind<QWidget>(page, "BatteryGroupB")->setVisible(view.Group == TPmpCtlGroup::BatteryBuffer);
+  // The protections group's height and its temperature row's place follow from the rows the category shows: the
+  // page's layout stacks them, where a hand-placed form would move them by fixed pixel sizes.
   PCFind<QWidget>(page, "PCUGroupB")->setVisible(view.PCUGroup);
   PCFind<QWidget>(page, "DirCoupled1InfoLabel")->setVisible(!view.PCUGroup);
   PCFind<QWidget>(page, "PCUGeneralInfoLabel")->setVisible(view.PCUGroup);
@@ -913,7 +915,7 @@ void TPumpControllerForm::StoreVarBattery() {
   const bool perCell = BattModeAff == 1;
   for (int id : {kPCChTrigOffId, kPCChTrigOnId, kPCDischTrigOffId, kPCDischTrigOnId, kPCTempCoeffId})
     if (auto* e = dynamic_cast<TTransferControlEdit*>(t.TableTransfer().GetItemByID(id)))
-      e->SetParams(6, perCell ? (id == kPCTempCoeffId ? 1 : 2) : 1, 0, 0, perCell ? 1 : c.NBattElemR);
+      e->SetParams(6, perCell ? 2 : 1, 0, 0, perCell ? 1 : c.NBattElemR);
   const bool comp = c.CorrTempMode != ctNoCorrTemp;
   PCShowRow(*this, page, QStringLiteral("BattRefTemp"), comp);
   PCFind<QWidget>(page, "TempDefautLabel")->setVisible(comp);
@@ -1045,6 +1047,10 @@ void TPumpControllerForm::DefVarEfficiency() {
   fEffWidget = new TEfficProfileWidget(page, t, *fEffEditor);
   page->layout()->addWidget(fEffWidget);
   fEffWidget->SetTextLanguage();
+  fEffEditor->ValidateStep = false;
+  fEffWidget->BracketUnitTitles = false;
+  fEffWidget->ModeRadio(caEfficf_PIn)->setObjectName(QStringLiteral("Efficf_PInRadioB"));
+  fEffWidget->ModeRadio(caEfficf_POut)->setObjectName(QStringLiteral("Efficf_POutRadioB"));
   fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
     return MessageBoxSafe(aText, aCaption, aFlags);
   };
@@ -1074,6 +1080,8 @@ void TPumpControllerForm::StoreVarEfficiency() {
   fEffEditor->SetEditable(!universal);
   PCFind<QWidget>(page, "BuildProfileCheckB")->setEnabled(!universal);
   const bool byAuto = SenderIs("BuildProfileCheckB") || SenderIs("MaxEfficEdit") || SenderIs("EuroEfficEdit");
+  // The converter's fault is told at each refresh until the profile is mended, not only on entering the page.
+  fEffWidget->OnEnterPage();
   const TEffProfRefresh r = fEffWidget->Refresh(byAuto);
   // A failing profile is said on the page at each refresh, never in a box.
   fEffWarning->setText(QString::fromStdString(r.Warning.EMessage));
