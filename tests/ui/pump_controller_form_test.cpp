@@ -852,19 +852,25 @@ TEST_F(PumpControllerFormTest, TheFixedInputVoltageTakesTheOptimum) {
   }
   // Within the demo variant, on its meteo: the drawing takes the place of the output side and the voltage is the
   // optimum, inside the array's MPP range; a voltage typed meanwhile is sought again; Close hides the drawing.
+  // The variant's own controller is edited: its converter is the system's first, whose voltage is the one drawn.
   std::unique_ptr<TVCalcul> variant = PumpingVariant(1, 1, true);
   ASSERT_TRUE(variant);
+  auto* own = dynamic_cast<TPmpController*>(variant->GetMainArray()->SubArrayEff()->Controller.get());
+  ASSERT_NE(own, nullptr);
+  own->TypeRegulPmp = rpDC_DCConv;
   TPumpControllerForm dlg(nullptr);
   dlg.RunVoltageOptimisation = [](QWidget*) { return ADD_FAILURE() << "the tool ran", 0.0; };
-  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl, variant.get()));
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *own, variant.get()));
   dlg.SetActivePage("MPPTTab");
-  c.VMppMin = 10;
+  TConverter& vc = *own->Converter;
+  ASSERT_EQ(variant->Systeme->Converter(0), &vc);
+  vc.VMppMin = 10;
   const double shown = Find<QLineEdit>(dlg, "VMPPMinEdit")->text().toDouble();  // read back at the click
   QTest::mouseClick(Find<QPushButton>(dlg, "VOptimisBtn"), Qt::LeftButton);
   ASSERT_TRUE(dlg.ViewVoltagePlot);
   EXPECT_TRUE(dlg.VoltageOptimisePane()->isVisibleTo(&dlg));
   EXPECT_FALSE(Find<QWidget>(dlg, "OutputSideGroupB")->isVisibleTo(&dlg));
-  const double optimum = c.VMppMin;
+  const double optimum = vc.VMppMin;
   const TSubArray* sa = variant->GetMainArray()->SubArrayEff();
   ASSERT_NE(sa, nullptr);
   // Between the modules' MPP voltages of a hot and of a cold day, times the modules in series.
@@ -882,7 +888,7 @@ TEST_F(PumpControllerFormTest, TheFixedInputVoltageTakesTheOptimum) {
   EXPECT_EQ(points, std::vector<double>{shown});
   const TCurveSetPlot* plot = dlg.VoltageOptimisePlot();
   Type(Find<QLineEdit>(dlg, "VMPPMinEdit"), QStringLiteral("50"));
-  EXPECT_DOUBLE_EQ(c.VMppMin, optimum);
+  EXPECT_DOUBLE_EQ(vc.VMppMin, optimum);
   EXPECT_EQ(dlg.VoltageOptimisePlot(), plot);
   // A click on the drawing studies it again: the point is now the optimum the converter took.
   const auto operPoints = [&dlg] {
@@ -895,7 +901,7 @@ TEST_F(PumpControllerFormTest, TheFixedInputVoltageTakesTheOptimum) {
   EXPECT_EQ(operPoints(), std::vector<double>{50.0});
   QTest::mouseClick(dlg.VoltageOptimisePane()->View(), Qt::LeftButton);
   EXPECT_EQ(operPoints(), std::vector<double>{optimum});
-  EXPECT_DOUBLE_EQ(c.VMppMin, optimum);
+  EXPECT_DOUBLE_EQ(vc.VMppMin, optimum);
   // The full graph opens the tool on the same array and meteo, which it does not let the user change; the voltage
   // stays and the drawing goes.
   bool toolShown = false;
@@ -913,7 +919,7 @@ TEST_F(PumpControllerFormTest, TheFixedInputVoltageTakesTheOptimum) {
   };
   QTest::mouseClick(Find<QPushButton>(dlg, "FullGraphBtn"), Qt::LeftButton);
   EXPECT_TRUE(toolShown);
-  EXPECT_DOUBLE_EQ(c.VMppMin, optimum);
+  EXPECT_DOUBLE_EQ(vc.VMppMin, optimum);
   EXPECT_FALSE(dlg.ViewVoltagePlot);
   QTest::mouseClick(Find<QPushButton>(dlg, "VOptimisBtn"), Qt::LeftButton);
   QTest::mouseClick(Find<QPushButton>(dlg, "CloseGraphBtn"), Qt::LeftButton);
@@ -921,6 +927,20 @@ TEST_F(PumpControllerFormTest, TheFixedInputVoltageTakesTheOptimum) {
   EXPECT_FALSE(dlg.VoltageOptimisePane()->isVisibleTo(&dlg));
   EXPECT_TRUE(Find<QWidget>(dlg, "OutputSideGroupB")->isVisibleTo(&dlg));
   dlg.reject();
+  // Another controller opened within the variant: the point drawn is still the system's converter's voltage.
+  vc.VMppMin = 120;
+  c.VMppMin = 90;
+  TPumpControllerForm other(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(other, *ctl, variant.get()));
+  other.SetActivePage("MPPTTab");
+  QTest::mouseClick(Find<QPushButton>(other, "VOptimisBtn"), Qt::LeftButton);
+  ASSERT_NE(other.VoltageOptimisePlot(), nullptr);
+  std::vector<double> drawn;
+  for (const TContentChannel& ch : other.VoltageOptimisePlot()->Content.Channels)
+    if (ch.Number == 5)
+      for (const TContentPoint& p : ch.Points) drawn.push_back(p.X);
+  EXPECT_EQ(drawn, std::vector<double>{120.0});
+  other.reject();
 }
 
 TEST_F(PumpControllerFormTest, ExportThenPasteRestoresEveryFieldAndATooLongLineIsRefused) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +33,7 @@
 #include "plot/content/curve_set_plot.h"
 #include "project/array/sub_array.h"
 #include "project/project/project.h"
+#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "project/array_settings/controller_settings.h"
 #include "ui/components/pvmodule/voltage_optimise_form.h"
@@ -63,6 +65,19 @@ const TMeteo* PCVariantMeteo(TObjPV* aVCalcul) {
   const TMeteo* meteo = hourly(variant->MeteoSimul.get());
   if (meteo == nullptr && variant->Projet) meteo = hourly(variant->Projet->MeteoPrj.get());
   return meteo;
+}
+
+// The project's meteo of the variant, null without hours: the full graph studies it.
+const TMeteo* PCProjectMeteo(TObjPV* aVCalcul) {
+  auto* variant = dynamic_cast<TVCalcul*>(aVCalcul);
+  const TMeteo* meteo = variant != nullptr && variant->Projet ? variant->Projet->MeteoPrj.get() : nullptr;
+  return meteo != nullptr && meteo->VarMeteo && meteo->VarMeteo->Count() > 0 ? meteo : nullptr;
+}
+
+// The system's first converter, whose voltage the studies show as the operating one.
+const TConverter* PCSystemConverter(TObjPV* aVCalcul) {
+  auto* variant = dynamic_cast<TVCalcul*>(aVCalcul);
+  return variant != nullptr && variant->Systeme ? variant->Systeme->Converter(0) : nullptr;
 }
 
 // The fixed-voltage study of a sub-array: its plane, modules in series and strings, its own wiring (mOhm) and its
@@ -596,7 +611,13 @@ void TPumpControllerForm::OnClickVOptimisation(bool aFromButton) {
       fVoltPane->SetPlot(fVoltPlot.get());
     }
     TVoltageOptimiseSession& s = *fVoltSession;
-    PCPresetVoltageStudy(s, *sa, c.Converter.get());
+    // The hand shows while the study computes, the default cursor back after it.
+    struct TCursorBack {
+      ~TCursorBack() { QApplication::restoreOverrideCursor(); }
+    };
+    QApplication::setOverrideCursor(Qt::PointingHandCursor);
+    const TCursorBack back;
+    PCPresetVoltageStudy(s, *sa, PCSystemConverter(VCalcul));
     s.Refresh(TVoltOptSender::vsNone);
     fVoltPlot->Content = s.Content();
     fVoltPane->Invalidate();
@@ -619,7 +640,7 @@ void TPumpControllerForm::OnClickFullVoltageGraph() {
     TPCVoltageGraphForm tool(this);
     tool.Presets = [this, sa](TVoltageOptimiseForm& aTool) {
       TVoltageOptimiseSession& s = aTool.Session();
-      PCPresetVoltageStudy(s, *sa, PmpController->Converter.get());
+      PCPresetVoltageStudy(s, *sa, PCSystemConverter(VCalcul));
       if (sa->PVModule) {
         QComboBox* modules = aTool.ModuleCombo();
         const QSignalBlocker block(modules);
@@ -629,7 +650,7 @@ void TPumpControllerForm::OnClickFullVoltageGraph() {
         copy->CopyInst(*sa->PVModule);
         s.SetModule(std::move(copy));
       }
-      if (const TMeteo* meteo = PCVariantMeteo(VCalcul)) {
+      if (const TMeteo* meteo = PCProjectMeteo(VCalcul)) {
         QComboBox* meteos = aTool.MeteoCombo();
         const QSignalBlocker block(meteos);
         const int k = meteos->findText(QString::fromStdString(meteo->NomF));
