@@ -555,9 +555,13 @@ void TPumpControllerForm::BuildInputPage() {
   fVoltPane = new TComponentPlotPane(page, nullptr);
   fVoltPane->setObjectName(QStringLiteral("VOptimisImage"));
   fVoltPane->setMinimumHeight(260);
-  // A click on the drawing studies the voltage again, on the converter's voltage as it now stands.
+  // A click on the drawing is the refresh's sender: the refresh studies the voltage again, on the converter's
+  // voltage as it now stands.
   fVoltPane->View()->installEventFilter(new TPCClickFilter(fVoltPane, [this] {
-    if (ViewVoltagePlot) OnClickVOptimisation(true);
+    if (!ViewVoltagePlot) return;
+    TransferController().SetActualSender(fVoltPane);
+    StoreVariables();
+    TransferController().ClearActualSender();
   }));
   right->addWidget(fVoltPane, 1);
   auto* graphButtons = new QHBoxLayout;
@@ -761,8 +765,9 @@ void TPumpControllerForm::StoreVarInput() {
   for (QWidget* w : {static_cast<QWidget*>(fVoltPane), PCFind<QWidget>(page, "FullGraphBtn"),
                      PCFind<QWidget>(page, "CloseGraphBtn")})
     w->setVisible(ViewVoltagePlot);
-  // A new input voltage typed while the drawing shows: the optimum is sought again (and becomes the voltage).
-  if (ViewVoltagePlot && SenderIs("VMPPMinEdit")) OnClickVOptimisation(false);
+  // A new input voltage typed, or a click on the drawing, while the drawing shows: the optimum is sought again
+  // (and becomes the voltage).
+  if (ViewVoltagePlot && (SenderIs("VMPPMinEdit") || SenderIs("VOptimisImage"))) OnClickVOptimisation(false);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
