@@ -662,9 +662,17 @@ TEST_F(PumpControllerFormTest, AFaultyTypedProfileIsToldAtEachRefreshWithoutAVal
   EXPECT_TRUE(warning->isVisible());
   Type(w->YEdit(last), QStringLiteral("95"));
   EXPECT_FALSE(warning->isVisible()) << "mended";
+  const int before = c.ProfilPIO->NPtsEff;
   QTest::mouseClick(w->InsertButton(), Qt::LeftButton);
   EXPECT_FALSE(w->ValidateButton()->isVisible());
   EXPECT_TRUE(Find<QRadioButton>(dlg, "Efficf_POutRadioB") != nullptr);
+  // The empty row takes the point typed into it: a point of the profile at once.
+  ASSERT_TRUE(w->XEdit(before + 1)->isVisible());
+  const double x = c.ProfilPIO->P(before).X * 1.1 / (c.UnitAff == uikW ? 1000 : 1);
+  Type(w->XEdit(before + 1), QString::number(x, 'f', 2));
+  Type(w->YEdit(before + 1), QStringLiteral("95"));
+  EXPECT_EQ(c.ProfilPIO->NPtsEff, before + 1);
+  EXPECT_FALSE(warning->isVisible()) << warning->text().toStdString();
   dlg.reject();
 }
 
