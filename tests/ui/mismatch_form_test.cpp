@@ -207,10 +207,10 @@ TEST_F(MismatchFormTest, DialogAsAUserWorksIt) {
   RetypeEdit(dlg.WireLengthEdit(), QStringLiteral("20"));
   QTest::keyClick(dlg.WireLengthEdit(), Qt::Key_Tab);
   EXPECT_EQ(dlg.Session().Study().PrincWirelength, 20);
-  // The loss reads as the voltage difference above it: the number, its unit, then the share.
+  // The loss: the number with its unit, then " , ", "i.e." and the share in the language's percent form.
   const QLabel* loss = dlg.findChild<QLabel*>(QStringLiteral("PrincMismLossVLabel"));
   ASSERT_NE(loss, nullptr);
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+\\.\\d W, %1 -?\\d+\\.\\d\\d %$")
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+\\.\\dW , %1 -?\\d+\\.\\d\\d%$")
                                      .arg(QRegularExpression::escape(UiText("IE"))))
                   .match(loss->text())
                   .hasMatch())
@@ -387,6 +387,11 @@ TEST_F(MismatchFormTest, DialogInputDraggedWithTheMouse) {
   QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(dlg.MainView()->mapToGlobal(to)), Qt::NoButton,
                    Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(dlg.MainView(), &move);
+  // While it moves, the input's wire lengths follow its box.
+  auto* average = dlg.findChild<QLabel*>(QStringLiteral("StrLengthAverVLabel"));
+  ASSERT_NE(average, nullptr);
+  EXPECT_NEAR(average->text().section(QLatin1Char(' '), 0, 0).toDouble(), st.AverStringWireLength(2), 0.51)
+      << average->text().toStdString();
   QTest::mouseRelease(dlg.MainView(), Qt::LeftButton, {}, to);
   // Within the width of a pixel of the plan.
   const double pixel = std::fabs(dlg.MainPlot()->AxeX->ValSujP(1) - dlg.MainPlot()->AxeX->ValSujP(0));
@@ -532,7 +537,7 @@ TEST_F(MismatchFormTest, PrincipleResultsShowTheTwoCurvesAndTheirCombination) {
   EXPECT_NEAR(pRef, (p1 + p2) / 2, 0.11);
   // Strings in parallel lose less than their difference of power, but something.
   const QString loss = label("PrincMismLossVLabel")->text();
-  const double lossPct = loss.section(QLatin1Char(' '), -2, -2).toDouble();
+  const double lossPct = loss.section(QLatin1Char(' '), -1).remove(QLatin1Char('%')).toDouble();
   EXPECT_GT(lossPct, 0) << loss.toStdString();
   EXPECT_LT(lossPct, (p1 - p2) * 100 / p1) << loss.toStdString();
   EXPECT_NEAR(loss.section(QLatin1Char('W'), 0, 0).toDouble(), pRef - pm, 0.11) << loss.toStdString();

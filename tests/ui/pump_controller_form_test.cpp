@@ -103,7 +103,7 @@ class PumpControllerFormTest : public tarvik_testing::ComponentFormFixture {
     };
     ComponentFormFixture::Open(bDlg, aController, aVariant);
   }
-  static void Tick(QCheckBox* aBox) {
+  static void Tick(QAbstractButton* aBox) {
     ASSERT_NE(aBox, nullptr);
     QTest::mouseClick(aBox, Qt::LeftButton, {}, QPoint(8, aBox->height() / 2));
   }
@@ -319,6 +319,59 @@ TEST_F(PumpControllerFormTest, TheCategoryDecidesThePagesAndWhereTheThresholdIsT
   QTest::keyClick(type, Qt::Key_Up);
   QTest::keyClick(type, Qt::Key_Tab);
   EXPECT_EQ(ctl->TypeRegulPmp, rpMPPT_Batt);
+  dlg.reject();
+}
+
+// The efficiency page follows the nominal power as it is typed, not only when the category changes.
+TEST_F(PumpControllerFormTest, TheEfficiencyPageFollowsTheNominalPowerTyped) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  ctl->TypeRegulPmp = rpMPPT_DCConv;
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  dlg.SetActivePage("MPPTTab");
+  ASSERT_TRUE(dlg.PageShown("EfficiencyTab"));
+  Type(Find<QLineEdit>(dlg, "PNomEdit"), QStringLiteral("0"));
+  ASSERT_EQ(ctl->Converter->PNomConv, 0);
+  EXPECT_FALSE(dlg.PageShown("EfficiencyTab"));
+  Type(Find<QLineEdit>(dlg, "PNomEdit"), QStringLiteral("1.5"));
+  EXPECT_TRUE(dlg.PageShown("EfficiencyTab"));
+  dlg.reject();
+}
+
+// A voltage typed for a converter the variant's pump holds is refused with the reason, and the edit left.
+TEST_F(PumpControllerFormTest, AnInputVoltageTypedForThePumpsOwnConverterIsTold) {
+  std::unique_ptr<TVCalcul> variant = PumpingVariant(1, 1);
+  ASSERT_TRUE(variant);
+  variant->Systeme->Pump = std::make_unique<TPump>();
+  static_cast<TPump*>(variant->Systeme->Pump.get())->IntegrPCU = cvMPPT;
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  ctl->TypeRegulPmp = rpMPPT_DCConv;
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl, variant.get()));
+  dlg.SetActivePage("MPPTTab");
+  ASSERT_TRUE(Boxes().isEmpty());
+  auto* edit = Find<QLineEdit>(dlg, "VMPPMinEdit");
+  Type(edit, QStringLiteral("210"));
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_TRUE(Boxes().front().contains(UiText("ConvIncludedInPump"))) << Boxes().front().toStdString();
+  EXPECT_EQ(dlg.focusWidget(), nullptr);
+  EXPECT_EQ(ctl->Converter->VMppMin, 210);  // the typed value stays as read back
+  dlg.reject();
+}
+
+// Per cell every threshold and the temperature coefficient show two decimals; for the whole battery one.
+TEST_F(PumpControllerFormTest, TheBatteryThresholdsShowPerCellWithTwoDecimals) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  ctl->TypeRegulPmp = rpBatteryBuff;
+  ctl->RegCoeffTemp = -5.126;
+  ctl->VChDeclRef = 2.376;
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  dlg.SetActivePage("BatteryRegTab");
+  Tick(Find<QRadioButton>(dlg, "BattModeAff1RadioB"));
+  ASSERT_EQ(dlg.BattModeAff, 1);
+  EXPECT_EQ(Find<QLineEdit>(dlg, "BattTempCoeffEdit")->text(), QStringLiteral("-5.13"));
+  EXPECT_EQ(Find<QLineEdit>(dlg, "ChargeTriggOffEdit")->text(), QStringLiteral("2.38"));
   dlg.reject();
 }
 
@@ -577,6 +630,52 @@ TEST_F(PumpControllerFormTest, TheEfficiencyPageRebuildsTheAutomaticProfileAndAT
   dlg.reject();
 }
 
+// The page has no Validate step: a typed output above what the converter can give is checked at once and its fault
+// told at every refresh until mended; Insert shows no Validate button; the columns are headed by the quantities.
+TEST_F(PumpControllerFormTest, AFaultyTypedProfileIsToldAtEachRefreshWithoutAValidateStep) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TConverter& c = *ctl->Converter;
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  dlg.SetActivePage("EfficiencyTab");
+  QCheckBox* build = Find<QCheckBox>(dlg, "BuildProfileCheckB");
+  if (build->isChecked()) Tick(build);
+  ASSERT_FALSE(ctl->Bit(4));
+  TEfficProfileWidget* w = dlg.EfficiencyWidget();
+  ASSERT_NE(w, nullptr);
+  Tick(Find<QRadioButton>(dlg, "POutf_PInRadioB"));
+  ASSERT_EQ(c.ModeAff, caPOutf_PIn);
+  EXPECT_EQ(w->TitXLabel()->text(), UiText("PIn"));
+  EXPECT_EQ(w->TitYLabel()->text(), UiText("POut"));
+  // The last point giving all it takes in: an efficiency of 100 %.
+  const int last = c.ProfilPIO->NPtsEff;
+  Type(w->YEdit(last), w->XEdit(last)->text());
+  auto* warning = Find<QLabel>(dlg, "EffWarningLabel");
+  EXPECT_TRUE(warning->isVisible());
+  EXPECT_FALSE(warning->text().isEmpty());
+  EXPECT_FALSE(w->ValidateButton()->isVisible());
+  Tick(Find<QRadioButton>(dlg, "Efficf_PInRadioB"));
+  ASSERT_EQ(c.ModeAff, caEfficf_PIn);
+  EXPECT_TRUE(warning->isVisible()) << "told again at the next refresh";
+  EXPECT_EQ(w->TitYLabel()->text(), UiText("Efficiency", toCapital) + QStringLiteral(" %"));
+  dlg.StoreVariables();
+  EXPECT_TRUE(warning->isVisible());
+  Type(w->YEdit(last), QStringLiteral("95"));
+  EXPECT_FALSE(warning->isVisible()) << "mended";
+  const int before = c.ProfilPIO->NPtsEff;
+  QTest::mouseClick(w->InsertButton(), Qt::LeftButton);
+  EXPECT_FALSE(w->ValidateButton()->isVisible());
+  EXPECT_TRUE(Find<QRadioButton>(dlg, "Efficf_POutRadioB") != nullptr);
+  // The empty row takes the point typed into it: a point of the profile at once.
+  ASSERT_TRUE(w->XEdit(before + 1)->isVisible());
+  const double x = c.ProfilPIO->P(before).X * 1.1 / (c.UnitAff == uikW ? 1000 : 1);
+  Type(w->XEdit(before + 1), QString::number(x, 'f', 2));
+  Type(w->YEdit(before + 1), QStringLiteral("95"));
+  EXPECT_EQ(c.ProfilPIO->NPtsEff, before + 1);
+  EXPECT_FALSE(warning->isVisible()) << warning->text().toStdString();
+  dlg.reject();
+}
+
 // Delete explains itself (until the user once agrees) and arms a deletion: the next press on a point of the graph
 // takes that point out of the profile, which becomes the user's own.
 TEST_F(PumpControllerFormTest, TheDeleteButtonArmsTheNextPressOnAPointToDeleteIt) {
@@ -761,19 +860,25 @@ TEST_F(PumpControllerFormTest, TheFixedInputVoltageTakesTheOptimum) {
   }
   // Within the demo variant, on its meteo: the drawing takes the place of the output side and the voltage is the
   // optimum, inside the array's MPP range; a voltage typed meanwhile is sought again; Close hides the drawing.
+  // The variant's own controller is edited: its converter is the system's first, whose voltage is the one drawn.
   std::unique_ptr<TVCalcul> variant = PumpingVariant(1, 1, true);
   ASSERT_TRUE(variant);
+  auto* own = dynamic_cast<TPmpController*>(variant->GetMainArray()->SubArrayEff()->Controller.get());
+  ASSERT_NE(own, nullptr);
+  own->TypeRegulPmp = rpDC_DCConv;
   TPumpControllerForm dlg(nullptr);
   dlg.RunVoltageOptimisation = [](QWidget*) { return ADD_FAILURE() << "the tool ran", 0.0; };
-  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl, variant.get()));
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *own, variant.get()));
   dlg.SetActivePage("MPPTTab");
-  c.VMppMin = 10;
+  TConverter& vc = *own->Converter;
+  ASSERT_EQ(variant->Systeme->Converter(0), &vc);
+  vc.VMppMin = 10;
   const double shown = Find<QLineEdit>(dlg, "VMPPMinEdit")->text().toDouble();  // read back at the click
   QTest::mouseClick(Find<QPushButton>(dlg, "VOptimisBtn"), Qt::LeftButton);
   ASSERT_TRUE(dlg.ViewVoltagePlot);
   EXPECT_TRUE(dlg.VoltageOptimisePane()->isVisibleTo(&dlg));
   EXPECT_FALSE(Find<QWidget>(dlg, "OutputSideGroupB")->isVisibleTo(&dlg));
-  const double optimum = c.VMppMin;
+  const double optimum = vc.VMppMin;
   const TSubArray* sa = variant->GetMainArray()->SubArrayEff();
   ASSERT_NE(sa, nullptr);
   // Between the modules' MPP voltages of a hot and of a cold day, times the modules in series.
@@ -791,7 +896,7 @@ TEST_F(PumpControllerFormTest, TheFixedInputVoltageTakesTheOptimum) {
   EXPECT_EQ(points, std::vector<double>{shown});
   const TCurveSetPlot* plot = dlg.VoltageOptimisePlot();
   Type(Find<QLineEdit>(dlg, "VMPPMinEdit"), QStringLiteral("50"));
-  EXPECT_DOUBLE_EQ(c.VMppMin, optimum);
+  EXPECT_DOUBLE_EQ(vc.VMppMin, optimum);
   EXPECT_EQ(dlg.VoltageOptimisePlot(), plot);
   // A click on the drawing studies it again: the point is now the optimum the converter took.
   const auto operPoints = [&dlg] {
@@ -804,7 +909,7 @@ TEST_F(PumpControllerFormTest, TheFixedInputVoltageTakesTheOptimum) {
   EXPECT_EQ(operPoints(), std::vector<double>{50.0});
   QTest::mouseClick(dlg.VoltageOptimisePane()->View(), Qt::LeftButton);
   EXPECT_EQ(operPoints(), std::vector<double>{optimum});
-  EXPECT_DOUBLE_EQ(c.VMppMin, optimum);
+  EXPECT_DOUBLE_EQ(vc.VMppMin, optimum);
   // The full graph opens the tool on the same array and meteo, which it does not let the user change; the voltage
   // stays and the drawing goes.
   bool toolShown = false;
@@ -822,7 +927,7 @@ TEST_F(PumpControllerFormTest, TheFixedInputVoltageTakesTheOptimum) {
   };
   QTest::mouseClick(Find<QPushButton>(dlg, "FullGraphBtn"), Qt::LeftButton);
   EXPECT_TRUE(toolShown);
-  EXPECT_DOUBLE_EQ(c.VMppMin, optimum);
+  EXPECT_DOUBLE_EQ(vc.VMppMin, optimum);
   EXPECT_FALSE(dlg.ViewVoltagePlot);
   QTest::mouseClick(Find<QPushButton>(dlg, "VOptimisBtn"), Qt::LeftButton);
   QTest::mouseClick(Find<QPushButton>(dlg, "CloseGraphBtn"), Qt::LeftButton);
@@ -830,6 +935,20 @@ TEST_F(PumpControllerFormTest, TheFixedInputVoltageTakesTheOptimum) {
   EXPECT_FALSE(dlg.VoltageOptimisePane()->isVisibleTo(&dlg));
   EXPECT_TRUE(Find<QWidget>(dlg, "OutputSideGroupB")->isVisibleTo(&dlg));
   dlg.reject();
+  // Another controller opened within the variant: the point drawn is still the system's converter's voltage.
+  vc.VMppMin = 120;
+  c.VMppMin = 90;
+  TPumpControllerForm other(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(other, *ctl, variant.get()));
+  other.SetActivePage("MPPTTab");
+  QTest::mouseClick(Find<QPushButton>(other, "VOptimisBtn"), Qt::LeftButton);
+  ASSERT_NE(other.VoltageOptimisePlot(), nullptr);
+  std::vector<double> drawn;
+  for (const TContentChannel& ch : other.VoltageOptimisePlot()->Content.Channels)
+    if (ch.Number == 5)
+      for (const TContentPoint& p : ch.Points) drawn.push_back(p.X);
+  EXPECT_EQ(drawn, std::vector<double>{120.0});
+  other.reject();
 }
 
 TEST_F(PumpControllerFormTest, ExportThenPasteRestoresEveryFieldAndATooLongLineIsRefused) {

@@ -613,6 +613,39 @@ TEST_F(PumpFormTest, PointsAreDeletedByARightPressOrTheDeleteButtonNeverTheFirst
   dlg.reject();
 }
 
+// A press drags the point within a millimetre of it only, its read-out shown at once; a click in a threshold edit
+// ends a deletion armed on the curves page, deleting nothing.
+TEST_F(PumpFormTest, APressDragsOnlyThePointWithinAMillimetreAndAThresholdClickEndsTheDeletion) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  pump->PumpType = ptPiston;
+  pump->SetBit(kPmpBitUThresh, true);
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  ShowPage(dlg, kPumpHF_PFCurveTab);
+  TPVModelImage* image = dlg.ProfilImage();
+  TPumpProfilePlot* plot = dlg.ProfilPompePlot();
+  const TProfile* head = pump->GetCurveByType(ppH_F_UParam, 1);
+  const QPoint p3(plot->AxeX->ValPixS(4, false), plot->AxeY->ValPixS(head->Pts[2].Y / 0.0981, false));
+  // 5 pixels below is 1.3 mm: no point there.
+  QTest::mousePress(image, Qt::LeftButton, {}, p3 + QPoint(0, 5));
+  EXPECT_FALSE(plot->ButtonDown);
+  QTest::mouseRelease(image, Qt::LeftButton, {}, p3 + QPoint(0, 5));
+  QTest::mousePress(image, Qt::LeftButton, {}, p3);
+  ASSERT_TRUE(plot->ButtonDown);
+  auto* label = image->findChild<QLabel*>(QStringLiteral("MouseLabel"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->isVisible()) << "the read-out comes with the press";
+  QTest::mouseRelease(image, Qt::LeftButton, {}, p3);
+  const int n = head->NPtsEff;
+  QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("ICDeleteButton")), Qt::LeftButton);
+  ASSERT_TRUE(dlg.DeleteMode);
+  ShowPage(dlg, kPumpThresholdTab);
+  QTest::mouseClick(dlg.Edit("ThreshResEdit"), Qt::LeftButton);
+  EXPECT_FALSE(dlg.DeleteMode);
+  EXPECT_EQ(head->NPtsEff, n);
+  dlg.reject();
+}
+
 TEST_F(PumpFormTest, TheAddButtonInsertsAPointWhereThePlotIsPressedAndDragsIt) {
   std::unique_ptr<TPump> pump = DemoPump();
   TPumpForm dlg(nullptr);

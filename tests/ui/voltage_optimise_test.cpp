@@ -448,6 +448,17 @@ TEST_F(VoltageOptimiseForm, OpenReachesTheMeteoWindowAndTheModuleDialog) {
   QTest::mouseClick(dlg.ModuleOpenButton(), Qt::LeftButton);
   EXPECT_EQ(edited, dlg.Session().Module());
 
+  // A file added from the meteo window: the list is read again and offers it.
+  const std::filesystem::path added = fMeteo[1].parent_path() / "VoltOptC_TMY3.MET";
+  dlg.OpenMeteoFile = [&](const std::string&) {
+    std::filesystem::copy_file(fMeteo[1], added);
+    if (TListeObjetsPV* list = DatabaseListOfType(pvMeteo)) (void)list->AddFromNomFich(added.filename().string());
+  };
+  ASSERT_EQ(Line(dlg.MeteoCombo(), QStringLiteral("VoltOptC_TMY3.MET")), -1);
+  QTest::mouseClick(dlg.MeteoOpenButton(), Qt::LeftButton);
+  EXPECT_GE(Line(dlg.MeteoCombo(), QStringLiteral("VoltOptC_TMY3.MET")), 0);
+  ASSERT_TRUE(VOPick(dlg.MeteoCombo(), QStringLiteral("VoltOptA_TMY3.MET")));
+
   // The file deleted in the meteo window: the tool goes on with the other one.
   dlg.OpenMeteoFile = [&](const std::string& aPath) { std::filesystem::remove(aPath); };
   QTest::mouseClick(dlg.MeteoOpenButton(), Qt::LeftButton);

@@ -128,10 +128,10 @@ void TPumpProfilePlot::Paint() {
   TCurveSetPlot::Paint();
 }
 
-int TPumpProfilePlot::PointNear(int px, int py) const {
+int TPumpProfilePlot::PointNear(int px, int py, double aMm) const {
   if (fSession.EditProfile == nullptr) return 0;
   double dist = 0;
-  return NoPointProche(1, px, py, 1.5, dist);
+  return NoPointProche(1, px, py, aMm, dist);
 }
 
 void TPumpProfilePlot::OnButtonDown(int aNoPoint) {

@@ -48,8 +48,9 @@ class TPumpProfilePlot : public TCurveSetPlot {
   // Decimals of x, of y and of the other kind's y in the dialog's table of points, kept here by the dialog.
   uint8_t NDecX = 1, NDecY = 1, NDecZ = 1;
 
-  // The point of the highlighted curve within 1.5 mm of the pixel (from 1), 0 when none.
-  int PointNear(int px, int py) const;
+  // The point of the highlighted curve within aMm millimetres of the pixel (from 1), 0 when none: the drag takes
+  // its point within 1.5 mm, the dialog's press within 1.0 mm.
+  int PointNear(int px, int py, double aMm = 1.5) const;
   // The drag of point aNoPoint begins (nothing for 0).
   void OnButtonDown(int aNoPoint);
   // True when the dragged point moved; the owner then draws the plot again.

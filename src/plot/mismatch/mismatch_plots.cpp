@@ -133,7 +133,7 @@ TCurveSetContent MismTableContent(const TMismatchStrings& aStudy) {
     p.AddXY(x, y + w);
     return p;
   };
-  MismAddRect(c, rect(0.5, 0.5, length, width), kMismBlack, TContentLine::clDouble, number);
+  MismAddRect(c, rect(0.5, 0.5, length, width), kMismBlack, TContentLine::clTriple, number);
   const int32_t along = aStudy.NbModInStrWidth > 0 ? (aStudy.NModSerieMism - 1) / aStudy.NbModInStrWidth + 1 : 0;
   const int32_t across = aStudy.NbModInStrWidth * aStudy.NbStrInTable;
   if (along <= 0 || across <= 0) return c;
@@ -146,6 +146,64 @@ TCurveSetContent MismTableContent(const TMismatchStrings& aStudy) {
   }
   return c;
 }
+
+namespace {
+
+// What a string, an inverter and the study draw of themselves on the layout: drawn here, since the study's tools
+// sit below the plots and draw nothing.
+// A string: its outline in aPen over aFill, its number in its middle while the table's width leaves room for it.
+void PlotString(TCurveSetContent& bContent, const TModulestring& aString, double aTableWidth, uint32_t aPen,
+                uint32_t aFill, int& bNumber) {
+  TContentArea area;
+  for (const TPoint2D& p : aString.Sommets.Points()) area.Points.push_back({p.X, p.Y});
+  area.Color = aFill;
+  bContent.Areas.push_back(std::move(area));
+  MismAddRect(bContent, aString.Sommets, aPen, TContentLine::clSingle, bNumber);
+  TContentText label{T("Str_Short") + "#" + std::to_string(aString.NoString),
+                     {aString.Sommets.P(1)->X + aString.Length / 2, aString.Sommets.P(1)->Y + aString.Width / 2}, 0, 0,
+                     1};
+  label.SpanY = aTableWidth;
+  label.MinSpanMm = 2.5;
+  bContent.Texts.push_back(std::move(label));
+}
+
+// An inverter: its box in aPen over aFill, its number centred in it while the box is 5 mm wide on the page.
+void PlotInverter(TCurveSetContent& bContent, const TMismInverter& aInverter, uint32_t aPen, uint32_t aFill,
+                  int& bNumber) {
+  TPoly2D box;
+  box.AddXY(aInverter.OrigX, aInverter.OrigY);
+  box.AddXY(aInverter.OrigX + aInverter.Length, aInverter.OrigY);
+  box.AddXY(aInverter.OrigX + aInverter.Length, aInverter.OrigY + aInverter.Width);
+  box.AddXY(aInverter.OrigX, aInverter.OrigY + aInverter.Width);
+  TContentArea area;
+  for (const TPoint2D& p : box.Points()) area.Points.push_back({p.X, p.Y});
+  area.Color = aFill;
+  bContent.Areas.push_back(std::move(area));
+  MismAddRect(bContent, box, aPen, TContentLine::clSingle, bNumber);
+  TContentText label{"#" + std::to_string(aInverter.NoInverter),
+                     {aInverter.OrigX + aInverter.Length / 2, aInverter.OrigY + aInverter.Width / 2}, 0, 0, 1, aPen};
+  label.SpanX = aInverter.Length;  // a box too small on the page keeps no number
+  label.MinSpanMm = 5;
+  bContent.Texts.push_back(std::move(label));
+}
+
+// The wiring of input aNoInv, in green at pen width 2.
+void PlotConnexions(TCurveSetContent& bContent, const TMismatchStrings& aStudy, int aNoInv, int& bNumber) {
+  for (const TMismSegment& s : MismInputWiring(aStudy, aNoInv)) {
+    TContentChannel ch;
+    ch.Number = bNumber++;
+    ch.Color = kMismGreen;
+    ch.Line = TContentLine::clDouble;
+    ch.Points = {{s.X1, s.Y1}, {s.X2, s.Y2}};
+    bContent.Channels.push_back(std::move(ch));
+  }
+}
+
+// Fills as $BBGGRR: light grey strings, the selected input's pale blue; pale green inverters, the selected pink.
+constexpr uint32_t kMismStringFill = 0xE2E2E2, kMismSelStringFill = 0xF8E8DE, kMismInvFill = 0xB0FFB0,
+                   kMismSelInvFill = 0xFF80FF;
+
+}  // namespace
 
 TCurveSetContent MismLayoutContent(const TMismatchStrings& aStudy) {
   TCurveSetContent c;
@@ -162,41 +220,18 @@ TCurveSetContent MismLayoutContent(const TMismatchStrings& aStudy) {
   int number = 1;
   const int32_t n = aStudy.NInverters();
   const TMismInverter* sel = aStudy.MismInverter(aStudy.NoInvSel);
-  if (n > 0 && sel != nullptr) {
+  // The strings only while an input is selected; the inverters always.
+  if (n > 0 && sel != nullptr)
     for (const auto& s : aStudy.ModuleStrings) {
       const bool mine = n > 1 && s->NoString >= sel->NoStrBeg && s->NoString <= sel->NoStrEnd;
-      MismAddRect(c, s->Sommets, mine ? kMismBlue : kMismBlack, TContentLine::clSingle, number);
-      // Its number in its middle, while the table's width leaves room for it.
-      TContentText label{T("Str_Short") + "#" + std::to_string(s->NoString),
-                         {s->Sommets.P(1)->X + s->Length / 2, s->Sommets.P(1)->Y + s->Width / 2}, 0, 0, 1};
-      label.SpanY = aStudy.GetTableWidth();
-      label.MinSpanMm = 2.5;
-      c.Texts.push_back(std::move(label));
+      PlotString(c, *s, aStudy.GetTableWidth(), mine ? kMismBlue : kMismBlack,
+                 mine ? kMismSelStringFill : kMismStringFill, number);
     }
-  }
   for (const auto& inv : aStudy.MismInverters) {
-    TPoly2D box;
-    box.AddXY(inv->OrigX, inv->OrigY);
-    box.AddXY(inv->OrigX + inv->Length, inv->OrigY);
-    box.AddXY(inv->OrigX + inv->Length, inv->OrigY + inv->Width);
-    box.AddXY(inv->OrigX, inv->OrigY + inv->Width);
     const bool selected = n > 1 && inv->NoInverter == aStudy.NoInvSel;
-    MismAddRect(c, box, selected ? kMismViolet : kMismDarkGreen, TContentLine::clSingle, number);
-    TContentText label{"#" + std::to_string(inv->NoInverter), {inv->OrigX + inv->Length / 2, inv->OrigY + inv->Width / 2},
-                       0, -1.5, 1, selected ? kMismViolet : kMismDarkGreen};
-    label.SpanX = inv->Length;  // a box too small on the page keeps no number
-    label.MinSpanMm = 5;
-    c.Texts.push_back(std::move(label));
+    PlotInverter(c, *inv, selected ? kMismViolet : kMismDarkGreen, selected ? kMismSelInvFill : kMismInvFill, number);
   }
-  if (sel != nullptr)
-    for (const TMismSegment& s : MismInputWiring(aStudy, aStudy.NoInvSel)) {
-      TContentChannel ch;
-      ch.Number = number++;
-      ch.Color = kMismGreen;
-      ch.Line = TContentLine::clDouble;
-      ch.Points = {{s.X1, s.Y1}, {s.X2, s.Y2}};
-      c.Channels.push_back(std::move(ch));
-    }
+  if (sel != nullptr) PlotConnexions(c, aStudy, aStudy.NoInvSel, number);
   return c;
 }
 
@@ -438,6 +473,8 @@ TCurveSetContent MismDistribContent(const TMismatchStrings& aStudy) {
   double longest = wiring ? std::max(aStudy.MaxStringWireLength(aStudy.NoInvSel), h.Step) : 0;
   for (size_t i = 0; wiring && i < h.Counts.size(); ++i)
     if (h.Counts[i] > 0) longest = std::max(longest, h.Origin + h.Step * (static_cast<double>(i) + 0.5));
+  // The wire lengths in metres are titled by the key of the string's wire length: "StringLength" is the string's
+  // length in modules (the dialog's row), which would read wrongly against metres.
   c.AxisX = wiring ? MismAxis("StringWireLength", uim, 0, longest, 0)
                    : MismAxis("VoltageMismatch", uiPCent, h.Origin, -h.Origin, 0);
   if ((aStudy.MismatchMode == mmGaussianDistrib || aStudy.MismatchMode == mmVSquareDistrib) && aStudy.StringsMismList) {

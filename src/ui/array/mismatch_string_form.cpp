@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <QButtonGroup>
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,6 +43,9 @@ namespace tarvik::ui {
 namespace {
 
 QString MismNum(double v, int aDec) { return QString::fromStdString(ReStrN(v, static_cast<uint8_t>(aDec))); }
+// A unit's name as the unit services give it, after a blank.
+QString MismUnit(tUnitIdent aUnit) { return QLatin1Char(' ') + QString::fromStdString(TUnits::UName(aUnit)); }
+QString MismPercent(double v, int aDec) { return QString::fromStdString(PercentStr(v, 0, aDec)); }
 
 // The edits' width in digits.
 constexpr int kMismEditDigits = 10;
@@ -270,6 +274,8 @@ QWidget* TMismatchStringForm::BuildPrinciplePlots() {
 void TMismatchStringForm::BuildGraphChoice(QVBoxLayout* aLeft) {
   fGraphBox = new QGroupBox(this);
   auto* gb = new QHBoxLayout(fGraphBox);
+  // A sixth choice beside the five: the curves of an input's strings, which the study draws, would otherwise never
+  // be shown (the IV choice paints the input as one array).
   fGraphFrame = MismRadios(fGraphBox, fGraph,
                            {{pkAuto, "AutomaticWhenEnteringPanel"}, {pkTable, "OneTableAdjust"},
                             {pkLayout, "FullArrayLayout"}, {pkIVStrings, "StringIVCurves"}, {pkIVMismatch, "IVCurves"},
@@ -538,10 +544,12 @@ void TMismatchStringForm::ConnectHandlers() {
   });
   // Inputs are dragged on the plan.
   fMainView->MousePressed = [this](int aX, int aY) {
-    if (fSession->PlotKindEff != pkLayout || TransferController().RestoreVariables() != 0) return;
-    double x = 0, y = 0;
-    fMainPlot->DataAt(aX, aY, x, y);
-    fSession->PressOnPlan(x, y);
+    if (TransferController().RestoreVariables() != 0) return;
+    if (fSession->PlotKindEff == pkLayout) {
+      double x = 0, y = 0;
+      fMainPlot->DataAt(aX, aY, x, y);
+      fSession->PressOnPlan(x, y);
+    }
     StoreVariables(TMismSender::msNone);
   };
   fMainView->MouseMoved = [this](int aX, int aY) {
@@ -551,6 +559,7 @@ void TMismatchStringForm::ConnectHandlers() {
     fSession->DragOnPlan(x, y);
     TransferController().StoreVariable(kMismatchInvXId);
     TransferController().StoreVariable(kMismatchInvYId);
+    ShowInverterInfo();
     ShowGraph();
   };
   fMainView->MouseReleased = [this](int, int) {
@@ -618,6 +627,8 @@ void TMismatchStringForm::OnExecute() {
     }
   }
   tc.AddRecInt(kMismatchSubArrayId, s.NoSubArray, fSubArrayCombo, tcoUseItemPointer);
+  // At least one module and one string: an empty string or array has no curve to build and divides by its count;
+  // the upper bounds keep the plan to what can be built and drawn.
   tc.AddRecInt(kMismatchStringLengthId, 1, 1000, s.NModSerieMism, fStringLength);
   tc.AddRecInt(kMismatchTotalStringsId, 1, 100000, s.NStringsChMism, fTotalStrings);
   tc.AddRecAngle(kMismatchTiltId, 5, 1, 5, 50, [&s] { return s.PlaneTilt; }, [&s](double v) { s.PlaneTilt = v; }, fTilt,
@@ -645,8 +656,11 @@ void TMismatchStringForm::OnExecute() {
   tc.AddRecReal(kMismatchInvYId, 6, 2, 0, 0, 1, s.YPosInverter, fInvY);
   {
     const QSignalBlocker block(fWireSection);
-    for (int32_t i = TWire::NoSectionMin(10, wmCopper); i <= 33; ++i)
+    for (int32_t i = TWire::NoSectionMin(10, wmCopper); i <= 33; ++i) {
+      // Each section in its own colour, white for all of them: the list's items say it as their background.
       fWireSection->addItem(MismNum(TWire::Section(i), i <= 2 ? 1 : 0) + QStringLiteral(" mm²"), i);
+      fWireSection->setItemData(fWireSection->count() - 1, QColor(Qt::white), Qt::BackgroundRole);
+    }
   }
   tc.AddRecInt(kMismatchWireSectionId, s.NoWireSection, fWireSection, tcoUseItemPointer);
   // The spread's two shapes share the study's mode with the real system's wires, which has no button here: in
@@ -757,8 +771,10 @@ void TMismatchStringForm::StoreVariables(TMismSender aSender) {
   if (const QWidget* sender = TransferController().ActualSender(); sender != nullptr && !fTestLabel->isHidden())
     fTestLabel->setText(sender->objectName());
   ShowGraph();
+  const QWidget* logSender = TransferController().ActualSender();
   WriteLogMsg("NoSubArray = " + std::to_string(s.NoSubArray) + ", array's sub-array = " +
-                  std::to_string(session.Array() != nullptr ? session.Array()->NoSubArrayEff() : 0),
+                  std::to_string(session.Array() != nullptr ? session.Array()->NoSubArrayEff() : 0) + ", sender = " +
+                  (logSender != nullptr ? logSender->objectName().toStdString() : std::string()),
               "TMismatchStringForm", "StoreVariables", ltDev);
   TransferController().StoreVariables();
 }
@@ -799,9 +815,9 @@ void TMismatchStringForm::ShowPrincipleResults() {
   const QString hint = UiText("AssumingXXmm2CopperWire", toCapital).replace(QStringLiteral("{1}"), QStringLiteral("2.5"));
   for (QWidget* w : std::initializer_list<QWidget*>{fPrincLengthLabel, fPrincLength, fPrincResLabel, fPrincResValue})
     w->setToolTip(hint);
-  fPrincResValue->setText(MismNum(r.WiringRes, 0) + QStringLiteral(" mOhm"));
-  fVoltDiffValue->setText(r.Valid ? MismNum(r.VoltDiff, 1) + QStringLiteral(" V, ") + UiText("IE") +
-                                        QStringLiteral(" ") + MismNum(r.VoltDiffPct, 1) + QStringLiteral(" %")
+  fPrincResValue->setText(MismNum(r.WiringRes, 0) + MismUnit(uimOhm));
+  fVoltDiffValue->setText(r.Valid ? MismNum(r.VoltDiff, 1) + MismUnit(uiV) + QStringLiteral(", ") + UiText("IE") +
+                                        QLatin1Char(' ') + MismPercent(r.VoltDiffPct, 1)
                                   : QString());
   // The rows: two strings and their parallel combination against their mean, or two modules (or the rest of a
   // string and its weaker module) and their series combination against their sum.
@@ -820,13 +836,14 @@ void TMismatchStringForm::ShowPrincipleResults() {
   for (size_t k = 0; k < 4; ++k) {
     fPrincRowCaptions[k]->setText(rows[static_cast<int>(k)]);
     const double p = k < 3 ? r.P[k] : r.PRef;
-    fPrincPower[k]->setText(r.Valid ? MismNum(p, 1) + QStringLiteral(" W") : QString());
+    fPrincPower[k]->setText(r.Valid ? MismNum(p, 1) + MismUnit(uiW) : QString());
     if (k == 3) break;
-    fPrincVoltage[k]->setText(r.Valid ? MismNum(r.V[k], 1) + QStringLiteral(" V") : QString());
-    fPrincCurrent[k]->setText(r.Valid ? MismNum(r.I[k], 2) + QStringLiteral(" A") : QString());
+    fPrincVoltage[k]->setText(r.Valid ? MismNum(r.V[k], 1) + MismUnit(uiV) : QString());
+    fPrincCurrent[k]->setText(r.Valid ? MismNum(r.I[k], 2) + MismUnit(uiA) : QString());
   }
-  fPrincLossValue->setText(r.Valid ? MismNum(r.LossW, 1) + QStringLiteral(" W, ") + UiText("IE") + QStringLiteral(" ") +
-                                         MismNum(r.LossPct, 2) + QStringLiteral(" %")
+  fPrincLossValue->setText(r.Valid ? MismNum(r.LossW, 1) + QString::fromStdString(TUnits::UName(uiW)) +
+                                         QStringLiteral(" , ") + UiText("IE") + QLatin1Char(' ') +
+                                         MismPercent(r.LossPct, 2)
                                    : QString());
 }
 
@@ -836,12 +853,12 @@ void TMismatchStringForm::ShowInverterInfo() {
   SetCaption(fNbInvLabel, {r.MultiMPPT ? "NumberOfMPPTInputs" : "NumberOfInverters", toCapital});
   SetCaption(fInvNStringLabel, {r.MultiMPPT ? "NbStringsPerMPPT" : "NbStringsPerInverter", toCapital});
   fInvModelValue->setText(r.Valid ? QString::fromStdString(r.Model) : QString());
-  fInvPNomValue->setText(r.Valid ? MismNum(r.PNom, 0) + QStringLiteral(" kW") : QString());
-  fInvPackValue->setText(r.Valid ? MismNum(r.PPack, 0) + QStringLiteral(" kW") : QString());
+  fInvPNomValue->setText(r.Valid ? MismNum(r.PNom, 0) + MismUnit(uikW) : QString());
+  fInvPackValue->setText(r.Valid ? MismNum(r.PPack, 0) + MismUnit(uikW) : QString());
   fInvNStringValue->setText(r.Valid ? QString::number(r.NStrings) : QString());
-  fInvPerStringValue->setText(r.Valid ? MismNum(r.PPerString, 1) + QStringLiteral(" kW") : QString());
-  fStrLengthAverValue->setText(r.Valid ? MismNum(r.WireAverage, 0) + QStringLiteral(" m") : QString());
-  fStrLengthTotalValue->setText(r.Valid ? MismNum(r.WireTotal, 0) + QStringLiteral(" m") : QString());
+  fInvPerStringValue->setText(r.Valid ? MismNum(r.PPerString, 1) + MismUnit(uikW) : QString());
+  fStrLengthAverValue->setText(r.Valid ? MismNum(r.WireAverage, 0) + MismUnit(uim) : QString());
+  fStrLengthTotalValue->setText(r.Valid ? MismNum(r.WireTotal, 0) + MismUnit(uim) : QString());
 }
 
 void TMismatchStringForm::OnZoom(double aFactor) {

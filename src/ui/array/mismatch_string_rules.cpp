@@ -249,6 +249,11 @@ void TMismatchSession::DragOnPlan(double aX, double aY) {
   fStudy.XPosInverter = inv->OrigX;
   fStudy.YPosInverter = inv->OrigY;
   fStudy.NoInvSelA = fStudy.NoInvSel;
+  // The input's wire lengths follow its box.
+  if (InverterInfo.Valid) {
+    InverterInfo.WireAverage = fStudy.AverStringWireLength(fStudy.NoInvSel);
+    InverterInfo.WireTotal = InverterInfo.WireAverage * fStudy.NStringsInv(fStudy.NoInvSel);
+  }
 }
 
 std::vector<std::string> TMismatchSession::InverterItems() const {

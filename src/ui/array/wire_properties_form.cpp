@@ -211,9 +211,11 @@ void TWirePropertiesForm::FillCurrencyBox() {
 }
 
 void TWirePropertiesForm::OnClickRates() {
-  if (TCurrenciesForm::Run(this) != mrOk) return;
-  FillCurrencyBox();
-  TransferController().StoreVariables();
+  // The prices typed in the rows are the wiring's before the rates change.
+  if (TransferController().RestoreVariables() != 0) return;
+  CopyRowsToPrices();
+  if (TCurrenciesForm::Run(this) == mrOk) FillCurrencyBox();
+  StoreVariables();
 }
 
 void TWirePropertiesForm::StoreVariables() {

@@ -111,6 +111,15 @@ TEST(MismatchPlots, PlanShowsStringsInputsAndTheSelectedWiring) {
     const TModulestring& s3 = *f.Study.ModuleString(3);
     EXPECT_NEAR(content.Texts[2].At.X, s3.Sommets.P(1)->X + s3.Length / 2, 1e-9);
     EXPECT_NEAR(content.Texts[2].At.Y, s3.Sommets.P(1)->Y + s3.Width / 2, 1e-9);
+    // Filled under the outlines: the strings light grey, the selected input's pale blue; the boxes pale green,
+    // the selected one of several pink. The box's number stands at its centre.
+    ASSERT_EQ(content.Areas.size(), 4 + static_cast<size_t>(c.inputs)) << c.inputs;
+    for (size_t k = 0; k < 4; ++k)
+      EXPECT_EQ(content.Areas[k].Color, content.Channels[k].Color == 0xFF0000 ? 0xF8E8DEu : 0xE2E2E2u) << k;
+    for (size_t k = 4; k < 4 + static_cast<size_t>(c.inputs); ++k)
+      EXPECT_EQ(content.Areas[k].Color, c.inputs > 1 && k == 3 + static_cast<size_t>(c.inputs) ? 0xFF80FFu : 0xB0FFB0u)
+          << c.inputs << " " << k;
+    EXPECT_EQ(content.Texts.back().OffsetYmm, 0);
     EXPECT_EQ(content.Texts.back().Text, "#" + std::to_string(c.inputs));
     EXPECT_NEAR(content.Texts.back().SpanX, 1.8, 1e-9);
     EXPECT_DOUBLE_EQ(content.Texts.back().MinSpanMm, 5);
@@ -161,6 +170,7 @@ TEST(MismatchPlots, OneTableColouredByString) {
   const TCurveSetContent c = MismTableContent(f.Study);
   const size_t along = 5;  // 10 modules on 2 rows
   ASSERT_EQ(c.Channels.size(), 1 + 6 * along);
+  EXPECT_EQ(c.Channels[0].Line, TContentLine::clTriple);  // the table's outline
   const uint32_t expected[] = {0xA00000, 0xA00000, 0x0080FF, 0x0080FF, 0x008000, 0x008000};
   for (size_t row = 0; row < 6; ++row)
     for (size_t k = 0; k < along; ++k) EXPECT_EQ(c.Channels[1 + row * along + k].Color, expected[row]) << row;

@@ -70,12 +70,13 @@ TEffProfRefresh TEfficProfileEditor::Refresh(const TEffProfCause& aCause) {
   p.P(1).X = c.PThresh;
   p.P(1).Y = 0;
   if (aCause.ByRowEdit) SetProfilAuto(false);
+  if (!ValidateStep) c.ProfilState = 0;
   // The check sorts the profile: points being typed keep their order until Validate.
   const bool checked = c.ProfilState <= kEffProfStateValidated;
   const bool profileOk = checked && c.VerifEfficProfile(0).HasNoErrorOrWarning();
   if (!checked) {
   } else if (ProfilAuto()) {
-    if (!profileOk || aCause.ByAutoControl) (void)c.SetAutoProfile(0, false);
+    if ((ValidateStep && !profileOk) || aCause.ByAutoControl) (void)c.SetAutoProfile(0, false);
   } else if (profileOk) {
     c.SetMaxAndEuroEfficiencies();
   }

@@ -105,6 +105,9 @@ class TEfficProfileEditor {
   // The Delete button arms a deletion (ArmDelete, after its explanation while DeleteMess holds) rather than only
   // telling the right click; the pump controller's page works so.
   bool DeleteByButton = false;
+  // False: no Validate step (the pump controller's page): typed and inserted points are checked at each refresh,
+  // and an automatic profile is rebuilt only when its box or one of its two efficiencies changed.
+  bool ValidateStep = true;
 
   // Mouse on the plot, in data coordinates. A right press deletes the point under it (while more than 3 remain)
   // or inserts one there; a press on a point starts its drag.

@@ -256,10 +256,14 @@ TEffProfRefresh TEfficProfileWidget::Refresh(bool aByAutoControl) {
   if (GridInverterTable) {
     fTitX->setText(UiText(c.ModeAff == caEfficf_POut ? "POut_AC" : "PIn_DC"));
     fTitY->setText(t.EfficiencyY ? UiText("Effic_Short") + QStringLiteral(" [%]") : UiText("POut_AC"));
-  } else {
+  } else if (BracketUnitTitles) {
     fTitX->setText(UiText(t.ColX) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
     fTitY->setText(t.EfficiencyY ? UiText(t.ColY, toCapital) + QStringLiteral(" [%]")
                                  : UiText(t.ColY) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
+  } else {
+    fTitX->setText(UiText(t.ColX));
+    fTitY->setText(t.EfficiencyY ? UiText("Efficiency", toCapital) + QLatin1Char(' ') + ComponentUnit(uiPCent)
+                                 : UiText(t.ColY));
   }
   const bool editable = fEditor.Editable();
   for (int i = 1; i <= fRows; ++i) {

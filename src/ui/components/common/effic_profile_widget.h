@@ -75,6 +75,9 @@ class TEfficProfileWidget : public QWidget {
   // The table back into the profile; an output above its input is reported (and set to the input).
   void WriteBack();
   void SetTextLanguage();
+  // False: the column titles are the quantities' names alone, the efficiency's with its unit ("Efficiency %"), as
+  // the pump controller's page heads them; true: each with its unit in brackets.
+  bool BracketUnitTitles = true;
   // The page was entered: the warning of a failing profile may be shown again.
   void OnEnterPage() { fEditor.NWarnings = 0; }
 

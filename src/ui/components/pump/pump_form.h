@@ -86,6 +86,8 @@ inline constexpr int kPumpIVProfileId = 205, kPumpDataSetId = 206, kPumpAvParamI
 inline constexpr int kPumpCurveParamId = 301, kPumpXId = 310, kPumpYId = 330, kPumpZId = 350;  // + row 1..8
 inline constexpr int kPumpThrId = 400;  // 401..406
 inline constexpr int kPumpThrVoltDefId = 410, kPumpThrResId = 411;
+// The property of the edits whose click ends an armed point deletion (and deletes the point of a value row).
+inline constexpr const char* kPumpEndsPointDelete = "EndsPointDelete";
 inline constexpr int kPumpWidthId = 501, kPumpDepthId = 502, kPumpHeightId = 503, kPumpWeightId = 504;
 inline constexpr int kPumpCommentId = 601, kPumpPriceDateId = 611, kPumpUnitPriceId = 613, kPumpQ1Id = 617;
 inline constexpr int kPumpPlotTypeId = 700;  // 701..709

@@ -327,6 +327,7 @@ void TPumpForm::BuildCurves(QWidget* aTab) {
     for (int c = 0; c < 3; ++c) {
       QLineEdit* e = PumpBuildEdit(vg, QStringLiteral("%1%2Edit").arg(QLatin1Char("XYZ"[c])).arg(r));
       vl->addWidget(e, r, c + 1);
+      e->setProperty(kPumpEndsPointDelete, true);
       e->installEventFilter(this);
     }
   }
@@ -410,6 +411,13 @@ void TPumpForm::BuildThresholds(QWidget* aTab) {
   PumpScaleButtons(fThrImage, fThrScale, "ThrHorizUpDown", "ThrVertUpDown",
                    [this](int aAxis, bool aNext) { OnClickPlotScale(true, aAxis, aNext); });
   fThrImage->installEventFilter(this);
+  // A click in a threshold edit ends a deletion armed on the curves page, as a click in the value table does.
+  for (const char* n : {"ThrIStartHMinEdit", "ThrIStartHMedEdit", "ThrIStartHMaxEdit", "ThrVStopHMinEdit",
+                        "ThrVStopHMedEdit", "ThrVStopHMaxEdit", "ThreshResEdit"})
+    if (auto* e = aTab->findChild<QLineEdit*>(QLatin1String(n))) {
+      e->setProperty(kPumpEndsPointDelete, true);
+      e->installEventFilter(this);
+    }
 }
 
 void TPumpForm::BuildSizes(QWidget* aTab) {

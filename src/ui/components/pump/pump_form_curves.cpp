@@ -203,6 +203,8 @@ void TPumpForm::OnClickInsert() {
                      UiText("InsertingNewPoint"), kMbInformationOkCancel) != kIdOk)
     return;
   if (TransferController().RestoreVariables() != 0) return;
+  // The hand is shown over the plot, where the armed press acts: a cursor of the whole screen would stay over
+  // every window until that press.
   fProfilImage->setCursor(Qt::PointingHandCursor);
   InsertMode = 2;
   InsertMess = false;
@@ -223,7 +225,7 @@ void TPumpForm::OnClickDelete() {
 void TPumpForm::OnMouseDownProfile(bool aRight, int aX, int aY) {
   if (!fProfilPlot || TransferController().RestoreVariables() != 0) return;
   TPumpCurveSession& s = *fCurves;
-  int drag = fProfilPlot->PointNear(aX, aY);
+  int drag = fProfilPlot->PointNear(aX, aY, 1.0);
   if (aRight) {
     if (drag != 0) {
       if (s.EditProfile != nullptr && s.EditProfile->NPtsEff > 3) DeleteMode = true;
@@ -247,7 +249,11 @@ void TPumpForm::OnMouseDownProfile(bool aRight, int aX, int aY) {
     StoreVariables();
     fProfilImage->unsetCursor();
   }
-  if (drag != 0) fProfilPlot->OnButtonDown(drag);
+  // The drag opens its label and takes the point to the pressed pixel at once, before any move.
+  if (drag != 0) {
+    fProfilPlot->OnButtonDown(drag);
+    OnMouseMoveProfile(aX, aY);
+  }
   InsertMode = 0;
 }
 
@@ -305,8 +311,8 @@ void TPumpForm::OnClickPlotScale(bool aThresholds, int aAxis, bool aNext) {
 bool TPumpForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   // A picture paints what its last drawing made: the buttons go where that drawing asked.
   if (aEvent->type() == QEvent::Paint && (aWatched == fProfilImage || aWatched == fThrImage)) PlaceScaleButtons();
-  if (aEvent->type() == QEvent::MouseButtonPress && ActivePage() == kPumpInputCurvesTab)
-    if (auto* e = qobject_cast<QLineEdit*>(aWatched)) {
+  if (aEvent->type() == QEvent::MouseButtonPress)
+    if (auto* e = qobject_cast<QLineEdit*>(aWatched); e != nullptr && e->property(kPumpEndsPointDelete).toBool()) {
       const QString n = e->objectName();
       int row = 0;
       // Only the X and Y cells name a point; the first point is never deleted.

@@ -210,6 +210,8 @@ void TPumpControllerForm::StoreVariables() {
   SetPageShown("BackUpTab", false);
   if (auto* l = Page("BackUpTab")->findChild<QLabel*>(QStringLiteral("CommentBackUpLabel")))
     l->setText(QString::fromStdString(c.Commercial->Manuf_Model()));
+  // The converter's nominal power is typed on the Input page: the efficiency page follows it at each refresh.
+  SetPageShown("EfficiencyTab", PmpCtlShowsEfficiencyPage(c));
   if (c.Converter) {
     fPages->setTabText(fPages->indexOf(Page("MPPTTab")),
                        UiText(c.Converter->ModeOper == cvDCDC ? "DCDCConverter" : "MPPTconverter", toCapital));
@@ -230,10 +232,12 @@ void TPumpControllerForm::OnVariableChanged() {
   // not used.
   const TPump* pump = VariantPump();
   if (pump != nullptr && pump->IntegrPCU != cvNone &&
-      (SenderIs("VMPPMinEdit") || SenderIs("VMPPMaxEdit") || SenderIs("VAbsMaxEdit"))) {
+      (SenderIs("VMPPMinEdit") || SenderIs("VMPPMaxEdit") || SenderIs("VAbsMaxEdit") || SenderIs("MaxEfficEdit") ||
+       SenderIs("EuroEfficEdit"))) {
     MessageBoxSafe(UiText("ConvIncludedInPump", toPointAfter) + QStringLiteral("\n\n") +
                        UiText("ConvParamInPump", toPointAfter),
                    UiText("Error", toCapital), kMbWarningOk);
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
   }
   if (SenderIs("TypeRegulCBox") || SenderIs("PCUDefinedHereRadioB") || SenderIs("PCUWithPumpRadioB")) {
     TComponentForm::OnVariableChanged();
@@ -281,7 +285,7 @@ int TPumpControllerForm::CanClose() {
   const bool diff = c.IsEqual(*fAtOpen->AtOpen(), 0xFFFFFFFFu, true) != 0;
   if (TCommercial* k = c.Commercial.get()) c.Comment = k->Manufacturer + "\t" + k->Model + "\t" + k->DataSource;
   const tErrorRec check = c.VerifPumpController(VerifOptions, ecNone, nullptr);
-  if (check.ErrCode != ecNone && check.HasErrorOrWarning()) {
+  if (check.ErrCode != ecNone) {
     MessageBoxSafe(QString::fromStdString(check.EMessage), UiText("Error", toCapital), kMbWarningOk);
     return mrNone;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +33,7 @@
 #include "plot/content/curve_set_plot.h"
 #include "project/array/sub_array.h"
 #include "project/project/project.h"
+#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "project/array_settings/controller_settings.h"
 #include "ui/components/pvmodule/voltage_optimise_form.h"
@@ -63,6 +65,19 @@ const TMeteo* PCVariantMeteo(TObjPV* aVCalcul) {
   const TMeteo* meteo = hourly(variant->MeteoSimul.get());
   if (meteo == nullptr && variant->Projet) meteo = hourly(variant->Projet->MeteoPrj.get());
   return meteo;
+}
+
+// The project's meteo of the variant, null without hours: the full graph studies it.
+const TMeteo* PCProjectMeteo(TObjPV* aVCalcul) {
+  auto* variant = dynamic_cast<TVCalcul*>(aVCalcul);
+  const TMeteo* meteo = variant != nullptr && variant->Projet ? variant->Projet->MeteoPrj.get() : nullptr;
+  return meteo != nullptr && meteo->VarMeteo && meteo->VarMeteo->Count() > 0 ? meteo : nullptr;
+}
+
+// The system's first converter, whose voltage the studies show as the operating one.
+const TConverter* PCSystemConverter(TObjPV* aVCalcul) {
+  auto* variant = dynamic_cast<TVCalcul*>(aVCalcul);
+  return variant != nullptr && variant->Systeme ? variant->Systeme->Converter(0) : nullptr;
 }
 
 // The fixed-voltage study of a sub-array: its plane, modules in series and strings, its own wiring (mOhm) and its
@@ -394,6 +409,8 @@ void TPumpControllerForm::StoreVarGeneral() {
   PCFind<QWidget>(page, "CascadingGroupB")->setVisible(view.Group == TPmpCtlGroup::Cascading);
   PCFind<QWidget>(page, "ReconfigGroupB")->setVisible(view.Group == TPmpCtlGroup::Reconfig);
   PCFind<QWidget>(page, "BatteryGroupB")->setVisible(view.Group == TPmpCtlGroup::BatteryBuffer);
+  // The protections group's height and its temperature row's place follow from the rows the category shows: the
+  // page's layout stacks them, where a hand-placed form would move them by fixed pixel sizes.
   PCFind<QWidget>(page, "PCUGroupB")->setVisible(view.PCUGroup);
   PCFind<QWidget>(page, "DirCoupled1InfoLabel")->setVisible(!view.PCUGroup);
   PCFind<QWidget>(page, "PCUGeneralInfoLabel")->setVisible(view.PCUGroup);
@@ -538,9 +555,13 @@ void TPumpControllerForm::BuildInputPage() {
   fVoltPane = new TComponentPlotPane(page, nullptr);
   fVoltPane->setObjectName(QStringLiteral("VOptimisImage"));
   fVoltPane->setMinimumHeight(260);
-  // A click on the drawing studies the voltage again, on the converter's voltage as it now stands.
+  // A click on the drawing is the refresh's sender: the refresh studies the voltage again, on the converter's
+  // voltage as it now stands.
   fVoltPane->View()->installEventFilter(new TPCClickFilter(fVoltPane, [this] {
-    if (ViewVoltagePlot) OnClickVOptimisation(true);
+    if (!ViewVoltagePlot) return;
+    TransferController().SetActualSender(fVoltPane);
+    StoreVariables();
+    TransferController().ClearActualSender();
   }));
   right->addWidget(fVoltPane, 1);
   auto* graphButtons = new QHBoxLayout;
@@ -594,7 +615,13 @@ void TPumpControllerForm::OnClickVOptimisation(bool aFromButton) {
       fVoltPane->SetPlot(fVoltPlot.get());
     }
     TVoltageOptimiseSession& s = *fVoltSession;
-    PCPresetVoltageStudy(s, *sa, c.Converter.get());
+    // The hand shows while the study computes, the default cursor back after it.
+    struct TCursorBack {
+      ~TCursorBack() { QApplication::restoreOverrideCursor(); }
+    };
+    QApplication::setOverrideCursor(Qt::PointingHandCursor);
+    const TCursorBack back;
+    PCPresetVoltageStudy(s, *sa, PCSystemConverter(VCalcul));
     s.Refresh(TVoltOptSender::vsNone);
     fVoltPlot->Content = s.Content();
     fVoltPane->Invalidate();
@@ -617,7 +644,7 @@ void TPumpControllerForm::OnClickFullVoltageGraph() {
     TPCVoltageGraphForm tool(this);
     tool.Presets = [this, sa](TVoltageOptimiseForm& aTool) {
       TVoltageOptimiseSession& s = aTool.Session();
-      PCPresetVoltageStudy(s, *sa, PmpController->Converter.get());
+      PCPresetVoltageStudy(s, *sa, PCSystemConverter(VCalcul));
       if (sa->PVModule) {
         QComboBox* modules = aTool.ModuleCombo();
         const QSignalBlocker block(modules);
@@ -627,7 +654,7 @@ void TPumpControllerForm::OnClickFullVoltageGraph() {
         copy->CopyInst(*sa->PVModule);
         s.SetModule(std::move(copy));
       }
-      if (const TMeteo* meteo = PCVariantMeteo(VCalcul)) {
+      if (const TMeteo* meteo = PCProjectMeteo(VCalcul)) {
         QComboBox* meteos = aTool.MeteoCombo();
         const QSignalBlocker block(meteos);
         const int k = meteos->findText(QString::fromStdString(meteo->NomF));
@@ -738,8 +765,9 @@ void TPumpControllerForm::StoreVarInput() {
   for (QWidget* w : {static_cast<QWidget*>(fVoltPane), PCFind<QWidget>(page, "FullGraphBtn"),
                      PCFind<QWidget>(page, "CloseGraphBtn")})
     w->setVisible(ViewVoltagePlot);
-  // A new input voltage typed while the drawing shows: the optimum is sought again (and becomes the voltage).
-  if (ViewVoltagePlot && SenderIs("VMPPMinEdit")) OnClickVOptimisation(false);
+  // A new input voltage typed, or a click on the drawing, while the drawing shows: the optimum is sought again
+  // (and becomes the voltage).
+  if (ViewVoltagePlot && (SenderIs("VMPPMinEdit") || SenderIs("VOptimisImage"))) OnClickVOptimisation(false);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -913,7 +941,7 @@ void TPumpControllerForm::StoreVarBattery() {
   const bool perCell = BattModeAff == 1;
   for (int id : {kPCChTrigOffId, kPCChTrigOnId, kPCDischTrigOffId, kPCDischTrigOnId, kPCTempCoeffId})
     if (auto* e = dynamic_cast<TTransferControlEdit*>(t.TableTransfer().GetItemByID(id)))
-      e->SetParams(6, perCell ? (id == kPCTempCoeffId ? 1 : 2) : 1, 0, 0, perCell ? 1 : c.NBattElemR);
+      e->SetParams(6, perCell ? 2 : 1, 0, 0, perCell ? 1 : c.NBattElemR);
   const bool comp = c.CorrTempMode != ctNoCorrTemp;
   PCShowRow(*this, page, QStringLiteral("BattRefTemp"), comp);
   PCFind<QWidget>(page, "TempDefautLabel")->setVisible(comp);
@@ -1045,6 +1073,10 @@ void TPumpControllerForm::DefVarEfficiency() {
   fEffWidget = new TEfficProfileWidget(page, t, *fEffEditor);
   page->layout()->addWidget(fEffWidget);
   fEffWidget->SetTextLanguage();
+  fEffEditor->ValidateStep = false;
+  fEffWidget->BracketUnitTitles = false;
+  fEffWidget->ModeRadio(caEfficf_PIn)->setObjectName(QStringLiteral("Efficf_PInRadioB"));
+  fEffWidget->ModeRadio(caEfficf_POut)->setObjectName(QStringLiteral("Efficf_POutRadioB"));
   fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
     return MessageBoxSafe(aText, aCaption, aFlags);
   };
@@ -1074,6 +1106,8 @@ void TPumpControllerForm::StoreVarEfficiency() {
   fEffEditor->SetEditable(!universal);
   PCFind<QWidget>(page, "BuildProfileCheckB")->setEnabled(!universal);
   const bool byAuto = SenderIs("BuildProfileCheckB") || SenderIs("MaxEfficEdit") || SenderIs("EuroEfficEdit");
+  // The converter's fault is told at each refresh until the profile is mended, not only on entering the page.
+  fEffWidget->OnEnterPage();
   const TEffProfRefresh r = fEffWidget->Refresh(byAuto);
   // A failing profile is said on the page at each refresh, never in a box.
   fEffWarning->setText(QString::fromStdString(r.Warning.EMessage));

@@ -454,13 +454,16 @@ void TVoltageOptimiseForm::OnClickOpenMet() {
   if (row < 0 || !OpenMeteoFile) return;
   const std::string path = fMeteoBox->itemData(row, kVOPathRole).toString().toStdString();
   if (path.empty()) return;
+  const TListeObjetsPV* meteos = DatabaseListOfType(pvMeteo);
+  const int countBefore = meteos != nullptr ? meteos->Count() : 0;
   OpenMeteoFile(path);
-  if (FichExiste(path)) {
+  meteos = DatabaseListOfType(pvMeteo);
+  if (FichExiste(path) && (meteos != nullptr ? meteos->Count() : 0) == countBefore) {
     StoreVariables(TVoltOptSender::vsOther);
     return;
   }
-  // The file went (deleted in the meteo window): the list is read again and the box takes the line that now
-  // stands where it stood, or the last one.
+  // The file went (deleted in the meteo window) or the list changed (a file added there): the list is read again
+  // and the box takes the line that now stands where it stood, or the last one.
   if (TListeObjetsPV* list = DatabaseListOfType(pvMeteo)) list->FreeAll();
   FillMeteoBox();
   if (fMeteoBox->count() > 0) {
