@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/params.h"
 #include "base/objects/obj_pv_types.h"
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
@@ -449,6 +450,10 @@ TEST_F(SAControllerFormTest, ConverterPowersAndTheFixedVoltageOptimisation) {
     // The maximum output power follows a nominal power above it.
     EXPECT_GE(c->Converter->PMaxOUT, c->Converter->PNomConv) << k.typed;
   }
+  // The output voltage's hint says, in brackets, what that voltage is.
+  EXPECT_TRUE(Find<QLabel>(dlg, "VOutLabel")->toolTip().endsWith(QLatin1Char('(') + UiText("VoltageWhenCharging") +
+                                                                 QLatin1Char(')')))
+      << Find<QLabel>(dlg, "VOutLabel")->toolTip().toStdString();
   // Fixed voltage: the first row is the fixed input voltage, and the optimisation's result goes there.
   Click(Find<QRadioButton>(dlg, "FixedVRadioB"));
   ASSERT_EQ(c->Converter->ModeOper, cvDCDC);
@@ -490,6 +495,7 @@ TEST_F(SAControllerFormTest, WithinAVariantTheFixedVoltageStudyIsDrawnOnThePage)
   TSAController* ctl = sa->Controller ? sa->Controller.get() : own.get();
   ctl->RegTechnol = rtDCDC_Conv;
   ctl->SetDCDC(true);
+  if (ctl->Converter) ctl->Converter->VmppNom = kConvUndef;
   TSAControllerForm dlg(nullptr);
   dlg.RunVoltageOptimisation = [](TSAControllerForm&) { return ADD_FAILURE() << "the tool ran", 0.0; };
   tarvik_testing::ReadBackOnlyOnLeaving(dlg);
@@ -497,6 +503,20 @@ TEST_F(SAControllerFormTest, WithinAVariantTheFixedVoltageStudyIsDrawnOnThePage)
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   Show(dlg, "MPPTTab");
   ASSERT_EQ(ctl->Converter->ModeOper, cvDCDC);
+  // An undefined fixed voltage takes the array's operating voltage, which the input voltage's default box gives back.
+  const double vmp = sa->PVModule->Vmp * sa->NModSerie;
+  const double vDefault = ctl->Converter->VmppNom;
+  EXPECT_GT(vDefault, 0.7 * vmp);
+  EXPECT_LT(vDefault, 1.15 * vmp);
+  auto* box = Find<QCheckBox>(dlg, "VMPPMinCheckB");
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_TRUE(box->isChecked());
+  Type(Find<QLineEdit>(dlg, "VMPPMinEdit"), QStringLiteral("40"));
+  EXPECT_EQ(ctl->Converter->VmppNom, 40);
+  EXPECT_FALSE(box->isChecked());
+  Click(box);
+  EXPECT_NEAR(ctl->Converter->VmppNom, vDefault, 1e-9);
+  EXPECT_TRUE(box->isChecked());
   QTest::mouseClick(Find<QPushButton>(dlg, "VOptimisBtn"), Qt::LeftButton);
   ASSERT_TRUE(dlg.ViewVoltagePlot);
   EXPECT_TRUE(dlg.VoltageOptimisePane()->isVisible());
@@ -504,7 +524,6 @@ TEST_F(SAControllerFormTest, WithinAVariantTheFixedVoltageStudyIsDrawnOnThePage)
   ASSERT_NE(dlg.VoltageOptimisePlot(), nullptr);
   EXPECT_FALSE(dlg.VoltageOptimisePlot()->Content.Channels.empty());
   // Between the modules' MPP voltages of a hot and of a cold day, times the modules in series.
-  const double vmp = sa->PVModule->Vmp * sa->NModSerie;
   EXPECT_GT(ctl->Converter->VmppNom, 0.7 * vmp);
   EXPECT_LT(ctl->Converter->VmppNom, 1.15 * vmp);
   QTest::mouseClick(Find<QGroupBox>(dlg, "MPPTInputGroupB"), Qt::LeftButton, {}, QPoint(4, 4));
@@ -544,6 +563,30 @@ TEST_F(SAControllerFormTest, BatteryTemperatureCorrectsTheVoltageThresholds) {
     EXPECT_EQ(Find<QLineEdit>(dlg, "VChDeclEdit")->text(), QLatin1String(k.cellShown)) << int(k.mode);
     dlg.reject();
   }
+}
+
+// The temperature coefficient's default box gives the user's hidden parameter, not a fixed figure.
+TEST_F(SAControllerFormTest, TheCompensationDefaultIsTheHiddenParameter) {
+  const struct TRestore {
+    TParams AtStart = GlobalParams();
+    ~TRestore() { SetGlobalParams(AtStart); }
+  } restore;
+  TParams p = restore.AtStart;
+  p.SetVal(pi_BattTempCoeff_LA, -4.5);
+  SetGlobalParams(p);
+  std::unique_ptr<TSAController> c = Demo();
+  c->CorrTempMode = ctInternal;
+  c->RegCoeffTemp = -3;
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+  auto* box = Find<QCheckBox>(dlg, "CoeffTempCheckB");
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_TRUE(Find<QLabel>(dlg, "CoefftempUnitLabel")->isVisible());
+  Click(box);
+  EXPECT_DOUBLE_EQ(c->RegCoeffTemp, -4.5);
+  EXPECT_TRUE(box->isChecked());
+  dlg.reject();
 }
 
 TEST_F(SAControllerFormTest, EfficiencyPageTypedOutputAboveInputIsSaidAndCapped) {
@@ -833,8 +876,11 @@ TEST_F(SAControllerFormTest, WithAVariantTheSystemBatteryIsShownWithWhetherTheCo
     QTest::keyClick(&dlg, Qt::Key_F9);
     EXPECT_EQ(Find<QLabel>(dlg, "SystBattVoltageVLabel")->text(), QStringLiteral("48 ") + ComponentUnit(uiV));
     const QString text = Find<QLabel>(dlg, "SystBattSuitedVLabel")->text();
-    EXPECT_EQ(text.contains(UiText("ControllerOnlySuitedFor")), !k.suited) << k.vNom;
-    EXPECT_EQ(text.contains(UiText("OK")), k.suited) << k.vNom;
+    // The words stand apart from the voltage and from the OK.
+    EXPECT_EQ(text, k.suited ? UiText("Suited") + QStringLiteral(", ") + UiText("OK")
+                             : UiText("ControllerOnlySuitedFor") + QLatin1Char(' ') + QString::number(k.vNom, 'f', 0) +
+                                   QLatin1Char(' ') + ComponentUnit(uiV))
+        << k.vNom;
     EXPECT_FALSE(Find<QLabel>(dlg, "SystBattFractionVLabel")->isVisible());
     // The group's help tells how a controller is matched with the pack.
     QString told;
@@ -951,9 +997,23 @@ TEST_F(SAControllerFormTest, ThresholdDialogsDefaultBoxesSayWhoseValuesTheyGiveA
   // The thresholds of the three sides stand in one captioned frame.
   auto* frame = dlg.findChild<QGroupBox*>(QStringLiteral("ThresholdsGroupB"));
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->title(), QStringLiteral("Definition of the thresholds"));
+  EXPECT_EQ(frame->title(), UiText("ThresholdsDefinitions"));
   for (const char* g : {"ChargingGroupB", "DischargingGroupB", "BackUpGroupB"})
     EXPECT_TRUE(frame->isAncestorOf(dlg.findChild<QGroupBox*>(QLatin1String(g)))) << g;
+  // Each state-of-charge value is labelled; each voltage has its (hidden) default box.
+  for (const char* n : {"ChargeDisconnect", "ChargeReconnect", "DischDisconnect", "DischReconnect", "BkUpConnect",
+                        "BkUpDisconnect"}) {
+    const QString name = QLatin1String(n);
+    EXPECT_EQ(dlg.findChild<QLabel*>(name + QStringLiteral("SOCLabel"))->text(), QStringLiteral("SOC")) << n;
+    const TTransferControl* v = dlg.TransferController().GetTransferControl(dlg.findChild<QLineEdit*>(name + QStringLiteral("Edit")));
+    ASSERT_NE(v, nullptr) << n;
+    EXPECT_EQ(v->DefaultCtrl(), dlg.findChild<QCheckBox*>(name + QStringLiteral("CheckB"))) << n;
+  }
+  // The plot is named, and its voltage axis' scale buttons say what they do.
+  ASSERT_NE(dlg.Image()->Plot(), nullptr);
+  EXPECT_EQ(dlg.Image()->Plot()->FormCaption, "Controller Thresholds");
+  EXPECT_EQ(static_cast<QWidget*>(dlg.Image()->ScaleYUpDown())->toolTip(), UiText("YScaling", toCapital));
+  EXPECT_EQ(static_cast<QWidget*>(dlg.Image()->ScaleYLUpDown())->toolTip(), UiText("YScaling", toCapital));
   dlg.reject();
 }
 

@@ -18,6 +18,7 @@
 #include "project/array/main_array.h"
 #include "simvars/var_simul_list.h"
 #include "project/array/sub_array.h"
+#include "project/array_settings/controller_settings.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "ui/components/common/component_plot_pane.h"
@@ -201,7 +202,17 @@ void TSAControllerForm::BindMPPTPage() {
   radio(224, clCut, &TConverter::CompPMax, "BehavPCutRadioB");
   radio(225, clLim, &TConverter::CompVMax, "BehavVLimitRadioB");
   radio(226, clCut, &TConverter::CompVMax, "BehavVCutRadioB");
-  W<QCheckBox>("VMPPMinCheckB")->hide();
+  auto* box = W<QCheckBox>("VMPPMinCheckB");
+  box->hide();
+  // Within a variant the fixed input voltage has the effective sub-array's nominal operating voltage as default.
+  auto* variant = dynamic_cast<TVCalcul*>(const_cast<TObjPV*>(VCalcul));
+  TMainArray* array = variant != nullptr ? variant->GetMainArray() : nullptr;
+  double vNom = 0, unused = 0;
+  if (TSubArray* sa = array != nullptr ? array->SubArrayEff() : nullptr;
+      sa != nullptr && PmpConverterInputDefaults(*sa, nullptr, cvDCDC, vNom, unused)) {
+    box->show();
+    t.SetDefault(t.GetTransferControl(kCtlVMppMinId), box, vNom);
+  }
 }
 
 void TSAControllerForm::StoreVarMPPT() {
@@ -221,7 +232,10 @@ void TSAControllerForm::StoreVarMPPT() {
   }
   const bool mppt = cv.ModeOper == cvMPPT, fixed = cv.ModeOper == cvDCDC;
   for (const char* n : {"VMPPMaxLabel", "VMPPMaxEdit", "VMPPMaxULabel"}) W<QWidget>(n)->setVisible(mppt);
-  W<QCheckBox>("VMPPMinCheckB")->setVisible(fixed && VCalcul != nullptr);
+  // A sub-array whose module gives no operating voltage leaves the input voltage without a default: no box then.
+  const TTransferControl* vminCtl = t.GetTransferControl(kCtlVMppMinId);
+  W<QCheckBox>("VMPPMinCheckB")->setVisible(fixed && VCalcul != nullptr && vminCtl != nullptr &&
+                                            vminCtl->DefaultCtrl() != nullptr);
   W<QWidget>("VOptimisBtn")->setVisible(fixed);
   W<QWidget>("VOptimisHelpBtn")->setVisible(fixed);
   W<QWidget>("OutputSideGroupB")->setVisible(!ViewVoltagePlot);
@@ -241,7 +255,7 @@ void TSAControllerForm::StoreVarMPPT() {
   W<QLineEdit>("VMPPMinEdit")->setEnabled(!univ || fixed);
   const bool editable = !(univ && VCalcul != nullptr);
   for (const char* n : {"VMPPMaxEdit", "VAbsMaxEdit", "PSeuilEdit", "PNomEdit", "PMaxEdit"}) W<QWidget>(n)->setEnabled(editable);
-  const QString hint = UiText("TheConvOutputVoltage") + QLatin1Char('\n') + UiText("VoltageWhenCharging");
+  const QString hint = UiText("TheConvOutputVoltage") + QLatin1Char('\n') + UiText("VoltageWhenCharging", toBrackets | toPointAfter);
   for (const char* n : {"VOutLabel", "VOutVLabel", "VOutULabel"}) W<QWidget>(n)->setToolTip(hint);
   const char* col = univ ? "blue" : "black";
   for (const char* n : {"VMPPMinLabel", "VMPPMinEdit", "VMPPMinULabel", "VMPPMaxLabel", "VMPPMaxEdit", "VMPPMaxULabel",
