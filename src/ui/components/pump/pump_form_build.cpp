@@ -221,7 +221,10 @@ void TPumpForm::BuildDetailed(QWidget* aTab) {
   auto* eg = new QGridLayout(el);
   eg->addWidget(PumpBuildLabel(el, QStringLiteral("DPMotorTypeDPLabel")), 0, 0);
   eg->addWidget(PumpBuildLabel(el, QStringLiteral("DPMotorTypeVDPLabel")), 0, 1);
-  eg->addWidget(PumpBuildLabel(el, QStringLiteral("DPConverterLabel")), 1, 0, 1, 2);
+  eg->addWidget(PumpBuildLabel(el, QStringLiteral("DPConverterLabel")), 1, 0);
+  QLineEdit* convName = PumpBuildEdit(el, QStringLiteral("DPConvertNameEdit"), 160);
+  convName->setReadOnly(true);
+  eg->addWidget(convName, 1, 1);
   // The electrical efficiencies' captions, beside the converter they belong to.
   {
     auto* effic = new QHBoxLayout;
@@ -650,6 +653,7 @@ void TPumpForm::SetTextsOthers() {
   set(dp, "DPDescriptionLabel", UiText("Description", toCapital));
   set(dp, "DPElectricSideGroupB", UiText("ElectricSide"));
   set(dp, "DPMotorTypeDPLabel", UiText("MotorType", toCapital));
+  set(dp, "DPConverterLabel", UiText("Converter", toCapital));
   set(dp, "DPCurrentVoltageCurveLabel", UiText("Current_fVoltage_Head"));
   set(dp, "DPExtraCurveGroupB", UiText("ExtraAvailDataSets"));
   set(dp, "DPSpecificParamsGroupB", UiText("SpecificParamsReq", toSpaceColonAfter));
