@@ -161,6 +161,16 @@ TEST_F(PumpFormTest, TheGeneralPageShowsItsCaptionsWholeAndEachHelpButtonBesideI
     EXPECT_GE(bg.left(), wg.right()) << button;
     EXPECT_LT(bg.left() - wg.right(), 80) << button;
   }
+  // Both general help buttons open the general data's topic.
+  for (const char* n : {"GeneralHelpBtn", "GeneralHelpBtn2"}) {
+    auto* b = page->findChild<QToolButton*>(QLatin1String(n));
+    ASSERT_NE(b, nullptr) << n;
+    QString told;
+    dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(told.contains(QStringLiteral("571.html"))) << n << ": " << told.toStdString();
+    dlg.TellHelp = {};
+  }
 }
 
 // F9's texting (to English and back) texts the value rows by their keys; the rows whose caption the page writes

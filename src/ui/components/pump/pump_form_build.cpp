@@ -176,6 +176,8 @@ void TPumpForm::BuildGeneral(QWidget* aTab) {
   // Running conditions: a column per head.
   auto* rc = new QGridLayout;
   rc->addWidget(PumpBuildLabel(hy, QStringLiteral("GNRunningCondLabel")), 0, 0);
+  // The general help again beside the running conditions, which it explains too.
+  rc->addWidget(ComponentHelpButton(hy, *this, kPumpHelpGeneral, "GeneralHelpBtn2"), 0, 5);
   const char* const heads[3] = {"GNHeadMin", "GNHeadNom", "GNHeadMax"};
   const char* const edits[3] = {"GnHeadMinEdit", "GNHeadNomEdit", "GNHeadMaxEdit"};
   const char* const flows[3] = {"GNFlowRHMinVLabel", "GNFlowRHNomVLabel", "GNFlowRHMaxVLabel"};
@@ -638,7 +640,8 @@ void TPumpForm::SetTextsGeneral() {
   set("GNEfficLabel", UiText("Efficiency", toCapital));
   // A help button says what it opens the help on.
   const QString help = UiText("Help", toCapital) + QStringLiteral(": ");
-  for (auto [name, key] : {std::pair{"GeneralHelpBtn", "GeneralData"}, {"GNMotorTypeHelpBtn", "MotorType"},
+  for (auto [name, key] : {std::pair{"GeneralHelpBtn", "GeneralData"}, {"GeneralHelpBtn2", "GeneralData"},
+                           {"GNMotorTypeHelpBtn", "MotorType"},
                            {"GNIntegrPCUHelpBtn", "PumpInputDefined"}, {"gnPumpTechnolHelpBtn", "PumpTechnology"}})
     if (auto* b = g->findChild<QAbstractButton*>(QLatin1String(name))) {
       b->setToolTip(help + UiText(key, toCapital));
