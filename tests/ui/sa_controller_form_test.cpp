@@ -613,6 +613,43 @@ TEST_F(SAControllerFormTest, EfficiencyPageTypedOutputAboveInputIsSaidAndCapped)
   dlg.reject();
 }
 
+// The durations group of the thresholds page names its temperature and rates, though it stays hidden.
+TEST_F(SAControllerFormTest, TheThresholdsDurationsGroupCaptionsItsRows) {
+  std::unique_ptr<TSAController> c = Demo();
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+  EXPECT_EQ(Find<QLabel>(dlg, "HBatteryTempLabel")->text(), UiText("BatteryTemperature"));
+  EXPECT_EQ(Find<QLabel>(dlg, "HBatteryTempULabel")->text(), ComponentUnit(uiDegC));
+  for (const char* n : {"ChargingDurationPLabel", "DischDurationPLabel", "BackUpDurationPLabel"})
+    EXPECT_EQ(Find<QLabel>(dlg, n)->text(), QStringLiteral("C10 /")) << n;
+  dlg.reject();
+}
+
+// A profile point far below any sound efficiency: the converter's finding is said in a box, once on this visit.
+TEST_F(SAControllerFormTest, AFailedProfileIsSaidInABoxOncePerVisit) {
+  std::unique_ptr<TSAController> c = Demo();
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenEfficiencyInW(dlg, *c));
+  TEfficProfileWidget& w = *dlg.EfficiencyEditor();
+  Click(w.ModeRadio(caPOutf_PIn));
+  ASSERT_EQ(c->Converter->ModeAff, caPOutf_PIn);
+  const double in3 = c->Converter->ProfilPIO->P(3).X;
+  Messages.Clear();
+  RetypeEdit(w.YEdit(3), QString::number(in3 * 0.001, 'f', 2));
+  QTest::keyClick(w.YEdit(3), Qt::Key_Tab);
+  ASSERT_FALSE(c->Converter->VerifEfficProfile(0).HasNoErrorOrWarning());
+  // Checked once validated.
+  if (w.ValidateButton()->isVisible()) QTest::mouseClick(w.ValidateButton(), Qt::LeftButton);
+  dlg.StoreVariables();
+  ASSERT_EQ(Boxes().size(), 1) << c->Converter->VerifConverter(tErrOptions{}, ecNone).EMessage;
+  EXPECT_EQ(Messages.Messages().back().Caption, UiText("Warning", toCapital));
+  // Further refreshes on the same visit raise no other box.
+  dlg.StoreVariables();
+  dlg.StoreVariables();
+  EXPECT_EQ(Boxes().size(), 1);
+  dlg.reject();
+}
+
 TEST_F(SAControllerFormTest, ThreeInputVoltagesAreTypedAndEachButtonEditsItsVoltagesProfile) {
   std::unique_ptr<TSAController> c = Demo();
   MakeMPPT(*c);
@@ -628,8 +665,11 @@ TEST_F(SAControllerFormTest, ThreeInputVoltagesAreTypedAndEachButtonEditsItsVolt
     int NoV;
     const char* Volts;
   } levels[] = {{"EffHighVoltage", 3, "400"}, {"EffMedVoltage", 2, "300"}, {"EffLowVoltage", 1, "200"}};
+  for (const char* u : {"EffHighVoltageULabel", "EffMediumVoltageULabel", "EffLowVoltageULabel"})
+    EXPECT_EQ(Find<QLabel>(dlg, u)->text(), ComponentUnit(uiV)) << u;
   for (const auto& l : levels) {
     const std::string n = l.Name;
+    EXPECT_EQ(Find<QLabel>(dlg, (n + "BiLabel").c_str())->text(), QStringLiteral("+/-")) << l.Name;
     Type(Find<QLineEdit>(dlg, (n + "Edit").c_str()), QLatin1String(l.Volts));
     EXPECT_EQ(conv.VNomEff[static_cast<size_t>(l.NoV)], QString::fromLatin1(l.Volts).toDouble()) << l.Name;
     Click(Find<QRadioButton>(dlg, (n + "RadioB").c_str()));

@@ -345,21 +345,24 @@ QWidget* TSAControllerForm::BuildEfficiencyPage() {
   const struct {
     const char* Name;
     TTextKey Caption;
-  } levels[3] = {{"EffHighVoltage", {"HighVoltage", toCapital}},
-                 {"EffMedVoltage", {"MediumVoltage", toCapital}},
-                 {"EffLowVoltage", {"LowVoltage", toCapital}}};
+    const char* Unit;
+  } levels[3] = {{"EffHighVoltage", {"HighVoltage", toCapital}, "EffHighVoltageULabel"},
+                 {"EffMedVoltage", {"MediumVoltage", toCapital}, "EffMediumVoltageULabel"},
+                 {"EffLowVoltage", {"LowVoltage", toCapital}, "EffLowVoltageULabel"}};
   for (int i = 0; i < 3; ++i) {
     const QString n = QLatin1String(levels[i].Name);
     vg->addWidget(NewCaptioned<QRadioButton>(*this, volt, n + QStringLiteral("RadioB"), levels[i].Caption), i, 0);
-    vg->addWidget(CtlEdit(volt, n + QStringLiteral("Edit")), i, 1);
+    // The same text in every language.
+    auto* bi = NewNamed<QLabel>(volt, n + QStringLiteral("BiLabel"));
+    bi->setText(QStringLiteral("+/-"));
+    vg->addWidget(bi, i, 1);
+    vg->addWidget(CtlEdit(volt, n + QStringLiteral("Edit")), i, 2);
+    vg->addWidget(NewNamed<QLabel>(volt, QLatin1String(levels[i].Unit)), i, 3);
   }
   auto* undef = CtlStatusPanel(page, "EffUndef3VoltagesPanel", "EffUndef3VoltagesLabel");
   row->addWidget(volt);
   row->addWidget(undef, 1);
   v->addLayout(row);
-  auto* warn = NewNamed<QLabel>(page, QStringLiteral("EffWarningLabel"));
-  warn->setWordWrap(true);
-  v->addWidget(warn);
   // The editor itself comes with the converter, when the page is bound.
   auto* holder = NewNamed<QWidget>(page, QStringLiteral("EffEditorHolder"));
   new QVBoxLayout(holder);
@@ -431,14 +434,9 @@ void TSAControllerForm::StoreVarEfficiency() {
   const bool byAuto = SenderIs("EffBuildProfileCheckB") || SenderIs("EffMaxEfficEdit") || SenderIs("EffEuroEfficEdit");
   CtlSelectEditedProfile(c);
   const TEffProfRefresh r = fEffWidget->Refresh(byAuto);
-  // The profile's fault is said on the page, not in a box that every refresh would raise again.
-  auto* warn = W<QLabel>("EffWarningLabel");
-  if (r.Warning.HasErrorOrWarning()) {
-    warn->setText(QString::fromStdString(r.Warning.EMessage));
-    warn->setStyleSheet(QStringLiteral("color: %1").arg(ComponentSeverityColor(r.Warning).name()));
-  } else if (fEffEditor->NWarnings == 0) {
-    warn->clear();
-  }
+  // The converter's finding on a failed profile, once per visit of the page (the editor counts the failures).
+  if (r.Warning.HasErrorOrWarning())
+    (void)MessageBoxSafe(QString::fromStdString(r.Warning.EMessage), UiText("Warning", toCapital), kMbWarningOk);
   const bool three = c.UsesEffic3V();
   W<QGroupBox>("EffInVoltagesGroupB")->setEnabled(three);
   for (QWidget* w : W<QGroupBox>("EffInVoltagesGroupB")->findChildren<QWidget*>()) w->setVisible(three);
@@ -455,6 +453,8 @@ void TSAControllerForm::TextsEfficiency() {
   fPages->setTabText(fPages->indexOf(p), UiText("EfficiencyProfile", toCapital));
   CtlSetText(p, "EffUndef3VoltagesLabel",
              UiText("TheEfficProfileHere") + QLatin1Char('\n') + UiText("IsNotVoltageSensitive"));
+  for (const char* n : {"EffHighVoltageULabel", "EffMediumVoltageULabel", "EffLowVoltageULabel"})
+    CtlSetText(p, n, ComponentUnit(uiV));
   if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();
 }
 
