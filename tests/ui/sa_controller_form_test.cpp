@@ -594,11 +594,19 @@ TEST_F(SAControllerFormTest, EfficiencyPageTypedOutputAboveInputIsSaidAndCapped)
   TSAControllerForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(OpenEfficiencyInW(dlg, *c));
   TEfficProfileWidget& w = *dlg.EfficiencyEditor();
+  // The power unit stands in its own label, the column titles name the quantities only.
+  ASSERT_NE(w.PowerUnitLabel(), nullptr);
+  EXPECT_EQ(w.PowerUnitLabel()->objectName(), QStringLiteral("EffPowerUnitLabel"));
+  EXPECT_EQ(w.PowerUnitLabel()->text(), ComponentUnit(uiW));
+  EXPECT_EQ(w.TitXLabel()->text(), UiText("PIn"));
   // The first row is the threshold point, and says so.
   EXPECT_EQ(w.ThreshLabel()->text(), QStringLiteral("Thresh."));
   EXPECT_EQ(w.ThreshLabel()->toolTip(), UiText("ThreshHint", toCapital));
+  Click(w.ModeRadio(caEfficf_PIn));
+  EXPECT_EQ(w.TitYLabel()->text(), UiText("Effic_Short", toCapital) + QStringLiteral("[%]"));
   Click(w.ModeRadio(caPOutf_PIn));
   ASSERT_EQ(c->Converter->ModeAff, caPOutf_PIn);
+  EXPECT_EQ(w.TitYLabel()->text(), UiText("POut"));
   ASSERT_TRUE(c->UsesProfilAuto());
   const double in3 = c->Converter->ProfilPIO->P(3).X;
   Messages.Clear();

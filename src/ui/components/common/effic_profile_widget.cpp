@@ -249,13 +249,26 @@ bool TEfficProfileWidget::IsRowEdit(const QWidget* aControl) const {
   return false;
 }
 
+void TEfficProfileWidget::ShowPowerUnitApart() {
+  if (fPowerUnit != nullptr) return;
+  fPowerUnit = new QLabel(fValuesGroup);
+  fPowerUnit->setObjectName(QStringLiteral("EffPowerUnitLabel"));
+  fValuesGrid->addWidget(fPowerUnit, 0, 2);
+}
+
 TEffProfRefresh TEfficProfileWidget::Refresh(bool aByAutoControl) {
   const TEffProfRefresh r = fEditor.Refresh({IsRowEdit(fController.ActualSender()), aByAutoControl});
   const TConverter& c = *fEditor.Converter();
   const TEffProfTitles t = EffProfTitles(c.ModeAff);
-  fTitX->setText(UiText(t.ColX) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
-  fTitY->setText(t.EfficiencyY ? UiText(t.ColY, toCapital) + QStringLiteral(" [%]")
-                               : UiText(t.ColY) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
+  if (fPowerUnit != nullptr) {
+    fTitX->setText(UiText(t.ColX));
+    fTitY->setText(t.EfficiencyY ? UiText(t.ColY, toCapital) + QStringLiteral("[%]") : UiText(t.ColY));
+    fPowerUnit->setText(ComponentUnit(c.UnitAff));
+  } else {
+    fTitX->setText(UiText(t.ColX) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
+    fTitY->setText(t.EfficiencyY ? UiText(t.ColY, toCapital) + QStringLiteral(" [%]")
+                                 : UiText(t.ColY) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
+  }
   const bool editable = fEditor.Editable();
   for (int i = 1; i <= fRows; ++i) {
     const bool shown = i <= fEditor.NPtsAff;

@@ -378,6 +378,7 @@ void TSAControllerForm::BindEfficiencyPage() {
   auto* holder = W<QWidget>("EffEditorHolder");
   fEffWidget = new TEfficProfileWidget(holder, t, *fEffEditor);
   holder->layout()->addWidget(fEffWidget);
+  fEffWidget->ShowPowerUnitApart();
   fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
     return MessageBoxSafe(aText, aCaption, aFlags);
   };
