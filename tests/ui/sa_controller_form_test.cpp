@@ -599,6 +599,8 @@ TEST_F(SAControllerFormTest, EfficiencyPageTypedOutputAboveInputIsSaidAndCapped)
   EXPECT_EQ(w.PowerUnitLabel()->objectName(), QStringLiteral("EffPowerUnitLabel"));
   EXPECT_EQ(w.PowerUnitLabel()->text(), ComponentUnit(uiW));
   EXPECT_EQ(w.TitXLabel()->text(), UiText("PIn"));
+  EXPECT_EQ(w.ValidateButton()->objectName(), QStringLiteral("EffValidateBtn"));
+  EXPECT_EQ(w.ThreshLabel()->objectName(), QStringLiteral("EffThreshLabel"));
   // The first row is the threshold point, and says so.
   EXPECT_EQ(w.ThreshLabel()->text(), QStringLiteral("Thresh."));
   EXPECT_EQ(w.ThreshLabel()->toolTip(), UiText("ThreshHint", toCapital));

@@ -379,6 +379,10 @@ void TSAControllerForm::BindEfficiencyPage() {
   fEffWidget = new TEfficProfileWidget(holder, t, *fEffEditor);
   holder->layout()->addWidget(fEffWidget);
   fEffWidget->ShowPowerUnitApart();
+  // On this page the editor's groups and buttons carry the page's prefix.
+  for (const char* n : {"ModeAffGroupB", "UnitAffGroup", "ValuesGroupB", "ThreshLabel", "Watts_RadioB", "kW_RadioB",
+                        "InsertButton", "DeleteButton", "ValidateBtn"})
+    if (QObject* o = fEffWidget->findChild<QObject*>(QLatin1String(n))) o->setObjectName(QStringLiteral("Eff") + QLatin1String(n));
   fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
     return MessageBoxSafe(aText, aCaption, aFlags);
   };
