@@ -870,9 +870,25 @@ struct CtlTestSystem : TStorageSystemView {
   TBattery* Batterie() const override { return Battery; }
   TBattery* Battery = nullptr;
 };
+// An array of one sub-array run by Controllers controllers (0: no array).
+struct CtlTestSubArray : TSubArrayView {
+  int32_t OptIN_NModSerieEff(int32_t, int32_t) const override { return 0; }
+  int32_t OptINNModParall() const override { return 0; }
+  double VAbsMaxArray(bool) const override { return 0; }
+  int32_t InverterCount() const override { return Controllers; }
+  int32_t Controllers = 0;
+};
+struct CtlTestArray : TArrayView {
+  int32_t NSubArrayViews() const override { return 1; }
+  const TSubArrayView* SubArrayView(int32_t) const override { return &Sub; }
+  const TSubArrayView* SubArrayEff() const override { return &Sub; }
+  double NInverterTot() const override { return Sub.Controllers; }
+  CtlTestSubArray Sub;
+};
 struct CtlTestVariant : TObjPV, TStorageVariantView {
   CtlTestVariant() : TObjPV(pvVCalcul, nullptr) {}
-  const TArrayView* MainArray() const override { return nullptr; }
+  const TArrayView* MainArray() const override { return Array.Sub.Controllers > 0 ? &Array : nullptr; }
+  CtlTestArray Array;
   const TStorageSystemView* Systeme() const override { return &System; }
   CtlTestSystem System;
 };
@@ -932,6 +948,13 @@ TEST_F(SAControllerFormTest, WithAVariantTheSystemBatteryIsShownWithWhetherTheCo
                                    QLatin1Char(' ') + ComponentUnit(uiV))
         << k.vNom;
     EXPECT_FALSE(Find<QLabel>(dlg, "SystBattFractionVLabel")->isVisible());
+    // Two controllers on the sub-array share the pack: each gets half, the sign placed as English places it.
+    if (k.vNom == 48) {
+      variant.Array.Sub.Controllers = 2;
+      dlg.StoreVariables();
+      EXPECT_TRUE(Find<QLabel>(dlg, "SystBattFractionVLabel")->isVisible());
+      EXPECT_EQ(Find<QLabel>(dlg, "SystBattFractionVLabel")->text(), QStringLiteral("50.0%"));
+    }
     // The group's help tells how a controller is matched with the pack.
     QString told;
     dlg.TellHelp = [&told](const QString& aText) { told = aText; };

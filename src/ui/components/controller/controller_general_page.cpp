@@ -17,6 +17,7 @@
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/transfer_controller.h"
+#include "util/core/texts.h"
 #include "util/tags/enum_labels.h"
 
 namespace tarvik::ui {
@@ -379,8 +380,7 @@ void TSAControllerForm::StoreSystemBattery() {
                                                QLatin1Char(' ') + ComponentUnit(uiAh) + QStringLiteral(" (C10)"));
   const TSubArrayView* sa = variant->MainArray() != nullptr ? variant->MainArray()->SubArrayEff() : nullptr;
   const int nCtl = sa != nullptr ? sa->InverterCount() : 1;
-  W<QLabel>("SystBattFractionVLabel")->setText(QString::fromStdString(ReStr(100.0 / std::max(nCtl, 1), 0, 1)) +
-                                               QStringLiteral(" %"));
+  W<QLabel>("SystBattFractionVLabel")->setText(QString::fromStdString(PercentStr(100.0 / std::max(nCtl, 1), 0, 1)));
   SetRowVisible(W<QLabel>("SystBattFractionVLabel"), nCtl > 1);
   if (c.IMax_ChargeSpec <= 0.1) c.IMax_ChargeSpec = c.IMaxConvRef();
 }
