@@ -20,6 +20,8 @@
 namespace tarvik::ui {
 
 void TBatteryForm::OnClickExport() {
+  // CanClose's own two checks (every entry readable, the technology accepted): the dialog's CanClose goes on to
+  // the save flow, which an export must not start.
   if (TransferController().RestoreVariables() != 0 || RefuseNiCd()) return;
   StorageRemarksFromEdit(*Battery->Commercial, fRemarks);
   // The battery table lives among the user's own data, not with the other components' tables.
