@@ -353,7 +353,8 @@ TEST_F(BatteryFormTest, ACycleLifePointIsDraggedOnThePlotAndTheVoltageCurveIsNot
   // The read-out names the dragged point's depth in percent (the mouse's pixel may move it by a tenth).
   const QString label = dlg.findChild<QLabel*>(QStringLiteral("MouseLabel"))->text();
   const double depth = b->NbCycleMax->P(3).X * 100;
-  EXPECT_TRUE(label.startsWith(QStringLiteral("DOD = %1 %").arg(depth, 0, 'f', 1))) << label.toStdString();
+  // In English the sign follows the number without a blank.
+  EXPECT_TRUE(label.startsWith(QStringLiteral("DOD = %1%").arg(depth, 0, 'f', 1))) << label.toStdString();
   EXPECT_NEAR(depth, 60, 0.5);
   QTest::mouseRelease(view, Qt::LeftButton, {}, to);
   EXPECT_FALSE(plot.ButtonDown);
@@ -523,6 +524,12 @@ TEST_F(BatteryFormTest, AnExportedLinePastedBackRestoresTheBatteryAndTooLongALin
     Messages.Clear();
     QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
     EXPECT_EQ(dlg.PageControl()->currentWidget()->objectName(), QStringLiteral("BasicTab"));
+    // Pasted from another page: the basic page's own bindings take part again, the model page's no more.
+    TTransferController& t = dlg.TransferController();
+    EXPECT_TRUE(t.GetTransferControl(kBattPerElemBasicId)->StoreEnabled()) << dec;
+    EXPECT_TRUE(t.GetTransferControl(kBattBDRateUnitId)->StoreEnabled()) << dec;
+    EXPECT_FALSE(t.GetTransferControl(kBattPerElemModelId)->StoreEnabled()) << dec;
+    EXPECT_TRUE(dlg.VerifOptions.Contains(eoAddErr1)) << dec;
     EXPECT_EQ(fresh.SetToString(), source->SetToString()) << dec;
     EXPECT_EQ(fresh.Commercial->Model, source->Commercial->Model);
     EXPECT_NEAR(fresh.CapNomC10, source->CapNomC10, 1e-9);
@@ -576,6 +583,38 @@ TEST_F(BatteryFormTest, F9SwitchesTheTextsToEnglishAndBackAndTheBatterysOwnLabel
     EXPECT_EQ(mode->text(), c.Shown);
     dlg.reject();
   }
+}
+
+// Every page names its description and each column of its edits; the curve parameters' rows say what they hold.
+TEST_F(BatteryFormTest, ThePagesCaptionTheirDescriptionsAndTheCurveParameterColumns) {
+  TBattery b;
+  LeadAcidString(b, bmByElement);
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, b));
+  const QString description = UiText("Description", toCapital);
+  for (const char* n : {"DescriptionLabel", "ModelTabDescrLabel", "SizesTabDescrLabel", "CommTabDescrLabel"})
+    EXPECT_EQ(dlg.Find<QLabel>(n)->text(), description) << n;
+  EXPECT_EQ(dlg.Find<QLabel>("VocDefaultLabel")->text(), UiText("Default", toCapital));
+  EXPECT_EQ(dlg.Find<QLabel>("TempGroupB")->text(), UiText("Temperatures", toCapital));
+  for (int i = 1; i <= 3; ++i) {
+    const QString num = QStringLiteral(" #%1").arg(i);
+    EXPECT_EQ(dlg.Find<QLabel>(QStringLiteral("DischRate%1Label").arg(i).toLatin1().constData())->text(),
+              UiText("DischRate", toCapital));
+    EXPECT_EQ(dlg.Find<QLabel>(QStringLiteral("Temp%1Label").arg(i).toLatin1().constData())->text(),
+              QStringLiteral("Temp.") + num);
+  }
+  // The model page's X scaling is never offered; its hint is written all the same.
+  auto* scaleX = dlg.Find<QWidget>("ScaleXUpUpDown");
+  ASSERT_NE(scaleX, nullptr);
+  EXPECT_FALSE(scaleX->isVisibleTo(&dlg));
+  EXPECT_EQ(scaleX->toolTip(), UiText("XScaling", toCapital));
+  EXPECT_EQ(dlg.PageControl()->tabText(1), QStringLiteral("Detailed model parameters"));
+  // The state of charge of the full-model voltages steps by its up-down, shown with the voltages only.
+  Page(dlg, "PlotTab");
+  auto* socUpDown = dlg.Find<QWidget>("FullModelSOCUpDown");
+  ASSERT_NE(socUpDown, nullptr);
+  EXPECT_FALSE(socUpDown->isVisible());
+  dlg.reject();
 }
 
 TEST_F(BatteryFormTest, InTurkishThePriceLinesHaveNoForWord) {

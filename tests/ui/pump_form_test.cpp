@@ -35,6 +35,7 @@
 #include "ui/components/pump/pump_form.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/components/common/model_image.h"
+#include "util/tags/enum_labels.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
@@ -159,6 +160,16 @@ TEST_F(PumpFormTest, TheGeneralPageShowsItsCaptionsWholeAndEachHelpButtonBesideI
     EXPECT_TRUE(bg.center().y() >= wg.top() && bg.center().y() <= wg.bottom()) << button;
     EXPECT_GE(bg.left(), wg.right()) << button;
     EXPECT_LT(bg.left() - wg.right(), 80) << button;
+  }
+  // Both general help buttons open the general data's topic.
+  for (const char* n : {"GeneralHelpBtn", "GeneralHelpBtn2"}) {
+    auto* b = page->findChild<QToolButton*>(QLatin1String(n));
+    ASSERT_NE(b, nullptr) << n;
+    QString told;
+    dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(told.contains(QStringLiteral("571.html"))) << n << ": " << told.toStdString();
+    dlg.TellHelp = {};
   }
 }
 
@@ -715,6 +726,50 @@ TEST_F(PumpFormTest, TheVoltageThresholdsStaySpecifiedWhenTheDetailedPageIsShown
   dlg.reject();
 }
 
+// The thresholds plot puts its title at the upper left while the voltage thresholds are specified, nowhere else.
+TEST_F(PumpFormTest, TheThresholdPlotsTitleStandsUpperLeftWithVoltageThresholds) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  pump->PumpType = ptPiston;
+  pump->SetBit(kPmpBitUThresh, true);
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  ShowPage(dlg, kPumpThresholdTab);
+  ASSERT_EQ(dlg.ActivePage(), kPumpThresholdTab);
+  const TPlot* plot = dlg.findChild<TPVModelImage*>(QStringLiteral("ThresholdImage"))->Plot();
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->PosTitCX, TPosTitC::ptLeft);
+  EXPECT_EQ(plot->PosTitCY, TPosTitC::ptUp);
+  QTest::mouseClick(dlg.findChild<QCheckBox*>(QStringLiteral("ThreshVoltDefinedCheckB")), Qt::LeftButton, {}, QPoint(8, 8));
+  ASSERT_FALSE(pump->isUThreshSpecified());
+  if (dlg.ActivePage() == kPumpThresholdTab) {
+    EXPECT_EQ(plot->PosTitCX, TPosTitC::ptcNone);
+    EXPECT_EQ(plot->PosTitCY, TPosTitC::ptcNone);
+  }
+  dlg.reject();
+}
+
+// A pump with its own converter names the converter's kind beside the caption; without one neither shows.
+TEST_F(PumpFormTest, TheDetailedPageNamesTheBuiltInConverter) {
+  for (const tConvertType kind : {cvMPPT, cvNone}) {
+    std::unique_ptr<TPump> pump = DemoPump();
+    pump->IntegrPCU = kind;
+    TPumpForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+    ShowPage(dlg, kPumpDetailedTab);
+    auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("DPConvertNameEdit"));
+    ASSERT_NE(name, nullptr);
+    auto* label = dlg.findChild<QLabel*>(QStringLiteral("DPConverterLabel"));
+    EXPECT_EQ(name->isVisible(), kind != cvNone);
+    EXPECT_EQ(label->isVisible(), kind != cvNone);
+    EXPECT_TRUE(name->isReadOnly());
+    EXPECT_EQ(label->text(), UiText("Converter", toCapital));
+    if (kind != cvNone) {
+      EXPECT_EQ(name->text().toStdString(), ConvertTypeText(kind));
+    }
+    dlg.reject();
+  }
+}
+
 TEST_F(PumpFormTest, RemarksEditedAloneAreSavedOnOK) {
   std::unique_ptr<TPump> pump = DemoPump();
   TPumpForm dlg(nullptr);
@@ -775,6 +830,10 @@ TEST_F(PumpFormTest, TheInputCurvesPageStandsWhereTheFPOrTheIVPageStood) {
     ASSERT_EQ(dlg.ActivePage(), kPumpInputCurvesTab) << c.Caption;
     const int at = dlg.TabIndex(kPumpInputCurvesTab);
     EXPECT_EQ(dlg.PageControl()->tabText(at), UiText(c.Caption));
+    // The flow rate column of the F(P) curves is titled like the others, its first letter upper-case.
+    if (c.Chosen == kPumpF_PCurveTab) {
+      EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("ICTitYLabel"))->text(), UiText("FlowR_Short", toCapital));
+    }
     // Just before the page it stands for, now hidden; the other curve page shown on its side.
     EXPECT_EQ(dlg.TabIndex(c.Chosen), at + 1) << c.Caption;
     EXPECT_FALSE(dlg.PageShown(c.Chosen));

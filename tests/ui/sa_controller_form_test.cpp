@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/params.h"
 #include "base/objects/obj_pv_types.h"
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
@@ -449,6 +450,10 @@ TEST_F(SAControllerFormTest, ConverterPowersAndTheFixedVoltageOptimisation) {
     // The maximum output power follows a nominal power above it.
     EXPECT_GE(c->Converter->PMaxOUT, c->Converter->PNomConv) << k.typed;
   }
+  // The output voltage's hint says, in brackets, what that voltage is.
+  EXPECT_TRUE(Find<QLabel>(dlg, "VOutLabel")->toolTip().endsWith(QLatin1Char('(') + UiText("VoltageWhenCharging") +
+                                                                 QLatin1Char(')')))
+      << Find<QLabel>(dlg, "VOutLabel")->toolTip().toStdString();
   // Fixed voltage: the first row is the fixed input voltage, and the optimisation's result goes there.
   Click(Find<QRadioButton>(dlg, "FixedVRadioB"));
   ASSERT_EQ(c->Converter->ModeOper, cvDCDC);
@@ -490,6 +495,7 @@ TEST_F(SAControllerFormTest, WithinAVariantTheFixedVoltageStudyIsDrawnOnThePage)
   TSAController* ctl = sa->Controller ? sa->Controller.get() : own.get();
   ctl->RegTechnol = rtDCDC_Conv;
   ctl->SetDCDC(true);
+  if (ctl->Converter) ctl->Converter->VmppNom = kConvUndef;
   TSAControllerForm dlg(nullptr);
   dlg.RunVoltageOptimisation = [](TSAControllerForm&) { return ADD_FAILURE() << "the tool ran", 0.0; };
   tarvik_testing::ReadBackOnlyOnLeaving(dlg);
@@ -497,6 +503,20 @@ TEST_F(SAControllerFormTest, WithinAVariantTheFixedVoltageStudyIsDrawnOnThePage)
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   Show(dlg, "MPPTTab");
   ASSERT_EQ(ctl->Converter->ModeOper, cvDCDC);
+  // An undefined fixed voltage takes the array's operating voltage, which the input voltage's default box gives back.
+  const double vmp = sa->PVModule->Vmp * sa->NModSerie;
+  const double vDefault = ctl->Converter->VmppNom;
+  EXPECT_GT(vDefault, 0.7 * vmp);
+  EXPECT_LT(vDefault, 1.15 * vmp);
+  auto* box = Find<QCheckBox>(dlg, "VMPPMinCheckB");
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_TRUE(box->isChecked());
+  Type(Find<QLineEdit>(dlg, "VMPPMinEdit"), QStringLiteral("40"));
+  EXPECT_EQ(ctl->Converter->VmppNom, 40);
+  EXPECT_FALSE(box->isChecked());
+  Click(box);
+  EXPECT_NEAR(ctl->Converter->VmppNom, vDefault, 1e-9);
+  EXPECT_TRUE(box->isChecked());
   QTest::mouseClick(Find<QPushButton>(dlg, "VOptimisBtn"), Qt::LeftButton);
   ASSERT_TRUE(dlg.ViewVoltagePlot);
   EXPECT_TRUE(dlg.VoltageOptimisePane()->isVisible());
@@ -504,7 +524,6 @@ TEST_F(SAControllerFormTest, WithinAVariantTheFixedVoltageStudyIsDrawnOnThePage)
   ASSERT_NE(dlg.VoltageOptimisePlot(), nullptr);
   EXPECT_FALSE(dlg.VoltageOptimisePlot()->Content.Channels.empty());
   // Between the modules' MPP voltages of a hot and of a cold day, times the modules in series.
-  const double vmp = sa->PVModule->Vmp * sa->NModSerie;
   EXPECT_GT(ctl->Converter->VmppNom, 0.7 * vmp);
   EXPECT_LT(ctl->Converter->VmppNom, 1.15 * vmp);
   QTest::mouseClick(Find<QGroupBox>(dlg, "MPPTInputGroupB"), Qt::LeftButton, {}, QPoint(4, 4));
@@ -546,16 +565,50 @@ TEST_F(SAControllerFormTest, BatteryTemperatureCorrectsTheVoltageThresholds) {
   }
 }
 
+// The temperature coefficient's default box gives the user's hidden parameter, not a fixed figure.
+TEST_F(SAControllerFormTest, TheCompensationDefaultIsTheHiddenParameter) {
+  const struct TRestore {
+    TParams AtStart = GlobalParams();
+    ~TRestore() { SetGlobalParams(AtStart); }
+  } restore;
+  TParams p = restore.AtStart;
+  p.SetVal(pi_BattTempCoeff_LA, -4.5);
+  SetGlobalParams(p);
+  std::unique_ptr<TSAController> c = Demo();
+  c->CorrTempMode = ctInternal;
+  c->RegCoeffTemp = -3;
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+  auto* box = Find<QCheckBox>(dlg, "CoeffTempCheckB");
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_TRUE(Find<QLabel>(dlg, "CoefftempUnitLabel")->isVisible());
+  Click(box);
+  EXPECT_DOUBLE_EQ(c->RegCoeffTemp, -4.5);
+  EXPECT_TRUE(box->isChecked());
+  dlg.reject();
+}
+
 TEST_F(SAControllerFormTest, EfficiencyPageTypedOutputAboveInputIsSaidAndCapped) {
   std::unique_ptr<TSAController> c = Demo();
   TSAControllerForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(OpenEfficiencyInW(dlg, *c));
   TEfficProfileWidget& w = *dlg.EfficiencyEditor();
+  // The power unit stands in its own label, the column titles name the quantities only.
+  ASSERT_NE(w.PowerUnitLabel(), nullptr);
+  EXPECT_EQ(w.PowerUnitLabel()->objectName(), QStringLiteral("EffPowerUnitLabel"));
+  EXPECT_EQ(w.PowerUnitLabel()->text(), ComponentUnit(uiW));
+  EXPECT_EQ(w.TitXLabel()->text(), UiText("PIn"));
+  EXPECT_EQ(w.ValidateButton()->objectName(), QStringLiteral("EffValidateBtn"));
+  EXPECT_EQ(w.ThreshLabel()->objectName(), QStringLiteral("EffThreshLabel"));
   // The first row is the threshold point, and says so.
   EXPECT_EQ(w.ThreshLabel()->text(), QStringLiteral("Thresh."));
   EXPECT_EQ(w.ThreshLabel()->toolTip(), UiText("ThreshHint", toCapital));
+  Click(w.ModeRadio(caEfficf_PIn));
+  EXPECT_EQ(w.TitYLabel()->text(), UiText("Effic_Short", toCapital) + QStringLiteral("[%]"));
   Click(w.ModeRadio(caPOutf_PIn));
   ASSERT_EQ(c->Converter->ModeAff, caPOutf_PIn);
+  EXPECT_EQ(w.TitYLabel()->text(), UiText("POut"));
   ASSERT_TRUE(c->UsesProfilAuto());
   const double in3 = c->Converter->ProfilPIO->P(3).X;
   Messages.Clear();
@@ -567,6 +620,43 @@ TEST_F(SAControllerFormTest, EfficiencyPageTypedOutputAboveInputIsSaidAndCapped)
   EXPECT_NEAR(c->Converter->ProfilPIO->P(3).Y, in3, 1e-6);
   EXPECT_FALSE(c->UsesProfilAuto()) << "a typed point ends the automatic profile";
   EXPECT_FALSE(Find<QCheckBox>(dlg, "EffBuildProfileCheckB")->isChecked());
+  dlg.reject();
+}
+
+// The durations group of the thresholds page names its temperature and rates, though it stays hidden.
+TEST_F(SAControllerFormTest, TheThresholdsDurationsGroupCaptionsItsRows) {
+  std::unique_ptr<TSAController> c = Demo();
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+  EXPECT_EQ(Find<QLabel>(dlg, "HBatteryTempLabel")->text(), UiText("BatteryTemperature"));
+  EXPECT_EQ(Find<QLabel>(dlg, "HBatteryTempULabel")->text(), ComponentUnit(uiDegC));
+  for (const char* n : {"ChargingDurationPLabel", "DischDurationPLabel", "BackUpDurationPLabel"})
+    EXPECT_EQ(Find<QLabel>(dlg, n)->text(), QStringLiteral("C10 /")) << n;
+  dlg.reject();
+}
+
+// A profile point far below any sound efficiency: the converter's finding is said in a box, once on this visit.
+TEST_F(SAControllerFormTest, AFailedProfileIsSaidInABoxOncePerVisit) {
+  std::unique_ptr<TSAController> c = Demo();
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenEfficiencyInW(dlg, *c));
+  TEfficProfileWidget& w = *dlg.EfficiencyEditor();
+  Click(w.ModeRadio(caPOutf_PIn));
+  ASSERT_EQ(c->Converter->ModeAff, caPOutf_PIn);
+  const double in3 = c->Converter->ProfilPIO->P(3).X;
+  Messages.Clear();
+  RetypeEdit(w.YEdit(3), QString::number(in3 * 0.001, 'f', 2));
+  QTest::keyClick(w.YEdit(3), Qt::Key_Tab);
+  ASSERT_FALSE(c->Converter->VerifEfficProfile(0).HasNoErrorOrWarning());
+  // Checked once validated.
+  if (w.ValidateButton()->isVisible()) QTest::mouseClick(w.ValidateButton(), Qt::LeftButton);
+  dlg.StoreVariables();
+  ASSERT_EQ(Boxes().size(), 1) << c->Converter->VerifConverter(tErrOptions{}, ecNone).EMessage;
+  EXPECT_EQ(Messages.Messages().back().Caption, UiText("Warning", toCapital));
+  // Further refreshes on the same visit raise no other box.
+  dlg.StoreVariables();
+  dlg.StoreVariables();
+  EXPECT_EQ(Boxes().size(), 1);
   dlg.reject();
 }
 
@@ -585,8 +675,11 @@ TEST_F(SAControllerFormTest, ThreeInputVoltagesAreTypedAndEachButtonEditsItsVolt
     int NoV;
     const char* Volts;
   } levels[] = {{"EffHighVoltage", 3, "400"}, {"EffMedVoltage", 2, "300"}, {"EffLowVoltage", 1, "200"}};
+  for (const char* u : {"EffHighVoltageULabel", "EffMediumVoltageULabel", "EffLowVoltageULabel"})
+    EXPECT_EQ(Find<QLabel>(dlg, u)->text(), ComponentUnit(uiV)) << u;
   for (const auto& l : levels) {
     const std::string n = l.Name;
+    EXPECT_EQ(Find<QLabel>(dlg, (n + "BiLabel").c_str())->text(), QStringLiteral("+/-")) << l.Name;
     Type(Find<QLineEdit>(dlg, (n + "Edit").c_str()), QLatin1String(l.Volts));
     EXPECT_EQ(conv.VNomEff[static_cast<size_t>(l.NoV)], QString::fromLatin1(l.Volts).toDouble()) << l.Name;
     Click(Find<QRadioButton>(dlg, (n + "RadioB").c_str()));
@@ -777,9 +870,25 @@ struct CtlTestSystem : TStorageSystemView {
   TBattery* Batterie() const override { return Battery; }
   TBattery* Battery = nullptr;
 };
+// An array of one sub-array run by Controllers controllers (0: no array).
+struct CtlTestSubArray : TSubArrayView {
+  int32_t OptIN_NModSerieEff(int32_t, int32_t) const override { return 0; }
+  int32_t OptINNModParall() const override { return 0; }
+  double VAbsMaxArray(bool) const override { return 0; }
+  int32_t InverterCount() const override { return Controllers; }
+  int32_t Controllers = 0;
+};
+struct CtlTestArray : TArrayView {
+  int32_t NSubArrayViews() const override { return 1; }
+  const TSubArrayView* SubArrayView(int32_t) const override { return &Sub; }
+  const TSubArrayView* SubArrayEff() const override { return &Sub; }
+  double NInverterTot() const override { return Sub.Controllers; }
+  CtlTestSubArray Sub;
+};
 struct CtlTestVariant : TObjPV, TStorageVariantView {
   CtlTestVariant() : TObjPV(pvVCalcul, nullptr) {}
-  const TArrayView* MainArray() const override { return nullptr; }
+  const TArrayView* MainArray() const override { return Array.Sub.Controllers > 0 ? &Array : nullptr; }
+  CtlTestArray Array;
   const TStorageSystemView* Systeme() const override { return &System; }
   CtlTestSystem System;
 };
@@ -833,9 +942,19 @@ TEST_F(SAControllerFormTest, WithAVariantTheSystemBatteryIsShownWithWhetherTheCo
     QTest::keyClick(&dlg, Qt::Key_F9);
     EXPECT_EQ(Find<QLabel>(dlg, "SystBattVoltageVLabel")->text(), QStringLiteral("48 ") + ComponentUnit(uiV));
     const QString text = Find<QLabel>(dlg, "SystBattSuitedVLabel")->text();
-    EXPECT_EQ(text.contains(UiText("ControllerOnlySuitedFor")), !k.suited) << k.vNom;
-    EXPECT_EQ(text.contains(UiText("OK")), k.suited) << k.vNom;
+    // The words stand apart from the voltage and from the OK.
+    EXPECT_EQ(text, k.suited ? UiText("Suited") + QStringLiteral(", ") + UiText("OK")
+                             : UiText("ControllerOnlySuitedFor") + QLatin1Char(' ') + QString::number(k.vNom, 'f', 0) +
+                                   QLatin1Char(' ') + ComponentUnit(uiV))
+        << k.vNom;
     EXPECT_FALSE(Find<QLabel>(dlg, "SystBattFractionVLabel")->isVisible());
+    // Two controllers on the sub-array share the pack: each gets half, the sign placed as English places it.
+    if (k.vNom == 48) {
+      variant.Array.Sub.Controllers = 2;
+      dlg.StoreVariables();
+      EXPECT_TRUE(Find<QLabel>(dlg, "SystBattFractionVLabel")->isVisible());
+      EXPECT_EQ(Find<QLabel>(dlg, "SystBattFractionVLabel")->text(), QStringLiteral("50.0%"));
+    }
     // The group's help tells how a controller is matched with the pack.
     QString told;
     dlg.TellHelp = [&told](const QString& aText) { told = aText; };
@@ -951,9 +1070,23 @@ TEST_F(SAControllerFormTest, ThresholdDialogsDefaultBoxesSayWhoseValuesTheyGiveA
   // The thresholds of the three sides stand in one captioned frame.
   auto* frame = dlg.findChild<QGroupBox*>(QStringLiteral("ThresholdsGroupB"));
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->title(), QStringLiteral("Definition of the thresholds"));
+  EXPECT_EQ(frame->title(), UiText("ThresholdsDefinitions"));
   for (const char* g : {"ChargingGroupB", "DischargingGroupB", "BackUpGroupB"})
     EXPECT_TRUE(frame->isAncestorOf(dlg.findChild<QGroupBox*>(QLatin1String(g)))) << g;
+  // Each state-of-charge value is labelled; each voltage has its (hidden) default box.
+  for (const char* n : {"ChargeDisconnect", "ChargeReconnect", "DischDisconnect", "DischReconnect", "BkUpConnect",
+                        "BkUpDisconnect"}) {
+    const QString name = QLatin1String(n);
+    EXPECT_EQ(dlg.findChild<QLabel*>(name + QStringLiteral("SOCLabel"))->text(), QStringLiteral("SOC")) << n;
+    const TTransferControl* v = dlg.TransferController().GetTransferControl(dlg.findChild<QLineEdit*>(name + QStringLiteral("Edit")));
+    ASSERT_NE(v, nullptr) << n;
+    EXPECT_EQ(v->DefaultCtrl(), dlg.findChild<QCheckBox*>(name + QStringLiteral("CheckB"))) << n;
+  }
+  // The plot is named, and its voltage axis' scale buttons say what they do.
+  ASSERT_NE(dlg.Image()->Plot(), nullptr);
+  EXPECT_EQ(dlg.Image()->Plot()->FormCaption, "Controller Thresholds");
+  EXPECT_EQ(static_cast<QWidget*>(dlg.Image()->ScaleYUpDown())->toolTip(), UiText("YScaling", toCapital));
+  EXPECT_EQ(static_cast<QWidget*>(dlg.Image()->ScaleYLUpDown())->toolTip(), UiText("YScaling", toCapital));
   dlg.reject();
 }
 

@@ -5,6 +5,7 @@
 
 #include "components/pumping/pump_display_units.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -103,12 +104,21 @@ TPumpRunningConds PumpRunningConditions(TPump& bPump, int aHeadEdited, int aPowe
   return out;
 }
 
+bool AddPumpAvParam(std::vector<TPumpAvParam>& bList, TPumpAvParam aParam) {
+  constexpr size_t kPumpAvParamMax = 20;
+  if (bList.size() >= kPumpAvParamMax) {
+    (void)ShowWarning("Trop de paramètres spécifiques, augmenter NParamMax!", "AddAvParam");
+    return false;
+  }
+  bList.push_back(std::move(aParam));
+  return true;
+}
+
 std::vector<TPumpAvParam> PumpAvParams(TPump& bPump, const tUnitsAff& aPower) {
   std::vector<TPumpAvParam> list;
   const auto add = [&list](double& aVar, double aMult, int aNDec, std::string aTitle, std::string aUnits,
                            double aDef = TPumpAvParam::kPumpNoDefault) {
-    if (list.size() >= 20) return;
-    list.push_back({&aVar, aMult, aNDec, std::move(aTitle), std::move(aUnits), aDef});
+    (void)AddPumpAvParam(list, {&aVar, aMult, aNDec, std::move(aTitle), std::move(aUnits), aDef});
   };
   const bool tri = bPump.IsTriPhased();
   const std::string v = TUnits::UName(uiV);

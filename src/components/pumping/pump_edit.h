@@ -60,6 +60,9 @@ struct TPumpAvParam {
 };
 // The parameters the pump's configuration requires, in the order shown (at most 20).
 std::vector<TPumpAvParam> PumpAvParams(TPump& bPump, const tUnitsAff& aPower);
+// Appends aParam to bList unless it holds 20 already: then nothing is added, a developer warning is raised and the
+// result is false.
+bool AddPumpAvParam(std::vector<TPumpAvParam>& bList, TPumpAvParam aParam);
 
 // ---- Thresholds ----
 // For a pump described by H(F) curves at a voltage: when the threshold resistance exceeds 1.2 x U1^2 / PMax_Abs,

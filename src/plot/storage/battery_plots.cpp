@@ -154,7 +154,7 @@ std::vector<std::string> TBatteryParamsPlot::MouseLabelLines() const {
     case bkCapa_Temperature:
       return {T("Temper_short", toCapital | toSpaceAfter) + ReStr(x, 0, 0) + " " + UName_DegC(), capa};
     case bkNbCycle_DOD:
-      return {"DOD = " + ReStr(x * 100, 0, 1) + " %", T("NbCycles", toCapital | toSpaceAfter) + ReStr(y, 0, 0)};
+      return {"DOD = " + PercentStr(x * 100, 0, 1), T("NbCycles", toCapital | toSpaceAfter) + ReStr(y, 0, 0)};
     default: return {};
   }
 }
@@ -319,9 +319,10 @@ void TBatteryPlot::Paint() {
   TCurveSetPlot::Paint();
 }
 
-TBattControlPlot::TBattControlPlot(tPlotMode aPlotMode, const std::string& /*aTitle*/, TBattery* aBatterie,
+TBattControlPlot::TBattControlPlot(tPlotMode aPlotMode, const std::string& aTitle, TBattery* aBatterie,
                                    const TSAController* aRegulateur, const TControlPlotSettings& aSettings)
     : TCurveSetPlot({}, aPlotMode), BatteriePlt(aBatterie), ControllerPlt(aRegulateur), Settings(aSettings) {
+  FormCaption = aTitle;
   ScaleUpDownBits = (1 << 1) | (1 << 5);  // the upper and lower ends of the voltage axis
 }
 

@@ -134,7 +134,7 @@ class TBatteryPlot : public TCurveSetPlot {
 
 class TBattControlPlot : public TCurveSetPlot {
  public:
-  // aTitle is not shown: the plot's titles name the battery.
+  // aTitle names the plot in the caption of a window that shows it; the drawn titles name the battery.
   TBattControlPlot(tPlotMode aPlotMode, const std::string& aTitle, TBattery* aBatterie,
                    const TSAController* aRegulateur, const TControlPlotSettings& aSettings);
 

@@ -987,7 +987,7 @@ int TEcoEvaluationForm::OpenComponentDialog(tInvestmentCostIdent aIdent, int aSu
       break;
     case invPump:
       if (auto* p = sys != nullptr ? dynamic_cast<TPump*>(sys->Pump.get()) : nullptr)
-        return TPumpForm::Run(this, *p, kPumpEdit);
+        return TPumpForm::Run(this, *p, kPumpEdit | kPumpOpenCommercial | kPumpAskSave);
       break;
     case invGenerator:
       if (auto* g = sys != nullptr ? dynamic_cast<TGenerator*>(sys->Generatrice.get()) : nullptr)

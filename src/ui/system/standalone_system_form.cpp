@@ -262,7 +262,13 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   OpenComponent = [this](TObjPV& aComponent) -> int {
     if (auto* b = dynamic_cast<TBattery*>(&aComponent)) return TBatteryForm::Run(this, *b, 1);
     if (auto* m = dynamic_cast<TPVModule*>(&aComponent)) return TPVModuleForm::Run(this, *m, 1);
-    if (auto* c = dynamic_cast<TSAController*>(&aComponent)) return TSAControllerForm::Run(this, &fVariant, c);
+    if (auto* c = dynamic_cast<TSAController*>(&aComponent)) {
+      // Beside this dialog, so that the system stays in sight while its controller is edited.
+      TSAControllerForm dlg(this);
+      dlg.PosX = frameGeometry().left() + frameGeometry().width() + 5;
+      dlg.PosY = frameGeometry().top();
+      return dlg.Execute(&fVariant, c);
+    }
     if (auto* g = dynamic_cast<TGenerator*>(&aComponent)) return TGeneratorForm::Run(this, *g);
     return mrCancel;
   };

@@ -5,12 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_curve_edit.h"
 #include "components/pumping/pump_fixtures.h"
+#include "util/core/log.h"
 #include "util/math/profile.h"
 
 namespace tarvik {
@@ -210,6 +219,26 @@ TEST(PumpEdit, TheToolShowsTheNominalPointAndFollowsATypedPower) {
   tool.Power = 500;
   PumpToolRefresh(p, tool, TPumpToolCause::None);
   EXPECT_EQ(tool.Power, 500);
+}
+
+// A twenty-first specific parameter is refused, and the developer is told (in the log outside debug mode).
+TEST(PumpEdit, ATwentyFirstSpecificParameterIsRefusedAndSaid) {
+  namespace fs = std::filesystem;
+  const std::string dir = (fs::temp_directory_path() / ("tarvik_avparam_" + std::to_string(::getpid()))).string();
+  fs::remove_all(dir);
+  SetGlobalLog(std::make_unique<TLogFile>(dir, 16, 20, 5, 5));
+  const std::string file = GlobalLogFileName();
+  double value = 0;
+  std::vector<TPumpAvParam> list;
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(AddPumpAvParam(list, {&value, 1, 0, "p", "V"})) << i;
+  EXPECT_FALSE(AddPumpAvParam(list, {&value, 1, 0, "extra", "V"}));
+  CloseGlobalLog();
+  EXPECT_EQ(list.size(), 20u);
+  EXPECT_EQ(list.back().Title, "p");
+  std::ifstream in(file, std::ios::binary);
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(content.find("Trop de paramètres spécifiques, augmenter NParamMax!"), std::string::npos) << content;
+  fs::remove_all(dir);
 }
 
 }  // namespace

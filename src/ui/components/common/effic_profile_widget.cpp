@@ -249,6 +249,13 @@ bool TEfficProfileWidget::IsRowEdit(const QWidget* aControl) const {
   return false;
 }
 
+void TEfficProfileWidget::ShowPowerUnitApart() {
+  if (fPowerUnit != nullptr) return;
+  fPowerUnit = new QLabel(fValuesGroup);
+  fPowerUnit->setObjectName(QStringLiteral("EffPowerUnitLabel"));
+  fValuesGrid->addWidget(fPowerUnit, 0, 2);
+}
+
 TEffProfRefresh TEfficProfileWidget::Refresh(bool aByAutoControl) {
   const TEffProfRefresh r = fEditor.Refresh({IsRowEdit(fController.ActualSender()), aByAutoControl});
   const TConverter& c = *fEditor.Converter();
@@ -256,6 +263,10 @@ TEffProfRefresh TEfficProfileWidget::Refresh(bool aByAutoControl) {
   if (GridInverterTable) {
     fTitX->setText(UiText(c.ModeAff == caEfficf_POut ? "POut_AC" : "PIn_DC"));
     fTitY->setText(t.EfficiencyY ? UiText("Effic_Short") + QStringLiteral(" [%]") : UiText("POut_AC"));
+  } else if (fPowerUnit != nullptr) {
+    fTitX->setText(UiText(t.ColX));
+    fTitY->setText(t.EfficiencyY ? UiText(t.ColY, toCapital) + QStringLiteral("[%]") : UiText(t.ColY));
+    fPowerUnit->setText(ComponentUnit(c.UnitAff));
   } else if (BracketUnitTitles) {
     fTitX->setText(UiText(t.ColX) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
     fTitY->setText(t.EfficiencyY ? UiText(t.ColY, toCapital) + QStringLiteral(" [%]")

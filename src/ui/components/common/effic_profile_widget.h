@@ -101,6 +101,10 @@ class TEfficProfileWidget : public QWidget {
   QPushButton* InsertButton() const { return fInsert; }
   QPushButton* DeleteButton() const { return fDelete; }
   QPushButton* ValidateButton() const { return fValidate; }
+  // The power unit in a label of its own ("EffPowerUnitLabel", above the rows) instead of in the column titles,
+  // whose efficiency title then reads "[%]" without a blank.
+  void ShowPowerUnitApart();
+  QLabel* PowerUnitLabel() const { return fPowerUnit; }
   QLabel* TitXLabel() const { return fTitX; }
   QLabel* TitYLabel() const { return fTitY; }
   QLabel* ThreshLabel() const { return fThresh; }
@@ -126,6 +130,7 @@ class TEfficProfileWidget : public QWidget {
   std::array<QRadioButton*, 3> fMode{};
   std::array<QRadioButton*, 2> fUnit{};
   QLabel *fTitX, *fTitY;
+  QLabel* fPowerUnit = nullptr;
   QLabel* fThresh = nullptr;
   std::array<QLineEdit*, kEffProfRows> fX{}, fY{};
   QPushButton *fInsert, *fDelete, *fValidate;

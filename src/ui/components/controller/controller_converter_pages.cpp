@@ -18,6 +18,7 @@
 #include "project/array/main_array.h"
 #include "simvars/var_simul_list.h"
 #include "project/array/sub_array.h"
+#include "project/array_settings/controller_settings.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "ui/components/common/component_plot_pane.h"
@@ -201,7 +202,17 @@ void TSAControllerForm::BindMPPTPage() {
   radio(224, clCut, &TConverter::CompPMax, "BehavPCutRadioB");
   radio(225, clLim, &TConverter::CompVMax, "BehavVLimitRadioB");
   radio(226, clCut, &TConverter::CompVMax, "BehavVCutRadioB");
-  W<QCheckBox>("VMPPMinCheckB")->hide();
+  auto* box = W<QCheckBox>("VMPPMinCheckB");
+  box->hide();
+  // Within a variant the fixed input voltage has the effective sub-array's nominal operating voltage as default.
+  auto* variant = dynamic_cast<TVCalcul*>(const_cast<TObjPV*>(VCalcul));
+  TMainArray* array = variant != nullptr ? variant->GetMainArray() : nullptr;
+  double vNom = 0, unused = 0;
+  if (TSubArray* sa = array != nullptr ? array->SubArrayEff() : nullptr;
+      sa != nullptr && PmpConverterInputDefaults(*sa, nullptr, cvDCDC, vNom, unused)) {
+    box->show();
+    t.SetDefault(t.GetTransferControl(kCtlVMppMinId), box, vNom);
+  }
 }
 
 void TSAControllerForm::StoreVarMPPT() {
@@ -221,7 +232,10 @@ void TSAControllerForm::StoreVarMPPT() {
   }
   const bool mppt = cv.ModeOper == cvMPPT, fixed = cv.ModeOper == cvDCDC;
   for (const char* n : {"VMPPMaxLabel", "VMPPMaxEdit", "VMPPMaxULabel"}) W<QWidget>(n)->setVisible(mppt);
-  W<QCheckBox>("VMPPMinCheckB")->setVisible(fixed && VCalcul != nullptr);
+  // A sub-array whose module gives no operating voltage leaves the input voltage without a default: no box then.
+  const TTransferControl* vminCtl = t.GetTransferControl(kCtlVMppMinId);
+  W<QCheckBox>("VMPPMinCheckB")->setVisible(fixed && VCalcul != nullptr && vminCtl != nullptr &&
+                                            vminCtl->DefaultCtrl() != nullptr);
   W<QWidget>("VOptimisBtn")->setVisible(fixed);
   W<QWidget>("VOptimisHelpBtn")->setVisible(fixed);
   W<QWidget>("OutputSideGroupB")->setVisible(!ViewVoltagePlot);
@@ -241,7 +255,7 @@ void TSAControllerForm::StoreVarMPPT() {
   W<QLineEdit>("VMPPMinEdit")->setEnabled(!univ || fixed);
   const bool editable = !(univ && VCalcul != nullptr);
   for (const char* n : {"VMPPMaxEdit", "VAbsMaxEdit", "PSeuilEdit", "PNomEdit", "PMaxEdit"}) W<QWidget>(n)->setEnabled(editable);
-  const QString hint = UiText("TheConvOutputVoltage") + QLatin1Char('\n') + UiText("VoltageWhenCharging");
+  const QString hint = UiText("TheConvOutputVoltage") + QLatin1Char('\n') + UiText("VoltageWhenCharging", toBrackets | toPointAfter);
   for (const char* n : {"VOutLabel", "VOutVLabel", "VOutULabel"}) W<QWidget>(n)->setToolTip(hint);
   const char* col = univ ? "blue" : "black";
   for (const char* n : {"VMPPMinLabel", "VMPPMinEdit", "VMPPMinULabel", "VMPPMaxLabel", "VMPPMaxEdit", "VMPPMaxULabel",
@@ -331,21 +345,24 @@ QWidget* TSAControllerForm::BuildEfficiencyPage() {
   const struct {
     const char* Name;
     TTextKey Caption;
-  } levels[3] = {{"EffHighVoltage", {"HighVoltage", toCapital}},
-                 {"EffMedVoltage", {"MediumVoltage", toCapital}},
-                 {"EffLowVoltage", {"LowVoltage", toCapital}}};
+    const char* Unit;
+  } levels[3] = {{"EffHighVoltage", {"HighVoltage", toCapital}, "EffHighVoltageULabel"},
+                 {"EffMedVoltage", {"MediumVoltage", toCapital}, "EffMediumVoltageULabel"},
+                 {"EffLowVoltage", {"LowVoltage", toCapital}, "EffLowVoltageULabel"}};
   for (int i = 0; i < 3; ++i) {
     const QString n = QLatin1String(levels[i].Name);
     vg->addWidget(NewCaptioned<QRadioButton>(*this, volt, n + QStringLiteral("RadioB"), levels[i].Caption), i, 0);
-    vg->addWidget(CtlEdit(volt, n + QStringLiteral("Edit")), i, 1);
+    // The same text in every language.
+    auto* bi = NewNamed<QLabel>(volt, n + QStringLiteral("BiLabel"));
+    bi->setText(QStringLiteral("+/-"));
+    vg->addWidget(bi, i, 1);
+    vg->addWidget(CtlEdit(volt, n + QStringLiteral("Edit")), i, 2);
+    vg->addWidget(NewNamed<QLabel>(volt, QLatin1String(levels[i].Unit)), i, 3);
   }
   auto* undef = CtlStatusPanel(page, "EffUndef3VoltagesPanel", "EffUndef3VoltagesLabel");
   row->addWidget(volt);
   row->addWidget(undef, 1);
   v->addLayout(row);
-  auto* warn = NewNamed<QLabel>(page, QStringLiteral("EffWarningLabel"));
-  warn->setWordWrap(true);
-  v->addWidget(warn);
   // The editor itself comes with the converter, when the page is bound.
   auto* holder = NewNamed<QWidget>(page, QStringLiteral("EffEditorHolder"));
   new QVBoxLayout(holder);
@@ -361,6 +378,11 @@ void TSAControllerForm::BindEfficiencyPage() {
   auto* holder = W<QWidget>("EffEditorHolder");
   fEffWidget = new TEfficProfileWidget(holder, t, *fEffEditor);
   holder->layout()->addWidget(fEffWidget);
+  fEffWidget->ShowPowerUnitApart();
+  // On this page the editor's groups and buttons carry the page's prefix.
+  for (const char* n : {"ModeAffGroupB", "UnitAffGroup", "ValuesGroupB", "ThreshLabel", "Watts_RadioB", "kW_RadioB",
+                        "InsertButton", "DeleteButton", "ValidateBtn"})
+    if (QObject* o = fEffWidget->findChild<QObject*>(QLatin1String(n))) o->setObjectName(QStringLiteral("Eff") + QLatin1String(n));
   fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
     return MessageBoxSafe(aText, aCaption, aFlags);
   };
@@ -417,14 +439,9 @@ void TSAControllerForm::StoreVarEfficiency() {
   const bool byAuto = SenderIs("EffBuildProfileCheckB") || SenderIs("EffMaxEfficEdit") || SenderIs("EffEuroEfficEdit");
   CtlSelectEditedProfile(c);
   const TEffProfRefresh r = fEffWidget->Refresh(byAuto);
-  // The profile's fault is said on the page, not in a box that every refresh would raise again.
-  auto* warn = W<QLabel>("EffWarningLabel");
-  if (r.Warning.HasErrorOrWarning()) {
-    warn->setText(QString::fromStdString(r.Warning.EMessage));
-    warn->setStyleSheet(QStringLiteral("color: %1").arg(ComponentSeverityColor(r.Warning).name()));
-  } else if (fEffEditor->NWarnings == 0) {
-    warn->clear();
-  }
+  // The converter's finding on a failed profile, once per visit of the page (the editor counts the failures).
+  if (r.Warning.HasErrorOrWarning())
+    (void)MessageBoxSafe(QString::fromStdString(r.Warning.EMessage), UiText("Warning", toCapital), kMbWarningOk);
   const bool three = c.UsesEffic3V();
   W<QGroupBox>("EffInVoltagesGroupB")->setEnabled(three);
   for (QWidget* w : W<QGroupBox>("EffInVoltagesGroupB")->findChildren<QWidget*>()) w->setVisible(three);
@@ -441,6 +458,8 @@ void TSAControllerForm::TextsEfficiency() {
   fPages->setTabText(fPages->indexOf(p), UiText("EfficiencyProfile", toCapital));
   CtlSetText(p, "EffUndef3VoltagesLabel",
              UiText("TheEfficProfileHere") + QLatin1Char('\n') + UiText("IsNotVoltageSensitive"));
+  for (const char* n : {"EffHighVoltageULabel", "EffMediumVoltageULabel", "EffLowVoltageULabel"})
+    CtlSetText(p, n, ComponentUnit(uiV));
   if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();
 }
 

@@ -17,6 +17,7 @@
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/transfer_controller.h"
+#include "util/core/texts.h"
 #include "util/tags/enum_labels.h"
 
 namespace tarvik::ui {
@@ -111,10 +112,14 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
   auto* tg = new QGridLayout(temp);
   comboRow(tg, 0, "CorrTempType", {"Type", toCapital}, "CorrtempCBox");
   tg->addWidget(NewCaptioned<QLabel>(*this, temp, QStringLiteral("TempDefautLabel"), {"Default", toCapital}), 0, 3);
-  AddEditRow(tg, 1, {"CorrectionCoefficient", toCapital}, TRowUnit::Later(), QStringLiteral("CoefftempEdit"), kCtlEditDigits);
+  QLineEdit* coeffEdit =
+      AddEditRow(tg, 1, {"CorrectionCoefficient", toCapital}, TRowUnit::Later(), QStringLiteral("CoefftempEdit"), kCtlEditDigits);
   tg->addWidget(NewNamed<QCheckBox>(temp, QStringLiteral("CoeffTempCheckB")), 1, 3);
-  AddEditRow(tg, 2, {"ReferenceTemperature", toCapital}, TRowUnit(uiDegC), QStringLiteral("TempBRefEdit"), kCtlEditDigits);
+  QLineEdit* trefEdit =
+      AddEditRow(tg, 2, {"ReferenceTemperature", toCapital}, TRowUnit(uiDegC), QStringLiteral("TempBRefEdit"), kCtlEditDigits);
   tg->addWidget(NewNamed<QCheckBox>(temp, QStringLiteral("TempBRefCheckB")), 2, 3);
+  RowUnit(coeffEdit)->setObjectName(QStringLiteral("CoefftempUnitLabel"));
+  RowUnit(trefEdit)->setObjectName(QStringLiteral("TempBRefUnitLabel"));
   AddEditRow(tg, 3, {"MinOperatingTemper", toCapital}, TRowUnit(uiDegC), QStringLiteral("OperTempMinEdit"), kCtlEditDigits);
   AddEditRow(tg, 4, {"MaxOperatingTemper", toCapital}, TRowUnit(uiDegC), QStringLiteral("OperTempMaxEdit"), kCtlEditDigits);
   left->addWidget(temp);
@@ -215,10 +220,10 @@ void TSAControllerForm::BindGeneralPage() {
   corr->addItem(UiText("ExternalSensor"), static_cast<int>(ctExternal));
   t.AddRecComboBox(kCtlCorrTempModeId, c.CorrTempMode, corr);
   auto* coeff = t.AddRecReal(kCtlCoeffTempId, 6, 1, 0, 0, 1, c.RegCoeffTemp, W<QLineEdit>("CoefftempEdit"));
-  t.SetDefault(coeff, W<QCheckBox>("CoeffTempCheckB"), kCtlDefaultCoeffTemp);
+  t.SetDefault(coeff, W<QCheckBox>("CoeffTempCheckB"), GlobalParams().GetVal(pi_BattTempCoeff_LA, kCtlDefaultCoeffTemp));
   auto* tref = t.AddRecReal(kCtlTempBRefId, 6, 0, 0, 0, 1, c.RegTempBRef, W<QLineEdit>("TempBRefEdit"));
   t.SetDefault(tref, W<QCheckBox>("TempBRefCheckB"),
-               c.BatterieReg != nullptr ? c.BatterieReg->BattTempRef : kCtlDefaultTempRef);
+               c.BatterieReg != nullptr ? c.BatterieReg->BattTempRef : GlobalParams().GetVal(pi_BattRefTemp, kCtlDefaultTempRef));
   t.AddRecReal(kCtlOperTempMinId, 6, 0, 0, 0, 1, c.OperTempMin, W<QLineEdit>("OperTempMinEdit"));
   t.AddRecReal(kCtlOperTempMaxId, 6, 0, 0, 0, 1, c.OperTempMax, W<QLineEdit>("OperTempMaxEdit"));
   t.AddRecBit(kCtlControlsLAId, kRegBitLABattery, c.Calcul, W<QCheckBox>("ControlsLACBox"));
@@ -267,8 +272,8 @@ void TSAControllerForm::StoreVarGeneral() {
   if (!lead) c.SetBit(kRegBitUsesSOC, true);
   const char* col = univ ? kCtlGenBlue : kCtlGenBlack;
   const bool corr = c.CorrTempMode != ctNoCorrTemp;
-  for (const char* n : {"TempDefautLabel", "CoefftempLabel", "CoefftempEdit", "CoefftempULabel", "CoeffTempCheckB",
-                        "TempBRefLabel", "TempBRefEdit", "TempBRefULabel", "TempBRefCheckB"})
+  for (const char* n : {"TempDefautLabel", "CoefftempLabel", "CoefftempEdit", "CoefftempUnitLabel", "CoeffTempCheckB",
+                        "TempBRefLabel", "TempBRefEdit", "TempBRefUnitLabel", "TempBRefCheckB"})
     W<QWidget>(n)->setVisible(corr);
   CtlSetColor({W<QWidget>("CoefftempLabel"), W<QWidget>("CoefftempEdit"), W<QWidget>("TempBRefLabel"),
                W<QWidget>("TempBRefEdit")},
@@ -286,7 +291,7 @@ void TSAControllerForm::StoreVarGeneral() {
   W<QCheckBox>("IMax_ChargingCheckB")->setVisible(!univ && conv);
   QString hint;
   if (univ) hint = UiText("AccordingToYourSystemNominalPow", toCapital);
-  else if (conv) hint = UiText("WithConvMaxCharging") + QLatin1Char('\n') + UiText("CorrespToOutputCurr");
+  else if (conv) hint = UiText("WithConvMaxCharging") + QLatin1Char('\n') + UiText("CorrespToOutputCurr", toPointAfter);
   if (!univ && conv)
     if (TTransferControl* b = t.GetTransferControl(kCtlIMaxChargeId))
       b->SetDefault(W<QCheckBox>("IMax_ChargingCheckB"), c.IMaxConvRef());
@@ -360,11 +365,11 @@ void TSAControllerForm::StoreSystemBattery() {
   const auto near = [pack](double aV) { return std::fabs(pack - aV) < 1; };
   if (c.VNomSwich) {
     if (near(c.VNomAssocBatt[0]) || near(c.VNomAssocBatt[1]))
-      suited->setText(QStringLiteral("=> ") + UiText("VSwitchPos") + ComponentNum(pack, 0) + v);
+      suited->setText(QStringLiteral("=> ") + UiText("VSwitchPos", toSpaceAfter) + ComponentNum(pack, 0) + v);
   } else if (near(c.VNomAssocBatt[0])) {
-    suited->setText(UiText("Suited") + UiText("OK"));
+    suited->setText(UiText("Suited", toCommaAfter) + UiText("OK"));
   } else {
-    suited->setText(UiText("ControllerOnlySuitedFor") + ComponentNum(c.VNomAssocBatt[0], 0) + v);
+    suited->setText(UiText("ControllerOnlySuitedFor", toSpaceAfter) + ComponentNum(c.VNomAssocBatt[0], 0) + v);
     suited->setStyleSheet(QStringLiteral("color: red"));
   }
   W<QLabel>("SystBattTechnolVLabel")->setText(QString::fromStdString(BattTechnolText(batt->BattTechnol)));
@@ -375,8 +380,7 @@ void TSAControllerForm::StoreSystemBattery() {
                                                QLatin1Char(' ') + ComponentUnit(uiAh) + QStringLiteral(" (C10)"));
   const TSubArrayView* sa = variant->MainArray() != nullptr ? variant->MainArray()->SubArrayEff() : nullptr;
   const int nCtl = sa != nullptr ? sa->InverterCount() : 1;
-  W<QLabel>("SystBattFractionVLabel")->setText(QString::fromStdString(ReStr(100.0 / std::max(nCtl, 1), 0, 1)) +
-                                               QStringLiteral(" %"));
+  W<QLabel>("SystBattFractionVLabel")->setText(QString::fromStdString(PercentStr(100.0 / std::max(nCtl, 1), 0, 1)));
   SetRowVisible(W<QLabel>("SystBattFractionVLabel"), nCtl > 1);
   if (c.IMax_ChargeSpec <= 0.1) c.IMax_ChargeSpec = c.IMaxConvRef();
 }

@@ -111,9 +111,17 @@ QWidget* TSAControllerForm::BuildThresholdsPage() {
   cg->setColumnStretch(4, 1);
   auto* hours = group(page, "ConditionsSOC_HoursGroupB", "ConditionsForSOC_Rate");
   auto* hg = new QGridLayout(hours);
-  AddEditRow(hg, 0, "ChargingCurrent", TRowUnit("Hours"), QStringLiteral("ChargingDurationEdit"), kCtlEditDigits);
-  AddEditRow(hg, 1, "DischargingCurrent", TRowUnit("Hours"), QStringLiteral("DischDurationEdit"), kCtlEditDigits);
-  AddEditRow(hg, 2, "BackUpCurrent", TRowUnit("Hours"), QStringLiteral("BackUpDurationEdit"), kCtlEditDigits);
+  AddEditRow(hg, 0, {"BatteryTemperature"}, TRowUnit(uiDegC), QStringLiteral("HBatteryTempEdit"), kCtlEditDigits, 1);
+  // Each duration is a rate of the C10 capacity: "C10 /" in every language.
+  const char* const durations[3][3] = {{"ChargingCurrent", "ChargingDurationEdit", "ChargingDurationPLabel"},
+                                       {"DischargingCurrent", "DischDurationEdit", "DischDurationPLabel"},
+                                       {"BackUpCurrent", "BackUpDurationEdit", "BackUpDurationPLabel"}};
+  for (int i = 0; i < 3; ++i) {
+    auto* rate = NewNamed<QLabel>(hours, QLatin1String(durations[i][2]));
+    rate->setText(QStringLiteral("C10 /"));
+    hg->addWidget(rate, 1 + i, 0);
+    AddEditRow(hg, 1 + i, durations[i][0], TRowUnit("Hours"), QLatin1String(durations[i][1]), kCtlEditDigits, 1);
+  }
   hours->hide();
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(cond);

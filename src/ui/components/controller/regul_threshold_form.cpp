@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,6 +22,7 @@
 #include "ui/components/common/model_image.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/control_helpers.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/transfer_controller.h"
 
 namespace tarvik::ui {
@@ -59,7 +62,7 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
   left->addWidget(cond);
   // The three sides' thresholds and the choice of the voltages shown, in one frame.
   auto* thresholds = NewCaptioned<QGroupBox>(*this, this, QStringLiteral("ThresholdsGroupB"),
-                                             {"ThresholdsDefinitions", toCapital});
+                                             "ThresholdsDefinitions");
   auto* tl = new QVBoxLayout(thresholds);
   const char* groups[3] = {"ChargingGroupB", "DischargingGroupB", "BackUpGroupB"};
   const char* currents[3] = {"ChargingCurrent", "DischargingCurrent", "BackUpCurrent"};
@@ -84,7 +87,8 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
       auto* thresholdDefault = NewNamed<QCheckBox>(box, QString::fromStdString(n + "CheckB"));
       bg->addWidget(thresholdDefault, 1 + k, 3);
       thresholdDefault->hide();
-      bg->addWidget(CtlEdit(box, QString::fromStdString(n + "SOCEdit")), 1 + k, 4);
+      bg->addWidget(NewNamed<QLabel>(box, QString::fromStdString(n + "SOCLabel")), 1 + k, 4);
+      bg->addWidget(CtlEdit(box, QString::fromStdString(n + "SOCEdit")), 1 + k, 5);
     }
     tl->addWidget(box);
   }
@@ -113,6 +117,8 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
 TRegulThresholdForm::~TRegulThresholdForm() { fImage->SetPlot(nullptr); }
 
 void TRegulThresholdForm::Prepare(const TObjPV* aVCalcul, TSAController* aController) {
+  // The caller's controller is studied within a variant too: the system dialog hands the controller of the
+  // sub-array the user selected (not always the effective one), the controller dialog the one it edits.
   VCalculIN = aVCalcul;
   ControllerIN = aController;
   ControllerDlg = std::make_unique<TSAController>();
@@ -137,7 +143,7 @@ void TRegulThresholdForm::DeriveAtStudyTemperature() {
 
 void TRegulThresholdForm::OnExecute() {
   TSAController& c = *ControllerDlg;
-  fView = std::make_unique<TBattControlPlot>(tPlotMode::pmImage, std::string(), c.BatterieReg, &c, Plot);
+  fView = std::make_unique<TBattControlPlot>(tPlotMode::pmImage, "Controller Thresholds", c.BatterieReg, &c, Plot);
   fImage->SetPlot(fView.get());
   auto* discharging = CtlFind<QGroupBox>(this, "DischargingGroupB");
   discharging->setVisible(c.IMax_DischSpec != -9999);
@@ -197,9 +203,12 @@ void TRegulThresholdForm::OnExecute() {
   for (int k = 0; k < 6; ++k) {
     const auto ti = static_cast<TThreshIndex>(k);
     const std::string n = kRtfThreshNames[k];
-    t.AddRecReal(
+    auto* volt = t.AddRecReal(
         kRtfVoltId + k, 6, 2, 0, 0, 1, [this, cp, ti] { return ShowVRef ? cp->VRefAt(ti) : cp->VEffAt(ti); },
         [this, cp, ti](double x) { (ShowVRef ? cp->VRefAt(ti) : cp->VEffAt(ti)) = x; }, CtlFind<QLineEdit>(this, (n + "Edit").c_str()));
+    // Its hidden default box; the refresh sets the default at the temperature shown.
+    t.SetDefault(volt, CtlFind<QCheckBox>(this, (n + "CheckB").c_str()),
+                 c.DefaultValue(static_cast<uint8_t>(k + 1), false, c.AssocBattTechnol(), 0));
     t.AddRecReal(kRtfSOCId + k, 6, 2, 0, 0, 1, c.SOCAt(ti), CtlFind<QLineEdit>(this, (n + "SOCEdit").c_str()));
   }
   // A back-up the controller does not control is studied only when the variant's system runs one.
@@ -312,6 +321,10 @@ void TRegulThresholdForm::SetTextLanguage() {
   CtlFind<QCheckBox>(this, "ControlTempCoeffCheckB")->setToolTip(UiText("EffecDefInContr"));
   RowUnit(CtlFind<QLineEdit>(this, "ControlTempCoeffEdit"))
       ->setText(ComponentUnit(uimV) + QLatin1Char('/') + ComponentUnit(uiDegC));
+  for (const char* n : kRtfThreshNames)
+    CtlFind<QLabel>(this, (std::string(n) + "SOCLabel").c_str())->setText(QStringLiteral("SOC"));
+  for (QWidget* w : {static_cast<QWidget*>(fImage->ScaleYUpDown()), static_cast<QWidget*>(fImage->ScaleYLUpDown())})
+    if (w != nullptr) w->setToolTip(UiText("YScaling", toCapital));
 }
 
 }  // namespace tarvik::ui

@@ -269,7 +269,11 @@ void TSAControllerForm::StoreVariables() {
   fPages->setTabVisible(eff, conv && !(c.IsUniversal() && noPower));
   if (c.Converter) {
     fPages->setTabText(mppt, UiText(c.Converter->ModeOper == cvDCDC ? "DCDCConverter" : "MPPTconverter"));
-    if (c.Converter->ModeOper == cvDCDC && c.Converter->VmppNom == kConvUndef) c.Converter->VmppNom = 24;
+    if (c.Converter->ModeOper == cvDCDC && c.Converter->VmppNom == kConvUndef) {
+      // Within a variant the input voltage's default (the array's operating voltage), else 24 V.
+      const TTransferControl* vmin = TransferController().GetTransferControl(kCtlVMppMinId);
+      c.Converter->VmppNom = VCalcul != nullptr && vmin != nullptr && vmin->DefaultCtrl() != nullptr ? vmin->DefaultVal() : 24;
+    }
   }
   if (BatteryDlg) {
     const double cap = BatteryDlg->CapNomC10;

@@ -417,6 +417,8 @@ int TPumpForm::CanClose() {
 
 void TPumpForm::keyPressEvent(QKeyEvent* aEvent) {
   if (aEvent->key() == Qt::Key_F1) {
+    // By the page in front rather than by its tab's position: the Input curves tab moves among the others, and
+    // its position would then give another page's help.
     switch (ActivePage()) {
       case kPumpBasicTab:
       case kPumpHF_EFCurveTab: SetHelpScreen(kPumpHelpGeneral); break;

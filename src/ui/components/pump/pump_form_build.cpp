@@ -176,6 +176,8 @@ void TPumpForm::BuildGeneral(QWidget* aTab) {
   // Running conditions: a column per head.
   auto* rc = new QGridLayout;
   rc->addWidget(PumpBuildLabel(hy, QStringLiteral("GNRunningCondLabel")), 0, 0);
+  // The general help again beside the running conditions, which it explains too.
+  rc->addWidget(ComponentHelpButton(hy, *this, kPumpHelpGeneral, "GeneralHelpBtn2"), 0, 5);
   const char* const heads[3] = {"GNHeadMin", "GNHeadNom", "GNHeadMax"};
   const char* const edits[3] = {"GnHeadMinEdit", "GNHeadNomEdit", "GNHeadMaxEdit"};
   const char* const flows[3] = {"GNFlowRHMinVLabel", "GNFlowRHNomVLabel", "GNFlowRHMaxVLabel"};
@@ -221,7 +223,10 @@ void TPumpForm::BuildDetailed(QWidget* aTab) {
   auto* eg = new QGridLayout(el);
   eg->addWidget(PumpBuildLabel(el, QStringLiteral("DPMotorTypeDPLabel")), 0, 0);
   eg->addWidget(PumpBuildLabel(el, QStringLiteral("DPMotorTypeVDPLabel")), 0, 1);
-  eg->addWidget(PumpBuildLabel(el, QStringLiteral("DPConverterLabel")), 1, 0, 1, 2);
+  eg->addWidget(PumpBuildLabel(el, QStringLiteral("DPConverterLabel")), 1, 0);
+  QLineEdit* convName = PumpBuildEdit(el, QStringLiteral("DPConvertNameEdit"), 160);
+  convName->setReadOnly(true);
+  eg->addWidget(convName, 1, 1);
   // The electrical efficiencies' captions, beside the converter they belong to.
   {
     auto* effic = new QHBoxLayout;
@@ -643,7 +648,8 @@ void TPumpForm::SetTextsGeneral() {
   set("GNEfficLabel", UiText("Efficiency", toCapital));
   // A help button says what it opens the help on.
   const QString help = UiText("Help", toCapital) + QStringLiteral(": ");
-  for (auto [name, key] : {std::pair{"GeneralHelpBtn", "GeneralData"}, {"GNMotorTypeHelpBtn", "MotorType"},
+  for (auto [name, key] : {std::pair{"GeneralHelpBtn", "GeneralData"}, {"GeneralHelpBtn2", "GeneralData"},
+                           {"GNMotorTypeHelpBtn", "MotorType"},
                            {"GNIntegrPCUHelpBtn", "PumpInputDefined"}, {"gnPumpTechnolHelpBtn", "PumpTechnology"}})
     if (auto* b = g->findChild<QAbstractButton*>(QLatin1String(name))) {
       b->setToolTip(help + UiText(key, toCapital));
@@ -658,6 +664,7 @@ void TPumpForm::SetTextsOthers() {
   set(dp, "DPDescriptionLabel", UiText("Description", toCapital));
   set(dp, "DPElectricSideGroupB", UiText("ElectricSide"));
   set(dp, "DPMotorTypeDPLabel", UiText("MotorType", toCapital));
+  set(dp, "DPConverterLabel", UiText("Converter", toCapital));
   set(dp, "DPCurrentVoltageCurveLabel", UiText("Current_fVoltage_Head"));
   set(dp, "DPExtraCurveGroupB", UiText("ExtraAvailDataSets"));
   set(dp, "DPSpecificParamsGroupB", UiText("SpecificParamsReq", toSpaceColonAfter));

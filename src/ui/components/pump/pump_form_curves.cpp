@@ -123,7 +123,7 @@ void TPumpForm::StoreVarInputCurves() {
     const int nf = GlobalUnits != nullptr ? GlobalUnits->NDecF(fNDecFBase) : fNDecFBase;
     switch (k) {
       case ppF_P_HParam:
-      case ppF_H_UParam: bNDec = nf; return UiText(aZ ? "FlowRate" : "FlowR_Short", aZ ? toCapital : 0);
+      case ppF_H_UParam: bNDec = nf; return UiText(aZ ? "FlowRate" : "FlowR_Short", toCapital);
       case ppH_F_UParam: bNDec = nh; return UiText("Head", toCapital);
       case ppI_H_UParam:
       case ppI_U_HParam: bNDec = 2; return UiText("Current", toCapital);

@@ -197,9 +197,12 @@ void TPumpForm::StoreVarDetail() {
   TPump& p = *Pompe;
   TTransferController& t = TransferController();
   Label("DPMotorTypeVDPLabel")->setText(QString::fromStdString(MotorTypeText(p.MotorType)));
-  QLabel* conv = Label("DPConverterLabel");
-  conv->setText(UiText("Converter", toCapital) + QStringLiteral(": ") + QString::fromStdString(ConvertTypeText(p.IntegrPCU)));
-  conv->setVisible(p.IntegrPCU != cvNone);
+  // The converter's kind stands in the read-only edit beside the label, which keeps its caption: one label could
+  // not hold both the caption and the kind.
+  auto* convName = findChild<QLineEdit*>(QStringLiteral("DPConvertNameEdit"));
+  convName->setText(QString::fromStdString(ConvertTypeText(p.IntegrPCU)));
+  convName->setVisible(p.IntegrPCU != cvNone);
+  Label("DPConverterLabel")->setVisible(p.IntegrPCU != cvNone);
   findChild<QGroupBox*>(QStringLiteral("DPExtraCurveGroupB"))->setVisible(p.IntegrPCU == cvNone);
   Label("DPPumpTypeVLabel")->setText(QString::fromStdString(PumpTypeText(p.PumpType)));
   SetPumpDataSetBits(p);
@@ -231,7 +234,8 @@ void TPumpForm::StoreVarDetail() {
     Label((base + "Label").c_str())->setText(QString::fromStdString(a.Title));
     Label((base + "ULabel").c_str())->setText(QString::fromStdString(a.Units));
     if (a.DefVal != TPumpAvParam::kPumpNoDefault) {
-      // Ticked while the value is its default (the store that follows says so); a click puts the default back.
+      // Ticked while the value is its default (the store that follows says so). A click puts the default back, as
+      // every default box of the program does: a box whose click changed nothing would only look broken.
       box->show();
       t.SetDefault(c, box, a.DefVal);
     }
@@ -258,6 +262,8 @@ void TPumpForm::DefVarThresholds() {
   t.AddRecBit(kPumpThrVoltDefId, kPmpBitUThresh, p.Calcul, findChild<QCheckBox*>(QStringLiteral("ThreshVoltDefinedCheckB")));
   t.AddRecReal(kPumpThrResId, {.NCar = 6, .NDec = 1}, p.ResThresh, Edit("ThreshResEdit"));
   fThrPlot->Tit1 = T("CurrentVoltageThresh");
+  fThrView->PosTitCX = TPosTitC::ptLeft;
+  fThrView->PosTitCY = TPosTitC::ptUp;
 }
 
 void TPumpForm::StoreVarThreshold() {
@@ -281,6 +287,8 @@ void TPumpForm::StoreVarThreshold() {
   Label("Thresh1ULabel")->setText(ComponentUnit(u ? uiW : uiA));
   fThrPlot->Tit1 = T("CurrentVoltageThresh");
   fThrPlot->PaintPtsThresh = !u;
+  fThrView->PosTitCX = u ? TPosTitC::ptLeft : TPosTitC::ptcNone;
+  fThrView->PosTitCY = u ? TPosTitC::ptUp : TPosTitC::ptcNone;
   fThrPlot->SetParametres();
   fThrPlot->ParamP = {p.Head_Max, (p.Head_Min + p.Head_Max) / 2, p.Head_Min, 0, 0};
   const char* const heads[3] = {"ThrHeadMinVLabel", "ThrHeadMedVLabel", "ThrHeadMaxVLabel"};

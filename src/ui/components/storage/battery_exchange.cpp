@@ -20,6 +20,8 @@
 namespace tarvik::ui {
 
 void TBatteryForm::OnClickExport() {
+  // CanClose's own two checks (every entry readable, the technology accepted): the dialog's CanClose goes on to
+  // the save flow, which an export must not start.
   if (TransferController().RestoreVariables() != 0 || RefuseNiCd()) return;
   StorageRemarksFromEdit(*Battery->Commercial, fRemarks);
   // The battery table lives among the user's own data, not with the other components' tables.
@@ -57,22 +59,24 @@ void TBatteryForm::OnClickPaste() {
   }
   (void)b.GetFromString(text);
   // The copy taken at opening stays as it was: Cancel gives back the battery as it was before the paste too.
+  // The line's own length, without the line end a spreadsheet adds: the paste button compares the clipboard's
+  // first line with it.
   CopySize = static_cast<int>(text.substr(0, text.find_first_of("\r\n")).size());
   (void)Clipboard().SetText(std::string());
   BattTechnolA = b.BattTechnol;
   BattCategoryA = b.Category;
   GetFromNbcycleMax();
   if (BatteryPlot != nullptr) BatteryPlot->InitParams();
-  StorageRemarksToEdit(*b.Commercial, fRemarks);
-  {
-    const QSignalBlocker block(PageControl());
-    SetActivePage("BasicTab");
-  }
   // The reading's findings are shown with the battery's check until another page is opened.
   VerifOptions.Include(eoAddErr1);
   VerifOptions.Include(eoAddErr2);
-  TransferController().ClearActualSender();
-  StoreVariables();
+  // The page change lets its handlers run, so that the basic page's own bindings take part again; already in
+  // front, the basic page gets the same handling by hand.
+  if (PageControl()->currentWidget() != Page("BasicTab"))
+    SetActivePage("BasicTab");
+  else
+    OnChangePageControl();
+  StorageRemarksToEdit(*b.Commercial, fRemarks);
 }
 
 // The check says its summary itself and leaves it, with the findings, on the clipboard; the battery is not changed.

@@ -99,7 +99,8 @@ void TBatteryForm::SetTextLanguage() {
   fCommercial->SetTextLanguage();
   const char* const tabs[5] = {"BasicData", "DetailedModelParameters", "Graphs", "SizesAndTechnology",
                                "CommercialData"};
-  for (int i = 0; i < 5; ++i) fPages->setTabText(i, UiText(tabs[i], toCapital));
+  const tTextOptions tabOptions[5] = {toCapital, 0, toCapital, 0, 0};
+  for (int i = 0; i < 5; ++i) fPages->setTabText(i, UiText(tabs[i], tabOptions[i]));
   // The captions that tell the battery's counts and life (written by the page's refresh) follow too.
   if (FormReady()) StoreVariables();
 }

@@ -74,9 +74,12 @@ void TBatteryForm::BuildPlotPage() {
   page->setObjectName(QStringLiteral("PlotTab"));
   auto* layout = new QHBoxLayout(page);
   auto* left = new QVBoxLayout;
+  auto* head = new QHBoxLayout;
+  head->addWidget(BattLabel(page, "DescriptionLabel"));
   auto* title = ComponentPageTitleLabel(page);
   title->setObjectName(QStringLiteral("CommentPlotLabel"));
-  left->addWidget(title);
+  head->addWidget(title, 1);
+  left->addLayout(head);
   auto* kinds = BattGroup(page, "PlotKindGroupB");
   auto* kl = new QVBoxLayout(kinds);
   for (const char* n : kBattPlotKindRadios) kl->addWidget(BattRadio(kinds, n));
@@ -95,20 +98,22 @@ void TBatteryForm::BuildPlotPage() {
   tref->setMaximumWidth(50);
   pl->addWidget(tref, 1, 3);
   pl->addWidget(BattLabel(params, "TempPlotULabel"), 1, 4);
-  pl->addWidget(BattLabel(params, "CurrentsGroupB"), 2, 0, 1, 6);
+  pl->addWidget(BattLabel(params, "CurrentsGroupB"), 2, 0, 1, 7);
+  pl->addWidget(BattLabel(params, "TempGroupB"), 2, 7, 1, 3);
   for (int i = 0; i < 3; ++i) {
     const int r = 3 + i;
     pl->addWidget(BattCheck(params, QStringLiteral("Current%1CheckB").arg(i + 1).toLatin1().constData()), r, 0);
-    pl->addWidget(BattLabel(params, QStringLiteral("Current%1Label").arg(i + 1).toLatin1().constData()), r, 1);
-    for (const auto& [edit, unit, col] :
-         {std::tuple{"Current%1Edit", "Current%1ULabel", 2}, std::tuple{"DischRate%1Edit", "DischRate%1ULabel", 4},
-          std::tuple{"Temp%1Edit", "Temp%1ULabel", 6}}) {
+    for (const auto& [label, edit, unit, col] :
+         {std::tuple{"Current%1Label", "Current%1Edit", "Current%1ULabel", 1},
+          std::tuple{"DischRate%1Label", "DischRate%1Edit", "DischRate%1ULabel", 4},
+          std::tuple{"Temp%1Label", "Temp%1Edit", "Temp%1ULabel", 7}}) {
+      pl->addWidget(BattLabel(params, QString::fromLatin1(label).arg(i + 1).toLatin1().constData()), r, col);
       auto* e = new QLineEdit(params);
       e->setObjectName(QString::fromLatin1(edit).arg(i + 1));
       e->setMaximumWidth(60);
       EditKeepValueRoom(e, kEditValueRoomChars);
-      pl->addWidget(e, r, col);
-      pl->addWidget(BattLabel(params, QString::fromLatin1(unit).arg(i + 1).toLatin1().constData()), r, col + 1);
+      pl->addWidget(e, r, col + 1);
+      pl->addWidget(BattLabel(params, QString::fromLatin1(unit).arg(i + 1).toLatin1().constData()), r, col + 2);
     }
   }
   left->addWidget(params);
@@ -120,15 +125,10 @@ void TBatteryForm::BuildPlotPage() {
   soc->setObjectName(QStringLiteral("FullModelAtSOCEdit"));
   soc->setMaximumWidth(50);
   fl->addWidget(soc, 0, 3);
-  auto* up = new QToolButton(full);
-  up->setObjectName(QStringLiteral("FullModelSOCUpBtn"));
-  up->setArrowType(Qt::UpArrow);
-  auto* down = new QToolButton(full);
-  down->setObjectName(QStringLiteral("FullModelSOCDownBtn"));
-  down->setArrowType(Qt::DownArrow);
-  fl->addWidget(up, 0, 4);
-  fl->addWidget(down, 0, 5);
-  fl->addWidget(BattLabel(full, "FullModelpcLabel"), 0, 6);
+  QToolButton* up = nullptr;
+  QToolButton* down = nullptr;
+  fl->addWidget(UpDownColumn(full, "FullModelSOCUpDown", up, down), 0, 4);
+  fl->addWidget(BattLabel(full, "FullModelpcLabel"), 0, 5);
   for (int i = 0; i < 3; ++i) {
     fl->addWidget(BattLabel(full, QStringLiteral("FullModel%1Label").arg(i + 1).toLatin1().constData()), i + 1, 0);
     auto* e = new QLineEdit(full);
@@ -176,20 +176,22 @@ void TBatteryForm::DefVarPlot() {
   const auto modeSet = [&b](long long v) { b.BattModeAff = static_cast<TBattModeAff>(v); };
   radio(kBattPerElemPlotId, bmByElement, Find<QRadioButton>("PerElemPlotRadioB"), modeGet, modeSet);
   radio(kBattWholePlotId, bmWholeBatt, Find<QRadioButton>("WholeBattPlotRadioB"), modeGet, modeSet);
-  for (int i = 0; i < 3; ++i) {
-    const auto n = [i](const char* aFmt) { return QString::fromLatin1(aFmt).arg(i + 1).toLatin1(); };
-    const size_t k = static_cast<size_t>(i);
-    t.AddRecBoolean(kBattPlotBoxId + i, p.IPlotBox[k], Find<QCheckBox>(n("Current%1CheckB").constData()));
-    t.AddRecReal(kBattPlotCurrentId + i, 6, 1, 0.01, 2000, 1, p.IBattPlot[k], Edit(n("Current%1Edit").constData()),
-                 tcoForceMinMaxNoMsg);
-    t.AddRecReal(kBattPlotDurationId + i, 6, 1, 0.2, 500, 1, p.CBattPlot[k], Edit(n("DischRate%1Edit").constData()),
-                 tcoForceMinMaxNoMsg);
-    t.AddRecReal(kBattPlotTempId + i, 6, 0, -30, 60, 1, p.TBattPlot[k], Edit(n("Temp%1Edit").constData()),
-                 tcoForceMinMaxNoMsg);
-  }
+  const auto n = [](const char* aFmt, int i) { return QString::fromLatin1(aFmt).arg(i + 1).toLatin1(); };
+  for (int i = 0; i < 3; ++i)
+    t.AddRecBoolean(kBattPlotBoxId + i, p.IPlotBox[static_cast<size_t>(i)],
+                    Find<QCheckBox>(n("Current%1CheckB", i).constData()));
+  for (int i = 0; i < 3; ++i)
+    t.AddRecReal(kBattPlotCurrentId + i, 6, 1, 0.01, 2000, 1, p.IBattPlot[static_cast<size_t>(i)],
+                 Edit(n("Current%1Edit", i).constData()), tcoForceMinMaxNoMsg);
+  for (int i = 0; i < 3; ++i)
+    t.AddRecReal(kBattPlotDurationId + i, 6, 1, 0.2, 500, 1, p.CBattPlot[static_cast<size_t>(i)],
+                 Edit(n("DischRate%1Edit", i).constData()), tcoForceMinMaxNoMsg);
+  for (int i = 0; i < 3; ++i)
+    t.AddRecReal(kBattPlotTempId + i, 6, 0, -30, 60, 1, p.TBattPlot[static_cast<size_t>(i)],
+                 Edit(n("Temp%1Edit", i).constData()), tcoForceMinMaxNoMsg);
   t.AddRecReal(kBattTRefPlotId, 6, 0, 0, 0, 1, p.TRefPlot, Edit("TempPlotEdit"), tcoForceMinMaxNoMsg);
   auto* soc = t.AddRecReal(kBattFullSOCId, 6, 0, 0, 0, 100, p.SOCForFullModel, Edit("FullModelAtSOCEdit"));
-  t.AttachUpDown(soc, Find<QToolButton>("FullModelSOCUpBtn"), Find<QToolButton>("FullModelSOCDownBtn"), 1);
+  t.AttachUpDown(soc, Find<QToolButton>("FullModelSOCUpDownUp"), Find<QToolButton>("FullModelSOCUpDownDown"), 1);
   QComboBox* mode = Find<QComboBox>("FullModelComboB");
   mode->clear();
   for (tFullModelMode m : {fmChargeVoltage, fmDisChargeVoltage, fmCapacity})
@@ -243,8 +245,7 @@ void TBatteryForm::StoreVarPlot() {
     Edit(QStringLiteral("FullModel%1Edit").arg(i + 1).toLatin1().constData())
         ->setText(BattGraphQ(ReStrSignif(value, 0, 3, 2)));
   }
-  for (const char* n : {"FullModelAtSOCLabel", "FullModelAtSOCEdit", "FullModelSOCUpBtn", "FullModelSOCDownBtn",
-                        "FullModelpcLabel"})
+  for (const char* n : {"FullModelAtSOCLabel", "FullModelAtSOCEdit", "FullModelSOCUpDown", "FullModelpcLabel"})
     Find<QWidget>(n)->setVisible(volts);
 }
 
@@ -257,6 +258,8 @@ void TBatteryForm::RepaintPlots() {
 }
 
 void TBatteryForm::OnClickGraph() {
+  // The pending entry is read first, so that the graph shows what was typed; an unreadable one keeps its page
+  // with its error said, rather than a graph drawn from other values than those in view.
   if (BatteryPlot == nullptr || TransferController().RestoreVariables() != 0) return;
   TBattery& b = *Battery;
   TPlotForm& form = SharedPlotForm();
@@ -290,7 +293,8 @@ void TBatteryForm::SetTextsPlot() {
               {"PerElemPlotRadioB", "PerElement", true},      {"WholeBattPlotRadioB", "WholeBattery", true},
               {"ParamsGroupB", "Parameters", true},           {"TempPlotLabel", "InfoGraphsCalcAtTemp", false},
               {"CurrentsGroupB", "CurrChargeTimesDrawn", false}, {"FullModelResultGroupB", "ResultsOfFullModel", false},
-              {"FullModelAtSOCLabel", "AtSOC", false}};
+              {"FullModelAtSOCLabel", "AtSOC", false},         {"DescriptionLabel", "Description", true},
+              {"TempGroupB", "Temperatures", true}};
   for (const auto& k : keys) BattCaption(this, k.Name, UiText(k.Key, k.Cap ? toCapital : 0));
   BattCaption(this, "TempPlotULabel", ComponentUnit(uiDegC));
   BattCaption(this, "FullModelpcLabel", ComponentUnit(uiPCent));
@@ -299,6 +303,10 @@ void TBatteryForm::SetTextsPlot() {
     const auto n = [i](const char* aFmt) { return QString::fromLatin1(aFmt).arg(i).toLatin1(); };
     const QString num = QStringLiteral(" #%1").arg(i);
     BattCaption(this, n("Current%1Label").constData(), UiText("Current", toCapital) + num);
+    BattCaption(this, n("Current%1ULabel").constData(),
+                ComponentUnit(uiA) + QLatin1Char('/') + BattGraphQ(Battery != nullptr ? Battery->ElemStr(true) : ""));
+    BattCaption(this, n("DischRate%1Label").constData(), UiText("DischRate", toCapital));
+    BattCaption(this, n("Temp%1Label").constData(), UiText("Temperature_abbrev", toCapital) + num);
     BattCaption(this, n("DischRate%1ULabel").constData(), UiText("Hours"));
     BattCaption(this, n("Temp%1ULabel").constData(), ComponentUnit(uiDegC));
     BattCaption(this, n("FullModel%1Label").constData(), UiText("VBatt") + num);

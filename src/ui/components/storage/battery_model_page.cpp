@@ -23,6 +23,7 @@
 #include "ui/components/storage/battery_form.h"
 #include "ui/components/storage/battery_point_edit_form.h"
 #include "ui/components/storage/battery_widgets.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
@@ -60,6 +61,7 @@ void TBatteryForm::BuildModelPage() {
   page->setObjectName(QStringLiteral("ModelTab"));
   auto* layout = new QVBoxLayout(page);
   auto* head = new QHBoxLayout;
+  head->addWidget(BattLabel(page, "ModelTabDescrLabel"));
   auto* title = ComponentPageTitleLabel(page);
   title->setObjectName(QStringLiteral("ModelTabComment"));
   head->addWidget(title, 1);
@@ -72,8 +74,10 @@ void TBatteryForm::BuildModelPage() {
   auto* voc = BattGroup(page, "OpenCircuitGroupB");
   auto* vg = new QGridLayout(voc);
   BattModelProfileRow(voc, vg, 0, "Voc_SOCLabel", "Voc_SOCProfileBtn");
+  // The heading of the default boxes' column.
+  vg->addWidget(BattLabel(voc, "VocDefaultLabel"), 1, 3);
   BattEditRows(
-      *this, vg, 1,
+      *this, vg, 2,
       {{"RefVoltageLabel", "RefVoltageEdit", "RefVoltageULabel", {"VoltageatSOC50", toCapital}, "RefVoltageCheckB"},
        {"SlopeSOCLabel", "SlopeSOCEdit", "SlopeSOCULabel", {"Slope_SOC_0_to_1", toCapital}, "SlopeSOCCheckB"},
        {"TempCoeffLabel", "TempCoeffEdit", "TempCoeffULabel", {"TemperatureCoefficient", toCapital}, "TempCoeffCBox"}});
@@ -172,6 +176,12 @@ void TBatteryForm::BuildModelPage() {
   fMouseLabel->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 225); border: 1px solid gray"));
   fMouseLabel->hide();
   right->addWidget(holder, 1);
+  // The plot's X scaling is not offered on this page: the up-down stays hidden.
+  QToolButton* scaleUp = nullptr;
+  QToolButton* scaleDown = nullptr;
+  QWidget* scaleX = UpDownColumn(page, "ScaleXUpUpDown", scaleUp, scaleDown);
+  scaleX->hide();
+  right->addWidget(scaleX, 0, Qt::AlignRight);
   auto* vocBox = BattGroup(page, "Voc_SocGroupB");
   auto* vb = new QHBoxLayout(vocBox);
   vb->addWidget(BattLabel(vocBox, "Voc_SocVLabel"));
@@ -385,9 +395,9 @@ void TBatteryForm::OnParamsMouse(int aKind, int aX, int aY) {
       p->PointEditModified = false;
       // The five lifetime points follow the dragged curve.
       if (p->PlotKind == bkNbCycle_DOD) GetFromNbcycleMax();
-      TransferController().ClearActualSender();
-      StoreVariables();
     }
+    TransferController().ClearActualSender();
+    StoreVariables();
     return;
   }
   if (changed) fParamsView->Invalidate();
@@ -529,7 +539,8 @@ void TBatteryForm::SetTextsModel() {
               {"DisplayModeCurrentGroupB", "DisplayMode", true}, {"DischRateUnitsLabel", "DischargeRateMode", true},
               {"CapaCorrLabel", "Value", true}, {"DisplayModeTempGroupB", "DisplayMode", true},
               {"TechnLimitsLabel", "TechnologicalLimits", false}, {"TempCorrLabel", "Value", true},
-              {"NbCycleInfoGroupB", "RealisticModelDOD", false}, {"NbCyclesInfoLabel", "FullBatteryStoredEn", false}};
+              {"NbCycleInfoGroupB", "RealisticModelDOD", false}, {"NbCyclesInfoLabel", "FullBatteryStoredEn", false},
+              {"ModelTabDescrLabel", "Description", true}, {"VocDefaultLabel", "Default", true}};
   for (const auto& k : keys) BattCaption(this, k.Name, UiText(k.Key, k.Cap ? toCapital : 0));
   BattCaption(this, "Voc_SOCLabel", UiText("OpenCircuitVoltage", toCapital) + QStringLiteral(" vs SOC"));
   BattCaption(this, "IntResSOCLabel", UiText("InternalResistance", toCapital) + QStringLiteral(" vs SOC"));
@@ -556,6 +567,7 @@ void TBatteryForm::SetTextsModel() {
   BattCaption(this, "SelfDischMonthlyULabel", ComponentUnit(uiPCent) + QLatin1Char('/') + UiText("Month"));
   BattCaption(this, "LTParDegrad2Label", QStringLiteral("at 100% DOD"));
   BattCaption(this, "LTParSetHyperbolaBtn", QStringLiteral("Set hyperbola"));
+  BattHint(this, {"ScaleXUpUpDown"}, UiText("XScaling", toCapital));
 }
 
 }  // namespace tarvik::ui

@@ -408,7 +408,7 @@ void TBatteryForm::SetTextsBasic() {
               {"PerElementBasicRadioB", "PerElement", true},
               {"WholeBattBasicRadioB", "WholeBattery", true},
               {"BasicParamGroup", "BasicParameters", false},
-              {"BehaviourAtLimitGroupB", "BehaviourAtLimits", true},
+              {"BehaviourAtLimitGroupB", "BehaviourAtLimits", false},
               {"DatasheetDischRateLabel", "DefinedForDiscRate", false},
               {"IndicatorsGroupB", "FullBatteryIndicators", false},
               {"StoredEnergyLabel", "StoredEnergyAtDOD", false},
@@ -441,9 +441,12 @@ void TBatteryForm::BuildSizesPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TechnoTab"));
   auto* layout = new QVBoxLayout(page);
+  auto* head = new QHBoxLayout;
+  head->addWidget(BattLabel(page, "SizesTabDescrLabel"));
   auto* title = ComponentPageTitleLabel(page);
   title->setObjectName(QStringLiteral("SizesTabComment"));
-  layout->addWidget(title);
+  head->addWidget(title, 1);
+  layout->addLayout(head);
   auto* row = new QHBoxLayout;
   auto* sizes = BattGroup(page, "SizesGroupB");
   auto* sg = new QGridLayout(sizes);
@@ -480,9 +483,12 @@ void TBatteryForm::BuildCommercialPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("CommercialTab"));
   auto* layout = new QVBoxLayout(page);
+  auto* head = new QHBoxLayout;
+  head->addWidget(BattLabel(page, "CommTabDescrLabel"));
   auto* title = ComponentPageTitleLabel(page);
   title->setObjectName(QStringLiteral("CommCommentLabel"));
-  layout->addWidget(title);
+  head->addWidget(title, 1);
+  layout->addLayout(head);
   fCommercial = new TComponentCommercialBlock(*this, page, kCompCommCommentId, 492);
   layout->addWidget(fCommercial, 1);
   fPages->addTab(page, QString());
@@ -550,7 +556,9 @@ void TBatteryForm::SetTextsSizes() {
   } keys[] = {{"SizesGroupB", "Sizes", true},
               {"SizesCylGroupB", "CylindricalCellSizes", false},
               {"ReferenceCylLabel", "CellRef", false},
-              {"TechnologyGroupB", "TechnologySpecificities", false}};
+              {"TechnologyGroupB", "TechnologySpecificities", false},
+              {"SizesTabDescrLabel", "Description", true},
+              {"CommTabDescrLabel", "Description", true}};
   for (const auto& k : keys) BattCaption(this, k.Name, UiText(k.Key, k.Cap ? toCapital : 0));
   for (const char* n : {"WidthULabel", "DepthULabel", "HeightULabel", "DiameterULabel", "HeightCylULabel"})
     BattCaption(this, n, ComponentUnit(uimm));
