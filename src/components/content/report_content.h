@@ -303,13 +303,15 @@ struct TCurveSetContent {
   // The bars of the bar channels side by side in each step of 1 of their values: the share of the step they cover
   // together, the bars per step (0: one per bar channel with values), the place of the first, the share of its
   // place a bar fills (kept only with several titled channels) and a shift of the whole (-0.5: each step's bars
-  // centred on its value). None: every bar centred on its value, BarWidth wide.
+  // centred on its value), and the step itself (1 but for bars whose values step by another width, a bin of a
+  // histogram). None: every bar centred on its value, BarWidth wide.
   struct TBins {
     double TotalWidth = 0.7;
     int NBins = 0;
     int FirstBin = 1;
     double WidthFrac = 1;
     double Shift = 0;
+    double DX = 1;
   };
   std::optional<TBins> Bins;
   // The main title's text size; 0 the plot's own.

@@ -183,8 +183,9 @@ void TCurveSetPlot::ContentObstacles(TFrameObstacles& o, bool aTexts) {
       const double dx = ch.Points.size() >= 2 ? ch.Points[1].X - ch.Points[0].X : 1;
       const double w = LargBin > 0 ? LargBin * dx : dx;
       // Bars in bins: the step's bars together.
-      const double l = Content.Bins ? Content.Bins->Shift + (1 - Content.Bins->TotalWidth) / 2 : -w / 2;
-      const double r = Content.Bins ? l + Content.Bins->TotalWidth : w / 2;
+      const double l =
+          Content.Bins ? Content.Bins->Shift + Content.Bins->DX * (1 - Content.Bins->TotalWidth) / 2 : -w / 2;
+      const double r = Content.Bins ? l + Content.Bins->DX * Content.Bins->TotalWidth : w / 2;
       for (const TContentPoint& p : ch.Points)
         o.Boxes.push_back({p.X + l, ay ? ay->ValLow : 0, p.X + r, p.Y, 0, secondary});
     } else if (ch.Kind == TContentCurveKind::ckPoints || ch.Line == TContentLine::clNone) {
@@ -287,7 +288,7 @@ void TCurveSetPlot::Paint() {
     // The bins' places from the bar channels that have values, before any is drawn.
     for (const TContentChannel& ch : Content.Channels)
       if (ch.Kind == TContentCurveKind::ckHisto) NPlotVal[BinSlot(ch)] = static_cast<int>(ch.Points.size());
-    SetDebBin(1, Content.Bins->TotalWidth, Content.Bins->NBins, Content.Bins->FirstBin, Content.Bins->WidthFrac);
+    SetDebBin(Content.Bins->DX, Content.Bins->TotalWidth, Content.Bins->NBins, Content.Bins->FirstBin, Content.Bins->WidthFrac);
     SetDebBinShift(Content.Bins->Shift);
   }
   PlaceLegendStart();

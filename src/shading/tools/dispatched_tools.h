@@ -57,7 +57,11 @@ class TDispatchedTool final : public TGLMouseKeyboardHandlingTool {
   }
 
   void BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const override {
-    if constexpr (requires(const Tool& t, std::vector<TToolOverlayShape>& b) { t.BuildOverlay(b); })
+    // A tool that refreshes its handles before each drawing does so here: the view's drawing is const for the
+    // dispatcher, the tool it holds is not.
+    if constexpr (requires(Tool& t, std::vector<TToolOverlayShape>& b) { t.DoRender(b); })
+      fTool->DoRender(bShapes);
+    else if constexpr (requires(const Tool& t, std::vector<TToolOverlayShape>& b) { t.BuildOverlay(b); })
       fTool->BuildOverlay(bShapes);
   }
 

@@ -48,6 +48,12 @@ class TGLObjectVerticesEditTool {
 
   // The visible handles in their colours and the insertion handle, over the view.
   void BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const;
+  // Each drawing: the handles brought to the view and the selection as they are now (Update), then drawn. A view
+  // turned by a button or the wheel, or a choice made in a list, moves no mouse over the tool.
+  void DoRender(std::vector<TToolOverlayShape>& bShapes) {
+    Update();
+    BuildOverlay(bShapes);
+  }
 
   const std::vector<TVertexHandle>& Handles() const { return fHandles; }
   // The handle following aVertex, or null.

@@ -38,6 +38,9 @@ uint32_t AgingLighter(uint32_t c) {
 
 constexpr uint32_t kAgingSerieColor[2] = {0xC00000, 0x0000C0};  // blue, red
 
+// A series keeps its own colour whether it is shown alone or beside the other: series 1 blue, series 2 red.
+uint32_t AgingSerieColor(uint32_t aSerie) { return kAgingSerieColor[aSerie == 0 ? 0 : (aSerie - 1) % 2]; }
+
 // The years of a series in run order ("1,2,5,"), for the parameters' list.
 std::vector<std::string> AgingSimulatedYearsLines(const TAgingTool& t, uint32_t aSerie) {
   std::string all;
@@ -152,6 +155,7 @@ std::vector<std::vector<std::string>> AgingTableRows(const TAgingTool& t, const 
       std::vector<std::string> row{std::to_string(y)};
       for (TVarIdent v : vars) row.push_back(AgingValueStr(t, v, y, aSerie, false, d.UnitE));
       const double pr = t.Value(viPR, y, aSerie);
+      // An undefined PR leaves its cells empty as the variables' do: printed, it would read -999900.00.
       row.push_back(pr == kAgingUndefined ? std::string() : ReStr(pr * 100, 0, 2));
       const double loss = t.YearlyLoss_PR(y, aSerie);
       row.push_back(loss == kAgingUndefined ? std::string() : ReStr(loss * 100, 0, 2));
@@ -200,7 +204,8 @@ TCurveSetContent AgingPlotContent(const TAgingTool& t, TVarIdent aVar, uint32_t 
     TContentChannel ch;
     ch.Number = k + 1;
     ch.Kind = TContentCurveKind::ckHisto;
-    ch.Color = kAgingSerieColor[k];
+    // The first channel in the colour of its series, the second in the second channel's.
+    ch.Color = k == 0 ? AgingSerieColor(aSerie1) : kAgingSerieColor[1];
     // The series' meteo: its file, or a multi-year series' shared name with its first and last years.
     ch.Title = t.MeteoName(16, 1, serie).S;
     for (int32_t y = 1; y <= n; ++y) {
@@ -266,9 +271,7 @@ void AgingReportContent(const TAgingTool& t, const TAgeingModel* aModel, const T
       }
       m.AddLine(T("Years", toCapital), years, "");
       // A series that skips years lists the years it simulates.
-      int32_t runs = 0;
-      for (const TSimulSpec& s : t.fSimulSpecList) runs += s.fSerieID == i;
-      if (runs < t.LastYear(i)) {
+      if (t.GapYearSimul(i) > 1) {
         const std::vector<std::string> listed = AgingSimulatedYearsLines(t, i);
         m.AddLine(T("YearsSimulated"), listed[0], "");
         if (listed.size() > 1) m.AddLine("", listed[1], "");
@@ -277,6 +280,7 @@ void AgingReportContent(const TAgingTool& t, const TAgeingModel* aModel, const T
   }
   const int32_t nYears = t.LastYear(0);
   if (aOpt.Has(TPrintOption::proAgingGraphs)) {
+    t.fYpage = 0;
     const std::vector<TVarIdent> vars = AgingVars(d);
     for (TVarIdent v : {vars.front(), viPR}) {
       TReportBlockContent& g = bParent.AddChild(VarLibelle(v), "AgingGraphs");

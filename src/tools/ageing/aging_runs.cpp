@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -236,7 +237,9 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
     meteos[key] = std::shared_ptr<const TMeteo>(m);
   }
 
-  auto runOne = [&](size_t i, double& bSOWCycl, double& bSOWStat) {
+  // bCarried: an earlier run of the series gave results, whose wear at their last hour (bSOWCycl, bSOWStat) this
+  // run starts from.
+  auto runOne = [&](size_t i, bool& bCarried, double& bSOWCycl, double& bSOWStat) {
     TSimulSpec& simulYear = bTool.fSimulSpecList[i];
     TAgingRunOutcome& o = out.Runs[i];
     TToolCopy c;
@@ -276,7 +279,7 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
                         "\r\nDegradMismFactor = " + ReStr(array->DegradMismFactor, 0, 3),
                     "TAgingToolThread", "RunSequential B", ltDev);
       }
-      if (TSysteme* sys = v.SystemeObj(); sys != nullptr && AgingCarriesWear(v)) {
+      if (TSysteme* sys = v.SystemeObj(); sys != nullptr && bCarried && AgingCarriesWear(v)) {
         sys->SOWCyclesBeg = bSOWCycl;
         sys->SOWStaticBeg = bSOWStat;
       }
@@ -299,12 +302,20 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
         o.Simulated = SimulateToolCopy(v, abort, "Year " + std::to_string(simulYear.fYearSim), o.Errors, o.Aborted,
                                        [&](TVarSimulList& L) {
                                          simulYear.CopyResult(&L);
-                                         simulYear.SOWCyclEnd = L.Contains(viSOWCycl) ? L.GetValHSim(viSOWCycl) : 1.0;
-                                         simulYear.SOWStatEnd = L.Contains(viSOWStat) ? L.GetValHSim(viSOWStat) : 1.0;
+                                         // The wear at the last hour is the year's value of these
+                                         // instant-at-end variables: once the run is over the hour's own
+                                         // cell no longer holds it (it reads 0, a battery worn out).
+                                         const auto atEnd = [&L](TVarIdent aVar) {
+                                           const double w = L.Contains(aVar) ? L.ValueN(aVar, 14, vaYear, uiNone, 1.0) : 1.0;
+                                           return std::isfinite(w) ? w : 1.0;
+                                         };
+                                         simulYear.SOWCyclEnd = atEnd(viSOWCycl);
+                                         simulYear.SOWStatEnd = atEnd(viSOWStat);
                                        },
                                        ownMeteo ? nullptr : &histos, &diffuse, &extras);
 
       if (o.Simulated) {
+        bCarried = true;
         bSOWCycl = simulYear.SOWCyclEnd;
         bSOWStat = simulYear.SOWStatEnd;
       }
@@ -331,9 +342,11 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
   };
 
   RunPiecesSideBySide(aOptions.Threads, chains.size(), [&](size_t k) {
-    // A new battery at the start of each series.
+    // A series' first run keeps the battery's starting wear the user set on the variant; every series does, the
+    // second too, rather than the values last given to the first: the series run side by side, each on its copies.
+    bool carried = false;
     double cyc = 1.0, stat = 1.0;
-    for (size_t i : chains[k]) runOne(i, cyc, stat);
+    for (size_t i : chains[k]) runOne(i, carried, cyc, stat);
   });
 
   if (abort.Flag.load()) {

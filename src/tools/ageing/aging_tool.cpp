@@ -1,6 +1,7 @@
 #include "tools/ageing/aging_tool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -162,6 +163,16 @@ int32_t TAgingTool::LastYear(uint32_t aSerie) const {
   for (const TSimulSpec& s : fSimulSpecList)
     if (aSerie == 0 || s.fSerieID == aSerie) y = std::max(y, s.fYearSim);
   return y;
+}
+
+int32_t TAgingTool::GapYearSimul(uint32_t aSerie) const {
+  int32_t runs = 0;
+  for (const TSimulSpec& s : fSimulSpecList) runs += s.fSerieID == aSerie;
+  const int32_t last = LastYear(0);
+  if (runs == 0) return 0;
+  if (runs >= last) return 1;
+  // Rounded, the mean step of a series missing a single year would read 1: missing any reads at least 2.
+  return std::max<int32_t>(2, static_cast<int32_t>(std::lround(static_cast<double>(last - 1) / runs)));
 }
 
 uint32_t TAgingTool::NoSerieWithMaxYear() const {

@@ -44,6 +44,9 @@ class TAgingTool {
   uint32_t NSeriesSim() const;
   int32_t LastYear(uint32_t aSerie) const;  // every run when aSerie is 0
   uint32_t NoSerieWithMaxYear() const;
+  // The mean step between the simulated years of a series over the whole study (to its LastYear(0)): 1 when its
+  // runs cover every year, above 1 when it skips some or stops before the study's end, 0 without run.
+  int32_t GapYearSimul(uint32_t aSerie) const;
   const TSimulSpec* SimulSpecByYear(int32_t aNoYear, uint32_t aSerie) const;
   bool IsYearSimulated(int32_t aNoYear, uint32_t aSerie) const { return SimulSpecByYear(aNoYear, aSerie) != nullptr; }
   const TSimulSpec* SimulSpecBySimID(uint32_t aSimID, uint32_t aSerie) const;
@@ -144,8 +147,8 @@ class TAgingTool {
   // from the size of the useful energy).
   TVarIdent VarTab1 = viNone, VarTab2 = viNone, VarTab3 = viNone;
   tUnitIdent UnitE = uiNone;
-  // The vertical page position of the printed plots.
-  int64_t fYpage = 0;
+  // The vertical page position of the printed plots; the report rewinds it on a study it otherwise only reads.
+  mutable int64_t fYpage = 0;
   // The degradation parameters have been defined: a study refuses to start without them.
   bool fInitialized = false;
 

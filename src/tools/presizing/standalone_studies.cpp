@@ -146,6 +146,14 @@ TCurveSetContent PlolCurvesContent(const TPlolCurves& aCurves) {
              aCurves.PMax * u.Factor, 0, 0, true};
   p.AxisY = {T("PLOLProbability") + " [" + TUnits::UName(uiPCent) + "]", 0, 19.9, 0, 0, true};
   if (aCurves.Power.empty()) return p;
+  // The capacities' titles from 40 % of the frame's width, at the plot's usual height under the frame's top.
+  TContentLegendPlace legend;
+  legend.XFromMarge = true;
+  legend.XFrame = 0.4;
+  legend.YFromMarge = true;
+  legend.YFromFrameEnd = true;
+  legend.YMm = -5;
+  p.LegendPlace = legend;
   const std::string half = AddPercentSign("50");
   const std::string suffixes[3] = {"", " (-" + half + ")", " (+" + half + ")"};
   // Green for the battery as it is, lime for half of it, orange for one and a half.
@@ -210,9 +218,10 @@ TCurveSetContent PowerHistogramContent(const TPowerHistogram& aHisto) {
   bars.Kind = TContentCurveKind::ckHisto;
   bars.Line = TContentLine::clDouble;
   bars.Color = 0xA00000;  // dark blue
-  // Each bar stands over the middle of its bin.
+  // Each bar at its bin's start, laid over the middle 60 % of the bin.
   for (int j = 0; j < kPowerHistoBins; ++j)
-    bars.Points.push_back({(aHisto.Lower + (j + 0.5) * aHisto.BinWidth) * u.Factor, aHisto.Bars[static_cast<size_t>(j)]});
+    bars.Points.push_back({(aHisto.Lower + j * aHisto.BinWidth) * u.Factor, aHisto.Bars[static_cast<size_t>(j)]});
+  p.Bins = TCurveSetContent::TBins{0.6, 1, 1, 1.0, 0, aHisto.BinWidth * u.Factor};
   p.Channels.push_back(std::move(bars));
   if (!aHisto.GaussX.empty()) {
     TContentChannel law;

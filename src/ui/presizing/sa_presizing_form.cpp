@@ -45,10 +45,6 @@ constexpr int kSapYearsPerRun = 30;
 
 }  // namespace
 
-// The texts of this page: the keys it shares with the report, the system page and the messages of the pre-sizing
-// are the shared ones; its own captions and sentences keep the keys of the "Presizing" group (UiPs...), whose
-// wordings hold the places of the figures ({1}...) and the phrasing these controls show, which the shared keys of
-// the same names (axis titles, report lines) do not.
 TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
     : TFormAnc(aParent, QStringLiteral("SAPresizingForm")), fModel(bModel) {
   SetHelpScreen(kPresizingHelpTopic);
@@ -59,11 +55,11 @@ TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
   TakeWholeCopies();
   auto* params = new QGroupBox(this);
   params->setObjectName(QStringLiteral("SizingParamsGroupB"));
-  SetCaption(params, {"UiPsSizingParameters", toCapital});
+  SetCaption(params, {"SizingParameters", toCapital});
   auto* g = new QGridLayout(params);
   auto* head = new QLabel(params);
   head->setObjectName(QStringLiteral("FromProjectLabel"));
-  SetCaption(head, {"UiPsAtOpening", toCapital});
+  SetCaption(head, {"FromProject", toCapital});
   g->addWidget(head, 0, 3);
   const struct {
     const char* Key;
@@ -72,11 +68,11 @@ TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
     const char* Box;
     TRowUnit Unit;
   } rows[] = {{"RequiredPLOL", "RequiredePLOLEdit", "RequiredePLOLUpDown", "RequiredePLOLCheckB", TRowUnit::Text(QStringLiteral("%"))},
-              {"UiPsBatteryCapacity", "BatteryCapacityEdit", "BatteryCapacityUpDown", "BatteryCapacityCheckB",
+              {"BatteryCapacity", "BatteryCapacityEdit", "BatteryCapacityUpDown", "BatteryCapacityCheckB",
                TRowUnit::Text(QStringLiteral("Ah (C10)"))},
-              {"UiPsMinimumSOC", "MinimumSOCEdit", "MinimumSOCUpDown", "MinimumSOCCheckB", TRowUnit::Text(QStringLiteral("%"))},
-              {"UiPsArrayEfficiency", "ArrayEfficEdit", "ArrayEfficUpDown", "ArrayEfficCheckB", TRowUnit::Text(QStringLiteral("%"))},
-              {"UiPsBatteryVoltage", "BatteryVoltageEdit", "BatteryVoltageUpDown", "BatteryVoltageCheckB", TRowUnit(uiV)}};
+              {"MinimumSOC", "MinimumSOCEdit", "MinimumSOCUpDown", "MinimumSOCCheckB", TRowUnit::Text(QStringLiteral("%"))},
+              {"PVArrEfficPRLike", "ArrayEfficEdit", "ArrayEfficUpDown", "ArrayEfficCheckB", TRowUnit::Text(QStringLiteral("%"))},
+              {"BatteryVoltage", "BatteryVoltageEdit", "BatteryVoltageUpDown", "BatteryVoltageCheckB", TRowUnit(uiV)}};
   int row = 1;
   for (const auto& r : rows) {
     // The edit with its up-down beside it in the control's cell.
@@ -100,20 +96,20 @@ TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
     aLabel->setFont(f);
     return aLabel;
   };
-  bold(AddRow(g, row++, {"UiPsSolarFraction", toCapital}, new QLabel(params), {}, QStringLiteral("SolarFractionVLabel")));
-  bold(AddRow(g, row, {"UiPsStoredEnergy", toCapital}, new QLabel(params), {}, QStringLiteral("StoredEnergyVLabel")));
+  bold(AddRow(g, row++, {"IESolarFraction", toCapital}, new QLabel(params), {}, QStringLiteral("SolarFractionVLabel")));
+  bold(AddRow(g, row, {"BatteryStoredEnergy", toCapital}, new QLabel(params), {}, QStringLiteral("StoredEnergyVLabel")));
   auto* days = bold(new QLabel(params));
   days->setObjectName(QStringLiteral("StoredDaysVLabel"));
   g->addWidget(days, row, 2, 1, 2);
   auto* results = new QGroupBox(this);
   results->setObjectName(QStringLiteral("SizingResultsGroupB"));
-  SetCaption(results, {"UiPsSizingResults", toCapital});
+  SetCaption(results, {"SizingResults", toCapital});
   auto* rg = new QGridLayout(results);
   const struct {
     const char* Key;
     const char* Name;
-  } labels[] = {{"UiPsPowerAverage", "PowerAverageVLabel"}, {"UiPsPowerRMS", "PVPowerRMSVLabel"},
-                {"UiPsPowerP99", "PowerP99VLabel"},         {"UiPsPowerWorst", "PowerWorstVLabel"}};
+  } labels[] = {{"PVPowerAverageP50", "PowerAverageVLabel"}, {"PVPowerYearRMS", "PVPowerRMSVLabel"},
+                {"PVPowerP99", "PowerP99VLabel"},         {"PVPowerWorstYear", "PowerWorstVLabel"}};
   row = 0;
   for (const auto& l : labels) bold(AddRow(rg, row++, {l.Key, toCapital}, new QLabel(results), {}, l.Name));
   // The spread as a share of the average, beside the spread.
@@ -124,7 +120,7 @@ TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
   state->setObjectName(QStringLiteral("CalculateStateLabel"));
   fCalculate = new QPushButton(this);
   fCalculate->setObjectName(QStringLiteral("CalculateBtn"));
-  SetCaption(fCalculate, {"UiPsAddStatistics", toCapital});
+  SetCaption(fCalculate, {"Calculate", toCapital});
   connect(fCalculate, &QPushButton::clicked, this, [this] { OnClickCalculate(); });
   auto* show = new QGroupBox(this);
   show->setObjectName(QStringLiteral("ShowGroupB"));

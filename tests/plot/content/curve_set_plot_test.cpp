@@ -510,6 +510,35 @@ TEST_F(CurveSetPlotTest, BarsSideBySideInTheirBinsWithTheirOwnColours) {
   EXPECT_NEAR(note->Points[0].X, second->Points[0].X, 2);
 }
 
+// Bins of 2 units from each bar's value: 60 % of the bin in its middle, the bar on 70 spanning 70.4 .. 71.6.
+TEST_F(CurveSetPlotTest, BarsInBinsOfTheirOwnWidth) {
+  TCurveSetContent c;
+  c.AxisX = {"W", 70, 80, 2, 1, true};
+  c.AxisY = {"%", 0, 10, 2, 1, true};
+  c.Bins = TCurveSetContent::TBins{0.6, 1, 1, 1.0, 0, 2};
+  TContentChannel& bars = c.Channels.emplace_back();
+  bars.Number = 1;
+  bars.Kind = TContentCurveKind::ckHisto;
+  bars.Color = 0xA00000;
+  bars.Points = {{70, 5}, {72, 6}, {74, 7}};
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetPlot plot(std::move(c));
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  const auto x = [&](double v) { return plot.AxeX->ValPixS(v, false); };
+  int n = 0;
+  for (const TRecordedPrimitive* p : canvas.OfKind(TRecordedKind::rkPolygon)) {
+    if (p->Brush.Color != 0xA00000 || p->Points.size() != 4) continue;
+    int lo = 1 << 30, hi = -(1 << 30);
+    for (const TPixPoint& q : p->Points) lo = std::min(lo, q.X), hi = std::max(hi, q.X);
+    const double start = 70 + 2 * n;
+    EXPECT_NEAR(lo, x(start + 0.4), 1) << start;
+    EXPECT_NEAR(hi, x(start + 1.6), 1) << start;
+    ++n;
+  }
+  EXPECT_EQ(n, 3);
+}
+
 TEST_F(CurveSetPlotTest, HistogramBarsStandOnTheAxisAndStepsHoldTheirValue) {
   TCurveSetContent c;
   c.AxisX = {"h", 0, 3, 1, 1, true};

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "shading/ground/ground_image.h"
+#include "shading/ground/ground_object.h"
 #include "shading/lists/shd_zone.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tools/dispatched_tools.h"
 #include "shading/tools/fields_zone_tool.h"
 #include "shading/tools/gcr_tool.h"
 #include "shading/tools/ground_image_tool.h"
+#include "shading/tools/object_vertices_edit_tool.h"
 #include "tool_camera.h"
 #include "tool_test_viewer.h"
 
@@ -80,6 +82,25 @@ TEST_F(DispatchedFixture, GroundPolygonsTakeEveryLeftPressAndTheTooltip) {
   Dispatcher.CollectOverlays(shapes);
   ASSERT_EQ(shapes.size(), 2u);
   EXPECT_EQ(shapes[1].Outline.x, 0);
+}
+
+// A vertex chosen elsewhere (a list, the owner) shows red at the next drawing, with no mouse over the tool.
+TEST_F(DispatchedFixture, GroundHandlesTakeAChoiceMadeElsewhereAtTheNextDrawing) {
+  TShdGroundObject g;
+  ASSERT_TRUE(g.Generate(10, 10, 2, 2));
+  AddDispatchedTool<TGLGroundVerticesEditTool>(Dispatcher, &Viewer, -1, &g);
+  const auto colours = [&] {
+    std::vector<TToolOverlayShape> shapes;
+    Dispatcher.CollectOverlays(shapes);
+    return shapes;
+  };
+  ASSERT_EQ(static_cast<int>(colours().size()), g.NVertices());
+  EXPECT_EQ(colours()[1].Fill.z, 1);  // blue
+  g.SelectedVertices = {{1, 101}};
+  const std::vector<TToolOverlayShape> shapes = colours();
+  EXPECT_EQ(shapes[1].Fill.x, 1);  // red
+  EXPECT_EQ(shapes[1].Fill.z, 0);
+  EXPECT_EQ(shapes[0].Fill.z, 1);
 }
 
 TEST_F(DispatchedFixture, GroundImagePointNudgedByAnArrowKey) {

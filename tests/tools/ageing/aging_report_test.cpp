@@ -118,6 +118,9 @@ TEST(AgingReport, BarsOfTheSimulatedAndTheInterpolatedYears) {
   EXPECT_EQ(both.Channels[0].Title, "Greensboro_USA_TMY3.MET");
   EXPECT_EQ(both.Channels[1].Title, "My Site : 2010 " + T("To") + " 2012");
   EXPECT_EQ(both.Bins->TotalWidth, 0.9);
+  // A series keeps its colour when shown alone: series 2 by itself is drawn as beside series 1.
+  EXPECT_NE(both.Channels[0].Color, both.Channels[1].Color);
+  EXPECT_EQ(AgingPlotContent(two, viPR, 2, 0).Channels[0].Color, both.Channels[1].Color);
   EXPECT_EQ(both.Bins->NBins, 2);
   EXPECT_EQ(both.Bins->WidthFrac, 0.5);
   EXPECT_EQ(both.Bins->Shift, -0.5);
@@ -166,7 +169,9 @@ TEST(AgingReport, SectionBlocksUnderTheirOptions) {
   EXPECT_EQ(table->Children[0].Image->TableHeaderLines, 2);
   EXPECT_EQ(table->Children[0].Image->Scale, 1.0);
   TReportBlockContent graphsOnly;
+  t.fYpage = 120;
   AgingReportContent(t, nullptr, {}, {TPrintOption::proAgingGraphs}, graphsOnly);
+  EXPECT_EQ(t.fYpage, 0);  // the plots start from the page's top
   EXPECT_EQ(graphsOnly.Find("AgingParams"), nullptr);
   EXPECT_EQ(graphsOnly.Find("AgingTable"), nullptr);
   EXPECT_EQ(graphsOnly.Children.size(), 2u);  // the first variable and the PR
@@ -203,6 +208,13 @@ TEST(AgingReport, TheMeteoOfEachSeries) {
     ASSERT_FALSE(b->Lines.empty()) << c.Block;
     EXPECT_EQ(b->Lines[0].Value, c.Years) << c.Block;
   }
+  // Judged against the whole study's three years: the one-year series list their year, the series running every
+  // year lists none.
+  EXPECT_EQ(all.Find("AgingMet#1")->Lines.size(), 2u);
+  EXPECT_EQ(all.Find("AgingMet#1")->Lines[1].Value, "1");
+  EXPECT_EQ(all.Find("AgingMet#2")->Lines.size(), 1u);
+  EXPECT_EQ(t.GapYearSimul(2), 1);
+  EXPECT_GT(t.GapYearSimul(3), 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "project/array/main_array.h"
 #include "project/losses/ageing.h"
 #include "project/project/project.h"
+#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
@@ -108,6 +109,34 @@ TEST_F(AgingRuns, FirstYearIsTheSimulationOfTheAgedArrayAndLaterYearsLose) {
   ASSERT_EQ(back.fSimulSpecList.size(), 4u);
   EXPECT_EQ(back.fSimulSpecList[0].fVarSimulList.Lines.size(), kept.Lines.size());
   EXPECT_EQ(WriteAgingToolBlock(back, 2).Lines, WriteAgingToolBlock(tool, 2).Lines);
+}
+
+// The stand-alone demo's battery set to a worn start: the first year starts from that wear (not from a new
+// battery), and the second from the wear the first reached at its last hour.
+TEST_F(AgingRuns, TheBatterysWearGoesFromTheSetStartToTheNextYear) {
+  LoadOverFourJuneDays("Greensboro_StandAlone.PRJ");
+  TSysteme* sys = fVariant->SystemeObj();
+  ASSERT_NE(sys, nullptr);
+  ASSERT_TRUE(sys->UsesBattery());
+  sys->SOWCyclesBeg = 0.9;
+  sys->SOWStaticBeg = 0.8;
+  TAgingTool tool;
+  tool.SetAging(Model(1.0, 0.0));
+  ASSERT_TRUE(tool.BuildSingleSeries("", 2, 1));  // years 1 and 2
+  const TAgingStudyResult r = RunAgingStudy(*fVariant, tool, {});
+  ASSERT_EQ(r.Result.ErrCode, ecNone) << r.Result.EMessage;
+  ASSERT_EQ(tool.fSimulSpecList.size(), 2u);
+  const TSimulSpec& first = tool.fSimulSpecList[0];
+  const TSimulSpec& second = tool.fSimulSpecList[1];
+  // Four days wear a battery by a small fraction: each year ends just below where it started.
+  EXPECT_LT(first.SOWCyclEnd, 0.9);
+  EXPECT_GT(first.SOWCyclEnd, 0.89);
+  EXPECT_LT(first.SOWStatEnd, 0.8);
+  EXPECT_GT(first.SOWStatEnd, 0.79);
+  EXPECT_LT(second.SOWCyclEnd, first.SOWCyclEnd);
+  EXPECT_GT(second.SOWCyclEnd, first.SOWCyclEnd - 0.01);
+  EXPECT_LT(second.SOWStatEnd, first.SOWStatEnd);
+  EXPECT_GT(second.SOWStatEnd, first.SOWStatEnd - 0.01);
 }
 
 TEST_F(AgingRuns, NoDegradationKeepsTheEnergyOfEveryYear) {

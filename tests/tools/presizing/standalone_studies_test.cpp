@@ -94,6 +94,11 @@ TEST(StandaloneStudies, TheCurvesCrossTheRequiredLossOfLoadAtThePowerSearched) {
   EXPECT_DOUBLE_EQ(p.Channel(4)->Points[0].X, c.PReq);
   ASSERT_EQ(p.Straights.size(), 1u);
   EXPECT_DOUBLE_EQ(p.Straights[0].Intercept, 5);
+  // The capacities' titles from the left margin plus 40 % of the frame.
+  ASSERT_TRUE(p.LegendPlace.has_value());
+  EXPECT_TRUE(p.LegendPlace->XFromMarge);
+  EXPECT_EQ(p.LegendPlace->XFrame, 0.4);
+  EXPECT_EQ(p.LegendPlace->XMm, 0);
   // No loss of load required: neither the line nor the mark.
   c.RequiredLOL = 0;
   const TCurveSetContent none = PlolCurvesContent(c);
@@ -191,6 +196,15 @@ TEST(StandaloneStudies, TheYearsPowersInBinsOfAFifthOfTheSpread) {
   EXPECT_DOUBLE_EQ(h.GaussX.back(), 130);
   // The dialog's subtitle names the distribution above its image: the plot has no title of its own.
   EXPECT_TRUE(PowerHistogramContent(h).TitleLines.empty());
+  // A bar per bin from its start, over the bin's middle 60 % (70.4..71.6 W for the first).
+  const TCurveSetContent bars = PowerHistogramContent(h);
+  ASSERT_TRUE(bars.Bins.has_value());
+  EXPECT_DOUBLE_EQ(bars.Channels[0].Points[0].X, 70);
+  EXPECT_DOUBLE_EQ(bars.Bins->DX, 2);
+  EXPECT_EQ(bars.Bins->TotalWidth, 0.6);
+  EXPECT_EQ(bars.Bins->NBins, 1);
+  EXPECT_EQ(bars.Bins->FirstBin, 1);
+  EXPECT_EQ(bars.Bins->WidthFrac, 1.0);
 
   // Every year alike: bins of 1 % of the average, the bar the share of the years, no law.
   m.PNomPVYears = {400, 400, 400};
