@@ -19,13 +19,15 @@ class TLogCapture {
   explicit TLogCapture(const std::string& aName)
       : fDir((std::filesystem::temp_directory_path() / ("tarvik_" + aName + "_" + std::to_string(::getpid()))).string()) {
     std::filesystem::remove_all(fDir);
-    SetGlobalLog(std::make_unique<TLogFile>(fDir, 16, 20, 5, 5));
+    fFormer = ReplaceGlobalLog(std::make_unique<TLogFile>(fDir, 16, 20, 5, 5));
   }
   TLogCapture(const TLogCapture&) = delete;
   TLogCapture& operator=(const TLogCapture&) = delete;
+  // The program's own log (the window tests' environment opens one) is put back: a later test may write to it.
   ~TLogCapture() {
     CloseGlobalLog();
     std::filesystem::remove_all(fDir);
+    if (fFormer) SetGlobalLog(std::move(fFormer));
   }
   // Closes the log and gives what it holds (its file is renamed on closing when it holds no error).
   std::string Text() {
@@ -40,6 +42,7 @@ class TLogCapture {
 
  private:
   std::string fDir;
+  std::unique_ptr<TLogFile> fFormer;
 };
 
 class TDebugModeScope {

@@ -427,6 +427,13 @@ void SetGlobalLog(std::unique_ptr<TLogFile> log) {
   old.reset();  // closed under the lock: no entry is being written to it
 }
 
+std::unique_ptr<TLogFile> ReplaceGlobalLog(std::unique_ptr<TLogFile> log) {
+  std::lock_guard lock(gLogMutex);
+  std::unique_ptr<TLogFile> old = std::move(gLog);
+  gLog = std::move(log);
+  return old;
+}
+
 void CloseGlobalLog() { SetGlobalLog(nullptr); }
 
 bool GlobalLogExists() {

@@ -77,6 +77,9 @@ bool WriteLogMsg(std::string_view text, std::string_view className, std::string_
 
 // The global log: installing one closes the former one. Null: entries are not written to a file.
 void SetGlobalLog(std::unique_ptr<TLogFile> log);
+// Installs log in place of the global log and gives the former one back still open, so that a scope which
+// listens to the log for a while (a test, a session's own log) can put the program's log back afterwards.
+std::unique_ptr<TLogFile> ReplaceGlobalLog(std::unique_ptr<TLogFile> log);
 // Closes the global log (its closing entry written, its name settled).
 void CloseGlobalLog();
 bool GlobalLogExists();
