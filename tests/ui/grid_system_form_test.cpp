@@ -201,6 +201,7 @@ TEST_F(GridSystemFormTest, PresizingFromAPlannedPowerAndResize) {
   tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PlannedPowerEdit"), QStringLiteral("10")));
   QTRY_VERIFY(s.UsesPlannedPower());
+  EXPECT_EQ(Dlg->findChild<QPushButton*>(QStringLiteral("ResizeBtn"))->toolTip(), UiText("GsPerformsResizingPVarray"));
   // 10 kWp of 400 W modules: 25 modules, their area in the area edit.
   QTRY_COMPARE(s.PNomSizing, 10.0);
   EXPECT_NEAR(s.AreaSizing, 25 * area, 1e-9);
@@ -646,6 +647,7 @@ TEST_F(GridSystemFormTest, TwoOrientationsInOneSubArrayShareItsStrings) {
   auto* orient = Dlg->findChild<QComboBox*>(QStringLiteral("OrientComboB"));
   ASSERT_NE(orient, nullptr);
   ASSERT_EQ(orient->count(), 3);
+  EXPECT_EQ(orient->itemText(2), QStringLiteral("Mixed #1 and #2"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(orient, 2));
   QTRY_VERIFY(s.IsMixedOrientation());
   EXPECT_EQ(s.NoOrientation, 1);  // the stored number; the mixed item stands for both
@@ -878,6 +880,8 @@ TEST_F(GridSystemFormTest, TheInvertersCountSaysWhatItCounts) {
   ASSERT_NE(label, nullptr);
   ASSERT_FALSE(Array().SubArray(1)->UsesMultiMPPT());
   EXPECT_EQ(label->text(), UiText("GsNbOfInverters", toCapital));
+  const auto power = [&] { return Dlg->findChild<QLabel*>(QStringLiteral("InvPowerVLabel"))->text(); };
+  EXPECT_TRUE(power().startsWith(UiText("GsGlobalInverterPower", toCapital))) << power().toStdString();
   Dlg->reject();  // gives back the array as it was: new sub-array objects
   Dlg.reset();
   TSubArray& s = *Array().SubArray(1);
@@ -890,6 +894,8 @@ TEST_F(GridSystemFormTest, TheInvertersCountSaysWhatItCounts) {
   label = Dlg->findChild<QLabel*>(QStringLiteral("NInverterLabel"));
   ASSERT_TRUE(Array().SubArray(1)->IsSolarEdge());
   EXPECT_EQ(label->text(), UiText("GsNbConcernedInverters", toCapital));
+  // The power the SolarEdge sub-array takes of its inverters.
+  EXPECT_TRUE(power().startsWith(UiText("GsInverterPowerUsed", toCapital))) << power().toStdString();
 }
 
 // An inverter with two unbalanced inputs: the user picks the input the sub-array takes, and its AC power share
@@ -951,16 +957,35 @@ TEST(GridSystemRules, SlavesStayWithinTheGroupOfTheSubArraysInverters) {
 }
 
 // The bifacial button tells the model's check, which also asks that a 2D model be chosen.
+// The bifacial button grades the array's model; a module with no rear side takes the model away.
 TEST_F(GridSystemFormTest, TheBifacialButtonAsksForATwoDimensionalModel) {
   ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_NE(s.PVModule, nullptr);
+  s.PVModule->SetCalculBit(kPVMBiFacial, true);
   auto b = std::make_unique<TBiFacial>(&Array());
   b->fBifacialModelKind = bmTracking3D;
+  TBiFacial* bifi = b.get();
   Array().BiFacial = std::move(b);
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
   auto* button = Dlg->findChild<QPushButton*>(QStringLiteral("BifacialBtn"));
   ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->isVisible());
   EXPECT_EQ(button->toolTip().toStdString(), GetErrorMessage(efBIF_ModelNotDefined));
   EXPECT_NE(button->property("status").toInt(), static_cast<int>(tStatusPicture::GreenOn));
+  // With a planned power the count of modules needed gives its place to the button.
+  tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PlannedPowerEdit"), QStringLiteral("10")));
+  QTRY_VERIFY(s.UsesPlannedPower());
+  auto* needed = Dlg->findChild<QLabel*>(QStringLiteral("ModNeededVLabel"));
+  EXPECT_FALSE(needed->isVisible());
+  EXPECT_EQ(bifi->BifacialModelKind(), bmTracking3D);
+  s.PVModule->SetCalculBit(kPVMBiFacial, false);
+  Dlg->StoreVariables();
+  EXPECT_EQ(bifi->BifacialModelKind(), bmNotUsed);
+  EXPECT_FALSE(button->isVisible());
+  EXPECT_TRUE(needed->isVisible());
+  EXPECT_EQ(button->property("status").toInt(), static_cast<int>(tStatusPicture::GreenOff));
 }
 
 // The inverter's and the module's kinds show beside them: a master-slave inverter asks for its slaves in place of
@@ -1222,6 +1247,7 @@ TEST_F(GridSystemFormTest, DualInputOptimizersAreEditedOneOptimizerOfTheStringAt
   auto* which = Dlg->findChild<QComboBox*>(QStringLiteral("Strc_NoOptComboB"));
   ASSERT_TRUE(which->isVisible());
   EXPECT_EQ(which->count(), 2);
+  EXPECT_EQ(which->itemText(1), QStringLiteral("optimizer #2"));
   // Never set: both inputs at the most the optimizer takes, three modules.
   EXPECT_EQ(Edit("StrC_NModSerieAEdit")->text().trimmed(), QStringLiteral("3"));
   EXPECT_EQ(Dlg->DualSerieALimitLabel()->text(), UiText("Maximum_Short") + QStringLiteral(" 3"));

@@ -147,6 +147,11 @@ QLabel* ValueLabel(QWidget* aParent, const char* aName) {
   return l;
 }
 
+// The item of one optimizer in a string of dual-input ones.
+QString DualOptimizerItem(int aNo) {
+  return UiText("Optimizer", toSpaceAfter) + QLatin1Char('#') + QString::number(aNo);
+}
+
 // A whole count's edit up to aMax, a value beyond its limits brought back to them.
 TEditFormat CountFormat(double aMax) {
   return TEditFormat{.NCar = 7, .NDec = 0, .Min = 1, .Max = aMax, .Options = tcoForceMinMaxNoMsg};
@@ -561,7 +566,7 @@ QGridLayout* TSystemegridForm::BuildSizingGroup() {
   connect(fOptInputDetails, &QPushButton::clicked, this, [this] { OnOpenOptimizer(2); });
   fDualNo = AddRow(sizGrid, 7, "GsOptimizerOfString", new QComboBox(fSizingGroup), {}, QStringLiteral("Strc_NoOptComboB"));
   // At most three optimizers in a string of dual-input ones; the list follows the string's.
-  for (int i = 1; i <= 3; ++i) fDualNo->addItem(QString::number(i), i);
+  for (int i = 1; i <= 3; ++i) fDualNo->addItem(DualOptimizerItem(i), i);
   fDualA = inputRow(8, "GsDualInputA", "StrC_NModSerieAEdit", "StrC_NModSerieALimLabel", fDualALim);
   fDualB = inputRow(9, "GsDualInputB", "StrC_NModSerieBEdit", "StrC_NModSerieBLimLabel", fDualBLim);
   fDualParall = inputRow(10, "GsOptInputParall", "StrC_NModParallEdit", "StrC_NModParallLimLabel", fDualParallLim);
@@ -1138,6 +1143,7 @@ void TSystemegridForm::SetTextLanguage() {
   // The count of inverters, or of MPPT inputs, as the sub-array's inverter counts them.
   if (fSub != nullptr) fNInverterLabel->setText(UiText(NInverterKey(), toCapital));
   fTreeModel->setHorizontalHeaderLabels({UiText("GsName", toCapital), UiText("GsModInvColumn"), UiText("GsStringMpptColumn")});
+  fResizeBtn->setToolTip(UiText("GsPerformsResizingPVarray"));
 }
 
 // ---- Component lists ----
@@ -1200,7 +1206,15 @@ void TSystemegridForm::RefreshOptimizerColours() {
 void TSystemegridForm::OnModuleChosen(int aRow) {
   if (TransferController().RestoreVariables() != 0 || !fModules) return;
   const int no = fModules->ChooseProduct(aRow);
-  if (no <= 0) return;
+  if (no <= 0) {
+    // A list left with no module chosen (a maker without any) leaves the sub-array without one.
+    if (fModules->List() == nullptr || fModules->List()->NoObjet > 0 || fSub->NomFPann.empty()) return;
+    fSub->NomFPann.clear();
+    fSub->DateFPann = kDefaultDate;
+    fSub->PVModule.reset();
+    AfterChange(fModuleCombo);
+    return;
+  }
   if (TakeModule(no, true)) AfterChange(fModuleCombo);
 }
 
@@ -1524,8 +1538,8 @@ void TSystemegridForm::OnOpenInverter() {
     fSub->NomFInverter = fSub->Inverter->NomF.empty() ? fSub->NomFInverter : fSub->Inverter->NomF;
     fSub->DateFInverter = fSub->Inverter->DateF;
     if (fInverters) fInverters->SetupOn(fSub->Inverter.get());
-    fSub->SetPNomSharing(false);
-    fSub->SetPNomAC_InMPPT_Default();
+    UpdateInverterFlags(*fSub, 2);
+    if (fSub->IsHuawei()) fHWFillStrings = true;
   }
   StoreVariables();
 }
@@ -1731,6 +1745,8 @@ void TSystemegridForm::StoreVariables() {
   fStringsConfigHelp->setVisible(vendorStrings);
   fVendorOptHelp->setVisible(vendorStrings);
   fBifacialBtn->setVisible(fSub->PVModule != nullptr && fSub->PVModule->isBiFacial());
+  // The approximate count and the bifacial button share their place on the module row.
+  if (fBifacialBtn->isVisibleTo(this)) fModNeeded->setVisible(false);
   fModuleOpen->setEnabled(!fSub->NomFPann.empty() && fSub->PVModule != nullptr);
   fInverterOpen->setEnabled(!fSub->NomFInverter.empty() && fSub->Inverter != nullptr);
   fOptimizerOpen->setVisible(fSub->UsesOptimizer());
@@ -1747,7 +1763,9 @@ void TSystemegridForm::StoreVariables() {
   } else {
     ShowStatus(fOptimizerOpen, tStatusPicture::GreenOff);
   }
-  const auto* bifi = dynamic_cast<const TBiFacial*>(Array().BiFacial.get());
+  auto* bifi = dynamic_cast<TBiFacial*>(Array().BiFacial.get());
+  // The rear side of a module that has none is not modelled.
+  if (bifi != nullptr && fSub->PVModule != nullptr && !fSub->PVModule->isBiFacial()) bifi->fBifacialModelKind = bmNotUsed;
   if (bifi != nullptr && bifi->BifacialModelKind() != bmNotUsed) {
     const tErrorRec r = bifi->VerifBiFacial({eoParam4}, ecNone);
     ShowStatus(fBifacialBtn, StatusPictureOf(r, false), r.HasNoErrorOrWarning() ? QString() : QString::fromStdString(r.EMessage));
@@ -1818,7 +1836,7 @@ void TSystemegridForm::StoreInverterGroup() {
   const TGridInverter* inv = fSub->Inverter.get();
   const bool has = inv != nullptr && inv->Converter != nullptr;
   fMultiMPPT->setVisible(has && inv->IsMultiMPPT() && !inv->IsUnbalanced() && !fSub->IsSolarEdge() && !fSub->IsHuawei());
-  const bool inputs = fSub->UsesMultiMPPT() || fSub->IsHuawei();
+  const bool inputs = fSub->UsesMultiMPPT() || fSub->IsSolarEdge();
   fNInverterLabel->setText(UiText(NInverterKey(), toCapital));
   fNInverterDef->setVisible(has && !fSub->IsSolarEdge());
   const TInverterKindText kind = has ? InverterKindText(*inv, fSub->IsSolarEdge() || fSub->IsSolarEdgeInv()) : TInverterKindText{};
@@ -1935,9 +1953,11 @@ void TSystemegridForm::StoreSizingGroup() {
   fSeriesRange->setText(QString::fromStdString(series.Text));
   fSeriesRange->setStyleSheet(ColourStyle(series.Rgb));
   const int32_t pmin = NModParallMin(in);
-  const int32_t pmax = std::max(NModParallMax(*fSub), pmin);
+  const int32_t pmax = NModParallMax(*fSub);
   const TRangeText strings = StringsRangeText(pmin, pmax, fSub->NStringCh, fSub->NModSerie, NModSerieMin(in),
                                               NModSerieMax(in, 255));
+  // No range to show: the proposal is the count the overload loss allows.
+  if (pmax < pmin) fDefaults.NModParall = NParallNom_Loss(*fSub, 0);
   // The strings' range and proposal go with the planned size.
   const bool presizing = fSub->UsesPlannedPower() || fSub->UsesPlannedArea();
   fStringsRange->setVisible(strings.Visible && modules && presizing);
@@ -2000,7 +2020,7 @@ void TSystemegridForm::StoreOptimizerInputs(bool aModules) {
     if (fDualNo->count() != n) {
       const QSignalBlocker block(fDualNo);
       fDualNo->clear();
-      for (int i = 1; i <= n; ++i) fDualNo->addItem(QString::number(i), i);
+      for (int i = 1; i <= n; ++i) fDualNo->addItem(DualOptimizerItem(i), i);
     }
     ShowDualInputSeries(*fSub, maxSerie);
   }
@@ -2029,8 +2049,11 @@ void TSystemegridForm::StoreOptimizerInputs(bool aModules) {
   strings.Huawei = fSub->OptimizerType == opHuawei;
   strings.PlannedSE = fSub->IsSolarEdge() && Array().IsValidSolarEdge() && presizing;
   show(fNOptParallLim, OptStringsRangeText(strings));
+  // The proposal of strings follows the optimizers in series whenever their least count is known.
+  if (strings.SerieMin != kOptUndef && fSub->NOptSerie >= strings.SerieMin) fDefaults.NOptParall = std::max(strings.Nom, 1);
   // The strings' range goes with the planned size, as their proposal does.
   fNOptParallLim->setVisible(presizing);
+  fNOptParallDef->setVisible(presizing);
   // One optimizer's inputs at STC (power, current) and at the lowest operating temperature (voltage).
   const TPVModule& m = *fSub->PVModule;
   fOptPower->setVisible(!dual);
@@ -2256,9 +2279,12 @@ void TSystemegridForm::FillOrientCombo() {
   if (plane == nullptr || !plane->IsMultiOrient()) return;
   for (int n = 1; n <= plane->NOrient; ++n)
     fOrient->addItem(UiText("GsOrientation", toCapital) + QStringLiteral(" #") + QString::number(n), n);
-  // Two orientations in one sub-array, for a new sub-array or one whose strings can be shared out.
+  // Two orientations in one sub-array, for a new sub-array or one whose strings can be shared out; one that is mixed
+  // already keeps the item too, or the list could not show what the sub-array holds.
   if (fSub != nullptr && (fSub->IsNewSubarray || fSub->IsMixedOrientation() || fSub->AllowsMixedOrDailySharing(false)))
-    fOrient->addItem(UiText("GsMixedOrientations", toCapital), -1);
+    fOrient->addItem(UiText("GsMixed", toCapital | toSpaceAfter) + QStringLiteral("#1 ") + UiText("And") +
+                         QStringLiteral(" #2"),
+                     -1);
 }
 
 void TSystemegridForm::OnTreeClicked(int aNo) {
@@ -2366,6 +2392,9 @@ void TSystemegridForm::OnRename() {
 // ---- Closing ----
 
 int TSystemegridForm::CanClose() {
+  // The availability chosen here is the one the next dialog opens on, whether or not this one closes.
+  for (const auto* choice : {fModules.get(), fInverters.get()})
+    if (choice != nullptr && choice->List() != nullptr) choice->List()->YearModeToInitVar();
   TMainArray& a = Array();
   for (int i = 1; i <= a.NSubArrays(); ++i)
     if (a.SubArray(i)->IsMixedOrientation()) a.SubArray(i)->NoOrientation = 1;
