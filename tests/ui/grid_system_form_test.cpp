@@ -47,6 +47,7 @@
 #include "components/pv_module/pv_module.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
 #include "util/core/error_messages.h"
+#include "project/array_checks/optimizer_sizing.h"
 #include "project/bifacial/bifacial.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -404,6 +405,35 @@ TEST_F(GridSystemFormTest, TheVariantsModuleHiddenByTheAvailabilityChosenLastIsT
     Dlg.reset();
     Window.reset();
   }
+}
+
+// OK keeps the availability the inverters were last listed by for the next dialog.
+TEST_F(GridSystemFormTest, OkKeepsTheInvertersAvailabilityInThePreferences) {
+  struct TKeptAvailability {
+    decltype(InitVar->LastInvAvail) Kept = InitVar->LastInvAvail;
+    ~TKeptAvailability() { InitVar->LastInvAvail = Kept; }
+  } keptAvailability;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::TMessageHook hook;
+  tarvik_testing::TRecordedBoxes boxes;
+  auto* filter = Dlg->findChild<QComboBox*>(QStringLiteral("InverterAvailComboB"));
+  ASSERT_NE(filter, nullptr);
+  const int before = filter->currentIndex();
+  const int chosen = filter->findData(static_cast<int>(ymFavorite));
+  ASSERT_GE(chosen, 0);
+  ASSERT_NE(chosen, before);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(filter, chosen));
+  InitVar->LastInvAvail = ymAll;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Dlg->ButtonRow()->OkButton()));
+  EXPECT_EQ(InitVar->LastInvAvail, ymFavorite);
+  // The list's filter is the program's: given back for the tests that follow.
+  if (Dlg->isVisible()) Dlg->reject();
+  Dlg.reset();
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* again = Dlg->findChild<QComboBox*>(QStringLiteral("InverterAvailComboB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(again, before));
+  Dlg->reject();
 }
 
 // A maker chosen in either list takes the maker's first component; the sizing mends what that breaks but never
@@ -1228,6 +1258,36 @@ void GiveHandMadeOptimizer(TSubArray& s, tOptimizerType aKind, int aInputs) {
   s.Optimizer->Converter->VMPPMax = 1000;
   s.Optimizer->Converter->VAbsMax = 1000;
   s.Optimizer->Converter->PNomConv = 1.2;
+}
+
+// With a planned power, the proposal of optimizer strings follows the optimizers typed in series; without one the
+// proposal is not offered.
+TEST_F(GridSystemFormTest, TheOptimizerStringsProposalFollowsTheOptimizersInSeries) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  GiveHandMadeOptimizer(s, opTigo, 1);
+  s.Optimizer->SetPVModule(s.PVModule.get());
+  s.OptIN_NModSerie = s.OptIN_NModParall = 1;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* box = Dlg->findChild<QCheckBox*>(QStringLiteral("NPowerBoxParallEditDef"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->isVisible());
+  tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PlannedPowerEdit"), QStringLiteral("30")));
+  QTRY_VERIFY(s.UsesPlannedPower());
+  ASSERT_TRUE(box->isVisible());
+  // 5 optimizers in series ask for 10 strings, 8 for 5.
+  for (const char* series : {"5", "8"}) {
+    SCOPED_TRACE(series);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NPowerBoxSerieEdit"), QLatin1String(series)));
+    QTRY_COMPARE(s.NOptSerie, QByteArray(series).toInt());
+    const TOptSizingInputs in = OptSizingInputsOf(s, OptRuleValuesOf(s));
+    ASSERT_NE(NOptSerieMin(in), kOptUndef) << s.Optimizer->VerifOptimizer({}, ecNone).EMessage;
+    s.NStringCh = 99;
+    Dlg->StoreVariables();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(box));
+    QTRY_COMPARE(s.NStringCh, std::max(NOptParallNom(in, s.NOptSerie), 1));
+  }
 }
 
 // Two dual-input string optimizers in a string: the user edits each one's inputs A and B in turn; the string
