@@ -1056,6 +1056,7 @@ TEST_F(GridStorageFormTest, OkOverAFatalStorageErrorAsksWhetherToCloseAnyway) {
     f.accept();
     ASSERT_EQ(hook.Count(), 1) << hook.Texts();
     EXPECT_EQ(hook.Messages().back().Kind, tUiMessageKind::Ask);
+    EXPECT_EQ(hook.Messages().back().Caption, QStringLiteral("Error"));
     EXPECT_TRUE(hook.LastText().endsWith(QStringLiteral("\n\n") + UiText("DoYouWantToCloseSizing"))) << hook.Texts();
     EXPECT_EQ(f.isVisible(), !closeAnyway);
     hook.Clear();

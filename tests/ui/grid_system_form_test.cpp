@@ -491,6 +491,7 @@ TEST_F(GridSystemFormTest, TreeAddsMovesAndDeletesSubArraysAndCancelGivesTheVari
   EXPECT_EQ(Array().NSubArrays(), 3);
   ASSERT_EQ(hook.Count(), 1);
   EXPECT_TRUE(hook.LastText().contains(QStringLiteral("Sub-array #3"))) << hook.Texts();
+  EXPECT_EQ(hook.Messages().back().Caption, UiText("Warning", toCapital));
   hook.AnswerNext(true);
   tarvik_testing::Press(ToolButton(Dlg->DeleteAction()));
   ASSERT_EQ(Array().NSubArrays(), 2);
@@ -585,6 +586,7 @@ TEST_F(GridSystemFormTest, AFatalSystemErrorAsksBeforeClosing) {
   EXPECT_TRUE(Dlg->isVisible());
   ASSERT_EQ(hook.Count(), 1);
   EXPECT_EQ(hook.Messages()[0].Kind, tUiMessageKind::Ask);
+  EXPECT_EQ(hook.Messages()[0].Caption, UiText("Error", toCapital));
   hook.AnswerNext(true);
   tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
   EXPECT_FALSE(Dlg->isVisible());

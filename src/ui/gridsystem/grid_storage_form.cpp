@@ -1788,7 +1788,8 @@ int TGridStorageForm::CanClose() {
   const tErrorSeverity sev = check.GetSeverity();
   if (sev == esWarning) Tell(QString::fromStdString(check.EMessage), mtWarning);
   if (sev == esFatal || sev == esBlocking) {
-    if (!Ask(QString::fromStdString(check.EMessage) + QStringLiteral("\n\n") + UiText("DoYouWantToCloseSizing")))
+    if (!UiMessages().Ask(this, QString::fromStdString(check.EMessage) + QStringLiteral("\n\n") + UiText("DoYouWantToCloseSizing"),
+                          UiText("Error", toCapital)))
       return mrNone;
   }
   const TGridStorage* storageAtOpen = fHadStorage ? fStorageCopy->AtOpen() : nullptr;

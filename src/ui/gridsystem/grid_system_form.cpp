@@ -1357,7 +1357,7 @@ void TSystemegridForm::OnOptimizerChosen(int aRow) {
       !SameStrOpt("Maxim", fOptimizerCombo->itemText(aRow).toStdString(), soIgnoreCase | soContained | soNoSpaces)) {
     tErrorRec r;
     r.SetError(efSAO_Optimizer_NotMaxim);
-    Tell(QString::fromStdString(r.EMessage), mtWarning);
+    UiMessages().Tell(this, QString::fromStdString(r.EMessage), UiText("Error", toCapital), mtWarning);
     const QSignalBlocker block(fOptimizerCombo);
     fOptimizerCombo->setCurrentIndex(fOptimizers->RowOf(fOptimizers->List() ? fOptimizers->List()->NoObjet : 0));
     return;
@@ -1581,7 +1581,7 @@ void TSystemegridForm::OnBifacial() {
 void TSystemegridForm::OnStringsConfig() {
   if (fSub == nullptr || !(fSub->IsSolarEdge() || fSub->IsHuawei())) return;
   if (const tErrorRec r = fSub->AllInvertersDefined(); r.HasErrorOrWarning()) {
-    Tell(QString::fromStdString(r.EMessage), mtWarning);
+    UiMessages().Tell(this, QString::fromStdString(r.EMessage), UiText("Error", toCapital), mtWarning);
     StoreVariables();
     return;
   }
@@ -2334,7 +2334,8 @@ void TSystemegridForm::OnDelete() {
   TMainArray& a = Array();
   if (a.NSubArrays() <= 1 || fSub == nullptr) return;
   const int n = fSub->NoSubArray();
-  if (!Ask(UiText("GsWantSuppressSubArrayXX").replace(QStringLiteral("{1}"), QString::fromStdString(fSub->Comment))))
+  if (!UiMessages().Ask(this, UiText("GsWantSuppressSubArrayXX").replace(QStringLiteral("{1}"), QString::fromStdString(fSub->Comment)),
+                        UiText("Warning", toCapital)))
     return;
   fSub = nullptr;
   a.DeleteSubArray(n);
@@ -2348,7 +2349,9 @@ void TSystemegridForm::OnDelete() {
 void TSystemegridForm::OnClear() {
   TMainArray& a = Array();
   if (a.NSubArrays() <= 1) return;
-  if (!Ask(UiText("GsWantSuppressSubArrayXX").replace(QStringLiteral("{1}"), QStringLiteral("All")))) return;
+  if (!UiMessages().Ask(this, UiText("GsWantSuppressSubArrayXX").replace(QStringLiteral("{1}"), QStringLiteral("All")),
+                        UiText("Warning", toCapital)))
+    return;
   fSub = nullptr;
   for (int n = a.NSubArrays(); n >= 2; --n) {
     a.DeleteSubArray(n);
@@ -2414,7 +2417,8 @@ int TSystemegridForm::CanClose() {
   if (sev == esWarning) {
     Tell(msg, mtWarning);
   } else if (sev == esFatal || sev == esBlocking) {
-    if (!Ask(msg + QStringLiteral("\n\n") + UiText("GsDoYouWantToCloseSizing"))) result = mrNone;
+    if (!UiMessages().Ask(this, msg + QStringLiteral("\n\n") + UiText("GsDoYouWantToCloseSizing"), UiText("Error", toCapital)))
+      result = mrNone;
   }
   // Other inverters than those the dialog opened with may have other auxiliary losses: the user is told to
   // review them.
