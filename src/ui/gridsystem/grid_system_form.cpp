@@ -254,7 +254,8 @@ QGroupBox* TSystemegridForm::BuildSubArrayList() {
   treeLay->addWidget(fTree, 1);
   fTreeBar = new QToolBar(treeGroup);
   fTreeBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  // Short captions on the bar, the whole sentence as the hint.
+  // Short captions on the bar, the whole sentence as the hint: the program ships no pictures for these commands
+  // and a desktop theme may have none, which would leave blank buttons.
   const auto action = [this](const char* aName, const char* aKey, auto aSlot) {
     auto* a = fTreeBar->addAction(QString());
     a->setObjectName(QLatin1String(aName));
@@ -799,6 +800,11 @@ void TSystemegridForm::ConnectComponentChoices() {
   connect(fModAvail, &QComboBox::activated, this, [this](int i) { OnModuleAvailability(i); });
   connect(fInvAvail, &QComboBox::activated, this, [this](int i) {
     if (fInverters) fInverters->ChooseAvailability(i);
+    // The availability lists the inverters again: the grid frequencies chosen still filter them.
+    if (fInverters && fInverters->List()) {
+      fInverters->List()->SetTriOption(0, fFreqChoice);
+      fInverters->Mirror();
+    }
     OnInverterChosen(fInverterCombo->currentIndex());
   });
   connect(fModuleCombo, &QComboBox::activated, this, [this](int i) { OnModuleChosen(i); });
@@ -874,6 +880,8 @@ void TSystemegridForm::OnCircuit() {
 TMainArray& TSystemegridForm::Array() const { return *fVariant.GetMainArray(); }
 
 void TSystemegridForm::OnExecute() {
+  // How long the opening takes, step by step: the shared component lists are the slow part on a large database.
+  const auto start = std::chrono::steady_clock::now();
   TMainArray& a = Array();
   a.EnsureFirstSubArray();
   for (int i = 1; i <= a.NSubArrays(); ++i) {
@@ -885,8 +893,6 @@ void TSystemegridForm::OnExecute() {
   (void)FillGlobPHistosKeepingPlane(a, a.IsConcentrating());
   a.SelectSubArray(1);
   fSub = a.SubArrayEff();
-  // How long the opening takes, step by step: the shared component lists are the slow part on a large database.
-  const auto start = std::chrono::steady_clock::now();
   const auto logStep = [start](const char* aStep) {
     const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     WriteLogMsg(Num(sec, 3).toStdString() + aStep, "TSystemegridForm", "OnExecute", ltDev);
@@ -951,7 +957,9 @@ void TSystemegridForm::BindSizingAndOrientation() {
                },
                fArea);
   // Seven characters reach the edits' highest value, 9999999: an eighth is refused as it is typed (the binding
-  // leaves room for a sign, which these values never have).
+  // leaves room for a sign, which these values never have). The edits keep these seven whatever the sub-array's
+  // size: as many characters and nines as the size has digits would stop a 45 kWp sub-array from being typed up to
+  // 100 kWp, and every change of either edit gives back the seven anyway.
   fPlannedPower->setMaxLength(7);
   fArea->setMaxLength(7);
   c.AddTransferControl(std::make_unique<TTransferControlEditString>(
@@ -1142,6 +1150,7 @@ void TSystemegridForm::SetTextLanguage() {
   fDesignGroup->setTitle(UiText(DesignTitleKey()));
   // The count of inverters, or of MPPT inputs, as the sub-array's inverter counts them.
   if (fSub != nullptr) fNInverterLabel->setText(UiText(NInverterKey(), toCapital));
+  // The two count columns as whole keys: a translation may put the "#" marks where its language wants them.
   fTreeModel->setHorizontalHeaderLabels({UiText("GsName", toCapital), UiText("GsModInvColumn"), UiText("GsStringMpptColumn")});
   fResizeBtn->setToolTip(UiText("GsPerformsResizingPVarray"));
 }
@@ -1426,6 +1435,9 @@ void TSystemegridForm::ProcessRequests(const TSizingRequests& aRequests) {
   fSEAdjustInverters = fSEAdjustInverters || aRequests.SEAdjustInverters;
 }
 
+// The optimizer list is set up again (SolarEdge optimizers only on a SolarEdge inverter, the four-sub-module
+// filter) where what it depends on changes: the module or inverter chosen, the availability, the optimizers
+// switched on, another sub-array bound. The refresh then has no earlier optimizer kind to compare with.
 void TSystemegridForm::StoreVendorLists(QWidget* aSender) {
   TMainArray& a = Array();
   if (fSub->IsHuawei()) {
@@ -1674,7 +1686,8 @@ void TSystemegridForm::StoreVariables() {
   // The module's values at the design temperatures follow the project's, which may have changed since the module
   // was read: the sizing, the voltages and the captions naming the temperatures then agree.
   if (fSub->IsValidModule()) fSub->PVModule->MiseAJourPMax(fSub->PVModule->GRef, fSub->PVModule->TRef, fSub->ProjectDesign());
-  // The orientation group: the plane of the variant.
+  // The orientation group: the plane of the variant. Its current tilt and azimuth are only read: Cancel gives back
+  // the array alone, so a plane moved to the sub-array's orientation here would stay moved after it.
   const TPlanCapteurs* plane = fVariant.GetPlanCapteurs();
   const bool multi = plane != nullptr && plane->IsMultiOrient();
   SetRowVisible(fOrient, multi);
@@ -1739,6 +1752,8 @@ void TSystemegridForm::StoreVariables() {
   StoreSummary();
   StoreWarning();
   UpdateNode(fSub->NoSubArray());
+  // The inverters' count has no copy of its own in the dialog: its binding reads and writes the sub-array's through
+  // GetNInverterDlg / SetNInverterDlg, so the refresh has nothing to write back.
   const bool several = Array().NSubArrays() > 1;
   const bool vendorStrings = fSub->IsSolarEdge() || fSub->IsHuawei();
   fStringsConfigBtn->setVisible(vendorStrings);
