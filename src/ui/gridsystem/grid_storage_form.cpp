@@ -1182,8 +1182,11 @@ void TGridStorageForm::RefreshWeakGrid() {
   const TUnavailability& u = *Unavail();
   const bool defined = u.DefMode == udRandom || u.DefMode == udReadFile || u.DefMode == udReadMem;
   const int hours = u.NHoursUnavail(-1);
+  // The periods and their durations on one line of one label, the words as the availability page's results have
+  // them: the page keeps a single summary under its button.
   fWeakGridPeriods->setText(defined ? UiText("NumberPeriods") + QStringLiteral(": %1   ").arg(u.PeriodCount()) +
-                                          UiText("TotalDuration") + QStringLiteral(": %1 h  (%2 d)").arg(hours).arg(GsNum(hours / 24.0, 1))
+                                          UiText("TotalDuration") +
+                                          QStringLiteral(": %1 hours  (%2 days)").arg(hours).arg(GsNum(hours / 24.0, 1))
                                     : UiText("DefineGridUnavail"));
   const double chDef = s.PMaxChargeDefault(1);
   t.SetDefault(t.GetTransferControl(400 + kGsMaxCharge), fPageCtl[2].MaxChargeDefault, chDef);
