@@ -1227,7 +1227,9 @@ void TGridStorageForm::RefreshPack() {
                                                fSys.NomFBattery + ")")
                         : UiText("ChooseBatteryModel"));
   fOpenBattery->setEnabled(has);
-  // The battery's state on its button: none chosen, its own check's error, or fine.
+  // The battery's state on its button: none chosen, its own check's error, or fine. Graded by the battery's own
+  // check at each refresh of its page, the button shows the battery's state now, where a kept "was in error" flag
+  // would keep the red of an error the user has since mended.
   if (!has) {
     ShowStatus(fOpenBattery, tStatusPicture::GreenOff);
   } else {
