@@ -728,6 +728,33 @@ double ProfileAt(const TGeoSite& aSite, double aHour, double aPlaneAzim) {
   return ProfileAngle(sun.HSolR, sun.AzSolR, aPlaneAzim);
 }
 
+// A site that lacks its coordinates takes the project's, or 0 without a project site; one that has them keeps them.
+TEST(BifacialFormSite, ASiteWithoutCoordinatesTakesTheProjectsOrZero) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  TProjet project(false);
+  project.SitePrj.Latitude = 0.6;
+  project.SitePrj.Longitude = -0.1;
+  TProjet noSite(false);
+  struct TCase {
+    double Lat, Lon;
+    const TProjet* Project;
+    double WantLat, WantLon;
+  };
+  const TCase cases[] = {{nan, 0.3, &project, 0.6, -0.1},
+                         {0.2, nan, &project, 0.6, -0.1},
+                         {nan, 0.3, &noSite, 0, 0.3},
+                         {0.2, nan, nullptr, 0.2, 0},
+                         {0.2, 0.3, &project, 0.2, 0.3}};
+  for (const TCase& c : cases) {
+    TGeoSite site;
+    site.Latitude = c.Lat;
+    site.Longitude = c.Lon;
+    TBifacialForm::PlaceSiteWithoutCoordinates(site, c.Project);
+    EXPECT_DOUBLE_EQ(site.Latitude, c.WantLat) << c.Lat << " " << c.Lon;
+    EXPECT_DOUBLE_EQ(site.Longitude, c.WantLon) << c.Lat << " " << c.Lon;
+  }
+}
+
 TEST(BifacialGroundRules, TheSunsProfileAngleGivesItsHourOfTheDay) {
   TGeoSite site;
   SetGreensboro(site);

@@ -157,6 +157,10 @@ TEST_F(GridStorageFormTest, CancelGivesTheVariantBackButKeepsTheNotesTyped) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("GA_UnavTimeFracEdit"), QStringLiteral("1")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.SetRandomButton()));
   EXPECT_GT(f.Unavail()->PeriodCount(), 0);
+  // The weak-grid page sums the outages up in hours and days.
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgWeakGrid);
+  const QString periods = f.findChild<QLabel*>(QStringLiteral("WG_NbPeriodsVLabel"))->text();
+  EXPECT_TRUE(periods.contains(QStringLiteral(" hours  (")) && periods.endsWith(QStringLiteral(" days)"))) << periods.toStdString();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 2));  // peak shaving sets the limit bits
   EXPECT_TRUE(Variant->Systeme->UsesPowerLimGrid());
   // The summary window beside it, and a note typed there.
@@ -1056,6 +1060,7 @@ TEST_F(GridStorageFormTest, OkOverAFatalStorageErrorAsksWhetherToCloseAnyway) {
     f.accept();
     ASSERT_EQ(hook.Count(), 1) << hook.Texts();
     EXPECT_EQ(hook.Messages().back().Kind, tUiMessageKind::Ask);
+    EXPECT_EQ(hook.Messages().back().Caption, QStringLiteral("Error"));
     EXPECT_TRUE(hook.LastText().endsWith(QStringLiteral("\n\n") + UiText("DoYouWantToCloseSizing"))) << hook.Texts();
     EXPECT_EQ(f.isVisible(), !closeAnyway);
     hook.Clear();

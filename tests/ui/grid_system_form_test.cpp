@@ -47,6 +47,7 @@
 #include "components/pv_module/pv_module.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
 #include "util/core/error_messages.h"
+#include "project/array_checks/optimizer_sizing.h"
 #include "project/bifacial/bifacial.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -201,6 +202,7 @@ TEST_F(GridSystemFormTest, PresizingFromAPlannedPowerAndResize) {
   tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PlannedPowerEdit"), QStringLiteral("10")));
   QTRY_VERIFY(s.UsesPlannedPower());
+  EXPECT_EQ(Dlg->findChild<QPushButton*>(QStringLiteral("ResizeBtn"))->toolTip(), UiText("GsPerformsResizingPVarray"));
   // 10 kWp of 400 W modules: 25 modules, their area in the area edit.
   QTRY_COMPARE(s.PNomSizing, 10.0);
   EXPECT_NEAR(s.AreaSizing, 25 * area, 1e-9);
@@ -405,6 +407,35 @@ TEST_F(GridSystemFormTest, TheVariantsModuleHiddenByTheAvailabilityChosenLastIsT
   }
 }
 
+// OK keeps the availability the inverters were last listed by for the next dialog.
+TEST_F(GridSystemFormTest, OkKeepsTheInvertersAvailabilityInThePreferences) {
+  struct TKeptAvailability {
+    decltype(InitVar->LastInvAvail) Kept = InitVar->LastInvAvail;
+    ~TKeptAvailability() { InitVar->LastInvAvail = Kept; }
+  } keptAvailability;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::TMessageHook hook;
+  tarvik_testing::TRecordedBoxes boxes;
+  auto* filter = Dlg->findChild<QComboBox*>(QStringLiteral("InverterAvailComboB"));
+  ASSERT_NE(filter, nullptr);
+  const int before = filter->currentIndex();
+  const int chosen = filter->findData(static_cast<int>(ymFavorite));
+  ASSERT_GE(chosen, 0);
+  ASSERT_NE(chosen, before);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(filter, chosen));
+  InitVar->LastInvAvail = ymAll;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Dlg->ButtonRow()->OkButton()));
+  EXPECT_EQ(InitVar->LastInvAvail, ymFavorite);
+  // The list's filter is the program's: given back for the tests that follow.
+  if (Dlg->isVisible()) Dlg->reject();
+  Dlg.reset();
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* again = Dlg->findChild<QComboBox*>(QStringLiteral("InverterAvailComboB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(again, before));
+  Dlg->reject();
+}
+
 // A maker chosen in either list takes the maker's first component; the sizing mends what that breaks but never
 // proposes more inverter inputs than the sub-array's strings (the demo's one string of 15 modules), which no
 // wiring could fill: the check never ends on "Define at least one string".
@@ -460,6 +491,7 @@ TEST_F(GridSystemFormTest, TreeAddsMovesAndDeletesSubArraysAndCancelGivesTheVari
   EXPECT_EQ(Array().NSubArrays(), 3);
   ASSERT_EQ(hook.Count(), 1);
   EXPECT_TRUE(hook.LastText().contains(QStringLiteral("Sub-array #3"))) << hook.Texts();
+  EXPECT_EQ(hook.Messages().back().Caption, UiText("Warning", toCapital));
   hook.AnswerNext(true);
   tarvik_testing::Press(ToolButton(Dlg->DeleteAction()));
   ASSERT_EQ(Array().NSubArrays(), 2);
@@ -554,6 +586,7 @@ TEST_F(GridSystemFormTest, AFatalSystemErrorAsksBeforeClosing) {
   EXPECT_TRUE(Dlg->isVisible());
   ASSERT_EQ(hook.Count(), 1);
   EXPECT_EQ(hook.Messages()[0].Kind, tUiMessageKind::Ask);
+  EXPECT_EQ(hook.Messages()[0].Caption, UiText("Error", toCapital));
   hook.AnswerNext(true);
   tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
   EXPECT_FALSE(Dlg->isVisible());
@@ -646,6 +679,7 @@ TEST_F(GridSystemFormTest, TwoOrientationsInOneSubArrayShareItsStrings) {
   auto* orient = Dlg->findChild<QComboBox*>(QStringLiteral("OrientComboB"));
   ASSERT_NE(orient, nullptr);
   ASSERT_EQ(orient->count(), 3);
+  EXPECT_EQ(orient->itemText(2), QStringLiteral("Mixed #1 and #2"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(orient, 2));
   QTRY_VERIFY(s.IsMixedOrientation());
   EXPECT_EQ(s.NoOrientation, 1);  // the stored number; the mixed item stands for both
@@ -878,6 +912,8 @@ TEST_F(GridSystemFormTest, TheInvertersCountSaysWhatItCounts) {
   ASSERT_NE(label, nullptr);
   ASSERT_FALSE(Array().SubArray(1)->UsesMultiMPPT());
   EXPECT_EQ(label->text(), UiText("GsNbOfInverters", toCapital));
+  const auto power = [&] { return Dlg->findChild<QLabel*>(QStringLiteral("InvPowerVLabel"))->text(); };
+  EXPECT_TRUE(power().startsWith(UiText("GsGlobalInverterPower", toCapital))) << power().toStdString();
   Dlg->reject();  // gives back the array as it was: new sub-array objects
   Dlg.reset();
   TSubArray& s = *Array().SubArray(1);
@@ -890,6 +926,8 @@ TEST_F(GridSystemFormTest, TheInvertersCountSaysWhatItCounts) {
   label = Dlg->findChild<QLabel*>(QStringLiteral("NInverterLabel"));
   ASSERT_TRUE(Array().SubArray(1)->IsSolarEdge());
   EXPECT_EQ(label->text(), UiText("GsNbConcernedInverters", toCapital));
+  // The power the SolarEdge sub-array takes of its inverters.
+  EXPECT_TRUE(power().startsWith(UiText("GsInverterPowerUsed", toCapital))) << power().toStdString();
 }
 
 // An inverter with two unbalanced inputs: the user picks the input the sub-array takes, and its AC power share
@@ -951,16 +989,35 @@ TEST(GridSystemRules, SlavesStayWithinTheGroupOfTheSubArraysInverters) {
 }
 
 // The bifacial button tells the model's check, which also asks that a 2D model be chosen.
+// The bifacial button grades the array's model; a module with no rear side takes the model away.
 TEST_F(GridSystemFormTest, TheBifacialButtonAsksForATwoDimensionalModel) {
   ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_NE(s.PVModule, nullptr);
+  s.PVModule->SetCalculBit(kPVMBiFacial, true);
   auto b = std::make_unique<TBiFacial>(&Array());
   b->fBifacialModelKind = bmTracking3D;
+  TBiFacial* bifi = b.get();
   Array().BiFacial = std::move(b);
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
   auto* button = Dlg->findChild<QPushButton*>(QStringLiteral("BifacialBtn"));
   ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->isVisible());
   EXPECT_EQ(button->toolTip().toStdString(), GetErrorMessage(efBIF_ModelNotDefined));
   EXPECT_NE(button->property("status").toInt(), static_cast<int>(tStatusPicture::GreenOn));
+  // With a planned power the count of modules needed gives its place to the button.
+  tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PlannedPowerEdit"), QStringLiteral("10")));
+  QTRY_VERIFY(s.UsesPlannedPower());
+  auto* needed = Dlg->findChild<QLabel*>(QStringLiteral("ModNeededVLabel"));
+  EXPECT_FALSE(needed->isVisible());
+  EXPECT_EQ(bifi->BifacialModelKind(), bmTracking3D);
+  s.PVModule->SetCalculBit(kPVMBiFacial, false);
+  Dlg->StoreVariables();
+  EXPECT_EQ(bifi->BifacialModelKind(), bmNotUsed);
+  EXPECT_FALSE(button->isVisible());
+  EXPECT_TRUE(needed->isVisible());
+  EXPECT_EQ(button->property("status").toInt(), static_cast<int>(tStatusPicture::GreenOff));
 }
 
 // The inverter's and the module's kinds show beside them: a master-slave inverter asks for its slaves in place of
@@ -1205,6 +1262,36 @@ void GiveHandMadeOptimizer(TSubArray& s, tOptimizerType aKind, int aInputs) {
   s.Optimizer->Converter->PNomConv = 1.2;
 }
 
+// With a planned power, the proposal of optimizer strings follows the optimizers typed in series; without one the
+// proposal is not offered.
+TEST_F(GridSystemFormTest, TheOptimizerStringsProposalFollowsTheOptimizersInSeries) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  GiveHandMadeOptimizer(s, opTigo, 1);
+  s.Optimizer->SetPVModule(s.PVModule.get());
+  s.OptIN_NModSerie = s.OptIN_NModParall = 1;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* box = Dlg->findChild<QCheckBox*>(QStringLiteral("NPowerBoxParallEditDef"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->isVisible());
+  tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PlannedPowerEdit"), QStringLiteral("30")));
+  QTRY_VERIFY(s.UsesPlannedPower());
+  ASSERT_TRUE(box->isVisible());
+  // 5 optimizers in series ask for 10 strings, 8 for 5.
+  for (const char* series : {"5", "8"}) {
+    SCOPED_TRACE(series);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NPowerBoxSerieEdit"), QLatin1String(series)));
+    QTRY_COMPARE(s.NOptSerie, QByteArray(series).toInt());
+    const TOptSizingInputs in = OptSizingInputsOf(s, OptRuleValuesOf(s));
+    ASSERT_NE(NOptSerieMin(in), kOptUndef) << s.Optimizer->VerifOptimizer({}, ecNone).EMessage;
+    s.NStringCh = 99;
+    Dlg->StoreVariables();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(box));
+    QTRY_COMPARE(s.NStringCh, std::max(NOptParallNom(in, s.NOptSerie), 1));
+  }
+}
+
 // Two dual-input string optimizers in a string: the user edits each one's inputs A and B in turn; the string
 // counts all four inputs, and an input above what the optimizer takes is shown in red beside its edit.
 TEST_F(GridSystemFormTest, DualInputOptimizersAreEditedOneOptimizerOfTheStringAtATime) {
@@ -1222,6 +1309,7 @@ TEST_F(GridSystemFormTest, DualInputOptimizersAreEditedOneOptimizerOfTheStringAt
   auto* which = Dlg->findChild<QComboBox*>(QStringLiteral("Strc_NoOptComboB"));
   ASSERT_TRUE(which->isVisible());
   EXPECT_EQ(which->count(), 2);
+  EXPECT_EQ(which->itemText(1), QStringLiteral("optimizer #2"));
   // Never set: both inputs at the most the optimizer takes, three modules.
   EXPECT_EQ(Edit("StrC_NModSerieAEdit")->text().trimmed(), QStringLiteral("3"));
   EXPECT_EQ(Dlg->DualSerieALimitLabel()->text(), UiText("Maximum_Short") + QStringLiteral(" 3"));

@@ -95,6 +95,8 @@ std::vector<TCircuitNode*> SplitNode(TCircuitNode& aParent, TCircuitNode& aNode)
     return out;
   std::unique_ptr<TCircuitNode> single = aNode.Clone();
   single->NElements = 1;
+  // The whole row is cloned: an MPPT input takes no cable of its own (its copy carries none), an inverter keeps
+  // the row's cable and children.
   for (int32_t i = 0; i < aNode.NElements; ++i) {
     std::unique_ptr<TCircuitNode> copy = single->Clone();
     out.push_back(copy.get());

@@ -450,7 +450,8 @@ void TSystemeAddForm::BindPowerFactor(int aOffset, TPFControls& bCtl) {
   t.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       kAddMonthlyId + aOffset, bCtl.Monthly, [&pf] { return pf.GetMonthly(); }, [&pf](bool v) { pf.SetMonthly(v); }));
   // The month kind changes only by the button the user selects on the page shown: the other page's buttons are
-  // hidden and do not read back.
+  // hidden and do not read back. One radio binding per button, on the kind's number, as the lead/lag pair above:
+  // the two power-factor pages (injection and consumption) bind the same way.
   for (int i = 0; i < 3; ++i)
     t.AddTransferControl(std::make_unique<TTransferControlRadioButton>(
         kAddMonthKindId + aOffset + i, bCtl.Kinds[i], i + 1, [&pf]() -> long long { return pf.GetMonthlyType(); },

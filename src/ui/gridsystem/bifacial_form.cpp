@@ -1,5 +1,6 @@
 #include "ui/gridsystem/bifacial_form.h"
 
+#include <cmath>
 #include <tuple>
 
 #include <QButtonGroup>
@@ -19,6 +20,7 @@
 #include "project/array/main_array.h"
 #include "project/bifacial/bifacial.h"
 #include "project/bifacial/bifacial_model.h"
+#include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "site/geo_site.h"
 #include "ui/gridsystem/bifacial_ground_view.h"
@@ -192,15 +194,29 @@ TBifacialForm::TBifacialForm(QWidget* aParent, TMainArray& bArray)
 
 TBifacialForm::~TBifacialForm() = default;
 
+void TBifacialForm::PlaceSiteWithoutCoordinates(TGeoSite& bSite, const TProjet* aProject) {
+  if (!std::isnan(bSite.Latitude) && !std::isnan(bSite.Longitude)) return;
+  const TGeoSite* prj = aProject != nullptr ? &aProject->SitePrj : nullptr;
+  // The variant keeps its own site: only the coordinates it lacks come from the project's site.
+  if (prj != nullptr && !std::isnan(prj->Latitude) && !std::isnan(prj->Longitude)) {
+    bSite.Latitude = prj->Latitude;
+    bSite.Longitude = prj->Longitude;
+    return;
+  }
+  if (std::isnan(bSite.Latitude)) bSite.Latitude = 0;
+  if (std::isnan(bSite.Longitude)) bSite.Longitude = 0;
+}
+
 int TBifacialForm::Execute(QWidget* aParent, TMainArray& bArray) {
   // The model needs the sun over a site: without a usable one the dialog does not open.
-  if (const auto* v = dynamic_cast<const TVCalcul*>(bArray.VCalculParent()); v != nullptr && v->SiteSimul) {
-    const tErrorRec site = v->SiteSimul->VerifSite(128);
-    if (site.HasErrorOrWarning()) {
-      UiMessages().Tell(aParent, QString::fromStdString(site.EMessage), UiText("Error", toCapital), mtWarning);
-      return mrCancel;
-    }
+  auto* v = dynamic_cast<TVCalcul*>(bArray.VCalculParent());
+  if (v == nullptr || !v->SiteSimul) return mrCancel;
+  const tErrorRec check = v->SiteSimul->VerifSite(128);
+  if (check.HasErrorOrWarning()) {
+    UiMessages().Tell(aParent, QString::fromStdString(check.EMessage), UiText("Error", toCapital), mtWarning);
+    return mrCancel;
   }
+  PlaceSiteWithoutCoordinates(*v->SiteSimul, CurrentProject().get());
   if (!bArray.BiFacial) bArray.BiFacial = std::make_unique<TBiFacial>(&bArray);
   TBifacialForm form(aParent, bArray);
   const int result = form.Execute();
@@ -484,6 +500,8 @@ void TBifacialForm::OnEnterPage() {
     fBifacial.fBifacialModelKind = page == pgSheds ? bmSheds2D : bmTrackers2D;
     SetHelpScreen(kBifiModelHelpTopic);
   }
+  // Only the general page takes the rows from the system again: on a model page that would put the system's
+  // geometry over the one the user typed and kept there.
   fBifacial.SimulInitialize(page == pgGeneral, true, false);
   if (page == pgSheds && fGroundViews[0] != nullptr) fGroundViews[0]->Refresh();
   if (page == pgTrackers && fGroundViews[1] != nullptr) fGroundViews[1]->Refresh();

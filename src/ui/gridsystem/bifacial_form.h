@@ -26,7 +26,9 @@ class QTabWidget;
 
 namespace tarvik {
 class TBiFacial;
+class TGeoSite;
 class TMainArray;
+class TProjet;
 }  // namespace tarvik
 
 namespace tarvik::ui {
@@ -60,6 +62,8 @@ class TBifacialForm : public TFormAnc {
   // Runs the dialog modally on the array's bifacial object, made first when the array has none; after OK the
   // array's bifacial flag follows the model chosen. The modal result.
   static int Execute(QWidget* aParent, TMainArray& bArray);
+  // A site without a latitude or longitude takes those of the project's site (aProject may be null), else 0.
+  static void PlaceSiteWithoutCoordinates(TGeoSite& bSite, const TProjet* aProject);
   using TFormAnc::Execute;
 
   TBiFacial& Bifacial() { return fBifacial; }

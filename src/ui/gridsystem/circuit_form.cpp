@@ -1271,8 +1271,12 @@ void TSystemCircuitForm::OnUngroup() {
   UpdateNodeMenu();
   const std::vector<QTreeWidgetItem*> rows = SelectedRows();
   if (!fUngroupAct->isEnabled() || rows.empty() || rows.front()->parent() == nullptr) return;
-  QTreeWidgetItem* parentRow = rows.front()->parent();
-  TCircuitNode* node = RowNode(rows.front());
+  // Inputs and inverters are split on the row with the focus; strings on the whole selection.
+  QTreeWidgetItem* row = std::find(rows.begin(), rows.end(), fTree->currentItem()) != rows.end() ? fTree->currentItem()
+                                                                                                 : rows.front();
+  if (row->parent() == nullptr) return;
+  QTreeWidgetItem* parentRow = row->parent();
+  TCircuitNode* node = RowNode(row);
   if (GetStringNode(RowIndex(rows.front())) != nullptr) {
     // Strings: one per row, sharing the selection's mean cable.
     const std::vector<TCircuitNode*> nodes = SelectedNodes();
@@ -1389,6 +1393,7 @@ void TSystemCircuitForm::OnPrint() {
   } catch (const std::exception& e) {
     const std::string text = std::string("PrintPreviewForm: ") + e.what();
     WriteLogMsg(text, "TSystemCircuitForm", "PrintBtnClick", ltErr);
+    // Reported, not raised again: an exception leaving a Qt slot ends the program.
     Tell(QString::fromStdString(text), mtError);
   }
 }

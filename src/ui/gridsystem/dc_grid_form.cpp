@@ -120,6 +120,8 @@ TSystemegridDCForm::TSystemegridDCForm(QWidget* aParent, TVCalcul& bVariant)
   fOpenModule->setObjectName(QStringLiteral("ModuleOpenBtn"));
   SetCaption(fOpenModule, {"Open", toCapital});
   mg->addWidget(fOpenModule, 0, 3);
+  // The module is chosen in the database's choice window, with its makers, availabilities and sorts: the dialog
+  // sizes one module kind and has no room for the grid dialog's three lists beside its figures.
   connect(choose, &QPushButton::clicked, this, [this] { OnChooseModule(); });
   connect(fOpenModule, &QPushButton::clicked, this, [this] { OnOpenModule(); });
   fModuleWarning = new QLabel(module);

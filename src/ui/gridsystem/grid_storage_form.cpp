@@ -1182,8 +1182,11 @@ void TGridStorageForm::RefreshWeakGrid() {
   const TUnavailability& u = *Unavail();
   const bool defined = u.DefMode == udRandom || u.DefMode == udReadFile || u.DefMode == udReadMem;
   const int hours = u.NHoursUnavail(-1);
+  // The periods and their durations on one line of one label, the words as the availability page's results have
+  // them: the page keeps a single summary under its button.
   fWeakGridPeriods->setText(defined ? UiText("NumberPeriods") + QStringLiteral(": %1   ").arg(u.PeriodCount()) +
-                                          UiText("TotalDuration") + QStringLiteral(": %1 h  (%2 d)").arg(hours).arg(GsNum(hours / 24.0, 1))
+                                          UiText("TotalDuration") +
+                                          QStringLiteral(": %1 hours  (%2 days)").arg(hours).arg(GsNum(hours / 24.0, 1))
                                     : UiText("DefineGridUnavail"));
   const double chDef = s.PMaxChargeDefault(1);
   t.SetDefault(t.GetTransferControl(400 + kGsMaxCharge), fPageCtl[2].MaxChargeDefault, chDef);
@@ -1224,7 +1227,9 @@ void TGridStorageForm::RefreshPack() {
                                                fSys.NomFBattery + ")")
                         : UiText("ChooseBatteryModel"));
   fOpenBattery->setEnabled(has);
-  // The battery's state on its button: none chosen, its own check's error, or fine.
+  // The battery's state on its button: none chosen, its own check's error, or fine. Graded by the battery's own
+  // check at each refresh of its page, the button shows the battery's state now, where a kept "was in error" flag
+  // would keep the red of an error the user has since mended.
   if (!has) {
     ShowStatus(fOpenBattery, tStatusPicture::GreenOff);
   } else {
@@ -1788,7 +1793,8 @@ int TGridStorageForm::CanClose() {
   const tErrorSeverity sev = check.GetSeverity();
   if (sev == esWarning) Tell(QString::fromStdString(check.EMessage), mtWarning);
   if (sev == esFatal || sev == esBlocking) {
-    if (!Ask(QString::fromStdString(check.EMessage) + QStringLiteral("\n\n") + UiText("DoYouWantToCloseSizing")))
+    if (!UiMessages().Ask(this, QString::fromStdString(check.EMessage) + QStringLiteral("\n\n") + UiText("DoYouWantToCloseSizing"),
+                          UiText("Error", toCapital)))
       return mrNone;
   }
   const TGridStorage* storageAtOpen = fHadStorage ? fStorageCopy->AtOpen() : nullptr;

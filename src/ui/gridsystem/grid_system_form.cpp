@@ -147,6 +147,11 @@ QLabel* ValueLabel(QWidget* aParent, const char* aName) {
   return l;
 }
 
+// The item of one optimizer in a string of dual-input ones.
+QString DualOptimizerItem(int aNo) {
+  return UiText("Optimizer", toSpaceAfter) + QLatin1Char('#') + QString::number(aNo);
+}
+
 // A whole count's edit up to aMax, a value beyond its limits brought back to them.
 TEditFormat CountFormat(double aMax) {
   return TEditFormat{.NCar = 7, .NDec = 0, .Min = 1, .Max = aMax, .Options = tcoForceMinMaxNoMsg};
@@ -249,7 +254,8 @@ QGroupBox* TSystemegridForm::BuildSubArrayList() {
   treeLay->addWidget(fTree, 1);
   fTreeBar = new QToolBar(treeGroup);
   fTreeBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  // Short captions on the bar, the whole sentence as the hint.
+  // Short captions on the bar, the whole sentence as the hint: the program ships no pictures for these commands
+  // and a desktop theme may have none, which would leave blank buttons.
   const auto action = [this](const char* aName, const char* aKey, auto aSlot) {
     auto* a = fTreeBar->addAction(QString());
     a->setObjectName(QLatin1String(aName));
@@ -561,7 +567,7 @@ QGridLayout* TSystemegridForm::BuildSizingGroup() {
   connect(fOptInputDetails, &QPushButton::clicked, this, [this] { OnOpenOptimizer(2); });
   fDualNo = AddRow(sizGrid, 7, "GsOptimizerOfString", new QComboBox(fSizingGroup), {}, QStringLiteral("Strc_NoOptComboB"));
   // At most three optimizers in a string of dual-input ones; the list follows the string's.
-  for (int i = 1; i <= 3; ++i) fDualNo->addItem(QString::number(i), i);
+  for (int i = 1; i <= 3; ++i) fDualNo->addItem(DualOptimizerItem(i), i);
   fDualA = inputRow(8, "GsDualInputA", "StrC_NModSerieAEdit", "StrC_NModSerieALimLabel", fDualALim);
   fDualB = inputRow(9, "GsDualInputB", "StrC_NModSerieBEdit", "StrC_NModSerieBLimLabel", fDualBLim);
   fDualParall = inputRow(10, "GsOptInputParall", "StrC_NModParallEdit", "StrC_NModParallLimLabel", fDualParallLim);
@@ -794,6 +800,11 @@ void TSystemegridForm::ConnectComponentChoices() {
   connect(fModAvail, &QComboBox::activated, this, [this](int i) { OnModuleAvailability(i); });
   connect(fInvAvail, &QComboBox::activated, this, [this](int i) {
     if (fInverters) fInverters->ChooseAvailability(i);
+    // The availability lists the inverters again: the grid frequencies chosen still filter them.
+    if (fInverters && fInverters->List()) {
+      fInverters->List()->SetTriOption(0, fFreqChoice);
+      fInverters->Mirror();
+    }
     OnInverterChosen(fInverterCombo->currentIndex());
   });
   connect(fModuleCombo, &QComboBox::activated, this, [this](int i) { OnModuleChosen(i); });
@@ -869,6 +880,8 @@ void TSystemegridForm::OnCircuit() {
 TMainArray& TSystemegridForm::Array() const { return *fVariant.GetMainArray(); }
 
 void TSystemegridForm::OnExecute() {
+  // How long the opening takes, step by step: the shared component lists are the slow part on a large database.
+  const auto start = std::chrono::steady_clock::now();
   TMainArray& a = Array();
   a.EnsureFirstSubArray();
   for (int i = 1; i <= a.NSubArrays(); ++i) {
@@ -880,8 +893,6 @@ void TSystemegridForm::OnExecute() {
   (void)FillGlobPHistosKeepingPlane(a, a.IsConcentrating());
   a.SelectSubArray(1);
   fSub = a.SubArrayEff();
-  // How long the opening takes, step by step: the shared component lists are the slow part on a large database.
-  const auto start = std::chrono::steady_clock::now();
   const auto logStep = [start](const char* aStep) {
     const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     WriteLogMsg(Num(sec, 3).toStdString() + aStep, "TSystemegridForm", "OnExecute", ltDev);
@@ -946,7 +957,9 @@ void TSystemegridForm::BindSizingAndOrientation() {
                },
                fArea);
   // Seven characters reach the edits' highest value, 9999999: an eighth is refused as it is typed (the binding
-  // leaves room for a sign, which these values never have).
+  // leaves room for a sign, which these values never have). The edits keep these seven whatever the sub-array's
+  // size: as many characters and nines as the size has digits would stop a 45 kWp sub-array from being typed up to
+  // 100 kWp, and every change of either edit gives back the seven anyway.
   fPlannedPower->setMaxLength(7);
   fArea->setMaxLength(7);
   c.AddTransferControl(std::make_unique<TTransferControlEditString>(
@@ -1137,7 +1150,9 @@ void TSystemegridForm::SetTextLanguage() {
   fDesignGroup->setTitle(UiText(DesignTitleKey()));
   // The count of inverters, or of MPPT inputs, as the sub-array's inverter counts them.
   if (fSub != nullptr) fNInverterLabel->setText(UiText(NInverterKey(), toCapital));
+  // The two count columns as whole keys: a translation may put the "#" marks where its language wants them.
   fTreeModel->setHorizontalHeaderLabels({UiText("GsName", toCapital), UiText("GsModInvColumn"), UiText("GsStringMpptColumn")});
+  fResizeBtn->setToolTip(UiText("GsPerformsResizingPVarray"));
 }
 
 // ---- Component lists ----
@@ -1200,7 +1215,15 @@ void TSystemegridForm::RefreshOptimizerColours() {
 void TSystemegridForm::OnModuleChosen(int aRow) {
   if (TransferController().RestoreVariables() != 0 || !fModules) return;
   const int no = fModules->ChooseProduct(aRow);
-  if (no <= 0) return;
+  if (no <= 0) {
+    // A list left with no module chosen (a maker without any) leaves the sub-array without one.
+    if (fModules->List() == nullptr || fModules->List()->NoObjet > 0 || fSub->NomFPann.empty()) return;
+    fSub->NomFPann.clear();
+    fSub->DateFPann = kDefaultDate;
+    fSub->PVModule.reset();
+    AfterChange(fModuleCombo);
+    return;
+  }
   if (TakeModule(no, true)) AfterChange(fModuleCombo);
 }
 
@@ -1343,7 +1366,7 @@ void TSystemegridForm::OnOptimizerChosen(int aRow) {
       !SameStrOpt("Maxim", fOptimizerCombo->itemText(aRow).toStdString(), soIgnoreCase | soContained | soNoSpaces)) {
     tErrorRec r;
     r.SetError(efSAO_Optimizer_NotMaxim);
-    Tell(QString::fromStdString(r.EMessage), mtWarning);
+    UiMessages().Tell(this, QString::fromStdString(r.EMessage), UiText("Error", toCapital), mtWarning);
     const QSignalBlocker block(fOptimizerCombo);
     fOptimizerCombo->setCurrentIndex(fOptimizers->RowOf(fOptimizers->List() ? fOptimizers->List()->NoObjet : 0));
     return;
@@ -1412,6 +1435,9 @@ void TSystemegridForm::ProcessRequests(const TSizingRequests& aRequests) {
   fSEAdjustInverters = fSEAdjustInverters || aRequests.SEAdjustInverters;
 }
 
+// The optimizer list is set up again (SolarEdge optimizers only on a SolarEdge inverter, the four-sub-module
+// filter) where what it depends on changes: the module or inverter chosen, the availability, the optimizers
+// switched on, another sub-array bound. The refresh then has no earlier optimizer kind to compare with.
 void TSystemegridForm::StoreVendorLists(QWidget* aSender) {
   TMainArray& a = Array();
   if (fSub->IsHuawei()) {
@@ -1524,8 +1550,8 @@ void TSystemegridForm::OnOpenInverter() {
     fSub->NomFInverter = fSub->Inverter->NomF.empty() ? fSub->NomFInverter : fSub->Inverter->NomF;
     fSub->DateFInverter = fSub->Inverter->DateF;
     if (fInverters) fInverters->SetupOn(fSub->Inverter.get());
-    fSub->SetPNomSharing(false);
-    fSub->SetPNomAC_InMPPT_Default();
+    UpdateInverterFlags(*fSub, 2);
+    if (fSub->IsHuawei()) fHWFillStrings = true;
   }
   StoreVariables();
 }
@@ -1567,7 +1593,7 @@ void TSystemegridForm::OnBifacial() {
 void TSystemegridForm::OnStringsConfig() {
   if (fSub == nullptr || !(fSub->IsSolarEdge() || fSub->IsHuawei())) return;
   if (const tErrorRec r = fSub->AllInvertersDefined(); r.HasErrorOrWarning()) {
-    Tell(QString::fromStdString(r.EMessage), mtWarning);
+    UiMessages().Tell(this, QString::fromStdString(r.EMessage), UiText("Error", toCapital), mtWarning);
     StoreVariables();
     return;
   }
@@ -1660,7 +1686,8 @@ void TSystemegridForm::StoreVariables() {
   // The module's values at the design temperatures follow the project's, which may have changed since the module
   // was read: the sizing, the voltages and the captions naming the temperatures then agree.
   if (fSub->IsValidModule()) fSub->PVModule->MiseAJourPMax(fSub->PVModule->GRef, fSub->PVModule->TRef, fSub->ProjectDesign());
-  // The orientation group: the plane of the variant.
+  // The orientation group: the plane of the variant. Its current tilt and azimuth are only read: Cancel gives back
+  // the array alone, so a plane moved to the sub-array's orientation here would stay moved after it.
   const TPlanCapteurs* plane = fVariant.GetPlanCapteurs();
   const bool multi = plane != nullptr && plane->IsMultiOrient();
   SetRowVisible(fOrient, multi);
@@ -1725,12 +1752,16 @@ void TSystemegridForm::StoreVariables() {
   StoreSummary();
   StoreWarning();
   UpdateNode(fSub->NoSubArray());
+  // The inverters' count has no copy of its own in the dialog: its binding reads and writes the sub-array's through
+  // GetNInverterDlg / SetNInverterDlg, so the refresh has nothing to write back.
   const bool several = Array().NSubArrays() > 1;
   const bool vendorStrings = fSub->IsSolarEdge() || fSub->IsHuawei();
   fStringsConfigBtn->setVisible(vendorStrings);
   fStringsConfigHelp->setVisible(vendorStrings);
   fVendorOptHelp->setVisible(vendorStrings);
   fBifacialBtn->setVisible(fSub->PVModule != nullptr && fSub->PVModule->isBiFacial());
+  // The approximate count and the bifacial button share their place on the module row.
+  if (fBifacialBtn->isVisibleTo(this)) fModNeeded->setVisible(false);
   fModuleOpen->setEnabled(!fSub->NomFPann.empty() && fSub->PVModule != nullptr);
   fInverterOpen->setEnabled(!fSub->NomFInverter.empty() && fSub->Inverter != nullptr);
   fOptimizerOpen->setVisible(fSub->UsesOptimizer());
@@ -1747,7 +1778,9 @@ void TSystemegridForm::StoreVariables() {
   } else {
     ShowStatus(fOptimizerOpen, tStatusPicture::GreenOff);
   }
-  const auto* bifi = dynamic_cast<const TBiFacial*>(Array().BiFacial.get());
+  auto* bifi = dynamic_cast<TBiFacial*>(Array().BiFacial.get());
+  // The rear side of a module that has none is not modelled.
+  if (bifi != nullptr && fSub->PVModule != nullptr && !fSub->PVModule->isBiFacial()) bifi->fBifacialModelKind = bmNotUsed;
   if (bifi != nullptr && bifi->BifacialModelKind() != bmNotUsed) {
     const tErrorRec r = bifi->VerifBiFacial({eoParam4}, ecNone);
     ShowStatus(fBifacialBtn, StatusPictureOf(r, false), r.HasNoErrorOrWarning() ? QString() : QString::fromStdString(r.EMessage));
@@ -1818,7 +1851,7 @@ void TSystemegridForm::StoreInverterGroup() {
   const TGridInverter* inv = fSub->Inverter.get();
   const bool has = inv != nullptr && inv->Converter != nullptr;
   fMultiMPPT->setVisible(has && inv->IsMultiMPPT() && !inv->IsUnbalanced() && !fSub->IsSolarEdge() && !fSub->IsHuawei());
-  const bool inputs = fSub->UsesMultiMPPT() || fSub->IsHuawei();
+  const bool inputs = fSub->UsesMultiMPPT() || fSub->IsSolarEdge();
   fNInverterLabel->setText(UiText(NInverterKey(), toCapital));
   fNInverterDef->setVisible(has && !fSub->IsSolarEdge());
   const TInverterKindText kind = has ? InverterKindText(*inv, fSub->IsSolarEdge() || fSub->IsSolarEdgeInv()) : TInverterKindText{};
@@ -1935,9 +1968,11 @@ void TSystemegridForm::StoreSizingGroup() {
   fSeriesRange->setText(QString::fromStdString(series.Text));
   fSeriesRange->setStyleSheet(ColourStyle(series.Rgb));
   const int32_t pmin = NModParallMin(in);
-  const int32_t pmax = std::max(NModParallMax(*fSub), pmin);
+  const int32_t pmax = NModParallMax(*fSub);
   const TRangeText strings = StringsRangeText(pmin, pmax, fSub->NStringCh, fSub->NModSerie, NModSerieMin(in),
                                               NModSerieMax(in, 255));
+  // No range to show: the proposal is the count the overload loss allows.
+  if (pmax < pmin) fDefaults.NModParall = NParallNom_Loss(*fSub, 0);
   // The strings' range and proposal go with the planned size.
   const bool presizing = fSub->UsesPlannedPower() || fSub->UsesPlannedArea();
   fStringsRange->setVisible(strings.Visible && modules && presizing);
@@ -2000,7 +2035,7 @@ void TSystemegridForm::StoreOptimizerInputs(bool aModules) {
     if (fDualNo->count() != n) {
       const QSignalBlocker block(fDualNo);
       fDualNo->clear();
-      for (int i = 1; i <= n; ++i) fDualNo->addItem(QString::number(i), i);
+      for (int i = 1; i <= n; ++i) fDualNo->addItem(DualOptimizerItem(i), i);
     }
     ShowDualInputSeries(*fSub, maxSerie);
   }
@@ -2029,8 +2064,11 @@ void TSystemegridForm::StoreOptimizerInputs(bool aModules) {
   strings.Huawei = fSub->OptimizerType == opHuawei;
   strings.PlannedSE = fSub->IsSolarEdge() && Array().IsValidSolarEdge() && presizing;
   show(fNOptParallLim, OptStringsRangeText(strings));
+  // The proposal of strings follows the optimizers in series whenever their least count is known.
+  if (strings.SerieMin != kOptUndef && fSub->NOptSerie >= strings.SerieMin) fDefaults.NOptParall = std::max(strings.Nom, 1);
   // The strings' range goes with the planned size, as their proposal does.
   fNOptParallLim->setVisible(presizing);
+  fNOptParallDef->setVisible(presizing);
   // One optimizer's inputs at STC (power, current) and at the lowest operating temperature (voltage).
   const TPVModule& m = *fSub->PVModule;
   fOptPower->setVisible(!dual);
@@ -2256,9 +2294,12 @@ void TSystemegridForm::FillOrientCombo() {
   if (plane == nullptr || !plane->IsMultiOrient()) return;
   for (int n = 1; n <= plane->NOrient; ++n)
     fOrient->addItem(UiText("GsOrientation", toCapital) + QStringLiteral(" #") + QString::number(n), n);
-  // Two orientations in one sub-array, for a new sub-array or one whose strings can be shared out.
+  // Two orientations in one sub-array, for a new sub-array or one whose strings can be shared out; one that is mixed
+  // already keeps the item too, or the list could not show what the sub-array holds.
   if (fSub != nullptr && (fSub->IsNewSubarray || fSub->IsMixedOrientation() || fSub->AllowsMixedOrDailySharing(false)))
-    fOrient->addItem(UiText("GsMixedOrientations", toCapital), -1);
+    fOrient->addItem(UiText("GsMixed", toCapital | toSpaceAfter) + QStringLiteral("#1 ") + UiText("And") +
+                         QStringLiteral(" #2"),
+                     -1);
 }
 
 void TSystemegridForm::OnTreeClicked(int aNo) {
@@ -2308,7 +2349,8 @@ void TSystemegridForm::OnDelete() {
   TMainArray& a = Array();
   if (a.NSubArrays() <= 1 || fSub == nullptr) return;
   const int n = fSub->NoSubArray();
-  if (!Ask(UiText("GsWantSuppressSubArrayXX").replace(QStringLiteral("{1}"), QString::fromStdString(fSub->Comment))))
+  if (!UiMessages().Ask(this, UiText("GsWantSuppressSubArrayXX").replace(QStringLiteral("{1}"), QString::fromStdString(fSub->Comment)),
+                        UiText("Warning", toCapital)))
     return;
   fSub = nullptr;
   a.DeleteSubArray(n);
@@ -2322,7 +2364,9 @@ void TSystemegridForm::OnDelete() {
 void TSystemegridForm::OnClear() {
   TMainArray& a = Array();
   if (a.NSubArrays() <= 1) return;
-  if (!Ask(UiText("GsWantSuppressSubArrayXX").replace(QStringLiteral("{1}"), QStringLiteral("All")))) return;
+  if (!UiMessages().Ask(this, UiText("GsWantSuppressSubArrayXX").replace(QStringLiteral("{1}"), QStringLiteral("All")),
+                        UiText("Warning", toCapital)))
+    return;
   fSub = nullptr;
   for (int n = a.NSubArrays(); n >= 2; --n) {
     a.DeleteSubArray(n);
@@ -2366,6 +2410,9 @@ void TSystemegridForm::OnRename() {
 // ---- Closing ----
 
 int TSystemegridForm::CanClose() {
+  // The availability chosen here is the one the next dialog opens on, whether or not this one closes.
+  for (const auto* choice : {fModules.get(), fInverters.get()})
+    if (choice != nullptr && choice->List() != nullptr) choice->List()->YearModeToInitVar();
   TMainArray& a = Array();
   for (int i = 1; i <= a.NSubArrays(); ++i)
     if (a.SubArray(i)->IsMixedOrientation()) a.SubArray(i)->NoOrientation = 1;
@@ -2385,7 +2432,8 @@ int TSystemegridForm::CanClose() {
   if (sev == esWarning) {
     Tell(msg, mtWarning);
   } else if (sev == esFatal || sev == esBlocking) {
-    if (!Ask(msg + QStringLiteral("\n\n") + UiText("GsDoYouWantToCloseSizing"))) result = mrNone;
+    if (!UiMessages().Ask(this, msg + QStringLiteral("\n\n") + UiText("GsDoYouWantToCloseSizing"), UiText("Error", toCapital)))
+      result = mrNone;
   }
   // Other inverters than those the dialog opened with may have other auxiliary losses: the user is told to
   // review them.

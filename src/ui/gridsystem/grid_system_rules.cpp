@@ -130,6 +130,8 @@ TSubArrayNodeTexts SubArrayNodeTexts(const TSubArray& s) {
   TSubArrayNodeTexts t;
   t.Name = s.Comment;
   t.Module = ComponentText(s.PVModule ? s.PVModule->Commercial.get() : nullptr, s.NomFPann);
+  // A new sub-array on string optimizers shows its modules and strings as every other does: the optimizers'
+  // inputs already count in NModulesPerString, and its first refresh would show these anyway.
   t.ModPerString = s.NModulesPerString();
   t.StringCount = s.NStringCh;
   t.Inverter = ComponentText(s.Inverter ? s.Inverter->Commercial.get() : nullptr, s.NomFInverter);
