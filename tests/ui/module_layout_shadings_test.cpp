@@ -279,8 +279,12 @@ TEST_F(ModuleLayoutShadingsTest, TheThreeDViewFollowsTheTablesAndTheSteps) {
   EXPECT_EQ(view->Faces.back(), faceOf(3));
   // The second row's face chosen in the view.
   const TMLTable& second = *Layout().MLTable(2);
+  // The tables gathered with Ctrl stay gathered, and the view shows the face chosen as the selected table's.
+  Layout().MLTable(4)->IsSelected = true;
   view->OnFaceSelected(second.NoField3DCreated, second.NoShed3D, false);
   EXPECT_EQ(Layout().NoMLTableSel, 2);
+  EXPECT_TRUE(Layout().MLTable(4)->IsSelected);
+  EXPECT_EQ(view->Faces.back(), faceOf(2));
   // The day's steps go to the view with their shades.
   QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
   const int shades = view->Shades;
@@ -640,6 +644,27 @@ TEST_F(ModuleLayoutShadingsTest, TheIVPlotsYScaleFollowsItsArrowsUntilTheHourMov
   EXPECT_FALSE(plot.FromUpDown);
   Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Shadings3D));
   EXPECT_FALSE(Dlg->IVScaleYUpDown()->isVisible());
+}
+
+// On the IV page a press on the IV plot can only pan the tables plot, read through the tables plot's axes.
+TEST_F(ModuleLayoutShadingsTest, APressOnTheIVPlotPansTheZoomedTablesPlot) {
+  Dlg->ZoomIn();
+  Dlg->ZoomIn();
+  const TMLTablesPlot& tables = Dlg->TablesPlot();
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  ASSERT_TRUE(Dlg->PageShown(tMLPage::IVCurve));
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::IVCurve));
+  ASSERT_TRUE(Dlg->IVView()->isVisible());
+  // The top left corner of the zoomed tables window, off every table.
+  const QPoint at(tables.AxeX->ValPixS(tables.AxeX->ValLow + 0.01, false), tables.AxeY->ValPixS(tables.AxeY->ValUp - 0.01, false));
+  ASSERT_EQ(Layout().GetNoTableSel(Layout().NoOrientSel, tables.AxeX->ValSujP(at.x()), tables.AxeY->ValSujP(at.y())), 0);
+  const int32_t selected = Layout().NoMLTableSel;
+  const double low = tables.AxeX->ValLow;
+  QTest::mousePress(Dlg->IVView(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseMove(Dlg->IVView(), at + QPoint(-60, 0));
+  QTest::mouseRelease(Dlg->IVView(), Qt::LeftButton, Qt::NoModifier, at + QPoint(-60, 0));
+  EXPECT_GT(tables.AxeX->ValLow, low);
+  EXPECT_EQ(Layout().NoMLTableSel, selected);
 }
 
 // A stroke begun with Ctrl gathers every table it passes over with the left button, and lets them go with the

@@ -495,6 +495,7 @@ void TModuleLayoutForm::BuildDrawings(QVBoxLayout* aRight) {
   fIVView->setObjectName(QStringLiteral("InvCircuitImage"));
   fIVView->setMinimumSize(420, 320);
   fIVView->hide();
+  fIVView->installEventFilter(this);
   aRight->addWidget(fIVView, 1);
 }
 
@@ -1040,7 +1041,13 @@ void TModuleLayoutForm::OnChangeTablesScrollBar(bool aVertical) {
   fTablesView->Redraw();
 }
 
+void TModuleLayoutForm::HideModuleLabel() {
+  fModuleLabel.clear();
+  QToolTip::hideText();
+}
+
 void TModuleLayoutForm::ZoomIn() {
+  HideModuleLabel();
   if (!fZoomIn->isEnabled()) return;
   const double z = MLZoomedIn(fZoom, AxisX());
   fPlot->PaintFrom = "OnClickZoomAv";
@@ -1048,6 +1055,7 @@ void TModuleLayoutForm::ZoomIn() {
 }
 
 void TModuleLayoutForm::ZoomOut() {
+  HideModuleLabel();
   const double z = MLZoomedOut(fZoom);
   if (z == fZoom || !fZoomOut->isEnabled()) {
     fZoom = z;  // with the whole drawing shown the zoom is only raised
@@ -1079,7 +1087,9 @@ bool TModuleLayoutForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     fStringsTree->doItemsLayout();
     UpdateStringsTreeHeader();
   }
-  if (aWatched == fTablesView) {
+  // The IV plot takes the same handlers: they read the pointer through the tables plot's axes, and on the IV
+  // page no page rule applies, so that a press there can only pan the tables plot.
+  if (aWatched == fTablesView || aWatched == fIVView) {
     switch (aEvent->type()) {
       case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(aEvent);
@@ -1115,6 +1125,9 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
   if (TransferController().RestoreVariables() != 0) return;
   const double x = fPlot->AxeX->ValSujP(aAt.x()), y = fPlot->AxeY->ValSujP(aAt.y());
   fMouseDown = true;
+  // The opposite faces of a dome are not inverted here and put back after: the plot inverted their module lists
+  // when it drew them and leaves them so (inverting again changes nothing), so that every hit test of the press,
+  // the strokes and the swap already sees the modules in the order drawn.
   TMLHit hit;
   hit.Table = fLayout.GetNoTableSel(fLayout.NoOrientSel, x, y);
   TMLTable* table = fLayout.MLTable(hit.Table);
@@ -1264,6 +1277,10 @@ void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
     // A stroke: every module passed over takes the chosen string, or loses its own.
     int32_t table = 0, module = 0;
     ModuleUnder(aAt, table, module);
+    // The modules passed over are not labelled: the one under the pointer counts as labelled already.
+    HideModuleLabel();
+    fLabelTable = table;
+    fLabelModule = module;
     if (table >= 1)
       WriteLogMsg("lNoTableSel = " + std::to_string(table) + ", lNoModuleSel = " + std::to_string(module) +
                       ", Tool = " + std::to_string(static_cast<int>(fTool)),
@@ -1275,6 +1292,7 @@ void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
     return;
   }
   if (fTool != tMouseTool::mtSceneDragging || fPlot->AxeX == nullptr || fPlot->AxeY == nullptr) return;
+  HideModuleLabel();
   // The window follows the pointer: a pixel difference is the same length wherever the window lies.
   for (int axis = 0; axis < 2; ++axis) {
     TPlotAxe& a = axis == 0 ? *fPlot->AxeX : *fPlot->AxeY;
@@ -1303,6 +1321,7 @@ void TModuleLayoutForm::OnPlotRelease(QPoint aAt) {
   }
   fModuleBegAttr = nullptr;
   fTool = tMouseTool::mtNone;
+  fPlot->NoPointDrag = 0;
   // Whatever the stroke did, the drawing (modules included again), the strings tree and the 3D view show it.
   fPlot->PaintModules = true;
   StoreVariables();
@@ -1329,8 +1348,8 @@ void TModuleLayoutForm::TellUser(const QString& aCaption, const QString& aText) 
   UiMessages().Tell(isVisible() ? this : parentWidget(), aText, aCaption, mtWarning);
 }
 
-bool TModuleLayoutForm::SetStringValues(int32_t aNoTable, int32_t aNoModule) {
-  const TMLAttribResult r = MLAttributeModule(fLayout, aNoTable, aNoModule, 0);
+bool TModuleLayoutForm::SetStringValues(int32_t aNoTable, int32_t aNoModule, int32_t aNoStringGlob) {
+  const TMLAttribResult r = MLAttributeModule(fLayout, aNoTable, aNoModule, aNoStringGlob);
   const QString caption = UiText("Warning");
   switch (r.Outcome) {
     case tMLAttribOutcome::Attributed: return true;
@@ -1464,6 +1483,9 @@ void TModuleLayoutForm::OnSetModules(tMLFillScope aScope) {
       t->ShowModules = true;
     }
     fLayout.ModOrientDlg = pageOrient;
+    // The refill is an edit of the layout on its own, whatever OK finds later: the results go and the project is
+    // to be saved. A refill the user declined changed nothing, so the results stay valid then.
+    fLayout.SetSimulParEdited();
   }
   if (rec.HasErrorOrWarning())
     TellUser(UiText("Error"), UiText("Table_Modules", toCapital) + QStringLiteral(" \"") +
@@ -1648,13 +1670,8 @@ void TModuleLayoutForm::SelectTableIn3DView() {
 
 void TModuleLayoutForm::OnFaceSelectedIn3DView(int32_t aNoObjCreated, int32_t aElement, bool aTwoFacedTracker) {
   const TMLFaceOfTable face = MLTableOfFace(aElement, aTwoFacedTracker);
-  if (TMLTable* t = fLayout.MLTableByPar3DCreated(aNoObjCreated, face.NoShed, face.TrackerFace)) {
-    fLayout.ResetSelected();
-    fLayout.NoMLTableSel = t->NoMLTable;
-    fLayout.NoOrientSel = t->NoOrient3D;
-    fLayout.StoreDlgFromTable(t->NoMLTable);
-    ShowTableInPlot(t->NoMLTable);
-  }
+  if (TMLTable* t = fLayout.MLTableByPar3DCreated(aNoObjCreated, face.NoShed, face.TrackerFace))
+    fLayout.NoMLTableSel = OnChangeMLTableSel(t->NoMLTable, true, true);
   StoreVariables();
 }
 
@@ -1994,7 +2011,11 @@ QString TModuleLayoutForm::InvMPPTTitle(const TInvCircuit& aInput) const {
   return title;
 }
 
-QString TModuleLayoutForm::StringsInvFullTitle(const TInvCircuit& aInput) const {
+QString TModuleLayoutForm::StringsTreeInvTitle(const TNodeData& aNodeData) const {
+  return aNodeData.InvCircuit != nullptr ? StringsInvFullTitle(*aNodeData.InvCircuit, aNodeData.NoOrient) : QString();
+}
+
+QString TModuleLayoutForm::StringsInvFullTitle(const TInvCircuit& aInput, int32_t aNoOrient) const {
   QString title = InvMPPTTitle(aInput);
   const TMainArray* array = fLayout.MainArray();
   if (const TSubArray* sa = array != nullptr ? array->SubArrayById(aInput.NoSubArrayPar) : nullptr)
@@ -2002,7 +2023,7 @@ QString TModuleLayoutForm::StringsInvFullTitle(const TInvCircuit& aInput) const 
   if (fLayout.NOrientEff() <= 1) return title;
   if (aInput.CircOptimizType != opSolarEdge) {
     title += aInput.IsSubArrayMixed ? QStringLiteral(", Orient. #1 and #2")
-                                    : QStringLiteral(", Orient #") + QString::number(aInput.NoOrientChPar);
+                                    : QStringLiteral(", Orient #") + QString::number(aNoOrient);
     return title;
   }
   // An inverter with power optimizers shows its strings' inputs as one: each of their orientations is named
@@ -2061,7 +2082,7 @@ void TModuleLayoutForm::PaintStringsTree() {
     QTreeWidgetItem* root = fStringsTree->topLevelItem(r);
     const TInvCircuit* input = fLayout.InvCircuit(root->data(0, kMLTreeInputRole).toInt());
     if (input == nullptr) continue;
-    root->setText(0, StringsInvFullTitle(*input));
+    root->setText(0, StringsTreeInvTitle(MLStringsTreeNode(*input, StringsTreeSubArray(*input), 0)));
     // A flagged input is filled with the highlight; an input of another orientation is greyed.
     const bool otherOrient = input->NoOrientChPar != orientShown && !(input->IsInvMixed && orientShown <= 2);
     root->setBackground(0, input->InvCSelected ? palette().highlight() : QBrush());

@@ -182,9 +182,11 @@ class TModuleLayoutForm : public TFormAnc {
   QPushButton* AutoAttributionButton() const { return fAutoAttr; }
   bool DragModuleAttrib() const { return fDragModuleAttrib; }
   TMLStringsAttribForm* StringsAttribForm() const { return fStringsAttribForm; }
-  // Module aNoModule of table aNoTable given the string chosen in the tree; a refusal is told. True when given.
-  bool SetStringValues(int32_t aNoTable, int32_t aNoModule);
-  // The module's string taken away; true when it had one.
+  // Module aNoModule of table aNoTable given string aNoStringGlob (0: the string chosen in the tree); a refusal is
+  // told. True when given.
+  bool SetStringValues(int32_t aNoTable, int32_t aNoModule, int32_t aNoStringGlob = 0);
+  // The module's string taken away. True when it had one, where a result that is always false would do: a stroke
+  // refreshes the editor only after a module that changed, so that passing over free modules repaints nothing.
   bool RemoveStringValues(int32_t aNoTable, int32_t aNoModule);
   // The automatic attribution's window beside the editor (a second one takes the first one's place).
   void OnAutoAttribution();
@@ -359,10 +361,13 @@ class TModuleLayoutForm : public TFormAnc {
   void TellUser(const QString& aCaption, const QString& aText);
   void TellExcessModules();
   void ShowModuleLabel(QPoint aAt);
+  void HideModuleLabel();
   QString GetInverterMPPTStringLabel(const TModule& aModule) const;
   // The titles of an inverter input: its inverter (and MPPT) number; with its sub-array and orientation.
   QString InvMPPTTitle(const TInvCircuit& aInput) const;
-  QString StringsInvFullTitle(const TInvCircuit& aInput) const;
+  QString StringsInvFullTitle(const TInvCircuit& aInput, int32_t aNoOrient) const;
+  // The title of a strings tree row's input, at the row's orientation; empty for a row without input.
+  QString StringsTreeInvTitle(const TNodeData& aNodeData) const;
   void UpdateStringsTreeHeader();
   void BuildShadingPages();
   // One step of the day: the hour bar that moved (none after the day's computation).

@@ -54,7 +54,8 @@ class TMLTablesLineDelegate : public QStyledItemDelegate {
     aPainter->save();
     aPainter->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     const QRect r = aOption.rect;
-    // Columns of 200, 48 and 42 pixels; the name is clipped where the width's column ends.
+    // Columns of 200, 48 and 42 pixels; the name is clipped where the width's column ends. The texts are centred
+    // in the line rather than set 13 pixels above its bottom: the line's height follows the style and font here.
     const int nameEnd = std::min(r.width(), 248), widthEnd = std::min(r.width(), 248), heightEnd = std::min(r.width(), 290);
     aPainter->drawText(QRect(r.left() + 1, r.top(), nameEnd - 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
                        aIndex.data(kMLTablesNameRole).toString());
@@ -345,6 +346,11 @@ void TModuleLayoutForm::BuildNamesGroup(QBoxLayout* aColumn) {
     SetCaption(fNamesRadios[i], {keys[i], i == 0 ? toCapital : tTextOptions{0}});
     box->addWidget(fNamesRadios[i]);
   }
+  // Offered with the names; the scene's own names are not written from here.
+  auto* transfer = new QCheckBox(fNamesGroup);
+  transfer->setObjectName(QStringLiteral("NamesTransferTo3DCheckB"));
+  SetCaption(transfer, "TransfersTo3DScene");
+  box->addWidget(transfer);
   fNamesApply = new QPushButton(fNamesGroup);
   fNamesApply->setObjectName(QStringLiteral("NamesApplyBtn"));
   SetCaption(fNamesApply, {"Apply", toCapital});
@@ -365,6 +371,7 @@ void TModuleLayoutForm::SetNamesTexts() { fTablesNames->setToolTip(fTablesNames-
 void TModuleLayoutForm::OnClickShowNames() {
   fNamesGroup->setVisible(!fNamesGroup->isVisible());
   fTablesNames->setChecked(fNamesGroup->isVisible());
+  fNamesGroup->raise();
   StoreVariables();
 }
 
