@@ -294,16 +294,17 @@ void TModuleLayoutForm::BuildWindow() {
 QGroupBox* TModuleLayoutForm::BuildGeneralBox() {
   auto* general = new QGroupBox(this);
   general->setObjectName(QStringLiteral("GeneralArrayGroupB"));
+  SetCaption(general, {"GeneralPVSystem", toCapital});
   auto* gForm = new QFormLayout(general);
   const auto value = [this, general, gForm](const char* aKey, const char* aName, tTextOptions aOptions = 0) {
     return AddRow(gForm, TTextKey(aKey, aOptions), new QLabel(general), {}, QLatin1String(aName));
   };
-  fPVModule = value("PVModule", "PVModuleVLabel");
-  fModSize = value("UiModuleSize", "PVModSizeVLabel");
-  fNModSerie = value("UiModulesInSeries", "NModSerieVLabel");
-  fNModParall = value("UiNumberOfStrings", "NModParallVLabel");
-  fNModTot = value("UiTotalModules", "NModTotVLabel");
-  fTotalPower = value("UiNominalPower", "TotalPowerVLabel");
+  fPVModule = value("PVModule", "PVModuleVLabel", toCapital);
+  fModSize = value("WxH", "PVModSizeVLabel");
+  fNModSerie = value("NbModulesInSeries", "NModSerieVLabel", toCapital);
+  fNModParall = value("TotalNbOfStrings", "NModParallVLabel", toCapital);
+  fNModTot = value("TotalNbOfModules", "NModTotVLabel", toCapital);
+  fTotalPower = value("TotalPower", "TotalPowerVLabel", toCapital);
   fTotalArea = value("TotalArea", "TotalAreaVLabel", toCapital);
   fTileModule = new QLabel(general);
   fTileModule->setObjectName(QStringLiteral("TileModuleLabel"));
@@ -312,7 +313,7 @@ QGroupBox* TModuleLayoutForm::BuildGeneralBox() {
   fToBePositioned = new QLabel(general);
   fToBePositioned->setObjectName(QStringLiteral("ToBePositionedLabel"));
   gForm->addRow(fToBePositioned);
-  fNModAssigned = value("UiModulesAttributed", "NModTotAssignedVLabel");
+  fNModAssigned = value("ModulesAssignedToStrings", "NModTotAssignedVLabel");
   fToBeAssigned = new QLabel(general);
   fToBeAssigned->setObjectName(QStringLiteral("ToBeAssignedLabel"));
   gForm->addRow(fToBeAssigned);
@@ -340,10 +341,10 @@ void TModuleLayoutForm::BuildMechanicalPage() {
   };
   fTableName = tableValue("Name", "TableNameVLabel", toCapital);
   fTablePosition = tableValue("PositionInML", "PositionVLabel");
-  fTableSizes = tableValue("UiTableSize", "TableSizesVLabel");
+  fTableSizes = tableValue("TableSize", "TableSizesVLabel");
   fTableArea = tableValue("Area", "TableAreaVLabel", toCapital);
-  fModuleSizes = tableValue("ModuleSize", "ModuleSizesVLabel");
-  fNModTable = tableValue("UiModulesOnTable", "NModTableVLabel");
+  fModuleSizes = tableValue("ModuleSize", "ModuleSizesVLabel", toCapital);
+  fNModTable = tableValue("TotalOnThisTable", "NModTableVLabel");
   mech->addWidget(tableInfo);
   auto* arrangement = new QGroupBox(fPageWidgets[0]);
   arrangement->setObjectName(QStringLiteral("StringArrtGroupB"));
@@ -368,7 +369,7 @@ void TModuleLayoutForm::BuildMechanicalPage() {
   connect(fMatchSel, &QPushButton::clicked, this, [this] { OnMatchSelection(); });
   fMatchAll = new QPushButton(match);
   fMatchAll->setObjectName(QStringLiteral("Match3DAllAreaBtn"));
-  SetCaption(fMatchAll, "UiMatchTablesToModules");
+  SetCaption(fMatchAll, "MatchAllTables");
   mBox->addWidget(fMatchAll);
   connect(fMatchAll, &QPushButton::clicked, this, [this] { OnMatchAll(); });
   mech->addWidget(match);
@@ -389,11 +390,11 @@ void TModuleLayoutForm::BuildElectricalPage() {
   elec->addWidget(modProps);
   fShowStringNumbers = new QCheckBox(fPageWidgets[1]);
   fShowStringNumbers->setObjectName(QStringLiteral("ShowStringNumbersCheckB"));
-  SetCaption(fShowStringNumbers, "UiShowStringNumbers");
+  SetCaption(fShowStringNumbers, "ShowStringNumbers");
   elec->addWidget(fShowStringNumbers);
   fAutoAttr = new QPushButton(fPageWidgets[1]);
   fAutoAttr->setObjectName(QStringLiteral("AutoStringAttrBtn"));
-  SetCaption(fAutoAttr, "UiAutoAttribution");
+  SetCaption(fAutoAttr, "AutoAttribution");
   {
     auto* row = new QHBoxLayout;
     row->addWidget(fAutoAttr);
@@ -568,7 +569,7 @@ void TModuleLayoutForm::OnPageEntered() {
 void TModuleLayoutForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   // The pages come and go with the layout's state: their titles are kept for the tabs shown.
-  fPageTitles = {UiText("UiMechanical"), UiText("UiElectricalPage"), UiText("UiShadings3D"), UiText("UiIVCurve")};
+  fPageTitles = {UiText("Mechanical", toCapital), UiText("Electrical", toCapital), UiText("Shadings3D"), UiText("IVCurve")};
   for (size_t i = 0; i < fPageWidgets.size(); ++i) {
     const int at = fPages->indexOf(fPageWidgets[i]);
     if (at >= 0) fPages->setTabText(at, fPageTitles[i]);
@@ -581,6 +582,7 @@ void TModuleLayoutForm::SetTextLanguage() {
   fDeselectAll->setToolTip(UiText("DeselectAll"));
   fPrint->setToolTip(fPrint->text());
   SetNamesTexts();
+  SetComposedCaptions();
   fStringsTreeTitle->setText(UiText("UiInverterInputsStrings") + QStringLiteral(" (") + UiText("UiModulesAttributed") +
                              QLatin1Char(')'));
 }

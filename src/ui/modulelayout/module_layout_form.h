@@ -369,6 +369,8 @@ class TModuleLayoutForm : public TFormAnc {
   // The title of a strings tree row's input, at the row's orientation; empty for a row without input.
   QString StringsTreeInvTitle(const TNodeData& aNodeData) const;
   void UpdateStringsTreeHeader();
+  // The captions made of several texts, set again at every texting.
+  void SetComposedCaptions();
   void BuildShadingPages();
   // One step of the day: the hour bar that moved (none after the day's computation).
   void OnChangeHour(QScrollBar* aSender);

@@ -157,7 +157,7 @@ void TModuleLayoutForm::BuildShadingPages() {
   fShdHour->setSizePolicy(hourPolicy);
   fShdHour->hide();
   aGrid->addWidget(fShdHour, 1, 0, 1, 3);
-  auto* irrad = captioned(new QGroupBox(anim), "UiMLIrradianceClearDay");
+  auto* irrad = captioned(new QGroupBox(anim), {"Irradiance", toCapital});
   irrad->setObjectName(QStringLiteral("IrradGroupB"));
   auto* iForm = new QFormLayout(irrad);
   const auto valueRow = [this](QFormLayout* aForm, const TTextKey& aKey, const char* aName,
@@ -165,8 +165,8 @@ void TModuleLayoutForm::BuildShadingPages() {
     return AddRow(aForm, aKey, MLShdValue(aForm->parentWidget(), aName), aUnit, QLatin1String(aName));
   };
   fShdTime = valueRow(iForm, "UiShadingTime", "ShdHHMMVLabel");
-  fGlobPlane = valueRow(iForm, "UiMLIncidentGlobal", "GlobPlaneVLabel", uiW_m2);
-  fDiffPlane = valueRow(iForm, "UiMLDiffuse", "DiffPlaneVLabel", uiW_m2);
+  fGlobPlane = valueRow(iForm, "IncidentGlobal", "GlobPlaneVLabel", uiW_m2);
+  fDiffPlane = valueRow(iForm, {"Diffuse", toCapital}, "DiffPlaneVLabel", uiW_m2);
   fSunHeight = valueRow(iForm, {"SunHeight", toCapital}, "SunHeightVLabel");
   fSunAzim = valueRow(iForm, {"SunAzimuth", toCapital}, "SunAzimVLabel");
   aGrid->addWidget(irrad, 2, 0, 1, 3);
@@ -257,9 +257,9 @@ void TModuleLayoutForm::BuildShadingPages() {
   valueRow(rForm, "UiShadingTime", "IVCHHMMVLabel");
   valueRow(rForm, {"Date", toCapital}, "IVCDateVLabel");
   rForm->addRow(captioned(new QLabel(results), "PlaneIrradiance"));
-  valueRow(rForm, "UiMLGlobal", "IVGlobalVLabel", uiW_m2);
-  valueRow(rForm, "UiMLBeam", "IVBeamVLabel", uiW_m2);
-  valueRow(rForm, "UiMLDiffuseAlbedo", "IVDiffuseVLabel", uiW_m2);
+  valueRow(rForm, {"Global", toCapital}, "IVGlobalVLabel", uiW_m2);
+  valueRow(rForm, {"Beam", toCapital}, "IVBeamVLabel", uiW_m2);
+  valueRow(rForm, {"Diffuse", toCapital}, "IVDiffuseVLabel", uiW_m2);
   fIVDiffGlob = valueRow(rForm, "DiffuseGlobalRatio", "IVDiff_GlobVLabel");
   auto* factors = new QGridLayout;
   factors->addWidget(captioned(new QLabel(results), "ThisInverter"), 0, 1);
