@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QImage>
@@ -499,11 +500,12 @@ TEST_F(ModuleLayoutShadingsTest, PrintPreviewsTheLayoutAndLeavesItsPagesAsTheyWe
   ASSERT_TRUE(Layout().MLPrintPages.empty());
   const int32_t orient = Layout().NoOrientSel;
   int pages = 0, coloured = 0;
-  bool dialogSeen = false;
+  bool dialogSeen = false, treeDrawnMeanwhile = true;
   QTimer::singleShot(0, Dlg.get(), [&] {
     auto* print = dynamic_cast<TModuleLayoutPrintForm*>(QApplication::activeModalWidget());
     if (print == nullptr) return;
     dialogSeen = true;
+    treeDrawnMeanwhile = Dlg->StringsTree()->updatesEnabled();
     QTimer::singleShot(0, print, [&] {
       if (auto* preview = dynamic_cast<TReportPreviewForm*>(QApplication::activeModalWidget())) {
         pages = preview->PageCount();
@@ -519,6 +521,9 @@ TEST_F(ModuleLayoutShadingsTest, PrintPreviewsTheLayoutAndLeavesItsPagesAsTheyWe
   });
   QTest::mouseClick(Dlg->PrintButton(), Qt::LeftButton);
   EXPECT_TRUE(dialogSeen);
+  // The strings tree rests while the print dialog is open, and is drawn again after.
+  EXPECT_FALSE(treeDrawnMeanwhile);
+  EXPECT_TRUE(Dlg->StringsTree()->updatesEnabled());
   EXPECT_GE(pages, 1);
   EXPECT_GT(coloured, 200) << "the modules in their strings' colours";
   EXPECT_TRUE(Layout().MLPrintPages.empty());
@@ -793,8 +798,10 @@ TEST_F(ModuleLayoutShadingsTest, LeavingAPageChecksOrReadiesTheLayout) {
   QTabWidget* pages = Dlg->PageControl();
   pages->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
   Layout().InvCircuits.NoStrElecSel = 3;
+  Layout().InvCircuits.NoModElecSel = 4;
   pages->setCurrentWidget(Dlg->Page(tMLPage::Shadings3D));
   EXPECT_EQ(Layout().InvCircuits.NoStrElecSel, 0);
+  EXPECT_EQ(Layout().InvCircuits.NoModElecSel, 0);
   EXPECT_GE(Layout().ModLayoutGlobState, mlDefShades);
   pages->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
   ASSERT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);

@@ -56,6 +56,7 @@
 #include "project/modulelayout/ml_display.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "project/modulelayout/ml_print_page.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
@@ -1586,6 +1587,7 @@ void TModuleLayoutForm::LogStringChecks(const char* aWhen) {
 }
 
 void TModuleLayoutForm::reject() {
+  QApplication::restoreOverrideCursor();
   LogStringChecks("Before");
   TFormAnc::reject();
 }
@@ -1892,11 +1894,21 @@ void TModuleLayoutForm::OnClickPrint() {
   if (TransferController().RestoreVariables() != 0) return;
   // The print pages are defined, and previewed, in their own dialog; its result changes nothing here.
   {
+    // The strings tree is not drawn while the print dialog is open, whichever way the dialog ends.
+    fDisableRepaint = true;
+    fStringsTree->setUpdatesEnabled(false);
+    struct TRepaintAgain {
+      TModuleLayoutForm& Form;
+      ~TRepaintAgain() {
+        Form.fDisableRepaint = false;
+        Form.fStringsTree->setUpdatesEnabled(true);
+      }
+    } again{*this};
     TModuleLayoutPrintForm print(this, fVariant);
     try {
       (void)print.Execute();
     } catch (const std::exception& e) {
-      WriteLogMsg(std::string("ModuleLayoutPrintForm: ") + e.what(), "ModuleLayoutForm", "OpenReportAction", ltErr);
+      ReportError(std::string("ModuleLayoutPrintForm: ") + e.what(), "ModuleLayoutForm", "OpenReportAction");
       throw;
     }
   }
@@ -1948,6 +1960,7 @@ bool TModuleLayoutForm::OnChangePage(tMLPage aFrom, tMLPage aTo, tMLPage& aBack)
       fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
     }
     fLayout.InvCircuits.NoStrElecSel = 0;
+    fLayout.InvCircuits.NoModElecSel = 0;
     fLayout.InvCircuits.NoSubAElecSel = 0;
   }
   if (aTo == tMLPage::Shadings3D) {

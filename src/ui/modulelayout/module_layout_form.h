@@ -493,6 +493,7 @@ class TModuleLayoutForm : public TFormAnc {
   QTreeWidget* fStringsTree = nullptr;
   QAction* fSwapModules = nullptr;
   QPushButton* fAutoAttr = nullptr;
+  bool fDisableRepaint = false;  // true while the print dialog is open
   bool fDragModuleAttrib = false;
   // The module and table a swap started on (none outside a swap).
   TModule* fModuleBegAttr = nullptr;
