@@ -1334,8 +1334,15 @@ TEST_F(UserNeedsFormTest, TheGraphsScaleButtonsAndDayScrollBar) {
   EXPECT_EQ(Dlg->GraphDaysEdit()->text(), QStringLiteral("30"));
   Click(Dlg->GraphStepButton(1));
   EXPECT_EQ(Dlg->GraphDaysEdit()->text(), QStringLiteral("1"));
+  // The days' arrows step the count shown, at once.
+  auto* more = Dlg->findChild<QToolButton*>(QStringLiteral("NDaysPlotUpDownUp"));
+  ASSERT_NE(more, nullptr);
+  Click(more);
+  EXPECT_EQ(Dlg->GraphDaysEdit()->text(), QStringLiteral("2"));
+  EXPECT_EQ(Dlg->findChild<QGroupBox*>(QStringLiteral("ParameterGroupB"))->title(), QStringLiteral("Parameters"));
   Click(Dlg->GraphStepButton(3));
   EXPECT_FALSE(scroll->isVisible());
+  EXPECT_FALSE(more->isVisible());
 }
 
 TEST_F(UserNeedsFormTest, TheDashboardOpensTheVariantsNeeds) {

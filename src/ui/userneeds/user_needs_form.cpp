@@ -45,6 +45,7 @@
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
@@ -456,6 +457,8 @@ void TUserNeedsForm::BuildGraphPage() {
     fGraphSteps[k]->setObjectName(QLatin1String(kStepNames[k]));
     values->addWidget(fGraphSteps[k]);
   }
+  // The first day shown is an edit too, beside the scroll bar that moves it: a day far in the year is reached
+  // by its number rather than through hundreds of steps, and the two always show the same day.
   fGraphFirstLabel = new QLabel(fGraphValuesGroup);
   fGraphFirst = NeedsNumberEdit(fGraphValuesGroup, QStringLiteral("graphFirstDay"), "000000");
   fGraphFirstLabel->setBuddy(fGraphFirst);
@@ -466,6 +469,7 @@ void TUserNeedsForm::BuildGraphPage() {
   values->addWidget(fGraphFirst);
   values->addWidget(fGraphDaysLabel);
   values->addWidget(fGraphDays);
+  UpDownBesideEdit(fGraphDays, "NDaysPlotUpDown", fGraphDaysUp, fGraphDaysDown);
   row->addWidget(fGraphValuesGroup);
   fGraphUnitsGroup = new QGroupBox(fGraphTab);
   auto* units = new QHBoxLayout(fGraphUnitsGroup);
@@ -476,6 +480,10 @@ void TUserNeedsForm::BuildGraphPage() {
     units->addWidget(fGraphUnits[k]);
   }
   row->addWidget(fGraphUnitsGroup);
+  // An empty frame, kept for settings still to come.
+  fGraphParamsGroup = new QGroupBox(fGraphTab);
+  fGraphParamsGroup->setObjectName(QStringLiteral("ParameterGroupB"));
+  row->addWidget(fGraphParamsGroup);
   row->addStretch(1);
   v->addLayout(row);
   fGraph = std::make_unique<TNeedsGraph>(fGraphTab, "graphPlot");
@@ -496,7 +504,8 @@ void TUserNeedsForm::RefreshGraph() {
   if (sender == fGraphSteps[1]) fGraphNDays = 1;
   else if (sender == fGraphSteps[2]) fGraphNDays = 30;
   SetControlsEnabled({fGraphSteps[1], fGraphSteps[2]}, !monthly);
-  SetControlsVisible({fGraphDaysLabel, fGraphDays, fGraphFirstLabel, fGraphFirst}, fGraphStep != 3);
+  SetControlsVisible({fGraphDaysLabel, fGraphDays, fGraphDaysUp, fGraphDaysDown, fGraphFirstLabel, fGraphFirst},
+                     fGraphStep != 3);
   // The unit follows the values: hours have no energy unit, months no power unit.
   const tVarAcc acc = fGraphStep == 1 ? vaHour : fGraphStep == 2 ? vaDay : vaMonth;
   fGraphUnit = NeedsGraphUnit(acc, static_cast<tUnitIdent>(fGraphUnit));
@@ -690,6 +699,7 @@ void TUserNeedsForm::SetTextLanguage() {
   fGraphDaysLabel->setText(UiText("Days", toCapital));
   fGraphValuesGroup->setTitle(UiText("Values", toCapital));
   fGraphUnitsGroup->setTitle(UiText("Units", toCapital));
+  fGraphParamsGroup->setTitle(UiText("Parameters", toCapital));
   for (size_t k = 0; k < fGraphUnits.size(); ++k) fGraphUnits[k]->setText(ComponentUnit(kNeedsGraphUnits[k]));
   fGraphFirstLabel->setText(UiText("FirstDay", toCapital));
 }
@@ -794,7 +804,7 @@ void TUserNeedsForm::OnExecute() {
   c.AddRecInt(kUnProbUnitkWId, 1, fProbUnit, fProbkW);
   c.AddRecReal(kUnBinWidthId, 6, 2, 0, 0, 1000, n.PasPuissance, fBinWidth);
   for (int k = 1; k <= 3; ++k) c.AddRecInt(kUnGraphHourlyId + k - 1, k, fGraphStep, fGraphSteps[static_cast<size_t>(k)]);
-  c.AddRecInt(kUnGraphDaysId, 1, 93, fGraphNDays, fGraphDays);
+  c.AttachUpDown(c.AddRecInt(kUnGraphDaysId, 1, 93, fGraphNDays, fGraphDays), fGraphDaysUp, fGraphDaysDown, 1.0, true);
   c.AddRecInt(kUnGraphFirstDayId, 1, 365, fGraphFirstDay, fGraphFirst);
   for (size_t k = 0; k < fGraphUnits.size(); ++k)
     c.AddRecInt(kUnGraphUnit1Id + static_cast<int>(k), static_cast<int>(kNeedsGraphUnits[k]), fGraphUnit, fGraphUnits[k]);

@@ -369,6 +369,9 @@ class TUserNeedsForm : public TFormAnc {
   int fGraphUnit = uiNone;  // a tUnitIdent: none until the page first shows, then one of kNeedsGraphUnits
   QLabel* fGraphDaysLabel = nullptr;
   QLineEdit* fGraphDays = nullptr;
+  QToolButton* fGraphDaysUp = nullptr;
+  QToolButton* fGraphDaysDown = nullptr;
+  QGroupBox* fGraphParamsGroup = nullptr;
   QLabel* fGraphFirstLabel = nullptr;
   QLineEdit* fGraphFirst = nullptr;
   std::unique_ptr<TNeedsGraph> fGraph;
