@@ -44,6 +44,7 @@
 #include "project/variant_checks/variant_checks.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/component_texts.h"
+#include "components/converters/converter_plot_data.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/object_choice_form.h"
@@ -387,11 +388,13 @@ void TUserNeedsForm::OnPlotPress(int aKind, int aX, int aY) {
   TCurveSetPlot& plot = aKind == 0 ? *fMonthPlot : aKind == 1 ? *fHourPlot : *fProbPlot;
   double x = 0, y = 0;
   plot.DataAt(aX, aY, x, y);
-  // Column k (1-based) is centred at (k - 0.5) x its width; the bins' width (kW) in the unit the page shows.
-  const double w = aKind == 2 ? std::max(fNeeds->PasPuissance, 0.001) * (fProbUnit == 0 ? 1000 : 1) : 1.0;
-  const int column = static_cast<int>(std::floor(x / w)) + 1;
+  // A value is taken by its point (the top of its bar, the first channel's points in order) within 0.8 mm on the
+  // page; a press elsewhere in its column leaves the values as they are.
+  static const std::vector<TContentPoint> kNone;
+  const std::vector<TContentPoint>& points = plot.Content.Channels.empty() ? kNone : plot.Content.Channels.front().Points;
+  const int n = NearestPointWithin(points, x, y, plot.MmPerUnitX(), plot.MmPerUnitY(), 0.8);
   const int count = aKind == 1 ? 24 : 12;
-  fDragged = column >= 1 && column <= count ? (aKind == 1 ? column - 1 : column) : -1;
+  fDragged = n >= 1 && n <= count ? (aKind == 1 ? n - 1 : n) : -1;
 }
 
 void TUserNeedsForm::OnPlotMove(int aKind, int aX, int aY) {
