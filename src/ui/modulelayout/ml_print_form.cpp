@@ -37,6 +37,7 @@
 #include "ui/report/report_preview_form.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/number_format.h"
 
 namespace tarvik::ui {
@@ -213,8 +214,10 @@ void TModuleLayoutPrintForm::SetTextLanguage() {
   fByOrient->setText(UiText(fLayout.NOrientEff() < 2 ? "PrintAll" : "PrintAllInOrientation"));
   fZoomIn->setToolTip(UiText("ZoomIn"));
   fZoomOut->setToolTip(UiText("ZoomOut"));
-  fAddPage->setToolTip(UiText("AddPage"));
-  fRemovePage->setToolTip(UiText("RemovePage"));
+  fAddPage->setText(UiText("AddPage"));
+  fRemovePage->setText(UiText("RemovePage"));
+  fAddPage->setToolTip(fAddPage->text());
+  fRemovePage->setToolTip(fRemovePage->text());
 }
 
 TMLPrintPage* TModuleLayoutPrintForm::Page() const { return fLayout.ActualMLPrintPage; }
@@ -473,8 +476,9 @@ bool TModuleLayoutPrintForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
       if (!fMouseDown) return true;
       auto* e = static_cast<QMouseEvent*>(aEvent);
       if ((e->buttons() & (Qt::LeftButton | Qt::RightButton)) == 0) {
-        // The button went up outside the view: the drag ends there.
+        // The button went up outside the view: the drag ends there, as at a release.
         fMouseDown = false;
+        fPlot->MouseTool = tMouseTool::mtNone;
         StoreVariables();
         return true;
       }
@@ -511,7 +515,7 @@ void TModuleLayoutPrintForm::OnClickPrint() {
   try {
     (void)preview.Execute(this, print, &fVariant);
   } catch (const std::exception& e) {
-    WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), "TModuleLayoutPrintForm", "OnClickPrint", ltErr);
+    ReportError(std::string("PrintPreviewForm: ") + e.what(), "TModuleLayoutPrintForm", "OnClickPrint");
     throw;
   }
   // The printing went through every page: the dialog's page is drawn again.

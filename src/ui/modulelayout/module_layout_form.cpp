@@ -2064,7 +2064,8 @@ void TModuleLayoutForm::FillStringsTree() {
   for (size_t i = 0; i < fLayout.InvCircuits.size(); ++i) {
     const TInvCircuit& c = *fLayout.InvCircuits[i];
     WriteLogMsg(DisplayStr(c, 2), "TModuleLayoutForm", "FillStringsTree", ltDev);
-    // The inputs of an inverter with power optimizers are shown as that one inverter.
+    // The inputs of an inverter with power optimizers are shown as that one inverter. Such an input before any
+    // inverter's row gets a row of its own: its strings would otherwise have no row to hang from and not show.
     if (c.CircOptimizType != opSolarEdge || c.NoInvMPPT <= 1 || root == nullptr) {
       WriteLogMsg(DisplayStr(c, 1), "TModuleLayoutForm", "FillStringsTree", ltDev);
       root = new QTreeWidgetItem(fStringsTree);
@@ -2099,7 +2100,7 @@ void TModuleLayoutForm::PaintStringsTree() {
     if (input == nullptr) continue;
     root->setText(0, StringsTreeInvTitle(MLStringsTreeNode(*input, StringsTreeSubArray(*input), 0)));
     // A flagged input is filled with the highlight; an input of another orientation is greyed.
-    const bool otherOrient = input->NoOrientChPar != orientShown && !(input->IsInvMixed && orientShown <= 2);
+    const bool otherOrient = input->NoOrientChPar != orientShown && !(input->IsInvMixed && (orientShown == 1 || orientShown == 2));
     root->setBackground(0, input->InvCSelected ? palette().highlight() : QBrush());
     root->setForeground(0, input->InvCSelected ? palette().highlightedText()
                                                : QBrush(otherOrient ? Qt::gray : Qt::black));

@@ -505,6 +505,8 @@ void TModuleLayoutForm::ShowShading3DValues() {
   const TMLTable* sel = fLayout.MLTableSel();
   const size_t o =
       sel != nullptr ? static_cast<size_t>(std::clamp<int32_t>(sel->NoOrient3D, 1, TModuleLayout::kMLNOrient)) : 1;
+  // The column of the inverter input chosen in the box shows that input's factors rather than staying empty: a
+  // column titled for the inverter that never holds a figure would tell the user nothing.
   for (QLabel* l : fShdTabValues) l->clear();
   // Without sun enough on the plane the factors say nothing: the labels keep what they showed.
   if (!MLShowsSystemFactors(fLayout.GlobPl[o])) return;
@@ -525,6 +527,7 @@ void TModuleLayoutForm::ShowShading3DValues() {
 void TModuleLayoutForm::UpdateIVCurveTab() {
   const TDate& d = fLayout.DateOmbreM;
   IVValueLabel("IVCHHMMVLabel")->setText(MLShdHHMM(d));
+  // "/" is the date separator: the program's settings have no other.
   IVValueLabel("IVCDateVLabel")
       ->setText(QStringLiteral("%1/%2/%3")
                     .arg(d.Day, 2, 10, QLatin1Char('0'))
@@ -551,6 +554,8 @@ void TModuleLayoutForm::UpdateIVCurveTab() {
 }
 
 void TModuleLayoutForm::StoreVarShadings3D() {
+  // The column of the inverter input chosen in the box shows that input's factors rather than staying empty: a
+  // column titled for the inverter that never holds a figure would tell the user nothing.
   for (QLabel* l : fShdTabValues) l->clear();
   for (QLabel* l : fShdSysValues) l->clear();
   TShdScene* scene = MLShdScene(fVariant);
@@ -676,13 +681,7 @@ void TModuleLayoutForm::OnChangeInvCircuitsCombo(QComboBox* aSender) {
         table = i;
         break;
       }
-    if (const TMLTable* t = fLayout.MLTable(table); t != nullptr && table != fLayout.NoMLTableSel) {
-      fLayout.NoMLTableSel = table;
-      if (t->NoOrient3D >= 1) fLayout.NoOrientSel = t->NoOrient3D;
-      fLayout.StoreDlgFromTable(table);
-      ShowTableInPlot(table);
-      SelectTableIn3DView();
-    }
+    fLayout.NoMLTableSel = OnChangeMLTableSel(table, true, true);
   }
   // The Shadings 3D page's column of the input follows the input chosen.
   ShowShading3DValues();

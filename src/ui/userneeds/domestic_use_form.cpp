@@ -441,7 +441,12 @@ int TDomesticUseForm::ExecutePreSizing(TDimensIsole& bPreSizing) {
 void TDomesticUseForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   const TObjPV* owner = fNeeds != nullptr ? fNeeds->GetParentObj() : nullptr;
-  if (owner != nullptr)
+  if (fMode >= 2) {
+    // Over the needs or the dashboard: the daily use of the variant the needs belong to.
+    QString title = UiText("DailyUseOfEnergy") + QStringLiteral(", ") + UiText("Variant") + QStringLiteral(" \"");
+    if (owner != nullptr) title += QString::fromStdString(owner->Comment) + QLatin1Char('"');
+    setWindowTitle(title);
+  } else if (owner != nullptr)
     setWindowTitle(UiText("DefUserNeedsAsDomesticUse") + QStringLiteral(" - ") + UiText("Variant", toCapital) +
                    QStringLiteral(" \"") + QString::fromStdString(owner->Comment) + QLatin1Char('"'));
   else
@@ -690,6 +695,7 @@ int TDomesticUseForm::CanClose() {
   }
   if (!MayLeaveDay()) return mrNone;
   WriteBack();
+  fUses->RAZModifBit(kHouseUsesNotDefinedBit);  // defined now
   if (fNeeds != nullptr && fNeedsCopy->AtOpen() != nullptr && fNeeds->IsEqual(*fNeedsCopy->AtOpen()) != 0) {
     fNeeds->SetSimulParEdited();
     fChanged = true;
@@ -727,8 +733,13 @@ void TDomesticUseForm::OnCopyValues() {
   std::vector<std::string> names;
   for (int i = 0; i < fPeriod->count(); ++i) names.push_back(fPeriod->itemText(i).toStdString());
   RunCopy(names, fPeriodA, [this](int aSource, const std::vector<int>& aDests) {
+    bool copied = false;
     for (const int d : aDests)
-      if (d != aSource) StoredSet(d)->CopyInst(StoredSet(aSource));  // the source itself stays as it is
+      if (d != aSource) {
+        StoredSet(d)->CopyInst(StoredSet(aSource));  // the source itself stays as it is
+        copied = true;
+      }
+    if (copied) fUses->SetSimulParEdited();
   });
   TransferController().ClearActualSender();
   LoadPeriod(fPeriodA);

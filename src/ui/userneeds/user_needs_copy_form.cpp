@@ -64,6 +64,8 @@ void TUserNeedsCopyForm::SetChoices(std::vector<std::string> aNames, int aShown,
 void TUserNeedsCopyForm::OnExecute() {
   if (!fCopyFn) {
     fNames = NeedsSeriesNames(*fNeeds);
+    // Monthly sets are listed as the twelve months: the month shown (NoMois) is the source offered, since NoValAff
+    // counts the curves drawn there, not the months.
     fShown = fNeeds->UsesModul == umMonthly ? fNeeds->NoMois : fNeeds->NoValAff;
     fCopyFn = [this](int aSource, const std::vector<int>& aDests) { CopyNeedsSeries(*fNeeds, aSource, aDests); };
   }

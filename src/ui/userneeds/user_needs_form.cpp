@@ -712,6 +712,8 @@ void TUserNeedsForm::OnExecute() {
   // The system summary is written for grid-connected and DC-grid systems (none without a system).
   const TSysteme* system = System();
   fOverviewBtn->setVisible(system != nullptr && (system->SystemType == stGrid || system->SystemType == stDCGrid));
+  // The system's whole output (0: the sum of the sub-arrays): sub-array 2 alone would give part of the yield, and
+  // nothing at all for a system of one sub-array.
   if (fVariant != nullptr) fPreProdPV = fVariant->PreCalculProduction(3, 0);
   // The water kinds belong to the pumping dialogs: here such needs start as an unlimited load.
   if (n.LoadType > ltHourlyFile) n.LoadType = ltUnlimited;
@@ -1169,6 +1171,8 @@ void TUserNeedsForm::OnPrint() {
   try {
     RunPreview(print);
   } catch (const std::exception& e) {
+    // Told here and not raised again: out of this button's handler it would cross Qt's event loop, which carries
+    // no exception, and the user would lose the dialog and its unsaved definition.
     const std::string text = std::string("PrintPreviewForm: ") + e.what();
     WriteLogMsg(text, "TUserNeedsForm", "OnClickPrint", ltErr);
     Tell(UiText("Error", toCapital), QString::fromStdString(text));

@@ -920,7 +920,7 @@ void TWaterUseForm::RefreshAddedHeads() {
   const bool well = fSystem != nullptr && fSystem->PmpSystLayout == plWell;
   const bool lake = fSystem != nullptr && fSystem->PmpSystLayout == plLake;
   fHeadGroup->setTitle(UiText(HeadGroupKey(), toCapital));
-  fMonthBtns[1]->setText(UiText(well || lake ? "MonthlyLevels" : "MonthlyHead", toCapital));
+  fMonthBtns[1]->setText(well || lake ? UiText("MonthlyLevels") : UiText("MonthlyHead", toCapital));
   if (fSystem == nullptr) return;
   const TSysteme& s = *fSystem;
   const TWaterUse& w = *fNeeds->WaterUse;
@@ -953,6 +953,8 @@ void TWaterUseForm::RefreshAddedHeads() {
   if (fVariant == nullptr) return;
   TVCalculCheckSource source(*fVariant);
   TVariantChecks checks(source);
+  // Checked without the dialog's wording: the line states the fact, the user being where the needs are defined
+  // already; "Please define" is the wording of the checks that send him here.
   const tErrorRec check = checks.VerifUserNeeds({}, ecNone);
   const QString text = check.ErrCode == ecNone ? QString() : QString::fromStdString(check.EMessage);
   fNeedsWarning->setText(text);
@@ -1107,20 +1109,21 @@ void TWaterUseForm::RefreshUnits() {
   // them as the months' units, so the months come back as they were typed.
   w.UnitVolPmp = fFlowRUnitAff;
   w.UnitFlowR = u.FlowRUnit;
+  // Without monthly heads the head is typed on the general page, in its unit: that unit is the needs' then.
   w.UnitHead = w.HeadModul == umMonthly ? fHeadUnitAff : u.HeadUnit;
   auto params = [&c](int aID, int aNDec, double aMult) {
     if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(aID))) e->SetParams(6, aNDec, 0, 0, aMult);
   };
   // Internal = shown x the unit's multiplier, so the edits show the held value over it.
   const int nDecV = TUnits::NDecUnits(u.VolPmpUnit, 1), nDecH = TUnits::NDecUnits(u.HeadUnit, 2);
-  // Neither volumes nor heads below 0; the volumes up to 100,000 and, for a variant, the heads up to 10,000,000
-  // shown units (the pre-sizing bounds no head).
-  const double headLimit = PreSizing() ? 0 : 1e7;
+  // Neither volumes nor heads below 0; the volumes up to 100,000 and the heads up to the dialog's MaxHeadDlg:
+  // 10,000,000 shown units for a variant, none (0) in pre-sizing.
+  const double maxHeadDlg = PreSizing() ? 0 : 1e7;
   for (int k = 0; k < 5; ++k) {
     if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kWuFlowYearId + k)))
       e->SetParams(8, nDecV, 0, 100000, 1 / u.MultVD());
     if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kWuHeadYearId + k)))
-      e->SetParams(8, nDecH, 0, headLimit, 1 / u.MultH());
+      e->SetParams(8, nDecH, 0, maxHeadDlg, 1 / u.MultH());
   }
   // The months: each its own days for a unit per month; decimals for three significant digits of the largest.
   const double multFlowR = TUnits::Mult(fFlowRUnitAff, vaMonth, -4, w.FlowAn);
@@ -1128,9 +1131,13 @@ void TWaterUseForm::RefreshUnits() {
   const double maxFlow = *std::max_element(w.FlowMois.begin(), w.FlowMois.end());
   const double maxHead = *std::max_element(w.HeadMois.begin(), w.HeadMois.end());
   const int nDecFlow = SignifDecimals(maxFlow / multFlowR, 3, 3), nDecHead = SignifDecimals(maxHead / multHead, 3, 3);
+  // The months' edits are 8 wide, as bound.
+  const auto monthParams = [&c](int aID, int aNDec, double aMult) {
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(aID))) e->SetParams(8, aNDec, 0, 0, aMult);
+  };
   for (int m = 1; m <= 12; ++m) {
-    params(kWuFlowMonth1Id + m - 1, nDecFlow, 1 / TUnits::Mult(fFlowRUnitAff, vaMonth, -m, w.FlowAn));
-    params(kWuHeadMonth1Id + m - 1, nDecHead, 1 / TUnits::Mult(fHeadUnitAff, vaMonth, -m, w.FlowAn));
+    monthParams(kWuFlowMonth1Id + m - 1, nDecFlow, 1 / TUnits::Mult(fFlowRUnitAff, vaMonth, -m, w.FlowAn));
+    monthParams(kWuHeadMonth1Id + m - 1, nDecHead, 1 / TUnits::Mult(fHeadUnitAff, vaMonth, -m, w.FlowAn));
   }
   // The operators: a month's value (identical, add), a factor (multiply); the volumes' renormalisation takes the
   // year's sum (a daily mean times 365), the heads' the new mean.
