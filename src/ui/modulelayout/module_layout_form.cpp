@@ -1004,6 +1004,10 @@ TMLAxisWindow TModuleLayoutForm::AxisY() const {
   return a != nullptr ? TMLAxisWindow{a->ValMin, a->ValMax, a->ValLow, a->ValUp} : TMLAxisWindow{};
 }
 
+// The window keeps its centre and is slid back inside the drawing, rather than keeping its lower end: a zoom out
+// near the drawing's right or top edge would otherwise show beyond it, and a zoom in would take out of sight what
+// the user was looking at. The scroll bars follow through SyncTablesScrollBars (the window of an axis from the
+// zoom, a bar from its window, a window from its bar: MLAxisAtZoom, MLScrollBarOfAxis, MLAxisOfScrollBar).
 void TModuleLayoutForm::ApplyZoom(double aZoom) {
   const TMLAxisWindow x = MLAxisAtZoom(AxisX(), aZoom);
   const TMLAxisWindow y = MLAxisAtZoom(AxisY(), aZoom);
@@ -1054,7 +1058,12 @@ void TModuleLayoutForm::ZoomIn() {
   if (!fZoomIn->isEnabled()) return;
   const double z = MLZoomedIn(fZoom, AxisX());
   fPlot->PaintFrom = "OnClickZoomAv";
-  if (z != fZoom) ApplyZoom(z);
+  if (z == fZoom) return;
+  const double before = fZoom;
+  ApplyZoom(z);
+  // The zoom is what the two axes show at most, never more than before.
+  const TMLAxisWindow x = AxisX(), y = AxisY();
+  if (x.Max > 0 && y.Max > 0) fZoom = std::min({before, x.Width() / x.Max, y.Width() / y.Max});
 }
 
 void TModuleLayoutForm::ZoomOut() {
@@ -1506,14 +1515,17 @@ bool TModuleLayoutForm::SetModulesConcerns(tMLFillScope aScope, const TMLTable& 
 }
 
 void TModuleLayoutForm::OnSuppressModules(tMLFillScope aScope) {
-  fFitPlot = true;
+  bool emptied = false;
   for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
     if (TMLTable* t = fLayout.MLTable(i); t != nullptr && FillConcerns(aScope, *t, i)) {
       // The inputs hold the modules themselves: their places go before the modules do.
       t->ForgetModulesInCircuits();
+      emptied = emptied || !t->Modules.empty();
       t->Modules.clear();
-      t->ModLayoutState = mlDefRect;
     }
+  // The refresh computes the emptied tables' states again.
+  if (!emptied) return;
+  fFitPlot = true;
   StoreVariables();
 }
 
