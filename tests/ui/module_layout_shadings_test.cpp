@@ -653,8 +653,8 @@ TEST_F(ModuleLayoutShadingsTest, TheIVPlotsYScaleFollowsItsArrowsUntilTheHourMov
 
 // On the IV page a press on the IV plot can only pan the tables plot, read through the tables plot's axes.
 TEST_F(ModuleLayoutShadingsTest, APressOnTheIVPlotPansTheZoomedTablesPlot) {
-  Dlg->ZoomIn();
-  Dlg->ZoomIn();
+  Dlg->OnClickZoomAv();
+  Dlg->OnClickZoomAv();
   const TMLTablesPlot& tables = Dlg->TablesPlot();
   QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
   ASSERT_TRUE(Dlg->PageShown(tMLPage::IVCurve));

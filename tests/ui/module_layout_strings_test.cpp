@@ -347,7 +347,7 @@ TEST_F(ModuleLayoutStringsTest, TheModuleUnderThePointerIsLabelledWithItsPlaceAn
   QTest::mouseRelease(Dlg->TablesView(), Qt::RightButton, Qt::NoModifier, At(13));
   QTest::mouseMove(Dlg->TablesView(), At(6));
   ASSERT_FALSE(Dlg->ModuleLabel().isEmpty());
-  Dlg->ZoomOut();
+  Dlg->OnClickZoomArr();
   EXPECT_TRUE(Dlg->ModuleLabel().isEmpty());
 }
 

@@ -367,12 +367,12 @@ void TModuleLayoutForm::BuildMechanicalPage() {
   fMatchSel->setObjectName(QStringLiteral("Match3DSelectionBtn"));
   SetCaption(fMatchSel, "MatchSelection");
   mBox->addWidget(fMatchSel);
-  connect(fMatchSel, &QPushButton::clicked, this, [this] { OnMatchSelection(); });
+  connect(fMatchSel, &QPushButton::clicked, this, [this] { OnClickMatchTablesToModulesSel(); });
   fMatchAll = new QPushButton(match);
   fMatchAll->setObjectName(QStringLiteral("Match3DAllAreaBtn"));
   SetCaption(fMatchAll, "MatchAllTables");
   mBox->addWidget(fMatchAll);
-  connect(fMatchAll, &QPushButton::clicked, this, [this] { OnMatchAll(); });
+  connect(fMatchAll, &QPushButton::clicked, this, [this] { OnClickMatchTablesToModulesAll(); });
   mech->addWidget(match);
   mech->addStretch(1);
   mech->addWidget(ComponentHelpButton(fPageWidgets[0], *this, kMLMechanicalHelpTopic, "MechanicalHelpBtn"), 0,
@@ -404,7 +404,7 @@ void TModuleLayoutForm::BuildElectricalPage() {
     row->addWidget(ComponentHelpButton(fPageWidgets[1], *this, kMLElectricalHelpTopic, "ElectricalHelpBtn"));
     elec->addLayout(row);
   }
-  connect(fAutoAttr, &QPushButton::clicked, this, [this] { OnAutoAttribution(); });
+  connect(fAutoAttr, &QPushButton::clicked, this, [this] { OnClickAutoAttribution(); });
   // What the tree below is for: a string chosen there is the one the clicks on the plot attribute to.
   auto* attr = new QLabel(fPageWidgets[1]);
   attr->setObjectName(QStringLiteral("StringAttrLabel"));
@@ -438,9 +438,9 @@ void TModuleLayoutForm::BuildElectricalPage() {
   fStringsTreeHeaderLabel = new QLabel(fStringsTreeHeader);
   headerLine->addWidget(fStringsTreeHeaderLabel, 1);
   fStringsTreeHeader->hide();
-  connect(fStringsTree->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateStringsTreeHeader(); });
-  connect(fStringsTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* aItem, int) { OnStringsTreeClick(aItem); });
-  connect(fStringsTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { OnStringsTreeDoubleClick(); });
+  connect(fStringsTree->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { StringsTreeAfterPaint(); });
+  connect(fStringsTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* aItem, int) { StringsTreeNodeClick(aItem); });
+  connect(fStringsTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { StringsTreeDblClick(); });
 }
 
 QToolBar* TModuleLayoutForm::BuildTablesToolBar() {
@@ -461,10 +461,10 @@ QToolBar* TModuleLayoutForm::BuildTablesToolBar() {
   fDeselectAll = fToolBar->addAction(QString());
   fDeselectAll->setObjectName(QStringLiteral("DeselectAllAction"));
   SetCaption(fDeselectAll, "DeselectAll");
-  connect(fDeselectAll, &QAction::triggered, this, [this] { OnClickDeselectAll(); });
-  connect(fZoomIn, &QAction::triggered, this, [this] { ZoomIn(); });
-  connect(fZoomOut, &QAction::triggered, this, [this] { ZoomOut(); });
-  connect(fSaveImage, &QAction::triggered, this, [this] { OnSaveImage(); });
+  connect(fDeselectAll, &QAction::triggered, this, [this] { DeselectAllActionExecute(); });
+  connect(fZoomIn, &QAction::triggered, this, [this] { OnClickZoomAv(); });
+  connect(fZoomOut, &QAction::triggered, this, [this] { OnClickZoomArr(); });
+  connect(fSaveImage, &QAction::triggered, this, [this] { OnClickSavePictureBtn(); });
   return fToolBar;
 }
 
@@ -486,8 +486,8 @@ void TModuleLayoutForm::BuildDrawings(QVBoxLayout* aRight) {
     grid->addWidget(fTablesView, 0, 0);
     grid->addWidget(fTablesVScroll, 0, 1);
     grid->addWidget(fTablesHScroll, 1, 0);
-    connect(fTablesHScroll, &QScrollBar::valueChanged, this, [this] { OnChangeTablesScrollBar(false); });
-    connect(fTablesVScroll, &QScrollBar::valueChanged, this, [this] { OnChangeTablesScrollBar(true); });
+    connect(fTablesHScroll, &QScrollBar::valueChanged, this, [this] { OnChangeMLTablesPlotScrollB(false); });
+    connect(fTablesVScroll, &QScrollBar::valueChanged, this, [this] { OnChangeMLTablesPlotScrollB(true); });
     aRight->addLayout(grid, 1);
   }
   // The IV curves of one inverter input take the drawing's place on the IV page.
@@ -913,7 +913,7 @@ void TModuleLayoutForm::StoreVarElectrical() {
   fSubModLayout->setText(t.Literal ? QString::fromStdString(t.Text) : UiText(t.Text));
 }
 
-void TModuleLayoutForm::OnClickDeselectAll() {
+void TModuleLayoutForm::DeselectAllActionExecute() {
   fLayout.ResetSelected();
   fPlot->PaintFrom = "Deselect All";
   fTablesView->Redraw();
@@ -1037,7 +1037,7 @@ void TModuleLayoutForm::SyncTablesScrollBars() {
   }
 }
 
-void TModuleLayoutForm::OnChangeTablesScrollBar(bool aVertical) {
+void TModuleLayoutForm::OnChangeMLTablesPlotScrollB(bool aVertical) {
   QScrollBar* bar = aVertical ? fTablesVScroll : fTablesHScroll;
   TPlotAxe* axe = aVertical ? fPlot->AxeY : fPlot->AxeX;
   if (axe == nullptr) return;
@@ -1053,7 +1053,7 @@ void TModuleLayoutForm::HideModuleLabel() {
   QToolTip::hideText();
 }
 
-void TModuleLayoutForm::ZoomIn() {
+void TModuleLayoutForm::OnClickZoomAv() {
   HideModuleLabel();
   if (!fZoomIn->isEnabled()) return;
   const double z = MLZoomedIn(fZoom, AxisX());
@@ -1066,7 +1066,7 @@ void TModuleLayoutForm::ZoomIn() {
   if (x.Max > 0 && y.Max > 0) fZoom = std::min({before, x.Width() / x.Max, y.Width() / y.Max});
 }
 
-void TModuleLayoutForm::ZoomOut() {
+void TModuleLayoutForm::OnClickZoomArr() {
   HideModuleLabel();
   const double z = MLZoomedOut(fZoom);
   if (z == fZoom || !fZoomOut->isEnabled()) {
@@ -1084,10 +1084,10 @@ void TModuleLayoutForm::wheelEvent(QWheelEvent* aEvent) {
     return;
   }
   if (aEvent->angleDelta().y() > 0 && fZoomIn->isEnabled()) {
-    ZoomIn();
+    OnClickZoomAv();
     aEvent->accept();
   } else if (aEvent->angleDelta().y() < 0 && fZoomOut->isEnabled()) {
-    ZoomOut();
+    OnClickZoomArr();
     aEvent->accept();
   } else {
     TFormAnc::wheelEvent(aEvent);
@@ -1097,7 +1097,7 @@ void TModuleLayoutForm::wheelEvent(QWheelEvent* aEvent) {
 bool TModuleLayoutForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (fStringsTree != nullptr && aWatched == fStringsTree->viewport() && aEvent->type() == QEvent::Resize) {
     fStringsTree->doItemsLayout();
-    UpdateStringsTreeHeader();
+    StringsTreeAfterPaint();
   }
   // The IV plot takes the same handlers: they read the pointer through the tables plot's axes, and on the IV
   // page no page rule applies, so that a press there can only pan the tables plot.
@@ -1108,21 +1108,21 @@ bool TModuleLayoutForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
         const tMLButton b = e->button() == Qt::RightButton ? tMLButton::Right
                             : e->button() == Qt::MiddleButton ? tMLButton::Middle
                                                               : tMLButton::Left;
-        OnPlotPress(e->position().toPoint(), b, (e->modifiers() & Qt::ControlModifier) != 0);
+        OnMouseDown(e->position().toPoint(), b, (e->modifiers() & Qt::ControlModifier) != 0);
         return true;
       }
       case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(aEvent);
         // Only the left and the right button keep a stroke going: without them the move ends it as a release.
         if (fMouseDown && (e->buttons() & (Qt::LeftButton | Qt::RightButton)) == 0)
-          OnPlotRelease(e->position().toPoint());
+          OnMouseUp(e->position().toPoint());
         else if (fMouseDown)
-          OnPlotMove(e->position().toPoint());
+          OnMouseMove(e->position().toPoint());
         ShowModuleLabel(e->position().toPoint());
         return true;
       }
       case QEvent::MouseButtonRelease:
-        if (fMouseDown) OnPlotRelease(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
+        if (fMouseDown) OnMouseUp(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
         return true;
       default: break;
     }
@@ -1130,7 +1130,7 @@ bool TModuleLayoutForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   return TFormAnc::eventFilter(aWatched, aEvent);
 }
 
-void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
+void TModuleLayoutForm::OnMouseDown(QPoint aAt, tMLButton aButton, bool aCtrl) {
   fTool = tMouseTool::mtNone;
   if (fPlot->AxeX == nullptr || fPlot->AxeY == nullptr || fPlot->NPaint < 1) return;
   // A focused edit is read back first, as when the user leaves it.
@@ -1272,7 +1272,7 @@ void TModuleLayoutForm::TellExcessModules() {
              QString::fromStdString(r.EMessage) + QStringLiteral("\n\n") + QString::fromStdString(r.EAdvice));
 }
 
-void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
+void TModuleLayoutForm::OnMouseMove(QPoint aAt) {
   if (fTool == tMouseTool::mtTableSel || fTool == tMouseTool::mtTabledeSel) {
     // A stroke begun with Ctrl gathers (left button) or lets go of (right button) every table it passes over.
     int32_t table = 0, module = 0;
@@ -1320,7 +1320,7 @@ void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
   SyncTablesScrollBars();
 }
 
-void TModuleLayoutForm::OnPlotRelease(QPoint aAt) {
+void TModuleLayoutForm::OnMouseUp(QPoint aAt) {
   fMouseDown = false;
   if (fTool == tMouseTool::mtMoveAttrib && fModuleBegAttr != nullptr) {
     int32_t table = 0, module = 0;
@@ -1398,7 +1398,7 @@ void TModuleLayoutForm::OnClickDragModuleAttrib() {
   StoreVariables();
 }
 
-void TModuleLayoutForm::OnAutoAttribution() {
+void TModuleLayoutForm::OnClickAutoAttribution() {
   // The options start from those the user chose at the last attribution and go back into the preferences when
   // the editor closes.
   if (!fLayout.StringsAttrib) fLayout.StringsAttrib = std::make_unique<TStringsAttrib>(fLayout, InitVar.get());
@@ -1427,7 +1427,7 @@ bool TModuleLayoutForm::SavePicture(const QString& aFile) {
   return picture.save(aFile, format);
 }
 
-void TModuleLayoutForm::OnSaveImage() {
+void TModuleLayoutForm::OnClickSavePictureBtn() {
   if (TransferController().RestoreVariables() != 0) return;
   // The name gets its extension here, after the dialog: an existing file is asked about under that name, and a
   // No opens the dialog again.
@@ -1454,7 +1454,7 @@ void TModuleLayoutForm::OnSaveImage() {
   StoreVariables();
 }
 
-void TModuleLayoutForm::OnSetModules(tMLFillScope aScope) {
+void TModuleLayoutForm::OnClickSetModules(tMLFillScope aScope) {
   fFitPlot = true;
   if (TransferController().RestoreVariables() != 0) return;
   // Refilling tables whose strings are defined may move modules out of their strings: the user says so first.
@@ -1514,7 +1514,7 @@ bool TModuleLayoutForm::SetModulesConcerns(tMLFillScope aScope, const TMLTable& 
   return FillConcerns(aScope, aTable, aNo);
 }
 
-void TModuleLayoutForm::OnSuppressModules(tMLFillScope aScope) {
+void TModuleLayoutForm::OnClickSupprModules(tMLFillScope aScope) {
   bool emptied = false;
   for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
     if (TMLTable* t = fLayout.MLTable(i); t != nullptr && FillConcerns(aScope, *t, i)) {
@@ -1529,7 +1529,7 @@ void TModuleLayoutForm::OnSuppressModules(tMLFillScope aScope) {
   StoreVariables();
 }
 
-void TModuleLayoutForm::OnMatchAll() {
+void TModuleLayoutForm::OnClickMatchTablesToModulesAll() {
   fFitPlot = true;
   // Each table shrinks to the block of its modules; a change above 2 cm leaves the scene's field to update.
   for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
@@ -1540,7 +1540,7 @@ void TModuleLayoutForm::OnMatchAll() {
   StoreVariables();
 }
 
-void TModuleLayoutForm::OnMatchSelection() {
+void TModuleLayoutForm::OnClickMatchTablesToModulesSel() {
   fFitPlot = true;
   // The tables chosen (the selected one with those gathered by Ctrl), or the only one: each shrinks to its
   // modules, the other face of a dome with it; a change above 2 cm leaves the scene's field to update.
@@ -2146,10 +2146,10 @@ void TModuleLayoutForm::PaintStringsTree() {
   }
   // The squares' rows follow the tree's width.
   fStringsTree->doItemsLayout();
-  UpdateStringsTreeHeader();
+  StringsTreeAfterPaint();
 }
 
-void TModuleLayoutForm::UpdateStringsTreeHeader() {
+void TModuleLayoutForm::StringsTreeAfterPaint() {
   if (fStringsTreeHeader == nullptr) return;
   QTreeWidget& tree = *fStringsTree;
   // The first row fully shown: a string's names its input over the tree's top (an input's own row shown whole
@@ -2169,7 +2169,7 @@ void TModuleLayoutForm::UpdateStringsTreeHeader() {
   if (shown) fStringsTreeHeader->raise();
 }
 
-void TModuleLayoutForm::OnStringsTreeClick(QTreeWidgetItem* aItem) {
+void TModuleLayoutForm::StringsTreeNodeClick(QTreeWidgetItem* aItem) {
   fTablesView->setCursor(Qt::ArrowCursor);
   const int32_t s = aItem != nullptr ? aItem->data(0, kMLTreeStringRole).toInt() : 0;
   TInvCircuit* input = aItem != nullptr ? fLayout.InvCircuit(aItem->data(0, kMLTreeInputRole).toInt()) : nullptr;
@@ -2191,7 +2191,7 @@ void TModuleLayoutForm::OnStringsTreeClick(QTreeWidgetItem* aItem) {
   StoreVariables();
 }
 
-void TModuleLayoutForm::OnStringsTreeDoubleClick() {
+void TModuleLayoutForm::StringsTreeDblClick() {
   fTablesView->setCursor(Qt::ArrowCursor);
   // Each double click goes on to the next table holding modules of the chosen string.
   const int32_t t = fLayout.InvCircuits.NoStrElecSel >= 1 ? fLayout.GetTableContainingAString(fLayout.InvCircuits.NoStrElecSel, fLayout.NoMLTableSel) : 0;

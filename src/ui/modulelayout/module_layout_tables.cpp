@@ -257,8 +257,8 @@ void TModuleLayoutForm::BuildFillPage(tMLFillScope aScope) {
   mBox->addWidget(p.Set);
   mBox->addWidget(p.Suppr);
   grid->addWidget(modules, 5, 0, 1, 3);
-  connect(p.Set, &QPushButton::clicked, this, [this, aScope] { OnSetModules(aScope); });
-  connect(p.Suppr, &QPushButton::clicked, this, [this, aScope] { OnSuppressModules(aScope); });
+  connect(p.Set, &QPushButton::clicked, this, [this, aScope] { OnClickSetModules(aScope); });
+  connect(p.Suppr, &QPushButton::clicked, this, [this, aScope] { OnClickSupprModules(aScope); });
   const char* rowColKeys[] = {"AddRow", "AddColumn", "SupprRow", "SupprColumn"};
   const char* rowColStems[] = {"AddRow", "AddCol", "SupprRow", "SupprCol"};
   const char* rowColTails[] = {"AllBtn", "SelBtn", "OrientBtn"};
@@ -267,7 +267,10 @@ void TModuleLayoutForm::BuildFillPage(tMLFillScope aScope) {
     p.RowCol[i]->setObjectName(QLatin1String(rowColStems[i]) + QLatin1String(rowColTails[k]));
     SetCaption(p.RowCol[i], {rowColKeys[i], toCapital});
     grid->addWidget(p.RowCol[i], 6 + static_cast<int>(i) / 2, static_cast<int>(i) % 2 == 0 ? 0 : 1);
-    connect(p.RowCol[i], &QPushButton::clicked, this, [this, aScope, i] { OnTableEdit(aScope, static_cast<int>(i)); });
+    static constexpr std::array<void (TModuleLayoutForm::*)(tMLFillScope), 4> kHandlers{
+        &TModuleLayoutForm::OnClickAddRow, &TModuleLayoutForm::OnClickAddColumn, &TModuleLayoutForm::OnClickSupprRow,
+        &TModuleLayoutForm::OnClickSupprColumn};
+    connect(p.RowCol[i], &QPushButton::clicked, this, [this, aScope, i] { (this->*kHandlers[i])(aScope); });
   }
   fSetModulesPages->addTab(p.Page, QString());
   const char* tabs[] = {"FullSystem", "SelectedTables", "ByOrientations"};
