@@ -266,7 +266,7 @@ TEST_F(ModuleLayoutPrintTest, ZoomStepsStopAndADragMovesTheWindow) {
   EXPECT_GE(steps, 1);
   EXPECT_LT(steps, 40);
   const double zoomed = Print->Page()->Zoom;
-  Print->ZoomIn();  // refused: nothing changes
+  Print->OnClickZoomIn();  // refused: nothing changes
   EXPECT_DOUBLE_EQ(Print->Page()->Zoom, zoomed);
 
   TMLTablesPlot& plot = Print->Plot();

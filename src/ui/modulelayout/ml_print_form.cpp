@@ -116,8 +116,8 @@ void TModuleLayoutPrintForm::BuildWindow() {
   fAddPage->setObjectName(QStringLiteral("AddPageAction"));
   fRemovePage = fPagesBar->addAction(QStringLiteral("-"));
   fRemovePage->setObjectName(QStringLiteral("RemovePageAction"));
-  connect(fAddPage, &QAction::triggered, this, [this] { AddPage(); });
-  connect(fRemovePage, &QAction::triggered, this, [this] { RemovePage(); });
+  connect(fAddPage, &QAction::triggered, this, [this] { AddPageActionExecute(); });
+  connect(fRemovePage, &QAction::triggered, this, [this] { RemovePageActionExecute(); });
   pageLine->addWidget(fPagesBar);
   oBox->addLayout(pageLine);
 
@@ -197,8 +197,8 @@ void TModuleLayoutPrintForm::BuildWindow() {
   fZoomIn->setObjectName(QStringLiteral("ZoomInAction"));
   fZoomOut = fPlotBar->addAction(QStringLiteral("-"));
   fZoomOut->setObjectName(QStringLiteral("ZoomOutAction"));
-  connect(fZoomIn, &QAction::triggered, this, [this] { ZoomIn(); });
-  connect(fZoomOut, &QAction::triggered, this, [this] { ZoomOut(); });
+  connect(fZoomIn, &QAction::triggered, this, [this] { OnClickZoomIn(); });
+  connect(fZoomOut, &QAction::triggered, this, [this] { OnClickZoomOut(); });
   iBox->addWidget(fPlotBar);
   fView = new TOrientDrawView(image, *fPlot);
   fView->setObjectName(QStringLiteral("MLTablesImage"));
@@ -422,14 +422,14 @@ void TModuleLayoutPrintForm::OnChangePage() {
   StoreVariables();
 }
 
-void TModuleLayoutPrintForm::AddPage() {
+void TModuleLayoutPrintForm::AddPageActionExecute() {
   (void)MLAddPrintPage(fLayout);
   FillPageCombo();
   fPages->setCurrentIndex(fPages->count() - 1);
   OnChangePage();
 }
 
-void TModuleLayoutPrintForm::RemovePage() {
+void TModuleLayoutPrintForm::RemovePageActionExecute() {
   const int k = fPages->currentIndex();
   if (k >= 0) (void)MLRemovePrintPage(fLayout, static_cast<size_t>(k));
   if (fLayout.ActualMLPrintPage == nullptr && !fLayout.MLPrintPages.empty())
@@ -452,12 +452,12 @@ void TModuleLayoutPrintForm::Zoom(double aNewZoom) {
   StoreVariables();
 }
 
-void TModuleLayoutPrintForm::ZoomIn() {
+void TModuleLayoutPrintForm::OnClickZoomIn() {
   if (fPlot->AxeX == nullptr) return;
   Zoom(MLPrintZoomedIn(fPlot->Zoom, fPlot->AxeX->ValUp - fPlot->AxeX->ValLow));
 }
 
-void TModuleLayoutPrintForm::ZoomOut() { Zoom(MLPrintZoomedOut(fPlot->Zoom)); }
+void TModuleLayoutPrintForm::OnClickZoomOut() { Zoom(MLPrintZoomedOut(fPlot->Zoom)); }
 
 bool TModuleLayoutPrintForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aWatched != fView) return TFormAnc::eventFilter(aWatched, aEvent);

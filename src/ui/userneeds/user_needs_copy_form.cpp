@@ -37,7 +37,7 @@ TUserNeedsCopyForm::TUserNeedsCopyForm(QWidget* aParent) : TFormAnc(aParent, QSt
   g->addWidget(fDest);
   layout->addWidget(fGroup);
   TButtonRow* buttons = AddButtonRow(layout, brCancel);
-  fCopy = buttons->AddButton(QStringLiteral("copy"), {"Copy", toCapital}, [this] { OnCopy(); });
+  fCopy = buttons->AddButton(QStringLiteral("copy"), {"Copy", toCapital}, [this] { OnClickCopy(); });
   fCancel = buttons->CancelButton();
 }
 
@@ -79,7 +79,7 @@ void TUserNeedsCopyForm::OnExecute() {
   fSource->setCurrentIndex(std::clamp(fShown, 1, std::max(1, static_cast<int>(names.size()))) - 1);
 }
 
-void TUserNeedsCopyForm::OnCopy() {
+void TUserNeedsCopyForm::OnClickCopy() {
   std::vector<int> dests;
   for (int k = 0; k < fDest->count(); ++k)
     if (fDest->item(k)->isSelected()) dests.push_back(k + 1);
