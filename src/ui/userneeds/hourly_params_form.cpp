@@ -257,9 +257,9 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   layout->addLayout(figures);
   BuildGraphPage();
   fButtons = AddButtonRow(outer, brOKCancel);
-  connect(fBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
-  connect(fReloadTemplates, &QPushButton::clicked, this, [this] { OnReloadTemplates(); });
-  connect(fTemplates, &QComboBox::activated, this, [this](int i) { OnTemplateChosen(i); });
+  connect(fBrowse, &QPushButton::clicked, this, [this] { OnClickChooseFile(); });
+  connect(fReloadTemplates, &QPushButton::clicked, this, [this] { TemplRelBtnClick(); });
+  connect(fTemplates, &QComboBox::activated, this, [this](int i) { TemplatesComboBChange(i); });
   SetHelpScreen(kHourlyParamsHelpTopic);
   TemplatesFolder = TemplatesDir();
   ShippedTemplatesFolder = (std::filesystem::path(RuntimeEnv().DataROPath) / kDataFolderCurrent / "Templates").string();
@@ -330,7 +330,7 @@ void THourlyParamsForm::BuildGraphPage() {
   };
 }
 
-void THourlyParamsForm::OnStepChanged() {
+void THourlyParamsForm::OnChangeNDaysPlot() {
   // Hours and days keep a count of days each: a week of hours, a month of days.
   if (fStep != fStepShown) {
     if (fStepShown == 1) fNDaysHourly = fNDays;
@@ -485,7 +485,7 @@ void THourlyParamsForm::FillTemplatesList() {
   fTemplates->setCurrentIndex(0);
 }
 
-void THourlyParamsForm::OnTemplateChosen(int aIndex) {
+void THourlyParamsForm::TemplatesComboBChange(int aIndex) {
   if (aIndex <= 0) return;  // the starred entry reads nothing
   const std::string file = fTemplateList.GetFullFilename(fTemplates->itemText(aIndex).toStdString());
   if (file.empty()) return;
@@ -493,7 +493,7 @@ void THourlyParamsForm::OnTemplateChosen(int aIndex) {
   LoadSourceFile((std::filesystem::path(TemplatesFolder) / file).string());
 }
 
-void THourlyParamsForm::OnBrowse() {
+void THourlyParamsForm::OnClickChooseFile() {
   if (TransferController().RestoreVariables() != 0) return;
   const std::string path = ChooseFile();
   if (path.empty()) return;
@@ -503,7 +503,7 @@ void THourlyParamsForm::OnBrowse() {
   fTemplates->setCurrentIndex(0);
 }
 
-void THourlyParamsForm::OnReloadTemplates() {
+void THourlyParamsForm::TemplRelBtnClick() {
   // A template of the workspace that the user changed is asked about before the shipped one replaces it, rather
   // than overwritten unasked: the user's own profile would be lost without a word. An unchanged copy is replaced
   // silently.
@@ -618,7 +618,7 @@ void THourlyParamsForm::Refresh() {
   fRatio->setText(averW > 0.1 ? ComponentNum(pnomWp / averW, 2) : QString());
   SetControlsEnabled({fRescaleValue, fRescaleUnit}, fNeeds->fRenormalizeYear);
   SetControlsVisible({fRescaleMonth, fRescaleMonthLabel}, HourlyRescaleMonthly(fUnitIdx));
-  OnStepChanged();
+  OnChangeNDaysPlot();
 }
 
 int THourlyParamsForm::CanClose() {

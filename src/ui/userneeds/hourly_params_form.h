@@ -132,12 +132,12 @@ class THourlyParamsForm : public TFormAnc {
  private:
   void Refresh();
   void BuildGraphPage();
-  void OnStepChanged();
+  void OnChangeNDaysPlot();
   void RefreshGraph();
   void FillTemplatesList();
-  void OnTemplateChosen(int aIndex);
-  void OnBrowse();
-  void OnReloadTemplates();
+  void TemplatesComboBChange(int aIndex);
+  void OnClickChooseFile();
+  void TemplRelBtnClick();
   void OnUnitChanged();
   double RescaleShown() const;
   void SetRescaleShown(double aValue);

@@ -567,8 +567,8 @@ void TWaterUseForm::BuildMonthlyPage(size_t aK) {
   fMonthPlots[aK]->RayonPt = 0.6;
   auto* view = new TOrientDrawView(fMonthTabs[aK], *fMonthPlots[aK]);
   view->setObjectName(QLatin1String(prefix) + QLatin1String("MonthPlot"));
-  view->OnPress = [this, aK](int aX, int aY) { OnMonthPress(aK, aX, aY); };
-  view->OnMove = [this, aK](int aX, int aY) { OnMonthMove(aK, aX, aY); };
+  view->OnPress = [this, aK](int aX, int aY) { OnMouseDownP(aK, aX, aY); };
+  view->OnMove = [this, aK](int aX, int aY) { OnMouseMoveP(aK, aX, aY); };
   view->OnRelease = [this] {
     fDraggedMonth = 0;
     QToolTip::hideText();
@@ -583,7 +583,12 @@ void TWaterUseForm::BuildMonthlyPage(size_t aK) {
   fOperGroups[aK] = NeedsOperatorGroup(fMonthTabs[aK], (std::string(prefix) + "Month").c_str(), fOpers[aK],
                                        fOperLabels[aK], fOperEdits[aK], fOperUnits[aK], fWorkOuts[aK]);
   side->addWidget(fOperGroups[aK]);
-  connect(fWorkOuts[aK], &QPushButton::clicked, this, [this, aK] { OnWorkOut(aK == 1); });
+  connect(fWorkOuts[aK], &QPushButton::clicked, this, [this, aK] {
+    if (aK == 1)
+      OnClickWorkOutHead();
+    else
+      OnClickWorkOutFlowR();
+  });
   row->addLayout(side, 1);
 }
 
@@ -1040,7 +1045,7 @@ void TWaterUseForm::RefreshSummary() {
       ComponentNumUnit(headShown, std::min(SignifDecimals(headShown, 3, 3), 2), u.HeadUnit));
 }
 
-void TWaterUseForm::OnMonthPress(size_t aK, int aX, int aY) {
+void TWaterUseForm::OnMouseDownP(size_t aK, int aX, int aY) {
   const TContentStandardPlot& plot = *fMonthPlots[aK];
   // A month is taken by its point (the first channel's, one per month in order), not anywhere in its column:
   // a press elsewhere on the plot leaves the months as they are.
@@ -1053,10 +1058,10 @@ void TWaterUseForm::OnMonthPress(size_t aK, int aX, int aY) {
   const auto mmPerUnit = [](const TPlotAxe& a) { return a.Scale != 0 ? 1 / a.Scale : 1; };
   fDraggedMonth = NearestPointWithin(points, x, y, mmPerUnit(*plot.AxeX), mmPerUnit(*plot.AxeY), 0.8);
   // The point follows the pointer from the press on.
-  if (fDraggedMonth > 0) OnMonthMove(aK, aX, aY);
+  if (fDraggedMonth > 0) OnMouseMoveP(aK, aX, aY);
 }
 
-void TWaterUseForm::OnMonthMove(size_t aK, int aX, int aY) {
+void TWaterUseForm::OnMouseMoveP(size_t aK, int aX, int aY) {
   if (fDraggedMonth == 0) return;
   if (fMonthPlots[aK]->AxeY == nullptr) return;
   const double y = fMonthPlots[aK]->AxeY->ValSujP(aY);
