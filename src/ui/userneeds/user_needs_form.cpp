@@ -187,7 +187,7 @@ void TUserNeedsForm::BuildGeneralPage() {
     fFixedUnits[i] = new QRadioButton(fFixedGroup);
     fFixedUnits[i]->setObjectName(QLatin1String(kUnitNames[i]));
     fixed->addWidget(fFixedUnits[i], static_cast<int>(i), 2);
-    connect(fFixedUnits[i], &QRadioButton::clicked, this, [this, i] { OnFixedUnit(static_cast<int>(i)); });
+    connect(fFixedUnits[i], &QRadioButton::clicked, this, [this, i] { OnClickKW(static_cast<int>(i)); });
   }
   grid->addWidget(fFixedGroup, 0, 1);
 
@@ -221,8 +221,8 @@ void TUserNeedsForm::BuildGeneralPage() {
   bottom->addWidget(fGridInject);
   bottom->addStretch(1);
   grid->addLayout(bottom, 4, 0, 1, 2);
-  connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnLoadModel(); });
-  connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnSaveModel(); });
+  connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnClickRead(); });
+  connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnClickSave(); });
   // The household and hourly-file dialogs come with a later version: their buttons say so.
   connect(fProfileBtn, &QPushButton::clicked, this, [this] { OnDefineHousehold(); });
   connect(fCsvBtn, &QPushButton::clicked, this, [this] { OnChooseCsv(); });
@@ -262,7 +262,7 @@ void TUserNeedsForm::BuildMonthlyPage() {
   grid->addWidget(fYearSum, 13, 1);
   fMonthOperGroup = NeedsOperatorGroup(fMonthlyTab, "month", fMonthOpers, fMonthOperLabel, fMonthOperEdit,
                                        fMonthOperUnit, fMonthWorkOut);
-  connect(fMonthWorkOut, &QPushButton::clicked, this, [this] { OnMonthWorkOut(); });
+  connect(fMonthWorkOut, &QPushButton::clicked, this, [this] { OnClickMonthWorkOut(); });
   auto* row = new QHBoxLayout;
   row->addWidget(fMonthGroup);
   auto* side = new QVBoxLayout;
@@ -333,10 +333,10 @@ void TUserNeedsForm::BuildHourlyPage() {
   side->addWidget(fHourDisplayGroup);
   side->addWidget(fHourView = NewPlotView(fHourlyTab, fHourPlot, 1), 1);
   v->addLayout(side, 1);
-  connect(fHourWorkOut, &QPushButton::clicked, this, [this] { OnHourWorkOut(); });
-  connect(fHourSeries, &QComboBox::activated, this, [this](int i) { OnHourSeries(i); });
-  connect(fCopyValues, &QPushButton::clicked, this, [this] { OnCopyValues(); });
-  connect(fNormalize, &QPushButton::clicked, this, [this] { OnNormalize(); });
+  connect(fHourWorkOut, &QPushButton::clicked, this, [this] { OnClickHourWorkOut(); });
+  connect(fHourSeries, &QComboBox::activated, this, [this](int i) { OnChangeMonthAffHour(i); });
+  connect(fCopyValues, &QPushButton::clicked, this, [this] { OnClickCopyValues(); });
+  connect(fNormalize, &QPushButton::clicked, this, [this] { OnClickNormalize(); });
 }
 
 TOrientDrawView* TUserNeedsForm::NewPlotView(QWidget* aParent, std::unique_ptr<TCurveSetPlot>& bPlot, int aKind) {
@@ -587,8 +587,8 @@ void TUserNeedsForm::BuildProbabilityPage() {
   side->addWidget(fProbWarningPanel);
   side->addWidget(fProbView = NewPlotView(fProbTab, fProbPlot, 2), 1);
   v->addLayout(side, 1);
-  connect(fProbSeries, &QComboBox::activated, this, [this](int i) { OnProbSeries(i); });
-  connect(fProbCopyValues, &QPushButton::clicked, this, [this] { OnCopyValues(); });
+  connect(fProbSeries, &QComboBox::activated, this, [this](int i) { OnChangeMonthAffProb(i); });
+  connect(fProbCopyValues, &QPushButton::clicked, this, [this] { OnClickCopyValues(); });
 }
 
 QAbstractButton* TUserNeedsForm::OkButton() const { return fButtons->OkButton(); }
@@ -1022,7 +1022,7 @@ void TUserNeedsForm::RefreshHourly() {
                               : QString());
 }
 
-void TUserNeedsForm::OnHourWorkOut() {
+void TUserNeedsForm::OnClickHourWorkOut() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   const bool done = ApplyHourOperator(fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4)),
@@ -1034,7 +1034,7 @@ void TUserNeedsForm::OnHourWorkOut() {
   c.StoreVariables();
 }
 
-void TUserNeedsForm::OnHourSeries(int aIndex) {
+void TUserNeedsForm::OnChangeMonthAffHour(int aIndex) {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   TUserNeeds& n = *fNeeds;
@@ -1053,7 +1053,7 @@ void TUserNeedsForm::OnHourSeries(int aIndex) {
   c.StoreVariables();
 }
 
-void TUserNeedsForm::OnCopyValues() {
+void TUserNeedsForm::OnClickCopyValues() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   RunCopy(*fNeeds);
@@ -1062,7 +1062,7 @@ void TUserNeedsForm::OnCopyValues() {
   c.StoreVariables();
 }
 
-void TUserNeedsForm::OnNormalize() {
+void TUserNeedsForm::OnClickNormalize() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   fNeeds->RenormJour(fNeeds->NoMois, fDayValue);
@@ -1112,7 +1112,7 @@ void TUserNeedsForm::RefreshProbability() {
   fProbWarningPanel->setVisible(!info.Text.empty());
 }
 
-void TUserNeedsForm::OnProbSeries(int aIndex) {
+void TUserNeedsForm::OnChangeMonthAffProb(int aIndex) {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   fNeeds->NoValAff = aIndex + 1;
@@ -1135,7 +1135,7 @@ void TUserNeedsForm::OnPageChanged() {
   TransferController().StoreVariables();
 }
 
-void TUserNeedsForm::OnMonthWorkOut() {
+void TUserNeedsForm::OnClickMonthWorkOut() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   if (!ApplyMonthOperator(fNeeds->ValMens, fMonthOperType, fMonthValOper)) {
@@ -1189,7 +1189,7 @@ void TUserNeedsForm::OnChooseCsv() {
   c.StoreVariables();
 }
 
-void TUserNeedsForm::OnFixedUnit(int aUnit) {
+void TUserNeedsForm::OnClickKW(int aUnit) {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   fFixedUnit = aUnit;
@@ -1200,7 +1200,7 @@ void TUserNeedsForm::OnFixedUnit(int aUnit) {
   c.StoreVariables();
 }
 
-void TUserNeedsForm::OnLoadModel() {
+void TUserNeedsForm::OnClickRead() {
   std::unique_ptr<TObjPV> chosen;
   if (ChooseModel(chosen) == mrCancel || chosen == nullptr) return;
   const auto* model = dynamic_cast<const TUserNeeds*>(chosen.get());
@@ -1222,7 +1222,7 @@ void TUserNeedsForm::OnLoadModel() {
   TransferController().StoreVariables();
 }
 
-void TUserNeedsForm::OnSaveModel() {
+void TUserNeedsForm::OnClickSave() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   SaveNeedsAsModel(*fNeeds, SaveModel);
