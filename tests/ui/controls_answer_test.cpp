@@ -92,6 +92,8 @@ const std::vector<TInertControl>& KnownInertControls() {
       {"GlobalShadingScene", "AutoAltAlignHighest", "read by the Set button of the panel (TToolPanelValues::BuildAutoAltitude)"},
       {"GlobalShadingScene", "SunPosByTimeRadioB", "read by Apply (TPerspectiveForm::ApplySunPosition)"},
       {"GlobalShadingScene", "SunPosByAnglesRadioB", "read by Apply (TPerspectiveForm::ApplySunPosition)"},
+      // Offered with the table names; what it does to the scene's names is still open, and no operation reads it.
+      {"ModuleLayoutForm", "NamesTransferTo3DCheckB", "shown with the names; no operation reads it yet"},
       // Answered, but the count cannot tell: the table window's handler is replaced by disconnecting every receiver
       // of the entry's triggered signal, the menu's own wiring with it, so that it has a fresh entry's count.
       {"MeteoTabForm", "CopyClipBoardMenu", "answered by TMeteoTabForm's own handler, which replaces every connection"},

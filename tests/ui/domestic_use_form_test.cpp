@@ -81,6 +81,23 @@ class DomesticUseFormTest : public ::testing::Test {
   QString Told;
 };
 
+// Over needs, the caption names the daily use of their variant (these needs have none to name); OK leaves the
+// uses marked as defined.
+TEST_F(DomesticUseFormTest, TheCaptionNamesTheVariantsDailyUseAndOkMarksTheUsesDefined) {
+  Needs.HouseHoldUses = std::make_unique<THouseHoldUses>();
+  THouseAppliances& year = *Needs.HouseHoldUses->HouseAppls[1];
+  year.NApp[1] = 1;  // a lamp at noon: a day that may be closed on
+  year.AppPower[1] = 10;
+  year.NValPerHour[1] = 1;
+  year.HoursDefined[1] = {0, 1 << 12, 0, 0, 0};
+  Needs.HouseHoldUses->SetModifBit(kHouseUsesNotDefinedBit);
+  ASSERT_NO_FATAL_FAILURE(Show());
+  EXPECT_EQ(Dlg->windowTitle(), UiText("DailyUseOfEnergy") + QStringLiteral(", ") + UiText("Variant") + QStringLiteral(" \""));
+  Click(Dlg->OkButton());
+  ASSERT_FALSE(Dlg->isVisible()) << Told.toStdString();
+  EXPECT_FALSE(Needs.HouseHoldUses->GetModifBit(kHouseUsesNotDefinedBit));
+}
+
 TEST_F(DomesticUseFormTest, TheArrowKeysWalkTheTable) {
   ASSERT_NO_FATAL_FAILURE(Show());
   // Rows 1, 7 and 8 defined, so that their names, powers and hours take the focus.

@@ -259,6 +259,14 @@ TEST_F(HourlyParamsFormTest, TheGraphPageAndThePreviewShowTheValuesRead) {
   EXPECT_DOUBLE_EQ(Dlg->Graph().Plot().AxeY->ValUp, stepped);
   Click(Dlg->StepButton(1));
   EXPECT_EQ(Dlg->NDaysEdit()->text(), QStringLiteral("7"));
+  // The days' arrows step the count, drawn at once.
+  auto* more = Dlg->findChild<QToolButton*>(QStringLiteral("NDaysPlotUpDownUp"));
+  ASSERT_NE(more, nullptr);
+  Click(more);
+  EXPECT_EQ(Dlg->NDaysEdit()->text(), QStringLiteral("8"));
+  EXPECT_GE(Drawn(Dlg->Graph()).size(), 8u * 24);
+  // A load is read hour by hour: the file's time step is not offered.
+  EXPECT_FALSE(Dlg->findChild<QWidget*>(QStringLiteral("TimeStepGroupB"))->isVisibleTo(Dlg.get()));
   Click(Dlg->StepButton(3));
   EXPECT_FALSE(Dlg->Graph().DayScroll()->isVisible());
   EXPECT_FALSE(Dlg->NDaysEdit()->isVisible());

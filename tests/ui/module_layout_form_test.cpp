@@ -78,11 +78,11 @@ TEST_F(ModuleLayoutFormTest, SettingModulesFillsTheTableAndTheCountsSayWhatIsLef
   EXPECT_EQ(Layout().MLTable(1)->GetNLigMod(), 5);
   EXPECT_TRUE(Dlg->PlacementLabel()->styleSheet().contains(QStringLiteral("#008000")));
   // A row taken away leaves 3 to place (red); a column added then gives 4 x 4 = 16, one in excess (orange).
-  Click(ButtonByText(QStringLiteral("Suppress a row")));
+  Click(ButtonByText(QStringLiteral("Suppress row")));
   EXPECT_EQ(Layout().NModDefined(0), 12);
   EXPECT_TRUE(Dlg->PlacementLabel()->text().startsWith(QStringLiteral("3 "))) << Dlg->PlacementLabel()->text().toStdString();
   EXPECT_TRUE(Dlg->PlacementLabel()->styleSheet().contains(QStringLiteral("#ff0000")));
-  Click(ButtonByText(QStringLiteral("Add a column")));
+  Click(ButtonByText(QStringLiteral("Add column")));
   EXPECT_EQ(Layout().NModDefined(0), 16);
   EXPECT_TRUE(Dlg->PlacementLabel()->text().startsWith(QStringLiteral("1 ")));
   EXPECT_TRUE(Dlg->PlacementLabel()->styleSheet().contains(QStringLiteral("#ff8000")));
@@ -145,6 +145,16 @@ TEST_F(ModuleLayoutFormTest, ThePagesExplainTheirWorkAndTheirGroupsAreCaptioned)
   EXPECT_EQ(Dlg->findChild<QGroupBox*>(QStringLiteral("TableInfoGroupB"))->title(), QStringLiteral("Selected table"));
   EXPECT_EQ(Dlg->findChild<QGroupBox*>(QStringLiteral("MatchTo3DGroupB"))->title(),
             QStringLiteral("Match the tables to their modules"));
+  // The captions made of several texts.
+  EXPECT_EQ(Dlg->findChild<QGroupBox*>(QStringLiteral("MLTablesGroupB"))->title(),
+            QStringLiteral("Table choice  (3D sub-fields area)"));
+  EXPECT_EQ(Dlg->findChild<QGroupBox*>(QStringLiteral("IrradGroupB"))->title(),
+            QStringLiteral("Irradiance (clear day model)"));
+  EXPECT_EQ(Dlg->RowCaption(Dlg->findChild<QLineEdit*>(QStringLiteral("ModSpacingYAllEdit")))->text(),
+            QStringLiteral("in Y"));
+  EXPECT_EQ(Dlg->RowCaption(Dlg->findChild<QLabel*>(QStringLiteral("IVDiffuseVLabel")))->text(),
+            QStringLiteral("Diffuse+Albedo"));
+  EXPECT_EQ(Dlg->PageControl()->tabText(0), QStringLiteral("Mechanical"));
 }
 
 TEST_F(ModuleLayoutFormTest, OnceEveryModuleIsPlacedTheEditorMovesToTheElectricalPage) {
@@ -287,9 +297,9 @@ TEST_F(ModuleLayoutFormTest, CancelEscapeAndTheCloseBoxGiveTheLayoutBackAfterMan
     tarvik_testing::RetypeEdit(Dlg->Control<QLineEdit>(kMLSpacingXId), QStringLiteral("0.3"));
     Click(Dlg->findChild<QRadioButton*>(QStringLiteral("PortraitAllRadioB")));
     Click(Dlg->SetModulesButton());
-    Click(ButtonByText(QStringLiteral("Add a row")));
-    Click(ButtonByText(QStringLiteral("Add a column")));
-    Click(ButtonByText(QStringLiteral("Suppress a row")));
+    Click(ButtonByText(QStringLiteral("Add row")));
+    Click(ButtonByText(QStringLiteral("Add column")));
+    Click(ButtonByText(QStringLiteral("Suppress row")));
     Click(Dlg->SuppressModulesButton());
     ASSERT_NE(Layout().IsEqual(atEntry), 0u) << way;
     leave(*Dlg);
@@ -722,7 +732,7 @@ TEST_F(ModuleLayoutFormTest, TheSummaryFollowsTheLayoutOnlyWhenThePreferenceAsks
   for (const bool automatic : {false, true}) {
     InitVar->AutoRefreshSummary = automatic;
     refreshed = 0;
-    Click(automatic ? ButtonByText(QStringLiteral("Add a column")) : Dlg->SetModulesButton());
+    Click(automatic ? ButtonByText(QStringLiteral("Add column")) : Dlg->SetModulesButton());
     EXPECT_EQ(refreshed > 0, automatic) << automatic;
   }
   InitVar->AutoRefreshSummary = kept;

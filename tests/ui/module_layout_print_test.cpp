@@ -97,7 +97,7 @@ TEST_F(ModuleLayoutPrintTest, ALayoutWithoutPagesOpensOnAPageOfEveryTable) {
   // One header for the sub-array, then the eight inputs.
   ASSERT_EQ(Print->InputsList()->count(), 9);
   EXPECT_EQ(Print->InputsList()->item(0)->data(Qt::UserRole).toInt(), 0);
-  EXPECT_TRUE(Print->InputsList()->item(0)->text().startsWith(QStringLiteral("Array of 8 strings, 8 inverters")));
+  EXPECT_TRUE(Print->InputsList()->item(0)->text().startsWith(QStringLiteral("Array of 8 strings 8 inverters")));
   EXPECT_EQ(Print->InputsList()->item(1)->text(), QStringLiteral("Inv. 1   string #1"));
   EXPECT_TRUE(Layout().PaintFromPrintForm);
   Click(Print->findChild<QPushButton*>(QStringLiteral("CancelBtn")));
@@ -266,7 +266,7 @@ TEST_F(ModuleLayoutPrintTest, ZoomStepsStopAndADragMovesTheWindow) {
   EXPECT_GE(steps, 1);
   EXPECT_LT(steps, 40);
   const double zoomed = Print->Page()->Zoom;
-  Print->ZoomIn();  // refused: nothing changes
+  Print->OnClickZoomIn();  // refused: nothing changes
   EXPECT_DOUBLE_EQ(Print->Page()->Zoom, zoomed);
 
   TMLTablesPlot& plot = Print->Plot();

@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QImage>
@@ -279,8 +280,12 @@ TEST_F(ModuleLayoutShadingsTest, TheThreeDViewFollowsTheTablesAndTheSteps) {
   EXPECT_EQ(view->Faces.back(), faceOf(3));
   // The second row's face chosen in the view.
   const TMLTable& second = *Layout().MLTable(2);
+  // The tables gathered with Ctrl stay gathered, and the view shows the face chosen as the selected table's.
+  Layout().MLTable(4)->IsSelected = true;
   view->OnFaceSelected(second.NoField3DCreated, second.NoShed3D, false);
   EXPECT_EQ(Layout().NoMLTableSel, 2);
+  EXPECT_TRUE(Layout().MLTable(4)->IsSelected);
+  EXPECT_EQ(view->Faces.back(), faceOf(2));
   // The day's steps go to the view with their shades.
   QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
   const int shades = view->Shades;
@@ -495,11 +500,12 @@ TEST_F(ModuleLayoutShadingsTest, PrintPreviewsTheLayoutAndLeavesItsPagesAsTheyWe
   ASSERT_TRUE(Layout().MLPrintPages.empty());
   const int32_t orient = Layout().NoOrientSel;
   int pages = 0, coloured = 0;
-  bool dialogSeen = false;
+  bool dialogSeen = false, treeDrawnMeanwhile = true;
   QTimer::singleShot(0, Dlg.get(), [&] {
     auto* print = dynamic_cast<TModuleLayoutPrintForm*>(QApplication::activeModalWidget());
     if (print == nullptr) return;
     dialogSeen = true;
+    treeDrawnMeanwhile = Dlg->StringsTree()->updatesEnabled();
     QTimer::singleShot(0, print, [&] {
       if (auto* preview = dynamic_cast<TReportPreviewForm*>(QApplication::activeModalWidget())) {
         pages = preview->PageCount();
@@ -515,6 +521,9 @@ TEST_F(ModuleLayoutShadingsTest, PrintPreviewsTheLayoutAndLeavesItsPagesAsTheyWe
   });
   QTest::mouseClick(Dlg->PrintButton(), Qt::LeftButton);
   EXPECT_TRUE(dialogSeen);
+  // The strings tree rests while the print dialog is open, and is drawn again after.
+  EXPECT_FALSE(treeDrawnMeanwhile);
+  EXPECT_TRUE(Dlg->StringsTree()->updatesEnabled());
   EXPECT_GE(pages, 1);
   EXPECT_GT(coloured, 200) << "the modules in their strings' colours";
   EXPECT_TRUE(Layout().MLPrintPages.empty());
@@ -640,6 +649,27 @@ TEST_F(ModuleLayoutShadingsTest, TheIVPlotsYScaleFollowsItsArrowsUntilTheHourMov
   EXPECT_FALSE(plot.FromUpDown);
   Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Shadings3D));
   EXPECT_FALSE(Dlg->IVScaleYUpDown()->isVisible());
+}
+
+// On the IV page a press on the IV plot can only pan the tables plot, read through the tables plot's axes.
+TEST_F(ModuleLayoutShadingsTest, APressOnTheIVPlotPansTheZoomedTablesPlot) {
+  Dlg->OnClickZoomAv();
+  Dlg->OnClickZoomAv();
+  const TMLTablesPlot& tables = Dlg->TablesPlot();
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  ASSERT_TRUE(Dlg->PageShown(tMLPage::IVCurve));
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::IVCurve));
+  ASSERT_TRUE(Dlg->IVView()->isVisible());
+  // The top left corner of the zoomed tables window, off every table.
+  const QPoint at(tables.AxeX->ValPixS(tables.AxeX->ValLow + 0.01, false), tables.AxeY->ValPixS(tables.AxeY->ValUp - 0.01, false));
+  ASSERT_EQ(Layout().GetNoTableSel(Layout().NoOrientSel, tables.AxeX->ValSujP(at.x()), tables.AxeY->ValSujP(at.y())), 0);
+  const int32_t selected = Layout().NoMLTableSel;
+  const double low = tables.AxeX->ValLow;
+  QTest::mousePress(Dlg->IVView(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseMove(Dlg->IVView(), at + QPoint(-60, 0));
+  QTest::mouseRelease(Dlg->IVView(), Qt::LeftButton, Qt::NoModifier, at + QPoint(-60, 0));
+  EXPECT_GT(tables.AxeX->ValLow, low);
+  EXPECT_EQ(Layout().NoMLTableSel, selected);
 }
 
 // A stroke begun with Ctrl gathers every table it passes over with the left button, and lets them go with the
@@ -768,8 +798,10 @@ TEST_F(ModuleLayoutShadingsTest, LeavingAPageChecksOrReadiesTheLayout) {
   QTabWidget* pages = Dlg->PageControl();
   pages->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
   Layout().InvCircuits.NoStrElecSel = 3;
+  Layout().InvCircuits.NoModElecSel = 4;
   pages->setCurrentWidget(Dlg->Page(tMLPage::Shadings3D));
   EXPECT_EQ(Layout().InvCircuits.NoStrElecSel, 0);
+  EXPECT_EQ(Layout().InvCircuits.NoModElecSel, 0);
   EXPECT_GE(Layout().ModLayoutGlobState, mlDefShades);
   pages->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
   ASSERT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);

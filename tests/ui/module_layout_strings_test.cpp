@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -337,6 +338,17 @@ TEST_F(ModuleLayoutStringsTest, TheModuleUnderThePointerIsLabelledWithItsPlaceAn
   EXPECT_EQ(Dlg->ModuleLabel(), table + QLatin1Char('\n') + place(12) + QStringLiteral("\nNot attributed"));
   QTest::mouseMove(Dlg->TablesView(), QPoint(2, 2));
   EXPECT_TRUE(Dlg->ModuleLabel().isEmpty());
+  // A stroke labels none of the modules it passes over; a zoom takes the label away.
+  QTest::mouseMove(Dlg->TablesView(), At(12));
+  ASSERT_FALSE(Dlg->ModuleLabel().isEmpty());
+  QTest::mousePress(Dlg->TablesView(), Qt::RightButton, Qt::NoModifier, At(12));
+  QTest::mouseMove(Dlg->TablesView(), At(13));
+  EXPECT_TRUE(Dlg->ModuleLabel().isEmpty());
+  QTest::mouseRelease(Dlg->TablesView(), Qt::RightButton, Qt::NoModifier, At(13));
+  QTest::mouseMove(Dlg->TablesView(), At(6));
+  ASSERT_FALSE(Dlg->ModuleLabel().isEmpty());
+  Dlg->OnClickZoomArr();
+  EXPECT_TRUE(Dlg->ModuleLabel().isEmpty());
 }
 
 TEST_F(ModuleLayoutStringsTest, RefusedAttributionsAreToldAndChangeNothing) {
@@ -524,6 +536,12 @@ TEST_F(ModuleLayoutStringsTest, TheAttributionWindowDistributesAndClearsTheLayou
   w->ModulesModeButton(fmBackAndForth)->click();
   w->findChild<QRadioButton*>(QStringLiteral("ModFillVertRadioB"))->click();
   ASSERT_EQ(w->Settings().ModulesOrient, foVertical);
+  // Upwards there is no left-to-right mode: both buttons are out of reach, not only out of sight.
+  for (const tFillingMode m : {fmLefToRightAlign, fmLefToRightCont}) {
+    EXPECT_FALSE(w->ModulesModeButton(m)->isVisible()) << m;
+    EXPECT_FALSE(w->ModulesModeButton(m)->isEnabled()) << m;
+  }
+  EXPECT_NE(w->findChild<QToolButton*>(QStringLiteral("GeneralInfoHelpBtn")), nullptr);
   // A second request takes the first window's place.
   const QPoint at = w->pos();
   QTest::mouseClick(Dlg->AutoAttributionButton(), Qt::LeftButton);

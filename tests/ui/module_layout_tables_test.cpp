@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -121,6 +122,19 @@ TEST_F(ModuleLayoutTablesTest, TheSelectionPageActsOnTheChosenTableOnlyAndTheAll
   EXPECT_EQ(Dlg->Control<QLineEdit>(kMLSpacingXId)->text().toDouble(), 0.25);
   Click(Dlg->FillSupprButton(tMLFillScope::All));
   EXPECT_EQ(Layout().NModDefined(0), 0);
+}
+
+// A refill is an edit by itself: the layout is to be saved and its results go; a refill declined leaves both.
+TEST_F(ModuleLayoutTablesTest, SetModulesMarksTheLayoutEditedUnlessTheRefillIsDeclined) {
+  Layout().SetObjectSaved();
+  Layout().SetSimulationSuccessful();
+  Click(Dlg->FillSetButton(tMLFillScope::All));  // every module attributed: asked, and declined
+  EXPECT_FALSE(Layout().NeedsSaving());
+  EXPECT_TRUE(Layout().HasValidResults());
+  Dlg->Ask = [](const QString&, const QString&) { return true; };
+  Click(Dlg->FillSetButton(tMLFillScope::All));
+  EXPECT_TRUE(Layout().NeedsSaving());
+  EXPECT_FALSE(Layout().HasValidResults());
 }
 
 // The flag a table writes to its file says whether its modules are shown: the refresh sets it from the table's
@@ -318,6 +332,8 @@ TEST_F(ModuleLayoutTablesTest, TheNamesGroupChoosesTheNamesAndCancelGivesThemBac
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_TRUE(Dlg->NamesGroup()->isVisible());
   EXPECT_TRUE(names->isChecked());
+  EXPECT_EQ(Dlg->NamesGroup()->findChild<QCheckBox*>(QStringLiteral("NamesTransferTo3DCheckB"))->text(),
+            QStringLiteral("Transfers to the 3D scene"));
   ClickRadio(Dlg->findChild<QRadioButton*>(QStringLiteral("NamesFromPosShortRadioB")));
   EXPECT_EQ(Layout().ShowNames, 3);
   ClickRadio(Dlg->findChild<QRadioButton*>(QStringLiteral("NamesDontShowRadioB")));

@@ -1072,10 +1072,19 @@ TEST_F(UserNeedsFormTest, TheHouseholdAndTheFileOpenTheirDialogs) {
   EXPECT_EQ(file, 1);
 }
 
-// A drag on a page's plot from column aX (data units) to the value aY, as the mouse does it.
+// The point of the column at aX (data units): the top of its bar, where a drag takes it.
+QPoint UnfPointOf(TCurveSetPlot& aPlot, double aX) {
+  const std::vector<TContentPoint>& pts = aPlot.Content.Channels.front().Points;
+  const TContentPoint* best = &pts.front();
+  for (const TContentPoint& p : pts)
+    if (std::abs(p.X - aX) < std::abs(best->X - aX)) best = &p;
+  return {aPlot.AxeX->ValPixS(best->X, false), aPlot.AxeY->ValPixS(best->Y, false)};
+}
+
+// A drag on a page's plot from the point of column aX (data units) to the value aY, as the mouse does it.
 void UnfDrag(TOrientDrawView* aView, TCurveSetPlot& aPlot, double aX, double aY) {
   aView->Redraw();
-  const QPoint from(aPlot.AxeX->ValPixS(aX, false), aPlot.AxeY->ValPixS(aY / 2, false));
+  const QPoint from = UnfPointOf(aPlot, aX);
   const QPoint to(from.x(), aPlot.AxeY->ValPixS(aY, false));
   QTest::mousePress(aView, Qt::LeftButton, {}, from);
   QMouseEvent move(QEvent::MouseMove, QPointF(to), aView->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
@@ -1109,6 +1118,20 @@ TEST_F(UserNeedsFormTest, ColumnsAreDraggedOnThePlots) {
     emit Dlg->MonthUnitCombo()->activated(7);
     EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("8.33"));  // 100 / 1200
     QTRY_VERIFY(Dlg->MonthPlotView()->isVisible());
+    // A press in April's column but well below its point takes nothing.
+    {
+      Dlg->MonthPlotView()->Redraw();
+      const QPoint point = UnfPointOf(Dlg->MonthPlot(), 3.5);
+      const QPoint below(point.x(), (point.y() + Dlg->MonthPlot().AxeY->ValPixS(0, false)) / 2);
+      const std::vector<double> before = monthly.ValMens;
+      QTest::mousePress(Dlg->MonthPlotView(), Qt::LeftButton, {}, below);
+      QMouseEvent move(QEvent::MouseMove, QPointF(below - QPoint(0, 30)),
+                       Dlg->MonthPlotView()->mapToGlobal(QPointF(below - QPoint(0, 30))), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(Dlg->MonthPlotView(), &move);
+      QTest::mouseRelease(Dlg->MonthPlotView(), Qt::LeftButton, {}, below - QPoint(0, 30));
+      EXPECT_EQ(monthly.ValMens, before);
+    }
     // The plot is the needs' profile as an image: its page and the needs' title over it.
     ASSERT_TRUE(Dlg->MonthPlot().PageLayout.has_value());
     EXPECT_DOUBLE_EQ(Dlg->MonthPlot().PageLayout->MargeX, 10);
@@ -1182,7 +1205,7 @@ TEST_F(UserNeedsFormTest, ADraggedValueIsLabelledBesideThePointer) {
     Dlg->Pages()->setCurrentWidget(page);
     QTRY_VERIFY(view->isVisible());
     view->Redraw();
-    const QPoint from(plot.AxeX->ValPixS(c.X, false), plot.AxeY->ValPixS(c.Y / 2, false));
+    const QPoint from = UnfPointOf(plot, c.X);
     const QPoint to(from.x(), plot.AxeY->ValPixS(c.Y, false));
     QTest::mousePress(view, Qt::LeftButton, {}, from);
     QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
@@ -1334,8 +1357,15 @@ TEST_F(UserNeedsFormTest, TheGraphsScaleButtonsAndDayScrollBar) {
   EXPECT_EQ(Dlg->GraphDaysEdit()->text(), QStringLiteral("30"));
   Click(Dlg->GraphStepButton(1));
   EXPECT_EQ(Dlg->GraphDaysEdit()->text(), QStringLiteral("1"));
+  // The days' arrows step the count shown, at once.
+  auto* more = Dlg->findChild<QToolButton*>(QStringLiteral("NDaysPlotUpDownUp"));
+  ASSERT_NE(more, nullptr);
+  Click(more);
+  EXPECT_EQ(Dlg->GraphDaysEdit()->text(), QStringLiteral("2"));
+  EXPECT_EQ(Dlg->findChild<QGroupBox*>(QStringLiteral("ParameterGroupB"))->title(), QStringLiteral("Parameters"));
   Click(Dlg->GraphStepButton(3));
   EXPECT_FALSE(scroll->isVisible());
+  EXPECT_FALSE(more->isVisible());
 }
 
 TEST_F(UserNeedsFormTest, TheDashboardOpensTheVariantsNeeds) {

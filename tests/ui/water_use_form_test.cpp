@@ -930,7 +930,7 @@ TEST_F(WaterUseUnitsTest, TheHeadsTheCircuitAddsAtTheFlowThatPumpsTheLargestDayI
     EXPECT_EQ(Dlg->FeedingHead()->text(), QStringLiteral("5 ") + QString::fromStdString(TUnits::UName(uim)));
     // What the head stands for names its group and the monthly page's button, the unit standing beside the value.
     EXPECT_EQ(Dlg->HeadModulButton(1)->parentWidget()->property("title").toString(), UiText(k.TitleKey, toCapital));
-    EXPECT_EQ(Dlg->MonthlyButton(true)->text(), UiText("MonthlyLevels", toCapital));
+    EXPECT_EQ(Dlg->MonthlyButton(true)->text(), UiText("MonthlyLevels"));
     EXPECT_EQ(Dlg->DrawdownHead()->isVisible(), k.Drawdown);
     if (k.Drawdown) {
       EXPECT_TRUE(Dlg->DrawdownHead()->text().startsWith(QStringLiteral("5.0"))) << Dlg->DrawdownHead()->text().toStdString();

@@ -82,6 +82,9 @@ class THouseAppliances {
 };
 
 // Its modification word holds the warning and fatal-error state of the last check of one of its day profiles.
+// The bit of the household uses' modification word that says they are not yet defined.
+inline constexpr int kHouseUsesNotDefinedBit = 8;
+
 class THouseHoldUses : public TModifObjPV {
  public:
   THouseHoldUses();

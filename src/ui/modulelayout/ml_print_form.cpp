@@ -37,6 +37,7 @@
 #include "ui/report/report_preview_form.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/number_format.h"
 
 namespace tarvik::ui {
@@ -115,8 +116,8 @@ void TModuleLayoutPrintForm::BuildWindow() {
   fAddPage->setObjectName(QStringLiteral("AddPageAction"));
   fRemovePage = fPagesBar->addAction(QStringLiteral("-"));
   fRemovePage->setObjectName(QStringLiteral("RemovePageAction"));
-  connect(fAddPage, &QAction::triggered, this, [this] { AddPage(); });
-  connect(fRemovePage, &QAction::triggered, this, [this] { RemovePage(); });
+  connect(fAddPage, &QAction::triggered, this, [this] { AddPageActionExecute(); });
+  connect(fRemovePage, &QAction::triggered, this, [this] { RemovePageActionExecute(); });
   pageLine->addWidget(fPagesBar);
   oBox->addLayout(pageLine);
 
@@ -196,8 +197,8 @@ void TModuleLayoutPrintForm::BuildWindow() {
   fZoomIn->setObjectName(QStringLiteral("ZoomInAction"));
   fZoomOut = fPlotBar->addAction(QStringLiteral("-"));
   fZoomOut->setObjectName(QStringLiteral("ZoomOutAction"));
-  connect(fZoomIn, &QAction::triggered, this, [this] { ZoomIn(); });
-  connect(fZoomOut, &QAction::triggered, this, [this] { ZoomOut(); });
+  connect(fZoomIn, &QAction::triggered, this, [this] { OnClickZoomIn(); });
+  connect(fZoomOut, &QAction::triggered, this, [this] { OnClickZoomOut(); });
   iBox->addWidget(fPlotBar);
   fView = new TOrientDrawView(image, *fPlot);
   fView->setObjectName(QStringLiteral("MLTablesImage"));
@@ -213,8 +214,10 @@ void TModuleLayoutPrintForm::SetTextLanguage() {
   fByOrient->setText(UiText(fLayout.NOrientEff() < 2 ? "PrintAll" : "PrintAllInOrientation"));
   fZoomIn->setToolTip(UiText("ZoomIn"));
   fZoomOut->setToolTip(UiText("ZoomOut"));
-  fAddPage->setToolTip(UiText("AddPage"));
-  fRemovePage->setToolTip(UiText("RemovePage"));
+  fAddPage->setText(UiText("AddPage"));
+  fRemovePage->setText(UiText("RemovePage"));
+  fAddPage->setToolTip(fAddPage->text());
+  fRemovePage->setToolTip(fRemovePage->text());
 }
 
 TMLPrintPage* TModuleLayoutPrintForm::Page() const { return fLayout.ActualMLPrintPage; }
@@ -419,14 +422,14 @@ void TModuleLayoutPrintForm::OnChangePage() {
   StoreVariables();
 }
 
-void TModuleLayoutPrintForm::AddPage() {
+void TModuleLayoutPrintForm::AddPageActionExecute() {
   (void)MLAddPrintPage(fLayout);
   FillPageCombo();
   fPages->setCurrentIndex(fPages->count() - 1);
   OnChangePage();
 }
 
-void TModuleLayoutPrintForm::RemovePage() {
+void TModuleLayoutPrintForm::RemovePageActionExecute() {
   const int k = fPages->currentIndex();
   if (k >= 0) (void)MLRemovePrintPage(fLayout, static_cast<size_t>(k));
   if (fLayout.ActualMLPrintPage == nullptr && !fLayout.MLPrintPages.empty())
@@ -449,12 +452,12 @@ void TModuleLayoutPrintForm::Zoom(double aNewZoom) {
   StoreVariables();
 }
 
-void TModuleLayoutPrintForm::ZoomIn() {
+void TModuleLayoutPrintForm::OnClickZoomIn() {
   if (fPlot->AxeX == nullptr) return;
   Zoom(MLPrintZoomedIn(fPlot->Zoom, fPlot->AxeX->ValUp - fPlot->AxeX->ValLow));
 }
 
-void TModuleLayoutPrintForm::ZoomOut() { Zoom(MLPrintZoomedOut(fPlot->Zoom)); }
+void TModuleLayoutPrintForm::OnClickZoomOut() { Zoom(MLPrintZoomedOut(fPlot->Zoom)); }
 
 bool TModuleLayoutPrintForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aWatched != fView) return TFormAnc::eventFilter(aWatched, aEvent);
@@ -473,8 +476,9 @@ bool TModuleLayoutPrintForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
       if (!fMouseDown) return true;
       auto* e = static_cast<QMouseEvent*>(aEvent);
       if ((e->buttons() & (Qt::LeftButton | Qt::RightButton)) == 0) {
-        // The button went up outside the view: the drag ends there.
+        // The button went up outside the view: the drag ends there, as at a release.
         fMouseDown = false;
+        fPlot->MouseTool = tMouseTool::mtNone;
         StoreVariables();
         return true;
       }
@@ -511,7 +515,7 @@ void TModuleLayoutPrintForm::OnClickPrint() {
   try {
     (void)preview.Execute(this, print, &fVariant);
   } catch (const std::exception& e) {
-    WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), "TModuleLayoutPrintForm", "OnClickPrint", ltErr);
+    ReportError(std::string("PrintPreviewForm: ") + e.what(), "TModuleLayoutPrintForm", "OnClickPrint");
     throw;
   }
   // The printing went through every page: the dialog's page is drawn again.

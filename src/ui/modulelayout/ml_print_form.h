@@ -73,10 +73,10 @@ class TModuleLayoutPrintForm : public TFormAnc {
 
   void OnChangeOrient();
   void OnChangePage();
-  void AddPage();
-  void RemovePage();
-  void ZoomIn();
-  void ZoomOut();
+  void AddPageActionExecute();
+  void RemovePageActionExecute();
+  void OnClickZoomIn();
+  void OnClickZoomOut();
   // The layout's pages previewed as a report; a failed preview is logged and passed on.
   void OnClickPrint();
 

@@ -93,7 +93,7 @@ std::vector<TMLPrintRow> MLPrintInputRows(const TModuleLayout& aLayout, int32_t 
     if (sa != nullptr && c.NoSubArrayPar != lastSubArray) {
       lastSubArray = c.NoSubArrayPar;
       std::string header = nSubArrays <= 1 ? T("Array1", toCapital) + " " + MlprOfXX(sa->NStringCh) + " " +
-                                                 T("Strings") + ", "
+                                                 T("Strings") + " "
                                            : sa->Comment + ",  ";
       header += sa->NInverter == 1 ? T("Inverter") : std::to_string(sa->NInverter) + " " + T("Inverters");
       if (sa->Inverter && sa->Inverter->Commercial) header += " " + sa->Inverter->Commercial->Model;

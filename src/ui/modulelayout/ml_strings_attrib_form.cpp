@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -113,7 +114,7 @@ void TMLStringsAttribForm::BuildWindow() {
     fDistribute[i] = new QPushButton(this);
     fDistribute[i]->setObjectName(QLatin1String(distNames[i]));
     side->addWidget(fDistribute[i]);
-    connect(fDistribute[i], &QPushButton::clicked, this, [this, m = distModes[i]] { OnDistribute(m); });
+    connect(fDistribute[i], &QPushButton::clicked, this, [this, m = distModes[i]] { OnClickDistributeBtn(m); });
   }
   side->addSpacing(12);
   const char* clearNames[] = {"ClearSelInvBtn", "ClearSelTablesBtn", "ClearOrientBtn", "ClearAllBtn"};
@@ -122,7 +123,7 @@ void TMLStringsAttribForm::BuildWindow() {
     fClear[i] = new QPushButton(this);
     fClear[i]->setObjectName(QLatin1String(clearNames[i]));
     side->addWidget(fClear[i]);
-    connect(fClear[i], &QPushButton::clicked, this, [this, m = clearModes[i]] { OnClear(m); });
+    connect(fClear[i], &QPushButton::clicked, this, [this, m = clearModes[i]] { OnClickClearBtn(m); });
   }
   auto* infoPanel = new QWidget(this);
   infoPanel->setObjectName(QStringLiteral("InfoPanel"));
@@ -134,6 +135,11 @@ void TMLStringsAttribForm::BuildWindow() {
   fInfo->setStyleSheet(QStringLiteral("color: #0000a0;"));
   infoBox->addWidget(fInfo);
   side->addWidget(infoPanel);
+  auto* help = new QToolButton(this);
+  help->setObjectName(QStringLiteral("GeneralInfoHelpBtn"));
+  help->setText(QStringLiteral("?"));
+  connect(help, &QToolButton::clicked, this, [this] { OnClickHelpAttrib(); });
+  side->addWidget(help, 0, Qt::AlignRight);
   side->addStretch(1);
   AddButtonRow(side, brClose);
 }
@@ -244,7 +250,8 @@ void TMLStringsAttribForm::StoreVariables() {
   fModOrient[1]->setEnabled(offer.VerticalModules);
   fModMode[0]->setVisible(offer.LeftToRightModes);
   fModMode[1]->setVisible(offer.LeftToRightModes);
-  fModMode[0]->setEnabled(offer.AlignedMode);
+  fModMode[0]->setEnabled(offer.AlignedMode && offer.LeftToRightModes);
+  fModMode[1]->setEnabled(offer.LeftToRightModes);
   fModMode[2]->setEnabled(offer.BackAndForthModules);
   fTabRows[5]->setEnabled(offer.RowPerMPPT);
   for (size_t i = 1; i < fModRows.size(); ++i) fModRows[i]->setEnabled(offer.ModuleRowsChoice);
@@ -273,7 +280,7 @@ void TMLStringsAttribForm::StoreVariables() {
   TransferController().StoreVariables();
 }
 
-void TMLStringsAttribForm::OnDistribute(tSelectMode aMode) {
+void TMLStringsAttribForm::OnClickDistributeBtn(tSelectMode aMode) {
   // The walk goes over the tables by their lines and columns: numbered as they stand now.
   (void)fLayout.SetNoLigNoCol();
   (void)fSettings.FillInverters(aMode);
@@ -281,7 +288,7 @@ void TMLStringsAttribForm::OnDistribute(tSelectMode aMode) {
   if (OnChanged) OnChanged();
 }
 
-void TMLStringsAttribForm::OnClear(tSelectMode aMode) {
+void TMLStringsAttribForm::OnClickClearBtn(tSelectMode aMode) {
   if (!fSettings.ClearAttributions(aMode) && aMode == smInverterSel) {
     const QString text = UiText("SelectInvToBeCleared");
     UiMessages().Tell(this, text, UiText("Info", toCapital));

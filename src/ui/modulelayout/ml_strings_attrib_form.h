@@ -54,8 +54,10 @@ class TMLStringsAttribForm : public TFormAnc {
  private:
   void BuildWindow();
   void BindFields();
-  void OnDistribute(tSelectMode aMode);
-  void OnClear(tSelectMode aMode);
+  void OnClickDistributeBtn(tSelectMode aMode);
+  void OnClickClearBtn(tSelectMode aMode);
+  // The window's help button: the attribution has no help page of its own yet.
+  void OnClickHelpAttrib() {}
 
   TModuleLayout& fLayout;
   TStringsAttrib& fSettings;

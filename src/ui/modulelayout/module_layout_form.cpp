@@ -58,6 +58,7 @@
 #include "project/modulelayout/ml_display.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "project/modulelayout/ml_print_page.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
@@ -296,16 +297,17 @@ void TModuleLayoutForm::BuildWindow() {
 QGroupBox* TModuleLayoutForm::BuildGeneralBox() {
   auto* general = new QGroupBox(this);
   general->setObjectName(QStringLiteral("GeneralArrayGroupB"));
+  SetCaption(general, {"GeneralPVSystem", toCapital});
   auto* gForm = new QFormLayout(general);
   const auto value = [this, general, gForm](const char* aKey, const char* aName, tTextOptions aOptions = 0) {
     return AddRow(gForm, TTextKey(aKey, aOptions), new QLabel(general), {}, QLatin1String(aName));
   };
-  fPVModule = value("PVModule", "PVModuleVLabel");
-  fModSize = value("UiModuleSize", "PVModSizeVLabel");
-  fNModSerie = value("UiModulesInSeries", "NModSerieVLabel");
-  fNModParall = value("UiNumberOfStrings", "NModParallVLabel");
-  fNModTot = value("UiTotalModules", "NModTotVLabel");
-  fTotalPower = value("UiNominalPower", "TotalPowerVLabel");
+  fPVModule = value("PVModule", "PVModuleVLabel", toCapital);
+  fModSize = value("WxH", "PVModSizeVLabel");
+  fNModSerie = value("NbModulesInSeries", "NModSerieVLabel", toCapital);
+  fNModParall = value("TotalNbOfStrings", "NModParallVLabel", toCapital);
+  fNModTot = value("TotalNbOfModules", "NModTotVLabel", toCapital);
+  fTotalPower = value("TotalPower", "TotalPowerVLabel", toCapital);
   fTotalArea = value("TotalArea", "TotalAreaVLabel", toCapital);
   fTileModule = new QLabel(general);
   fTileModule->setObjectName(QStringLiteral("TileModuleLabel"));
@@ -314,7 +316,7 @@ QGroupBox* TModuleLayoutForm::BuildGeneralBox() {
   fToBePositioned = new QLabel(general);
   fToBePositioned->setObjectName(QStringLiteral("ToBePositionedLabel"));
   gForm->addRow(fToBePositioned);
-  fNModAssigned = value("UiModulesAttributed", "NModTotAssignedVLabel");
+  fNModAssigned = value("ModulesAssignedToStrings", "NModTotAssignedVLabel");
   fToBeAssigned = new QLabel(general);
   fToBeAssigned->setObjectName(QStringLiteral("ToBeAssignedLabel"));
   gForm->addRow(fToBeAssigned);
@@ -342,10 +344,10 @@ void TModuleLayoutForm::BuildMechanicalPage() {
   };
   fTableName = tableValue("Name", "TableNameVLabel", toCapital);
   fTablePosition = tableValue("PositionInML", "PositionVLabel");
-  fTableSizes = tableValue("UiTableSize", "TableSizesVLabel");
+  fTableSizes = tableValue("TableSize", "TableSizesVLabel");
   fTableArea = tableValue("Area", "TableAreaVLabel", toCapital);
-  fModuleSizes = tableValue("ModuleSize", "ModuleSizesVLabel");
-  fNModTable = tableValue("UiModulesOnTable", "NModTableVLabel");
+  fModuleSizes = tableValue("ModuleSize", "ModuleSizesVLabel", toCapital);
+  fNModTable = tableValue("TotalOnThisTable", "NModTableVLabel");
   mech->addWidget(tableInfo);
   auto* arrangement = new QGroupBox(fPageWidgets[0]);
   arrangement->setObjectName(QStringLiteral("StringArrtGroupB"));
@@ -367,12 +369,12 @@ void TModuleLayoutForm::BuildMechanicalPage() {
   fMatchSel->setObjectName(QStringLiteral("Match3DSelectionBtn"));
   SetCaption(fMatchSel, "MatchSelection");
   mBox->addWidget(fMatchSel);
-  connect(fMatchSel, &QPushButton::clicked, this, [this] { OnMatchSelection(); });
+  connect(fMatchSel, &QPushButton::clicked, this, [this] { OnClickMatchTablesToModulesSel(); });
   fMatchAll = new QPushButton(match);
   fMatchAll->setObjectName(QStringLiteral("Match3DAllAreaBtn"));
-  SetCaption(fMatchAll, "UiMatchTablesToModules");
+  SetCaption(fMatchAll, "MatchAllTables");
   mBox->addWidget(fMatchAll);
-  connect(fMatchAll, &QPushButton::clicked, this, [this] { OnMatchAll(); });
+  connect(fMatchAll, &QPushButton::clicked, this, [this] { OnClickMatchTablesToModulesAll(); });
   mech->addWidget(match);
   mech->addStretch(1);
   mech->addWidget(ComponentHelpButton(fPageWidgets[0], *this, kMLMechanicalHelpTopic, "MechanicalHelpBtn"), 0,
@@ -391,11 +393,11 @@ void TModuleLayoutForm::BuildElectricalPage() {
   elec->addWidget(modProps);
   fShowStringNumbers = new QCheckBox(fPageWidgets[1]);
   fShowStringNumbers->setObjectName(QStringLiteral("ShowStringNumbersCheckB"));
-  SetCaption(fShowStringNumbers, "UiShowStringNumbers");
+  SetCaption(fShowStringNumbers, "ShowStringNumbers");
   elec->addWidget(fShowStringNumbers);
   fAutoAttr = new QPushButton(fPageWidgets[1]);
   fAutoAttr->setObjectName(QStringLiteral("AutoStringAttrBtn"));
-  SetCaption(fAutoAttr, "UiAutoAttribution");
+  SetCaption(fAutoAttr, "AutoAttribution");
   {
     auto* row = new QHBoxLayout;
     row->addWidget(fAutoAttr);
@@ -404,7 +406,7 @@ void TModuleLayoutForm::BuildElectricalPage() {
     row->addWidget(ComponentHelpButton(fPageWidgets[1], *this, kMLElectricalHelpTopic, "ElectricalHelpBtn"));
     elec->addLayout(row);
   }
-  connect(fAutoAttr, &QPushButton::clicked, this, [this] { OnAutoAttribution(); });
+  connect(fAutoAttr, &QPushButton::clicked, this, [this] { OnClickAutoAttribution(); });
   // What the tree below is for: a string chosen there is the one the clicks on the plot attribute to.
   auto* attr = new QLabel(fPageWidgets[1]);
   attr->setObjectName(QStringLiteral("StringAttrLabel"));
@@ -440,9 +442,9 @@ void TModuleLayoutForm::BuildElectricalPage() {
   fStringsTreeHeaderLabel = new QLabel(fStringsTreeHeader);
   headerLine->addWidget(fStringsTreeHeaderLabel, 1);
   fStringsTreeHeader->hide();
-  connect(fStringsTree->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateStringsTreeHeader(); });
-  connect(fStringsTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* aItem, int) { OnStringsTreeClick(aItem); });
-  connect(fStringsTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { OnStringsTreeDoubleClick(); });
+  connect(fStringsTree->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { StringsTreeAfterPaint(); });
+  connect(fStringsTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* aItem, int) { StringsTreeNodeClick(aItem); });
+  connect(fStringsTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { StringsTreeDblClick(); });
 }
 
 QToolBar* TModuleLayoutForm::BuildTablesToolBar() {
@@ -463,10 +465,10 @@ QToolBar* TModuleLayoutForm::BuildTablesToolBar() {
   fDeselectAll = fToolBar->addAction(QString());
   fDeselectAll->setObjectName(QStringLiteral("DeselectAllAction"));
   SetCaption(fDeselectAll, "DeselectAll");
-  connect(fDeselectAll, &QAction::triggered, this, [this] { OnClickDeselectAll(); });
-  connect(fZoomIn, &QAction::triggered, this, [this] { ZoomIn(); });
-  connect(fZoomOut, &QAction::triggered, this, [this] { ZoomOut(); });
-  connect(fSaveImage, &QAction::triggered, this, [this] { OnSaveImage(); });
+  connect(fDeselectAll, &QAction::triggered, this, [this] { DeselectAllActionExecute(); });
+  connect(fZoomIn, &QAction::triggered, this, [this] { OnClickZoomAv(); });
+  connect(fZoomOut, &QAction::triggered, this, [this] { OnClickZoomArr(); });
+  connect(fSaveImage, &QAction::triggered, this, [this] { OnClickSavePictureBtn(); });
   return fToolBar;
 }
 
@@ -488,8 +490,8 @@ void TModuleLayoutForm::BuildDrawings(QVBoxLayout* aRight) {
     grid->addWidget(fTablesView, 0, 0);
     grid->addWidget(fTablesVScroll, 0, 1);
     grid->addWidget(fTablesHScroll, 1, 0);
-    connect(fTablesHScroll, &QScrollBar::valueChanged, this, [this] { OnChangeTablesScrollBar(false); });
-    connect(fTablesVScroll, &QScrollBar::valueChanged, this, [this] { OnChangeTablesScrollBar(true); });
+    connect(fTablesHScroll, &QScrollBar::valueChanged, this, [this] { OnChangeMLTablesPlotScrollB(false); });
+    connect(fTablesVScroll, &QScrollBar::valueChanged, this, [this] { OnChangeMLTablesPlotScrollB(true); });
     aRight->addLayout(grid, 1);
   }
   // The IV curves of one inverter input take the drawing's place on the IV page.
@@ -499,6 +501,7 @@ void TModuleLayoutForm::BuildDrawings(QVBoxLayout* aRight) {
   fIVView->setObjectName(QStringLiteral("InvCircuitImage"));
   fIVView->setMinimumSize(420, 320);
   fIVView->hide();
+  fIVView->installEventFilter(this);
   aRight->addWidget(fIVView, 1);
 }
 
@@ -571,7 +574,7 @@ void TModuleLayoutForm::OnPageEntered() {
 void TModuleLayoutForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   // The pages come and go with the layout's state: their titles are kept for the tabs shown.
-  fPageTitles = {UiText("UiMechanical"), UiText("UiElectricalPage"), UiText("UiShadings3D"), UiText("UiIVCurve")};
+  fPageTitles = {UiText("Mechanical", toCapital), UiText("Electrical", toCapital), UiText("Shadings3D"), UiText("IVCurve")};
   for (size_t i = 0; i < fPageWidgets.size(); ++i) {
     const int at = fPages->indexOf(fPageWidgets[i]);
     if (at >= 0) fPages->setTabText(at, fPageTitles[i]);
@@ -584,6 +587,7 @@ void TModuleLayoutForm::SetTextLanguage() {
   fDeselectAll->setToolTip(UiText("DeselectAll"));
   fPrint->setToolTip(fPrint->text());
   SetNamesTexts();
+  SetComposedCaptions();
   fStringsTreeTitle->setText(UiText("UiInverterInputsStrings") + QStringLiteral(" (") + UiText("UiModulesAttributed") +
                              QLatin1Char(')'));
 }
@@ -913,7 +917,7 @@ void TModuleLayoutForm::StoreVarElectrical() {
   fSubModLayout->setText(t.Literal ? QString::fromStdString(t.Text) : UiText(t.Text));
 }
 
-void TModuleLayoutForm::OnClickDeselectAll() {
+void TModuleLayoutForm::DeselectAllActionExecute() {
   fLayout.ResetSelected();
   fPlot->PaintFrom = "Deselect All";
   fTablesView->Redraw();
@@ -1004,6 +1008,10 @@ TMLAxisWindow TModuleLayoutForm::AxisY() const {
   return a != nullptr ? TMLAxisWindow{a->ValMin, a->ValMax, a->ValLow, a->ValUp} : TMLAxisWindow{};
 }
 
+// The window keeps its centre and is slid back inside the drawing, rather than keeping its lower end: a zoom out
+// near the drawing's right or top edge would otherwise show beyond it, and a zoom in would take out of sight what
+// the user was looking at. The scroll bars follow through SyncTablesScrollBars (the window of an axis from the
+// zoom, a bar from its window, a window from its bar: MLAxisAtZoom, MLScrollBarOfAxis, MLAxisOfScrollBar).
 void TModuleLayoutForm::ApplyZoom(double aZoom) {
   const TMLAxisWindow x = MLAxisAtZoom(AxisX(), aZoom);
   const TMLAxisWindow y = MLAxisAtZoom(AxisY(), aZoom);
@@ -1033,7 +1041,7 @@ void TModuleLayoutForm::SyncTablesScrollBars() {
   }
 }
 
-void TModuleLayoutForm::OnChangeTablesScrollBar(bool aVertical) {
+void TModuleLayoutForm::OnChangeMLTablesPlotScrollB(bool aVertical) {
   QScrollBar* bar = aVertical ? fTablesVScroll : fTablesHScroll;
   TPlotAxe* axe = aVertical ? fPlot->AxeY : fPlot->AxeX;
   if (axe == nullptr) return;
@@ -1044,14 +1052,26 @@ void TModuleLayoutForm::OnChangeTablesScrollBar(bool aVertical) {
   fTablesView->Redraw();
 }
 
-void TModuleLayoutForm::ZoomIn() {
+void TModuleLayoutForm::HideModuleLabel() {
+  fModuleLabel.clear();
+  QToolTip::hideText();
+}
+
+void TModuleLayoutForm::OnClickZoomAv() {
+  HideModuleLabel();
   if (!fZoomIn->isEnabled()) return;
   const double z = MLZoomedIn(fZoom, AxisX());
   fPlot->PaintFrom = "OnClickZoomAv";
-  if (z != fZoom) ApplyZoom(z);
+  if (z == fZoom) return;
+  const double before = fZoom;
+  ApplyZoom(z);
+  // The zoom is what the two axes show at most, never more than before.
+  const TMLAxisWindow x = AxisX(), y = AxisY();
+  if (x.Max > 0 && y.Max > 0) fZoom = std::min({before, x.Width() / x.Max, y.Width() / y.Max});
 }
 
-void TModuleLayoutForm::ZoomOut() {
+void TModuleLayoutForm::OnClickZoomArr() {
+  HideModuleLabel();
   const double z = MLZoomedOut(fZoom);
   if (z == fZoom || !fZoomOut->isEnabled()) {
     fZoom = z;  // with the whole drawing shown the zoom is only raised
@@ -1068,10 +1088,10 @@ void TModuleLayoutForm::wheelEvent(QWheelEvent* aEvent) {
     return;
   }
   if (aEvent->angleDelta().y() > 0 && fZoomIn->isEnabled()) {
-    ZoomIn();
+    OnClickZoomAv();
     aEvent->accept();
   } else if (aEvent->angleDelta().y() < 0 && fZoomOut->isEnabled()) {
-    ZoomOut();
+    OnClickZoomArr();
     aEvent->accept();
   } else {
     TFormAnc::wheelEvent(aEvent);
@@ -1081,30 +1101,32 @@ void TModuleLayoutForm::wheelEvent(QWheelEvent* aEvent) {
 bool TModuleLayoutForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (fStringsTree != nullptr && aWatched == fStringsTree->viewport() && aEvent->type() == QEvent::Resize) {
     fStringsTree->doItemsLayout();
-    UpdateStringsTreeHeader();
+    StringsTreeAfterPaint();
   }
-  if (aWatched == fTablesView) {
+  // The IV plot takes the same handlers: they read the pointer through the tables plot's axes, and on the IV
+  // page no page rule applies, so that a press there can only pan the tables plot.
+  if (aWatched == fTablesView || aWatched == fIVView) {
     switch (aEvent->type()) {
       case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(aEvent);
         const tMLButton b = e->button() == Qt::RightButton ? tMLButton::Right
                             : e->button() == Qt::MiddleButton ? tMLButton::Middle
                                                               : tMLButton::Left;
-        OnPlotPress(e->position().toPoint(), b, (e->modifiers() & Qt::ControlModifier) != 0);
+        OnMouseDown(e->position().toPoint(), b, (e->modifiers() & Qt::ControlModifier) != 0);
         return true;
       }
       case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(aEvent);
         // Only the left and the right button keep a stroke going: without them the move ends it as a release.
         if (fMouseDown && (e->buttons() & (Qt::LeftButton | Qt::RightButton)) == 0)
-          OnPlotRelease(e->position().toPoint());
+          OnMouseUp(e->position().toPoint());
         else if (fMouseDown)
-          OnPlotMove(e->position().toPoint());
+          OnMouseMove(e->position().toPoint());
         ShowModuleLabel(e->position().toPoint());
         return true;
       }
       case QEvent::MouseButtonRelease:
-        if (fMouseDown) OnPlotRelease(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
+        if (fMouseDown) OnMouseUp(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
         return true;
       default: break;
     }
@@ -1112,13 +1134,16 @@ bool TModuleLayoutForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   return TFormAnc::eventFilter(aWatched, aEvent);
 }
 
-void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
+void TModuleLayoutForm::OnMouseDown(QPoint aAt, tMLButton aButton, bool aCtrl) {
   fTool = tMouseTool::mtNone;
   if (fPlot->AxeX == nullptr || fPlot->AxeY == nullptr || fPlot->NPaint < 1) return;
   // A focused edit is read back first, as when the user leaves it.
   if (TransferController().RestoreVariables() != 0) return;
   const double x = fPlot->AxeX->ValSujP(aAt.x()), y = fPlot->AxeY->ValSujP(aAt.y());
   fMouseDown = true;
+  // The opposite faces of a dome are not inverted here and put back after: the plot inverted their module lists
+  // when it drew them and leaves them so (inverting again changes nothing), so that every hit test of the press,
+  // the strokes and the swap already sees the modules in the order drawn.
   TMLHit hit;
   hit.Table = fLayout.GetNoTableSel(fLayout.NoOrientSel, x, y);
   TMLTable* table = fLayout.MLTable(hit.Table);
@@ -1251,7 +1276,7 @@ void TModuleLayoutForm::TellExcessModules() {
              QString::fromStdString(r.EMessage) + QStringLiteral("\n\n") + QString::fromStdString(r.EAdvice));
 }
 
-void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
+void TModuleLayoutForm::OnMouseMove(QPoint aAt) {
   if (fTool == tMouseTool::mtTableSel || fTool == tMouseTool::mtTabledeSel) {
     // A stroke begun with Ctrl gathers (left button) or lets go of (right button) every table it passes over.
     int32_t table = 0, module = 0;
@@ -1268,6 +1293,10 @@ void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
     // A stroke: every module passed over takes the chosen string, or loses its own.
     int32_t table = 0, module = 0;
     ModuleUnder(aAt, table, module);
+    // The modules passed over are not labelled: the one under the pointer counts as labelled already.
+    HideModuleLabel();
+    fLabelTable = table;
+    fLabelModule = module;
     if (table >= 1)
       WriteLogMsg("lNoTableSel = " + std::to_string(table) + ", lNoModuleSel = " + std::to_string(module) +
                       ", Tool = " + std::to_string(static_cast<int>(fTool)),
@@ -1279,6 +1308,7 @@ void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
     return;
   }
   if (fTool != tMouseTool::mtSceneDragging || fPlot->AxeX == nullptr || fPlot->AxeY == nullptr) return;
+  HideModuleLabel();
   // The window follows the pointer: a pixel difference is the same length wherever the window lies.
   for (int axis = 0; axis < 2; ++axis) {
     TPlotAxe& a = axis == 0 ? *fPlot->AxeX : *fPlot->AxeY;
@@ -1294,7 +1324,7 @@ void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
   SyncTablesScrollBars();
 }
 
-void TModuleLayoutForm::OnPlotRelease(QPoint aAt) {
+void TModuleLayoutForm::OnMouseUp(QPoint aAt) {
   fMouseDown = false;
   if (fTool == tMouseTool::mtMoveAttrib && fModuleBegAttr != nullptr) {
     int32_t table = 0, module = 0;
@@ -1307,6 +1337,7 @@ void TModuleLayoutForm::OnPlotRelease(QPoint aAt) {
   }
   fModuleBegAttr = nullptr;
   fTool = tMouseTool::mtNone;
+  fPlot->NoPointDrag = 0;
   // Whatever the stroke did, the drawing (modules included again), the strings tree and the 3D view show it.
   fPlot->PaintModules = true;
   StoreVariables();
@@ -1333,8 +1364,8 @@ void TModuleLayoutForm::TellUser(const QString& aCaption, const QString& aText) 
   UiMessages().Tell(isVisible() ? this : parentWidget(), aText, aCaption, mtWarning);
 }
 
-bool TModuleLayoutForm::SetStringValues(int32_t aNoTable, int32_t aNoModule) {
-  const TMLAttribResult r = MLAttributeModule(fLayout, aNoTable, aNoModule, 0);
+bool TModuleLayoutForm::SetStringValues(int32_t aNoTable, int32_t aNoModule, int32_t aNoStringGlob) {
+  const TMLAttribResult r = MLAttributeModule(fLayout, aNoTable, aNoModule, aNoStringGlob);
   const QString caption = UiText("Warning");
   switch (r.Outcome) {
     case tMLAttribOutcome::Attributed: return true;
@@ -1371,7 +1402,7 @@ void TModuleLayoutForm::OnClickDragModuleAttrib() {
   StoreVariables();
 }
 
-void TModuleLayoutForm::OnAutoAttribution() {
+void TModuleLayoutForm::OnClickAutoAttribution() {
   // The options start from those the user chose at the last attribution and go back into the preferences when
   // the editor closes.
   if (!fLayout.StringsAttrib) fLayout.StringsAttrib = std::make_unique<TStringsAttrib>(fLayout, InitVar.get());
@@ -1400,7 +1431,7 @@ bool TModuleLayoutForm::SavePicture(const QString& aFile) {
   return picture.save(aFile, format);
 }
 
-void TModuleLayoutForm::OnSaveImage() {
+void TModuleLayoutForm::OnClickSavePictureBtn() {
   if (TransferController().RestoreVariables() != 0) return;
   // The name gets its extension here, after the dialog: an existing file is asked about under that name, and a
   // No opens the dialog again.
@@ -1427,7 +1458,7 @@ void TModuleLayoutForm::OnSaveImage() {
   StoreVariables();
 }
 
-void TModuleLayoutForm::OnSetModules(tMLFillScope aScope) {
+void TModuleLayoutForm::OnClickSetModules(tMLFillScope aScope) {
   fFitPlot = true;
   if (TransferController().RestoreVariables() != 0) return;
   // Refilling tables whose strings are defined may move modules out of their strings: the user says so first.
@@ -1468,6 +1499,9 @@ void TModuleLayoutForm::OnSetModules(tMLFillScope aScope) {
       t->ShowModules = true;
     }
     fLayout.ModOrientDlg = pageOrient;
+    // The refill is an edit of the layout on its own, whatever OK finds later: the results go and the project is
+    // to be saved. A refill the user declined changed nothing, so the results stay valid then.
+    fLayout.SetSimulParEdited();
   }
   if (rec.HasErrorOrWarning())
     TellUser(UiText("Error"), UiText("Table_Modules", toCapital) + QStringLiteral(" \"") +
@@ -1484,19 +1518,22 @@ bool TModuleLayoutForm::SetModulesConcerns(tMLFillScope aScope, const TMLTable& 
   return FillConcerns(aScope, aTable, aNo);
 }
 
-void TModuleLayoutForm::OnSuppressModules(tMLFillScope aScope) {
-  fFitPlot = true;
+void TModuleLayoutForm::OnClickSupprModules(tMLFillScope aScope) {
+  bool emptied = false;
   for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
     if (TMLTable* t = fLayout.MLTable(i); t != nullptr && FillConcerns(aScope, *t, i)) {
       // The inputs hold the modules themselves: their places go before the modules do.
       t->ForgetModulesInCircuits();
+      emptied = emptied || !t->Modules.empty();
       t->Modules.clear();
-      t->ModLayoutState = mlDefRect;
     }
+  // The refresh computes the emptied tables' states again.
+  if (!emptied) return;
+  fFitPlot = true;
   StoreVariables();
 }
 
-void TModuleLayoutForm::OnMatchAll() {
+void TModuleLayoutForm::OnClickMatchTablesToModulesAll() {
   fFitPlot = true;
   // Each table shrinks to the block of its modules; a change above 2 cm leaves the scene's field to update.
   for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
@@ -1507,7 +1544,7 @@ void TModuleLayoutForm::OnMatchAll() {
   StoreVariables();
 }
 
-void TModuleLayoutForm::OnMatchSelection() {
+void TModuleLayoutForm::OnClickMatchTablesToModulesSel() {
   fFitPlot = true;
   // The tables chosen (the selected one with those gathered by Ctrl), or the only one: each shrinks to its
   // modules, the other face of a dome with it; a change above 2 cm leaves the scene's field to update.
@@ -1566,6 +1603,7 @@ void TModuleLayoutForm::LogStringChecks(const char* aWhen) {
 }
 
 void TModuleLayoutForm::reject() {
+  QApplication::restoreOverrideCursor();
   LogStringChecks("Before");
   TFormAnc::reject();
 }
@@ -1652,13 +1690,8 @@ void TModuleLayoutForm::SelectTableIn3DView() {
 
 void TModuleLayoutForm::OnFaceSelectedIn3DView(int32_t aNoObjCreated, int32_t aElement, bool aTwoFacedTracker) {
   const TMLFaceOfTable face = MLTableOfFace(aElement, aTwoFacedTracker);
-  if (TMLTable* t = fLayout.MLTableByPar3DCreated(aNoObjCreated, face.NoShed, face.TrackerFace)) {
-    fLayout.ResetSelected();
-    fLayout.NoMLTableSel = t->NoMLTable;
-    fLayout.NoOrientSel = t->NoOrient3D;
-    fLayout.StoreDlgFromTable(t->NoMLTable);
-    ShowTableInPlot(t->NoMLTable);
-  }
+  if (TMLTable* t = fLayout.MLTableByPar3DCreated(aNoObjCreated, face.NoShed, face.TrackerFace))
+    fLayout.NoMLTableSel = OnChangeMLTableSel(t->NoMLTable, true, true);
   StoreVariables();
 }
 
@@ -1877,11 +1910,21 @@ void TModuleLayoutForm::OnClickPrint() {
   if (TransferController().RestoreVariables() != 0) return;
   // The print pages are defined, and previewed, in their own dialog; its result changes nothing here.
   {
+    // The strings tree is not drawn while the print dialog is open, whichever way the dialog ends.
+    fDisableRepaint = true;
+    fStringsTree->setUpdatesEnabled(false);
+    struct TRepaintAgain {
+      TModuleLayoutForm& Form;
+      ~TRepaintAgain() {
+        Form.fDisableRepaint = false;
+        Form.fStringsTree->setUpdatesEnabled(true);
+      }
+    } again{*this};
     TModuleLayoutPrintForm print(this, fVariant);
     try {
       (void)print.Execute();
     } catch (const std::exception& e) {
-      WriteLogMsg(std::string("ModuleLayoutPrintForm: ") + e.what(), "ModuleLayoutForm", "OpenReportAction", ltErr);
+      ReportError(std::string("ModuleLayoutPrintForm: ") + e.what(), "ModuleLayoutForm", "OpenReportAction");
       throw;
     }
   }
@@ -1943,6 +1986,7 @@ bool TModuleLayoutForm::OnChangePage(tMLPage aFrom, tMLPage aTo, tMLPage& aBack)
       fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
     }
     fLayout.InvCircuits.NoStrElecSel = 0;
+    fLayout.InvCircuits.NoModElecSel = 0;
     fLayout.InvCircuits.NoSubAElecSel = 0;
   }
   if (aTo == tMLPage::Shadings3D) {
@@ -2008,7 +2052,11 @@ QString TModuleLayoutForm::InvMPPTTitle(const TInvCircuit& aInput) const {
   return title;
 }
 
-QString TModuleLayoutForm::StringsInvFullTitle(const TInvCircuit& aInput) const {
+QString TModuleLayoutForm::StringsTreeInvTitle(const TNodeData& aNodeData) const {
+  return aNodeData.InvCircuit != nullptr ? StringsInvFullTitle(*aNodeData.InvCircuit, aNodeData.NoOrient) : QString();
+}
+
+QString TModuleLayoutForm::StringsInvFullTitle(const TInvCircuit& aInput, int32_t aNoOrient) const {
   QString title = InvMPPTTitle(aInput);
   const TMainArray* array = fLayout.MainArray();
   if (const TSubArray* sa = array != nullptr ? array->SubArrayById(aInput.NoSubArrayPar) : nullptr)
@@ -2016,7 +2064,7 @@ QString TModuleLayoutForm::StringsInvFullTitle(const TInvCircuit& aInput) const 
   if (fLayout.NOrientEff() <= 1) return title;
   if (aInput.CircOptimizType != opSolarEdge) {
     title += aInput.IsSubArrayMixed ? QStringLiteral(", Orient. #1 and #2")
-                                    : QStringLiteral(", Orient #") + QString::number(aInput.NoOrientChPar);
+                                    : QStringLiteral(", Orient #") + QString::number(aNoOrient);
     return title;
   }
   // An inverter with power optimizers shows its strings' inputs as one: each of their orientations is named
@@ -2042,7 +2090,8 @@ void TModuleLayoutForm::FillStringsTree() {
   for (size_t i = 0; i < fLayout.InvCircuits.size(); ++i) {
     const TInvCircuit& c = *fLayout.InvCircuits[i];
     WriteLogMsg(DisplayStr(c, 2), "TModuleLayoutForm", "FillStringsTree", ltDev);
-    // The inputs of an inverter with power optimizers are shown as that one inverter.
+    // The inputs of an inverter with power optimizers are shown as that one inverter. Such an input before any
+    // inverter's row gets a row of its own: its strings would otherwise have no row to hang from and not show.
     if (c.CircOptimizType != opSolarEdge || c.NoInvMPPT <= 1 || root == nullptr) {
       WriteLogMsg(DisplayStr(c, 1), "TModuleLayoutForm", "FillStringsTree", ltDev);
       root = new QTreeWidgetItem(fStringsTree);
@@ -2075,9 +2124,9 @@ void TModuleLayoutForm::PaintStringsTree() {
     QTreeWidgetItem* root = fStringsTree->topLevelItem(r);
     const TInvCircuit* input = fLayout.InvCircuit(root->data(0, kMLTreeInputRole).toInt());
     if (input == nullptr) continue;
-    root->setText(0, StringsInvFullTitle(*input));
+    root->setText(0, StringsTreeInvTitle(MLStringsTreeNode(*input, StringsTreeSubArray(*input), 0)));
     // A flagged input is filled with the highlight; an input of another orientation is greyed.
-    const bool otherOrient = input->NoOrientChPar != orientShown && !(input->IsInvMixed && orientShown <= 2);
+    const bool otherOrient = input->NoOrientChPar != orientShown && !(input->IsInvMixed && (orientShown == 1 || orientShown == 2));
     root->setBackground(0, input->InvCSelected ? palette().highlight() : QBrush());
     root->setForeground(0, input->InvCSelected ? palette().highlightedText()
                                                : QBrush(otherOrient ? Qt::gray : Qt::black));
@@ -2111,10 +2160,10 @@ void TModuleLayoutForm::PaintStringsTree() {
   }
   // The squares' rows follow the tree's width.
   fStringsTree->doItemsLayout();
-  UpdateStringsTreeHeader();
+  StringsTreeAfterPaint();
 }
 
-void TModuleLayoutForm::UpdateStringsTreeHeader() {
+void TModuleLayoutForm::StringsTreeAfterPaint() {
   if (fStringsTreeHeader == nullptr) return;
   QTreeWidget& tree = *fStringsTree;
   // The first row fully shown: a string's names its input over the tree's top (an input's own row shown whole
@@ -2134,7 +2183,7 @@ void TModuleLayoutForm::UpdateStringsTreeHeader() {
   if (shown) fStringsTreeHeader->raise();
 }
 
-void TModuleLayoutForm::OnStringsTreeClick(QTreeWidgetItem* aItem) {
+void TModuleLayoutForm::StringsTreeNodeClick(QTreeWidgetItem* aItem) {
   fTablesView->setCursor(Qt::ArrowCursor);
   const int32_t s = aItem != nullptr ? aItem->data(0, kMLTreeStringRole).toInt() : 0;
   TInvCircuit* input = aItem != nullptr ? fLayout.InvCircuit(aItem->data(0, kMLTreeInputRole).toInt()) : nullptr;
@@ -2156,7 +2205,7 @@ void TModuleLayoutForm::OnStringsTreeClick(QTreeWidgetItem* aItem) {
   StoreVariables();
 }
 
-void TModuleLayoutForm::OnStringsTreeDoubleClick() {
+void TModuleLayoutForm::StringsTreeDblClick() {
   fTablesView->setCursor(Qt::ArrowCursor);
   // Each double click goes on to the next table holding modules of the chosen string.
   const int32_t t = fLayout.InvCircuits.NoStrElecSel >= 1 ? fLayout.GetTableContainingAString(fLayout.InvCircuits.NoStrElecSel, fLayout.NoMLTableSel) : 0;

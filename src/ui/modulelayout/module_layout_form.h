@@ -166,13 +166,13 @@ class TModuleLayoutForm : public TFormAnc {
   TMLAxisWindow AxisY() const;
 
   // Zooms the tables plot one step in or out (the tool bar's and the wheel's actions).
-  void ZoomIn();
-  void ZoomOut();
+  void OnClickZoomAv();
+  void OnClickZoomArr();
   // Writes the tables plot as a picture, its kind by the file's extension (PNG, JPEG or BMP); false when not
   // written (an unknown extension included).
   bool SavePicture(const QString& aFile);
   // Asks for a file and saves the picture there.
-  void OnSaveImage();
+  void OnClickSavePictureBtn();
 
   // The electrical page: the strings tree (an inverter input per top node, a string per child), the swap mode
   // and the automatic attribution's window.
@@ -182,12 +182,14 @@ class TModuleLayoutForm : public TFormAnc {
   QPushButton* AutoAttributionButton() const { return fAutoAttr; }
   bool DragModuleAttrib() const { return fDragModuleAttrib; }
   TMLStringsAttribForm* StringsAttribForm() const { return fStringsAttribForm; }
-  // Module aNoModule of table aNoTable given the string chosen in the tree; a refusal is told. True when given.
-  bool SetStringValues(int32_t aNoTable, int32_t aNoModule);
-  // The module's string taken away; true when it had one.
+  // Module aNoModule of table aNoTable given string aNoStringGlob (0: the string chosen in the tree); a refusal is
+  // told. True when given.
+  bool SetStringValues(int32_t aNoTable, int32_t aNoModule, int32_t aNoStringGlob = 0);
+  // The module's string taken away. True when it had one, where a result that is always false would do: a stroke
+  // refreshes the editor only after a module that changed, so that passing over free modules repaints nothing.
   bool RemoveStringValues(int32_t aNoTable, int32_t aNoModule);
   // The automatic attribution's window beside the editor (a second one takes the first one's place).
-  void OnAutoAttribution();
+  void OnClickAutoAttribution();
   // Where the editor tells a refusal (caption, text); unset: a warning box.
   std::function<void(const QString&, const QString&)> Tell;
   // Where the editor asks a question (caption, text; true for Yes); unset: a question box.
@@ -294,12 +296,17 @@ class TModuleLayoutForm : public TFormAnc {
   // stay in view. Nothing changes on a screen that has the room.
   void HoldTheWidestPage();
   void ScrollSideColumnIfTooHigh();
-  void OnSetModules(tMLFillScope aScope);
-  void OnSuppressModules(tMLFillScope aScope);
-  void OnMatchAll();
-  void OnMatchSelection();
-  // Add row (0), add column (1), suppress row (2), suppress column (3) on the tables the page concerns.
+  void OnClickSetModules(tMLFillScope aScope);
+  void OnClickSupprModules(tMLFillScope aScope);
+  void OnClickMatchTablesToModulesAll();
+  void OnClickMatchTablesToModulesSel();
+  // Add row (0), add column (1), suppress row (2), suppress column (3) on the tables the page concerns: the four
+  // row and column handlers are one routine, as they share every step but the change made.
   void OnTableEdit(tMLFillScope aScope, int aWhich);
+  void OnClickAddRow(tMLFillScope aScope) { OnTableEdit(aScope, 0); }
+  void OnClickAddColumn(tMLFillScope aScope) { OnTableEdit(aScope, 1); }
+  void OnClickSupprRow(tMLFillScope aScope) { OnTableEdit(aScope, 2); }
+  void OnClickSupprColumn(tMLFillScope aScope) { OnTableEdit(aScope, 3); }
   // The tables box and the module arrangement's pages (module_layout_tables.cpp).
   struct TMLFillControls {
     QWidget* Page = nullptr;
@@ -338,32 +345,37 @@ class TModuleLayoutForm : public TFormAnc {
   void ShowTableInfo();
   const TSubArray* StringsTreeSubArray(const TInvCircuit& aInput) const;
   void StoreVarElectrical();
-  void OnClickDeselectAll();
+  void DeselectAllActionExecute();
   void RepaintTables();
   void ApplyZoom(double aZoom);
   // The bars follow the drawing's window (values set here fire nothing); a bar moved by the user moves the window.
   void SyncTablesScrollBars();
-  void OnChangeTablesScrollBar(bool aVertical);
+  void OnChangeMLTablesPlotScrollB(bool aVertical);
   void SetPageShown(tMLPage aPage, bool aShown);
   // The mouse on the tables plot (pixels of the drawing).
-  void OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl);
-  void OnPlotMove(QPoint aAt);
-  void OnPlotRelease(QPoint aAt);
+  void OnMouseDown(QPoint aAt, tMLButton aButton, bool aCtrl);
+  void OnMouseMove(QPoint aAt);
+  void OnMouseUp(QPoint aAt);
   // The table and module under a pixel of the drawing (0 when none).
   void ModuleUnder(QPoint aAt, int32_t& aNoTable, int32_t& aNoModule) const;
   void FillStringsTree();
   void PaintStringsTree();
-  void OnStringsTreeClick(QTreeWidgetItem* aItem);
-  void OnStringsTreeDoubleClick();
+  void StringsTreeNodeClick(QTreeWidgetItem* aItem);
+  void StringsTreeDblClick();
   void OnClickDragModuleAttrib();
   void TellUser(const QString& aCaption, const QString& aText);
   void TellExcessModules();
   void ShowModuleLabel(QPoint aAt);
+  void HideModuleLabel();
   QString GetInverterMPPTStringLabel(const TModule& aModule) const;
   // The titles of an inverter input: its inverter (and MPPT) number; with its sub-array and orientation.
   QString InvMPPTTitle(const TInvCircuit& aInput) const;
-  QString StringsInvFullTitle(const TInvCircuit& aInput) const;
-  void UpdateStringsTreeHeader();
+  QString StringsInvFullTitle(const TInvCircuit& aInput, int32_t aNoOrient) const;
+  // The title of a strings tree row's input, at the row's orientation; empty for a row without input.
+  QString StringsTreeInvTitle(const TNodeData& aNodeData) const;
+  void StringsTreeAfterPaint();
+  // The captions made of several texts, set again at every texting.
+  void SetComposedCaptions();
   void BuildShadingPages();
   // One step of the day: the hour bar that moved (none after the day's computation).
   void OnChangeHour(QScrollBar* aSender);
@@ -486,6 +498,7 @@ class TModuleLayoutForm : public TFormAnc {
   QTreeWidget* fStringsTree = nullptr;
   QAction* fSwapModules = nullptr;
   QPushButton* fAutoAttr = nullptr;
+  bool fDisableRepaint = false;  // true while the print dialog is open
   bool fDragModuleAttrib = false;
   // The module and table a swap started on (none outside a swap).
   TModule* fModuleBegAttr = nullptr;

@@ -157,7 +157,7 @@ void TModuleLayoutForm::BuildShadingPages() {
   fShdHour->setSizePolicy(hourPolicy);
   fShdHour->hide();
   aGrid->addWidget(fShdHour, 1, 0, 1, 3);
-  auto* irrad = captioned(new QGroupBox(anim), "UiMLIrradianceClearDay");
+  auto* irrad = captioned(new QGroupBox(anim), {"Irradiance", toCapital});
   irrad->setObjectName(QStringLiteral("IrradGroupB"));
   auto* iForm = new QFormLayout(irrad);
   const auto valueRow = [this](QFormLayout* aForm, const TTextKey& aKey, const char* aName,
@@ -165,8 +165,8 @@ void TModuleLayoutForm::BuildShadingPages() {
     return AddRow(aForm, aKey, MLShdValue(aForm->parentWidget(), aName), aUnit, QLatin1String(aName));
   };
   fShdTime = valueRow(iForm, "UiShadingTime", "ShdHHMMVLabel");
-  fGlobPlane = valueRow(iForm, "UiMLIncidentGlobal", "GlobPlaneVLabel", uiW_m2);
-  fDiffPlane = valueRow(iForm, "UiMLDiffuse", "DiffPlaneVLabel", uiW_m2);
+  fGlobPlane = valueRow(iForm, "IncidentGlobal", "GlobPlaneVLabel", uiW_m2);
+  fDiffPlane = valueRow(iForm, {"Diffuse", toCapital}, "DiffPlaneVLabel", uiW_m2);
   fSunHeight = valueRow(iForm, {"SunHeight", toCapital}, "SunHeightVLabel");
   fSunAzim = valueRow(iForm, {"SunAzimuth", toCapital}, "SunAzimVLabel");
   aGrid->addWidget(irrad, 2, 0, 1, 3);
@@ -257,9 +257,9 @@ void TModuleLayoutForm::BuildShadingPages() {
   valueRow(rForm, "UiShadingTime", "IVCHHMMVLabel");
   valueRow(rForm, {"Date", toCapital}, "IVCDateVLabel");
   rForm->addRow(captioned(new QLabel(results), "PlaneIrradiance"));
-  valueRow(rForm, "UiMLGlobal", "IVGlobalVLabel", uiW_m2);
-  valueRow(rForm, "UiMLBeam", "IVBeamVLabel", uiW_m2);
-  valueRow(rForm, "UiMLDiffuseAlbedo", "IVDiffuseVLabel", uiW_m2);
+  valueRow(rForm, {"Global", toCapital}, "IVGlobalVLabel", uiW_m2);
+  valueRow(rForm, {"Beam", toCapital}, "IVBeamVLabel", uiW_m2);
+  valueRow(rForm, {"Diffuse", toCapital}, "IVDiffuseVLabel", uiW_m2);
   fIVDiffGlob = valueRow(rForm, "DiffuseGlobalRatio", "IVDiff_GlobVLabel");
   auto* factors = new QGridLayout;
   factors->addWidget(captioned(new QLabel(results), "ThisInverter"), 0, 1);
@@ -505,6 +505,8 @@ void TModuleLayoutForm::ShowShading3DValues() {
   const TMLTable* sel = fLayout.MLTableSel();
   const size_t o =
       sel != nullptr ? static_cast<size_t>(std::clamp<int32_t>(sel->NoOrient3D, 1, TModuleLayout::kMLNOrient)) : 1;
+  // The column of the inverter input chosen in the box shows that input's factors rather than staying empty: a
+  // column titled for the inverter that never holds a figure would tell the user nothing.
   for (QLabel* l : fShdTabValues) l->clear();
   // Without sun enough on the plane the factors say nothing: the labels keep what they showed.
   if (!MLShowsSystemFactors(fLayout.GlobPl[o])) return;
@@ -525,6 +527,7 @@ void TModuleLayoutForm::ShowShading3DValues() {
 void TModuleLayoutForm::UpdateIVCurveTab() {
   const TDate& d = fLayout.DateOmbreM;
   IVValueLabel("IVCHHMMVLabel")->setText(MLShdHHMM(d));
+  // "/" is the date separator: the program's settings have no other.
   IVValueLabel("IVCDateVLabel")
       ->setText(QStringLiteral("%1/%2/%3")
                     .arg(d.Day, 2, 10, QLatin1Char('0'))
@@ -551,6 +554,8 @@ void TModuleLayoutForm::UpdateIVCurveTab() {
 }
 
 void TModuleLayoutForm::StoreVarShadings3D() {
+  // The column of the inverter input chosen in the box shows that input's factors rather than staying empty: a
+  // column titled for the inverter that never holds a figure would tell the user nothing.
   for (QLabel* l : fShdTabValues) l->clear();
   for (QLabel* l : fShdSysValues) l->clear();
   TShdScene* scene = MLShdScene(fVariant);
@@ -676,13 +681,7 @@ void TModuleLayoutForm::OnChangeInvCircuitsCombo(QComboBox* aSender) {
         table = i;
         break;
       }
-    if (const TMLTable* t = fLayout.MLTable(table); t != nullptr && table != fLayout.NoMLTableSel) {
-      fLayout.NoMLTableSel = table;
-      if (t->NoOrient3D >= 1) fLayout.NoOrientSel = t->NoOrient3D;
-      fLayout.StoreDlgFromTable(table);
-      ShowTableInPlot(table);
-      SelectTableIn3DView();
-    }
+    fLayout.NoMLTableSel = OnChangeMLTableSel(table, true, true);
   }
   // The Shadings 3D page's column of the input follows the input chosen.
   ShowShading3DValues();

@@ -54,7 +54,8 @@ class TMLTablesLineDelegate : public QStyledItemDelegate {
     aPainter->save();
     aPainter->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     const QRect r = aOption.rect;
-    // Columns of 200, 48 and 42 pixels; the name is clipped where the width's column ends.
+    // Columns of 200, 48 and 42 pixels; the name is clipped where the width's column ends. The texts are centred
+    // in the line rather than set 13 pixels above its bottom: the line's height follows the style and font here.
     const int nameEnd = std::min(r.width(), 248), widthEnd = std::min(r.width(), 248), heightEnd = std::min(r.width(), 290);
     aPainter->drawText(QRect(r.left() + 1, r.top(), nameEnd - 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
                        aIndex.data(kMLTablesNameRole).toString());
@@ -76,7 +77,7 @@ QString MLTablesQ(const std::string& aText) { return QString::fromStdString(aTex
 QGroupBox* TModuleLayoutForm::BuildTablesBox() {
   auto* box = new QGroupBox(this);
   box->setObjectName(QStringLiteral("MLTablesGroupB"));
-  SetCaption(box, "UiMLTableChoiceAreas");
+  SetCaption(box, "TableChoice");  // with the areas' text, SetComposedCaptions
   auto* row = new QHBoxLayout(box);
   fMLTables = new QComboBox(box);
   fMLTables->setObjectName(QStringLiteral("MLTablesComboB"));
@@ -193,32 +194,40 @@ void TModuleLayoutForm::BuildFillPage(tMLFillScope aScope) {
   TMLFillControls& p = fFill[k];
   p.Page = new QWidget(fSetModulesPages);
   p.Page->setObjectName(QLatin1String(pages[k]));
-  auto* grid = new QGridLayout(p.Page);
-  p.SpacingX = AddEditRow(grid, 0, "UiSpacingX", TRowUnit::Text(QStringLiteral("m")), name("ModSpacingX", "Edit"), 0);
-  p.SpacingY = AddEditRow(grid, 1, "UiSpacingY", TRowUnit::Text(QStringLiteral("m")), name("ModSpacingY", "Edit"), 0);
+  auto* pageBox = new QVBoxLayout(p.Page);
+  auto* spacing = new QLabel(p.Page);
+  spacing->setObjectName(name("ModSpacing", "Label"));
+  SetCaption(spacing, {"ModuleSpacing", toCapital});
+  pageBox->addWidget(spacing);
+  auto* grid = new QGridLayout;
+  pageBox->addLayout(grid);
+  // "in X" and "in Y": SetComposedCaptions.
+  p.SpacingX = AddEditRow(grid, 0, "InXX", TRowUnit::Text(QStringLiteral("m")), name("ModSpacingX", "Edit"), 0);
+  p.SpacingY = AddEditRow(grid, 1, "InXX", TRowUnit::Text(QStringLiteral("m")), name("ModSpacingY", "Edit"), 0);
   auto* orient = new QGroupBox(p.Page);
-  SetCaption(orient, "UiModuleOrientation");
+  SetCaption(orient, {"ModOrient", toCapital});
   auto* oBox = new QHBoxLayout(orient);
   p.Orient = {new QRadioButton(orient), new QRadioButton(orient)};
   p.Orient[0]->setObjectName(name("Landscape", "RadioB"));
   p.Orient[1]->setObjectName(name("Portrait", "RadioB"));
-  SetCaption(p.Orient[0], "UiLandscape");
-  SetCaption(p.Orient[1], "UiPortrait");
+  SetCaption(p.Orient[0], {"Landscape", toCapital});
+  SetCaption(p.Orient[1], {"Portrait", toCapital});
   for (QRadioButton* r : p.Orient) oBox->addWidget(r);
   grid->addWidget(orient, 2, 0, 1, 3);
   p.FillGroups = {new QGroupBox(p.Page), new QGroupBox(p.Page)};
   p.FillGroups[0]->setObjectName(name("FillingMode", "GroupB"));
   p.FillGroups[1]->setObjectName(name("FillingModeV", "GroupB"));
-  SetCaption(p.FillGroups[0], "UiFillingX");
-  SetCaption(p.FillGroups[1], "UiFillingY");
+  // Both filling groups read "Filling mode": their buttons tell the direction.
+  SetCaption(p.FillGroups[0], {"FillingMode", toCapital});
+  SetCaption(p.FillGroups[1], {"FillingMode", toCapital});
   auto* xBox = new QVBoxLayout(p.FillGroups[0]);
   auto* yBox = new QVBoxLayout(p.FillGroups[1]);
-  const char* fillKeys[] = {"UiFromLeft", "UiCentred", "UiFromRight", "UiFromBottom", "UiCentred", "UiFromTop"};
+  const char* fillKeys[] = {"FromLeft", "Centered", "FromRight", "FromBottom", "Centered", "FromTop"};
   const char* fillStems[] = {"FromLeft", "CenteredH", "FromRight", "FromBottom", "CenteredV", "FromTop"};
   for (size_t i = 0; i < p.Fill.size(); ++i) {
     p.Fill[i] = new QRadioButton(p.FillGroups[i < 3 ? 0 : 1]);
     p.Fill[i]->setObjectName(name(fillStems[i], "RadioB"));
-    SetCaption(p.Fill[i], fillKeys[i]);
+    SetCaption(p.Fill[i], {fillKeys[i], toCapital});
     (i < 3 ? xBox : yBox)->addWidget(p.Fill[i]);
   }
   grid->addWidget(p.FillGroups[0], 3, 0);
@@ -235,25 +244,33 @@ void TModuleLayoutForm::BuildFillPage(tMLFillScope aScope) {
   const char* supprKeys[] = {"SupprAllModules", "SupprModules", "SupprModules"};
   const char* setNames[] = {"SetAllModulesBtn", "SetModulesBtn", "SetModulesOrientBtn"};
   const char* supprNames[] = {"SupprAllModulesBtn", "SupprSelModulesBtn", "SupprModulesOrientBtn"};
-  p.Set = new QPushButton(p.Page);
+  auto* modules = new QGroupBox(p.Page);
+  modules->setObjectName(name("Modules", "GroupB"));
+  SetCaption(modules, {"Modules", toCapital});
+  auto* mBox = new QHBoxLayout(modules);
+  p.Set = new QPushButton(modules);
   p.Set->setObjectName(QLatin1String(setNames[k]));
   SetCaption(p.Set, {setKeys[k], toCapital});
-  p.Suppr = new QPushButton(p.Page);
+  p.Suppr = new QPushButton(modules);
   p.Suppr->setObjectName(QLatin1String(supprNames[k]));
   SetCaption(p.Suppr, {supprKeys[k], toCapital});
-  grid->addWidget(p.Set, 5, 0);
-  grid->addWidget(p.Suppr, 5, 1, 1, 2);
-  connect(p.Set, &QPushButton::clicked, this, [this, aScope] { OnSetModules(aScope); });
-  connect(p.Suppr, &QPushButton::clicked, this, [this, aScope] { OnSuppressModules(aScope); });
-  const char* rowColKeys[] = {"UiAddRow", "UiAddColumn", "UiSuppressRow", "UiSuppressColumn"};
+  mBox->addWidget(p.Set);
+  mBox->addWidget(p.Suppr);
+  grid->addWidget(modules, 5, 0, 1, 3);
+  connect(p.Set, &QPushButton::clicked, this, [this, aScope] { OnClickSetModules(aScope); });
+  connect(p.Suppr, &QPushButton::clicked, this, [this, aScope] { OnClickSupprModules(aScope); });
+  const char* rowColKeys[] = {"AddRow", "AddColumn", "SupprRow", "SupprColumn"};
   const char* rowColStems[] = {"AddRow", "AddCol", "SupprRow", "SupprCol"};
   const char* rowColTails[] = {"AllBtn", "SelBtn", "OrientBtn"};
   for (size_t i = 0; i < p.RowCol.size(); ++i) {
     p.RowCol[i] = new QPushButton(p.Page);
     p.RowCol[i]->setObjectName(QLatin1String(rowColStems[i]) + QLatin1String(rowColTails[k]));
-    SetCaption(p.RowCol[i], rowColKeys[i]);
+    SetCaption(p.RowCol[i], {rowColKeys[i], toCapital});
     grid->addWidget(p.RowCol[i], 6 + static_cast<int>(i) / 2, static_cast<int>(i) % 2 == 0 ? 0 : 1);
-    connect(p.RowCol[i], &QPushButton::clicked, this, [this, aScope, i] { OnTableEdit(aScope, static_cast<int>(i)); });
+    static constexpr std::array<void (TModuleLayoutForm::*)(tMLFillScope), 4> kHandlers{
+        &TModuleLayoutForm::OnClickAddRow, &TModuleLayoutForm::OnClickAddColumn, &TModuleLayoutForm::OnClickSupprRow,
+        &TModuleLayoutForm::OnClickSupprColumn};
+    connect(p.RowCol[i], &QPushButton::clicked, this, [this, aScope, i] { (this->*kHandlers[i])(aScope); });
   }
   fSetModulesPages->addTab(p.Page, QString());
   const char* tabs[] = {"FullSystem", "SelectedTables", "ByOrientations"};
@@ -345,6 +362,11 @@ void TModuleLayoutForm::BuildNamesGroup(QBoxLayout* aColumn) {
     SetCaption(fNamesRadios[i], {keys[i], i == 0 ? toCapital : tTextOptions{0}});
     box->addWidget(fNamesRadios[i]);
   }
+  // Offered with the names; the scene's own names are not written from here.
+  auto* transfer = new QCheckBox(fNamesGroup);
+  transfer->setObjectName(QStringLiteral("NamesTransferTo3DCheckB"));
+  SetCaption(transfer, "TransfersTo3DScene");
+  box->addWidget(transfer);
   fNamesApply = new QPushButton(fNamesGroup);
   fNamesApply->setObjectName(QStringLiteral("NamesApplyBtn"));
   SetCaption(fNamesApply, {"Apply", toCapital});
@@ -352,6 +374,19 @@ void TModuleLayoutForm::BuildNamesGroup(QBoxLayout* aColumn) {
   box->addWidget(fNamesApply, 0, Qt::AlignRight);
   fNamesGroup->hide();
   aColumn->addWidget(fNamesGroup);
+}
+
+void TModuleLayoutForm::SetComposedCaptions() {
+  if (auto* box = qobject_cast<QGroupBox*>(fMLTables->parentWidget()))
+    box->setTitle(UiText("TableChoice") + QStringLiteral("  (") + UiText("3DSubfieldsAreas") + QLatin1Char(')'));
+  for (const TMLFillControls& p : fFill) {
+    if (QLabel* x = RowCaption(p.SpacingX)) x->setText(UiText("InXX").replace(QStringLiteral("{1}"), QStringLiteral("X")));
+    if (QLabel* y = RowCaption(p.SpacingY)) y->setText(UiText("InXX").replace(QStringLiteral("{1}"), QStringLiteral("Y")));
+  }
+  if (auto* irrad = findChild<QGroupBox*>(QStringLiteral("IrradGroupB")))
+    irrad->setTitle(UiText("Irradiance", toCapital) + QStringLiteral(" (") + UiText("ClearDayModel") + QLatin1Char(')'));
+  if (QLabel* diffuse = RowCaption(findChild<QLabel*>(QStringLiteral("IVDiffuseVLabel"))))
+    diffuse->setText(UiText("Diffuse", toCapital) + QLatin1Char('+') + UiText("Albedo"));
 }
 
 void TModuleLayoutForm::BindNamesGroup() {
@@ -365,6 +400,7 @@ void TModuleLayoutForm::SetNamesTexts() { fTablesNames->setToolTip(fTablesNames-
 void TModuleLayoutForm::OnClickShowNames() {
   fNamesGroup->setVisible(!fNamesGroup->isVisible());
   fTablesNames->setChecked(fNamesGroup->isVisible());
+  fNamesGroup->raise();
   StoreVariables();
 }
 

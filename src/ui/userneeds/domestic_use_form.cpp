@@ -97,13 +97,13 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
   bottom->addWidget(fProfileBtn);
   fButtons = AddButtonRow(bottom, brOKCancel);
   layout->addLayout(bottom);
-  connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnLoadModel(); });
-  connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnSaveModel(); });
+  connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnClickRead(); });
+  connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnClickSave(); });
   connect(fProfileBtn, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0 || CanClose() == mrNone) return;
     done(kDomesticUseOtherProfile);
   });
-  connect(fPeriod, &QComboBox::activated, this, [this](int i) { OnPeriodChosen(i); });
+  connect(fPeriod, &QComboBox::activated, this, [this](int i) { OnChangeMois(i); });
   connect(fPages, &QTabWidget::currentChanged, this, [this] {
     if (TransferController().NTransferControls() > 0) Refresh();
   });
@@ -317,7 +317,7 @@ void TDomesticUseForm::BuildDials(QWidget* aPage) {
   periodH->addStretch(1);
   lower->addWidget(fPeriodGroupH, 0, Qt::AlignTop);
   page->addLayout(lower);
-  connect(fPeriodH, &QComboBox::activated, this, [this](int i) { OnPeriodChosen(i); });
+  connect(fPeriodH, &QComboBox::activated, this, [this](int i) { OnChangeMois(i); });
   connect(fMoreDialsBar, &QScrollBar::valueChanged, this, [this](int) {
     PlaceDials();
     for (int r = 1; r <= kDuRows; ++r)
@@ -441,7 +441,12 @@ int TDomesticUseForm::ExecutePreSizing(TDimensIsole& bPreSizing) {
 void TDomesticUseForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   const TObjPV* owner = fNeeds != nullptr ? fNeeds->GetParentObj() : nullptr;
-  if (owner != nullptr)
+  if (fMode >= 2) {
+    // Over the needs or the dashboard: the daily use of the variant the needs belong to.
+    QString title = UiText("DailyUseOfEnergy") + QStringLiteral(", ") + UiText("Variant") + QStringLiteral(" \"");
+    if (owner != nullptr) title += QString::fromStdString(owner->Comment) + QLatin1Char('"');
+    setWindowTitle(title);
+  } else if (owner != nullptr)
     setWindowTitle(UiText("DefUserNeedsAsDomesticUse") + QStringLiteral(" - ") + UiText("Variant", toCapital) +
                    QStringLiteral(" \"") + QString::fromStdString(owner->Comment) + QLatin1Char('"'));
   else
@@ -574,7 +579,7 @@ void TDomesticUseForm::LoadPeriod(int aPeriod) {
   TransferController().StoreVariables();
 }
 
-void TDomesticUseForm::WriteBack() {
+void TDomesticUseForm::RestoreHouseAppliance() {
   StoredSet(fPeriodA)->CopyInst(&fShown);
   if (fNeeds != nullptr) fNeeds->UsesModul = fUses->UsesModul;
 }
@@ -586,13 +591,13 @@ bool TDomesticUseForm::MayLeaveDay() {
   return false;
 }
 
-void TDomesticUseForm::OnPeriodChosen(int aIndex) {
+void TDomesticUseForm::OnChangeMois(int aIndex) {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0 || !MayLeaveDay()) {
     ShowPeriodInCombos();
     return;
   }
-  WriteBack();
+  RestoreHouseAppliance();
   c.SetActualSender(fPages->currentWidget() == fDialsTab ? fPeriodH : fPeriod);
   LoadPeriod(aIndex + 1);
 }
@@ -607,7 +612,7 @@ void TDomesticUseForm::OnChanged() {
     fShown.AppPower[4] = FridgePowerW(fEnerJour4, fShown.NHeDay[4], fShown.AppPower[4]);
   if (DomesticModulOf(fKind) != fUses->UsesModul) {
     // The day shown goes into its period first; the table then shows the first period of the new kind.
-    WriteBack();
+    RestoreHouseAppliance();
     fUses->ChangeModul(DomesticModulOf(fKind));
     if (fNeeds != nullptr) fNeeds->UsesModul = fUses->UsesModul;
     FillPeriods();
@@ -689,7 +694,8 @@ int TDomesticUseForm::CanClose() {
     return mrNone;
   }
   if (!MayLeaveDay()) return mrNone;
-  WriteBack();
+  RestoreHouseAppliance();
+  fUses->RAZModifBit(kHouseUsesNotDefinedBit);  // defined now
   if (fNeeds != nullptr && fNeedsCopy->AtOpen() != nullptr && fNeeds->IsEqual(*fNeedsCopy->AtOpen()) != 0) {
     fNeeds->SetSimulParEdited();
     fChanged = true;
@@ -701,7 +707,7 @@ int TDomesticUseForm::CanClose() {
   return mrOk;
 }
 
-void TDomesticUseForm::OnLoadModel() {
+void TDomesticUseForm::OnClickRead() {
   std::unique_ptr<TObjPV> chosen;
   if (ChooseModel(chosen) == mrCancel || chosen == nullptr) return;
   const auto* model = dynamic_cast<const TUserNeeds*>(chosen.get());
@@ -723,20 +729,25 @@ void TDomesticUseForm::OnLoadModel() {
 void TDomesticUseForm::OnCopyValues() {
   if (TransferController().RestoreVariables() != 0 || !MayLeaveDay()) return;
   // The day shown is copied as it stands: it goes into its period first, and is shown again afterwards.
-  WriteBack();
+  RestoreHouseAppliance();
   std::vector<std::string> names;
   for (int i = 0; i < fPeriod->count(); ++i) names.push_back(fPeriod->itemText(i).toStdString());
   RunCopy(names, fPeriodA, [this](int aSource, const std::vector<int>& aDests) {
+    bool copied = false;
     for (const int d : aDests)
-      if (d != aSource) StoredSet(d)->CopyInst(StoredSet(aSource));  // the source itself stays as it is
+      if (d != aSource) {
+        StoredSet(d)->CopyInst(StoredSet(aSource));  // the source itself stays as it is
+        copied = true;
+      }
+    if (copied) fUses->SetSimulParEdited();
   });
   TransferController().ClearActualSender();
   LoadPeriod(fPeriodA);
 }
 
-void TDomesticUseForm::OnSaveModel() {
+void TDomesticUseForm::OnClickSave() {
   if (TransferController().RestoreVariables() != 0 || !MayLeaveDay()) return;
-  WriteBack();
+  RestoreHouseAppliance();
   TUserNeeds model;
   model.LoadType = ltHouseHold;
   model.HouseHoldUses = std::make_unique<THouseHoldUses>();

@@ -167,16 +167,16 @@ class TDomesticUseForm : public TFormAnc {
   void OnChanged();
   // The set of the period shown (1 the year or the first period) into the table and the dials.
   void LoadPeriod(int aPeriod);
-  void WriteBack();
+  void RestoreHouseAppliance();
   void FillPeriods();
   // Both period boxes show the period of the day shown.
   void ShowPeriodInCombos();
-  void OnPeriodChosen(int aIndex);
+  void OnChangeMois(int aIndex);
   void OnDialChanged(int aRow);
   // Checks the day shown before it is left; false (and said) when it may not be.
   bool MayLeaveDay();
-  void OnLoadModel();
-  void OnSaveModel();
+  void OnClickRead();
+  void OnClickSave();
   // Opens over the parent window: on its corner in the pre-sizing, a caption height in otherwise.
   void PlaceOverParent();
   void OnCopyValues();

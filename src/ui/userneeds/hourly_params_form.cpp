@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "base/environment/init_var.h"
@@ -36,6 +37,8 @@
 #include "simvars/var_simul.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
+#include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_text.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/plot_form.h"
@@ -163,6 +166,18 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   choice->addWidget(fReloadTemplates, 3, 2);
   choice->setColumnStretch(1, 1);
   top->addWidget(fChoiceGroup, 1);
+  // The file's time step: a load is always read hour by hour, so the group shows only for other variables.
+  fTimeStepGroup = new QGroupBox(this);
+  fTimeStepGroup->setObjectName(QStringLiteral("TimeStepGroupB"));
+  auto* timeStep = new QVBoxLayout(fTimeStepGroup);
+  fHourlyValues = new QRadioButton(fTimeStepGroup);
+  fHourlyValues->setObjectName(QStringLiteral("HourlyValuesRadioB"));
+  fDailyValues = new QRadioButton(fTimeStepGroup);
+  fDailyValues->setObjectName(QStringLiteral("DailyValuesRadioB"));
+  timeStep->addWidget(fHourlyValues);
+  timeStep->addWidget(fDailyValues);
+  timeStep->addStretch(1);
+  top->addWidget(fTimeStepGroup);
   fStorageGroup = new QGroupBox(this);
   auto* storage = new QVBoxLayout(fStorageGroup);
   fReadFile = new QRadioButton(fStorageGroup);
@@ -242,9 +257,9 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   layout->addLayout(figures);
   BuildGraphPage();
   fButtons = AddButtonRow(outer, brOKCancel);
-  connect(fBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
-  connect(fReloadTemplates, &QPushButton::clicked, this, [this] { OnReloadTemplates(); });
-  connect(fTemplates, &QComboBox::activated, this, [this](int i) { OnTemplateChosen(i); });
+  connect(fBrowse, &QPushButton::clicked, this, [this] { OnClickChooseFile(); });
+  connect(fReloadTemplates, &QPushButton::clicked, this, [this] { TemplRelBtnClick(); });
+  connect(fTemplates, &QComboBox::activated, this, [this](int i) { TemplatesComboBChange(i); });
   SetHelpScreen(kHourlyParamsHelpTopic);
   TemplatesFolder = TemplatesDir();
   ShippedTemplatesFolder = (std::filesystem::path(RuntimeEnv().DataROPath) / kDataFolderCurrent / "Templates").string();
@@ -286,6 +301,7 @@ void THourlyParamsForm::BuildGraphPage() {
   fNDaysLabel = new QLabel(fValuesGroup);
   fNDaysLabel->setBuddy(fNDaysEdit);
   row->addWidget(fNDaysEdit);
+  UpDownBesideEdit(fNDaysEdit, "NDaysPlotUpDown", fNDaysUp, fNDaysDown);
   row->addWidget(fNDaysLabel);
   row->addStretch(1);
   fUnitsGroup = new QGroupBox(fPlotTab);
@@ -314,7 +330,7 @@ void THourlyParamsForm::BuildGraphPage() {
   };
 }
 
-void THourlyParamsForm::OnStepChanged() {
+void THourlyParamsForm::OnChangeNDaysPlot() {
   // Hours and days keep a count of days each: a week of hours, a month of days.
   if (fStep != fStepShown) {
     if (fStepShown == 1) fNDaysHourly = fNDays;
@@ -329,7 +345,7 @@ void THourlyParamsForm::OnStepChanged() {
 void THourlyParamsForm::RefreshGraph() {
   const THourlyParams& p = *fParams;
   const bool values = p.ParSimulH != nullptr && p.DataState > 0;
-  SetControlsVisible({fNDaysEdit, fNDaysLabel}, fStep != 3);
+  SetControlsVisible({fNDaysEdit, fNDaysUp, fNDaysDown, fNDaysLabel}, fStep != 3);
   // The unit chosen is that of the hours; days and months take the energy that reads best.
   fUnitsGroup->setEnabled(fStep == 1);
   if (!values) {
@@ -372,6 +388,9 @@ void THourlyParamsForm::SetTextLanguage() {
   fRescaleMonthLabel->setText(UiText("For2"));
   fTextGroup->setTitle(UiText("CSVSourceFile", toCapital));
   fStorageGroup->setTitle(UiText("StorageForSimul", toCapital));
+  fTimeStepGroup->setTitle(UiText("TimeStep", toCapital));
+  fHourlyValues->setText(UiText("HourlyValues", toCapital));
+  fDailyValues->setText(UiText("DailyValues", toCapital));
   fReadFile->setText(UiText("ReadTheFile", toCapital));
   fStore->setText(UiText("StoreInternally", toCapital));
   {
@@ -410,6 +429,14 @@ void THourlyParamsForm::OnExecute() {
     fUnitIdx = fUnitIdxShown = fUnitIdx + 4;
     fMonthIdx = static_cast<int>(fNeeds->fRenormMonth);
   }
+  for (int k = 0; k < 2; ++k) {
+    const tVarAcc acc = k == 0 ? vaHour : vaDay;
+    c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(
+        kHpHourlyValuesId + k, k == 0 ? fHourlyValues : fDailyValues, static_cast<long long>(acc),
+        [this] { return static_cast<long long>(fParams->VarAccFile); },
+        [this](long long aV) { fParams->VarAccFile = static_cast<tVarAcc>(aV); }));
+  }
+  fTimeStepGroup->setVisible(fParams->ParIdentH != viELoadIN);
   c.AddRecByte(kHpReadFileId, 1, fParams->StoreMode, fReadFile);
   c.AddRecByte(kHpStoreId, 2, fParams->StoreMode, fStore);
   c.AddRecBoolean(kHpRescaleId, [this] { return fNeeds->GetRenormYear(); },
@@ -423,7 +450,7 @@ void THourlyParamsForm::OnExecute() {
   fNDays = fNDaysHourly;
   fFirstDay = 1;
   for (int k = 1; k <= 3; ++k) c.AddRecInt(kHpStep1Id + k - 1, k, fStep, fSteps[static_cast<size_t>(k)]);
-  c.AddRecInt(kHpNDaysId, 1, 93, fNDays, fNDaysEdit);
+  c.AttachUpDown(c.AddRecInt(kHpNDaysId, 1, 93, fNDays, fNDaysEdit), fNDaysUp, fNDaysDown, 1.0, true);
   fGraphUnit = uiW;
   for (size_t k = 0; k < fUnitButtons.size(); ++k)
     c.AddRecInt(kHpUnit1Id + static_cast<int>(k), static_cast<int>(kHourlyGraphUnits[k]), fGraphUnit, fUnitButtons[k]);
@@ -458,7 +485,7 @@ void THourlyParamsForm::FillTemplatesList() {
   fTemplates->setCurrentIndex(0);
 }
 
-void THourlyParamsForm::OnTemplateChosen(int aIndex) {
+void THourlyParamsForm::TemplatesComboBChange(int aIndex) {
   if (aIndex <= 0) return;  // the starred entry reads nothing
   const std::string file = fTemplateList.GetFullFilename(fTemplates->itemText(aIndex).toStdString());
   if (file.empty()) return;
@@ -466,7 +493,7 @@ void THourlyParamsForm::OnTemplateChosen(int aIndex) {
   LoadSourceFile((std::filesystem::path(TemplatesFolder) / file).string());
 }
 
-void THourlyParamsForm::OnBrowse() {
+void THourlyParamsForm::OnClickChooseFile() {
   if (TransferController().RestoreVariables() != 0) return;
   const std::string path = ChooseFile();
   if (path.empty()) return;
@@ -476,7 +503,10 @@ void THourlyParamsForm::OnBrowse() {
   fTemplates->setCurrentIndex(0);
 }
 
-void THourlyParamsForm::OnReloadTemplates() {
+void THourlyParamsForm::TemplRelBtnClick() {
+  // A template of the workspace that the user changed is asked about before the shipped one replaces it, rather
+  // than overwritten unasked: the user's own profile would be lost without a word. An unchanged copy is replaced
+  // silently.
   std::string error;
   const int copied = fTemplateList.ReloadTemplates(
       ShippedTemplatesFolder, TemplatesFolder,
@@ -588,7 +618,7 @@ void THourlyParamsForm::Refresh() {
   fRatio->setText(averW > 0.1 ? ComponentNum(pnomWp / averW, 2) : QString());
   SetControlsEnabled({fRescaleValue, fRescaleUnit}, fNeeds->fRenormalizeYear);
   SetControlsVisible({fRescaleMonth, fRescaleMonthLabel}, HourlyRescaleMonthly(fUnitIdx));
-  OnStepChanged();
+  OnChangeNDaysPlot();
 }
 
 int THourlyParamsForm::CanClose() {

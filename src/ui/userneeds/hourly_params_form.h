@@ -31,6 +31,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QTabWidget;
+class QToolButton;
 
 namespace tarvik {
 class THourlyParams;
@@ -51,6 +52,7 @@ tErrorRec ReadFromFile(THourlyParams& bParams, TPlotView* aImage, QScrollBar* aS
                        std::unique_ptr<TShowFile>& bView);
 
 inline constexpr int kHourlyParamsHelpTopic = 48;
+inline constexpr int kHpHourlyValuesId = 101;  // and 102: the file's time step
 inline constexpr int kHpReadFileId = 103;
 inline constexpr int kHpStoreId = 104;
 inline constexpr int kHpRescaleId = 105;
@@ -130,12 +132,12 @@ class THourlyParamsForm : public TFormAnc {
  private:
   void Refresh();
   void BuildGraphPage();
-  void OnStepChanged();
+  void OnChangeNDaysPlot();
   void RefreshGraph();
   void FillTemplatesList();
-  void OnTemplateChosen(int aIndex);
-  void OnBrowse();
-  void OnReloadTemplates();
+  void TemplatesComboBChange(int aIndex);
+  void OnClickChooseFile();
+  void TemplRelBtnClick();
   void OnUnitChanged();
   double RescaleShown() const;
   void SetRescaleShown(double aValue);
@@ -177,6 +179,11 @@ class THourlyParamsForm : public TFormAnc {
   QLabel* fRescaleMonthLabel = nullptr;
   QComboBox* fRescaleMonth = nullptr;
   QGroupBox* fStorageGroup = nullptr;
+  QGroupBox* fTimeStepGroup = nullptr;
+  QRadioButton* fHourlyValues = nullptr;
+  QRadioButton* fDailyValues = nullptr;
+  QToolButton* fNDaysUp = nullptr;
+  QToolButton* fNDaysDown = nullptr;
   QRadioButton* fReadFile = nullptr;
   QRadioButton* fStore = nullptr;
   TButtonRow* fButtons = nullptr;

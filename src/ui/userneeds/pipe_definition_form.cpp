@@ -117,8 +117,10 @@ void TPipeDefinitionForm::OnExecute() {
 void TPipeDefinitionForm::SnapshotModel() { fTypeAtOpen = fPipe->PipeType; }
 
 void TPipeDefinitionForm::RevertModel() {
+  // Cancel gives the whole pipe back, as every dialog's Cancel does with its bindings, rather than keeping what
+  // was read back: a Cancel that kept some edits would leave a pipe the user did not confirm. The kind is written
+  // from the box's index, not through a binding, so it is given back here.
   TFormAnc::RevertModel();
-  // The kind is written from the box's index, not through a binding of its own.
   fPipe->PipeType = fTypeAtOpen;
 }
 

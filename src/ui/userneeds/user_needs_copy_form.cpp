@@ -37,7 +37,7 @@ TUserNeedsCopyForm::TUserNeedsCopyForm(QWidget* aParent) : TFormAnc(aParent, QSt
   g->addWidget(fDest);
   layout->addWidget(fGroup);
   TButtonRow* buttons = AddButtonRow(layout, brCancel);
-  fCopy = buttons->AddButton(QStringLiteral("copy"), {"Copy", toCapital}, [this] { OnCopy(); });
+  fCopy = buttons->AddButton(QStringLiteral("copy"), {"Copy", toCapital}, [this] { OnClickCopy(); });
   fCancel = buttons->CancelButton();
 }
 
@@ -64,6 +64,8 @@ void TUserNeedsCopyForm::SetChoices(std::vector<std::string> aNames, int aShown,
 void TUserNeedsCopyForm::OnExecute() {
   if (!fCopyFn) {
     fNames = NeedsSeriesNames(*fNeeds);
+    // Monthly sets are listed as the twelve months: the month shown (NoMois) is the source offered, since NoValAff
+    // counts the curves drawn there, not the months.
     fShown = fNeeds->UsesModul == umMonthly ? fNeeds->NoMois : fNeeds->NoValAff;
     fCopyFn = [this](int aSource, const std::vector<int>& aDests) { CopyNeedsSeries(*fNeeds, aSource, aDests); };
   }
@@ -77,7 +79,7 @@ void TUserNeedsCopyForm::OnExecute() {
   fSource->setCurrentIndex(std::clamp(fShown, 1, std::max(1, static_cast<int>(names.size()))) - 1);
 }
 
-void TUserNeedsCopyForm::OnCopy() {
+void TUserNeedsCopyForm::OnClickCopy() {
   std::vector<int> dests;
   for (int k = 0; k < fDest->count(); ++k)
     if (fDest->item(k)->isSelected()) dests.push_back(k + 1);

@@ -45,7 +45,7 @@ class TUserNeedsCopyForm : public TFormAnc {
   void RevertModel() override {}
 
  private:
-  void OnCopy();
+  void OnClickCopy();
 
   TUserNeeds* fNeeds = nullptr;
   std::vector<std::string> fNames;

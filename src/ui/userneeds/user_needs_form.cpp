@@ -44,7 +44,9 @@
 #include "project/variant_checks/variant_checks.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/component_texts.h"
+#include "components/converters/converter_plot_data.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
@@ -185,7 +187,7 @@ void TUserNeedsForm::BuildGeneralPage() {
     fFixedUnits[i] = new QRadioButton(fFixedGroup);
     fFixedUnits[i]->setObjectName(QLatin1String(kUnitNames[i]));
     fixed->addWidget(fFixedUnits[i], static_cast<int>(i), 2);
-    connect(fFixedUnits[i], &QRadioButton::clicked, this, [this, i] { OnFixedUnit(static_cast<int>(i)); });
+    connect(fFixedUnits[i], &QRadioButton::clicked, this, [this, i] { OnClickKW(static_cast<int>(i)); });
   }
   grid->addWidget(fFixedGroup, 0, 1);
 
@@ -219,8 +221,8 @@ void TUserNeedsForm::BuildGeneralPage() {
   bottom->addWidget(fGridInject);
   bottom->addStretch(1);
   grid->addLayout(bottom, 4, 0, 1, 2);
-  connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnLoadModel(); });
-  connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnSaveModel(); });
+  connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnClickRead(); });
+  connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnClickSave(); });
   // The household and hourly-file dialogs come with a later version: their buttons say so.
   connect(fProfileBtn, &QPushButton::clicked, this, [this] { OnDefineHousehold(); });
   connect(fCsvBtn, &QPushButton::clicked, this, [this] { OnChooseCsv(); });
@@ -260,7 +262,7 @@ void TUserNeedsForm::BuildMonthlyPage() {
   grid->addWidget(fYearSum, 13, 1);
   fMonthOperGroup = NeedsOperatorGroup(fMonthlyTab, "month", fMonthOpers, fMonthOperLabel, fMonthOperEdit,
                                        fMonthOperUnit, fMonthWorkOut);
-  connect(fMonthWorkOut, &QPushButton::clicked, this, [this] { OnMonthWorkOut(); });
+  connect(fMonthWorkOut, &QPushButton::clicked, this, [this] { OnClickMonthWorkOut(); });
   auto* row = new QHBoxLayout;
   row->addWidget(fMonthGroup);
   auto* side = new QVBoxLayout;
@@ -331,10 +333,10 @@ void TUserNeedsForm::BuildHourlyPage() {
   side->addWidget(fHourDisplayGroup);
   side->addWidget(fHourView = NewPlotView(fHourlyTab, fHourPlot, 1), 1);
   v->addLayout(side, 1);
-  connect(fHourWorkOut, &QPushButton::clicked, this, [this] { OnHourWorkOut(); });
-  connect(fHourSeries, &QComboBox::activated, this, [this](int i) { OnHourSeries(i); });
-  connect(fCopyValues, &QPushButton::clicked, this, [this] { OnCopyValues(); });
-  connect(fNormalize, &QPushButton::clicked, this, [this] { OnNormalize(); });
+  connect(fHourWorkOut, &QPushButton::clicked, this, [this] { OnClickHourWorkOut(); });
+  connect(fHourSeries, &QComboBox::activated, this, [this](int i) { OnChangeMonthAffHour(i); });
+  connect(fCopyValues, &QPushButton::clicked, this, [this] { OnClickCopyValues(); });
+  connect(fNormalize, &QPushButton::clicked, this, [this] { OnClickNormalize(); });
 }
 
 TOrientDrawView* TUserNeedsForm::NewPlotView(QWidget* aParent, std::unique_ptr<TCurveSetPlot>& bPlot, int aKind) {
@@ -386,11 +388,13 @@ void TUserNeedsForm::OnPlotPress(int aKind, int aX, int aY) {
   TCurveSetPlot& plot = aKind == 0 ? *fMonthPlot : aKind == 1 ? *fHourPlot : *fProbPlot;
   double x = 0, y = 0;
   plot.DataAt(aX, aY, x, y);
-  // Column k (1-based) is centred at (k - 0.5) x its width; the bins' width (kW) in the unit the page shows.
-  const double w = aKind == 2 ? std::max(fNeeds->PasPuissance, 0.001) * (fProbUnit == 0 ? 1000 : 1) : 1.0;
-  const int column = static_cast<int>(std::floor(x / w)) + 1;
+  // A value is taken by its point (the top of its bar, the first channel's points in order) within 0.8 mm on the
+  // page; a press elsewhere in its column leaves the values as they are.
+  static const std::vector<TContentPoint> kNone;
+  const std::vector<TContentPoint>& points = plot.Content.Channels.empty() ? kNone : plot.Content.Channels.front().Points;
+  const int n = NearestPointWithin(points, x, y, plot.MmPerUnitX(), plot.MmPerUnitY(), 0.8);
   const int count = aKind == 1 ? 24 : 12;
-  fDragged = column >= 1 && column <= count ? (aKind == 1 ? column - 1 : column) : -1;
+  fDragged = n >= 1 && n <= count ? (aKind == 1 ? n - 1 : n) : -1;
 }
 
 void TUserNeedsForm::OnPlotMove(int aKind, int aX, int aY) {
@@ -456,6 +460,8 @@ void TUserNeedsForm::BuildGraphPage() {
     fGraphSteps[k]->setObjectName(QLatin1String(kStepNames[k]));
     values->addWidget(fGraphSteps[k]);
   }
+  // The first day shown is an edit too, beside the scroll bar that moves it: a day far in the year is reached
+  // by its number rather than through hundreds of steps, and the two always show the same day.
   fGraphFirstLabel = new QLabel(fGraphValuesGroup);
   fGraphFirst = NeedsNumberEdit(fGraphValuesGroup, QStringLiteral("graphFirstDay"), "000000");
   fGraphFirstLabel->setBuddy(fGraphFirst);
@@ -466,6 +472,7 @@ void TUserNeedsForm::BuildGraphPage() {
   values->addWidget(fGraphFirst);
   values->addWidget(fGraphDaysLabel);
   values->addWidget(fGraphDays);
+  UpDownBesideEdit(fGraphDays, "NDaysPlotUpDown", fGraphDaysUp, fGraphDaysDown);
   row->addWidget(fGraphValuesGroup);
   fGraphUnitsGroup = new QGroupBox(fGraphTab);
   auto* units = new QHBoxLayout(fGraphUnitsGroup);
@@ -476,6 +483,10 @@ void TUserNeedsForm::BuildGraphPage() {
     units->addWidget(fGraphUnits[k]);
   }
   row->addWidget(fGraphUnitsGroup);
+  // An empty frame, kept for settings still to come.
+  fGraphParamsGroup = new QGroupBox(fGraphTab);
+  fGraphParamsGroup->setObjectName(QStringLiteral("ParameterGroupB"));
+  row->addWidget(fGraphParamsGroup);
   row->addStretch(1);
   v->addLayout(row);
   fGraph = std::make_unique<TNeedsGraph>(fGraphTab, "graphPlot");
@@ -496,7 +507,8 @@ void TUserNeedsForm::RefreshGraph() {
   if (sender == fGraphSteps[1]) fGraphNDays = 1;
   else if (sender == fGraphSteps[2]) fGraphNDays = 30;
   SetControlsEnabled({fGraphSteps[1], fGraphSteps[2]}, !monthly);
-  SetControlsVisible({fGraphDaysLabel, fGraphDays, fGraphFirstLabel, fGraphFirst}, fGraphStep != 3);
+  SetControlsVisible({fGraphDaysLabel, fGraphDays, fGraphDaysUp, fGraphDaysDown, fGraphFirstLabel, fGraphFirst},
+                     fGraphStep != 3);
   // The unit follows the values: hours have no energy unit, months no power unit.
   const tVarAcc acc = fGraphStep == 1 ? vaHour : fGraphStep == 2 ? vaDay : vaMonth;
   fGraphUnit = NeedsGraphUnit(acc, static_cast<tUnitIdent>(fGraphUnit));
@@ -575,8 +587,8 @@ void TUserNeedsForm::BuildProbabilityPage() {
   side->addWidget(fProbWarningPanel);
   side->addWidget(fProbView = NewPlotView(fProbTab, fProbPlot, 2), 1);
   v->addLayout(side, 1);
-  connect(fProbSeries, &QComboBox::activated, this, [this](int i) { OnProbSeries(i); });
-  connect(fProbCopyValues, &QPushButton::clicked, this, [this] { OnCopyValues(); });
+  connect(fProbSeries, &QComboBox::activated, this, [this](int i) { OnChangeMonthAffProb(i); });
+  connect(fProbCopyValues, &QPushButton::clicked, this, [this] { OnClickCopyValues(); });
 }
 
 QAbstractButton* TUserNeedsForm::OkButton() const { return fButtons->OkButton(); }
@@ -690,6 +702,7 @@ void TUserNeedsForm::SetTextLanguage() {
   fGraphDaysLabel->setText(UiText("Days", toCapital));
   fGraphValuesGroup->setTitle(UiText("Values", toCapital));
   fGraphUnitsGroup->setTitle(UiText("Units", toCapital));
+  fGraphParamsGroup->setTitle(UiText("Parameters", toCapital));
   for (size_t k = 0; k < fGraphUnits.size(); ++k) fGraphUnits[k]->setText(ComponentUnit(kNeedsGraphUnits[k]));
   fGraphFirstLabel->setText(UiText("FirstDay", toCapital));
 }
@@ -699,6 +712,8 @@ void TUserNeedsForm::OnExecute() {
   // The system summary is written for grid-connected and DC-grid systems (none without a system).
   const TSysteme* system = System();
   fOverviewBtn->setVisible(system != nullptr && (system->SystemType == stGrid || system->SystemType == stDCGrid));
+  // The system's whole output (0: the sum of the sub-arrays): sub-array 2 alone would give part of the yield, and
+  // nothing at all for a system of one sub-array.
   if (fVariant != nullptr) fPreProdPV = fVariant->PreCalculProduction(3, 0);
   // The water kinds belong to the pumping dialogs: here such needs start as an unlimited load.
   if (n.LoadType > ltHourlyFile) n.LoadType = ltUnlimited;
@@ -794,7 +809,7 @@ void TUserNeedsForm::OnExecute() {
   c.AddRecInt(kUnProbUnitkWId, 1, fProbUnit, fProbkW);
   c.AddRecReal(kUnBinWidthId, 6, 2, 0, 0, 1000, n.PasPuissance, fBinWidth);
   for (int k = 1; k <= 3; ++k) c.AddRecInt(kUnGraphHourlyId + k - 1, k, fGraphStep, fGraphSteps[static_cast<size_t>(k)]);
-  c.AddRecInt(kUnGraphDaysId, 1, 93, fGraphNDays, fGraphDays);
+  c.AttachUpDown(c.AddRecInt(kUnGraphDaysId, 1, 93, fGraphNDays, fGraphDays), fGraphDaysUp, fGraphDaysDown, 1.0, true);
   c.AddRecInt(kUnGraphFirstDayId, 1, 365, fGraphFirstDay, fGraphFirst);
   for (size_t k = 0; k < fGraphUnits.size(); ++k)
     c.AddRecInt(kUnGraphUnit1Id + static_cast<int>(k), static_cast<int>(kNeedsGraphUnits[k]), fGraphUnit, fGraphUnits[k]);
@@ -1007,7 +1022,7 @@ void TUserNeedsForm::RefreshHourly() {
                               : QString());
 }
 
-void TUserNeedsForm::OnHourWorkOut() {
+void TUserNeedsForm::OnClickHourWorkOut() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   const bool done = ApplyHourOperator(fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4)),
@@ -1019,7 +1034,7 @@ void TUserNeedsForm::OnHourWorkOut() {
   c.StoreVariables();
 }
 
-void TUserNeedsForm::OnHourSeries(int aIndex) {
+void TUserNeedsForm::OnChangeMonthAffHour(int aIndex) {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   TUserNeeds& n = *fNeeds;
@@ -1038,7 +1053,7 @@ void TUserNeedsForm::OnHourSeries(int aIndex) {
   c.StoreVariables();
 }
 
-void TUserNeedsForm::OnCopyValues() {
+void TUserNeedsForm::OnClickCopyValues() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   RunCopy(*fNeeds);
@@ -1047,7 +1062,7 @@ void TUserNeedsForm::OnCopyValues() {
   c.StoreVariables();
 }
 
-void TUserNeedsForm::OnNormalize() {
+void TUserNeedsForm::OnClickNormalize() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   fNeeds->RenormJour(fNeeds->NoMois, fDayValue);
@@ -1097,7 +1112,7 @@ void TUserNeedsForm::RefreshProbability() {
   fProbWarningPanel->setVisible(!info.Text.empty());
 }
 
-void TUserNeedsForm::OnProbSeries(int aIndex) {
+void TUserNeedsForm::OnChangeMonthAffProb(int aIndex) {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   fNeeds->NoValAff = aIndex + 1;
@@ -1120,7 +1135,7 @@ void TUserNeedsForm::OnPageChanged() {
   TransferController().StoreVariables();
 }
 
-void TUserNeedsForm::OnMonthWorkOut() {
+void TUserNeedsForm::OnClickMonthWorkOut() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   if (!ApplyMonthOperator(fNeeds->ValMens, fMonthOperType, fMonthValOper)) {
@@ -1156,6 +1171,8 @@ void TUserNeedsForm::OnPrint() {
   try {
     RunPreview(print);
   } catch (const std::exception& e) {
+    // Told here and not raised again: out of this button's handler it would cross Qt's event loop, which carries
+    // no exception, and the user would lose the dialog and its unsaved definition.
     const std::string text = std::string("PrintPreviewForm: ") + e.what();
     WriteLogMsg(text, "TUserNeedsForm", "OnClickPrint", ltErr);
     Tell(UiText("Error", toCapital), QString::fromStdString(text));
@@ -1172,7 +1189,7 @@ void TUserNeedsForm::OnChooseCsv() {
   c.StoreVariables();
 }
 
-void TUserNeedsForm::OnFixedUnit(int aUnit) {
+void TUserNeedsForm::OnClickKW(int aUnit) {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   fFixedUnit = aUnit;
@@ -1183,7 +1200,7 @@ void TUserNeedsForm::OnFixedUnit(int aUnit) {
   c.StoreVariables();
 }
 
-void TUserNeedsForm::OnLoadModel() {
+void TUserNeedsForm::OnClickRead() {
   std::unique_ptr<TObjPV> chosen;
   if (ChooseModel(chosen) == mrCancel || chosen == nullptr) return;
   const auto* model = dynamic_cast<const TUserNeeds*>(chosen.get());
@@ -1205,7 +1222,7 @@ void TUserNeedsForm::OnLoadModel() {
   TransferController().StoreVariables();
 }
 
-void TUserNeedsForm::OnSaveModel() {
+void TUserNeedsForm::OnClickSave() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   SaveNeedsAsModel(*fNeeds, SaveModel);

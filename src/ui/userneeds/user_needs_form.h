@@ -206,10 +206,10 @@ class TUserNeedsForm : public TFormAnc {
   void RefreshGraph();
   void OnGraphScroll(int aDay);
   void RefreshHourly();
-  void OnHourWorkOut();
-  void OnHourSeries(int aIndex);
-  void OnCopyValues();
-  void OnNormalize();
+  void OnClickHourWorkOut();
+  void OnChangeMonthAffHour(int aIndex);
+  void OnClickCopyValues();
+  void OnClickNormalize();
   // The shown hourly value per MJ of the unit chosen (W, kW, MJ/h, % of the day), and that unit: a day too
   // small to share (below 0.1 MJ) shows in kW, as its plot does.
   double HourMult() const;
@@ -228,18 +228,18 @@ class TUserNeedsForm : public TFormAnc {
   // While a value is dragged, its label beside the pointer: the value with its unit (a bin in percent).
   void ShowDragLabel(int aKind, int aX, int aY);
   void RefreshProbability();
-  void OnMonthWorkOut();
-  void OnProbSeries(int aIndex);
+  void OnClickMonthWorkOut();
+  void OnChangeMonthAffProb(int aIndex);
   void OnPageChanged();
   void Refresh();
   void RefreshGeneral();
   void RefreshMonthly();
-  void OnFixedUnit(int aUnit);
+  void OnClickKW(int aUnit);
   void OnDefineHousehold();
   void OnChooseCsv();
   void OnPrint();
-  void OnLoadModel();
-  void OnSaveModel();
+  void OnClickRead();
+  void OnClickSave();
   // Binding 130 follows the system (made when there is one).
   TSysteme* System() const;
 
@@ -369,6 +369,9 @@ class TUserNeedsForm : public TFormAnc {
   int fGraphUnit = uiNone;  // a tUnitIdent: none until the page first shows, then one of kNeedsGraphUnits
   QLabel* fGraphDaysLabel = nullptr;
   QLineEdit* fGraphDays = nullptr;
+  QToolButton* fGraphDaysUp = nullptr;
+  QToolButton* fGraphDaysDown = nullptr;
+  QGroupBox* fGraphParamsGroup = nullptr;
   QLabel* fGraphFirstLabel = nullptr;
   QLineEdit* fGraphFirst = nullptr;
   std::unique_ptr<TNeedsGraph> fGraph;

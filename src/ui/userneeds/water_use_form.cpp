@@ -567,8 +567,8 @@ void TWaterUseForm::BuildMonthlyPage(size_t aK) {
   fMonthPlots[aK]->RayonPt = 0.6;
   auto* view = new TOrientDrawView(fMonthTabs[aK], *fMonthPlots[aK]);
   view->setObjectName(QLatin1String(prefix) + QLatin1String("MonthPlot"));
-  view->OnPress = [this, aK](int aX, int aY) { OnMonthPress(aK, aX, aY); };
-  view->OnMove = [this, aK](int aX, int aY) { OnMonthMove(aK, aX, aY); };
+  view->OnPress = [this, aK](int aX, int aY) { OnMouseDownP(aK, aX, aY); };
+  view->OnMove = [this, aK](int aX, int aY) { OnMouseMoveP(aK, aX, aY); };
   view->OnRelease = [this] {
     fDraggedMonth = 0;
     QToolTip::hideText();
@@ -583,7 +583,12 @@ void TWaterUseForm::BuildMonthlyPage(size_t aK) {
   fOperGroups[aK] = NeedsOperatorGroup(fMonthTabs[aK], (std::string(prefix) + "Month").c_str(), fOpers[aK],
                                        fOperLabels[aK], fOperEdits[aK], fOperUnits[aK], fWorkOuts[aK]);
   side->addWidget(fOperGroups[aK]);
-  connect(fWorkOuts[aK], &QPushButton::clicked, this, [this, aK] { OnWorkOut(aK == 1); });
+  connect(fWorkOuts[aK], &QPushButton::clicked, this, [this, aK] {
+    if (aK == 1)
+      OnClickWorkOutHead();
+    else
+      OnClickWorkOutFlowR();
+  });
   row->addLayout(side, 1);
 }
 
@@ -920,7 +925,7 @@ void TWaterUseForm::RefreshAddedHeads() {
   const bool well = fSystem != nullptr && fSystem->PmpSystLayout == plWell;
   const bool lake = fSystem != nullptr && fSystem->PmpSystLayout == plLake;
   fHeadGroup->setTitle(UiText(HeadGroupKey(), toCapital));
-  fMonthBtns[1]->setText(UiText(well || lake ? "MonthlyLevels" : "MonthlyHead", toCapital));
+  fMonthBtns[1]->setText(well || lake ? UiText("MonthlyLevels") : UiText("MonthlyHead", toCapital));
   if (fSystem == nullptr) return;
   const TSysteme& s = *fSystem;
   const TWaterUse& w = *fNeeds->WaterUse;
@@ -953,6 +958,8 @@ void TWaterUseForm::RefreshAddedHeads() {
   if (fVariant == nullptr) return;
   TVCalculCheckSource source(*fVariant);
   TVariantChecks checks(source);
+  // Checked without the dialog's wording: the line states the fact, the user being where the needs are defined
+  // already; "Please define" is the wording of the checks that send him here.
   const tErrorRec check = checks.VerifUserNeeds({}, ecNone);
   const QString text = check.ErrCode == ecNone ? QString() : QString::fromStdString(check.EMessage);
   fNeedsWarning->setText(text);
@@ -1038,7 +1045,7 @@ void TWaterUseForm::RefreshSummary() {
       ComponentNumUnit(headShown, std::min(SignifDecimals(headShown, 3, 3), 2), u.HeadUnit));
 }
 
-void TWaterUseForm::OnMonthPress(size_t aK, int aX, int aY) {
+void TWaterUseForm::OnMouseDownP(size_t aK, int aX, int aY) {
   const TContentStandardPlot& plot = *fMonthPlots[aK];
   // A month is taken by its point (the first channel's, one per month in order), not anywhere in its column:
   // a press elsewhere on the plot leaves the months as they are.
@@ -1051,10 +1058,10 @@ void TWaterUseForm::OnMonthPress(size_t aK, int aX, int aY) {
   const auto mmPerUnit = [](const TPlotAxe& a) { return a.Scale != 0 ? 1 / a.Scale : 1; };
   fDraggedMonth = NearestPointWithin(points, x, y, mmPerUnit(*plot.AxeX), mmPerUnit(*plot.AxeY), 0.8);
   // The point follows the pointer from the press on.
-  if (fDraggedMonth > 0) OnMonthMove(aK, aX, aY);
+  if (fDraggedMonth > 0) OnMouseMoveP(aK, aX, aY);
 }
 
-void TWaterUseForm::OnMonthMove(size_t aK, int aX, int aY) {
+void TWaterUseForm::OnMouseMoveP(size_t aK, int aX, int aY) {
   if (fDraggedMonth == 0) return;
   if (fMonthPlots[aK]->AxeY == nullptr) return;
   const double y = fMonthPlots[aK]->AxeY->ValSujP(aY);
@@ -1107,20 +1114,21 @@ void TWaterUseForm::RefreshUnits() {
   // them as the months' units, so the months come back as they were typed.
   w.UnitVolPmp = fFlowRUnitAff;
   w.UnitFlowR = u.FlowRUnit;
+  // Without monthly heads the head is typed on the general page, in its unit: that unit is the needs' then.
   w.UnitHead = w.HeadModul == umMonthly ? fHeadUnitAff : u.HeadUnit;
   auto params = [&c](int aID, int aNDec, double aMult) {
     if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(aID))) e->SetParams(6, aNDec, 0, 0, aMult);
   };
   // Internal = shown x the unit's multiplier, so the edits show the held value over it.
   const int nDecV = TUnits::NDecUnits(u.VolPmpUnit, 1), nDecH = TUnits::NDecUnits(u.HeadUnit, 2);
-  // Neither volumes nor heads below 0; the volumes up to 100,000 and, for a variant, the heads up to 10,000,000
-  // shown units (the pre-sizing bounds no head).
-  const double headLimit = PreSizing() ? 0 : 1e7;
+  // Neither volumes nor heads below 0; the volumes up to 100,000 and the heads up to the dialog's MaxHeadDlg:
+  // 10,000,000 shown units for a variant, none (0) in pre-sizing.
+  const double maxHeadDlg = PreSizing() ? 0 : 1e7;
   for (int k = 0; k < 5; ++k) {
     if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kWuFlowYearId + k)))
       e->SetParams(8, nDecV, 0, 100000, 1 / u.MultVD());
     if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kWuHeadYearId + k)))
-      e->SetParams(8, nDecH, 0, headLimit, 1 / u.MultH());
+      e->SetParams(8, nDecH, 0, maxHeadDlg, 1 / u.MultH());
   }
   // The months: each its own days for a unit per month; decimals for three significant digits of the largest.
   const double multFlowR = TUnits::Mult(fFlowRUnitAff, vaMonth, -4, w.FlowAn);
@@ -1128,9 +1136,13 @@ void TWaterUseForm::RefreshUnits() {
   const double maxFlow = *std::max_element(w.FlowMois.begin(), w.FlowMois.end());
   const double maxHead = *std::max_element(w.HeadMois.begin(), w.HeadMois.end());
   const int nDecFlow = SignifDecimals(maxFlow / multFlowR, 3, 3), nDecHead = SignifDecimals(maxHead / multHead, 3, 3);
+  // The months' edits are 8 wide, as bound.
+  const auto monthParams = [&c](int aID, int aNDec, double aMult) {
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(aID))) e->SetParams(8, aNDec, 0, 0, aMult);
+  };
   for (int m = 1; m <= 12; ++m) {
-    params(kWuFlowMonth1Id + m - 1, nDecFlow, 1 / TUnits::Mult(fFlowRUnitAff, vaMonth, -m, w.FlowAn));
-    params(kWuHeadMonth1Id + m - 1, nDecHead, 1 / TUnits::Mult(fHeadUnitAff, vaMonth, -m, w.FlowAn));
+    monthParams(kWuFlowMonth1Id + m - 1, nDecFlow, 1 / TUnits::Mult(fFlowRUnitAff, vaMonth, -m, w.FlowAn));
+    monthParams(kWuHeadMonth1Id + m - 1, nDecHead, 1 / TUnits::Mult(fHeadUnitAff, vaMonth, -m, w.FlowAn));
   }
   // The operators: a month's value (identical, add), a factor (multiply); the volumes' renormalisation takes the
   // year's sum (a daily mean times 365), the heads' the new mean.

@@ -248,8 +248,8 @@ class TWaterUseForm : public TFormAnc {
   void RefreshAddedHeads();
   void RefreshMonthly();
   // A press picks the month under the pointer on plot aK (0 volumes, 1 heads); a move gives it the value there.
-  void OnMonthPress(size_t aK, int aX, int aY);
-  void OnMonthMove(size_t aK, int aX, int aY);
+  void OnMouseDownP(size_t aK, int aX, int aY);
+  void OnMouseMoveP(size_t aK, int aX, int aY);
   void BindCircuit();
   void Refresh();
   void RefreshCircuit();
@@ -260,7 +260,10 @@ class TWaterUseForm : public TFormAnc {
   void RefreshUnits();
   void OnLoadModel();
   void OnSaveModel();
+  // The operator of the volumes' page or of the heads' page: one routine, the page being its only difference.
   void OnWorkOut(bool aHead);
+  void OnClickWorkOutFlowR() { OnWorkOut(false); }
+  void OnClickWorkOutHead() { OnWorkOut(true); }
   void OnPageChanged(int aIndex);
   // The well's or the lake's level and the yearly head made one again, as the page shown is left (or the needs
   // saved): from the circuit the head follows the level, rescaling seasonal or monthly heads when the user agrees
