@@ -1,6 +1,7 @@
 // A grid with column filters and in-place editors, driven as a user does: the funnel of a column opens its popup,
 // unchecked values hide their rows, Escape or a click elsewhere closes the popup without a change; a number typed
 // into a cell goes through the bindings' codec.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -531,6 +532,23 @@ TEST(SelectPopupTest, ThePopupsWordsAreTheirKeysTexts) {
   EXPECT_EQ(select.SelectAllButton()->toolTip(), text("SelectAll"));
   EXPECT_EQ(select.UnselectAllButton()->toolTip(), text("UnselectAll"));
   EXPECT_EQ(select.CloseButton()->text(), text("Close"));
+}
+
+TEST(SelectPopupTest, BothPopupsOpenAtTheirDesignSize) {
+  tarvik_testing::EnsureUiApp();
+  QWidget owner;
+  owner.resize(400, 300);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  TFilterPopupForm filter(&owner);
+  TSelectPopupForm select(&owner);
+  for (TPopupForm* popup : {static_cast<TPopupForm*>(&filter), static_cast<TPopupForm*>(&select)}) {
+    SCOPED_TRACE(popup->objectName().toStdString());
+    popup->PopUp(owner.mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(popup->height(), std::max(328, popup->minimumSizeHint().height()));
+    EXPECT_EQ(popup->width(), std::max(216, popup->minimumSizeHint().width()));
+    popup->hide();
+  }
 }
 
 TEST(SelectPopupTest, TheChecksGoBackAtEveryCloseAndDisabledEntriesKeepTheirs) {
