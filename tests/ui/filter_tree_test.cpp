@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -797,6 +798,29 @@ TEST(EditOnClickTreeTest, AClickInsideTheFrameOfAnEditableCellEditsIt) {
   EXPECT_FALSE(editorOpen());
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(r.right() - r.width() / 4, r.center().y()));
   EXPECT_TRUE(editorOpen());
+}
+
+TEST(MultiEditTreeTest, ACutCellShowsItsWholeTextAsATooltip) {
+  tarvik_testing::EnsureUiApp();
+  QStandardItemModel m(2, 1);
+  const QString longText = QStringLiteral("A very long parameter caption that cannot fit");
+  m.setItem(0, 0, new QStandardItem(longText));
+  m.setItem(1, 0, new QStandardItem(QStringLiteral("Ok")));
+  TMultiEditTreeView view;
+  view.setModel(&m);
+  view.resize(120, 200);
+  view.setColumnWidth(0, 80);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const auto hover = [&view, &m](int aRow) {
+    const QPoint at = view.visualRect(m.index(aRow, 0)).center();
+    QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(hover(1), QString());
+  EXPECT_EQ(hover(0), longText);
+  QToolTip::hideText();
 }
 
 TEST(MultiEditTreeTest, AnEditOfASelectedRowGoesToEverySelectedRow) {
