@@ -1,6 +1,7 @@
 // A grid with column filters and in-place editors, driven as a user does: the funnel of a column opens its popup,
 // unchecked values hide their rows, Escape or a click elsewhere closes the popup without a change; a number typed
 // into a cell goes through the bindings' codec.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -533,6 +535,23 @@ TEST(SelectPopupTest, ThePopupsWordsAreTheirKeysTexts) {
   EXPECT_EQ(select.CloseButton()->text(), text("Close"));
 }
 
+TEST(SelectPopupTest, BothPopupsOpenAtTheirDesignSize) {
+  tarvik_testing::EnsureUiApp();
+  QWidget owner;
+  owner.resize(400, 300);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  TFilterPopupForm filter(&owner);
+  TSelectPopupForm select(&owner);
+  for (TPopupForm* popup : {static_cast<TPopupForm*>(&filter), static_cast<TPopupForm*>(&select)}) {
+    SCOPED_TRACE(popup->objectName().toStdString());
+    popup->PopUp(owner.mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(popup->height(), std::max(328, popup->minimumSizeHint().height()));
+    EXPECT_EQ(popup->width(), std::max(216, popup->minimumSizeHint().width()));
+    popup->hide();
+  }
+}
+
 TEST(SelectPopupTest, TheChecksGoBackAtEveryCloseAndDisabledEntriesKeepTheirs) {
   tarvik_testing::EnsureUiApp();
   QWidget owner;
@@ -779,6 +798,29 @@ TEST(EditOnClickTreeTest, AClickInsideTheFrameOfAnEditableCellEditsIt) {
   EXPECT_FALSE(editorOpen());
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(r.right() - r.width() / 4, r.center().y()));
   EXPECT_TRUE(editorOpen());
+}
+
+TEST(MultiEditTreeTest, ACutCellShowsItsWholeTextAsATooltip) {
+  tarvik_testing::EnsureUiApp();
+  QStandardItemModel m(2, 1);
+  const QString longText = QStringLiteral("A very long parameter caption that cannot fit");
+  m.setItem(0, 0, new QStandardItem(longText));
+  m.setItem(1, 0, new QStandardItem(QStringLiteral("Ok")));
+  TMultiEditTreeView view;
+  view.setModel(&m);
+  view.resize(120, 200);
+  view.setColumnWidth(0, 80);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const auto hover = [&view, &m](int aRow) {
+    const QPoint at = view.visualRect(m.index(aRow, 0)).center();
+    QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(hover(1), QString());
+  EXPECT_EQ(hover(0), longText);
+  QToolTip::hideText();
 }
 
 TEST(MultiEditTreeTest, AnEditOfASelectedRowGoesToEverySelectedRow) {

@@ -413,8 +413,10 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
   bool offered = false;
   dlg.WhileTableOpen = [&](TMeteoTabForm& aForm) {
     tabled = aForm.Tableau != nullptr && aForm.isVisible();
-    // The table names the window; the window's own caption stands only for a table that names nothing.
-    EXPECT_EQ(aForm.windowTitle().toStdString(), TrimSpaces(aForm.Tableau->Caption));
+    // The table names the window (by its first title); the window's own caption stands only for a table that
+    // names nothing.
+    const std::string title = TrimSpaces(aForm.Tableau->TitTab1);
+    EXPECT_EQ(aForm.windowTitle().toStdString(), title.empty() ? TrimSpaces(aForm.Tableau->Caption) : title);
     tarvik_testing::WhenModal<TTablWriteForm>([&](TTablWriteForm& aWrite) {
       offered = true;
       // The dates the writing dialog offers (what it writes once OK reads them back).

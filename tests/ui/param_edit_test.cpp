@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +19,7 @@
 #include "ui/framework/form_anc.h"
 #include "ui/framework/param_edit_form.h"
 #include "ui/framework/param_edit_rules.h"
+#include "ui/framework/ui_text.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 
@@ -192,6 +195,26 @@ TEST_F(ParamEditFormTest, AClickOnTheDefaultCellGivesTheDefaultBackAndLeavingWit
   EXPECT_EQ(boxes.Count(), 2);
   EXPECT_EQ(GlobalParams().Find(fIdent)->ActualVal, before.DefaultVal);
   EXPECT_FALSE(std::ifstream(fModifFile).good());
+}
+
+TEST_F(ParamEditFormTest, TheLabelsAreCapitalisedAndTheListHasItsDesignedRowsAndWidths) {
+  TParamEditForm dlg(nullptr, 0);
+  QTimer::singleShot(0, &dlg, [&] {
+    const TCloseOnExit closer{dlg};
+    for (const char* name : {"CategoryLabel", "SearchLabel"}) {
+      const QString text = dlg.findChild<QLabel*>(QString::fromLatin1(name))->text().remove(QLatin1Char('&'));
+      ASSERT_FALSE(text.isEmpty()) << name;
+      EXPECT_TRUE(text.at(0).isUpper()) << name << " " << text.toStdString();
+    }
+    EXPECT_EQ(dlg.windowTitle(), UiText("HiddenParameters"));
+    EXPECT_EQ(dlg.findChild<QComboBox*>(QStringLiteral("CategoryComboB"))->itemText(0), UiText("AllCategories"));
+    QTreeWidget& tree = *dlg.Tree();
+    EXPECT_EQ(tree.columnWidth(0), 410);
+    ASSERT_GT(tree.topLevelItemCount(), 0);
+    EXPECT_EQ(tree.visualItemRect(tree.topLevelItem(0)).height(), TParamEditForm::kRowHeight);
+    dlg.done(mrCancel);
+  });
+  dlg.Execute();
 }
 
 }  // namespace

@@ -549,14 +549,15 @@ TEST(TableWindow, ATableWithoutBarsShowsNoneAndItsBlankTitleLeavesTheCaptionEmpt
 
 // The window's caption is the one each table was made with, whatever its titles; a table made without one is
 // named by its first title; a table with neither leaves no caption of the table shown before it.
-TEST(TableWindow, TheCaptionIsTheOneTheTableWasMadeWith) {
+TEST(TableWindow, TheFirstTitleNamesTheWindowAndTheCaptionOnlyWhenTheTitleIsBlank) {
   EnsureUiApp();
   struct TCase {
     const char* Caption;
     const char* Title;
     const char* Shown;
   };
-  const TCase cases[] = {{"Monthly sums", "Greensboro, TMY3", "Monthly sums"},
+  const TCase cases[] = {{"Monthly sums", "Greensboro, TMY3", "Greensboro, TMY3"},
+                         {"Monthly sums", "   ", "Monthly sums"},
                          {"", "Greensboro, TMY3", "Greensboro, TMY3"},
                          {"  ", "", ""}};
   TTablForm form;

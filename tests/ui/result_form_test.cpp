@@ -932,9 +932,8 @@ TEST_F(ResultFormTest, TheTablesShowTheUnitsChosenAndTheMonthByHourEnergyInMWh) 
   };
   tarvik_testing::Press(dlg, QStringLiteral("TableButton"));
   EXPECT_EQ(gridUnit.rfind("MWh", 0), 0u) << gridUnit;
-  // The window names the variant.
-  EXPECT_EQ(caption, UiText("SimulationVariant", toCapital) + QStringLiteral(" :  ") +
-                         QString::fromStdString(Session().Variant()->Comment));
+  // The window names the variant: the table's first title, the variant's comment, wins over its caption.
+  EXPECT_EQ(caption, QString::fromStdString(TrimSpaces(Session().Variant()->Comment)));
   // The table's report has the variant's header: the project, the variant and when it was simulated.
   EXPECT_EQ(headerProject, Session().Project()->Comment);
   EXPECT_EQ(headerVariant, Session().Variant()->Comment);

@@ -147,6 +147,21 @@ TEST(RichEditForm, TheWindowsLeastSizeTheSelectionBarsOrderAndThePictures) {
   EXPECT_EQ(dlg.Tools().Command("Strikeout")->property("ImageName").toString(), QStringLiteral("FontStrikethroughAB"));
 }
 
+TEST(RichEditForm, TheBarsStandFortyPixelsHighOnTheGreyPanelBesideTheBlueStrip) {
+  tarvik_testing::EnsureUiApp();
+  TRichEditForm dlg(nullptr);
+  auto* flow = dlg.findChild<QWidget*>(QStringLiteral("FlowPanel"));
+  ASSERT_NE(flow, nullptr);
+  EXPECT_EQ(flow->palette().color(QPalette::Window), QColor(0xE1, 0xE1, 0xE1));
+  EXPECT_EQ(dlg.findChild<QWidget*>(QStringLiteral("ColorPanel"))->palette().color(QPalette::Window),
+            QColor(0xB3, 0xD2, 0xFF));
+  for (QToolBar* bar : dlg.Tools().Bars()) {
+    EXPECT_EQ(bar->parentWidget(), flow);
+    EXPECT_EQ(bar->minimumHeight(), 40);
+    EXPECT_EQ(bar->maximumHeight(), 40);
+  }
+}
+
 TEST(RichEditForm, ANarrowBarShowsTheFirstCharactersOfItsCaption) {
   EXPECT_EQ(FitToolBarCaption(QStringLiteral("Paragraph"), 60, 100), QStringLiteral("Paragraph"));
   EXPECT_EQ(FitToolBarCaption(QStringLiteral("Paragraph"), 60, 69), QStringLiteral("Parag..."));

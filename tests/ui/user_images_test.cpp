@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/framework/ui_text.h"
 #include "ui/framework/user_images.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
@@ -157,7 +158,7 @@ TEST_F(UserImagesTest, AClashOfNamesGivesACopyUnderTheNewNameInTheFolder) {
   };
   const QString got = ImportUserImage(Picked("logo.png"), Images, Ask);
   EXPECT_EQ(offeredFolder, Images);
-  EXPECT_EQ(offeredMask, QStringLiteral("*.png"));
+  EXPECT_EQ(offeredMask, UiText("FileTypeImage") + QStringLiteral(" (*.png)"));
   EXPECT_EQ(got, InImages("logo2.png"));
   EXPECT_EQ(QImage(got).size(), QSize(8, 6));                   // the picked image
   EXPECT_EQ(QImage(InImages("logo.png")).size(), QSize(3, 3));  // the one there before, untouched

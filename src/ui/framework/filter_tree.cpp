@@ -7,12 +7,14 @@
 #include <QComboBox>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QToolTip>
 
 #include "ui/framework/popup_form.h"
 
@@ -449,6 +451,22 @@ TMultiEditTreeView::TMultiEditTreeView(QWidget* aParent) : QTreeView(aParent) {
   setItemDelegate(new TFilterTreeRowDelegate(this));
   header()->setMinimumHeight(kDefaultHeaderHeight);
   header()->setMaximumHeight(TFilterHeader::kHeaderMaxHeight);
+}
+
+bool TMultiEditTreeView::viewportEvent(QEvent* aEvent) {
+  if (aEvent->type() != QEvent::ToolTip) return QTreeView::viewportEvent(aEvent);
+  const auto* help = static_cast<QHelpEvent*>(aEvent);
+  const QModelIndex at = indexAt(help->pos());
+  if (!at.isValid() || at.data(Qt::ToolTipRole).isValid()) return QTreeView::viewportEvent(aEvent);
+  const QString text = at.data(Qt::DisplayRole).toString();
+  const QRect cell = visualRect(at);
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = cell;
+  const QSize needed = itemDelegateForIndex(at)->sizeHint(option, at);
+  if (!text.isEmpty() && needed.width() > cell.width()) QToolTip::showText(help->globalPos(), text, viewport(), cell);
+  else QToolTip::hideText();
+  return true;
 }
 
 int GetTreeColumnIndexByTag(const QTreeView* aTree, int aTag) {

@@ -306,6 +306,8 @@ class TMultiEditTreeView : public QTreeView {
   }
 
  protected:
+  // Hints on: a cell whose text is cut shows its whole text as a tooltip (unless the model gives its own).
+  bool viewportEvent(QEvent* aEvent) override;
   void mousePressEvent(QMouseEvent* aEvent) override;
   void mouseReleaseEvent(QMouseEvent* aEvent) override;
   void commitData(QWidget* aEditor) override;

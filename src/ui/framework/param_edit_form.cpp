@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -25,8 +27,26 @@ namespace {
 enum tParamColumn { pcDescription = 0, pcNumber = 1, pcValue = 2, pcUnit = 3, pcDefault = 4 };
 constexpr int kIdentRole = Qt::UserRole + 1;  // the parameter of a line; none on a category line
 
+// Rows of a fixed height, each cell framed by light grid lines.
+class TGridRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    return {QStyledItemDelegate::sizeHint(aOption, aIndex).width(), TParamEditForm::kRowHeight};
+  }
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    QStyledItemDelegate::paint(aPainter, aOption, aIndex);
+    aPainter->save();
+    aPainter->setPen(QColor(Qt::lightGray));
+    const QRect r = aOption.rect;
+    aPainter->drawLine(r.bottomLeft(), r.bottomRight());
+    aPainter->drawLine(r.topRight(), r.bottomRight());
+    aPainter->restore();
+  }
+};
+
 QString CategoryText(int aCategory) {
-  if (aCategory == kAllCategories) return UiText("AllCategories", toCapital);
+  if (aCategory == kAllCategories) return UiText("AllCategories");
   return UiText("ParamCat_" + std::string(ParamTitleName(static_cast<TParamTitle>(aCategory))));
 }
 }  // namespace
@@ -82,11 +102,12 @@ TParamEditForm::TParamEditForm(QWidget* aParent, TParamTitleSet aCategories)
   fTree = new QTreeWidget(this);
   fTree->setObjectName(QStringLiteral("ParamsTree"));
   fTree->setColumnCount(5);
-  fTree->setAlternatingRowColors(true);
+  fTree->setItemDelegate(new TGridRowDelegate(fTree));
+  fTree->setUniformRowHeights(true);
   fTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   fTree->setEditTriggers(QAbstractItemView::NoEditTriggers);  // a click starts the edit of the value itself
   fTree->header()->setStretchLastSection(false);
-  fTree->header()->setSectionResizeMode(pcDescription, QHeaderView::Stretch);
+  fTree->setColumnWidth(pcDescription, 410);
   fTree->setColumnWidth(pcValue, 75);
   fTree->setColumnWidth(pcUnit, 70);
   layout->addWidget(fTree, 1);
@@ -133,12 +154,12 @@ void TParamEditForm::EditValue(TParamIdent aIdent, double aValue) {
 
 void TParamEditForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  SetCaption(this, {"HiddenParameters", toCapital});
-  SetCaption(findChild<QLabel*>(QStringLiteral("TitleLabel")), {"HiddenParameters", toCapital});
+  SetCaption(this, "HiddenParameters");
+  SetCaption(findChild<QLabel*>(QStringLiteral("TitleLabel")), "HiddenParameters");
   SetCaption(findChild<QLabel*>(QStringLiteral("WarningLabel")), "ParamsExpertsOnly");
   SetCaption(fModifiedOnly, "ParamsShowModifiedOnly");
-  SetCaption(findChild<QLabel*>(QStringLiteral("CategoryLabel")), "Category");
-  SetCaption(findChild<QLabel*>(QStringLiteral("SearchLabel")), "Search");
+  SetCaption(findChild<QLabel*>(QStringLiteral("CategoryLabel")), {"Category", toCapital});
+  SetCaption(findChild<QLabel*>(QStringLiteral("SearchLabel")), {"Search", toCapital});
   SetCaption(fSave, "ParamsSaveSession");
   fTree->setHeaderLabels({UiText("Description", toCapital), QStringLiteral("#"), UiText("Value", toCapital),
                           UiText("Unit", toCapital), UiText("Default", toCapital)});

@@ -25,6 +25,7 @@ inline constexpr int kParamEditHelpScreen = 898;
 
 class TParamEditForm : public TFormAnc {
  public:
+  static constexpr int kRowHeight = 22;
   // aCategories: the categories offered (a set of ParamTitleBit; 0: every category).
   TParamEditForm(QWidget* aParent, TParamTitleSet aCategories);
 

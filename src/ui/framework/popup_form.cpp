@@ -31,7 +31,7 @@ TPopupForm::TPopupForm(QWidget* aParent) : QFrame(aParent, Qt::Popup) {
 void TPopupForm::PopUp(const QPoint& aGlobalPos) {
   fAccepted = false;
   fTold = false;
-  adjustSize();
+  resize(fDesignSize.expandedTo(minimumSizeHint()));
   QPoint p = aGlobalPos;
   if (const QScreen* s = QApplication::screenAt(aGlobalPos)) {
     const QRect area = s->availableGeometry();
@@ -98,11 +98,14 @@ class TSelectAllBox : public QCheckBox {
 
 TFilterPopupForm::TFilterPopupForm(QWidget* aParent) : TPopupForm(aParent) {
   setObjectName(QStringLiteral("FilterPopup"));
+  fDesignSize = QSize(216, 328);
   auto* layout = new QVBoxLayout(this);
   fSearch = new QLineEdit(this);
   fSearch->setPlaceholderText(QString::fromStdString(T("Search", toCapital)));
   fSearch->setClearButtonEnabled(true);
   layout->addWidget(fSearch);
+  // The select-all line is a tri-state box above the list rather than the list's first line: it then stays in
+  // place while the list scrolls or sorts, and the search, which hides lines, can never hide it.
   fAll = new TSelectAllBox(QString::fromStdString(T("SelectAll", toCapital | toBrackets)), this);
   fAll->setObjectName(QStringLiteral("SelectAllCheckB"));
   fAll->setTristate(true);
@@ -260,6 +263,7 @@ std::set<QString> TFilterPopupForm::CheckedValues() const {
 
 TSelectPopupForm::TSelectPopupForm(QWidget* aParent) : TPopupForm(aParent) {
   setObjectName(QStringLiteral("SelectPopup"));
+  fDesignSize = QSize(216, 328);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   // Worded buttons, not picture buttons: the program has no check-all and uncheck-all pictures. Their hints are

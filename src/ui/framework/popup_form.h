@@ -34,7 +34,11 @@ class TPopupForm : public QFrame {
   // While OnCloseUp runs (applying a filter to a long list ...) the pointer shows the wait cursor.
   bool WaitCursor = false;
 
+ // The size the popup opens with (never below what its controls need).
+  QSize DesignSize() const { return fDesignSize; }
+
  protected:
+  QSize fDesignSize{570, 328};
   // The popup's end, once per opening: tells OnCloseUp (a popup may first take what the user set).
   virtual void DoCloseUp(bool aAccepted);
   void keyPressEvent(QKeyEvent* aEvent) override;

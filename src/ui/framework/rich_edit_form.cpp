@@ -25,6 +25,8 @@ QStringList ToLines(const std::vector<std::string>& aText) {
   for (const std::string& s : aText) l << QString::fromStdString(s);
   return l;
 }
+constexpr int kBarHeight = 40;
+
 }  // namespace
 
 TRichEditForm::TRichEditForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("RichEditForm")) {
@@ -35,7 +37,7 @@ TRichEditForm::TRichEditForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   strip->setFixedWidth(8);
   strip->setAutoFillBackground(true);
   QPalette pal = strip->palette();
-  pal.setColor(QPalette::Window, QColor(0xB3, 0xD0, 0xFF));  // the program's light blue strip
+  pal.setColor(QPalette::Window, QColor(0xB3, 0xD2, 0xFF));  // the program's light blue strip
   strip->setPalette(pal);
   outer->addWidget(strip);
   auto* content = new QVBoxLayout;
@@ -46,12 +48,24 @@ TRichEditForm::TRichEditForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   fTools = new TRichTextTools(this, [this] { return fEdit; });
   // Two rows of bars, so that the window stays narrower than a small screen: clipboard, selection and paragraph
   // above, the long font bar below.
+  auto* flow = new QFrame(this);
+  flow->setObjectName(QStringLiteral("FlowPanel"));
+  flow->setAutoFillBackground(true);
+  QPalette grey = flow->palette();
+  grey.setColor(QPalette::Window, QColor(0xE1, 0xE1, 0xE1));
+  flow->setPalette(grey);
+  auto* flowRows = new QVBoxLayout(flow);
+  flowRows->setContentsMargins(2, 2, 2, 2);
   auto* bars = new QHBoxLayout;
   auto* bars2 = new QHBoxLayout;
   for (int k = 0; k < 4; ++k) {
     auto* cell = new QVBoxLayout;
     QToolBar* b = fTools->Bars()[static_cast<size_t>(k)];
+    b->setMinimumHeight(kBarHeight);
+    b->setFixedHeight(kBarHeight);
     cell->addWidget(b);
+    // The caption sits just under its bar rather than painted inside it: a Qt tool bar centres its buttons over
+    // its whole height, so a caption drawn in the bar would run under them.
     fCaptions[k] = new QLabel(this);
     fCaptions[k]->setObjectName(QString::fromLatin1(kCaptionKeys[k]) + QStringLiteral("Caption"));
     fCaptions[k]->setAlignment(Qt::AlignHCenter);
@@ -61,8 +75,9 @@ TRichEditForm::TRichEditForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   }
   bars->addStretch(1);
   bars2->addStretch(1);
-  content->addLayout(bars);
-  content->addLayout(bars2);
+  flowRows->addLayout(bars);
+  flowRows->addLayout(bars2);
+  content->addWidget(flow);
   content->addWidget(fEdit, 1);
   outer->addLayout(content, 1);
   auto* layout = new QVBoxLayout(this);

@@ -40,12 +40,11 @@ namespace {
 
 TTablForm* gSharedTablForm = nullptr;
 
-// The window's caption is the one the table was made with. A table made without one (the result and pre-sizing
-// tables) is named by its first title instead of leaving the window untitled.
+// A table's first title, when it has one, names the window; otherwise the caption the table was made with does.
 QString TableCaption(const TTableau* aTable) {
   if (aTable == nullptr) return {};
-  const std::string caption = TrimSpaces(aTable->Caption);
-  return QString::fromStdString(caption.empty() ? TrimSpaces(aTable->TitTab1) : caption);
+  const std::string title = TrimSpaces(aTable->TitTab1);
+  return QString::fromStdString(title.empty() ? TrimSpaces(aTable->Caption) : title);
 }
 
 QImage TablFormImage(const TPlotImage& aImage) {
@@ -233,8 +232,8 @@ void TTablForm::SyncScrollBars() {
 }
 
 void TTablForm::Repaint() {
-  // A table's first title is only known after its first paint: a table without a caption takes it then.
-  if (Tableau != nullptr && TrimSpaces(Tableau->Caption).empty()) setWindowTitle(TableCaption(Tableau));
+  // A table's first title is only known after its first paint: the window takes it then.
+  if (Tableau != nullptr) setWindowTitle(TableCaption(Tableau));
   SyncScrollBars();
   fView->update();
 }

@@ -99,7 +99,8 @@ QString ImportUserImage(const QString& aChosen, const QString& aFolder, const TI
     if (aAsk.Tell) aAsk.Tell(UiText("ShdGroundImageInvalidImageFormat"));
     return {};
   }
-  // The size comes from the file's header: a huge picture is not decoded just to ask about it.
+  // The size comes from the file's header: a huge picture is not decoded just to ask about it, nor to be copied,
+  // so a broken body behind a sound header is reported when the logo is loaded (LoadImageFromFile).
   QImageReader reader(aChosen);
   const QSize size = reader.size();
   if (!size.isValid()) {
@@ -117,7 +118,7 @@ QString ImportUserImage(const QString& aChosen, const QString& aFolder, const TI
   if (!(aAsk.ConfirmRename && aAsk.ConfirmRename(QString::fromStdString(T("ShdGroundImageFileExists", {clash})))))
     return {};
   const QString suffix = QStringLiteral(".") + chosen.suffix();
-  const QString answer = aAsk.AskNewName ? aAsk.AskNewName(aFolder, name, QStringLiteral("*") + suffix) : QString();
+  const QString answer = aAsk.AskNewName ? aAsk.AskNewName(aFolder, name, UiText("FileTypeImage") + QStringLiteral(" (*") + suffix + QStringLiteral(")")) : QString();
   if (answer.isEmpty()) return {};
   // Only the name is taken: the copy goes into the user images folder, where the caller looks for it.
   name = QFileInfo(answer).fileName();

@@ -25,7 +25,8 @@ struct TImageImportAsk {
   std::function<bool(const QString& aText)> ConfirmLarge;
   // An image of the same name is in the folder: true to give the new one another name.
   std::function<bool(const QString& aText)> ConfirmRename;
-  // The new name (a file name or a path: only its name is used); empty when the user gave up.
+  // The new name (a file name or a path: only its name is used); empty when the user gave up. aMask: the
+  // file type offered, its display name with the pattern.
   std::function<QString(const QString& aFolder, const QString& aName, const QString& aMask)> AskNewName;
   // Why the image was refused.
   std::function<void(const QString& aText)> Tell;

@@ -155,6 +155,8 @@ constexpr int kNodeRole = Qt::UserRole + 1;  // the option code of a node
 
 // The section tree: a plot node is dragged onto another plot node (above it, or on and below it: after it) or
 // onto the plots' node (it goes first); the drop is the dialog's to make.
+// An item tree, not the shared model view: Qt's drag-move and drop events with its drop indicator stand for the
+// drop-mode and drop-mark hooks, and the dialog rebuilds its items after each drop.
 class TSectionTree final : public QTreeWidget {
  public:
   explicit TSectionTree(QWidget* aParent) : QTreeWidget(aParent) {
@@ -583,6 +585,8 @@ QWidget* TReportOptionsForm::BuildCoverPage() {
     }
     return b;
   };
+  // Plain item trees like the section tree: their rows are moved by the dialog's own drop step, Qt's drop
+  // indicator being the drop mark.
   const auto contactTree = [](QWidget* aParent, const char* aName) {
     auto* t = new QTreeWidget(aParent);
     t->setObjectName(QLatin1String(aName));

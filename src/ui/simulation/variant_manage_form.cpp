@@ -29,6 +29,8 @@ namespace {
 QString VmQ(const std::string& aText) { return QString::fromStdString(aText); }
 
 // The list of the variants: a row dragged onto another takes its place (above its middle: before it).
+// An item list, not the shared model view: Qt's internal move with its drop indicator stands for the drop-mode and
+// drop-mark hooks, and the dialog renumbers the variants after each drop.
 class TVariantList : public QTreeWidget {
  public:
   std::function<void(int, int)> OnDropped;
