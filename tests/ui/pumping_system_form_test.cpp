@@ -1061,7 +1061,7 @@ TEST_F(PumpingFormTest, AModeTheSystemRefusesKeepsTheModeApplied) {
   modes->setFocus();
   QTest::keyClick(modes, Qt::Key_Up);
   ASSERT_EQ(hook.Messages().size(), 1u);
-  EXPECT_EQ(hook.Messages()[0].Caption, UiText("Error", toCapital));
+  EXPECT_EQ(hook.Messages()[0].Caption, QStringLiteral("Error"));
   EXPECT_EQ(f.AppliedMode(), rpMPPT_DCConv);
   EXPECT_EQ(modes->currentData().toInt(), static_cast<int>(rpMPPT_DCConv));
   EXPECT_EQ(sa.Calcul2, bits);

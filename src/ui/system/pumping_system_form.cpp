@@ -854,9 +854,10 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
     const tErrorRec check = fSys.VerifPmpControlChoice(mode, tErrOptions::FromBits(2), ecNone);
     if (check.ErrCode != ecNone) {
       const bool fatal = check.GetSeverity() == esFatal;
-      // Titled by its weight: a refusal is an error, a warning a warning, anything else no title of its own.
-      const QString title = fatal                                 ? UiText("Error", toCapital)
-                            : check.GetSeverity() == esWarning ? UiText("Warning", toCapital)
+      // Titled by its weight: a refusal is an error, a warning a warning, anything else no title of its own; these
+      // two titles stay in English in every language.
+      const QString title = fatal                                 ? QStringLiteral("Error")
+                            : check.GetSeverity() == esWarning ? QStringLiteral("Warning")
                                                                 : QString();
       UiMessages().Tell(this, QString::fromStdString(check.EMessage), title, mtWarning);
       // A fatal answer keeps the mode the sub-array works with.
