@@ -1503,6 +1503,8 @@ void TSystemeBattForm::OnGensetRow(int aRow) {
   int no = 0;
   TGenerator* g = TakeProduct<TGenerator>(*fGensets, aRow, fSys.Generatrice, fSys, fSys.NomFGenset, no);
   if (g == nullptr) return;
+  // The power the generator runs at: none yet, or above what the generator chosen gives, would simulate a
+  // generator that delivers nothing or more than its plate says; its nominal power then.
   if (fSys.PEffBackUp < 0.1 || fSys.PEffBackUp > g->PNomGen) fSys.PEffBackUp = g->PNomGen;
   fSys.SetSimulParEdited();
   fSys.RAZModifBit(12);
