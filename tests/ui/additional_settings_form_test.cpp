@@ -158,6 +158,24 @@ TEST_F(AdditionalSettingsTest, AnUndefinedAnnualVariabilityShowsItsDefault) {
   EXPECT_TRUE(Form->findChild<QCheckBox*>(QStringLiteral("MeteoAnnualVariabCheckB"))->isChecked());
 }
 
+// Cancel gives the variant back, but for the energy the estimations are expressed in: the choice stays.
+TEST_F(AdditionalSettingsTest, CancelKeepsTheApparentEnergyChosen) {
+  const uint32_t energy = 1u << kVCBitP50P90EApp;
+  Variant->Calcul &= ~energy;
+  // The choice is offered with the power factor only: the demo's inverter made one that allows it.
+  TGridInverter* inv = Variant->GetMainArray()->SubArray(1)->Inverter.get();
+  ASSERT_NE(inv, nullptr);
+  inv->SetBit(kInvBitPowerFactor, true);
+  inv->TanPhiMin = -0.8;
+  inv->TanPhiMax = 0.8;
+  Variant->Systeme->SetBit(kSysBitPowerFactor, true);
+  Shown(TSystemeAddForm::pgP50P90);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form->findChild<QRadioButton*>(QStringLiteral("ApparentEnRadioB"))));
+  ASSERT_NE(Variant->Calcul & energy, 0u);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_NE(Variant->Calcul & energy, 0u);
+}
+
 TEST_F(AdditionalSettingsTest, CancelTakesAwayAP50P90DefinitionMadeForTheDialog) {
   Variant->P50_P90.reset();
   const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("additional_no_p50"));

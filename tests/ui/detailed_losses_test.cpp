@@ -1408,6 +1408,38 @@ TEST_F(DetailedLossesFormTest, TheLIDFlagsAtOpeningFollowTheSystemAndTheModule) 
   Variant->Systeme->SystemType = stGrid;
 }
 
+// Light soaking at opening: its default only for CIS modules in a grid system, the module's gain only when the
+// module states one, and then the array takes that gain.
+TEST_F(DetailedLossesFormTest, TheLightSoakingFlagsAtOpeningFollowTheSystemAndTheModule) {
+  const struct {
+    tSystemType Kind;
+    tModTechnol Technol;
+    double ModuleGain;
+    bool Default, FromModule;
+    double ArrayGain;
+  } cases[] = {{stGrid, mtCIS, kPVUndef, true, false, 0.7},
+               {stGrid, mtCIS, 2.5, true, true, 2.5},
+               {stBattery, mtCIS, 2.5, false, true, 2.5},
+               {stGrid, Array->SubArray(1)->PVModule->Technol, 0, false, false, 0.7}};
+  for (const auto& k : cases) {
+    Variant->Systeme->SystemType = k.Kind;
+    TSubArray* s1 = Array->SubArray(1);
+    s1->PVModule->Technol = k.Technol;
+    s1->PVModule->LightSoak = k.ModuleGain;
+    s1->SetCalcul2Bit(sa_bits::kLightSoakDefault, true);
+    s1->SetCalcul2Bit(sa_bits::kLightSoakFromModule, true);
+    Array->LightSoaking = 0.7;
+    ASSERT_NO_FATAL_FAILURE(Open());
+    s1 = Array->SubArray(1);
+    EXPECT_EQ(s1->Calcul2Bit(sa_bits::kLightSoakDefault), k.Default) << int(k.Kind) << " " << k.ModuleGain;
+    EXPECT_EQ(s1->Calcul2Bit(sa_bits::kLightSoakFromModule), k.FromModule) << int(k.Kind) << " " << k.ModuleGain;
+    EXPECT_DOUBLE_EQ(Array->LightSoaking, k.ArrayGain) << int(k.Kind) << " " << k.ModuleGain;
+    tarvik_testing::Press(Dlg->ButtonRow()->CancelButton());
+    Dlg.reset();
+  }
+  Variant->Systeme->SystemType = stGrid;
+}
+
 TEST_F(DetailedLossesFormTest, ModulePageDefaultsFollowWhatIsTypedAndTheStudiesOpen) {
   TSubArray& s1 = *Array->SubArray(1);
   ASSERT_NE(s1.PVModule, nullptr);

@@ -189,6 +189,11 @@ TEST_F(PumpingFormTest, AControlModeChosenGivesTheSubArrayItsUniversalController
   EXPECT_TRUE(sa.UsesDCDCConverter());
   EXPECT_FALSE(sa.UsesMPPTConverter());
   EXPECT_TRUE(sa.UsesUniversalController());
+  // A universal controller for a pump that does not convert itself has no ranges: neither they nor the counts'
+  // default boxes show.
+  EXPECT_FALSE(Get<QLabel>("NModSerieRangeLabel")->isVisible());
+  EXPECT_FALSE(Get<QCheckBox>("NModSerieCheckB")->isVisible());
+  EXPECT_FALSE(Get<QCheckBox>("NModParallCheckB")->isVisible());
   const auto* c = dynamic_cast<const TPmpController*>(sa.Controller.get());
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->TypeRegulPmp, rpDC_DCConv);
@@ -218,6 +223,15 @@ TEST_F(PumpingFormTest, TheNamedControllerShownKeepsItsOwnParametersThroughOk) {
   EXPECT_DOUBLE_EQ(cv.VMppMin, 40.0);
   EXPECT_DOUBLE_EQ(cv.VMPPMax, 150.0);
   EXPECT_DOUBLE_EQ(cv.VAbsMax, 160.0);
+}
+
+// The pump controllers' rows in five columns of set widths, each widened to a field too wide for it.
+TEST_F(PumpingFormTest, TheControllerListDrawsItsRowsInColumns) {
+  TSystemPumpingForm& f = Shown();
+  const std::vector<int> columns = f.ControllerChoice()->DrawnColumns(1000);
+  ASSERT_EQ(columns.size(), 5u);
+  const int set[] = {60, 128, 180, 120, 100};
+  for (size_t c = 0; c < 5; ++c) EXPECT_GE(columns[c], set[c]) << c;
 }
 
 TEST_F(PumpingFormTest, TheControllersListedAreThoseOfTheModeWithTheirCount) {
@@ -759,14 +773,14 @@ TEST_F(PumpingFormTest, ThePacksOperatingPointIsTheArraysAt1000WAnd50C) {
   auto* pump = dynamic_cast<TPump*>(Variant->Systeme->Pump.get());
   ASSERT_NE(pump, nullptr);
   const auto operPower = [&f]() {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^[^:]*: ([0-9.]+) (k?W)")).match(f.PumpLabel()->text());
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^[^:]*: ([0-9.]+) (k?W)")).match(f.PumpsPackLabel()->text());
     return m.hasMatch() ? m.captured(1).toDouble() * (m.captured(2) == QStringLiteral("kW") ? 1000 : 1) : -1.0;
   };
   // The demo's pump has neither current-voltage curves nor a converter of its own: the sub-array's MPPT controller
   // holds the array at its maximum power (728 W, below) and gives the pump what the controller's efficiency leaves
   // (95 to 97 %), at the pump's nominal 48 V; the current is that power over 48 V. Not "N/A".
   f.Pages()->setCurrentIndex(ppPump);
-  const QString text = f.PumpLabel()->text();
+  const QString text = f.PumpsPackLabel()->text();
   EXPECT_FALSE(text.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("N/A"))) << text.toStdString();
   const double p = operPower();
   EXPECT_GT(p, 0.94 * 713) << text.toStdString();
@@ -783,7 +797,19 @@ TEST_F(PumpingFormTest, ThePacksOperatingPointIsTheArraysAt1000WAnd50C) {
   pump->IntegrPCU = cvMPPT;
   f.Pages()->setCurrentIndex(ppSubArray);
   f.Pages()->setCurrentIndex(ppPump);
-  EXPECT_NEAR(operPower(), 728, 15) << f.PumpLabel()->text().toStdString();
+  EXPECT_NEAR(operPower(), 728, 15) << f.PumpsPackLabel()->text().toStdString();
+  // The pack's box shows for more than one pump only.
+  const struct {
+    int16_t Serie, Parall;
+    bool Shown;
+  } packs[] = {{1, 1, false}, {1, 2, true}, {2, 1, true}};
+  for (const auto& k : packs) {
+    f.Pages()->setCurrentIndex(ppSubArray);  // the pump page's counts read back before they are set
+    Variant->Systeme->NPumpsESerie = k.Serie;
+    Variant->Systeme->NPumpsEParall = k.Parall;
+    f.Pages()->setCurrentIndex(ppPump);
+    EXPECT_EQ(f.PumpsPackBox()->isVisible(), k.Shown) << k.Serie << " x " << k.Parall;
+  }
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
@@ -955,6 +981,7 @@ TEST_F(PumpingFormTest, AChosenControllersRangeIsTheCountsDefault) {
   ASSERT_EQ(f.AppliedMode(), rpMPPT_DCConv);
   QLabel* range = Get<QLabel>("NModSerieRangeLabel");
   ASSERT_TRUE(range->isVisible());
+  EXPECT_TRUE(Get<QCheckBox>("NModSerieCheckB")->isVisible());
   EXPECT_TRUE(range->text().contains(QStringLiteral("2"))) << range->text().toStdString();
   EXPECT_EQ(f.Defaults().NModSerie, 2);
   TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
@@ -1034,7 +1061,7 @@ TEST_F(PumpingFormTest, AModeTheSystemRefusesKeepsTheModeApplied) {
   modes->setFocus();
   QTest::keyClick(modes, Qt::Key_Up);
   ASSERT_EQ(hook.Messages().size(), 1u);
-  EXPECT_EQ(hook.Messages()[0].Caption, UiText("Error", toCapital));
+  EXPECT_EQ(hook.Messages()[0].Caption, QStringLiteral("Error"));
   EXPECT_EQ(f.AppliedMode(), rpMPPT_DCConv);
   EXPECT_EQ(modes->currentData().toInt(), static_cast<int>(rpMPPT_DCConv));
   EXPECT_EQ(sa.Calcul2, bits);

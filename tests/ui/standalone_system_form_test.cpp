@@ -532,6 +532,29 @@ TEST_F(StandaloneFormTest, LeavingTheBatteryForAControllerThatCannotChargeItSays
   // The demo's lead-acid charge controller and a lithium battery: told once, and the page changes all the same.
   ASSERT_EQ(hook.Messages().size(), 1u);
   EXPECT_EQ(f.Pages()->currentIndex(), spSubArray);
+  // Left for another page, the controllers listed are the battery's all the same.
+  f.Pages()->setCurrentIndex(spStorage);
+  auto* controllers = dynamic_cast<TListeRegulators*>(f.ControllerChoice()->List());
+  ASSERT_NE(controllers, nullptr);
+  controllers->BattTechnoSelected = baLeadAcid;
+  f.Pages()->setCurrentIndex(spBackUp);
+  EXPECT_EQ(hook.Messages().size(), 2u);
+  EXPECT_EQ(controllers->BattTechnoSelected, baLithium);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The battery list draws its rows in columns: four of set widths (widened to a field too wide for them), the fifth
+// the rest of the row.
+TEST_F(StandaloneFormTest, TheBatteryListDrawsItsRowsInColumns) {
+  TSystemeBattForm& f = Shown();
+  const std::vector<int> columns = f.BatteryChoice()->DrawnColumns(1000);
+  ASSERT_EQ(columns.size(), 5u);
+  int fixed = 0;
+  for (size_t c = 0; c < 4; ++c) {
+    EXPECT_GE(columns[c], kStandaloneBatteryColumns[c]) << c;
+    fixed += columns[c];
+  }
+  EXPECT_EQ(columns[4], std::max(0, 1000 - fixed));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
@@ -967,10 +990,12 @@ TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
   EXPECT_EQ(f.SerieNeed()->text(), shouldBe + QStringLiteral("2 ") + UiText("ModNominal"));
   EXPECT_TRUE(f.StringsNeed()->isVisible());
   EXPECT_FALSE(f.OverloadLabel()->isVisible());
-  // One string of the demo's module, 10.3 A short-circuited at STC by its data sheet.
+  // One string of the demo's module, 10.3 A short-circuited at 25 °C by its data sheet, 5.2 mA/K more: at 1000 W/m²
+  // and the project's 50 °C operating temperature 10.43 A.
   // Under the plane irradiance of STC, with the other currents in maroon.
   const QString currents = f.ArrayCurrentsLabel()->text();
-  EXPECT_TRUE(currents.contains(UiText("Isc", toCapital) + QStringLiteral(" (") + UiText("AtStc") + QStringLiteral("): 10.3 A"))) << currents.toStdString();
+  ASSERT_DOUBLE_EQ(Variant->Projet->TempOper, 50);
+  EXPECT_TRUE(currents.contains(UiText("Isc", toCapital) + QStringLiteral(" (") + UiText("AtStc") + QStringLiteral("): 10.4 A"))) << currents.toStdString();
   EXPECT_TRUE(currents.startsWith(UiText("PlaneIrradiance", toCapital) + QStringLiteral(": 1000 W/m²\n") + UiText("Impp", toCapital) + QStringLiteral(" (")))
       << currents.toStdString();
   EXPECT_TRUE(f.ArrayCurrentsLabel()->styleSheet().contains(QStringLiteral("maroon")));
@@ -1039,6 +1064,10 @@ TEST_F(StandaloneFormTest, TheHelpButtonsOpenTheirTopics) {
     int Topic;
   } cases[] = {{"HelpLOLBtn", 613}, {"AutonomyHelpBtn", 616}, {"BatteryVoltageHelpBtn", 614}, {"ControlHelpBtn", 444}};
   for (const auto& c : cases) EXPECT_TRUE(HelpOpens(f, c.Name, c.Topic)) << c.Name;
+  // A key used in the dialog turns its F1 to the keyboard topic.
+  ASSERT_EQ(f.HelpScreen(), kStandaloneHelpTopic);
+  QTest::keyClick(&f, Qt::Key_Shift);
+  EXPECT_EQ(f.HelpScreen(), kStandaloneKeyHelpTopic);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 

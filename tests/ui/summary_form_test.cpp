@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -229,6 +230,29 @@ TEST_F(SummaryFormTest, CardToolsKeepTheFontSizeInItsRangeAndCopyTheWholeSummary
   EXPECT_FALSE(f.AutoRefreshCheck()->isVisible());
   const QString fromCaret = f.SummaryEdit()->toPlainText().mid(f.SummaryEdit()->textCursor().position());
   EXPECT_TRUE(fromCaret.startsWith(QString::fromStdString(T("3DShadingsParameter")))) << fromCaret.toStdString();
+}
+
+// The action bars: at least 40 pixels high and as wide as their items and 15 more, their title in grey under the
+// buttons, 15 pixels above the bottom; a bar too narrow for its title shows its first five letters and "...".
+TEST_F(SummaryFormTest, TheActionBarsShowTheirTitleUnderTheirButtons) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ", QStringLiteral("summary_bars")));
+  TSummaryForm& f = Shown();
+  QToolBar* bar = f.SummaryToolBar();
+  ASSERT_TRUE(bar->isVisible());
+  EXPECT_GE(bar->height(), kSummaryBarHeight);
+  EXPECT_EQ(bar->minimumHeight(), kSummaryBarHeight);
+  int items = 15;
+  for (QAction* a : bar->actions())
+    if (QWidget* w = a->isVisible() ? bar->widgetForAction(a) : nullptr) items += w->sizeHint().width();
+  EXPECT_GE(bar->minimumWidth(), items);
+  auto* caption = bar->findChild<QLabel*>(QStringLiteral("SummaryToolBarCaption"));
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), UiText("SystemSummary", toCapital));
+  EXPECT_EQ(caption->geometry().top(), bar->height() - kSummaryBarCaptionRise);
+  EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(Qt::gray));
+  bar->setWindowTitle(QStringLiteral("A title far wider than any bar of a few buttons could ever be, even the widest one"));
+  EXPECT_EQ(caption->text(), bar->windowTitle().left(5) + QStringLiteral("..."));
+  EXPECT_EQ(f.findChild<QAction*>(QStringLiteral("CloseAction"))->text(), UiText("Close", toCapital));
 }
 
 // Print: each card's text under its title (the variant's file name for the summary and the variant notes, the

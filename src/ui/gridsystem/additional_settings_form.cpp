@@ -623,10 +623,13 @@ void TSystemeAddForm::SetTextLanguage() {
 }
 
 void TSystemeAddForm::RevertModel() {
+  // The variant's other bits come back as they were; the energy the estimations are expressed in (active or
+  // apparent) keeps the choice made here, over what its binding gives back.
+  const uint32_t energy = 1u << kVCBitP50P90EApp;
+  const uint32_t chosen = fVariant.Calcul & energy;
   // The bindings first; the framework then gives the system and the P50-P90 values back over them, whole.
   TFormAnc::RevertModel();
-  // The energy the estimations are expressed in is the variant's own bit: given back with the rest.
-  fVariant.Calcul = fVariantCalculAtOpen;
+  fVariant.Calcul = (fVariantCalculAtOpen & ~energy) | chosen;
 }
 
 void TSystemeAddForm::ModelGivenBack() {
@@ -749,11 +752,14 @@ void TSystemeAddForm::Refresh() {
                             sender == fGridPF.Kinds[0] || sender == fGridPF.Kinds[1] || sender == fGridPF.Kinds[2]))
     SetMonthLimits();
   const TPowerFactor::TMonthValType kind = fPowerFactor.GetMonthlyType();
-  const char* title = kind == TPowerFactor::mvtLeading   ? "MonthlyCosPhiLeading"
-                      : kind == TPowerFactor::mvtLagging ? "MonthlyCosPhiLagging"
-                                                         : "MonthlyTanPhi";
-  fPF.MonthGroup->setTitle(UiText(title));
-  fGridPF.MonthGroup->setTitle(UiText(title));
+  // Without monthly values the group keeps the title it has.
+  if (kind != TPowerFactor::mvtNone) {
+    const char* title = kind == TPowerFactor::mvtLeading   ? "MonthlyCosPhiLeading"
+                        : kind == TPowerFactor::mvtLagging ? "MonthlyCosPhiLagging"
+                                                           : "MonthlyTanPhi";
+    fPF.MonthGroup->setTitle(UiText(title));
+    fGridPF.MonthGroup->setTitle(UiText(title));
+  }
   t.StoreVariables();
 }
 

@@ -2,7 +2,8 @@
 // The twelve monthly operating temperatures of a stand-alone system's battery pack (°C, -30 .. 50), edited on the
 // system itself; the calling dialog keeps the copy that its own Cancel gives back.
 //   OK      keeps them; a changed month marks the system modified (its other modification flags stay).
-//   Cancel  (Escape, the close box) gives back the twelve values as they were at opening.
+//   Cancel  (Escape, the close box) gives back the twelve values as they were at opening, a month already read
+//           back included: a Cancel that kept some of the months typed would leave a half-made edit behind.
 //   Help    the battery's topic.
 #include "ui/framework/form_anc.h"
 

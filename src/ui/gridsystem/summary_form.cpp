@@ -18,6 +18,8 @@
 #include <QColorDialog>
 #include <QEvent>
 #include <QFrame>
+#include <QLabel>
+#include <QPalette>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -107,6 +109,51 @@ std::vector<std::string> SummaryStdLines(const QStringList& aLines) {
 // The card strips: light orange for the summary and the variant's notes, light blue for the project's.
 const QColor kSummaryStripOrange(255, 206, 138);
 const QColor kSummaryStripBlue(178, 208, 255);
+
+// An action bar 40 pixels high, as wide as its items and 15 more, its title written in grey 15 pixels above its
+// bottom, under its buttons (cut to five letters and "..." where the bar is narrower than the title).
+class TBarCaption : public QObject {
+ public:
+  explicit TBarCaption(QToolBar* aBar) : QObject(aBar), fBar(aBar), fLabel(new QLabel(aBar)) {
+    fLabel->setObjectName(aBar->objectName() + QStringLiteral("Caption"));
+    fLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    fLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette palette = fLabel->palette();
+    palette.setColor(QPalette::WindowText, Qt::gray);
+    fLabel->setPalette(palette);
+    aBar->setMinimumHeight(kSummaryBarHeight);
+    aBar->setContentsMargins(0, 0, 0, kSummaryBarCaptionRise);
+    aBar->installEventFilter(this);
+  }
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    switch (aEvent->type()) {
+      case QEvent::Show:
+      case QEvent::Resize:
+      case QEvent::LayoutRequest:
+      case QEvent::WindowTitleChange: Lay(); break;
+      default: break;
+    }
+    return QObject::eventFilter(aWatched, aEvent);
+  }
+
+ private:
+  void Lay() {
+    if (!fBar->isFloating()) {
+      int width = 15;
+      for (QAction* a : fBar->actions())
+        if (QWidget* item = a->isVisible() ? fBar->widgetForAction(a) : nullptr) width += item->sizeHint().width();
+      // Never below what shows every item: a style's spacing between the items may take more than the 15 pixels,
+      // and the items past the width would fold away behind the bar's extension.
+      fBar->setMinimumWidth(std::max(width, fBar->sizeHint().width()));
+    }
+    const QString caption = fBar->windowTitle();
+    fLabel->setText(FitToolBarCaption(caption, fLabel->fontMetrics().horizontalAdvance(caption), fBar->width()));
+    fLabel->setGeometry(5, fBar->height() - kSummaryBarCaptionRise, std::max(0, fBar->width() - 10),
+                        kSummaryBarCaptionRise);
+  }
+  QToolBar* fBar;
+  QLabel* fLabel;
+};
 
 }  // namespace
 
@@ -382,6 +429,7 @@ void TSummaryForm::BuildWindow() {
   fClose->setObjectName(QStringLiteral("CloseAction"));
   connect(fClose, &QAction::triggered, closeBtn, &QPushButton::click);
   resize(900, 600);
+  for (QToolBar* b : {fCardBar, fSummaryBar, fClipboardBar, fSelectionBar, fFontBar, fParagraphBar}) new TBarCaption(b);
   SetCard(scSummary);
 }
 
@@ -397,6 +445,7 @@ void TSummaryForm::SetTextLanguage() {
   fDeselectSummary->setText(UiText("DeselectAll", toCapital));
   fPrintSummary->setText(UiText("Print", toCapital));
   fRefresh->setText(UiText("RefreshSummary", toCapital));
+  fClose->setText(UiText("Close", toCapital));
   fAlwaysOpen->setText(UiText("AlwaysOpenWithProj", toCapital));
   fAutoRefresh->setText(UiText("AutoRefreshSystemSummaryShort", toCapital));
   fRichTools->SetTextLanguage();

@@ -60,6 +60,9 @@ struct TSummaryDashboardLink {
   std::function<bool(const QWidget*)> IsCompanion;
 };
 
+// The action bars' height and how far above their bottom their title is written.
+inline constexpr int kSummaryBarHeight = 40, kSummaryBarCaptionRise = 15;
+
 class TSummaryForm : public TFormAnc {
  public:
   enum tSummaryCard { scSummary = 0, scVariantNotes = 1, scProjectNotes = 2 };

@@ -610,6 +610,14 @@ void TDetailedLossesForm::OnExecute() {
   if (TSubArray* s1 = fArray.SubArray(1)) {
     if (!(fArray.HasCrystalline() && fSystem.SystemType == stGrid)) s1->SetCalcul2Bit(sa_bits::kLIDDefault, false);
     if (!s1->IsLidLossModDefined()) s1->SetCalcul2Bit(sa_bits::kLIDFromModule, false);
+    // Light soaking the same way: its default only where the page shows (CIS modules in a grid system), the
+    // module's gain only where the module states one; taken from the modules, the array holds the last one stated.
+    if (!(fArray.HasCIS() && fSystem.SystemType == stGrid)) s1->SetCalcul2Bit(sa_bits::kLightSoakDefault, false);
+    if (!s1->IsLightSoakingModDefined()) s1->SetCalcul2Bit(sa_bits::kLightSoakFromModule, false);
+    if (s1->Calcul2Bit(sa_bits::kLightSoakFromModule))
+      for (int32_t i = 1; i <= fArray.NSubArrays(); ++i)
+        if (const TSubArray* s = fArray.SubArray(i); s != nullptr && s->IsLightSoakingModDefined())
+          fArray.LightSoaking = s->PVModule->LightSoak;
   }
   TTransferController& c = TransferController();
   // Thermal: the whole array.

@@ -224,6 +224,9 @@ TIAM* TDetailedLossesForm::SubIAM() const {
 }
 
 void TDetailedLossesForm::BindIAM() {
+  // The controls edit the selected sub-array's own law and its module bit, with no working copy between: a copy
+  // loaded on entry and put back on leaving would have to follow every selection change, and the whole copy taken
+  // at opening already gives both back on Cancel.
   TTransferController& c = TransferController();
   // The selected sub-array takes its module's law.
   BindSubArrayBit(kLossIAMFromModuleId, fIAMFromModule, true, sa_bits::kIAMModule);

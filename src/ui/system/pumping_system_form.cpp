@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 
 #include <QCheckBox>
@@ -221,9 +222,18 @@ void TSystemPumpingForm::BuildPumpPage(QWidget* aPage) {
   fNParall = AddEditRow(bg, 2, "UiPumpingPumpsParall", {}, QStringLiteral("NPumpParallEdit"), 3);
   fParallDefault = AddDefaultBox(bg, 2, 3, "NPumpParallCheckB");
   AddHelpButton(bg, 2, 4, "PumpsHelpBtn", kPumpingPumpsHelpTopic);
+  // The pack's operating point in its own box, shown for more than one pump.
+  fPackBox = new QGroupBox(pumpBox);
+  fPackBox->setObjectName(QStringLiteral("PumpsPackOperBox"));
+  SetCaption(fPackBox, {"PumpsPackOper", toCapital});
+  auto* packLayout = new QVBoxLayout(fPackBox);
+  fPackFigures = new QLabel(fPackBox);
+  fPackFigures->setObjectName(QStringLiteral("PumpsPackFiguresLabel"));
+  packLayout->addWidget(fPackFigures);
+  bg->addWidget(fPackBox, 3, 0, 1, 5);
   fPumpFigures = new QLabel(pumpBox);
   fPumpFigures->setObjectName(QStringLiteral("PumpFiguresLabel"));
-  bg->addWidget(fPumpFigures, 3, 0, 1, 5);
+  bg->addWidget(fPumpFigures, 5, 0, 1, 5);
   fIVMatch = new QPushButton(pumpBox);
   fIVMatch->setObjectName(QStringLiteral("IVMatchPlotBtn"));
   SetCaption(fIVMatch, {"IV_MatchingTool", toCapital});
@@ -440,6 +450,7 @@ void TSystemPumpingForm::OnExecute() {
   // The pump controllers' list is made by its first user; it lists the controllers of the mode applied.
   (void)CreateDatabaseListOfType(nullptr, pvRegulPumping, true, false);
   fControllers = std::make_unique<TGridComponentChoice>(pvRegulPumping, fControllerRow.Manuf, fControllerRow.Product);
+  fControllers->SetColumns({std::begin(kPumpingControllerColumns), std::end(kPumpingControllerColumns)});
 
   t.AddRecReal(kPmpMissingId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 50}, fPreSizing->RequiredLOL, fMissing);
   t.AddRecReal(kPmpAutonomyId, {.NCar = 4, .NDec = 1, .Min = 1, .Max = 50}, fPreSizing->NJourStock, fAutonomy);
@@ -565,6 +576,7 @@ void TSystemPumpingForm::ShowPumpPage() {
   QWidget* s = TransferController().ActualSender();
   if (s == fNSerie || s == fNParall || s == fSerieDefault || s == fParallDefault) Adjust(kPumpingOnPumpCounts);
   fSys.NPumpsWParall = static_cast<int16_t>(fSys.NPumpsESerie * fSys.NPumpsEParall);
+  fPackBox->setVisible(fSys.NPumpsWParall > 1);
   TellIfNotListed(fPumps.get(), fSys.NomFPump, "ThePump");
   auto* pump = dynamic_cast<TPump*>(fSys.Pump.get());
   const bool valid = pump != nullptr && pump->isModelValid();
@@ -593,12 +605,12 @@ void TSystemPumpingForm::ShowPumpPage() {
       efficRow << QString::number(pump->Effic_FromP_H(pNom[k], heads[k]) * 100, 'f', 1);
     }
     const QString sep = QStringLiteral(" / ");
-    fPumpFigures->setText(
+    fPackFigures->setText(
         PmpLine(UiText("UiPumpingOperPower"), point ? PumpPowerText(p) : na) + QStringLiteral("   ") +
         PmpLine(UiText("UiPumpingOperVoltage"), point ? QString::number(u, 'f', 0) + QStringLiteral(" V") : na) +
         QStringLiteral("   ") +
-        PmpLine(UiText("UiPumpingOperCurrent"), point ? QString::number(i, 'f', i < 10 ? 2 : 1) + QStringLiteral(" A") : na) +
-        QLatin1Char('\n') +
+        PmpLine(UiText("UiPumpingOperCurrent"), point ? QString::number(i, 'f', i < 10 ? 2 : 1) + QStringLiteral(" A") : na));
+    fPumpFigures->setText(
         PmpLine(UiText("UiPumpingFlowAtPMax"), InUnit(fSys.PumpsFMax(-1), un.MultF(), un.NDecF(1), un.UNameF(false))) +
         QLatin1Char('\n') +
         PmpLine(UiText("PumpTechnology", toCapital), QString::fromStdString(PumpTypeText(pump->PumpType))) +
@@ -617,7 +629,11 @@ void TSystemPumpingForm::ShowPumpPage() {
         QLatin1Char('\n') + PmpLine(UiText("CorrespPower", toCapital), powerRow.join(sep) + QStringLiteral(" W")) +
         QLatin1Char('\n') + PmpLine(UiText("Efficiency", toCapital), efficRow.join(sep) + QStringLiteral(" %")));
   } else {
-    fPumpFigures->setText(PmpLine(UiText("UiPumpingOperPower"), UiText("UiStandaloneNA")));
+    const QString na = UiText("UiStandaloneNA");
+    fPackFigures->setText(PmpLine(UiText("UiPumpingOperPower"), na) + QStringLiteral("   ") +
+                          PmpLine(UiText("UiPumpingOperVoltage"), na) + QStringLiteral("   ") +
+                          PmpLine(UiText("UiPumpingOperCurrent"), na));
+    fPumpFigures->clear();
   }
   fIVMatch->setVisible(IVMatchOffered());
   ShowHydroTool();
@@ -793,6 +809,9 @@ void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
   const bool shown = aValidModule && ControllerRangeDefaults(*fSub, fSys, fDefaults);
   fSerieRange->setVisible(shown);
   fStringsRange->setVisible(false);
+  // The counts' defaults are the controller's own ranges: without them there is nothing to propose.
+  fModSerieDefault->setVisible(shown);
+  fStringsDefault->setVisible(shown);
   if (!shown) return;
   const TSizingInputs in = SizingInputsOf(*fSub);
   const TCountRange series = SeriesRange(NModSerieMin(in), NModSerieMax(in, 255), fSub->NModSerie);
@@ -835,9 +854,10 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
     const tErrorRec check = fSys.VerifPmpControlChoice(mode, tErrOptions::FromBits(2), ecNone);
     if (check.ErrCode != ecNone) {
       const bool fatal = check.GetSeverity() == esFatal;
-      // Titled by its weight: a refusal is an error, a warning a warning, anything else no title of its own.
-      const QString title = fatal                                 ? UiText("Error", toCapital)
-                            : check.GetSeverity() == esWarning ? UiText("Warning", toCapital)
+      // Titled by its weight: a refusal is an error, a warning a warning, anything else no title of its own; these
+      // two titles stay in English in every language.
+      const QString title = fatal                                 ? QStringLiteral("Error")
+                            : check.GetSeverity() == esWarning ? QStringLiteral("Warning")
                                                                 : QString();
       UiMessages().Tell(this, QString::fromStdString(check.EMessage), title, mtWarning);
       // A fatal answer keeps the mode the sub-array works with.

@@ -50,6 +50,8 @@ class TVCalcul;
 
 namespace tarvik::ui {
 
+// The pump controllers' list in columns of these pixels.
+inline constexpr int kPumpingControllerColumns[] = {60, 128, 180, 120, 100};
 inline constexpr int kPumpingHelpTopic = 550, kPumpingSizingHelpTopic = 554, kPumpingPumpsHelpTopic = 567,
                      kPumpingControlHelpTopic = 583;
 inline constexpr int kPmpMissingId = 101, kPmpAutonomyId = 102, kPmpNSerieId = 108, kPmpNParallId = 109,
@@ -79,6 +81,8 @@ class TSystemPumpingForm : public TSystemDialogBase {
   QTabWidget* Pages() const { return fPages; }
   QLabel* PresizingLabel() const { return fPresizing; }
   QLabel* PumpLabel() const { return fPumpFigures; }
+  QGroupBox* PumpsPackBox() const { return fPackBox; }
+  QLabel* PumpsPackLabel() const { return fPackFigures; }
   QLabel* PumpWarning() const { return fPumpWarning; }
   QComboBox* ControlModeCombo() const { return fMode; }
   QComboBox* PumpCombo() const { return fPumpRow.Product; }
@@ -177,6 +181,8 @@ class TSystemPumpingForm : public TSystemDialogBase {
   QCheckBox* fSerieDefault = nullptr;
   QCheckBox* fParallDefault = nullptr;
   QLabel* fPumpFigures = nullptr;
+  QGroupBox* fPackBox = nullptr;
+  QLabel* fPackFigures = nullptr;
   QLabel* fPumpWarning = nullptr;
   QLabel* fModuleWarning = nullptr;
   QLabel* fSerieRange = nullptr;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
@@ -626,6 +628,7 @@ void TSystemeBattForm::OnExecute() {
   if (fVariant.Projet) {
     fTRefVoc = fVariant.Projet->DesignTempMin;
     fTRefMin = fVariant.Projet->TempOperMin;
+    fTRefOper = fVariant.Projet->TempOper;
     fTRefMax = fVariant.Projet->TempOperMax;
   }
   if (fSub->PVModule) fSub->PVModule->SetParentObj(fSub);
@@ -1226,9 +1229,10 @@ void TSystemeBattForm::ShowSubArrayPage() {
       return UiText(aKey, toCapital) + QStringLiteral(" (") + aT + QStringLiteral("°C)");
     };
     const double pArray = fArray.PNomPV(0, 0) * 1000;
-    // The array's power at 1000 W/m² and its operating temperature, and its short-circuit current at STC.
+    // The array's power at 1000 W/m² and its operating temperature, and its short-circuit current at 1000 W/m²
+    // and the project's operating temperature.
     const double pOper = m.PMppOper * fSub->NModSerie * fSub->NStringCh;
-    const double iscStc = m.CaractI(TPVModule::G_STC(), TPVModule::T_STC(), 0, 1, 1e-6);
+    const double iscStc = m.CaractI(TPVModule::G_STC(), fTRefOper, 0, 1, 1e-6);
     // The nominal power in Wp, kWp from 500 Wp, MWp from 500 kWp; the operating power with the same multiplier
     // and decimals, in the same unit less its "p".
     tUnitsAff wp;
@@ -1329,6 +1333,7 @@ void TSystemeBattForm::SetupLists() {
   (void)CreateDatabaseListOfType(nullptr, pvRegulator, true, false);
   (void)CreateDatabaseListOfType(nullptr, pvGenerator, true, false);
   fBatteries = std::make_unique<TGridComponentChoice>(pvBattery, fBatteryRow.Manuf, fBatteryRow.Product);
+  fBatteries->SetColumns({std::begin(kStandaloneBatteryColumns), std::end(kStandaloneBatteryColumns)});
   fModules = std::make_unique<TGridComponentChoice>(pvModule, fModuleRow.Manuf, fModuleRow.Product, fModuleRow.Avail);
   fControllers = std::make_unique<TGridComponentChoice>(pvRegulator, fControllerRow.Manuf, fControllerRow.Product);
   fGensets = std::make_unique<TGridComponentChoice>(pvGenerator, fGensetRow.Manuf, fGensetRow.Product);
@@ -1504,6 +1509,8 @@ void TSystemeBattForm::OnGensetRow(int aRow) {
   int no = 0;
   TGenerator* g = TakeProduct<TGenerator>(*fGensets, aRow, fSys.Generatrice, fSys, fSys.NomFGenset, no);
   if (g == nullptr) return;
+  // The power the generator runs at: none yet, or above what the generator chosen gives, would simulate a
+  // generator that delivers nothing or more than its plate says; its nominal power then.
   if (fSys.PEffBackUp < 0.1 || fSys.PEffBackUp > g->PNomGen) fSys.PEffBackUp = g->PNomGen;
   fSys.SetSimulParEdited();
   fSys.RAZModifBit(12);
@@ -1551,6 +1558,13 @@ void TSystemeBattForm::OnLeaveStoragePage() {
                     QString::fromStdString(check.EMessage) + QLatin1Char('\n') +
                         QString::fromStdString(T("UiStandaloneChooseAnotherIn", {fPages->tabText(spSubArray).toStdString()})),
                     UiText("Error", toCapital), mtWarning);
+  // The controllers listed are then those of the battery, on the sub-array's controller, whichever page is next.
+  const auto* battery = dynamic_cast<const TBattery*>(fSys.Batterie.get());
+  if (auto* list = fControllers ? dynamic_cast<TListeRegulators*>(fControllers->List()) : nullptr) {
+    list->BattTechnoSelected = MainTechnoOf(battery);
+    list->OnChangeBattTechnoControl();
+    fControllers->SetupOn(first->Controller.get());
+  }
 }
 
 void TSystemeBattForm::OnMonthlyTemperatures() {
@@ -1572,6 +1586,11 @@ void TSystemeBattForm::RelinkControllersToBattery() {
   for (int i = 1; i <= fArray.NSubArrays(); ++i)
     if (TSAController* c = fSys.Controller(i); c != nullptr && (c->BatterieReg != nullptr || c->HasAssocBattery()))
       c->BatterieReg = battery;
+}
+
+void TSystemeBattForm::keyPressEvent(QKeyEvent* aEvent) {
+  SetHelpScreen(kStandaloneKeyHelpTopic);
+  TSystemDialogBase::keyPressEvent(aEvent);
 }
 
 bool TSystemeBattForm::eventFilter(QObject* aWatched, QEvent* aEvent) {

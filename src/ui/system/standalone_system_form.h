@@ -54,6 +54,9 @@ namespace tarvik::ui {
 inline constexpr int kStandaloneHelpTopic = 680, kStandaloneKeyHelpTopic = 24, kStandaloneVoltageHelpTopic = 614,
                      kStandaloneLOLHelpTopic = 613, kStandaloneAutonomyHelpTopic = 616,
                      kStandaloneControlHelpTopic = 444;
+// The battery list's columns in pixels, the fifth taking the rest of the row; a row's sixth field, past them,
+// is not drawn.
+inline constexpr int kStandaloneBatteryColumns[] = {50, 67, 90, 115, 0};
 
 inline constexpr int kSaLOLId = 501, kSaAutonomyId = 502, kSaVoltageId = 503, kSaNBattSerieId = 108,
                      kSaNBattParallId = 109, kSaSOWCyclesId = 111, kSaUnivVoltageId = 113, kSaUnivCapacityId = 114, kSaSOWStaticId = 112, kSaTempModeId = 121,
@@ -110,6 +113,8 @@ class TSystemeBattForm : public TSystemDialogBase {
   void LogController(const char* aWhen) const;
   // A click on another page's tab first reads the page's controls back: a wrong one keeps the page.
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  // Once a key is used in the dialog, F1 opens the keyboard topic.
+  void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
   void BuildStoragePage(QWidget* aPage);
@@ -173,7 +178,7 @@ class TSystemeBattForm : public TSystemDialogBase {
   // The mode chosen for the universal controller: 1 MPPT, 2 DC-DC, 3 direct coupling (0: none).
   int fMode = 0;
   int fPageShown = spStorage;
-  double fTRefVoc = -10, fTRefMin = 20, fTRefMax = 60;
+  double fTRefVoc = -10, fTRefMin = 20, fTRefOper = 50, fTRefMax = 60;
   double fPreProdPV = 0;
   double fLoadNightRatio = 0;  // the needs' share of energy used at night (they are not edited here)
   bool fPlannedInWp = false;
