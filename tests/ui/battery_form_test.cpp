@@ -491,6 +491,24 @@ TEST_F(BatteryFormTest, TheGraphWindowBorrowsTheBatteryPlotAndGivesItBack) {
   dlg.reject();
 }
 
+// With the graph window open beside the dialog, the commercial page still shows the battery it prices.
+TEST_F(BatteryFormTest, TheCommercialPageIsRefreshedWhileTheGraphWindowIsOpen) {
+  std::unique_ptr<TBattery> b = Read(LithiumFile());
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+  ASSERT_NE(dlg.BatteryPlot, nullptr);
+  TPlotForm& shared = SharedPlotForm();
+  shared.show();
+  Page(dlg, "CommercialTab");
+  QLabel* comment = dlg.Find<QLabel>("CommCommentLabel");
+  comment->clear();
+  dlg.StoreVariables();
+  EXPECT_FALSE(comment->text().isEmpty());
+  EXPECT_EQ(comment->text().toStdString(), dlg.Battery->Commercial->Manuf_Model());
+  shared.hide();
+  dlg.reject();
+}
+
 TEST_F(BatteryFormTest, AnExportedLinePastedBackRestoresTheBatteryAndTooLongALineIsRefused) {
   std::unique_ptr<TBattery> source = Read(LithiumFile());
   TGlobalVars& g = ThreadGlobalVars();

@@ -182,8 +182,10 @@ void TBatteryForm::StoreVariables() {
   else if (page == Page("PlotTab")) StoreVarPlot();
   else if (page == Page("TechnoTab")) StoreVarSizesTechno();
   // The shared plot window follows the battery from every page while it is open.
+  // The graph window shows the curves whatever page is in front, so it does not stand in for the commercial
+  // page's own refresh.
   if (page != Page("PlotTab") && BatteryPlot != nullptr && SharedPlotForm().isVisible()) StoreVarPlot();
-  else if (page == Page("CommercialTab")) {
+  if (page == Page("CommercialTab")) {
     Find<QLabel>("CommCommentLabel")->setText(QString::fromStdString(Battery->Commercial->Manuf_Model()));
     fCommercial->StoreVar();
   }
