@@ -356,7 +356,7 @@ TEST(BindingWidthTest, EachWidthShowsTakesAndRefusesWhatItsTypeHolds) {
   };
   const TCase cases[] = {
       {0, "7", 3, "255", 255, true},       {0, "255", 3, "256", 255, false},  // never wrapped to 0
-      {0, "255", 3, "n/a", 255, false},    // no "N/A" for a byte
+      {0, "255", 3, "2n/a5", 25, true},    // no "N/A" for a byte: its letters are not even taken
       {1, "-5", 4, "-100", -100, true},    {1, "-100", 4, "-101", -100, false},
       {1, "-100", 4, "n/a", -100, false},  // nor for a type that cannot hold -9999 (it would wrap)
       // A word's "N/A" is 9999, which it holds.

@@ -497,6 +497,23 @@ TEST(ControlHelpersTest, RichEditLinesTextsAndTheirFormat) {
   QTextEdit whole;
   RichEditAddText(&whole, longText, false, Qt::red, true, 0, 9);  // no width: the whole text
   EXPECT_EQ(whole.toPlainText(), longText);
+  // A style beyond bold: italic, underlined and struck out as asked, on the text and the line alike.
+  QTextEdit styled;
+  RichEditAddText(&styled, QStringLiteral("ab"), false, Qt::black, TRichFontStyle{.Italic = true, .Underline = true},
+                  0, 8);
+  RichEditAddLine(&styled, 0, QStringLiteral("cd"), Qt::black, TRichFontStyle{.Bold = true, .StrikeOut = true}, 8,
+                  Qt::white);
+  QTextCursor run(styled.document()->begin());
+  run.setPosition(1);
+  EXPECT_TRUE(run.charFormat().fontItalic());
+  EXPECT_TRUE(run.charFormat().fontUnderline());
+  EXPECT_FALSE(run.charFormat().fontStrikeOut());
+  EXPECT_EQ(run.charFormat().fontWeight(), QFont::Normal);
+  QTextCursor line(styled.document()->lastBlock());
+  line.setPosition(styled.document()->lastBlock().position() + 1);
+  EXPECT_TRUE(line.charFormat().fontStrikeOut());
+  EXPECT_FALSE(line.charFormat().fontItalic());
+  EXPECT_EQ(line.charFormat().fontWeight(), QFont::Bold);
 
   RichEditResetFormat(&whole);
   EXPECT_EQ(whole.currentCharFormat().fontPointSize(), 8.0);

@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -259,6 +261,69 @@ TEST(WholeEditTest, AWordsNotAvailableValueAndTheRoomForASign) {
   wordEdit->setText(QStringLiteral("n/a"));
   EXPECT_EQ(c.RestoreVariables(), 0);
   EXPECT_EQ(word, 9999);
+}
+
+// What a user may type: an edit of a whole number that cannot be negative takes digits only (and the letters of
+// "N/A" where that is allowed); a signed one keeps its sign.
+TEST(WholeEditTest, AnUnsignedEditTakesDigitsOnlyAsTyped) {
+  tarvik_testing::EnsureUiApp();
+  QWidget w;
+  auto* wordEdit = new QLineEdit(&w);
+  auto* byteEdit = new QLineEdit(&w);
+  auto* intEdit = new QLineEdit(&w);
+  uint16_t word = 1;
+  uint8_t byte = 7;
+  int16_t whole = 3;
+  TTransferController c;
+  c.AddRecWord(1, 4, 0, 0, word, wordEdit, tcoNAValue);
+  c.AddRecByte(2, 3, 0, 0, byte, byteEdit);
+  c.AddRecSmallInt(3, 4, 0, 0, whole, intEdit);
+  w.show();
+  const struct {
+    QLineEdit* Edit;
+    const char* Typed;
+    const char* Shown;
+  } cases[] = {{byteEdit, "1-x2", "12"}, {byteEdit, "+3.5", "35"}, {wordEdit, "N/A", "N/A"},
+               {wordEdit, "4-2", "42"}, {intEdit, "-12", "-12"}};
+  for (const auto& k : cases) {
+    k.Edit->clear();
+    QTest::keyClicks(k.Edit, QString::fromUtf8(k.Typed));
+    EXPECT_EQ(k.Edit->text(), QString::fromUtf8(k.Shown)) << k.Typed;
+  }
+  EXPECT_EQ(c.RestoreVariables(), 0);
+  EXPECT_EQ(byte, 35);
+  EXPECT_EQ(word, 42);
+  EXPECT_EQ(whole, -12);
+}
+
+// A value chosen in a slider or a date picker is read back at once, without the pause of a typed entry; a
+// drop-down bound to a string gives its typed text back even while it is not showing.
+TEST(ChosenValueTest, ASliderOrPickerReadsBackAtOnceAndAHiddenDropDownGivesItsText) {
+  tarvik_testing::EnsureUiApp();
+  QWidget w;
+  auto* slider = new QSlider(Qt::Horizontal, &w);
+  auto* picker = new QDateTimeEdit(&w);
+  auto* combo = new QComboBox(&w);
+  combo->setEditable(true);
+  int level = 3;
+  TDate when{20, 5, 6, 10, 0, 0};
+  std::string town = "Bern";
+  TTransferController c;
+  c.AddRecInt(1, 0, 10, level, slider);
+  c.AddRecDateTime(2, [&when] { return when; }, [&when](const TDate& aDate) { when = aDate; }, picker);
+  c.AddRecString(3, 20, town, combo);
+  c.StoreVariables();
+  w.show();
+  c.SetReady(true);
+  slider->setFocus();
+  QTest::keyClick(slider, Qt::Key_Right);
+  EXPECT_EQ(level, 4);
+  picker->setDate(QDate(2020, 5, 7));
+  EXPECT_EQ(when.Day, 7);
+  combo->hide();
+  combo->setEditText(QStringLiteral("Thun"));
+  EXPECT_EQ(c.RestoreVariables(), 0);
+  EXPECT_EQ(town, "Thun");
 }
 
 // A step reads the text within the limits less the step first: a text below the lower limit steps from that limit,

@@ -25,6 +25,7 @@
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/typed_bindings.h"
+#include "util/core/global_vars.h"
 #include "util/text/dates.h"
 #include "ui_test_app.h"
 #include "shading/shading_log_capture.h"
@@ -805,11 +806,14 @@ TEST(FormAncStoreTest, TheDialogsOwnStoreFollowsEveryChange) {
   dlg.reject();
 }
 
-// The dialog's controls take the family of the dialog font of the preferences.
+// The dialog's controls take the family of the dialog font of the preferences; a help topic named for an earlier
+// box does not follow into the new dialog.
 TEST(FormAncStoreTest, TheDialogTakesTheDialogFont) {
   tarvik_testing::EnsureUiApp();
   double value = 0.0;
+  ThreadGlobalVars().WMHelpSection = 820;
   TComputedDialog dlg(value);
+  EXPECT_EQ(ThreadGlobalVars().WMHelpSection, -1);
   EXPECT_EQ(dlg.font().family(), QStringLiteral("Tahoma"));
   EXPECT_EQ(dlg.Edit->font().family(), QStringLiteral("Tahoma"));
 }

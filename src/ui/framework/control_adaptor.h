@@ -91,7 +91,8 @@ class TComboBoxAdaptor : public TControlAdaptor<T> {
     fValueIndex.erase(at);
     AfterRemove(idx);
   }
-  // The item at aIdx, when it stands for a value (a caption-only item stays).
+  // The item at aIdx, when it stands for a value (a caption-only item stays). Named apart from RemoveEntry: for an
+  // integer T, RemoveEntry(const T&) and RemoveEntry(int) would be one ambiguous overload.
   void RemoveEntryAt(int aIdx) {
     const auto it = fIndexValue.find(aIdx);
     if (it == fIndexValue.end()) return;

@@ -34,6 +34,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "base/environment/env_manager.h"
 #include "report/document/rich_text.h"
 #include "ui/framework/labeled_edit.h"
 #include "util/core/log.h"
@@ -422,10 +423,13 @@ QTextBlockFormat ControlHelpersPlainBlock(int aIndent) {
   return f;
 }
 
-QTextCharFormat ControlHelpersRunFormat(const QColor& aColor, bool aBold, double aSize) {
+QTextCharFormat ControlHelpersRunFormat(const QColor& aColor, const TRichFontStyle& aStyle, double aSize) {
   QTextCharFormat f;
   f.setForeground(aColor);
-  f.setFontWeight(aBold ? QFont::Bold : QFont::Normal);
+  f.setFontWeight(aStyle.Bold ? QFont::Bold : QFont::Normal);
+  f.setFontItalic(aStyle.Italic);
+  f.setFontUnderline(aStyle.Underline);
+  f.setFontStrikeOut(aStyle.StrikeOut);
   if (aSize > 0) f.setFontPointSize(std::clamp(aSize, kRichEditMinSize, kRichEditMaxSize));
   return f;
 }
@@ -546,18 +550,22 @@ void RichEditAddLineNoEvent(QTextEdit* aEdit, const QString& aText) {
   aEdit->append(aText);
 }
 
-void RichEditAddText(QTextEdit* aEdit, const QString& aText, bool aLineBreak, const QColor& aColor, bool aBold,
-                     double aWidth, double aSize) {
+void RichEditAddText(QTextEdit* aEdit, const QString& aText, bool aLineBreak, const QColor& aColor,
+                     const TRichFontStyle& aStyle, double aWidth, double aSize) {
   if (aEdit == nullptr) return;
-  const QTextCharFormat f = ControlHelpersRunFormat(aColor, aBold, aSize);
+  const QTextCharFormat f = ControlHelpersRunFormat(aColor, aStyle, aSize);
   QString text = aText;
   if (aWidth > 1 && aSize > 0) {
-    // The width is given in pixels for a size of 8 points: a larger text gets proportionally less room.
+    // The width is given in pixels for a size of 8 points on an unscaled screen: a larger text gets
+    // proportionally less room, a larger screen scale more.
     QFont font = aEdit->font();
     font.setPointSizeF(f.fontPointSize());
-    font.setBold(aBold);
+    font.setBold(aStyle.Bold);
+    font.setItalic(aStyle.Italic);
     const QFontMetricsF m(font);
-    const double room = aWidth * 8.0 / aSize;
+    const TEnvManager* env = TEnvManager::Instance();
+    const double scale = env != nullptr && env->ScreenScale() > 0 ? env->ScreenScale() : 1.0;
+    const double room = aWidth * 8.0 / aSize * scale;
     while (!text.isEmpty() && m.horizontalAdvance(text) > room) text.chop(1);
   }
   QTextCursor c = aEdit->textCursor();
@@ -567,11 +575,11 @@ void RichEditAddText(QTextEdit* aEdit, const QString& aText, bool aLineBreak, co
   aEdit->setTextCursor(c);
 }
 
-void RichEditAddLine(QTextEdit* aEdit, int aIndent, const QString& aText, const QColor& aColor, bool aBold,
-                     double aSize, const QColor& aBackColor) {
+void RichEditAddLine(QTextEdit* aEdit, int aIndent, const QString& aText, const QColor& aColor,
+                     const TRichFontStyle& aStyle, double aSize, const QColor& aBackColor) {
   if (aEdit == nullptr) return;
   const QSignalBlocker blocker(aEdit);
-  QTextCharFormat f = ControlHelpersRunFormat(aColor, aBold, aSize);
+  QTextCharFormat f = ControlHelpersRunFormat(aColor, aStyle, aSize);
   f.setBackground(aBackColor);
   QTextCursor c(aEdit->document());
   c.movePosition(QTextCursor::End);
@@ -579,6 +587,16 @@ void RichEditAddLine(QTextEdit* aEdit, int aIndent, const QString& aText, const 
   else c.setBlockFormat(ControlHelpersPlainBlock(aIndent));
   c.insertText(aText, f);
   aEdit->setTextCursor(c);
+}
+
+void RichEditAddText(QTextEdit* aEdit, const QString& aText, bool aLineBreak, const QColor& aColor, bool aBold,
+                     double aWidth, double aSize) {
+  RichEditAddText(aEdit, aText, aLineBreak, aColor, TRichFontStyle{.Bold = aBold}, aWidth, aSize);
+}
+
+void RichEditAddLine(QTextEdit* aEdit, int aIndent, const QString& aText, const QColor& aColor, bool aBold,
+                     double aSize, const QColor& aBackColor) {
+  RichEditAddLine(aEdit, aIndent, aText, aColor, TRichFontStyle{.Bold = aBold}, aSize, aBackColor);
 }
 
 bool RefreshMaximized(QWidget* aWindow) {

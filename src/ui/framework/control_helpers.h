@@ -144,12 +144,24 @@ void RichEditResetSelection(QTextEdit* aEdit);
 int RichEditCaretToStart(QTextEdit* aEdit);
 // The text appended as a new line without the change signal.
 void RichEditAddLineNoEvent(QTextEdit* aEdit, const QString& aText);
-// The text inserted at the caret in a colour, a weight and a size, in a left-aligned paragraph without indents;
-// with aWidth > 1 it is shortened until it fits aWidth x 8 / aSize pixels (aWidth is the room at 8 points); a line
-// break after it when asked.
+// The style of a run of text in a rich edit.
+struct TRichFontStyle {
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+};
+// The text inserted at the caret in a colour, a style and a size, in a left-aligned paragraph without indents;
+// with aWidth > 1 it is shortened until it fits aWidth x 8 / aSize x the screen scale pixels (aWidth is the room at
+// 8 points on an unscaled screen); a line break after it when asked.
+void RichEditAddText(QTextEdit* aEdit, const QString& aText, bool aLineBreak, const QColor& aColor,
+                     const TRichFontStyle& aStyle, double aWidth, double aSize);
+// A new line indented by aIndent pixels (first line too) in a colour, style, size and background colour.
+void RichEditAddLine(QTextEdit* aEdit, int aIndent, const QString& aText, const QColor& aColor,
+                     const TRichFontStyle& aStyle, double aSize, const QColor& aBackColor);
+// The same with bold or plain text, as most callers ask.
 void RichEditAddText(QTextEdit* aEdit, const QString& aText, bool aLineBreak, const QColor& aColor, bool aBold,
                      double aWidth, double aSize);
-// A new line indented by aIndent pixels (first line too) in a colour, weight, size and background colour.
 void RichEditAddLine(QTextEdit* aEdit, int aIndent, const QString& aText, const QColor& aColor, bool aBold,
                      double aSize, const QColor& aBackColor);
 

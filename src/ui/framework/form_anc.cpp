@@ -38,6 +38,7 @@
 #include "ui/framework/screen_cursors.h"
 #include "ui/framework/screen_fit.h"
 #include "ui/framework/ui_prefs.h"
+#include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "util/core/system_folders.h"
@@ -50,6 +51,8 @@ namespace tarvik::ui {
 TFormAnc::TFormAnc(QWidget* aParent, const QString& aName)
     : QDialog(aParent), fBalloonHint(new TBalloonHint(this)) {
   setObjectName(aName);
+  // A help topic named for an earlier box must not follow into the boxes this dialog opens.
+  ThreadGlobalVars().WMHelpSection = -1;
   fController.OnShowHint = [this](const QString& aText, const QRect& aRect) { fBalloonHint->ShowHint(aText, aRect); };
   fController.OnHideHint = [this] { fBalloonHint->HideHint(); };
   fController.OnRestoreVariables = [this] { return RestoreVariables(); };

@@ -210,6 +210,9 @@ class TFormAnc : public QDialog {
   // the entry shown instead. An unknown id changes nothing.
   bool ShowAndFocusTransferControl(int aID);
   // The controls of a group named together shown or hidden, enabled or disabled at once; null ones are skipped.
+  // C++ has no walk over a dialog's fields in declaration order, so in place of one walk from a first control to a
+  // last by mode (0 enabled, 1 visible) these two take the group as a list: a list cannot run past its end, so no
+  // 50-control guard and no warning of a runaway walk is needed.
   static void SetControlsVisible(std::initializer_list<QWidget*> aControls, bool aVisible);
   static void SetControlsEnabled(std::initializer_list<QWidget*> aControls, bool aEnabled);
   // Whether the bindings aIDs (all when empty) hold values the user changed since they were remembered

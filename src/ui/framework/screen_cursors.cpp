@@ -14,6 +14,7 @@ namespace tarvik::ui {
 namespace {
 
 constexpr int kFirstScreenCursor = crPointer;
+// PNG files with the hot spot in their text keys: Qt loads no Windows cursor (.cur) file on its other platforms.
 constexpr std::array<const char*, crRotate - crPointer + 1> kScreenCursorFiles = {
     "pointer.png",    "rotate_camera.png",   "cross.png",        "cross_rect.png",       "cross_rect_plus.png",
     "cross_rect_minus.png", "cross_poly.png", "cross_poly_plus.png", "cross_poly_minus.png", "cross_zoom.png",

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -118,6 +119,31 @@ void TTransferControlEdit::OptionsChanged() {
   fFormat.ElimRounded = HasOption(tcoElimRounded);
   fFormat.LimHintIgnoreMin = HasOption(tcoLimHintIgnoreMin);
   fFormat.LimHintIgnoreMax = HasOption(tcoLimHintIgnoreMax);
+  ApplyEntryValidator();
+}
+
+void TTransferControlEdit::ApplyEntryValidator() {
+  QLineEdit* edit = Edit();
+  if (edit == nullptr) return;
+  // A validator a dialog set itself stays: only the one put here is replaced or taken away.
+  static const QString kOwnName = QStringLiteral("transferDigitsOnly");
+  const QValidator* had = edit->validator();
+  if (had != nullptr && had->objectName() != kOwnName) return;
+  const bool unsignedWhole = fFormat.Kind == tValueKind::vkInteger && fFormat.KindMin >= 0 && !fFormat.Money;
+  // A whole number that cannot be negative takes digits only as typed; with "N/A" allowed, its letters and slash
+  // too (the read-back still judges the whole text).
+  static const QRegularExpression kDigits(QStringLiteral("\\s*\\d*\\s*"));
+  static const QRegularExpression kDigitsOrNA(QStringLiteral("\\s*(\\d*|[A-Za-z/]*)\\s*"));
+  const QRegularExpression& rx = fFormat.NAValue ? kDigitsOrNA : kDigits;
+  if (const auto* v = qobject_cast<const QRegularExpressionValidator*>(had);
+      unsignedWhole && v != nullptr && v->regularExpression() == rx)
+    return;
+  edit->setValidator(nullptr);
+  delete had;
+  if (!unsignedWhole) return;
+  auto* validator = new QRegularExpressionValidator(rx, edit);
+  validator->setObjectName(kOwnName);
+  edit->setValidator(validator);
 }
 
 void TTransferControlEdit::SetErrorState(bool aErrorState) {
@@ -374,6 +400,7 @@ TTransferControlEdit* TTransferControlEdit::SetParams(int aNCar, int aNDec, doub
     }
   }
   if (aNCar > 0 && Edit() != nullptr) Edit()->setMaxLength(TransferEditMaxLength(fFormat, aNCar));
+  ApplyEntryValidator();
   return this;
 }
 
@@ -535,10 +562,12 @@ bool TTransferControlComboBox::DoCheckEntry() {
 
 bool TTransferControlComboBox::DoRestoreVariable() {
   fChanged = false;
-  if (!fEnableRestore || !Showing()) return true;
+  if (!fEnableRestore) return true;
+  auto* combo = static_cast<QComboBox*>(fControl.data());
+  // A drop-down bound to a string gives what was typed in it even while it is not showing.
+  if (!Showing()) return fTextGetter && combo->isEditable() ? RestoreText() : true;
   if (!CheckEntry()) return false;
   if (fTextGetter) return RestoreText();
-  auto* combo = static_cast<QComboBox*>(fControl.data());
   int v = combo->currentIndex() + 1;
   if (HasOption(tcoUseItemPointer)) {
     if (HasOption(tcoNoNilObject)) {

@@ -363,6 +363,8 @@ class TTransferControlEdit : public TTransferControl {
 
  protected:
   void OptionsChanged() override;
+  // Unsigned whole numbers: a validator lets only digits (and the "N/A" text where allowed) be typed.
+  void ApplyEntryValidator();
   // The value through the getter, else the array's element (ArrayIndex() 0 or more), else the address; 0 when none.
   double ReadValue() const;
  public:

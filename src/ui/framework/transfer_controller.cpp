@@ -827,8 +827,10 @@ TTransferControlTrackBar* TTransferController::AddRecTrackBar(int aID, TGetter<i
   auto* c = static_cast<TTransferControlTrackBar*>(AddTransferControl(
       std::make_unique<TTransferControlTrackBar>(aID, aSlider, std::move(aGetter), std::move(aSetter))));
   // The store writes with the slider's signals blocked: what arrives here is the user's.
+  // A value chosen (a key, a click on the groove, the thumb let go) is read back at once, as on leaving the
+  // slider; while the thumb is dragged nothing is read until it is released.
   connect(aSlider, &QSlider::valueChanged, this, [this, aSlider] {
-    if (fReady && !aSlider->isSliderDown()) StartChangeTimer(aSlider, -1);
+    if (fReady && !aSlider->isSliderDown()) ControlExit(aSlider);
   });
   connect(aSlider, &QSlider::sliderReleased, this, [this, aSlider] { ControlExit(aSlider); });
   return c;
@@ -855,8 +857,9 @@ TTransferControlDateTime* TTransferController::AddRecPicker(int aID, TGetter<TDa
                                                             QDateTimeEdit* aEdit) {
   auto* c = static_cast<TTransferControlDateTime*>(AddTransferControl(
       std::make_unique<TTransferControlDateTime>(aID, aEdit, std::move(aGetter), std::move(aSetter))));
+  // A date or time chosen (stepped, typed or picked from the calendar) is read back at once, as on leaving it.
   connect(aEdit, &QDateTimeEdit::dateTimeChanged, this, [this, aEdit] {
-    if (fReady) StartChangeTimer(aEdit, -1);
+    if (fReady) ControlExit(aEdit);
   });
   aEdit->installEventFilter(this);
   return c;

@@ -577,7 +577,9 @@ class TTransferController : public QObject {
   void RemoveBinding(TTransferControl* aCtrl);
   void ChangeTimerFired();
   void ShowHint(const QString& aText, QWidget* aControl);
-  // Every value shown again, unless StoreVariables ran since aStoresBefore (the count of fStores taken then).
+  // Every value shown again, even when StoreVariables ran since aStoresBefore (the count of fStores taken then):
+  // a change handler may have stored only the base bindings, and the dialog's own store must still follow; a
+  // second store writes what is already shown and fires nothing.
   void StoreAll(int aStoresBefore);
   void SetSender(QWidget* aSender) {
     fLastSender = fActualSender;
