@@ -150,6 +150,29 @@ TEST_F(BatteryFormTest, TheModelPageShowsItsCaptionsAndEditsWhole) {
   dlg.reject();
 }
 
+// A lithium battery's limits group is captioned from a capital, its per-cycle loss stands in its own group, and the
+// self-discharge hint writes its monthly share straight before "C10".
+TEST_F(BatteryFormTest, TheLimitsTheCycleLossAndTheSelfDischargeHintReadAsWritten) {
+  std::unique_ptr<TBattery> b = Read(LithiumFile());
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+  auto* limits = dlg.Find<QGroupBox>("BehaviourAtLimitGroupB");
+  ASSERT_NE(limits, nullptr);
+  EXPECT_EQ(limits->title(), UiText("BehaviourAtLimits", toCapital));
+  EXPECT_TRUE(limits->title().at(0).isUpper());
+  Page(dlg, "ModelTab");
+  auto* loss = dlg.Find<QGroupBox>("LTParLossDODGroupB");
+  ASSERT_NE(loss, nullptr);
+  EXPECT_EQ(loss->title(), QStringLiteral("Loss f(DOD)"));
+  EXPECT_NE(loss->findChild<QLineEdit*>(QStringLiteral("LTParDegradEdit")), nullptr);
+  EXPECT_NE(loss->findChild<QLabel*>(QStringLiteral("LTParDegrad2Label")), nullptr);
+  const QString hint = dlg.Edit("SelfDischEdit")->toolTip();
+  const QString share = QString::fromStdString(PercentStr(b->SelfDischMonthFrac(b->BattTempRef) * 100, 0, 1));
+  EXPECT_TRUE(hint.contains(share + QStringLiteral("C10 "))) << hint.toStdString();
+  EXPECT_EQ(dlg.Find<QLabel>("SelfDischLabel")->toolTip(), hint);
+  dlg.reject();
+}
+
 // A lead-acid battery's gassing group says what its two profiles stand for, each on its line; its model page
 // shows every caption whole.
 TEST_F(BatteryFormTest, TheGassingGroupExplainsItsTwoProfiles) {

@@ -3,6 +3,8 @@
 // Escape and the close box giving back the sub-array's counts and the optimizer, the output study's operating
 // powers, the ratio labels of an unset reference, the string page following the sub-array's check.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -24,6 +26,7 @@
 #include "components/converters/converter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
+#include "plot/content/curve_set_plot.h"
 #include "plot/engine/plot_axis.h"
 #include "plot/optimizer/optimizer_output_plot.h"
 #include "plot/optimizer/optimizer_plots.h"
@@ -35,6 +38,7 @@
 #include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/effic_profile_widget.h"
+#include "ui/components/common/model_image.h"
 #include "ui/framework/plot_form.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
 #include "component_form_fixture.h"
@@ -420,6 +424,89 @@ TEST_F(DCConverterFormTest, TheEfficiencyPageFollowsTheModeAndTheChosenProfile) 
   // As many rows as the profile has points.
   const int n = c.ProfilPIO->NPtsEff;
   for (int i = 1; i <= 9; ++i) EXPECT_EQ(w->XEdit(i)->isVisibleTo(&dlg), i <= n) << i;
+  EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
+  dlg.reject();
+}
+
+// Each kind's panel says what the device is and heads its efficiencies on the controls named for them.
+TEST_F(DCConverterFormTest, EachKindsPanelTextsItsNamedLabels) {
+  struct Case {
+    tOptimizerType Kind;
+    std::vector<std::pair<const char*, QString>> Texts;
+  };
+  const Case cases[] = {
+      {opSolarEdge,
+       {{"SEBasicInfoLabel", UiText("SolarEdgeOptimizer")},
+        {"SEMaxEfficLabel", UiText("MaximumEfficiency")},
+        {"SEEUROEfficLabel", UiText("EUROEfficiency")},
+        {"SEEffGroupB", UiText("Efficiency", toCapital)}}},
+      {opAmpt,
+       {{"AmptEffMaxLabel", UiText("MaximumEfficiency")},
+        {"AmptEffEurLabel", UiText("EUROEfficiency")},
+        {"AmptEfficGroupB", UiText("Efficiency", toCapital)}}},
+      {opTigo,
+       {{"TigoMaxEfficLabel", UiText("MaximumEfficiency")},
+        {"TigoEuroEfficLabel", UiText("EUROEfficiency")},
+        {"TigoEfficiencyGroupB", UiText("Efficiency", toCapital)}}},
+      {opMaxim,
+       {{"MaximInfoLabel", UiText("MaximBuckOnlyEachSubMod")},
+        {"MaximInfo2Label", UiText("ParamsFixedByManuf")},
+        {"MaximEfficInfoLabel", UiText("AutomaticEfficProfile")},
+        {"MaximMaxEfficLabel", UiText("MaximumEfficiency")},
+        {"MaximEuroEfficLabel", UiText("EUROEfficiency")},
+        {"MaximVoltLimSlopeLabel", UiText("LimitingVoltageSlope")},
+        {"MaximCurrLimSlopeLabel", UiText("LimitingCurrentSlope")},
+        {"MaximEfficiencyGroupB", UiText("Efficiency", toCapital)}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.Kind));
+    ASSERT_NO_FATAL_FAILURE(Load(k.Kind));
+    TDCConverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, 0));
+    for (const auto& [name, text] : k.Texts) {
+      const QString n = QLatin1String(name);
+      if (auto* g = dlg.findChild<QGroupBox*>(n)) {
+        EXPECT_EQ(g->title(), text) << name;
+      } else {
+        auto* l = dlg.findChild<QLabel*>(n);
+        ASSERT_NE(l, nullptr) << name;
+        EXPECT_EQ(l->text(), text) << name;
+      }
+    }
+    if (k.Kind == opAmpt) {
+      // The AMPT's profile is named whole on its caption, at the device's voltage buck.
+      const QString buck = Find<QLabel>(dlg, "AmptEfficProfileLabel")->text();
+      EXPECT_TRUE(buck.startsWith(QStringLiteral("Efficiency at Voltage buck = "))) << buck.toStdString();
+    }
+    dlg.reject();
+  }
+}
+
+TEST_F(DCConverterFormTest, TheEfficiencyPlotsOrdinateStepsInEveryDisplayMode) {
+  ASSERT_NO_FATAL_FAILURE(Load(opSolarEdge));
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 1));
+  dlg.SetActivePage("EfficiencyTab");
+  TEfficProfileWidget* w = dlg.EfficiencyWidget();
+  ASSERT_NE(w, nullptr);
+  for (const tConvertAffMode mode : {caPOutf_PIn, caEfficf_PIn, caEfficf_POut}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    Press(w->ModeRadio(mode));
+    (void)w->Image()->grab();
+    auto* up = dlg.findChild<TScaleUpDown*>(QStringLiteral("ScaleYUpUpDown"));
+    auto* low = dlg.findChild<TScaleUpDown*>(QStringLiteral("ScaleYLowUpDown"));
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(low, nullptr);
+    ASSERT_TRUE(up->isVisibleTo(&dlg));
+    ASSERT_TRUE(low->isVisibleTo(&dlg));
+    TCurveSetPlot& v = *w->PlotView();
+    ASSERT_NE(v.AxeY, nullptr);
+    const double top = v.AxeY->ValUp, bottom = v.AxeY->ValLow;
+    QTest::mouseClick(up->Prev(), Qt::LeftButton);
+    QTest::mouseClick(low->Next(), Qt::LeftButton);
+    EXPECT_LT(v.AxeY->ValUp, top);
+    EXPECT_GT(v.AxeY->ValLow, bottom);
+  }
   EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
   dlg.reject();
 }

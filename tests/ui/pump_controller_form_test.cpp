@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QCheckBox>
@@ -263,6 +264,9 @@ TEST_F(PumpControllerFormTest, TheRemarksAreShownAndALineTypedIsSavedWithTheDevi
   TPumpControllerForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
   dlg.SetActivePage("CommercialTab");
+  // The page names the device it prices.
+  ASSERT_FALSE(ctl->Commercial->Manuf_Model().empty());
+  EXPECT_EQ(Find<QLabel>(dlg, "CommentCommercialLabel")->text().toStdString(), ctl->Commercial->Manuf_Model());
   QTextEdit* remarks = dlg.RemarksEdit();
   ASSERT_NE(remarks, nullptr);
   ASSERT_TRUE(remarks->isVisible());
@@ -632,6 +636,45 @@ TEST_F(PumpControllerFormTest, TheEfficiencyPageRebuildsTheAutomaticProfileAndAT
 
 // The page has no Validate step: a typed output above what the converter can give is checked at once and its fault
 // told at every refresh until mended; Insert shows no Validate button; the columns are headed by the quantities.
+// Shown as efficiencies, the points are only displayed otherwise by a mode, a unit or a box: the profile keeps its
+// values whole, and a typed row changes its own point alone.
+TEST_F(PumpControllerFormTest, OnlyTheRowTypedGoesBackIntoTheProfile) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TConverter& c = *ctl->Converter;
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  dlg.SetActivePage("EfficiencyTab");
+  QCheckBox* build = Find<QCheckBox>(dlg, "BuildProfileCheckB");
+  if (build->isChecked()) Tick(build);
+  TEfficProfileWidget* w = dlg.EfficiencyWidget();
+  ASSERT_NE(w, nullptr);
+  Tick(Find<QRadioButton>(dlg, "Efficf_PInRadioB"));
+  ASSERT_EQ(c.ModeAff, caEfficf_PIn);
+  // An output that no 2-decimal efficiency gives back exactly.
+  c.ProfilPIO->P(3).Y = c.ProfilPIO->P(3).X * 0.912345678;
+  dlg.StoreVariables();
+  std::vector<std::pair<double, double>> before;
+  for (int i = 1; i <= c.ProfilPIO->NPtsEff; ++i) before.emplace_back(c.ProfilPIO->P(i).X, c.ProfilPIO->P(i).Y);
+  const auto same = [&](int aSkip) {
+    ASSERT_EQ(c.ProfilPIO->NPtsEff, static_cast<int>(before.size()));
+    for (int i = 1; i <= c.ProfilPIO->NPtsEff; ++i) {
+      if (i == aSkip) continue;
+      EXPECT_DOUBLE_EQ(c.ProfilPIO->P(i).X, before[static_cast<size_t>(i - 1)].first) << i;
+      EXPECT_DOUBLE_EQ(c.ProfilPIO->P(i).Y, before[static_cast<size_t>(i - 1)].second) << i;
+    }
+  };
+  Tick(Find<QRadioButton>(dlg, "Efficf_POutRadioB"));
+  ASSERT_EQ(c.ModeAff, caEfficf_POut);
+  same(0);
+  Tick(Find<QRadioButton>(dlg, "Efficf_PInRadioB"));
+  same(0);
+  // Row 5 typed: its point takes the efficiency, the others, point 3 among them, stay as they were.
+  Type(w->YEdit(5), QStringLiteral("93"));
+  EXPECT_NEAR(c.ProfilPIO->P(5).Y / c.ProfilPIO->P(5).X, 0.93, 1e-6);
+  same(5);
+  dlg.reject();
+}
+
 TEST_F(PumpControllerFormTest, AFaultyTypedProfileIsToldAtEachRefreshWithoutAValidateStep) {
   std::unique_ptr<TPmpController> ctl = DemoController();
   TConverter& c = *ctl->Converter;

@@ -635,6 +635,19 @@ TEST_F(SAControllerFormTest, TheThresholdsDurationsGroupCaptionsItsRows) {
   dlg.reject();
 }
 
+// The default controller's note reads as one sentence after a colon; the voltage-insensitive note ends its sentence.
+TEST_F(SAControllerFormTest, TheDefaultAndVoltageNotesAreWrittenAsSentences) {
+  std::unique_ptr<TSAController> c = Demo();
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+  for (const char* n : {"DefaultInfoLabel", "SystBattDefaultInfoLabel"})
+    EXPECT_EQ(Find<QLabel>(dlg, n)->text(),
+              QStringLiteral("Default controller: its nominal voltage follows the system's battery."))
+        << n;
+  EXPECT_TRUE(Find<QLabel>(dlg, "EffUndef3VoltagesLabel")->text().endsWith(QStringLiteral("voltage-sensitive. ")));
+  dlg.reject();
+}
+
 // A profile point far below any sound efficiency: the converter's finding is said in a box, once on this visit.
 TEST_F(SAControllerFormTest, AFailedProfileIsSaidInABoxOncePerVisit) {
   std::unique_ptr<TSAController> c = Demo();

@@ -122,6 +122,8 @@ TCurveSetContent MismTableContent(const TMismatchStrings& aStudy) {
   TCurveSetContent c;
   const double length = aStudy.GetTableLength(), width = aStudy.GetTableWidth();
   c.TitleLines.push_back(T("OneTableAdjust", toCapital));
+  // Each axis ends 1 m beyond the table's size: the outline stands 0.5 m from the origin, so an axis fitted to the
+  // size alone would cut the table's far end and its last modules off.
   c.AxisX = MismAxis("Length", uim, 0, std::min(length, 20.0) + 1, 0);
   c.AxisY = MismAxis("Width", uim, 0, width + 1, 0);
   int number = 1;

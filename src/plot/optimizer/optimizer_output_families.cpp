@@ -170,6 +170,7 @@ void TOptimizerOutputPlot::PaintMaximAll() {
     t.At = Content.Marks.back().At;
     t.OffsetYmm = 2;
     t.PosHor = 0;
+    t.KeepsItsPlace = true;  // beside the dot it names, wherever the other curves pass
     t.Color = kOptPlotOrange;
     Content.Texts.push_back(t);
     if (MismatchKind == 1) {

@@ -387,6 +387,7 @@ void TOptimizerOutputPlot::BuildContent() {
     t.At = Content.Marks.back().At;
     t.OffsetYmm = 2;
     t.PosHor = 0;
+    t.KeepsItsPlace = true;  // beside the dot it names, wherever the other curves pass
     Content.Texts.push_back(t);
   }
   m.NCelP = ncelp;

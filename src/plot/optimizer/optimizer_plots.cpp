@@ -146,8 +146,10 @@ void TOptimizerInputPlot::BuildContent() {
   c.Marks.push_back({{m.VMax * ns / nOpt, m.IMax * np}, 1, 1, 1, kOptPlotLime});
   TContentText vocText;
   vocText.Text = T("Voc", toCapital) + " (" + ReStrN(TMin, 0) + UName_DegC() + ")";
-  vocText.At = {VocTMinInput, c.AxisY.ValMax};
-  vocText.OffsetYmm = -2.5;
+  // Just above the frame's bottom, over the dot it names on the X axis, wherever the curves pass.
+  vocText.At = {VocTMinInput, c.AxisY.ValMin};
+  vocText.OffsetYmm = 2.5;
+  vocText.KeepsItsPlace = true;
   vocText.PosHor = 1;
   vocText.Color = kOptPlotFuchsia;
   c.Texts.push_back(vocText);
@@ -271,6 +273,8 @@ void TSolarEdgeStringPlot::BuildContent() {
   l1.At = {InvVoltage, 0.9 * Content.AxisY.ValMax};
   l1.OffsetXmm = 1.5;
   l1.PosHor = 0;
+  // Beside the line it names: the string curves run on right of it, so a free height would part them.
+  l1.KeepsItsPlace = true;
   Content.Texts.push_back(l1);
   if (sep != std::string::npos) {
     TContentText l2 = l1;

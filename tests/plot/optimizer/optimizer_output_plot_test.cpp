@@ -8,6 +8,8 @@
 #include "components/converters/converter.h"
 #include "components/converters/optimizer.h"
 #include "components/iv_shading/iv_shading_fixture.h"
+#include "plot/engine/plot_axis.h"
+#include "plot/engine/recording_canvas.h"
 #include "plot/optimizer/optimizer_output_plot.h"
 #include "plot/optimizer/optimizer_plots.h"
 #include "plot/optimizer/optimizer_plot_fixture.h"
@@ -246,6 +248,35 @@ TEST_F(OptimizerOutputPlotTest, LegendStartsWhereEachViewPlacesIt) {
     EXPECT_DOUBLE_EQ(l.YMm, c.YMm) << at;
     EXPECT_EQ(l.YFromFrameEnd, c.FromTop) << at;
     EXPECT_DOUBLE_EQ(l.StepMm, c.Step) << at;
+  }
+}
+
+// The power of a maximum power point is written 2 mm above its dot, even where the curve runs through that place.
+TEST_F(OptimizerOutputPlotTest, TheMppPowerStandsJustAboveItsDot) {
+  struct Case {
+    tOptimizerType Kind;
+    int NModule, Mismatch, PlotKind;
+  };
+  for (const Case& c : {Case{opAmpt, 4, 1, 1}, Case{opAmpt, 4, 1, 2}, Case{opMaxim, 1, 1, 1}, Case{opMaxim, 1, 2, 2}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.Kind)) + "/" + std::to_string(c.Mismatch) + "/" +
+                 std::to_string(c.PlotKind));
+    TOptimizerOutputPlot& p = Make(c.Kind);
+    TRecordingCanvas canvas(900, 600);
+    p.SetCanvas(&canvas, tPlotMode::pmImage);
+    p.MismatchKind = c.Mismatch;
+    p.PlotNModule = c.NModule;
+    p.PlotKind = c.PlotKind;
+    p.Paint();
+    const TContentText* label = nullptr;
+    for (const TContentText& t : p.Content.Texts)
+      for (const TContentMark& m : p.Content.Marks)
+        if (t.OffsetYmm == 2 && t.At.X == m.At.X && t.At.Y == m.At.Y) label = &t;
+    ASSERT_NE(label, nullptr);
+    const TRecordedPrimitive* drawn = canvas.FindText(label->Text);
+    ASSERT_NE(drawn, nullptr);
+    const double top = p.YObjP(drawn->Points[0].Y), dot = p.AxeY->ValObj(label->At.Y);
+    EXPECT_GT(top, dot + 2);
+    EXPECT_LT(top, dot + 2 + 5);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "components/converters/converter.h"
@@ -127,6 +128,35 @@ TEST(OptimizerInputPlot, VocAtTheDesignMinimumWithOrWithoutProject) {
   // Colder than STC: the open-circuit voltage is above the datasheet's 40.9 V.
   EXPECT_GT(plot.VocTMinInput, 41.5);
   EXPECT_DOUBLE_EQ(plot.Content.Marks.back().At.X, plot.VocTMinInput);
+}
+
+// The height on the page (mm from the bottom, Y upwards) of the top of a written text.
+double OptPlotTextTopMm(const TPlot& plot, const TRecordingCanvas& canvas, const std::string& text) {
+  const TRecordedPrimitive* p = canvas.FindText(text);
+  return p == nullptr ? -1 : plot.YObjP(p->Points[0].Y);
+}
+
+TEST(OptimizerInputPlot, TheColdVocLabelStandsJustAboveTheFramesBottom) {
+  TPVModule m;
+  ASSERT_TRUE(iv_testing::ReadDemoModule(m));
+  TOptimizer o;
+  SetTestConverter(o, opTigo);
+  o.NModINSerie = 2;
+  TOptimizerInputPlot plot(o, m);
+  TRecordingCanvas canvas(900, 600);
+  plot.SetCanvas(&canvas, tPlotMode::pmImage);
+  plot.Paint();
+  // The top of the MPP range right at the label, its vertical line 1 A high: the line crosses the label's place.
+  o.Converter->VMPPMax = plot.VocTMinInput;
+  o.Converter->PNomConv = plot.VocTMinInput / 1000;
+  canvas.Clear();
+  plot.Paint();
+  ASSERT_FALSE(plot.Content.Texts.empty());
+  const double top = OptPlotTextTopMm(plot, canvas, plot.Content.Texts[0].Text);
+  ASSERT_GE(top, 0);
+  // 2.5 mm above the bottom for the text's middle: its top within a line of that.
+  EXPECT_GT(top, plot.MargeY + 2.5);
+  EXPECT_LT(top, plot.MargeY + 2.5 + 5);
 }
 
 TEST(OptimizerInputPlot, MaximShowsOneSubModule) {
@@ -266,6 +296,43 @@ TEST_F(SolarEdgeStringPlotTest, AnInvalidModelWorksAtItsNominalPower) {
   }
 }
 
+
+TEST_F(SolarEdgeStringPlotTest, TheVoltageLinesLabelStaysBesideItOverTheCurves) {
+  // The shipped texts: the label's two lines are the text's (the others read the bare keys).
+  struct Texts {
+    Texts() : Own(!GlobalTexts) {
+      if (Own) {
+        GlobalTexts = std::make_unique<TTexts>();
+        GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv");
+      }
+    }
+    ~Texts() {
+      if (Own) GlobalTexts.reset();
+    }
+    bool Own;
+  } texts;
+  TRecordingCanvas canvas(900, 600);
+  Plot->SetCanvas(&canvas, tPlotMode::pmImage);
+  struct Case {
+    int Kind;
+    double InvVoltage;
+  };
+  // Voltages where the longer strings' curves pass at 90 % of the axis.
+  for (const Case& k : {Case{1, 350}, Case{2, 350}, Case{1, 200}, Case{2, 600}}) {
+    SCOPED_TRACE(k.InvVoltage);
+    canvas.Clear();
+    Plot->PlotKind = k.Kind;
+    Plot->InvVoltage = k.InvVoltage;
+    Plot->Paint();
+    ASSERT_GE(Plot->Content.Texts.size(), 2u);
+    const double l1 = OptPlotTextTopMm(*Plot, canvas, Plot->Content.Texts[0].Text);
+    const double l2 = OptPlotTextTopMm(*Plot, canvas, Plot->Content.Texts[1].Text);
+    const double at = Plot->AxeY->ValObj(0.9 * Plot->AxeY->ValUp);
+    EXPECT_GT(l1, at);
+    EXPECT_LT(l1, at + 5);
+    EXPECT_NEAR(l1 - l2, 3.5, 0.2);
+  }
+}
 
 TEST_F(SolarEdgeStringPlotTest, AScaleStepSurvivesRepaintsUntilThePlotKindChanges) {
   TRecordingCanvas canvas(900, 600);

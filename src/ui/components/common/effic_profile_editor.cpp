@@ -121,19 +121,28 @@ void TEfficProfileEditor::FillTable() {
 
 std::vector<int> TEfficProfileEditor::WriteBack() {
   std::vector<int> capped;
-  TConverter& c = *fConv;
   EnsureRoom();
+  for (int i = 2; i <= kEffProfRows; ++i) WriteBackPoint(i, capped);
+  return capped;
+}
+
+std::vector<int> TEfficProfileEditor::WriteBackRow(int aRow) {
+  std::vector<int> capped;
+  if (aRow < 1 || aRow > kEffProfRows) return capped;
+  EnsureRoom();
+  WriteBackPoint(aRow, capped);
+  return capped;
+}
+
+void TEfficProfileEditor::WriteBackPoint(int aRow, std::vector<int>& aCapped) {
+  fConv->RestoreTableC(XPl[static_cast<size_t>(aRow - 1)], YPl[static_cast<size_t>(aRow - 1)], aRow);
   // A point typed without input power (an efficiency of 0 against the output) is one the compilation drops: its
   // output is no error.
-  for (int i = 2; i <= kEffProfRows; ++i) {
-    c.RestoreTableC(XPl[i - 1], YPl[i - 1], i);
-    TProfilePoint& pt = Profile().P(i);
-    if (InsertMode == 0 && pt.X > 0 && pt.Y > pt.X) {
-      pt.Y = pt.X;
-      capped.push_back(i);
-    }
+  TProfilePoint& pt = Profile().P(aRow);
+  if (InsertMode == 0 && pt.X > 0 && pt.Y > pt.X) {
+    pt.Y = pt.X;
+    aCapped.push_back(aRow);
   }
-  return capped;
 }
 
 void TEfficProfileEditor::StartInsert() {

@@ -84,6 +84,8 @@ class TEfficProfileEditor {
   // The table's pairs written back into points 2 to 11 in the mode and unit of the last fill. Unless a point is
   // being inserted, an output above its input is set to the input: the numbers of those points are returned.
   std::vector<int> WriteBack();
+  // Row aRow's pair alone written back into point aRow (1 to 11), the others left as they are; the same cap.
+  std::vector<int> WriteBackRow(int aRow);
 
   // Insert (after its explanation and a read-back): the profile becomes manual and the next refresh shows an
   // empty row; the next press on the plot puts the point there.
@@ -133,6 +135,7 @@ class TEfficProfileEditor {
  private:
   void FillTable();
   void EnsureRoom();
+  void WriteBackPoint(int aRow, std::vector<int>& aCapped);
   TConverter* fConv;
   bool fEditable;
   TConvertPlot fPlot;

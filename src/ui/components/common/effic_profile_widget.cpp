@@ -31,18 +31,20 @@ namespace {
 // The converter's plot drawn from the editor at every paint, so that a drag shows at once.
 class TEffProfPlotView : public TCurveSetPlot {
  public:
-  explicit TEffProfPlotView(TEfficProfileEditor& aEditor) : TCurveSetPlot({}, tPlotMode::pmImage), fEditor(aEditor) {}
+  TEffProfPlotView(TEfficProfileEditor& aEditor, const bool& aInEveryMode)
+      : TCurveSetPlot({}, tPlotMode::pmImage), fEditor(aEditor), fInEveryMode(aInEveryMode) {}
   void Paint() override {
     TCurveSetContent content;
     fEditor.PaintContent(content);
     Content = std::move(content);
-    // The ordinate's two bounds can be stepped in the efficiency modes; output against input has no buttons.
-    ScaleUpDownBits = IsEfficiencyMode(fEditor.Converter()->ModeAff) ? (1 << 1) | (1 << 5) : 0;
+    // The ordinate's two bounds can be stepped in the efficiency modes, and in every mode where the page asks.
+    ScaleUpDownBits = fInEveryMode || IsEfficiencyMode(fEditor.Converter()->ModeAff) ? (1 << 1) | (1 << 5) : 0;
     TCurveSetPlot::Paint();
   }
 
  private:
   TEfficProfileEditor& fEditor;
+  const bool& fInEveryMode;
 };
 
 }  // namespace
@@ -121,10 +123,15 @@ TEfficProfileWidget::TEfficProfileWidget(QWidget* aParent, TTransferController& 
   fImage = new TPVModelImage(this);
   fImage->setObjectName(QStringLiteral("EffProfilImage"));
   h->addWidget(fImage, 1);
-  fView = std::make_unique<TEffProfPlotView>(fEditor);
+  fView = std::make_unique<TEffProfPlotView>(fEditor, ScaleButtonsInEveryMode);
   fImage->SetPlot(fView.get());
   for (const int bit : {1, 5}) {
-    auto* b = new TScaleUpDown(fImage, Qt::Vertical, [this, bit](bool aNext) { OnClickScale(bit == 5, aNext); });
+    auto* b = new TScaleUpDown(fImage, Qt::Vertical, [this, bit](bool aNext) {
+      if (bit == 5)
+        OnClickScaleYLUpDown(aNext);
+      else
+        OnClickScaleYUUpDown(aNext);
+    });
     b->setObjectName(bit == 1 ? QStringLiteral("ScaleYUpDown") : QStringLiteral("ScaleYLUpDown"));
     b->hide();
     fScale[static_cast<size_t>(bit)] = b;
@@ -227,6 +234,7 @@ void TEfficProfileWidget::OnClickScale(bool aLow, bool aNext) {
   // The plot keeps the stepped range over its next paints, until the mode, unit or voltages change.
   fEditor.Plot().SetOrdinateRange(v->AxeY->ValLow, v->AxeY->ValUp);
   fImage->Redraw();
+  if (OnScaled) OnScaled();
   PlaceScaleButtons();
 }
 
@@ -323,8 +331,15 @@ int TEfficProfileWidget::Ask(const QString& aText, const QString& aCaption, int 
   return MessageBox ? MessageBox(aText, aCaption, aFlags) : kIdOk;
 }
 
-void TEfficProfileWidget::WriteBack() {
-  for (int p : fEditor.WriteBack()) {
+void TEfficProfileWidget::WriteBack() { TellCapped(fEditor.WriteBack()); }
+
+void TEfficProfileWidget::WriteBackRow(const QWidget* aEdit) {
+  for (int i = 1; i <= fRows; ++i)
+    if (aEdit != nullptr && (aEdit == XEdit(i) || aEdit == YEdit(i))) TellCapped(fEditor.WriteBackRow(i));
+}
+
+void TEfficProfileWidget::TellCapped(const std::vector<int>& aPoints) {
+  for (int p : aPoints) {
     if (QLineEdit* e = YEdit(p); e != nullptr && p <= fRows) e->setFocus();
     Ask(UiText("PointNo", toCapital) + QStringLiteral("%1").arg(p, 2) + QStringLiteral(":  ") + UiText("POutGTPin"),
         UiText("Error", toCapital), kMbWarningOk);

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QString>
 #include <QWidget>
@@ -67,6 +68,12 @@ class TEfficProfileWidget : public QWidget {
   // The scale buttons of the ordinate's upper and lower bounds, shown in the efficiency modes (the converter's
   // plot; the grid inverter's page has buttons of its own for its curve).
   TScaleUpDown* ScaleYUpDown() const { return fScale[1]; }
+  // True: the two buttons in every display mode, output against input too (set before the first paint).
+  bool ScaleButtonsInEveryMode = false;
+  // After a scale button stepped the ordinate (the page that wants its refresh then).
+  std::function<void()> OnScaled;
+  void OnClickScaleYUUpDown(bool aNext) { OnClickScale(false, aNext); }
+  void OnClickScaleYLUpDown(bool aNext) { OnClickScale(true, aNext); }
   TScaleUpDown* ScaleYLUpDown() const { return fScale[5]; }
   QLineEdit* XInsertEdit() const { return fXInsert; }
   QLineEdit* YInsertEdit() const { return fYInsert; }
@@ -74,6 +81,9 @@ class TEfficProfileWidget : public QWidget {
   TEffProfRefresh Refresh(bool aByAutoControl);
   // The table back into the profile; an output above its input is reported (and set to the input).
   void WriteBack();
+  // Only the row of aEdit (one of the table's edits; anything else writes nothing) back into its point, so that the
+  // points not typed keep their values whole.
+  void WriteBackRow(const QWidget* aEdit);
   void SetTextLanguage();
   // False: the column titles are the quantities' names alone, the efficiency's with its unit ("Efficiency %"), as
   // the pump controller's page heads them; true: each with its unit in brackets.
@@ -147,6 +157,8 @@ class TEfficProfileWidget : public QWidget {
   void ShowReadOut(int aX, int aY);
   void PlaceScaleButtons();
   void OnClickScale(bool aLow, bool aNext);
+  // The points whose output was set down to their input, each told in a box.
+  void TellCapped(const std::vector<int>& aPoints);
 };
 
 }  // namespace tarvik::ui

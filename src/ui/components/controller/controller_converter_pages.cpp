@@ -457,7 +457,7 @@ void TSAControllerForm::TextsEfficiency() {
   QWidget* p = Page("EfficiencyTab");
   fPages->setTabText(fPages->indexOf(p), UiText("EfficiencyProfile", toCapital));
   CtlSetText(p, "EffUndef3VoltagesLabel",
-             UiText("TheEfficProfileHere") + QLatin1Char('\n') + UiText("IsNotVoltageSensitive"));
+             UiText("TheEfficProfileHere") + QLatin1Char('\n') + UiText("IsNotVoltageSensitive", toPointAfter));
   for (const char* n : {"EffHighVoltageULabel", "EffMediumVoltageULabel", "EffLowVoltageULabel"})
     CtlSetText(p, n, ComponentUnit(uiV));
   if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();

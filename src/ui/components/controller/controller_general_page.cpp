@@ -396,7 +396,7 @@ void TSAControllerForm::TextsGeneral() {
   if (W<QLabel>("SystBattVoltageVLabel")->text().isEmpty()) set("SystBattVoltageVLabel", QStringLiteral("12 ") + vv);
   set("VNom1Button", QString());
   set("VNom2Button", QString());
-  const QString def = UiText("DefaultController", toCapital) + UiText("NomVoltAccBattSyst");
+  const QString def = UiText("DefaultController", toCapital | toColonAfter) + UiText("NomVoltAccBattSyst");
   set("DefaultInfoLabel", def);
   set("SystBattDefaultInfoLabel", def);
   // The controller's origin and availability, in the new language once a controller is there.

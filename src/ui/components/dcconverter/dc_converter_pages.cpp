@@ -91,7 +91,9 @@ constexpr TDCCPanelRow kDCCMaximRows[] = {
     {kDCCPThreshId, "PThresh", "PowerThreshold", uiW, 1, 1},
     {kDCCPNomId, "POut", "MaximumOutputPower", uiW, 0, 1000},
     {kDCCVOutMaxId, "VOutMax", "MaximumOutputVoltage", uiV, 1, 1},
-    {kDCCIOutMaxId, "IOutMax", "MaximumOutputCurrent", uiA, 1, 1}};
+    {kDCCIOutMaxId, "IOutMax", "MaximumOutputCurrent", uiA, 1, 1},
+    {kDCCVSlopeId, "VoltLimSlope", "LimitingVoltageSlope", uiNone, 0, 1},
+    {kDCCISlopeId, "CurrLimSlope", "LimitingCurrentSlope", uiNone, 3, 1}};
 
 struct TDCCPanelDef {
   const char* Panel;
@@ -111,12 +113,20 @@ constexpr const char* kDCCEffNames[4][3][2] = {
     {{"SEBoostRatioV1Label", "SEBoostRatioV2Label"},
      {"SEMaxEfficV1Label", "SEMaxEfficV2Label"},
      {"SEEUROEfficV1Label", "SEEUROEfficV2Label"}},
-    {{"AmptEfficProfileVLabel", ""}, {"AmptEffMaxVLabel", ""}, {"AmptEffEurVLabel", ""}},
+    {{"", ""}, {"AmptEffMaxVLabel", ""}, {"AmptEffEurVLabel", ""}},
     {{"TigoBoostRatioV1Label", "TigoBoostRatioV3Label"},
      {"TigoMaxEfficV1Label", "TigoMaxEfficV3Label"},
      {"TigoEuroEfficV1Label", "TigoEuroEfficV3Label"}},
     {{"MaximEfficInfoVLabel", ""}, {"MaximMaxEfficVLabel", ""}, {"MaximEuroEfficVLabel", ""}}};
-constexpr const char* kDCCEffKeys[3] = {"BoostRatio", "MaximumEfficiency", "EUROEfficiency"};
+// The rows' captions of each panel: ratio (the AMPT's names its profile whole, the Maxim's its automatic profile),
+// maximum and European efficiency.
+constexpr const char* kDCCEffCaptions[4][3] = {
+    {"SEBoostRatioLabel", "SEMaxEfficLabel", "SEEUROEfficLabel"},
+    {"AmptEfficProfileLabel", "AmptEffMaxLabel", "AmptEffEurLabel"},
+    {"TigoBoostRatioLabel", "TigoMaxEfficLabel", "TigoEuroEfficLabel"},
+    {"MaximEfficInfoLabel", "MaximMaxEfficLabel", "MaximEuroEfficLabel"}};
+constexpr const char* kDCCEffGroups[4] = {"SEEffGroupB", "AmptEfficGroupB", "TigoEfficiencyGroupB",
+                                          "MaximEfficiencyGroupB"};
 
 // The help topic of the kind panel's "?" for the optimizer kind shown; 0: none.
 int DCCKindHelpTopic(tOptimizerType aKind) {
@@ -201,7 +211,9 @@ void TDCConverterForm::BuildMainPage() {
     auto* pl = new QVBoxLayout(panel);
     pl->setContentsMargins(0, 0, 0, 0);
     const QString prefix = QLatin1String(k == 0 ? "SE" : d.Prefix);
-    auto* info = DCCNamedLabel(panel, prefix + QStringLiteral("Info1Label"));
+    static constexpr const char* kInfoNames[4] = {"SEBasicInfoLabel", "AmptInfo1Label", "TigoInfo1Label",
+                                                  "MaximInfoLabel"};
+    auto* info = DCCNamedLabel(panel, QLatin1String(kInfoNames[k]));
     info->setWordWrap(true);
     // The kind's help beside its description: the topic of the optimizer kind the panel shows.
     static constexpr const char* kHelpNames[4] = {"SolarEdgeMainHelpBtn", "AmptMainHelpBtn", "TigoMainHelpBtn",
@@ -267,10 +279,10 @@ void TDCConverterForm::BuildMainPage() {
     sides->addStretch(1);
     row->addLayout(sides, 3);
     auto* eff = new QGroupBox(panel);
-    eff->setObjectName(prefix + QStringLiteral("EffGroupB"));
+    eff->setObjectName(QLatin1String(kDCCEffGroups[k]));
     auto* eg = new QGridLayout(eff);
     for (int r = 0; r < 3; ++r) {
-      eg->addWidget(DCCNamedLabel(eff, prefix + QLatin1String(kDCCEffKeys[r]) + QStringLiteral("Label")), r, 0);
+      eg->addWidget(DCCNamedLabel(eff, QLatin1String(kDCCEffCaptions[k][r])), r, 0);
       for (int c = 0; c < 2; ++c)
         if (kDCCEffNames[k][r][c][0] != '\0')
           eg->addWidget(DCCNamedLabel(eff, QLatin1String(kDCCEffNames[k][r][c])), r, 1 + c);
@@ -284,9 +296,9 @@ void TDCConverterForm::BuildMainPage() {
     eg->setRowStretch(4, 1);
     row->addWidget(eff, 2);
     pl->addLayout(row);
-    // The AMPT and Tigo-like panels call it their second info label.
-    pl->addWidget(DCCNamedLabel(panel, k == 1 || k == 2 ? QLatin1String(d.Prefix) + QStringLiteral("Info2Label")
-                                                        : prefix + QStringLiteral("ModifInfoLabel")));
+    static constexpr const char* kInfo2Names[4] = {"SEModifInfoLabel", "AmptInfo2Label", "TigoInfo2Label",
+                                                   "MaximInfo2Label"};
+    pl->addWidget(DCCNamedLabel(panel, QLatin1String(kInfo2Names[k])));
     fKindWarningPanels[k] = DCCWarningPanel(panel, k == 0 ? QStringLiteral("SE") : k == 1 ? QStringLiteral("AMPT")
                                                                                           : QLatin1String(d.Prefix),
                                             fKindWarnings[k]);
@@ -380,8 +392,8 @@ void TDCConverterForm::StoreVarMainParam() {
         g->setTitle(kind == opAmptStr ? UiText("OutSideDualOptimizer") : UiText("OutputSide"));
       set("AmptEffMaxVLabel", DCCPercentText(v.EfficMaxV[1], 2));
       set("AmptEffEurVLabel", DCCPercentText(v.EfficEuroV[1], 2));
-      set("AmptEfficProfileVLabel", QStringLiteral("Efficiency at Voltage buck = ") +
-                                        DCCPercentText(100 * v.VNomEff[1], 0));
+      set("AmptEfficProfileLabel", QStringLiteral("Efficiency at Voltage buck = ") +
+                                       DCCPercentText(100 * v.VNomEff[1], 0));
       break;
     case TOptimizerGroup::Maxim:
       set("MaximMaxEfficVLabel", DCCPercentText(v.GetMaxEfficiency(0), 1));

@@ -29,6 +29,7 @@
 #include "project/vendor/solar_edge.h"
 #include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/component_plot_pane.h"
+#include "ui/framework/plot_form.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
 #include "ui/components/common/effic_profile_editor.h"
@@ -430,6 +431,8 @@ void TDCConverterForm::BuildStringPage() {
     head->addWidget(DCCStudyLabel(page, QStringLiteral("SEDescriptionVLabel")), 1);
     head->addWidget(ComponentHelpButton(page, *this, kDCCHelpInput, "SESizingHelpBtn"));
     layout->addLayout(head);
+    // The page's line for what sets the device apart; a SolarEdge optimizer has nothing to say there yet.
+    layout->addWidget(DCCStudyLabel(page, QStringLiteral("SESpecificitiesLabel")));
   }
   auto* row = new QHBoxLayout;
   auto* kind = new QGroupBox(page);
@@ -590,6 +593,11 @@ void TDCConverterForm::DefVarEfficiency() {
   fEffEditor = std::make_unique<TEfficProfileEditor>(&c, false);
   fEffWidget = new TEfficProfileWidget(page, t, *fEffEditor, 9, false);
   page->layout()->addWidget(fEffWidget);
+  // The manufacturer's profile is only looked at here, so its plot can be stepped in every display mode.
+  fEffWidget->ScaleButtonsInEveryMode = true;
+  fEffWidget->ScaleYUpDown()->setObjectName(QStringLiteral("ScaleYUpUpDown"));
+  fEffWidget->ScaleYLUpDown()->setObjectName(QStringLiteral("ScaleYLowUpDown"));
+  fEffWidget->OnScaled = [this] { StoreVariables(); };
   fEffWidget->SetTextLanguage();
   fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
     return MessageBoxSafe(aText, aCaption, aFlags);

@@ -39,8 +39,8 @@ constexpr TComponentText kDCCTexts[] = {
     {"SEEffGroupB", "Efficiency", kCap},
     {"SEEfficiencyInfoLabel", "3ProfilesAccToBoostRatio", 0},
     {"SEBoostRatioLabel", "BoostRatio", 0},
-    {"SEMaximumEfficiencyLabel", "MaximumEfficiency", 0},
-    {"SEEUROEfficiencyLabel", "EUROEfficiency", 0},
+    {"SEMaxEfficLabel", "MaximumEfficiency", 0},
+    {"SEEUROEfficLabel", "EUROEfficiency", 0},
     {"SEBoostRatioLabel", "BoostRatio", 0},
     {"SEModifInfoLabel", "ParamsFixedByManuf", 0},
     {"AmptInfo2Label", "ParamsFixedByManuf", 0},
@@ -57,9 +57,9 @@ constexpr TComponentText kDCCTexts[] = {
     {"AmptMaxOutCurrentLabel", "MaximumOutputCurrent", 0},
     {"AmptVoltLimitSlopeLabel", "LimitingVoltageSlope", 0},
     {"AmptCurrLimitSlopeLabel", "LimitingCurrentSlope", 0},
-    {"AmptEffGroupB", "Efficiency", kCap},
-    {"AmptMaximumEfficiencyLabel", "MaximumEfficiency", 0},
-    {"AmptEUROEfficiencyLabel", "EUROEfficiency", 0},
+    {"AmptEfficGroupB", "Efficiency", kCap},
+    {"AmptEffMaxLabel", "MaximumEfficiency", 0},
+    {"AmptEffEurLabel", "EUROEfficiency", 0},
     {"TigoInfo2Label", "ParamsFixedByManuf", 0},
     {"TigoOutputGroupB", "OutputSide", 0},
     {"TigoPerModuleLabel", "ValuesPerInput", toColonAfter},
@@ -73,13 +73,13 @@ constexpr TComponentText kDCCTexts[] = {
     {"TigoMaxOutVoltageLabel", "MaximumOutputVoltage", 0},
     {"TigoMaxOutCurrentLabel", "MaximumOutputCurrent", 0},
     {"TigoClippedVoltageLabel", "ClippedToAFixedVoltage", 0},
-    {"TigoEffGroupB", "Efficiency", kCap},
+    {"TigoEfficiencyGroupB", "Efficiency", kCap},
     {"TigoEfficiencyInfoLabel", "3ProfilesAccToBoostRatio", 0},
     {"TigoBoostRatioLabel", "BoostRatio", 0},
-    {"TigoMaximumEfficiencyLabel", "MaximumEfficiency", 0},
-    {"TigoEUROEfficiencyLabel", "EUROEfficiency", 0},
-    {"MaximInfo1Label", "MaximBuckOnlyEachSubMod", 0},
-    {"MaximModifInfoLabel", "ParamsFixedByManuf", 0},
+    {"TigoMaxEfficLabel", "MaximumEfficiency", 0},
+    {"TigoEuroEfficLabel", "EUROEfficiency", 0},
+    {"MaximInfoLabel", "MaximBuckOnlyEachSubMod", 0},
+    {"MaximInfo2Label", "ParamsFixedByManuf", 0},
     {"MaximInputGroupB", "InputSide", 0},
     {"MaximOutputGroupB", "OutputSide", 0},
     {"MaximVmppMinLabel", "MinimumMPPVoltage", kCap},
@@ -90,10 +90,12 @@ constexpr TComponentText kDCCTexts[] = {
     {"MaximVMaxAbsLabel", "MaximumAbsolutePVVoltage", 0},
     {"MaximVOutMaxLabel", "MaximumOutputVoltage", 0},
     {"MaximIOutMaxLabel", "MaximumOutputCurrent", 0},
-    {"MaximEffGroupB", "Efficiency", kCap},
-    {"MaximBoostRatioLabel", "AutomaticEfficProfile", 0},
-    {"MaximMaximumEfficiencyLabel", "MaximumEfficiency", 0},
-    {"MaximEUROEfficiencyLabel", "EUROEfficiency", 0},
+    {"MaximVoltLimSlopeLabel", "LimitingVoltageSlope", 0},
+    {"MaximCurrLimSlopeLabel", "LimitingCurrentSlope", 0},
+    {"MaximEfficiencyGroupB", "Efficiency", kCap},
+    {"MaximEfficInfoLabel", "AutomaticEfficProfile", 0},
+    {"MaximMaxEfficLabel", "MaximumEfficiency", 0},
+    {"MaximEuroEfficLabel", "EUROEfficiency", 0},
     {"INInfoLabel", "ModulesConnToInputOpt", 0},
     {"InputModuleGroupB", "InputPVModule", 0},
     {"InputModNameLabel", "Model_comp", kCap},
@@ -154,6 +156,7 @@ constexpr TComponentText kDCCTexts[] = {
     {"ModuleVmaxLabel", "=", 0},
     {"ModuleVmppLabel", "=", 0},
     {"IVSpecificitiesLabel", "=", 0},
+    {"SESpecificitiesLabel", "=", 0},
     {"ShdNbModulesOptLabel", "=", 0},
 };
 
@@ -191,7 +194,7 @@ void TDCConverterForm::SetTextLanguage() {
     if (unit != uiNone) l->setText(ComponentUnit(unit));
   }
   // A buck-only SolarEdge device says so in its information line.
-  if (auto* l = findChild<QLabel*>(QStringLiteral("SEInfo1Label")))
+  if (auto* l = findChild<QLabel*>(QStringLiteral("SEBasicInfoLabel")))
     l->setText(Optimizer != nullptr && Optimizer->IsBuckOnly()
                    ? QStringLiteral("This High powerr optimizer works in Buck-only mode. It amplifies the current for "
                                     "diminishing the voltage.")

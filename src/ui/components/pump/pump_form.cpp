@@ -292,6 +292,8 @@ void TPumpForm::StoreVariables() {
     fErrorRec = PumpCheckComplete(p, static_cast<int32_t>(VerifOptions.Bits()));
     complete = true;
   } else {
+    // The curves are checked all the same: a warning of another page must not leave the Graphs page and the
+    // model's state showing curves the user has since spoiled or mended.
     p.SetBit(kPmpBitModelValid, p.VerifPumpModel().IsEmpty());
   }
   fPages->setTabVisible(TabIndex(kPumpGraphTab), p.isModelValid());

@@ -200,6 +200,8 @@ void TPumpControllerForm::StoreVariables() {
   TPmpController& c = *PmpController;
   std::string clip;
   const bool clipOk = Clipboard().GetText(clip) == TClipboardAccess::Done;
+  // A line the dialog wrote itself (its length is CopySize) is not offered back: it would paste the controller
+  // onto itself.
   fPaste->setVisible(clipOk && GetClipBObjKind(clip, CopySize) == 5 &&
                      static_cast<int>(clip.substr(0, clip.find_first_of("\r\n")).size()) != CopySize);
   const bool universal = c.Bit(kPmpCtlBitUniversal);
@@ -221,7 +223,11 @@ void TPumpControllerForm::StoreVariables() {
   if (name == QLatin1String("MPPTTab")) StoreVarInput();
   if (name == QLatin1String("EfficiencyTab")) StoreVarEfficiency();
   if (name == QLatin1String("BatteryRegTab")) StoreVarBattery();
-  if (name == QLatin1String("CommercialTab")) fCommercial->StoreVar(false);
+  if (name == QLatin1String("CommercialTab")) {
+    if (auto* l = Page("CommercialTab")->findChild<QLabel*>(QStringLiteral("CommentCommercialLabel")))
+      l->setText(QString::fromStdString(c.Commercial->Manuf_Model()));
+    fCommercial->StoreVar(false);
+  }
   TComponentForm::StoreVariables();
   fRefreshing = false;
 }
@@ -245,8 +251,10 @@ void TPumpControllerForm::OnVariableChanged() {
     OnChangeTypeRegul(false);
     return;
   }
-  // A value typed in the profile's table goes back into the profile before the refresh.
-  if (fEffWidget != nullptr && fPages->currentWidget() == Page("EfficiencyTab")) fEffWidget->WriteBack();
+  // A value typed in the profile's table goes back into its point before the refresh; the other points stay as
+  // they are (a mode or unit change only shows them otherwise).
+  if (fEffWidget != nullptr && fPages->currentWidget() == Page("EfficiencyTab"))
+    fEffWidget->WriteBackRow(TransferController().ActualSender());
   if (SenderIs("MultConverterCheckB")) {
     TComponentForm::OnVariableChanged();
     OnClickMultipleConverter();

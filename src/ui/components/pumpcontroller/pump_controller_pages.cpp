@@ -1109,7 +1109,9 @@ void TPumpControllerForm::StoreVarEfficiency() {
   // The converter's fault is told at each refresh until the profile is mended, not only on entering the page.
   fEffWidget->OnEnterPage();
   const TEffProfRefresh r = fEffWidget->Refresh(byAuto);
-  // A failing profile is said on the page at each refresh, never in a box.
+  // A failing profile is said on the page at each refresh, not in a box: without a Validate step every value read
+  // back refreshes the page, so a box would come up again at each typed point and each radio until the profile is
+  // mended, taking the focus from the row being typed.
   fEffWarning->setText(QString::fromStdString(r.Warning.EMessage));
   fEffWarning->setVisible(r.Warning.HasErrorOrWarning());
   const QString color = fEffEditor->ProfilAuto() ? QStringLiteral("color: maroon;") : QString();

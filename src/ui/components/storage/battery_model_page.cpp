@@ -136,9 +136,13 @@ void TBatteryForm::BuildModelPage() {
   // The static lifetime's caption names its temperature: SetTextsModel writes it whole.
   BattEditRows(*this, lg, 1,
                {{"StaticLifeTimeLabel", "StaticLifeTimeEdit", "StaticLifeTimeULabel", {"StaticLifetime", toCapital},
-                 "StaticLifeTimeCheckB"},
-                {"LTParDegradLabel", "LTParDegradEdit", "LTParDegradULabel", {"Degradation", toCapital}}});
-  lg->addWidget(BattLabel(life, "LTParDegrad2Label"), 2, 3);
+                 "StaticLifeTimeCheckB"}});
+  // The capacity loss per cycle, at full depth of discharge, in a group of its own.
+  auto* loss = BattGroup(life, "LTParLossDODGroupB");
+  auto* dg = new QGridLayout(loss);
+  BattEditRows(*this, dg, 0, {{"LTParDegradLabel", "LTParDegradEdit", "LTParDegradULabel", {"Degradation", toCapital}}});
+  dg->addWidget(BattLabel(loss, "LTParDegrad2Label"), 0, 3);
+  lg->addWidget(loss, 2, 0, 1, 4);
   auto* points = BattGroup(life, "LTParamsGroupB");
   auto* pg = new QGridLayout(points);
   for (int i = 0; i < 5; ++i) {
@@ -467,7 +471,7 @@ void TBatteryForm::StoreVarModel() {
                 BattModelQ(T("AtXX", {ReStr(b.BattTempRef, 0, 0) + TUnits::UName(uiDegC)})) + QLatin1Char(' '));
   BattHint(this, {"SelfDischLabel", "SelfDischEdit"},
            BattModelQ(T("CorrespondsToDischXXPerMonth",
-                        {PercentStr(b.SelfDischMonthFrac(b.BattTempRef) * 100, 0, 1) + " C10 ", T("PerMonth") + ")"})));
+                        {PercentStr(b.SelfDischMonthFrac(b.BattTempRef) * 100, 0, 1) + "C10 ", T("PerMonth") + ")"})));
   // What the plot's kind shows beside it.
   QLabel* tit = Find<QLabel>("TitProfilLabel");
   tit->clear();
@@ -566,6 +570,7 @@ void TBatteryForm::SetTextsModel() {
   BattCaption(this, "SelfDischULabel", ComponentUnit(uimA));
   BattCaption(this, "SelfDischMonthlyULabel", ComponentUnit(uiPCent) + QLatin1Char('/') + UiText("Month"));
   BattCaption(this, "LTParDegrad2Label", QStringLiteral("at 100% DOD"));
+  BattCaption(this, "LTParLossDODGroupB", QStringLiteral("Loss f(DOD)"));
   BattCaption(this, "LTParSetHyperbolaBtn", QStringLiteral("Set hyperbola"));
   BattHint(this, {"ScaleXUpUpDown"}, UiText("XScaling", toCapital));
 }

@@ -320,6 +320,7 @@ void TBatteryForm::StoreVarBasic() {
   // Lithium: the behaviour at the limits.
   QGroupBox* limits = Find<QGroupBox>("BehaviourAtLimitGroupB");
   limits->setVisible(li);
+  limits->setTitle(UiText("BehaviourAtLimits", toCapital));
   if (li) {
     const double mv = b.MultVoltage(true), mi = b.MultCurrent(true);
     const int vDec = b.VMaxCharge * mv < 20 ? 2 : 1;
@@ -408,7 +409,9 @@ void TBatteryForm::SetTextsBasic() {
               {"PerElementBasicRadioB", "PerElement", true},
               {"WholeBattBasicRadioB", "WholeBattery", true},
               {"BasicParamGroup", "BasicParameters", false},
-              {"BehaviourAtLimitGroupB", "BehaviourAtLimits", false},
+              // Capitalised as the basic page's refresh writes it, so that a language switch made on another
+              // page leaves it as that refresh would.
+              {"BehaviourAtLimitGroupB", "BehaviourAtLimits", true},
               {"DatasheetDischRateLabel", "DefinedForDiscRate", false},
               {"IndicatorsGroupB", "FullBatteryIndicators", false},
               {"StoredEnergyLabel", "StoredEnergyAtDOD", false},
