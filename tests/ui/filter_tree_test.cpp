@@ -22,6 +22,7 @@
 
 #include "ui/framework/filter_tree.h"
 #include "ui/framework/popup_form.h"
+#include "icon_names.h"
 #include "ui_test_app.h"
 #include "util/core/texts.h"
 
@@ -101,14 +102,33 @@ TEST_F(FilterTreeTest, TheValuesLeftCheckedInTheColumnPopupAreShown) {
   // The popup opened again shows the hidden value unchecked; All brings every row back.
   ClickFunnel(1);
   EXPECT_EQ(Header->Popup()->List()->item(0)->checkState(), Qt::Unchecked);
+  // Each line shows its check as a picture in column 0, with no check box of the style's.
+  const auto shown = [list] {
+    QStringList pictures;
+    for (int i = 0; i < list->count(); ++i) {
+      pictures << tarvik_testing::Icon16Name(list->item(i)->QTreeWidgetItem::icon(0));
+      EXPECT_FALSE(list->item(i)->QTreeWidgetItem::data(0, Qt::CheckStateRole).isValid());
+    }
+    return pictures;
+  };
+  EXPECT_EQ(shown(), (QStringList{QStringLiteral("Unchecked"), QStringLiteral("Checked"), QStringLiteral("Checked")}));
   // The select-all line is mixed; a click checks every line, another unchecks them all, a line ticked mixes it.
+  // It shows its state with the same pictures.
   QCheckBox* all = Header->Popup()->AllButton();
+  const auto allPicture = [all] {
+    const QImage seen = all->grab().toImage();
+    return tarvik_testing::Icon16NameOnScreen(seen.copy(1, (seen.height() - 16) / 2, 16, 16)).toStdString();
+  };
   EXPECT_EQ(all->text(), QStringLiteral("(Select all)"));
   EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);
+  EXPECT_EQ(allPicture(), "MidChecked");
   QTest::mouseClick(all, Qt::LeftButton);
   EXPECT_EQ(all->checkState(), Qt::Checked);
+  EXPECT_EQ(allPicture(), "Checked");
   QTest::mouseClick(all, Qt::LeftButton);
   EXPECT_EQ(all->checkState(), Qt::Unchecked);
+  EXPECT_EQ(allPicture(), "Unchecked");
+  EXPECT_EQ(shown(), (QStringList{QStringLiteral("Unchecked"), QStringLiteral("Unchecked"), QStringLiteral("Unchecked")}));
   EXPECT_TRUE(Header->Popup()->CheckedValues().empty());
   list->item(0)->setCheckState(Qt::Checked);
   EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);

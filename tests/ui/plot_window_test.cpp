@@ -547,9 +547,9 @@ TEST(TableWindow, ATableWithoutBarsShowsNoneAndItsBlankTitleLeavesTheCaptionEmpt
   form.Tableau = nullptr;
 }
 
-// The window's caption is the one each table was made with, whatever its titles; a table made without one is
-// named by its first title; a table with neither leaves no caption of the table shown before it.
-TEST(TableWindow, TheFirstTitleNamesTheWindowAndTheCaptionOnlyWhenTheTitleIsBlank) {
+// The window is named by each table's first title, whatever caption the table was made with; a blank title
+// leaves it unnamed, also after a table that had one.
+TEST(TableWindow, OnlyTheFirstTitleNamesTheWindow) {
   EnsureUiApp();
   struct TCase {
     const char* Caption;
@@ -557,7 +557,7 @@ TEST(TableWindow, TheFirstTitleNamesTheWindowAndTheCaptionOnlyWhenTheTitleIsBlan
     const char* Shown;
   };
   const TCase cases[] = {{"Monthly sums", "Greensboro, TMY3", "Greensboro, TMY3"},
-                         {"Monthly sums", "   ", "Monthly sums"},
+                         {"Monthly sums", "   ", ""},
                          {"", "Greensboro, TMY3", "Greensboro, TMY3"},
                          {"  ", "", ""}};
   TTablForm form;

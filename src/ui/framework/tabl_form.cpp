@@ -40,11 +40,10 @@ namespace {
 
 TTablForm* gSharedTablForm = nullptr;
 
-// A table's first title, when it has one, names the window; otherwise the caption the table was made with does.
+// The window is named by the table's first title only; a title of blanks leaves it unnamed.
 QString TableCaption(const TTableau* aTable) {
   if (aTable == nullptr) return {};
-  const std::string title = TrimSpaces(aTable->TitTab1);
-  return QString::fromStdString(title.empty() ? TrimSpaces(aTable->Caption) : title);
+  return QString::fromStdString(TrimSpaces(aTable->TitTab1));
 }
 
 QImage TablFormImage(const TPlotImage& aImage) {
