@@ -847,12 +847,12 @@ TEST(MultiEditTreeTest, AnEditOfASelectedRowGoesToEverySelectedRow) {
   tarvik_testing::EnsureUiApp();
   struct TCase {
     const char* Name;
-    bool Multi, EditOnClick, OnTheFrame, Kept;
+    bool Multi, EditOnClick, OnTheFrame, Kept, Edits;
   };
-  for (const TCase& c : {TCase{"multi-edit by a click", true, true, false, true},
-                         TCase{"no multi-edit", false, false, false, false},
-                         TCase{"no edit on click", true, false, false, false},
-                         TCase{"a click outside the edit frame", true, true, true, false}}) {
+  for (const TCase& c : {TCase{"multi-edit by a click", true, true, false, true, true},
+                         TCase{"no multi-edit", false, false, false, false, false},
+                         TCase{"no edit on click", true, false, false, false, false},
+                         TCase{"a click outside the edit frame", true, true, true, true, false}}) {
     const bool multi = c.Kept;
     auto m = MultiEditModel();
     TMultiEditTreeView view;
@@ -874,8 +874,17 @@ TEST(MultiEditTreeTest, AnEditOfASelectedRowGoesToEverySelectedRow) {
       EXPECT_EQ(view.selectionModel()->selectedRows().size(), 1) << c.Name;
       continue;
     }
-    EXPECT_EQ(view.selectionModel()->selectedRows().size(), 2);
+    // The rows the user chose stay chosen; only a click inside the frame edits.
+    EXPECT_EQ(view.selectionModel()->selectedRows().size(), 2) << c.Name;
     QLineEdit* editor = MultiEditEditor(view);
+    if (!c.Edits) {
+      EXPECT_EQ(editor, nullptr) << c.Name;
+      // The next click inside the frame edits, the rows still chosen.
+      QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+      EXPECT_EQ(view.selectionModel()->selectedRows().size(), 2) << c.Name;
+      EXPECT_NE(MultiEditEditor(view), nullptr) << c.Name;
+      continue;
+    }
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("55"));
