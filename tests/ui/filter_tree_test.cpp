@@ -552,6 +552,11 @@ TEST(SelectPopupTest, ThePopupsWordsAreTheirKeysTexts) {
   EXPECT_EQ(filter.OkButton()->text(), text("OK"));
   EXPECT_EQ(select.SelectAllButton()->toolTip(), text("SelectAll"));
   EXPECT_EQ(select.UnselectAllButton()->toolTip(), text("UnselectAll"));
+  // The two are flat picture buttons.
+  EXPECT_EQ(tarvik_testing::Icon16Name(select.SelectAllButton()->icon()), QStringLiteral("CheckAll"));
+  EXPECT_EQ(tarvik_testing::Icon16Name(select.UnselectAllButton()->icon()), QStringLiteral("UncheckAll"));
+  EXPECT_TRUE(select.SelectAllButton()->isFlat());
+  EXPECT_TRUE(select.UnselectAllButton()->text().isEmpty());
   EXPECT_EQ(select.CloseButton()->text(), text("Close"));
 }
 

@@ -575,6 +575,10 @@ TEST(TableWindow, OnlyTheFirstTitleNamesTheWindow) {
     form.PrepareShow();
     ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(form));
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.Shown));
+    // A caption the window was given meanwhile stays through a repaint (after a copy) while the title is blank.
+    form.setWindowTitle(QStringLiteral("Given"));
+    form.OnClickCopyClipboard();
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8(*c.Title != '\0' && *c.Shown != '\0' ? c.Shown : "Given"));
     form.reject();
     form.ClearPrint();
     form.Tableau = nullptr;

@@ -245,6 +245,9 @@ class TMultiEditTreeView : public QTreeView {
   void SetValue(const QModelIndex& aCell, const QVariant& aValue);
   // Only these columns (by index, or by tag with aUseTag) take edits from then on, as far as the model lets their
   // cells be edited; entries that name no column are passed over. Until the first call every column may edit.
+  // The first call narrows to the listed columns rather than adding them: a Qt column has no editable option of its
+  // own to start from off, the model's flags open every column, so listing the editable ones is how a dialog
+  // closes the others; later calls add to the list.
   void SetEditableColumns(const std::vector<int>& aColumns, bool aUseTag);
   bool ColumnEditable(int aColumn) const { return !fEditableSet || fEditableColumns.contains(aColumn); }
 

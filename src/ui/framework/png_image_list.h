@@ -39,7 +39,8 @@ class TPngImageList {
 
 // The program's 16-pixel icons, drawn by the program itself at their first use (no picture files to ship or
 // lose): "Checked", "MidChecked", "Unchecked" (the checks of the filter popups and of the parameter editor's
-// Default column) and "PanCamera" (the arrows of moving a view). One list for every window.
+// Default column), "CheckAll", "UncheckAll" (the select popup's buttons) and "PanCamera" (the arrows of moving a
+// view). One list for every window.
 inline const TPngImageList& Icons16();
 
 // Inline, so that the framework's few pictures add no source file of their own to the unity batches.
@@ -104,6 +105,19 @@ inline const TPngImageList& Icons16() {
             p.drawRect(QRectF(5, 5, 7, 7));
           }));
     l.Add(QStringLiteral("Unchecked"), Drawn16([](QPainter& p) { CheckBox(p); }));
+    // Two boxes, one behind the other: every entry at once, ticked or cleared.
+    const auto twoBoxes = [](QPainter& p, bool aTicked) {
+      p.setPen(QPen(QColor(0x4D, 0x4D, 0x4D), 1));
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(5.5, 1.5, 9, 9));
+      p.drawRect(QRectF(1.5, 5.5, 9, 9));
+      if (!aTicked) return;
+      p.setPen(QPen(QColor(0x1F, 0x1F, 0x1F), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.drawPolyline(QPolygonF{QPointF(3.5, 10.0), QPointF(5.5, 12.3), QPointF(9.0, 7.5)});
+      p.drawPolyline(QPolygonF{QPointF(10.5, 4.0), QPointF(11.6, 5.3), QPointF(13.0, 3.5)});
+    };
+    l.Add(QStringLiteral("CheckAll"), Drawn16([&twoBoxes](QPainter& p) { twoBoxes(p, true); }));
+    l.Add(QStringLiteral("UncheckAll"), Drawn16([&twoBoxes](QPainter& p) { twoBoxes(p, false); }));
     // Four arrows from the middle: the view follows the pointer.
     l.Add(QStringLiteral("PanCamera"), Drawn16([](QPainter& p) {
             p.setPen(QPen(QColor(0x1F, 0x1F, 0x1F), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -309,12 +309,17 @@ TSelectPopupForm::TSelectPopupForm(QWidget* aParent) : TPopupForm(aParent) {
   fDesignSize = QSize(216, 328);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  // Worded buttons, not picture buttons: the program has no check-all and uncheck-all pictures. Their hints are
-  // the same words.
-  fSelectAll = new QPushButton(QString::fromStdString(T("SelectAll", toCapital)), this);
-  fUnselectAll = new QPushButton(QString::fromStdString(T("UnselectAll", toCapital)), this);
-  fSelectAll->setToolTip(fSelectAll->text());
-  fUnselectAll->setToolTip(fUnselectAll->text());
+  // Flat picture buttons, their words as hints.
+  fSelectAll = new QPushButton(Icons16().IconOfName(QStringLiteral("CheckAll")), QString(), this);
+  fUnselectAll = new QPushButton(Icons16().IconOfName(QStringLiteral("UncheckAll")), QString(), this);
+  fSelectAll->setObjectName(QStringLiteral("SelectAllSpeedButton"));
+  fUnselectAll->setObjectName(QStringLiteral("UnselectAllSpeedButton"));
+  fSelectAll->setToolTip(QString::fromStdString(T("SelectAll", toCapital)));
+  fUnselectAll->setToolTip(QString::fromStdString(T("UnselectAll", toCapital)));
+  for (QPushButton* b : {fSelectAll, fUnselectAll}) {
+    b->setFlat(true);
+    b->setIconSize(QSize(16, 16));
+  }
   top->addWidget(fSelectAll);
   top->addWidget(fUnselectAll);
   top->addStretch(1);
