@@ -91,6 +91,51 @@ TEST(FileDialogsTest, APathOf260CharactersOrMoreIsRefusedWithAMessage) {
   EXPECT_FALSE(told);
 }
 
+// The open dialog offers the file type asked for first and tells the one the file was chosen under.
+TEST(FileDialogsTest, TheOpenDialogOffersAndTellsTheFileType) {
+  tarvik_testing::EnsureUiApp();
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("open_types"));
+  for (const char* name : {"notes.txt", "logo.png"}) {
+    QFile f(folder + QStringLiteral("/") + QLatin1String(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const QString types = QStringLiteral("Text (*.txt);;Images (*.png)");
+  struct TCase {
+    int Asked;     // FileTypeIndex before the dialog opens
+    int Switched;  // the type the user picks in the dialog, -1: none
+    const char* Chosen;
+    QString Offered;  // the type the dialog opens on
+    int Told;         // FileTypeIndex after it
+  };
+  const TCase cases[] = {{1, -1, "logo.png", QStringLiteral("Images (*.png)"), 1},
+                         {0, -1, "notes.txt", QStringLiteral("Text (*.txt)"), 0},
+                         {1, 0, "notes.txt", QStringLiteral("Images (*.png)"), 0},
+                         {7, -1, "notes.txt", QStringLiteral("Text (*.txt)"), 0}};
+  for (const TCase& k : cases) {
+    TCustomOpenDialogVista open(nullptr);
+    open.DefaultFolder = folder;
+    open.FileTypes = types;
+    open.FileTypeIndex = k.Asked;
+    QString offered;
+    QTimer::singleShot(50, [&offered, k] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      offered = dialog->selectedNameFilter();
+      if (k.Switched >= 0) dialog->selectNameFilter(dialog->nameFilters().value(k.Switched));
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setFocus();
+      QTest::keyClicks(name, QLatin1String(k.Chosen));
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    ASSERT_TRUE(open.Execute()) << k.Chosen;
+    EXPECT_EQ(offered, k.Offered) << k.Asked;
+    EXPECT_EQ(open.FileName, folder + QStringLiteral("/") + QLatin1String(k.Chosen));
+    EXPECT_EQ(open.FileTypeIndex, k.Told) << k.Asked;
+  }
+}
+
 // Once the save dialog is open, types aName and presses Enter; when the dialog asks whether to replace a file,
 // answers aReplace (and, after a No, leaves the dialog with Escape). bAsked tells whether it asked.
 void FileDialogsTestSave(const QString& aName, bool aReplace, bool* bAsked) {

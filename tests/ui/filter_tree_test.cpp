@@ -22,6 +22,7 @@
 
 #include "ui/framework/filter_tree.h"
 #include "ui/framework/popup_form.h"
+#include "icon_names.h"
 #include "ui_test_app.h"
 #include "util/core/texts.h"
 
@@ -101,14 +102,33 @@ TEST_F(FilterTreeTest, TheValuesLeftCheckedInTheColumnPopupAreShown) {
   // The popup opened again shows the hidden value unchecked; All brings every row back.
   ClickFunnel(1);
   EXPECT_EQ(Header->Popup()->List()->item(0)->checkState(), Qt::Unchecked);
+  // Each line shows its check as a picture in column 0, with no check box of the style's.
+  const auto shown = [list] {
+    QStringList pictures;
+    for (int i = 0; i < list->count(); ++i) {
+      pictures << tarvik_testing::Icon16Name(list->item(i)->QTreeWidgetItem::icon(0));
+      EXPECT_FALSE(list->item(i)->QTreeWidgetItem::data(0, Qt::CheckStateRole).isValid());
+    }
+    return pictures;
+  };
+  EXPECT_EQ(shown(), (QStringList{QStringLiteral("Unchecked"), QStringLiteral("Checked"), QStringLiteral("Checked")}));
   // The select-all line is mixed; a click checks every line, another unchecks them all, a line ticked mixes it.
+  // It shows its state with the same pictures.
   QCheckBox* all = Header->Popup()->AllButton();
+  const auto allPicture = [all] {
+    const QImage seen = all->grab().toImage();
+    return tarvik_testing::Icon16NameOnScreen(seen.copy(1, (seen.height() - 16) / 2, 16, 16)).toStdString();
+  };
   EXPECT_EQ(all->text(), QStringLiteral("(Select all)"));
   EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);
+  EXPECT_EQ(allPicture(), "MidChecked");
   QTest::mouseClick(all, Qt::LeftButton);
   EXPECT_EQ(all->checkState(), Qt::Checked);
+  EXPECT_EQ(allPicture(), "Checked");
   QTest::mouseClick(all, Qt::LeftButton);
   EXPECT_EQ(all->checkState(), Qt::Unchecked);
+  EXPECT_EQ(allPicture(), "Unchecked");
+  EXPECT_EQ(shown(), (QStringList{QStringLiteral("Unchecked"), QStringLiteral("Unchecked"), QStringLiteral("Unchecked")}));
   EXPECT_TRUE(Header->Popup()->CheckedValues().empty());
   list->item(0)->setCheckState(Qt::Checked);
   EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);
@@ -532,6 +552,11 @@ TEST(SelectPopupTest, ThePopupsWordsAreTheirKeysTexts) {
   EXPECT_EQ(filter.OkButton()->text(), text("OK"));
   EXPECT_EQ(select.SelectAllButton()->toolTip(), text("SelectAll"));
   EXPECT_EQ(select.UnselectAllButton()->toolTip(), text("UnselectAll"));
+  // The two are flat picture buttons.
+  EXPECT_EQ(tarvik_testing::Icon16Name(select.SelectAllButton()->icon()), QStringLiteral("CheckAll"));
+  EXPECT_EQ(tarvik_testing::Icon16Name(select.UnselectAllButton()->icon()), QStringLiteral("UncheckAll"));
+  EXPECT_TRUE(select.SelectAllButton()->isFlat());
+  EXPECT_TRUE(select.UnselectAllButton()->text().isEmpty());
   EXPECT_EQ(select.CloseButton()->text(), text("Close"));
 }
 
@@ -827,12 +852,12 @@ TEST(MultiEditTreeTest, AnEditOfASelectedRowGoesToEverySelectedRow) {
   tarvik_testing::EnsureUiApp();
   struct TCase {
     const char* Name;
-    bool Multi, EditOnClick, OnTheFrame, Kept;
+    bool Multi, EditOnClick, OnTheFrame, Kept, Edits;
   };
-  for (const TCase& c : {TCase{"multi-edit by a click", true, true, false, true},
-                         TCase{"no multi-edit", false, false, false, false},
-                         TCase{"no edit on click", true, false, false, false},
-                         TCase{"a click outside the edit frame", true, true, true, false}}) {
+  for (const TCase& c : {TCase{"multi-edit by a click", true, true, false, true, true},
+                         TCase{"no multi-edit", false, false, false, false, false},
+                         TCase{"no edit on click", true, false, false, false, false},
+                         TCase{"a click outside the edit frame", true, true, true, true, false}}) {
     const bool multi = c.Kept;
     auto m = MultiEditModel();
     TMultiEditTreeView view;
@@ -854,8 +879,17 @@ TEST(MultiEditTreeTest, AnEditOfASelectedRowGoesToEverySelectedRow) {
       EXPECT_EQ(view.selectionModel()->selectedRows().size(), 1) << c.Name;
       continue;
     }
-    EXPECT_EQ(view.selectionModel()->selectedRows().size(), 2);
+    // The rows the user chose stay chosen; only a click inside the frame edits.
+    EXPECT_EQ(view.selectionModel()->selectedRows().size(), 2) << c.Name;
     QLineEdit* editor = MultiEditEditor(view);
+    if (!c.Edits) {
+      EXPECT_EQ(editor, nullptr) << c.Name;
+      // The next click inside the frame edits, the rows still chosen.
+      QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+      EXPECT_EQ(view.selectionModel()->selectedRows().size(), 2) << c.Name;
+      EXPECT_NE(MultiEditEditor(view), nullptr) << c.Name;
+      continue;
+    }
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("55"));

@@ -20,6 +20,7 @@
 #include "ui/framework/param_edit_form.h"
 #include "ui/framework/param_edit_rules.h"
 #include "ui/framework/ui_text.h"
+#include "icon_names.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
 
@@ -180,10 +181,22 @@ TEST_F(ParamEditFormTest, AClickOnTheDefaultCellGivesTheDefaultBackAndLeavingWit
     dlg.EditValue(fIdent, before.MinVal);
     QTreeWidgetItem* line = Line(*dlg.Tree(), before.Id);
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->checkState(4), Qt::Unchecked);
+    // The Default column shows the program's pictures, no check box.
+    EXPECT_EQ(tarvik_testing::Icon16Name(line->icon(4)), QStringLiteral("Unchecked"));
+    EXPECT_FALSE(line->data(4, Qt::CheckStateRole).isValid());
     ClickCell(*dlg.Tree(), line, 4);
     EXPECT_EQ(dlg.WorkingCopy().Find(fIdent)->ActualVal, before.DefaultVal);
-    EXPECT_EQ(line->checkState(4), Qt::Checked);
+    EXPECT_EQ(tarvik_testing::Icon16Name(line->icon(4)), QStringLiteral("Checked"));
+    // A click there on a default value edits the value, as anywhere else on the line.
+    ClickCell(*dlg.Tree(), line, 4);
+    auto* editor = dlg.Tree()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    const int valueLeft = dlg.Tree()->header()->sectionViewportPosition(2);
+    EXPECT_GE(editor->geometry().center().x(), valueLeft);
+    EXPECT_LT(editor->geometry().center().x(), valueLeft + dlg.Tree()->header()->sectionSize(2));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(dlg.WorkingCopy().Find(fIdent)->ActualVal, before.DefaultVal);
     dlg.EditValue(fIdent, before.MinVal);
     boxes.CancelNext();  // "keep the changes?" called off: the dialog stays
     QTest::keyClick(&dlg, Qt::Key_Escape);

@@ -547,9 +547,9 @@ TEST(TableWindow, ATableWithoutBarsShowsNoneAndItsBlankTitleLeavesTheCaptionEmpt
   form.Tableau = nullptr;
 }
 
-// The window's caption is the one each table was made with, whatever its titles; a table made without one is
-// named by its first title; a table with neither leaves no caption of the table shown before it.
-TEST(TableWindow, TheFirstTitleNamesTheWindowAndTheCaptionOnlyWhenTheTitleIsBlank) {
+// The window is named by each table's first title, whatever caption the table was made with; a blank title
+// leaves it unnamed, also after a table that had one.
+TEST(TableWindow, OnlyTheFirstTitleNamesTheWindow) {
   EnsureUiApp();
   struct TCase {
     const char* Caption;
@@ -557,7 +557,7 @@ TEST(TableWindow, TheFirstTitleNamesTheWindowAndTheCaptionOnlyWhenTheTitleIsBlan
     const char* Shown;
   };
   const TCase cases[] = {{"Monthly sums", "Greensboro, TMY3", "Greensboro, TMY3"},
-                         {"Monthly sums", "   ", "Monthly sums"},
+                         {"Monthly sums", "   ", ""},
                          {"", "Greensboro, TMY3", "Greensboro, TMY3"},
                          {"  ", "", ""}};
   TTablForm form;
@@ -575,6 +575,10 @@ TEST(TableWindow, TheFirstTitleNamesTheWindowAndTheCaptionOnlyWhenTheTitleIsBlan
     form.PrepareShow();
     ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(form));
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.Shown));
+    // A caption the window was given meanwhile stays through a repaint (after a copy) while the title is blank.
+    form.setWindowTitle(QStringLiteral("Given"));
+    form.OnClickCopyClipboard();
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8(*c.Title != '\0' && *c.Shown != '\0' ? c.Shown : "Given"));
     form.reject();
     form.ClearPrint();
     form.Tableau = nullptr;

@@ -169,7 +169,7 @@ TEST(RichEditForm, ANarrowBarShowsTheFirstCharactersOfItsCaption) {
   std::vector<std::string> text;
   RunEditor(text, [](TRichEditForm& d) {
     EXPECT_EQ(d.BarCaption(3), QStringLiteral("Paragraph"));  // the dialog's bars are wide enough
-    EXPECT_FALSE(d.windowTitle().isEmpty());
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Edit the text"));
   }, "CancelBtn");
 }
 

@@ -16,6 +16,8 @@ bool TCustomOpenDialogVista::Execute() {
   QFileDialog dialog(fOwner, Title, DefaultFolder, FileTypes);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  const QStringList types = dialog.nameFilters();
+  if (FileTypeIndex >= 0 && FileTypeIndex < types.size()) dialog.selectNameFilter(types[FileTypeIndex]);
   if (!FileName.isEmpty()) dialog.selectFile(FileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   const QString path = dialog.selectedFiles().first();
@@ -31,6 +33,7 @@ bool TCustomOpenDialogVista::Execute() {
     return false;
   }
   FileName = path;
+  FileTypeIndex = std::max(0, static_cast<int>(types.indexOf(dialog.selectedNameFilter())));
   if (fOwner != nullptr && fOwner->isVisible()) {
     fOwner->activateWindow();
     fOwner->setFocus();

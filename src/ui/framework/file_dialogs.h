@@ -25,8 +25,10 @@ class TCustomOpenDialogVista {
   QString DefaultFolder;
   // The name proposed, then the file chosen.
   QString FileName;
-  // The file types, as "Images (*.png *.jpg)" entries separated by ";;".
+  // The file types, as "Images (*.png *.jpg)" entries separated by ";;", and the one offered first, then the one
+  // the file was chosen under (0-based, as the save dialog counts).
   QString FileTypes;
+  int FileTypeIndex = 0;
 
   // True when an existing file was chosen and its path accepted (FileName holds it); the owner has the focus
   // again after it.

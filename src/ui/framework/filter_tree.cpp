@@ -537,15 +537,17 @@ void TMultiEditTreeView::mousePressEvent(QMouseEvent* aEvent) {
   const bool plain = (aEvent->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier)) == 0;
   if (MultiEdit && EditOnClick && plain && aEvent->button() == Qt::LeftButton && at.isValid() && rows.size() > 1 &&
       selectionModel()->isRowSelected(at.row(), at.parent()) && (at.flags() & Qt::ItemIsEditable) != 0 &&
-      ColumnEditable(at.column()) && EditRect(at).contains(aEvent->position().toPoint())) {
-    // The selection stays: the edit, started as a click inside the cell's frame starts one, is meant for every
-    // selected row.
-    fMultiRows = rows;
-    fMultiEdited = at;
+      ColumnEditable(at.column())) {
+    // The selection stays for any plain press on an editable cell of a selected row, so that a click just beside
+    // the cell's frame does not drop the rows the user chose; only a press inside the frame starts the edit, meant
+    // for every selected row, as a click inside the frame starts one.
     fMultiPress = true;
     selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
-    edit(at);
     aEvent->accept();
+    if (!EditRect(at).contains(aEvent->position().toPoint())) return;
+    fMultiRows = rows;
+    fMultiEdited = at;
+    edit(at);
     return;
   }
   QTreeView::mousePressEvent(aEvent);

@@ -202,12 +202,14 @@ inline constexpr int kColumnTagRole = Qt::UserRole + 40;
 // The first column whose tag is aTag, -1 when none or without a view.
 int GetTreeColumnIndexByTag(const QTreeView* aTree, int aTag);
 
-// A tree or grid whose edit can go to several rows: with MultiEdit on and several rows selected, a click (no Shift,
-// Alt or Ctrl held) on an editable cell of a selected row keeps the selection and edits that cell; what the editor
-// commits (Enter commits the text even unchanged) then goes to the same column of every selected row, through
-// OnMultiEdit when the dialog sets it, else by writing the edited cell's value into each of them.
 // Where a dragged row would land, next to the row under the pointer.
 enum TDropMode { dmNowhere, dmAbove, dmOnNode, dmBelow };
+
+// A tree or grid whose edit can go to several rows: with MultiEdit on and several rows selected, a click (no Shift,
+// Alt or Ctrl held) on an editable cell of a selected row keeps the selection, and edits that cell when it falls
+// inside the cell's edit frame; what the editor commits (Enter commits the text even unchanged) then goes to the
+// same column of every selected row, through OnMultiEdit when the dialog sets it, else by writing the edited
+// cell's value into each of them.
 
 class TMultiEditTreeView : public QTreeView {
  public:
@@ -243,6 +245,9 @@ class TMultiEditTreeView : public QTreeView {
   void SetValue(const QModelIndex& aCell, const QVariant& aValue);
   // Only these columns (by index, or by tag with aUseTag) take edits from then on, as far as the model lets their
   // cells be edited; entries that name no column are passed over. Until the first call every column may edit.
+  // The first call narrows to the listed columns rather than adding them: a Qt column has no editable option of its
+  // own to start from off, the model's flags open every column, so listing the editable ones is how a dialog
+  // closes the others; later calls add to the list.
   void SetEditableColumns(const std::vector<int>& aColumns, bool aUseTag);
   bool ColumnEditable(int aColumn) const { return !fEditableSet || fEditableColumns.contains(aColumn); }
 

@@ -17,6 +17,7 @@
 
 #include "ui/framework/button_row.h"
 #include "ui/framework/param_edit_rules.h"
+#include "ui/framework/png_image_list.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/runtime_env.h"
@@ -104,6 +105,7 @@ TParamEditForm::TParamEditForm(QWidget* aParent, TParamTitleSet aCategories)
   fTree->setColumnCount(5);
   fTree->setItemDelegate(new TGridRowDelegate(fTree));
   fTree->setUniformRowHeights(true);
+  fTree->setIconSize(QSize(16, 16));  // the program's 16-pixel icons
   fTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   fTree->setEditTriggers(QAbstractItemView::NoEditTriggers);  // a click starts the edit of the value itself
   fTree->header()->setStretchLastSection(false);
@@ -214,7 +216,9 @@ void TParamEditForm::ShowRow(QTreeWidgetItem* aItem) {
   QFont f = aItem->font(pcValue);
   f.setBold(!p->IsDefault());
   aItem->setFont(pcValue, f);
-  aItem->setCheckState(pcDefault, p->IsDefault() ? Qt::Checked : Qt::Unchecked);
+  // A picture, not a check box: the user does not tick a value back to its default, a click on a changed one
+  // gives it back and a click on a default one edits it.
+  aItem->setIcon(pcDefault, Icons16().IconOfName(p->IsDefault() ? QStringLiteral("Checked") : QStringLiteral("Unchecked")));
   aItem->setToolTip(pcDefault, QString::fromStdString(ParamValueText(*p, p->DefaultVal)));
   aItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
 }
@@ -230,7 +234,6 @@ void TParamEditForm::OnItemClicked(QTreeWidgetItem* aItem, int aColumn) {
     ShowRow(aItem);
     return;
   }
-  if (aColumn == pcDefault) ShowRow(aItem);  // the check box stays what the value says
   fTree->editItem(aItem, pcValue);
 }
 

@@ -13,8 +13,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
+#include "ui/framework/png_image_list.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
@@ -84,15 +87,53 @@ void TPopupForm::hideEvent(QHideEvent* aEvent) {
   }
 }
 
+QString FilterCheckImageName(Qt::CheckState aState) {
+  switch (aState) {
+    case Qt::Checked: return QStringLiteral("Checked");
+    case Qt::PartiallyChecked: return QStringLiteral("MidChecked");
+    case Qt::Unchecked: break;
+  }
+  return QStringLiteral("Unchecked");
+}
+
+Qt::CheckState TFilterLine::checkState() const {
+  return static_cast<Qt::CheckState>(QTreeWidgetItem::data(0, kCheckRole).toInt());
+}
+
+void TFilterLine::setCheckState(Qt::CheckState aState) {
+  // The picture first, the check last: the list tells of the change once both are in place.
+  setIcon(0, Icons16().IconOfName(FilterCheckImageName(aState)));
+  setData(0, kCheckRole, static_cast<int>(aState));
+}
+
 namespace {
 // The select-all line: a click checks every line, or unchecks them all when all were checked; it is mixed while
-// the lines differ (set by the list, never by a click).
+// the lines differ (set by the list, never by a click). It draws the lines' check pictures in place of the
+// style's indicator, then its text beside them.
 class TSelectAllBox : public QCheckBox {
  public:
   using QCheckBox::QCheckBox;
+  QSize sizeHint() const override {
+    return {kTextLeft + fontMetrics().horizontalAdvance(text()) + 4, std::max(18, fontMetrics().height() + 4)};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
+  static constexpr int kTextLeft = 16 + 6;
   void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+  bool hitButton(const QPoint& aPos) const override { return rect().contains(aPos); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.drawPixmap(1, (height() - 16) / 2, Icons16().ImageOfName(FilterCheckImageName(checkState())));
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(rect().adjusted(kTextLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (hasFocus()) {
+      QStyleOptionFocusRect focus;
+      focus.initFrom(this);
+      focus.rect = rect().adjusted(kTextLeft - 2, 1, 0, -1);
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
+  }
 };
 }  // namespace
 
@@ -149,16 +190,16 @@ TFilterPopupForm::TFilterPopupForm(QWidget* aParent) : TPopupForm(aParent) {
     h->setSortIndicator(1, fSortOrder);
     fList->sortItems(1, fSortOrder);
   });
-  // The lines are not the user's to check through the style's indicator: a click anywhere on a line turns it, so
-  // that a click on the check mark does not turn it twice.
+  // A click anywhere on a line turns it, on its check picture as on its caption.
   connect(fList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* aLine) { ToggleLine(aLine); });
   fList->installEventFilter(this);
   connect(fList, &QTreeWidget::itemChanged, this, [this] { ShowAllState(); });
 }
 
 void TFilterPopupForm::ToggleLine(QTreeWidgetItem* aLine) {
-  if (aLine == nullptr) return;
-  aLine->setCheckState(0, aLine->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  auto* line = static_cast<TFilterLine*>(aLine);
+  if (line == nullptr) return;
+  line->setCheckState(line->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
 bool TFilterPopupForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
@@ -215,6 +256,8 @@ void TFilterPopupForm::ApplySearch() {
 
 void TFilterPopupForm::SetItems(const std::vector<TFilterItem>& aItems) {
   fSearch->clear();  // every opening starts with the whole list
+  // The select-all state once, after the last line, not at every line added.
+  const QSignalBlocker quiet(fList);
   fList->clear();
   fList->setIconSize(QSize(16, 16));
   fSortOrder = Qt::AscendingOrder;
@@ -266,12 +309,17 @@ TSelectPopupForm::TSelectPopupForm(QWidget* aParent) : TPopupForm(aParent) {
   fDesignSize = QSize(216, 328);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  // Worded buttons, not picture buttons: the program has no check-all and uncheck-all pictures. Their hints are
-  // the same words.
-  fSelectAll = new QPushButton(QString::fromStdString(T("SelectAll", toCapital)), this);
-  fUnselectAll = new QPushButton(QString::fromStdString(T("UnselectAll", toCapital)), this);
-  fSelectAll->setToolTip(fSelectAll->text());
-  fUnselectAll->setToolTip(fUnselectAll->text());
+  // Flat picture buttons, their words as hints.
+  fSelectAll = new QPushButton(Icons16().IconOfName(QStringLiteral("CheckAll")), QString(), this);
+  fUnselectAll = new QPushButton(Icons16().IconOfName(QStringLiteral("UncheckAll")), QString(), this);
+  fSelectAll->setObjectName(QStringLiteral("SelectAllSpeedButton"));
+  fUnselectAll->setObjectName(QStringLiteral("UnselectAllSpeedButton"));
+  fSelectAll->setToolTip(QString::fromStdString(T("SelectAll", toCapital)));
+  fUnselectAll->setToolTip(QString::fromStdString(T("UnselectAll", toCapital)));
+  for (QPushButton* b : {fSelectAll, fUnselectAll}) {
+    b->setFlat(true);
+    b->setIconSize(QSize(16, 16));
+  }
   top->addWidget(fSelectAll);
   top->addWidget(fUnselectAll);
   top->addStretch(1);

@@ -71,23 +71,28 @@ struct TFilterItem {
 
 // A line of the filter popup: its check in column 0 ("Sel."), its caption, image or colour in column 1
 // ("Caption"), its key, and its place in the order the values came in (what the "Caption" column sorts by).
+// The check is the picture "Checked", "MidChecked" or "Unchecked" of the program's 16-pixel icons in column 0,
+// not the style's check box: the line is turned by a click anywhere on it, never through an indicator of its own.
 class TFilterLine : public QTreeWidgetItem {
  public:
   using QTreeWidgetItem::QTreeWidgetItem;
-  using QTreeWidgetItem::checkState;
   using QTreeWidgetItem::data;
   using QTreeWidgetItem::icon;
-  using QTreeWidgetItem::setCheckState;
   using QTreeWidgetItem::text;
-  Qt::CheckState checkState() const { return QTreeWidgetItem::checkState(0); }
-  void setCheckState(Qt::CheckState aState) { QTreeWidgetItem::setCheckState(0, aState); }
+  Qt::CheckState checkState() const;
+  void setCheckState(Qt::CheckState aState);
   QString text() const { return QTreeWidgetItem::text(1); }
   QIcon icon() const { return QTreeWidgetItem::icon(1); }
   QVariant data(int aRole) const { return QTreeWidgetItem::data(1, aRole); }
   // The lines compare by the order of their values, whatever the column asked for.
   bool operator<(const QTreeWidgetItem& aOther) const override;
   static constexpr int kOrderRole = Qt::UserRole + 1;
+  // The check, kept in column 0 beside its picture.
+  static constexpr int kCheckRole = Qt::UserRole + 2;
 };
+
+// The name of the check picture of aState among the program's 16-pixel icons.
+QString FilterCheckImageName(Qt::CheckState aState);
 
 // The popup's two-column list, read line by line.
 class TFilterList : public QTreeWidget {
@@ -107,8 +112,7 @@ class TFilterList : public QTreeWidget {
 class TFilterPopupForm : public TPopupForm {
  public:
   explicit TFilterPopupForm(QWidget* aParent);
-  // The values in their order, each checked or not (the list's own check boxes, drawn by the style, in place of
-  // checked, mixed and unchecked pictures).
+  // The values in their order, each checked or not.
   void SetItems(const std::vector<TFilterItem>& aItems);
   // The keys of the values left checked.
   std::set<QString> CheckedValues() const;
@@ -119,7 +123,7 @@ class TFilterPopupForm : public TPopupForm {
   TFilterList* List() const { return fList; }
   QPushButton* OkButton() const { return fOk; }
   // The select-all line: checked when every line is, unchecked when none is, mixed otherwise; a click sets every
-  // line (all unchecked when all were checked, else all checked).
+  // line (all unchecked when all were checked, else all checked). It shows its state with the lines' pictures.
   QCheckBox* AllButton() const { return fAll; }
   // Cancel closes without applying anything, as Escape does.
   QPushButton* CancelButton() const { return fCancel; }

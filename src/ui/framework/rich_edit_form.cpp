@@ -126,7 +126,7 @@ void TRichEditForm::resizeEvent(QResizeEvent* aEvent) {
 
 void TRichEditForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  SetCaption(this, "EditText");
+  SetCaption(this, {"EditText", toCapital});
   fTools->SetTextLanguage();
   LayBarCaptions();
 }

@@ -40,11 +40,10 @@ namespace {
 
 TTablForm* gSharedTablForm = nullptr;
 
-// A table's first title, when it has one, names the window; otherwise the caption the table was made with does.
+// The window is named by the table's first title only; a title of blanks leaves it unnamed.
 QString TableCaption(const TTableau* aTable) {
   if (aTable == nullptr) return {};
-  const std::string title = TrimSpaces(aTable->TitTab1);
-  return QString::fromStdString(title.empty() ? TrimSpaces(aTable->Caption) : title);
+  return QString::fromStdString(TrimSpaces(aTable->TitTab1));
 }
 
 QImage TablFormImage(const TPlotImage& aImage) {
@@ -170,7 +169,7 @@ void TTablForm::PrepareShow() {
   // Every use lays the window out for its table.
   AbortMenu->setEnabled(false);
   AbortMenu->setVisible(false);
-  setWindowTitle(TableCaption(Tableau));
+  setWindowTitle(QString());  // until the table's first title names it (Repaint)
   fView->Table = Tableau;
   SyncScrollBars();
   // The standard plot and table window size: the table's surface 640 x 480.
@@ -232,8 +231,9 @@ void TTablForm::SyncScrollBars() {
 }
 
 void TTablForm::Repaint() {
-  // A table's first title is only known after its first paint: the window takes it then.
-  if (Tableau != nullptr) setWindowTitle(TableCaption(Tableau));
+  // A table's first title is only known after its first paint: the window takes it then, and keeps its caption
+  // while the title is blank.
+  if (const QString title = TableCaption(Tableau); !title.isEmpty()) setWindowTitle(title);
   SyncScrollBars();
   fView->update();
 }
