@@ -94,10 +94,10 @@ namespace {
 
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 
-QString Num(double v, int dec) { return QString::number(v, 'f', dec); }
+QString GridNum(double v, int dec) { return QString::number(v, 'f', dec); }
 
 // "Three significant digits": one decimal below 100, none from 100 on.
-QString Num3(double v) { return Num(v, std::fabs(v) < 100 ? 1 : 0); }
+QString GridNum3(double v) { return GridNum(v, std::fabs(v) < 100 ? 1 : 0); }
 
 QString ColourStyle(uint32_t aRgb) { return QStringLiteral("color: #%1;").arg(aRgb, 6, 16, QLatin1Char('0')); }
 
@@ -895,7 +895,7 @@ void TSystemegridForm::OnExecute() {
   fSub = a.SubArrayEff();
   const auto logStep = [start](const char* aStep) {
     const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    WriteLogMsg(Num(sec, 3).toStdString() + aStep, "TSystemegridForm", "OnExecute", ltDev);
+    WriteLogMsg(GridNum(sec, 3).toStdString() + aStep, "TSystemegridForm", "OnExecute", ltDev);
   };
 
   fModFilter->addItem(UiText("GsAllPvModules", toCapital), static_cast<int>(cfAll));
@@ -1472,7 +1472,7 @@ void TSystemegridForm::StoreVendorLists(QWidget* aSender) {
       fSEFillInputs = true;
       WriteLogMsg("Request SEInverterList reinitialization: NManualModif " + std::to_string(se->NManualModif) +
                       ", NStringMax " + std::to_string(se->NStringMax) + ", PNomRatioLim " +
-                      Num(se->PNomRatioLim, 2).toStdString(),
+                      GridNum(se->PNomRatioLim, 2).toStdString(),
                   "TSystemegridForm", "StoreOptimizers B", ltDev);
     }
     fSEAdjustInverters = fSEAdjustInverters || (fSEFillInputs && aSender != fNInverter);
@@ -1482,7 +1482,7 @@ void TSystemegridForm::StoreVendorLists(QWidget* aSender) {
     // The optimizers hold a SolarEdge inverter's input at its fixed voltage: that is its operating voltage.
     if (fSub->Inverter && fSub->Inverter->Converter && fSub->Optimizer)
       fInvVoltages->setText(UiText("GsOperatingVoltage", toCapital) + QStringLiteral(": ") +
-                            Num(fSub->Inverter->Converter->VmppNom, 0) + QStringLiteral(" V"));
+                            GridNum(fSub->Inverter->Converter->VmppNom, 0) + QStringLiteral(" V"));
   }
   if (a.HasSolarEdge()) {
     if (a.SEInverterList == nullptr) a.SEInverterList = CreateArrayPart(apSEInverterList, &a);
@@ -1725,21 +1725,21 @@ void TSystemegridForm::StoreVariables() {
       tilt = plane->InclPlMulti[static_cast<size_t>(fSub->NoOrientation)];
       azim = plane->AzimPlMulti[static_cast<size_t>(fSub->NoOrientation)];
     }
-    fTiltV->setText(Num(tilt * kRadToDeg, 0) + QStringLiteral("°"));
-    fAzimV->setText(Num(azim * kRadToDeg, 0) + QStringLiteral("°"));
+    fTiltV->setText(GridNum(tilt * kRadToDeg, 0) + QStringLiteral("°"));
+    fAzimV->setText(GridNum(azim * kRadToDeg, 0) + QStringLiteral("°"));
     // A plane tilted by the seasons: its summer and winter tilts, on one azimuth.
     if (plane->FieldType == ftSeasonalTilt) {
       fTiltV->setText(UiText("GsSummer_Short", toCapital) + QStringLiteral(": ") +
-                      Num(plane->InclPlMulti[1] * kRadToDeg, 0) + QStringLiteral("°/") +
+                      GridNum(plane->InclPlMulti[1] * kRadToDeg, 0) + QStringLiteral("°/") +
                       UiText("GsWinter_Short", toCapital) + QStringLiteral(" : ") +
-                      Num(plane->InclPlMulti[2] * kRadToDeg, 0) + QStringLiteral("°"));
-      fAzimV->setText(Num(plane->AzimPlMulti[1] * kRadToDeg, 0) + QStringLiteral("°"));
+                      GridNum(plane->InclPlMulti[2] * kRadToDeg, 0) + QStringLiteral("°"));
+      fAzimV->setText(GridNum(plane->AzimPlMulti[1] * kRadToDeg, 0) + QStringLiteral("°"));
     }
     if (mixed) {
-      fTiltV->setText(Num(plane->InclPlMulti[1] * kRadToDeg, 0) + QStringLiteral("° / ") +
-                      Num(plane->InclPlMulti[2] * kRadToDeg, 0) + QStringLiteral("°"));
-      fAzimV->setText(Num(plane->AzimPlMulti[1] * kRadToDeg, 0) + QStringLiteral("° / ") +
-                      Num(plane->AzimPlMulti[2] * kRadToDeg, 0) + QStringLiteral("°"));
+      fTiltV->setText(GridNum(plane->InclPlMulti[1] * kRadToDeg, 0) + QStringLiteral("° / ") +
+                      GridNum(plane->InclPlMulti[2] * kRadToDeg, 0) + QStringLiteral("°"));
+      fAzimV->setText(GridNum(plane->AzimPlMulti[1] * kRadToDeg, 0) + QStringLiteral("° / ") +
+                      GridNum(plane->AzimPlMulti[2] * kRadToDeg, 0) + QStringLiteral("°"));
     }
   }
   fWarning->clear();
@@ -1802,8 +1802,8 @@ void TSystemegridForm::StoreVariables() {
   if (FormReady() && std::isfinite(nInv) && nInv > 0.1) UpdateCircuitState();
   fSub->IsNewSubarray = !(fSub->IsValidModule() && fSub->Inverter) && !fSub->IsDefNomFModIN && !fSub->IsDefNomFInvIN;
   if (std::fabs(fSub->PNomSizing - pNomSizingIn) > 0.1 || std::fabs(fSub->AreaSizing - areaSizingIn) > 0.1)
-    WriteLogMsg("Planned power " + Num(pNomSizingIn, 1).toStdString() + " -> " + Num(fSub->PNomSizing, 1).toStdString() +
-                    " kWp, area " + Num(areaSizingIn, 0).toStdString() + " -> " + Num(fSub->AreaSizing, 0).toStdString() +
+    WriteLogMsg("Planned power " + GridNum(pNomSizingIn, 1).toStdString() + " -> " + GridNum(fSub->PNomSizing, 1).toStdString() +
+                    " kWp, area " + GridNum(areaSizingIn, 0).toStdString() + " -> " + GridNum(fSub->AreaSizing, 0).toStdString() +
                     " m2",
                 "TSystemegridForm", "StoreVariables", ltDev);
   WriteLogMsg("StoreVariables OUT", "TSystemegridForm", "StoreVariables", ltDev);
@@ -1841,9 +1841,9 @@ void TSystemegridForm::StoreModuleGroup() {
   const TPVModule::TProjectDesign design = TPVModule::DesignOf(fSub->ProjectDesign());
   const QString degC = QString::fromStdString(TUnits::UName(uiDegC));
   fModVmpp->setText(QStringLiteral("%1 (%2 %3) %4 V")
-                        .arg(UiText("Vmpp", toCapital), Num(design.TempOperMax, 0), degC, Num(in.VMppTMax, 1)));
+                        .arg(UiText("Vmpp", toCapital), GridNum(design.TempOperMax, 0), degC, GridNum(in.VMppTMax, 1)));
   fModVoc->setText(QStringLiteral("%1 (%2 %3) %4 V")
-                       .arg(UiText("Voc", toCapital), Num(design.DesignTempMin, 0), degC, Num(in.VocDesignMin, 1)));
+                       .arg(UiText("Voc", toCapital), GridNum(design.DesignTempMin, 0), degC, GridNum(in.VocDesignMin, 1)));
 }
 
 void TSystemegridForm::StoreInverterGroup() {
@@ -1886,14 +1886,14 @@ void TSystemegridForm::StoreInverterGroup() {
   const QWidget* sender = TransferController().ActualSender();
   if (unbalanced && (sender == fInputFrame || sender == fMainInput || sender == fSecondInput)) fSub->SetPNomAC_InMPPT_Default();
   const TConverter& cv = *inv->Converter;
-  fInvInfo->setText(UiText("GsOutputVoltage", toCapital) + QStringLiteral(" ") + Num(cv.VOutConv, 0) +
+  fInvInfo->setText(UiText("GsOutputVoltage", toCapital) + QStringLiteral(" ") + GridNum(cv.VOutConv, 0) +
                     QStringLiteral(" V ") + QString::fromStdString(OutputKindAndFrequency(*inv)));
   fInvVoltages->setText(UiText("GsOperatingVoltage", toCapital) + QStringLiteral(": ") +
-                        QString::fromStdString(fSub->BiPolarStr) + Num(cv.VMppMin, 0) + QLatin1Char('-') +
-                        Num(cv.VMPPMax, 0) + QStringLiteral(" V, ") + UiText("GsInputMaximumVoltage") +
-                        QStringLiteral(": ") + Num(cv.VAbsMax, 0) + QStringLiteral(" V"));
+                        QString::fromStdString(fSub->BiPolarStr) + GridNum(cv.VMppMin, 0) + QLatin1Char('-') +
+                        GridNum(cv.VMPPMax, 0) + QStringLiteral(" V, ") + UiText("GsInputMaximumVoltage") +
+                        QStringLiteral(": ") + GridNum(cv.VAbsMax, 0) + QStringLiteral(" V"));
   fInvPower->setText(UiText(inputs ? "GsInverterPowerUsed" : "GsGlobalInverterPower", toCapital) +
-                     QStringLiteral(" ") + Num3(fSub->PNomInvAC()) + QStringLiteral(" kWac"));
+                     QStringLiteral(" ") + GridNum3(fSub->PNomInvAC()) + QStringLiteral(" kWac"));
   // The array as the inverter leaves it (the sharing of the inverters' power among all), for the support.
   WriteLogMsg(ArrayDisplayStr(Array(), 1u << 12), "TSystemegridForm", "StoreInverterGoupB", ltDev);
   // The proposal of the count: for the planned size while presizing is on, else for the modules there are.
@@ -2078,17 +2078,17 @@ void TSystemegridForm::StoreOptimizerInputs(bool aModules) {
   fDualRatio->setVisible(dual);
   const QString stc = QStringLiteral(" (") + UiText("STC") + QLatin1Char(')');
   fOptPower->setText(UiText("PNom") + QLatin1Char(' ') +
-                     Num(m.PNom * fSub->OptIN_NModSerie * fSub->OptIN_NModParall, 0) + QStringLiteral(" Wp") + stc);
-  fOptIsc->setText(QStringLiteral("Isc ") + Num(m.ISC * fSub->OptIN_NModParall, 1) + QStringLiteral(" A") + stc);
-  fOptVmp->setText(UiText("VOper") + QLatin1Char(' ') + Num(in.VmppTMin * fSub->OptIN_NModSerie, 0) + QStringLiteral(" V"));
+                     GridNum(m.PNom * fSub->OptIN_NModSerie * fSub->OptIN_NModParall, 0) + QStringLiteral(" Wp") + stc);
+  fOptIsc->setText(QStringLiteral("Isc ") + GridNum(m.ISC * fSub->OptIN_NModParall, 1) + QStringLiteral(" A") + stc);
+  fOptVmp->setText(UiText("VOper") + QLatin1Char(' ') + GridNum(in.VmppTMin * fSub->OptIN_NModSerie, 0) + QStringLiteral(" V"));
   if (dual) {
     const double p = m.PNom * fSub->OptIN_NModSerieEff(fSub->NoOptAMPTStr, 0) * fSub->OptIN_NModParall;
-    fDualTotal->setText(UiText("PNom") + QLatin1Char(' ') + Num(p, 0) + QStringLiteral(" Wp") + stc);
+    fDualTotal->setText(UiText("PNom") + QLatin1Char(' ') + GridNum(p, 0) + QStringLiteral(" Wp") + stc);
     fDualRatio->clear();
     const double conv = fSub->Optimizer->Converter ? fSub->Optimizer->Converter->PNomConv : 0;
     if (conv > 0.1) {
       const TErrorCode code = fSub->Optimizer->VerifOptimizer({}, ecNone).ErrCode;
-      fDualRatio->setText(UiText("GsPnomRatio") + QLatin1Char(' ') + Num(p * 0.001 / conv, 2));
+      fDualRatio->setText(UiText("GsPnomRatio") + QLatin1Char(' ') + GridNum(p * 0.001 / conv, 2));
       fDualRatio->setStyleSheet(ColourStyle(code == efOPT_PNomPV_GT_PNomConv   ? 0xFF0000
                                             : code == ewOPT_PNomPV_GT_PNomConv ? 0xFF8000
                                                                                : 0x008000));
@@ -2101,8 +2101,8 @@ void TSystemegridForm::StoreOptimizerInputs(bool aModules) {
   if (fSub->IsSolarEdge() && Array().SEInverterList) pModule = Array().SEInverterList->SEPNomPVRef(fSub->NoSubArray());
   fStringPower->setText(QStringLiteral("=> 1 ") + UiText("String") + QStringLiteral(" = ") + QString::number(n) +
                         QLatin1Char(' ') + UiText("Modules") + QStringLiteral(", ") + UiText("PNom") +
-                        QStringLiteral(" = ") + Num(n * pModule, 0) + QStringLiteral(" Wp"));
-  fStringPart->setText(Num(100 * POptString_PInv_Ratio(in), 1) + QStringLiteral(" %"));
+                        QStringLiteral(" = ") + GridNum(n * pModule, 0) + QStringLiteral(" Wp"));
+  fStringPart->setText(GridNum(100 * POptString_PInv_Ratio(in), 1) + QStringLiteral(" %"));
 }
 
 void TSystemegridForm::StoreDesignGroup() {
@@ -2166,8 +2166,8 @@ void TSystemegridForm::StoreDesignGroup() {
   fArrayIscSTC->setText(QString::fromStdString(t.IscSTC));
   if (fSub->Inverter) {
     const double loss = fSub->ELossOverLoad(fSub->NModuleTot(0), fSub->PNomInvAC(), uiPCent);
-    fPNomRatioV->setText(Num(fSub->PNomRatio(), 2));
-    fOverloadV->setText(Num(loss, 1));
+    fPNomRatioV->setText(GridNum(fSub->PNomRatio(), 2));
+    fOverloadV->setText(GridNum(loss, 1));
     const TProjet* p = dynamic_cast<const TProjet*>(Array().ProjectParent());
     const tOverloadGrade grade = OverloadGrade(loss, p != nullptr ? p->LimOverloadLoss : 0);
     for (QLabel* l : {RowCaption(fOverloadV), fOverloadV, RowCaption(fPNomRatioV), fPNomRatioV})
@@ -2178,8 +2178,8 @@ void TSystemegridForm::StoreDesignGroup() {
     fOverloadV->clear();
   }
   fArrayModules->setText(QString::number(fSub->NModuleTot(0)));
-  fArrayArea->setText(Num(fSub->ModulesArea(0), 0));
-  fArrayPower->setText(Num3(fSub->PNomPV(0, 0)));
+  fArrayArea->setText(GridNum(fSub->ModulesArea(0), 0));
+  fArrayPower->setText(GridNum3(fSub->PNomPV(0, 0)));
   if (optSizing) StoreOptimizerStringTotals();
 }
 
@@ -2187,12 +2187,12 @@ void TSystemegridForm::StoreOptimizerStringTotals() {
   // The overload of the optimizer strings' modules: those of one string, over every string.
   const int32_t n = fSub->OptimizerType == opAmptStr ? fSub->OptIN_NModSerieEff(0, 0) * fSub->OptIN_NModParall
                                                      : fSub->NModulesPerString();
-  fSEPNomRatio->setText(fSub->Inverter ? Num(fSub->PNomRatio(), 2) : QString());
-  fSEOverload->setText(fSub->Inverter ? Num(fSub->ELossOverLoad(n * fSub->NStringCh, fSub->PNomInvAC(), uiPCent), 1) +
+  fSEPNomRatio->setText(fSub->Inverter ? GridNum(fSub->PNomRatio(), 2) : QString());
+  fSEOverload->setText(fSub->Inverter ? GridNum(fSub->ELossOverLoad(n * fSub->NStringCh, fSub->PNomInvAC(), uiPCent), 1) +
                                             QStringLiteral(" %")
                                       : QString());
   fSENbModTot->setText(QString::number(fSub->NModuleTot(0)));
-  fSEArea->setText(Num(fSub->ModulesArea(0), 0) + QStringLiteral(" m²"));
+  fSEArea->setText(GridNum(fSub->ModulesArea(0), 0) + QStringLiteral(" m²"));
 }
 
 void TSystemegridForm::StoreSummary() {
@@ -2201,14 +2201,14 @@ void TSystemegridForm::StoreSummary() {
   // Whole inverters, as the tree and the report count them: inverters shared out by their inputs gave "1.5".
   fTotInverters->setText(QString::fromStdString(WholeInvertersText(a.NInverterTot())));
   const double pv = a.PNomPV(0, 0), ac = a.PNomInvAC();
-  fTotPower->setText(Num3(pv));
-  fTotAC->setText(Num3(ac));
-  fTotArea->setText(Num(a.ModulesArea(0), 0));
-  fTotRatio->setText(ac > 1e-9 ? Num(pv / ac, 3) : QString());
+  fTotPower->setText(GridNum3(pv));
+  fTotAC->setText(GridNum3(ac));
+  fTotArea->setText(GridNum(a.ModulesArea(0), 0));
+  fTotRatio->setText(ac > 1e-9 ? GridNum(pv / ac, 3) : QString());
   const TSysteme* sys = fVariant.Systeme.get();
   const bool lim = sys != nullptr && sys->UsesPowerLimGrid() && sys->PLimGrid > 1e-9;
   SetRowVisible(fGridLimRatio, lim);
-  if (lim) fGridLimRatio->setText(Num(pv / sys->PLimGrid, 3));
+  if (lim) fGridLimRatio->setText(GridNum(pv / sys->PLimGrid, 3));
 }
 
 void TSystemegridForm::StoreWarning() {

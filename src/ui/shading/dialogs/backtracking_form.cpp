@@ -54,7 +54,7 @@ class TBTItem final : public QTreeWidgetItem {
   }
 };
 
-QString Num(double aValue, int aDec) { return QString::number(aValue, 'f', aDec); }
+QString BacktrackNum(double aValue, int aDec) { return QString::number(aValue, 'f', aDec); }
 
 }  // namespace
 
@@ -261,15 +261,15 @@ QString TBacktrackingForm::CellText(const TBacktrackingRow& aRow, int aColumn) c
   switch (aColumn) {
     case btcNo: return QString::number(aRow.NoObjCreated);
     case btcName: return QString::fromStdString(aRow.Name);
-    case btcPitch: return aRow.Disabled() ? QStringLiteral("INF") : Num(aRow.MinPitch, 2);
-    case btcGCR: return std::isfinite(aRow.GCR()) ? Num(aRow.GCR() * 100.0, 1) + QStringLiteral(" %") : QStringLiteral("INF");
+    case btcPitch: return aRow.Disabled() ? QStringLiteral("INF") : BacktrackNum(aRow.MinPitch, 2);
+    case btcGCR: return std::isfinite(aRow.GCR()) ? BacktrackNum(aRow.GCR() * 100.0, 1) + QStringLiteral(" %") : QStringLiteral("INF");
     case btcNeighbour:
       if (aRow.Disabled()) return UiText("N_A");
       if (aRow.Neighbour == -1)
         return UiText("Array1", toCapital) + QStringLiteral(" (") + QString::number(aRow.NTrackers) + QLatin1Char(' ') +
                UiText("Trackers") + QLatin1Char(')');
       return QString::number(aRow.Neighbour);
-    case btcAltitude: return Num(aRow.Altitude, 2);
+    case btcAltitude: return BacktrackNum(aRow.Altitude, 2);
     default: return {};
   }
 }
