@@ -617,8 +617,14 @@ int TUserNeedsForm::Execute(TUserNeeds& bNeeds) {
 
 void TUserNeedsForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  setWindowTitle(NeedsWindowTitle("UsersNeedsDefinition", QStringLiteral(" - "),
-                                  fVariant != nullptr ? &fVariant->Comment : nullptr));
+  {
+    QString caption = UiText("UsersNeedsDefinition");
+    // One blank between the caption and "Variant", which would otherwise run together as one word.
+    if (fVariant != nullptr)
+      caption += QLatin1Char(' ') + UiText("Variant", toCapital) + QStringLiteral(":   \"") +
+                 QString::fromStdString(fVariant->Comment) + QLatin1Char('"');
+    setWindowTitle(caption);
+  }
   fPages->setTabText(fPages->indexOf(fGeneralTab), UiText("GeneralFeatures", toCapital));
   fPages->setTabText(fPages->indexOf(fMonthlyTab), UiText("MonthlyValues", toCapital));
   fGridInject->setText(UiText("AllowsSolarInjToGrid", toCapital));
@@ -925,14 +931,13 @@ void TUserNeedsForm::RefreshMonthly() {
   const tUnitIdent unit = MonthUnitShown();
   const tUnitIdent yearUnit = NeedsMonthYearUnit(unit);
   const double yearMult = TUnits::Mult(yearUnit, vaYear, 13, year);
-  // Three significant digits on the largest month, never fewer than one decimal.
+  // Three significant digits on the largest month.
   double largest = 0;
   for (int m = 1; m <= 12; ++m)
     largest = std::max(largest, n.ValMens[static_cast<size_t>(m - 1)] / NeedsMonthUnitFactor(unit, m, year));
-  const int ndec = std::clamp(SignifDecimals(largest, 3, 3), 1, 3);
+  const int ndec = SignifDecimals(largest, 3, 3);
   fMonthDecimals = ndec;
-  fYearSum->setText(ComponentNumUnit(year / yearMult, std::clamp(SignifDecimals(year / yearMult, 3, 3), 1, 3),
-                                     yearUnit));
+  fYearSum->setText(ComponentNumUnit(year / yearMult, SignifDecimals(year / yearMult, 3, 3), yearUnit));
   fMonthAver->setText(ComponentNumUnit(NeedsMonthAverage(unit, year), ndec, unit));
   fMonthUnit->setText(ComponentUnit(unit));
   // Each month its own factor: W, kW and the daily units depend on its days.
@@ -986,7 +991,12 @@ void TUserNeedsForm::RefreshHourly() {
   double day = 0;
   for (int h = 0; h < 24; ++h) day += s[static_cast<size_t>(h)];
   const tUnitIdent unit = HourUnitShown();
-  const int ndec = unit == uiW ? 1 : unit == uiPCent ? 2 : 3;
+  // Three significant digits of the hourly average (MJ), in the unit shown.
+  const double average = day / 24;
+  const int ndec = unit == uiMJ_h ? SignifDecimals(average, 3, 3)
+                   : unit == uiW  ? SignifDecimals(average * 1000 / 3.6, 3, 1)
+                   : unit == uikW ? SignifDecimals(average / 3.6, 3, 3)
+                                  : 2;
   fHourDecimals = ndec;
   for (int h = 0; h < 24; ++h)
     if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kUnHour0Id + h)))
@@ -1115,9 +1125,11 @@ void TUserNeedsForm::RefreshProbability() {
 void TUserNeedsForm::OnChangeMonthAffProb(int aIndex) {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
-  fNeeds->NoValAff = aIndex + 1;
+  const bool pick = fNeeds->UsesModul == umSeasonal || fNeeds->UsesModul == umWeekly;
+  fNeeds->NoValAff = pick ? aIndex + 1 : 1;
+  // The series' own width, even one too small: the page then asks for a width rather than showing another's.
   const std::vector<double>& s = fNeeds->ValHoraire.GetSeries(fNeeds->NoValAff);
-  if (s.size() > 14 && s[14] >= 0.01) fNeeds->PasPuissance = s[14];
+  fNeeds->PasPuissance = s.size() > 14 ? s[14] : 0.0;
   c.SetActualSender(fProbSeries);
   Refresh();
   c.StoreVariables();
@@ -1225,6 +1237,8 @@ void TUserNeedsForm::OnClickRead() {
 void TUserNeedsForm::OnClickSave() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
+  // A model is saved as OK would keep the needs: with the closing adjustments made.
+  if (CanClose() != mrOk) return;
   SaveNeedsAsModel(*fNeeds, SaveModel);
   Refresh();
   c.StoreVariables();
