@@ -1745,15 +1745,20 @@ class WholeDesignRoundTrip : public WholeDesignUntouched {
     return out;
   }
   // The controls whose values differ, each with both, but for these, named with why:
-  // - the water needs' seasons and months (flowSeason1..4, flowMonth1..12, the head's the same) under a yearly
+  // - the water needs' seasons and months (edtSummerFlowR.., edtJanuaryNeeds.., the head's the same) under a yearly
   //   modulation: the file keeps the values of the modulation chosen only; choosing another fills its values from
   //   the year again;
   // - a figure of the stored results (the economics' water or energy used, the P50 and P90 energies): read back to
   //   the precision the file keeps it with (see YearlyDifferences); the run's random outages may put it on a
   //   rounding edge, one unit of its last digit away.
   static bool Justified(const std::string& aKey, const std::string& aBefore, const std::string& aAfter) {
-    for (const char* modulated : {"flowMonth", "headMonth", "flowSeason", "headSeason"})
-      if (aKey.rfind(modulated, 0) == 0) return true;
+    for (const char* period : {"Summer", "Autumn", "Winter", "Spring"})
+      for (const char* part : {"FlowR", "Head"})
+        if (aKey == std::string("edt") + period + part) return true;
+    for (const char* month : {"January", "February", "March", "April", "May", "June", "July", "August", "September",
+                              "October", "November", "December"})
+      for (const char* part : {"Needs", "Head"})
+        if (aKey == std::string("edt") + month + part) return true;
     if (aKey == "P50ResultsLabel") return ReportDifferences(aBefore, aAfter).empty();
     if (aKey == "WaterUsedVLabel" || aKey == "UsedEnergyVLabel") {
       const double a = QString::fromStdString(aBefore).toDouble(), b = QString::fromStdString(aAfter).toDouble();
