@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -422,6 +423,7 @@ TEST_F(ModuleLayoutShadingsTest, ADoubleClickedStringInTheOtherOrientationFitsIt
   Layout().MLTable(3)->NoOrient3D = Layout().MLTable(4)->NoOrient3D = 2;
   Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
   Dlg->StoreVariables();
+  ASSERT_TRUE(Dlg->ZoomInAction()->isEnabled());
   ASSERT_FALSE(Dlg->ZoomOutAction()->isEnabled());
   Dlg->ZoomInAction()->trigger();
   Dlg->ZoomInAction()->trigger();
@@ -442,19 +444,6 @@ TEST_F(ModuleLayoutShadingsTest, ADoubleClickedStringInTheOtherOrientationFitsIt
   EXPECT_EQ(Layout().NoOrientSel, 2);
   Dlg->StoreVariables();
   EXPECT_FALSE(Dlg->ZoomOutAction()->isEnabled());  // the whole drawing in sight again
-}
-
-// A resized window fits the tables' drawing afresh to its new size: the zoom the user had is let go.
-TEST_F(ModuleLayoutShadingsTest, AResizedWindowFitsTheDrawingAfresh) {
-  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
-  Dlg->StoreVariables();
-  ASSERT_FALSE(Dlg->ZoomOutAction()->isEnabled());
-  Dlg->ZoomInAction()->trigger();
-  Dlg->ZoomInAction()->trigger();
-  ASSERT_TRUE(Dlg->ZoomOutAction()->isEnabled());
-  Dlg->resize(Dlg->width() + 120, Dlg->height() + 60);
-  QApplication::processEvents();
-  EXPECT_FALSE(Dlg->ZoomOutAction()->isEnabled());
 }
 
 // With two orientations the line over the drawing compares, for the orientation shown, the modules its inverter

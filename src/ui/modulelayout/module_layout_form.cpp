@@ -1746,12 +1746,12 @@ void TModuleLayoutForm::OnClickErase() {
 
 void TModuleLayoutForm::resizeEvent(QResizeEvent* aEvent) {
   TFormAnc::resizeEvent(aEvent);
-  if (!FormReady() || fPlot == nullptr || fIVPlot == nullptr) return;
-  // Both drawings fitted afresh to their new size, the scroll bars and zoom buttons with them.
-  fPlot->NPaint = 0;
-  fIVPlot->NPaint = 0;
-  fFitPlot = true;
+  if (!FormReady() || fPlot == nullptr || fIVPlot == nullptr || fResyncing) return;
+  // The axes, scroll bars and zoom buttons follow the new size; the drawings are not fitted afresh, as the window
+  // also resizes itself when its scroll bars come and go, which would throw the user's zoom away at each step.
+  fResyncing = true;
   StoreVariables();
+  fResyncing = false;
 }
 
 void TModuleLayoutForm::showEvent(QShowEvent* aEvent) {

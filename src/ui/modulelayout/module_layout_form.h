@@ -449,6 +449,7 @@ class TModuleLayoutForm : public TFormAnc {
   // pale yellow ($80FFFF).
   TMouseLabel fMouseLabel{130, 50, 5, 5, 0x80FFFF};
   QLabel* fMouseLabelBox = nullptr;
+  bool fResyncing = false;  // a refresh of a resize running: the resizes it causes are its own
   double fPanLowX = 0, fPanLowY = 0;
 
   QLabel* fGeneralGroupTitle = nullptr;
