@@ -299,14 +299,14 @@ TEST_F(UserNeedsFormTest, AStandAloneVariantCannotHaveAnUnlimitedLoad) {
 TEST_F(UserNeedsFormTest, ThePVPowerRatiosAreNumbersWithoutAUnit) {
   ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_StandAlone.PRJ"));
   ASSERT_NO_FATAL_FAILURE(Show(*Variant->UserNeeds));
-  for (const char* name : {"ratioAverage", "ratioMax"}) {
+  for (const char* name : {"PNomPVPaveRatioVLabel", "PnomPVPmaxRatioVLabel"}) {
     auto* value = Dlg->findChild<QLabel*>(QLatin1String(name));
     ASSERT_NE(value, nullptr) << name;
     bool number = false;
     (void)value->text().toDouble(&number);
     EXPECT_TRUE(number) << name << ": " << value->text().toStdString();
   }
-  EXPECT_NEAR(Dlg->findChild<QLabel*>(QStringLiteral("ratioAverage"))->text().toDouble(), 0.66 / (539.0 / 8760), 0.1);
+  EXPECT_NEAR(Dlg->findChild<QLabel*>(QStringLiteral("PNomPVPaveRatioVLabel"))->text().toDouble(), 0.66 / (539.0 / 8760), 0.1);
   for (const QLabel* l : Dlg->findChildren<QLabel*>())
     EXPECT_FALSE(l->isVisible() && l->text().contains(UiText("PnomRatio"), Qt::CaseInsensitive)) << l->text().toStdString();
 }

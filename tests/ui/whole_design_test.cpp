@@ -2101,8 +2101,8 @@ const std::vector<WholeDesignRoundTrip::TEdit>& RoundTripEdits() {
        }},
       {"user needs", {stDCGrid}, "a constant 0.8 kW",
        [](QDialog& aDlg) {
-         ASSERT_NO_FATAL_FAILURE(R::Tick(aDlg, "constant", true));
-         ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "fixedLoad", "0.8"));
+         ASSERT_NO_FATAL_FAILURE(R::Tick(aDlg, "ConstantRadioB", true));
+         ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "FixedLoadEdit", "0.8"));
        }},
       {"domestic use", {stBattery}, "6 lamps",
        [](QDialog& aDlg) {
@@ -2162,8 +2162,8 @@ const std::vector<WholeDesignRoundTrip::TEdit>& RoundTripEdits() {
          TStepDone needs;
          WhenShown<TUserNeedsForm>(
              [](TUserNeedsForm& aNeeds) {
-               ASSERT_NO_FATAL_FAILURE(R::Tick(aNeeds, "constant", true));
-               ASSERT_NO_FATAL_FAILURE(R::TypeIn(aNeeds, "fixedLoad", "0.8"));
+               ASSERT_NO_FATAL_FAILURE(R::Tick(aNeeds, "ConstantRadioB", true));
+               ASSERT_NO_FATAL_FAILURE(R::TypeIn(aNeeds, "FixedLoadEdit", "0.8"));
                ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aNeeds, QStringLiteral("OKBtn")));
              },
              &needs);

@@ -92,9 +92,9 @@ TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   BuildProbabilityPage();
   BuildGraphPage();
   fButtons = AddButtonRow(layout, brOKCancel);
-  fPrintBtn = fButtons->AddButton(QStringLiteral("print"), {"Print", toCapital}, [this] { OnPrint(); });
+  fPrintBtn = fButtons->AddButton(QStringLiteral("PrintBtn"), {"Print", toCapital}, [this] { OnClickPrint(); });
   fOverviewBtn = fButtons->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital},
-                                     [this] { OnSystemOverview(); });
+                                     [this] { SystemOverviewActionExecute(); });
   WatchPageControl(fPages);
   connect(fPages, &QTabWidget::currentChanged, this, [this] { OnPageChanged(); });
   RunPreview = [this](TPrint& aPrint) {
@@ -131,17 +131,21 @@ void TUserNeedsForm::BuildGeneralPage() {
   auto* grid = new QGridLayout(fGeneralTab);
 
   fTypeGroup = new QGroupBox(fGeneralTab);
+  fTypeGroup->setObjectName(QStringLiteral("TypeGroupBox"));
   auto* types = new QVBoxLayout(fTypeGroup);
-  static constexpr std::array<const char*, 7> kTypeNames{"unlimited", "constant", "monthly", "daily",
-                                                         "probability", "household", "hourlyFile"};
+  static constexpr std::array<const char*, 7> kTypeNames{"UnlimitedRadioB",   "ConstantRadioB",  "MonthlyRadioB",
+                                                         "DailyRadioB",       "ProbabilityRadioB",
+                                                         "HouseHoldRadioB",   "ReadFileRadioB"};
   for (size_t i = 0; i < fLoadTypes.size(); ++i) {
     fLoadTypes[i] = new QRadioButton(fTypeGroup);
     fLoadTypes[i]->setObjectName(QLatin1String(kTypeNames[i]));
     types->addWidget(fLoadTypes[i]);
   }
   fProfileGroup = new QGroupBox(fTypeGroup);
+  fProfileGroup->setObjectName(QStringLiteral("ProfileGroupB"));
   auto* moduls = new QVBoxLayout(fProfileGroup);
-  static constexpr std::array<const char*, 5> kModulNames{"", "yearly", "seasonal", "monthlyNorm", "weekly"};
+  static constexpr std::array<const char*, 5> kModulNames{"", "ConstantYearRadioB", "SeasonalModRadioB",
+                                                          "MonthlyNormRadioB", "WeeklyModRadioB"};
   for (size_t i = 1; i < fModuls.size(); ++i) {
     fModuls[i] = new QRadioButton(fProfileGroup);
     fModuls[i]->setObjectName(QLatin1String(kModulNames[i]));
@@ -149,7 +153,8 @@ void TUserNeedsForm::BuildGeneralPage() {
   }
   auto* daysRow = new QHBoxLayout;
   fWorkingDaysLabel = new QLabel(fProfileGroup);
-  fWorkingDays = NeedsNumberEdit(fProfileGroup, QStringLiteral("workingDays"), "00000");
+  fWorkingDaysLabel->setObjectName(QStringLiteral("WeekEndLabel"));
+  fWorkingDays = NeedsNumberEdit(fProfileGroup, QStringLiteral("WeekEndEdit"), "00000");
   fWorkingDaysLabel->setBuddy(fWorkingDays);
   fWorkingDaysUp = new QToolButton(fProfileGroup);
   fWorkingDaysUp->setArrowType(Qt::UpArrow);
@@ -164,10 +169,10 @@ void TUserNeedsForm::BuildGeneralPage() {
   types->addWidget(fProfileGroup);
   auto* typeButtons = new QHBoxLayout;
   fProfileBtn = new QPushButton(fTypeGroup);
-  fProfileBtn->setObjectName(QStringLiteral("defineHousehold"));
+  fProfileBtn->setObjectName(QStringLiteral("ProfileBtn"));
   fCsvBtn = new QPushButton(fTypeGroup);
-  fCsvBtn->setObjectName(QStringLiteral("chooseCsvFile"));
-  fHelpFileBtn = ComponentHelpButton(fTypeGroup, *this, kUserNeedsFileHelpTopic, "helpFile");
+  fCsvBtn->setObjectName(QStringLiteral("ChooseCSVFileBtn"));
+  fHelpFileBtn = ComponentHelpButton(fTypeGroup, *this, kUserNeedsFileHelpTopic, "HelpFileBtn");
   typeButtons->addWidget(fProfileBtn);
   typeButtons->addWidget(fCsvBtn);
   typeButtons->addStretch(1);
@@ -177,12 +182,13 @@ void TUserNeedsForm::BuildGeneralPage() {
   grid->addWidget(fTypeGroup, 0, 0, 3, 1);
 
   fFixedGroup = new QGroupBox(fGeneralTab);
+  fFixedGroup->setObjectName(QStringLiteral("FixedConstGroupB"));
   auto* fixed = new QGridLayout(fFixedGroup);
   // The unit is chosen among the radio buttons beside the edit: the row has no unit label of its own.
   fFixedLoad = AddRow(fixed, 0, {"FixedConsumption", toCapital},
-                      NeedsNumberEdit(fFixedGroup, QStringLiteral("fixedLoad"), "0000000000"), {},
-                      QStringLiteral("fixedLoad"));
-  static constexpr std::array<const char*, 3> kUnitNames{"kW", "kWhYear", "MWhYear"};
+                      NeedsNumberEdit(fFixedGroup, QStringLiteral("FixedLoadEdit"), "0000000000"), {},
+                      QStringLiteral("FixedLoadEdit"));
+  static constexpr std::array<const char*, 3> kUnitNames{"YearkWRadioB", "YearkWhRadioB", "YearMWhRadioB"};
   for (size_t i = 0; i < fFixedUnits.size(); ++i) {
     fFixedUnits[i] = new QRadioButton(fFixedGroup);
     fFixedUnits[i]->setObjectName(QLatin1String(kUnitNames[i]));
@@ -192,40 +198,42 @@ void TUserNeedsForm::BuildGeneralPage() {
   grid->addWidget(fFixedGroup, 0, 1);
 
   fYearlyGroup = new QGroupBox(fGeneralTab);
+  fYearlyGroup->setObjectName(QStringLiteral("YearlyEnergyGroupB"));
   auto* yearly = new QFormLayout(fYearlyGroup);
   fYearlyEnergy =
-      AddRow(yearly, {"YearlyEnergy", toCapital}, new QLabel(fYearlyGroup), {}, QStringLiteral("yearlyEnergy"));
+      AddRow(yearly, {"YearlyEnergy", toCapital}, new QLabel(fYearlyGroup), {}, QStringLiteral("YearlyEnergyVLabel"));
   fAveragePower =
-      AddRow(yearly, {"AveragePower", toCapital}, new QLabel(fYearlyGroup), {}, QStringLiteral("averagePower"));
+      AddRow(yearly, {"AveragePower", toCapital}, new QLabel(fYearlyGroup), {}, QStringLiteral("AveragePowerVLabel"));
   grid->addWidget(fYearlyGroup, 1, 1);
 
   fSystemGroup = new QGroupBox(fGeneralTab);
+  fSystemGroup->setObjectName(QStringLiteral("SystemInfoGroupB"));
   auto* sys = new QFormLayout(fSystemGroup);
-  fPnom = AddRow(sys, {"NominalPVPower", toCapital}, new QLabel(fSystemGroup), {}, QStringLiteral("pnomPV"));
+  fPnom = AddRow(sys, {"NominalPVPower", toCapital}, new QLabel(fSystemGroup), {}, QStringLiteral("PnomPVVLabel"));
   fYield = AddRow(sys, {"EstimatedSystemYield", toCapital}, new QLabel(fSystemGroup), {},
-                  QStringLiteral("estimatedYield"));
+                  QStringLiteral("SystemYieldVLabel"));
   // The two ratios are plain numbers: their captions say what they divide, and no unit stands beside them (the
   // words "Pnom ratio" there read as a unit, and alone where the ratio has no value).
-  fRatioAver = AddRow(sys, "PnomPV_PLoadAverage", new QLabel(fSystemGroup), {}, QStringLiteral("ratioAverage"));
-  fRatioMax = AddRow(sys, "PnomPV_PLoadMax", new QLabel(fSystemGroup), {}, QStringLiteral("ratioMax"));
+  fRatioAver = AddRow(sys, "PnomPV_PLoadAverage", new QLabel(fSystemGroup), {}, QStringLiteral("PNomPVPaveRatioVLabel"));
+  fRatioMax = AddRow(sys, "PnomPV_PLoadMax", new QLabel(fSystemGroup), {}, QStringLiteral("PnomPVPmaxRatioVLabel"));
   grid->addWidget(fSystemGroup, 2, 1);
 
-  fInfoPanel = NeedsMessagePanel(fGeneralTab, "infoPanel", {{&fWarning, "warning"}, {&fInfo, "info"}});
+  fInfoPanel = NeedsMessagePanel(fGeneralTab, "InfoPanel", {{&fWarning, "WarningLabel"}, {&fInfo, "InfoLabel"}});
   grid->addWidget(fInfoPanel, 3, 0, 1, 2);
 
   auto* bottom = new QHBoxLayout;
   fModelGroup = NeedsModelGroup(fGeneralTab, fLoadBtn, &fSaveBtn);
   bottom->addWidget(fModelGroup);
   fGridInject = new QCheckBox(fGeneralTab);
-  fGridInject->setObjectName(QStringLiteral("gridInjection"));
+  fGridInject->setObjectName(QStringLiteral("AllowsGridInjectCheckB"));
   bottom->addWidget(fGridInject);
   bottom->addStretch(1);
   grid->addLayout(bottom, 4, 0, 1, 2);
   connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnClickRead(); });
   connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnClickSave(); });
   // The household and hourly-file dialogs come with a later version: their buttons say so.
-  connect(fProfileBtn, &QPushButton::clicked, this, [this] { OnDefineHousehold(); });
-  connect(fCsvBtn, &QPushButton::clicked, this, [this] { OnChooseCsv(); });
+  connect(fProfileBtn, &QPushButton::clicked, this, [this] { OnClickProfile(false); });
+  connect(fCsvBtn, &QPushButton::clicked, this, [this] { OnClickProfile(true); });
 }
 
 void TUserNeedsForm::BuildMonthlyPage() {
@@ -594,7 +602,7 @@ void TUserNeedsForm::BuildProbabilityPage() {
 QAbstractButton* TUserNeedsForm::OkButton() const { return fButtons->OkButton(); }
 QAbstractButton* TUserNeedsForm::CancelButton() const { return fButtons->CancelButton(); }
 
-void TUserNeedsForm::OnSystemOverview() {
+void TUserNeedsForm::SystemOverviewActionExecute() {
   if (TransferController().RestoreVariables() != 0) return;
   Refresh();
   ShowSummaryWindow(this);
@@ -625,6 +633,7 @@ void TUserNeedsForm::SetTextLanguage() {
                  QString::fromStdString(fVariant->Comment) + QLatin1Char('"');
     setWindowTitle(caption);
   }
+  // First letter up here and on the unlimited button: these texts are kept in lower case for use inside sentences.
   fPages->setTabText(fPages->indexOf(fGeneralTab), UiText("GeneralFeatures", toCapital));
   fPages->setTabText(fPages->indexOf(fMonthlyTab), UiText("MonthlyValues", toCapital));
   fGridInject->setText(UiText("AllowsSolarInjToGrid", toCapital));
@@ -844,7 +853,7 @@ void TUserNeedsForm::Refresh() {
       fNeeds->RenormProb(std::clamp(fNeeds->NoValAff, 1, 4), b + 1);
   NeedsModulOfKind(*fNeeds);
   fInfoMsg = NeedsInfoMessage(*fNeeds);
-  RefreshGeneral();
+  StoreGeneralTab();
   RefreshMonthly();
   RefreshHourly();
   RefreshProbability();
@@ -852,7 +861,7 @@ void TUserNeedsForm::Refresh() {
   if (fPages->currentWidget() == fGraphTab) RefreshGraph();
 }
 
-void TUserNeedsForm::RefreshGeneral() {
+void TUserNeedsForm::StoreGeneralTab() {
   TUserNeeds& n = *fNeeds;
   const TSysteme* sys = System();
   const double year = n.NeedsYear();
@@ -1159,16 +1168,7 @@ void TUserNeedsForm::OnClickMonthWorkOut() {
   c.StoreVariables();
 }
 
-void TUserNeedsForm::OnDefineHousehold() {
-  TTransferController& c = TransferController();
-  if (c.RestoreVariables() != 0) return;
-  RunHousehold(*fNeeds);
-  c.ClearActualSender();
-  Refresh();
-  c.StoreVariables();
-}
-
-void TUserNeedsForm::OnPrint() {
+void TUserNeedsForm::OnClickPrint() {
   if (TransferController().RestoreVariables() != 0) return;
   // The needs' own pages, without the summary lines and tables that the variant's report prints elsewhere.
   const TPrintOptions options = TPrintOptions{}
@@ -1191,11 +1191,16 @@ void TUserNeedsForm::OnPrint() {
   }
 }
 
-void TUserNeedsForm::OnChooseCsv() {
+void TUserNeedsForm::OnClickProfile(bool aHourlyFile) {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
-  if (!fNeeds->HourlyLoad) fNeeds->HourlyLoad = std::make_unique<THourlyParams>(fNeeds, viELoadIN);
-  RunHourlyFile(*fNeeds);
+  // The household's button opens the household dialog, the file's button the hourly file's.
+  if (aHourlyFile) {
+    if (!fNeeds->HourlyLoad) fNeeds->HourlyLoad = std::make_unique<THourlyParams>(fNeeds, viELoadIN);
+    RunHourlyFile(*fNeeds);
+  } else {
+    RunHousehold(*fNeeds);
+  }
   c.ClearActualSender();
   Refresh();
   c.StoreVariables();
