@@ -1745,13 +1745,14 @@ class WholeDesignRoundTrip : public WholeDesignUntouched {
     return out;
   }
   // The controls whose values differ, each with both, but for these, named with why:
-  // - the water needs' seasons and months (edtSummerFlowR.., edtJanuaryNeeds.., the head's the same) under a yearly
-  //   modulation: the file keeps the values of the modulation chosen only; choosing another fills its values from
-  //   the year again;
+  // - the water needs' seasons and months (edtSummerFlowR.., edtJanuaryNeeds.., the head's the same) and the months'
+  //   means (lblAverageNeeds_V, lblAverageHead_V) under a yearly modulation: the file keeps the values of the
+  //   modulation chosen only; choosing another fills its values from the year again;
   // - a figure of the stored results (the economics' water or energy used, the P50 and P90 energies): read back to
   //   the precision the file keeps it with (see YearlyDifferences); the run's random outages may put it on a
   //   rounding edge, one unit of its last digit away.
   static bool Justified(const std::string& aKey, const std::string& aBefore, const std::string& aAfter) {
+    if (aKey == "lblAverageNeeds_V" || aKey == "lblAverageHead_V") return true;
     for (const char* period : {"Summer", "Autumn", "Winter", "Spring"})
       for (const char* part : {"FlowR", "Head"})
         if (aKey == std::string("edt") + period + part) return true;
