@@ -93,6 +93,13 @@ TEST_F(DomesticUseFormTest, TheCaptionNamesTheVariantsDailyUseAndOkMarksTheUsesD
   Needs.HouseHoldUses->SetModifBit(kHouseUsesNotDefinedBit);
   ASSERT_NO_FATAL_FAILURE(Show());
   EXPECT_EQ(Dlg->windowTitle(), UiText("DailyUseOfEnergy") + QStringLiteral(", ") + UiText("Variant") + QStringLiteral(" \""));
+  // Saving a model accepts the day as OK does: the uses are defined from then on.
+  int saved = 0;
+  Dlg->SaveModel = [&saved](TUserNeeds&) { return ++saved, 13; };
+  Click(Dlg->SaveButton());
+  ASSERT_EQ(saved, 1) << Told.toStdString();
+  EXPECT_FALSE(Needs.HouseHoldUses->GetModifBit(kHouseUsesNotDefinedBit));
+  Needs.HouseHoldUses->SetModifBit(kHouseUsesNotDefinedBit);
   Click(Dlg->OkButton());
   ASSERT_FALSE(Dlg->isVisible()) << Told.toStdString();
   EXPECT_FALSE(Needs.HouseHoldUses->GetModifBit(kHouseUsesNotDefinedBit));
@@ -448,12 +455,11 @@ TEST_F(DomesticUseFormTest, TheDayShownIsCopiedIntoTheMonthsChosen) {
   Type(Dlg->CountEdit(4), QStringLiteral("1"));
   Type(Dlg->PowerEdit(4), QStringLiteral("0.96"));  // January's fridge: 40 W
   // The real copy dialog: January into March and itself (which stays as it is).
-  Dlg->RunCopy = [](const std::vector<std::string>& aNames, int aShown,
-                    const std::function<void(int, const std::vector<int>&)>& aCopy) {
-    TUserNeedsCopyForm copy(nullptr);
-    copy.SetChoices(aNames, aShown, aCopy);
+  Dlg->RunCopy = [](TDomesticUseCopyForm& copy) {
     copy.show();
     if (!QTest::qWaitFor([&copy] { return copy.FormReady(); })) return static_cast<int>(mrNone);
+    EXPECT_EQ(copy.windowTitle(), UiText("CopyingValuesInOtherMonths", toCapital));
+    EXPECT_EQ(copy.DestinationList()->count(), 12);  // the twelve months
     EXPECT_EQ(copy.SourceCombo()->currentIndex(), 0);
     copy.DestinationList()->item(0)->setSelected(true);
     copy.DestinationList()->item(2)->setSelected(true);
@@ -467,6 +473,7 @@ TEST_F(DomesticUseFormTest, TheDayShownIsCopiedIntoTheMonthsChosen) {
   EXPECT_EQ(uses.HouseAppls[3]->NApp[4], 1);
   EXPECT_NEAR(uses.HouseAppls[3]->AppPower[4], 40, 1e-9);
   EXPECT_EQ(uses.HouseAppls[2]->NApp[4], 0);  // February not chosen
+  EXPECT_TRUE(uses.NeedsSaving());
 }
 
 // The stand-alone pre-sizing opens the dialog on its own household uses (mode 1), without user needs: its site's

@@ -106,6 +106,27 @@ class HourlyParamsFormTest : public ::testing::Test {
   bool Answer = false;
 };
 
+// The year's figures take their unit and decimals by thresholds on their value, and the average reads in the unit
+// and decimals of the maximum beside it (two days of the year at a constant load: the average is 48/8760 of it).
+TEST_F(HourlyParamsFormTest, TheAverageLoadReadsInTheMaximumsUnit) {
+  struct TCase {
+    double KW;
+    const char *Annual, *Max, *Average;
+  };
+  const TCase cases[] = {{100.0, "4800 kWh", "100.0 kW", "0.5 kW"}, {5.0, "240.0 kWh", "5.00 kW", "0.03 kW"},
+                         {0.2, "9.60 kWh", "200.0 W", "1.1 W"}};
+  ASSERT_NO_FATAL_FAILURE(Show());
+  EXPECT_EQ(Dlg->TemplatesCombo()->placeholderText(), UiText("ResultVarLoadTemplate"));
+  for (const TCase& c : cases) {
+    HpfWrite(Root / "mine" / "load.csv", c.KW);
+    Choose(Root / "mine" / "load.csv");
+    ASSERT_FALSE(Dlg->GetErrorRec().HasFatalError()) << Dlg->GetErrorRec().EMessage;
+    EXPECT_EQ(Dlg->AnnualNeedsLabel()->text(), QString::fromUtf8(c.Annual)) << c.KW;
+    EXPECT_EQ(Dlg->MaxLoadLabel()->text(), QString::fromUtf8(c.Max)) << c.KW;
+    EXPECT_EQ(Dlg->AverageLoadLabel()->text(), QString::fromUtf8(c.Average)) << c.KW;
+  }
+}
+
 TEST_F(HourlyParamsFormTest, AFileIsReadAndABadOneLeavesTheLoadAsItWas) {
   HpfWrite(Root / "mine" / "load.csv", 1.0);
   ASSERT_NO_FATAL_FAILURE(Show());
@@ -116,7 +137,7 @@ TEST_F(HourlyParamsFormTest, AFileIsReadAndABadOneLeavesTheLoadAsItWas) {
   EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 48, 1e-4);
   EXPECT_NEAR(Needs.fYearlySum, 48, 1e-4);
   EXPECT_TRUE(Dlg->AnnualNeedsLabel()->text().startsWith(QStringLiteral("48")));
-  EXPECT_TRUE(Dlg->MaxLoadLabel()->text().startsWith(QStringLiteral("1.0")));
+  EXPECT_EQ(Dlg->MaxLoadLabel()->text(), QStringLiteral("1000 W"));  // below 5000 W: in W, no decimals
   // The file is shown in the file view, as it was read: its 50 lines, the first the titles; the vertical bar runs
   // over the lines the view cannot show at once and moves its first line.
   ASSERT_NE(Dlg->ShownFile(), nullptr);

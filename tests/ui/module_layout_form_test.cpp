@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -399,6 +400,33 @@ TEST_F(ModuleLayoutFormTest, ALayoutWithComputedShadesOpensWithoutTheIVPage) {
   EXPECT_FALSE(Dlg->Page(tMLPage::IVCurve)->isVisible());
   Dlg->reject();
   EXPECT_EQ(Layout().ModLayoutGlobState, mlShdCalculated);
+}
+
+// A resized window keeps the user's zoom, its scroll bars and zoom buttons following the drawing's new size as a
+// refresh would set them.
+TEST_F(ModuleLayoutFormTest, AResizedWindowKeepsTheZoomAndItsScrollBarsFollow) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Layout().MLTable(1)->MainWidth = 30;
+  Click(Dlg->SetModulesButton());
+  ASSERT_TRUE(Dlg->ZoomInAction()->isEnabled());
+  ASSERT_FALSE(Dlg->ZoomOutAction()->isEnabled());
+  Dlg->ZoomInAction()->trigger();
+  Dlg->ZoomInAction()->trigger();
+  ASSERT_TRUE(Dlg->ZoomOutAction()->isEnabled());
+  const auto bars = [this] {
+    std::vector<int> v;
+    for (const QScrollBar* b : {Dlg->TablesHScrollBar(), Dlg->TablesVScrollBar()})
+      v.insert(v.end(), {b->maximum(), b->pageStep(), b->value(), b->isVisible() ? 1 : 0});
+    v.push_back(Dlg->ZoomInAction()->isEnabled() ? 1 : 0);
+    v.push_back(Dlg->ZoomOutAction()->isEnabled() ? 1 : 0);
+    return v;
+  };
+  Dlg->resize(Dlg->width() + 200, Dlg->height() + 100);
+  QApplication::processEvents();
+  EXPECT_TRUE(Dlg->ZoomOutAction()->isEnabled());
+  const std::vector<int> afterResize = bars();
+  Dlg->StoreVariables();
+  EXPECT_EQ(afterResize, bars());
 }
 
 TEST_F(ModuleLayoutFormTest, TheToolBarAndTheWheelZoomDownToAnElevenPointSevenMetreWindow) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -411,6 +412,38 @@ TEST_F(ModuleLayoutShadingsTest, TheOrientationBoxListsTheScenesOrientationsAndC
   emit box->activated(0);
   EXPECT_EQ(Layout().NoOrientSel, 1);
   EXPECT_EQ(Layout().NoMLTableSel, 2);
+}
+
+// A double click on a string goes to the next table holding it; when that table stands in the other orientation,
+// the drawing is fitted afresh there even though the user had zoomed in on the first.
+TEST_F(ModuleLayoutShadingsTest, ADoubleClickedStringInTheOtherOrientationFitsItsDrawingAfresh) {
+  Scene->NOrient_Shd = 2;
+  Scene->OrientTiltMean[1] = Scene->OrientTiltMean[2] = 25 * kMLShdTestDeg;
+  Scene->OrientAzimMean[2] = 30 * kMLShdTestDeg;
+  Layout().MLTable(3)->NoOrient3D = Layout().MLTable(4)->NoOrient3D = 2;
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
+  Dlg->StoreVariables();
+  ASSERT_TRUE(Dlg->ZoomInAction()->isEnabled());
+  ASSERT_FALSE(Dlg->ZoomOutAction()->isEnabled());
+  Dlg->ZoomInAction()->trigger();
+  Dlg->ZoomInAction()->trigger();
+  ASSERT_TRUE(Dlg->ZoomOutAction()->isEnabled());
+  const int32_t str = Layout().MLTable(3)->Modules.front()->NoStringPar;
+  ASSERT_GE(str, 1);
+  QTreeWidget* tree = Dlg->StringsTree();
+  QTreeWidgetItem* node = nullptr;
+  for (int r = 0; r < tree->topLevelItemCount(); ++r)
+    for (int k = 0; k < tree->topLevelItem(r)->childCount(); ++k)
+      if (tree->topLevelItem(r)->child(k)->text(0) == QStringLiteral("S") + QString::number(str)) node = tree->topLevelItem(r)->child(k);
+  ASSERT_NE(node, nullptr);
+  tree->scrollToItem(node);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(node).center());
+  ASSERT_EQ(Layout().InvCircuits.NoStrElecSel, str);
+  emit tree->itemDoubleClicked(node, 0);
+  EXPECT_EQ(Layout().NoMLTableSel, 3);
+  EXPECT_EQ(Layout().NoOrientSel, 2);
+  Dlg->StoreVariables();
+  EXPECT_FALSE(Dlg->ZoomOutAction()->isEnabled());  // the whole drawing in sight again
 }
 
 // With two orientations the line over the drawing compares, for the orientation shown, the modules its inverter

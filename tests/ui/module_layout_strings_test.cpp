@@ -334,10 +334,22 @@ TEST_F(ModuleLayoutStringsTest, TheModuleUnderThePointerIsLabelledWithItsPlaceAn
   };
   QTest::mouseMove(Dlg->TablesView(), At(6));
   EXPECT_EQ(Dlg->ModuleLabel(), table + QLatin1Char('\n') + place(6) + QStringLiteral("\nInverter #1, String 2"));
+  // Shown in a pale yellow box of at least 130 x 50 beside the pointer, kept within the drawing.
+  QLabel* box = Dlg->ModuleLabelBox();
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_EQ(box->text(), Dlg->ModuleLabel());
+  EXPECT_GE(box->width(), 130);
+  EXPECT_GE(box->height(), 50);
+  EXPECT_TRUE(box->styleSheet().contains(QStringLiteral("rgb(255, 255, 128)")));
+  EXPECT_TRUE(Dlg->TablesView()->rect().contains(box->geometry()));
+  if (At(6).x() + 5 + box->width() <= Dlg->TablesView()->width() && At(6).y() - 5 - box->height() >= 0) {
+    EXPECT_EQ(box->geometry().bottomLeft() + QPoint(0, 1), At(6) + QPoint(5, -5));
+  }
   QTest::mouseMove(Dlg->TablesView(), At(12));
   EXPECT_EQ(Dlg->ModuleLabel(), table + QLatin1Char('\n') + place(12) + QStringLiteral("\nNot attributed"));
   QTest::mouseMove(Dlg->TablesView(), QPoint(2, 2));
   EXPECT_TRUE(Dlg->ModuleLabel().isEmpty());
+  EXPECT_FALSE(box->isVisible());
   // A stroke labels none of the modules it passes over; a zoom takes the label away.
   QTest::mouseMove(Dlg->TablesView(), At(12));
   ASSERT_FALSE(Dlg->ModuleLabel().isEmpty());
@@ -359,8 +371,7 @@ TEST_F(ModuleLayoutStringsTest, RefusedAttributionsAreToldAndChangeNothing) {
   ClickModule(0);
   EXPECT_EQ(Module(0).NoStringPar, 1);
   ASSERT_EQ(Told.size(), 1);
-  EXPECT_EQ(Told[0], QStringLiteral("This module is already attributed to string 1.\n"
-                                    "A right click on it takes it out of its string, then it can be given to another."));
+  EXPECT_EQ(Told[0], QStringLiteral("This module is already attributed to string 1"));
   // String 1 holds its 5: a sixth module clicked into it is refused and stays free.
   ClickNode(StringNode(1));
   ClickModule(12);

@@ -222,7 +222,7 @@ TEST_F(UserNeedsFormTest, TheYearShowsInTheUnitThatReadsBest) {
   EXPECT_NEAR(needs.ValMens[12], 12 * 1296, 1e-6);
   EXPECT_TRUE(Dlg->YearlyEnergyLabel()->text().startsWith(QStringLiteral("4320 ")));
   EXPECT_TRUE(Dlg->AveragePowerLabel()->text().startsWith(QStringLiteral("493 ")));
-  EXPECT_TRUE(Dlg->YearSumLabel()->text().startsWith(QStringLiteral("4320.0 ")));
+  EXPECT_TRUE(Dlg->YearSumLabel()->text().startsWith(QStringLiteral("4320 ")));
 }
 
 TEST_F(UserNeedsFormTest, TheLineUnderTheKindsSaysWhatIsMissingInItsColour) {
@@ -299,14 +299,14 @@ TEST_F(UserNeedsFormTest, AStandAloneVariantCannotHaveAnUnlimitedLoad) {
 TEST_F(UserNeedsFormTest, ThePVPowerRatiosAreNumbersWithoutAUnit) {
   ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_StandAlone.PRJ"));
   ASSERT_NO_FATAL_FAILURE(Show(*Variant->UserNeeds));
-  for (const char* name : {"ratioAverage", "ratioMax"}) {
+  for (const char* name : {"PNomPVPaveRatioVLabel", "PnomPVPmaxRatioVLabel"}) {
     auto* value = Dlg->findChild<QLabel*>(QLatin1String(name));
     ASSERT_NE(value, nullptr) << name;
     bool number = false;
     (void)value->text().toDouble(&number);
     EXPECT_TRUE(number) << name << ": " << value->text().toStdString();
   }
-  EXPECT_NEAR(Dlg->findChild<QLabel*>(QStringLiteral("ratioAverage"))->text().toDouble(), 0.66 / (539.0 / 8760), 0.1);
+  EXPECT_NEAR(Dlg->findChild<QLabel*>(QStringLiteral("PNomPVPaveRatioVLabel"))->text().toDouble(), 0.66 / (539.0 / 8760), 0.1);
   for (const QLabel* l : Dlg->findChildren<QLabel*>())
     EXPECT_FALSE(l->isVisible() && l->text().contains(UiText("PnomRatio"), Qt::CaseInsensitive)) << l->text().toStdString();
 }
@@ -370,7 +370,7 @@ TEST_F(UserNeedsFormTest, TheDisplayUnitIsTheNeedsOwnAndItsChangeAloneKeepsTheRe
   ASSERT_NO_FATAL_FAILURE(Show(needs));
   Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
   EXPECT_EQ(Dlg->MonthUnitCombo()->currentIndex(), 3);
-  EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("100.0"));
+  EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("100"));
   Click(Dlg->OkButton());
   EXPECT_FALSE(Dlg->Changed());
   EXPECT_FALSE(needs.NeedsSaving());
@@ -571,6 +571,24 @@ TEST_F(UserNeedsFormTest, SavingAModelLeavesTheNeedsAsTheyWere) {
   EXPECT_FALSE(needs.NeedsSaving());
 }
 
+// Over a variant's needs the window names the variant; a model saved from a monthly load left at zero is saved as
+// OK would keep it, an unlimited load.
+TEST_F(UserNeedsFormTest, TheTitleNamesTheVariantAndSaveMakesTheClosingAdjustments) {
+  ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_Demo.PRJ"));
+  TUserNeeds& needs = *Variant->UserNeeds;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  EXPECT_EQ(Dlg->windowTitle(), QStringLiteral("User's needs definition Variant:   \"") +
+                                    QString::fromStdString(Variant->Comment) + QLatin1Char('"'));
+  Click(Dlg->LoadTypeButton(ltMonthly));
+  tLoadType savedKind = ltMonthly;
+  Dlg->SaveModel = [&savedKind](TUserNeeds& bNeeds) {
+    savedKind = bNeeds.LoadType;
+    return 13;
+  };
+  Click(Dlg->SaveButton());
+  EXPECT_EQ(savedKind, ltUnlimited);
+}
+
 // A model saved from the needs of a project the user opened is proposed under that project's name; a project read
 // only as the template of a new one is not "the last project" (the new project is).
 TEST_F(UserNeedsFormTest, AModelIsProposedUnderTheNameOfTheProjectOpened) {
@@ -668,9 +686,10 @@ TEST_F(UserNeedsFormTest, TheMonthOperatorsActOnTheTwelveMonths) {
   Click(Dlg->MonthOperButton(noIdentical));
   Type(Dlg->MonthOperEdit(), QStringLiteral("100"));
   Click(Dlg->MonthWorkOutButton());
-  EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("103.3"));
-  EXPECT_EQ(Dlg->MonthEdit(2)->text(), QStringLiteral("93.3"));
-  EXPECT_TRUE(Dlg->YearSumLabel()->text().startsWith(QStringLiteral("1216.7 ")));  // 100 x 365 / 30
+  // Three significant digits on the largest month, 103.3: no decimals.
+  EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("103"));
+  EXPECT_EQ(Dlg->MonthEdit(2)->text(), QStringLiteral("93"));
+  EXPECT_TRUE(Dlg->YearSumLabel()->text().startsWith(QStringLiteral("1217 ")));  // 100 x 365 / 30
 }
 
 TEST_F(UserNeedsFormTest, TheMonthsShowInTheUnitChosenEachByItsOwnDays) {
@@ -693,14 +712,14 @@ TEST_F(UserNeedsFormTest, TheMonthsShowInTheUnitChosenEachByItsOwnDays) {
   // The average is a twelfth of the year for the monthly units, else the 30-day month of 365 / 30 in a year:
   // 31536 MJ / 12.1667 / 2.592 MJ per W-month = 1000 W. In %: January 744 / 8760, the average 30 / 365.
   const std::vector<TCase> cases = {
-      {0, "1000.0", "1000.0", "1000.0 ", "8760.0 "},  // W
-      {1, "1.00", "1.00", "1.00 ", "8760.0 "},        // kW
-      {2, "24.0", "24.0", "24.0 ", "8760.0 "},        // kWh/day
-      {3, "744.0", "672.0", "730.0 ", "8760.0 "},     // kWh/month
-      {4, "0.024", "0.024", "0.024 ", "8.76 "},       // MWh/day
-      {5, "0.744", "0.672", "0.730 ", "8.76 "},       // MWh/month
-      {6, "86.4", "86.4", "86.4 ", "8760.0 "},        // MJ/day
-      {7, "8.49", "7.67", "8.22 ", "8760.0 "},        // %
+      {0, "1000", "1000", "1000 ", "8760 "},     // W
+      {1, "1.00", "1.00", "1.00 ", "8760 "},     // kW
+      {2, "24.0", "24.0", "24.0 ", "8760 "},     // kWh/day
+      {3, "744", "672", "730 ", "8760 "},        // kWh/month
+      {4, "0.024", "0.024", "0.024 ", "8.76 "},  // MWh/day
+      {5, "0.744", "0.672", "0.730 ", "8.76 "},  // MWh/month
+      {6, "86.4", "86.4", "86.4 ", "8760 "},     // MJ/day
+      {7, "8.49", "7.67", "8.22 ", "8760 "},     // %
   };
   for (const TCase& c : cases) {
     choose(c.Index);
@@ -909,6 +928,32 @@ TEST_F(UserNeedsFormTest, TheDailyProfileShowsInPercentOfItsDay) {
   EXPECT_NEAR(needs.ValHoraire.ValueH(2, 7), 0.5 * 3.6, 1e-12);
 }
 
+// The hours show three significant digits of the day's hourly average in the unit chosen: at most one decimal in
+// W, three in kW and MJ/h.
+TEST_F(UserNeedsFormTest, TheHoursTakeTheirDecimalsFromTheAverageInTheUnitShown) {
+  struct TCase {
+    double MJ;  // every hour
+    int Unit;   // index in the units box: W, kW, MJ/h
+    const char* Shown;
+  };
+  const TCase cases[] = {{1.8, 0, "500"},    {0.045, 0, "12.5"}, {36.0, 1, "10.0"},
+                         {0.9, 1, "0.250"},  {1.8, 2, "1.80"},   {0.045, 2, "0.045"}};
+  for (const TCase& k : cases) {
+    TUserNeeds& needs = NewNeeds();
+    needs.LoadType = ltDailyProfile;
+    needs.UsesModul = umYearly;
+    needs.ValHoraire.GetSeries(1).assign(25, k.MJ);
+    needs.CalculSommes();
+    ASSERT_NO_FATAL_FAILURE(Show(needs));
+    Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+    Dlg->HourUnitCombo()->setCurrentIndex(k.Unit);
+    emit Dlg->HourUnitCombo()->activated(k.Unit);
+    EXPECT_EQ(Dlg->HourEdit(5)->text(), QString::fromLatin1(k.Shown)) << k.MJ << " MJ, unit " << k.Unit;
+    Dlg->reject();
+    Dlg.reset();
+  }
+}
+
 TEST_F(UserNeedsFormTest, AMonthlyNormalisationStartsFromAFlatDayOfTheMonth) {
   TUserNeeds& needs = NewNeeds();
   needs.LoadType = ltDailyProfile;
@@ -919,9 +964,9 @@ TEST_F(UserNeedsFormTest, AMonthlyNormalisationStartsFromAFlatDayOfTheMonth) {
   needs.ValMens[1] = 280;  // 10 MJ a day in February
   ASSERT_NO_FATAL_FAILURE(Show(needs));
   Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
-  // 10 / 24 MJ an hour is 115.7 W.
+  // 10 / 24 MJ an hour is 115.7 W, shown to three significant digits.
   EXPECT_NEAR(needs.ValHoraire.ValueH(1, 5), 10.0 / 24, 1e-12);
-  EXPECT_EQ(Dlg->HourEdit(5)->text(), QStringLiteral("115.7"));
+  EXPECT_EQ(Dlg->HourEdit(5)->text(), QStringLiteral("116"));
   EXPECT_FALSE(Dlg->CopyValuesButton()->isVisible());
   EXPECT_TRUE(Dlg->NormalizeButton()->isVisible());
 }
@@ -1052,6 +1097,34 @@ TEST_F(UserNeedsFormTest, TheProbabilityPageCopiesThePeriodShownAndSaysWhatIsMis
   ASSERT_TRUE(Dlg->ProbWarningLabel()->isVisible());
   EXPECT_EQ(Dlg->ProbWarningLabel()->text().toStdString(), NeedsInfoMessage(yearly).Text);
   EXPECT_TRUE(Dlg->ProbWarningLabel()->styleSheet().contains(QStringLiteral("rgb(255, 0, 0)")));
+}
+
+// Each period shows its own bin width, even one left at 0, rather than the width of the period shown before.
+TEST_F(UserNeedsFormTest, APeriodShowsItsOwnBinWidthEvenWhenItIsTooSmall) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltProbability;
+  needs.UsesModul = umWeekly;
+  needs.NJourSem = 5;
+  std::vector<double>& work = needs.ValHoraire.GetSeries(1);
+  work.assign(25, 0.0);
+  work[0] = work[1] = 50;
+  work[14] = needs.PasPuissance = 0.2;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->ProbabilityPage());
+  QComboBox* periods = Dlg->ProbSeriesCombo();
+  ASSERT_EQ(periods->count(), 2);
+  const auto choose = [periods](int aIndex) {
+    periods->setCurrentIndex(aIndex);
+    emit periods->activated(aIndex);
+  };
+  choose(1);  // the widths in W
+  EXPECT_EQ(Dlg->BinWidthEdit()->text(), QStringLiteral("100.00"));
+  Type(Dlg->BinWidthEdit(), QStringLiteral("0"));
+  choose(0);
+  EXPECT_EQ(Dlg->BinWidthEdit()->text(), QStringLiteral("200.00"));
+  choose(1);
+  EXPECT_EQ(Dlg->BinWidthEdit()->text(), QStringLiteral("0.00"));
+  EXPECT_NEAR(needs.ValHoraire.GetSeries(2)[14], 0.0, 1e-12);
 }
 
 TEST_F(UserNeedsFormTest, TheHouseholdAndTheFileOpenTheirDialogs) {
@@ -1190,7 +1263,7 @@ TEST_F(UserNeedsFormTest, ADraggedValueIsLabelledBesideThePointer) {
          n.LoadType = ltMonthly;
          n.ValMens.assign(15, 100 * 3.6);
        },
-       0, 3.5, 150, "^(\\d+\\.\\d) kWh/mth$", 150, 3},
+       0, 3.5, 150, "^(\\d+) kWh/mth$", 150, 3},
       {"hour 7 dragged to 300 W", UnfSeasonal, 1, 7.5, 300, "^ *(\\d+\\.\\d) W$", 300, 6},
       {"the second bin dragged to 60 %", [](TUserNeeds& n) { n.LoadType = ltProbability; }, 2, 150, 60,
        "^ *(\\d+\\.\\d)%$", 6000.0 / 135, 1},

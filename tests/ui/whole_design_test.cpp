@@ -1745,15 +1745,21 @@ class WholeDesignRoundTrip : public WholeDesignUntouched {
     return out;
   }
   // The controls whose values differ, each with both, but for these, named with why:
-  // - the water needs' seasons and months (flowSeason1..4, flowMonth1..12, the head's the same) under a yearly
-  //   modulation: the file keeps the values of the modulation chosen only; choosing another fills its values from
-  //   the year again;
+  // - the water needs' seasons and months (edtSummerFlowR.., edtJanuaryNeeds.., the head's the same) and the months'
+  //   means (lblAverageNeeds_V, lblAverageHead_V) under a yearly modulation: the file keeps the values of the
+  //   modulation chosen only; choosing another fills its values from the year again;
   // - a figure of the stored results (the economics' water or energy used, the P50 and P90 energies): read back to
   //   the precision the file keeps it with (see YearlyDifferences); the run's random outages may put it on a
   //   rounding edge, one unit of its last digit away.
   static bool Justified(const std::string& aKey, const std::string& aBefore, const std::string& aAfter) {
-    for (const char* modulated : {"flowMonth", "headMonth", "flowSeason", "headSeason"})
-      if (aKey.rfind(modulated, 0) == 0) return true;
+    if (aKey == "lblAverageNeeds_V" || aKey == "lblAverageHead_V") return true;
+    for (const char* period : {"Summer", "Autumn", "Winter", "Spring"})
+      for (const char* part : {"FlowR", "Head"})
+        if (aKey == std::string("edt") + period + part) return true;
+    for (const char* month : {"January", "February", "March", "April", "May", "June", "July", "August", "September",
+                              "October", "November", "December"})
+      for (const char* part : {"Needs", "Head"})
+        if (aKey == std::string("edt") + month + part) return true;
     if (aKey == "P50ResultsLabel") return ReportDifferences(aBefore, aAfter).empty();
     if (aKey == "WaterUsedVLabel" || aKey == "UsedEnergyVLabel") {
       const double a = QString::fromStdString(aBefore).toDouble(), b = QString::fromStdString(aAfter).toDouble();
@@ -2096,8 +2102,8 @@ const std::vector<WholeDesignRoundTrip::TEdit>& RoundTripEdits() {
        }},
       {"user needs", {stDCGrid}, "a constant 0.8 kW",
        [](QDialog& aDlg) {
-         ASSERT_NO_FATAL_FAILURE(R::Tick(aDlg, "constant", true));
-         ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "fixedLoad", "0.8"));
+         ASSERT_NO_FATAL_FAILURE(R::Tick(aDlg, "ConstantRadioB", true));
+         ASSERT_NO_FATAL_FAILURE(R::TypeIn(aDlg, "FixedLoadEdit", "0.8"));
        }},
       {"domestic use", {stBattery}, "6 lamps",
        [](QDialog& aDlg) {
@@ -2157,8 +2163,8 @@ const std::vector<WholeDesignRoundTrip::TEdit>& RoundTripEdits() {
          TStepDone needs;
          WhenShown<TUserNeedsForm>(
              [](TUserNeedsForm& aNeeds) {
-               ASSERT_NO_FATAL_FAILURE(R::Tick(aNeeds, "constant", true));
-               ASSERT_NO_FATAL_FAILURE(R::TypeIn(aNeeds, "fixedLoad", "0.8"));
+               ASSERT_NO_FATAL_FAILURE(R::Tick(aNeeds, "ConstantRadioB", true));
+               ASSERT_NO_FATAL_FAILURE(R::TypeIn(aNeeds, "FixedLoadEdit", "0.8"));
                ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aNeeds, QStringLiteral("OKBtn")));
              },
              &needs);

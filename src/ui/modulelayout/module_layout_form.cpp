@@ -36,7 +36,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
-#include <QToolTip>
 #include <QWheelEvent>
 
 #include "base/environment/init_var.h"
@@ -478,6 +477,15 @@ void TModuleLayoutForm::BuildDrawings(QVBoxLayout* aRight) {
   fTablesView->setMinimumSize(420, 320);
   fTablesView->installEventFilter(this);
   fTablesView->setMouseTracking(true);  // the module under the pointer is labelled
+  fMouseLabelBox = new QLabel(fTablesView);
+  fMouseLabelBox->setObjectName(QStringLiteral("MLTablesMouseLabel"));
+  {
+    const uint32_t c = fMouseLabel.Colorlabel;  // blue, green, red from the high byte down
+    fMouseLabelBox->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3); border: 1px solid black;")
+                                      .arg(c & 0xFF).arg(c >> 8 & 0xFF).arg(c >> 16 & 0xFF));
+  }
+  fMouseLabelBox->setAttribute(Qt::WA_TransparentForMouseEvents);
+  fMouseLabelBox->hide();
   {
     auto* grid = new QGridLayout;
     grid->setSpacing(0);
@@ -648,15 +656,14 @@ void TModuleLayoutForm::OnExecute() {
     // Without a scene the table stands for the whole array: it takes the first orientation, where the layout
     // counts the array's modules (an orientation 0 would never count as placed).
     if (t.NoOrient3D == 0 && fLayout.NOrientations >= 1) t.NoOrient3D = 1;
+    // The table made for the whole array gets a name a user reads; an empty one too, which would leave a blank
+    // line in the tables' list.
+    const QString comment = QString::fromStdString(t.Comment).trimmed();
+    if (comment.contains(QStringLiteral("subfield"), Qt::CaseInsensitive) || comment.isEmpty())
+      t.Comment = "Main area for mounting modules";
     t.NoMLTable = 1;
   }
-  if (TMLTable* t = fLayout.MLTable(1)) {
-    // The table made for the whole array without a scene gets a name a user reads.
-    const QString comment = QString::fromStdString(t->Comment).trimmed();
-    if (comment.contains(QStringLiteral("subfield"), Qt::CaseInsensitive) || comment.isEmpty())
-      t->Comment = "Main area for mounting modules";
-    fLayout.NoOrientSel = t->NoOrient3D;
-  }
+  if (const TMLTable* t = fLayout.MLTable(1)) fLayout.NoOrientSel = t->NoOrient3D;
   FillMLTablesComboB(1);
   fLayout.NoMLTableSelA = 0;
   fLayout.NoMLTableSelAA = 0;
@@ -669,8 +676,11 @@ void TModuleLayoutForm::OnExecute() {
   // The report's placing: plain scene positions, then the lines of tables kept 5 mm apart at the plot's scale.
   fPlot->SetPlotOrig = DefaultMLPlotOrigSetter();
 
+  // The strings checked before the opening page is chosen: attributions no inverter input holds are dropped.
+  (void)fLayout.VerifStrAttributed(tErrOptions::FromBits(130), ecNone);
   // The pages a state opens, and the one the editor opens on.
   const tModLayoutState state = fLayout.GetModLayoutGlobState(false);
+  fLayout.ModLayoutGlobState = state;
   const TMLPagesShown shown = MLPagesShown(state);
   fPages->clear();
   fPages->addTab(fPageWidgets[0], fPageTitles[0]);
@@ -1054,7 +1064,7 @@ void TModuleLayoutForm::OnChangeMLTablesPlotScrollB(bool aVertical) {
 
 void TModuleLayoutForm::HideModuleLabel() {
   fModuleLabel.clear();
-  QToolTip::hideText();
+  if (fMouseLabelBox != nullptr) fMouseLabelBox->hide();
 }
 
 void TModuleLayoutForm::OnClickZoomAv() {
@@ -1240,8 +1250,7 @@ void TModuleLayoutForm::ShowModuleLabel(QPoint aAt) {
   ModuleUnder(aAt, table, module);
   if (table < 1) {
     fLabelTable = fLabelModule = 0;
-    fModuleLabel.clear();
-    QToolTip::hideText();
+    HideModuleLabel();
     return;
   }
   // Off the modules, or on the module already labelled, the label stays as it is.
@@ -1256,7 +1265,14 @@ void TModuleLayoutForm::ShowModuleLabel(QPoint aAt) {
                                             .replace(QStringLiteral("{2}"), QString::number(m->NoModCol));
   fModuleLabel = QString::fromStdString(t->Comment) + QLatin1Char('\n') + place + QLatin1Char('\n') +
                  (m->NoStringPar >= 1 ? GetInverterMPPTStringLabel(*m) : UiText("NotAttributed"));
-  QToolTip::showText(fTablesView->mapToGlobal(aAt), fModuleLabel, fTablesView);
+  fMouseLabelBox->setText(fModuleLabel);
+  // Qt's pixels are already the screen's logical ones: the label's own size, grown when its lines need more.
+  const QSize hint = fMouseLabelBox->sizeHint();
+  fMouseLabel.SetSize(std::max(fMouseLabel.fWidth, hint.width()), std::max(fMouseLabel.fHeight, hint.height()));
+  const TPixRect r = fMouseLabel.PlaceFor(aAt.x(), aAt.y(), TPixRect{0, 0, fTablesView->width(), fTablesView->height()});
+  fMouseLabelBox->setGeometry(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  fMouseLabelBox->show();
+  fMouseLabelBox->raise();
 }
 
 QString TModuleLayoutForm::GetInverterMPPTStringLabel(const TModule& aModule) const {
@@ -1371,9 +1387,7 @@ bool TModuleLayoutForm::SetStringValues(int32_t aNoTable, int32_t aNoModule, int
     case tMLAttribOutcome::Attributed: return true;
     case tMLAttribOutcome::Nothing: return false;
     case tMLAttribOutcome::InOtherString:
-      // What frees it is said with the refusal: a right click takes a module out of its string.
-      TellUser(caption, UiText("AlreadyAttributedToStringXX").replace(QStringLiteral("{1}"), QString::number(r.Other)) +
-                            QStringLiteral(".\n") + UiText("UiMLRightClickFreesModule"));
+      TellUser(caption, UiText("AlreadyAttributedToStringXX").replace(QStringLiteral("{1}"), QString::number(r.Other)));
       return false;
     case tMLAttribOutcome::OrientationMismatch:
       TellUser(caption, UiText("TheSelectedStringBelongs") + QLatin1Char(' ') + QString::number(r.StringOrient) +
@@ -1381,7 +1395,7 @@ bool TModuleLayoutForm::SetStringValues(int32_t aNoTable, int32_t aNoModule, int
                             QString::number(r.TableOrient));
       return false;
     case tMLAttribOutcome::StringComplete:
-      QApplication::beep();
+      BeepIfEnabled();
       TellUser(caption, UiText("AllModulesAreAttributed") + QStringLiteral(" ! "));
       return false;
   }
@@ -1730,6 +1744,16 @@ void TModuleLayoutForm::OnClickErase() {
   ButtonRow()->OkButton()->setEnabled(true);
 }
 
+void TModuleLayoutForm::resizeEvent(QResizeEvent* aEvent) {
+  TFormAnc::resizeEvent(aEvent);
+  if (!FormReady() || fPlot == nullptr || fIVPlot == nullptr || fResyncing) return;
+  // The axes, scroll bars and zoom buttons follow the new size; the drawings are not fitted afresh, as the window
+  // also resizes itself when its scroll bars come and go, which would throw the user's zoom away at each step.
+  fResyncing = true;
+  StoreVariables();
+  fResyncing = false;
+}
+
 void TModuleLayoutForm::showEvent(QShowEvent* aEvent) {
   TFormAnc::showEvent(aEvent);
   if (fOpeningChecked) return;
@@ -1750,6 +1774,8 @@ int TModuleLayoutForm::Execute() {
   // The copy of the opening is the layout as it stands now.
   WriteLogMsg("ModuleLayout.MLTables.Count = " + std::to_string(fLayout.NMLTables()) + "\r\n" + StringChecksText(fLayout),
               "TModuleLayoutForm", "Execute", ltDev);
+  // The variant's and the scene's checks run before the window shows rather than once it has: a refused layout is
+  // told without an editor opening and closing at once behind the message; what is given back is what Cancel gives.
   if (!CheckBeforeOpening()) {
     // Nothing was opened: the state the opening lowered goes back as it was.
     fLayout.ModLayoutGlobState = fLayoutCopy->AtOpen()->ModLayoutGlobState;
@@ -2209,13 +2235,8 @@ void TModuleLayoutForm::StringsTreeDblClick() {
   fTablesView->setCursor(Qt::ArrowCursor);
   // Each double click goes on to the next table holding modules of the chosen string.
   const int32_t t = fLayout.InvCircuits.NoStrElecSel >= 1 ? fLayout.GetTableContainingAString(fLayout.InvCircuits.NoStrElecSel, fLayout.NoMLTableSel) : 0;
-  if (t != 0 && t != fLayout.NoMLTableSel) {
-    fLayout.NoMLTableSel = t;
-    fLayout.NoOrientSel = fLayout.MLTable(t)->NoOrient3D;
-    fLayout.StoreDlgFromTable(t);
-    ShowTableInPlot(t);
-  }
-  SelectTableIn3DView();
+  // Through the selection routine, so a table in another orientation gets its drawing fitted afresh.
+  if (t != 0 && t != fLayout.NoMLTableSel) fLayout.NoMLTableSel = OnChangeMLTableSel(t, true, true);
   fDragModuleAttrib = false;
   fSwapModules->setChecked(false);
   StoreVariables();

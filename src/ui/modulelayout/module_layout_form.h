@@ -18,6 +18,7 @@
 #include <QPoint>
 #include <QString>
 
+#include "plot/engine/mouse_label.h"
 #include "ui/framework/form_anc.h"
 #include "ui/modulelayout/ml_editor_rules.h"
 #include "ui/modulelayout/ml_mouse_rules.h"
@@ -124,6 +125,7 @@ class TModuleLayoutForm : public TFormAnc {
   QLabel* PlacementLabel() const { return fToBePositioned; }
   // The three lines labelling the module under the pointer (empty off the tables).
   const QString& ModuleLabel() const { return fModuleLabel; }
+  QLabel* ModuleLabelBox() const { return fMouseLabelBox; }
   QLabel* AttributionLabel() const { return fToBeAssigned; }
   QLabel* InfoLabel() const { return fGeneralInfo; }
   QLabel* WarningLabel() const { return fWarning; }
@@ -268,6 +270,7 @@ class TModuleLayoutForm : public TFormAnc {
   void SetTextLanguage() override;
   void wheelEvent(QWheelEvent* aEvent) override;
   void showEvent(QShowEvent* aEvent) override;
+  void resizeEvent(QResizeEvent* aEvent) override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
@@ -442,6 +445,11 @@ class TModuleLayoutForm : public TFormAnc {
   QPoint fPressAt;
   int32_t fLabelTable = 0, fLabelModule = 0;  // the module whose label shows (0: none)
   QString fModuleLabel;
+  // The module's label over the tables plot: 130 x 50, its lower-left corner 5 right of and 5 above the pointer,
+  // pale yellow ($80FFFF).
+  TMouseLabel fMouseLabel{130, 50, 5, 5, 0x80FFFF};
+  QLabel* fMouseLabelBox = nullptr;
+  bool fResyncing = false;  // a refresh of a resize running: the resizes it causes are its own
   double fPanLowX = 0, fPanLowY = 0;
 
   QLabel* fGeneralGroupTitle = nullptr;

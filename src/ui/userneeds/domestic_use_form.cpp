@@ -115,13 +115,7 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
                            QString::fromStdString(ObjPVTypeDir(pvLoad)));
   };
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
-  RunCopy = [this](const std::vector<std::string>& aNames, int aShown,
-                   const std::function<void(int, const std::vector<int>&)>& aCopy) {
-    TUserNeedsCopyForm dlg(this);
-    dlg.SetChoices(aNames, aShown, aCopy);
-    TUserNeeds none;
-    return dlg.Execute(fNeeds != nullptr ? *fNeeds : none);
-  };
+  RunCopy = [this](TDomesticUseCopyForm& bCopy) { return bCopy.Execute(this, *fUses); };
 }
 
 // The pane belongs to its group box; it lets go of the plot first.
@@ -513,6 +507,7 @@ void TDomesticUseForm::OnExecute() {
   c.AddRecReal(kDuStandbyId, 6, 0, 0, 0, 1, s.AppPower[kChannelStandBy], fStandby);
   c.AddRecBoolean(kDuAllWeekId, fAllWeekSA, fAllWeek);
   c.AddRecBoolean(kDuWeekUseId, fWeekUse, fWeekUseBox);
+  // Days of use in a week: none would leave every appliance unused, more than seven is no week.
   c.AddRecSmallInt(kDuWorkingDaysId, 3, 1, 7, s.NWorkingDays, fWorkingDays);
   // The arrow keys over the table: counts, names, powers and hours in columns of eight, the stand-by power under
   // the last power.
@@ -693,9 +688,7 @@ int TDomesticUseForm::CanClose() {
     fPages->setCurrentWidget(fTableTab);  // OK on the dials goes back to the table
     return mrNone;
   }
-  if (!MayLeaveDay()) return mrNone;
-  RestoreHouseAppliance();
-  fUses->RAZModifBit(kHouseUsesNotDefinedBit);  // defined now
+  if (!AcceptDay()) return mrNone;
   if (fNeeds != nullptr && fNeedsCopy->AtOpen() != nullptr && fNeeds->IsEqual(*fNeedsCopy->AtOpen()) != 0) {
     fNeeds->SetSimulParEdited();
     fChanged = true;
@@ -705,6 +698,13 @@ int TDomesticUseForm::CanClose() {
     fChanged = true;
   }
   return mrOk;
+}
+
+bool TDomesticUseForm::AcceptDay() {
+  if (!MayLeaveDay()) return false;
+  RestoreHouseAppliance();
+  fUses->RAZModifBit(kHouseUsesNotDefinedBit);  // defined now
+  return true;
 }
 
 void TDomesticUseForm::OnClickRead() {
@@ -730,24 +730,19 @@ void TDomesticUseForm::OnCopyValues() {
   if (TransferController().RestoreVariables() != 0 || !MayLeaveDay()) return;
   // The day shown is copied as it stands: it goes into its period first, and is shown again afterwards.
   RestoreHouseAppliance();
-  std::vector<std::string> names;
-  for (int i = 0; i < fPeriod->count(); ++i) names.push_back(fPeriod->itemText(i).toStdString());
-  RunCopy(names, fPeriodA, [this](int aSource, const std::vector<int>& aDests) {
-    bool copied = false;
-    for (const int d : aDests)
-      if (d != aSource) {
-        StoredSet(d)->CopyInst(StoredSet(aSource));  // the source itself stays as it is
-        copied = true;
-      }
-    if (copied) fUses->SetSimulParEdited();
-  });
+  {
+    TDomesticUseCopyForm copy(this);
+    copy.NoVAff = fPeriodA;
+    copy.SetHouseHoldUses(*fUses);
+    RunCopy(copy);
+  }
   TransferController().ClearActualSender();
   LoadPeriod(fPeriodA);
 }
 
 void TDomesticUseForm::OnClickSave() {
-  if (TransferController().RestoreVariables() != 0 || !MayLeaveDay()) return;
-  RestoreHouseAppliance();
+  // Accepted as OK would accept it, without counting as the user's change of the variant's needs.
+  if (TransferController().RestoreVariables() != 0 || !AcceptDay()) return;
   TUserNeeds model;
   model.LoadType = ltHouseHold;
   model.HouseHoldUses = std::make_unique<THouseHoldUses>();

@@ -52,6 +52,7 @@ namespace tarvik::ui {
 
 class TButtonRow;
 class TComponentPlotPane;
+class TDomesticUseCopyForm;
 
 class THourDialView;
 
@@ -60,7 +61,9 @@ inline constexpr int kDomesticUseAppliancesHelpTopic = 662;
 inline constexpr int kDomesticUseOtherProfile = 16;
 
 // The appliance rows of the table (channels 1 to 8, the reserve last) and how many of them, and of the dials,
-// are in sight at once.
+// are in sight at once. The reserve is a row like the others rather than hidden: the household's load counts it
+// and the appliance check refuses it when it has a count without power or hours, so a stored household that uses
+// it must be seen, totalled and mended here.
 inline constexpr int kDuRows = 8;
 inline constexpr int kDuRowsInSight = 7;
 
@@ -127,9 +130,8 @@ class TDomesticUseForm : public TFormAnc {
   // Help on the dialog (beside the model buttons) and on the appliances (under the table).
   QToolButton* HelpGeneralButton() const { return fHelpGeneralBtn; }
   QPushButton* AppliancesHelpButton() const { return fAppliancesHelpBtn; }
-  // The copy dialog over the periods (its names, the one shown, the copy); tests replace it.
-  std::function<int(const std::vector<std::string>&, int, const std::function<void(int, const std::vector<int>&)>&)>
-      RunCopy;
+  // Runs the copy dialog, made over the household uses with the period shown as its source; tests replace it.
+  std::function<int(TDomesticUseCopyForm&)> RunCopy;
   QAbstractButton* OkButton() const;
   QAbstractButton* CancelButton() const;
   THourDialView* DialView(int aRow) const { return fDialViews[static_cast<size_t>(aRow)]; }
@@ -177,6 +179,8 @@ class TDomesticUseForm : public TFormAnc {
   bool MayLeaveDay();
   void OnClickRead();
   void OnClickSave();
+  // The checks of the shown day and its writing back, shared by OK and Save: false (told) when refused.
+  bool AcceptDay();
   // Opens over the parent window: on its corner in the pre-sizing, a caption height in otherwise.
   void PlaceOverParent();
   void OnCopyValues();

@@ -23,6 +23,7 @@ double ApplianceRowEnergy(const THouseAppliances& aSet, int aRow) {
 
 double ApplianceDayTotal(const THouseAppliances& aSet) {
   double total = 0;
+  // Rows 1 to 8, the reserve too: the household's load counts it (see kDuRows).
   for (int r = 1; r <= 8; ++r) total += ApplianceRowEnergy(aSet, r);
   return total + aSet.EnerDayCan(kChannelStandBy, 0, 23, 0);
 }

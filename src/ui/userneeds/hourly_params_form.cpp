@@ -45,6 +45,7 @@
 #include "ui/userneeds/needs_graph.h"
 #include "ui/userneeds/needs_widgets.h"
 #include "util/core/runtime_env.h"
+#include "util/tags/units_display.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 
@@ -57,12 +58,16 @@ constexpr std::array<tUnitIdent, 3> kHourlyGraphUnits{uiW, uikW, uiMW};
 constexpr std::array<tUnitIdent, 9> kHourlyRescaleUnits{uiNone,   uikWh_y, uiMWh_y, uiGWh_y, uiTWh_y,
                                                          uikWh_m, uiMWh_m, uiGWh_m, uiTWh_m};
 
-// A value in the unit of its thousands: aUnits[0] below 1000, aUnits[1] below 1e6 ...
-QString HourlyScaled(double aValue, const std::array<tUnitIdent, 3>& aUnits) {
-  int k = 0;
-  while (k < 2 && std::fabs(aValue) >= 999.5) aValue /= 1000, ++k;  // 999.9999 W (single precision) reads 1.00 kW
-  return QString::fromStdString(ReStrSignif(aValue, 0, 3, 2)) + QLatin1Char(' ') +
-         ComponentUnit(aUnits[static_cast<size_t>(k)]);
+// How a figure of the year is shown: decimals and unit chosen by thresholds b, 10b ... 100000b on the value in aUnit.
+tUnitsAff HourlyAff(double aValue, tUnitIdent aUnit, double aBase) {
+  tUnitsAff aff;
+  UnitsAffByThresholds(aff, aValue, aUnit, aBase, 10 * aBase, 100 * aBase, 1000 * aBase, 10000 * aBase,
+                       100000 * aBase);
+  return aff;
+}
+
+QString HourlyShown(double aValue, const tUnitsAff& aAff) {
+  return QString::fromStdString(UnitsAffFormat(aValue, aAff, true));
 }
 
 // The scroll bars take the ranges and positions of the file view.
@@ -383,6 +388,8 @@ void THourlyParamsForm::SetTextLanguage() {
   fChoiceGroup->setTitle(UiText("TarvikStandardFile", toCapital));
   fBrowse->setText(UiText("Browse", toCapital));
   fReloadTemplates->setText(UiText("WksReloadTemplates", toCapital));
+  // A list box shows no text of its own: the list's text is its placeholder, read while nothing is chosen.
+  fTemplates->setPlaceholderText(UiText("ResultVarLoadTemplate"));
   fLoadGroup->setTitle(UiText("HourlyUsersNeeds", toCapital));
   fRescale->setText(UiText("RescaleTo", toCapital));
   fRescaleMonthLabel->setText(UiText("For2"));
@@ -595,9 +602,11 @@ void THourlyParamsForm::Refresh() {
   // The year's figures of the load.
   const bool values = p.ParSimulH != nullptr && p.DataState > 0;
   const double sum = values ? p.YearlySum() : 0.0, maxW = values ? p.MaxValue() : 0.0, averW = values ? p.YearlyAver() : 0.0;
-  fAnnual->setText(HourlyScaled(sum, {uikWh, uiMWh, uiGWh}));
-  fMaxLoad->setText(HourlyScaled(maxW, {uiW, uikW, uiMW}));
-  fAverage->setText(HourlyScaled(averW, {uiW, uikW, uiMW}));
+  fAnnual->setText(HourlyShown(sum, HourlyAff(sum, uikWh, 50)));
+  // The average reads beside the maximum in its unit and decimals.
+  const tUnitsAff loadAff = HourlyAff(maxW, uiW, 50);
+  fMaxLoad->setText(HourlyShown(maxW, loadAff));
+  fAverage->setText(HourlyShown(averW, loadAff));
   const auto* variant = dynamic_cast<const TVCalcul*>(fNeeds->GetParentObj());
   const TSysteme* sys = variant != nullptr ? variant->Systeme.get() : nullptr;
   const double v = sys != nullptr ? sys->VNomBatt() : 0.0;
@@ -609,12 +618,12 @@ void THourlyParamsForm::Refresh() {
                                             QString::fromStdString(ReStrCompact(v, 1)) + QLatin1Char(' ') +
                                             ComponentUnit(uiV) + QLatin1Char(')')
                                       : UiText("MaximumCurrent", toCapital));
-    fMaxCurrent->setText(battery ? HourlyScaled(maxW / v, {uiA, uiA, uiA}) : UiText("N_A"));
+    fMaxCurrent->setText(battery ? HourlyShown(maxW / v, HourlyAff(maxW / v, uiA, 20)) : UiText("N_A"));
   }
   const double pnomWp = variant != nullptr ? variant->PNomPV() * 1000 : 0.0;
   SetRowVisible(fPnom, variant != nullptr);
   SetRowVisible(fRatio, variant != nullptr);
-  fPnom->setText(HourlyScaled(pnomWp, {uiWp, uikWp, uikWp}));
+  fPnom->setText(HourlyShown(pnomWp, HourlyAff(pnomWp, uiWp, 20)));
   fRatio->setText(averW > 0.1 ? ComponentNum(pnomWp / averW, 2) : QString());
   SetControlsEnabled({fRescaleValue, fRescaleUnit}, fNeeds->fRenormalizeYear);
   SetControlsVisible({fRescaleMonth, fRescaleMonthLabel}, HourlyRescaleMonthly(fUnitIdx));

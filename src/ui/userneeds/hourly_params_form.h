@@ -96,6 +96,7 @@ class THourlyParamsForm : public TFormAnc {
   QLabel* Info2() const { return fInfo2; }
   QLabel* AnnualNeedsLabel() const { return fAnnual; }
   QLabel* MaxLoadLabel() const { return fMaxLoad; }
+  QLabel* AverageLoadLabel() const { return fAverage; }
   QLabel* MaxCurrentLabel() const { return fMaxCurrent; }
   QLabel* MaxCurrentTitle() const { return fMaxCurrentTitle; }
   QCheckBox* RescaleBox() const { return fRescale; }

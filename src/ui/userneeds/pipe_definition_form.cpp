@@ -1,8 +1,9 @@
 #include "ui/userneeds/pipe_definition_form.h"
 
 #include <algorithm>
-
+#include <array>
 #include <cmath>
+#include <tuple>
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -33,6 +34,7 @@ TPipeDefinitionForm::TPipeDefinitionForm(QWidget* aParent) : TFormAnc(aParent, Q
   setObjectName(QStringLiteral("PipeDefinitionForm"));
   auto* layout = new QVBoxLayout(this);
   fInfo = new QLabel(this);
+  fInfo->setObjectName(QStringLiteral("InfoLabel"));
   layout->addWidget(fInfo);
   auto* grid = new QGridLayout;
   // The name and the kind reach over the diameters' unit column: the units stand beside their edits.
@@ -42,25 +44,28 @@ TPipeDefinitionForm::TPipeDefinitionForm(QWidget* aParent) : TFormAnc(aParent, Q
     grid->addWidget(aControl, aRow, 1, 1, 2);
     return aControl;
   };
-  fName = wideRow(0, {"PipeName", toCapital}, new QLineEdit(this), "pipeName");
+  fName = wideRow(0, {"PipeName", toCapital}, new QLineEdit(this), "PipeNameEdit");
   // The name takes its 30 characters and the kinds their whole names.
   fName->setMinimumWidth(fName->fontMetrics().averageCharWidth() * 30);
-  fKind = wideRow(1, {"PipeKind", toCapital}, new QComboBox(this), "pipeKind");
+  fKind = wideRow(1, {"PipeKind", toCapital}, new QComboBox(this), "PipeKindComboB");
   fKind->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   fIntDiam = AddRow(grid, 2, {"InternalDiameter", toCapital}, NeedsNumberEdit(this, QString(), "000000000"), uimm,
-                    QStringLiteral("intDiam"));
+                    QStringLiteral("IntDiamEdit"));
   fExtDiam = AddRow(grid, 3, {"ExternalDiameter", toCapital}, NeedsNumberEdit(this, QString(), "000000000"), uimm,
-                    QStringLiteral("extDiam"));
+                    QStringLiteral("ExtDiamEdit"));
   fThick = AddRow(grid, 4, {"Thickness", toCapital}, NeedsNumberEdit(this, QString(), "000000000"), uimm,
-                  QStringLiteral("thickness"));
+                  QStringLiteral("ThicknessEdit"));
   // A pipe of the list is shown, not edited: its values stand where the inputs of a customized one are.
+  static constexpr std::array<const char*, 5> kValueNames{"PipeNameVLabel", "PipeKindVLabel", "IntDiamVLabel",
+                                                          "ExtDiamVLabel", "ThicknessVLabel"};
+  static_assert(kValueNames.size() == std::tuple_size_v<decltype(fValues)>);
   for (size_t r = 0; r < fValues.size(); ++r) {
     fValues[r] = new QLabel(this);
-    fValues[r]->setObjectName(QStringLiteral("value%1").arg(r + 1));
+    fValues[r]->setObjectName(QLatin1String(kValueNames[r]));
     grid->addWidget(fValues[r], static_cast<int>(r), 1);
   }
-  fSection = AddRow(grid, 5, {"Section", toCapital}, new QLabel(this), {}, QStringLiteral("section"));
-  fContents = AddRow(grid, 6, {"Content", toCapital}, new QLabel(this), {}, QStringLiteral("contents"));
+  fSection = AddRow(grid, 5, {"Section", toCapital}, new QLabel(this), {}, QStringLiteral("SectionVLabel"));
+  fContents = AddRow(grid, 6, {"Content", toCapital}, new QLabel(this), {}, QStringLiteral("ContentsVLabel"));
   layout->addLayout(grid);
   fButtons = AddButtonRow(layout, brOKCancel | brClose);
 }

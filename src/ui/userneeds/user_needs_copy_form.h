@@ -17,6 +17,7 @@ class QListWidget;
 class QPushButton;
 
 namespace tarvik {
+class THouseHoldUses;
 class TUserNeeds;
 }
 
@@ -51,6 +52,44 @@ class TUserNeedsCopyForm : public TFormAnc {
   std::vector<std::string> fNames;
   int fShown = 1;
   TCopy fCopyFn;
+  QGroupBox* fGroup = nullptr;
+  QLabel* fSourceLabel = nullptr;
+  QComboBox* fSource = nullptr;
+  QListWidget* fDest = nullptr;
+  QPushButton* fCopy = nullptr;
+  QPushButton* fCancel = nullptr;
+};
+
+// The copy of one season's or month's appliance set of a household into others: the set of the source chosen goes
+// to every destination selected (the source itself, when selected, stays as it is), on the stored sets of the
+// household uses. Copy copies and closes with OK; Cancel closes without copying. The domestic use dialog, which
+// opens it, is what gives the uses back on its own Cancel.
+class TDomesticUseCopyForm : public TFormAnc {
+ public:
+  explicit TDomesticUseCopyForm(QWidget* aParent);
+  // Stores the household uses, runs the dialog and gives its result; both lists are emptied afterwards.
+  int Execute(QWidget* aParentForm, THouseHoldUses& bHouseHoldUses);
+  using TFormAnc::Execute;
+  // For a window shown without Execute.
+  void SetHouseHoldUses(THouseHoldUses& bHouseHoldUses) { HouseHoldUses = &bHouseHoldUses; }
+
+  int NoVAff = 1;                          // the source offered, 1-based
+  THouseHoldUses* HouseHoldUses = nullptr;  // not owned
+
+  QComboBox* SourceCombo() const { return fSource; }
+  QListWidget* DestinationList() const { return fDest; }
+  QPushButton* CopyButton() const { return fCopy; }
+  QPushButton* CancelButton() const { return fCancel; }
+
+ protected:
+  void SetTextLanguage() override;
+  void OnExecute() override;
+  // The copy works in place and is undone by the caller: nothing to give back here.
+  void RevertModel() override {}
+
+ private:
+  void OnClickCopy();
+
   QGroupBox* fGroup = nullptr;
   QLabel* fSourceLabel = nullptr;
   QComboBox* fSource = nullptr;

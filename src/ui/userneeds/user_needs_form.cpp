@@ -92,9 +92,9 @@ TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   BuildProbabilityPage();
   BuildGraphPage();
   fButtons = AddButtonRow(layout, brOKCancel);
-  fPrintBtn = fButtons->AddButton(QStringLiteral("print"), {"Print", toCapital}, [this] { OnPrint(); });
+  fPrintBtn = fButtons->AddButton(QStringLiteral("PrintBtn"), {"Print", toCapital}, [this] { OnClickPrint(); });
   fOverviewBtn = fButtons->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital},
-                                     [this] { OnSystemOverview(); });
+                                     [this] { SystemOverviewActionExecute(); });
   WatchPageControl(fPages);
   connect(fPages, &QTabWidget::currentChanged, this, [this] { OnPageChanged(); });
   RunPreview = [this](TPrint& aPrint) {
@@ -131,17 +131,21 @@ void TUserNeedsForm::BuildGeneralPage() {
   auto* grid = new QGridLayout(fGeneralTab);
 
   fTypeGroup = new QGroupBox(fGeneralTab);
+  fTypeGroup->setObjectName(QStringLiteral("TypeGroupBox"));
   auto* types = new QVBoxLayout(fTypeGroup);
-  static constexpr std::array<const char*, 7> kTypeNames{"unlimited", "constant", "monthly", "daily",
-                                                         "probability", "household", "hourlyFile"};
+  static constexpr std::array<const char*, 7> kTypeNames{"UnlimitedRadioB",   "ConstantRadioB",  "MonthlyRadioB",
+                                                         "DailyRadioB",       "ProbabilityRadioB",
+                                                         "HouseHoldRadioB",   "ReadFileRadioB"};
   for (size_t i = 0; i < fLoadTypes.size(); ++i) {
     fLoadTypes[i] = new QRadioButton(fTypeGroup);
     fLoadTypes[i]->setObjectName(QLatin1String(kTypeNames[i]));
     types->addWidget(fLoadTypes[i]);
   }
   fProfileGroup = new QGroupBox(fTypeGroup);
+  fProfileGroup->setObjectName(QStringLiteral("ProfileGroupB"));
   auto* moduls = new QVBoxLayout(fProfileGroup);
-  static constexpr std::array<const char*, 5> kModulNames{"", "yearly", "seasonal", "monthlyNorm", "weekly"};
+  static constexpr std::array<const char*, 5> kModulNames{"", "ConstantYearRadioB", "SeasonalModRadioB",
+                                                          "MonthlyNormRadioB", "WeeklyModRadioB"};
   for (size_t i = 1; i < fModuls.size(); ++i) {
     fModuls[i] = new QRadioButton(fProfileGroup);
     fModuls[i]->setObjectName(QLatin1String(kModulNames[i]));
@@ -149,7 +153,8 @@ void TUserNeedsForm::BuildGeneralPage() {
   }
   auto* daysRow = new QHBoxLayout;
   fWorkingDaysLabel = new QLabel(fProfileGroup);
-  fWorkingDays = NeedsNumberEdit(fProfileGroup, QStringLiteral("workingDays"), "00000");
+  fWorkingDaysLabel->setObjectName(QStringLiteral("WeekEndLabel"));
+  fWorkingDays = NeedsNumberEdit(fProfileGroup, QStringLiteral("WeekEndEdit"), "00000");
   fWorkingDaysLabel->setBuddy(fWorkingDays);
   fWorkingDaysUp = new QToolButton(fProfileGroup);
   fWorkingDaysUp->setArrowType(Qt::UpArrow);
@@ -164,10 +169,10 @@ void TUserNeedsForm::BuildGeneralPage() {
   types->addWidget(fProfileGroup);
   auto* typeButtons = new QHBoxLayout;
   fProfileBtn = new QPushButton(fTypeGroup);
-  fProfileBtn->setObjectName(QStringLiteral("defineHousehold"));
+  fProfileBtn->setObjectName(QStringLiteral("ProfileBtn"));
   fCsvBtn = new QPushButton(fTypeGroup);
-  fCsvBtn->setObjectName(QStringLiteral("chooseCsvFile"));
-  fHelpFileBtn = ComponentHelpButton(fTypeGroup, *this, kUserNeedsFileHelpTopic, "helpFile");
+  fCsvBtn->setObjectName(QStringLiteral("ChooseCSVFileBtn"));
+  fHelpFileBtn = ComponentHelpButton(fTypeGroup, *this, kUserNeedsFileHelpTopic, "HelpFileBtn");
   typeButtons->addWidget(fProfileBtn);
   typeButtons->addWidget(fCsvBtn);
   typeButtons->addStretch(1);
@@ -177,12 +182,13 @@ void TUserNeedsForm::BuildGeneralPage() {
   grid->addWidget(fTypeGroup, 0, 0, 3, 1);
 
   fFixedGroup = new QGroupBox(fGeneralTab);
+  fFixedGroup->setObjectName(QStringLiteral("FixedConstGroupB"));
   auto* fixed = new QGridLayout(fFixedGroup);
   // The unit is chosen among the radio buttons beside the edit: the row has no unit label of its own.
   fFixedLoad = AddRow(fixed, 0, {"FixedConsumption", toCapital},
-                      NeedsNumberEdit(fFixedGroup, QStringLiteral("fixedLoad"), "0000000000"), {},
-                      QStringLiteral("fixedLoad"));
-  static constexpr std::array<const char*, 3> kUnitNames{"kW", "kWhYear", "MWhYear"};
+                      NeedsNumberEdit(fFixedGroup, QStringLiteral("FixedLoadEdit"), "0000000000"), {},
+                      QStringLiteral("FixedLoadEdit"));
+  static constexpr std::array<const char*, 3> kUnitNames{"YearkWRadioB", "YearkWhRadioB", "YearMWhRadioB"};
   for (size_t i = 0; i < fFixedUnits.size(); ++i) {
     fFixedUnits[i] = new QRadioButton(fFixedGroup);
     fFixedUnits[i]->setObjectName(QLatin1String(kUnitNames[i]));
@@ -192,40 +198,42 @@ void TUserNeedsForm::BuildGeneralPage() {
   grid->addWidget(fFixedGroup, 0, 1);
 
   fYearlyGroup = new QGroupBox(fGeneralTab);
+  fYearlyGroup->setObjectName(QStringLiteral("YearlyEnergyGroupB"));
   auto* yearly = new QFormLayout(fYearlyGroup);
   fYearlyEnergy =
-      AddRow(yearly, {"YearlyEnergy", toCapital}, new QLabel(fYearlyGroup), {}, QStringLiteral("yearlyEnergy"));
+      AddRow(yearly, {"YearlyEnergy", toCapital}, new QLabel(fYearlyGroup), {}, QStringLiteral("YearlyEnergyVLabel"));
   fAveragePower =
-      AddRow(yearly, {"AveragePower", toCapital}, new QLabel(fYearlyGroup), {}, QStringLiteral("averagePower"));
+      AddRow(yearly, {"AveragePower", toCapital}, new QLabel(fYearlyGroup), {}, QStringLiteral("AveragePowerVLabel"));
   grid->addWidget(fYearlyGroup, 1, 1);
 
   fSystemGroup = new QGroupBox(fGeneralTab);
+  fSystemGroup->setObjectName(QStringLiteral("SystemInfoGroupB"));
   auto* sys = new QFormLayout(fSystemGroup);
-  fPnom = AddRow(sys, {"NominalPVPower", toCapital}, new QLabel(fSystemGroup), {}, QStringLiteral("pnomPV"));
+  fPnom = AddRow(sys, {"NominalPVPower", toCapital}, new QLabel(fSystemGroup), {}, QStringLiteral("PnomPVVLabel"));
   fYield = AddRow(sys, {"EstimatedSystemYield", toCapital}, new QLabel(fSystemGroup), {},
-                  QStringLiteral("estimatedYield"));
+                  QStringLiteral("SystemYieldVLabel"));
   // The two ratios are plain numbers: their captions say what they divide, and no unit stands beside them (the
   // words "Pnom ratio" there read as a unit, and alone where the ratio has no value).
-  fRatioAver = AddRow(sys, "PnomPV_PLoadAverage", new QLabel(fSystemGroup), {}, QStringLiteral("ratioAverage"));
-  fRatioMax = AddRow(sys, "PnomPV_PLoadMax", new QLabel(fSystemGroup), {}, QStringLiteral("ratioMax"));
+  fRatioAver = AddRow(sys, "PnomPV_PLoadAverage", new QLabel(fSystemGroup), {}, QStringLiteral("PNomPVPaveRatioVLabel"));
+  fRatioMax = AddRow(sys, "PnomPV_PLoadMax", new QLabel(fSystemGroup), {}, QStringLiteral("PnomPVPmaxRatioVLabel"));
   grid->addWidget(fSystemGroup, 2, 1);
 
-  fInfoPanel = NeedsMessagePanel(fGeneralTab, "infoPanel", {{&fWarning, "warning"}, {&fInfo, "info"}});
+  fInfoPanel = NeedsMessagePanel(fGeneralTab, "InfoPanel", {{&fWarning, "WarningLabel"}, {&fInfo, "InfoLabel"}});
   grid->addWidget(fInfoPanel, 3, 0, 1, 2);
 
   auto* bottom = new QHBoxLayout;
   fModelGroup = NeedsModelGroup(fGeneralTab, fLoadBtn, &fSaveBtn);
   bottom->addWidget(fModelGroup);
   fGridInject = new QCheckBox(fGeneralTab);
-  fGridInject->setObjectName(QStringLiteral("gridInjection"));
+  fGridInject->setObjectName(QStringLiteral("AllowsGridInjectCheckB"));
   bottom->addWidget(fGridInject);
   bottom->addStretch(1);
   grid->addLayout(bottom, 4, 0, 1, 2);
   connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnClickRead(); });
   connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnClickSave(); });
   // The household and hourly-file dialogs come with a later version: their buttons say so.
-  connect(fProfileBtn, &QPushButton::clicked, this, [this] { OnDefineHousehold(); });
-  connect(fCsvBtn, &QPushButton::clicked, this, [this] { OnChooseCsv(); });
+  connect(fProfileBtn, &QPushButton::clicked, this, [this] { OnClickProfile(false); });
+  connect(fCsvBtn, &QPushButton::clicked, this, [this] { OnClickProfile(true); });
 }
 
 void TUserNeedsForm::BuildMonthlyPage() {
@@ -594,7 +602,7 @@ void TUserNeedsForm::BuildProbabilityPage() {
 QAbstractButton* TUserNeedsForm::OkButton() const { return fButtons->OkButton(); }
 QAbstractButton* TUserNeedsForm::CancelButton() const { return fButtons->CancelButton(); }
 
-void TUserNeedsForm::OnSystemOverview() {
+void TUserNeedsForm::SystemOverviewActionExecute() {
   if (TransferController().RestoreVariables() != 0) return;
   Refresh();
   ShowSummaryWindow(this);
@@ -617,8 +625,15 @@ int TUserNeedsForm::Execute(TUserNeeds& bNeeds) {
 
 void TUserNeedsForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  setWindowTitle(NeedsWindowTitle("UsersNeedsDefinition", QStringLiteral(" - "),
-                                  fVariant != nullptr ? &fVariant->Comment : nullptr));
+  {
+    QString caption = UiText("UsersNeedsDefinition");
+    // One blank between the caption and "Variant", which would otherwise run together as one word.
+    if (fVariant != nullptr)
+      caption += QLatin1Char(' ') + UiText("Variant", toCapital) + QStringLiteral(":   \"") +
+                 QString::fromStdString(fVariant->Comment) + QLatin1Char('"');
+    setWindowTitle(caption);
+  }
+  // First letter up here and on the unlimited button: these texts are kept in lower case for use inside sentences.
   fPages->setTabText(fPages->indexOf(fGeneralTab), UiText("GeneralFeatures", toCapital));
   fPages->setTabText(fPages->indexOf(fMonthlyTab), UiText("MonthlyValues", toCapital));
   fGridInject->setText(UiText("AllowsSolarInjToGrid", toCapital));
@@ -838,7 +853,7 @@ void TUserNeedsForm::Refresh() {
       fNeeds->RenormProb(std::clamp(fNeeds->NoValAff, 1, 4), b + 1);
   NeedsModulOfKind(*fNeeds);
   fInfoMsg = NeedsInfoMessage(*fNeeds);
-  RefreshGeneral();
+  StoreGeneralTab();
   RefreshMonthly();
   RefreshHourly();
   RefreshProbability();
@@ -846,7 +861,7 @@ void TUserNeedsForm::Refresh() {
   if (fPages->currentWidget() == fGraphTab) RefreshGraph();
 }
 
-void TUserNeedsForm::RefreshGeneral() {
+void TUserNeedsForm::StoreGeneralTab() {
   TUserNeeds& n = *fNeeds;
   const TSysteme* sys = System();
   const double year = n.NeedsYear();
@@ -925,14 +940,13 @@ void TUserNeedsForm::RefreshMonthly() {
   const tUnitIdent unit = MonthUnitShown();
   const tUnitIdent yearUnit = NeedsMonthYearUnit(unit);
   const double yearMult = TUnits::Mult(yearUnit, vaYear, 13, year);
-  // Three significant digits on the largest month, never fewer than one decimal.
+  // Three significant digits on the largest month.
   double largest = 0;
   for (int m = 1; m <= 12; ++m)
     largest = std::max(largest, n.ValMens[static_cast<size_t>(m - 1)] / NeedsMonthUnitFactor(unit, m, year));
-  const int ndec = std::clamp(SignifDecimals(largest, 3, 3), 1, 3);
+  const int ndec = SignifDecimals(largest, 3, 3);
   fMonthDecimals = ndec;
-  fYearSum->setText(ComponentNumUnit(year / yearMult, std::clamp(SignifDecimals(year / yearMult, 3, 3), 1, 3),
-                                     yearUnit));
+  fYearSum->setText(ComponentNumUnit(year / yearMult, SignifDecimals(year / yearMult, 3, 3), yearUnit));
   fMonthAver->setText(ComponentNumUnit(NeedsMonthAverage(unit, year), ndec, unit));
   fMonthUnit->setText(ComponentUnit(unit));
   // Each month its own factor: W, kW and the daily units depend on its days.
@@ -986,7 +1000,12 @@ void TUserNeedsForm::RefreshHourly() {
   double day = 0;
   for (int h = 0; h < 24; ++h) day += s[static_cast<size_t>(h)];
   const tUnitIdent unit = HourUnitShown();
-  const int ndec = unit == uiW ? 1 : unit == uiPCent ? 2 : 3;
+  // Three significant digits of the hourly average (MJ), in the unit shown.
+  const double average = day / 24;
+  const int ndec = unit == uiMJ_h ? SignifDecimals(average, 3, 3)
+                   : unit == uiW  ? SignifDecimals(average * 1000 / 3.6, 3, 1)
+                   : unit == uikW ? SignifDecimals(average / 3.6, 3, 3)
+                                  : 2;
   fHourDecimals = ndec;
   for (int h = 0; h < 24; ++h)
     if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kUnHour0Id + h)))
@@ -1115,9 +1134,11 @@ void TUserNeedsForm::RefreshProbability() {
 void TUserNeedsForm::OnChangeMonthAffProb(int aIndex) {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
-  fNeeds->NoValAff = aIndex + 1;
+  const bool pick = fNeeds->UsesModul == umSeasonal || fNeeds->UsesModul == umWeekly;
+  fNeeds->NoValAff = pick ? aIndex + 1 : 1;
+  // The series' own width, even one too small: the page then asks for a width rather than showing another's.
   const std::vector<double>& s = fNeeds->ValHoraire.GetSeries(fNeeds->NoValAff);
-  if (s.size() > 14 && s[14] >= 0.01) fNeeds->PasPuissance = s[14];
+  fNeeds->PasPuissance = s.size() > 14 ? s[14] : 0.0;
   c.SetActualSender(fProbSeries);
   Refresh();
   c.StoreVariables();
@@ -1147,16 +1168,7 @@ void TUserNeedsForm::OnClickMonthWorkOut() {
   c.StoreVariables();
 }
 
-void TUserNeedsForm::OnDefineHousehold() {
-  TTransferController& c = TransferController();
-  if (c.RestoreVariables() != 0) return;
-  RunHousehold(*fNeeds);
-  c.ClearActualSender();
-  Refresh();
-  c.StoreVariables();
-}
-
-void TUserNeedsForm::OnPrint() {
+void TUserNeedsForm::OnClickPrint() {
   if (TransferController().RestoreVariables() != 0) return;
   // The needs' own pages, without the summary lines and tables that the variant's report prints elsewhere.
   const TPrintOptions options = TPrintOptions{}
@@ -1179,11 +1191,16 @@ void TUserNeedsForm::OnPrint() {
   }
 }
 
-void TUserNeedsForm::OnChooseCsv() {
+void TUserNeedsForm::OnClickProfile(bool aHourlyFile) {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
-  if (!fNeeds->HourlyLoad) fNeeds->HourlyLoad = std::make_unique<THourlyParams>(fNeeds, viELoadIN);
-  RunHourlyFile(*fNeeds);
+  // The household's button opens the household dialog, the file's button the hourly file's.
+  if (aHourlyFile) {
+    if (!fNeeds->HourlyLoad) fNeeds->HourlyLoad = std::make_unique<THourlyParams>(fNeeds, viELoadIN);
+    RunHourlyFile(*fNeeds);
+  } else {
+    RunHousehold(*fNeeds);
+  }
   c.ClearActualSender();
   Refresh();
   c.StoreVariables();
@@ -1225,6 +1242,8 @@ void TUserNeedsForm::OnClickRead() {
 void TUserNeedsForm::OnClickSave() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
+  // A model is saved as OK would keep the needs: with the closing adjustments made.
+  if (CanClose() != mrOk) return;
   SaveNeedsAsModel(*fNeeds, SaveModel);
   Refresh();
   c.StoreVariables();

@@ -131,7 +131,7 @@ class TUserNeedsForm : public TFormAnc {
   // System overview (grid-connected and DC-grid systems): the entries read back (a wrong one stops it), then the
   // variant's summary window over the dialog.
   QPushButton* SystemOverviewButton() const { return fOverviewBtn; }
-  void OnSystemOverview();
+  void SystemOverviewActionExecute();
   // The hourly file dialog over the needs; tests replace it.
   std::function<int(TUserNeeds&)> RunHourlyFile;
   QPushButton* CsvButton() const { return fCsvBtn; }
@@ -232,12 +232,11 @@ class TUserNeedsForm : public TFormAnc {
   void OnChangeMonthAffProb(int aIndex);
   void OnPageChanged();
   void Refresh();
-  void RefreshGeneral();
+  void StoreGeneralTab();
   void RefreshMonthly();
   void OnClickKW(int aUnit);
-  void OnDefineHousehold();
-  void OnChooseCsv();
-  void OnPrint();
+  void OnClickProfile(bool aHourlyFile);
+  void OnClickPrint();
   void OnClickRead();
   void OnClickSave();
   // Binding 130 follows the system (made when there is one).

@@ -400,44 +400,70 @@ void TWaterUseForm::BuildCircuit() {
 
 void TWaterUseForm::BuildNeeds() {
   auto* v = new QVBoxLayout(fNeedsTab);
-  auto group = [this, v](QGroupBox*& bGroup, std::array<QRadioButton*, 4>& bModuls, const char* aPrefix, int aYearId,
-                         int aSeason1Id, size_t aK, int aHelpTopic) {
+  // The controls' names of the needs' group and of the head's.
+  struct TGroupNames {
+    const char* Group;
+    std::array<const char*, 4> Moduls;  // 1..3: yearly, seasonal, monthly
+    const char *YearGroup, *YearEdit, *YearUnit, *Seasons;
+    std::array<const char*, 4> SeasonEdits;  // summer, autumn, winter, spring
+    const char* MonthlyBtn;
+  };
+  static constexpr std::array<TGroupNames, 2> kGroupNames{
+      TGroupNames{"grpWaterNeeds",
+                  {"", "rbYearlyWaterNeeds", "rbSeasonalWaterNeed", "rbMonthlyWaterNeeds"},
+                  "grpYearFlowR",
+                  "edtYearFlowR",
+                  "lblYearFlowR_U",
+                  "grpSeasonFlowR",
+                  {"edtSummerFlowR", "edtAutumnFlowR", "edtWinterFlowR", "edtSpringFlowR"},
+                  "btnMonthlyFlowR"},
+      TGroupNames{"grpHeadVariations",
+                  {"", "rbYearHead", "rbSeasonalHead", "rbMonthlyHead"},
+                  "grpYearHead",
+                  "edtYearHead",
+                  "lblYearHead_U",
+                  "grpSeasonHead",
+                  {"edtSummerHead", "edtAutumnHead", "edtWinterHead", "edtSpringHead"},
+                  "btnMonthHead"}};
+  auto group = [this, v](QGroupBox*& bGroup, std::array<QRadioButton*, 4>& bModuls, int aYearId, int aSeason1Id,
+                         size_t aK, int aHelpTopic) {
+    const TGroupNames& names = kGroupNames[aK];
     bGroup = new QGroupBox(fNeedsTab);
+    bGroup->setObjectName(QLatin1String(names.Group));
     auto* outer = new QVBoxLayout(bGroup);
     auto* moduls = new QHBoxLayout;
     outer->addLayout(moduls);
     auto* g = new QGridLayout;
     outer->addLayout(g);
-    static constexpr std::array<const char*, 4> kNames{"", "Yearly", "Seasonal", "Monthly"};
     for (int k = 1; k <= 3; ++k) {
       bModuls[static_cast<size_t>(k)] = new QRadioButton(bGroup);
-      bModuls[static_cast<size_t>(k)]->setObjectName(QLatin1String(aPrefix) + QLatin1String(kNames[static_cast<size_t>(k)]));
+      bModuls[static_cast<size_t>(k)]->setObjectName(QLatin1String(names.Moduls[static_cast<size_t>(k)]));
       moduls->addWidget(bModuls[static_cast<size_t>(k)]);
     }
     moduls->addStretch(1);
-    const std::string prefix(aPrefix);
     fHelpButtons[aHelpTopic] = ComponentHelpButton(bGroup, *this, aHelpTopic,
                                                    aHelpTopic == kWaterNeedsHelpTopic ? "btnWaterNeedsHelp" : "btnHeadHelp");
     moduls->addWidget(fHelpButtons[aHelpTopic]);
     fYearCaptions[aK] = new QLabel(bGroup);
-    fYearCaptions[aK]->setObjectName(QLatin1String(aPrefix) + QLatin1String("YearCaption"));
-    QLineEdit* year = NewEdit(bGroup, aYearId, (prefix + "Year").c_str());
+    // The year's row stands where its group would be: its caption, which reads as the group's title, takes its name.
+    fYearCaptions[aK]->setObjectName(QLatin1String(names.YearGroup));
+    QLineEdit* year = NewEdit(bGroup, aYearId, names.YearEdit);
     fYearCaptions[aK]->setBuddy(year);
     auto* yearRow = new QHBoxLayout;
     yearRow->addWidget(fYearCaptions[aK]);
     yearRow->addWidget(year);
     fYearUnits[aK] = new QLabel(bGroup);
-    fYearUnits[aK]->setObjectName(QLatin1String(aPrefix) + QLatin1String("YearUnit"));
+    fYearUnits[aK]->setObjectName(QLatin1String(names.YearUnit));
     yearRow->addWidget(fYearUnits[aK]);
     yearRow->addStretch(1);
     g->addLayout(yearRow, 0, 0, 1, 4);
     // The seasons each under its name (summer, autumn, winter, spring), in a group that names their unit.
     QGroupBox*& seasons = fSeasonGroups[aK];
     seasons = new QGroupBox(bGroup);
-    seasons->setObjectName(QLatin1String(aPrefix) + QLatin1String("Seasons"));
+    seasons->setObjectName(QLatin1String(names.Seasons));
     auto* sg = new QGridLayout(seasons);
     for (int s = 0; s < 4; ++s) {
-      QLineEdit* e = NewEdit(seasons, aSeason1Id + s, (prefix + "Season" + std::to_string(s + 1)).c_str());
+      QLineEdit* e = NewEdit(seasons, aSeason1Id + s, names.SeasonEdits[static_cast<size_t>(s)]);
       QLabel*& name = fSeasonLabels[aK][static_cast<size_t>(s)];
       name = new QLabel(seasons);
       name->setBuddy(e);
@@ -447,7 +473,7 @@ void TWaterUseForm::BuildNeeds() {
     g->addWidget(seasons, 1, 0, 1, 4, Qt::AlignLeft);
     // Monthly values are given on their own page.
     fMonthBtns[aK] = new QPushButton(bGroup);
-    fMonthBtns[aK]->setObjectName(QLatin1String(aPrefix) + QLatin1String("MonthlyPage"));
+    fMonthBtns[aK]->setObjectName(QLatin1String(names.MonthlyBtn));
     g->addWidget(fMonthBtns[aK], 3, 0, 1, 2, Qt::AlignLeft);
     connect(fMonthBtns[aK], &QPushButton::clicked, this, [this, aK] {
       if (TransferController().RestoreVariables() != 0) return;
@@ -455,18 +481,19 @@ void TWaterUseForm::BuildNeeds() {
     });
     v->addWidget(bGroup);
   };
-  group(fFlowGroup, fFlowModuls, "flow", kWuFlowYearId, kWuFlowSeason1Id, 0, kWaterNeedsHelpTopic);
-  group(fHeadGroup, fHeadModuls, "head", kWuHeadYearId, kWuHeadSeason1Id, 1, kWaterHeadHelpTopic);
+  group(fFlowGroup, fFlowModuls, kWuFlowYearId, kWuFlowSeason1Id, 0, kWaterNeedsHelpTopic);
+  group(fHeadGroup, fHeadModuls, kWuHeadYearId, kWuHeadSeason1Id, 1, kWaterHeadHelpTopic);
   fPressureGroup = new QWidget(fHeadGroup);
+  fPressureGroup->setObjectName(QStringLiteral("grpPressurHead"));
   auto* pressure = new QHBoxLayout(fPressureGroup);
   pressure->setContentsMargins(0, 0, 0, 0);
   fPressureCaption = new QLabel(fPressureGroup);
   fPressureCaption->setObjectName(QStringLiteral("pressureCaption"));
   pressure->addWidget(fPressureCaption);
   fPressureMin = new QLabel(fPressureGroup);
-  fPressureMin->setObjectName(QStringLiteral("pressureMin"));
+  fPressureMin->setObjectName(QStringLiteral("lblPressurMin"));
   fPressureMax = new QLabel(fPressureGroup);
-  fPressureMax->setObjectName(QStringLiteral("pressureMax"));
+  fPressureMax->setObjectName(QStringLiteral("lblPressurMax"));
   pressure->addWidget(fPressureMin);
   pressure->addWidget(fPressureMax);
   pressure->addStretch(1);
@@ -476,39 +503,42 @@ void TWaterUseForm::BuildNeeds() {
   auto* added = new QFormLayout(fAddedGroup);
   auto addedRow = [this, added](QLabel*& bLabel, QLabel*& bValue, const char* aName) {
     bLabel = new QLabel(fAddedGroup);
+    bLabel->setObjectName(QLatin1String(aName) + QStringLiteral("Label"));
     bValue = new QLabel(fAddedGroup);
-    bValue->setObjectName(QLatin1String(aName));
+    bValue->setObjectName(QLatin1String(aName) + QStringLiteral("VLabel"));
     added->addRow(bLabel, bValue);
   };
-  addedRow(fFeedingLabel, fFeedingValue, "feedingHead");
+  addedRow(fFeedingLabel, fFeedingValue, "FeedingAlt");
   fAtFlowLabel = new QLabel(fAddedGroup);
-  fAtFlowLabel->setObjectName(QStringLiteral("headsFlowRate"));
+  fAtFlowLabel->setObjectName(QStringLiteral("AtFlowRVLabel"));
   // The pipes' and the drawdown's heads grow with the flow: under their caption, the flow they are given at.
   fDynamicLabel = new QLabel(fAddedGroup);
   fDynamicLabel->setObjectName(QStringLiteral("dynamicHeads"));
   added->addRow(fDynamicLabel, fAtFlowLabel);
-  addedRow(fPipesLabel, fPipesValue, "pipesHead");
-  addedRow(fDrawdownLabel, fDrawdownValue, "drawdownHead");
+  addedRow(fPipesLabel, fPipesValue, "PipesHead");
+  addedRow(fDrawdownLabel, fDrawdownValue, "Drawdown");
   v->addWidget(fAddedGroup);
   auto* row = new QHBoxLayout;
   fUnitsGroup = new QGroupBox(fNeedsTab);
+  fUnitsGroup->setObjectName(QStringLiteral("grpHydroUnits"));
   auto* units = new QFormLayout(fUnitsGroup);
   fFlowRUnitsLabel = new QLabel(fUnitsGroup);
   fFlowRUnits = new QComboBox(fUnitsGroup);
-  fFlowRUnits->setObjectName(QStringLiteral("flowRUnits"));
+  fFlowRUnits->setObjectName(QStringLiteral("cbbFlowRUnits"));
   fFlowRUnitsLabel->setBuddy(fFlowRUnits);
   units->addRow(fFlowRUnitsLabel, fFlowRUnits);
   fHeadUnitsLabel = new QLabel(fUnitsGroup);
   fHeadUnits = new QComboBox(fUnitsGroup);
-  fHeadUnits->setObjectName(QStringLiteral("headUnits"));
+  fHeadUnits->setObjectName(QStringLiteral("cbbHeadUnits"));
   fHeadUnitsLabel->setBuddy(fHeadUnits);
   units->addRow(fHeadUnitsLabel, fHeadUnits);
   row->addWidget(fUnitsGroup, 0, Qt::AlignTop);
   fSummaryGroup = new QGroupBox(fNeedsTab);
-  fSummaryGroup->setObjectName(QStringLiteral("yearSummary"));
+  fSummaryGroup->setObjectName(QStringLiteral("grpYearSummary"));
   auto* summary = new QFormLayout(fSummaryGroup);
-  static constexpr std::array<const char*, 5> kSummaryNames{"summaryDailyMean", "summaryYearVolume",
-                                                            "summaryHydroEnergy", "summaryPVEnergy", "summaryMeanHead"};
+  static constexpr std::array<const char*, 5> kSummaryNames{"lblWaterNeedsAver_V", "lblYearlyWaterNeeds_V",
+                                                            "lblHydroEnergy_V", "lblPVNeedsEnergy_V",
+                                                            "lblYearlyHeadAver_V"};
   for (size_t k = 0; k < fSummaryValues.size(); ++k) {
     fSummaryLabels[k] = new QLabel(fSummaryGroup);
     fSummaryValues[k] = new QLabel(fSummaryGroup);
@@ -517,7 +547,7 @@ void TWaterUseForm::BuildNeeds() {
   }
   row->addWidget(fSummaryGroup, 1);
   v->addLayout(row);
-  fNeedsWarningPanel = NeedsMessagePanel(fNeedsTab, "needsWarningPanel", {{&fNeedsWarning, "needsWarning"}});
+  fNeedsWarningPanel = NeedsMessagePanel(fNeedsTab, "pnlWarning", {{&fNeedsWarning, "lblWarning"}});
   v->addWidget(fNeedsWarningPanel);
   v->addStretch(1);
 }
@@ -527,15 +557,18 @@ void TWaterUseForm::BuildMonthlyPage(size_t aK) {
   fMonthTabs[aK] = new QWidget(fPages);
   fMonthTabs[aK]->setObjectName(QLatin1String(head ? "MonthlyHeadTab" : "MonthlyNeedsTab"));
   fPages->addTab(fMonthTabs[aK], QString());
-  const char* prefix = head ? "head" : "flow";
+  const char* part = head ? "Head" : "Needs";  // the months' edits: edtJanuaryNeeds, edtJanuaryHead ...
+  static constexpr std::array<const char*, 12> kMonths{"January", "February", "March",     "April",   "May",      "June",
+                                                       "July",    "August",   "September", "October", "November", "December"};
   auto* row = new QHBoxLayout(fMonthTabs[aK]);
   fMonthGroups[aK] = new QGroupBox(fMonthTabs[aK]);
+  fMonthGroups[aK]->setObjectName(QLatin1String(head ? "grpHeadMonthly" : "grpMonthValues"));
   auto* grid = new QGridLayout(fMonthGroups[aK]);
   const int month1Id = head ? kWuHeadMonth1Id : kWuFlowMonth1Id;
   for (int m = 0; m < 12; ++m) {
     const auto k = static_cast<size_t>(m);
     fMonthNames[aK][k] = new QLabel(fMonthGroups[aK]);
-    QLineEdit* e = NewEdit(fMonthGroups[aK], month1Id + m, (std::string(prefix) + "Month" + std::to_string(m + 1)).c_str());
+    QLineEdit* e = NewEdit(fMonthGroups[aK], month1Id + m, (std::string("edt") + kMonths[k] + part).c_str());
     e->setMinimumWidth(e->maximumWidth());  // the plot beside takes the room, never the digits
     fMonthNames[aK][k]->setBuddy(e);
     fMonthUnitLabels[aK][k] = new QLabel(fMonthGroups[aK]);
@@ -545,17 +578,17 @@ void TWaterUseForm::BuildMonthlyPage(size_t aK) {
   }
   // The twelve months' own unit, their mean and, for the volumes, the year's.
   fMonthUnits[aK] = new QComboBox(fMonthGroups[aK]);
-  fMonthUnits[aK]->setObjectName(QLatin1String(prefix) + QLatin1String("MonthUnits"));
+  fMonthUnits[aK]->setObjectName(QLatin1String(head ? "cbbMonthlyHeadsUnits" : "cbbMonthlyFlowRUnits"));
   grid->addWidget(fMonthUnits[aK], 12, 0, 1, 3);
   fMonthAverageLabels[aK] = new QLabel(fMonthGroups[aK]);
   fMonthAverages[aK] = new QLabel(fMonthGroups[aK]);
-  fMonthAverages[aK]->setObjectName(QLatin1String(prefix) + QLatin1String("MonthAverage"));
+  fMonthAverages[aK]->setObjectName(QLatin1String(head ? "lblAverageHead_V" : "lblAverageNeeds_V"));
   grid->addWidget(fMonthAverageLabels[aK], 13, 0);
   grid->addWidget(fMonthAverages[aK], 13, 1, 1, 2);
   if (!head) {
     fMonthYearSumLabel = new QLabel(fMonthGroups[aK]);
     fMonthYearSum = new QLabel(fMonthGroups[aK]);
-    fMonthYearSum->setObjectName(QStringLiteral("flowYearSum"));
+    fMonthYearSum->setObjectName(QStringLiteral("lblYearSumNeeds_V"));
     grid->addWidget(fMonthYearSumLabel, 14, 0);
     grid->addWidget(fMonthYearSum, 14, 1, 1, 2);
   }
@@ -566,7 +599,7 @@ void TWaterUseForm::BuildMonthlyPage(size_t aK) {
   fMonthPlots[aK] = std::make_unique<TContentStandardPlot>(TCurveSetContent{});
   fMonthPlots[aK]->RayonPt = 0.6;
   auto* view = new TOrientDrawView(fMonthTabs[aK], *fMonthPlots[aK]);
-  view->setObjectName(QLatin1String(prefix) + QLatin1String("MonthPlot"));
+  view->setObjectName(QLatin1String(head ? "imgMonthlyHead" : "imgMonthlyNeeds"));
   view->OnPress = [this, aK](int aX, int aY) { OnMouseDownP(aK, aX, aY); };
   view->OnMove = [this, aK](int aX, int aY) { OnMouseMoveP(aK, aX, aY); };
   view->OnRelease = [this] {
@@ -580,8 +613,25 @@ void TWaterUseForm::BuildMonthlyPage(size_t aK) {
   };
   fMonthViews[aK] = view;
   side->addWidget(view, 1);
-  fOperGroups[aK] = NeedsOperatorGroup(fMonthTabs[aK], (std::string(prefix) + "Month").c_str(), fOpers[aK],
+  fOperGroups[aK] = NeedsOperatorGroup(fMonthTabs[aK], head ? "headMonth" : "flowMonth", fOpers[aK],
                                        fOperLabels[aK], fOperEdits[aK], fOperUnits[aK], fWorkOuts[aK]);
+  {
+    // The operator's controls under this dialog's own names.
+    static constexpr std::array<std::array<const char*, 10>, 2> kOperNames{
+        std::array<const char*, 10>{"grpOperatorNeeds", "", "rbIdenticalNeeds", "rbAddNeeds", "rbMultiplyNeeds",
+                                    "rbRenormNeeds", "edtOperatorNeeds", "lblOperatorNeeds", "lblOperatorNeeds_U",
+                                    "btnWorkOutNeeds"},
+        std::array<const char*, 10>{"grpOperatorHead", "", "rbIdenticalHead", "rbAddHead", "rbMultiplyHead",
+                                    "rbRenormHead", "edtOperValueHead", "lblOperValueHead", "lblOperValueHead_U",
+                                    "btnWorkOutHead"}};
+    const auto& n = kOperNames[aK];
+    fOperGroups[aK]->setObjectName(QLatin1String(n[0]));
+    for (size_t o = 1; o <= 4; ++o) fOpers[aK][o]->setObjectName(QLatin1String(n[o + 1]));
+    fOperEdits[aK]->setObjectName(QLatin1String(n[6]));
+    fOperLabels[aK]->setObjectName(QLatin1String(n[7]));
+    fOperUnits[aK]->setObjectName(QLatin1String(n[8]));
+    fWorkOuts[aK]->setObjectName(QLatin1String(n[9]));
+  }
   side->addWidget(fOperGroups[aK]);
   connect(fWorkOuts[aK], &QPushButton::clicked, this, [this, aK] {
     if (aK == 1)
