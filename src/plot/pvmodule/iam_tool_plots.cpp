@@ -73,6 +73,15 @@ TCurveSetContent IAMToolPlotContent(TIAM& aIAM, const TIAMToolComparisons& aComp
   c.AxisY.NSubDiv = 2;
   c.AxisY.Fixed = true;
   c.Straights.push_back({0, 1, TContentLine::clDottedN, kIAMToolBlack});
+  // Cut at the right and top only: the profile's points may be dragged to -1 degree, left of the frame, and stay
+  // seen there.
+  c.ClipAxes = 2 | 8;
+  TContentLegendPlace legend;
+  legend.XFromMarge = true;
+  legend.XMm = 3.5;  // the engine's own left place of a legend
+  legend.YFromMarge = true;
+  legend.YMm = kIAMToolLegendAboveMm;
+  c.LegendPlace = legend;
   const tIAMMode mode = aIAM.IAMMode;
   bEditable = mode == imUserProfile;
   const bool points = TIAM::IsProfileMode(mode);
@@ -120,6 +129,7 @@ TCurveSetContent IAMToolPlotContent(TIAM& aIAM, const TIAMToolComparisons& aComp
   } else if (TIAM::IsAshraeMode(mode)) {
     c.Texts.push_back({T("IAM") + " = " + T("IAMParam"), {0, 0}, 10, 15, 0, kIAMToolBlack});
     c.Texts.push_back({T("WithBo") + " = " + ReStr(aIAM.B0_IAM, 0, 2), {0, 0}, 10, 10, 0, kIAMToolBlack});
+    for (TContentText& t : c.Texts) t.SizePt = 14;
   }
   return c;
 }
