@@ -2,6 +2,7 @@
 #include "ui/components/pvmodule/lowlight_page.h"
 
 #include <cmath>
+#include <span>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -111,6 +112,7 @@ TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferCont
     vg->addWidget(fEdits[k], k / 2, (k % 2) * 2 + 1);
   }
   fRelEfficCheckB = new QCheckBox(values);
+  fRelEfficCheckB->setObjectName(QStringLiteral("OPRelEfficCheckB"));
   fRelEfficVLabel = new QLabel(values);
   vg->addWidget(fRelEfficCheckB, 4, 0, 1, 2);
   vg->addWidget(fRelEfficVLabel, 4, 2, 1, 2);
@@ -174,9 +176,12 @@ TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferCont
   fRserieInfoLabel = new QLabel(this);
   right->addWidget(fRserieInfoLabel);
   auto* kinds = new QHBoxLayout;
-  for (QRadioButton*& r : fPlotKind) {
-    r = new QRadioButton(this);
-    kinds->addWidget(r);
+  static const char* kKindNames[5] = {"OPDefPointsRadioB", "OPPlotEfficRadioB", "OPPlotRelEfficRadioB",
+                                      "OPPlotEfficErrRadioB", "OPPlotISCRadioB"};
+  for (size_t k = 0; k < 5; ++k) {
+    fPlotKind[k] = new QRadioButton(this);
+    fPlotKind[k]->setObjectName(QString::fromLatin1(kKindNames[k]));
+    kinds->addWidget(fPlotKind[k]);
   }
   right->addLayout(kinds);
   fShowModuleCheckB = new QCheckBox(this);
@@ -237,6 +242,29 @@ TPVModule* TLowLightPage::Wrk() const {
   return fModule.OperPoints && fModule.OperPoints->PVModuleWrk ? fModule.OperPoints->PVModuleWrk.get() : nullptr;
 }
 
+void TLowLightPage::SetPointArrows(bool aRelEfficCalc) {
+  // The point's edits as they stand: irradiance | temperature, relative efficiency | Pmp, Isc | Voc, Imp | Vmp;
+  // with measured values the relative efficiency is computed, its edit hidden, and the walk goes straight to Pmp.
+  const int g = kLLIrradId, t = g + 1, r = g + 2, p = g + 3, isc = g + 4, voc = g + 5, imp = g + 6, vmp = g + 7;
+  struct TArrows {
+    int Id, Left, Right, Up, Down;
+  };
+  static constexpr TArrows kGiven[] = {{g, 0, t, 0, r}, {t, g, 0, 0, p}, {r, 0, p, g, 0}, {p, r, 0, t, 0}};
+  static constexpr TArrows kMeasured[] = {{g, 0, t, 0, p},       {t, g, 0, 0, p},       {p, 0, 0, t, voc},
+                                          {isc, 0, voc, p, imp}, {voc, isc, 0, p, vmp}, {imp, 0, vmp, isc, 0},
+                                          {vmp, imp, 0, voc, 0}};
+  for (int id = g; id <= vmp; ++id)
+    if (TTransferControl* c = fController.GetTransferControl(id))
+      c->ArrLeftID = c->ArrRightID = c->ArrUpID = c->ArrDownID = 0;
+  for (const TArrows& a : aRelEfficCalc ? std::span<const TArrows>(kMeasured) : std::span<const TArrows>(kGiven))
+    if (TTransferControl* c = fController.GetTransferControl(a.Id)) {
+      c->ArrLeftID = a.Left;
+      c->ArrRightID = a.Right;
+      c->ArrUpID = a.Up;
+      c->ArrDownID = a.Down;
+    }
+}
+
 void TLowLightPage::DefVar() {
   TTransferController& c = fController;
   NoOperPointSel = 0;
@@ -254,6 +282,7 @@ void TLowLightPage::DefVar() {
   static constexpr int kDec[5] = {3, 3, 2, 3, 2};
   for (int k = 0; k < 5; ++k) c.AddRecReal(kLLIrradId + 3 + k, 6, kDec[k], 0, 0, 1, *vals[k], fEdits[3 + k], tcoElimRounded);
   c.AddRecBoolean(kLLIrradId + 8, b.RelEfficCalc, fRelEfficCheckB);
+  SetPointArrows(b.RelEfficCalc);
   c.AddRecReal(
       kLLRSerieId, 6, 3, 0.01, 10, 1, [this] { return Wrk() ? Wrk()->Rserie : fRDummy; },
       [this](double v) { (Wrk() ? Wrk()->Rserie : fRDummy) = v; }, fRSerieEdit, tcoForceMinMaxNoMsg);
@@ -387,6 +416,7 @@ void TLowLightPage::StoreVar() {
   fValuesGroup->setVisible(OPPlotKind == 0);
   if (s == fEdits[4] || s == fEdits[6] || s == fEdits[7]) OperPointDlg.OPPmp = OperPointDlg.OPImp * OperPointDlg.OPVmp;
   const bool calc = OperPointDlg.RelEfficCalc;
+  SetPointArrows(calc);
   fEdits[2]->setVisible(!calc);
   fEditLabels[2]->setVisible(!calc);
   fRelEfficVLabel->setVisible(calc);
@@ -572,13 +602,15 @@ bool TLowLightPage::MayLeave() {
         this, UiText("KeepLowLightInFather") + QStringLiteral("\n\n") + UiText("RSerieDifferentFromFather"),
         UiText("Info"));
     if (yes) {
+      // The module's largest series resistance on the first line, the Voc raise on the second: the first line
+      // takes the wording that names that resistance, the one wording of the raise reading with its two values only.
       const TLowLightTransfer t = TransferLowLightToModule(m, *wrk, [this](const TLowLightTransfer& aT) {
+        const std::string r0 = ComponentNum(aT.RSMaxFather, 3).toStdString() + " " + TUnits::UName(uiOhm);
+        const std::string raise = ComponentNum(aT.VocIncreasePC, 2).toStdString() + " %";
+        const std::string voc = ComponentNum(aT.VocNew, 2).toStdString() + " " + TUnits::UName(uiV);
         return UiMessages().Ask(this,
-                                QString::fromStdString(T("RSMaxXXDoeasntAllowLowLight",
-                                                         {(ComponentNum(aT.VocIncreasePC, 2) + QStringLiteral(" %, ") +
-                                                           ComponentNum(aT.VocNew, 2) + QStringLiteral(" ") +
-                                                           QString::fromStdString(TUnits::UName(uiV)))
-                                                              .toStdString()})) +
+                                QString::fromStdString(T("RSMaxFatherXXDoesntAllowEff", {r0}) + "\n" +
+                                                       T("RSMaxXXDoeasntAllowLowLight", {raise, voc})) +
                                     QStringLiteral("\n\n") + UiText("DoYouWantToDoThat"),
                                 UiText("Warning"));
       });
