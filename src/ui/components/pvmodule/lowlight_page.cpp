@@ -490,6 +490,8 @@ void TLowLightPage::StoreVar() {
   const auto unit = [](tUnitIdent aUnit) { return QStringLiteral(" ") + QString::fromStdString(TUnits::UName(aUnit)); };
   if (wrk != nullptr) fRSMaxVLabel->setText(ComponentNum(wrk->RSMax, 3) + unit(uiOhm));
   fPmpSTCVLabel->setText(ComponentNum(pts->Power_1000(25), 1) + unit(uiW));
+  // The two read-outs stand in one row with no caption of their own beside them: each says what it is in front of
+  // its value, or the average error and its RMS could not be told apart.
   fErrVLabel->setText(UiText("UiMeasModelError") + QStringLiteral(" ") + ComponentNum(err.Aver, 2) + unit(uiPCent));
   fRMSVLabel->setText(QStringLiteral("RMS ") + ComponentNum(err.RMS, 2) + unit(uiPCent));
   fLinearRMSLabel->setVisible(isc);
