@@ -640,22 +640,32 @@ bool TLowLightPage::MayLeave() {
 
 void TLowLightPage::SetTextLanguage() {
   for (int i = 0; i < 3; ++i) PVModelSetInfoText(fInfos[i], kLowLightInfos[i]);
-  fAddBtn->setText(UiText("UiAddPoint"));
-  fDeleteBtn->setText(UiText("UiDelete"));
-  fPasteBtn->setText(UiText("UiPasteFromExcel"));
-  static const char* kLabels[8] = {"UiIrradiance", "UiTemperature", "UiRelEfficiency", "Pmp",
-                                   "Isc",          "Voc",           "Imp",             "Vmp"};
-  for (int k = 0; k < 8; ++k) fEditLabels[k]->setText(UiText(kLabels[k]));
-  fRelEfficCheckB->setText(UiText("UiRelEfficFromSTC"));
-  fRSerieLabel->setText(UiText("R_serie", toCapital));
-  fRShuntLabel->setText(UiText("R_shunt", toCapital));
-  fOptimizeBtn->setText(UiText("UiOptimizeRSerie"));
+  fAddBtn->setText(UiText("AddPoint", toCapital));
+  fDeleteBtn->setText(UiText("Delete", toCapital));
+  fPasteBtn->setText(UiText("PasteFromExcel"));
+  if (auto* values = qobject_cast<QGroupBox*>(fValuesGroup)) values->setTitle(UiText("ValuesForSelOperPoint"));
+  // The units in brackets after the captions: this grid has no unit labels of its own.
+  const auto withUnit = [](const QString& aCaption, tUnitIdent aUnit) {
+    return aCaption + QStringLiteral(" [") + ComponentUnit(aUnit) + QStringLiteral("]");
+  };
+  const QString labels[8] = {withUnit(UiText("Irradiance", toCapital), uiW_m2),
+                             withUnit(UiText("Temperature", toCapital), uiDegC),
+                             withUnit(UiText("RelEffic"), uiPCent),
+                             UiText("Pmp"),
+                             UiText("Isc"),
+                             UiText("Voc"),
+                             UiText("Impp"),
+                             UiText("Vmpp")};
+  for (int k = 0; k < 8; ++k) fEditLabels[k]->setText(labels[k]);
+  fRelEfficCheckB->setText(UiText("RelEfficFromSTC"));
+  fRSerieLabel->setText(UiText("Rserie"));
+  fRShuntLabel->setText(UiText("Rshunt"));
+  fOptimizeBtn->setText(UiText("Optimize_Rs"));
   f25DegCheckB->setText(UiText("OptimizeOn25DegPoints"));
-  static const char* kKinds[5] = {"UiDefinePoints", "UiEfficiencies", "UiRelEfficiency", "UiEfficErrors",
-                                  "UiIscCheck"};
-  for (int k = 0; k < 5; ++k) fPlotKind[k]->setText(UiText(kKinds[k]));
+  static const char* kKinds[5] = {"DefinePoints", "Efficiencies", "RelativeEfficiency", "EfficErrors", "ISCcheck"};
+  for (int k = 0; k < 5; ++k) fPlotKind[k]->setText(UiText(kKinds[k], k == 1 ? toCapital : tTextOptions{0}));
   fShowModuleCheckB->setText(UiText("UiShowOriginalModule"));
-  fNoDataLabel->setText(UiText("UiNoLowLightData"));
+  fNoDataLabel->setText(UiText("NoAddDataAvailable"));
 }
 
 }  // namespace tarvik::ui
