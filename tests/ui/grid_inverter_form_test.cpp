@@ -312,6 +312,10 @@ TEST_F(GridInverterFormTest, AnExportedLinePastedGivesEveryFieldBackCancelUndoes
     ASSERT_TRUE(dlg.PasteButton()->isVisible()) << dec;
     EXPECT_TRUE(Main(dlg).WarningGroup()->isVisible());
     EXPECT_EQ(Main(dlg).WarningLabel()->text(), UiText("ImportInverterByClicking"));
+    // The group's caption takes the check's colour, as its label does.
+    const QString sheet = Main(dlg).WarningLabel()->styleSheet();
+    ASSERT_TRUE(sheet.startsWith(QStringLiteral("color: "))) << sheet.toStdString();
+    EXPECT_TRUE(Main(dlg).WarningGroup()->styleSheet().contains(sheet.mid(7))) << sheet.toStdString();
     QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
     EXPECT_EQ(fresh.IsEqualInv(demo.get(), true), 0u) << dec;
     EXPECT_EQ(fresh.Converter->PNomConv, demo->Converter->PNomConv);
