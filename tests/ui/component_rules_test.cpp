@@ -163,6 +163,14 @@ TEST(SaveComponentRulesTest, ButtonsAndRefusedNames) {
   TObjPV horizon(pvHorizon);
   horizon.NomF = "New.HOR";
   EXPECT_EQ(SaveNameRefusal(horizon), tSaveNameRefusal::None);
+  // A default controller is refused for being one; its name is tested as well, for both to be told.
+  TObjPV ctrl(pvRegulator);
+  ctrl.NomF = "Default_Ctrl.PAN";
+  EXPECT_EQ(SaveNameRefusal(ctrl), tSaveNameRefusal::DefaultRegulator);
+  EXPECT_TRUE(SaveNameNotSignificant(ctrl));
+  ctrl.NomF = "Default_Ctrl.RLT";
+  EXPECT_EQ(SaveNameRefusal(ctrl), tSaveNameRefusal::DefaultRegulator);
+  EXPECT_FALSE(SaveNameNotSignificant(ctrl));
 }
 
 TEST(SaveComponentRulesTest, ALongPathGetsBlanksAfterItsSeparatorsForTheLabelToFold) {

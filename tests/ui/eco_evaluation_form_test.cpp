@@ -51,6 +51,7 @@
 #include "project/project/new_project.h"
 #include "project/variant/vcalcul.h"
 #include "simvars/var_simul_list.h"
+#include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/economics/eco_cost_item_form.h"
 #include "ui/economics/eco_evaluation_form.h"
@@ -768,17 +769,43 @@ TEST_F(EcoEvaluationFormTest, AComponentsPriceTakenFromItsDialog) {
   QPushButton* button = shownButton();
   ASSERT_NE(button, nullptr);
   EXPECT_FALSE(button->toolTip().isEmpty());
-  // Unstubbed, the button opens the module's own dialog on the sub-array's module; closed, nothing is written.
+  // Unstubbed, the button opens the module's own dialog on the sub-array's module, at its prices and asking before
+  // a changed module is saved; closed, nothing is written.
   TPVModule* shownModule = nullptr;
+  QString shownPage;
+  int shownOption = 0;
   QTimer::singleShot(0, [&] {
     QTRY_VERIFY(dynamic_cast<TPVModuleForm*>(QApplication::activeModalWidget()) != nullptr);
     auto* dlg = dynamic_cast<TPVModuleForm*>(QApplication::activeModalWidget());
     shownModule = dlg->PVModule;
+    shownPage = dlg->PageControl()->currentWidget()->objectName();
+    shownOption = dlg->Option;
     dlg->reject();
   });
   Hook.AnswerNext(true);
   tarvik_testing::Press(button);
   EXPECT_EQ(shownModule, Variant->GetMainArray()->SubArray(1)->PVModule.get());
+  EXPECT_EQ(shownPage, QStringLiteral("CommercialTab"));
+  EXPECT_EQ(shownOption, kPVModuleEdit | kPVModuleOpenCommercial | kPVModuleAskSave);
+  // The inverter's row opens the inverter's dialog the same way.
+  const QString inverterName = QStringLiteral("componentPrice%1_1").arg(static_cast<int>(invInverter));
+  QPushButton* inverterButton = nullptr;
+  for (QPushButton* b : Dlg->InvestmentTree()->findChildren<QPushButton*>(inverterName))
+    if (b->isVisible()) inverterButton = b;
+  ASSERT_NE(inverterButton, nullptr);
+  shownPage.clear();
+  shownOption = 0;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(dynamic_cast<TGridInverterForm*>(QApplication::activeModalWidget()) != nullptr);
+    auto* dlg = dynamic_cast<TGridInverterForm*>(QApplication::activeModalWidget());
+    shownPage = dlg->PageControl()->currentWidget()->objectName();
+    shownOption = dlg->Option;
+    dlg->reject();
+  });
+  Hook.AnswerNext(true);
+  tarvik_testing::Press(inverterButton);
+  EXPECT_EQ(shownPage, QStringLiteral("CommercialTab"));
+  EXPECT_EQ(shownOption, kGInverterEdit | kGInverterOpenCommercial | kGInverterAskSave);
   EXPECT_DOUBLE_EQ(moduleItem()->UnitPrice, before);
   button = shownButton();
   ASSERT_NE(button, nullptr);

@@ -43,6 +43,7 @@
 #include "ui/components/inverter/sizes_page.h"
 #include "ui/components/common/model_image.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/engine/recording_canvas.h"
 #include "components/converters/efficiency_curve_edit.h"
 #include "ui/framework/save_object_form.h"
 #include "util/math/profile.h"
@@ -311,6 +312,10 @@ TEST_F(GridInverterFormTest, AnExportedLinePastedGivesEveryFieldBackCancelUndoes
     ASSERT_TRUE(dlg.PasteButton()->isVisible()) << dec;
     EXPECT_TRUE(Main(dlg).WarningGroup()->isVisible());
     EXPECT_EQ(Main(dlg).WarningLabel()->text(), UiText("ImportInverterByClicking"));
+    // The group's caption takes the check's colour, as its label does.
+    const QString sheet = Main(dlg).WarningLabel()->styleSheet();
+    ASSERT_TRUE(sheet.startsWith(QStringLiteral("color: "))) << sheet.toStdString();
+    EXPECT_TRUE(Main(dlg).WarningGroup()->styleSheet().contains(sheet.mid(7))) << sheet.toStdString();
     QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
     EXPECT_EQ(fresh.IsEqualInv(demo.get(), true), 0u) << dec;
     EXPECT_EQ(fresh.Converter->PNomConv, demo->Converter->PNomConv);
@@ -758,6 +763,19 @@ TEST_F(GridInverterFormTest, TheEfficiencyCurveIsEditedOnThePlotAndTheTableFollo
   image->Redraw();
   TEfficiencyCurveView* view = w.CurveView();
   ASSERT_NE(view, nullptr);
+  {
+    // The page's plot in the inverter dialog's geometry: the frame's far edges at 12 + page - 18 mm across and
+    // 10 + page - 15 mm up (the margins widened as far as the graduations need), axis titles at 12 and 13 pt.
+    // Drawn here on a canvas of its own: the picture gives the plot its settings back once drawn.
+    TRecordingCanvas canvas(image->width(), image->height());
+    view->SetCanvas(&canvas, tPlotMode::pmImage);
+    view->Paint();
+    EXPECT_NEAR(view->MargeX + view->CadreX, view->PageX - 6, 1e-6);
+    EXPECT_NEAR(view->MargeY + view->CadreY, view->PageY - 5, 1e-6);
+    EXPECT_EQ(view->AxeX->TitleStyle.Size, 12);
+    EXPECT_EQ(view->AxeY->TitleStyle.Size, 13);
+    image->Redraw();
+  }
   const auto at = [view](double aPInkW, double aEffic) {
     return QPoint(view->AxeX->ValPixS(aPInkW, false), view->AxeY->ValPixS(aEffic, false));
   };

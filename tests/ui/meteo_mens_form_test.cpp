@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/engine/recording_canvas.h"
 #include "plot/engine/plot_axis.h"
 #include "plot/simulation/simul_plot_paint.h"
 
@@ -270,6 +271,20 @@ TEST_F(MonthlyPlaneDialog, IAMCurveAndTheRowsSteps) {
   EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, 90);
   EXPECT_DOUBLE_EQ(plot.AxeY->ValUp, 1.1);
   EXPECT_DOUBLE_EQ(plot.AxeY->ValLow, 0);
+  {
+    // Laid out on the page: margins of 8 and 10 mm, the frame's far edges at 96 % of the width and 89 % of the
+    // height (drawn on a canvas of its own: the picture gives the plot its settings back).
+    TStandardPlot& drawn = *dlg.IAMPlot();
+    TRecordingCanvas canvas(640, 480);
+    drawn.SetCanvas(&canvas, tPlotMode::pmImage);
+    drawn.AutoFrameRoom = false;
+    drawn.Paint();
+    EXPECT_DOUBLE_EQ(drawn.MargeX, 8);
+    EXPECT_DOUBLE_EQ(drawn.MargeY, 10);
+    EXPECT_NEAR(drawn.MargeX + drawn.CadreX, 0.96 * drawn.PageX, 1e-6);
+    EXPECT_NEAR(drawn.MargeY + drawn.CadreY, 0.89 * drawn.PageY, 1e-6);
+    drawn.AutoFrameRoom = true;
+  }
   // A b0 above 0.5 is refused.
   Type(dlg.IAMboEdit, "0.6");
   EXPECT_DOUBLE_EQ(dlg.MeteoMens().B0IAM, 0.5);

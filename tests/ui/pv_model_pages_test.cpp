@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -398,6 +399,49 @@ TEST_F(PVModelAdditionalTest, NewLowLightPointsAndAListOfTheSTCPointAloneDropped
   fAdd->LowLight()->ListBox()->setCurrentRow(2);
   QTest::mouseClick(fAdd->LowLight()->DeleteButton(), Qt::LeftButton);
   EXPECT_EQ(fModule.OperPoints->Count(), 5);
+}
+
+// The arrow keys walk the point's edits in their screen order: with measured values (a new point, none typed yet)
+// from the irradiance straight to Pmp, then Voc below it and Isc beside; for a point given by its relative
+// efficiency from the irradiance down to it and across to Pmp.
+TEST_F(PVModelAdditionalTest, LowLightArrowKeysFollowTheShownEdits) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());
+  TLowLightPage* ll = fAdd->LowLight();
+  auto* define = ll->findChild<QRadioButton*>(QStringLiteral("OPDefPointsRadioB"));
+  ASSERT_NE(define, nullptr);
+  QTest::mouseClick(define, Qt::LeftButton);
+  QTest::mouseClick(ll->AddButton(), Qt::LeftButton);
+  QApplication::processEvents();
+  const auto edit = [ll](const char* aName) { return ll->findChild<QLineEdit*>(QLatin1String(aName)); };
+  auto* calc = ll->findChild<QCheckBox*>(QStringLiteral("OPRelEfficCheckB"));
+  ASSERT_NE(calc, nullptr);
+  ASSERT_TRUE(calc->isChecked());
+  ASSERT_TRUE(edit("OPIrradEdit")->isVisible());
+  const struct {
+    const char* From;
+    Qt::Key Key;
+    const char* To;
+  } given[] = {{"OPIrradEdit", Qt::Key_Down, "OPRelEfficEdit"},
+               {"OPRelEfficEdit", Qt::Key_Right, "OP_PmpEdit"},
+               {"OP_PmpEdit", Qt::Key_Up, "OPTemperEdit"}},
+    measured[] = {{"OPIrradEdit", Qt::Key_Down, "OP_PmpEdit"}, {"OP_PmpEdit", Qt::Key_Down, "OP_VOCEdit"},
+                  {"OP_VOCEdit", Qt::Key_Left, "OP_ISCEdit"},  {"OP_ISCEdit", Qt::Key_Down, "OP_IMPEdit"},
+                  {"OP_IMPEdit", Qt::Key_Right, "OP_VMPEdit"}, {"OP_VMPEdit", Qt::Key_Up, "OP_VOCEdit"}};
+  const auto walk = [&](const auto& aSteps) {
+    for (const auto& st : aSteps) {
+      QLineEdit* from = edit(st.From);
+      ASSERT_NE(from, nullptr) << st.From;
+      from->setFocus();
+      QTest::keyClick(from, st.Key);
+      QWidget* now = QApplication::focusWidget();
+      EXPECT_EQ(now != nullptr ? now->objectName().toStdString() : std::string(), st.To) << st.From;
+    }
+  };
+  walk(measured);
+  QTest::mouseClick(calc, Qt::LeftButton);
+  ASSERT_FALSE(calc->isChecked());
+  walk(given);
 }
 
 // Dragging a row of the low-light list onto another moves its point there and keeps it selected.

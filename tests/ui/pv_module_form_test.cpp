@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -57,6 +58,7 @@
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/system_clipboard.h"
 #include "util/files/clipboard_str.h"
+#include "../shading/shading_log_capture.h"
 #include "component_form_fixture.h"
 #include "ui_test_app.h"
 
@@ -161,6 +163,30 @@ TEST_F(PVModuleFormTest, ANewModulesDatasheetGivesItsModelAndEntriesAreCheckedAs
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
   EXPECT_EQ(dlg.ActivePage()->objectName(), QStringLiteral("SizeTab"));
   dlg.reject();
+}
+
+// Opening logs the shunt resistance before the pages are set up, between the model's and the sizes' set-ups, after
+// them and at the end, in that order.
+TEST_F(PVModuleFormTest, OpeningLogsTheShuntResistanceAroundThePagesSetUps) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  std::string text;
+  {
+    shading_test::TDebugModeScope debug(true);
+    shading_test::TLogCapture log("pv_module_open");
+    TPVModuleForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+    dlg.reject();
+    text = log.Text();
+  }
+  SetGlobalLog(std::make_unique<TLogFile>(tarvik_testing::UiTestFolder(QStringLiteral("pv_module_log")).toStdString(),
+                                          16, 20, 5, 5));
+  size_t at = 0;
+  for (const char* step : {"OnExecute IN", "OnExecute A", "OnExecute B", "OnExecute OUT"}) {
+    const size_t found = text.find(step, at);
+    ASSERT_NE(found, std::string::npos) << step << "\n" << text;
+    EXPECT_NE(text.rfind("RShunt IN = ", found), std::string::npos) << step;
+    at = found;
+  }
 }
 
 TEST_F(PVModuleFormTest, IscCoefficientInPercentAndByPassDiodesUpToTheirMaximum) {
@@ -539,6 +565,13 @@ TEST_F(PVModuleFormTest, SaveDialogLoopsOverNamesThatSayNothingAndStaysOpenOnAFa
   int saveAs = 0;
   const int rc = SaveComponentDialog(*m, nullptr, true, false, [&](TSaveComponentForm& aDlg) {
     EXPECT_FALSE(aDlg.SaveButton()->isVisible());  // no such file: a new name only
+    // In the middle of the screen's work area; the second save mode always hidden.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((aDlg.geometry().center() - area.center()).manhattanLength(), 40);
+    auto* older = aDlg.findChild<QCheckBox*>(QStringLiteral("CompatibleOldVersionsCheckB"));
+    ASSERT_NE(older, nullptr);
+    EXPECT_FALSE(older->isVisible());
+    EXPECT_FALSE(older->text().isEmpty());
     aDlg.WhileSaveAsOpen = [&](TSaveObjPVForm& aAs) {
       ++saveAs;
       // The name of new modules first, then a name that says something.

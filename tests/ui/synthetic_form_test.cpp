@@ -261,6 +261,7 @@ TEST_F(SyntheticDialog, GenerationAsksTheOutsideGeneratorForTheChosenRegionAndEn
     EXPECT_EQ(dlg.TemperULabel->text(), QString::fromStdString(TUnits::UName(uiDegC, true)));
     EXPECT_EQ(dlg.DiffuseULabel->text(), dlg.GlobalULabel->text());
     EXPECT_EQ(InitVar->CountryPrefix, 0);
+    EXPECT_EQ(dlg.CountryPrefixCheckB->text(), QStringLiteral("Country prefix in the file name"));
     EXPECT_FALSE(dlg.TypeRegionCBox->toolTip().isEmpty());
     ASSERT_NE(dlg.SeedUp, nullptr);
     QTest::mouseClick(dlg.SeedDown, Qt::LeftButton);  // already at its least

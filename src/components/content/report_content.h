@@ -316,6 +316,8 @@ struct TCurveSetContent {
   std::optional<TBins> Bins;
   // The main title's text size; 0 the plot's own.
   int TitleSize = 0;
+  // The frame's edges the curves are cut at (bits: 1 left, 2 right, 4 bottom, 8 top); all four by default.
+  uint8_t ClipAxes = 15;
 
   const TContentChannel* Channel(int number) const {
     for (const TContentChannel& c : Channels)

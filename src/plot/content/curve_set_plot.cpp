@@ -251,6 +251,9 @@ void TCurveSetPlot::AdjustPageLayout() {
   MargeY = PageLayout->MargeY;
   CadreX = PageX - PageLayout->RightInset;
   CadreY = PageY - PageLayout->BottomInset;
+  if (PageLayout->XTitleSize > 0) AxeX->TitleStyle.Size = PageLayout->XTitleSize;
+  if (PageLayout->YTitleSize > 0) AxeY->TitleStyle.Size = PageLayout->YTitleSize;
+  if (PageLayout->YTitleX > 0) AxeY->TitleStyle.X = PageLayout->YTitleX;
 }
 
 void TCurveSetPlot::Paint() {
@@ -304,8 +307,8 @@ void TCurveSetPlot::Paint() {
   AxesGraded();
   const double legendX = TextTitC.X, legendY = TextTitC.Y;
   TextTitC.Y -= Content.LegendLinesSkipped * TitCDY;
-  // Curves, marks and lines stay inside the frame.
-  ClipAxes = 15;
+  // Curves stay inside the frame's edges the content names; marks and lines inside the whole frame.
+  ClipAxes = Content.ClipAxes;
   if (!Content.Areas.empty()) {
     TCanvasSaver save(Canvas);
     Canvas->SetClip(XPix(MargeX, true), YPix(MargeY + CadreY, true), XPix(MargeX + CadreX, true) + 1,
@@ -506,22 +509,18 @@ void TEfficiencyCurveView::PlaceLegendStart() {
   PlaceLegendAt(ThreeCurveLegendPlace(fEdit.GetModeAff(), owner == pvGInverter));
 }
 
+void SetDimPlot(TCurveSetPlot& aPlot) { aPlot.PageLayout = kInverterPlotLayout; }
+
 TConvertTempPlot::TConvertTempPlot(const TConverter& aConverter, tPlotMode aMode)
-    : TCurveSetPlot(ConvertTempPlotContent(aConverter), aMode), Converter(aConverter) {}
+    : TCurveSetPlot(ConvertTempPlotContent(aConverter), aMode), Converter(aConverter) {
+  SetDimPlot(*this);
+}
 
 void TConvertTempPlot::Paint() {
   Content = ConvertTempPlotContent(Converter);
   TCurveSetPlot::Paint();
 }
 
-void TConvertTempPlot::AdjustPageLayout() {
-  MargeX = 8;
-  MargeY = 8;
-  CadreX = PageX - 10;
-  CadreY = PageY - 10;
-  AxeX->SetCadre();
-  AxeY->SetCadre();
-}
 
 void TEfficiencyCurveView::StepOrdinate(bool aNext, bool aLow) {
   if (AxeY == nullptr || AxeY->ValUp <= AxeY->ValLow) return;

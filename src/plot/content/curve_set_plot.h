@@ -39,9 +39,12 @@ class TCurveSetPlot : public TPlotCourbe {
   // The scale buttons the frame asks the showing window for (bits of TPlot::ScaleButtons: 1 X, 2 Y, 4 Z and the
   // same shifted by 4 for the lower bounds); none by default.
   int ScaleUpDownBits = 0;
-  // A page layout of the caller's, mm: the margins, and the frame as the page less RightInset and BottomInset.
+  // A page layout of the caller's, mm: the margins, and the frame as the page less RightInset and BottomInset; the
+  // axis titles' sizes (0: the engine's) and the Y title's distance from the page's left edge (0: beside its labels).
   struct TPageLayout {
     double MargeX = 0, MargeY = 0, RightInset = 0, BottomInset = 0;
+    int XTitleSize = 0, YTitleSize = 0;
+    double YTitleX = 0;
   };
   std::optional<TPageLayout> PageLayout;
 
@@ -117,16 +120,19 @@ class TEfficiencyCurveView : public TCurveSetPlot {
   TConvertPlotNew& fEdit;
 };
 
+// The geometry of the grid inverter dialog's plots (its efficiency curve and its output power against
+// temperature): the X axis title at 12 pt, the Y axis title at 13 pt standing 2 mm from the page's left edge;
+// margins of 12 mm across and 10 mm up, the frame the page less 18 mm across and 15 mm up.
+inline constexpr TCurveSetPlot::TPageLayout kInverterPlotLayout{12, 10, 18, 15, 12, 13, 2};
+void SetDimPlot(TCurveSetPlot& aPlot);
+
 // The nominal output power of a grid inverter against temperature (its overload and derating), drawn from the
-// converter at every paint, on 8 mm margins with the frame up to 2 mm from the page's right and top edges.
+// converter at every paint, in the inverter dialog's geometry (SetDimPlot).
 class TConvertTempPlot : public TCurveSetPlot {
  public:
   explicit TConvertTempPlot(const TConverter& aConverter, tPlotMode aMode = tPlotMode::pmImage);
   void Paint() override;
   const TConverter& Converter;
-
- protected:
-  void AdjustPageLayout() override;
 };
 
 }  // namespace tarvik

@@ -73,6 +73,15 @@ TCurveSetContent IAMToolPlotContent(TIAM& aIAM, const TIAMToolComparisons& aComp
   c.AxisY.NSubDiv = 2;
   c.AxisY.Fixed = true;
   c.Straights.push_back({0, 1, TContentLine::clDottedN, kIAMToolBlack});
+  // Cut at the right and top only: the profile's points may be dragged to -1 degree, left of the frame, and stay
+  // seen there.
+  c.ClipAxes = 2 | 8;
+  TContentLegendPlace legend;
+  legend.XFromMarge = true;
+  legend.XMm = 3.5;  // the engine's own left place of a legend
+  legend.YFromMarge = true;
+  legend.YMm = kIAMToolLegendAboveMm;
+  c.LegendPlace = legend;
   const tIAMMode mode = aIAM.IAMMode;
   bEditable = mode == imUserProfile;
   const bool points = TIAM::IsProfileMode(mode);
@@ -120,6 +129,7 @@ TCurveSetContent IAMToolPlotContent(TIAM& aIAM, const TIAMToolComparisons& aComp
   } else if (TIAM::IsAshraeMode(mode)) {
     c.Texts.push_back({T("IAM") + " = " + T("IAMParam"), {0, 0}, 10, 15, 0, kIAMToolBlack});
     c.Texts.push_back({T("WithBo") + " = " + ReStr(aIAM.B0_IAM, 0, 2), {0, 0}, 10, 10, 0, kIAMToolBlack});
+    for (TContentText& t : c.Texts) t.SizePt = 14;
   }
   return c;
 }
@@ -143,8 +153,14 @@ TCurveSetContent IAMDiffusePlotContent(const TIAM& aIAM, int aDiffuseMode) {
   std::vector<double> d, a;
   if (diffuse) d = IAMDiffuseTiltLosses(aIAM, false, kTilts);
   if (albedo) a = IAMDiffuseTiltLosses(aIAM, true, kTilts);
-  // The albedo axis follows its loss at about 10° tilt (the third of the 20 tilts), capped at 25 %.
-  c.AxisY = albedo ? IAMToolLossAxis(std::min(25.0, a.size() > 2 ? a[2] : 0.0), 2) : IAMToolLossAxis(8, 1);
+  // The albedo axis follows its loss at 10° tilt, capped at 25 %: 10° is none of the 20 tilts (step 90/19°), so
+  // the loss there is read between the third and fourth of them.
+  double albedoAt10 = 0;
+  if (a.size() > 3) {
+    const double step = 90.0 / (kTilts - 1), f = (10.0 - 2 * step) / step;
+    albedoAt10 = a[2] + f * (a[3] - a[2]);
+  }
+  c.AxisY = albedo ? IAMToolLossAxis(std::min(25.0, albedoAt10), 2) : IAMToolLossAxis(8, 1);
   auto channel = [&](int aNo, const std::vector<double>& v, uint32_t aColor, const char* aTitle) {
     TContentChannel ch;
     ch.Number = aNo;

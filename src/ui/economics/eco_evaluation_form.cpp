@@ -973,13 +973,16 @@ int TEcoEvaluationForm::OpenComponentDialog(tInvestmentCostIdent aIdent, int aSu
   TSubArray* subArray = array != nullptr && aSubField >= 1 && aSubField <= array->NSubArrays() ? array->SubArray(aSubField)
                                                                                                 : nullptr;
   TSysteme* sys = v.Systeme.get();
+  // The module and the inverter open on their prices, and ask before saving a changed component, as the pump does.
   switch (aIdent) {
     case invPVModule:
-      if (subArray != nullptr && subArray->PVModule) return TPVModuleForm::Run(this, *subArray->PVModule, kPVModuleEdit);
+      if (subArray != nullptr && subArray->PVModule)
+        return TPVModuleForm::Run(this, *subArray->PVModule, kPVModuleEdit | kPVModuleOpenCommercial | kPVModuleAskSave);
       break;
     case invInverter:
       if (subArray != nullptr && subArray->Inverter)
-        return TGridInverterForm::Run(this, *subArray->Inverter, kGInverterEdit);
+        return TGridInverterForm::Run(this, *subArray->Inverter,
+                                      kGInverterEdit | kGInverterOpenCommercial | kGInverterAskSave);
       break;
     case invBattery:
       if (auto* b = sys != nullptr ? dynamic_cast<TBattery*>(sys->Batterie.get()) : nullptr)

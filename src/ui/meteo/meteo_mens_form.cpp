@@ -704,6 +704,15 @@ class TIAMPlot : public TStandardPlot {
     };
     fixed(*AxeX, T("IncidenceAngle", toCapital) + " i", 90, 10);
     fixed(*AxeY, T("IncidenceAngleModifier", toCapital) + " (IAM)", 1.1, 0.1);
+    // The tab's small picture: narrow margins, the frame to 96 % of the page across and 89 % up; the titles placed
+    // again on that frame by the default text styles.
+    MargeX = 8;
+    MargeY = 10;
+    CadreX = 0.96 * PageX - 8;
+    CadreY = 0.89 * PageY - 10;
+    AxeX->SetCadre();
+    AxeY->SetCadre();
+    InitTextes();
   }
 };
 
@@ -815,7 +824,9 @@ void TMeteoMensForm::OnClickTable() {
 
 void TMeteoMensForm::OnClickPrint() {
   if (!CheckCalcul()) return;
-  // The report is named after the site's file (without its extension).
+  // The report is named after the site's file without its extension: the name becomes the saved document's file
+  // name, where the site's ".SIT" would read as a second extension; a site without a file gives the tool's name
+  // alone rather than one starting with a dash.
   const std::string site = NomFichSansExt(fTool->Site().NomF);
   TPrint print(site.empty() ? std::string("MensMeteo") : site + "-MensMeteo");
   const std::unique_ptr<IPrintable> sheet = MakeObjectPrint(*fTool);

@@ -449,6 +449,7 @@ void TGenerSyntheForm::SetTextLanguage() {
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("MeteoGroupB"))) g->setTitle(UiText("MeteoToBeCreated"));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("GenerGroupBox"))) g->setTitle(UiText("GenerationOptions"));
   UseDiffuseCheckB->setText(UiText("UseMonthlyDiffuse"));
+  CountryPrefixCheckB->setText(UiText("CountryPrefix"));
   RegionTypeLabel->setText(UiText("RegionTypology", toSpaceColonAfter));
   fCountryLabel->setText(UiText("Country", toCapital) + QStringLiteral(" / ") + UiText("Region", toCapital));
   SiteOpenBtn->setText(UiText("Open", toCapital));

@@ -30,9 +30,12 @@
 #include "ui/framework/plot_form.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/thread_progress_form.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
 #include "ui/framework/button_row.h"
 #include "ui/meteo/meteo_file_form.h"
+#include "ui/meteo/source_type_combo.h"
 #include "ui/framework/tool_openers.h"
 #include "util/core/global_vars.h"
 #include "util/core/ui_bridge.h"
@@ -45,6 +48,9 @@ namespace tarvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The form's bindings: the generation method, and the plot's kind, variable and month.
+constexpr int kTMYMethodId = 100, kTMYPlotTypeId = 200, kTMYPlotVarId = 300, kTMYPlotMonthId = 400;
 
 // The unit a site shows its irradiations in: its own display unit, kWh/m2 a month when it names none.
 tUnitIdent TMYFormUnit(const TGeoSite* aSite) { return SiteDisplayUnit(aSite ? aSite->UnitAff : uiNone); }
@@ -254,25 +260,11 @@ TGenerTMYForm::TGenerTMYForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
                            QString::fromStdString(ObjPVTypeDir(pvMeteo)));
   };
   connect(MeteoComboB, &QComboBox::activated, this, [this] { OnChangeMetCombo(); });
-  connect(TMYGenMethodComboB, &QComboBox::activated, this, [this] { OnChangeMethod(); });
   connect(TMYParamISOCheckB, &QCheckBox::clicked, this, [this] { OnClickTMYParam(true); });
   connect(TMYParamSandiaCheckB, &QCheckBox::clicked, this, [this] { OnClickTMYParam(false); });
   connect(MeteoTreeView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* aItem, int) { OnYearChecked(aItem); });
   connect(TMYVarTreeView, &QTreeWidget::itemChanged, this,
           [this](QTreeWidgetItem* aItem, int aColumn) { OnWeightEdited(aItem, aColumn); });
-  connect(PlotTypeComboB, &QComboBox::activated, this, [this] {
-    fPlotType = static_cast<tTMYPlotOption>(PlotTypeComboB->currentData().toInt());
-    FillPlotVarCombo();
-    DrawPlot();
-  });
-  connect(PlotVarComboB, &QComboBox::activated, this, [this] {
-    fPlotVar = static_cast<tVarWeight>(PlotVarComboB->currentData().toInt());
-    DrawPlot();
-  });
-  connect(PlotMonthComboB, &QComboBox::activated, this, [this] {
-    fPlotMonth = PlotMonthComboB->currentData().toInt();
-    DrawPlot();
-  });
   FindSeries();
 }
 
@@ -332,7 +324,7 @@ void TGenerTMYForm::OnExecute() {
     TMYGenMethodComboB->clear();
     for (tSourceTypeMet m : TMYMethodsOffered()) {
       const std::string name = m == tSourceTypeMet::stTMY_custom ? T("UserPersoTMY") : TMYMethodName(m);
-      TMYGenMethodComboB->addItem(QString::fromStdString(name), static_cast<int>(m));
+      AddSourceTypeItem(TMYGenMethodComboB, QString::fromStdString(name), m);
     }
   }
   {
@@ -345,6 +337,24 @@ void TGenerTMYForm::OnExecute() {
     PlotMonthComboB->clear();
     for (int m = 1; m <= 12; ++m) PlotMonthComboB->addItem(QString::fromStdString(MonthName(m, 3, true)), m);
   }
+  // The method and the plot's choices are read back through the form's bindings, which tell the change handler
+  // which one the user chose.
+  TTransferController& tc = TransferController();
+  tc.AddTransferControl(std::make_unique<TTransferControlSourceTypeComboB>(
+      kTMYMethodId, [this] { return fGen.GetTMYGenerMethod(); },
+      [this](tSourceTypeMet aMethod) { fGen.SetTMYGenerMethod(aMethod); }, TMYGenMethodComboB));
+  tc.AddRecComboBox(kTMYPlotTypeId, fPlotType, PlotTypeComboB);
+  tc.AddRecComboBox(kTMYPlotVarId, fPlotVar, PlotVarComboB);
+  AddRecComboVar(tc, kTMYPlotMonthId, fPlotMonth, PlotMonthComboB);
+  tc.OnVariableChanged = [this] {
+    QWidget* s = TransferController().ActualSender();
+    if (s == TMYGenMethodComboB) {
+      OnChangeMethod();
+      return;
+    }
+    if (s == PlotTypeComboB) FillPlotVarCombo();
+    DrawPlot();
+  };
   fSelected = 0;
   const TTMYSeries* s = SelectedSeries();
   fGen.SetTMYGenerMethod(TMYInitialMethod(s ? static_cast<int>(s->Files.size()) : 0));
@@ -474,6 +484,9 @@ void TGenerTMYForm::UpdateOptionBoxes() {
   TMYGenMethodComboB->setCurrentIndex(TMYGenMethodComboB->findData(static_cast<int>(m)));
 }
 
+// Run on a worker under a progress window rather than in the main thread under the hourglass: a generation over
+// tens of years of hourly data holds the window for many seconds, with no way out but to wait; the window keeps
+// painting and the user may abort (the year then neither shown nor saved).
 void TGenerTMYForm::Regenerate() {
   UpdateOptionBoxes();
   fResultCurrent = false;
@@ -614,7 +627,6 @@ void TGenerTMYForm::OnChangeMetCombo() {
 }
 
 void TGenerTMYForm::OnChangeMethod() {
-  fGen.SetTMYGenerMethod(static_cast<tSourceTypeMet>(TMYGenMethodComboB->currentData().toInt()));
   UpdateVarWeightTree();
   ApplyYearSelection();
   Regenerate();

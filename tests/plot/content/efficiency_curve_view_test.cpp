@@ -125,8 +125,9 @@ TEST(EfficiencyCurveView, ThreeCurveTitlesStandByTheOwner) {
   }
 }
 
-// The inverter's derating plot: 8 mm margins and its frame up to 2 mm from the page's right and top edges, drawn
-// from the converter as it is at each paint.
+// The inverter's derating plot in the inverter dialog's geometry (margins 12 and 10 mm, the frame the page less 18
+// and 15 mm, axis titles at 12 and 13 pt, the Y one 2 mm from the page's edge), drawn from the converter as it is
+// at each paint.
 TEST(ConvertTempPlot, PageLayoutAndTheConvertersDerating) {
   TObjPV owner{pvGInverter, nullptr};
   TConverter conv{&owner};
@@ -137,10 +138,13 @@ TEST(ConvertTempPlot, PageLayoutAndTheConvertersDerating) {
   plot.SetCanvas(&canvas, tPlotMode::pmImage);
   plot.AutoFrameRoom = false;
   plot.Paint();
-  EXPECT_DOUBLE_EQ(plot.MargeX, 8);
-  EXPECT_DOUBLE_EQ(plot.MargeY, 8);
-  EXPECT_DOUBLE_EQ(plot.CadreX, plot.PageX - 10);
-  EXPECT_DOUBLE_EQ(plot.CadreY, plot.PageY - 10);
+  EXPECT_DOUBLE_EQ(plot.MargeX, 12);
+  EXPECT_DOUBLE_EQ(plot.MargeY, 10);
+  EXPECT_DOUBLE_EQ(plot.CadreX, plot.PageX - 18);
+  EXPECT_DOUBLE_EQ(plot.CadreY, plot.PageY - 15);
+  EXPECT_EQ(plot.AxeX->TitleStyle.Size, 12);
+  EXPECT_EQ(plot.AxeY->TitleStyle.Size, 13);
+  EXPECT_DOUBLE_EQ(plot.AxeY->TitleStyle.X, 2);
   ASSERT_EQ(plot.Content.Channels.size(), 1u);
   owner.Calcul |= 1u << kConvBitTempLimitation;
   conv.TPNom = 40, conv.TPLim1 = 50, conv.PLim1 = 8, conv.TPLimAbs = 60, conv.PLimAbs = 5;

@@ -102,6 +102,37 @@ TEST(PVModulePlots, IAMToolPointDraggedChangesTheProfile) {
   laidOut(diffuse);
 }
 
+// The IAM curve's page: the comparisons' legend starts 20 mm above the bottom margin, a point dragged to -1 degree
+// stays seen left of the frame (the curves are cut at the right and top only), and the law is written at 14 pt.
+TEST(PVModulePlots, IAMToolLegendClipAndLawText) {
+  TIAM iam;
+  iam.IAMMode = imAshrae;
+  iam.InitProfil();
+  iam.IAMMode = imUserProfile;
+  iam.IAMProfile->P(1).X = -1;
+  TRecordingCanvas canvas(640, 480);
+  TIAMToolPlot plot(iam);
+  plot.Comparisons.DrawSandia = true;
+  plot.SetCanvas(&canvas, tPlotMode::pmImage);
+  plot.Paint();
+  const TRecordedPrimitive* legend = canvas.FindText(T("SandiaModel", toCapital));
+  ASSERT_NE(legend, nullptr);
+  ASSERT_FALSE(legend->Points.empty());
+  const double pixPerMm = std::fabs(plot.YPix(0) - plot.YPix(10)) / 10.0;
+  EXPECT_NEAR(legend->Points[0].Y, plot.YPix(plot.MargeY + 20), 3 * pixPerMm);
+  const int frameLeft = plot.XPix(plot.MargeX, true);
+  bool leftOfFrame = false;
+  for (const TRecordedPrimitive* e : canvas.OfKind(TRecordedKind::rkEllipse))
+    for (const TPixPoint& q : e->Points) leftOfFrame = leftOfFrame || q.X < frameLeft;
+  EXPECT_TRUE(leftOfFrame);
+
+  TIAM law;
+  law.IAMMode = imAshrae;
+  law.InitProfil();
+  bool editable = false;
+  for (const TContentText& t : IAMToolPlotContent(law, {}, false, editable).Texts) EXPECT_EQ(t.SizePt, 14) << t.Text;
+}
+
 TEST(PVModulePlots, BeamPlotGivesThePlaneBackAndRepaintsFromTheCache) {
   std::unique_ptr<TMeteo> meteo;
   ASSERT_FALSE(TMeteo::LoadMeteo(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Meteo/Greensboro_USA_TMY3.MET",

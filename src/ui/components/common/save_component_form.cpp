@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "base/databases/database_lists.h"
@@ -65,6 +67,15 @@ TSaveComponentForm::TSaveComponentForm(QWidget* aParent) : TFormAnc(aParent, QSt
   fOldVersionLabel->setStyleSheet(QStringLiteral("color: maroon"));
   modeLayout->addWidget(fOldVersion);
   modeLayout->addWidget(fOldVersionLabel);
+  // The second save mode, for files of still older versions: no kind offers it, so it stays hidden.
+  fOlderVersions = new QCheckBox(fSaveMode);
+  fOlderVersions->setObjectName(QStringLiteral("CompatibleOldVersionsCheckB"));
+  fOlderVersionsLabel = new QLabel(fSaveMode);
+  fOlderVersionsLabel->setObjectName(QStringLiteral("CompatibleOldVersionsLabel"));
+  fOlderVersions->hide();
+  fOlderVersionsLabel->hide();
+  modeLayout->addWidget(fOlderVersions);
+  modeLayout->addWidget(fOlderVersionsLabel);
   layout->addWidget(fSaveMode);
   layout->addStretch(1);
   TButtonRow* row = AddButtonRow(layout, brCancel);
@@ -83,6 +94,8 @@ void TSaveComponentForm::SetTextLanguage() {
   fModified->setText(UiText("HasBeenModified"));
   fOldVersion->setText(UiText("CompatibleOldVersionsFile", toCapital));
   fOldVersionLabel->setText(UiText("CompatibleOldVersionsRange"));
+  fOlderVersions->setText(UiText("CompatibleFileInfo1"));
+  fOlderVersionsLabel->setText(UiText("CompatibleFileInfo2"));
   TFormAnc::SetTextLanguage();
 }
 
@@ -113,6 +126,14 @@ void TSaveComponentForm::Prepare(TObjPV& aObj, bool aComponentChanged, bool aPri
   fSave->setDefault(!b.SaveAs);
 }
 
+void TSaveComponentForm::CentreOnWorkArea() {
+  const QWidget* over = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  QScreen* screen = over != nullptr ? over->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
 void TSaveComponentForm::keyPressEvent(QKeyEvent* aEvent) {
   if (aEvent->key() == Qt::Key_Escape && aEvent->modifiers() == Qt::NoModifier) {
     done(mrAbort);
@@ -123,6 +144,7 @@ void TSaveComponentForm::keyPressEvent(QKeyEvent* aEvent) {
 
 int TSaveComponentForm::Execute(TObjPV& aObj, bool aComponentChanged, bool aPriceChanged) {
   Prepare(aObj, aComponentChanged, aPriceChanged);
+  CentreOnWorkArea();
   return TFormAnc::Execute();
 }
 
@@ -153,13 +175,14 @@ void TSaveComponentForm::OnClickSave() {
   const tSaveNameRefusal refusal =
       fComponentChanged ? SaveNameRefusal(*fComposant) : tSaveNameRefusal::None;
   if (refusal != tSaveNameRefusal::None) {
-    if (refusal == tSaveNameRefusal::NotSignificant)
+    // A default controller whose name says nothing either is told both.
+    if (SaveNameNotSignificant(*fComposant))
       UiMessages().Tell(
           this,
           UiText("NameSignif") + QLatin1Char('\n') +
               QString::fromStdString(T("WithExtensionXX", {" \"" + ObjPVTypeExt(fComposant->ObjPVType, true) + "\" "})),
           UiText("Save_Subst", toCapital));
-    else
+    if (refusal == tSaveNameRefusal::DefaultRegulator)
       UiMessages().Tell(
           this,
           UiText("YouCanModifyRegulator") + QStringLiteral("\n\n") + UiText("ChooseFileName") + QStringLiteral(" ! "),
@@ -214,6 +237,7 @@ int SaveComponentDialog(TObjPV& aObj, QWidget* aParent, bool aModified, bool aPr
   int result = mrCancel;
   if (aWhileOpen) {
     dlg.Prepare(aObj, aModified, aPriceChanged);
+    dlg.CentreOnWorkArea();
     dlg.show();
     aWhileOpen(dlg);
     result = dlg.result() == mrNone ? mrCancel : dlg.result();

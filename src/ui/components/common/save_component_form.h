@@ -32,6 +32,8 @@ class TSaveComponentForm : public TFormAnc {
   int Execute(TObjPV& aObj, bool aComponentChanged, bool aPriceChanged);
   // As Execute up to its loop (tests, pictures): the labels and buttons for aObj.
   void Prepare(TObjPV& aObj, bool aComponentChanged, bool aPriceChanged);
+  // The dialog in the middle of the work area of its parent's screen (the primary one without a parent).
+  void CentreOnWorkArea();
 
   // When set, "Save as" shows the save dialog of objects without its own loop and hands it over (tests).
   std::function<void(TSaveObjPVForm&)> WhileSaveAsOpen;
@@ -68,6 +70,8 @@ class TSaveComponentForm : public TFormAnc {
   QGroupBox* fSaveMode = nullptr;
   QCheckBox* fOldVersion = nullptr;
   QLabel* fOldVersionLabel = nullptr;
+  QCheckBox* fOlderVersions = nullptr;
+  QLabel* fOlderVersionsLabel = nullptr;
   QPushButton* fCancel = nullptr;
   QPushButton* fSaveAs = nullptr;
   QPushButton* fSave = nullptr;

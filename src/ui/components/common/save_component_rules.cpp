@@ -66,10 +66,13 @@ tSaveNameRefusal SaveNameRefusal(const TObjPV& aObj) {
       break;
   }
   if (IsDefaultRegulator(aObj)) return tSaveNameRefusal::DefaultRegulator;
-  const std::string newName = SaveRulesUpperTrim(NomFichSansExt(ObjPVTypeNewFileName(aObj.ObjPVType)));
-  if (SaveRulesNameInvalid(aObj) || (!newName.empty() && SaveRulesUpperTrim(NomFichSansExt(aObj.NomF)) == newName))
-    return tSaveNameRefusal::NotSignificant;
+  if (SaveNameNotSignificant(aObj)) return tSaveNameRefusal::NotSignificant;
   return tSaveNameRefusal::None;
+}
+
+bool SaveNameNotSignificant(const TObjPV& aObj) {
+  const std::string newName = SaveRulesUpperTrim(NomFichSansExt(ObjPVTypeNewFileName(aObj.ObjPVType)));
+  return SaveRulesNameInvalid(aObj) || (!newName.empty() && SaveRulesUpperTrim(NomFichSansExt(aObj.NomF)) == newName);
 }
 
 std::string SaveAsFileMask(tObjPVType aKind, std::string_view aProjectFile) {

@@ -32,6 +32,9 @@ bool IsDefaultRegulator(const TObjPV& aObj);
 // objects, or no valid file name of the kind), a default controller.
 enum class tSaveNameRefusal { None, NotSignificant, DefaultRegulator };
 tSaveNameRefusal SaveNameRefusal(const TObjPV& aObj);
+// The name test alone: the name of new objects of the kind, or no valid file name of the kind (a default
+// controller refused for being one may fail it too, and is then told both).
+bool SaveNameNotSignificant(const TObjPV& aObj);
 
 // The kinds whose save dialog shows the component's model and manufacturer, and whose "Save as" shows the comment
 // read-only (the comment is made from the commercial data).

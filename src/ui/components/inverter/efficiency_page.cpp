@@ -206,6 +206,7 @@ void TGridInverterEfficiencyPage::DefVar() {
   // plot draws and edits the profile through the inverter's editable curve.
   fCurve = std::make_unique<TConvertPlotNew>(&c, false, inv.HasPnomOverload() ? c.TPNom : 25, 1);
   fWidget->UseCurveEdit(*fCurve);
+  if (TEfficiencyCurveView* view = fWidget->CurveView()) SetDimPlot(*view);
   TConvertPlotNew& plot = *fCurve;
   t.AddRecReal(kInvEffTempId, {.NCar = 6, .NDec = 0, .Min = 0, .Max = 100}, plot.Temp_Pnom, Edit("TempForPNomEdit"));
   t.AddRecReal(kInvEffCosPhiId, {.NCar = 6, .NDec = 2, .Min = 0.1, .Max = 1}, plot.CosPhi_PNom, Edit("CosPhiPNomEdit"));

@@ -412,15 +412,18 @@ void TGridInverterMainPage::ShowCheck() {
     case esFatal: fWarningGroup->setTitle(UiText("Error", toCapital)); break;
     default: break;
   }
-  const QColor colour = ComponentSeverityColor(rec);
-  fWarning->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
+  QColor colour = ComponentSeverityColor(rec);
   // An inverter line on the clipboard: the user is told how to take it.
   if (Form.PasteOffered()) {
     fWarning->setText(UiText("ImportInverterByClicking"));
-    fWarning->setStyleSheet(QStringLiteral("color: red"));
+    colour = QColor(Qt::red);
     fWarningGroup->setTitle(UiText("Info", toCapital));
     fWarningGroup->show();
   }
+  fWarning->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
+  // The group's caption in the same colour, the label keeping its own sheet.
+  fWarningGroup->setStyleSheet(
+      QStringLiteral("QGroupBox#%1::title { color: %2; }").arg(fWarningGroup->objectName(), colour.name()));
 }
 
 }  // namespace tarvik::ui

@@ -453,25 +453,34 @@ void TAdditionalDataPage::OnClickApplyDegradation() {
 
 void TAdditionalDataPage::SetTextLanguage() {
   fDescription->setText(UiText("Description", toCapital));
-  static const char* kTabs[6] = {"UiMeasuredLowLight", "UiMeasuredIVCurve", "UiSandiaParams",
-                                 "UiCustomisedIAM",    "UiSecondaryParams", "UiDegradation"};
-  for (int k = 0; k < 6; ++k) fSubPages->setTabText(k, UiText(kTabs[k]));
+  fSubPages->setTabText(0, UiText("MeasuredLowLightData"));
+  fSubPages->setTabText(1, UiText("MeasuredIVCurve"));
+  fSubPages->setTabText(2, UiText("SandiaModelParams"));
+  fSubPages->setTabText(3, UiText("CustomizedIAM"));
+  fSubPages->setTabText(4, UiText("SecondaryParameter", toCapital));
+  fSubPages->setTabText(5, UiText("Degradation", toCapital));
   for (TPVModuleSubPage* p : SubPageList()) p->SetTextLanguage();
   fAssocSandiaLabel->setText(UiText("AssociatedSandiaMod"));
   fInfoLabel->setText(UiText("OptionalAddSpec"));
   fSecDefaultLabel->setText(UiText("Default", toCapital));
-  fQuadLabel->setText(UiText("UiQuadraticFactor"));
-  fDiodeRevLabel->setText(UiText("UiDiodeDirectVoltage"));
-  fDiodeMaxLabel->setText(UiText("UiBypassDiodeMaxCurrent"));
-  fByPassLabel->setText(UiText("NbOfSubmodules", toCapital));
-  fAbsorbLabel->setText(UiText("UiAbsorptionCoeff"));
-  fLidLabel->setText(UiText("UiLIDLoss"));
-  fLightSoakLabel->setText(UiText("UiLightSoaking"));
-  fMuVocLabel->setText(UiText("UiSpecifiedMuVoc"));
-  fDegradLabel->setText(UiText("UiGlobalDegradFactor"));
-  fDegradShareLabel->setText(UiText("UiDegradCurrentShare"));
+  // The units in brackets after the captions: these rows have no unit labels of their own.
+  const auto unit = [](const QString& aUnit) { return QStringLiteral(" [") + aUnit + QStringLiteral("]"); };
+  const QString pc = ComponentUnit(uiPCent);
+  fQuadLabel->setText(UiText("QuadraticFactorBRev") +
+                      unit(ComponentUnit(uimA) + QStringLiteral("/") + ComponentUnit(uiV) + QStringLiteral("²")));
+  fDiodeRevLabel->setText(UiText("DiodeDirectVoltage") + unit(ComponentUnit(uiV)));
+  fDiodeMaxLabel->setText(UiText("DiodeMaximumCurrent") + unit(ComponentUnit(uiA)));
+  fByPassLabel->setText(UiText("NbOfBypassDiodes", toCapital));
+  fAbsorbLabel->setText(UiText("AbsorptivityAlpha"));
+  fLidLabel->setText(UiText("LidLosses", toCapital | toSpaceAfter) + QStringLiteral("(") + UiText("CrystallineModules") +
+                     QStringLiteral(")") + unit(pc));
+  fLightSoakLabel->setText(UiText("LightSoakingGain", toCapital | toSpaceAfter) + QStringLiteral("(") +
+                           UiText("CISmodules") + QStringLiteral(")") + unit(pc));
+  fMuVocLabel->setText(UiText("SpecifiedmuVco") + unit(pc + QStringLiteral("/") + ComponentUnit(uiDegC)));
+  fDegradLabel->setText(UiText("GlobDegradFactorPmpp", toCapital) + unit(pc));
+  fDegradShareLabel->setText(UiText("DegradationSharingImp", toCapital) + unit(pc));
   for (int i = 0; i < kInfoCount; ++i) PVModelSetInfoText(fInfos[i], kAddDataInfos[i]);
-  fDegradApplyBtn->setText(UiText("UiApply"));
+  fDegradApplyBtn->setText(UiText("Apply", toCapital));
 }
 
 }  // namespace tarvik::ui

@@ -287,7 +287,7 @@ void TPVModuleBasicPage::SetTextLanguage() {
   fAmorphParam->setText(UiText("ForAmorphous"));
   fLabels[17]->setText(ComponentUnit(uiA) + QStringLiteral("  /  ") + ComponentUnit(uiV));
   fLabels[18]->setText(UiText("muIsc") + QLatin1Char(' ') + ComponentUnit(uimA) + QLatin1Char('/') + ComponentUnit(uiDegC));
-  fLabels[19]->setText(UiText("Or", toCapital) + QStringLiteral(" ") + UiText("muIsc"));
+  fLabels[19]->setText(UiText("Or", toSpaceAfter) + QStringLiteral(" ") + UiText("muIsc"));
   fLabels[20]->setText(ComponentUnit(uiPCent) + QLatin1Char('/') + ComponentUnit(uiDegC));
   fLabels[23]->setText(ComponentUnit(uiW_m2));
   fTOperLabel->setText(UiText("TOper"));

@@ -2,6 +2,7 @@
 #include "ui/components/pvmodule/lowlight_page.h"
 
 #include <cmath>
+#include <span>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -111,6 +112,7 @@ TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferCont
     vg->addWidget(fEdits[k], k / 2, (k % 2) * 2 + 1);
   }
   fRelEfficCheckB = new QCheckBox(values);
+  fRelEfficCheckB->setObjectName(QStringLiteral("OPRelEfficCheckB"));
   fRelEfficVLabel = new QLabel(values);
   vg->addWidget(fRelEfficCheckB, 4, 0, 1, 2);
   vg->addWidget(fRelEfficVLabel, 4, 2, 1, 2);
@@ -174,9 +176,12 @@ TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferCont
   fRserieInfoLabel = new QLabel(this);
   right->addWidget(fRserieInfoLabel);
   auto* kinds = new QHBoxLayout;
-  for (QRadioButton*& r : fPlotKind) {
-    r = new QRadioButton(this);
-    kinds->addWidget(r);
+  static const char* kKindNames[5] = {"OPDefPointsRadioB", "OPPlotEfficRadioB", "OPPlotRelEfficRadioB",
+                                      "OPPlotEfficErrRadioB", "OPPlotISCRadioB"};
+  for (size_t k = 0; k < 5; ++k) {
+    fPlotKind[k] = new QRadioButton(this);
+    fPlotKind[k]->setObjectName(QString::fromLatin1(kKindNames[k]));
+    kinds->addWidget(fPlotKind[k]);
   }
   right->addLayout(kinds);
   fShowModuleCheckB = new QCheckBox(this);
@@ -237,6 +242,29 @@ TPVModule* TLowLightPage::Wrk() const {
   return fModule.OperPoints && fModule.OperPoints->PVModuleWrk ? fModule.OperPoints->PVModuleWrk.get() : nullptr;
 }
 
+void TLowLightPage::SetPointArrows(bool aRelEfficCalc) {
+  // The point's edits as they stand: irradiance | temperature, relative efficiency | Pmp, Isc | Voc, Imp | Vmp;
+  // with measured values the relative efficiency is computed, its edit hidden, and the walk goes straight to Pmp.
+  const int g = kLLIrradId, t = g + 1, r = g + 2, p = g + 3, isc = g + 4, voc = g + 5, imp = g + 6, vmp = g + 7;
+  struct TArrows {
+    int Id, Left, Right, Up, Down;
+  };
+  static constexpr TArrows kGiven[] = {{g, 0, t, 0, r}, {t, g, 0, 0, p}, {r, 0, p, g, 0}, {p, r, 0, t, 0}};
+  static constexpr TArrows kMeasured[] = {{g, 0, t, 0, p},       {t, g, 0, 0, p},       {p, 0, 0, t, voc},
+                                          {isc, 0, voc, p, imp}, {voc, isc, 0, p, vmp}, {imp, 0, vmp, isc, 0},
+                                          {vmp, imp, 0, voc, 0}};
+  for (int id = g; id <= vmp; ++id)
+    if (TTransferControl* c = fController.GetTransferControl(id))
+      c->ArrLeftID = c->ArrRightID = c->ArrUpID = c->ArrDownID = 0;
+  for (const TArrows& a : aRelEfficCalc ? std::span<const TArrows>(kMeasured) : std::span<const TArrows>(kGiven))
+    if (TTransferControl* c = fController.GetTransferControl(a.Id)) {
+      c->ArrLeftID = a.Left;
+      c->ArrRightID = a.Right;
+      c->ArrUpID = a.Up;
+      c->ArrDownID = a.Down;
+    }
+}
+
 void TLowLightPage::DefVar() {
   TTransferController& c = fController;
   NoOperPointSel = 0;
@@ -254,6 +282,7 @@ void TLowLightPage::DefVar() {
   static constexpr int kDec[5] = {3, 3, 2, 3, 2};
   for (int k = 0; k < 5; ++k) c.AddRecReal(kLLIrradId + 3 + k, 6, kDec[k], 0, 0, 1, *vals[k], fEdits[3 + k], tcoElimRounded);
   c.AddRecBoolean(kLLIrradId + 8, b.RelEfficCalc, fRelEfficCheckB);
+  SetPointArrows(b.RelEfficCalc);
   c.AddRecReal(
       kLLRSerieId, 6, 3, 0.01, 10, 1, [this] { return Wrk() ? Wrk()->Rserie : fRDummy; },
       [this](double v) { (Wrk() ? Wrk()->Rserie : fRDummy) = v; }, fRSerieEdit, tcoForceMinMaxNoMsg);
@@ -387,6 +416,7 @@ void TLowLightPage::StoreVar() {
   fValuesGroup->setVisible(OPPlotKind == 0);
   if (s == fEdits[4] || s == fEdits[6] || s == fEdits[7]) OperPointDlg.OPPmp = OperPointDlg.OPImp * OperPointDlg.OPVmp;
   const bool calc = OperPointDlg.RelEfficCalc;
+  SetPointArrows(calc);
   fEdits[2]->setVisible(!calc);
   fEditLabels[2]->setVisible(!calc);
   fRelEfficVLabel->setVisible(calc);
@@ -460,6 +490,8 @@ void TLowLightPage::StoreVar() {
   const auto unit = [](tUnitIdent aUnit) { return QStringLiteral(" ") + QString::fromStdString(TUnits::UName(aUnit)); };
   if (wrk != nullptr) fRSMaxVLabel->setText(ComponentNum(wrk->RSMax, 3) + unit(uiOhm));
   fPmpSTCVLabel->setText(ComponentNum(pts->Power_1000(25), 1) + unit(uiW));
+  // The two read-outs stand in one row with no caption of their own beside them: each says what it is in front of
+  // its value, or the average error and its RMS could not be told apart.
   fErrVLabel->setText(UiText("UiMeasModelError") + QStringLiteral(" ") + ComponentNum(err.Aver, 2) + unit(uiPCent));
   fRMSVLabel->setText(QStringLiteral("RMS ") + ComponentNum(err.RMS, 2) + unit(uiPCent));
   fLinearRMSLabel->setVisible(isc);
@@ -572,13 +604,15 @@ bool TLowLightPage::MayLeave() {
         this, UiText("KeepLowLightInFather") + QStringLiteral("\n\n") + UiText("RSerieDifferentFromFather"),
         UiText("Info"));
     if (yes) {
+      // The module's largest series resistance on the first line, the Voc raise on the second: the first line
+      // takes the wording that names that resistance, the one wording of the raise reading with its two values only.
       const TLowLightTransfer t = TransferLowLightToModule(m, *wrk, [this](const TLowLightTransfer& aT) {
+        const std::string r0 = ComponentNum(aT.RSMaxFather, 3).toStdString() + " " + TUnits::UName(uiOhm);
+        const std::string raise = ComponentNum(aT.VocIncreasePC, 2).toStdString() + " %";
+        const std::string voc = ComponentNum(aT.VocNew, 2).toStdString() + " " + TUnits::UName(uiV);
         return UiMessages().Ask(this,
-                                QString::fromStdString(T("RSMaxXXDoeasntAllowLowLight",
-                                                         {(ComponentNum(aT.VocIncreasePC, 2) + QStringLiteral(" %, ") +
-                                                           ComponentNum(aT.VocNew, 2) + QStringLiteral(" ") +
-                                                           QString::fromStdString(TUnits::UName(uiV)))
-                                                              .toStdString()})) +
+                                QString::fromStdString(T("RSMaxFatherXXDoesntAllowEff", {r0}) + "\n" +
+                                                       T("RSMaxXXDoeasntAllowLowLight", {raise, voc})) +
                                     QStringLiteral("\n\n") + UiText("DoYouWantToDoThat"),
                                 UiText("Warning"));
       });
@@ -606,22 +640,32 @@ bool TLowLightPage::MayLeave() {
 
 void TLowLightPage::SetTextLanguage() {
   for (int i = 0; i < 3; ++i) PVModelSetInfoText(fInfos[i], kLowLightInfos[i]);
-  fAddBtn->setText(UiText("UiAddPoint"));
-  fDeleteBtn->setText(UiText("UiDelete"));
-  fPasteBtn->setText(UiText("UiPasteFromExcel"));
-  static const char* kLabels[8] = {"UiIrradiance", "UiTemperature", "UiRelEfficiency", "Pmp",
-                                   "Isc",          "Voc",           "Imp",             "Vmp"};
-  for (int k = 0; k < 8; ++k) fEditLabels[k]->setText(UiText(kLabels[k]));
-  fRelEfficCheckB->setText(UiText("UiRelEfficFromSTC"));
-  fRSerieLabel->setText(UiText("R_serie", toCapital));
-  fRShuntLabel->setText(UiText("R_shunt", toCapital));
-  fOptimizeBtn->setText(UiText("UiOptimizeRSerie"));
+  fAddBtn->setText(UiText("AddPoint", toCapital));
+  fDeleteBtn->setText(UiText("Delete", toCapital));
+  fPasteBtn->setText(UiText("PasteFromExcel"));
+  if (auto* values = qobject_cast<QGroupBox*>(fValuesGroup)) values->setTitle(UiText("ValuesForSelOperPoint"));
+  // The units in brackets after the captions: this grid has no unit labels of its own.
+  const auto withUnit = [](const QString& aCaption, tUnitIdent aUnit) {
+    return aCaption + QStringLiteral(" [") + ComponentUnit(aUnit) + QStringLiteral("]");
+  };
+  const QString labels[8] = {withUnit(UiText("Irradiance", toCapital), uiW_m2),
+                             withUnit(UiText("Temperature", toCapital), uiDegC),
+                             withUnit(UiText("RelEffic"), uiPCent),
+                             UiText("Pmp"),
+                             UiText("Isc"),
+                             UiText("Voc"),
+                             UiText("Impp"),
+                             UiText("Vmpp")};
+  for (int k = 0; k < 8; ++k) fEditLabels[k]->setText(labels[k]);
+  fRelEfficCheckB->setText(UiText("RelEfficFromSTC"));
+  fRSerieLabel->setText(UiText("Rserie"));
+  fRShuntLabel->setText(UiText("Rshunt"));
+  fOptimizeBtn->setText(UiText("Optimize_Rs"));
   f25DegCheckB->setText(UiText("OptimizeOn25DegPoints"));
-  static const char* kKinds[5] = {"UiDefinePoints", "UiEfficiencies", "UiRelEfficiency", "UiEfficErrors",
-                                  "UiIscCheck"};
-  for (int k = 0; k < 5; ++k) fPlotKind[k]->setText(UiText(kKinds[k]));
+  static const char* kKinds[5] = {"DefinePoints", "Efficiencies", "RelativeEfficiency", "EfficErrors", "ISCcheck"};
+  for (int k = 0; k < 5; ++k) fPlotKind[k]->setText(UiText(kKinds[k], k == 1 ? toCapital : tTextOptions{0}));
   fShowModuleCheckB->setText(UiText("UiShowOriginalModule"));
-  fNoDataLabel->setText(UiText("UiNoLowLightData"));
+  fNoDataLabel->setText(UiText("NoAddDataAvailable"));
 }
 
 }  // namespace tarvik::ui

@@ -71,6 +71,8 @@ class TLowLightPage : public TPVModuleSubPage {
   TPVModule* Wrk() const;
 
  private:
+  // The arrow keys' walk over the point's edits, as shown for a point given by its relative efficiency or measured.
+  void SetPointArrows(bool aRelEfficCalc);
   void SyncSelection();
   // Pressing a row of the list selects its point; dragging it over another row moves the point there.
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;

@@ -496,23 +496,26 @@ bool TMeasuredIVPage::MayLeave() {
 
 void TMeasuredIVPage::SetTextLanguage() {
   PVModelSetInfoText(fInfoLabel, kMeasIVInfo);
-  fInner->setTabText(0, UiText("UiMeasuredIV"));
-  fInner->setTabText(1, UiText("UiModel"));
-  fPasteV->setText(UiText("UiPaste") + QStringLiteral(" V"));
-  fPasteI->setText(UiText("UiPaste") + QStringLiteral(" I"));
+  fInner->setTabText(0, UiText("MeasuredIV"));
+  fInner->setTabText(1, UiText("Model_Calc", toCapital));
+  // The two paste buttons share one caption: the column each pastes follows it.
+  fPasteV->setText(UiText("Paste", toCapital) + QStringLiteral(" V"));
+  fPasteI->setText(UiText("Paste", toCapital) + QStringLiteral(" I"));
   fInsert->setText(UiText("Insert", toCapital));
   fDelete->setText(UiText("Delete", toCapital));
-  fOptimize->setText(UiText("UiOptimize"));
-  fSetToModule->setText(UiText("UiSetModelToModule"));
-  fGRefLabel->setText(UiText("UiIrradiance"));
-  fTRefLabel->setText(UiText("UiTemperature"));
+  fOptimize->setText(UiText("Optimize"));
+  fSetToModule->setText(UiText("SetModelToModule"));
+  // With their units, which no label of their own shows here.
+  fGRefLabel->setText(UiText("GRef") + QStringLiteral(" [") + ComponentUnit(uiW_m2) + QStringLiteral("]"));
+  fTRefLabel->setText(UiText("TRef") + QStringLiteral(" [") + ComponentUnit(uiDegC) + QStringLiteral("]"));
   fRShLabel->setText(UiText("Rshunt") + QStringLiteral(" [\u03A9]"));
   fRSeLabel->setText(UiText("Rserie") + QStringLiteral(" [\u03A9]"));
   fRShCheckB->setText(UiText("Default", toCapital));
   fRSeCheckB->setText(UiText("Default", toCapital));
-  static const char* const kValueKeys[kMeasValues] = {"Isc", "Voc", "Imp", "Vmp", "Pmp", "R_shunt", "RSerieMax",
-                                                      "Gamma", "IoRef", "UiMeasResidues"};
-  for (int k = 0; k < kMeasValues; ++k) fValueL[k]->setText(UiText(kValueKeys[k]));
+  static const char* const kValueKeys[kMeasValues] = {"Isc", "Voc", "Impp", "Vmpp", "Pmpp", "R_shunt", "RS_max",
+                                                      "Gamma", "IoRef", "Residues"};
+  for (int k = 0; k < kMeasValues; ++k)
+    fValueL[k]->setText(UiText(kValueKeys[k], k == 7 || k == 9 ? toCapital : tTextOptions{0}));
 }
 
 }  // namespace tarvik::ui

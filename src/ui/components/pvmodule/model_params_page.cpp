@@ -540,6 +540,9 @@ void TModelParamsPage::StoreRshRs() {
     if (PVModelTellRSerieLimits(this, fRSerieEdit->text(), m.Rserie, m.RSMax)) fController.StoreVariables();
   }
   if (s == fRShuntEdit || s == fRShuntCheckB || s == fRSerieEdit || s == fRSerieCheckB) (void)m.SetFullModele();
+  // The boxes show whether the module follows its defaults (its flags), not whether the values lie near them: a
+  // ticked box means the value is given back at each change of the datasheet, which a typed value close to the
+  // default does not get.
   PVModelSetChecked(fRShuntCheckB, m.UsesRshuntDefault());
   PVModelSetChecked(fRSerieCheckB, m.UsesRSerieDefault());
   const QString ohm = QStringLiteral(" ") + ComponentUnit(uiOhm);
@@ -894,60 +897,66 @@ void TModelParamsPage::OnClickSetStandardModel() {
 
 void TModelParamsPage::SetTextLanguage() {
   fDescription->setText(UiText("Description", toCapital));
-  fParamsForTarvikLabel->setText(UiText("ParamsForTarvik"));
-  fDatabaseUpdateGroup->setTitle(UiText("DatabaseUpdateTool"));
-  fDebugPaste->setText(UiText("Paste", toCapital));
-  fSubPages->setTabText(0, UiText("UiRshuntRserie"));
-  fSubPages->setTabText(1, UiText("UiRShuntExpon"));
-  fSubPages->setTabText(2, UiText("UiRecombinationLoss"));
-  fSubPages->setTabText(3, UiText("UiSpectralCorrection"));
-  fSubPages->setTabText(4, UiText("UiCPVUtilFactor"));
-  fSubPages->setTabText(5, UiText("UiTemperCoefficient"));
-  fSubPages->setTabText(6, UiText("UiExplicitParams"));
+  fParamsForTarvikLabel->setText(UiText("ParamsForTarvikModel"));
+  // The database tool of the developer mode keeps its fixed English captions.
+  fDatabaseUpdateGroup->setTitle(QStringLiteral("Tool for updating the Database (debug mode)"));
+  fDebugPaste->setText(QStringLiteral("Paste from Table"));
+  fDebugPaste->setToolTip(fDebugPaste->text());
+  fSubPages->setTabText(0, UiText("Rshunt") + QStringLiteral(" - ") + UiText("Rserie"));
+  fSubPages->setTabText(1, UiText("RShuntExpon"));
+  fSubPages->setTabText(2, UiText("RecombinationLoss"));
+  fSubPages->setTabText(3, UiText("SpectralCorrection"));
+  fSubPages->setTabText(4, UiText("CPVUtilizationFactors"));
+  fSubPages->setTabText(5, UiText("TemperCoeff", toCapital));
+  fSubPages->setTabText(6, UiText("ExplicitParams"));
   fDefaultLabel->setText(UiText("Default", toCapital));
   fRSh0DefLabel->setText(UiText("Default", toCapital));
   const QString ohm = QStringLiteral(" [") + ComponentUnit(uiOhm) + QStringLiteral("]");
-  fRShuntLabel->setText(UiText("R_shunt", toCapital) + ohm);
-  fRSerieLabel->setText(UiText("R_serie", toCapital) + ohm);
-  fRsLowLightCheckB->setText(UiText("UiSetRsFromLowLight"));
-  fRSerieMaxLabel->setText(UiText("UiRSerieMax"));
-  fRSerieAppLabel->setText(UiText("R_serieApparent"));
-  fDiodeSaturLabel->setText(UiText("UiDiodeSatCurrent"));
+  fRShuntLabel->setText(UiText("ShuntResistance") + ohm);
+  fRSerieLabel->setText(UiText("SerieResModel", toCapital) + ohm);
+  fRsLowLightCheckB->setText(UiText("SetRsFromLowLight"));
+  fRSerieMaxLabel->setText(UiText("MaxRsForTheModel"));
+  fRSerieAppLabel->setText(UiText("SerieResApparent", toCapital));
+  fDiodeSaturLabel->setText(UiText("DiodeSaturCurrent"));
   fGammaLabel->setText(UiText("Gamma", toCapital));
-  fMuVcoLabel->setText(UiText("UiMuVocModel"));
-  fPlotIV->setText(UiText("UiIVCurve"));
-  fPlotPV->setText(UiText("UiPVCurve"));
-  fPlotEff->setText(UiText("UiRelEfficiency"));
+  fMuVcoLabel->setText(UiText("VoltageTempCoeff"));
+  fPlotIV->setText(UiText("IVCurve", toCapital));
+  fPlotPV->setText(UiText("PVCurve", toCapital));
+  fPlotEff->setText(UiText("RelEffic", toCapital));
   fShowOptimBtn->setText(UiText("UiShowOptimization"));
-  fRSh0Label->setText(UiText("UiRShunt0") + ohm);
-  fRShuntExpLabel->setText(UiText("UiRShuntExponent"));
-  fSelectedPointGroup->setProperty("title", UiText("UiFittingToolRsh"));
-  fGIncPtLabel->setText(UiText("GIncid") + QStringLiteral(" [") + ComponentUnit(uiW_m2) + QStringLiteral("]"));
-  fRShPtLabel->setText(UiText("RSh") + ohm);
-  fRShFitBtn->setText(UiText("UiFit"));
-  fRecombLabel->setText(UiText("D2MuTau"));
-  fAdjustD2MuTauCheckB->setText(UiText("UiAdjustD2MuTau"));
+  fRSh0Label->setText(UiText("RshuntAtGinc_0") + ohm);
+  fRShuntExpLabel->setText(UiText("ExponentialParameter"));
+  fSelectedPointGroup->setProperty("title", UiText("FittingToolRsh"));
+  fGIncPtLabel->setText(UiText("Gincid", toCapital) + QStringLiteral(" [") + ComponentUnit(uiW_m2) +
+                        QStringLiteral("]"));
+  fRShPtLabel->setText(UiText("R_shunt", toCapital) + ohm);
+  fRShFitBtn->setText(UiText("Fit", toCapital));
+  fRShFitBtn->setToolTip(UiText("FitOnRshuntPoints"));
+  fRecombLabel->setText(UiText("Di2MuTau"));
+  fAdjustD2MuTauCheckB->setText(UiText("AdjustD2MuTau") + QStringLiteral(" :"));
   fmuPmppD2Label->setText(UiText("muPmpp"));
   fRecombCheckB->setText(QString());
-  static const char* kVco[4] = {"Voc", "muVoc", "muPMax", "UiRSMax"};
+  // Captioned by the program's names of these quantities (those its reports give them, "MuVoc", "muPmpp"), in
+  // the place of the design's fixed "muVoc" and "muPMax", so that the graph's choices read as its curves' titles.
+  static const char* kVco[4] = {"Voc", "muVoc", "muPmpp", "RS_max"};
   for (int k = 0; k < 4; ++k) fVcoRadio[k]->setText(UiText(kVco[k]));
-  fSpectralCheckB->setText(UiText("UiApplySpectralCorr"));
-  fAirMassRefLabel->setText(UiText("UiAirMassRef"));
-  fUsesCPVCheckB->setText(UiText("UiUsesCPVUFactor"));
+  fSpectralCheckB->setText(UiText("ApplyTheCorrAmorphous"));
+  fAirMassRefLabel->setText(UiText("AirMassRefCcond"));
+  fUsesCPVCheckB->setText(UiText("UseCPVUtilizFactors"));
   static const char* kCPV[12] = {"UiDNILowSlope", "UiDNIUpSlope", "UiDNIThreshold", "UiDNIWeight",
                                  "UiAMLowSlope",  "UiAMUpSlope",  "UiAMThreshold",  "UiAMWeight",
                                  "UiTLowSlope",   "UiTUpSlope",   "UiTThreshold",   "UiTWeight"};
   for (int k = 0; k < 12; ++k) fCPVLabels[k]->setText(UiText(kCPV[k]));
-  fTempCoeffCheckB->setText(UiText("UiApplyTheCorrection"));
+  fTempCoeffCheckB->setText(UiText("ApplyTheCorrection"));
   fmuPMaxLabel->setText(UiText("PmppTemperCoeff"));
   fmuPMaxSTCLabel->setText(QStringLiteral("(") + UiText("atSTC") + QStringLiteral(")"));
   fmuPMaxULabel->setText(ComponentUnit(uiPCent) + QStringLiteral("/") + ComponentUnit(uiDegC));
   fmuPMaxDefaultLabel->setText(UiText("Default", toCapital));
-  fmuGammaCoeffLabel->setText(UiText("UiMuGammaCoeff"));
+  fmuGammaCoeffLabel->setText(QStringLiteral("=> ") + UiText("GammaTempCoeff") + QStringLiteral(" ="));
   static const char* kExpl[9] = {"UiIoSTC", "UiMuIoG", "UiMuRshT", "UiMuRsG", "UiMuRsT",
                                  "Gamma",   "UiMuGammaG", "UiMuGammaT", "UiMuGammaT2"};
   for (int k = 0; k < 9; ++k) fExplLabels[k]->setText(UiText(kExpl[k]));
-  fSetStdModelBtn->setText(UiText("UiSetStandardModel"));
+  fSetStdModelBtn->setText(QStringLiteral("Set Standard Model"));
   for (int i = 0; i < kInfoCount; ++i) PVModelSetInfoText(fInfos[i], kModelInfos[i]);
 }
 

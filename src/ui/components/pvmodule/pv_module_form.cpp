@@ -3,7 +3,9 @@
 #include "ui/components/pvmodule/model_optimize_view.h"
 #include "base/environment/env_manager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -70,6 +73,8 @@ TPVModuleForm::TPVModuleForm(QWidget* aParent) : TComponentDialog(aParent, QStri
   fCheckLines = BarButton(tComponentButton::CheckLines);
   // Without the optimisation view the button stays disabled.
   fOptimize->setEnabled(false);
+  // Not held at that size: with larger system fonts or longer captions in other languages the pages' layouts need
+  // more room than the pixel design gave, and a fixed window would cut their controls.
   setMinimumSize(800, 600);
   resize(800, 600);
   // The pages rewrite many fields at once (a paste, a new model): Cancel gives the module back whole.
@@ -125,13 +130,34 @@ void TPVModuleForm::OnExecute() {
   Component = PVModule;
   CopySize = 0;
   TComponentForm::OnExecute();
-  WriteLogMsg("RShunt IN = " + ReStr(PVModule->Rshunt, 0, 2) + "  OnExecute IN", "TPVModuleForm", "OnExecute", ltDev);
-  OpenComponentPages(fPages, fPageList,
-                     (Option & kPVModuleOpenCommercial) != 0 ? QStringLiteral("CommercialTab") : QStringLiteral("BasicTab"));
-  WriteLogMsg("RShunt IN = " + ReStr(PVModule->Rshunt, 0, 2) + "  OnExecute OUT", "TPVModuleForm", "OnExecute", ltDev);
+  // The shunt resistance logged around the pages' set-ups: the model page's may give it its default.
+  const auto logRShunt = [this](const char* aStep) {
+    WriteLogMsg("RShunt IN = " + ReStr(PVModule->Rshunt, 0, 2) + "  " + aStep, "TPVModuleForm", "OnExecute", ltDev);
+  };
+  logRShunt("OnExecute IN");
+  // Basic data, model, sizes, commercial, additional data, then the others in tab order.
+  std::vector<TPVModulePage*> order;
+  for (const char* name : {"BasicTab", "ModelParamTab"})
+    if (TPVModulePage* p = PageByName(QString::fromLatin1(name))) order.push_back(p);
+  const size_t modelDone = order.size();
+  for (const char* name : {"SizeTab", "CommercialTab", "AdditionalDataTab"})
+    if (TPVModulePage* p = PageByName(QString::fromLatin1(name))) order.push_back(p);
+  for (TPVModulePage* p : fPageList)
+    if (std::find(order.begin(), order.end(), p) == order.end()) order.push_back(p);
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i == modelDone) logRShunt("OnExecute A");
+    order[i]->DefVar();
+  }
+  logRShunt("OnExecute B");
+  if (TPVModulePage* first = PageByName((Option & kPVModuleOpenCommercial) != 0 ? QStringLiteral("CommercialTab")
+                                                                                 : QStringLiteral("BasicTab"))) {
+    const QSignalBlocker block(fPages);
+    fPages->setCurrentWidget(first);
+  }
   fLastPage = fPages->currentIndex();
   muIscPC = PVModule->MuISC < kPVUndef + 1 ? PVModule->MuISC : MuIscPCFromMuIsc(PVModule->MuISC, PVModule->ISC);
   if (TPVModulePage* p = ActivePage()) p->OnEnter();
+  logRShunt("OnExecute OUT");
 }
 
 bool TPVModuleForm::MayLeavePage() {
