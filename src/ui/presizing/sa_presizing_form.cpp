@@ -239,6 +239,9 @@ void TSAPresizingForm::OnExecute() {
   c.SetDefault(arrows(c.AddRecReal(kSapCapacityId, 6, 0, 1, 10000, 1, fModel.CBatteries, edit("BatteryCapacityEdit"), tcoForceMinMaxNoMsg),
                       1, PresizeCapacityStep(AtOpening().CBatteries)),
                box("BatteryCapacityCheckB"), fModel.CBatteries);
+  // The minimum state of charge and the efficiency are read back as the user types and leaves them, as every edit
+  // of the dialogs is, not only by "Calculate": the battery's net energy, and so the days of autonomy shown beside
+  // them, follow the minimum state of charge, and would otherwise show the former value under the new one.
   c.SetDefault(arrows(c.AddRecReal(kSapSocMinId, 6, 0, 1, 80, 100, fModel.SOCMin, edit("MinimumSOCEdit"), tcoForceMinMaxNoMsg), 2, 1),
                box("MinimumSOCCheckB"), AtOpening().SOCMin);
   c.SetDefault(arrows(c.AddRecReal(kSapEfficId, 6, 1, 40, 99, 100, fModel.EfficChamp, edit("ArrayEfficEdit"), tcoForceMinMaxNoMsg), 3, 1),
