@@ -383,6 +383,23 @@ TEST(ChoiceLimitsTest, AChoiceBeyondItsKindIsLimitedToIt) {
     EXPECT_EQ(controller.RestoreVariables(), 0) << k.What;
     EXPECT_EQ(k.Value(), k.Expected) << k.What;
   }
+  // An item that carries no number writes nothing and lets the dialog close.
+  QWidget window;
+  auto* combo = new QComboBox(&window);
+  combo->addItem(QStringLiteral("one"), 1);
+  combo->addItem(QStringLiteral("text"), QStringLiteral("x"));
+  byte = 7;
+  TTransferController controller;
+  controller.AddRecByte(1, byte, combo, tcoUseItemPointer);
+  window.show();
+  controller.StoreVariables();
+  controller.SetReady(true);
+  {
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(1);
+  }
+  EXPECT_EQ(controller.RestoreVariables(), 0);
+  EXPECT_EQ(byte, 7);
 }
 
 }  // namespace

@@ -583,7 +583,8 @@ bool TTransferControlComboBox::DoRestoreVariable() {
     }
     bool isInt = false;
     v = combo->currentData().toInt(&isInt);
-    if (!isInt) return false;
+    // An item carrying no number writes nothing, and a choice never holds the dialog open.
+    if (!isInt) return true;
   }
   if (v != fGetter()) {
     fChanged = true;
