@@ -158,7 +158,8 @@ class AccessorBindingTest : public ::testing::Test {
   std::unique_ptr<TAccessorDialog> Dlg;
 };
 
-TEST_F(AccessorBindingTest, WholeNumbersReachTheirSettersOnlyWhenTheirTypeHoldsThem) {
+// A typed number the type cannot hold is refused; a chosen one is limited to what the type holds.
+TEST_F(AccessorBindingTest, WholeNumbersReachTheirSettersWithinWhatTheirTypeHolds) {
   EXPECT_EQ(Dlg->Count->text(), QStringLiteral("12"));
   tarvik_testing::Type(Dlg->Count, QStringLiteral("300"));
   EXPECT_EQ(Model.Count, 12) << "a byte cannot hold 300";
@@ -168,8 +169,8 @@ TEST_F(AccessorBindingTest, WholeNumbersReachTheirSettersOnlyWhenTheirTypeHoldsT
   EXPECT_EQ(Dlg->Kind->currentIndex(), 1);
   Dlg->Kind->setFocus();
   QTest::keyClick(Dlg->Kind, Qt::Key_End);  // the last item, carrying 300
-  EXPECT_EQ(Model.Kind, 2) << "300 wrapped into the byte";
-  EXPECT_EQ(Dlg->Kind->currentIndex(), 1) << "the combo box shows the model's value again";
+  EXPECT_EQ(Model.Kind, 255) << "300 limited to the byte, never wrapped to 44";
+  EXPECT_EQ(Dlg->Kind->currentIndex(), -1) << "the combo box shows the model's value again: no item carries 255";
   tarvik_testing::Choose(Dlg->Kind, 2);
   EXPECT_EQ(Model.Kind, 3);
 

@@ -13,7 +13,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColor>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QPalette>
 #include <QStackedWidget>
 #include <QTest>
 #include <QLabel>
@@ -133,6 +136,22 @@ TEST_F(PresizingDetailTest, TypedValuesAreKeptByOKAndTheStatisticsGrow) {
   EXPECT_DOUBLE_EQ(Model.SOCMin, 0.30);
   EXPECT_DOUBLE_EQ(Model.EfficChamp, 0.70);
   EXPECT_DOUBLE_EQ(Model.CBatteries, 600);
+}
+
+// The two groups' titles in bold over their lines, which keep their own weight (values bold, captions not); the
+// years the statistics hold in bold green, centred.
+TEST_F(PresizingDetailTest, TheGroupTitlesAndTheYearsCheckedStandOut) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  for (const char* name : {"SizingParamsGroupB", "SizingResultsGroupB"})
+    EXPECT_TRUE(Dlg->Named<QGroupBox>(QLatin1String(name))->font().bold()) << name;
+  EXPECT_FALSE(Dlg->Named<QLabel>(QStringLiteral("FromProjectLabel"))->font().bold());
+  EXPECT_FALSE(Edit("BatteryCapacityEdit")->font().bold());
+  EXPECT_TRUE(Dlg->Value("SolarFractionVLabel")->font().bold());
+  EXPECT_TRUE(Dlg->Value("PowerWorstVLabel")->font().bold());
+  const QLabel* state = Dlg->Value("CalculateStateLabel");
+  EXPECT_TRUE(state->font().bold());
+  EXPECT_EQ(state->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+  EXPECT_EQ(state->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
 // Each parameter's up-down steps its edit and, after the pause, the model: by 1 (%, the shown unit of the state of

@@ -2,6 +2,7 @@
 // user does in a dialog of the base class; the same bindings moved to another record or another variable.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <variant>
@@ -123,10 +124,11 @@ TEST_F(TypedBindingTest, BytesAreShownAndWrittenBackInTheirOwnType) {
   Dlg->Level->setFocus();
   for (int i = 0; i < 3; ++i) QTest::keyClick(Dlg->Level, Qt::Key_Right);
   QTRY_COMPARE(Model.Level, 43);
-  // The combo item whose value no byte holds leaves the byte alone; a byte value is written.
+  // The combo item whose value no byte holds gives the byte its largest value, never the wrapped 44; a byte value
+  // is written as it is.
   Dlg->Kind->setFocus();
   QTest::keyClick(Dlg->Kind, Qt::Key_End);
-  EXPECT_EQ(Model.Kind, 2);
+  EXPECT_EQ(Model.Kind, 255);
   QTest::keyClick(Dlg->Kind, Qt::Key_Home);
   EXPECT_EQ(Model.Kind, 1);
   // The check box sets its own bit and keeps the others.
@@ -310,6 +312,94 @@ TEST_F(TypedBindingTest, GettersAndSettersGivenLaterTakeOverFromTheRecord) {
   EXPECT_EQ(Model.Level, 40);
   EXPECT_EQ(Model.Kind, 2);
   EXPECT_EQ(Model.Flags, 0b10000001);
+}
+
+// A choice whose item or button carries a value its variable's kind cannot hold writes the nearest value the kind
+// holds, never a wrapped one; an Integer goes no lower than -2147483647, through its address as through its setter.
+TEST(ChoiceLimitsTest, AChoiceBeyondItsKindIsLimitedToIt) {
+  tarvik_testing::EnsureUiApp();
+  uint8_t byte = 1;
+  int16_t small = 1;
+  int whole = 1;
+  const int lowest = std::numeric_limits<int>::min();
+  struct TCase {
+    const char* What;
+    int Carried;
+    std::function<void(TTransferController&, QComboBox*, QWidget*, QButtonGroup*)> Bind;
+    std::function<long long()> Value;
+    long long Expected;
+  };
+  const TCase cases[] = {
+      {"byte, combo", 300, [&](auto& c, auto* b, auto*, auto*) { c.AddRecByte(1, byte, b, tcoUseItemPointer); },
+       [&] { return byte; }, 255},
+      {"byte below 0, combo", -5, [&](auto& c, auto* b, auto*, auto*) { c.AddRecByte(1, byte, b, tcoUseItemPointer); },
+       [&] { return byte; }, 0},
+      {"small integer, combo", 40000,
+       [&](auto& c, auto* b, auto*, auto*) { c.AddRecSmallInt(1, small, b, tcoUseItemPointer); }, [&] { return small; },
+       32767},
+      {"integer, combo", lowest, [&](auto& c, auto* b, auto*, auto*) { c.AddRecInt(1, whole, b, tcoUseItemPointer); },
+       [&] { return whole; }, -2147483647},
+      {"integer by its setter, combo", lowest,
+       [&](auto& c, auto* b, auto*, auto*) {
+         c.AddRecInt(1, [&] { return whole; }, [&](int v) { whole = v; }, b, tcoUseItemPointer);
+       },
+       [&] { return whole; }, -2147483647},
+      {"byte, group", 300, [&](auto& c, auto*, auto* f, auto* g) { c.AddRecByte(1, byte, f, g, tcoUseItemPointer); },
+       [&] { return byte; }, 255},
+      {"integer, group", lowest, [&](auto& c, auto*, auto* f, auto* g) { c.AddRecInt(1, whole, f, g, tcoUseItemPointer); },
+       [&] { return whole; }, -2147483647},
+  };
+  for (const TCase& k : cases) {
+    byte = 1, small = 1, whole = 1;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* combo = new QComboBox(&window);
+    combo->addItem(QStringLiteral("one"), 1);
+    combo->addItem(QStringLiteral("beyond"), k.Carried);
+    auto* frame = new QGroupBox(&window);
+    auto* buttons = new QVBoxLayout(frame);
+    auto* group = new QButtonGroup(frame);
+    for (int id : {1, k.Carried}) {
+      auto* b = new QRadioButton(QString::number(id), frame);
+      buttons->addWidget(b);
+      group->addButton(b, id);
+    }
+    layout->addWidget(combo);
+    layout->addWidget(frame);
+    TTransferController controller;
+    k.Bind(controller, combo, frame, group);
+    window.show();
+    controller.StoreVariables();
+    controller.SetReady(true);
+    // What the user chose, read back by OK.
+    {
+      const QSignalBlocker quiet(combo);
+      combo->setCurrentIndex(1);
+    }
+    {
+      const QSignalBlocker quiet(group);
+      group->buttons()[1]->setChecked(true);
+    }
+    EXPECT_EQ(controller.RestoreVariables(), 0) << k.What;
+    EXPECT_EQ(k.Value(), k.Expected) << k.What;
+  }
+  // An item that carries no number writes nothing and lets the dialog close.
+  QWidget window;
+  auto* combo = new QComboBox(&window);
+  combo->addItem(QStringLiteral("one"), 1);
+  combo->addItem(QStringLiteral("text"), QStringLiteral("x"));
+  byte = 7;
+  TTransferController controller;
+  controller.AddRecByte(1, byte, combo, tcoUseItemPointer);
+  window.show();
+  controller.StoreVariables();
+  controller.SetReady(true);
+  {
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(1);
+  }
+  EXPECT_EQ(controller.RestoreVariables(), 0);
+  EXPECT_EQ(byte, 7);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/framework/value_text.h"
+#include "util/core/texts.h"
 #include "util/tags/tags_real.h"
 
 namespace tarvik::ui {
@@ -87,10 +88,11 @@ TEST(ValueTextTest, ChecksTypedTexts) {
       EXPECT_FALSE(r.Message.empty()) << c.Text;
     }
   }
-  // A blank inside a number is refused as a number that does not read, not as a stray character.
-  const std::string misplaced = CheckValue("1-2", f).Message;  // a number that does not read
-  ASSERT_GT(misplaced.size(), 5u);
-  EXPECT_EQ(CheckValue("1 2", f).Message, misplaced.substr(0, misplaced.size() - 5) + "\"1 2\"");
+  // A number that does not read says so in the key's words alone (the edit shows what was typed); a blank inside a
+  // number is one of them, not a stray character.
+  for (const std::string& text : {std::string("1-2"), std::string("1 2"), std::string("12..3"), std::string("-"),
+                                  std::string(400, '9')})
+    EXPECT_EQ(CheckValue(text, f).Message, T("ConversionErrorOfString")) << text;
   // The limits are named in the message, with the decimals of the value.
   const std::string msg = CheckValue("99", Percent(1, 2.0, 98.0)).Message;
   EXPECT_NE(msg.find("2.0"), std::string::npos) << msg;

@@ -39,6 +39,7 @@ bool MeteoHasHours(const TMeteo* aMeteo) {
          aMeteo->VarMeteo->NValHour() > 0;
 }
 
+// A grid system's storage is a battery too, which wears from year to year as a stand-alone system's does.
 bool AgingCarriesWear(const TVCalcul& aVariant) {
   const TSysteme* sys = aVariant.SystemeObj();
   return sys != nullptr && (sys->UsesBattery() || aVariant.usesGridStorage());
@@ -50,7 +51,10 @@ tErrorRec PrepareAgingWork(const TAgingTool& aTool, int aThreads, TToolCopy& bWo
   TVCalcul& v = *bWork.Variant;
   v.AgingTool = TOpaqueBlock{};
   v.SetBit(kVCBitAgingTool, false);
-  v.SetBit(kVCBitBatchUsed, false);
+  // Every year runs over its meteo data's whole period, whatever period the variant was last simulated over: a
+  // variant last run over one month would otherwise give a month's results as its "yearly" values. The runs copy
+  // this flag with the work copy, side by side as in turn.
+  v.SetBit(kVCBitBatchUsed, true);
   TMainArray* array = v.GetMainArray();
   if (array == nullptr || array->NSubArrays() == 0) {
     rec.SetError(efGEN_Error, {}, "the variant has no PV array to age");

@@ -171,11 +171,14 @@ TCurveSetContent PlolCurvesContent(const TPlolCurves& aCurves) {
   // A loss of load of 0 has no line to show: the power that meets it is the range's top.
   const double l = aCurves.RequiredLOL;
   if (l > 0) {
-    p.Straights.push_back({0, l, TContentLine::clDottedN, 0});
+    p.Straights.push_back({0, l, TContentLine::clDottedN, kContentPenColor});
     p.Texts.push_back({T("RequiredPLOL"), {aCurves.PMin * u.Factor, l}, 5, 1.5, 0});
+    // Its own channel, the fourth: the content holds every channel at once, so the first keeps the battery's
+    // curve rather than being filled again after this line is drawn.
     TContentChannel at;
     at.Number = 4;
     at.Line = TContentLine::clDottedN;
+    at.PointStyle = 1;
     at.Points = {{aCurves.PReq * u.Factor, l}, {aCurves.PReq * u.Factor, 0}};
     p.Channels.push_back(std::move(at));
     p.Marks.push_back({{aCurves.PReq * u.Factor, l}, 1, 1, 1, 0x008000});

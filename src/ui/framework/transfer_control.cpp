@@ -547,7 +547,8 @@ void TTransferControlComboBox::DoStoreVariable() {
     return;  // a list-only combo box keeps its choice
   }
   const int value = fGetter();
-  // A value no item stands for (0 and below by position) shows no choice.
+  // A value no item stands for (0 and below by position) shows no choice. Items are matched by their whole value,
+  // not by its low bits at the variable's width: a byte holding 44 would otherwise show the item carrying 300.
   ComboBoxSetItemIndexNoEvent(combo, HasOption(tcoUseItemPointer) ? combo->findData(value) : value - 1);
 }
 
@@ -582,7 +583,8 @@ bool TTransferControlComboBox::DoRestoreVariable() {
     }
     bool isInt = false;
     v = combo->currentData().toInt(&isInt);
-    if (!isInt) return false;
+    // An item carrying no number writes nothing, and a choice never holds the dialog open.
+    if (!isInt) return true;
   }
   if (v != fGetter()) {
     fChanged = true;
@@ -657,7 +659,8 @@ void TTransferControlRadioGroup::DoStoreVariable() {
   if (!fEnableStore) return;
   const int value = fGetter();
   const QList<QAbstractButton*> buttons = fGroup->buttons();
-  // By the buttons' ids, or by position: the first button for 1 (a value past the buttons shows none).
+  // By the buttons' ids, or by position: the first button for 1 (a value past the buttons shows none). Ids are
+  // matched whole, as a combo box's items are, never by their low bits at the variable's width.
   QAbstractButton* chosen = HasOption(tcoUseItemPointer) ? fGroup->button(value)
                             : value >= 1 && value <= buttons.size() ? buttons[value - 1]
                                                                     : nullptr;
@@ -998,9 +1001,7 @@ std::optional<TTransferWhole> TransferWholeAccess(const TVarRef& aVar, bool aBit
         if constexpr (std::is_same_v<P, TEnumVarRef>) {
           TEnumVarRef e = p;
           return TTransferWhole{[e] { return e.Get(e.Var); },
-                                [e, aBits](long long v) {
-                                  if (aBits || (v >= e.Min && v <= e.Max)) e.Set(e.Var, v);
-                                },
+                                [e, aBits](long long v) { e.Set(e.Var, aBits ? v : std::clamp(v, e.Min, e.Max)); },
                                 e.Min, e.Max};
         } else if constexpr (std::is_pointer_v<P>) {
           using T = std::remove_pointer_t<P>;
@@ -1012,10 +1013,11 @@ std::optional<TTransferWhole> TransferWholeAccess(const TVarRef& aVar, bool aBit
               return TTransferWhole{[var] { return static_cast<long long>(static_cast<U>(*var)); },
                                     [var](long long v) { *var = static_cast<T>(static_cast<U>(v)); },
                                     static_cast<long long>(L::min()), static_cast<long long>(L::max())};
+            // A value beyond the type's range is limited to it, never wrapped.
             return TTransferWhole{[var] { return static_cast<long long>(*var); },
                                   [var](long long v) {
-                                    if (v >= static_cast<long long>(L::min()) && v <= static_cast<long long>(L::max()))
-                                      *var = static_cast<T>(v);
+                                    *var = static_cast<T>(std::clamp(v, static_cast<long long>(L::min()),
+                                                                     static_cast<long long>(L::max())));
                                   },
                                   static_cast<long long>(L::min()), static_cast<long long>(L::max())};
           } else {
@@ -1034,6 +1036,12 @@ TGetter<int> TransferIntGetter(TGetter<long long> aGet) {
   return [g = std::move(aGet)] {
     return static_cast<int>(std::clamp<long long>(g(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   };
+}
+
+// A choice's value (a combo box's item, a group's button) as the variable takes it: limited to the variable's
+// range, which the setter does, and never below -2147483647, so that its opposite is a whole number too.
+TSetter<int> TransferChoiceSetter(TSetter<long long> aSet) {
+  return [s = std::move(aSet)](int v) { s(std::max(v, -std::numeric_limits<int>::max())); };
 }
 
 template <typename T>
@@ -1192,7 +1200,7 @@ bool TTransferControlComboBox::BindVar(const TVarRef& aVar) {
     fSetter = [b](int v) { *b = v == 2; };
   } else if (auto w = TransferWholeAccess(aVar)) {
     fGetter = TransferIntGetter(w->Get);
-    fSetter = [s = w->Set](int v) { s(v); };
+    fSetter = TransferChoiceSetter(w->Set);
   } else {
     return false;
   }
@@ -1231,7 +1239,7 @@ bool TTransferControlRadioGroup::BindVar(const TVarRef& aVar) {
   auto w = TransferWholeAccess(aVar);
   if (!w) return false;
   fGetter = TransferIntGetter(w->Get);
-  fSetter = [s = w->Set](int v) { s(v); };
+  fSetter = TransferChoiceSetter(w->Set);
   return true;
 }
 

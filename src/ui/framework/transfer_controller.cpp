@@ -385,8 +385,8 @@ TTransferControlRadioButton* TTransferController::AddRecInt(int aID, int aVal, i
 
 namespace {
 
-// A whole number of type T read through its getter as a long long, and written through its setter only when T holds
-// it (a number the variable cannot take is dropped, never wrapped).
+// A whole number of type T read through its getter as a long long, and written through its setter limited to what T
+// holds (a byte given 300 takes 255, never a wrapped 44).
 template <std::integral T>
 TGetter<long long> TransferWholeGetter(TGetter<T> aGetter) {
   if (!aGetter) return {};
@@ -396,9 +396,8 @@ template <std::integral T>
 TSetter<long long> TransferWholeSetter(TSetter<T> aSetter) {
   if (!aSetter) return {};
   return [s = std::move(aSetter)](long long v) {
-    if (v >= static_cast<long long>(std::numeric_limits<T>::min()) &&
-        v <= static_cast<long long>(std::numeric_limits<T>::max()))
-      s(static_cast<T>(v));
+    s(static_cast<T>(std::clamp(v, static_cast<long long>(std::numeric_limits<T>::min()),
+                                static_cast<long long>(std::numeric_limits<T>::max()))));
   };
 }
 template <std::integral T>
@@ -413,6 +412,13 @@ template <std::integral T>
 TSetter<int> TransferIntSetterOf(TSetter<T> aSetter) {
   if (!aSetter) return {};
   return [s = TransferWholeSetter<T>(std::move(aSetter))](int v) { s(v); };
+}
+// A combo box's or a group's choice: as above, and never below -2147483647, so that its opposite is a whole number
+// too.
+template <std::integral T>
+TSetter<int> TransferChoiceSetterOf(TSetter<T> aSetter) {
+  if (!aSetter) return {};
+  return [s = TransferWholeSetter<T>(std::move(aSetter))](int v) { s(std::max(v, -std::numeric_limits<int>::max())); };
 }
 
 template <std::integral T>
@@ -450,7 +456,7 @@ TTransferControlComboBox* TransferControllerComboAccess(TTransferController& aCo
                                                         TTransferControlOptions aOptions) {
   return static_cast<TTransferControlComboBox*>(aController.AddTransferControl(
       std::make_unique<TTransferControlComboBox>(aID, aCombo, TransferIntGetterOf<T>(std::move(aGetter)),
-                                                 TransferIntSetterOf<T>(std::move(aSetter)), aOptions)));
+                                                 TransferChoiceSetterOf<T>(std::move(aSetter)), aOptions)));
 }
 
 template <std::integral T>
@@ -471,7 +477,7 @@ TTransferControlRadioGroup* TransferControllerGroupAccess(TTransferController& a
                                                           TSetter<T> aSetter, QWidget* aFrame, QButtonGroup* aGroup,
                                                           TTransferControlOptions aOptions) {
   auto* c = aController.AddRecRadioGroup(aID, TransferIntGetterOf<T>(std::move(aGetter)),
-                                         TransferIntSetterOf<T>(std::move(aSetter)), aFrame, aGroup);
+                                         TransferChoiceSetterOf<T>(std::move(aSetter)), aFrame, aGroup);
   c->SetOptions(aOptions);
   return c;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Bindings of whole numbers of any width held by reference (a byte of a stored record, a 16-bit count ...): the
 // value travels as int between the control and the binding and is written back in its own type, within the
-// limits that type can hold, so that a number the variable cannot take is refused instead of wrapping.
+// limits that type can hold: an edit refuses a number the variable cannot take, a choice is limited to it, and
+// nothing wraps.
 #include <algorithm>
 #include <concepts>
 #include <limits>
@@ -56,8 +57,8 @@ TTransferControlTrackBar* AddRecTrackBarVar(TTransferController& aController, in
   return c;
 }
 
-// A value chosen in a combo box whose items carry the values (an item whose value T cannot hold is never chosen:
-// the binding then refuses it); without tcoUseItemPointer in aOptions the value is the item's position + 1.
+// A value chosen in a combo box whose items carry the values (an item whose value T cannot hold gives the nearest
+// value T holds: 300 gives a byte 255); without tcoUseItemPointer in aOptions the value is the item's position + 1.
 template <std::integral T>
 TTransferControlComboBox* AddRecComboVar(TTransferController& aController, int aID, T& aVar, QComboBox* aCombo,
                                          TTransferControlOptions aOptions = tcoUseItemPointer) {

@@ -107,13 +107,13 @@ TValueCheck CheckValue(std::string_view aText, const TValueFormat& aFormat) {
   if (!num.empty() && num[0] == '+') num.remove_prefix(1);
   if (num.find_first_of("+-", 1) != std::string_view::npos || points > 1 || num.empty() || num == "-" ||
       num == "." || num == "-.") {
-    r.Message = ValueTextFirstUpper(T("ConversionErrorOfString")) + " \"" + std::string(aText) + "\"";
+    r.Message = T("ConversionErrorOfString");
     return r;
   }
   double v = 0.0;
   const auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), v, std::chars_format::fixed);
   if (ec != std::errc() || end != num.data() + num.size() || !std::isfinite(v)) {
-    r.Message = ValueTextFirstUpper(T("ConversionErrorOfString")) + " \"" + std::string(aText) + "\"";
+    r.Message = T("ConversionErrorOfString");
     return r;
   }
   r.Shown = v;

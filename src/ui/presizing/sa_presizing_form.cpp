@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QButtonGroup>
+#include <QColor>
+#include <QPalette>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,6 +43,20 @@ namespace {
 
 QString SapFixed(double v, int aDecimals) { return QString::fromStdString(FixedPointText(v, aDecimals)); }
 
+// A group's title in bold over lines in their own weight: a font set on the group would reach every line of it.
+void BoldGroupTitle(QGroupBox* aGroup) {
+  std::vector<std::pair<QWidget*, bool>> lines;
+  for (QWidget* w : aGroup->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) lines.emplace_back(w, w->font().bold());
+  QFont f = aGroup->font();
+  f.setBold(true);
+  aGroup->setFont(f);
+  for (const auto& [w, bold] : lines) {
+    QFont own = w->font();
+    own.setBold(bold);
+    w->setFont(own);
+  }
+}
+
 // The synthetic years each search adds to the statistics.
 constexpr int kSapYearsPerRun = 30;
 
@@ -48,7 +65,7 @@ constexpr int kSapYearsPerRun = 30;
 TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
     : TFormAnc(aParent, QStringLiteral("SAPresizingForm")), fModel(bModel) {
   SetHelpScreen(kPresizingHelpTopic);
-  SetCaption(this, {"DetailedSizingTool", toCapital});
+  SetCaption(this, {"DetailedSizingTool"});
   // The searches change more than the bindings hold (the statistics, the autonomy), and opening itself steps the
   // capacity and runs a first search: Cancel gives back the model whole as the caller gave it, taken here.
   fAtOpening = &KeepWholeCopy(fModel);
@@ -62,21 +79,24 @@ TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
   SetCaption(head, {"FromProject", toCapital});
   g->addWidget(head, 0, 3);
   const struct {
-    const char* Key;
+    TTextKey Key;
     const char* Edit;
     const char* Arrows;
     const char* Box;
     TRowUnit Unit;
-  } rows[] = {{"RequiredPLOL", "RequiredePLOLEdit", "RequiredePLOLUpDown", "RequiredePLOLCheckB", TRowUnit::Text(QStringLiteral("%"))},
-              {"BatteryCapacity", "BatteryCapacityEdit", "BatteryCapacityUpDown", "BatteryCapacityCheckB",
+  } rows[] = {{{"RequiredPLOL", toCapital}, "RequiredePLOLEdit", "RequiredePLOLUpDown", "RequiredePLOLCheckB",
+               TRowUnit::Text(QStringLiteral("%"))},
+              {{"BatteryCapacity", toCapital}, "BatteryCapacityEdit", "BatteryCapacityUpDown", "BatteryCapacityCheckB",
                TRowUnit::Text(QStringLiteral("Ah (C10)"))},
-              {"MinimumSOC", "MinimumSOCEdit", "MinimumSOCUpDown", "MinimumSOCCheckB", TRowUnit::Text(QStringLiteral("%"))},
-              {"PVArrEfficPRLike", "ArrayEfficEdit", "ArrayEfficUpDown", "ArrayEfficCheckB", TRowUnit::Text(QStringLiteral("%"))},
-              {"BatteryVoltage", "BatteryVoltageEdit", "BatteryVoltageUpDown", "BatteryVoltageCheckB", TRowUnit(uiV)}};
+              {{"MinimumSOC", toCapital}, "MinimumSOCEdit", "MinimumSOCUpDown", "MinimumSOCCheckB",
+               TRowUnit::Text(QStringLiteral("%"))},
+              {{"PVArrEfficPRLike"}, "ArrayEfficEdit", "ArrayEfficUpDown", "ArrayEfficCheckB", TRowUnit::Text(QStringLiteral("%"))},
+              {{"BatteryVoltage", toCapital}, "BatteryVoltageEdit", "BatteryVoltageUpDown", "BatteryVoltageCheckB",
+               TRowUnit(uiV)}};
   int row = 1;
   for (const auto& r : rows) {
     // The edit with its up-down beside it in the control's cell.
-    QLineEdit* edit = AddEditRow(g, row, {r.Key, toCapital}, r.Unit, r.Edit);
+    QLineEdit* edit = AddEditRow(g, row, r.Key, r.Unit, r.Edit);
     g->removeWidget(edit);
     auto* cell = new QHBoxLayout;
     cell->setSpacing(0);
@@ -96,7 +116,7 @@ TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
     aLabel->setFont(f);
     return aLabel;
   };
-  bold(AddRow(g, row++, {"IESolarFraction", toCapital}, new QLabel(params), {}, QStringLiteral("SolarFractionVLabel")));
+  bold(AddRow(g, row++, {"IESolarFraction"}, new QLabel(params), {}, QStringLiteral("SolarFractionVLabel")));
   bold(AddRow(g, row, {"BatteryStoredEnergy", toCapital}, new QLabel(params), {}, QStringLiteral("StoredEnergyVLabel")));
   auto* days = bold(new QLabel(params));
   days->setObjectName(QStringLiteral("StoredDaysVLabel"));
@@ -106,18 +126,28 @@ TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
   SetCaption(results, {"SizingResults", toCapital});
   auto* rg = new QGridLayout(results);
   const struct {
-    const char* Key;
+    TTextKey Key;
     const char* Name;
-  } labels[] = {{"PVPowerAverageP50", "PowerAverageVLabel"}, {"PVPowerYearRMS", "PVPowerRMSVLabel"},
-                {"PVPowerP99", "PowerP99VLabel"},         {"PVPowerWorstYear", "PowerWorstVLabel"}};
+  } labels[] = {{{"PVPowerAverageP50", toCapital}, "PowerAverageVLabel"}, {{"PVPowerYearRMS"}, "PVPowerRMSVLabel"},
+                {{"PVPowerP99"}, "PowerP99VLabel"},                       {{"PVPowerWorstYear"}, "PowerWorstVLabel"}};
   row = 0;
-  for (const auto& l : labels) bold(AddRow(rg, row++, {l.Key, toCapital}, new QLabel(results), {}, l.Name));
+  for (const auto& l : labels) bold(AddRow(rg, row++, l.Key, new QLabel(results), {}, l.Name));
   // The spread as a share of the average, beside the spread.
   auto* rmsShare = new QLabel(results);
   rmsShare->setObjectName(QStringLiteral("PVPowerRMSPCLabel"));
   rg->addWidget(rmsShare, 1, 2);
+  BoldGroupTitle(params);
+  BoldGroupTitle(results);
+  // The years the statistics hold, in bold green, centred between "Calculate" and the buttons.
   auto* state = new QLabel(this);
   state->setObjectName(QStringLiteral("CalculateStateLabel"));
+  QFont stateFont = state->font();
+  stateFont.setBold(true);
+  state->setFont(stateFont);
+  QPalette green = state->palette();
+  green.setColor(QPalette::WindowText, QColor(0, 128, 0));
+  state->setPalette(green);
+  state->setAlignment(Qt::AlignCenter);
   fCalculate = new QPushButton(this);
   fCalculate->setObjectName(QStringLiteral("CalculateBtn"));
   SetCaption(fCalculate, {"Calculate", toCapital});
@@ -149,7 +179,7 @@ TSAPresizingForm::TSAPresizingForm(QWidget* aParent, TDimensIsole& bModel)
   for (const auto& l : infos) {
     auto* label = new QLabel(this);
     label->setObjectName(QLatin1String(l.Name));
-    SetCaption(label, {l.Key, toCapital});
+    SetCaption(label, {l.Key});
     plots->addWidget(label);
   }
   fPlolView = new TPlotView(this, fPlolPlot.get());
@@ -209,6 +239,9 @@ void TSAPresizingForm::OnExecute() {
   c.SetDefault(arrows(c.AddRecReal(kSapCapacityId, 6, 0, 1, 10000, 1, fModel.CBatteries, edit("BatteryCapacityEdit"), tcoForceMinMaxNoMsg),
                       1, PresizeCapacityStep(AtOpening().CBatteries)),
                box("BatteryCapacityCheckB"), fModel.CBatteries);
+  // The minimum state of charge and the efficiency are read back as the user types and leaves them, as every edit
+  // of the dialogs is, not only by "Calculate": the battery's net energy, and so the days of autonomy shown beside
+  // them, follow the minimum state of charge, and would otherwise show the former value under the new one.
   c.SetDefault(arrows(c.AddRecReal(kSapSocMinId, 6, 0, 1, 80, 100, fModel.SOCMin, edit("MinimumSOCEdit"), tcoForceMinMaxNoMsg), 2, 1),
                box("MinimumSOCCheckB"), AtOpening().SOCMin);
   c.SetDefault(arrows(c.AddRecReal(kSapEfficId, 6, 1, 40, 99, 100, fModel.EfficChamp, edit("ArrayEfficEdit"), tcoForceMinMaxNoMsg), 3, 1),

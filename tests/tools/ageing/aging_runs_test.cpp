@@ -154,6 +154,32 @@ TEST_F(AgingRuns, NoDegradationKeepsTheEnergyOfEveryYear) {
   for (const TSimulSpec& s : tool.fSimulSpecList) EXPECT_NEAR(s.E_Grid, first, 1e-9 * plain) << "year " << s.fYearSim;
 }
 
+// A variant last simulated over one of the four days: every year of the study still runs over the meteo data's
+// whole period, one run after the other as side by side, and never over the variant's own single day.
+TEST_F(AgingRuns, EveryYearRunsOverTheWholeMeteoWhateverPeriodTheVariantWasGiven) {
+  TAgingTool whole;
+  whole.SetAging(Model(1.0, 0.0));
+  ASSERT_TRUE(whole.BuildSingleSeries("", 2, 1));  // years 1 and 2
+  ASSERT_EQ(RunAgingStudy(*fVariant, whole, {}).Result.ErrCode, ecNone);
+  fVariant->DateDebSPrev = fVariant->DateDebS = TDate{23, 6, 20, 0, 0, 0};
+  fVariant->DateFinSPrev = fVariant->DateFinS = TDate{23, 6, 20, 23, 0, 0};
+  const double oneDay = Simulate(whole.Aging(), 1);
+  ASSERT_GT(oneDay, 1.0);
+  ASSERT_GT(whole.fSimulSpecList[0].E_Grid, 3.5 * oneDay);
+  for (int threads : {1, 2}) {
+    TAgingTool tool;
+    tool.SetAging(Model(1.0, 0.0));
+    ASSERT_TRUE(tool.BuildSingleSeries("", 2, 1));
+    TAgingRunOptions options;
+    options.Threads = threads;
+    const TAgingStudyResult r = RunAgingStudy(*fVariant, tool, options);
+    ASSERT_EQ(r.Result.ErrCode, ecNone) << r.Result.EMessage;
+    for (size_t i = 0; i < tool.fSimulSpecList.size(); ++i)
+      EXPECT_NEAR(tool.fSimulSpecList[i].E_Grid, whole.fSimulSpecList[i].E_Grid, 1e-9)
+          << threads << " threads, year " << tool.fSimulSpecList[i].fYearSim;
+  }
+}
+
 TEST_F(AgingRuns, ParallelRunsGiveTheSequentialResults) {
   TAgingTool seq;
   seq.SetAging(Model(0.8, 0.4));

@@ -92,8 +92,11 @@ TEST(StandaloneStudies, TheCurvesCrossTheRequiredLossOfLoadAtThePowerSearched) {
   const TCurveSetContent p = PlolCurvesContent(c);
   ASSERT_NE(p.Channel(4), nullptr);  // the required power's mark down to the axis
   EXPECT_DOUBLE_EQ(p.Channel(4)->Points[0].X, c.PReq);
+  EXPECT_EQ(p.Channel(4)->PointStyle, 1);  // its two ends marked
+  EXPECT_EQ(p.Channel(4)->Color, 0u);
   ASSERT_EQ(p.Straights.size(), 1u);
   EXPECT_DOUBLE_EQ(p.Straights[0].Intercept, 5);
+  EXPECT_EQ(p.Straights[0].Color, kContentPenColor);  // in the pen of the black line drawn before it
   // The capacities' titles from the left margin plus 40 % of the frame.
   ASSERT_TRUE(p.LegendPlace.has_value());
   EXPECT_TRUE(p.LegendPlace->XFromMarge);
