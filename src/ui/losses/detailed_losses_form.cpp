@@ -42,6 +42,7 @@
 #include "project/vendor/array_parts.h"
 #include "util/core/error_list.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "ui/array/mismatch_string_form.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/framework/captioned_widgets.h"
@@ -191,7 +192,12 @@ void TDetailedLossesForm::BuildFrame() {
 
   AddButtonRow(layout, brOKCancel | brHelp);
   fOverview = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), "SystemOverview",
-                                     [this] { ShowSummaryWindow(this); });
+                                     [this] {
+                                       // The overview shows the values as typed: they are read back and kept first.
+                                       if (TransferController().RestoreVariables() != 0) return;
+                                       TransferController().StoreVariables();
+                                       ShowSummaryWindow(this);
+                                     });
   fCircuit = ButtonRow()->AddButton(QStringLiteral("RSSystemCircuitBtn"), "SingleLineDiagram", [this] { OnCircuit(); });
   // The losses as typed so far, drawn on the selected sub-array's characteristics over the still open dialog.
   ButtonRow()->AddButton(QStringLiteral("LossGraphBtn"), "LossesGraph", [this] {
@@ -1153,6 +1159,8 @@ void TDetailedLossesForm::UpdateSystemCircuit() {
     CircuitWindowChanged(errors);
     return;
   }
+  // The developer sees the diagram of a circuit in error too.
+  if (RuntimeEnv().Debug) return;
   const bool fatal = errors.HasFatalError();
   fCircuit->setEnabled(!fatal);
   fCircuit->setToolTip(fatal ? QString::fromStdString(errors.GetHigherError(esBlocking).EMessage) : QString());
