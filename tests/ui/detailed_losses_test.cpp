@@ -1137,8 +1137,8 @@ TEST_F(DetailedLossesFormTest, AgeingModelDispersionsStatisticsWarrantyAndPlot) 
 }
 
 // An ageing model read from a file: a choice given up changes nothing; a model chosen gives its parameters and
-// warranty while the array keeps its own strings, and the year's module degradation follows it (linear, 0.7 %/year
-// at 9.5 years: 6.65 %).
+// warranty while the array keeps its own strings, and the year's module degradation follows the model's own curve
+// (3 %/year, not its factor's 0.7: at 9.5 years 28.5 %).
 TEST_F(DetailedLossesFormTest, AgeingModelReadFromAFileOnlyWhenChosen) {
   Array->NoYearSimul = 10;
   ASSERT_NO_FATAL_FAILURE(Open());
@@ -1151,6 +1151,15 @@ TEST_F(DetailedLossesFormTest, AgeingModelReadFromAFileOnlyWhenChosen) {
   file.ProgressMode = 1;
   file.ModuleWarranty = {0, 97, 90, 85, 82};
   file.NSerieM = strings + 7;
+  // The model's own degradation curve, not the one its factor would give: the dialog shows it as read.
+  file.AgeingLossPure = std::make_unique<TProfile>(3, 3);
+  file.AgeingLossPure->AddPoint(0, 0);
+  file.AgeingLossPure->AddPoint(10, 30);
+  file.AgeingLossPure->AddPoint(20, 60);
+  file.AgeingLossAver = std::make_unique<TProfile>(3, 3);
+  file.AgeingLossSigma = std::make_unique<TProfile>(3, 3);
+  for (auto* c : {file.AgeingLossAver.get(), file.AgeingLossSigma.get()})
+    for (double y : {0.0, 10.0, 20.0}) c->AddPoint(y, 0.1 * y);
   int answer = 2;
   Dlg->ChooseAgeingModel = [&](std::unique_ptr<TObjPV>& bModel) {
     auto m = std::make_unique<TAgeing>();
@@ -1171,7 +1180,9 @@ TEST_F(DetailedLossesFormTest, AgeingModelReadFromAFileOnlyWhenChosen) {
   EXPECT_DOUBLE_EQ(a.ModuleWarranty[4], 82);
   EXPECT_EQ(a.NSerieM, strings);
   EXPECT_EQ(Edit(kLossAgeingDegradId)->text(), QStringLiteral("0.70"));
-  EXPECT_NEAR(Array->DegradLossFactor, 6.65, 1e-6);
+  ASSERT_NE(a.AgeingLossPure, nullptr);
+  EXPECT_NEAR(a.AgeingLossPure->Interpole(10), 30, 1e-9);
+  EXPECT_NEAR(Array->DegradLossFactor, 28.5, 1e-6);
 }
 
 TEST_F(DetailedLossesFormTest, SpectralCorrectionTakesAChosenSetOrTypedCoefficients) {

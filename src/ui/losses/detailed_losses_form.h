@@ -303,6 +303,7 @@ class TDetailedLossesForm : public TFormAnc {
   QWidget *fAgeingUseGroup = nullptr, *fAgeingToolGroup = nullptr, *fAgeingSimulPanel = nullptr,
           *fAgeingParamsGroup = nullptr, *fAgeingMCGroup = nullptr, *fAgeingWarrGroup = nullptr;
   TPVModelImage* fAgeingImage = nullptr;
+  QPushButton* fAgeingReadBtn = nullptr;
   std::unique_ptr<TAgeingPlot> fAgeingPlot;
   // The year the page shows when opened from the ageing tool.
   int fAgingToolNoYear = 10;
