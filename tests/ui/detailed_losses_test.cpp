@@ -737,6 +737,16 @@ TEST_F(DetailedLossesFormTest, PeriodsMovedApartByTheUserSwitchTheUnavailability
   ASSERT_EQ(sys.UnavBegDateTime[2].Month, 4) << picker->text().toStdString();
   EXPECT_TRUE(Dlg->UnavOverlapLabel()->text().isEmpty()) << Dlg->UnavOverlapLabel()->text().toStdString();
   EXPECT_TRUE(sys.UsesUnavailability());
+  // Its hour picker moves the start by an hour; the day stays.
+  auto* hour = Dlg->Control<QDateTimeEdit>(kLossUnavHour1Id + 1);
+  ASSERT_NE(hour, nullptr);
+  ASSERT_TRUE(hour->isVisible());
+  hour->setFocus();
+  hour->setCurrentSection(QDateTimeEdit::HourSection);
+  QTest::keyClick(hour, Qt::Key_Up);
+  Edit(kLossUnavNbId)->setFocus();
+  EXPECT_TRUE(sys.UnavBegDateTime[2] == (TDate{90, 4, 11, 9, 0, 0})) << hour->text().toStdString();
+  EXPECT_EQ(picker->text().trimmed(), QDate(1990, 4, 11).toString(QStringLiteral("dd MMM")));
 }
 
 // The number of periods steps by its arrows at once (rows and shared durations follow each click) and stops at five;
