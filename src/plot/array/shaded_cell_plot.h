@@ -74,13 +74,18 @@ class TCaractOmbrePlot : public TCurveSetPlot {
  public:
   explicit TCaractOmbrePlot(TPVModuleShd* aModule) : TCurveSetPlot({}, tPlotMode::pmImage), Module(aModule) {}
   void Paint() override;
-  // The forced current's point under the mouse (within 1.5 mm of the canvas pixel): its drag may start.
+  // The forced current's point under the mouse (within 1.0 mm of the canvas pixel): its drag may start.
   bool GrabForcedPoint(int aPx, int aPy) const;
   // The forced current taken at the mouse's row (never below 0): false when no forced current shows.
   bool DragForcedPoint(int aPy);
   TPVModuleShd* Module;
   TShadedCellStudy Study;
   int Paints = 0;
+
+ protected:
+  // The information block: left aligned 5 mm inside the frame, down from its top (the cell study's from near its
+  // bottom, where its curves leave room).
+  bool PlaceColumn(double& bX, double& bY, int& bPosHor) override;
 
  private:
   bool fPainting = false;

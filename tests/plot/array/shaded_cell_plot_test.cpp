@@ -175,6 +175,44 @@ TEST_F(ShadedCellPlot, ForcedCurrentIsCarriedByTheDiodeOrHeatsTheShadedCell) {
 
 // A module whose bypass diodes state no reverse voltage (0, not negative) is drawn with the usual -0.7 V, as a
 // module stating -0.7 V is, and keeps its own value; another voltage draws other curves.
+// The lines that place the curves read apart from them: 0 V and the forced current heavy, the short-circuit segment
+// long-dotted; the diode line of the information block in bold, the half-cut cells' warning on a bold line in orange.
+TEST_F(ShadedCellPlot, ReferenceLinesAndTheInfoBlockKeepTheirStyles) {
+  TShadedCellStudy s;
+  s.StudyKind = tShdCellStudy::scOneModule;
+  s.NDiodeReq = 0;
+  s.ForcedCurrent = 5;
+  TCurveSetContent c = ShadedCellContent(Shd, s);
+  const auto lineOf = [&](int aNumber, uint32_t aColour, TContentLine aLine) {
+    return std::any_of(c.Channels.begin(), c.Channels.end(), [&](const TContentChannel& ch) {
+      return ch.Number == aNumber && ch.Color == aColour && ch.Line == aLine;
+    });
+  };
+  constexpr uint32_t kBlack = 0, kOrange = 0x0080FF;
+  const struct {
+    int Number;
+    uint32_t Colour;
+    TContentLine Line;
+    const char* What;
+  } lines[] = {{9, kBlack, TContentLine::clTriple, "0 V"},
+               {1, kOrange, TContentLine::clTriple, "forced current"},
+               {1, kBlack, TContentLine::clDottedL, "short-circuit segment"}};
+  for (const auto& l : lines) EXPECT_TRUE(lineOf(l.Number, l.Colour, l.Line)) << l.What;
+  ASSERT_FALSE(c.ColumnLines.empty());
+  EXPECT_EQ(c.ColumnLines[0], T("ModuleWithoutDiodes"));
+  ASSERT_EQ(c.ColumnLinesBold.size(), c.ColumnLines.size());
+  EXPECT_TRUE(c.ColumnLinesBold[0]);
+  EXPECT_FALSE(c.ColumnLinesBold[1]);
+  EXPECT_TRUE(c.ColumnCells.empty());
+  Shd.SubModLayout = slTwinHalfCells;
+  c = ShadedCellContent(Shd, s);
+  ASSERT_EQ(c.ColumnCells.size(), 1u);
+  EXPECT_EQ(c.ColumnCells[0].Text, T("HalfCuttedCellNotTreated"));
+  EXPECT_EQ(c.ColumnCells[0].Color, kOrange);
+  ASSERT_LT(c.ColumnCells[0].Line, c.ColumnLinesBold.size());
+  EXPECT_TRUE(c.ColumnLinesBold[c.ColumnCells[0].Line]);
+}
+
 TEST_F(ShadedCellPlot, AModuleWithoutADiodeReverseVoltageIsDrawnWithTheUsualOne) {
   const auto curves = [this](double aVRev) {
     Shd.VRevDiode = aVRev;
