@@ -6,7 +6,9 @@
 #include <string>
 
 #include "components/iv_shading/pv_module_shd.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 #include "util/math/profile.h"
 
 namespace tarvik {
@@ -32,11 +34,17 @@ void SmSmooth(std::vector<TContentPoint>& bPts, int32_t aN) {
                         static_cast<int32_t>(std::lround(0.75 * aN)), aN - 2};
   double y[4];
   for (int k = 0; k < 4; ++k) y[k] = (bPts[a[k] - 2].Y + bPts[a[k] - 1].Y + bPts[a[k]].Y) / 3;
+  std::string anchors;
+  for (int k = 0; k < 4; ++k) anchors += " a" + IntStr(k + 1) + " = " + IntStr(a[k]) + " : " + ReStr(y[k], 0, 2);
+  WriteLogMsg("Smoothing anchors:" + anchors, "TShdFactorSubModPlot", "Paint B", ltNorm);
   for (int32_t p = a[0] - 2; p <= aN; ++p) {
     const int seg = p + 1 <= a[1] ? 0 : p + 1 <= a[2] ? 1 : 2;
     const double x = p + 1;
     bPts[static_cast<size_t>(p)].Y = y[seg] + (y[seg + 1] - y[seg]) * (x - a[seg]) / (a[seg + 1] - a[seg]);
   }
+  WriteLogMsg("Smoothed from point " + IntStr(a[0] - 2) + " to " + IntStr(aN) + ", last = " +
+                  ReStr(bPts[static_cast<size_t>(aN)].Y, 0, 2) + " %",
+              "TShdFactorSubModPlot", "Paint C", ltNorm);
 }
 
 }  // namespace
@@ -89,6 +97,10 @@ TSubModLossCurves SubModLossCurves(TPVModuleShd& m, const TSubModLossStudy& aS) 
       const double pShaded = SmMpp(input);
       const double pd = pShaded - ps * (strings - 1);
       pts.push_back({static_cast<double>(j), 100 * (ps - pd) / ps});
+      WriteLogMsg("NStrings = " + IntStr(strings) + "  NSubModShd = " + IntStr(j) + "  PmppShaded = " +
+                      ReStr(pShaded, 0, 1) + "  Ps = " + ReStr(ps, 0, 1) + "  Pd = " + ReStr(pd, 0, 1) +
+                      "  PL = " + ReStr(ps - pd, 0, 1) + "  Loss = " + ReStr(pts.back().Y, 0, 2) + " %",
+                  "TShdFactorSubModPlot", "Paint A", ltNorm);
     }
     if (strings == 10) SmSmooth(pts, n);
   }
@@ -129,19 +141,26 @@ TCurveSetContent SubModLossContent(const TSubModLossCurves& aC, int32_t aNModule
   c.AxisX = {T("NumberOfShadedSubmodules", toCapital), 0, 3.0 * aNModules, 6, 2, true};
   c.AxisY = {"Loss factor [% of shaded string]", 0, 100, 10, 2, true};
   if (aC.Refused) {
-    c.TitleLines.push_back("This tool is only pertinent for a PV crystalline module");
-    c.TitleLines.push_back("for which the sub-modules are disposed in length");
+    // In the middle of the empty frame, where the curves would be.
+    const double mid = 1.5 * aNModules;
+    for (const auto& [line, dy] : {std::pair{"This tool is only pertinent for a PV crystalline module", 0.0},
+                                   std::pair{"for which the sub-modules are disposed in length", -6.0}}) {
+      TContentText t = ContentTextAt(line, {mid, 60}, 0, dy, 1, 0x0080FF);
+      t.Bold = true;
+      t.SizePt = 14;
+      t.KeepsItsPlace = true;
+      c.Texts.push_back(std::move(t));
+    }
     return c;
   }
   const int32_t n = aC.NSubModules;
   if (n <= 0 || aC.Loss[0].empty()) return c;
   const double lf = aC.Loss[0].back().Y;
-  // Between the two linear models.
-  TContentChannel& band = c.Channels.emplace_back();
-  band.Number = 6;
-  band.Line = TContentLine::clSingle;
-  band.Color = 0xE2E2E2;
-  band.Points = {{0, 0}, {static_cast<double>(n), lf / 6}, {static_cast<double>(n), lf}, {0, 0}};
+  // The legend at the frame's lower right, clear of the curves.
+  c.LegendPlace = TContentLegendPlace{.YFromMarge = true, .YMm = 45, .XFromMarge = true, .XMm = -50, .XFrame = 1};
+  // Between the two linear models, up to the frame's right side.
+  const double right = c.AxisX.ValMax;
+  c.Areas.push_back({{{0, 0}, {right, lf / 6}, {right, lf}}, 0xE2E2E2});
   for (size_t k = 0; k < aC.Loss.size(); ++k) {
     TContentChannel& ch = c.Channels.emplace_back();
     ch.Number = static_cast<int>(k) + 1;
@@ -161,6 +180,11 @@ TCurveSetContent SubModLossContent(const TSubModLossCurves& aC, int32_t aNModule
   ref({{0, 0}, {static_cast<double>(n), lf}}, 0x000000, "Linear, submod. fully shaded");
   ref({{0, 0}, {static_cast<double>(n), lf / 6}}, 0x000080, "Linear, lower cell shaded");
   ref({{n / 3.0, 0}, {n / 3.0, 100}}, 0x000000, "1/3 of submodules shaded");
+  TContentText third = ContentTextAt("1/3 of submodules shaded", {n / 3.0, 50}, -3, 0, 1, 0x000000);
+  third.Dir = 90;
+  third.Bold = true;
+  third.SizePt = 14;
+  c.Texts.push_back(std::move(third));
   AddSubModLossExplanation(c, aC, n);
   TContentText bottom;
   bottom.Text = "Bottom submodules";
