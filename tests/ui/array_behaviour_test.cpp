@@ -2,6 +2,7 @@
 // typed as a value or as a share, cells and modules, the plot window's new draws only on request, the tools
 // window's button; the side window's place, its I/V - P/V switch, its track bar, resize and close; the two
 // arrays in parallel followed through the day by the track bar.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -656,6 +657,15 @@ TEST(SidePlot, SwitchTrackBarResizeAndClose) {
   EXPECT_TRUE(side.IVPlot);
   EXPECT_EQ(side.PlotIVModeBtn->text(), UiText("PVCurve"));
   EXPECT_EQ(modes, (std::vector<bool>{false, true}));
+  // The plot's menu item does the same, captioned by the curves it goes to.
+  ASSERT_NE(side.PlotIVModeAction, nullptr);
+  EXPECT_EQ(side.PlotIVModeAction->text(), UiText("PVCurves"));
+  side.PlotIVModeAction->trigger();
+  EXPECT_FALSE(side.IVPlot);
+  EXPECT_EQ(side.PlotIVModeAction->text(), UiText("IVCurves"));
+  side.PlotIVModeAction->trigger();
+  EXPECT_TRUE(side.IVPlot);
+  EXPECT_EQ(modes, (std::vector<bool>{false, true, false, true}));
   // A position set by the program tells the owner nothing; the user's key does.
   side.SidePlotTrackBar->setValue(48);
   EXPECT_TRUE(positions.empty());

@@ -661,6 +661,21 @@ void TCaractOmbrePlot::Paint() {
     ~TDone() { b = false; }
   } done{fPainting};
   Content = ShadedCellContent(*Module, Study);
+  // The first two paints and a paint for another study, mode or count take the study's axes; otherwise the
+  // scales the user stepped stay.
+  const std::array<int32_t, 5> axesFor{Study.PVMode ? 1 : 0, Study.NModParall, static_cast<int32_t>(Study.StudyKind),
+                                       Study.NbCellsKind, Study.NModSerie};
+  if (Paints >= 2 && axesFor == fLastAxesFor) {
+    for (const auto& [content, axe] : {std::pair{&Content.AxisX, AxeX}, std::pair{&Content.AxisY, AxeY}}) {
+      if (axe == nullptr) continue;
+      content->ValMin = axe->ValLow;
+      content->ValMax = axe->ValUp;
+      content->MainDiv = axe->MainDiv;
+      content->NSubDiv = axe->NSubDiv;
+      content->Fixed = true;
+    }
+  }
+  fLastAxesFor = axesFor;
   ++Paints;
   TCurveSetPlot::Paint();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "components/iv_shading/pv_module_shd.h"
+#include "plot/engine/recording_canvas.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
 #include "util/text/number_format.h"
@@ -211,6 +212,29 @@ TEST_F(ShadedCellPlot, ReferenceLinesAndTheInfoBlockKeepTheirStyles) {
   EXPECT_EQ(c.ColumnCells[0].Color, kOrange);
   ASSERT_LT(c.ColumnCells[0].Line, c.ColumnLinesBold.size());
   EXPECT_TRUE(c.ColumnLinesBold[c.ColumnCells[0].Line]);
+}
+
+// The scales the user steps stay over the repaints of the same study; another mode gives the study's axes again.
+TEST_F(ShadedCellPlot, TheUsersScalesStayUntilTheStudyChanges) {
+  TRecordingCanvas canvas(800, 600);
+  TCaractOmbrePlot plot(&Shd);
+  plot.Study.StudyKind = tShdCellStudy::scOneModule;
+  plot.Study.NDiodeReq = 3;
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  EXPECT_NE(plot.ScaleUpDownBits & 3, 0);
+  plot.Paint();
+  plot.Paint();
+  const double up = plot.AxeX->ValUp;
+  plot.OnClickScaleUpDown(plot.AxeX, true, false);
+  const double stepped = plot.AxeX->ValUp;
+  ASSERT_GT(stepped, up);
+  plot.Paint();
+  EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, stepped);
+  plot.Study.PVMode = true;
+  plot.Paint();
+  plot.Study.PVMode = false;
+  plot.Paint();
+  EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, up);
 }
 
 TEST_F(ShadedCellPlot, AModuleWithoutADiodeReverseVoltageIsDrawnWithTheUsualOne) {
