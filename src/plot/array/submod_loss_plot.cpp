@@ -123,14 +123,25 @@ void AddSubModLossExplanation(TCurveSetContent& bC, const TSubModLossCurves& aC,
   bC.Marks.push_back({{x, loss}, 1, 1, 1.2, kSmViolet});
   bC.Marks.push_back({{x, 20}, 1, 1, 1.2, kSmBlack});
   bC.Marks.push_back({{x, 0}, 1, 1, 1.2, kSmBlack});
-  bC.Segments.push_back({{x, 20}, {x, loss}, TContentLine::clSingle, kSmViolet});
-  bC.Segments.push_back({{x, 0}, {x, 20}, TContentLine::clSingle, kSmBlack});
+  // Arrows with their heads as two short strokes back from the tip: about 5 mm high on the 100 % axis of a frame
+  // some 120 mm high, a sub-module or so wide.
+  const auto arrow = [&](TContentPoint aFrom, TContentPoint aTo, double aBackX, double aBackY, double aSideX,
+                         double aSideY, uint32_t aColour) {
+    bC.Segments.push_back({aFrom, aTo, TContentLine::clSingle, aColour});
+    for (const double side : {-1.0, 1.0})
+      bC.Segments.push_back(
+          {aTo, {aTo.X - aBackX + side * aSideX, aTo.Y - aBackY + side * aSideY}, TContentLine::clSingle, aColour});
+  };
+  const double wide = 0.012 * aN, tall = 4.0;
+  arrow({x, 20}, {x, loss}, 0, loss >= 20 ? tall : -tall, wide, 0, kSmViolet);
+  arrow({x, 0}, {x, 20}, 0, tall, wide, 0, kSmBlack);
   bC.Texts.push_back(ContentTextAt("Electrical loss", {x, 60}, 2, 0, 0, kSmViolet));
   bC.Texts.push_back(ContentTextAt("Linear shading", {x, 10}, 2, 0, 0, kSmBlack));
   bC.Texts.push_back(ContentTextAt("Module fraction shaded", {x, 20}, 2, 2, 0, kSmBlack));
   bC.Texts.push_back(ContentTextAt("(between 1 cell and 6 cells)", {x, 20}, 2, -2, 0, kSmBlack));
   const double third = aN / 3.0;
-  bC.Segments.push_back({{0, 92}, {third, 92}, TContentLine::clSingle, kSmBlack});
+  // The horizontal one's head of about 4 mm.
+  arrow({0, 92}, {third, 92}, 0.035 * aN, 0, 0, 1.5, kSmBlack);
 }
 
 }  // namespace

@@ -80,6 +80,15 @@ TEST_F(SubModLossPlot, LossFromNoneToTheWholeStringShaded) {
   for (const TContentSegment& g : content.Segments)
     third = third || (g.From.Y == 92 && g.To.Y == 92 && g.From.X == 0 && g.To.X == 20);
   EXPECT_TRUE(third);
+  // Each arrow has its head: two strokes back from its tip.
+  const auto heads = [&](TContentPoint aTip, uint32_t aColour) {
+    return std::count_if(content.Segments.begin(), content.Segments.end(), [&](const TContentSegment& g) {
+      return g.From.X == aTip.X && g.From.Y == aTip.Y && g.Color == aColour;
+    });
+  };
+  EXPECT_EQ(heads({26, c.Loss[1][26].Y}, 0xFF0080), 2);
+  EXPECT_EQ(heads({26, 20}, 0), 2);
+  EXPECT_EQ(heads({20, 92}, 0), 2);
   // The grey band between the two linear models is filled, from the origin to the frame's right side.
   ASSERT_EQ(content.Areas.size(), 1u);
   const double lf = c.Loss[0].back().Y;
