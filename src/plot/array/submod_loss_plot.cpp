@@ -2,10 +2,15 @@
 #include "plot/array/submod_loss_plot.h"
 
 #include <algorithm>
+#include <vector>
+#include <memory>
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "components/iv_shading/pv_module_shd.h"
+#include "project/modulelayout/inv_circuit.h"
+#include "project/modulelayout/ml_table.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
@@ -18,14 +23,6 @@ namespace {
 constexpr uint32_t kSmColours[4] = {0xA00000, 0xFF0080, 0x00FF00, 0x0080FF};  // $BBGGRR
 constexpr const char* kSmTitles[4] = {"MPPT on One string", "MPPT on Two strings", "MPPT on three strings",
                                       "MPPT on ten strings"};
-// The shading level of a half-shaded sub-module: two of its four corners.
-constexpr int32_t kSmHalfShaded = 2;
-
-double SmMpp(TProfile& aP) {
-  double v = 0, i = 0;
-  return aP.NPtsEff >= 2 ? aP.MaximumProduit(1e-4, v, i, 3, 0.995, 0.98) : 0.0;
-}
-
 // The ten strings' curve is noisy (the input's maximum jumps between the strings' knees): straight pieces through
 // the means of three points at four anchors.
 void SmSmooth(std::vector<TContentPoint>& bPts, int32_t aN) {
@@ -47,6 +44,53 @@ void SmSmooth(std::vector<TContentPoint>& bPts, int32_t aN) {
               "TShdFactorSubModPlot", "Paint C", ltNorm);
 }
 
+// The plot's own small layout: one table of modules in landscape, sub-modules along their length, and one input of
+// aNStrings strings of aNModules modules, all unshaded.
+struct TSmLayout {
+  TMLTable Table{nullptr, 1, 1};
+  std::vector<std::unique_ptr<TModule>> Modules;
+  std::unique_ptr<TInvCircuit> Circuit;
+};
+
+void UpdateML(TSmLayout& bL, TPVModuleShd& m, const TSubModLossStudy& aS, int32_t aNModules, int32_t aNStrings) {
+  TMLTable& t = bL.Table;
+  t.ModOrient = moLandScape;
+  t.SubModLayout = slInLength;
+  t.IsThinFilm = false;
+  t.NDiodes = std::max<int32_t>(m.NDiode, 1);
+  t.ModLength = m.LongEff();
+  t.ModWidth = m.LargEff();
+  bL.Circuit = std::make_unique<TInvCircuit>(1, aNStrings, aNModules);
+  TInvCircuit& c = *bL.Circuit;
+  c.NoInvCircuit = 1;
+  c.NoOrientChPar = 1;
+  c.SetPVModule(m);
+  c.GlobPlEff = aS.GlobInc;
+  c.DiffShaded = aS.GlobInc * aS.DiffFraction / 100;
+  c.BeamPlane = c.GlobPlEff - c.DiffShaded;
+  c.TempModEff = aS.TempPann;
+  // One half-shaded sub-module is a tiny share of the input's area: none is neglected.
+  c.ShdFactorMinPC = 0.001;
+  const int32_t nSub = t.NSubModules();
+  bL.Modules.clear();
+  for (int32_t s = 1; s <= aNStrings; ++s)
+    for (int32_t k = 1; k <= aNModules; ++k) {
+      auto mod = std::make_unique<TModule>(&t);
+      mod->NoModule = static_cast<int32_t>(bL.Modules.size()) + 1;
+      mod->NoModCol = s;
+      mod->NoModLig = k;
+      mod->ShadedAreas.assign(static_cast<size_t>(nSub) + 1, 0.0);
+      mod->CornerShadeState.assign(4 * static_cast<size_t>(nSub) + 1, 0);
+      (void)c.AttributeModule(*mod, s, k);
+      bL.Modules.push_back(std::move(mod));
+    }
+  c.NSubModShdInv0_4 = {};
+  c.NSubModShdStr0_4.assign(static_cast<size_t>(aNStrings), std::array<int32_t, 5>{});
+  c.NSubModShdInv0_4[0] = aNModules * aNStrings * t.NDiodes;
+  for (size_t s = 1; s < c.NSubModShdStr0_4.size(); ++s) c.NSubModShdStr0_4[s][0] = aNModules * t.NDiodes;
+  c.NSubModShdTot = 0;
+}
+
 }  // namespace
 
 TSubModLossCurves SubModLossCurves(TPVModuleShd& m, const TSubModLossStudy& aS) {
@@ -57,50 +101,42 @@ TSubModLossCurves SubModLossCurves(TPVModuleShd& m, const TSubModLossStudy& aS) 
     return out;
   }
   if (!m.IsValidModel()) return out;
-  const int32_t nDiode = std::max<int32_t>(m.NDiode, 1);
-  const int32_t n = std::max<int32_t>(aS.NModules, 1) * nDiode;
-  out.NSubModules = n;
-  m.CreatesProfiles(msModLayout);
-  const int32_t keepNCelP = m.NCelP;
-  (void)m.SetShdSubModules_IVProfile(aS.GlobInc, aS.GlobInc * aS.DiffFraction / 100, aS.TempPann, 1, m.NDiode);
-  m.NCelP = keepNCelP;
-  TProfile lit(1, 0), shd(1, 0);
-  lit.CopyInst(m.ShdSubModuleProfile(0));
-  shd.CopyInst(m.ShdSubModuleProfile(kSmHalfShaded));
-  if (lit.NPtsEff < 3 || shd.NPtsEff < 3) return out;
-  // Sub-modules alike in series: the voltages times their count.
-  TProfile litString(1, 0);
-  litString.CopyInst(&lit);
-  (void)litString.MultTableC(n, 1, 0);
-  const double ps = SmMpp(litString);
-  if (!(ps > 0)) return out;
-  TProfile shdPart(1, 0), litPart(1, 0), str(1, 0), input(1, 0), others(1, 0);
-  for (size_t c = 0; c < kSubModLossStrings.size(); ++c) {
-    const int32_t strings = kSubModLossStrings[c];
-    std::vector<TContentPoint>& pts = out.Loss[c];
+  const int32_t nMod = std::max<int32_t>(aS.NModules, 1);
+  TSmLayout layout;
+  for (size_t curve = 0; curve < kSubModLossStrings.size(); ++curve) {
+    const int32_t strings = kSubModLossStrings[curve];
+    UpdateML(layout, m, aS, nMod, strings);
+    TInvCircuit& c = *layout.Circuit;
+    const int32_t nDiodes = layout.Table.NDiodes;
+    const int32_t n = nMod * nDiodes;
+    out.NSubModules = n;
+    std::vector<TContentPoint>& pts = out.Loss[curve];
     pts.push_back({0, 0});
-    for (int32_t j = 1; j <= n; ++j) {
-      shdPart.CopyInst(&shd);
-      (void)shdPart.MultTableC(j, 1, 0);
-      str.CopyInst(&shdPart);
-      if (j < n) {
-        litPart.CopyInst(&lit);
-        (void)litPart.MultTableC(n - j, 1, 0);
-        (void)m.AddSerie(&litPart, &str, 1, 0, 0);
+    int32_t j = 0;
+    // The first string's modules (placed first), sub-module by sub-module, each half shaded: its two lower corners.
+    for (int32_t k = 1; k <= nMod; ++k) {
+      TModule& mod = *layout.Modules[static_cast<size_t>(k - 1)];
+      for (int32_t l = 1; l <= nDiodes; ++l) {
+        ++j;
+        mod.ShadedAreas[static_cast<size_t>(l)] = mod.SubModuleArea() / 2;
+        mod.CornerShadeState[static_cast<size_t>(4 * (l - 1) + 1)] = 1;
+        mod.CornerShadeState[static_cast<size_t>(4 * (l - 1) + 2)] = 1;
+        c.NSubModShdTot = j;
+        c.NSubModShdInv0_4[0] = n * strings - j;
+        c.NSubModShdInv0_4[2] = j;
+        c.NSubModShdStr0_4[0][0] = n - j;
+        c.NSubModShdStr0_4[0][2] = j;
+        (void)c.CalculPMaxShadings(nullptr, 0, 0);
+        const double ps = c.PmppGlEff / strings;
+        const double pd = c.PmppShaded - ps * (strings - 1);
+        const double loss = ps > 0 ? 100 * (ps - pd) / ps : 0.0;
+        pts.push_back({static_cast<double>(j), loss});
+        WriteLogMsg("NStrings = " + IntStr(strings) + "  NSubModShd = " + IntStr(j) + "  PmppGlEff = " +
+                        ReStr(c.PmppGlEff, 0, 1) + "  PmppShdLin = " + ReStr(c.PmppShdLin, 0, 1) +
+                        "  PmppShaded = " + ReStr(c.PmppShaded, 0, 1) + "  Ps = " + ReStr(ps, 0, 1) + "  Pd = " +
+                        ReStr(pd, 0, 1) + "  PL = " + ReStr(ps - pd, 0, 1) + "  Loss = " + ReStr(loss, 0, 2) + " %",
+                    "TShdFactorSubModPlot", "Paint A", ltNorm);
       }
-      // The input: the shaded string and the others unshaded, at one voltage.
-      input.CopyInst(&str);
-      if (strings > 1) {
-        others.CopyInst(&litString);
-        (void)m.AddParall(&others, &input, 2, strings - 1, n, 0, 0);
-      }
-      const double pShaded = SmMpp(input);
-      const double pd = pShaded - ps * (strings - 1);
-      pts.push_back({static_cast<double>(j), 100 * (ps - pd) / ps});
-      WriteLogMsg("NStrings = " + IntStr(strings) + "  NSubModShd = " + IntStr(j) + "  PmppShaded = " +
-                      ReStr(pShaded, 0, 1) + "  Ps = " + ReStr(ps, 0, 1) + "  Pd = " + ReStr(pd, 0, 1) +
-                      "  PL = " + ReStr(ps - pd, 0, 1) + "  Loss = " + ReStr(pts.back().Y, 0, 2) + " %",
-                  "TShdFactorSubModPlot", "Paint A", ltNorm);
     }
     if (strings == 10) SmSmooth(pts, n);
   }

@@ -43,6 +43,11 @@ TEST_F(SubModLossPlot, LossFromNoneToTheWholeStringShaded) {
   EXPECT_GT(one[1].Y, 100.0 / 60 * 0.9);
   EXPECT_LT(one[1].Y, 100.0 / 60 * 1.6);
   // Every sub-module alike shaded: the string loses what one shaded sub-module loses against a lit one.
+  // The sub-module's curves lit and half shaded, made here by the module at the study's conditions.
+  Shd.CreatesProfiles(msModLayout);
+  ASSERT_FALSE(Shd.SetShdSubModules_IVProfile(Study.GlobInc, Study.GlobInc * Study.DiffFraction / 100, Study.TempPann,
+                                              1, Shd.NDiode)
+                   .HasFatalError());
   TProfile lit(1, 0), shd(1, 0);
   lit.CopyInst(Shd.ShdSubModuleProfile(0));
   shd.CopyInst(Shd.ShdSubModuleProfile(2));
