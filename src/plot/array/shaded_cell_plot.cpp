@@ -107,6 +107,8 @@ class TScPainter {
   void Axes();
   void Titles();
   void InfoBlock();
+  // Where the curve titles start, by study and mode: clear of the curves each study draws.
+  void LegendOrigin();
   void MppLabels(TProfile& aP, bool aExchange, bool aDiodeRule);
   void CellReverse();
   void OneModule();
@@ -236,6 +238,25 @@ void TScPainter::InfoBlock() {
   bold.resize(lines.size(), false);
   c.ColumnLinesBold = std::move(bold);
   c.ColumnLines = std::move(lines);
+}
+
+void TScPainter::LegendOrigin() {
+  // Measured from the frame: X from its left side (share of its width plus mm), Y down from its top.
+  const auto at = [this](double aXFrame, double aXMm, double aBelowTopMm) {
+    c.LegendPlace = TContentLegendPlace{.YFromMarge = true, .YMm = -aBelowTopMm, .XFromMarge = true, .XMm = aXMm,
+                                        .YFromFrameEnd = true, .XFrame = aXFrame};
+  };
+  const double span = c.AxisX.ValMax - c.AxisX.ValMin;
+  switch (s.StudyKind) {
+    case tShdCellStudy::scCellReverse: at(0.7, 0, 4); break;
+    case tShdCellStudy::scOneModule: at(0.55, 0, 4); break;
+    case tShdCellStudy::scStringArray: pv ? at(0, 5, 22) : at(0.5, 0, 3); break;
+    case tShdCellStudy::scNbCellsEffect:
+      if (pv || !(span > 0)) at(0, 5, 16);
+      else at((0.5 - c.AxisX.ValMin) / span, 0, 3);  // at 0.5 V
+      break;
+    default: at(0.5, 5, 4); break;
+  }
 }
 
 void TScPainter::MppLabels(TProfile& aP, bool aExchange, bool aDiodeRule) {
@@ -580,6 +601,7 @@ TCurveSetContent TScPainter::Run() {
     default: NbCellsEffect(); break;
   }
   InfoBlock();
+  LegendOrigin();
   return std::move(c);
 }
 

@@ -214,6 +214,38 @@ TEST_F(ShadedCellPlot, ReferenceLinesAndTheInfoBlockKeepTheirStyles) {
   EXPECT_TRUE(c.ColumnLinesBold[c.ColumnCells[0].Line]);
 }
 
+// Each study starts its curve titles where its curves leave room: across the frame from its left side, down from
+// its top.
+TEST_F(ShadedCellPlot, EachStudyPlacesItsLegendClearOfItsCurves) {
+  const struct {
+    tShdCellStudy Kind;
+    bool PV;
+    double XFrame, XMm, BelowTop;
+  } cases[] = {{tShdCellStudy::scCellReverse, false, 0.7, 0, 4},
+               {tShdCellStudy::scOneModule, false, 0.55, 0, 4},
+               {tShdCellStudy::scStringArray, false, 0.5, 0, 3},
+               {tShdCellStudy::scStringArray, true, 0, 5, 22},
+               {tShdCellStudy::scNbCellsEffect, true, 0, 5, 16}};
+  for (const auto& k : cases) {
+    TShadedCellStudy s;
+    s.StudyKind = k.Kind;
+    s.PVMode = k.PV;
+    const TCurveSetContent c = ShadedCellContent(Shd, s);
+    ASSERT_TRUE(c.LegendPlace.has_value());
+    const TContentLegendPlace& p = *c.LegendPlace;
+    EXPECT_TRUE(p.XFromMarge && p.YFromMarge && p.YFromFrameEnd);
+    EXPECT_DOUBLE_EQ(p.XFrame, k.XFrame) << static_cast<int>(k.Kind) << k.PV;
+    EXPECT_DOUBLE_EQ(p.XMm, k.XMm) << static_cast<int>(k.Kind) << k.PV;
+    EXPECT_DOUBLE_EQ(p.YMm, -k.BelowTop) << static_cast<int>(k.Kind) << k.PV;
+  }
+  // The cells' count study in I-V: at 0.5 V on its voltage axis.
+  TShadedCellStudy s;
+  s.StudyKind = tShdCellStudy::scNbCellsEffect;
+  const TCurveSetContent c = ShadedCellContent(Shd, s);
+  ASSERT_TRUE(c.LegendPlace.has_value());
+  EXPECT_NEAR(c.AxisX.ValMin + c.LegendPlace->XFrame * (c.AxisX.ValMax - c.AxisX.ValMin), 0.5, 1e-9);
+}
+
 // The scales the user steps stay over the repaints of the same study; another mode gives the study's axes again.
 TEST_F(ShadedCellPlot, TheUsersScalesStayUntilTheStudyChanges) {
   TRecordingCanvas canvas(800, 600);
