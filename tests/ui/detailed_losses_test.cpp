@@ -1374,8 +1374,16 @@ TEST_F(DetailedLossesFormTest, AgeingShowsTheWarrantySlopeAndTheDashboardOpensTh
   EXPECT_EQ(Dlg->Ageing()->NomF, "");
   EXPECT_FALSE(Dlg->Ageing()->KeepMCValues);
   EXPECT_FALSE(Box(kLossAgeingKeepMCId)->isChecked());
-  // The overview button shows the system summary.
+  // The overview button shows the system summary, once the values typed read back.
   ASSERT_TRUE(Dlg->OverviewButton()->isVisible());
+  {
+    tarvik_testing::TMessageHook hook;
+    const QString kept = Edit(kLossAgeingDegradId)->text();
+    Edit(kLossAgeingDegradId)->setText(QStringLiteral("abc"));
+    tarvik_testing::Press(Dlg->OverviewButton());
+    EXPECT_TRUE(TSummaryForm::Instance() == nullptr || !TSummaryForm::Instance()->isVisible());
+    Edit(kLossAgeingDegradId)->setText(kept);
+  }
   tarvik_testing::Press(Dlg->OverviewButton());
   ASSERT_NE(TSummaryForm::Instance(), nullptr);
   EXPECT_TRUE(TSummaryForm::Instance()->isVisible());
