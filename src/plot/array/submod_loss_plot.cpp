@@ -69,7 +69,9 @@ void UpdateML(TSmLayout& bL, TPVModuleShd& m, const TSubModLossStudy& aS, int32_
   c.DiffShaded = aS.GlobInc * aS.DiffFraction / 100;
   c.BeamPlane = c.GlobPlEff - c.DiffShaded;
   c.TempModEff = aS.TempPann;
-  // One half-shaded sub-module is a tiny share of the input's area: none is neglected.
+  // One half-shaded sub-module is a tiny share of the input's area: none is neglected. The threshold is this
+  // input's own rather than the program's table lowered for the paint: simulations running in other threads read
+  // that table, and their results would change.
   c.ShdFactorMinPC = 0.001;
   const int32_t nSub = t.NSubModules();
   bL.Modules.clear();

@@ -108,8 +108,15 @@ TEST_F(SubModLossPlot, LossFromNoneToTheWholeStringShaded) {
   }));
 }
 
-TEST_F(SubModLossPlot, SubModulesAcrossTheWidthAreRefused) {
+TEST_F(SubModLossPlot, SubModulesAcrossTheWidthAreRefusedForCrystallineModulesOnly) {
+  // A thin-film module is not refused, whatever its stated layout.
   Shd.SubModLayout = slInWidth;
+  const tModTechnol technol = Shd.Technol;
+  Shd.Technol = mtCdTe;
+  ASSERT_TRUE(Shd.IsThinFilm());
+  EXPECT_FALSE(SubModLossCurves(Shd, Study).Refused);
+  Shd.Technol = technol;
+  ASSERT_FALSE(Shd.IsThinFilm());
   const TSubModLossCurves c = SubModLossCurves(Shd, Study);
   EXPECT_TRUE(c.Refused);
   const TCurveSetContent content = SubModLossContent(c, Study.NModules);
