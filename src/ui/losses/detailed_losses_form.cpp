@@ -4,6 +4,7 @@
 #include "ui/losses/array_losses_plot_form.h"
 
 #include "ui/losses/ohmic_page.h"
+#include "ui/losses/transformer_group.h"
 
 #include <algorithm>
 #include <cmath>
@@ -854,6 +855,7 @@ void TDetailedLossesForm::SnapshotModel() {
 
 void TDetailedLossesForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
+  if (fOhmicPage != nullptr && fOhmicPage->Transformer() != nullptr) fOhmicPage->Transformer()->SetTextLanguage();
   if (fPages != nullptr && fBanner != nullptr) {
     fPages->setTabText(lpModule, UiText("ModuleQuality", toCapital) + QStringLiteral(" - LID - ") +
                                    UiText("Mismatch", toCapital));

@@ -67,6 +67,8 @@ class TTransformerGroup : public QWidget {
   void OnVariableChanged(const QWidget* aSender);
   // What the group shows for the array as it now is (enabled edits, the check's warning).
   void Refresh();
+  // The list's and the name's texts again, in the language now chosen.
+  void SetTextLanguage() { UpdateChoice(); }
 
   // The sub-array shown (the ohmic page's); the group edits its own MV transformer when it has one.
   std::function<TSubArray*()> SubOf;
