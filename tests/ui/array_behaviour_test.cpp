@@ -2,6 +2,7 @@
 // typed as a value or as a share, cells and modules, the plot window's new draws only on request, the tools
 // window's button; the side window's place, its I/V - P/V switch, its track bar, resize and close; the two
 // arrays in parallel followed through the day by the track bar.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -479,17 +480,17 @@ TEST_F(ShadingPage, ShowGraphOpensTheSideWindowWhichFollowsTheCountsUntilThePage
   ClickTab(2);
   EXPECT_EQ(fTool->SidePlot(), nullptr);
   EXPECT_TRUE(fTool->HistoBtn->isVisible());
-  // The heterogeneous window then keeps the caption the last shading graph gave.
-  const std::string shadingTitle = ShdSidePlotTitle(fTool->ShadingStudy());
-  ASSERT_NE(shadingTitle, T("IVCharactWithPartialShadings"));
+  // The heterogeneous window then says its own study, not the last shading graph's.
+  const std::string heteroTitle = T("IVCharactPVArrayParallel", toCapital);
+  ASSERT_NE(heteroTitle, ShdSidePlotTitle(fTool->ShadingStudy()));
   ClickTab(1);
   ASSERT_GT(fTool->HETSiteCBox->count(), 0) << "no site in the list";
   tarvik_testing::Choose(fTool->HETSiteCBox, 0);
   Press(fTool->GraphBtn);
   ASSERT_NE(fTool->SidePlot(), nullptr);
-  EXPECT_EQ(fTool->SidePlot()->windowTitle().toStdString(), shadingTitle);
+  EXPECT_EQ(fTool->SidePlot()->windowTitle().toStdString(), heteroTitle);
   Type(fTool->HETTilt2Edit, QStringLiteral("30"));
-  EXPECT_EQ(fTool->SidePlot()->windowTitle().toStdString(), shadingTitle);
+  EXPECT_EQ(fTool->SidePlot()->windowTitle().toStdString(), heteroTitle);
 }
 
 TEST_F(ShadingPage, ASideWindowTheUserClosedGivesWayToANewOne) {
@@ -656,6 +657,15 @@ TEST(SidePlot, SwitchTrackBarResizeAndClose) {
   EXPECT_TRUE(side.IVPlot);
   EXPECT_EQ(side.PlotIVModeBtn->text(), UiText("PVCurve"));
   EXPECT_EQ(modes, (std::vector<bool>{false, true}));
+  // The plot's menu item does the same, captioned by the curves it goes to.
+  ASSERT_NE(side.PlotIVModeAction, nullptr);
+  EXPECT_EQ(side.PlotIVModeAction->text(), UiText("PVCurves"));
+  side.PlotIVModeAction->trigger();
+  EXPECT_FALSE(side.IVPlot);
+  EXPECT_EQ(side.PlotIVModeAction->text(), UiText("IVCurves"));
+  side.PlotIVModeAction->trigger();
+  EXPECT_TRUE(side.IVPlot);
+  EXPECT_EQ(modes, (std::vector<bool>{false, true, false, true}));
   // A position set by the program tells the owner nothing; the user's key does.
   side.SidePlotTrackBar->setValue(48);
   EXPECT_TRUE(positions.empty());
@@ -743,8 +753,8 @@ TEST_F(HeteroPage, TwoStringsOfOtherLengthsFollowTheDayOnTheSideWindowsTrackBar)
   ASSERT_NE(side, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(side));
   QTRY_VERIFY(fTool->HeteroPlot().Paints > 0);
-  // No shading graph shown yet: the caption the dialog opened with.
-  EXPECT_EQ(side->windowTitle().toStdString(), T("ShadedPVModuleStudy"));
+  // The window says its study.
+  EXPECT_EQ(side->windowTitle().toStdString(), T("IVCharactPVArrayParallel", toCapital));
   ASSERT_TRUE(side->SidePlotTrackBar->isVisible());
   EXPECT_EQ(side->SidePlotTrackBar->value(), 48);
   EXPECT_TRUE(side->SidePlot1Label->text().endsWith(QStringLiteral("12:00")));

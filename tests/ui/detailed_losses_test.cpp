@@ -737,6 +737,16 @@ TEST_F(DetailedLossesFormTest, PeriodsMovedApartByTheUserSwitchTheUnavailability
   ASSERT_EQ(sys.UnavBegDateTime[2].Month, 4) << picker->text().toStdString();
   EXPECT_TRUE(Dlg->UnavOverlapLabel()->text().isEmpty()) << Dlg->UnavOverlapLabel()->text().toStdString();
   EXPECT_TRUE(sys.UsesUnavailability());
+  // Its hour picker moves the start by an hour; the day stays.
+  auto* hour = Dlg->Control<QDateTimeEdit>(kLossUnavHour1Id + 1);
+  ASSERT_NE(hour, nullptr);
+  ASSERT_TRUE(hour->isVisible());
+  hour->setFocus();
+  hour->setCurrentSection(QDateTimeEdit::HourSection);
+  QTest::keyClick(hour, Qt::Key_Up);
+  Edit(kLossUnavNbId)->setFocus();
+  EXPECT_TRUE(sys.UnavBegDateTime[2] == (TDate{90, 4, 11, 9, 0, 0})) << hour->text().toStdString();
+  EXPECT_EQ(picker->text().trimmed(), QDate(1990, 4, 11).toString(QStringLiteral("dd MMM")));
 }
 
 // The number of periods steps by its arrows at once (rows and shared durations follow each click) and stops at five;
@@ -1137,8 +1147,8 @@ TEST_F(DetailedLossesFormTest, AgeingModelDispersionsStatisticsWarrantyAndPlot) 
 }
 
 // An ageing model read from a file: a choice given up changes nothing; a model chosen gives its parameters and
-// warranty while the array keeps its own strings, and the year's module degradation follows it (linear, 0.7 %/year
-// at 9.5 years: 6.65 %).
+// warranty while the array keeps its own strings, and the year's module degradation follows the model's own curve
+// (3 %/year, not its factor's 0.7: at 9.5 years 28.5 %).
 TEST_F(DetailedLossesFormTest, AgeingModelReadFromAFileOnlyWhenChosen) {
   Array->NoYearSimul = 10;
   ASSERT_NO_FATAL_FAILURE(Open());
@@ -1151,6 +1161,15 @@ TEST_F(DetailedLossesFormTest, AgeingModelReadFromAFileOnlyWhenChosen) {
   file.ProgressMode = 1;
   file.ModuleWarranty = {0, 97, 90, 85, 82};
   file.NSerieM = strings + 7;
+  // The model's own degradation curve, not the one its factor would give: the dialog shows it as read.
+  file.AgeingLossPure = std::make_unique<TProfile>(3, 3);
+  file.AgeingLossPure->AddPoint(0, 0);
+  file.AgeingLossPure->AddPoint(10, 30);
+  file.AgeingLossPure->AddPoint(20, 60);
+  file.AgeingLossAver = std::make_unique<TProfile>(3, 3);
+  file.AgeingLossSigma = std::make_unique<TProfile>(3, 3);
+  for (auto* c : {file.AgeingLossAver.get(), file.AgeingLossSigma.get()})
+    for (double y : {0.0, 10.0, 20.0}) c->AddPoint(y, 0.1 * y);
   int answer = 2;
   Dlg->ChooseAgeingModel = [&](std::unique_ptr<TObjPV>& bModel) {
     auto m = std::make_unique<TAgeing>();
@@ -1171,7 +1190,9 @@ TEST_F(DetailedLossesFormTest, AgeingModelReadFromAFileOnlyWhenChosen) {
   EXPECT_DOUBLE_EQ(a.ModuleWarranty[4], 82);
   EXPECT_EQ(a.NSerieM, strings);
   EXPECT_EQ(Edit(kLossAgeingDegradId)->text(), QStringLiteral("0.70"));
-  EXPECT_NEAR(Array->DegradLossFactor, 6.65, 1e-6);
+  ASSERT_NE(a.AgeingLossPure, nullptr);
+  EXPECT_NEAR(a.AgeingLossPure->Interpole(10), 30, 1e-9);
+  EXPECT_NEAR(Array->DegradLossFactor, 28.5, 1e-6);
 }
 
 TEST_F(DetailedLossesFormTest, SpectralCorrectionTakesAChosenSetOrTypedCoefficients) {
@@ -1353,8 +1374,16 @@ TEST_F(DetailedLossesFormTest, AgeingShowsTheWarrantySlopeAndTheDashboardOpensTh
   EXPECT_EQ(Dlg->Ageing()->NomF, "");
   EXPECT_FALSE(Dlg->Ageing()->KeepMCValues);
   EXPECT_FALSE(Box(kLossAgeingKeepMCId)->isChecked());
-  // The overview button shows the system summary.
+  // The overview button shows the system summary, once the values typed read back.
   ASSERT_TRUE(Dlg->OverviewButton()->isVisible());
+  {
+    tarvik_testing::TMessageHook hook;
+    const QString kept = Edit(kLossAgeingDegradId)->text();
+    Edit(kLossAgeingDegradId)->setText(QStringLiteral("abc"));
+    tarvik_testing::Press(Dlg->OverviewButton());
+    EXPECT_TRUE(TSummaryForm::Instance() == nullptr || !TSummaryForm::Instance()->isVisible());
+    Edit(kLossAgeingDegradId)->setText(kept);
+  }
   tarvik_testing::Press(Dlg->OverviewButton());
   ASSERT_NE(TSummaryForm::Instance(), nullptr);
   EXPECT_TRUE(TSummaryForm::Instance()->isVisible());

@@ -13,10 +13,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -356,6 +358,62 @@ TEST_F(OhmicPageTest, LinesPerInverterAreGatheredOnlyWhenConfirmed) {
   EXPECT_DOUBLE_EQ(s2->ACWireLength, 40);
 }
 
+// The copy question's answers say what they copy: the same length, the same loss fraction, nothing.
+TEST_F(OhmicPageTest, TheACCopyQuestionsButtonsSayWhatTheyCopy) {
+  TSubArray* s2 = AddLikeFirst(*fArray, 40, 20);
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  for (const auto& [button, length] : {std::pair{0, 40.0}, std::pair{2, 20.0}}) {
+    s2->ACWireLength = 20;
+    QStringList captions;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, &captions, b = button] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      poll->stop();
+      poll->deleteLater();
+      for (QAbstractButton* k : box->buttons()) captions << k->text();
+      for (QAbstractButton* k : box->buttons())
+        if (k->text() == UiText(b == 0 ? "LengthInverterToInj" : "ACLossesNoCopy")) k->click();
+    });
+    poll->start(10);
+    Press(dlg.CopyToAllButton());
+    EXPECT_EQ(captions.size(), 3);
+    for (const char* key : {"LengthInverterToInj", "LossFractionAtSTC", "ACLossesNoCopy"})
+      EXPECT_TRUE(captions.contains(UiText(key))) << key;
+    EXPECT_DOUBLE_EQ(s2->ACWireLength, length) << button;
+  }
+}
+
+// Switched off, the AC loss keeps no line and no transformer: switched on again, nothing stale comes back.
+TEST_F(OhmicPageTest, TheACLossSwitchedOffClearsItsLinesAndTransformers) {
+  fArray->SetCalculBit(ma_bits::kResACDefined, true);
+  fArray->SetCalculBit(ma_bits::kResACByInverter, true);
+  fArray->SetCalculBit(ma_bits::kMVTransfoDefined, true);
+  fArray->SetCalculBit(ma_bits::kHVTransfoDefined, true);
+  fArray->SetCalculBit(ma_bits::kMVTrfFromDataSheets, true);
+  fArray->ACWireLength = fArray->MVWireLength = fArray->HVWireLength = 50;
+  fSub->ACWireLength = 30;
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TOhmicPage& p = *dlg.Page();
+  ASSERT_TRUE(p.ACPresentBox()->isChecked());
+  // Without the MV transformer: neither the HV one nor the MV line nor its data sheets stay.
+  Press(p.UsesMVTransformerBox());
+  EXPECT_FALSE(fArray->IsHVTransfoDefined() || fArray->IsMVTrfFromDataSheets());
+  EXPECT_EQ(fArray->MVWireLength, 0);
+  EXPECT_EQ(fArray->MVWireNoSect, 0);
+  EXPECT_EQ(fArray->HVWireLength, 50);
+  Press(p.UsesMVTransformerBox());
+  fArray->SetCalculBit(ma_bits::kMVTrfFromDataSheets, true);
+  Press(p.ACPresentBox());
+  EXPECT_FALSE(fArray->IsMVTransfoDefined() || fArray->IsHVTransfoDefined() || fArray->IsMVTrfFromDataSheets());
+  EXPECT_FALSE(fSub->IsMVTransfoDefined());
+  for (double v : {fArray->ACWireLength, fArray->MVWireLength, fArray->HVWireLength, fSub->ACWireLength}) EXPECT_EQ(v, 0);
+  EXPECT_EQ(fSub->ACWireNoSect, 0);
+  EXPECT_TRUE(p.LVLine().Current->text().isEmpty());
+}
+
 // Two sub-arrays with the system's MV transformer: "this sub-array" gives each its own (the count follows, two),
 // the box then shows the sub-array's own; "whole system" gathers them again, with the mean of their MV lines.
 TEST_F(OhmicPageTest, TheMVTransformerGoesToEachSubArrayAndBack) {
@@ -597,10 +655,27 @@ TEST_F(OhmicPageTest, TheHVTransformerIsChosenInTheListAndKeepsItsOwnDatasheet) 
   ASSERT_GT(pRef, 1);
   EXPECT_NEAR(Shown(t.IronFracEdit()), 100 * 1.2 / pRef, 0.006);
   EXPECT_NEAR(Shown(t.ResFracEdit()), 100 * 10 * (pRef / 1000) * (pRef / 1000) / pRef, 0.006);
-  // A 1000 kVA transformer for inverters of a few kW: far too large.
+  // A 1000 kVA transformer for inverters of a few kW: far too large, said once the data sheets are in use.
   ASSERT_LT(2 * mvPower * 1.05, 1000);
+  EXPECT_EQ(t.Check().Code, 0);
+  tarvik_testing::Choose(t.ChoiceCombo(), 0);
+  Press(t.UsesDatasheetBox());
+  ASSERT_TRUE(fArray->IsMVTrfFromDataSheets());
+  tarvik_testing::Choose(t.ChoiceCombo(), 1);
   EXPECT_EQ(t.Check().Code, 482);
   EXPECT_TRUE(dlg.Page()->ACWarningLabel()->isVisible());
+  // The grid voltage is the HV transformer's: typed in its group, the HV line shows it too.
+  ASSERT_TRUE(t.GridVoltageEdit()->isVisible());
+  Type(t.GridVoltageEdit(), QStringLiteral("63"));
+  EXPECT_DOUBLE_EQ(fArray->VAC_Trf_HV, 63000);
+  EXPECT_NEAR(Shown(p.HVLine().Voltage), 63, 1e-9);
+  tarvik_testing::Choose(t.ChoiceCombo(), 0);
+  EXPECT_FALSE(t.GridVoltageEdit()->isVisible());
+  // The count of the system's MV transformers steps by its up-down.
+  ASSERT_TRUE(t.TransformersUpButton()->isVisible());
+  Press(t.TransformersUpButton());
+  QTRY_COMPARE(fArray->MVNbTransfos, 3);
+  tarvik_testing::Choose(t.ChoiceCombo(), 1);
   Press(dlg.findChild<QPushButton*>(QStringLiteral("OKBtn")));
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_DOUBLE_EQ(fArray->HVTrfDSNomPower, 1000);

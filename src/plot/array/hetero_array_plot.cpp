@@ -16,6 +16,7 @@
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
+#include "util/text/string_utils.h"
 #include "util/text/units.h"
 
 namespace tarvik {
@@ -127,7 +128,8 @@ TCurveSetContent HeteroArrayContent(const THeteroStudy& aStudy, THeteroResult& b
                                                     aStudy.TAmb, aStudy.KTh, aStudy.Arrays);
   HeteroArrayCurves(aStudy.Arrays, cond, aStudy.NPts, bResult);
   const TDate& d = aStudy.Date;
-  std::string sub = Two(d.Day) + "/" + Two(d.Month) + "/" + Two(d.Year) + " " + Two(d.Hour) + "h" + Two(d.Minute);
+  std::string sub = Two(d.Day) + "/" + Two(d.Month) + "/" + Two(d.Year) + " " + TrimSpaces(T("AtXX", {""})) + " " +
+                    Two(d.Hour) + "h" + Two(d.Minute);
   if (std::fabs(cond.GInc[0] - cond.GInc[1]) < 2)
     sub += ", Gincid. = " + ReStr(cond.GInc[0], 0, 0) + " W/m²";
   else
@@ -136,6 +138,8 @@ TCurveSetContent HeteroArrayContent(const THeteroStudy& aStudy, THeteroResult& b
     sub += ", Module temper. = " + ReStr(cond.TModule[0], 0, 0) + "°C";
   else
     sub += ", Module temper. 1/2 = " + ReStr(cond.TModule[0], 0, 0) + " / " + ReStr(cond.TModule[1], 0, 0) + "°C";
+  // The title is made at each paint: the tool's modules may change while the plot lives (it is made once, when the
+  // tool opens), and a title made then would name modules no longer drawn.
   c.TitleLines = {HeteroTitle(aStudy.Arrays), sub};
   if (!bResult.Ok) return c;
 

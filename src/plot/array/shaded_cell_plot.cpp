@@ -107,6 +107,8 @@ class TScPainter {
   void Axes();
   void Titles();
   void InfoBlock();
+  // Where the curve titles start, by study and mode: clear of the curves each study draws.
+  void LegendOrigin();
   void MppLabels(TProfile& aP, bool aExchange, bool aDiodeRule);
   void CellReverse();
   void OneModule();
@@ -184,7 +186,7 @@ void TScPainter::Axes() {
   // The line of 0 V.
   TContentChannel& zero = c.Channels.emplace_back();
   zero.Number = 9;
-  zero.Line = TContentLine::clDouble;
+  zero.Line = TContentLine::clTriple;
   zero.Color = kScBlack;
   zero.Points = {{0, c.AxisY.ValMin}, {0, c.AxisY.ValMax}};
 }
@@ -213,19 +215,48 @@ void TScPainter::Titles() {
 
 void TScPainter::InfoBlock() {
   std::vector<std::string> lines;
+  std::vector<bool> bold;
   if (s.StudyKind != tShdCellStudy::scCellReverse) {
     lines.push_back(s.NDiodeReq == 0   ? T("ModuleWithoutDiodes")
                     : s.NDiodeReq == 1 ? T("OneDiodePerModule")
                                        : T("XXDiodesPerModule", {IntStr(s.NDiodeReq)}));
+    bold.push_back(true);
   }
   lines.push_back(T("IncidentIrrad") + " = " + ReStr(s.GlobInc, 0, 0) + " " + TUnits::UName(uiW_m2));
   lines.push_back(T("OperatingCellTempEqXXDegC", {ReStr(s.TempPann, 0, 0)}));
   if (s.StudyKind == tShdCellStudy::scCellReverse)
     lines.push_back(T("CellTempTModEqXXandUEqYY", {ReStr(s.TempPann, 0, 0), ReStr(s.KTCell, 0, 0)}));
   const tSubModLayout lay = m.SubModLayout;
-  if (lay == slTwinHalfCells || lay == slTwinThrdCells5 || lay == slTwinThrdCells6 || lay == slShingledCells)
-    lines.push_back(T("HalfCuttedCellNotTreated"));
+  if (lay == slTwinHalfCells || lay == slTwinThrdCells5 || lay == slTwinThrdCells6 || lay == slShingledCells) {
+    // Its line of the column is left empty and the warning written on it in orange; the column's cells are not
+    // bold, so the line itself stays bold for the reader who looks for it.
+    bold.resize(lines.size(), false);
+    bold.push_back(true);
+    c.ColumnCells.push_back({.Line = lines.size(), .OffsetXmm = 0, .Text = T("HalfCuttedCellNotTreated"), .Color = kScOrange});
+    lines.push_back(std::string{});
+  }
+  bold.resize(lines.size(), false);
+  c.ColumnLinesBold = std::move(bold);
   c.ColumnLines = std::move(lines);
+}
+
+void TScPainter::LegendOrigin() {
+  // Measured from the frame: X from its left side (share of its width plus mm), Y down from its top.
+  const auto at = [this](double aXFrame, double aXMm, double aBelowTopMm) {
+    c.LegendPlace = TContentLegendPlace{.YFromMarge = true, .YMm = -aBelowTopMm, .XFromMarge = true, .XMm = aXMm,
+                                        .YFromFrameEnd = true, .XFrame = aXFrame};
+  };
+  const double span = c.AxisX.ValMax - c.AxisX.ValMin;
+  switch (s.StudyKind) {
+    case tShdCellStudy::scCellReverse: at(0.7, 0, 4); break;
+    case tShdCellStudy::scOneModule: at(0.55, 0, 4); break;
+    case tShdCellStudy::scStringArray: pv ? at(0, 5, 22) : at(0.5, 0, 3); break;
+    case tShdCellStudy::scNbCellsEffect:
+      if (pv || !(span > 0)) at(0, 5, 16);
+      else at((0.5 - c.AxisX.ValMin) / span, 0, 3);  // at 0.5 V
+      break;
+    default: at(0.5, 5, 4); break;
+  }
 }
 
 void TScPainter::MppLabels(TProfile& aP, bool aExchange, bool aDiodeRule) {
@@ -288,6 +319,9 @@ void TScPainter::CellReverse() {
 void TScPainter::ShortCircuitPoints(double aVd, double aId, TProfile& bS) {
   if (pv || bS.NPtsEff < 2) return;
   const double vl = bS.InterpoleInv(aId, 1e-4);
+  WriteLogMsg("Vd = " + ReStr(aVd, 0, 3) + ", Id = " + ReStr(aId, 0, 3) + " ;  Vl = " + ReStr(vl, 0, 3) +
+                  ", Id = " + ReStr(aId, 0, 3),
+              "TCaractOmbrePlot", "DrawShortCircuitPoints", ltNorm);
   if (!(std::fabs(aId) > 0.1 && std::fabs(vl) > 0.1)) return;
   if (m.NDiode > 0 && s.NDiodeReq > 0) {
     // The shaded cells' curve stops where the diode takes the current.
@@ -299,7 +333,7 @@ void TScPainter::ShortCircuitPoints(double aVd, double aId, TProfile& bS) {
     ch.LegendWhenEmpty = false;
     ch.Points = std::move(pts);
   }
-  TContentChannel& seg = Draw(1, nullptr, TContentLine::clDottedN, kScBlack);
+  TContentChannel& seg = Draw(1, nullptr, TContentLine::clDottedL, kScBlack);
   seg.LegendWhenEmpty = false;
   seg.Points = {{vl, aId}, {aVd, aId}};
   c.Marks.push_back({{vl, aId}, 1, 1, 1.0, kScRed});
@@ -308,6 +342,8 @@ void TScPainter::ShortCircuitPoints(double aVd, double aId, TProfile& bS) {
   const double t = area > 0 && s.KTCell > 0 ? s.TempPann + p / (s.KTCell * area * std::max(s.NCellShaded, 1))
                                             : s.TempPann;
   const int pos = s.NDiodeReq != 0 ? 1 : 0;
+  // The stored text of "ProtectionByDiode" speaks of a series diode, as the voltage optimiser's diode group needs
+  // it; here the bypass diode protects the cells, so it has its own text.
   Text(T(s.NDiodeReq != 0 ? "ProtectionByBypassDiode" : "ShortcuttedModule") + ":", vl, aId, 1, 6.5, pos);
   Text("P = " + ReStr(p, 0, 0) + " " + TUnits::UName(uiW) + ", " + T("T_Short") + "c = " + ReStr(t, 0, 0) +
            TUnits::UName(uiDegC),
@@ -380,7 +416,7 @@ void TScPainter::OneModule() {
   if (s.ShowForcedCurrent && !pv) {
     if (s.ForcedCurrent <= 0) s.ForcedCurrent = 0.8 * id;
     const double fi = s.ForcedCurrent;
-    TContentChannel& line = Draw(1, nullptr, TContentLine::clDotLineS, kScOrange);
+    TContentChannel& line = Draw(1, nullptr, TContentLine::clTriple, kScOrange);
     line.LegendWhenEmpty = false;
     line.Points = {{c.AxisX.ValMin, fi}, {c.AxisX.ValMax, fi}};
     Text(T("ExternallyForcedCurrent") + " " + ReStr(fi, 0, 2) + " " + TUnits::UName(uiA), 0, fi, 2, 2, 0,
@@ -565,6 +601,7 @@ TCurveSetContent TScPainter::Run() {
     default: NbCellsEffect(); break;
   }
   InfoBlock();
+  LegendOrigin();
   return std::move(c);
 }
 
@@ -614,12 +651,19 @@ TCurveSetContent ShadedCellContent(TPVModuleShd& aModule, TShadedCellStudy& bStu
   return TScPainter(aModule, bStudy).Run();
 }
 
+bool TCaractOmbrePlot::PlaceColumn(double& bX, double& bY, int& bPosHor) {
+  bX = MargeX + 5;
+  bY = Study.StudyKind == tShdCellStudy::scCellReverse ? MargeY + 12 : MargeY + CadreY - 4;
+  bPosHor = 0;
+  return true;
+}
+
 bool TCaractOmbrePlot::GrabForcedPoint(int aPx, int aPy) const {
   if (!Study.HasForcedPoint) return false;
   double x = 0, y = 0;
   DataAt(aPx, aPy, x, y);
   const double dx = (x - Study.ForcedPoint.X) * MmPerUnitX(), dy = (y - Study.ForcedPoint.Y) * MmPerUnitY();
-  return std::hypot(dx, dy) <= 1.5;
+  return std::hypot(dx, dy) <= 1.0;
 }
 
 bool TCaractOmbrePlot::DragForcedPoint(int aPy) {
@@ -639,6 +683,21 @@ void TCaractOmbrePlot::Paint() {
     ~TDone() { b = false; }
   } done{fPainting};
   Content = ShadedCellContent(*Module, Study);
+  // The first two paints and a paint for another study, mode or count take the study's axes; otherwise the
+  // scales the user stepped stay.
+  const std::array<int32_t, 5> axesFor{Study.PVMode ? 1 : 0, Study.NModParall, static_cast<int32_t>(Study.StudyKind),
+                                       Study.NbCellsKind, Study.NModSerie};
+  if (Paints >= 2 && axesFor == fLastAxesFor) {
+    for (const auto& [content, axe] : {std::pair{&Content.AxisX, AxeX}, std::pair{&Content.AxisY, AxeY}}) {
+      if (axe == nullptr) continue;
+      content->ValMin = axe->ValLow;
+      content->ValMax = axe->ValUp;
+      content->MainDiv = axe->MainDiv;
+      content->NSubDiv = axe->NSubDiv;
+      content->Fixed = true;
+    }
+  }
+  fLastAxesFor = axesFor;
   ++Paints;
   TCurveSetPlot::Paint();
 }

@@ -6,6 +6,7 @@
 // sub-modules; and the effect of the number of shaded cells on a sub-module or a module. The curves come from the
 // shaded module model; the plot only sums and draws them, and gives the module's diode count and reverse voltage
 // back after each paint.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,9 +73,12 @@ TCurveSetContent ShadedCellContent(TPVModuleShd& aModule, TShadedCellStudy& bStu
 // The plot the tool shows in its side window: the content built again at each paint from the study.
 class TCaractOmbrePlot : public TCurveSetPlot {
  public:
-  explicit TCaractOmbrePlot(TPVModuleShd* aModule) : TCurveSetPlot({}, tPlotMode::pmImage), Module(aModule) {}
+  // The user may move both ends of both axes; the scales stay until the study, the mode or the counts change.
+  explicit TCaractOmbrePlot(TPVModuleShd* aModule) : TCurveSetPlot({}, tPlotMode::pmImage), Module(aModule) {
+    ScaleUpDownBits = 1 | 2 | 16 | 32;
+  }
   void Paint() override;
-  // The forced current's point under the mouse (within 1.5 mm of the canvas pixel): its drag may start.
+  // The forced current's point under the mouse (within 1.0 mm of the canvas pixel): its drag may start.
   bool GrabForcedPoint(int aPx, int aPy) const;
   // The forced current taken at the mouse's row (never below 0): false when no forced current shows.
   bool DragForcedPoint(int aPy);
@@ -82,8 +86,15 @@ class TCaractOmbrePlot : public TCurveSetPlot {
   TShadedCellStudy Study;
   int Paints = 0;
 
+ protected:
+  // The information block: left aligned 5 mm inside the frame, down from its top (the cell study's from near its
+  // bottom, where its curves leave room).
+  bool PlaceColumn(double& bX, double& bY, int& bPosHor) override;
+
  private:
   bool fPainting = false;
+  // What the axes were made for at the last paint: mode, parallel strings, study, cell kind, modules in series.
+  std::array<int32_t, 5> fLastAxesFor{-1, -1, -1, -1, -1};
 };
 
 }  // namespace tarvik

@@ -168,7 +168,7 @@ TCurveSetContent SizingHistoContent(TMainArray& aArray, tSizingHistoMode aMode) 
         c.Texts.push_back(std::move(t));
       };
       if (s->CalculBit(sa_bits::kPlannedPower))
-        reference(s->PNomSizing, TContentLine::clDottedN, kShDarkBlue, T("PnomRequiredSTC"));
+        reference(s->PNomSizing, TContentLine::clDottedH, kShDarkBlue, T("PnomRequiredSTC"));
       const TPVModule& m = *s->PVModule;
       if (s->CalculBit(sa_bits::kPlannedArea) && m.IsValidModel() && m.ModuleAreaEff() > 0.1 && s->AreaSizing > 1) {
         const double modules = std::floor(s->AreaSizing / m.ModuleAreaEff());

@@ -2,11 +2,18 @@
 #include "plot/array/submod_loss_plot.h"
 
 #include <algorithm>
+#include <vector>
+#include <memory>
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "components/iv_shading/pv_module_shd.h"
+#include "project/modulelayout/inv_circuit.h"
+#include "project/modulelayout/ml_table.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 #include "util/math/profile.h"
 
 namespace tarvik {
@@ -16,14 +23,6 @@ namespace {
 constexpr uint32_t kSmColours[4] = {0xA00000, 0xFF0080, 0x00FF00, 0x0080FF};  // $BBGGRR
 constexpr const char* kSmTitles[4] = {"MPPT on One string", "MPPT on Two strings", "MPPT on three strings",
                                       "MPPT on ten strings"};
-// The shading level of a half-shaded sub-module: two of its four corners.
-constexpr int32_t kSmHalfShaded = 2;
-
-double SmMpp(TProfile& aP) {
-  double v = 0, i = 0;
-  return aP.NPtsEff >= 2 ? aP.MaximumProduit(1e-4, v, i, 3, 0.995, 0.98) : 0.0;
-}
-
 // The ten strings' curve is noisy (the input's maximum jumps between the strings' knees): straight pieces through
 // the means of three points at four anchors.
 void SmSmooth(std::vector<TContentPoint>& bPts, int32_t aN) {
@@ -32,11 +31,66 @@ void SmSmooth(std::vector<TContentPoint>& bPts, int32_t aN) {
                         static_cast<int32_t>(std::lround(0.75 * aN)), aN - 2};
   double y[4];
   for (int k = 0; k < 4; ++k) y[k] = (bPts[a[k] - 2].Y + bPts[a[k] - 1].Y + bPts[a[k]].Y) / 3;
+  std::string anchors;
+  for (int k = 0; k < 4; ++k) anchors += " a" + IntStr(k + 1) + " = " + IntStr(a[k]) + " : " + ReStr(y[k], 0, 2);
+  WriteLogMsg("Smoothing anchors:" + anchors, "TShdFactorSubModPlot", "Paint B", ltNorm);
   for (int32_t p = a[0] - 2; p <= aN; ++p) {
     const int seg = p + 1 <= a[1] ? 0 : p + 1 <= a[2] ? 1 : 2;
     const double x = p + 1;
     bPts[static_cast<size_t>(p)].Y = y[seg] + (y[seg + 1] - y[seg]) * (x - a[seg]) / (a[seg + 1] - a[seg]);
   }
+  WriteLogMsg("Smoothed from point " + IntStr(a[0] - 2) + " to " + IntStr(aN) + ", last = " +
+                  ReStr(bPts[static_cast<size_t>(aN)].Y, 0, 2) + " %",
+              "TShdFactorSubModPlot", "Paint C", ltNorm);
+}
+
+// The plot's own small layout: one table of modules in landscape, sub-modules along their length, and one input of
+// aNStrings strings of aNModules modules, all unshaded.
+struct TSmLayout {
+  TMLTable Table{nullptr, 1, 1};
+  std::vector<std::unique_ptr<TModule>> Modules;
+  std::unique_ptr<TInvCircuit> Circuit;
+};
+
+void UpdateML(TSmLayout& bL, TPVModuleShd& m, const TSubModLossStudy& aS, int32_t aNModules, int32_t aNStrings) {
+  TMLTable& t = bL.Table;
+  t.ModOrient = moLandScape;
+  t.SubModLayout = slInLength;
+  t.IsThinFilm = false;
+  t.NDiodes = std::max<int32_t>(m.NDiode, 1);
+  t.ModLength = m.LongEff();
+  t.ModWidth = m.LargEff();
+  bL.Circuit = std::make_unique<TInvCircuit>(1, aNStrings, aNModules);
+  TInvCircuit& c = *bL.Circuit;
+  c.NoInvCircuit = 1;
+  c.NoOrientChPar = 1;
+  c.SetPVModule(m);
+  c.GlobPlEff = aS.GlobInc;
+  c.DiffShaded = aS.GlobInc * aS.DiffFraction / 100;
+  c.BeamPlane = c.GlobPlEff - c.DiffShaded;
+  c.TempModEff = aS.TempPann;
+  // One half-shaded sub-module is a tiny share of the input's area: none is neglected. The threshold is this
+  // input's own rather than the program's table lowered for the paint: simulations running in other threads read
+  // that table, and their results would change.
+  c.ShdFactorMinPC = 0.001;
+  const int32_t nSub = t.NSubModules();
+  bL.Modules.clear();
+  for (int32_t s = 1; s <= aNStrings; ++s)
+    for (int32_t k = 1; k <= aNModules; ++k) {
+      auto mod = std::make_unique<TModule>(&t);
+      mod->NoModule = static_cast<int32_t>(bL.Modules.size()) + 1;
+      mod->NoModCol = s;
+      mod->NoModLig = k;
+      mod->ShadedAreas.assign(static_cast<size_t>(nSub) + 1, 0.0);
+      mod->CornerShadeState.assign(4 * static_cast<size_t>(nSub) + 1, 0);
+      (void)c.AttributeModule(*mod, s, k);
+      bL.Modules.push_back(std::move(mod));
+    }
+  c.NSubModShdInv0_4 = {};
+  c.NSubModShdStr0_4.assign(static_cast<size_t>(aNStrings), std::array<int32_t, 5>{});
+  c.NSubModShdInv0_4[0] = aNModules * aNStrings * t.NDiodes;
+  for (size_t s = 1; s < c.NSubModShdStr0_4.size(); ++s) c.NSubModShdStr0_4[s][0] = aNModules * t.NDiodes;
+  c.NSubModShdTot = 0;
 }
 
 }  // namespace
@@ -49,46 +103,42 @@ TSubModLossCurves SubModLossCurves(TPVModuleShd& m, const TSubModLossStudy& aS) 
     return out;
   }
   if (!m.IsValidModel()) return out;
-  const int32_t nDiode = std::max<int32_t>(m.NDiode, 1);
-  const int32_t n = std::max<int32_t>(aS.NModules, 1) * nDiode;
-  out.NSubModules = n;
-  m.CreatesProfiles(msModLayout);
-  const int32_t keepNCelP = m.NCelP;
-  (void)m.SetShdSubModules_IVProfile(aS.GlobInc, aS.GlobInc * aS.DiffFraction / 100, aS.TempPann, 1, m.NDiode);
-  m.NCelP = keepNCelP;
-  TProfile lit(1, 0), shd(1, 0);
-  lit.CopyInst(m.ShdSubModuleProfile(0));
-  shd.CopyInst(m.ShdSubModuleProfile(kSmHalfShaded));
-  if (lit.NPtsEff < 3 || shd.NPtsEff < 3) return out;
-  // Sub-modules alike in series: the voltages times their count.
-  TProfile litString(1, 0);
-  litString.CopyInst(&lit);
-  (void)litString.MultTableC(n, 1, 0);
-  const double ps = SmMpp(litString);
-  if (!(ps > 0)) return out;
-  TProfile shdPart(1, 0), litPart(1, 0), str(1, 0), input(1, 0), others(1, 0);
-  for (size_t c = 0; c < kSubModLossStrings.size(); ++c) {
-    const int32_t strings = kSubModLossStrings[c];
-    std::vector<TContentPoint>& pts = out.Loss[c];
+  const int32_t nMod = std::max<int32_t>(aS.NModules, 1);
+  TSmLayout layout;
+  for (size_t curve = 0; curve < kSubModLossStrings.size(); ++curve) {
+    const int32_t strings = kSubModLossStrings[curve];
+    UpdateML(layout, m, aS, nMod, strings);
+    TInvCircuit& c = *layout.Circuit;
+    const int32_t nDiodes = layout.Table.NDiodes;
+    const int32_t n = nMod * nDiodes;
+    out.NSubModules = n;
+    std::vector<TContentPoint>& pts = out.Loss[curve];
     pts.push_back({0, 0});
-    for (int32_t j = 1; j <= n; ++j) {
-      shdPart.CopyInst(&shd);
-      (void)shdPart.MultTableC(j, 1, 0);
-      str.CopyInst(&shdPart);
-      if (j < n) {
-        litPart.CopyInst(&lit);
-        (void)litPart.MultTableC(n - j, 1, 0);
-        (void)m.AddSerie(&litPart, &str, 1, 0, 0);
+    int32_t j = 0;
+    // The first string's modules (placed first), sub-module by sub-module, each half shaded: its two lower corners.
+    for (int32_t k = 1; k <= nMod; ++k) {
+      TModule& mod = *layout.Modules[static_cast<size_t>(k - 1)];
+      for (int32_t l = 1; l <= nDiodes; ++l) {
+        ++j;
+        mod.ShadedAreas[static_cast<size_t>(l)] = mod.SubModuleArea() / 2;
+        mod.CornerShadeState[static_cast<size_t>(4 * (l - 1) + 1)] = 1;
+        mod.CornerShadeState[static_cast<size_t>(4 * (l - 1) + 2)] = 1;
+        c.NSubModShdTot = j;
+        c.NSubModShdInv0_4[0] = n * strings - j;
+        c.NSubModShdInv0_4[2] = j;
+        c.NSubModShdStr0_4[0][0] = n - j;
+        c.NSubModShdStr0_4[0][2] = j;
+        (void)c.CalculPMaxShadings(nullptr, 0, 0);
+        const double ps = c.PmppGlEff / strings;
+        const double pd = c.PmppShaded - ps * (strings - 1);
+        const double loss = ps > 0 ? 100 * (ps - pd) / ps : 0.0;
+        pts.push_back({static_cast<double>(j), loss});
+        WriteLogMsg("NStrings = " + IntStr(strings) + "  NSubModShd = " + IntStr(j) + "  PmppGlEff = " +
+                        ReStr(c.PmppGlEff, 0, 1) + "  PmppShdLin = " + ReStr(c.PmppShdLin, 0, 1) +
+                        "  PmppShaded = " + ReStr(c.PmppShaded, 0, 1) + "  Ps = " + ReStr(ps, 0, 1) + "  Pd = " +
+                        ReStr(pd, 0, 1) + "  PL = " + ReStr(ps - pd, 0, 1) + "  Loss = " + ReStr(loss, 0, 2) + " %",
+                    "TShdFactorSubModPlot", "Paint A", ltNorm);
       }
-      // The input: the shaded string and the others unshaded, at one voltage.
-      input.CopyInst(&str);
-      if (strings > 1) {
-        others.CopyInst(&litString);
-        (void)m.AddParall(&others, &input, 2, strings - 1, n, 0, 0);
-      }
-      const double pShaded = SmMpp(input);
-      const double pd = pShaded - ps * (strings - 1);
-      pts.push_back({static_cast<double>(j), 100 * (ps - pd) / ps});
     }
     if (strings == 10) SmSmooth(pts, n);
   }
@@ -111,14 +161,25 @@ void AddSubModLossExplanation(TCurveSetContent& bC, const TSubModLossCurves& aC,
   bC.Marks.push_back({{x, loss}, 1, 1, 1.2, kSmViolet});
   bC.Marks.push_back({{x, 20}, 1, 1, 1.2, kSmBlack});
   bC.Marks.push_back({{x, 0}, 1, 1, 1.2, kSmBlack});
-  bC.Segments.push_back({{x, 20}, {x, loss}, TContentLine::clSingle, kSmViolet});
-  bC.Segments.push_back({{x, 0}, {x, 20}, TContentLine::clSingle, kSmBlack});
+  // Arrows with their heads as two short strokes back from the tip: about 5 mm high on the 100 % axis of a frame
+  // some 120 mm high, a sub-module or so wide.
+  const auto arrow = [&](TContentPoint aFrom, TContentPoint aTo, double aBackX, double aBackY, double aSideX,
+                         double aSideY, uint32_t aColour) {
+    bC.Segments.push_back({aFrom, aTo, TContentLine::clSingle, aColour});
+    for (const double side : {-1.0, 1.0})
+      bC.Segments.push_back(
+          {aTo, {aTo.X - aBackX + side * aSideX, aTo.Y - aBackY + side * aSideY}, TContentLine::clSingle, aColour});
+  };
+  const double wide = 0.012 * aN, tall = 4.0;
+  arrow({x, 20}, {x, loss}, 0, loss >= 20 ? tall : -tall, wide, 0, kSmViolet);
+  arrow({x, 0}, {x, 20}, 0, tall, wide, 0, kSmBlack);
   bC.Texts.push_back(ContentTextAt("Electrical loss", {x, 60}, 2, 0, 0, kSmViolet));
   bC.Texts.push_back(ContentTextAt("Linear shading", {x, 10}, 2, 0, 0, kSmBlack));
   bC.Texts.push_back(ContentTextAt("Module fraction shaded", {x, 20}, 2, 2, 0, kSmBlack));
   bC.Texts.push_back(ContentTextAt("(between 1 cell and 6 cells)", {x, 20}, 2, -2, 0, kSmBlack));
   const double third = aN / 3.0;
-  bC.Segments.push_back({{0, 92}, {third, 92}, TContentLine::clSingle, kSmBlack});
+  // The horizontal one's head of about 4 mm.
+  arrow({0, 92}, {third, 92}, 0.035 * aN, 0, 0, 1.5, kSmBlack);
 }
 
 }  // namespace
@@ -129,19 +190,26 @@ TCurveSetContent SubModLossContent(const TSubModLossCurves& aC, int32_t aNModule
   c.AxisX = {T("NumberOfShadedSubmodules", toCapital), 0, 3.0 * aNModules, 6, 2, true};
   c.AxisY = {"Loss factor [% of shaded string]", 0, 100, 10, 2, true};
   if (aC.Refused) {
-    c.TitleLines.push_back("This tool is only pertinent for a PV crystalline module");
-    c.TitleLines.push_back("for which the sub-modules are disposed in length");
+    // In the middle of the empty frame, where the curves would be.
+    const double mid = 1.5 * aNModules;
+    for (const auto& [line, dy] : {std::pair{"This tool is only pertinent for a PV crystalline module", 0.0},
+                                   std::pair{"for which the sub-modules are disposed in length", -6.0}}) {
+      TContentText t = ContentTextAt(line, {mid, 60}, 0, dy, 1, 0x0080FF);
+      t.Bold = true;
+      t.SizePt = 14;
+      t.KeepsItsPlace = true;
+      c.Texts.push_back(std::move(t));
+    }
     return c;
   }
   const int32_t n = aC.NSubModules;
   if (n <= 0 || aC.Loss[0].empty()) return c;
   const double lf = aC.Loss[0].back().Y;
-  // Between the two linear models.
-  TContentChannel& band = c.Channels.emplace_back();
-  band.Number = 6;
-  band.Line = TContentLine::clSingle;
-  band.Color = 0xE2E2E2;
-  band.Points = {{0, 0}, {static_cast<double>(n), lf / 6}, {static_cast<double>(n), lf}, {0, 0}};
+  // The legend at the frame's lower right, clear of the curves.
+  c.LegendPlace = TContentLegendPlace{.YFromMarge = true, .YMm = 45, .XFromMarge = true, .XMm = -50, .XFrame = 1};
+  // Between the two linear models, up to the frame's right side.
+  const double right = c.AxisX.ValMax;
+  c.Areas.push_back({{{0, 0}, {right, lf / 6}, {right, lf}}, 0xE2E2E2});
   for (size_t k = 0; k < aC.Loss.size(); ++k) {
     TContentChannel& ch = c.Channels.emplace_back();
     ch.Number = static_cast<int>(k) + 1;
@@ -161,6 +229,11 @@ TCurveSetContent SubModLossContent(const TSubModLossCurves& aC, int32_t aNModule
   ref({{0, 0}, {static_cast<double>(n), lf}}, 0x000000, "Linear, submod. fully shaded");
   ref({{0, 0}, {static_cast<double>(n), lf / 6}}, 0x000080, "Linear, lower cell shaded");
   ref({{n / 3.0, 0}, {n / 3.0, 100}}, 0x000000, "1/3 of submodules shaded");
+  TContentText third = ContentTextAt("1/3 of submodules shaded", {n / 3.0, 50}, -3, 0, 1, 0x000000);
+  third.Dir = 90;
+  third.Bold = true;
+  third.SizePt = 14;
+  c.Texts.push_back(std::move(third));
   AddSubModLossExplanation(c, aC, n);
   TContentText bottom;
   bottom.Text = "Bottom submodules";

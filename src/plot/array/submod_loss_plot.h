@@ -3,7 +3,9 @@
 // bypass diode), for one, two, three and ten strings on one MPPT input, against the two linear shading models
 // (sub-module fully shaded, lower cell shaded). A string of 20 modules; the other strings of the input unshaded.
 // The loss is that of the shaded string: its power with the shading compared with an unshaded string's, the
-// input's maximum power point being shared by all strings.
+// input's maximum power point being shared by all strings. It is computed as the module layout computes an
+// inverter input's electrical shading: a small layout of its own (one table of modules in landscape, one input),
+// rebuilt for each string count, its sub-modules shaded one after the other.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -32,7 +34,7 @@ struct TSubModLossCurves {
   std::array<std::vector<TContentPoint>, 4> Loss;
 };
 
-// The curves; aModule is borrowed (its curves change, its stored values do not).
+// The curves; aModule is borrowed (the layout's input computes on its own copy of it).
 TSubModLossCurves SubModLossCurves(TPVModuleShd& aModule, const TSubModLossStudy& aStudy);
 TCurveSetContent SubModLossContent(const TSubModLossCurves& aCurves, int32_t aNModules);
 

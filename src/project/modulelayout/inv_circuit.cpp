@@ -367,7 +367,8 @@ tErrorRec TInvCircuit::CalculPMaxShadingsIn(TShdCurvePainter* aPlotC, int32_t aN
   // The area-proportional estimate: the shaded area loses its beam.
   const double shdLin = PmppGlEff * (1 - factShd * fracBeam);
   PmppShdLin = shdLin;
-  const bool negligible = factShd < params.GetVal(pi_ShdFactorMinML, 2) / 100 || NSubModShdInv(-1) == 0;
+  const double minPC = ShdFactorMinPC ? *ShdFactorMinPC : params.GetVal(pi_ShdFactorMinML, 2);
+  const bool negligible = factShd < minPC / 100 || NSubModShdInv(-1) == 0;
   const bool total = factShd > params.GetVal(pi_ShdFactorMaxML, 98) / 100;
   const bool weakBeam =
       fracBeam < params.GetVal(pi_Beam_FractionThresh, 3) * 0.01 || b < params.GetVal(pi_Simul_BeamShdThresh, 5);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,10 @@ class TInvCircuit final : public TShdInvCircuitView {
   std::array<std::vector<int32_t>, 5> NSubModOptShaded;
   int32_t NOptSerieOfShades() const;
 
+  // The shaded-area share (%) below which this input's electrical shading is neglected; unset: the hidden
+  // parameter's. A study that shades one sub-module at a time sets its own, the program's table staying as the
+  // simulations running beside it read it.
+  std::optional<double> ShdFactorMinPC;
   // Results of CalculPMaxShadings (W, V, A).
   double PmppGlEff = 0, VmppGlEff = 0, ImppGlEff = 0, PmppDifEff = 0, PmppShdLin = 0, PmppShaded = 0;
   double VmppShaded = 0, ImppShaded = 0;

@@ -1411,6 +1411,7 @@ void TArrayCharactForm::OnHeteroGraph() {
     fSidePlot->TrackBarChanged = [this](int aPosition) { OnChangeTrackbar(aPosition); };
     OnChangeTrackbar(bar->value());
   }
+  fSidePlotTitle = T("IVCharactPVArrayParallel", toCapital);
   fSidePlot->setWindowTitle(QString::fromStdString(fSidePlotTitle));
   fSidePlot->ExecuteMDI();
   activateWindow();

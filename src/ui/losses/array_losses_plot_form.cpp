@@ -114,6 +114,8 @@ void TArrayLossesPlotForm::OnPrint() {
     if (RunPreview) RunPreview(print);
   } catch (const std::exception& e) {
     WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), "TArrayLossesPlotForm", "OnClickPrint", ltErr);
+    // Said here rather than raised again: an exception leaving a Qt slot ends the program, and with it the
+    // user's unsaved project.
     Tell(QString::fromStdString(e.what()), mtWarning);
   }
 }

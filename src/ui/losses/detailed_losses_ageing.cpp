@@ -143,6 +143,7 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   mg->addWidget(fKeepMC, 7, 0, 1, 4);
   v->addWidget(mc);
   auto* read = NewCaptioned<QPushButton>(*this, page, "AgeingReadModelBtn", "ReadModel");
+  fAgeingReadBtn = read;
   connect(read, &QPushButton::clicked, this, [this] { OnReadAgeingModel(); });
   auto* save = NewCaptioned<QPushButton>(*this, page, "AgeingSaveModelBtn", "SaveAsModel");
   connect(save, &QPushButton::clicked, this, [this] { OnSaveAgeingModel(); });
@@ -369,7 +370,8 @@ void TDetailedLossesForm::OnReadAgeingModel() {
     UpdateFromMainArray(a, &fArray);
     if (!a.AgeingLossAver || a.AgeingLossAver->NPtsEff < 1) a.CreateAlldata(3);
   }
-  TransferController().SetActualSender(nullptr);
+  // The button as the sender: the model just read is shown as it came, not rebuilt as at opening.
+  TransferController().SetActualSender(fAgeingReadBtn);
   OnStore();
   TransferController().StoreVariables();
 }

@@ -4,6 +4,7 @@
 #include "ui/losses/array_losses_plot_form.h"
 
 #include "ui/losses/ohmic_page.h"
+#include "ui/losses/transformer_group.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,7 @@
 #include "project/vendor/array_parts.h"
 #include "util/core/error_list.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "ui/array/mismatch_string_form.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/framework/captioned_widgets.h"
@@ -191,7 +193,12 @@ void TDetailedLossesForm::BuildFrame() {
 
   AddButtonRow(layout, brOKCancel | brHelp);
   fOverview = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), "SystemOverview",
-                                     [this] { ShowSummaryWindow(this); });
+                                     [this] {
+                                       // The overview shows the values as typed: they are read back and kept first.
+                                       if (TransferController().RestoreVariables() != 0) return;
+                                       TransferController().StoreVariables();
+                                       ShowSummaryWindow(this);
+                                     });
   fCircuit = ButtonRow()->AddButton(QStringLiteral("RSSystemCircuitBtn"), "SingleLineDiagram", [this] { OnCircuit(); });
   // The losses as typed so far, drawn on the selected sub-array's characteristics over the still open dialog.
   ButtonRow()->AddButton(QStringLiteral("LossGraphBtn"), "LossesGraph", [this] {
@@ -442,10 +449,11 @@ QWidget* TDetailedLossesForm::BuildUnavailability() {
   auto* sv = new QVBoxLayout(system);
   auto* g = new QGridLayout;
   fUnavFrac = AddEditRow(g, 0, "UnavTimeFraction", TRowUnit::Text(QStringLiteral("%")), "UnavTimeFracEdit", 6);
-  fUnavFracDef = NewCaptioned<QCheckBox>(*this, system, "UnavTimeFracCheckB", "DefaultBox");
+  fUnavFracDef = NewCaptioned<QCheckBox>(*this, system, "UnavTimeFracCheckB", {"Default", toCapital});
   g->addWidget(fUnavFracDef, 0, 3);
   g->addWidget(PageHelpButton(system, "UnavailabilityHelpBtn", kLossPageHelpTopics[lpUnavailability]), 0, 4);
-  fUnavDays = AddEditRow(g, 1, "UnavDuration", "DaysPerYear", "UnavTotDurationEdit", 6);
+  fUnavDays = AddEditRow(g, 1, "UnavDuration", TRowUnit::Text(UiText("Days") + QStringLiteral("/") + UiText("Year_Short")),
+                         "UnavTotDurationEdit", 6);
   fUnavNb = AddEditRow(g, 2, "NumberPeriods", {}, "UnavNbPeriodEdit", 3);
   g->addWidget(UpDownColumn(system, "UnavNbPeriodUpDown", fUnavNbUp, fUnavNbDown), 2, 2, Qt::AlignLeft);
   sv->addLayout(g);
@@ -468,13 +476,20 @@ QWidget* TDetailedLossesForm::BuildUnavailability() {
   for (int i = 0; i < 5; ++i) {
     auto* d = new QDateTimeEdit(periods);
     d->setObjectName(QStringLiteral("UnavDate%1Picker").arg(i + 1));
-    d->setDisplayFormat(QStringLiteral("dd MMM  HH:00"));
+    d->setDisplayFormat(QStringLiteral("dd MMM"));
     fUnavDate[i] = d;
+    auto* h = new QDateTimeEdit(periods);
+    h->setObjectName(QStringLiteral("UnavHour%1Picker").arg(i + 1));
+    h->setDisplayFormat(QStringLiteral("HH:00"));
+    fUnavHour[i] = h;
     fUnavDur[i] = NewEdit(QStringLiteral("UnavDuration%1Edit").arg(i + 1), 5, periods);
     auto* unit = new QLabel(periods);
     SetCaption(unit, "Hour");
     fUnavUnit[i] = unit;
-    pg->addWidget(d, i + 1, 0);
+    auto* when = new QHBoxLayout;
+    when->addWidget(d);
+    when->addWidget(h);
+    pg->addLayout(when, i + 1, 0);
     pg->addWidget(fUnavDur[i], i + 1, 1);
     pg->addWidget(unit, i + 1, 2);
   }
@@ -705,19 +720,34 @@ void TDetailedLossesForm::OnExecute() {
   // Ageing: the array's use of the model, the model and its plot.
   BindAgeing();
 
-  // Unavailability: the system's; the starts are bound to the system's own dates (no copy that could go stale
-  // when the periods are drawn again).
+  // Unavailability: the system's. The starts are bound to the system's own dates, the date picker writing the day
+  // and the hour picker the hour: working copies would keep the starts from before a new draw (after a new fraction)
+  // and write them back over the drawn ones at the next store, losing the draw.
   TTransferControl* unavFrac = c.AddRecReal(kLossUnavFracId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 100, .Mult = 100},
                                             fSystem.UnavFraction, fUnavFrac);
   c.SetDefault(unavFrac, fUnavFracDef, GlobalParams().GetVal(pi_UnavailabilityLoss, 2) / 100);
-  c.AddRecReal(kLossUnavDaysId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 365}, fSystem.UnavTotDuration, fUnavDays);
+  c.AddRecReal(kLossUnavDaysId, {.NCar = 6, .NDec = 2}, fSystem.UnavTotDuration, fUnavDays);
   // The number of periods steps by its arrows at once: the rows and durations follow each click.
   c.AttachUpDown(c.AddRecInt(kLossUnavNbId, 0, 5, fSystem.UnavNbPeriods, fUnavNb), fUnavNbUp, fUnavNbDown, 1, true);
   for (int i = 0; i < 5; ++i) {
     const size_t n = static_cast<size_t>(i) + 1;
     c.AddRecDateTime(kLossUnavDate1Id + i, [this, n] { return fSystem.UnavBegDateTime[n]; },
-                     [this, n](TDate aD) { fSystem.UnavBegDateTime[n] = aD; },
+                     [this, n](TDate aD) {
+                       TDate& d = fSystem.UnavBegDateTime[n];
+                       d.Year = aD.Year;
+                       d.Month = aD.Month;
+                       d.Day = aD.Day;
+                     },
                      static_cast<QDateTimeEdit*>(fUnavDate[i]))
+        ->SetParams(kDefaultDate, kLatestDate);
+    c.AddRecDateTime(kLossUnavHour1Id + i, [this, n] { return fSystem.UnavBegDateTime[n]; },
+                     [this, n](TDate aD) {
+                       TDate& d = fSystem.UnavBegDateTime[n];
+                       d.Hour = aD.Hour;
+                       d.Minute = aD.Minute;
+                       d.Second = aD.Second;
+                     },
+                     static_cast<QDateTimeEdit*>(fUnavHour[i]))
         ->SetParams(kDefaultDate, kLatestDate);
     c.AddRecInt(kLossUnavDur1Id + i, 0, 8760, fSystem.UnavDuration[n], fUnavDur[i]);
   }
@@ -825,6 +855,7 @@ void TDetailedLossesForm::SnapshotModel() {
 
 void TDetailedLossesForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
+  if (fOhmicPage != nullptr && fOhmicPage->Transformer() != nullptr) fOhmicPage->Transformer()->SetTextLanguage();
   if (fPages != nullptr && fBanner != nullptr) {
     fPages->setTabText(lpModule, UiText("ModuleQuality", toCapital) + QStringLiteral(" - LID - ") +
                                    UiText("Mismatch", toCapital));
@@ -946,6 +977,7 @@ void TDetailedLossesForm::OnStore() {
   if (fSystem.UnavFraction > 1e-9 && r == 0) fSystem.SetBit(kSysBitUnavail, true);
   for (int i = 0; i < 5; ++i) {
     fUnavDate[i]->setVisible(fSystem.UnavNbPeriods > i);
+    fUnavHour[i]->setVisible(fSystem.UnavNbPeriods > i);
     fUnavDur[i]->setVisible(fSystem.UnavNbPeriods > i);
     fUnavUnit[i]->setVisible(fSystem.UnavNbPeriods > i);
   }
@@ -1153,6 +1185,8 @@ void TDetailedLossesForm::UpdateSystemCircuit() {
     CircuitWindowChanged(errors);
     return;
   }
+  // The developer sees the diagram of a circuit in error too.
+  if (RuntimeEnv().Debug) return;
   const bool fatal = errors.HasFatalError();
   fCircuit->setEnabled(!fatal);
   fCircuit->setToolTip(fatal ? QString::fromStdString(errors.GetHigherError(esBlocking).EMessage) : QString());

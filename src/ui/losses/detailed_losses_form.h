@@ -76,7 +76,7 @@ inline constexpr int kLossIAMFromModuleId = 500, kLossIAMModeId = 501, kLossIAMB
 inline constexpr int kLossAuxUsedId = 551, kLossAuxConstId = 552, kLossAuxCThreshId = 553, kLossAuxPoutId = 554,
                      kLossAuxPThreshId = 555, kLossAuxNightId = 556;
 inline constexpr int kLossUnavFracId = 601, kLossUnavDaysId = 602, kLossUnavNbId = 603, kLossUnavDate1Id = 611,
-                     kLossUnavDur1Id = 621;
+                     kLossUnavHour1Id = 616, kLossUnavDur1Id = 621;
 inline constexpr int kLossSpectralId = 701, kLossSpectralTechId = 702, kLossSpectralSetId = 703,
                      kLossSpectralC0Id = 704, kLossSpectralDefSetId = 710;
 // Help topics: the dialog's, and each page's in the order of tLossPage.
@@ -303,6 +303,7 @@ class TDetailedLossesForm : public TFormAnc {
   QWidget *fAgeingUseGroup = nullptr, *fAgeingToolGroup = nullptr, *fAgeingSimulPanel = nullptr,
           *fAgeingParamsGroup = nullptr, *fAgeingMCGroup = nullptr, *fAgeingWarrGroup = nullptr;
   TPVModelImage* fAgeingImage = nullptr;
+  QPushButton* fAgeingReadBtn = nullptr;
   std::unique_ptr<TAgeingPlot> fAgeingPlot;
   // The year the page shows when opened from the ageing tool.
   int fAgingToolNoYear = 10;
@@ -310,6 +311,7 @@ class TDetailedLossesForm : public TFormAnc {
   QLineEdit *fUnavFrac = nullptr, *fUnavDays = nullptr, *fUnavNb = nullptr;
   QToolButton *fUnavNbUp = nullptr, *fUnavNbDown = nullptr;
   std::array<QWidget*, 5> fUnavDate{};
+  std::array<QWidget*, 5> fUnavHour{};
   std::array<QLineEdit*, 5> fUnavDur{};
   std::array<QLabel*, 5> fUnavUnit{};
   QLabel* fUnavMsg = nullptr;

@@ -8,6 +8,7 @@
 #include "project/array/sub_array.h"
 #include "ui/framework/button_row.h"
 #include "ui/losses/ohmic_page.h"
+#include "ui/losses/transformer_group.h"
 
 namespace tarvik::ui {
 
@@ -57,6 +58,11 @@ void TOhmicHostForm::RevertModel() {
   // The bindings and the page's own values first; the framework then gives the sub-arrays back over them.
   TFormAnc::RevertModel();
   fPage->Revert();
+}
+
+void TOhmicHostForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  if (fPage != nullptr && fPage->Transformer() != nullptr) fPage->Transformer()->SetTextLanguage();
 }
 
 }  // namespace tarvik::ui

@@ -31,6 +31,8 @@ class TOhmicHostForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
+  // The transformer's name and list are texts of the page's own making: made again in the new language.
+  void SetTextLanguage() override;
   void RevertModel() override;
 
  private:

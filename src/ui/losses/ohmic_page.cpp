@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -37,6 +38,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/losses/transformer_group.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
@@ -51,6 +53,26 @@ QPushButton* GroupHelpButton(TFormAnc& aForm, QWidget* aParent, const char* aNam
 }
 
 QString Num(double v, int dec) { return QString::number(v, 'f', dec); }
+
+// The copy of one sub-array's AC line to another: the three answers are captioned by what they copy (the same
+// length, the same loss fraction, nothing). Yes, No and Cancel stand for them; a test's message hook answers them
+// without a box.
+tUiAnswer AskACCopyVia(QWidget* aParent, const QString& aText) {
+  TUiMessages& m = UiMessages();
+  if (m.AnswerOrCancel || m.Answer) return m.AskOrCancel(aParent, aText, UiText("Info"));
+  QMessageBox box(QMessageBox::Question, UiText("Info"), aText, QMessageBox::NoButton, aParent);
+  QPushButton* byLength = box.addButton(UiText("LengthInverterToInj"), QMessageBox::YesRole);
+  QPushButton* byFrac = box.addButton(UiText("LossFractionAtSTC"), QMessageBox::NoRole);
+  box.setEscapeButton(box.addButton(UiText("ACLossesNoCopy"), QMessageBox::RejectRole));
+  box.setDefaultButton(byLength);
+  box.exec();
+  const tUiAnswer a = box.clickedButton() == byLength ? tUiAnswer::Yes
+                      : box.clickedButton() == byFrac ? tUiAnswer::No
+                                                      : tUiAnswer::Cancel;
+  WriteLogMsg(aText.toStdString() + (a == tUiAnswer::Yes ? " : length" : a == tUiAnswer::No ? " : fraction" : " : none"),
+              "TDetailedLossesForm", "CopyToOtherSubArrays", ltNorm);
+  return a;
+}
 
 }  // namespace
 
@@ -245,7 +267,10 @@ TACLineControls TOhmicPage::BuildLine(QWidget* aParent, const char* aName, bool 
   int row = 0;
   if (aWithVoltage)
     l.Voltage = fForm.AddEditRow(g, row++, name == QLatin1String("ACMV") ? "MVLineVoltage" : "HVlineEQGridVoltage",
-                                 uikV, name + QStringLiteral("LineVoltageEdit"), 7);
+                                 uikV,
+                                 name == QLatin1String("ACMV") ? QStringLiteral("ACMVLineVoltageEdit")
+                                                               : QStringLiteral("ACHVLineVoltage2Edit"),
+                                 7);
   const char* lengthKey = name == QLatin1String("AC")     ? "LengthInverterToInj"
                           : name == QLatin1String("ACMV") ? "LengthMVTransfoToInjection"
                                                           : "LengthHVTransfoToInjection";
@@ -388,8 +413,9 @@ void TOhmicPage::LineStep(TACLineControls& bLine, int aKind, const QWidget* aSen
   const bool atPNom = ArrayACValues(fArray).ACLossesRef == lrPNom;
   fForm.SetCaption(fForm.RowCaption(bLine.LossFrac), atPNom ? "LossFractionAtPNom" : "LossFractionAtSTC");
   fForm.SetCaption(bLine.DropCaption, atPNom ? "VoltageDropAtPNom" : "VoltageDropAtSTC");
-  bLine.Current->setText(QStringLiteral("%1: Pac = %2 kW,  Vac = %3 %4,  I = %5 A")
-                             .arg(UiText(atPNom ? "PNom" : "STC"), Num(f.P, 1), volts, UiText(phase), Num(f.I, 1)));
+  bLine.Current->setText(QStringLiteral("%1: %2 = %3 kW,  %4 = %5 %6,  %7 = %8 A")
+                             .arg(UiText(atPNom ? "PNom" : "STC"), UiText("Pac"), Num(f.P, 1), UiText("Vac"), volts,
+                                  UiText(phase), UiText("I_SHort"), Num(f.I, 1)));
   bLine.Drop->setText(QStringLiteral("%1 V   (%2 %)")
                           .arg(Num(f.Drop, kind == tACLine::HV ? 0 : 1),
                                Num(f.Drop * 100 / std::max(f.V, 1.0), 2)));
@@ -398,6 +424,28 @@ void TOhmicPage::LineStep(TACLineControls& bLine, int aKind, const QWidget* aSen
 void TOhmicPage::ACStep(const QWidget* aSender) {
   TSubArray* sub = Sub();
   fACError = {};
+  if (fArray.SystemType() == stGrid) {
+    // Without the AC loss no line and no transformer stays: a line switched off must not come back with stale
+    // lengths when the loss is switched on again.
+    if (!fArray.IsResACDefined()) {
+      for (int b : {ma_bits::kMVTransfoDefined, ma_bits::kHVTransfoDefined, ma_bits::kMVTrfFromDataSheets})
+        fArray.SetCalculBit(b, false);
+      fArray.ResetACWires();
+      if (sub != nullptr) {
+        sub->SetMVTransfoDefined(false);
+        sub->ACWireNoSect = 0;
+        sub->ACWireLength = 0;
+      }
+      fLV.Current->clear();
+    }
+    // Without an MV transformer there is neither an HV one nor an MV line, nor data sheets to take them from.
+    if (fArray.HasMVTransfoGlob() == 0) {
+      fArray.SetHVTransfoDefined(false);
+      fArray.SetCalculBit(ma_bits::kMVTrfFromDataSheets, false);
+      fArray.MVWireNoSect = 0;
+      fArray.MVWireLength = 0;
+    }
+  }
   // Without the inverters' output voltage no current, no loss: the AC loss is switched off and the panel says why
   // (AC lines are a grid-connected system's only).
   if (fArray.SystemType() == stGrid && ACInverterOutputVoltage(sub) < 1) {
@@ -594,7 +642,7 @@ void TOhmicPage::CopyToOtherSubArrays() {
       if (t == nullptr || t == sub) continue;
       const QString name = t->Comment.empty() ? UiText("SubArray") + QStringLiteral(" %1").arg(i)
                                               : QString::fromStdString(t->Comment);
-      const tUiAnswer a = UiMessages().AskOrCancel(&fForm, UiText("ACLossesCopyVia").replace(QStringLiteral("{1}"), name));
+      const tUiAnswer a = AskACCopyVia(&fForm, UiText("ACLossesCopyVia").replace(QStringLiteral("{1}"), name));
       if (a != tUiAnswer::Cancel) CopyACLineToSubArray(fArray, *sub, *t, a == tUiAnswer::No);
     }
   Refresh();

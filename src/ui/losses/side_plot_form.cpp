@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QAction>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -61,6 +63,16 @@ TSidePlotForm::TSidePlotForm(QWidget* aParentForm, TPlot* aPlot, int aPosX, int 
   PlotIVModeBtn->setObjectName(QStringLiteral("PlotIVModeBtn"));
   PlotIVModeBtn->hide();
   connect(PlotIVModeBtn, &QPushButton::clicked, this, [this] { OnClickPVCurve(); });
+  PlotIVModeAction = new QAction(this);
+  PlotIVModeAction->setObjectName(QStringLiteral("PlotIVModeItem"));
+  connect(PlotIVModeAction, &QAction::triggered, this, [this] { OnClickPVCurve(); });
+  fView->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(fView, &QWidget::customContextMenuRequested, this, [this](const QPoint& aAt) {
+    if (PlotIVModeBtn->isHidden()) return;
+    QMenu menu(fView);
+    menu.addAction(PlotIVModeAction);
+    menu.exec(fView->mapToGlobal(aAt));
+  });
   row->addWidget(PlotIVModeBtn);
   row->addStretch(1);
   SidePlot1Label = new QLabel(this);
@@ -112,6 +124,7 @@ void TSidePlotForm::OnClickPVCurve() {
   IVPlot = !IVPlot;
   // The button names the view it would switch to.
   PlotIVModeBtn->setText(UiText(IVPlot ? "PVCurve" : "IVCurve"));
+  PlotIVModeAction->setText(UiText(IVPlot ? "PVCurves" : "IVCurves"));
   if (IVModeChanged) IVModeChanged(IVPlot);
   StoreVariables();
 }
@@ -120,6 +133,7 @@ void TSidePlotForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   CloseBtn->setText(UiText("Close", toCapital));
   PlotIVModeBtn->setText(UiText(IVPlot ? "PVCurve" : "IVCurve"));
+  PlotIVModeAction->setText(UiText(IVPlot ? "PVCurves" : "IVCurves"));
   if (windowTitle().isEmpty() || windowTitle() == QStringLiteral("Tarvik"))
     setWindowTitle(UiText("IVPVCurvesPartialShadings"));
   for (TScaleUpDown* b : {ScaleXUpDown, ScaleXLUpDown}) b->setToolTip(UiText("XScaling", toCapital));

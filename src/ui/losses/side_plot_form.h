@@ -12,6 +12,7 @@
 
 #include "ui/framework/form_anc.h"
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -56,6 +57,9 @@ class TSidePlotForm : public TFormAnc {
 
   TPlotView* View() const { return fView; }
   QPushButton* PlotIVModeBtn = nullptr;
+  // The same switch as the plot's graph type item, in the plot's own menu (the plot's right click) while the button
+  // is shown: captioned by the curves it goes to.
+  QAction* PlotIVModeAction = nullptr;
   QPushButton* CloseBtn = nullptr;
   QSlider* SidePlotTrackBar = nullptr;
   QLabel* SidePlot1Label = nullptr;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "project/array/main_array.h"
@@ -23,6 +24,7 @@
 #include "project/array_settings/array_ac_values.h"
 #include "project/system/system.h"
 #include "ui/framework/captioned_widgets.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
@@ -68,15 +70,29 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   auto* top = new QHBoxLayout;
   fUsesDS = NewCaptioned<QCheckBox>(aForm, this, "ACUsesTrfDatasheetsCheckB", "UsesDatasheetsData");
   top->addWidget(fUsesDS);
+  // The whole system's MV transformers: how many alike.
+  fWholeCaption = new QLabel(this);
+  aForm.SetCaption(fWholeCaption, "MVTransformerWholeSystem");
+  top->addWidget(fWholeCaption);
   fNbCaption = new QLabel(this);
   aForm.SetCaption(fNbCaption, "NumberOfMVTransfos");
   fNbTrf = aForm.NewEdit(QStringLiteral("ACNbMVTransfosEdit"), 5, this);
   fNbCaption->setBuddy(fNbTrf);
   top->addWidget(fNbCaption);
   top->addWidget(fNbTrf);
+  fNbUpDown = UpDownBesideEdit(fNbTrf, "ACNbMVTransfosUpDown", fNbUp, fNbDown);
+  // The HV transformer's grid side.
+  fGridCaption = new QLabel(this);
+  aForm.SetCaption(fGridCaption, {"GridVoltage", toCapital});
+  fGridVoltage = aForm.NewEdit(QStringLiteral("ACHVLineVoltageEdit"), 6, this);
+  fGridCaption->setBuddy(fGridVoltage);
+  fGridUnit = new QLabel(QStringLiteral("kV"), this);
+  top->addWidget(fGridCaption);
+  top->addWidget(fGridVoltage);
+  top->addWidget(fGridUnit);
   fNight = NewCaptioned<QCheckBox>(aForm, this, "ACNightDisconnectCheckB", "NightDisconnect");
   top->addWidget(fNight);
-  fCopyAll = NewCaptioned<QPushButton>(aForm, this, "ACTrfCopyAllSubArraysBtn", "AllSubArrays_Short");
+  fCopyAll = NewCaptioned<QPushButton>(aForm, this, "ACAllSubArraysBtn", "AllSubArrays_Short");
   fCopyAll->setToolTip(UiText("ExtendsToAllSubArrays"));
   connect(fCopyAll, &QPushButton::clicked, this, [this] {
     TSubArray* own = OwnTransformerOf();
@@ -101,9 +117,9 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   // Its unit says the reference power (the project's): set with the values.
   fResFrac = aForm.AddEditRow(g, 2, "TrfResistiveLoss", TRowUnit::Later(), "ACTransfoResLossEdit", 10);
   // The generic fractions' defaults: ticked, the hidden parameters' values; a value typed unticks its box.
-  fIronDef = NewCaptioned<QCheckBox>(aForm, fGenericGroup, "ACTrfIronLossCheckB", "DefaultBox");
+  fIronDef = NewCaptioned<QCheckBox>(aForm, fGenericGroup, "ACTrfIronLossCheckB", {"Default", toCapital});
   g->addWidget(fIronDef, 0, 3);
-  fResDef = NewCaptioned<QCheckBox>(aForm, fGenericGroup, "ACTrfResLossCheckB", "DefaultBox");
+  fResDef = NewCaptioned<QCheckBox>(aForm, fGenericGroup, "ACTrfResLossCheckB", {"Default", toCapital});
   g->addWidget(fResDef, 2, 3);
   row->addWidget(fGenericGroup);
 
@@ -305,7 +321,10 @@ void TTransformerGroup::Bind() {
   c.AddRecReal(kTrfIronLosskWId, {.NCar = 6, .NDec = 2, .Options = na}, fGeneric.IronkW, fIronkW);
   c.AddRecReal(kTrfResLossPCId, {.NCar = 6, .NDec = 2, .Mult = 100, .Options = na}, fGeneric.ResFrac, fResFrac);
   AddRecBitCheckBox(c, kTrfUsesDatasheetId, fArray.Calcul, ma_bits::kMVTrfFromDataSheets, fUsesDS);
-  c.AddRecInt(kTrfNbMVId, 1, 1000, fArray.MVNbTransfos, fNbTrf);
+  c.AttachUpDown(c.AddRecInt(kTrfNbMVId, 1, 1000, fArray.MVNbTransfos, fNbTrf), fNbUp, fNbDown, 1);
+  // The same value as the HV line's grid voltage: each edit shows the other's typing at the next refresh.
+  c.AddRecReal(kTrfGridVoltageId, {.NCar = 6, .NDec = 0, .Mult = 0.001, .Options = na}, fArray.VAC_Trf_HV,
+               fGridVoltage);
   FollowTransformerCount();
   AddRecBitCheckBox(c, kTrfNightDisconnectId, fArray.Calcul, ma_bits::kTrfNightDisconnect, fNight);
   // The default boxes of the transformer shown: the system's or the sub-array's own.
@@ -374,6 +393,11 @@ void TTransformerGroup::Refresh() {
   fUsesDS->setVisible(!hv);
   fNbCaption->setVisible(fShown == tTrfShown::SystemMV);
   fNbTrf->setVisible(fShown == tTrfShown::SystemMV);
+  fNbUpDown->setVisible(fShown == tTrfShown::SystemMV);
+  fWholeCaption->setVisible(fShown == tTrfShown::SystemMV);
+  for (QWidget* w : {static_cast<QWidget*>(fGridCaption), static_cast<QWidget*>(fGridVoltage),
+                     static_cast<QWidget*>(fGridUnit)})
+    w->setVisible(hv);
   const bool ds = UsesSheet();
   if (ds) fGeneric = TrfGenericFromDatasheet(fSheet, PRefPerTransformer());
   for (QLineEdit* e : {fIronFrac, fIronkW, fResFrac}) {
@@ -403,7 +427,9 @@ void TTransformerGroup::Refresh() {
               : total > 1e-9               ? gridLim * PNomInvPerTransformer() / total
                                            : gridLim;
   }
-  fCheck = ds ? CheckTrfDatasheet(fSheet, PNomInvPerTransformer(), gridLim) : TTrfCheck{};
+  // The data sheets are checked once the user says the MV values come from them; the HV transformer's sheet is
+  // then checked with them.
+  fCheck = fArray.IsMVTrfFromDataSheets() ? CheckTrfDatasheet(fSheet, PNomInvPerTransformer(), gridLim) : TTrfCheck{};
   // The equivalent resistance of one phase, per transformer when the system has several alike.
   TArrayAC ac = ArrayACValues(fArray);
   ac.InitValuesAC_Ref(0);

@@ -21,6 +21,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace tarvik {
 class TSubArray;
@@ -32,6 +33,7 @@ namespace tarvik::ui {
 class TFormAnc;
 
 inline constexpr int kTrfNbMVId = 241;
+inline constexpr int kTrfGridVoltageId = 242;
 inline constexpr int kTrfNightDisconnectId = 243;
 inline constexpr int kTrfIronLossPCId = 245;
 inline constexpr int kTrfIronLosskWId = 246;
@@ -65,6 +67,8 @@ class TTransformerGroup : public QWidget {
   void OnVariableChanged(const QWidget* aSender);
   // What the group shows for the array as it now is (enabled edits, the check's warning).
   void Refresh();
+  // The list's and the name's texts again, in the language now chosen.
+  void SetTextLanguage() { UpdateChoice(); }
 
   // The sub-array shown (the ohmic page's); the group edits its own MV transformer when it has one.
   std::function<TSubArray*()> SubOf;
@@ -82,6 +86,9 @@ class TTransformerGroup : public QWidget {
   // Gives the shown sub-array's own transformer to the others, after a question.
   QPushButton* CopyToSubArraysButton() const { return fCopyAll; }
   QLineEdit* TransformersEdit() const { return fNbTrf; }
+  QToolButton* TransformersUpButton() const { return fNbUp; }
+  // The grid voltage, shown with the HV transformer (the HV line's edit shows the same value).
+  QLineEdit* GridVoltageEdit() const { return fGridVoltage; }
   QCheckBox* NightDisconnectBox() const { return fNight; }
   QCheckBox* IronDefaultBox() const { return fIronDef; }
   QCheckBox* ResDefaultBox() const { return fResDef; }
@@ -132,6 +139,12 @@ class TTransformerGroup : public QWidget {
   QCheckBox *fNight = nullptr, *fIronDef = nullptr, *fResDef = nullptr;
   QPushButton* fCopyAll = nullptr;
   QLineEdit* fNbTrf = nullptr;
+  QWidget* fNbUpDown = nullptr;
+  QToolButton *fNbUp = nullptr, *fNbDown = nullptr;
+  QLabel* fWholeCaption = nullptr;
+  QLabel* fGridCaption = nullptr;
+  QLabel* fGridUnit = nullptr;
+  QLineEdit* fGridVoltage = nullptr;
   QLineEdit* fNomPower = nullptr;
   QLineEdit* fIron = nullptr;
   QLineEdit* fCopper = nullptr;

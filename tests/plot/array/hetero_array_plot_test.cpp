@@ -13,6 +13,7 @@
 #include "site/geo_site.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 namespace {
@@ -121,6 +122,9 @@ TEST_F(HeteroArrayPlot, TheTitleNamesTheModuleOfBothArraysOrEachOne) {
   TCurveSetContent c = HeteroArrayContent(study, r);
   ASSERT_FALSE(c.TitleLines.empty());
   EXPECT_EQ(c.TitleLines[0], T("PVModule", toCapital) + " " + M1.Commercial->Manuf_Model());
+  // The subtitle's moment: "21/06/26 at 12h00".
+  ASSERT_GE(c.TitleLines.size(), 2u);
+  EXPECT_EQ(c.TitleLines[1].rfind("21/06/26 " + TrimSpaces(T("AtXX", {""})) + " 12h00, ", 0), 0u) << c.TitleLines[1];
   M2.Commercial->Model += " B";
   M1.Comment = "First";
   M2.Comment = "Second";

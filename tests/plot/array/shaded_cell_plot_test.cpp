@@ -9,6 +9,7 @@
 #include <string>
 
 #include "components/iv_shading/pv_module_shd.h"
+#include "plot/engine/recording_canvas.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
 #include "util/text/number_format.h"
@@ -175,6 +176,99 @@ TEST_F(ShadedCellPlot, ForcedCurrentIsCarriedByTheDiodeOrHeatsTheShadedCell) {
 
 // A module whose bypass diodes state no reverse voltage (0, not negative) is drawn with the usual -0.7 V, as a
 // module stating -0.7 V is, and keeps its own value; another voltage draws other curves.
+// The lines that place the curves read apart from them: 0 V and the forced current heavy, the short-circuit segment
+// long-dotted; the diode line of the information block in bold, the half-cut cells' warning on a bold line in orange.
+TEST_F(ShadedCellPlot, ReferenceLinesAndTheInfoBlockKeepTheirStyles) {
+  TShadedCellStudy s;
+  s.StudyKind = tShdCellStudy::scOneModule;
+  s.NDiodeReq = 0;
+  s.ForcedCurrent = 5;
+  TCurveSetContent c = ShadedCellContent(Shd, s);
+  const auto lineOf = [&](int aNumber, uint32_t aColour, TContentLine aLine) {
+    return std::any_of(c.Channels.begin(), c.Channels.end(), [&](const TContentChannel& ch) {
+      return ch.Number == aNumber && ch.Color == aColour && ch.Line == aLine;
+    });
+  };
+  constexpr uint32_t kBlack = 0, kOrange = 0x0080FF;
+  const struct {
+    int Number;
+    uint32_t Colour;
+    TContentLine Line;
+    const char* What;
+  } lines[] = {{9, kBlack, TContentLine::clTriple, "0 V"},
+               {1, kOrange, TContentLine::clTriple, "forced current"},
+               {1, kBlack, TContentLine::clDottedL, "short-circuit segment"}};
+  for (const auto& l : lines) EXPECT_TRUE(lineOf(l.Number, l.Colour, l.Line)) << l.What;
+  ASSERT_FALSE(c.ColumnLines.empty());
+  EXPECT_EQ(c.ColumnLines[0], T("ModuleWithoutDiodes"));
+  ASSERT_EQ(c.ColumnLinesBold.size(), c.ColumnLines.size());
+  EXPECT_TRUE(c.ColumnLinesBold[0]);
+  EXPECT_FALSE(c.ColumnLinesBold[1]);
+  EXPECT_TRUE(c.ColumnCells.empty());
+  Shd.SubModLayout = slTwinHalfCells;
+  c = ShadedCellContent(Shd, s);
+  ASSERT_EQ(c.ColumnCells.size(), 1u);
+  EXPECT_EQ(c.ColumnCells[0].Text, T("HalfCuttedCellNotTreated"));
+  EXPECT_EQ(c.ColumnCells[0].Color, kOrange);
+  ASSERT_LT(c.ColumnCells[0].Line, c.ColumnLinesBold.size());
+  EXPECT_TRUE(c.ColumnLinesBold[c.ColumnCells[0].Line]);
+}
+
+// Each study starts its curve titles where its curves leave room: across the frame from its left side, down from
+// its top.
+TEST_F(ShadedCellPlot, EachStudyPlacesItsLegendClearOfItsCurves) {
+  const struct {
+    tShdCellStudy Kind;
+    bool PV;
+    double XFrame, XMm, BelowTop;
+  } cases[] = {{tShdCellStudy::scCellReverse, false, 0.7, 0, 4},
+               {tShdCellStudy::scOneModule, false, 0.55, 0, 4},
+               {tShdCellStudy::scStringArray, false, 0.5, 0, 3},
+               {tShdCellStudy::scStringArray, true, 0, 5, 22},
+               {tShdCellStudy::scNbCellsEffect, true, 0, 5, 16}};
+  for (const auto& k : cases) {
+    TShadedCellStudy s;
+    s.StudyKind = k.Kind;
+    s.PVMode = k.PV;
+    const TCurveSetContent c = ShadedCellContent(Shd, s);
+    ASSERT_TRUE(c.LegendPlace.has_value());
+    const TContentLegendPlace& p = *c.LegendPlace;
+    EXPECT_TRUE(p.XFromMarge && p.YFromMarge && p.YFromFrameEnd);
+    EXPECT_DOUBLE_EQ(p.XFrame, k.XFrame) << static_cast<int>(k.Kind) << k.PV;
+    EXPECT_DOUBLE_EQ(p.XMm, k.XMm) << static_cast<int>(k.Kind) << k.PV;
+    EXPECT_DOUBLE_EQ(p.YMm, -k.BelowTop) << static_cast<int>(k.Kind) << k.PV;
+  }
+  // The cells' count study in I-V: at 0.5 V on its voltage axis.
+  TShadedCellStudy s;
+  s.StudyKind = tShdCellStudy::scNbCellsEffect;
+  const TCurveSetContent c = ShadedCellContent(Shd, s);
+  ASSERT_TRUE(c.LegendPlace.has_value());
+  EXPECT_NEAR(c.AxisX.ValMin + c.LegendPlace->XFrame * (c.AxisX.ValMax - c.AxisX.ValMin), 0.5, 1e-9);
+}
+
+// The scales the user steps stay over the repaints of the same study; another mode gives the study's axes again.
+TEST_F(ShadedCellPlot, TheUsersScalesStayUntilTheStudyChanges) {
+  TRecordingCanvas canvas(800, 600);
+  TCaractOmbrePlot plot(&Shd);
+  plot.Study.StudyKind = tShdCellStudy::scOneModule;
+  plot.Study.NDiodeReq = 3;
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  EXPECT_NE(plot.ScaleUpDownBits & 3, 0);
+  plot.Paint();
+  plot.Paint();
+  const double up = plot.AxeX->ValUp;
+  plot.OnClickScaleUpDown(plot.AxeX, true, false);
+  const double stepped = plot.AxeX->ValUp;
+  ASSERT_GT(stepped, up);
+  plot.Paint();
+  EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, stepped);
+  plot.Study.PVMode = true;
+  plot.Paint();
+  plot.Study.PVMode = false;
+  plot.Paint();
+  EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, up);
+}
+
 TEST_F(ShadedCellPlot, AModuleWithoutADiodeReverseVoltageIsDrawnWithTheUsualOne) {
   const auto curves = [this](double aVRev) {
     Shd.VRevDiode = aVRev;

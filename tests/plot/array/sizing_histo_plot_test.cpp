@@ -95,6 +95,10 @@ TEST(SizingHisto, PlannedPowerAndAreaStandWhereTheyFallAndOnlyWhenAsked) {
   s.SetCalculBit(sa_bits::kPlannedArea, true);
   c = SizingHistoContent(array, tSizingHistoMode::shEnergy);
   EXPECT_NEAR(lineAt(c, kDarkBlue), 5, 1e-9);
+  // The planned power's line is heavy dotted.
+  EXPECT_TRUE(std::any_of(c.Channels.begin(), c.Channels.end(), [&](const TContentChannel& ch) {
+    return ch.Number == 4 && ch.Color == kDarkBlue && ch.Line == TContentLine::clDottedH;
+  }));
   EXPECT_NEAR(lineAt(c, kOrange), 7 * s.PVModule->PNom / 1000, 1e-9);
   EXPECT_NEAR(lineAt(c, kOrange), 2.8, 0.01);
   // A planned power beyond the axis is not drawn.

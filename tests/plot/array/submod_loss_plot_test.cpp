@@ -43,6 +43,11 @@ TEST_F(SubModLossPlot, LossFromNoneToTheWholeStringShaded) {
   EXPECT_GT(one[1].Y, 100.0 / 60 * 0.9);
   EXPECT_LT(one[1].Y, 100.0 / 60 * 1.6);
   // Every sub-module alike shaded: the string loses what one shaded sub-module loses against a lit one.
+  // The sub-module's curves lit and half shaded, made here by the module at the study's conditions.
+  Shd.CreatesProfiles(msModLayout);
+  ASSERT_FALSE(Shd.SetShdSubModules_IVProfile(Study.GlobInc, Study.GlobInc * Study.DiffFraction / 100, Study.TempPann,
+                                              1, Shd.NDiode)
+                   .HasFatalError());
   TProfile lit(1, 0), shd(1, 0);
   lit.CopyInst(Shd.ShdSubModuleProfile(0));
   shd.CopyInst(Shd.ShdSubModuleProfile(2));
@@ -80,16 +85,60 @@ TEST_F(SubModLossPlot, LossFromNoneToTheWholeStringShaded) {
   for (const TContentSegment& g : content.Segments)
     third = third || (g.From.Y == 92 && g.To.Y == 92 && g.From.X == 0 && g.To.X == 20);
   EXPECT_TRUE(third);
+  // Each arrow has its head: two strokes back from its tip.
+  const auto heads = [&](TContentPoint aTip, uint32_t aColour) {
+    return std::count_if(content.Segments.begin(), content.Segments.end(), [&](const TContentSegment& g) {
+      return g.From.X == aTip.X && g.From.Y == aTip.Y && g.Color == aColour;
+    });
+  };
+  EXPECT_EQ(heads({26, c.Loss[1][26].Y}, 0xFF0080), 2);
+  EXPECT_EQ(heads({26, 20}, 0), 2);
+  EXPECT_EQ(heads({20, 92}, 0), 2);
+  // The grey band between the two linear models is filled, from the origin to the frame's right side.
+  ASSERT_EQ(content.Areas.size(), 1u);
+  const double lf = c.Loss[0].back().Y;
+  ASSERT_EQ(content.Areas[0].Points.size(), 3u);
+  EXPECT_DOUBLE_EQ(content.Areas[0].Points[1].X, 60);
+  EXPECT_DOUBLE_EQ(content.Areas[0].Points[1].Y, lf / 6);
+  EXPECT_DOUBLE_EQ(content.Areas[0].Points[2].Y, lf);
+  EXPECT_EQ(content.Areas[0].Color, 0xE2E2E2u);
+  // The third's line is named along it too, upright and bold.
+  EXPECT_TRUE(std::any_of(content.Texts.begin(), content.Texts.end(), [](const TContentText& t) {
+    return t.Text == "1/3 of submodules shaded" && t.Dir == 90 && t.Bold && t.SizePt == 14 && t.OffsetXmm == -3;
+  }));
 }
 
-TEST_F(SubModLossPlot, SubModulesAcrossTheWidthAreRefused) {
+TEST_F(SubModLossPlot, SubModulesAcrossTheWidthAreRefusedForCrystallineModulesOnly) {
+  // A thin-film module is not refused, whatever its stated layout.
   Shd.SubModLayout = slInWidth;
+  const tModTechnol technol = Shd.Technol;
+  Shd.Technol = mtCdTe;
+  ASSERT_TRUE(Shd.IsThinFilm());
+  EXPECT_FALSE(SubModLossCurves(Shd, Study).Refused);
+  Shd.Technol = technol;
+  ASSERT_FALSE(Shd.IsThinFilm());
   const TSubModLossCurves c = SubModLossCurves(Shd, Study);
   EXPECT_TRUE(c.Refused);
   const TCurveSetContent content = SubModLossContent(c, Study.NModules);
   EXPECT_EQ(content.Channels.size(), 0u);
-  ASSERT_GE(content.TitleLines.size(), 2u);
-  EXPECT_EQ(content.TitleLines[1], "This tool is only pertinent for a PV crystalline module");
+  // Two bold orange lines of 14 points in the middle of the frame, the second 6 mm lower.
+  ASSERT_EQ(content.Texts.size(), 2u);
+  const struct {
+    const char* Text;
+    double Dy;
+  } lines[] = {{"This tool is only pertinent for a PV crystalline module", 0},
+               {"for which the sub-modules are disposed in length", -6}};
+  for (size_t k = 0; k < 2; ++k) {
+    const TContentText& t = content.Texts[k];
+    EXPECT_EQ(t.Text, lines[k].Text);
+    EXPECT_DOUBLE_EQ(t.At.X, 30);
+    EXPECT_DOUBLE_EQ(t.At.Y, 60);
+    EXPECT_DOUBLE_EQ(t.OffsetYmm, lines[k].Dy);
+    EXPECT_EQ(t.PosHor, 1);
+    EXPECT_TRUE(t.Bold);
+    EXPECT_EQ(t.SizePt, 14);
+    EXPECT_EQ(t.Color, 0x0080FF);
+  }
 }
 
 }  // namespace
