@@ -316,6 +316,9 @@ TEST_F(GridInverterFormTest, AnExportedLinePastedGivesEveryFieldBackCancelUndoes
     const QString sheet = Main(dlg).WarningLabel()->styleSheet();
     ASSERT_TRUE(sheet.startsWith(QStringLiteral("color: "))) << sheet.toStdString();
     EXPECT_TRUE(Main(dlg).WarningGroup()->styleSheet().contains(sheet.mid(7))) << sheet.toStdString();
+    // ... and keeps its light-blue ground through the refreshes.
+    EXPECT_TRUE(Main(dlg).WarningGroup()->styleSheet().contains(QStringLiteral("rgb(222, 232, 248)")))
+        << Main(dlg).WarningGroup()->styleSheet().toStdString();
     QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
     EXPECT_EQ(fresh.IsEqualInv(demo.get(), true), 0u) << dec;
     EXPECT_EQ(fresh.Converter->PNomConv, demo->Converter->PNomConv);

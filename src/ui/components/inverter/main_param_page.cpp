@@ -193,7 +193,7 @@ TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
   // The inverter's check.
   fWarningGroup = new QGroupBox(this);
   fWarningGroup->setObjectName(QStringLiteral("WarningGroupB"));
-  fWarningGroup->setStyleSheet(QStringLiteral("QGroupBox { background-color: rgb(222, 232, 248); }"));
+  fWarningGroup->setStyleSheet(WarningGroupSheet(QColor(Qt::black)));
   auto* wg = new QVBoxLayout(fWarningGroup);
   fWarning = new QLabel(fWarningGroup);
   fWarning->setObjectName(QStringLiteral("WarningLabel"));
@@ -395,6 +395,16 @@ void TGridInverterMainPage::StoreVar() {
   ShowCheck();
 }
 
+namespace {
+// The check's group: its light-blue ground and its caption in the check's colour. One sheet holds both, as a
+// widget has one sheet and setting the caption's colour alone would take the ground away.
+QString WarningGroupSheet(const QColor& aTitle) {
+  return QStringLiteral("QGroupBox#WarningGroupB { background-color: rgb(222, 232, 248); }"
+                        " QGroupBox#WarningGroupB::title { color: %1; }")
+      .arg(aTitle.name());
+}
+}  // namespace
+
 void TGridInverterMainPage::ShowCheck() {
   TGridInverter& inv = Inverter();
   // The check gives a nameless inverter its default file name: shown, not kept (the user has changed nothing).
@@ -422,8 +432,7 @@ void TGridInverterMainPage::ShowCheck() {
   }
   fWarning->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
   // The group's caption in the same colour, the label keeping its own sheet.
-  fWarningGroup->setStyleSheet(
-      QStringLiteral("QGroupBox#%1::title { color: %2; }").arg(fWarningGroup->objectName(), colour.name()));
+  fWarningGroup->setStyleSheet(WarningGroupSheet(colour));
 }
 
 }  // namespace tarvik::ui
