@@ -487,6 +487,31 @@ TEST_F(MeteoImportTest, TheArrowsWalkTheCoordinatesAndTheTimeZonesHelpSaysWhatIt
   dlg.reject();
 }
 
+// The database combo lists the databases of the PVGIS version chosen beside it, version by version.
+TEST_F(MeteoImportTest, ThePVGISDatabasesFollowTheChosenVersion) {
+  TMeteoImportForm dlg(nullptr, tSourceTypeMet::stPVGISweb);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto* version = dlg.findChild<QComboBox*>(QStringLiteral("PVGISverDBComboB"));
+  ASSERT_NE(version, nullptr);
+  const auto name = [](tSourceTypeMet aDb) {
+    return QString::fromStdString(std::string(SourceTypeCatalogueField(aDb, scfDisplayName)));
+  };
+  for (const auto& [caption, db] : {std::pair{QStringLiteral("5.1"), v5_1}, std::pair{QStringLiteral("5.2"), v5_2},
+                                    std::pair{QStringLiteral("5.1"), v5_1}}) {
+    SCOPED_TRACE(caption.toStdString());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(version, version->findText(caption)));
+    ASSERT_EQ(dlg.Conf().PVGISverDB, db);
+    QStringList listed;
+    for (int i = 0; i < dlg.PVGISDBCombo()->count(); ++i) listed << dlg.PVGISDBCombo()->itemText(i);
+    QStringList expected;
+    for (int i = 0; i < kSourceTypeMetCount; ++i)
+      if (PVGISDBSetOfVersion(db).Contains(static_cast<tSourceTypeMet>(i))) expected << name(static_cast<tSourceTypeMet>(i));
+    EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(PVGISDBSetOfVersion(db).Contains(dlg.Conf().PVGISradDB));
+    EXPECT_EQ(dlg.PVGISDBCombo()->currentText(), name(dlg.Conf().PVGISradDB));
+  }
+}
+
 // Beside the time zone, the site's mean difference between legal and solar time; and the "?" of the web service's
 // databases shows which database covers which part of the world, over the instructions, until a click closes it.
 TEST_F(MeteoImportTest, TheTimeZoneSaysItsMeanDifferenceAndTheDatabasesHaveTheirPicture) {

@@ -146,6 +146,7 @@ class TMeteoImportSteps {
   TMeteoImportConf& fConf;
   bool fSiteWritten = false;
   bool fMeteoWritten = false;
+  bool fSolarGISMonthTemper = false;  // the temperature button of the Solargis monthly file, between refreshes
   bool fFileLabelsVisible = false;
   // The file labels as last shown: a saved file's step renews its own label only.
   std::string fSiteFileLabel, fMeteoFileLabel;

@@ -668,14 +668,11 @@ void TMeteoImportForm::OnExecute() {
   auto* ver = tc.AddRecAdaptor<tPVGISDBVer>(kMetImpPVGISVerId, fConf->PVGISverDB, fPVGISVer);
   ver->AddEntry(QStringLiteral("5.1"), v5_1);
   ver->AddEntry(QStringLiteral("5.2"), v5_2);
-  auto* db = tc.AddRecAdaptor<tSourceTypeMet>(kMetImpPVGISDBId, fConf->PVGISradDB, fPVGISDB);
-  // The databases of the PVGIS version the program uses (5.2 unless the preferences name 5.1).
-  const tPVGISDBVer pvgisVersion = InitVar && InitVar->PVGISVersion == v5_1 ? v5_1 : v5_2;
-  for (tPVGISDBVer v : {pvgisVersion})
-    for (int i = 0; i < kSourceTypeMetCount; ++i)
-      if (PVGISDBSetOfVersion(v).Contains(static_cast<tSourceTypeMet>(i)))
-        db->AddEntry(Q(std::string(SourceTypeCatalogueField(static_cast<tSourceTypeMet>(i), scfDisplayName))),
-                     static_cast<tSourceTypeMet>(i));
+  fPVGISDBAdaptor = tc.AddRecAdaptor<tSourceTypeMet>(kMetImpPVGISDBId, fConf->PVGISradDB, fPVGISDB);
+  // The databases of the PVGIS version the program uses (5.2 unless the preferences name 5.1) until the dialog
+  // holds a version of its own (Refresh).
+  FillPVGISRadDBCombo(fConf->PVGISverDB != vNone ? fConf->PVGISverDB
+                                                 : InitVar && InitVar->PVGISVersion == v5_1 ? v5_1 : v5_2);
   {
     const QSignalBlocker block(fCSCountry);
     fCSCountry->clear();
@@ -811,10 +808,26 @@ void TMeteoImportForm::Refresh() {
     fRefreshing = false;
     return;
   }
+  // Each version offers its own databases: a version chosen in its combo brings its list.
+  if (fView.PVGISControlsVisible && fConf->PVGISverDB != fPVGISDBVersion) {
+    FillPVGISRadDBCombo(fConf->PVGISverDB);
+    TransferController().StoreVariables();
+  }
   // The database was replaced by one that covers the site: said once, with nothing to answer.
   if (!fView.WarningBox.empty()) AskBox(Q(fView.WarningBox), UiText("Warning"), 48);
   ApplyView();
   fRefreshing = false;
+}
+
+void TMeteoImportForm::FillPVGISRadDBCombo(tPVGISDBVer aVersion) {
+  fPVGISDBVersion = aVersion;
+  if (fPVGISDBAdaptor == nullptr) return;
+  const QSignalBlocker block(fPVGISDB);
+  fPVGISDBAdaptor->Clear();
+  for (int i = 0; i < kSourceTypeMetCount; ++i)
+    if (PVGISDBSetOfVersion(aVersion).Contains(static_cast<tSourceTypeMet>(i)))
+      fPVGISDBAdaptor->AddEntry(Q(std::string(SourceTypeCatalogueField(static_cast<tSourceTypeMet>(i), scfDisplayName))),
+                                static_cast<tSourceTypeMet>(i));
 }
 
 void TMeteoImportForm::ApplyView() {

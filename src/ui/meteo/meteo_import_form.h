@@ -174,6 +174,8 @@ class TMeteoImportForm : public TFormAnc {
   // The refresh after every change: the steps run and their view shown, then every bound value.
   void Refresh();
   void ApplyView();
+  // The irradiation databases aVersion of PVGIS offers, in the database combo.
+  void FillPVGISRadDBCombo(tPVGISDBVer aVersion);
   void UpdateCoordinates();
   void SetDMSLimits();
   bool SaveSitFile();
@@ -243,6 +245,8 @@ class TMeteoImportForm : public TFormAnc {
   QToolButton* fHelpTZone = nullptr;
   QComboBox* fPVGISVer = nullptr;
   QComboBox* fPVGISDB = nullptr;
+  TComboBoxAdaptor<tSourceTypeMet>* fPVGISDBAdaptor = nullptr;
+  tPVGISDBVer fPVGISDBVersion = vNone;  // the version whose databases fPVGISDB lists
   QToolButton* fRadDBBtn = nullptr;
   QFrame* fRadDBPanel = nullptr;
   QWidget *fRadDBImage51 = nullptr, *fRadDBImage52 = nullptr;
