@@ -487,6 +487,32 @@ TEST_F(MeteoImportTest, TheArrowsWalkTheCoordinatesAndTheTimeZonesHelpSaysWhatIt
   dlg.reject();
 }
 
+// A year generated from the site's monthly values is offered for viewing, as an imported file is; a generation
+// closed without a file asks nothing.
+TEST_F(MeteoImportTest, AGeneratedYearIsOfferedForViewing) {
+  for (const bool saved : {true, false}) {
+    SCOPED_TRACE(saved);
+    TMeteoImportForm dlg(nullptr, tSourceTypeMet::stPVGISweb);
+    std::vector<std::string> viewed;
+    MeteoImportOpeners().MeteoFile = [&viewed](QWidget&, const std::string& aPath) { viewed.push_back(aPath); };
+    MeteoImportOpeners().SyntheticGeneration = [saved](QWidget&, TGeoSite&) {
+      return saved ? std::string("/generated/Year.MET") : std::string();
+    };
+    QStringList asked;
+    dlg.Box = [&asked](const QString& aText, const QString&, int aFlags) {
+      asked << aText;
+      return aFlags == 36 ? 6 : 1;
+    };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    dlg.Conf().SetImportState(isSiteSaved);
+    asked.clear();
+    dlg.OnClickCreateMeteo();
+    EXPECT_EQ(asked, saved ? QStringList{UiText("DoYouWantOpenHourlyMeteo")} : QStringList{});
+    EXPECT_EQ(viewed, saved ? std::vector<std::string>{"/generated/Year.MET"} : std::vector<std::string>{});
+    dlg.reject();
+  }
+}
+
 // The database combo lists the databases of the PVGIS version chosen beside it, version by version.
 TEST_F(MeteoImportTest, ThePVGISDatabasesFollowTheChosenVersion) {
   TMeteoImportForm dlg(nullptr, tSourceTypeMet::stPVGISweb);

@@ -100,6 +100,11 @@ bool IsMetImportHourlySource(tSourceTypeMet aSource) {
   return (IsMetImportFileSource(aSource) && aSource != tSourceTypeMet::stSolarGISMonth) ||
          IsOneSource(aSource, {tSourceTypeMet::stPVGISweb, tSourceTypeMet::stSodaHelioClim, tSourceTypeMet::stNRELIndia});
 }
+bool MetImportSaysReadError(tSourceTypeMet aSource) {
+  using enum tSourceTypeMet;
+  return IsOneSource(aSource, {stAshraeIWEC2, stCanEPW, stExploradorSolar, stMeteonormFile, stReuniWatt, stSolarAnywhere,
+                               stSolarGISHour, stVortexSolar, stTarvikStd, st3E, stUSTMY2, st3Tier, stSolarAnywhereTMY3});
+}
 bool IsMetImportLocationSource(tSourceTypeMet aSource) {
   return IsMetImportFileSource(aSource) || aSource == tSourceTypeMet::stNRELIndia;
 }

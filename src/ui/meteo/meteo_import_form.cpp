@@ -1017,7 +1017,7 @@ std::vector<std::string> TMeteoImportForm::PlaceWrittenFiles(const std::vector<s
     if (std::filesystem::exists(to) && to.filename().string() != aAsked) {
       // A year file of the same name is there already: replaced only when the user says so.
       const QString text = UiText("TheFile") + QStringLiteral(" \"") + Q(to.filename().string()) +
-                           QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(",\r\n\n") +
+                           QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(", \r\n\n") +
                            UiText("DoYoWantToOverwriteIt");
       if (AskBox(text, UiText("WritingFile"), 36) != 6) continue;
     }
@@ -1060,7 +1060,7 @@ void TMeteoImportForm::OnClickImport() {
     const std::filesystem::path target = std::filesystem::path(ObjPVTypeDir(pvMeteo)) / fConf->TargetFileName();
     if (std::filesystem::exists(target)) {
       const QString text = UiText("TheFile") + QStringLiteral(" \"") + Q(fConf->TargetFileName()) +
-                           QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(",\r\n\n") +
+                           QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(", \r\n\n") +
                            UiText("DoYoWantToOverwriteIt");
       if (AskBox(text, UiText("WritingFile"), 36) != 6) {
         Refresh();
@@ -1137,7 +1137,7 @@ void TMeteoImportForm::OnClickImport() {
   TransferController().ClearActualSender();
   Refresh();
   TransferController().StoreVariables();
-  if (!pvgis && result.HasErrorOrWarning()) ShowRunInfo(UiText("ReadError"));
+  if (!pvgis && result.HasErrorOrWarning() && MetImportSaysReadError(fConf->SourceType())) ShowRunInfo(UiText("ReadError"));
 }
 
 void TMeteoImportForm::ShowRunInfo(const QString& aText) {
@@ -1160,11 +1160,12 @@ void TMeteoImportForm::OnClickCreateMeteo() {
   if (fConf->SourceType() != tSourceTypeMet::stClearSky) {
     if (!MeteoImportOpeners().SyntheticGeneration) return;
     meteo.Comment = meteo.SiteM + ";" + meteo.SourceM + ";" + meteo.TypeM;
-    const bool generated = MeteoImportOpeners().SyntheticGeneration(*this, fConf->SiteDlg());
+    const std::string generated = MeteoImportOpeners().SyntheticGeneration(*this, fConf->SiteDlg());
     meteo.SetMetOption(meoSynthetic, true);
-    if (generated) {
+    if (!generated.empty()) {
       fConf->SetImportState(isMeteoSaved);
       fSteps.SetMeteoWritten(true);
+      ViewMeteoFile(generated);
     }
   } else if (fConf->ImportState() >= isSourceReady) {
     if (meteo.CreateClearSky(&fConf->SiteDlgConst(), fLinke, fMonthAverTemper) == 0) {
@@ -1195,7 +1196,7 @@ bool TMeteoImportForm::SaveSitFile() {
   bool replaced = false;
   if (std::filesystem::exists(std::filesystem::path(folder) / site.NomF)) {
     const QString text = UiText("TheGeographicalSiteFile") + QStringLiteral(" \"") + Q(site.NomF) +
-                         QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(",\r\n\n") +
+                         QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(", \r\n\n") +
                          UiText("DoYoWantToOverwriteIt");
     if (AskBox(text, UiText("WritingFile"), 36) == 6) {
       const tErrorRec rec = site.WriteObj(site.NomF, folder);
