@@ -573,6 +573,17 @@ TEST(ReportOutput, PrintingShowsItsProgressAndCancelStops) {
       EXPECT_EQ(why, QString());
     }
   }
+  // A report that shows no progress prints all the same, without the window.
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(folder + QStringLiteral("/quiet.pdf"));
+  int windows = 0;
+  EXPECT_EQ(PrintReportPdfShowingProgress(&owner, path, printer, {}, [&windows](QProgressDialog&) { ++windows; }, false),
+            QString());
+  EXPECT_EQ(windows, 0);
+  QPdfDocument quiet;
+  ASSERT_EQ(quiet.load(folder + QStringLiteral("/quiet.pdf")), QPdfDocument::Error::None);
+  EXPECT_EQ(quiet.pageCount(), 3);
 }
 
 // The pages go to the clipboard one at a time at 96 px per inch (an A4 page: 793 x 1123), the user going on or
@@ -832,7 +843,18 @@ TEST(ReportPreview, AFileThatIsNoPdfIsRefused) {
   EXPECT_TRUE(why.contains(QStringLiteral("bad.pdf"))) << why.toStdString();
   EXPECT_EQ(f.PageCount(), 0);
   EXPECT_FALSE(f.OpenPdf(path + QStringLiteral(".none"), &why));
-  EXPECT_TRUE(why.contains(QStringLiteral("does not exist"))) << why.toStdString();
+  EXPECT_TRUE(why.contains(QStringLiteral("bad.pdf.none"))) << why.toStdString();
+  // The viewer's answer by case: no path, a missing file, a file that is no PDF.
+  struct TCase {
+    QString Path;
+    TErrorCode Code;
+  };
+  for (const TCase& c : {TCase{QString(), efIOF_FileNameNotDef}, TCase{path + QStringLiteral(".none"), ebIOF_FileNotFound},
+                         TCase{path, efPRT_PDFInvalid}}) {
+    const tErrorRec r = f.ShowPrintedPdfInViewer(c.Path);
+    EXPECT_EQ(r.ErrCode, c.Code) << c.Path.toStdString();
+    EXPECT_FALSE(r.EMessage.empty());
+  }
 }
 
 }  // namespace

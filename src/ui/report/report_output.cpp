@@ -94,7 +94,13 @@ QString PrintReportPdf(const QString& aPdfPath, QPrinter& bPrinter, const TRepor
 
 QString PrintReportPdfShowingProgress(QWidget* aParent, const QString& aPdfPath, QPrinter& bPrinter,
                                       const TReportPrintRange& aRange,
-                                      const std::function<void(QProgressDialog&)>& aAfterPage) {
+                                      const std::function<void(QProgressDialog&)>& aAfterPage, bool aShowProgress) {
+  // A report that shows no progress prints without the window (the events still flow between the pages).
+  if (!aShowProgress)
+    return PrintReportPdf(aPdfPath, bPrinter, aRange, [](double) {
+      QCoreApplication::processEvents();
+      return true;
+    });
   QProgressDialog progress(Tq("PrintingReport") + QStringLiteral("\n") + Tq("PleaseWait") + QStringLiteral(" ..."),
                            Tq("UiCancel"), 0, 1000, aParent);
   progress.setWindowTitle(Tq("PrintingReport"));
@@ -111,7 +117,7 @@ QString PrintReportPdfShowingProgress(QWidget* aParent, const QString& aPdfPath,
   });
 }
 
-bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* bWhy) {
+bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* bWhy, bool aShowProgress) {
   QPdfDocument doc;
   if (const QString why = LoadPdf(doc, aPdfPath); !why.isEmpty()) {
     if (bWhy != nullptr) *bWhy = why;
@@ -134,7 +140,7 @@ bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* b
     range.Copies = printer.copyCount();
     range.Collate = printer.collateCopies();
   }
-  const QString why = PrintReportAsChosen(aParent, aPdfPath, printer, range);
+  const QString why = PrintReportAsChosen(aParent, aPdfPath, printer, range, aShowProgress);
   if (bWhy != nullptr) *bWhy = why;
   return why.isEmpty();
 }
@@ -162,7 +168,8 @@ bool PrintDocumentOnPrinter(QWidget* aParent, TPrint& bPrint, const TReportPrint
     if (!QFile::exists(path) && !QFile::copy(QString::fromStdString(bPrint.FilePath()), path))
       why = QStringLiteral("the report's file cannot be copied");
     else
-      printed = aDialog ? aDialog(aParent, path, &why) : OpenReportPrintDialog(aParent, path, &why);
+      printed = aDialog ? aDialog(aParent, path, &why)
+                        : OpenReportPrintDialog(aParent, path, &why, bPrint.ShowsProgress());
   }
   if (!printed && !why.isEmpty()) {
     const QString text = why + QLatin1Char(' ') + file;
@@ -173,7 +180,7 @@ bool PrintDocumentOnPrinter(QWidget* aParent, TPrint& bPrint, const TReportPrint
 }
 
 QString PrintReportAsChosen(QWidget* aParent, const QString& aPdfPath, QPrinter& bPrinter,
-                            const TReportPrintRange& aRange) {
+                            const TReportPrintRange& aRange, bool aShowProgress) {
   if (bPrinter.outputFormat() == QPrinter::PdfFormat && !bPrinter.outputFileName().isEmpty()) {
     QPdfDocument doc;
     if (const QString why = LoadPdf(doc, aPdfPath); !why.isEmpty()) return why;
@@ -190,7 +197,7 @@ QString PrintReportAsChosen(QWidget* aParent, const QString& aPdfPath, QPrinter&
       return {};
     }
   }
-  return PrintReportPdfShowingProgress(aParent, aPdfPath, bPrinter, aRange);
+  return PrintReportPdfShowingProgress(aParent, aPdfPath, bPrinter, aRange, {}, aShowProgress);
 }
 
 QImage ReportClipboardPage(QPdfDocument& aDoc, int aPage) {

@@ -32,18 +32,21 @@ QString PrintReportPdf(const QString& aPdfPath, QPrinter& bPrinter, const TRepor
 
 // PrintReportPdf under a progress window over aParent (the share of the pages sent; Cancel withdraws the job after
 // the page being sent and answers why it stopped). aAfterPage, for the tests, sees the window after each page.
+// Without aShowProgress (a report that shows no progress) no window opens.
 QString PrintReportPdfShowingProgress(QWidget* aParent, const QString& aPdfPath, QPrinter& bPrinter,
                                       const TReportPrintRange& aRange,
-                                      const std::function<void(QProgressDialog&)>& aAfterPage = {});
+                                      const std::function<void(QProgressDialog&)>& aAfterPage = {},
+                                      bool aShowProgress = true);
 
 // What the printer dialog chose, printed: the whole report (every page, one copy) into a PDF file (the dialog's
 // "Print to File") is the report's file itself, copied there; anything else goes to the printer as
 // PrintReportPdfShowingProgress sends it. Empty when done, else why not.
-QString PrintReportAsChosen(QWidget* aParent, const QString& aPdfPath, QPrinter& bPrinter, const TReportPrintRange& aRange);
+QString PrintReportAsChosen(QWidget* aParent, const QString& aPdfPath, QPrinter& bPrinter, const TReportPrintRange& aRange,
+                            bool aShowProgress = true);
 
 // The printer dialog over the file: pages 1 to its count, the range choice enabled and preset to 1 - 1, all pages
 // chosen; confirmed, the pages chosen are printed. False when cancelled or failed (bWhy, empty when cancelled).
-bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* bWhy = nullptr);
+bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* bWhy = nullptr, bool aShowProgress = true);
 
 // The print without preview: the document laid out into a PDF file of its own (in a temporary folder) and that
 // file offered to the printer dialog (aDialog stands for OpenReportPrintDialog in the tests). A failure of either
