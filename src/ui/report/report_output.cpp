@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QLabel>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrintDialog>
@@ -260,6 +261,33 @@ void CopyReportPdfToClipboardAsking(QWidget* aParent, const QString& aPdfPath) {
                 ltErr);
     QMessageBox::warning(aParent, Tq("PrintError"), Tq("CopyToClipboardError") + QStringLiteral(": ") + why);
   }
+}
+
+void ShiftLongNameLabels(const TPrint& aPrint, QLabel* aLabel1, QLabel* aLabel2, QLabel* aLabel3) {
+  if (aLabel2 == nullptr || aLabel3 == nullptr) return;
+  const int textWidth = aLabel2->fontMetrics().horizontalAdvance(aLabel2->text());
+  const double widthMm = textWidth * aPrint.PixmmForm();
+  const double a = aPrint.XmmPage(aLabel2->x()) + widthMm;
+  const double b = aPrint.XmmPage(aLabel3->x());
+  const double c = aPrint.XmmPage(aLabel3->x() + aLabel3->width());
+  if (b <= a && a <= c) {
+    aLabel3->hide();
+  } else if (a > c) {
+    aLabel2->move(aPrint.XPixForm(b - widthMm) - 12, aLabel2->y());
+    if (aLabel1 != nullptr) aLabel1->hide();
+    if (aLabel2->x() <= 60) {
+      aLabel2->move(std::max(aPrint.XPixForm(c - widthMm) - 4, 55), aLabel2->y());
+      aLabel3->hide();
+    }
+  }
+}
+
+void SuppressLigne(int aNV, std::span<QLabel* const> aLabels) {
+  if (aLabels.empty()) return;
+  if (aLabels.front() != nullptr) aLabels.front()->setEnabled(false);
+  const size_t n = std::min(aLabels.size(), static_cast<size_t>(std::max(aNV, 0)));
+  for (size_t i = 0; i < n; ++i)
+    if (aLabels[i] != nullptr) aLabels[i]->hide();
 }
 
 }  // namespace tarvik

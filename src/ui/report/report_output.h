@@ -4,11 +4,13 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <span>
 
 class QPdfDocument;
 class QPrinter;
 class QProgressDialog;
 class QWidget;
+class QLabel;
 
 namespace tarvik {
 
@@ -70,5 +72,17 @@ QString ClipboardPageMessage(int aPage, int aCount);
 
 // The program's copying: CopyReportPdfToClipboard with a box (OK goes on, Cancel ends) after each page.
 void CopyReportPdfToClipboardAsking(QWidget* aParent, const QString& aPdfPath);
+
+// ---- a dialog page printed as a form ----
+
+// A row of three labels side by side (a caption, a value, a unit). With a the page end of aLabel2's text, b the
+// page start of aLabel3 and c its page end: a text reaching into aLabel3 (b <= a <= c) hides aLabel3; one going
+// past it (a > c) moves aLabel2 left to end where aLabel3 starts (12 form pixels to spare) and hides aLabel1; when
+// aLabel2 would then start within the first 60 form pixels, it ends where aLabel3 ends instead (4 to spare, at 55
+// at least) and aLabel1 and aLabel3 are hidden.
+void ShiftLongNameLabels(const TPrint& aPrint, QLabel* aLabel1, QLabel* aLabel2, QLabel* aLabel3);
+
+// A line of values left out of the print: its first label disabled and its first aNV labels hidden.
+void SuppressLigne(int aNV, std::span<QLabel* const> aLabels);
 
 }  // namespace tarvik
