@@ -300,7 +300,8 @@ QWidget* TReportOptionsForm::BuildGeneralPage() {
   SetCaption(source, "FirstCommentLine");
   auto* sv = new QVBoxLayout(source);
   const char* names[] = {"firstLineCompany", "firstLinePerson", "firstLineCustom", "firstLineNothing"};
-  const TTextKey keys[] = {{"Company", toCapital}, "Person", "CustomComment", "Nothing"};
+  // The person's choice keeps a key of its own: "Person" is the contact forms' field caption, worded for them.
+  const TTextKey keys[] = {{"Company", toCapital}, "UiRoFirstPerson", "CustomComment", "Nothing"};
   for (int i = 0; i < 4; ++i) {
     auto* b = Radio(source, names[i]);
     SetCaption(b, keys[i]);
