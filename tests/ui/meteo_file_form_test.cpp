@@ -149,8 +149,14 @@ TEST(MeteoFileForm, TimeShiftTypedUntickedTickedAndCheckedOncePerShift) {
   EXPECT_FALSE(effective->isVisible());
   EXPECT_EQ(dlg.TimeShiftEdit->text(), QStringLiteral("0"));
   EXPECT_FALSE(dlg.TimeShiftEdit->isEnabled());
+  // The edit's unit goes grey with it.
+  auto* unit = dlg.findChild<QLabel*>(QStringLiteral("TimeShiftULabel"));
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->text(), QString::fromStdString(TUnits::UName(uiMin)));
+  EXPECT_FALSE(unit->isEnabled());
   QTest::mouseClick(dlg.TimeShiftCheckB, Qt::LeftButton);
   EXPECT_EQ(dlg.TimeShiftEdit->text(), QStringLiteral("12"));
+  EXPECT_TRUE(unit->isEnabled());
   EXPECT_EQ(dlg.Meteo()->TimeShift, 12);
   // One check per change of the shift or its flag: 12, off, 12 again.
   EXPECT_EQ(dlg.CheckRuns(), ticked + 3);
@@ -328,6 +334,12 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
   ASSERT_NE(dlg.Meteo(), nullptr);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
+  // The values' groups of both pages are titled.
+  for (const char* g : {"GraphTypeValGroupB", "TableTypeValRGroupB"}) {
+    auto* box = dlg.findChild<QGroupBox*>(QLatin1String(g));
+    ASSERT_NE(box, nullptr) << g;
+    EXPECT_EQ(box->title(), UiText("Values", toCapital)) << g;
+  }
   // The demo file holds global and diffuse: both ticked at opening.
   EXPECT_TRUE(dlg.GraphBoxes[0]->isChecked());
   EXPECT_TRUE(dlg.GraphBoxes[1]->isChecked());
@@ -382,6 +394,11 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
   QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
   EXPECT_TRUE(drawn);
   EXPECT_DOUBLE_EQ(dlg.Meteo()->InclPlan, 0.6);
+  // The plane asked for the graph is no change of the file to save at closing.
+  int saveAsked = 0;
+  dlg.Ask = [&saveAsked](const QString&, const QString&) { return ++saveAsked < 0; };
+  EXPECT_TRUE(dlg.OfferSave());
+  EXPECT_EQ(saveAsked, 0);
 
   // A histogram of daily values turns hourly, over the whole file, and offers no monthly values.
   MeteoFormClickRadio(dlg.GraphDailyRB);
@@ -650,6 +667,37 @@ TEST(MeteoFileForm, IncludedSiteViewedAndExported) {
   ASSERT_NE(site, nullptr);
   EXPECT_EQ(site->SiteName, "MetFormExported");
   fs::remove(target);
+}
+
+// The import's minutes shift stands on its caption's row when the file has no hour shift, under the hour shift
+// when it has one.
+TEST(MeteoFileForm, TheImportMinutesShiftTakesTheHourShiftsPlaceWhenThatOneIsHidden) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_import_shift"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  dlg.ViewSite = [](TGeoSite&) {};
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto* caption = dlg.findChild<QLabel*>(QStringLiteral("TShiftImpLabel"));
+  auto* hours = dlg.findChild<QLabel*>(QStringLiteral("HrShiftImpVLabel"));
+  auto* minutes = dlg.findChild<QLabel*>(QStringLiteral("TShiftImpVLabel"));
+  ASSERT_TRUE(caption && hours && minutes);
+  const auto top = [](const QWidget* aLabel) { return aLabel->mapToGlobal(QPoint(0, 0)).y(); };
+  dlg.Meteo()->TimeShiftImport = -30;
+  for (const int hourShift : {0, 1}) {
+    SCOPED_TRACE(hourShift);
+    dlg.Meteo()->HourShift = hourShift;
+    QTest::mouseClick(dlg.MetSiteOpenBtn, Qt::LeftButton);  // the panel is written again after the site's view
+    QApplication::processEvents();
+    ASSERT_TRUE(caption->isVisible());
+    ASSERT_TRUE(minutes->isVisible());
+    EXPECT_EQ(hours->isVisible(), hourShift != 0);
+    if (hourShift == 0) {
+      EXPECT_LE(std::abs(top(minutes) - top(caption)), 2);
+    } else {
+      EXPECT_GE(top(minutes) - top(hours), hours->height());
+      EXPECT_EQ(minutes->mapToGlobal(QPoint(0, 0)).x(), hours->mapToGlobal(QPoint(0, 0)).x());
+    }
+  }
 }
 
 TEST(MeteoFileForm, DescriptionSaveQuestionAndDeleteToRecycleBin) {

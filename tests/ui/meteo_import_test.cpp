@@ -487,6 +487,57 @@ TEST_F(MeteoImportTest, TheArrowsWalkTheCoordinatesAndTheTimeZonesHelpSaysWhatIt
   dlg.reject();
 }
 
+// A year generated from the site's monthly values is offered for viewing, as an imported file is; a generation
+// closed without a file asks nothing.
+TEST_F(MeteoImportTest, AGeneratedYearIsOfferedForViewing) {
+  for (const bool saved : {true, false}) {
+    SCOPED_TRACE(saved);
+    TMeteoImportForm dlg(nullptr, tSourceTypeMet::stPVGISweb);
+    std::vector<std::string> viewed;
+    MeteoImportOpeners().MeteoFile = [&viewed](QWidget&, const std::string& aPath) { viewed.push_back(aPath); };
+    MeteoImportOpeners().SyntheticGeneration = [saved](QWidget&, TGeoSite&) {
+      return saved ? std::string("/generated/Year.MET") : std::string();
+    };
+    QStringList asked;
+    dlg.Box = [&asked](const QString& aText, const QString&, int aFlags) {
+      asked << aText;
+      return aFlags == 36 ? 6 : 1;
+    };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    dlg.Conf().SetImportState(isSiteSaved);
+    asked.clear();
+    dlg.OnClickCreateMeteo();
+    EXPECT_EQ(asked, saved ? QStringList{UiText("DoYouWantOpenHourlyMeteo")} : QStringList{});
+    EXPECT_EQ(viewed, saved ? std::vector<std::string>{"/generated/Year.MET"} : std::vector<std::string>{});
+    dlg.reject();
+  }
+}
+
+// The database combo lists the databases of the PVGIS version chosen beside it, version by version.
+TEST_F(MeteoImportTest, ThePVGISDatabasesFollowTheChosenVersion) {
+  TMeteoImportForm dlg(nullptr, tSourceTypeMet::stPVGISweb);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto* version = dlg.findChild<QComboBox*>(QStringLiteral("PVGISverDBComboB"));
+  ASSERT_NE(version, nullptr);
+  const auto name = [](tSourceTypeMet aDb) {
+    return QString::fromStdString(std::string(SourceTypeCatalogueField(aDb, scfDisplayName)));
+  };
+  for (const auto& [caption, db] : {std::pair{QStringLiteral("5.1"), v5_1}, std::pair{QStringLiteral("5.2"), v5_2},
+                                    std::pair{QStringLiteral("5.1"), v5_1}}) {
+    SCOPED_TRACE(caption.toStdString());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(version, version->findText(caption)));
+    ASSERT_EQ(dlg.Conf().PVGISverDB, db);
+    QStringList listed;
+    for (int i = 0; i < dlg.PVGISDBCombo()->count(); ++i) listed << dlg.PVGISDBCombo()->itemText(i);
+    QStringList expected;
+    for (int i = 0; i < kSourceTypeMetCount; ++i)
+      if (PVGISDBSetOfVersion(db).Contains(static_cast<tSourceTypeMet>(i))) expected << name(static_cast<tSourceTypeMet>(i));
+    EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(PVGISDBSetOfVersion(db).Contains(dlg.Conf().PVGISradDB));
+    EXPECT_EQ(dlg.PVGISDBCombo()->currentText(), name(dlg.Conf().PVGISradDB));
+  }
+}
+
 // Beside the time zone, the site's mean difference between legal and solar time; and the "?" of the web service's
 // databases shows which database covers which part of the world, over the instructions, until a click closes it.
 TEST_F(MeteoImportTest, TheTimeZoneSaysItsMeanDifferenceAndTheDatabasesHaveTheirPicture) {
@@ -1184,6 +1235,81 @@ TEST_F(MeteoImportTest, TheFirstDateReadOnTheFileDatesTheSummerTimeOrAsksForItsY
     EXPECT_EQ(DateStr(dlg.DSTDates().Start, "dd/mm/yy"), "29/03/15");
     EXPECT_EQ(DateStr(dlg.DSTDates().End, "dd/mm/yy"), "25/10/15");
   }
+}
+
+// The summer-time passages of the source: the rule ticked gives them for the first record's year (the US box
+// unticks the European one), a passage picked by hand clears both rules and stays as picked.
+TEST_F(MeteoImportTest, TheSummerTimePassagesFollowTheRuleOrArePickedByHand) {
+  UseDemoSiteList();
+  const std::string data = BenchData(Sources);
+  ASSERT_NO_FATAL_FAILURE(WriteBenchFormat("Summer.MEF", dmReadOnFile, [](TMeteoFormat& f) {
+    f.UsesDST = true;
+    f.UsesDST_Std = 1;
+    f.RefTimeS = rtLegalTime;
+  }));
+  TMeteoConversionForm dlg(nullptr, 1);
+  dlg.ChooseSourceFile = [&data](const QString&, const QString&) { return QString::fromStdString(data); };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro (USA)")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.FormatCombo(), QStringLiteral("Summer.MEF")));
+  EXPECT_FALSE(dlg.SummerPicker()->isVisible()) << "no source file yet";
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.SourceButton()));
+  ASSERT_TRUE(dlg.SummerPicker()->isVisible());
+  ASSERT_TRUE(dlg.SummerPicker()->isEnabled());
+  EXPECT_EQ(dlg.SummerPicker()->date(), QDate(2015, 3, 29));
+  EXPECT_EQ(dlg.WinterPicker()->date(), QDate(2015, 10, 25));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.USBox()));
+  EXPECT_FALSE(dlg.EuropeBox()->isChecked());
+  EXPECT_TRUE(dlg.USBox()->isChecked());
+  EXPECT_EQ(DateStr(dlg.DSTDates().Start, "dd/mm/yy hh:nn"), "08/03/15 02:00");
+  EXPECT_EQ(DateStr(dlg.DSTDates().End, "dd/mm/yy hh:nn"), "01/11/15 02:00");
+  EXPECT_EQ(dlg.WinterPicker()->date(), QDate(2015, 11, 1));
+  // A day later by hand: no rule any more, and the date picked outlives the next refreshes.
+  dlg.SummerPicker()->setFocus();
+  dlg.SummerPicker()->setCurrentSection(QDateTimeEdit::DaySection);
+  QTest::keyClick(dlg.SummerPicker(), Qt::Key_Up);
+  QTest::keyClick(dlg.SummerPicker(), Qt::Key_Tab);
+  EXPECT_FALSE(dlg.EuropeBox()->isChecked());
+  EXPECT_FALSE(dlg.USBox()->isChecked());
+  EXPECT_EQ(DateStr(dlg.DSTDates().Start, "dd/mm/yy"), "09/03/15");
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.SiteNameEdit(), QStringLiteral("Bench")));
+  EXPECT_EQ(DateStr(dlg.DSTDates().Start, "dd/mm/yy"), "09/03/15");
+  EXPECT_EQ(DateStr(dlg.DSTDates().End, "dd/mm/yy"), "01/11/15");
+  // Ticking a rule again gives its dates back.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.EuropeBox()));
+  EXPECT_EQ(DateStr(dlg.DSTDates().Start, "dd/mm/yy"), "29/03/15");
+}
+
+// Another country takes the site its list then shows, as the site list itself would.
+TEST_F(MeteoImportTest, TheConversionsCountryChoiceTakesItsSite) {
+  UseDemoSiteList();
+  TMeteoConversionForm dlg(nullptr, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro (USA)")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.CountryCombo(), QStringLiteral("Switzerland")));
+  ASSERT_GE(dlg.SiteCombo()->currentIndex(), 0);
+  EXPECT_TRUE(dlg.SiteCombo()->currentText().startsWith(QString::fromStdString(dlg.MeteoDlg().SiteMet.SiteName)))
+      << dlg.SiteCombo()->currentText().toStdString() << " / " << dlg.MeteoDlg().SiteMet.SiteName;
+  EXPECT_EQ(dlg.MeteoDlg().SiteMet.Country, "Switzerland");
+}
+
+// A click on the source path turns a long one from its start to its end and back; a short one stays at the left.
+TEST(ConversionSourcePath, AClickTurnsALongPathEndForEnd) {
+  const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
+  struct TCase {
+    Qt::Alignment Now;
+    int Length;
+    Qt::Alignment After;
+  };
+  for (const TCase& c : {TCase{left, 70, right}, TCase{right, 70, left}, TCase{left, 69, left}, TCase{right, 20, left}})
+    EXPECT_EQ(SourceAlignmentAfterClick(c.Now, c.Length), c.After) << c.Length;
+  tarvik_testing::EnsureUiApp();
+  TMeteoConversionForm dlg(nullptr, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.SourceEdit()->setText(QString(80, QLatin1Char('a')));
+  QTest::mouseClick(dlg.SourceEdit(), Qt::LeftButton);
+  EXPECT_TRUE((dlg.SourceEdit()->alignment() & Qt::AlignRight) != 0);
+  dlg.reject();
 }
 
 // The file to be created is named in the object save dialog, which writes nothing; Cancel keeps the name. A fault

@@ -573,6 +573,17 @@ TEST(ReportOutput, PrintingShowsItsProgressAndCancelStops) {
       EXPECT_EQ(why, QString());
     }
   }
+  // A report that shows no progress prints all the same, without the window.
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(folder + QStringLiteral("/quiet.pdf"));
+  int windows = 0;
+  EXPECT_EQ(PrintReportPdfShowingProgress(&owner, path, printer, {}, [&windows](QProgressDialog&) { ++windows; }, false),
+            QString());
+  EXPECT_EQ(windows, 0);
+  QPdfDocument quiet;
+  ASSERT_EQ(quiet.load(folder + QStringLiteral("/quiet.pdf")), QPdfDocument::Error::None);
+  EXPECT_EQ(quiet.pageCount(), 3);
 }
 
 // The pages go to the clipboard one at a time at 96 px per inch (an A4 page: 793 x 1123), the user going on or
@@ -832,7 +843,63 @@ TEST(ReportPreview, AFileThatIsNoPdfIsRefused) {
   EXPECT_TRUE(why.contains(QStringLiteral("bad.pdf"))) << why.toStdString();
   EXPECT_EQ(f.PageCount(), 0);
   EXPECT_FALSE(f.OpenPdf(path + QStringLiteral(".none"), &why));
-  EXPECT_TRUE(why.contains(QStringLiteral("does not exist"))) << why.toStdString();
+  EXPECT_TRUE(why.contains(QStringLiteral("bad.pdf.none"))) << why.toStdString();
+  // The viewer's answer by case: no path, a missing file, a file that is no PDF.
+  struct TCase {
+    QString Path;
+    TErrorCode Code;
+  };
+  for (const TCase& c : {TCase{QString(), efIOF_FileNameNotDef}, TCase{path + QStringLiteral(".none"), ebIOF_FileNotFound},
+                         TCase{path, efPRT_PDFInvalid}}) {
+    const tErrorRec r = f.ShowPrintedPdfInViewer(c.Path);
+    EXPECT_EQ(r.ErrCode, c.Code) << c.Path.toStdString();
+    EXPECT_FALSE(r.EMessage.empty());
+  }
+}
+
+// A row of three labels printed as a form: the middle text that runs into the third hides it; one that runs past
+// it moves left to end where the third starts and hides the first; moved too far left (within 60 form pixels), it
+// ends where the third ends instead and hides both neighbours.
+TEST(FormPrintLabels, ALongMiddleTextMakesRoomForItself) {
+  tarvik_testing::EnsureUiApp();
+  TPrint p;
+  p.InitDimPrn(210, 297);
+  p.MargeG = p.MargeD = 10;  // 190 mm over the form's 640 pixels
+  struct TCase {
+    const char* Name;
+    int MinWidth, MaxWidth;  // of the middle text, form pixels
+    bool FirstShown, ThirdShown;
+    int X;  // where the middle label starts afterwards, 0: the width decides (300 - width - 12, or 380 - width - 4)
+  };
+  for (const TCase& c : {TCase{"short", 10, 45, true, true, 250}, TCase{"into the third", 60, 120, true, false, 250},
+                         TCase{"past the third", 140, 220, false, true, 0}, TCase{"far past", 250, 300, false, false, 0}}) {
+    QWidget form;
+    form.resize(640, 100);
+    auto* l1 = new QLabel(QStringLiteral("Caption"), &form);
+    auto* l2 = new QLabel(&form);
+    auto* l3 = new QLabel(QStringLiteral("unit"), &form);
+    l1->setGeometry(0, 10, 200, 20);
+    l3->setGeometry(300, 10, 80, 20);
+    QString text;
+    while (l2->fontMetrics().horizontalAdvance(text) < c.MinWidth) text += QLatin1Char('i');
+    const int w = l2->fontMetrics().horizontalAdvance(text);
+    ASSERT_LE(w, c.MaxWidth) << c.Name;
+    l2->setText(text);
+    l2->setGeometry(250, 10, 40, 20);
+    ShiftLongNameLabels(p, l1, l2, l3);
+    EXPECT_EQ(!l1->isHidden(), c.FirstShown) << c.Name;
+    EXPECT_EQ(!l3->isHidden(), c.ThirdShown) << c.Name;
+    const int x = c.X != 0 ? c.X : c.ThirdShown ? 300 - w - 12 : std::max(380 - w - 4, 55);
+    EXPECT_NEAR(l2->x(), x, 1) << c.Name << " width " << w;
+  }
+  // A line left out: its first label greyed, its first labels hidden.
+  QWidget form;
+  std::array<QLabel*, 4> line{};
+  for (QLabel*& l : line) l = new QLabel(&form);
+  SuppressLigne(3, line);
+  EXPECT_FALSE(line[0]->isEnabled());
+  EXPECT_TRUE(line[2]->isHidden());
+  EXPECT_FALSE(line[3]->isHidden());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // monthly cells in their units, the clipboard, Save into the site list, Cancel and the close box, the map page (a
 // stub page standing for the web one), and the PVGIS typical year from a loopback server with its errors, its
 // time-out and an abort.
+#include "base/environment/params.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/help_window.h"
 #include "ui/site/site_form.h"
@@ -842,6 +843,36 @@ TEST_F(SiteFormTest, ThePickerSaysOnceThatAPlaceSearchedIsNotFound) {
   EXPECT_EQ(messages.Messages()[0].Caption, UiText("Search", toCapital));
   EXPECT_TRUE(messages.Messages()[1].Text.contains(QStringLiteral("Elsewhere")));
   picker.reject();
+}
+
+// The map picker shows the point picked in the site's own formats (4 decimals for the angles, 1 for the altitude,
+// whole hours for the time zone), within the site's limits, and OK gives the caller those values.
+TEST_F(SiteFormTest, ThePickerShowsThePointInTheSitesFormatsAndLimits) {
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  TMapPickerForm picker(nullptr, &site);
+  picker.Reader().FindPlace = [](const std::string&) { return std::string(); };
+  picker.Reader().NearbyPlace = [](double, double) { return std::string(); };
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(picker));
+  tarvik_testing::TMessageHook messages;
+  fPage->Report({{QStringLiteral("LatValue"), QStringLiteral("46.123456789")},
+                 {QStringLiteral("LngValue"), QStringLiteral("7.98765432")},
+                 {QStringLiteral("AltValue"), QStringLiteral("9999.87")},
+                 {QStringLiteral("LocValue"), QStringLiteral("Peak")},
+                 {QStringLiteral("CountryValue"), QStringLiteral("Switzerland")},
+                 {QStringLiteral("TimezoneValue"), QStringLiteral("+14")}});
+  const auto shown = [&](int i) { return picker.ValueLabel(i)->text().trimmed(); };
+  EXPECT_EQ(shown(0), QStringLiteral("46.1235"));
+  EXPECT_EQ(shown(1), QStringLiteral("7.9877"));
+  const double altMax = GlobalParams().GetVal(pi_AltitudeSiteMax, 6000);
+  EXPECT_EQ(shown(2), QString::number(altMax, 'f', 1));
+  EXPECT_EQ(shown(3), QStringLiteral("13"));
+  EXPECT_EQ(shown(4), QStringLiteral("Peak"));
+  ASSERT_TRUE(picker.OkButton()->isEnabled());
+  tarvik_testing::Press(picker.OkButton());
+  EXPECT_DOUBLE_EQ(site.Altitude, altMax);
+  EXPECT_DOUBLE_EQ(site.TimeZone, 13);
+  EXPECT_NEAR(site.Latitude / kSiteTestDeg, 46.123456789, 1e-9);
 }
 
 // NASA-SSE gives every monthly row at once: a site holding any monthly value is asked first (No changes nothing and

@@ -261,6 +261,7 @@ TEST(TranspositionRules, TheCreationRefusesARunWithoutASourceAndKeepsATypedDescr
   bool told = false;
   tErrorRec rec = s.PrepareSource([&told] { told = true; });
   EXPECT_TRUE(rec.HasFatalError());
+  EXPECT_EQ(rec.ErrCode, efPRJ_DefMeteoFile);
   EXPECT_EQ(rec.EMessage, T("ChooseValidMeteo", toCapital));
   s.TypeSource = 2;
   rec = s.PrepareSource([&told] { told = true; });
@@ -275,6 +276,31 @@ TEST(TranspositionRules, TheCreationRefusesARunWithoutASourceAndKeepsATypedDescr
   s.ModifiedComm = true;
   s.RefreshComment();
   EXPECT_EQ(s.Table().Comment, "My roof");
+}
+
+// A site whose monthly values fail their check (no global irradiation defined, or a month of none) is refused
+// with the check's message and the advice to choose another; nothing is generated.
+TEST(TranspositionRules, ASitesMonthlyValuesThatFailTheirCheckAreRefused) {
+  tarvik_testing::EnsureUiApp();
+  for (const bool defined : {false, true}) {
+    SCOPED_TRACE(defined);
+    TGeoSite site;
+    site.SiteName = "Emptyville";
+    site.Latitude = 46.2 * kSrDeg;
+    site.Longitude = 6.15 * kSrDeg;
+    site.TimeZone = 1;
+    for (int m = 1; m <= 12; ++m) site.GlobalM[m] = defined && m != 6 ? 100 : 0;
+    site.SetSiteOption(lgoGlobMDef, defined);
+    site.UpdateYearValues();
+    TTransposCreateSession s;
+    s.TypeSource = 2;
+    s.SetSite(site);
+    const tErrorRec rec = s.PrepareSource({});
+    EXPECT_NE(rec.ErrCode, ecNone);
+    EXPECT_TRUE(rec.EMessage.ends_with("\r\n\n" + T("PleasChooseAnotherOne_Fem", toCapital))) << rec.EMessage;
+    EXPECT_GT(rec.EMessage.size(), ("\r\n\n" + T("PleasChooseAnotherOne_Fem", toCapital)).size()) << "the check's own message first";
+    EXPECT_EQ(s.Table().Meteo, nullptr);
+  }
 }
 
 // An outside generator that only records how the meteo object asked it and refuses, so that the program's own

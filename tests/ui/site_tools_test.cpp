@@ -162,7 +162,11 @@ TEST_F(SiteToolsTest, CreationDescriptionIsTheUsersOnceTyped) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   tarvik_testing::RetypeEdit(dlg.CommentEdit(), QStringLiteral("My roof"));
   dlg.MonthlyButton()->setFocus();
+  // A busy cursor left by what ran before goes with the refresh of a choice.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   StClickMark(dlg.MonthlyButton());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
   EXPECT_EQ(dlg.Session().TypeSource, 2);
   EXPECT_TRUE(dlg.SiteCombo()->isEnabled());
   EXPECT_FALSE(dlg.MeteoCombo()->isEnabled());

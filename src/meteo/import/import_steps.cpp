@@ -100,6 +100,11 @@ bool IsMetImportHourlySource(tSourceTypeMet aSource) {
   return (IsMetImportFileSource(aSource) && aSource != tSourceTypeMet::stSolarGISMonth) ||
          IsOneSource(aSource, {tSourceTypeMet::stPVGISweb, tSourceTypeMet::stSodaHelioClim, tSourceTypeMet::stNRELIndia});
 }
+bool MetImportSaysReadError(tSourceTypeMet aSource) {
+  using enum tSourceTypeMet;
+  return IsOneSource(aSource, {stAshraeIWEC2, stCanEPW, stExploradorSolar, stMeteonormFile, stReuniWatt, stSolarAnywhere,
+                               stSolarGISHour, stVortexSolar, stTarvikStd, st3E, stUSTMY2, st3Tier, stSolarAnywhereTMY3});
+}
 bool IsMetImportLocationSource(tSourceTypeMet aSource) {
   return IsMetImportFileSource(aSource) || aSource == tSourceTypeMet::stNRELIndia;
 }
@@ -248,7 +253,6 @@ TImportView TMeteoImportSteps::Refresh(int aYearIndex) {
   }
   UpdateControls(v);
   v.GetFromCoordEnabled = v.GetFromCoordEnabled || fConf.ImportState() != isInit;
-  if (source == tSourceTypeMet::stPVGISweb) v.GetFromCoordEnabled = StateIn(fConf.ImportState(), isInit, isParamsNotReady);
   v.FileLabelsVisible = fFileLabelsVisible;
   if (!v.SiteFileLabel.empty()) fSiteFileLabel = v.SiteFileLabel;
   if (!v.MeteoFileLabel.empty()) fMeteoFileLabel = v.MeteoFileLabel;
@@ -432,7 +436,13 @@ void TMeteoImportSteps::StoreSolarGISMonth(TImportView& v, int aYearIndex) {
   }
   const tImportState s = fConf.ImportState();
   v.ChooseTargetEnabled = StateIn(s, isNomFIN_Chosen, isMeteoGenerated);
-  v.TemperEnabled = s == isTemperNotReady;
+  // Disabled up to the site's check, enabled when temperatures are missing; the states between keep the button as
+  // the last refresh left it.
+  if (s <= isParamsReady)
+    fSolarGISMonthTemper = false;
+  else if (s == isTemperNotReady)
+    fSolarGISMonthTemper = true;
+  v.TemperEnabled = fSolarGISMonthTemper;
   const bool siteOk = !(s < isParamsReady || s == isTemperNotReady);
   v.ShowSiteEnabled = siteOk;
   v.SaveSiteEnabled = siteOk;

@@ -45,6 +45,9 @@ bool IsMetImportFileSource(tSourceTypeMet aSource);
 bool IsMetImportCoordSource(tSourceTypeMet aSource);
 bool IsMetImportHourlySource(tSourceTypeMet aSource);
 bool IsMetImportLocationSource(tSourceTypeMet aSource);
+// The formats whose failed or doubtful read the dialog marks with the red read-error line; the others (NSRDB,
+// Vaisala, EPW, the monthly Solargis file) leave the reader's own message.
+bool MetImportSaysReadError(tSourceTypeMet aSource);
 tImportPanel MetImportPanel(tSourceTypeMet aSource);
 // The source the dialog opens on: the remembered one (its name as stored), else the standard format.
 tSourceTypeMet MetImportStartSource(std::string_view aRemembered);
@@ -146,6 +149,7 @@ class TMeteoImportSteps {
   TMeteoImportConf& fConf;
   bool fSiteWritten = false;
   bool fMeteoWritten = false;
+  bool fSolarGISMonthTemper = false;  // the temperature button of the Solargis monthly file, between refreshes
   bool fFileLabelsVisible = false;
   // The file labels as last shown: a saved file's step renews its own label only.
   std::string fSiteFileLabel, fMeteoFileLabel;

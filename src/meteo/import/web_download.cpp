@@ -10,6 +10,7 @@
 #include "meteo/import/web_api_readers.h"
 #include "meteo/import/web_settings.h"
 #include "util/core/log.h"
+#include "util/core/texts.h"
 #include "util/text/string_utils.h"
 #include "util/text/units.h"
 
@@ -38,11 +39,13 @@ namespace {
 
 // The common wait of the two polled services: asks again (aPoll) until the data are in, a fatal answer, an abort
 // or the five minutes. aMinSpacingMs is the least time between two requests. The elapsed time is reported at
-// every pause.
+// every pause. With aUntilNoCode the data are in only when an answer holds no code at all (a warning or an
+// information asks again); without, anything but "pending" ends the wait.
 template <class TPoll>
 tErrorRec PollUntilReady(TPoll aPoll, int aPendingCode, int aInProgressCode, const std::string& aService,
                          int64_t aMinSpacingMs, int64_t aStartMs, const std::atomic<bool>& aAbort,
-                         const TDownloadClock& aClock, const TDownloadProgress& aProgress, bool& bTimedOut) {
+                         const TDownloadClock& aClock, const TDownloadProgress& aProgress, bool& bTimedOut,
+                         bool aUntilNoCode) {
   tErrorRec status;
   int64_t askedMs = 0;
   bool asked = false;
@@ -71,8 +74,7 @@ tErrorRec PollUntilReady(TPoll aPoll, int aPendingCode, int aInProgressCode, con
     askedMs = now;
     asked = true;
     status = aPoll();
-    // Anything but "pending" ends the wait: the data (with the warnings of their reading, if any) or a refusal.
-    if (status.ErrCode != aPendingCode) return status;
+    if (aUntilNoCode ? status.IsEmpty() || status.HasFatalError() : status.ErrCode != aPendingCode) return status;
     // The service's own words while it prepares the data, then the time waited so far.
     if (aProgress && !aProgress(status.EMessage.empty() ? DownloadElapsedText(aInProgressCode, aService, now - aStartMs)
                                                         : status.EMessage)) {
@@ -115,7 +117,7 @@ TWebDownloadOutcome DownloadSolarAnywhere(TReadSolarAnywhereAPI& aReader, const 
       out.AcceptedKey = key;
       out.Status = PollUntilReady([&] { return aReader.OpenReadHeader(); }, ewIMP_SolarAnywhere_ReqPending,
                                   eiIMP_SolarAnywhere_ReqInProgress, kService, kSolarAnywherePollMs, start, aAbort,
-                                  aClock, aProgress, out.TimedOut);
+                                  aClock, aProgress, out.TimedOut, true);
     }
     if (out.Status.ErrCode != efAPI_Connection_Error || aAbort.load() || out.TimedOut) break;
   }
@@ -149,8 +151,11 @@ TWebDownloadOutcome DownloadSolargis(TReadSolargisAPI& aReader, const std::strin
             if (aAbort.load()) aReader.Aborted = true;
             return aReader.OpenReadHeader();
           },
+          // The Solargis answer that brings the data is the downloaded file's header already read, with what
+          // that reading warned of: asking again would download the data once more, so anything but "pending"
+          // ends the wait.
           ewIMP_Solargis_ReqPending, eiIMP_Solargis_ReqInProgress, kService, 0, start, aAbort, aClock, aProgress,
-          out.TimedOut);
+          out.TimedOut, false);
     }
     if (out.Status.ErrCode != efAPI_Connection_Error || aAbort.load() || out.TimedOut) break;
   }
@@ -189,6 +194,8 @@ tErrorRec SolcastRegister(IHttpClient& aClient, TSolcastRegistration& bRegistrat
   };
   TWebResponse resp;
   r = aClient.Perform(req, resp, nullptr);
+  // Whatever the answer, the record says what was being done.
+  r.EContext = T("RegisterWithXX", {"Solcast"});
   if (r.HasFatalError()) {
     WriteLogMsg(prefix + " failed: " + r.EMessage, "TMeteoSolcastForm", "APIRegister", ltErr);
     return r;

@@ -685,7 +685,7 @@ void TPrint::DrawPageHeader() {
       const int x2 = XPix(DXmmPage - MargeD), y2 = YPix(MargeH + lh);
       // Every page holds its copy: the logo is kept at the size it is drawn.
       if (fHeaderLogo == nullptr) fHeaderLogo = std::make_shared<TPlotImage>(ShrinkPicture(*logo, x2 - x1, y2 - y1));
-      Canvas->DrawImage(x1, y1, x2, y2, *fHeaderLogo);
+      DrawImage(Canvas, *fHeaderLogo, x1, y1, x2 - x1, y2 - y1, HeaderLogoFile);
     }
   }
   if (DrawProgramVersion) leftLow = DrawVersionBlock();
@@ -738,7 +738,7 @@ void TPrint::DrawProgramLogo(double aHeight) {
   const double width = aHeight * logo->Width / logo->Height;
   const int x1 = XPix(MargeG), y1 = YPix(MargeH);
   const int x2 = XPix(MargeG + width), y2 = YPix(MargeH + aHeight);
-  Canvas->DrawImage(x1, y1, x2, y2, ShrinkPicture(*logo, x2 - x1, y2 - y1));
+  DrawImage(Canvas, ShrinkPicture(*logo, x2 - x1, y2 - y1), x1, y1, x2 - x1, y2 - y1, file);
 }
 
 void TPrint::PageProgress(const std::string& aTitle) {
@@ -890,6 +890,24 @@ std::shared_ptr<const TPlotImage> TPrint::Picture(const std::string& aName, std:
   *image = ShrinkPicture(*image, DXPixPage, DYPixPage);
   slot = std::move(image);
   return slot;
+}
+
+bool TPrint::DrawImage(TPlotCanvas* aCanvas, const TPlotImage& aImage, int aPosX, int aPosY, int aWidth, int aHeight,
+                       const std::string& aImageName) {
+  TPlotCanvas* canvas = aCanvas != nullptr ? aCanvas : Canvas;
+  // The pictures reach here flattened onto white: the decoders blend a transparent part over white as they read
+  // it, so what is drawn is the opaque picture stretched over the rectangle.
+  const bool valid = aImage.Width > 0 && aImage.Height > 0 &&
+                     aImage.Pixels.size() == static_cast<size_t>(aImage.Width) * static_cast<size_t>(aImage.Height);
+  if (!valid) {
+    const std::string why = T(kPictureBrokenKey);
+    if (!aImageName.empty()) MessageBoxSafe(why + " - Can not load\n" + aImageName, T("Image", toCapital), kMbIconWarning);
+    WriteLogMsg(why + " - Can not load " + aImageName, "TPrint", "DrawImage", ltWarn);
+    return false;
+  }
+  if (canvas == nullptr || aWidth <= 0 || aHeight <= 0) return false;
+  canvas->DrawImage(aPosX, aPosY, aPosX + aWidth, aPosY + aHeight, aImage);
+  return true;
 }
 
 tErrorRec TPrint::Generate(TPlotCanvas* aMeasure) {

@@ -305,6 +305,11 @@ class TPrint {
   // bFailure, when given, receives the record of a file that could not be read (untouched otherwise).
   std::shared_ptr<const TPlotImage> Picture(const std::string& aName, std::string_view aBrokenKey = kPictureBrokenKey,
                                             std::string_view aMethod = "SetImage", tErrorRec* bFailure = nullptr);
+  // Draws a picture into the rectangle (aPosX, aPosY, aWidth x aHeight device pixels) of aCanvas (the page's when
+  // null). A picture that cannot be drawn (empty or damaged) is told in a box naming aImageName when there is one,
+  // logged, and skipped: false, and the caller goes on.
+  bool DrawImage(TPlotCanvas* aCanvas, const TPlotImage& aImage, int aPosX, int aPosY, int aWidth, int aHeight,
+                 const std::string& aImageName);
   // The reader of picture files. A reader failing in a way of no file or image kind (efGEN_Err) is refused as
   // the program's own fault; the default never does, another reader (a test's) may.
   std::function<bool(const std::string&, TPlotImage&, std::string&, tImageFileFailure*)> PictureReader;

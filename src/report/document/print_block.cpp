@@ -739,6 +739,7 @@ void TPrintImageBlock::SetImage(TPlotImage aImage) {
 bool TPrintImageBlock::SetImageFile(const std::string& aName) {
   fPicture = GetPrint().Picture(aName);
   if (fPicture == nullptr) return false;
+  fImageName = aName;
   fRatio = static_cast<double>(fPicture->Width) / fPicture->Height;
   fDraw = nullptr;
   return true;
@@ -817,7 +818,7 @@ void TPrintImageBlock::PrintBlock(TPrint& p) {
   const int ph = static_cast<int>(std::lround(ih / p.DimPixPr()));
   if (pw > 0 && ph > 0) {
     if (HasPicture()) {
-      p.Canvas->DrawImage(px, py, px + pw, py + ph, fPicture ? *fPicture : fImage);
+      p.DrawImage(p.Canvas, fPicture ? *fPicture : fImage, px, py, pw, ph, fImageName);
     } else if (fDraw) {
       TBoxCanvas box(*p.Canvas, px, py, pw, ph);
       box.SetClip(0, 0, pw, ph);

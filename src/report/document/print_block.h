@@ -202,6 +202,7 @@ class TPrintImageBlock : public TPrintBlock {
   tAlignment fAlignment = tAlignment::taCenter;
   TPlotImage fImage;
   std::shared_ptr<const TPlotImage> fPicture;  // a picture file's, shared with the report
+  std::string fImageName;                       // the picture file's name, for a picture that cannot be drawn
   TDrawContent fDraw;
 };
 

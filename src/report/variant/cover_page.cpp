@@ -107,7 +107,7 @@ void TCoverPage::PrintHeader(TPrint& p) {
       logoHeight = kLogoWidth / (static_cast<double>(logo->Width) / logo->Height);
       const int x1 = p.XPix(p.MargeG), y1 = p.YPix(p.MargeH);
       const int x2 = p.XPix(p.MargeG + kLogoWidth), y2 = p.YPix(p.MargeH + logoHeight);
-      p.Canvas->DrawImage(x1, y1, x2, y2, ShrinkPicture(*logo, x2 - x1, y2 - y1));
+      p.DrawImage(p.Canvas, ShrinkPicture(*logo, x2 - x1, y2 - y1), x1, y1, x2 - x1, y2 - y1, file);
     }
   }
   p.SetFontType(tFontType::ftBigHeader);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -76,47 +77,61 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   fMeteoDlg->TypeM = "Imported";
   auto* main = new QVBoxLayout(this);
   auto* g = new QGridLayout;
+  // The panels' titles over their rows: the data source, the site it belongs to, the file to be created.
+  const auto title = [this](const char* aName) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QLatin1String(aName));
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    return l;
+  };
   const QString dataExt = fKind == 2 ? QStringLiteral(" (*.DAF)") : QStringLiteral(" (*.MEF)");
   const QString internalExt = fKind == 2 ? QStringLiteral(" (*.DAM)") : QStringLiteral(" (*.MET)");
-  fSourceEdit = AddEditRow(g, 0, "SourceFile", {}, QStringLiteral("SourceFileEdit"), 0);
+  g->addWidget(title("DataSourceLabel"), 0, 0, 1, 5);
+  fSourceEdit = AddEditRow(g, 1, "SourceFile", {}, QStringLiteral("SourceFileEdit"), 0);
+  // A click on a long path shows its other end (the file's name, or the start of its folders).
+  fSourceEdit->installEventFilter(this);
   fSourceEdit->setMinimumWidth(fSourceEdit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 40);
   fSourceButton = new QPushButton(this);
   fSourceButton->setObjectName(QStringLiteral("ChooseSourceFileButton"));
-  g->addWidget(fSourceButton, 0, 2);
+  g->addWidget(fSourceButton, 1, 2);
+  g->addWidget(title("SourceSituationLabel"), 2, 0, 1, 5);
   // The program's site list, filtered by country, as every dialog that takes a site from it.
-  fCountryCombo = AddRow(g, 1, {"Country", toCapital}, new QComboBox(this), {}, QStringLiteral("CountryCBox"));
-  fSiteCombo = AddRow(g, 2, {"Site", toCapital}, new QComboBox(this), {}, QStringLiteral("SiteCBox"));
+  fCountryCombo = AddRow(g, 3, {"Country", toCapital}, new QComboBox(this), {}, QStringLiteral("CountryCBox"));
+  fSiteCombo = AddRow(g, 4, {"Site", toCapital}, new QComboBox(this), {}, QStringLiteral("SiteCBox"));
   fOpenSite = new QPushButton(this);
   fOpenSite->setObjectName(QStringLiteral("OpenLieuGeogrButton"));
   fNewSite = new QPushButton(this);
   fNewSite->setObjectName(QStringLiteral("NewSiteBitBtn"));
-  g->addWidget(fOpenSite, 2, 2);
-  g->addWidget(fNewSite, 2, 3);
-  fFormatCombo = AddRow(g, 3, {"ConversionProtocolFile", 0, dataExt}, new QComboBox(this), {},
+  g->addWidget(fOpenSite, 4, 2);
+  g->addWidget(fNewSite, 4, 3);
+  fFormatCombo = AddRow(g, 5, {"ConversionProtocolFile", 0, dataExt}, new QComboBox(this), {},
                         QStringLiteral("FormatCBox"));
   fOpenFormat = new QPushButton(this);
   fOpenFormat->setObjectName(QStringLiteral("OpenFormatButton"));
   fNewFormat = new QPushButton(this);
   fNewFormat->setObjectName(QStringLiteral("NewFmtBitBtn"));
-  g->addWidget(fOpenFormat, 3, 2);
-  g->addWidget(fNewFormat, 3, 3);
-  g->addWidget(AddHelpButton(this, kConvFormatHelpTopic, "FormatHelpBtn"), 3, 4);
-  fYearEdit = AddEditRow(g, 4, {"ReferenceYear", toCapital}, {}, QStringLiteral("AnneeDebutEdit"), 0);
-  fDatePicker = AddRow(g, 5, {"SequencialDates", toCapital}, new QDateTimeEdit(this), {},
+  g->addWidget(fOpenFormat, 5, 2);
+  g->addWidget(fNewFormat, 5, 3);
+  g->addWidget(AddHelpButton(this, kConvFormatHelpTopic, "FormatHelpBtn"), 5, 4);
+  fYearEdit = AddEditRow(g, 6, {"ReferenceYear", toCapital}, {}, QStringLiteral("AnneeDebutEdit"), 0);
+  fDatePicker = AddRow(g, 7, {"SequencialDates", toCapital}, new QDateTimeEdit(this), {},
                        QStringLiteral("DateDebutPicker"));
-  fDateDebVLabel = AddRow(g, 6, {"BeginningDateHour", toCapital}, new QLabel(this), {},
+  fDateDebVLabel = AddRow(g, 8, {"BeginningDateHour", toCapital}, new QLabel(this), {},
                           QStringLiteral("DateDebutVLabel"));
   fDateHelp = AddHelpButton(this, kConvDateHelpTopic, "DateHelpBtn");
-  g->addWidget(fDateHelp, 4, 2);
-  fSiteMEdit = AddEditRow(g, 7, {"Site", toCapital}, {}, QStringLiteral("SiteEdit"), 0);
-  fSourceMEdit = AddEditRow(g, 8, {"Source", toCapital}, {}, QStringLiteral("SourceEdit"), 0);
-  fTypeMEdit = AddEditRow(g, 9, fKind == 2 ? TTextKey("MeasuredData") : TTextKey("KindOfData", toCapital), {},
+  g->addWidget(fDateHelp, 6, 2);
+  g->addWidget(title("MetLabel"), 9, 0, 1, 5);
+  fSiteMEdit = AddEditRow(g, 10, {"Site", toCapital}, {}, QStringLiteral("SiteEdit"), 0);
+  fSourceMEdit = AddEditRow(g, 11, {"Source", toCapital}, {}, QStringLiteral("SourceEdit"), 0);
+  fTypeMEdit = AddEditRow(g, 12, fKind == 2 ? TTextKey("MeasuredData") : TTextKey("KindOfData", toCapital), {},
                           QStringLiteral("TypeEdit"), 0);
-  fTargetEdit = AddEditRow(g, 10, {"InternalFileName", 0, internalExt}, {}, QStringLiteral("TargetFileEdit"), 0);
+  fTargetEdit = AddEditRow(g, 13, {"InternalFileName", 0, internalExt}, {}, QStringLiteral("TargetFileEdit"), 0);
   fTargetButton = new QPushButton(this);
   fTargetButton->setObjectName(QStringLiteral("ChooseTargetFileButton"));
   SetCaption(fTargetButton, {"ChangeFileName", toCapital});
-  g->addWidget(fTargetButton, 10, 2);
+  g->addWidget(fTargetButton, 13, 2);
   g->setColumnStretch(1, 1);
   main->addLayout(g);
   fDSTGroup = new QGroupBox(this);
@@ -127,13 +142,26 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   fDSTEurope->setObjectName(QStringLiteral("SummerTStdEUCheckB"));
   fDSTUS = new QCheckBox(fDSTGroup);
   fDSTUS->setObjectName(QStringLiteral("SummerTStdUSCheckB"));
-  fDSTDatesLabel = new QLabel(fDSTGroup);
   dg->addWidget(fDST, 0, 0);
   dg->addWidget(fDSTEurope, 0, 1);
   dg->addWidget(fDSTUS, 0, 2);
   dg->addWidget(AddHelpButton(fDSTGroup, kConvDSTHelpTopic, "DSTHelpBtn"), 0, 3);
-  dg->addWidget(fDSTDatesLabel, 1, 0, 1, 3);
+  // The passages to summer and to winter time: set by the rule ticked, or picked by hand (which clears the rule).
+  fSummerLabel = new QLabel(fDSTGroup);
+  fSummerLabel->setObjectName(QStringLiteral("SummerTimeLabel"));
+  fSummerPicker = new QDateTimeEdit(fDSTGroup);
+  fSummerPicker->setObjectName(QStringLiteral("DateHEtePicker"));
+  fWinterLabel = new QLabel(fDSTGroup);
+  fWinterLabel->setObjectName(QStringLiteral("WinterTimeLabel"));
+  fWinterPicker = new QDateTimeEdit(fDSTGroup);
+  fWinterPicker->setObjectName(QStringLiteral("DateHHiverPicker"));
+  dg->addWidget(fSummerLabel, 1, 0);
+  dg->addWidget(fSummerPicker, 1, 1, 1, 2);
+  dg->addWidget(fWinterLabel, 2, 0);
+  dg->addWidget(fWinterPicker, 2, 1, 1, 2);
   main->addWidget(fDSTGroup);
+  fWarningTitle = title("WarningInfoLabel");
+  main->addWidget(fWarningTitle);
   fWarning = new QLabel(this);
   fWarning->setObjectName(QStringLiteral("WarningLabel"));
   fWarning->setWordWrap(true);
@@ -145,6 +173,7 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   fAmbTemperLabel->setWordWrap(true);
   SetCaption(fAmbTemperLabel, "HourlyTAmbMissing");
   main->addWidget(fAmbTemperLabel);
+  main->addWidget(title("ConvLabel"));
   AddButtonRow(main, brClose);
   fConvert = ButtonRow()->AddButton(QStringLiteral("ConversionButton"), {"Conversion", toCapital},
                                     [this] { OnClickConversion(); });
@@ -163,9 +192,13 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   connect(fOpenSite, &QPushButton::clicked, this, [this] { OnClickLieuGeogr(false); });
   connect(fNewSite, &QPushButton::clicked, this, [this] { OnClickLieuGeogr(true); });
   connect(fSiteCombo, qOverload<int>(&QComboBox::activated), this, [this](int) { OnChangeSite(); });
-  // Another country: its sites, the chosen one kept when it is among them.
+  // Another country: its sites, the chosen one kept when it is among them, and the site shown taken.
   connect(fCountryCombo, qOverload<int>(&QComboBox::activated), this, [this](int) {
+    if (fConverting) return;
     FillListedSiteCombo(fSiteCombo, fCountryCombo->currentData().toString().toStdString(), fListedSite);
+    // A site of another country gives way to the first of the country chosen, which the data then belong to.
+    if (fSiteCombo->currentIndex() < 0 && fSiteCombo->count() > 0) fSiteCombo->setCurrentIndex(0);
+    OnChangeSite();
   });
   connect(fFormatCombo, qOverload<int>(&QComboBox::activated), this, [this](int) { OnChangeFormat(); });
   const auto editFormat = [this](bool aNew) {
@@ -189,6 +222,12 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
       fRuleTouched = true;
       fDSTRule = ExclusiveDSTRule(fDSTRule, tc.ActualSender() == fDSTEurope);
     }
+    // A passage picked by hand stands for itself: no rule any more, and the dates stay as picked.
+    if (tc.HasVariableChanged(kConvSummerDateId) || tc.HasVariableChanged(kConvWinterDateId)) {
+      fPicked = true;
+      fRuleTouched = true;
+      fDSTRule = 0;
+    }
     if (tc.HasVariableChanged(kConvTargetId)) fNameChosen = true;
     // The year given is the first record's: the summer-time dates follow it.
     if (tc.HasVariableChanged(kConvYearId)) fDateDeb.Year = static_cast<uint8_t>(fYearDeb % 100);
@@ -203,6 +242,17 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
 }
 
 TMeteoConversionForm::~TMeteoConversionForm() = default;
+
+bool TMeteoConversionForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == fSourceEdit && aEvent->type() == QEvent::MouseButtonPress && !fConverting)
+    fSourceEdit->setAlignment(SourceAlignmentAfterClick(fSourceEdit->alignment(), fSourceEdit->text().size()));
+  return TFormAnc::eventFilter(aWatched, aEvent);
+}
+
+Qt::Alignment SourceAlignmentAfterClick(Qt::Alignment aCurrent, qsizetype aLength) {
+  if (aLength < 70) return Qt::AlignLeft | Qt::AlignVCenter;
+  return ((aCurrent & Qt::AlignRight) != 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+}
 
 void TMeteoConversionForm::FillSites() {
   FillSiteCountryCombo(fCountryCombo, fListedSite);
@@ -231,6 +281,10 @@ void TMeteoConversionForm::OnExecute() {
   tc.AddRecBoolean(kConvDSTId, fUsesDST, fDST);
   tc.AddRecBit(kConvDSTEuropeId, 0, fDSTRule, fDSTEurope);
   tc.AddRecBit(kConvDSTUSId, 1, fDSTRule, fDSTUS);
+  tc.AddRecDate(kConvSummerDateId, [this] { return fDSTDates.Start; },
+                [this](const TDate& aDate) { fDSTDates.Start = aDate; }, fSummerPicker, ConvMinDate(), ConvMaxDate());
+  tc.AddRecDate(kConvWinterDateId, [this] { return fDSTDates.End; },
+                [this](const TDate& aDate) { fDSTDates.End = aDate; }, fWinterPicker, ConvMinDate(), ConvMaxDate());
   fMeteoDlg->NomF = "*." + ObjPVTypeExt(fKind == 2 ? pvDataMeas : pvMeteo);
   // The source is first looked for where the last one was chosen, else in the data folder of the kind created.
   fSourceFolder = InitVar ? InitVar->AsciiMetPath : std::string();
@@ -256,6 +310,12 @@ void TMeteoConversionForm::SetTextLanguage() {
   fDST->setText(UiText("UseDst", toCapital));
   fDSTEurope->setText(UiText("StdEU", toCapital));
   fDSTUS->setText(UiText("StdUS", toCapital));
+  fSummerLabel->setText(UiText("SummerTimeStart", toCapital));
+  fWinterLabel->setText(UiText("WinterTimeStart", toCapital));
+  for (const auto& [name, key] : {std::pair{"DataSourceLabel", "DataSource"}, std::pair{"SourceSituationLabel", "Situation"},
+                                  std::pair{"MetLabel", "InternalFileToBeCreated"}, std::pair{"ConvLabel", "Conversion"},
+                                  std::pair{"WarningInfoLabel", "Information"}})
+    if (auto* l = findChild<QLabel*>(QLatin1String(name))) l->setText(UiText(key, toCapital));
   ShowFirstDateRows();
 }
 
@@ -303,6 +363,9 @@ void TMeteoConversionForm::OnChangeFormat() {
   fDSTRule = f->UsesDST_Std;
   fRuleTouched = false;
   fMeteoDlg->MeteoFormat = std::move(f);
+  fPicked = false;
+  // A format saved with its summer-time rule says how its source was written: the site's region proposes a rule
+  // only to a format that names none (the region would turn a European format of a station abroad into no rule).
   if (fUsesDST && !fRuleTouched) fDSTRule = fDSTRule != 0 ? fDSTRule : DSTRuleOfRegion(fMeteoDlg->SiteMet.Region);
   TakeFirstDate();
   Refresh();
@@ -454,23 +517,28 @@ void TMeteoConversionForm::Refresh() {
   if (f == nullptr || !fFormatSaved || !std::filesystem::is_regular_file(fSourceFile, ec)) fDebDateAffMode = 0;
   ShowFirstDateRows();
   fDSTGroup->setVisible(f != nullptr && f->UsesDST && f->RefTimeS == rtLegalTime);
-  SetControlsEnabled({fDSTEurope, fDSTUS}, fUsesDST);
+  SetControlsEnabled({fDSTEurope, fDSTUS, fSummerLabel, fSummerPicker, fWinterLabel, fWinterPicker}, fUsesDST);
+  SetControlsVisible({fSummerLabel, fSummerPicker, fWinterLabel, fWinterPicker},
+                     std::filesystem::is_regular_file(fSourceFile, ec));
+  if (fDSTRule == 1 || fDSTRule == 2) fPicked = false;
   fDSTDates = ConversionDSTDates(FullYear(fDateDeb.Year), fDSTRule, fPicked, fDSTDates);
-  fDSTDatesLabel->setText(ConvQ(DateStr(fDSTDates.Start, "dd/mm/yy hh:nn")) + QStringLiteral("  -  ") + ConvQ(DateStr(fDSTDates.End, "dd/mm/yy hh:nn")));
   fSourceEdit->setText(ConvQ(fSourceFile));
   fSourceEdit->setToolTip(ConvQ(fSourceFile));
   const tErrorRec check = VerifConvParams(Inputs());
   fConvert->setEnabled(check.HasNoErrorOrWarning() && !fConverting);
   QString text;
-  QColor colour(0xFF, 0x80, 0);
+  // $00BBGGRR as the severities' colours are written, an information in blue; the default dates in orange.
+  uint32_t bgr = 0x0080FFu;
   if (check.HasErrorOrWarning()) {
     text = ConvQ(check.EMessage);
-    colour = check.HasFatalError() ? QColor(0xFF, 0, 0) : QColor(0xFF, 0x80, 0);
+    bgr = GetErrorColor(check.ErrCode, 0xCD0000u);
   } else if (fUsesDST && f != nullptr && f->RefTimeS == rtLegalTime && (fDSTRule == 1 || fDSTRule == 2) && !fPicked) {
     // The rule's dates are a default the user may not have looked at.
     text = UiText("DefaultDSTdates");
   }
   fWarning->setText(text);
+  fWarningTitle->setVisible(!text.isEmpty());
+  const QColor colour(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
   QPalette pal = fWarning->palette();
   pal.setColor(QPalette::WindowText, colour);
   fWarning->setPalette(pal);

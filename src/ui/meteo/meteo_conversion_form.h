@@ -41,7 +41,11 @@ inline constexpr int kConvFormatHelpTopic = 75, kConvDateHelpTopic = 3312, kConv
 // Ids of the bindings the checks do not name (those are in conversion_checks.h): the kind, the target file, the
 // summer time and its rule.
 inline constexpr int kConvKindId = 102, kConvTargetId = 103, kConvDSTId = 110, kConvDSTEuropeId = 111,
-                     kConvDSTUSId = 112;
+                     kConvDSTUSId = 112, kConvSummerDateId = 115, kConvWinterDateId = 116;
+
+// The source path's alignment after a click on it: a path of 70 characters or more turns from one end to the
+// other, a shorter one stays at the left.
+Qt::Alignment SourceAlignmentAfterClick(Qt::Alignment aCurrent, qsizetype aLength);
 
 class TMeteoConversionForm : public TFormAnc {
  public:
@@ -67,6 +71,9 @@ class TMeteoConversionForm : public TFormAnc {
   QCheckBox* DSTBox() const { return fDST; }
   QCheckBox* EuropeBox() const { return fDSTEurope; }
   QCheckBox* USBox() const { return fDSTUS; }
+  QDateTimeEdit* SummerPicker() const { return fSummerPicker; }
+  QDateTimeEdit* WinterPicker() const { return fWinterPicker; }
+  QLineEdit* SourceEdit() const { return fSourceEdit; }
   const TDSTDates& DSTDates() const { return fDSTDates; }
   // The first record's date and year the conversion starts from (read from the source when the format says so).
   const TDate& DateDeb() const { return fDateDeb; }
@@ -98,6 +105,7 @@ class TMeteoConversionForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   void FillSites();
@@ -168,7 +176,11 @@ class TMeteoConversionForm : public TFormAnc {
   QCheckBox* fDST = nullptr;
   QCheckBox* fDSTEurope = nullptr;
   QCheckBox* fDSTUS = nullptr;
-  QLabel* fDSTDatesLabel = nullptr;
+  QLabel* fSummerLabel = nullptr;
+  QDateTimeEdit* fSummerPicker = nullptr;
+  QLabel* fWinterLabel = nullptr;
+  QDateTimeEdit* fWinterPicker = nullptr;
+  QLabel* fWarningTitle = nullptr;
   QLabel* fWarning = nullptr;
   QPushButton* fConvert = nullptr;
   QPushButton* fClose = nullptr;

@@ -519,8 +519,11 @@ void TMeteoTablesGraphsForm::BuildCheckPage() {
   TimeShiftEdit = new QLineEdit(CheckTab);
   TimeShiftEdit->setObjectName(QStringLiteral("TimeShiftEdit"));
   TimeShiftEdit->setMaximumWidth(60);
+  TimeShiftULabel = new QLabel(CheckTab);
+  TimeShiftULabel->setObjectName(QStringLiteral("TimeShiftULabel"));
   tsRow->addWidget(TimeShiftCheckB);
   tsRow->addWidget(TimeShiftEdit);
+  tsRow->addWidget(TimeShiftULabel);
   TShiftHelpBtn = AddHelpButton(CheckTab, 352, "TShiftHelpBtn");
   tsRow->addWidget(TShiftHelpBtn);
   tsRow->addStretch(1);
@@ -748,8 +751,7 @@ constexpr std::pair<const char*, const char*> kMeteoDataPanelRows[] = {
     {"DateTypeLabel", "DateTypeVLabel"},
     {"TimeReferenceLabel", "TimeReferenceVLabel"},
     {"TimeStepLabel", "TimeStepVLabel"},
-    {"TShiftImpLabel", "HrShiftImpVLabel"},
-    {"", "TShiftImpVLabel"},
+    {"TShiftImpLabel", "HrShiftImpVLabel"},  // with TShiftImpVLabel under it (BuildDataPanel)
     {"SummarizationLabel", "SummarizationVLabel"},
     {"UsedParamLabel", "Param1Label"},
     {"", "Param2Label"},
@@ -818,7 +820,19 @@ QWidget* TMeteoTablesGraphsForm::BuildDataPanel() {
       auto* v = std::string_view(value) == "SourceNameLabel" ? SourceNameLabel : new QLabel(SourceAndDataPanel);
       v->setParent(SourceAndDataPanel);
       v->setObjectName(QString::fromLatin1(value));
-      dg->addWidget(v, r, 1);
+      if (std::string_view(value) == "HrShiftImpVLabel") {
+        // The two import shifts share the caption's row: the minutes one under the hours one, or in its place
+        // when the file has no hour shift, so that the caption never stands over an empty line.
+        auto* shifts = new QVBoxLayout;
+        shifts->setSpacing(1);
+        shifts->addWidget(v);
+        auto* minutes = new QLabel(SourceAndDataPanel);
+        minutes->setObjectName(QStringLiteral("TShiftImpVLabel"));
+        shifts->addWidget(minutes);
+        dg->addLayout(shifts, r, 1);
+      } else {
+        dg->addWidget(v, r, 1);
+      }
     }
     ++r;
   }
@@ -1382,17 +1396,22 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
   for (QRadioButton* rb : {GraphMonthlyRB, TableMonthlyRB}) rb->setText(UiText("Monthly", toCapital));
   PageControl->setTabText(0, UiText("Graphs"));
   PageControl->setTabText(1, UiText("Tables"));
+  // "CheckDataQualityTab" is the wording the messages use to send the user here ("Check data quality" tab, with
+  // its quotes): the tab itself takes the page's plain name.
   PageControl->setTabText(2, UiText("CheckDataQuality"));
   GraphBtn->setText(UiText("ShowGraph"));
   GraphTypeTimeEvolRB->setText(UiText("GraphTimeBased"));
   GraphTypeHistogramRB->setText(UiText("Histogram"));
   GraphTypeSortedValRB->setText(UiText("GraphSortedValues"));
   AccumGroupB->setTitle(UiText("Accumulation"));
+  for (const char* g : {"GraphTypeValGroupB", "TableTypeValRGroupB"})
+    if (auto* box = findChild<QGroupBox*>(QLatin1String(g))) box->setTitle(UiText("Values", toCapital));
   AccumTimeRB->setText(UiText("Time", toCapital));
   AccumEnergyRB->setText(UiText("Energy", toCapital));
   if (auto* g = findChild<QGroupBox*>(QStringLiteral("GraphTypeGroupB"))) g->setTitle(UiText("GraphType"));
   TablesBtn->setText(UiText("ShowTable"));
   TimeShiftCheckB->setText(UiText("ApplyTimeShift"));
+  TimeShiftULabel->setText(QString::fromStdString(TUnits::UName(uiMin)));
   const std::array<const char*, 3> graphKeys = {"DataQualHrlyKt", "DataQualBestClearDay", "DataQualBestDaysKtcs"};
   for (size_t i = 0; i < graphKeys.size(); ++i) CheckGraphBtn[i]->setText(UiText(graphKeys[i], toCapital));
   ClearSkyCorrBtn->setText(UiText("ClearSkyCorrection", toCapital));
@@ -1543,6 +1562,10 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   GraphMonthlyRB->setVisible(fPeriod.TypeGraphique == 1);
   RefreshPeriod();
 
+  // The plane is the graphs' own choice (a graph on a tilted plane asks for one): only a change made since the
+  // last refresh counts as a change of the file at closing.
+  fLoaded.InclPlan = m.InclPlan;
+  fLoaded.AzimPlan = m.AzimPlan;
   // A special graph of the check page counts only while it is being drawn.
   fTypeGraphSpec = 0;
   // The time shift follows the correction box; the check runs again only when the shift changed.
@@ -1564,13 +1587,12 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   TimeShiftCheckB->setChecked(m.GetTimeShiftUsed());
   TimeShiftEdit->setText(QString::number(m.TimeShift));
   TimeShiftEdit->setEnabled(m.GetTimeShiftUsed());
+  TimeShiftULabel->setEnabled(m.GetTimeShiftUsed());
   QString msg = QString::fromStdString(fCheckRec.EMessage);
   if (!fCheckRec.EContext.empty()) msg += QStringLiteral("\n\n") + QString::fromStdString(fCheckRec.EContext);
   CheckWarningLabel->setText(msg);
-  // The check's colour ($00BBGGRR, as the plots take it): red, orange or green by severity.
-  const TPlotColor checkColour = fCheckRec.GetSeverity() >= esSerious   ? 0x0000D0u
-                                 : fCheckRec.GetSeverity() >= esWarning ? 0x0080FFu
-                                                                       : 0x008000u;
+  // The check's colour ($00BBGGRR, as the plots take it) by severity, an information in green as a clean file.
+  const TPlotColor checkColour = GetErrorColor(fCheckRec.ErrCode, 0x008000u);
   const QString colour = QColor(static_cast<int>(checkColour & 0xFF), static_cast<int>((checkColour >> 8) & 0xFF),
                                 static_cast<int>((checkColour >> 16) & 0xFF))
                              .name();

@@ -180,7 +180,7 @@ class TMeteoTablesGraphsForm : public TFormAnc {
             *CountryEdit = nullptr;
   QGroupBox *MetSiteGroupB = nullptr, *SourceAndDataPanel = nullptr;
   QLabel *SourceNameLabel = nullptr, *CheckWarningLabel = nullptr, *GraphWarningLabel = nullptr,
-         *TimeShiftValLabel = nullptr, *TimeShiftEffValLabel = nullptr;
+         *TimeShiftValLabel = nullptr, *TimeShiftEffValLabel = nullptr, *TimeShiftULabel = nullptr;
   QTabWidget* PageControl = nullptr;
   QWidget *GraphsTab = nullptr, *TablesTab = nullptr, *CheckTab = nullptr;
   std::array<QCheckBox*, 14> GraphBoxes{}, TableBoxes{};

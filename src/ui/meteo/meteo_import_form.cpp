@@ -668,14 +668,11 @@ void TMeteoImportForm::OnExecute() {
   auto* ver = tc.AddRecAdaptor<tPVGISDBVer>(kMetImpPVGISVerId, fConf->PVGISverDB, fPVGISVer);
   ver->AddEntry(QStringLiteral("5.1"), v5_1);
   ver->AddEntry(QStringLiteral("5.2"), v5_2);
-  auto* db = tc.AddRecAdaptor<tSourceTypeMet>(kMetImpPVGISDBId, fConf->PVGISradDB, fPVGISDB);
-  // The databases of the PVGIS version the program uses (5.2 unless the preferences name 5.1).
-  const tPVGISDBVer pvgisVersion = InitVar && InitVar->PVGISVersion == v5_1 ? v5_1 : v5_2;
-  for (tPVGISDBVer v : {pvgisVersion})
-    for (int i = 0; i < kSourceTypeMetCount; ++i)
-      if (PVGISDBSetOfVersion(v).Contains(static_cast<tSourceTypeMet>(i)))
-        db->AddEntry(Q(std::string(SourceTypeCatalogueField(static_cast<tSourceTypeMet>(i), scfDisplayName))),
-                     static_cast<tSourceTypeMet>(i));
+  fPVGISDBAdaptor = tc.AddRecAdaptor<tSourceTypeMet>(kMetImpPVGISDBId, fConf->PVGISradDB, fPVGISDB);
+  // The databases of the PVGIS version the program uses (5.2 unless the preferences name 5.1) until the dialog
+  // holds a version of its own (Refresh).
+  FillPVGISRadDBCombo(fConf->PVGISverDB != vNone ? fConf->PVGISverDB
+                                                 : InitVar && InitVar->PVGISVersion == v5_1 ? v5_1 : v5_2);
   {
     const QSignalBlocker block(fCSCountry);
     fCSCountry->clear();
@@ -811,10 +808,26 @@ void TMeteoImportForm::Refresh() {
     fRefreshing = false;
     return;
   }
+  // Each version offers its own databases: a version chosen in its combo brings its list.
+  if (fView.PVGISControlsVisible && fConf->PVGISverDB != fPVGISDBVersion) {
+    FillPVGISRadDBCombo(fConf->PVGISverDB);
+    TransferController().StoreVariables();
+  }
   // The database was replaced by one that covers the site: said once, with nothing to answer.
   if (!fView.WarningBox.empty()) AskBox(Q(fView.WarningBox), UiText("Warning"), 48);
   ApplyView();
   fRefreshing = false;
+}
+
+void TMeteoImportForm::FillPVGISRadDBCombo(tPVGISDBVer aVersion) {
+  fPVGISDBVersion = aVersion;
+  if (fPVGISDBAdaptor == nullptr) return;
+  const QSignalBlocker block(fPVGISDB);
+  fPVGISDBAdaptor->Clear();
+  for (int i = 0; i < kSourceTypeMetCount; ++i)
+    if (PVGISDBSetOfVersion(aVersion).Contains(static_cast<tSourceTypeMet>(i)))
+      fPVGISDBAdaptor->AddEntry(Q(std::string(SourceTypeCatalogueField(static_cast<tSourceTypeMet>(i), scfDisplayName))),
+                                static_cast<tSourceTypeMet>(i));
 }
 
 void TMeteoImportForm::ApplyView() {
@@ -1004,7 +1017,7 @@ std::vector<std::string> TMeteoImportForm::PlaceWrittenFiles(const std::vector<s
     if (std::filesystem::exists(to) && to.filename().string() != aAsked) {
       // A year file of the same name is there already: replaced only when the user says so.
       const QString text = UiText("TheFile") + QStringLiteral(" \"") + Q(to.filename().string()) +
-                           QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(",\r\n\n") +
+                           QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(", \r\n\n") +
                            UiText("DoYoWantToOverwriteIt");
       if (AskBox(text, UiText("WritingFile"), 36) != 6) continue;
     }
@@ -1047,7 +1060,7 @@ void TMeteoImportForm::OnClickImport() {
     const std::filesystem::path target = std::filesystem::path(ObjPVTypeDir(pvMeteo)) / fConf->TargetFileName();
     if (std::filesystem::exists(target)) {
       const QString text = UiText("TheFile") + QStringLiteral(" \"") + Q(fConf->TargetFileName()) +
-                           QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(",\r\n\n") +
+                           QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(", \r\n\n") +
                            UiText("DoYoWantToOverwriteIt");
       if (AskBox(text, UiText("WritingFile"), 36) != 6) {
         Refresh();
@@ -1124,7 +1137,7 @@ void TMeteoImportForm::OnClickImport() {
   TransferController().ClearActualSender();
   Refresh();
   TransferController().StoreVariables();
-  if (!pvgis && result.HasErrorOrWarning()) ShowRunInfo(UiText("ReadError"));
+  if (!pvgis && result.HasErrorOrWarning() && MetImportSaysReadError(fConf->SourceType())) ShowRunInfo(UiText("ReadError"));
 }
 
 void TMeteoImportForm::ShowRunInfo(const QString& aText) {
@@ -1147,11 +1160,12 @@ void TMeteoImportForm::OnClickCreateMeteo() {
   if (fConf->SourceType() != tSourceTypeMet::stClearSky) {
     if (!MeteoImportOpeners().SyntheticGeneration) return;
     meteo.Comment = meteo.SiteM + ";" + meteo.SourceM + ";" + meteo.TypeM;
-    const bool generated = MeteoImportOpeners().SyntheticGeneration(*this, fConf->SiteDlg());
+    const std::string generated = MeteoImportOpeners().SyntheticGeneration(*this, fConf->SiteDlg());
     meteo.SetMetOption(meoSynthetic, true);
-    if (generated) {
+    if (!generated.empty()) {
       fConf->SetImportState(isMeteoSaved);
       fSteps.SetMeteoWritten(true);
+      ViewMeteoFile(generated);
     }
   } else if (fConf->ImportState() >= isSourceReady) {
     if (meteo.CreateClearSky(&fConf->SiteDlgConst(), fLinke, fMonthAverTemper) == 0) {
@@ -1182,7 +1196,7 @@ bool TMeteoImportForm::SaveSitFile() {
   bool replaced = false;
   if (std::filesystem::exists(std::filesystem::path(folder) / site.NomF)) {
     const QString text = UiText("TheGeographicalSiteFile") + QStringLiteral(" \"") + Q(site.NomF) +
-                         QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(",\r\n\n") +
+                         QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(", \r\n\n") +
                          UiText("DoYoWantToOverwriteIt");
     if (AskBox(text, UiText("WritingFile"), 36) == 6) {
       const tErrorRec rec = site.WriteObj(site.NomF, folder);

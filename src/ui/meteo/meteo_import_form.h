@@ -71,8 +71,9 @@ struct TMeteoImportOpeners {
   std::function<void(QWidget& aParent, const std::string& aMeteoPath)> MeteoFile;
   // The site dialog, read-only, on the working site.
   std::function<void(QWidget& aParent, TGeoSite& aSite)> ViewSite;
-  // The synthetic generation of hourly data from the site's monthly values; true when a file was saved.
-  std::function<bool(QWidget& aParent, TGeoSite& aSite)> SyntheticGeneration;
+  // The synthetic generation of hourly data from the site's monthly values; the file it saved (full path), empty
+  // when none.
+  std::function<std::string(QWidget& aParent, TGeoSite& aSite)> SyntheticGeneration;
   // The map, on the working site's coordinates.
   std::function<void(QWidget& aParent, TGeoSite& aSite)> Map;
 };
@@ -155,6 +156,7 @@ class TMeteoImportForm : public TFormAnc {
   void OnClickTemper();
   void OnClickClear();
   void OnClickChangeCible();
+  void OnClickCreateMeteo();
 
  protected:
   void OnExecute() override;
@@ -174,6 +176,8 @@ class TMeteoImportForm : public TFormAnc {
   // The refresh after every change: the steps run and their view shown, then every bound value.
   void Refresh();
   void ApplyView();
+  // The irradiation databases aVersion of PVGIS offers, in the database combo.
+  void FillPVGISRadDBCombo(tPVGISDBVer aVersion);
   void UpdateCoordinates();
   void SetDMSLimits();
   bool SaveSitFile();
@@ -183,7 +187,6 @@ class TMeteoImportForm : public TFormAnc {
   tImportState fRunInfoState{};
   void ViewMeteoFile(const std::string& aPath);
   void OnChangeYearCombo();
-  void OnClickCreateMeteo();
   void OnClickOpenSite();
   void OnClickGetFromWeb();
   void OnClickHelpZone();
@@ -243,6 +246,8 @@ class TMeteoImportForm : public TFormAnc {
   QToolButton* fHelpTZone = nullptr;
   QComboBox* fPVGISVer = nullptr;
   QComboBox* fPVGISDB = nullptr;
+  TComboBoxAdaptor<tSourceTypeMet>* fPVGISDBAdaptor = nullptr;
+  tPVGISDBVer fPVGISDBVersion = vNone;  // the version whose databases fPVGISDB lists
   QToolButton* fRadDBBtn = nullptr;
   QFrame* fRadDBPanel = nullptr;
   QWidget *fRadDBImage51 = nullptr, *fRadDBImage52 = nullptr;

@@ -248,16 +248,16 @@ TReportOptionsForm::TReportOptionsForm(QWidget* aParent, const TReportOptionsTar
     fWork = std::make_unique<TPrint>(fSource.Document->FileName(), fSource.Document->DocumentTitle);
     fWork->CopyInst(*fSource.Document);
   }
-  SetCaption(this, fTarget.Variant != nullptr ? "UiRoTitle" : "Options");
+  SetCaption(this, fTarget.Variant != nullptr ? "ReportOptions" : "Options");
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
   fPages->setObjectName(QStringLiteral("pages"));
   fPages->addTab(BuildGeneralPage(), QString());
   fPages->addTab(BuildReportPage(), QString());
   fPages->addTab(BuildCoverPage(), QString());
-  SetTabCaption(fPages, 0, "UiRoGeneralPage");
-  SetTabCaption(fPages, 1, "UiRoReportPage");
-  SetTabCaption(fPages, 2, "UiRoCoverPage");
+  SetTabCaption(fPages, 0, {"GeneralOptions", toCapital});
+  SetTabCaption(fPages, 1, fTarget.Variant != nullptr ? TTextKey("FinalReportOption", toCapital) : TTextKey("ReportOptions", toCapital));
+  SetTabCaption(fPages, 2, {"CoverPage", toCapital});
   fPages->setTabVisible(2, fTarget.Variant != nullptr);
   // The single-line diagram's print has its logo to choose, nothing else.
   fPages->setTabVisible(1, !fCircuit);
@@ -293,14 +293,15 @@ QWidget* TReportOptionsForm::BuildGeneralPage() {
   auto* v = new QVBoxLayout(page);
   fHeaderGroup = new QGroupBox(page);
   fHeaderGroup->setObjectName(QStringLiteral("headerGroup"));
-  SetCaption(fHeaderGroup, fCircuit ? TTextKey("Logo", toCapital) : TTextKey("UiRoHeaderGroup"));
+  SetCaption(fHeaderGroup, fCircuit ? TTextKey("Logo", toCapital) : TTextKey("HeaderLanguage"));
   auto* g = new QGridLayout(fHeaderGroup);
   auto* source = new QGroupBox(fHeaderGroup);
   source->setObjectName(QStringLiteral("firstLineBox"));
-  SetCaption(source, "UiRoFirstLine");
+  SetCaption(source, "FirstCommentLine");
   auto* sv = new QVBoxLayout(source);
   const char* names[] = {"firstLineCompany", "firstLinePerson", "firstLineCustom", "firstLineNothing"};
-  const char* keys[] = {"UiRoFirstCompany", "UiRoFirstPerson", "UiRoFirstCustom", "UiRoFirstNothing"};
+  // The person's choice keeps a key of its own: "Person" is the contact forms' field caption, worded for them.
+  const TTextKey keys[] = {{"Company", toCapital}, "UiRoFirstPerson", "CustomComment", "Nothing"};
   for (int i = 0; i < 4; ++i) {
     auto* b = Radio(source, names[i]);
     SetCaption(b, keys[i]);
@@ -310,7 +311,7 @@ QWidget* TReportOptionsForm::BuildGeneralPage() {
   fFirstText = AddEditRow(g, 1, "UiRoFirstText", {}, QStringLiteral("firstLineEdit"));
   fFirstText->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
   auto* bold = Check(fHeaderGroup, "firstLineBold");
-  SetCaption(bold, "UiRoBold");
+  SetCaption(bold, "Bold");
   g->addWidget(bold, 2, 1);
   // The user's logo, shown at the top right of every page when ticked; imported from the user's images.
   auto* logoRow = new QHBoxLayout;
@@ -322,7 +323,7 @@ QWidget* TReportOptionsForm::BuildGeneralPage() {
   connect(importLogo, &QPushButton::clicked, this, [this] { OnImportImage(0); });
   logoRow->addWidget(importLogo);
   auto* logo = Check(fHeaderGroup, "logoCheck");
-  SetCaption(logo, "UiRoShowLogo");
+  SetCaption(logo, "DisplayLogo");
   logoRow->addWidget(logo);
   logoRow->addStretch(1);
   g->addLayout(logoRow, 3, 0, 1, 3);
@@ -462,7 +463,7 @@ QWidget* TReportOptionsForm::BuildReportPage() {
 
   auto* units = new QGroupBox(page);
   units->setObjectName(QStringLiteral("unitsGroup"));
-  SetCaption(units, "UiRoUnitsGroup");
+  SetCaption(units, "UnitsLossDiag");
   auto* ug = new QGridLayout(units);
   auto* unitFrame = new QWidget(units);
   unitFrame->setObjectName(QStringLiteral("unitFrame"));
@@ -476,16 +477,16 @@ QWidget* TReportOptionsForm::BuildReportPage() {
     unitGroup->addButton(b, static_cast<int>(unit));
     uh->addWidget(b);
   }
-  SetCaption(unitFrame->findChild<QRadioButton*>(QStringLiteral("unitAuto")), "UiRoUnitAuto");
+  SetCaption(unitFrame->findChild<QRadioButton*>(QStringLiteral("unitAuto")), "Automatic");
   unitFrame->findChild<QRadioButton*>(QStringLiteral("unitKWh"))->setText(QStringLiteral("kWh"));
   unitFrame->findChild<QRadioButton*>(QStringLiteral("unitMWh"))->setText(QStringLiteral("MWh"));
   unitFrame->findChild<QRadioButton*>(QStringLiteral("unitGWh"))->setText(QStringLiteral("GWh"));
   ug->addWidget(unitFrame, 0, 0, 1, 3);
-  AddEditRow(ug, 1, "UiRoDecimals", {}, QStringLiteral("decimalsEdit"));
+  AddEditRow(ug, 1, "NbDecimals", {}, QStringLiteral("decimalsEdit"));
   grid->addWidget(units, 0, 1);
 
   auto* columns = new QGroupBox(page);
-  SetCaption(columns, "UiRoColumnsGroup");
+  SetCaption(columns, "MonthlyValuesTable");
   auto* cg = new QGridLayout(columns);
   for (int i = 0; i < 4; ++i) {
     // Captioned "Column 7" .. "Column 10" at each texting.
@@ -499,10 +500,10 @@ QWidget* TReportOptionsForm::BuildReportPage() {
   grid->addWidget(columns, 1, 1);
 
   auto* kind = new QGroupBox(page);
-  SetCaption(kind, "UiRoKindGroup");
+  SetCaption(kind, "SystemKind");
   auto* kg = new QGridLayout(kind);
   fKindCustom = Check(kind, "kindCheck");
-  SetCaption(fKindCustom, "UiRoKindCustom");
+  SetCaption(fKindCustom, "ChangeSystemKind");
   kg->addWidget(fKindCustom, 0, 0, 1, 3);
   fKindText = AddEditRow(kg, 1, "UiRoKindText", {}, QStringLiteral("kindEdit"));
   fKindText->setMinimumWidth(fontMetrics().averageCharWidth() * 32);  // a text, not a number
@@ -513,7 +514,7 @@ QWidget* TReportOptionsForm::BuildReportPage() {
   SetCaption(graphs, {"GraphsOptions", toCapital});
   auto* gv = new QVBoxLayout(graphs);
   auto* pr = Check(graphs, "prPlotCheck");
-  SetCaption(pr, "UiRoPRPlot");
+  SetCaption(pr, "DrawWeatherCorrPR");
   gv->addWidget(pr);
   // Where the predefined plots of the report are chosen; written at each texting.
   fGraphsInfo = new QLabel(graphs);
@@ -523,14 +524,15 @@ QWidget* TReportOptionsForm::BuildReportPage() {
   grid->addWidget(graphs, 3, 1);
 
   auto* notes = new QGroupBox(page);
-  SetCaption(notes, "UiRoNotesGroup");
+  SetCaption(notes, {"VariantNotes", toCapital});
   auto* nh = new QHBoxLayout(notes);
   auto* notesCheck = Check(notes, "notesCheck");
-  SetCaption(notesCheck, "UiRoNotesPrint");
+  SetCaption(notesCheck, {"IncludeVariantNotes", toCapital});
   nh->addWidget(notesCheck);
   auto* notesBtn = new QPushButton(notes);
   notesBtn->setObjectName(QStringLiteral("notesButton"));
-  SetCaption(notesBtn, "UiRoNotesEdit");
+  SetCaption(notesBtn, {"VariantNotes", toCapital});
+  notesBtn->setToolTip(UiText("EditText", toCapital) + QStringLiteral(" - ") + UiText("VariantNotes", toCapital));
   nh->addWidget(notesBtn);
   connect(notesBtn, &QPushButton::clicked, this, [this] { EditNotes(); });
   grid->addWidget(notes, 4, 1);
@@ -553,17 +555,17 @@ QWidget* TReportOptionsForm::BuildCoverPage() {
   auto* g = new QGridLayout(options);
   int row = 0;
   fProjectCustom = Check(options, "coverProjectCheck");
-  SetCaption(fProjectCustom, "UiRoCoverProjectCustom");
+  SetCaption(fProjectCustom, {"ModifyForCoverPage", toCapital});
   g->addWidget(fProjectCustom, row++, 0, 1, 2);
-  fProjectName = AddEditRow(g, row++, "UiRoCoverProjectName", {}, QStringLiteral("coverProjectEdit"));
+  fProjectName = AddEditRow(g, row++, {"ProjectName", toCapital}, {}, QStringLiteral("coverProjectEdit"));
   fProjectName->setMinimumWidth(fontMetrics().averageCharWidth() * 40);  // the names are texts, not numbers
   auto* variantCustom = Check(options, "coverVariantCheck");
-  SetCaption(variantCustom, "UiRoCoverVariantCustom");
+  SetCaption(variantCustom, {"ModifyForCoverPage", toCapital});
   g->addWidget(variantCustom, row++, 0, 1, 2);
-  fVariantName = AddEditRow(g, row++, "UiRoCoverVariantName", {}, QStringLiteral("coverVariantEdit"));
+  fVariantName = AddEditRow(g, row++, {"TvVariant", toCapital}, {}, QStringLiteral("coverVariantEdit"));
   fVariantName->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
   auto* kindCustom = Check(options, "coverKindCheck");
-  SetCaption(kindCustom, "UiRoKindCustom");
+  SetCaption(kindCustom, "ChangeSystemKind");
   g->addWidget(kindCustom, row++, 0, 1, 2);
   fCoverKindText = AddEditRow(g, row++, "UiRoKindText", {}, QStringLiteral("coverKindEdit"));
   fCoverKindText->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
@@ -571,7 +573,7 @@ QWidget* TReportOptionsForm::BuildCoverPage() {
   // The author's and the client's blocks side by side: their logos, signature lines, designations and the lines
   // of their contacts to show, with what can be done to the contacts.
   auto* contacts = new QGroupBox(options);
-  SetCaption(contacts, "UiRoCoverContacts");
+  SetCaption(contacts, {"ExhContactMessage", toCapital});
   auto* ch = new QHBoxLayout(contacts);
   const auto bar = [this](QWidget* aParent, std::initializer_list<std::tuple<const char*, TTextKey, std::function<void()>>> aActions) {
     auto* b = new QToolBar(aParent);
@@ -597,7 +599,7 @@ QWidget* TReportOptionsForm::BuildCoverPage() {
   };
   auto* author = new QGroupBox(contacts);
   author->setObjectName(QStringLiteral("authorGroup"));
-  SetCaption(author, "UiRoCoverAuthor");
+  SetCaption(author, {"User", toCapital, QStringLiteral(" - ") + UiText("Author", toCapital)});
   auto* ag = new QGridLayout(author);
   fAuthorLogoImage = LogoLabel(author, "authorLogoImage");
   ag->addWidget(fAuthorLogoImage, 0, 0, 2, 1);
@@ -605,9 +607,9 @@ QWidget* TReportOptionsForm::BuildCoverPage() {
   SetCaption(authorLogo, "DisplayAuthorLogo");
   ag->addWidget(authorLogo, 0, 1);
   auto* authorSign = Check(author, "authorSignatureCheck");
-  SetCaption(authorSign, "UiRoAuthorSignature");
+  SetCaption(authorSign, "AuthorSignatureLine");
   ag->addWidget(authorSign, 1, 1);
-  AddEditRow(ag, 2, "UiRoAuthorDesignation", {}, QStringLiteral("userDesignationEdit"));
+  AddEditRow(ag, 2, {"UserAuthorDesignation", toCapital}, {}, QStringLiteral("userDesignationEdit"));
   ag->addWidget(bar(author, {{"viewUserAction", {"Edit", toCapital}, [this] { OnViewUser(); }},
                              {"authorLogoAction", {"ChangeLogo", toCapital}, [this] { OnImportImage(1); }}}),
                 3, 0, 1, 3);
@@ -622,15 +624,15 @@ QWidget* TReportOptionsForm::BuildCoverPage() {
   fClientLogoImage = LogoLabel(client, "clientLogoImage");
   cg->addWidget(fClientLogoImage, 0, 0, 3, 1);
   auto* clientShow = Check(client, "clientShowCheck");
-  SetCaption(clientShow, "UiRoClientShow");
+  SetCaption(clientShow, "ShowClientOnCoverPage");
   cg->addWidget(clientShow, 0, 1);
   auto* clientSign = Check(client, "clientSignatureCheck");
-  SetCaption(clientSign, "UiRoClientSignature");
+  SetCaption(clientSign, "ClientSignatureLine");
   cg->addWidget(clientSign, 1, 1);
   auto* clientLogo = Check(client, "clientLogoCheck");
   SetCaption(clientLogo, "DisplayClientLogo");
   cg->addWidget(clientLogo, 2, 1);
-  AddEditRow(cg, 3, "UiRoClientDesignation", {}, QStringLiteral("clientDesignationEdit"));
+  AddEditRow(cg, 3, {"ClientDesignation", toCapital}, {}, QStringLiteral("clientDesignationEdit"));
   cg->addWidget(bar(client, {{"viewClientAction", {"Edit", toCapital}, [this] { OnViewClient(); }},
                              {"loadClientAction", {"Load", toCapital}, [this] { OnLoadClient(); }},
                              {"newClientAction", {"UiRoNewClient"}, [this] { OnNewClient(); }},
@@ -645,16 +647,16 @@ QWidget* TReportOptionsForm::BuildCoverPage() {
   connect(fAuthorTree, &QTreeWidget::itemChanged, this, [this] { OnContactTreeChecked(fAuthorTree, false); });
 
   auto* imageOrText = new QGroupBox(options);
-  SetCaption(imageOrText, "UiRoCoverImageOrText");
+  SetCaption(imageOrText, {"CoverImage", 0, QStringLiteral(" - ") + UiText("CustomText")});
   auto* ih = new QHBoxLayout(imageOrText);
   auto* frame = new QWidget(imageOrText);
   frame->setObjectName(QStringLiteral("coverImageFrame"));
   auto* fh = new QHBoxLayout(frame);
   fh->setContentsMargins(0, 0, 0, 0);
   auto* image = Radio(frame, "coverImageRadio");
-  SetCaption(image, "UiRoCoverImage");
+  SetCaption(image, "CoverImage");
   auto* text = Radio(frame, "coverTextRadio");
-  SetCaption(text, "UiRoCoverText");
+  SetCaption(text, {"ProjectNotes", toCapital});
   fh->addWidget(image);
   fh->addWidget(text);
   ih->addWidget(frame);
@@ -679,7 +681,7 @@ QWidget* TReportOptionsForm::BuildCoverPage() {
   ih->addWidget(clipHelpBtn);
   g->addWidget(imageOrText, row++, 0, 1, 3);
   auto* number = Check(options, "pageNumberCheck");
-  SetCaption(number, "UiRoPageNumber");
+  SetCaption(number, "PageNumbOnCoverPage");
   g->addWidget(number, row++, 0, 1, 3);
   g->setRowStretch(row, 1);
   outer->addWidget(options, 3);
@@ -1105,7 +1107,7 @@ QImage TReportOptionsForm::CoverPreviewImage() const { return fCover ? fCover->I
 void TReportOptionsForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   for (int i = 0; i < 4; ++i)
-    if (QLabel* caption = RowCaption(fColumns[i])) caption->setText(QStringLiteral("%1 %2").arg(UiText("UiRoColumn")).arg(i + 7));
+    if (QLabel* caption = RowCaption(fColumns[i])) caption->setText(QString::fromStdString(T("ColumnX", {std::to_string(i + 7)})));
   fSections->setHeaderLabels({UiText("Section", toCapital)});
   fGraphsInfo->setText(UiText("AddPredefPlots") + QStringLiteral(": \n") +
                        QString::fromStdString(T("YouCanUseXX_YYinProjectDlg", {T("UiResults"), T("PredefGraphs")})));

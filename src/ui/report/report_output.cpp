@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QLabel>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrintDialog>
@@ -94,7 +95,13 @@ QString PrintReportPdf(const QString& aPdfPath, QPrinter& bPrinter, const TRepor
 
 QString PrintReportPdfShowingProgress(QWidget* aParent, const QString& aPdfPath, QPrinter& bPrinter,
                                       const TReportPrintRange& aRange,
-                                      const std::function<void(QProgressDialog&)>& aAfterPage) {
+                                      const std::function<void(QProgressDialog&)>& aAfterPage, bool aShowProgress) {
+  // A report that shows no progress prints without the window (the events still flow between the pages).
+  if (!aShowProgress)
+    return PrintReportPdf(aPdfPath, bPrinter, aRange, [](double) {
+      QCoreApplication::processEvents();
+      return true;
+    });
   QProgressDialog progress(Tq("PrintingReport") + QStringLiteral("\n") + Tq("PleaseWait") + QStringLiteral(" ..."),
                            Tq("UiCancel"), 0, 1000, aParent);
   progress.setWindowTitle(Tq("PrintingReport"));
@@ -111,7 +118,7 @@ QString PrintReportPdfShowingProgress(QWidget* aParent, const QString& aPdfPath,
   });
 }
 
-bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* bWhy) {
+bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* bWhy, bool aShowProgress) {
   QPdfDocument doc;
   if (const QString why = LoadPdf(doc, aPdfPath); !why.isEmpty()) {
     if (bWhy != nullptr) *bWhy = why;
@@ -134,7 +141,7 @@ bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* b
     range.Copies = printer.copyCount();
     range.Collate = printer.collateCopies();
   }
-  const QString why = PrintReportAsChosen(aParent, aPdfPath, printer, range);
+  const QString why = PrintReportAsChosen(aParent, aPdfPath, printer, range, aShowProgress);
   if (bWhy != nullptr) *bWhy = why;
   return why.isEmpty();
 }
@@ -162,7 +169,8 @@ bool PrintDocumentOnPrinter(QWidget* aParent, TPrint& bPrint, const TReportPrint
     if (!QFile::exists(path) && !QFile::copy(QString::fromStdString(bPrint.FilePath()), path))
       why = QStringLiteral("the report's file cannot be copied");
     else
-      printed = aDialog ? aDialog(aParent, path, &why) : OpenReportPrintDialog(aParent, path, &why);
+      printed = aDialog ? aDialog(aParent, path, &why)
+                        : OpenReportPrintDialog(aParent, path, &why, bPrint.ShowsProgress());
   }
   if (!printed && !why.isEmpty()) {
     const QString text = why + QLatin1Char(' ') + file;
@@ -173,7 +181,7 @@ bool PrintDocumentOnPrinter(QWidget* aParent, TPrint& bPrint, const TReportPrint
 }
 
 QString PrintReportAsChosen(QWidget* aParent, const QString& aPdfPath, QPrinter& bPrinter,
-                            const TReportPrintRange& aRange) {
+                            const TReportPrintRange& aRange, bool aShowProgress) {
   if (bPrinter.outputFormat() == QPrinter::PdfFormat && !bPrinter.outputFileName().isEmpty()) {
     QPdfDocument doc;
     if (const QString why = LoadPdf(doc, aPdfPath); !why.isEmpty()) return why;
@@ -190,7 +198,7 @@ QString PrintReportAsChosen(QWidget* aParent, const QString& aPdfPath, QPrinter&
       return {};
     }
   }
-  return PrintReportPdfShowingProgress(aParent, aPdfPath, bPrinter, aRange);
+  return PrintReportPdfShowingProgress(aParent, aPdfPath, bPrinter, aRange, {}, aShowProgress);
 }
 
 QImage ReportClipboardPage(QPdfDocument& aDoc, int aPage) {
@@ -253,6 +261,33 @@ void CopyReportPdfToClipboardAsking(QWidget* aParent, const QString& aPdfPath) {
                 ltErr);
     QMessageBox::warning(aParent, Tq("PrintError"), Tq("CopyToClipboardError") + QStringLiteral(": ") + why);
   }
+}
+
+void ShiftLongNameLabels(const TPrint& aPrint, QLabel* aLabel1, QLabel* aLabel2, QLabel* aLabel3) {
+  if (aLabel2 == nullptr || aLabel3 == nullptr) return;
+  const int textWidth = aLabel2->fontMetrics().horizontalAdvance(aLabel2->text());
+  const double widthMm = textWidth * aPrint.PixmmForm();
+  const double a = aPrint.XmmPage(aLabel2->x()) + widthMm;
+  const double b = aPrint.XmmPage(aLabel3->x());
+  const double c = aPrint.XmmPage(aLabel3->x() + aLabel3->width());
+  if (b <= a && a <= c) {
+    aLabel3->hide();
+  } else if (a > c) {
+    aLabel2->move(aPrint.XPixForm(b - widthMm) - 12, aLabel2->y());
+    if (aLabel1 != nullptr) aLabel1->hide();
+    if (aLabel2->x() <= 60) {
+      aLabel2->move(std::max(aPrint.XPixForm(c - widthMm) - 4, 55), aLabel2->y());
+      aLabel3->hide();
+    }
+  }
+}
+
+void SuppressLigne(int aNV, std::span<QLabel* const> aLabels) {
+  if (aLabels.empty()) return;
+  if (aLabels.front() != nullptr) aLabels.front()->setEnabled(false);
+  const size_t n = std::min(aLabels.size(), static_cast<size_t>(std::max(aNV, 0)));
+  for (size_t i = 0; i < n; ++i)
+    if (aLabels[i] != nullptr) aLabels[i]->hide();
 }
 
 }  // namespace tarvik

@@ -4,11 +4,13 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <span>
 
 class QPdfDocument;
 class QPrinter;
 class QProgressDialog;
 class QWidget;
+class QLabel;
 
 namespace tarvik {
 
@@ -32,18 +34,21 @@ QString PrintReportPdf(const QString& aPdfPath, QPrinter& bPrinter, const TRepor
 
 // PrintReportPdf under a progress window over aParent (the share of the pages sent; Cancel withdraws the job after
 // the page being sent and answers why it stopped). aAfterPage, for the tests, sees the window after each page.
+// Without aShowProgress (a report that shows no progress) no window opens.
 QString PrintReportPdfShowingProgress(QWidget* aParent, const QString& aPdfPath, QPrinter& bPrinter,
                                       const TReportPrintRange& aRange,
-                                      const std::function<void(QProgressDialog&)>& aAfterPage = {});
+                                      const std::function<void(QProgressDialog&)>& aAfterPage = {},
+                                      bool aShowProgress = true);
 
 // What the printer dialog chose, printed: the whole report (every page, one copy) into a PDF file (the dialog's
 // "Print to File") is the report's file itself, copied there; anything else goes to the printer as
 // PrintReportPdfShowingProgress sends it. Empty when done, else why not.
-QString PrintReportAsChosen(QWidget* aParent, const QString& aPdfPath, QPrinter& bPrinter, const TReportPrintRange& aRange);
+QString PrintReportAsChosen(QWidget* aParent, const QString& aPdfPath, QPrinter& bPrinter, const TReportPrintRange& aRange,
+                            bool aShowProgress = true);
 
 // The printer dialog over the file: pages 1 to its count, the range choice enabled and preset to 1 - 1, all pages
 // chosen; confirmed, the pages chosen are printed. False when cancelled or failed (bWhy, empty when cancelled).
-bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* bWhy = nullptr);
+bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* bWhy = nullptr, bool aShowProgress = true);
 
 // The print without preview: the document laid out into a PDF file of its own (in a temporary folder) and that
 // file offered to the printer dialog (aDialog stands for OpenReportPrintDialog in the tests). A failure of either
@@ -67,5 +72,17 @@ QString ClipboardPageMessage(int aPage, int aCount);
 
 // The program's copying: CopyReportPdfToClipboard with a box (OK goes on, Cancel ends) after each page.
 void CopyReportPdfToClipboardAsking(QWidget* aParent, const QString& aPdfPath);
+
+// ---- a dialog page printed as a form ----
+
+// A row of three labels side by side (a caption, a value, a unit). With a the page end of aLabel2's text, b the
+// page start of aLabel3 and c its page end: a text reaching into aLabel3 (b <= a <= c) hides aLabel3; one going
+// past it (a > c) moves aLabel2 left to end where aLabel3 starts (12 form pixels to spare) and hides aLabel1; when
+// aLabel2 would then start within the first 60 form pixels, it ends where aLabel3 ends instead (4 to spare, at 55
+// at least) and aLabel1 and aLabel3 are hidden.
+void ShiftLongNameLabels(const TPrint& aPrint, QLabel* aLabel1, QLabel* aLabel2, QLabel* aLabel3);
+
+// A line of values left out of the print: its first label disabled and its first aNV labels hidden.
+void SuppressLigne(int aNV, std::span<QLabel* const> aLabels);
 
 }  // namespace tarvik

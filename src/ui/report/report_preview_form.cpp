@@ -495,12 +495,28 @@ void TReportPreviewForm::OnPageNumber() {
   if (page >= 1 && page <= n && page != current) GoToPage(page);
 }
 
+tErrorRec TReportPreviewForm::ShowPrintedPdfInViewer(const QString& aPath) {
+  tErrorRec r;
+  const std::string path = aPath.toStdString();
+  std::error_code ec;
+  if (aPath.isEmpty()) {
+    r.SetError(efIOF_FileNameNotDef);
+  } else if (!std::filesystem::is_regular_file(std::filesystem::path(path), ec)) {
+    r.SetError(ebIOF_FileNotFound, {}, path);
+  } else {
+    const QPdfDocument::Error e = fPdf->load(aPath);
+    if (e != QPdfDocument::Error::None || fPdf->pageCount() <= 0) {
+      r.SetError(efPRT_PDFInvalid, {}, path);
+      WriteLogMsg(r.EMessage, "TPrintPreviewForm", "ShowPrintedPdfInViewer", ltErr);
+    }
+  }
+  return r;
+}
+
 bool TReportPreviewForm::OpenPdf(const QString& aPath, QString* bWhy) {
-  const QPdfDocument::Error e = fPdf->load(aPath);
-  if (e != QPdfDocument::Error::None || fPdf->pageCount() <= 0) {
-    if (bWhy != nullptr)
-      *bWhy = e == QPdfDocument::Error::FileNotFound ? QStringLiteral("the file %1 does not exist").arg(aPath)
-                                                     : QStringLiteral("the file %1 is no readable PDF document").arg(aPath);
+  const tErrorRec shown = ShowPrintedPdfInViewer(aPath);
+  if (shown.NotEmpty()) {
+    if (bWhy != nullptr) *bWhy = QString::fromStdString(shown.EMessage);
     fPdf->close();
     fPath.clear();
     fDocument = {};

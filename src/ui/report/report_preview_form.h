@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "report/preview/preview_model.h"
+#include "util/core/error_rec.h"
 #include "ui/report/report_options_rules.h"
 #include "util/core/object_utils.h"
 #include "util/tags/enum_codes.h"
@@ -80,6 +81,9 @@ class TReportPreviewForm : public QWidget {
   void ShowOnScreen();
   // Opens a PDF file; false, with bWhy, when the file cannot be read as PDF.
   bool OpenPdf(const QString& aPath, QString* bWhy = nullptr);
+  // Loads a report's PDF file into the viewer: efIOF_FileNameNotDef without a path, ebIOF_FileNotFound for a
+  // missing file, efPRT_PDFInvalid (logged) for a file that is no readable PDF; empty when shown.
+  tErrorRec ShowPrintedPdfInViewer(const QString& aPath);
   int PageCount() const;
   // The PDF file shown (empty when none).
   const QString& ShownFile() const { return fPath; }

@@ -80,9 +80,10 @@ void InstallWindowOpeners() {
     TGeoSiteForm dlg(&aParent);
     dlg.Execute(aSite, 0, kSiteFormMeteoView);
   };
-  m.SyntheticGeneration = [](QWidget& aParent, TGeoSite& aSite) {
-    const int r = TGenerSyntheForm::Execute(&aParent, &aSite, 3);
-    return r == mrOk || r == 13 || r == 14;
+  m.SyntheticGeneration = [](QWidget& aParent, TGeoSite& aSite) -> std::string {
+    TGenerSyntheForm form(&aParent, &aSite, 3);
+    const int r = form.TFormAnc::Execute();
+    return r == mrOk || r == 13 || r == 14 ? form.WrittenFile() : std::string();
   };
   m.Map = [](QWidget& aParent, TGeoSite& aSite) {
     TMapPickerForm dlg(&aParent, &aSite);

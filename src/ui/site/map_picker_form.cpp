@@ -1,5 +1,6 @@
 #include "ui/site/map_picker_form.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QGridLayout>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/environment/params.h"
 #include "meteo/import/site_lookups.h"
 #include "site/site_import.h"
 #include "ui/framework/ui_messages.h"
@@ -19,6 +21,8 @@ namespace tarvik::ui {
 
 namespace {
 constexpr double kMapPickerDeg = 0.017453292519943295;
+constexpr int kMapPickerLonId = 100, kMapPickerLatId = 101, kMapPickerAltId = 102, kMapPickerTZId = 103,
+              kMapPickerNameId = 104;
 }  // namespace
 
 TMapPickerForm::TMapPickerForm(QWidget* aParent, TGeoSite* aSite)
@@ -64,6 +68,15 @@ void TMapPickerForm::SetTextLanguage() {
 }
 
 void TMapPickerForm::OnExecute() {
+  // The labels show the working site as picked, each value in its own format and limits.
+  TTransferController& tc = TransferController();
+  const TParams& par = GlobalParams();
+  tc.AddRecAngle(kMapPickerLonId, 9, 4, -180, 180, fPicked->Longitude, fValue[1]);
+  tc.AddRecAngle(kMapPickerLatId, 9, 4, -90, 90, fPicked->Latitude, fValue[0]);
+  tc.AddRecReal(kMapPickerAltId, 6, 1, par.GetVal(pi_AltitudeSiteMin, -450), par.GetVal(pi_AltitudeSiteMax, 6000), 1,
+                fPicked->Altitude, fValue[2]);
+  tc.AddRecReal(kMapPickerTZId, 2, 0, -13, 13, 1, fPicked->TimeZone, fValue[3]);
+  tc.AddRecString(kMapPickerNameId, 100, fPicked->SiteName, fValue[4]);
   const double lat = std::isfinite(fPicked->Latitude) ? fPicked->Latitude / kMapPickerDeg : 0.0;
   const double lon = std::isfinite(fPicked->Longitude) ? fPicked->Longitude / kMapPickerDeg : 0.0;
   fMap->Load(lat, lon);
@@ -78,14 +91,19 @@ void TMapPickerForm::OnMapChanged() {
     SetHtmlInputValue(QStringLiteral("LatValue"), *fMap, QString::fromStdString(r.PushLat));
     SetHtmlInputValue(QStringLiteral("LngValue"), *fMap, QString::fromStdString(r.PushLng));
   }
-  if (r.Changed) fReader.AcceptInto(*fPicked);
+  if (r.Changed) {
+    fReader.AcceptInto(*fPicked);
+    // The page's altitude and time zone within the limits a site holds, as they are shown.
+    const TParams& par = GlobalParams();
+    fPicked->Altitude = std::clamp(fPicked->Altitude, par.GetVal(pi_AltitudeSiteMin, -450),
+                                   par.GetVal(pi_AltitudeSiteMax, 6000));
+    fPicked->TimeZone = std::clamp(fPicked->TimeZone, -13.0, 13.0);
+  }
   ShowPicked();
 }
 
 void TMapPickerForm::ShowPicked() {
-  const TMapPoint& p = fReader.Point();
-  const std::string* values[5] = {&p.Lat, &p.Lng, &p.Alt, &p.Tz, &p.Loc};
-  for (size_t i = 0; i < 5; ++i) fValue[i]->setText(QString::fromStdString(*values[i]));
+  if (FormReady()) TransferController().StoreVariables();
   switch (fMap->State()) {
     case msNotBuilt: fState->setText(UiText("MapNotBuiltIn", toCapital)); break;
     case msOffline: fState->setText(UiText("GoogleMapNotAvailable", toCapital)); break;

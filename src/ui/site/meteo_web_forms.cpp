@@ -210,6 +210,11 @@ TMeteoSolarAnywhereForm::TMeteoSolarAnywhereForm(QWidget* aParent, const TGeoSit
   fDataLink->setObjectName(QStringLiteral("SolarAnywhereDataLinkLabel"));
   fDataLink->setOpenExternalLinks(true);
   fFields->addWidget(fDataLink, 1, 0, 1, fFields->columnCount());
+  // The provider's mark under its link, written in words: the program ships no picture of another
+  // company's logo.
+  auto* logo = new QLabel(QStringLiteral("<b>SolarAnywhere\u00AE</b>"), this);
+  logo->setObjectName(QStringLiteral("SolarAnywhereImage"));
+  fFields->addWidget(logo, 2, 0, 1, fFields->columnCount());
 }
 
 void TMeteoSolarAnywhereForm::OnExecute() {

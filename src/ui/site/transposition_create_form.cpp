@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -192,6 +193,8 @@ void TTransposCreateForm::Refresh() {
   fCountryCombo->setEnabled(fSession.TypeSource == 2);
   fSession.RefreshComment();
   TransferController().StoreVariables();
+  // Whatever ran before (a file read, a generation) leaves the default cursor behind it.
+  while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
 }
 
 void TTransposCreateForm::OnMeteoChosen() {

@@ -156,7 +156,7 @@ tErrorRec TTransposCreateSession::PrepareSource(const std::function<void()>& aTe
   tErrorRec rec;
   if (TypeSource == 1) {
     if (!fHourlyMeteo) {
-      rec.SetError(ebIOF_FileNotFound);
+      rec.SetError(efPRJ_DefMeteoFile);
     } else {
       rec = fHourlyMeteo->VerifMeteo(0, 0, false, 0);
     }

@@ -307,6 +307,43 @@ TEST(ImportSteps, ASavedSiteLeavesTheMeteoFilesLabelAsItWas) {
   EXPECT_NE(site.MeteoFileLabel, T("XXFilesCreated", {"3 .MET"}));
 }
 
+// The Solargis monthly file's temperature button: off up to the site's check, on while temperatures are missing,
+// and as it was in the states after those (a saved site keeps it as the missing temperatures left it).
+TEST(ImportSteps, TheSolargisMonthlyTemperatureButtonKeepsItsStateAfterTheChecks) {
+  import_test::LoadTexts();
+  TMeteoImportConf conf;
+  conf.SetSourceType(tSourceTypeMet::stSolarGISMonth);
+  TMeteoImportSteps steps(conf);
+  const std::pair<tImportState, bool> sequence[] = {
+      {isSiteSaved, false}, {isTemperNotReady, true}, {isSiteSaved, true}, {isMeteoSaved, true},
+      {isParamsReady, false}, {isMeteoSaved, false}};
+  for (const auto& [state, enabled] : sequence) {
+    conf.SetImportState(state);
+    EXPECT_EQ(steps.Refresh().TemperEnabled, enabled) << ImportStateName(state);
+  }
+}
+
+// The site's look-up from its coordinates stays offered once a PVGIS request is ready or made, as for any source
+// once past the start.
+TEST(ImportSteps, TheCoordinatesLookUpIsOfferedPastTheStartForPVGISToo) {
+  import_test::LoadTexts();
+  TMeteoImportConf conf;
+  conf.SetSourceType(tSourceTypeMet::stPVGISweb);
+  conf.SiteDlg().SiteName = "Torino";
+  conf.SiteDlg().Country = "Italy";
+  conf.SiteDlg().Region = rnEurope;
+  conf.SiteDlg().TimeZone = 1;
+  conf.SiteDlg().Latitude = 45 * kStepsDeg;
+  conf.SiteDlg().Longitude = 7.7 * kStepsDeg;
+  TMeteoImportSteps steps(conf);
+  for (const tImportState state : {isParamsNotReady, isImported, isSiteSaved}) {
+    conf.SetImportState(state);
+    const TImportView v = steps.Refresh();
+    EXPECT_NE(conf.ImportState(), isInit);
+    EXPECT_TRUE(v.GetFromCoordEnabled) << ImportStateName(state);
+  }
+}
+
 // A NASA import names the site's monthly values by NASA, whatever source the site named before.
 TEST(ImportSteps, ANasaImportNamesItsSourceOnTheSite) {
   TMeteoImportConf conf;

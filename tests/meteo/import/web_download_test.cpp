@@ -272,6 +272,7 @@ TEST(WebDownload, SolcastRegistrationAnswers) {
     EXPECT_EQ(reg.APIKey, c.KeyAfter) << c.Name;
     EXPECT_NE(r.EMessage.find(c.InMessage), std::string::npos) << c.Name << ": " << r.EMessage;
     EXPECT_EQ(auth, "Bearer partner-token") << c.Name;
+    EXPECT_EQ(r.EContext, "Register with Solcast") << c.Name;
     // The body: the address trimmed, the user id, and the key only when the user has one.
     const std::string expected = R"({"email":"me@example.org","user_id":"u-1")" +
                                  (c.Key.empty() ? std::string() : R"(,"api_key":")" + c.Key + "\"") + "}";

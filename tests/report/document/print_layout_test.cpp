@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -582,6 +584,58 @@ class TPageProgressBridge : public THeadlessUiBridge {
   }
   std::vector<std::string> Details;
 };
+
+// A picture is drawn stretched over its rectangle; one that cannot be drawn is said in a box naming it (none
+// without a name), logged, and skipped.
+TEST(PrintPages, APictureIsDrawnOverItsRectangleOrToldAndSkipped) {
+  const test::TShippedTexts texts;
+  struct TBoxes : THeadlessUiBridge {
+    TBoxes() { SetUiBridge(this); }
+    ~TBoxes() override { SetUiBridge(nullptr); }
+    int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t aStyle) override {
+      Told.push_back(aText + "|" + aCaption + "|" + std::to_string(aStyle));
+      return 1;
+    }
+    std::vector<std::string> Told;
+  } boxes;
+  // Boxes are shown in the program's window only, not at the command line.
+  const TRunContext context = RuntimeEnv().RunContext;
+  RuntimeEnv().RunContext = rcGUI;
+  class TDrawn final : public TPlotCanvas {
+   public:
+    int Width() const override { return 100; }
+    int Height() const override { return 100; }
+    void Line(TPixPoint, TPixPoint) override {}
+    void Polyline(std::span<const TPixPoint>) override {}
+    void Polygon(std::span<const TPixPoint>) override {}
+    void FillRect(int, int, int, int) override {}
+    void Ellipse(int, int, int, int) override {}
+    void SetPixel(int, int, TPlotColor) override {}
+    void TextOut(int, int, std::string_view, int) override {}
+    TTextSize TextExtent(std::string_view) override { return {0, 11}; }
+    void DrawImage(int x1, int y1, int x2, int y2, const TPlotImage&) override { Rects.push_back({x1, y1, x2, y2}); }
+    void SetClip(int, int, int, int) override {}
+    void ClearClip() override {}
+    std::vector<std::array<int, 4>> Rects;
+  } canvas;
+  TPrint p;
+  TPlotImage good;
+  good.Width = 2;
+  good.Height = 1;
+  good.Pixels = {kClWhite, kClWhite};
+  EXPECT_TRUE(p.DrawImage(&canvas, good, 10, 20, 30, 40, "logo.png"));
+  ASSERT_EQ(canvas.Rects.size(), 1u);
+  EXPECT_EQ(canvas.Rects[0], (std::array<int, 4>{10, 20, 40, 60}));
+  TPlotImage damaged = good;
+  damaged.Pixels.pop_back();
+  for (const TPlotImage& bad : {TPlotImage{}, damaged}) EXPECT_FALSE(p.DrawImage(&canvas, bad, 0, 0, 5, 5, "logo.png"));
+  EXPECT_FALSE(p.DrawImage(&canvas, TPlotImage{}, 0, 0, 5, 5, ""));
+  RuntimeEnv().RunContext = context;
+  EXPECT_EQ(canvas.Rects.size(), 1u) << "nothing drawn of a picture that cannot be";
+  ASSERT_EQ(boxes.Told.size(), 2u) << "a box for each named picture only";
+  EXPECT_NE(boxes.Told[0].find(" - Can not load"), std::string::npos) << boxes.Told[0];
+  EXPECT_NE(boxes.Told[0].find("logo.png|" + T("Image", toCapital) + "|48"), std::string::npos) << boxes.Told[0];
+}
 
 TEST(PrintPages, ProgramLogoAtTheTopLeftAndEachPageTold) {
   const test::TShippedTexts texts;
