@@ -310,6 +310,8 @@ void TTablForm::SetTextLanguage() {
   Help1->setText(UiText("Help", toCapital));
   PrecMonthButton->setText(QStringLiteral("-") + UiText("Month"));
   NextMonthButton->setText(QStringLiteral("+") + UiText("Month"));
+  // The table draws its texts, and writes the title the caption takes, in the language now current.
+  fView->update();
 }
 
 TTablForm& SharedTablForm() {
