@@ -853,11 +853,14 @@ TEST(MultiEditTreeTest, AnEditOfASelectedRowGoesToEverySelectedRow) {
   struct TCase {
     const char* Name;
     bool Multi, EditOnClick, OnTheFrame, Kept, Edits;
+    Qt::KeyboardModifiers Keys = {};
   };
   for (const TCase& c : {TCase{"multi-edit by a click", true, true, false, true, true},
                          TCase{"no multi-edit", false, false, false, false, false},
                          TCase{"no edit on click", true, false, false, false, false},
-                         TCase{"a click outside the edit frame", true, true, true, true, false}}) {
+                         TCase{"a click outside the edit frame", true, true, true, true, false},
+                         TCase{"a ctrl click inside the frame", true, true, false, true, false, Qt::ControlModifier},
+                         TCase{"a shift click inside the frame", true, true, false, true, false, Qt::ShiftModifier}}) {
     const bool multi = c.Kept;
     auto m = MultiEditModel();
     TMultiEditTreeView view;
@@ -867,12 +870,12 @@ TEST(MultiEditTreeTest, AnEditOfASelectedRowGoesToEverySelectedRow) {
     view.resize(300, 200);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    // Rows 0 and 2 selected with Ctrl, then a plain click on row 2's number.
+    // Rows 0 and 2 selected with Ctrl, then a click on row 2's number (plain unless the case holds keys).
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, MultiEditCell(view, 0, 0));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier, MultiEditCell(view, 2, 0));
     ASSERT_EQ(view.selectionModel()->selectedRows().size(), 2);
     const QRect cell = view.visualRect(m->index(2, 1));
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, c.Keys,
                       c.OnTheFrame ? QPoint(cell.left() + 1, cell.center().y()) : cell.center());
     if (!multi) {
       // The click chooses that row alone.

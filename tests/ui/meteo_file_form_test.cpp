@@ -432,8 +432,9 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
     tabled = aForm.Tableau != nullptr && aForm.isVisible();
     // The table names the window (by its first title); the window's own caption stands only for a table that
     // names nothing.
-    const std::string title = TrimSpaces(aForm.Tableau->TitTab1);
-    EXPECT_EQ(aForm.windowTitle().toStdString(), title.empty() ? TrimSpaces(aForm.Tableau->Caption) : title);
+    aForm.TableSurface()->grab();  // painted, as the user sees it
+    const std::string title = aForm.Tableau->TitTab1;
+    EXPECT_EQ(aForm.windowTitle().toStdString(), TrimSpaces(title).empty() ? TrimSpaces(aForm.Tableau->Caption) : title);
     tarvik_testing::WhenModal<TTablWriteForm>([&](TTablWriteForm& aWrite) {
       offered = true;
       // The dates the writing dialog offers (what it writes once OK reads them back).

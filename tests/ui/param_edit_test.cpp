@@ -3,11 +3,13 @@
 // question on leaving with changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include <QComboBox>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,6 +222,22 @@ TEST_F(ParamEditFormTest, TheLabelsAreCapitalisedAndTheListHasItsDesignedRowsAnd
       EXPECT_TRUE(text.at(0).isUpper()) << name << " " << text.toStdString();
     }
     EXPECT_EQ(dlg.windowTitle(), UiText("HiddenParameters"));
+    // The title row: its picture before the title, the warning at the right; a line parts it from the filters.
+    const auto* image = dlg.findChild<QLabel*>(QStringLiteral("TitleImage"));
+    const auto* title = dlg.findChild<QLabel*>(QStringLiteral("TitleLabel"));
+    const auto* warning = dlg.findChild<QLabel*>(QStringLiteral("WarningLabel"));
+    const auto* line = dlg.findChild<QFrame*>(QStringLiteral("TitleBevel"));
+    const auto* category = dlg.findChild<QLabel*>(QStringLiteral("CategoryLabel"));
+    ASSERT_TRUE(image && title && warning && line && category);
+    EXPECT_EQ(tarvik_testing::Icon16Name(image->pixmap().toImage()), QStringLiteral("Params"));
+    EXPECT_TRUE(image->isVisible());
+    EXPECT_LT(image->geometry().right(), title->geometry().left());
+    EXPECT_TRUE(warning->alignment() & Qt::AlignRight);
+    EXPECT_GT(warning->geometry().left(), title->geometry().right());
+    EXPECT_EQ(line->frameShape(), QFrame::HLine);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_GT(line->geometry().top(), std::max(title->geometry().bottom(), warning->geometry().bottom()));
+    EXPECT_LT(line->geometry().bottom(), category->geometry().top());
     EXPECT_EQ(dlg.findChild<QComboBox*>(QStringLiteral("CategoryComboB"))->itemText(0), UiText("AllCategories"));
     QTreeWidget& tree = *dlg.Tree();
     EXPECT_EQ(tree.columnWidth(0), 410);

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "base/environment/init_var.h"
@@ -578,11 +579,36 @@ TEST(TableWindow, OnlyTheFirstTitleNamesTheWindow) {
     // A caption the window was given meanwhile stays through a repaint (after a copy) while the title is blank.
     form.setWindowTitle(QStringLiteral("Given"));
     form.OnClickCopyClipboard();
+    form.TableSurface()->repaint();
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8(*c.Title != '\0' && *c.Shown != '\0' ? c.Shown : "Given"));
     form.reject();
     form.ClearPrint();
     form.Tableau = nullptr;
   }
+}
+
+// A table that names itself while it paints (as the shading factor table names its orientation): the window
+// shows the title of the paint just done, from the first paint on.
+TEST(TableWindow, TheCaptionIsTheTitleTheTablePaintedLast) {
+  EnsureUiApp();
+  struct TSelfNamingTable : TPlotWindowTable {
+    int Orient = 1;
+    void Paint() override {
+      TitTab1 = "Shading factor table, Orient #" + std::to_string(Orient);
+      TPlotWindowTable::Paint();
+    }
+  } table;
+  TTablForm form;
+  form.Tableau = &table;
+  form.PrepareShow();
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(form));
+  QTRY_COMPARE(form.windowTitle(), QStringLiteral("Shading factor table, Orient #1"));
+  table.Orient = 2;
+  form.CopyClipBoardMenu->trigger();
+  QTRY_COMPARE(form.windowTitle(), QStringLiteral("Shading factor table, Orient #2"));
+  form.reject();
+  form.ClearPrint();
+  form.Tableau = nullptr;
 }
 
 class TableWrite : public ::testing::Test {

@@ -44,7 +44,7 @@ TEST(PngImageListTest, TheProgramsIconsAreFoundByTheirNames) {
   tarvik_testing::EnsureUiApp();
   const TPngImageList& icons = Icons16();
   EXPECT_EQ(icons.Size(), 16);
-  for (const char* name : {"Checked", "MidChecked", "Unchecked", "CheckAll", "UncheckAll", "PanCamera"}) {
+  for (const char* name : {"Checked", "MidChecked", "Unchecked", "CheckAll", "UncheckAll", "PanCamera", "Params"}) {
     const int at = icons.PngImageListIndexOfName(QString::fromLatin1(name));
     EXPECT_EQ(icons.Name(at), QString::fromLatin1(name));
     const QImage image = icons.Image(at).toImage();
@@ -53,7 +53,7 @@ TEST(PngImageListTest, TheProgramsIconsAreFoundByTheirNames) {
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x) colours.insert(image.pixel(x, y));
     EXPECT_GT(colours.size(), 2u) << name;  // something is drawn on it
-    for (const char* other : {"Checked", "MidChecked", "Unchecked", "CheckAll", "UncheckAll", "PanCamera"}) {
+    for (const char* other : {"Checked", "MidChecked", "Unchecked", "CheckAll", "UncheckAll", "PanCamera", "Params"}) {
       if (std::string_view(other) == name) continue;
       EXPECT_NE(image, icons.ImageOfName(QString::fromLatin1(other)).toImage()) << name << " " << other;
     }

@@ -922,7 +922,10 @@ TEST_F(ResultFormTest, TheTablesShowTheUnitsChosenAndTheMonthByHourEnergyInMWh) 
     if (auto* t = dynamic_cast<TResultTab*>(aWindow.Tableau))
       for (int c = 1; c <= kMonthTableColumns; ++c)
         if (t->MonthTable.Column(c) == viE_Grid) gridUnit = TUnits::UName(t->UnitCol[static_cast<size_t>(c)]);
-    QTimer::singleShot(0, &aWindow, [&aWindow, &caption] { caption = aWindow.windowTitle(); });
+    QTimer::singleShot(0, &aWindow, [&aWindow, &caption] {
+      aWindow.TableSurface()->grab();  // painted, as the user sees it
+      caption = aWindow.windowTitle();
+    });
     if (const TPrint* p = aWindow.PrintDocument()) {
       headerProject = p->ProjectName;
       headerVariant = p->VariantName;

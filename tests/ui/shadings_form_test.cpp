@@ -630,19 +630,23 @@ TEST_F(ShadingsFormTest, TheTableWindowOpensOnTheLinearTables) {
   Scene->Comment = "East roof";
   TShdFactorTableForm w(Window.get());
   tFOCalcul shown = foThinObject;
-  QString caption, backtracking;
-  w.OnShown = [&shown, &caption, &backtracking](TShdFactorTableForm& aShown) {
-    QTimer::singleShot(0, &aShown, [&shown, &caption, &backtracking, &aShown] {
+  QString caption, title, backtracking;
+  w.OnShown = [&shown, &caption, &title, &backtracking](TShdFactorTableForm& aShown) {
+    QTimer::singleShot(0, &aShown, [&shown, &caption, &title, &backtracking, &aShown] {
       shown = aShown.Shown()->FOCalculTab;
+      aShown.TableSurface()->grab();  // painted, as the user sees it
       caption = aShown.windowTitle();
+      title = QString::fromStdString(aShown.Shown()->TitTab1);
       backtracking = aShown.findChild<QLabel*>(QStringLiteral("BacktrackingLabel"))->text();
       aShown.OnCloseTab();
     });
   };
   w.Execute(Window.get(), *Scene, foModules);
   EXPECT_EQ(shown, foLinear);
-  // The window is named for what it shows, whatever the table's own title.
-  EXPECT_EQ(caption, UiText("ShadingFactorTable", toCapital));
+  // The window is named by the title the table wrote while painting: the kind and the orientation it shows.
+  EXPECT_TRUE(title.startsWith(UiText("ShadingFactorTable"))) << title.toStdString();
+  EXPECT_TRUE(title.endsWith(QStringLiteral(" #1"))) << title.toStdString();
+  EXPECT_EQ(caption, title);
   // Shown over a plane with backtracking only, the label says so.
   EXPECT_EQ(backtracking, UiText("WithBacktracking", toCapital));
 }

@@ -535,16 +535,16 @@ void TMultiEditTreeView::mousePressEvent(QMouseEvent* aEvent) {
   const QModelIndex at = indexAt(aEvent->position().toPoint());
   const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
   const bool plain = (aEvent->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier)) == 0;
-  if (MultiEdit && EditOnClick && plain && aEvent->button() == Qt::LeftButton && at.isValid() && rows.size() > 1 &&
+  if (MultiEdit && EditOnClick && aEvent->button() == Qt::LeftButton && at.isValid() && rows.size() > 1 &&
       selectionModel()->isRowSelected(at.row(), at.parent()) && (at.flags() & Qt::ItemIsEditable) != 0 &&
       ColumnEditable(at.column())) {
-    // The selection stays for any plain press on an editable cell of a selected row, so that a click just beside
-    // the cell's frame does not drop the rows the user chose; only a press inside the frame starts the edit, meant
-    // for every selected row, as a click inside the frame starts one.
+    // The selection stays for any press on an editable cell of a selected row, keys held or not, so that neither a
+    // click just beside the cell's frame nor a Ctrl or Shift click drops the rows the user chose for the edit; only
+    // a plain press inside the frame starts the edit, meant for every selected row.
     fMultiPress = true;
     selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
     aEvent->accept();
-    if (!EditRect(at).contains(aEvent->position().toPoint())) return;
+    if (!plain || !EditRect(at).contains(aEvent->position().toPoint())) return;
     fMultiRows = rows;
     fMultiEdited = at;
     edit(at);
@@ -558,7 +558,9 @@ void TMultiEditTreeView::mousePressEvent(QMouseEvent* aEvent) {
     edit(at, QAbstractItemView::AllEditTriggers, nullptr);
     return;
   }
-  // A click on a cell that edits by a click applies the dialog's value at once.
+  // A click on a cell that edits by a click applies the dialog's value at once. Such a cell opens no editor and
+  // shows no frame to aim at, so the whole cell takes the plain click, with or without EditOnClick, as a check cell
+  // toggles wherever it is clicked.
   if (plain && aEvent->button() == Qt::LeftButton && at.isValid() && (at.flags() & Qt::ItemIsEditable) &&
       ColumnEditable(at.column()) && dynamic_cast<TValueEditLink*>(itemDelegateForIndex(at)) != nullptr)
     if (const QVariant value = GetValue(at); value.isValid()) SetValue(at, value);

@@ -4,6 +4,10 @@
 // mark in each filterable column and opens the column's filter popup when the mark is clicked, and delegates that
 // edit a number of a cell through the bindings' codec (decimals, multiplier, limits, comma as point) or choose a
 // cell's text from a list; a tree whose edit of a cell can go to every selected row.
+// The classes are named for Qt's model/view parts they extend (proxy, header view, delegates, tree view) rather
+// than for a tree component with its own columns and edit links: Qt splits the tree into those parts, and the
+// filter sets live in the proxy, the funnel in the header, the editors in the delegates. TValueEditLink keeps its
+// name: dialogs hand it to a column as they would an edit link.
 #include <functional>
 #include <map>
 #include <optional>

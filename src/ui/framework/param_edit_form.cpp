@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -59,6 +60,9 @@ TParamEditForm::TParamEditForm(QWidget* aParent, TParamTitleSet aCategories)
   ModifFile = RuntimeEnv().AdminPath.empty() ? std::string() : RuntimeEnv().AdminPath + "Param_Modif.dat";
   auto* layout = new QVBoxLayout(this);
   auto* title = new QHBoxLayout;
+  auto* titleImage = new QLabel(this);
+  titleImage->setObjectName(QStringLiteral("TitleImage"));
+  titleImage->setPixmap(Icons16().ImageOfName(QStringLiteral("Params")));
   auto* titleLabel = new QLabel(this);
   titleLabel->setObjectName(QStringLiteral("TitleLabel"));
   QFont big = titleLabel->font();
@@ -69,9 +73,16 @@ TParamEditForm::TParamEditForm(QWidget* aParent, TParamTitleSet aCategories)
   warning->setObjectName(QStringLiteral("WarningLabel"));
   warning->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   warning->setWordWrap(true);
+  title->addWidget(titleImage);
   title->addWidget(titleLabel);
   title->addWidget(warning, 1);
   layout->addLayout(title);
+  // The title row stands apart from the filters under it.
+  auto* titleLine = new QFrame(this);
+  titleLine->setObjectName(QStringLiteral("TitleBevel"));
+  titleLine->setFrameShape(QFrame::HLine);
+  titleLine->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(titleLine);
   auto* filters = new QHBoxLayout;
   auto* categoryLabel = new QLabel(this);
   categoryLabel->setObjectName(QStringLiteral("CategoryLabel"));

@@ -39,8 +39,8 @@ class TPngImageList {
 
 // The program's 16-pixel icons, drawn by the program itself at their first use (no picture files to ship or
 // lose): "Checked", "MidChecked", "Unchecked" (the checks of the filter popups and of the parameter editor's
-// Default column), "CheckAll", "UncheckAll" (the select popup's buttons) and "PanCamera" (the arrows of moving a
-// view). One list for every window.
+// Default column), "CheckAll", "UncheckAll" (the select popup's buttons), "PanCamera" (the arrows of moving a
+// view) and "Params" (three sliders: the parameter editor's title picture). One list for every window.
 inline const TPngImageList& Icons16();
 
 // Inline, so that the framework's few pictures add no source file of their own to the unity batches.
@@ -128,6 +128,15 @@ inline const TPngImageList& Icons16() {
             p.drawPolygon(QPolygonF{QPointF(8, 15), QPointF(5.5, 12), QPointF(10.5, 12)});
             p.drawPolygon(QPolygonF{QPointF(1, 8), QPointF(4, 5.5), QPointF(4, 10.5)});
             p.drawPolygon(QPolygonF{QPointF(15, 8), QPointF(12, 5.5), QPointF(12, 10.5)});
+          }));
+    // Three sliders, each knob at its own place: values set by hand.
+    l.Add(QStringLiteral("Params"), Drawn16([](QPainter& p) {
+            p.setPen(QPen(QColor(0x4D, 0x4D, 0x4D), 1.5, Qt::SolidLine, Qt::RoundCap));
+            for (const double y : {3.5, 8.0, 12.5}) p.drawLine(QPointF(1.5, y), QPointF(14.5, y));
+            p.setPen(QPen(QColor(0x1F, 0x1F, 0x1F), 1));
+            p.setBrush(QColor(0x3A, 0x7B, 0xD5));
+            for (const QPointF& knob : {QPointF(10.5, 3.5), QPointF(5.0, 8.0), QPointF(8.5, 12.5)})
+              p.drawRoundedRect(QRectF(knob.x() - 1.8, knob.y() - 2.2, 3.6, 4.4), 1, 1);
           }));
     return l;
   }();

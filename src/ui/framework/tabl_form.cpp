@@ -40,10 +40,10 @@ namespace {
 
 TTablForm* gSharedTablForm = nullptr;
 
-// The window is named by the table's first title only; a title of blanks leaves it unnamed.
+// The window is named by the table's first title only, as the table wrote it; a title of blanks leaves it unnamed.
 QString TableCaption(const TTableau* aTable) {
-  if (aTable == nullptr) return {};
-  return QString::fromStdString(TrimSpaces(aTable->TitTab1));
+  if (aTable == nullptr || TrimSpaces(aTable->TitTab1).empty()) return {};
+  return QString::fromStdString(aTable->TitTab1);
 }
 
 QImage TablFormImage(const TPlotImage& aImage) {
@@ -86,6 +86,11 @@ TTablForm::TTablForm(QWidget* aParent, const QString& aPrefsName) : TFormAnc(aPa
   Help1 = item(TablMenu, "Help1", [this] { OnClickHelp(); });
 
   fView = new TTablView(this);
+  // A table may write its first title while it paints (the shading factor table names its orientation there):
+  // the window takes the title after each paint, and keeps its caption while the title is blank.
+  fView->OnPainted = [this] {
+    if (const QString title = TableCaption(Tableau); !title.isEmpty() && title != windowTitle()) setWindowTitle(title);
+  };
   ScrollBarF = new QScrollBar(Qt::Vertical, this);
   ScrollBarF->setObjectName(QStringLiteral("ScrollBarF"));
   HScrollBarF = new QScrollBar(Qt::Horizontal, this);
@@ -169,7 +174,7 @@ void TTablForm::PrepareShow() {
   // Every use lays the window out for its table.
   AbortMenu->setEnabled(false);
   AbortMenu->setVisible(false);
-  setWindowTitle(QString());  // until the table's first title names it (Repaint)
+  setWindowTitle(QString());  // until the table's first title names it (after its paint)
   fView->Table = Tableau;
   SyncScrollBars();
   // The standard plot and table window size: the table's surface 640 x 480.
@@ -231,9 +236,7 @@ void TTablForm::SyncScrollBars() {
 }
 
 void TTablForm::Repaint() {
-  // A table's first title is only known after its first paint: the window takes it then, and keeps its caption
-  // while the title is blank.
-  if (const QString title = TableCaption(Tableau); !title.isEmpty()) setWindowTitle(title);
+  // The caption follows the paint (fView->OnPainted).
   SyncScrollBars();
   fView->update();
 }
@@ -307,6 +310,8 @@ void TTablForm::SetTextLanguage() {
   Help1->setText(UiText("Help", toCapital));
   PrecMonthButton->setText(QStringLiteral("-") + UiText("Month"));
   NextMonthButton->setText(QStringLiteral("+") + UiText("Month"));
+  // The table draws its texts, and writes the title the caption takes, in the language now current.
+  fView->update();
 }
 
 TTablForm& SharedTablForm() {

@@ -36,6 +36,7 @@ void TTablView::paintEvent(QPaintEvent*) {
   // The surface lives for this paint only.
   Table->Drawing = nullptr;
   Table->SetTextMeasure(nullptr);
+  if (OnPainted) OnPainted();
 }
 
 }  // namespace tarvik::ui
