@@ -111,7 +111,7 @@ TEST_F(MeasuredGraphsTest, AComparisonChosenOpensWithItsTypeAndEliminationTools)
         EXPECT_TRUE(f.UnitsGroup()->isVisible());
         EXPECT_FALSE(f.GraphList()->isEnabled());
         // A daily comparison's fourth display is the bars of both series.
-        EXPECT_EQ(f.CompareModes()->button(4)->text(), UiText("UiCmpTypeBars"));
+        EXPECT_EQ(f.CompareModes()->button(4)->text(), UiText("Histogram", toCapital));
         ASSERT_EQ(f.CompareCombo()->count(), 2);
         // The second comparison chosen shows at once.
         tarvik_testing::Choose(f.CompareCombo(), 1);
@@ -311,7 +311,7 @@ TEST_F(MeasuredGraphsTest, AComparisonWithoutValuesSaysSoAndShowsNoWindow) {
   Run([](TResultPlotForm& f) { Press(f, QStringLiteral("GraphBtn")); }, [&](TPlotForm&) { shown = true; });
   EXPECT_FALSE(shown);
   ASSERT_EQ(hook.Count(), 1);
-  EXPECT_TRUE(hook.LastText().contains(UiText("UiResGraphsNoPairs"))) << hook.Texts();
+  EXPECT_TRUE(hook.LastText().contains(QStringLiteral("No value to be plotted !"))) << hook.Texts();
 }
 
 }  // namespace
