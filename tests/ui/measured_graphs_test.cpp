@@ -127,6 +127,11 @@ TEST_F(MeasuredGraphsTest, AComparisonChosenOpensWithItsTypeAndEliminationTools)
         OnNextDialog<TComparisonTypeForm>(w, [&](TComparisonTypeForm& t) {
           solarOffered = t.findChild<QRadioButton*>(QStringLiteral("DiffVsSolarRadio"))->isVisible();
           barsOffered = t.findChild<QRadioButton*>(QStringLiteral("BarsRadio"))->isVisible();
+          // Each kind is a binding of its own, in the order shown: 104 the solar hour, 107 the bars.
+          EXPECT_EQ(t.TransferController().Control<QRadioButton>(104),
+                    t.findChild<QRadioButton*>(QStringLiteral("DiffVsSolarRadio")));
+          EXPECT_EQ(t.TransferController().Control<QRadioButton>(107),
+                    t.findChild<QRadioButton*>(QStringLiteral("BarsRadio")));
           Press(t, QStringLiteral("DiffVsTimeRadio"));
           Press(t, QStringLiteral("OKBtn"));
         });
@@ -159,6 +164,9 @@ TEST_F(MeasuredGraphsTest, ARatioCriterionAppliedIsKeptWithTheComparisonWhenTheU
         w.ElimDataMenu->trigger();
       },
       [](TFormAnc& ask) {
+        // 101 to 104: not saved, then with the plot, the variant, the measured data.
+        EXPECT_EQ(ask.TransferController().Control<QRadioButton>(102),
+                  ask.findChild<QRadioButton*>(QStringLiteral("WithPlotRadio")));
         Press(ask, QStringLiteral("WithPlotRadio"));
         Press(ask, QStringLiteral("OKBtn"));
       });
