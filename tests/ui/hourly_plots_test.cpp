@@ -248,6 +248,7 @@ TEST_F(HourlyPlotsTest, TheHourlyRowsGiveOneAxisAVariableAndTheGraphPlotsThem) {
   EXPECT_EQ(TDateDayDiff(Choice().DateDebH, Session().Variant()->DateDebS), 0);
   int curves = -1, drawnValues = 0;
   bool drawn = false;
+  QString caption;
   dlg.OnPlotWindow = [&](TPlotForm& aWindow, TResultPlotHor& aPlot) {
     curves = aPlot.NVarCurves();
     EXPECT_TRUE(aWindow.PrevDayMenu->isVisible());
@@ -261,10 +262,12 @@ TEST_F(HourlyPlotsTest, TheHourlyRowsGiveOneAxisAVariableAndTheGraphPlotsThem) {
         drawn = marked > 200;
       }
       drawnValues = aPlot.DrawnValues[1];
+      caption = aWindow.windowTitle();
       aWindow.OnClickClose();
     });
   };
   tarvik_testing::Press(dlg, QStringLiteral("GraphBtn"));
+  EXPECT_EQ(caption, QStringLiteral("Simulation version: ") + QString::fromStdString(Session().Variant()->Comment));
   EXPECT_EQ(curves, 2);
   EXPECT_TRUE(drawn);
   EXPECT_EQ(drawnValues, 23);  // a day of mid-hour points

@@ -488,6 +488,7 @@ void TResultPlotHorForm::ShowGraph() {
                       v.Comment, tPlotMode::pmForm);
   TPlotForm& window = SharedPlotForm();
   window.Plot = &plot;
+  plot.FormCaption = JoinWithSepar(T("SimulationVersion", toCapital), v.Comment, ":");
   const auto repaint = [&window] {
     if (window.View() != nullptr) window.View()->Invalidate();
   };

@@ -107,6 +107,17 @@ TEST_F(HourlyResultPlotTest, RightVariablesComeAfterTheLeftOnesAndAMissingOneTak
   EXPECT_EQ(plot->AxeY->ValMin, 0);
 }
 
+// The right axis is drawn whenever the first right slot holds a variable, even one whose values never vary.
+TEST_F(HourlyResultPlotTest, TheRightAxisFollowsTheFirstRightSlot) {
+  Add(viT_Amb, vmAver, [](int) { return 20.0; });
+  Choice.ValHorAffG = {viE_Grid};
+  for (const auto& [right, on] : {std::pair{viNone, false}, std::pair{viT_Amb, true}}) {
+    Choice.ValHorAffD = {right};
+    const auto plot = Painted(List);
+    EXPECT_EQ(plot->HasAxeZ, on) << on;
+  }
+}
+
 TEST_F(HourlyResultPlotTest, ThirtyDaysFromFebruaryCoverExactlyTheMonth) {
   Choice.TypeValH = vaDay;
   Choice.NJoursPlotH = 30;
