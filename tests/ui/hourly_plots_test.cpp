@@ -364,7 +364,7 @@ TEST_F(HourlyPlotsTest, WithoutHourlyValuesOnlyMonthlyPlotsAreOffered) {
   EXPECT_TRUE(dlg.findChild<QRadioButton*>(QStringLiteral("MonthlyRadioB"))->isChecked());
   tarvik_testing::Press(dlg.findChild<QRadioButton*>(QStringLiteral("HourlyRadioB")));
   ASSERT_EQ(hook.Messages().size(), 1u);
-  EXPECT_EQ(hook.Messages()[0].Text, UiText("UiRhpNeedHourly"));
+  EXPECT_EQ(hook.Messages()[0].Text, UiText("GraphRequireVarAccumRunSim"));
   EXPECT_TRUE(dlg.findChild<QRadioButton*>(QStringLiteral("MonthlyRadioB"))->isChecked());
   EXPECT_EQ(Choice().TypeValH, vaMonth);
   tarvik_testing::Press(dlg.MonthlyBox(0, false));  // the only variable removed
