@@ -61,11 +61,17 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   auto* hg = new QHBoxLayout(fHorGroup);
   auto* rows = new QGridLayout;
   auto* lh = new QLabel(fHorGroup);
+  lh->setObjectName(QStringLiteral("LeftLabel"));
   SetCaption(lh, "Left");
   auto* rh = new QLabel(fHorGroup);
+  rh->setObjectName(QStringLiteral("RightLabel"));
   SetCaption(rh, "Right");
+  auto* ah = new QLabel(fHorGroup);
+  ah->setObjectName(QStringLiteral("AxisLabel"));
+  SetCaption(ah, "Axis");
   rows->addWidget(lh, 0, 0);
   rows->addWidget(rh, 0, 1);
+  rows->addWidget(ah, 0, 2);
   for (int j = 0; j < kRhpRows; ++j) {
     fHorLeft[j] = new QCheckBox(fHorGroup);
     fHorLeft[j]->setObjectName(QStringLiteral("VarGauche%1CheckB").arg(j + 1));
@@ -106,11 +112,17 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   SetCaption(fMensGroup, {"VarToBeDrawn", toCapital});
   auto* mg = new QGridLayout(fMensGroup);
   auto* lm = new QLabel(fMensGroup);
+  lm->setObjectName(QStringLiteral("Left2Label"));
   SetCaption(lm, "Left");
   auto* rm = new QLabel(fMensGroup);
+  rm->setObjectName(QStringLiteral("Right2Label"));
   SetCaption(rm, "Right");
+  auto* am = new QLabel(fMensGroup);
+  am->setObjectName(QStringLiteral("Axis2Label"));
+  SetCaption(am, "Axis");
   mg->addWidget(lm, 0, 0);
   mg->addWidget(rm, 0, 1);
+  mg->addWidget(am, 0, 2);
   for (int n = 0; n < kRhpMensRows; ++n) {
     fMensLeft[n] = new QCheckBox(fMensGroup);
     fMensLeft[n]->setObjectName(QStringLiteral("VarGMens%1CheckB").arg(n + 1));
@@ -161,6 +173,9 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
     }
     return frame;
   };
+  auto* dataLabel = new QLabel(time);
+  SetCaption(dataLabel, {"Data", toCapital});
+  tl->addWidget(dataLabel);
   fTypeFrame = radios(time, fTypeGroup, "TypeDataRadioG",
                       {{"HourlyRadioB", "HourlyValues"}, {"DailyRadioB", "DailyValues"}, {"MonthlyRadioB", "MonthlyValues"}});
   tl->addWidget(fTypeFrame);
@@ -168,6 +183,9 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
   tl->addWidget(line);
+  auto* graphTypeLabel = new QLabel(time);
+  SetCaption(graphTypeLabel, {"GraphType", toCapital});
+  tl->addWidget(graphTypeLabel);
   fCurveFrame = radios(time, fCurveGroup, "CurveModeRadioG", {{"CurveRadioB", "Curve"}, {"StepsRadioB", "Steps"}});
   tl->addWidget(fCurveFrame);
   auto* days = new QGridLayout;
