@@ -107,12 +107,15 @@ TEST_F(HourlyResultPlotTest, RightVariablesComeAfterTheLeftOnesAndAMissingOneTak
   EXPECT_EQ(plot->AxeY->ValMin, 0);
 }
 
-// The right axis is drawn whenever the first right slot holds a variable, even one whose values never vary.
+// The right axis is drawn whenever the first right slot holds a variable, even one whose values never vary, and
+// only then.
 TEST_F(HourlyResultPlotTest, TheRightAxisFollowsTheFirstRightSlot) {
-  Add(viT_Amb, vmAver, [](int) { return 20.0; });
+  Add(viT_Amb, vmAver, [](int) { return 0.0; });
   Choice.ValHorAffG = {viE_Grid};
-  for (const auto& [right, on] : {std::pair{viNone, false}, std::pair{viT_Amb, true}}) {
-    Choice.ValHorAffD = {right};
+  using TSlots = decltype(Choice.ValHorAffD);
+  for (const auto& [right, on] : {std::pair{TSlots{viNone}, false}, std::pair{TSlots{viT_Amb}, true},
+                                  std::pair{TSlots{viNone, viT_Amb}, false}}) {
+    Choice.ValHorAffD = right;
     const auto plot = Painted(List);
     EXPECT_EQ(plot->HasAxeZ, on) << on;
   }
