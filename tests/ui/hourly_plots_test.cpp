@@ -248,6 +248,7 @@ TEST_F(HourlyPlotsTest, TheHourlyRowsGiveOneAxisAVariableAndTheGraphPlotsThem) {
   EXPECT_EQ(TDateDayDiff(Choice().DateDebH, Session().Variant()->DateDebS), 0);
   int curves = -1, drawnValues = 0;
   bool drawn = false;
+  QString caption;
   dlg.OnPlotWindow = [&](TPlotForm& aWindow, TResultPlotHor& aPlot) {
     curves = aPlot.NVarCurves();
     EXPECT_TRUE(aWindow.PrevDayMenu->isVisible());
@@ -261,10 +262,12 @@ TEST_F(HourlyPlotsTest, TheHourlyRowsGiveOneAxisAVariableAndTheGraphPlotsThem) {
         drawn = marked > 200;
       }
       drawnValues = aPlot.DrawnValues[1];
+      caption = aWindow.windowTitle();
       aWindow.OnClickClose();
     });
   };
   tarvik_testing::Press(dlg, QStringLiteral("GraphBtn"));
+  EXPECT_EQ(caption, QStringLiteral("Simulation version: ") + QString::fromStdString(Session().Variant()->Comment));
   EXPECT_EQ(curves, 2);
   EXPECT_TRUE(drawn);
   EXPECT_EQ(drawnValues, 23);  // a day of mid-hour points
@@ -361,7 +364,7 @@ TEST_F(HourlyPlotsTest, WithoutHourlyValuesOnlyMonthlyPlotsAreOffered) {
   EXPECT_TRUE(dlg.findChild<QRadioButton*>(QStringLiteral("MonthlyRadioB"))->isChecked());
   tarvik_testing::Press(dlg.findChild<QRadioButton*>(QStringLiteral("HourlyRadioB")));
   ASSERT_EQ(hook.Messages().size(), 1u);
-  EXPECT_EQ(hook.Messages()[0].Text, UiText("UiRhpNeedHourly"));
+  EXPECT_EQ(hook.Messages()[0].Text, UiText("GraphRequireVarAccumRunSim"));
   EXPECT_TRUE(dlg.findChild<QRadioButton*>(QStringLiteral("MonthlyRadioB"))->isChecked());
   EXPECT_EQ(Choice().TypeValH, vaMonth);
   tarvik_testing::Press(dlg.MonthlyBox(0, false));  // the only variable removed

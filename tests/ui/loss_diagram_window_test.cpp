@@ -43,6 +43,10 @@ TEST(LossDiagramWindow, TheWheelScrollsByTheNotchAndTheMouseDragsOnlyWithPan) {
   TLossDiagramForm dlg(&window, window.Session());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   QTRY_COMPARE(dlg.Renders(), 1);
+  // The diagram's texts need the window's whole least size: the user cannot make it smaller.
+  dlg.resize(800, 500);
+  EXPECT_GE(dlg.width(), 1180);
+  EXPECT_GE(dlg.height(), 690);
   // Three zooms (x 1.728): the picture is higher than the box.
   for (int i = 0; i < 3; ++i) dlg.ZoomInAction->trigger();
   QTRY_COMPARE(dlg.Renders(), 2);

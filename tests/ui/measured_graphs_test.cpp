@@ -111,7 +111,7 @@ TEST_F(MeasuredGraphsTest, AComparisonChosenOpensWithItsTypeAndEliminationTools)
         EXPECT_TRUE(f.UnitsGroup()->isVisible());
         EXPECT_FALSE(f.GraphList()->isEnabled());
         // A daily comparison's fourth display is the bars of both series.
-        EXPECT_EQ(f.CompareModes()->button(4)->text(), UiText("UiCmpTypeBars"));
+        EXPECT_EQ(f.CompareModes()->button(4)->text(), UiText("Histogram", toCapital));
         ASSERT_EQ(f.CompareCombo()->count(), 2);
         // The second comparison chosen shows at once.
         tarvik_testing::Choose(f.CompareCombo(), 1);
@@ -127,6 +127,11 @@ TEST_F(MeasuredGraphsTest, AComparisonChosenOpensWithItsTypeAndEliminationTools)
         OnNextDialog<TComparisonTypeForm>(w, [&](TComparisonTypeForm& t) {
           solarOffered = t.findChild<QRadioButton*>(QStringLiteral("DiffVsSolarRadio"))->isVisible();
           barsOffered = t.findChild<QRadioButton*>(QStringLiteral("BarsRadio"))->isVisible();
+          // Each kind is a binding of its own, in the order shown: 104 the solar hour, 107 the bars.
+          EXPECT_EQ(t.TransferController().Control<QRadioButton>(104),
+                    t.findChild<QRadioButton*>(QStringLiteral("DiffVsSolarRadio")));
+          EXPECT_EQ(t.TransferController().Control<QRadioButton>(107),
+                    t.findChild<QRadioButton*>(QStringLiteral("BarsRadio")));
           Press(t, QStringLiteral("DiffVsTimeRadio"));
           Press(t, QStringLiteral("OKBtn"));
         });
@@ -159,6 +164,9 @@ TEST_F(MeasuredGraphsTest, ARatioCriterionAppliedIsKeptWithTheComparisonWhenTheU
         w.ElimDataMenu->trigger();
       },
       [](TFormAnc& ask) {
+        // 101 to 104: not saved, then with the plot, the variant, the measured data.
+        EXPECT_EQ(ask.TransferController().Control<QRadioButton>(102),
+                  ask.findChild<QRadioButton*>(QStringLiteral("WithPlotRadio")));
         Press(ask, QStringLiteral("WithPlotRadio"));
         Press(ask, QStringLiteral("OKBtn"));
       });
@@ -311,7 +319,7 @@ TEST_F(MeasuredGraphsTest, AComparisonWithoutValuesSaysSoAndShowsNoWindow) {
   Run([](TResultPlotForm& f) { Press(f, QStringLiteral("GraphBtn")); }, [&](TPlotForm&) { shown = true; });
   EXPECT_FALSE(shown);
   ASSERT_EQ(hook.Count(), 1);
-  EXPECT_TRUE(hook.LastText().contains(UiText("UiResGraphsNoPairs"))) << hook.Texts();
+  EXPECT_TRUE(hook.LastText().contains(QStringLiteral("No value to be plotted !"))) << hook.Texts();
 }
 
 }  // namespace

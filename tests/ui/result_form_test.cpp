@@ -52,6 +52,7 @@
 #include "plot/results/result_pictures.h"
 #include "plot/results/result_tables.h"
 #include "plot/simulation/loss_diagram_plot.h"
+#include "plot/simulation/normalised_plot.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -536,9 +537,17 @@ TEST_F(ResultFormTest, AGraphChosenIsDrawnAndEscapeClosesAsClose) {
   QComboBox* combo = dlg.GraphCombo(0);
   const int pr = combo->findText(QString::fromStdString(Session().SimulPlots()->SimulPlot(4)->Comment));
   ASSERT_GE(pr, 0);
+  bool ratios = false;
+  dlg.OnGraphDrawn = [&](int aImage, TPlot& aPlot, int, int) {
+    if (aImage == 0) ratios = dynamic_cast<const TPerformanceRatioPlot*>(&aPlot) != nullptr;
+  };
+  Session().Variant()->NoSimulPlot = 1;
   tarvik_testing::Choose(combo, pr);
   EXPECT_EQ(dlg.PlotDef(0), pdPR);
   EXPECT_GT(dlg.Draws(0), before);
+  // The ratios the run stored, and the position kept as the one last shown.
+  EXPECT_TRUE(ratios);
+  EXPECT_EQ(Session().Variant()->NoSimulPlot, 4);
   QTest::keyClick(&dlg, Qt::Key_Escape);
   EXPECT_EQ(dlg.result(), kResultClosed);
 }
@@ -699,7 +708,8 @@ TEST_F(ResultFormTest, TheLossDiagramsPicturesAreCutToWhatTheyShow) {
   cutToContent(QImage(file), filePage);
 
   // A view whose picture at the clipboard's resolution is less than 800 pixels high is copied whole.
-  dlg.resize(500, 380);
+  // The window is never smaller than its least size: its box is held low to get there.
+  dlg.ScrollBox()->setMaximumHeight(280);
   dlg.FitHeightAction->trigger();
   QTRY_VERIFY(!dlg.RenderWaiting() && drawn(clipDpi).height() < 800);
   dlg.CopyImageAction->trigger();
@@ -823,6 +833,33 @@ TEST_F(ResultFormTest, ThePredefinedGraphsShowAGraphAndChooseTheReportsGraphs) {
   };
   tarvik_testing::Press(dlg, QStringLiteral("GraphBtn"));
   EXPECT_TRUE(shown);
+  // The performance ratio is the run's stored ratios, under the variant's name, opened on monthly values without
+  // the daily toggle; the toggle, when used, goes daily and offers the months.
+  dlg.GraphList()->setCurrentRow(pr);
+  bool ratios = false, toggleHidden = false, daily = false, monthsOffered = false;
+  QString caption;
+  dlg.OnPlotWindow = [&](TPlotForm& aWindow) {
+    ratios = dynamic_cast<TPerformanceRatioPlot*>(aWindow.Plot) != nullptr;
+    QTimer::singleShot(0, &aWindow, [&] {
+      caption = aWindow.windowTitle();
+      toggleHidden = !aWindow.NextDayMenu->isVisible();
+      aWindow.NextDayMenu->trigger();
+      auto* plot = static_cast<TVarNormaliseePlot*>(aWindow.Plot);
+      QTRY_VERIFY(plot->VarAccPl == vaDay);
+      daily = true;
+      monthsOffered = aWindow.PrevMonthMenu->isVisible() && !aWindow.PrevMonthMenu->isEnabled() &&
+                      aWindow.NextMonthMenu->isEnabled();
+      aWindow.OnClickClose();
+    });
+  };
+  tarvik_testing::Press(dlg, QStringLiteral("GraphBtn"));
+  EXPECT_TRUE(ratios);
+  EXPECT_EQ(caption, UiText("SimulationVariant", toCapital) + QStringLiteral(" :  ") +
+                         QString::fromStdString(Session().Variant()->Comment));
+  EXPECT_TRUE(toggleHidden);
+  EXPECT_TRUE(daily);
+  EXPECT_TRUE(monthsOffered);
+  dlg.GraphList()->setCurrentRow(distr);
   // A plot whose values are not the last run's says so, and no window shows (its histogram kept or not).
   Session().SimulPlots()->SimulPlot(distr)->SetValuesPresent(false);
   shown = false;
@@ -830,7 +867,9 @@ TEST_F(ResultFormTest, ThePredefinedGraphsShowAGraphAndChooseTheReportsGraphs) {
   tarvik_testing::Press(dlg, QStringLiteral("GraphBtn"));
   EXPECT_FALSE(shown);
   ASSERT_EQ(hook.Messages().size(), 1u);
-  EXPECT_EQ(hook.Messages()[0].Text, UiText("UiResGraphNoData"));
+  EXPECT_EQ(hook.Messages()[0].Text, UiText("ThisGraphContainsNoData") + QStringLiteral("\r\n") +
+                                         UiText("PleaseBeginSimulAgain") + QStringLiteral(" ! "));
+  EXPECT_EQ(hook.Messages()[0].Caption, UiText("SpecialOnlineGraph"));
 }
 
 // The result tables: the grid's predefined tables and the month-by-hour table of E_Grid; its maxima, chosen by

@@ -26,6 +26,7 @@
 #include "simulation/output/simul_plot.h"
 #include "ui/project/project_form.h"
 #include "ui/session/project_session.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/results/simul_plot_def_form.h"
 #include "ui/results/simul_plot_def_rules.h"
 #include "ui/shell/main_window.h"
@@ -161,9 +162,16 @@ class SimulPlotDefTest : public ::testing::Test {
     bool opened = false;
     Window->ProjectForm()->OnSimulPlotDialog = [&](TSimulPlotDefForm& aForm) {
       opened = true;
-      aForm.ChooseModel = [this](bool aSave, const QString& aProposed) {
-        Proposed = aProposed;
-        return aSave ? QDir(Models).filePath(QFileInfo(aProposed).fileName()) : Chosen;
+      aForm.WhileSavingModel = [this, &aForm](TSaveObjPVForm& aSave) {
+        SaveTitle = aSave.windowTitle();
+        Proposed = QDir(aForm.ModelFolder()).filePath(aSave.NameEdit()->text());
+        Press(aSave.SaveButton());
+      };
+      aForm.ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) {
+        auto plot = std::make_unique<TSimulPlot>();
+        if (plot->ReadObjet(Chosen.toStdString()) != 0) return static_cast<int>(mrCancel);
+        bObj = std::move(plot);
+        return static_cast<int>(mrOk);
       };
       SplWhenReady(aForm, [&aForm, aInside, this] {
         aInside(aForm);
@@ -193,7 +201,7 @@ class SimulPlotDefTest : public ::testing::Test {
     return t;
   }
 
-  QString Projects, Models, Proposed, Chosen;
+  QString Projects, Models, Proposed, Chosen, SaveTitle;
   bool Changed = false;
   std::unique_ptr<TMainWindow> Window;
   TVCalcul* Variant = nullptr;
@@ -330,8 +338,9 @@ TEST_F(SimulPlotDefTest, AModelSavedIsReadBackAsANewPlotOfTheUser) {
     SplAct(f, "SaveGraphAct");
     EXPECT_TRUE(Proposed.endsWith(QStringLiteral("Custom_Graph.SPL")) || Proposed.endsWith(QStringLiteral("Custom Graph.SPL")))
         << Proposed.toStdString();
-    Chosen = QDir(Models).filePath(QFileInfo(Proposed).fileName());
-    ASSERT_TRUE(std::filesystem::exists(Chosen.toStdString()));
+    EXPECT_EQ(SaveTitle, QStringLiteral("Save the graph as a model"));
+    Chosen = Proposed;
+    ASSERT_TRUE(std::filesystem::exists(Chosen.toStdString())) << Chosen.toStdString();
     SplAct(f, "ReadGraphAct");
     ASSERT_EQ(SplCustomRoot(f)->childCount(), 2);
     EXPECT_EQ(SplCustomRoot(f)->child(1)->text(0), QStringLiteral("Custom Graph (2)"));

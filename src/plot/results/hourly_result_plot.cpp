@@ -23,7 +23,7 @@ TResultPlotHor::TResultPlotHor(TVarSimulList& aList, THourlyPlotChoice& bChoice,
                                const TDate& aDateFinS, const TGeoSite* aSite, const TOrientParams* aPlane,
                                const std::string& aVariantComment, tPlotMode aPlotMode)
     : TVarSimulPlot(aPlotMode, 5), fChoice(bChoice) {
-  Tit1 = T("UiSimVariant") + ": " + aVariantComment;
+  Tit1 = JoinWithSepar(T("SimulVariant", toCapital), aVariantComment, ":");
   TypeValP = TypeValPA = fChoice.TypeValH;
   if (fChoice.NJoursPlotH >= 28 && fChoice.NJoursPlotH <= 31) fChoice.NJoursPlotH = PlotMonthDays(fChoice.DateDebH);
   NDaysPlot = std::clamp(fChoice.NJoursPlotH, 1, 366);
@@ -53,6 +53,8 @@ TResultPlotHor::TResultPlotHor(TVarSimulList& aList, THourlyPlotChoice& bChoice,
       if (id == viGlobInc || id == viGlobEff) showGlob |= kClearSkyGlobInc;
     }
   NCurves = std::max(fNVar, 1);
+  // The right axis goes with the first right slot; a variable the list lacks leaves it without values.
+  RightAxisBySlot = right[0] != viNone && aList.VarSimulByIdent(right[0]) != nullptr ? 1 : 0;
   // The clear-sky references are offered for hourly and daily plots of a variant that knows the horizontal or
   // the effective irradiance; they are drawn for hourly values only, against the axis of the irradiance shown.
   fClearSkyOffered = !monthly && (aList.Contains(viGlobHor) || aList.Contains(viGlobEff));

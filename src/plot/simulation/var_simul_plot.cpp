@@ -87,7 +87,7 @@ void TVarSimulPlot::Paint() {
     AxeY->ValExtMax = 0.05;
     AxeY->SetAxe = saValLow | saValUp | saValDiv | saSubDiv;
     GetMinMax(*AxeZ);
-    HasAxeZ = AxeZ->ValMax > AxeZ->ValMin + 0.1;
+    HasAxeZ = RightAxisBySlot >= 0 ? RightAxisBySlot == 1 : AxeZ->ValMax > AxeZ->ValMin + 0.1;
     if (HasAxeZ) {
       AxeZ->ValExtMax = 0.05;
       AxeZ->SetAxe = saValLow | saValUp | saValDiv | saSubDiv;

@@ -80,6 +80,9 @@ class TVarSimulPlot : public TStandardPlot {
   TScrollRange* DaysScrollBar = nullptr;                   // the window's, not owned
   int NValRes = 8784;                                      // values reserved per channel
   bool HasAxeZ = false;
+  // A plot of chosen slots draws its right axis when its first right slot holds a variable (1) or not (0); -1: the
+  // right axis shows when its curves' values span a range.
+  int RightAxisBySlot = -1;
   bool UsesUnitsDef = true;
   // Each curve's colour is the standard plot's ColorCourbe, the channel's colour of the first palette by default.
   std::array<uint8_t, 6> CurveAxis{0, 1, 0, 0, 0, 0};  // 0 none, 1 left, 2 right

@@ -38,19 +38,19 @@ TComparisonTypeForm::TComparisonTypeForm(QWidget* aParent, TComparePlot& bPlot)
     : TFormAnc(aParent, QStringLiteral("ComparisonTypeForm")), fPlot(bPlot) {
   setObjectName(QStringLiteral("TComparisonTypeForm"));
   SetHelpScreen(kDataElimHelpTopic);
-  SetCaption(this, "UiCmpTypeTitle");
+  SetCaption(this, "CompTypeTitle");
   auto* layout = new QVBoxLayout(this);
   fFrame = new QGroupBox(this);
   fFrame->setObjectName(QStringLiteral("CompTypeGroup"));
-  SetCaption(fFrame, "UiCmpTypeGroup");
+  SetCaption(fFrame, "CompType");
   auto* fl = new QVBoxLayout(fFrame);
   fKinds = new QButtonGroup(fFrame);
   // The buttons' ids are the plot kinds they stand for.
   for (const auto& [name, key, kind] :
-       {std::tuple{"MeasVsSimRadio", "UiCmpTypeMeasSim", 1}, std::tuple{"DiffVsTimeRadio", "UiCmpTypeDiffTime", 2},
-        std::tuple{"RatioVsTimeRadio", "UiCmpTypeRatioTime", 3}, std::tuple{"DiffVsSolarRadio", "UiCmpTypeDiffSolar", 4},
-        std::tuple{"DiffVsAuxRadio", "UiCmpTypeDiffAux", 5}, std::tuple{"RatioVsAuxRadio", "UiCmpTypeRatioAux", 6},
-        std::tuple{"BarsRadio", "UiCmpTypeBars", 10}}) {
+       {std::tuple{"MeasVsSimRadio", "CompMeasVsSim", 1}, std::tuple{"DiffVsTimeRadio", "CompDiffVsTime", 2},
+        std::tuple{"RatioVsTimeRadio", "CompRatioVsTime", 3}, std::tuple{"DiffVsSolarRadio", "CompDiffVsSolTime", 4},
+        std::tuple{"DiffVsAuxRadio", "DiffVsAuxVal", 5}, std::tuple{"RatioVsAuxRadio", "CompRatioVsAuxVal", 6},
+        std::tuple{"BarsRadio", "CompHistoMeasSim", 10}}) {
     QRadioButton* b = ElimRadio(fFrame, fl, name);
     SetCaption(b, key);
     fKinds->addButton(b, kind);
@@ -63,8 +63,10 @@ void TComparisonTypeForm::OnExecute() {
   const std::vector<int> offered = ComparisonTypesOffered(fPlot);
   for (QAbstractButton* b : fKinds->buttons())
     b->setVisible(std::find(offered.begin(), offered.end(), fKinds->id(b)) != offered.end());
-  TransferController().AddRecRadioGroup(
-      kCmpTypeId, [this] { return fPlot.ModeAff; }, [this](int v) { fPlot.ModeAff = v; }, fFrame, fKinds);
+  // One binding a button, 101 to 107 in the order shown, each writing its kind when chosen.
+  int id = kCmpTypeId;
+  for (QAbstractButton* b : fKinds->buttons())
+    TransferController().AddRecInt(id++, fKinds->id(b), fPlot.ModeAff, static_cast<QRadioButton*>(b));
 }
 
 // ---- Elimination of data ----
@@ -73,7 +75,7 @@ TDataElimGraphForm::TDataElimGraphForm(QWidget* aParent, TComparePlot& bPlot)
     : TFormAnc(aParent, QStringLiteral("DataElimGraphForm")), fPlot(bPlot) {
   setObjectName(QStringLiteral("TDataElimGraphForm"));
   SetHelpScreen(kDataElimHelpTopic);
-  SetCaption(this, "UiElimTitle");
+  SetCaption(this, "DataElimTitle2");
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
   fPages->setObjectName(QStringLiteral("ElimPages"));
@@ -81,50 +83,55 @@ TDataElimGraphForm::TDataElimGraphForm(QWidget* aParent, TComparePlot& bPlot)
 
   auto* general = new QWidget(fPages);
   auto* gl = new QVBoxLayout(general);
-  auto* info = new QLabel(general);
-  info->setWordWrap(true);
-  SetCaption(info, "UiElimInfo");
-  gl->addWidget(info);
+  for (const char* key : {"DataElimGenInfo", "DataElimGenInstr1", "DataElimGenInstr2", "DataElimGenInstr3",
+                          "DataElimGenInstr4", "DataElimGenInstr5"}) {
+    auto* info = new QLabel(general);
+    info->setObjectName(QLatin1String(key) + QStringLiteral("Label"));
+    info->setWordWrap(true);
+    SetCaption(info, key);
+    gl->addWidget(info);
+  }
   auto* aff = new QGroupBox(general);
-  SetCaption(aff, "UiElimDisplay");
+  SetCaption(aff, "DataElimDisplayData");
   auto* al = new QVBoxLayout(aff);
   int i = 0;
-  for (const auto& [name, key] : {std::pair{"InColorRadio", "UiElimInColor"},
-                                  std::pair{"InColorDateRadio", "UiElimInColorDate"},
-                                  std::pair{"HiddenRadio", "UiElimHidden"}}) {
+  for (const auto& [name, key] : std::initializer_list<std::pair<const char*, TTextKey>>{
+           {"InColorRadio", "DataElimInColor"},
+           {"InColorDateRadio", "DataElimInColorDate"},
+           {"HiddenRadio", {"DontShow", toCapital}}}) {
     fAff[static_cast<size_t>(i)] = ElimRadio(aff, al, name);
     SetCaption(fAff[static_cast<size_t>(i++)], key);
   }
   gl->addWidget(aff);
   fMemGroup = new QGroupBox(general);
-  SetCaption(fMemGroup, "UiElimStoreIn");
+  SetCaption(fMemGroup, "DataElimStoreIn");
   auto* ml = new QVBoxLayout(fMemGroup);
   i = 0;
-  for (const auto& [name, key] : {std::pair{"GraphOnlyRadio", "UiElimGraphOnly"},
-                                  std::pair{"WholeVariantRadio", "UiElimWholeVariant"},
-                                  std::pair{"DataFileRadio", "UiElimDataFile"}}) {
+  for (const auto& [name, key] : {std::pair{"GraphOnlyRadio", "DataElimGraphOnly"},
+                                  std::pair{"WholeVariantRadio", "DataElimWholeVariant"},
+                                  std::pair{"DataFileRadio", "DataElimOrigData"}}) {
     fMem[static_cast<size_t>(i)] = ElimRadio(fMemGroup, ml, name);
     SetCaption(fMem[static_cast<size_t>(i++)], key);
   }
   gl->addWidget(fMemGroup);
   gl->addStretch(1);
   fPages->addTab(general, QString());
-  SetTabCaption(fPages, 0, "UiElimGeneralTab");
+  SetTabCaption(fPages, 0, {"GeneralTab", toCapital});
   fPages->addTab(MakeCriterionPage(0), QString());
-  SetTabCaption(fPages, 1, "UiElimCriterionA");
+  SetTabCaption(fPages, 1, "DataElimCriteria");
   fPages->addTab(MakeCriterionPage(1), QString());
-  SetTabCaption(fPages, 2, "UiElimCriterionB");
+  SetTabCaption(fPages, 2, "DataElimCriteriaSecond");
 
   auto* hours = new QWidget(fPages);
   auto* hl = new QVBoxLayout(hours);
   auto* cut = new QGroupBox(hours);
-  SetCaption(cut, "UiElimHoursGroup");
+  SetCaption(cut, "HourOfDay");
   auto* cl = new QGridLayout(cut);
   i = 0;
   for (const auto& [name, key] :
-       {std::pair{"AllHoursRadio", "UiElimAllHours"}, std::pair{"SunriseRadio", "UiElimSunrise"},
-        std::pair{"Sunrise1Radio", "UiElimSunrise1"}, std::pair{"Sunrise2Radio", "UiElimSunrise2"},
-        std::pair{"HoursFromRadio", "UiElimHoursFrom"}}) {
+       {std::pair{"AllHoursRadio", "DataElimNone"}, std::pair{"SunriseRadio", "DataElimSunrise"},
+        std::pair{"Sunrise1Radio", "DataElimSunrise1"}, std::pair{"Sunrise2Radio", "DataElimSunrise2"},
+        std::pair{"HoursFromRadio", "DataElimPlotFrom"}}) {
     auto* b = new QRadioButton(cut);
     b->setObjectName(QLatin1String(name));
     SetCaption(b, key);
@@ -134,46 +141,55 @@ TDataElimGraphForm::TDataElimGraphForm(QWidget* aParent, TComparePlot& bPlot)
   fHMin = NewEdit(QStringLiteral("HMinEdit"), 3, cut);
   fHMax = NewEdit(QStringLiteral("HMaxEdit"), 3, cut);
   auto* to = new QLabel(cut);
-  SetCaption(to, "UiElimHoursTo");
+  SetCaption(to, "ToDate");
   auto* range = new QHBoxLayout;
   range->addWidget(fHMin);
   range->addWidget(to);
   range->addWidget(fHMax);
+  auto* hour = new QLabel(cut);
+  SetCaption(hour, "Hour");
+  range->addWidget(hour);
   range->addStretch(1);
   cl->addLayout(range, 4, 1);
   hl->addWidget(cut);
   auto* period = new QGroupBox(hours);
-  SetCaption(period, "UiElimPeriodGroup");
+  SetCaption(period, "DataElimMeasPeriod");
   auto* pl = new QGridLayout(period);
   fPeriod[0] = new QRadioButton(period);
   fPeriod[0]->setObjectName(QStringLiteral("WholePeriodRadio"));
-  SetCaption(fPeriod[0], "UiElimWholePeriod");
+  SetCaption(fPeriod[0], "DataElimWholePeriod");
   fPeriod[1] = new QRadioButton(period);
   fPeriod[1]->setObjectName(QStringLiteral("PeriodFromRadio"));
-  SetCaption(fPeriod[1], "UiElimPeriodFrom");
+  SetCaption(fPeriod[1], "DataElimMeasFrom");
   fDateDeb = new QDateEdit(period);
   fDateDeb->setObjectName(QStringLiteral("DateDebEdit"));
   fDateFin = new QDateEdit(period);
   fDateFin->setObjectName(QStringLiteral("DateFinEdit"));
   auto* dto = new QLabel(period);
-  SetCaption(dto, "UiElimHoursTo");
+  SetCaption(dto, "ToDate");
   pl->addWidget(fPeriod[0], 0, 0, 1, 4);
   pl->addWidget(fPeriod[1], 1, 0);
   pl->addWidget(fDateDeb, 1, 1);
   pl->addWidget(dto, 1, 2);
   pl->addWidget(fDateFin, 1, 3);
   hl->addWidget(period);
-  auto* note = new QLabel(hours);
-  note->setWordWrap(true);
-  SetCaption(note, "UiElimPeriodNote");
+  auto* note = new QGroupBox(hours);
+  SetCaption(note, "Note");
+  auto* nl = new QVBoxLayout(note);
+  for (const char* key : {"DataElimDateSelInfo1", "DataElimDateSelInfo2"}) {
+    auto* l = new QLabel(note);
+    l->setWordWrap(true);
+    SetCaption(l, key);
+    nl->addWidget(l);
+  }
   hl->addWidget(note);
   hl->addStretch(1);
   fPages->addTab(hours, QString());
-  SetTabCaption(fPages, 3, "UiElimDateHourTab");
+  SetTabCaption(fPages, 3, "DataElimDateHourSel");
 
   TButtonRow* row = AddButtonRow(layout, brClose | brHelp);
-  row->AddButton(QStringLiteral("RestoreAllBtn"), "UiElimRestoreAll", [this] { RestoreAll(); });
-  row->AddButton(QStringLiteral("ApplyBtn"), "UiElimApply", [this] { Apply(); });
+  row->AddButton(QStringLiteral("RestoreAllBtn"), "DataElimRestoreAll", [this] { RestoreAll(); });
+  row->AddButton(QStringLiteral("ApplyBtn"), {"Apply", toCapital}, [this] { Apply(); });
   row->SetOnClose([this] { accept(); });
 
   // Typing a limit ticks its box, typing an hour chooses the hour range: what is typed is meant to apply.
@@ -207,13 +223,13 @@ QWidget* TDataElimGraphForm::MakeCriterionPage(int aNo) {
   TCriterionControls& c = fCrit[static_cast<size_t>(aNo)];
   const QString suffix = aNo == 0 ? QStringLiteral("A") : QStringLiteral("B");
   auto* kind = new QGroupBox(page);
-  SetCaption(kind, "UiElimCriterionKind");
+  SetCaption(kind, "DataElimCriteriaFirst");
   auto* kl = new QVBoxLayout(kind);
   int i = 0;
   for (const auto& [name, key] :
-       {std::pair{"NoneRadio", "UiElimNone"}, std::pair{"OnMeasuredRadio", "UiElimOnMeasured"},
-        std::pair{"OnSimulatedRadio", "UiElimOnSimulated"}, std::pair{"OnDifferenceRadio", "UiElimOnDifference"},
-        std::pair{"OnRatioRadio", "UiElimOnRatio"}}) {
+       {std::pair{"NoneRadio", "DataElimNone"}, std::pair{"OnMeasuredRadio", "DataElimLimOnMeas"},
+        std::pair{"OnSimulatedRadio", "DataElimLimOnSim"}, std::pair{"OnDifferenceRadio", "DataElimLimOnDiff"},
+        std::pair{"OnRatioRadio", "DataElimLimOnRatio"}}) {
     auto* b = new QRadioButton(kind);
     b->setObjectName(QLatin1String(name) + suffix);
     SetCaption(b, key);
@@ -222,7 +238,7 @@ QWidget* TDataElimGraphForm::MakeCriterionPage(int aNo) {
   }
   pl->addWidget(kind);
   auto* limits = new QGroupBox(page);
-  SetCaption(limits, "UiElimLimits");
+  SetCaption(limits, "DataElimLimitValues");
   auto* ll = new QGridLayout(limits);
   const auto limitRow = [&](int aRow, const char* aBox, const char* aKey, const char* aEdit, QCheckBox*& bBox,
                             QLineEdit*& bEdit) {
@@ -233,13 +249,13 @@ QWidget* TDataElimGraphForm::MakeCriterionPage(int aNo) {
     ll->addWidget(bBox, aRow, 0);
     ll->addWidget(bEdit, aRow, 1);
   };
-  limitRow(0, "LowerLimitChk", "UiElimLowerLimit", "LowerLimitEdit", c.MinChk, c.Min);
-  limitRow(1, "UpperLimitChk", "UiElimUpperLimit", "UpperLimitEdit", c.MaxChk, c.Max);
-  limitRow(2, "ThresholdChk", "UiElimThreshold", "ThresholdEdit", c.ThrChk, c.Thr);
+  limitRow(0, "LowerLimitChk", "DataElimLowerLim", "LowerLimitEdit", c.MinChk, c.Min);
+  limitRow(1, "UpperLimitChk", "DataElimUpperLim", "UpperLimitEdit", c.MaxChk, c.Max);
+  limitRow(2, "ThresholdChk", "DataElimThreshSimul", "ThresholdEdit", c.ThrChk, c.Thr);
   pl->addWidget(limits);
   c.Dotted = new QCheckBox(page);
   c.Dotted->setObjectName(QStringLiteral("PlotLimitsChk") + suffix);
-  SetCaption(c.Dotted, "UiElimPlotLimits");
+  SetCaption(c.Dotted, "DataElimPlotLimits");
   pl->addWidget(c.Dotted);
   pl->addStretch(1);
   return page;
@@ -318,9 +334,9 @@ TDataElimModeForm::TDataElimModeForm(QWidget* aParent, int aMode)
     : TFormAnc(aParent, QStringLiteral("DataElimModeForm")), fMode(std::clamp(aMode, 0, 3)) {
   setObjectName(QStringLiteral("TDataElimModeForm"));
   SetHelpScreen(kDataElimHelpTopic);
-  SetCaption(this, "UiElimModeTitle");
+  SetCaption(this, "DataElimTitle");
   auto* layout = new QVBoxLayout(this);
-  for (const char* key : {"UiElimModeDescr", "UiElimModeHow"}) {
+  for (const char* key : {"DataElimDescr", "DataElimHowToSave"}) {
     auto* l = new QLabel(this);
     l->setWordWrap(true);
     SetCaption(l, key);
@@ -328,12 +344,13 @@ TDataElimModeForm::TDataElimModeForm(QWidget* aParent, int aMode)
   }
   fFrame = new QGroupBox(this);
   fFrame->setObjectName(QStringLiteral("ElimSaveGroup"));
+  SetCaption(fFrame, "DataElimSave");
   auto* fl = new QVBoxLayout(fFrame);
   fModes = new QButtonGroup(fFrame);
   for (const auto& [name, key, mode] :
-       {std::tuple{"DontSaveRadio", "UiElimModeDontSave", 0}, std::tuple{"WithPlotRadio", "UiElimModeWithPlot", 1},
-        std::tuple{"WithVariantRadio", "UiElimModeWithVariant", 2},
-        std::tuple{"WithDataRadio", "UiElimModeWithData", 3}}) {
+       {std::tuple{"DontSaveRadio", "DataElimDontSave", 0}, std::tuple{"WithPlotRadio", "DataElimSaveWithPlot", 1},
+        std::tuple{"WithVariantRadio", "DataElimSaveWithVariant", 2},
+        std::tuple{"WithDataRadio", "dataElimSaveWithData", 3}}) {
     QRadioButton* b = ElimRadio(fFrame, fl, name);
     SetCaption(b, key);
     fModes->addButton(b, mode);
@@ -343,8 +360,9 @@ TDataElimModeForm::TDataElimModeForm(QWidget* aParent, int aMode)
 }
 
 void TDataElimModeForm::OnExecute() {
-  TransferController().AddRecRadioGroup(
-      kElimStoreId, [this] { return fMode; }, [this](int v) { fMode = v; }, fFrame, fModes);
+  // One binding a button, 101 to 104, each writing its mode (0 to 3) when chosen.
+  for (QAbstractButton* b : fModes->buttons())
+    TransferController().AddRecInt(kElimStoreId + fModes->id(b), fModes->id(b), fMode, static_cast<QRadioButton*>(b));
 }
 
 }  // namespace tarvik::ui

@@ -60,7 +60,7 @@ TLossDiagramForm::TLossDiagramForm(QWidget* aParent, TProjectSession& aSession)
   SetPrefSection(QStringLiteral("PlotLossDiagForm"));  // keeps its window between openings
   setObjectName(QStringLiteral("PlotLossDiagForm"));
   SetHelpScreen(kLossDiagramHelpTopic);
-  SetCaption(this, "UiResLossFlowChart");
+  SetCaption(this, "SystemLossFlowChart");
   auto* layout = new QVBoxLayout(this);
   auto* menu = new QMenuBar(this);
   layout->setMenuBar(menu);
@@ -78,6 +78,8 @@ TLossDiagramForm::TLossDiagramForm(QWidget* aParent, TProjectSession& aSession)
     const QImage image = ClipboardImage();
     if (!image.isNull()) QApplication::clipboard()->setImage(image);
   });
+  // The shared "CopyToClipboard_Excel" text names the IAM profile it copies: here it would tell the user a wrong
+  // thing, so the diagram's values keep a caption of their own.
   CopyValuesAction = action(QStringLiteral("CopyValuesMenu"), "UiResCopyValues",
                             [this] { QApplication::clipboard()->setText(ValuesText()); });
   SaveImageAction = action(QStringLiteral("SaveImageMenu"), {"SaveAsImage", toCapital}, [this] { OnSaveImage(); });
@@ -87,7 +89,7 @@ TLossDiagramForm::TLossDiagramForm(QWidget* aParent, TProjectSession& aSession)
                            [this] { ChangeMonth(PrevLossMonth(fMonth)); });
   NextMonthAction = action(QStringLiteral("NextMonthAction"), {"NextMonth", toCapital},
                            [this] { ChangeMonth(NextLossMonth(fMonth)); });
-  QAction* help = action(QStringLiteral("HelpMenu"), {"UiHelp", toCapital}, [this] { WHelp(); });
+  QAction* help = action(QStringLiteral("HelpMenu"), {"Help", toCapital}, [this] { WHelp(); });
   menu->addAction(close);
   menu->addAction(PrintAction);
   QMenu* exportMenu = menu->addMenu(QString());
@@ -114,18 +116,18 @@ TLossDiagramForm::TLossDiagramForm(QWidget* aParent, TProjectSession& aSession)
     FitHeightAction->setChecked(false);
     FitWidthAction->setChecked(false);
   });
-  PanAction = action(QStringLiteral("PanAction"), "UiResPanView", [this] {
+  PanAction = action(QStringLiteral("PanAction"), "PanView", [this] {
     FitHeightAction->setChecked(false);
     FitWidthAction->setChecked(false);
     fView.FitHeight = fView.FitWidth = false;
   });
   PanAction->setCheckable(true);
-  FitHeightAction = action(QStringLiteral("FitHeightAction"), "UiResFitHeight", [this] {
+  FitHeightAction = action(QStringLiteral("FitHeightAction"), "FitInHeight", [this] {
     Queue(fView.DoFitHeight(SW(), SH()));
     FitHeightAction->setChecked(true);
     FitWidthAction->setChecked(false);
   });
-  FitWidthAction = action(QStringLiteral("FitWidthAction"), "UiResFitWidth", [this] {
+  FitWidthAction = action(QStringLiteral("FitWidthAction"), "FitInWidth", [this] {
     Queue(fView.DoFitWidth(SW(), SH()));
     FitWidthAction->setChecked(true);
     FitHeightAction->setChecked(false);
@@ -153,7 +155,8 @@ TLossDiagramForm::TLossDiagramForm(QWidget* aParent, TProjectSession& aSession)
   fScroll->setWidget(fImage);
   fScroll->viewport()->installEventFilter(this);
   layout->addWidget(fScroll, 1);
-  resize(900, 700);
+  setMinimumSize(1180, 690);
+  resize(1180, 690);
   BuildDiagram();
 }
 
@@ -188,7 +191,7 @@ void TLossDiagramForm::BuildDiagram() {
   if (!fDiagram) return;
   fDiagram->HighDPI = true;
   const std::string period = fMonth >= 1 && fMonth <= 12 ? MonthName(fMonth, 0, true) : T("Year_fem");
-  fDiagram->Tit1 = T("UiResLossDiagramFor", {v->Comment}) + "  -  " + period;
+  fDiagram->Tit1 = T("LossDiagramFor", {v->Comment}) + "  -  " + period;
 }
 
 void TLossDiagramForm::OnExecute() {
@@ -364,7 +367,7 @@ void TLossDiagramForm::OnSaveImage() {
 void TLossDiagramForm::OnPrint() {
   if (!fDiagram) return;
   const TLossDiagramView kept = fView;
-  TPrint print(std::string(), T("UiResLossFlowChart"));
+  TPrint print(std::string(), T("SystemLossFlowChart"));
   fDiagram->Scaling = 0.7;
   TPlotPrint printed(*fDiagram);
   print.AddPrintObject(&printed, {});

@@ -548,7 +548,13 @@ void TResultForm::DrawGraph(int aImage, const TSimulPlot& aPlot, int aPosition, 
     norm.MeteoWithoutYear = fSession.MeteoWithoutYear();
     norm.DateDebS = v->DateDebS;
     norm.DateFinS = v->DateFinS;
-    plot = std::make_unique<TVarNormaliseePlot>(aList, norm, aPosition, true);
+    // The position is the one last shown: the predefined graphs dialog opens on it.
+    v->NoSimulPlot = static_cast<uint8_t>(aPosition);
+    // The performance ratio is drawn from the ratios the run stored, as the report shows it.
+    if (aPosition == 4)
+      plot = std::make_unique<TPerformanceRatioPlot>(aList, norm, true);
+    else
+      plot = std::make_unique<TVarNormaliseePlot>(aList, norm, aPosition, true);
   } else {
     if (aPlot.PlotDefault == tPlotDefault::pdTArrayvsGlobEff && !fCostlyGate.Due(Now())) return;
     std::unique_ptr<TPlotCourbe> curve = MakeSimulPlotPicture(aPlot, {.MeteoWithoutYear = fSession.MeteoWithoutYear()});

@@ -46,7 +46,7 @@ TResultPlotForm::TResultPlotForm(QWidget* aParent, TProjectSession& bSession)
     : TFormAnc(aParent, QStringLiteral("ResultPlotForm")), fSession(bSession) {
   setObjectName(QStringLiteral("ResultPlotForm"));
   SetHelpScreen(kResultPlotHelpTopic);
-  SetCaption(this, "UiResGraphsTitle");
+  SetCaption(this, "ResultGraphTitle");
   auto* layout = new QVBoxLayout(this);
   auto* columns = new QHBoxLayout;
   layout->addLayout(columns, 1);
@@ -57,11 +57,11 @@ TResultPlotForm::TResultPlotForm(QWidget* aParent, TProjectSession& bSession)
   fKind = new QButtonGroup(fKindFrame);
   fPredef = new QRadioButton(this);
   fPredef->setObjectName(QStringLiteral("SpecialPlotRadioB"));
-  SetCaption(fPredef, "UiResGraphsPredef");
+  SetCaption(fPredef, "ResultGraphPredef");
   fKind->addButton(fPredef, kResPlotPredefined);
   left->addWidget(fPredef);
   fChoose = new QLabel(this);
-  SetCaption(fChoose, "UiResGraphsChoose");
+  SetCaption(fChoose, "ResultGraphChoose");
   left->addWidget(fChoose);
   fGraphs = new QListWidget(this);
   fGraphs->setObjectName(QStringLiteral("SpecialPlotListB"));
@@ -74,16 +74,20 @@ TResultPlotForm::TResultPlotForm(QWidget* aParent, TProjectSession& bSession)
   left->addWidget(fGraphs, 1);
   fInfo = new QLabel(this);
   fInfo->setWordWrap(true);
-  SetCaption(fInfo, "UiResGraphsInfo");
+  SetCaption(fInfo, "ResultGraphInfo1");
   left->addWidget(fInfo);
+  fInfo2 = new QLabel(this);
+  fInfo2->setObjectName(QStringLiteral("SpecialInfo2Label"));
+  fInfo2->setWordWrap(true);
+  left->addWidget(fInfo2);
   fMeasSim = new QRadioButton(this);
   fMeasSim->setObjectName(QStringLiteral("CompareRadioB"));
-  SetCaption(fMeasSim, "UiResGraphsMeasSim");
+  SetCaption(fMeasSim, "ResultGraphMeasSim");
   fKind->addButton(fMeasSim, kResPlotComparison);
   left->addWidget(fMeasSim);
   auto* cmpRow = new QHBoxLayout;
   fCompareLabel = new QLabel(this);
-  SetCaption(fCompareLabel, "UiResGraphsCompDiagr");
+  SetCaption(fCompareLabel, "ResultGraphCompDiagr");
   fCompare = new QComboBox(this);
   fCompare->setObjectName(QStringLiteral("CompareComboB"));
   fCompareLabel->setBuddy(fCompare);
@@ -99,13 +103,13 @@ TResultPlotForm::TResultPlotForm(QWidget* aParent, TProjectSession& bSession)
   left->addLayout(cmpRow);
   fModeFrame = new QGroupBox(this);
   fModeFrame->setObjectName(QStringLiteral("ComparModeRadioGr"));
-  SetCaption(fModeFrame, "UiResGraphsCompMode");
+  SetCaption(fModeFrame, "ResultGraphCompMode");
   auto* ml = new QVBoxLayout(fModeFrame);
   fModes = new QButtonGroup(fModeFrame);
-  for (const auto& [name, key, mode] : {std::tuple{"CompMode1Radio", "UiCmpTypeMeasSim", 1},
-                                        std::tuple{"CompMode2Radio", "UiCmpTypeDiffTime", 2},
-                                        std::tuple{"CompMode3Radio", "UiCmpTypeRatioTime", 3},
-                                        std::tuple{"CompMode4Radio", "UiCmpTypeDiffSolar", 4}}) {
+  for (const auto& [name, key, mode] : {std::tuple{"CompMode1Radio", "ResultGraphCompMode1", 1},
+                                        std::tuple{"CompMode2Radio", "ResultGraphCompMode2", 2},
+                                        std::tuple{"CompMode3Radio", "ResultGraphCompMode3", 3},
+                                        std::tuple{"CompMode4Radio", "MeasSimulFDayHr", 4}}) {
     auto* b = new QRadioButton(fModeFrame);
     b->setObjectName(QLatin1String(name));
     SetCaption(b, key);
@@ -115,15 +119,15 @@ TResultPlotForm::TResultPlotForm(QWidget* aParent, TProjectSession& bSession)
   left->addWidget(fModeFrame);
   fUnits = new QGroupBox(this);
   fUnits->setObjectName(QStringLiteral("UnitsGroupBox"));
-  SetCaption(fUnits, "UiResGraphsUnits");
+  SetCaption(fUnits, {"Units", toCapital});
   auto* ul = new QGridLayout(fUnits);
-  fIrradUnits = AddRow(ul, 0, "UiResGraphsIrrad", new QComboBox(fUnits), {}, QStringLiteral("IrradUnitsComboB"));
-  fEnergyUnits = AddRow(ul, 1, "UiResGraphsEnergy", new QComboBox(fUnits), {}, QStringLiteral("EnergyUnitsComboB"));
+  fIrradUnits = AddRow(ul, 0, {"Irradiation", toCapital}, new QComboBox(fUnits), {}, QStringLiteral("IrradUnitsComboB"));
+  fEnergyUnits = AddRow(ul, 1, {"Energy", toCapital}, new QComboBox(fUnits), {}, QStringLiteral("EnergyUnitsComboB"));
   left->addWidget(fUnits);
   columns->addLayout(left, 3);
   auto* report = new QGroupBox(this);
   report->setObjectName(QStringLiteral("ReportGroupB"));
-  SetCaption(report, "UiResGraphsReport");
+  SetCaption(report, "ResultGraphReport");
   auto* rl = new QVBoxLayout(report);
   fReport = new QListWidget(report);
   fReport->setObjectName(QStringLiteral("ReportListB"));
@@ -136,20 +140,25 @@ TResultPlotForm::TResultPlotForm(QWidget* aParent, TProjectSession& bSession)
     TSimulPlotSet* plots = fSession.SimulPlots();
     if (plots != nullptr && AddToReport(*plots, fGraphs->currentRow())) ReportChanged();
   });
-  row->AddButton(QStringLiteral("RemoveGraphBtn"), "UiResRemove", [this] {
+  row->AddButton(QStringLiteral("RemoveGraphBtn"), {"Remove", toCapital}, [this] {
     TSimulPlotSet* plots = fSession.SimulPlots();
     QListWidgetItem* item = fReport->currentItem();
     if (plots == nullptr || item == nullptr) return;
     if (RemoveFromReport(*plots, item->text().toStdString())) ReportChanged();
   });
-  row->AddButton(QStringLiteral("GraphBtn"), "UiResGraphBtn", [this] { ShowGraph(); });
-  row->AddButton(QStringLiteral("CloseBtn"), "UiClose", [this] { accept(); });
+  row->AddButton(QStringLiteral("GraphBtn"), {"Graph", toCapital}, [this] { ShowGraph(); });
+  row->AddButton(QStringLiteral("CloseBtn"), {"Close", toCapital}, [this] { accept(); });
   setMinimumSize(750, 420);
   resize(760, 440);
   TransferController().OnVariableChanged = [this] { ShowState(); };
 }
 
 TResultPlotForm::~TResultPlotForm() { TransferController().OnVariableChanged = nullptr; }
+
+void TResultPlotForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  fInfo2->setText(PQ(T("ResultGraphInfo2", {T("SpecialGraphs")}, toCapital)));
+}
 
 TVCalculMes* TResultPlotForm::Measured() const { return dynamic_cast<TVCalculMes*>(fSession.Variant()); }
 
@@ -202,6 +211,8 @@ void TResultPlotForm::FillUnits() {
   TVCalculMes* m = Measured();
   const TCompareMes* a = m != nullptr ? m->CompareMes(m->NoCompareMes) : nullptr;
   if (a == nullptr || GlobalUnits == nullptr || fIrradAdaptor == nullptr) return;
+  // The result units are chosen for the comparison's step: the hourly graphs' step follows it.
+  fSession.HourlyPlots.TypeValH = a->VarAccC;
   // The units lists follow the comparison's step.
   if (a->VarAccC == fLastUnitsAcc) return;
   fLastUnitsAcc = a->VarAccC;
@@ -212,7 +223,7 @@ void TResultPlotForm::FillUnits() {
 void TResultPlotForm::ShowState() {
   TVCalculMes* m = Measured();
   const bool measured = m != nullptr;
-  SetControlsVisible({fChoose, fInfo}, !measured);
+  SetControlsVisible({fChoose, fInfo, fInfo2}, !measured);
   SetControlsVisible({fPredef, fMeasSim, fCompareLabel, fCompare, fModeFrame}, measured);
   const bool comparing = measured && fTypePlot == kResPlotComparison;
   fGraphs->setEnabled(!comparing);
@@ -223,7 +234,8 @@ void TResultPlotForm::ShowState() {
   if (comparing) FillUnits();
   const TCompareMes* a = measured ? m->CompareMes(m->NoCompareMes) : nullptr;
   if (QAbstractButton* b = fModes->button(4))
-    SetCaption(b, a != nullptr && a->VarAccC != vaHour ? "UiCmpTypeBars" : "UiCmpTypeDiffSolar");
+    SetCaption(b, a != nullptr && a->VarAccC != vaHour ? TTextKey("Histogram", toCapital)
+                                                       : TTextKey("MeasSimulFDayHr", toCapital));
   TransferController().StoreVariables();
 }
 
@@ -244,6 +256,14 @@ void TResultPlotForm::ReportChanged() {
   fSession.SetModified();
 }
 
+QString TResultPlotForm::GraphsTitle() const {
+  const TVCalcul* v = fSession.Variant();
+  const std::string file = v != nullptr && v->Projet != nullptr ? v->Projet->NomF : std::string();
+  return UiText("Project_", toCapital) + QStringLiteral("  \"") + PQ(file) + QStringLiteral("\",  ") +
+         UiText("SimulVariant") + QStringLiteral(":  \"") + PQ(v != nullptr ? v->Comment : std::string()) +
+         QStringLiteral("\"");
+}
+
 void TResultPlotForm::ShowGraph() {
   if (Measured() != nullptr && fTypePlot == kResPlotComparison) {
     ShowComparison();
@@ -258,7 +278,7 @@ void TResultPlotForm::ShowGraph() {
   v->NoSimulPlot = static_cast<uint8_t>(k);
   if (k == 0 || p->PlotType == tPlotType::ptLossDiagr) {
     if (v->GetVersion().IsOlderThanOrEqualTo(3, 3, 9)) {
-      UiMessages().Tell(this, UiText("UiResLossDiagramTooOld"), UiText("Warning", toCapital), mtWarning);
+      UiMessages().Tell(this, UiText("ResultGraphWarning1"), QStringLiteral("Warning"), mtWarning);
       return;
     }
     TLossDiagramForm dlg(this, fSession);
@@ -266,51 +286,127 @@ void TResultPlotForm::ShowGraph() {
     return;
   }
   // Values of no run, or of an earlier one: nothing to show but the advice to run again.
-  std::unique_ptr<TPlot> plot;
   if (!p->HasValues()) {
-    UiMessages().Tell(this, UiText("UiResGraphNoData"), UiText("UiResGraphsTitle"), mtWarning);
+    TellNoData();
     return;
   }
   if (p->PlotType == tPlotType::ptVarNorm) {
-    if (k > 4 || v->VarList == nullptr) return;
-    TNormalisedInputs norm;
-    norm.SystemKind = v->GetSystemType();
-    norm.PNomkWp = v->GetMainArray() != nullptr ? v->GetMainArray()->PNomPV(0, 0) : 0.0;
-    norm.PumpRegul = NormalisedPumpRegul(v->GetMainArray());
-    if (const TRunObjects* o = fSession.RunObjects()) {
-      norm.SelfConsumption = o->SelfConsumption;
-      norm.GridStorage = o->GridStorage != nullptr;
-      norm.LoadedDCGrid = norm.SystemKind == stDCGrid && o->UserNeeds != nullptr;
-    }
-    norm.CorrectedPR = v->VarList->Contains(viPRTAux);
-    norm.MeteoWithoutYear = fSession.MeteoWithoutYear();
-    norm.DateDebS = v->DateDebS;
-    norm.DateFinS = v->DateFinS;
-    plot = std::make_unique<TVarNormaliseePlot>(*v->VarList, norm, k, true, tPlotMode::pmForm);
-  } else {
-    plot = MakeSimulPlotPicture(*p, {.MeteoWithoutYear = fSession.MeteoWithoutYear()}, tPlotMode::pmForm);
-  }
-  if (!plot) {
-    UiMessages().Tell(this, UiText("UiResGraphNoData"), UiText("UiResGraphsTitle"), mtWarning);
+    GraphNormalise(*v, k);
     return;
   }
+  std::unique_ptr<TPlotCourbe> plot =
+      MakeSimulPlotPicture(*p, {.MeteoWithoutYear = fSession.MeteoWithoutYear()}, tPlotMode::pmForm);
+  if (!plot) {
+    TellNoData();
+    return;
+  }
+  plot->FormCaption = GraphsTitle().toStdString();
+  if (plot->AxeX) plot->AxeX->TitleStyle.Size = 11;
+  if (plot->AxeY) plot->AxeY->TitleStyle.Size = 12;
   TPlotForm& window = SharedPlotForm();
   window.Plot = plot.get();
+  window.PlotHelpTopic = kResultPlotHelpTopic;
   if (OnPlotWindow) OnPlotWindow(window);
   window.Execute(this);
   window.Plot = nullptr;
+}
+
+void TResultPlotForm::TellNoData() {
+  UiMessages().Tell(this, UiText("ThisGraphContainsNoData") + QStringLiteral("\r\n") +
+                              UiText("PleaseBeginSimulAgain") + QStringLiteral(" ! "),
+                    UiText("SpecialOnlineGraph"), mtWarning);
+}
+
+void TResultPlotForm::GraphNormalise(TVCalcul& bVariant, int aKind) {
+  // Only the first four plots of a variant are normalised ones: a kind past them has no graph.
+  if (aKind > 4 || bVariant.VarList == nullptr) return;
+  TNormalisedInputs norm;
+  norm.SystemKind = bVariant.GetSystemType();
+  norm.PNomkWp = bVariant.GetMainArray() != nullptr ? bVariant.GetMainArray()->PNomPV(0, 0) : 0.0;
+  norm.PumpRegul = NormalisedPumpRegul(bVariant.GetMainArray());
+  if (const TRunObjects* o = fSession.RunObjects()) {
+    norm.SelfConsumption = o->SelfConsumption;
+    norm.GridStorage = o->GridStorage != nullptr;
+    norm.LoadedDCGrid = norm.SystemKind == stDCGrid && o->UserNeeds != nullptr;
+  }
+  norm.CorrectedPR = bVariant.VarList->Contains(viPRTAux);
+  norm.MeteoWithoutYear = fSession.MeteoWithoutYear();
+  norm.DateDebS = bVariant.DateDebS;
+  norm.DateFinS = bVariant.DateFinS;
+  // The performance ratio shows the ratios the run stored, as the report does.
+  std::unique_ptr<TVarNormaliseePlot> plot;
+  if (aKind == 4)
+    plot = std::make_unique<TPerformanceRatioPlot>(*bVariant.VarList, norm, true, tPlotMode::pmForm);
+  else
+    plot = std::make_unique<TVarNormaliseePlot>(*bVariant.VarList, norm, aKind, true, tPlotMode::pmForm);
+  TPlotForm& window = SharedPlotForm();
+  window.Plot = plot.get();
+  plot->FormCaption = (UiText("SimulationVariant", toCapital) + QStringLiteral(" :  ") + PQ(bVariant.Comment))
+                          .toStdString();
+  // The menus say which one the user chose; the plot acts on it when it paints next.
+  fNormSender = nullptr;
+  const TDate first = bVariant.DateDebS, last = bVariant.DateFinS;
+  plot->OnPaintEvent = [this, &window, first, last](TPlotCourbe& aPlot) {
+    OnPaintVarNormaliseePlot(window, static_cast<TVarNormaliseePlot&>(aPlot), first, last);
+  };
+  const auto menu = [this, &window](QObject* aSender) {
+    fNormSender = aSender;
+    window.View()->Invalidate();
+  };
+  window.PrevMonthMenuEvent = menu;
+  window.NextMonthMenuEvent = menu;
+  window.NextDayMenuEvent = menu;
+  // The toggle's caption is this plot's: the plot window's own is given back afterwards.
+  const QString dayCaption = window.NextDayMenu->text();
+  const bool daily = plot->VarAccPl == vaDay;
+  window.NextDayMenu->setText(UiText(daily ? "DailyValues" : "MonthlyValues", toCapital));
+  window.NextDayMenu->setVisible(true);
+  window.PrevMonthMenu->setVisible(daily);
+  window.NextMonthMenu->setVisible(daily);
+  window.PrevMonthMenu->setEnabled(false);
+  window.NextMonthMenu->setEnabled(true);
+  // The window opens on monthly values, without the toggle.
+  plot->VarAccPl = vaMonth;
+  window.NextDayMenu->setVisible(false);
+  window.PlotHelpTopic = kResultPlotHelpTopic;
+  if (OnPlotWindow) OnPlotWindow(window);
+  window.Execute(this);
+  window.Plot = nullptr;
+  window.NextDayMenu->setText(dayCaption);
+  window.PrevMonthMenu->setEnabled(true);
+  window.NextMonthMenu->setEnabled(true);
+  fNormSender = nullptr;
+}
+
+void TResultPlotForm::OnPaintVarNormaliseePlot(TPlotForm& bWindow, TVarNormaliseePlot& bPlot, const TDate& aFirst,
+                                               const TDate& aLast) {
+  QObject* sender = fNormSender;
+  fNormSender = nullptr;
+  if (sender == nullptr) return;
+  if (sender == bWindow.PrevMonthMenu || sender == bWindow.NextMonthMenu) {
+    const int r = GetMonthPeriod(sender == bWindow.PrevMonthMenu ? 3 : 2, aFirst, aLast, bPlot.DateDebP,
+                                 bPlot.DateFinP);
+    bWindow.PrevMonthMenu->setEnabled(r >= 0);
+    bWindow.NextMonthMenu->setEnabled(r <= 0);
+  } else if (sender == bWindow.NextDayMenu) {
+    bPlot.ChangeTypeVal(false);
+    const bool daily = bPlot.VarAccPl == vaDay;
+    bWindow.NextDayMenu->setText(QStringLiteral("&") + UiText(daily ? "DailyValues" : "MonthlyValues", toCapital));
+    bWindow.PrevMonthMenu->setVisible(daily);
+    bWindow.NextMonthMenu->setVisible(daily);
+    bWindow.PrevMonthMenu->setEnabled(false);
+    bWindow.NextMonthMenu->setEnabled(true);
+  }
 }
 
 void TResultPlotForm::ShowComparison() {
   TVCalculMes* m = Measured();
   const int no = m->NoCompareMes;
   TCompareMes* a = m->CompareMes(no);
-  const QString title = UiText("Project_", toCapital) + QStringLiteral("  \"") +
-                        PQ(m->Projet != nullptr ? m->Projet->NomF : std::string()) + QStringLiteral("\",  ") +
-                        UiText("UiResGraphsComparison") + QStringLiteral(" \"") + PQ(m->Comment) +
-                        QStringLiteral("\"");
+  const QString title = QStringLiteral("Project  ") + PQ(m->Projet != nullptr ? m->Projet->NomF : std::string()) +
+                        QStringLiteral(", comparison ") + PQ(m->Comment);
   if (a == nullptr || a->NValeurs <= 0) {
-    UiMessages().Tell(this, title + QStringLiteral("\n\n") + UiText("UiResGraphsNoPairs"), UiText("UiResGraphsTitle"),
+    UiMessages().Tell(this, title + QStringLiteral("\r\n\nNo value to be plotted !"), QStringLiteral("Graph error"),
                       mtWarning);
     return;
   }
@@ -324,6 +420,8 @@ void TResultPlotForm::ShowComparison() {
   if (const TGeoSite* site = m->GetSiteEff()) plot->SiteDay = ComparisonSiteDay(*site);
   TPlotForm& window = SharedPlotForm();
   window.Plot = plot.get();
+  plot->FormCaption = title.toStdString();
+  window.PlotHelpTopic = kResultPlotHelpTopic;
   TComparePlot& p = *plot;
   const auto showMonthMenus = [&window, &p] {
     const bool bars = p.ModeAff == 10;

@@ -17,6 +17,7 @@
 #include "plot/comparison/compare_graph.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/form_anc.h"
+#include "util/text/date_type.h"
 #include "util/text/units.h"
 
 class QButtonGroup;
@@ -27,7 +28,9 @@ class QListWidget;
 class QRadioButton;
 
 namespace tarvik {
+class TVCalcul;
 class TVCalculMes;
+class TVarNormaliseePlot;
 }
 
 namespace tarvik::ui {
@@ -67,6 +70,7 @@ class TResultPlotForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
+  void SetTextLanguage() override;
   void RevertModel() override {}  // what it changes (the report's graphs) is kept as chosen
   void reject() override { accept(); }
 
@@ -76,12 +80,21 @@ class TResultPlotForm : public TFormAnc {
   void ShowState();
   void FillUnits();
   void ShowComparison();
+  // The title of the plot window over a graph: the project's file and the variant's comment.
+  QString GraphsTitle() const;
+  void TellNoData();
+  // A normalised graph (aKind: the plot's position, 1 to 4) in the plot window.
+  void GraphNormalise(TVCalcul& bVariant, int aKind);
+  // At each paint of the normalised graph: the month or the daily/monthly view the user chose in the menus.
+  void OnPaintVarNormaliseePlot(TPlotForm& bWindow, TVarNormaliseePlot& bPlot, const TDate& aFirst,
+                                const TDate& aLast);
   TVCalculMes* Measured() const;
 
   TProjectSession& fSession;
   QListWidget* fGraphs = nullptr;
   QListWidget* fReport = nullptr;
-  QLabel *fChoose = nullptr, *fInfo = nullptr;
+  QLabel *fChoose = nullptr, *fInfo = nullptr, *fInfo2 = nullptr;
+  QObject* fNormSender = nullptr;  // the menu item of the normalised graph last used
   QWidget* fKindFrame = nullptr;
   QButtonGroup* fKind = nullptr;
   QRadioButton *fPredef = nullptr, *fMeasSim = nullptr;

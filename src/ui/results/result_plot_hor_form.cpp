@@ -45,11 +45,11 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
     : TFormAnc(aParent, QStringLiteral("ResultPlotHorForm")), fSession(bSession) {
   setObjectName(QStringLiteral("ResultPlotHorForm"));
   SetHelpScreen(kResultPlotHorHelpTopic);
-  SetCaption(this, "UiRhpTitle");
+  SetCaption(this, {"HourlyGraphs", toCapital});
   auto* layout = new QVBoxLayout(this);
   auto* heading = new QGridLayout;
-  fProject = AddRow(heading, 0, "UiRhpProject", new QLabel(this), {}, QStringLiteral("ProjectVLabel"));
-  fVariant = AddRow(heading, 1, "UiSimVariant", new QLabel(this), {}, QStringLiteral("VersionVLabel"));
+  fProject = AddRow(heading, 0, {"Project", toCapital}, new QLabel(this), {}, QStringLiteral("ProjectVLabel"));
+  fVariant = AddRow(heading, 1, {"SimulationVariant", toCapital}, new QLabel(this), {}, QStringLiteral("VersionVLabel"));
   layout->addLayout(heading);
   auto* columns = new QHBoxLayout;
   layout->addLayout(columns, 1);
@@ -57,15 +57,21 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   // The hourly and daily selection: ten rows over the hourly variables, a left and a right box each.
   fHorGroup = new QGroupBox(this);
   fHorGroup->setObjectName(QStringLiteral("ChoixVarGroupB"));
-  SetCaption(fHorGroup, "UiRhpVariables");
+  SetCaption(fHorGroup, {"VarToBeDrawn", toCapital});
   auto* hg = new QHBoxLayout(fHorGroup);
   auto* rows = new QGridLayout;
   auto* lh = new QLabel(fHorGroup);
+  lh->setObjectName(QStringLiteral("LeftLabel"));
   SetCaption(lh, "Left");
   auto* rh = new QLabel(fHorGroup);
-  SetCaption(rh, "UiRhpRight");
+  rh->setObjectName(QStringLiteral("RightLabel"));
+  SetCaption(rh, "Right");
+  auto* ah = new QLabel(fHorGroup);
+  ah->setObjectName(QStringLiteral("AxisLabel"));
+  SetCaption(ah, "Axis");
   rows->addWidget(lh, 0, 0);
   rows->addWidget(rh, 0, 1);
+  rows->addWidget(ah, 0, 2);
   for (int j = 0; j < kRhpRows; ++j) {
     fHorLeft[j] = new QCheckBox(fHorGroup);
     fHorLeft[j]->setObjectName(QStringLiteral("VarGauche%1CheckB").arg(j + 1));
@@ -81,11 +87,10 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   auto* info = new QLabel(fHorGroup);
   info->setObjectName(QStringLiteral("InfoLabel"));
   info->setWordWrap(true);
-  SetCaption(info, "UiRhpInfo");
   hl->addWidget(info);
   auto* defHor = new QPushButton(fHorGroup);
   defHor->setObjectName(QStringLiteral("SetDefaultHorBtn"));
-  SetCaption(defHor, "UiRhpSetDefault");
+  SetCaption(defHor, TTextKey("SetAsDefault", toCapital));
   connect(defHor, &QPushButton::clicked, this, [this] { SetDefault(false); });
   hl->addWidget(defHor, 0, Qt::AlignLeft);
   hg->addLayout(hl, 1);
@@ -104,14 +109,20 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   // The monthly selection: five rows, each its variable chosen in its list.
   fMensGroup = new QGroupBox(this);
   fMensGroup->setObjectName(QStringLiteral("ChoixVarMensGroupB"));
-  SetCaption(fMensGroup, "UiRhpMonthlyVariables");
+  SetCaption(fMensGroup, {"VarToBeDrawn", toCapital});
   auto* mg = new QGridLayout(fMensGroup);
   auto* lm = new QLabel(fMensGroup);
+  lm->setObjectName(QStringLiteral("Left2Label"));
   SetCaption(lm, "Left");
   auto* rm = new QLabel(fMensGroup);
-  SetCaption(rm, "UiRhpRight");
+  rm->setObjectName(QStringLiteral("Right2Label"));
+  SetCaption(rm, "Right");
+  auto* am = new QLabel(fMensGroup);
+  am->setObjectName(QStringLiteral("Axis2Label"));
+  SetCaption(am, "Axis");
   mg->addWidget(lm, 0, 0);
   mg->addWidget(rm, 0, 1);
+  mg->addWidget(am, 0, 2);
   for (int n = 0; n < kRhpMensRows; ++n) {
     fMensLeft[n] = new QCheckBox(fMensGroup);
     fMensLeft[n]->setObjectName(QStringLiteral("VarGMens%1CheckB").arg(n + 1));
@@ -129,11 +140,11 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   auto* info2 = new QLabel(fMensGroup);
   info2->setObjectName(QStringLiteral("Info2Label"));
   info2->setWordWrap(true);
-  SetCaption(info2, "UiRhpInfo2");
+  SetCaption(info2, "ResPlotMonthlyInfo");
   mg->addWidget(info2, kRhpMensRows + 1, 0, 1, 3);
   auto* defMens = new QPushButton(fMensGroup);
   defMens->setObjectName(QStringLiteral("SetDefaultMensBtn"));
-  SetCaption(defMens, "UiRhpSetDefault");
+  SetCaption(defMens, TTextKey("SetAsDefault", toCapital));
   connect(defMens, &QPushButton::clicked, this, [this] { SetDefault(true); });
   mg->addWidget(defMens, kRhpMensRows + 2, 0, 1, 3, Qt::AlignLeft);
   mg->setRowStretch(kRhpMensRows + 3, 1);
@@ -143,7 +154,7 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   auto* right = new QVBoxLayout;
   auto* time = new QGroupBox(this);
   time->setObjectName(QStringLiteral("TimeGroupB"));
-  SetCaption(time, "UiRhpTime");
+  SetCaption(time, "TimeAxisDefinition");
   auto* tl = new QVBoxLayout(time);
   auto radios = [this](QWidget* aParent, QButtonGroup*& bGroup, const char* aFrame,
                        std::initializer_list<std::pair<const char*, const char*>> aItems) {
@@ -162,6 +173,9 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
     }
     return frame;
   };
+  auto* dataLabel = new QLabel(time);
+  SetCaption(dataLabel, {"Data", toCapital});
+  tl->addWidget(dataLabel);
   fTypeFrame = radios(time, fTypeGroup, "TypeDataRadioG",
                       {{"HourlyRadioB", "HourlyValues"}, {"DailyRadioB", "DailyValues"}, {"MonthlyRadioB", "MonthlyValues"}});
   tl->addWidget(fTypeFrame);
@@ -169,12 +183,15 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
   tl->addWidget(line);
-  fCurveFrame = radios(time, fCurveGroup, "CurveModeRadioG", {{"CurveRadioB", "UiRhpCurve"}, {"StepsRadioB", "UiRhpSteps"}});
+  auto* graphTypeLabel = new QLabel(time);
+  SetCaption(graphTypeLabel, {"GraphType", toCapital});
+  tl->addWidget(graphTypeLabel);
+  fCurveFrame = radios(time, fCurveGroup, "CurveModeRadioG", {{"CurveRadioB", "Curve"}, {"StepsRadioB", "Steps"}});
   tl->addWidget(fCurveFrame);
   auto* days = new QGridLayout;
-  fNbDays = AddEditRow(days, 0, "UiRhpNbDays", {}, QStringLiteral("NbDaysEdit"));
+  fNbDays = AddEditRow(days, 0, "NDaysDrawn", {}, QStringLiteral("NbDaysEdit"));
   // The first day typed or picked in the calendar, or stepped a day at a time by the arrows beside it.
-  fStartDay = AddRow(days, 1, "UiRhpStartDay", new QDateEdit(time), {}, QStringLiteral("StartDayPicker"));
+  fStartDay = AddRow(days, 1, "FirstDate", new QDateEdit(time), {}, QStringLiteral("StartDayPicker"));
   fStartDay->setDisplayFormat(QStringLiteral("dd/MM/yy"));
   fStartDay->setCalendarPopup(true);
   auto* arrows = new QHBoxLayout;
@@ -193,22 +210,28 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   right->addWidget(time);
   auto* units = new QGroupBox(this);
   units->setObjectName(QStringLiteral("UnitsGroupB"));
-  SetCaption(units, "UiRhpUnits");
+  SetCaption(units, {"Units", toCapital});
   auto* ul = new QGridLayout(units);
-  fIrrad = AddRow(ul, 0, "UiRhpIrrad", new QComboBox(units), {}, QStringLiteral("IrradUnitsComboB"));
-  fEnergy = AddRow(ul, 1, "UiRhpEnergy", new QComboBox(units), {}, QStringLiteral("EnergyUnitsComboB"));
-  fHead = AddRow(ul, 2, "UiRhpHead", new QComboBox(units), {}, QStringLiteral("HeadUnitsComboB"));
-  fFlow = AddRow(ul, 3, "UiRhpFlowR", new QComboBox(units), {}, QStringLiteral("FlowRUnitsComboB"));
+  fIrrad = AddRow(ul, 0, {"Irradiance", toCapital}, new QComboBox(units), {}, QStringLiteral("IrradUnitsComboB"));
+  fEnergy = AddRow(ul, 1, {"Power", toCapital}, new QComboBox(units), {}, QStringLiteral("EnergyUnitsComboB"));
+  fHead = AddRow(ul, 2, {"Head", toCapital}, new QComboBox(units), {}, QStringLiteral("HeadUnitsComboB"));
+  fFlow = AddRow(ul, 3, {"FlowR_Short", toCapital}, new QComboBox(units), {}, QStringLiteral("FlowRUnitsComboB"));
   right->addWidget(units);
   right->addStretch(1);
   columns->addLayout(right, 2);
 
   TButtonRow* row = AddButtonRow(layout, brHelp);
   row->AddButton(QStringLiteral("GraphBtn"), {"Graph", toCapital}, [this] { ShowGraph(); });
-  row->AddButton(QStringLiteral("CloseBtn"), "UiClose", [this] { accept(); });
+  row->AddButton(QStringLiteral("CloseBtn"), {"Close", toCapital}, [this] { accept(); });
   // The choice lives in the variant; Escape gives back the one of the opening.
   KeepWholeCopy(fSession.HourlyPlots);
   resize(820, 560);
+}
+
+void TResultPlotHorForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  if (auto* info = findChild<QLabel*>(QStringLiteral("InfoLabel")))
+    info->setText(QString::fromStdString(T("OtherVarGraphEnableXXBeforeSim", {T("ShowAllVariables")})));
 }
 
 THourlyPlotChoice& TResultPlotHorForm::Choice() const { return fSession.HourlyPlots; }
@@ -341,7 +364,7 @@ void TResultPlotHorForm::ChangeTypeData(bool aByUser) {
   if (!aByUser) c.TypeValH = noHourly ? vaMonth : vaHour;
   if (noHourly && c.TypeValH != vaMonth) {
     if (aByUser)
-      UiMessages().Tell(this, UiText("UiRhpNeedHourly"), UiText("Warning", toCapital), mtWarning);
+      UiMessages().Tell(this, UiText("GraphRequireVarAccumRunSim"), UiText("Warning", toCapital), mtWarning);
     c.TypeValH = vaMonth;
   }
   c.NJoursPlotH = c.TypeValH == vaHour ? 1 : 30;
@@ -375,7 +398,7 @@ void TResultPlotHorForm::Refresh() {
   SetRowVisible(fNbDays, !monthly);
   SetRowVisible(fStartDay, !monthly);
   SetControlsVisible({fDayDown, fDayUp}, !monthly);
-  SetCaption(fCurveGroup->button(1), c.TypeValH == vaHour ? "UiRhpCurve" : "UiRhpBars");
+  SetCaption(fCurveGroup->button(1), c.TypeValH == vaHour ? "Curve" : "BarChart");
   FillUnitCombos();
   TransferController().StoreVariables();
 }
@@ -488,6 +511,7 @@ void TResultPlotHorForm::ShowGraph() {
                       v.Comment, tPlotMode::pmForm);
   TPlotForm& window = SharedPlotForm();
   window.Plot = &plot;
+  plot.FormCaption = JoinWithSepar(T("SimulationVersion", toCapital), v.Comment, ":");
   const auto repaint = [&window] {
     if (window.View() != nullptr) window.View()->Invalidate();
   };

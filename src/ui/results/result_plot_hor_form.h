@@ -57,6 +57,7 @@ class TResultPlotHorForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
+  void SetTextLanguage() override;
   int CanClose() override;
 
  private:

@@ -32,6 +32,8 @@
 #include "simvars/var_simul_list.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/file_dialogs.h"
+#include "ui/framework/object_choice_form.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/framework/result_var_rules.h"
 #include "ui/framework/ui_text.h"
 #include "ui/framework/var_ident_combo.h"
@@ -60,7 +62,7 @@ TSimulPlotDefForm::TSimulPlotDefForm(QWidget* aParent, TVCalcul& bVariant)
       fWork(std::make_unique<TSimulPlot>(&bVariant)) {
   setObjectName(QStringLiteral("TSimulPlotDefForm"));
   SetHelpScreen(kSimulPlotDefHelpTopic);
-  SetCaption(this, "UiSplTitle");
+  SetCaption(this, "SimulPlotTitle");
   setMinimumSize(900, 500);
   auto* layout = new QVBoxLayout(this);
   auto* splitter = new QSplitter(Qt::Horizontal, this);
@@ -82,7 +84,7 @@ TSimulPlotDefForm::TSimulPlotDefForm(QWidget* aParent, TVCalcul& bVariant)
   auto action = [&](const char* aName, const char* aKey, void (TSimulPlotDefForm::*aSlot)()) {
     auto* a = new QAction(this);
     a->setObjectName(QLatin1String(aName));
-    SetCaption(a, aKey);
+    SetCaption(a, aKey);  // its hint too: an action without a tool tip of its own shows its text
     auto* b = new QToolButton(bar);
     b->setObjectName(QLatin1String(aName) + QStringLiteral("Btn"));
     b->setDefaultAction(a);
@@ -93,12 +95,12 @@ TSimulPlotDefForm::TSimulPlotDefForm(QWidget* aParent, TVCalcul& bVariant)
     connect(a, &QAction::triggered, this, [this, aSlot] { (this->*aSlot)(); });
     return a;
   };
-  fNewAct = action("NewGraphAct", "UiSplNew", &TSimulPlotDefForm::OnNewGraph);
-  fCopyAct = action("CopyGraphAct", "UiSplCopy", &TSimulPlotDefForm::OnCopyGraph);
-  fSaveAct = action("SaveGraphAct", "UiSplSave", &TSimulPlotDefForm::OnSaveModel);
-  fReadAct = action("ReadGraphAct", "UiSplRead", &TSimulPlotDefForm::OnReadModel);
-  fDeleteAct = action("DeleteGraphAct", "UiSplDelete", &TSimulPlotDefForm::OnDeleteGraph);
-  fTitleAct = action("DefaultTitleAct", "UiSplDefaultTitle", &TSimulPlotDefForm::OnDefaultTitle);
+  fNewAct = action("NewGraphAct", "NewGraph", &TSimulPlotDefForm::OnNewGraph);
+  fCopyAct = action("CopyGraphAct", "CopyGraph", &TSimulPlotDefForm::OnCopyGraph);
+  fSaveAct = action("SaveGraphAct", "SaveGraphAsTemplate", &TSimulPlotDefForm::OnSaveModel);
+  fReadAct = action("ReadGraphAct", "ReadGraphFromTemplate", &TSimulPlotDefForm::OnReadModel);
+  fDeleteAct = action("DeleteGraphAct", "DeleteGraph", &TSimulPlotDefForm::OnDeleteGraph);
+  fTitleAct = action("DefaultTitleAct", "SetDefaultTitle", &TSimulPlotDefForm::OnDefaultTitle);
   leftLayout->addWidget(bar);
   // A plain tree widget without header: the plots chosen one at a time and defined on the panel beside it.
   fTree = new QTreeWidget(left);
@@ -132,7 +134,7 @@ TSimulPlotDefForm::TSimulPlotDefForm(QWidget* aParent, TVCalcul& bVariant)
   edit->setContentsMargins(0, 0, 0, 0);
   rightLayout->addWidget(fEditPanel, 1);
 
-  auto Radio = [this](QWidget* aParent, QButtonGroup* aGroup, QLayout* aLayout, const char* aName, const char* aKey,
+  auto Radio = [this](QWidget* aParent, QButtonGroup* aGroup, QLayout* aLayout, const char* aName, const TTextKey& aKey,
                       int aId) {
     auto* b = new QRadioButton(aParent);
     b->setObjectName(QLatin1String(aName));
@@ -143,31 +145,31 @@ TSimulPlotDefForm::TSimulPlotDefForm(QWidget* aParent, TVCalcul& bVariant)
   };
   auto* typeBox = new QGroupBox(fEditPanel);
   typeBox->setObjectName(QStringLiteral("GraphTypeRadioGr"));
-  SetCaption(typeBox, "UiSplGraphType");
+  SetCaption(typeBox, {"GraphType", toCapital});
   fTypeFrame = typeBox;
   auto* typeLayout = new QVBoxLayout(typeBox);
   fTypeGroup = new QButtonGroup(typeBox);
-  Radio(typeBox, fTypeGroup, typeLayout, "TimeEvolRadioB", "UiSplTimeEvolution", static_cast<int>(tPlotType::ptTimeEvol));
-  Radio(typeBox, fTypeGroup, typeLayout, "ScatterRadioB", "UiSplScatter", static_cast<int>(tPlotType::ptScatter));
-  Radio(typeBox, fTypeGroup, typeLayout, "HistoRadioB", "UiSplDistribution", static_cast<int>(tPlotType::ptHisto));
-  Radio(typeBox, fTypeGroup, typeLayout, "HistoClassRadioB", "UiSplOrderedHistogram",
+  Radio(typeBox, fTypeGroup, typeLayout, "TimeEvolRadioB", "TimeEvolution", static_cast<int>(tPlotType::ptTimeEvol));
+  Radio(typeBox, fTypeGroup, typeLayout, "ScatterRadioB", "ScatterPlot", static_cast<int>(tPlotType::ptScatter));
+  Radio(typeBox, fTypeGroup, typeLayout, "HistoRadioB", "ValuesDistribution", static_cast<int>(tPlotType::ptHisto));
+  Radio(typeBox, fTypeGroup, typeLayout, "HistoClassRadioB", "OrderedValuesHistogram",
         static_cast<int>(tPlotType::ptHistoClass));
   edit->addWidget(typeBox, 0, 0);
 
   auto* stepBox = new QGroupBox(fEditPanel);
   stepBox->setObjectName(QStringLiteral("TimeStepsRadioGr"));
-  SetCaption(stepBox, "UiSplTimeSteps");
+  SetCaption(stepBox, "TimeSteps");
   fStepFrame = stepBox;
   auto* stepLayout = new QVBoxLayout(stepBox);
   fStepGroup = new QButtonGroup(stepBox);
-  Radio(stepBox, fStepGroup, stepLayout, "HourlyRadioB", "UiSplHourly", vaHour);
-  Radio(stepBox, fStepGroup, stepLayout, "DailyRadioB", "UiSplDaily", vaDay);
+  Radio(stepBox, fStepGroup, stepLayout, "HourlyRadioB", TTextKey("Hourly", toCapital), vaHour);
+  Radio(stepBox, fStepGroup, stepLayout, "DailyRadioB", TTextKey("Daily", toCapital), vaDay);
   stepLayout->addStretch(1);
   edit->addWidget(stepBox, 0, 1);
 
   auto* values = new QGroupBox(fEditPanel);
   values->setObjectName(QStringLiteral("ValuesGroupB"));
-  SetCaption(values, "UiSplValues");
+  SetCaption(values, {"Values", toCapital});
   auto* vl = new QGridLayout(values);
   auto valueRow = [&](int aRow, const char* aName, QLabel*& bCaption, QComboBox*& bValues, QComboBox*& bUnits,
                       QLabel*& bUnitLabel) {
@@ -193,7 +195,7 @@ TSimulPlotDefForm::TSimulPlotDefForm(QWidget* aParent, TVCalcul& bVariant)
 
   auto* range = new QGroupBox(fEditPanel);
   range->setObjectName(QStringLiteral("TimeRangeGroupB"));
-  SetCaption(range, "UiSplTimeRange");
+  SetCaption(range, "TimeRange");
   auto* rl = new QGridLayout(range);
   auto picker = [&](const char* aName) {
     auto* d = new QDateTimeEdit(range);
@@ -202,26 +204,26 @@ TSimulPlotDefForm::TSimulPlotDefForm(QWidget* aParent, TVCalcul& bVariant)
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:00"));
     return d;
   };
-  fBegin = AddRow(rl, 0, "UiSplFrom", picker("XDebTimePicker"), {}, QStringLiteral("XDebTimePicker"));
-  fEnd = AddRow(rl, 1, "UiSplTo", picker("XFinTimePicker"), {}, QStringLiteral("XFinTimePicker"));
+  fBegin = AddRow(rl, 0, "From_Masc", picker("XDebTimePicker"), {}, QStringLiteral("XDebTimePicker"));
+  fEnd = AddRow(rl, 1, "ToDate", picker("XFinTimePicker"), {}, QStringLiteral("XFinTimePicker"));
   edit->addWidget(range, 2, 0, 1, 2);
 
   fBinGroup = new QGroupBox(fEditPanel);
   fBinGroup->setObjectName(QStringLiteral("BinConfigGroupB"));
-  SetCaption(fBinGroup, "UiSplBins");
+  SetCaption(fBinGroup, "BinConfiguration");
   auto* bl = new QGridLayout(fBinGroup);
-  fBinStart = AddEditRow(bl, 0, "UiSplBinStart", TRowUnit::Later(), QStringLiteral("BeginEdit"), 6);
-  fBinEnd = AddEditRow(bl, 1, "UiSplBinEnd", TRowUnit::Later(), QStringLiteral("EndEdit"), 6);
-  fBinWidth = AddEditRow(bl, 2, "UiSplBinWidth", TRowUnit::Later(), QStringLiteral("WidthEdit"), 6);
-  fBinCount = AddEditRow(bl, 3, "UiSplBinCount", {}, QStringLiteral("NumberEdit"), 6);
+  fBinStart = AddEditRow(bl, 0, "Beginning", TRowUnit::Later(), QStringLiteral("BeginEdit"), 6);
+  fBinEnd = AddEditRow(bl, 1, "End", TRowUnit::Later(), QStringLiteral("EndEdit"), 6);
+  fBinWidth = AddEditRow(bl, 2, {"BinStep", toCapital}, TRowUnit::Later(), QStringLiteral("WidthEdit"), 6);
+  fBinCount = AddEditRow(bl, 3, {"NumberOfBins", toCapital}, {}, QStringLiteral("NumberEdit"), 6);
   edit->addWidget(fBinGroup, 3, 0);
 
   fAccGroup = new QGroupBox(fEditPanel);
   fAccGroup->setObjectName(QStringLiteral("AccumulationGroupB"));
-  SetCaption(fAccGroup, "UiSplAccumulation");
+  SetCaption(fAccGroup, "Accumulation");
   auto* al = new QGridLayout(fAccGroup);
-  fWeight = AddRow(al, 0, "UiSplWeight", new QComboBox(fAccGroup), {}, QStringLiteral("HistoWeightComboB"));
-  fThreshold = AddEditRow(al, 1, "UiSplThreshold", TRowUnit::Later(), QStringLiteral("ThresholdEdit"), 6);
+  fWeight = AddRow(al, 0, {"Weight", toCapital}, new QComboBox(fAccGroup), {}, QStringLiteral("HistoWeightComboB"));
+  fThreshold = AddEditRow(al, 1, {"Threshold", toCapital}, TRowUnit::Later(), QStringLiteral("ThresholdEdit"), 6);
   al->setRowStretch(2, 1);
   edit->addWidget(fAccGroup, 3, 1);
   edit->setRowStretch(4, 1);
@@ -310,7 +312,7 @@ void TSimulPlotDefForm::OnExecute() {
   const std::vector<TResultVarGroup> groups = OfferedResultVars(*offered, true);
   AddVarIdentEntries(*xVars, groups);
   AddVarIdentEntries(*yVars, groups);
-  weight->AddEntry(UiText("UiSplFrequency"), viNone);
+  weight->AddEntry(QStringLiteral("None (Frequency)"), viNone);
   for (const TResultVarGroup& g : groups)
     for (const TResultVarEntry& v : g.Vars)
       if (std::ranges::find(kSplWeights, v.Ident) != std::end(kSplWeights)) weight->AddEntry(SplQ(v.Label), v.Ident);
@@ -319,9 +321,9 @@ void TSimulPlotDefForm::OnExecute() {
 
 void TSimulPlotDefForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  if (fDefaultRoot != nullptr) fDefaultRoot->setText(0, UiText("UiSplDefaultPlots"));
-  if (fCustomRoot != nullptr) fCustomRoot->setText(0, UiText("UiSplCustomPlots"));
-  if (fWeight != nullptr && fWeight->count() > 0) fWeight->setItemText(0, UiText("UiSplFrequency"));
+  if (fDefaultRoot != nullptr) fDefaultRoot->setText(0, UiText("DefaultPlots"));
+  if (fCustomRoot != nullptr) fCustomRoot->setText(0, UiText("CustomPlots"));
+  if (fWeight != nullptr && fWeight->count() > 0) fWeight->setItemText(0, QStringLiteral("None (Frequency)"));
   if (fTree != nullptr && fTree->topLevelItemCount() > 0) Refresh();
 }
 
@@ -329,8 +331,8 @@ void TSimulPlotDefForm::FillTree() {
   const QSignalBlocker block(fTree);
   fTree->clear();
   fPlots.clear();
-  fDefaultRoot = new QTreeWidgetItem(fTree, {UiText("UiSplDefaultPlots")});
-  fCustomRoot = new QTreeWidgetItem(fTree, {UiText("UiSplCustomPlots")});
+  fDefaultRoot = new QTreeWidgetItem(fTree, {UiText("DefaultPlots")});
+  fCustomRoot = new QTreeWidgetItem(fTree, {UiText("CustomPlots")});
   // The roots gather the plots: they are no plot to show.
   fDefaultRoot->setFlags(Qt::ItemIsEnabled);
   fCustomRoot->setFlags(Qt::ItemIsEnabled);
@@ -444,15 +446,15 @@ void TSimulPlotDefForm::Refresh() {
   fDeleteAct->setEnabled(custom);
   fTitleAct->setVisible(custom);
   if (auto* b = findChild<QToolButton*>(QStringLiteral("DefaultTitleActBtn"))) b->setVisible(custom);
-  fTitleGroup->setTitle(UiText(custom ? "UiSplCustomGraph" : "UiSplDefaultGraph"));
+  fTitleGroup->setTitle(UiText(custom ? "CustomGraph" : "DefaultGraph"));
   // The tree's caption follows the title as it is read back.
   if (custom) fTree->currentItem()->setText(0, SplQ(p.Comment));
   const bool stepX = p.PlotType == tPlotType::ptTimeEvol || p.PlotType == tPlotType::ptScatter;
   const bool histo = p.PlotType == tPlotType::ptHisto || p.PlotType == tPlotType::ptHistoClass;
-  fXLabel->setText(stepX ? SplQ(VarAccValuesText(p.VarAccP, toCapital)) : UiText("UiSplParameter"));
+  fXLabel->setText(stepX ? SplQ(VarAccValuesText(p.VarAccP, toCapital)) : UiText("Parameter", toCapital));
   fXLabel->setVisible(p.HasXVal());
   fXValues->setVisible(p.HasXVal());
-  if (stepX) fYLabel->setText(UiText("UiSplParameter"));
+  if (stepX) fYLabel->setText(UiText("Parameter", toCapital));
   if (histo) fYLabel->setText(SplQ(VarAccValuesText(p.VarAccP, toCapital)));
   fYLabel->setVisible(p.HasYVal());
   fYValues->setVisible(p.HasYVal());
@@ -474,7 +476,7 @@ bool TSimulPlotDefForm::CheckAndKeep() {
   }
   if (IsCustomItem(fTree->currentItem())) {
     if (!IsMeaningfulTitle(fWork->Comment)) {
-      Tell(UiText("UiSplMeaningfulTitle"), mtWarning);
+      UiMessages().Tell(this, UiText("MeaningfulTitle"), QStringLiteral("Graph definition"), mtWarning);
       fTitleEdit->setFocus();
       return false;
     }
@@ -549,43 +551,23 @@ void TSimulPlotDefForm::OnSaveModel() {
   model.SetValuesPresent(false);
   model.FreeData();
   model.PlotDefault = tPlotDefault::pdNone;
-  const std::string name = NomFichValide(model.Comment, false, false) + ".SPL";
-  const QString proposed = QDir(ModelFolder()).filePath(SplQ(name));
-  QString chosen;
-  if (ChooseModel) {
-    chosen = ChooseModel(true, proposed);
-  } else {
-    std::error_code ec;
-    std::filesystem::create_directories(ModelFolder().toStdString(), ec);
-    TCustomSaveDialogVista dlg(this);
-    dlg.Title = UiText("UiSplSaveModelTitle");
-    dlg.DefaultFolder = ModelFolder();
-    dlg.FileName = proposed;
-    dlg.FileTypes = QStringLiteral("SPL (*.SPL)");
-    dlg.DefaultExtension = QStringLiteral("SPL");
-    if (dlg.Execute()) chosen = dlg.FileName;
-  }
-  if (chosen.isEmpty()) return;
-  const QFileInfo info(chosen);
-  model.NomF = info.fileName().toStdString();
-  const tErrorRec rec = model.WriteObj(model.NomF, info.absolutePath().toStdString() + "/");
-  if (rec.HasErrorOrWarning()) Tell(SplQ(T("UiSplModelNotWrittenXX", {chosen.toStdString()})), mtWarning);
+  model.NomF = NomFichValide(model.Comment, false, false) + ".SPL";
+  std::error_code ec;
+  std::filesystem::create_directories(ModelFolder().toStdString(), ec);
+  (void)SaveObjPVDialog(model, this, kSaveStyleCommentEditable | 2, QStringLiteral("Save the graph as a model"),
+                        ModelFolder(), WhileSavingModel);
+  TransferController().StoreVariables();
 }
 
 void TSimulPlotDefForm::OnReadModel() {
   if (!CheckAndKeep()) return;
-  const QString chosen = ChooseModel ? ChooseModel(false, ModelFolder() + QStringLiteral("/")) : [this] {
-    TCustomOpenDialogVista dlg(this);
-    dlg.DefaultFolder = ModelFolder();
-    dlg.FileTypes = QStringLiteral("SPL (*.SPL)");
-    return dlg.Execute() ? dlg.FileName : QString();
-  }();
-  if (chosen.isEmpty()) return;
-  auto p = std::make_unique<TSimulPlot>(&fVariant);
-  if (p->ReadObjet(chosen.toStdString()) != 0) {
-    Tell(SplQ(T("UiSplModelNotReadXX", {chosen.toStdString()})), mtWarning);
-    return;
-  }
+  std::unique_ptr<TObjPV> chosen;
+  int no = 0;
+  const int r = ChooseModel ? ChooseModel(chosen) : ChoixObjetPV(this, pvSimulPlot, 25, no, chosen);
+  auto* read = dynamic_cast<TSimulPlot*>(chosen.get());
+  if ((r != mrOk && r != 11) || read == nullptr) return;
+  chosen.release();
+  std::unique_ptr<TSimulPlot> p(read);
   p->SetParentObj(&fVariant);
   p->PlotDefault = tPlotDefault::pdNone;
   p->SetValuesPresent(false);

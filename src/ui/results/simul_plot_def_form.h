@@ -38,6 +38,8 @@ class TVarSimulList;
 
 namespace tarvik::ui {
 
+class TSaveObjPVForm;
+
 inline constexpr int kSimulPlotDefHelpTopic = 52;
 inline constexpr int kSplTypeId = 100;
 inline constexpr int kSplTitleLabelId = 101;
@@ -61,9 +63,12 @@ class TSimulPlotDefForm : public TFormAnc {
   TSimulPlotDefForm(QWidget* aParent, TVCalcul& bVariant);
   ~TSimulPlotDefForm() override;
 
-  // The model file chosen to save a plot into (aProposed: its proposed path) or to read one from (aProposed: the
-  // models' folder); an empty answer does nothing. Unset: the program's file dialogs.
-  std::function<QString(bool aSave, const QString& aProposed)> ChooseModel;
+  // Told of the save dialog of a model while it is open (tests answer it from there).
+  std::function<void(TSaveObjPVForm&)> WhileSavingModel;
+  // Stands in for the choice of a stored model (tests): answers the choice's result and the model chosen.
+  std::function<int(std::unique_ptr<TObjPV>& bObj)> ChooseModel;
+  // The folder of the plots kept as models.
+  QString ModelFolder() const;
 
   // Whether OK replaced the variant's user plots.
   bool VariantChanged() const { return fChanged; }
@@ -101,7 +106,6 @@ class TSimulPlotDefForm : public TFormAnc {
   void OnReadModel();
   void OnDefaultTitle();
   void OnOK();
-  QString ModelFolder() const;
 
   TVCalcul& fVariant;
   std::unique_ptr<TSimulPlot> fWork;

@@ -107,6 +107,20 @@ TEST_F(HourlyResultPlotTest, RightVariablesComeAfterTheLeftOnesAndAMissingOneTak
   EXPECT_EQ(plot->AxeY->ValMin, 0);
 }
 
+// The right axis is drawn whenever the first right slot holds a variable, even one whose values never vary, and
+// only then.
+TEST_F(HourlyResultPlotTest, TheRightAxisFollowsTheFirstRightSlot) {
+  Add(viT_Amb, vmAver, [](int) { return 0.0; });
+  Choice.ValHorAffG = {viE_Grid};
+  using TSlots = decltype(Choice.ValHorAffD);
+  for (const auto& [right, on] : {std::pair{TSlots{viNone}, false}, std::pair{TSlots{viT_Amb}, true},
+                                  std::pair{TSlots{viNone, viT_Amb}, false}}) {
+    Choice.ValHorAffD = right;
+    const auto plot = Painted(List);
+    EXPECT_EQ(plot->HasAxeZ, on) << on;
+  }
+}
+
 TEST_F(HourlyResultPlotTest, ThirtyDaysFromFebruaryCoverExactlyTheMonth) {
   Choice.TypeValH = vaDay;
   Choice.NJoursPlotH = 30;
