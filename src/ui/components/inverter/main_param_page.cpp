@@ -80,6 +80,13 @@ QCheckBox* InvMainCheck(QWidget* aParent, const char* aName) {
   return b;
 }
 
+// The check's group: its light-blue ground and its caption in the check's colour. One sheet holds both, as a
+// widget has one sheet and setting the caption's colour alone would take the ground away.
+QString WarningGroupSheet(const QColor& aTitle) {
+  return QStringLiteral("QGroupBox#WarningGroupB { background-color: rgb(222, 232, 248); }"
+                        " QGroupBox#WarningGroupB::title { color: %1; }")
+      .arg(aTitle.name());
+}
 }  // namespace
 
 TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
@@ -394,16 +401,6 @@ void TGridInverterMainPage::StoreVar() {
   if (t.HasVariableChanged(kInvMainEffic3VId) && threeV) c.NoVEff = 1;
   ShowCheck();
 }
-
-namespace {
-// The check's group: its light-blue ground and its caption in the check's colour. One sheet holds both, as a
-// widget has one sheet and setting the caption's colour alone would take the ground away.
-QString WarningGroupSheet(const QColor& aTitle) {
-  return QStringLiteral("QGroupBox#WarningGroupB { background-color: rgb(222, 232, 248); }"
-                        " QGroupBox#WarningGroupB::title { color: %1; }")
-      .arg(aTitle.name());
-}
-}  // namespace
 
 void TGridInverterMainPage::ShowCheck() {
   TGridInverter& inv = Inverter();
