@@ -603,6 +603,15 @@ void TPlotForm::PlaceScaleButtons() {
                            ScaleZLUpDown});
 }
 
+void TPlotForm::PlaceInverterAdjust(int aX, int aY) {
+  // It leaves the bottom row for good: the only plot that shows it places it at every paint.
+  if (InverterAdjust->parentWidget() != fView) InverterAdjust->setParent(fView);
+  InverterAdjust->adjustSize();
+  InverterAdjust->move(aX, aY + 2);
+  InverterAdjust->raise();
+  InverterAdjust->show();
+}
+
 void TPlotForm::OnClickScaleUpDown(int aButtonBit, bool aNext) {
   auto* c = dynamic_cast<TPlotCourbe*>(Plot);
   if (c == nullptr) return;
