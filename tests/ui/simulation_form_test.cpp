@@ -784,10 +784,16 @@ TEST_F(SimulationFormTest, TheYearlyResultsAreCopiedInTheExportsOwnUnit) {
     EXPECT_EQ(f.Selector().GetVarIdents(), (TVarIdentSet{viE_Grid}));
     ASSERT_GE(f.Params()->count(), 1);
     EXPECT_EQ(f.Params()->selectedItems().size(), 1);  // the comment, always
+    // A wrong count of digits copies nothing; the dialog closes all the same.
     Type(f.SignifEdit(), QStringLiteral("9"));
     Press(f, QStringLiteral("CopyButton"));
-    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(copied.isEmpty());
+  }
+  {
+    TResultExportForm f(Window->ProjectForm(), *Variant, uikWh);
+    f.ToClipboard = [&copied](const QString& aText) { copied << aText; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
     Type(f.SignifEdit(), QStringLiteral("5"));
     Press(f.MWhRadio());
     Press(f, QStringLiteral("CopyButton"));

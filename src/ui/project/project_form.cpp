@@ -522,7 +522,7 @@ void TProjectForm::OnImportVariant() {
     const std::string project = fSession.ProjectPath();
     TVariantSelectionForm dlg(this, VariantSelectionFolders(std::filesystem::path(project).parent_path().string()),
                               fSession.Variant()->GetSystemType(), project, false);
-    if (dlg.Execute() == mrOk) chosen = dlg.SelectedFile();
+    if (dlg.Execute() == mrOk) chosen = dlg.SelectedPath();
   }
   if (chosen.empty()) return;
   TComparedVariant read;

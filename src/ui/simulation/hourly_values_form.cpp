@@ -74,6 +74,7 @@ THourlyValuesForm::THourlyValuesForm(QWidget* aParent, TVCalcul& bVariant)
   add("LoadFromTemplateAction", "ResultVarLoadTemplate", [this] { fSelector->LoadFromTemplate(this); });
   add("SaveAsTemplateAction", "ResultVarSaveTemplate", [this] { fSelector->SaveAsTemplate(this); });
   AddButtonRow(layout, brOKCancel | brHelp);
+  setMinimumSize(800, 600);
   resize(800, 600);
 }
 
