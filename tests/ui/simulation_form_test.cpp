@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -686,6 +687,13 @@ TEST_F(SimulationFormTest, TheSelectorKeepsTheUsersOrderAndItsTemplates) {
   PrepareVariantForSimulation(*Variant);
   THourlyValuesForm h(Window->ProjectForm(), *Variant);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(h));
+  // Help is among the tools, with its hint; the bottom row has none.
+  auto* help = h.findChild<QToolButton*>(QStringLiteral("HelpActionBtn"));
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(help->toolTip(), UiText("Help", toCapital));
+  auto* bottomHelp = h.findChild<QPushButton*>(QStringLiteral("HelpBtn"));
+  EXPECT_TRUE(bottomHelp == nullptr || !bottomHelp->isVisible());
   TResultVarSelector& s = h.Selector();
   // The order given, not the tree's.
   s.SetSelection({viE_Grid, viGlobHor, viEArray});
