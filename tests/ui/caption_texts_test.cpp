@@ -350,7 +350,8 @@ TEST(ComposedTexts, HaveOneSpaceBetweenTheirPiecesAndTheFormOfTheirKind) {
     const char* Holds;  // a part the text must hold, as the user reads it
     bool SetApart = false;  // two blanks set its last piece apart
   } cases[] = {
-      {"the simulation dialog's title", Shown("simulation"), "Simulation, Variant \""},
+      // The simulation dialog sets the variant's comment apart by two blanks too.
+      {"the simulation dialog's title", Shown("simulation"), "Simulation, Variant  \"", true},
       // The results window sets the variant's comment apart from its file by two blanks.
       {"the results window's title", Shown("results"), "VC0  \"", true},
       {"the pumping system dialog's title", Shown("pumping_system"), "Pumping system definition, Variant \""},

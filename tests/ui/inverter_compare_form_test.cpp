@@ -88,6 +88,9 @@ TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterA
       labelAfterRelease = w.MouseLabel()->isVisible();
       afterDrag = inv->Converter->ProfilPIO->P(2).Y;
       EXPECT_TRUE(w.InverterAdjust->isVisible());
+      // Over the drawing, just below the statistics block (top left on the output graph).
+      EXPECT_EQ(w.InverterAdjust->parentWidget(), w.View());
+      EXPECT_LT(w.InverterAdjust->y(), w.View()->height() / 2);
       Press(w.InverterAdjust);
       afterFit = inv->Converter->POutBrute(1000, clLim, 0, 0);
       w.OnClickClose();

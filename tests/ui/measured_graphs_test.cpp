@@ -102,7 +102,7 @@ class MeasuredGraphsTest : public ::testing::Test {
 
 TEST_F(MeasuredGraphsTest, AComparisonChosenOpensWithItsTypeAndEliminationTools) {
   F.AddWithValues("Grid daily, again", vaDay, {{10, 10.5}, {2, 10}, {11, 10}});
-  int modeAfterType = 0;
+  int modeAfterType = 0, paintsAfterType = 0;
   bool toolsShown = false, solarOffered = true, barsOffered = false;
   Run(
       [](TResultPlotForm& f) {
@@ -135,13 +135,16 @@ TEST_F(MeasuredGraphsTest, AComparisonChosenOpensWithItsTypeAndEliminationTools)
           Press(t, QStringLiteral("DiffVsTimeRadio"));
           Press(t, QStringLiteral("OKBtn"));
         });
+        p.NPaint = 50;
         w.GraphTypeMenu->trigger();
         modeAfterType = p.ModeAff;
+        paintsAfterType = p.NPaint;  // counted from 0 again for the new type
       });
   EXPECT_TRUE(toolsShown);
   EXPECT_FALSE(solarOffered);
   EXPECT_TRUE(barsOffered);
   EXPECT_EQ(modeAfterType, 2);
+  EXPECT_LT(paintsAfterType, 50);
   EXPECT_EQ(Variant->NoCompareMes, 2);
 }
 

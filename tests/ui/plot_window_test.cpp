@@ -128,6 +128,34 @@ TEST(PlotWindow, WhatACallerShowedForOnePlotIsGoneForTheNext) {
   form.Plot = nullptr;
 }
 
+// The comparison commands: the caller's dialog first (through the event), then the plot's own command with which of
+// the two it was.
+class TSpecialMenuPlot : public TPlotCourbe {
+ public:
+  TSpecialMenuPlot() : TPlotCourbe(tPlotMode::pmBitMap) {}
+  void OnClickSpecialMenu(int aSender) override { Senders.push_back({aSender, EventsBefore}); }
+  std::vector<std::pair<int, int>> Senders;  // (sender, the caller's events run before it)
+  int EventsBefore = 0;
+};
+
+TEST(PlotWindow, TheComparisonCommandsRunTheCallersDialogThenThePlotsOwnCommand) {
+  EnsureUiApp();
+  TPlotForm& form = SharedPlotForm();
+  TSpecialMenuPlot plot;
+  form.Plot = &plot;
+  form.ElimDataMenuEvent = [&](QObject*) { ++plot.EventsBefore; };
+  form.GraphTypeMenuEvent = [&](QObject*) { ++plot.EventsBefore; };
+  QTimer::singleShot(0, &form, [&] {
+    form.ElimDataMenu->trigger();
+    form.GraphTypeMenu->trigger();
+    form.ClosePlot->trigger();
+  });
+  form.Execute(nullptr);
+  form.Plot = nullptr;
+  EXPECT_EQ(plot.Senders, (std::vector<std::pair<int, int>>{{TPlotCourbe::kSpecialMenuElimData, 1},
+                                                            {TPlotCourbe::kSpecialMenuGraphType, 2}}));
+}
+
 // The window opens on the help topic its plot carries, unless its caller gave one of its own.
 TEST(PlotWindow, TheHelpTopicIsThePlotsOwnUnlessTheCallersIsGiven) {
   EnsureUiApp();

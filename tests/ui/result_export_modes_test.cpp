@@ -167,6 +167,37 @@ TEST_F(ResultExportModesTest, TheLossDiagramPictureIsTitledWithTheVariantAndTheY
   EXPECT_TRUE(found) << mwh;
 }
 
+// The picture is the report's diagram: the report's energy unit and percent decimals, whatever unit the yearly
+// results are set to here.
+TEST_F(ResultExportModesTest, TheLossDiagramPictureTakesTheReportsUnitAndDecimals) {
+  TResultExportForm f(Window->ProjectForm(), *Variant, uiMWh);
+  f.ReportPercentDecimals = 3;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  Press(f.findChild<QRadioButton*>(QStringLiteral("CopyKind1RadioB")));
+  Press(f.findChild<QRadioButton*>(QStringLiteral("kWhRadioB")));
+  Press(f.findChild<QRadioButton*>(QStringLiteral("CopyKind3RadioB")));
+  const std::unique_ptr<TLossDiagramPlot> plot = f.LossDiagramPlot();
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->EnergyUnit, uiMWh);
+  EXPECT_EQ(plot->PCNDec, 3);
+  f.reject();
+}
+
+// A wrong count of digits stops the copy, and the dialog closes all the same.
+TEST_F(ResultExportModesTest, AWrongEntryCopiesNothingAndCloses) {
+  TResultExportForm f(Window->ProjectForm(), *Variant, uikWh);
+  bool copied = false;
+  f.ToClipboard = [&copied](const QString&) { copied = true; };
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  Press(f.findChild<QRadioButton*>(QStringLiteral("CopyKind1RadioB")));
+  f.SignifEdit()->setText(QStringLiteral("9"));
+  Press(f, QStringLiteral("CopyButton"));
+  EXPECT_FALSE(copied);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.result(), mrCancel);
+}
+
 // The loss diagram's values are offered for grid-connected and stand-alone systems only: not for pumping.
 TEST_F(ResultExportModesTest, PumpingOffersNoLossValues) {
   for (const auto& [project, offered] : {std::pair{"Greensboro_StandAlone.PRJ", true}, std::pair{"Greensboro_Pumping.PRJ", false}}) {

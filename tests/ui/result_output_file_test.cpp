@@ -26,6 +26,7 @@
 #include "ui/framework/result_var_selector.h"
 #include "ui/project/project_form.h"
 #include "ui/session/project_session.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/results/simul_fich_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shell/main_window.h"
@@ -179,6 +180,27 @@ TEST_F(OutputFileTest, CancelLeavesTheVariantAsItWasAfterAModelWasSaved) {
   EXPECT_TRUE(Radio(g, "OutputRadioB")->isChecked());
   EXPECT_EQ(g.Edit().Def.NomFichWr, proposed);
   QTest::keyClick(&g, Qt::Key_Escape);
+}
+
+// Without a chooser of the caller's, the model is saved through the program's object save dialog, under its title.
+TEST_F(OutputFileTest, AModelIsSavedThroughTheObjectSaveDialog) {
+  TSimulFichForm f(Window->ProjectForm(), *Variant, kSimulFichFromSimulation, "Greensboro_Demo.PRJ", "Greensboro_Demo.VC0",
+                   Window->Session().OutputFolder);
+  QString title, saved;
+  f.OnTemplateSaveDialog = [&](TSaveObjPVForm& d) {
+    title = d.windowTitle();
+    Press(d, QStringLiteral("SaveBtn"));
+    saved = d.NomFSel();
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  Press(Radio(f, "OutputRadioB"));
+  Press(f, QStringLiteral("SaveAsTemplateActionBtn"));
+  EXPECT_TRUE(title.contains(QStringLiteral("Save file definitions as a model"))) << title.toStdString();
+  ASSERT_FALSE(saved.isEmpty());
+  EXPECT_TRUE(saved.endsWith(QStringLiteral(".SFI"), Qt::CaseInsensitive)) << saved.toStdString();
+  EXPECT_TRUE(std::filesystem::exists(saved.toStdString()));
+  std::filesystem::remove(saved.toStdString());
+  QTest::keyClick(&f, Qt::Key_Escape);
 }
 
 TEST_F(OutputFileTest, TheUnitsFollowThePeriodAndABatchKeepsTheFile) {

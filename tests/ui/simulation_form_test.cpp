@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,9 @@
 #include <QComboBox>
 #include <QVBoxLayout>
 #include "ui/project/project_form.h"
+#include "ui/results/result_form.h"
+#include "simulation/output/simul_plot.h"
+#include "simulation/output/simul_plot_store.h"
 #include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/simulation/hourly_values_form.h"
@@ -207,12 +211,52 @@ TEST_F(SimulationFormTest, OnlyRealChangesFlagTheVariant) {
     EXPECT_EQ(Variant->NeedsSaving(), c.Edited) << c.What;
   }
   EXPECT_EQ(Variant->Comment, "Another run");  // Close keeps what was typed
-  // Escape gives the comment back.
+  // Escape closes as Close does: what was typed is kept.
   TSimulationForm f(Window->ProjectForm(), *Variant);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
   Type(f.CommentEdit(), QStringLiteral("Typed, then escaped"));
   QTest::keyClick(&f, Qt::Key_Escape);
-  EXPECT_EQ(Variant->Comment, "Another run");
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.result(), mrOk);
+  EXPECT_EQ(Variant->Comment, "Typed, then escaped");
+}
+
+// Results and a run close the dialog with the results window's "loaded a variant without results" code, else with
+// OK; the dialog then works on the dashboard's current variant.
+TEST_F(SimulationFormTest, ResultsAndRunCloseWithTheResultsWindowsCode) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ"));
+  // A run first: Results is offered for a variant that has some.
+  FromDashboard([](TSimulationForm& f) { Press(f.SimulationButton()); });
+  ASSERT_TRUE(Variant->HasValidResults());
+  TVCalcul other;
+  other.Comment = "Loaded in the results window";
+  struct TCase {
+    bool Run;
+    int ResultsCode;
+    int Expected;
+  };
+  for (const TCase c : {TCase{false, kResultLoadedWithout, mrSimulationResults}, TCase{false, kResultClosed, mrOk},
+                        TCase{true, kResultLoadedWithout, mrSimulationResults}, TCase{true, 0, mrOk}}) {
+    SCOPED_TRACE(std::to_string(c.Run) + " " + std::to_string(c.ResultsCode));
+    Boxes.Answer = 6;
+    TSimulationForm f(Window->ProjectForm(), *Variant);
+    QWidget* parent = nullptr;
+    f.ShowResults = [&](QWidget* aParent) {
+      parent = aParent;
+      return c.ResultsCode;
+    };
+    f.RunVariant = [&] { return c.ResultsCode; };
+    f.CurrentVariant = [&]() -> TVCalcul* { return c.ResultsCode == kResultLoadedWithout ? &other : Variant; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+    if (c.Run) Press(f.SimulationButton());
+    else Press(f.ResultsButton());
+    EXPECT_EQ(f.result(), c.Expected);
+    if (!c.Run) {
+      EXPECT_EQ(parent, &f);  // over the dialog
+      EXPECT_EQ(&f.Variant(), c.ResultsCode == kResultLoadedWithout ? &other : Variant);
+      EXPECT_EQ(f.CommentEdit()->text().toStdString(), f.Variant().Comment);
+    }
+  }
 }
 
 TEST_F(SimulationFormTest, AnEndBeforeTheBeginningIsBroughtBackAndTheUserTold) {
@@ -336,8 +380,36 @@ TEST_F(SimulationFormTest, PumpingNamesTheWaterToLiftAndThePump) {
   *GlobalUnits = savedUnits;
 }
 
-// A DC-grid variant (the demo's array feeding a DC line) summed up by its array: the modules, their count and power,
-// and the array's MPP voltage and current; no caption stands without its value.
+// The special graphs' dialog opens on graphs that took the simulation's dates where they had none.
+TEST_F(SimulationFormTest, TheSpecialGraphsTakeTheSimulationDatesBeforeTheirDialog) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ"));
+  TSimulPlotSet set;
+  set.Plots.push_back(std::make_unique<TSimulPlot>(Variant));
+  set.Plots.back()->Comment = "Undated";
+  WriteSimulPlotsBlockInPlace(set, Variant->SimulPlots);
+  const uint8_t year = Variant->DateDebSPrev.Year;
+  Variant->DateDebSPrev = TDate{year, 3, 1, 0, 0, 0};
+  Variant->DateFinSPrev = TDate{year, 4, 30, 23, 0, 0};
+  TSimulationForm f(Window->ProjectForm(), *Variant);
+  TDate seenBeg{}, seenEnd{};
+  f.OpenSpecialGraphs = [&](QWidget*, TVCalcul& bVariant) {
+    TSimulPlotSet read;
+    ASSERT_TRUE(ReadSimulPlotsBlock(bVariant.SimulPlots, read, &bVariant).HasNoFatalError());
+    ASSERT_EQ(read.Plots.size(), 1u);
+    seenBeg = read.Plots[0]->DateDebP;
+    seenEnd = read.Plots[0]->DateFinP;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  Press(f.SpecialGraphsButton());
+  EXPECT_EQ(seenBeg.Month, Variant->DateDebSPrev.Month);
+  EXPECT_EQ(seenBeg.Day, Variant->DateDebSPrev.Day);
+  EXPECT_EQ(seenEnd.Month, Variant->DateFinSPrev.Month);
+  EXPECT_EQ(seenEnd.Day, Variant->DateFinSPrev.Day);
+  f.reject();
+}
+
+// A DC-grid variant (the demo's array feeding a DC line): on the left only the array's MPP current; on the right
+// the line's supply voltage, the array's nominal power and MPP voltage; no caption stands without its value.
 TEST_F(SimulationFormTest, ADcGridNamesItsArrayAndItsOperatingPoint) {
   ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ"));
   Variant->Systeme->SystemType = stDCGrid;
@@ -351,8 +423,10 @@ TEST_F(SimulationFormTest, ADcGridNamesItsArrayAndItsOperatingPoint) {
       EXPECT_EQ(caption.isEmpty(), value.isEmpty()) << caption.toStdString() << "|" << value.toStdString();
       captions.push_back(caption.toStdString());
     }
-  for (const char* key : {"UiSimPVModule", "UiSimNbModules", "UiSimArrayPower", "UiSimMppVoltage", "UiSimMppCurrent"})
-    EXPECT_NE(std::find(captions.begin(), captions.end(), UiText(key).toStdString()), captions.end()) << key;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(captions[static_cast<size_t>(i)], "") << i;
+  EXPECT_EQ(captions[3], UiText("UiSimMppCurrent").toStdString());
+  EXPECT_EQ(captions[6], UiText("UiSimNominalPower").toStdString());
+  EXPECT_EQ(captions[7], UiText("UiSimMppVoltage").toStdString());
   f.reject();
 }
 
@@ -613,6 +687,13 @@ TEST_F(SimulationFormTest, TheSelectorKeepsTheUsersOrderAndItsTemplates) {
   PrepareVariantForSimulation(*Variant);
   THourlyValuesForm h(Window->ProjectForm(), *Variant);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(h));
+  // Help is among the tools, with its hint; the bottom row has none.
+  auto* help = h.findChild<QToolButton*>(QStringLiteral("HelpActionBtn"));
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(help->toolTip(), UiText("Help", toCapital));
+  auto* bottomHelp = h.findChild<QPushButton*>(QStringLiteral("HelpBtn"));
+  EXPECT_TRUE(bottomHelp == nullptr || !bottomHelp->isVisible());
   TResultVarSelector& s = h.Selector();
   // The order given, not the tree's.
   s.SetSelection({viE_Grid, viGlobHor, viEArray});
@@ -711,10 +792,16 @@ TEST_F(SimulationFormTest, TheYearlyResultsAreCopiedInTheExportsOwnUnit) {
     EXPECT_EQ(f.Selector().GetVarIdents(), (TVarIdentSet{viE_Grid}));
     ASSERT_GE(f.Params()->count(), 1);
     EXPECT_EQ(f.Params()->selectedItems().size(), 1);  // the comment, always
+    // A wrong count of digits copies nothing; the dialog closes all the same.
     Type(f.SignifEdit(), QStringLiteral("9"));
     Press(f, QStringLiteral("CopyButton"));
-    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(copied.isEmpty());
+  }
+  {
+    TResultExportForm f(Window->ProjectForm(), *Variant, uikWh);
+    f.ToClipboard = [&copied](const QString& aText) { copied << aText; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
     Type(f.SignifEdit(), QStringLiteral("5"));
     Press(f.MWhRadio());
     Press(f, QStringLiteral("CopyButton"));

@@ -69,7 +69,8 @@ TEST(VariantSelection, OnlyAVariantOfTheKindIsChosenAndTheUsersProjectComesFirst
   QTest::keyClick(tree, Qt::Key_Return);
   EXPECT_FALSE(f.isVisible());
   // The user's file, not the example's of the same name.
-  EXPECT_EQ(fs::path(f.SelectedFile()), user / "Greensboro_Demo.VC2");
+  EXPECT_EQ(fs::path(f.SelectedPath()), user / "Greensboro_Demo.VC2");
+  EXPECT_EQ(f.SelectedFile(), "Greensboro_Demo.VC2");
 }
 
 TEST(VariantSelection, NoProjectOfTheKindGivesAnEmptyList) {
@@ -116,7 +117,7 @@ TEST(VariantSelection, TheDashboardImportsTheChosenVariantAsANewVariantOfTheProj
     });
     const bool ok = dlg.Execute() == mrOk;
     EXPECT_TRUE(chosen);
-    return ok ? dlg.SelectedFile() : std::string();
+    return ok ? dlg.SelectedPath() : std::string();
   };
   tarvik_testing::Press(window.ProjectForm()->ImportVariantButton());
   ASSERT_EQ(window.Session().VariantFiles().size(), variants + 1);

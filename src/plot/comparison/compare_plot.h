@@ -33,7 +33,7 @@ class TComparePlot : public TPlotCourbe {
 
   void Paint() override;
   // The plot's own menu commands change what is shown: paint again.
-  void OnClickSpecialMenu() override { Paint(); }
+  void OnClickSpecialMenu(int /*aSender*/ = 0) override { Paint(); }
   // Channel 1 and the axes from channel 5 and the mode.
   void PrePaint();
   // The point lies outside the period shown or the daily cut.

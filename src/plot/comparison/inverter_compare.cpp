@@ -73,11 +73,23 @@ void TEffOnduleurPlot::Compute() {
   Stats = {eff.N, out.N, eff.Mean(), eff.Sigma(), out.Mean(), out.Sigma()};
 }
 
+bool TEffOnduleurPlot::NominalPoint(double& bX, double& bY) {
+  if (Converter == nullptr || (TypePlot != 3 && TypePlot != 4) || NInverter < 1) return false;
+  const double toW = Mult / kMJPerWh / NInverter;
+  const double pOut = Converter->PNomConv * 1000;
+  PInNom = Converter->PInBrute(pOut, clLim, 0, 0);
+  bX = PInNom / toW;
+  bY = TypePlot == 3 ? (PInNom > 0 ? pOut * 100 / PInNom : 0.0) : pOut / toW;
+  return true;
+}
+
 void TEffOnduleurPlot::ModelCurve() {
   NPlotVal[2] = NPlotVal[3] = 0;
   if (Converter == nullptr || (TypePlot != 3 && TypePlot != 4) || NInverter < 1) return;
   const double n = NInverter;
-  // Display value of all inverters to W of one, and back.
+  // Display value of all inverters to W of one, and back. The curve is drawn over the measured points on the same
+  // axes, so it takes the points' unit (the program's hourly energy unit) whatever it is: a unit of the converter's
+  // own (W for MWh, say) would draw the curve a thousand times off the points.
   const double toW = Mult / kMJPerWh / n;
   const double xMin = AxeX != nullptr ? std::max(AxeX->ValMin, 0.0) : 0.0;
   const double xMax = TypePlot == 3 && AxeX != nullptr ? AxeX->ValMax : Converter->PNomConv * 1000 / toW;
@@ -158,9 +170,11 @@ std::vector<std::string> TEffOnduleurPlot::StatLines() const {
   if (!InverterTitle.empty()) who += "  " + InverterTitle;
   l.push_back(who);
   if (TypePlot == 3 || TypePlot == 5)
-    l.push_back(T("Efficiency", toCapital) + ": " + ReStr(Stats.EffMean, 0, 2) + " +/- " + ReStr(Stats.EffSigma, 0, 2) +
-                " %");
-  l.push_back("EOut: " + ReStr(Stats.OutMean, 0, 2) + " +/- " + ReStr(Stats.OutSigma, 0, 2) + " " + UnitName);
+    l.push_back(T("ErrorMbeRmse", {T("Efficiency"), ReStr(Stats.EffMean, 0, 2), ReStr(Stats.EffSigma, 0, 2)},
+                  toCapital));
+  l.push_back(T("ErrorMbeRmse", {"EOut " + T("Inv_short"), ReStr(Stats.OutMean, 0, 2), ReStr(Stats.OutSigma, 0, 2)},
+                toCapital) +
+              " " + UnitName);
   return l;
 }
 
@@ -184,12 +198,16 @@ void TEffOnduleurPlot::Paint() {
   SetTitles();
   if (fDragged == 0) Compute();
   if (TypePlot != fTypePlotA) {
-    AxeX->SetAxe = AxeY->SetAxe = kSetAxeAll;
-    (void)AxeX->SetValMinMax(1, true);
-    (void)AxeY->SetValMinMax(1, true);
-    AxeX->ValMin = std::min(AxeX->ValMin, 0.0);
+    // Another graph type puts another quantity on Y only: Y scales itself again, X keeps the scale it has.
+    AxeY->SetAxe = kSetAxeAll;
     fTypePlotA = TypePlot;
   }
+  // What is automatic follows the points at every paint; a scale set by hand stays.
+  if (AxeX->SetAxe != 0) {
+    (void)AxeX->SetValMinMax(1, false);
+    if ((AxeX->SetAxe & saMinVal) != 0) AxeX->ValMin = std::min(AxeX->ValMin, 0.0);
+  }
+  if (AxeY->SetAxe != 0) (void)AxeY->SetValMinMax(1, false);
   (void)DrawFrame(0, true, true, true, true, false);
   DrawValues(1, tCurveType::ctPoints, TLineFmt::lfNone, 1, kClBlack);
   if (TypePlot == 3 || TypePlot == 4) {
@@ -205,14 +223,43 @@ void TEffOnduleurPlot::Paint() {
     }
     DrawValues(2, tCurveType::ctCurve, TLineFmt::lfSingle, 0, kInvRed);
     DrawValues(3, tCurveType::ctPoints, TLineFmt::lfNone, 2, kInvRed);
+    DrawNominal();
   } else if ((TypePlot == 5 || TypePlot == 6) && AxeY->ValLow < 0 && AxeY->ValUp > 0) {
     DrawDroiteP(0, 0, TLineFmt::lfSingle, kClBlack);
   }
-  const std::vector<std::string> lines = StatLines();
-  for (size_t i = 0; i < lines.size(); ++i)
-    TextOutmm(MargeX + 5, MargeY + 5 + 4.5 * static_cast<double>(i), lines[i], TextG);
-  AxeX->SetAxe = AxeY->SetAxe = 0;
+  DrawStatBlock();
   fPainting = false;
+}
+
+void TEffOnduleurPlot::DrawNominal() {
+  double x = 0, y = 0;
+  if (!NominalPoint(x, y)) return;
+  DrawDotSuj(0, 1, x, y, 0.8, kInvRed);
+  TStyleText st = TextG;
+  st.PosHor = 1;
+  st.PosVer = 0;
+  TextOutmm(AxeX->ValObj(x), AxeY->ValObj(y) + 4, T("PNom"), st);
+}
+
+void TEffOnduleurPlot::DrawStatBlock() {
+  const std::vector<std::string> lines = StatLines();
+  if (lines.empty()) return;
+  TStyleText st = TextG;
+  st.PosHor = 0;
+  st.PosVer = 2;
+  double widest = 0, h = 0;
+  for (const std::string& l : lines) {
+    widest = std::max(widest, LargTextmm(l, st));
+    h = std::max(h, HautTextmm(l, st));
+  }
+  // The efficiency graphs leave the top right free (the efficiency rises to its plateau from the left); the output
+  // graphs rise to the top right, so their block stays at the top left.
+  const bool topRight = TypePlot == 1 || TypePlot == 3 || TypePlot == 5;
+  const double x = topRight ? MargeX + CadreX - widest - 10 : MargeX + 5;
+  const double top = MargeY + CadreY - 3.2 * h;
+  for (size_t i = 0; i < lines.size(); ++i) TextOutmm(x, top - h * static_cast<double>(i), lines[i], st);
+  if (!PrintON && OnStatBlockPlaced)
+    OnStatBlockPlaced(XPix(x), YPix(top - h * static_cast<double>(lines.size())));
 }
 
 bool TEffOnduleurPlot::OnPointDown(int aXP, int aYP) {

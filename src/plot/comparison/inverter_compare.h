@@ -10,6 +10,7 @@
 // Energies are given in MJ per hour (the program's own unit), shown divided by Mult (the hourly energy display
 // unit's multiplier, MJ per unit); the model works per inverter in W: an hour of e MJ on N inverters is
 // e / (N x 0.0036) W each.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ class TEffOnduleurPlot : public TPlotCourbe {
   std::string UnitName = "kWh";
   TInvCompareStats Stats;
   bool Modified = false;  // the converter's profile was dragged or fitted
+  // Input power of one inverter at its nominal output (W), set as the model curve is drawn.
+  double PInNom = 0;
+  // On screen, where the statistics block ends (its bottom left, in pixels): the window puts its "Adjust" button
+  // just below it. Not called when printing.
+  std::function<void(int aXPix, int aYPix)> OnStatBlockPlaced;
 
   // An hour counts when its output is positive and its array output above 10 W (0.000036 MJ per inverter hour).
   static bool HourCounts(double aEArr, double aEOut);
@@ -48,6 +54,9 @@ class TEffOnduleurPlot : public TPlotCourbe {
   void Compute();
   // Channel 2 (the model: 100 samples) and channel 3 (the profile's points), for types 3 and 4.
   void ModelCurve();
+  // Types 3 and 4: the inverters' nominal point in display values (the array output giving the nominal output, and
+  // that output or the efficiency there); false without a converter or on the other types. Sets PInNom.
+  bool NominalPoint(double& bX, double& bY);
   // Profile point aNo (1..) moved to the display values (x the array output of all inverters, y the efficiency
   // in % for type 3 or the output of all inverters for type 4), held between its neighbours (input at least 1 W
   // above the one before and below the one after, at least 1 W), its output within 0 and its input, the first
@@ -74,6 +83,8 @@ class TEffOnduleurPlot : public TPlotCourbe {
  private:
   double ModelOut(double aEArr) const;  // MJ of all inverters for aEArr MJ
   void HoldProfile(int aNo);
+  void DrawNominal();
+  void DrawStatBlock();
   bool fPainting = false;
   int fDragged = 0;
   int fTypePlotA = 0;

@@ -125,8 +125,9 @@ class TPlotCourbe : public TPlot {
   void OnMouseMove(int x, int y);
   // The end of a drag: the plot repainted and its mouse label freed.
   void OnMouseUp();
-  // A menu command of a plot class's own; nothing here.
-  virtual void OnClickSpecialMenu() {}
+  // A menu command of a plot class's own (aSender: which, kSpecialMenu...; 0 none said); nothing here.
+  static constexpr int kSpecialMenuElimData = 1, kSpecialMenuGraphType = 2;
+  virtual void OnClickSpecialMenu(int aSender = 0) { (void)aSender; }
   // A diagnostic sample of a line format in debug mode: a segment at aYFrac of the Y range and a sine in
   // channel 5 titled with the format's name.
   void TestLineFmtRec(double aYFrac, TLineFmt aLineFmt, TPlotColor aColor);

@@ -54,10 +54,13 @@ void TPlotAxesEdit::StoreValues(tPlotAxisId aAxis, tPlotAxesSender aSender) {
   TPlotAxe& a = Axis(aAxis);
   int& n = NDiv(aAxis);
   switch (aSender) {
-    case tPlotAxesSender::Extremity:
+    case tPlotAxesSender::Extremity: {
+      const double div = a.MainDiv;
       a.SetValDiv();
-      UpdateNDiv(aAxis);
+      // The count shown is the range over the division: a division recomputed here would leave it stale.
+      if (a.MainDiv != div) UpdateNDiv(aAxis);
       break;
+    }
     case tPlotAxesSender::MainDiv:
       if (std::fabs(a.MainDiv) > 1e-9) {
         n = static_cast<int>(std::lround((a.ValUp - a.ValLow) / a.MainDiv));
@@ -83,7 +86,7 @@ void TPlotAxesEdit::StepUpper(tPlotAxisId aAxis, bool aUp) {
     a.ValUp -= a.MainDiv;
     --n;
   }
-  a.SetAxe &= static_cast<uint8_t>(~saValUp);
+  StoreValues(aAxis, tPlotAxesSender::Extremity);
 }
 
 void TPlotAxesEdit::StepLower(tPlotAxisId aAxis, bool aUp) {
@@ -96,7 +99,7 @@ void TPlotAxesEdit::StepLower(tPlotAxisId aAxis, bool aUp) {
     a.ValLow -= a.MainDiv;
     ++n;
   }
-  a.SetAxe &= static_cast<uint8_t>(~saValLow);
+  StoreValues(aAxis, tPlotAxesSender::Extremity);
 }
 
 void TPlotAxesEdit::SetDefault(tPlotAxisId aAxis, uint8_t aSetAxeBit) {

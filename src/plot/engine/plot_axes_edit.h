@@ -39,7 +39,8 @@ class TPlotAxesEdit {
   // extremity for a number of divisions. Nothing on a logarithmic axis.
   void StoreValues(tPlotAxisId aAxis, tPlotAxesSender aSender);
   // The extremity arrows: the range grows or shrinks by one main division at that end (never below one division,
-  // at most NDivMax + 1 divisions); that extremity is no longer automatic.
+  // at most NDivMax + 1 divisions), then the division recomputed when it is automatic (SetValDiv, which also brings
+  // an automatic extremity back to its data bound) and the count with it.
   void StepUpper(tPlotAxisId aAxis, bool aUp);
   void StepLower(tPlotAxisId aAxis, bool aUp);
   // A "Default" box ticked: the element back to the automatic scaling (bits 0, 1 of both axes cleared, the axis's

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "project/variant/vcalcul.h"
+#include "util/files/file_ops.h"
 
 namespace tarvik {
 
@@ -266,9 +267,8 @@ tErrorRec ApplyVariantManagement(const TVariantManagement& aPlan, const std::str
     std::error_code ec;
     fs::create_directories(aRecycleDir, ec);
     const fs::path from(r.File);
-    fs::path to = fs::path(aRecycleDir) / from.filename();
-    for (int n = 1; fs::exists(to, ec); ++n)
-      to = fs::path(aRecycleDir) / (from.stem().string() + "_" + std::to_string(n) + from.extension().string());
+    // A variant of that name already in the bin stays there: the new one goes beside it under a dated name.
+    const fs::path to = FreeMoveTarget((fs::path(aRecycleDir) / from.filename()).string());
     const auto it = std::find_if(aside.begin(), aside.end(), [&](const auto& a) { return a.second == r.File; });
     if (it == aside.end()) continue;
     if (!journal.Rename(it->first, to.string(), why)) return FileError(efIOF_ErrorWritingFile, to.string(), why);

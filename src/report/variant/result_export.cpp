@@ -162,11 +162,12 @@ std::string LossDiagramValuesText(TVCalcul& aVariant, char aSeparator) {
   return LossTreeClipboardText(tree, facts, ExtensionFich(aVariant.NomF), aVariant.Comment, aSeparator);
 }
 
-std::unique_ptr<TLossDiagramPlot> ExportLossDiagramPlot(TVCalcul& aVariant, tUnitIdent aEnergyUnit) {
+std::unique_ptr<TLossDiagramPlot> ExportLossDiagramPlot(TVCalcul& aVariant, tUnitIdent aEnergyUnit, int aPCNDec) {
   if (!aVariant.VarList || aVariant.VarList->Count() == 0) return nullptr;
   TLossTree tree;
   TLossTreeFacts facts = LossTreeFactsOf(aVariant);
   facts.EnergyUnit = aEnergyUnit;
+  if (aPCNDec >= 0) facts.PCNDec = aPCNDec;
   LossTreeDebugChecks(aVariant, *aVariant.VarList, facts, 14);
   tree.Fill(*aVariant.VarList, facts);
   auto plot = std::make_unique<TLossDiagramPlot>(std::move(tree), facts);

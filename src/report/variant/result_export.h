@@ -36,8 +36,8 @@ std::string MonthlyTableText(TVCalcul& aVariant, tMonthTableIdent aTable, const 
 // Empty without results.
 std::string LossDiagramValuesText(TVCalcul& aVariant, char aSeparator);
 // The loss diagram the export copies as a picture: titled with the variant's comment, "over the whole year" under
-// it, energies in aEnergyUnit. Null without results.
-std::unique_ptr<TLossDiagramPlot> ExportLossDiagramPlot(TVCalcul& aVariant, tUnitIdent aEnergyUnit);
+// it, energies in aEnergyUnit, percentages with aPCNDec decimals (negative: the diagram's own). Null without results.
+std::unique_ptr<TLossDiagramPlot> ExportLossDiagramPlot(TVCalcul& aVariant, tUnitIdent aEnergyUnit, int aPCNDec = -1);
 
 // The names of a choice as the preferences keep them ("GlobHor;E_Grid;"), and read back: the names up to the
 // first that is no variable (parameter).

@@ -63,6 +63,8 @@ TPlotAxesForm::TPlotAxesForm(QWidget* aParent, TPlotCourbe& aPlot)
   data->addWidget(SeriesCBox, 0, 3);
   data->addWidget(title("MinTitle"), 1, 1);
   data->addWidget(title("MaxTitle"), 1, 2);
+  // The data group's own "Default" heading.
+  data->addWidget(title("DataDefaultTitle"), 1, 3);
   layout->addWidget(AspectGroup);
 
   XGroup = new QGroupBox(this);
@@ -330,7 +332,7 @@ void TPlotAxesForm::SetTextLanguage() {
   }
   const std::pair<const char*, const char*> titles[] = {
       {"NPtsTitle", "NbOfPoints"}, {"XRangeTitle", "X_axis"}, {"YRangeTitle", "Y_axis"}, {"SeriesTitle", "Series"},
-      {"MinTitle", "MinimumValue"}, {"MaxTitle", "MaximumValue"}};
+      {"MinTitle", "MinimumValue"}, {"MaxTitle", "MaximumValue"}, {"DataDefaultTitle", "Default"}};
   for (const auto& [name, key] : titles)
     if (auto* l = AspectGroup->findChild<QLabel*>(QString::fromLatin1(name))) l->setText(UiText(key, toCapital));
   if (auto* grid = findChild<QGroupBox*>(QStringLiteral("GridGroup"))) {

@@ -24,6 +24,7 @@
 
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
+#include "plot/comparison/compare_plot.h"
 #include "plot/engine/curve_plot.h"
 #include "plot/engine/plot_window_rules.h"
 #include "plot/engine/recording_canvas.h"
@@ -179,13 +180,19 @@ TPlotForm::TPlotForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("PlotF
   NextMonthMenu = item(PlotMenu, "NextMonthMenu", [this] { CallEvent(NextMonthMenuEvent, NextMonthMenu); });
   ChangePlaneMenu = item(PlotMenu, "ChangePlaneMenu", [this] { CallEvent(ChangePlaneMenuEvent, ChangePlaneMenu); });
   ClearSkyMenu = item(PlotMenu, "ClearSkyMenu", [this] { CallEvent(ClearSkyMenuEvent, ClearSkyMenu); });
-  // The comparison plots' own commands.
+  // The comparison plots' own commands. The data elimination and comparison type dialogs live above this folder
+  // (the framework includes nothing of the folders over it), so the caller that shows a comparison plot runs them
+  // through the two events; the window then does the rest: a new graph type counts its paints from 0 again, and
+  // the plot's own command follows in every case.
   ElimDataMenu = item(PlotMenu, "ElimDataMenu", [this] {
     CallEvent(ElimDataMenuEvent, ElimDataMenu);
+    if (auto* c = dynamic_cast<TPlotCourbe*>(Plot)) c->OnClickSpecialMenu(TPlotCourbe::kSpecialMenuElimData);
     Repaint();
   });
   GraphTypeMenu = item(PlotMenu, "GraphTypeMenu", [this] {
     CallEvent(GraphTypeMenuEvent, GraphTypeMenu);
+    if (dynamic_cast<TComparePlot*>(Plot) != nullptr) Plot->NPaint = 0;
+    if (auto* c = dynamic_cast<TPlotCourbe*>(Plot)) c->OnClickSpecialMenu(TPlotCourbe::kSpecialMenuGraphType);
     Repaint();
   });
   HelpMenu = item(PlotMenu, "HelpMenu", [this] { OnClickHelp(); });
@@ -601,6 +608,15 @@ void PlaceScaleUpDowns(const TPlot* aPlot, const std::array<TScaleUpDown*, 7>& a
 void TPlotForm::PlaceScaleButtons() {
   PlaceScaleUpDowns(Plot, {ScaleXUpDown, ScaleYUpDown, ScaleZUpDown, nullptr, ScaleXLUpDown, ScaleYLUpDown,
                            ScaleZLUpDown});
+}
+
+void TPlotForm::PlaceInverterAdjust(int aX, int aY) {
+  // It leaves the bottom row for good: the only plot that shows it places it at every paint.
+  if (InverterAdjust->parentWidget() != fView) InverterAdjust->setParent(fView);
+  InverterAdjust->adjustSize();
+  InverterAdjust->move(aX, aY + 2);
+  InverterAdjust->raise();
+  InverterAdjust->show();
 }
 
 void TPlotForm::OnClickScaleUpDown(int aButtonBit, bool aNext) {

@@ -193,6 +193,8 @@ class TPlotForm : public TFormAnc {
   TScaleUpDown *ScaleXUpDown = nullptr, *ScaleXLUpDown = nullptr, *ScaleYUpDown = nullptr, *ScaleYLUpDown = nullptr,
                *ScaleZUpDown = nullptr, *ScaleZLUpDown = nullptr;
   TPlotView* View() const { return fView; }
+  // The "Adjust" button moved over the drawing, its top left at (aX, aY) of the plot's pixels, and shown.
+  void PlaceInverterAdjust(int aX, int aY);
   // The day scroll bar model the plot follows while the window shows it (JoursScrollB of a curve plot).
   TScrollRange& DayScrollRange() { return *fDayRange; }
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "plot/engine/plot_axis.h"
-#include "plot/meteo/meteo_plot.h"
+#include "plot/engine/curve_plot.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
 
@@ -19,7 +19,7 @@ constexpr int kHistoThresholdId = 101, kHistoBeginId = 102, kHistoWidthId = 103,
 constexpr double kHistoNoUpperLimit = 1e30;
 }  // namespace
 
-TPlotHistoDefForm::TPlotHistoDefForm(QWidget* aParent, TMeteoPlot& aPlot, tUnitIdent aUnitAff)
+TPlotHistoDefForm::TPlotHistoDefForm(QWidget* aParent, TPlotCourbe& aPlot, tUnitIdent aUnitAff)
     : TFormAnc(aParent, QStringLiteral("PlotHistoDefForm")), Plot(aPlot), UnitAff(aUnitAff) {
   setObjectName(QStringLiteral("PlotHistoDefForm"));
   auto* layout = new QVBoxLayout(this);
@@ -63,7 +63,7 @@ TPlotHistoDefForm::TPlotHistoDefForm(QWidget* aParent, TMeteoPlot& aPlot, tUnitI
   layout->addWidget(buttons);
 }
 
-int TPlotHistoDefForm::Execute(QWidget* aParentForm, tUnitIdent aUnitAff, TMeteoPlot& aPlot) {
+int TPlotHistoDefForm::Execute(QWidget* aParentForm, tUnitIdent aUnitAff, TPlotCourbe& aPlot) {
   TPlotHistoDefForm form(aParentForm, aPlot, aUnitAff);
   return form.TFormAnc::Execute();
 }

@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace tarvik {
-class TMeteoPlot;
+class TPlotCourbe;
 }
 
 namespace tarvik::ui {
@@ -20,8 +20,8 @@ namespace tarvik::ui {
 class TPlotHistoDefForm : public TFormAnc {
  public:
   // aUnitAff: the unit in which the histogram's quantity is shown.
-  TPlotHistoDefForm(QWidget* aParent, TMeteoPlot& aPlot, tUnitIdent aUnitAff);
-  static int Execute(QWidget* aParentForm, tUnitIdent aUnitAff, TMeteoPlot& aPlot);
+  TPlotHistoDefForm(QWidget* aParent, TPlotCourbe& aPlot, tUnitIdent aUnitAff);
+  static int Execute(QWidget* aParentForm, tUnitIdent aUnitAff, TPlotCourbe& aPlot);
 
   QLineEdit *ThresholdEdit = nullptr, *BeginningEdit = nullptr, *BinWidthEdit = nullptr, *NBinEdit = nullptr;
   QLabel* EndValueVLabel = nullptr;
@@ -38,7 +38,7 @@ class TPlotHistoDefForm : public TFormAnc {
  private:
   void ShowEndValue();
 
-  TMeteoPlot& Plot;
+  TPlotCourbe& Plot;
   tUnitIdent UnitAff;
   QList<QLabel*> fTitles;
 };

@@ -107,6 +107,9 @@ void TCompareConditionForm::OnExecute() {
   TransferController().AddRecReal(
       kCndMaxId, {.NCar = 6, .NDec = 2}, [this] { return Shown(fCompare.CondMinMax[1]); },
       [this](double v) { fCompare.CondMinMax[1] = Stored(v); }, fMax);
+  // The unit is the dialog's own, opened on the program's current one: written into the program's display units,
+  // a choice here would outlive this dialog's Cancel and change the figures of every other window unasked (an
+  // obvious fault mended; the bounds are stored in the variable's own unit either way).
   fUnitAdaptor = TransferController().AddRecAdaptor<tUnitIdent>(
       kCndUnitId, [this] { return fUnit; }, [this](tUnitIdent u) { fUnit = u; }, fUnits);
   FillVariables();

@@ -4,7 +4,6 @@
 #include <tuple>
 #include <utility>
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +28,7 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/text_tokens.h"
 
 namespace tarvik::ui {
@@ -354,7 +354,7 @@ void TCompareMesForm::OnConditionsChanged() {
   std::vector<int> selected;
   for (int i = 0; i < fConditions->count(); ++i)
     if (fConditions->item(i)->isSelected()) selected.push_back(fConditionNos[static_cast<size_t>(i)]);
-  if (std::ranges::find(selected, kElimHeading) != selected.end()) QApplication::beep();
+  if (std::ranges::find(selected, kElimHeading) != selected.end()) BeepIfEnabled();
   fShown->Conditions = ConditionsOf(selected);
   Refresh();
 }

@@ -234,6 +234,7 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) { OnPageChanged(aPage); });
   AddButtonRow(layout, brClose | brHelp);
   ButtonRow()->AddButton(QStringLiteral("WorkOutBtn"), "UiMfWorkOut", [this] { WorkOut(); });
+  setMinimumSize(700, 500);
   resize(700, 500);
 }
 

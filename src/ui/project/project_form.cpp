@@ -522,7 +522,7 @@ void TProjectForm::OnImportVariant() {
     const std::string project = fSession.ProjectPath();
     TVariantSelectionForm dlg(this, VariantSelectionFolders(std::filesystem::path(project).parent_path().string()),
                               fSession.Variant()->GetSystemType(), project, false);
-    if (dlg.Execute() == mrOk) chosen = dlg.SelectedFile();
+    if (dlg.Execute() == mrOk) chosen = dlg.SelectedPath();
   }
   if (chosen.empty()) return;
   TComparedVariant read;
@@ -846,7 +846,12 @@ void TProjectForm::OpenSimulation() {
   {
     TSimulationForm form(this, *variant);
     form.AgedVariantSaved = [&aged](const std::string& aFileName) { aged = aFileName; };
-    form.RunVariant = [this] { return RunVariant(true) == trDone; };
+    form.RunVariant = [this] {
+      fResultsClosedWith = 0;
+      (void)RunVariant(true);
+      return fResultsClosedWith;
+    };
+    form.CurrentVariant = [this] { return fSession.Variant(); };
     // The tools' "save it now?" saves as the dashboard's Save does; the variant the tool edited counts as changed.
     form.SaveVariant = [this] {
       fSession.SetModified();
@@ -857,7 +862,7 @@ void TProjectForm::OpenSimulation() {
     };
     form.ProjectNeedsSaving = [this] { return fSession.Modified(); };
     // The results shown are those of the session's last run.
-    if (fSession.HasResults()) form.ShowResults = [this] { OnResults(); };
+    if (fSession.HasResults()) form.ShowResults = [this](QWidget* aParent) { return OnResults(aParent); };
     form.OpenOutputFile = [this](QWidget* aParent, TVCalcul& bVariant) {
       const int n = fSession.CurrentVariant();
       const auto& files = fSession.VariantFiles();
@@ -901,13 +906,14 @@ void TProjectForm::VariantResultsReset() {
   fSession.SetModified();
 }
 
-void TProjectForm::OnResults() {
-  if (!fSession.HasResults()) return;
-  TResultForm results(this, fSession, false);
+int TProjectForm::OnResults(QWidget* aParent) {
+  if (!fSession.HasResults()) return 0;
+  TResultForm results(aParent != nullptr ? aParent : this, fSession, false);
   if (SaveChanges) results.SaveVariant = SaveChanges;
   if (OnResultsWindow) OnResultsWindow(results);
-  results.Execute();
+  fResultsClosedWith = results.Execute();
   Refresh();
+  return fResultsClosedWith;
 }
 
 }  // namespace tarvik::ui

@@ -142,7 +142,9 @@ class TProjectForm : public QWidget {
   void OnMeteoChosen(int aIndex);
   void FillFileCombo(QComboBox* aCombo, const std::vector<std::string>& aFiles, const std::string& aCurrent);
   void FillSiteCombo();
-  void OnResults();
+  // The results window over aParent (the dashboard when null); its closing code (0 when there were no results).
+  int OnResults(QWidget* aParent = nullptr);
+  int fResultsClosedWith = 0;
   void Report(const tErrorRec& aRec);
   // The meteo files the meteo list offers, for the project's check.
   int MeteoFilesOffered() const;

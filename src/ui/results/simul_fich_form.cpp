@@ -1,5 +1,8 @@
 #include "ui/results/simul_fich_form.h"
 
+#include "ui/framework/object_choice_form.h"
+#include "ui/framework/save_object_form.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -362,15 +365,13 @@ void TSimulFichForm::SaveAsTemplate() {
   if (ChooseTemplate) {
     chosen = ChooseTemplate(true, proposed);
   } else {
+    // The program's object save dialog (the models' folder listed, the comment editable), which writes it.
     std::error_code ec;
     std::filesystem::create_directories(TemplateFolder().toStdString(), ec);
-    TCustomSaveDialogVista dlg(this);
-    dlg.Title = UiText("UiSfiSaveTemplateTitle");
-    dlg.DefaultFolder = TemplateFolder();
-    dlg.FileName = proposed;
-    dlg.FileTypes = QStringLiteral("SFI (*.SFI)");
-    dlg.DefaultExtension = QStringLiteral("SFI");
-    if (dlg.Execute()) chosen = dlg.FileName;
+    e.Def.NomF = name;
+    (void)SaveObjPVDialog(e.Def, this, kSfiTemplateSaveStyle, UiText("UiSfiSaveTemplateTitle"), TemplateFolder(),
+                          OnTemplateSaveDialog);
+    return;
   }
   if (chosen.isEmpty()) return;
   const QFileInfo info(chosen);
@@ -381,21 +382,29 @@ void TSimulFichForm::SaveAsTemplate() {
 
 void TSimulFichForm::LoadFromTemplate() {
   if (TransferController().RestoreVariables() != 0) return;
-  const QString chosen = ChooseTemplate ? ChooseTemplate(false, TemplateFolder() + QStringLiteral("/")) : [this] {
-    TCustomOpenDialogVista dlg(this);
-    dlg.DefaultFolder = TemplateFolder();
-    dlg.FileTypes = QStringLiteral("SFI (*.SFI)");
-    return dlg.Execute() ? dlg.FileName : QString();
-  }();
-  if (chosen.isEmpty()) return;
-  TSimulFich t;
-  if (t.ReadObjet(chosen.toStdString()) != 0) {
-    Tell(Q(T("UiSfiTemplateNotReadXX", {chosen.toStdString()})), mtWarning);
-    return;
+  TSimulFich read;
+  std::unique_ptr<TObjPV> chosenObj;
+  const TSimulFich* t = nullptr;
+  if (ChooseTemplate) {
+    const QString chosen = ChooseTemplate(false, TemplateFolder() + QStringLiteral("/"));
+    if (chosen.isEmpty()) return;
+    if (read.ReadObjet(chosen.toStdString()) != 0) {
+      Tell(Q(T("UiSfiTemplateNotReadXX", {chosen.toStdString()})), mtWarning);
+      return;
+    }
+    t = &read;
+  } else {
+    // The program's choice among the saved models, loaded by it; a double click chooses.
+    int no = 0;
+    if (ChoixObjetPV(this, pvSimulFile, kSfiTemplateChoiceMode, no, chosenObj, {}, true) != mrOk) return;
+    t = dynamic_cast<const TSimulFich*>(chosenObj.get());
+    if (t == nullptr) return;
   }
   TSimulFich& d = fEdit.Def;
+  // The output folder stays this machine's: a model keeps the folder of where it was made (another workspace, or
+  // another computer), where the file could not be written.
   const std::string name = d.NomFichWr, folder = d.NomChemin;
-  d.CopyInst(t);
+  d.CopyInst(*t);
   d.NomFichWr = name;
   d.NomChemin = folder;
   d.SetParentObj(&fVariant);

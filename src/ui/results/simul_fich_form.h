@@ -35,6 +35,12 @@ class TVarSimulList;
 
 namespace tarvik::ui {
 
+class TSaveObjPVForm;
+// The model save dialog's style (the comment editable, bit 7; bit 1 has no effect there) and the model choice's
+// return mode (the object loaded, OK and Cancel shown).
+inline constexpr int kSfiTemplateSaveStyle = 130;
+inline constexpr int kSfiTemplateChoiceMode = 25;
+
 class TResultVarSelector;
 
 inline constexpr int kSimulFichHelpTopic = 53;
@@ -66,6 +72,8 @@ class TSimulFichForm : public TFormAnc {
   // templates (aSave: to write one; aDefault: the folder and name proposed). Unset: the program's dialogs.
   std::function<QString(const QString& aProposed)> ChooseOutputFile;
   std::function<QString(bool aSave, const QString& aDefault)> ChooseTemplate;
+  // Told of the object save dialog of "Save as model" while it shows (when ChooseTemplate is unset).
+  std::function<void(TSaveObjPVForm&)> OnTemplateSaveDialog;
 
   // Whether OK changed the variant's definition or switch.
   bool VariantChanged() const { return fChanged; }

@@ -47,7 +47,7 @@ void InstallWindowOpeners() {
   o.ChooseVariant = [](QWidget* aParent, const std::vector<std::string>& aFolders, tSystemType aKind,
                        const std::string& aProject) {
     TVariantSelectionForm dlg(aParent, aFolders, aKind, aProject, true);
-    return dlg.Execute() == mrOk ? dlg.SelectedFile() : std::string();
+    return dlg.Execute() == mrOk ? dlg.SelectedPath() : std::string();
   };
   o.Workspace = [](QWidget* aParent) {
     // A dialog over the home window switches workspace through it (it closes the open project first).

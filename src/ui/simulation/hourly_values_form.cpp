@@ -73,7 +73,18 @@ THourlyValuesForm::THourlyValuesForm(QWidget* aParent, TVCalcul& bVariant)
       [this] { fSelector->SetSelection(TVarSimulList::DefaultHourlyVars(fVariant.GetSystemType())); });
   add("LoadFromTemplateAction", "ResultVarLoadTemplate", [this] { fSelector->LoadFromTemplate(this); });
   add("SaveAsTemplateAction", "ResultVarSaveTemplate", [this] { fSelector->SaveAsTemplate(this); });
-  AddButtonRow(layout, brOKCancel | brHelp);
+  // Help stands with the tools, its hint saying so.
+  auto* help = new QAction(this);
+  help->setObjectName(QStringLiteral("HelpAction"));
+  SetCaption(help, {"Help", toCapital});
+  help->setToolTip(UiText("Help", toCapital));
+  connect(help, &QAction::triggered, this, [this] { WHelp(0); });
+  bar->addAction(help);
+  if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(help))) b->setObjectName(QStringLiteral("HelpActionBtn"));
+  // Every tool in sight: none folded away behind the bar's extension arrow.
+  bar->setMinimumWidth(bar->sizeHint().width());
+  AddButtonRow(layout, brOKCancel);
+  setMinimumSize(800, 600);
   resize(800, 600);
 }
 

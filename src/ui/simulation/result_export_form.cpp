@@ -40,7 +40,7 @@
 namespace tarvik::ui {
 
 TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnitIdent aEnergyUnit)
-    : TFormAnc(aParent, QStringLiteral("ResultExportForm")), fVariant(bVariant), fEnergy(aEnergyUnit == uiMWh ? 1 : 0) {
+    : TFormAnc(aParent, QStringLiteral("ResultExportForm")), fVariant(bVariant), fReportUnit(aEnergyUnit), fEnergy(aEnergyUnit == uiMWh ? 1 : 0) {
   setObjectName(QStringLiteral("TResultExportForm"));
   SetHelpScreen(kResultExportHelpTopic);
   SetCaption(this, "UiRexTitle");
@@ -130,6 +130,7 @@ TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnit
   layout->addLayout(panes, 1);
   AddButtonRow(layout, brCancel | brHelp);
   ButtonRow()->AddButton(QStringLiteral("CopyButton"), "UiRexCopy", [this] { accept(); })->setDefault(true);
+  setMinimumSize(900, 600);
   resize(900, 600);
 }
 
@@ -212,8 +213,16 @@ QString TResultExportForm::ExportText() const {
   }
 }
 
+std::unique_ptr<TLossDiagramPlot> TResultExportForm::LossDiagramPlot() const {
+  // The report's decimals of percentages, given by the caller, else those of the default report settings.
+  const int dec = ReportPercentDecimals >= 0 ? ReportPercentDecimals
+                  : InitVar                  ? static_cast<int>(InitVar->DefaultPrintSettings.PCNDec)
+                                             : -1;
+  return ExportLossDiagramPlot(fVariant, fReportUnit, dec);
+}
+
 QImage TResultExportForm::LossDiagramImage() const {
-  const std::unique_ptr<TLossDiagramPlot> diagram = ExportLossDiagramPlot(fVariant, fEnergy == 1 ? uiMWh : uikWh);
+  const std::unique_ptr<TLossDiagramPlot> diagram = LossDiagramPlot();
   if (!diagram) return {};
   TLossDiagramPlot& plot = *diagram;
   // The size and resolution of the report's picture of the year.
@@ -230,6 +239,16 @@ QImage TResultExportForm::LossDiagramImage() const {
   image.setDotsPerMeterY(dotsPerMetre);
   // Copied as the diagram's window copies it: without the page's white margins (uncut when no cut applies).
   return plot.CropsPictureToContent() ? WithoutWhiteMargins(image) : image;
+}
+
+void TResultExportForm::accept() {
+  if (const int id = TransferController().RestoreVariables(); id != 0) {
+    // Told why (the framework's own message on the entry), then closed without copying.
+    if (TTransferControl* c = TransferController().GetTransferControl(id)) TransferController().RestoreVariable(c, false);
+    done(mrCancel);
+    return;
+  }
+  TFormAnc::accept();
 }
 
 int TResultExportForm::CanClose() {

@@ -2,13 +2,14 @@
 // The yearly results of the variant copied to the clipboard for a spreadsheet: the parameters of the variant and
 // the result variables chosen (in the order the user gives them), with their units and values, in kWh or MWh with
 // 4 to 7 significant digits. The choices are the user's preferences, kept from one use to the next.
-//   Copy    reads the entries back (a wrong one keeps the dialog open on it), copies the text, keeps the choices
-//           in the preferences, tells the user and closes.
+//   Copy    reads the entries back (a wrong one is told and the dialog closes without copying), copies the text,
+//           keeps the choices in the preferences, tells the user and closes.
 //   Close   (Escape, the close box) copies nothing and keeps no choice.
 // The program's display units are never changed: the unit chosen here is the export's own.
 // Besides the yearly results: one monthly table (a predefined table of the system kind or the user's custom one)
 // as separated text, the loss diagram as a picture, or its values as separated text (grid and stand-alone systems).
 #include <functional>
+#include <memory>
 
 #include <QString>
 
@@ -47,18 +48,24 @@ class TResultExportForm : public TFormAnc {
   // Where the text and the picture go (the clipboard unless set).
   std::function<void(const QString&)> ToClipboard;
   std::function<void(const QImage&)> ImageToClipboard;
+  // The report's decimals of percentages, for the loss diagram's picture (negative: the default report settings').
+  int ReportPercentDecimals = -1;
   TResultVarSelector& Selector() const { return *fSelector; }
   QListWidget* Params() const { return fParams; }
   QLineEdit* SignifEdit() const { return fSignif; }
   QRadioButton* MWhRadio() const { return fMWh; }
   // The text Copy would copy now in the yearly, monthly or loss values mode (the entries as read back last).
   QString ExportText() const;
-  // The loss diagram's picture as Copy makes it.
+  // The loss diagram's picture as Copy makes it: in the report's energy unit and with the report's decimals of
+  // percentages, as the report shows it (the kWh/MWh choice is the yearly results' and tables').
   QImage LossDiagramImage() const;
+  std::unique_ptr<TLossDiagramPlot> LossDiagramPlot() const;
 
  protected:
   void OnExecute() override;
   int CanClose() override;
+  // A wrong entry stops the copy; the dialog closes all the same (with Cancel), as after every press of Copy.
+  void accept() override;
 
  private:
   void Refresh();
@@ -66,6 +73,7 @@ class TResultExportForm : public TFormAnc {
   TResultExportChoice Choice() const;
 
   TVCalcul& fVariant;
+  tUnitIdent fReportUnit = uikWh;
   int fNSignif = 4;
   int fEnergy = 0;  // 0 kWh, 1 MWh
   int fMode = 1;    // 1 yearly results, 2 a monthly table, 3 the loss diagram, 4 its values

@@ -41,7 +41,7 @@ QString SimQ(const std::string& aText) { return QString::fromStdString(aText); }
 }  // namespace
 
 TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
-    : TFormAnc(aParent, QStringLiteral("SimulationForm")), fVariant(bVariant) {
+    : TFormAnc(aParent, QStringLiteral("SimulationForm")), fVariant(&bVariant) {
   setObjectName(QStringLiteral("TSimulationForm"));
   SetHelpScreen(bVariant.ObjPVType == pvVCalculMes ? kSimulationMesHelpTopic : kSimulationHelpTopic);
   auto* layout = new QVBoxLayout(this);
@@ -103,25 +103,35 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
     ++n;
   }
   connect(fHourlyBtn, &QPushButton::clicked, this, [this] { OnHourlyValues(); });
-  connect(fSpecialGraphsBtn, &QPushButton::clicked, this, [this] { OnTool(OpenSpecialGraphs); });
-  connect(fOutputFileBtn, &QPushButton::clicked, this, [this] { OnTool(OpenOutputFile); });
-  connect(fComparisonsBtn, &QPushButton::clicked, this, [this] { OnTool(OpenComparisons); });
+  // The special graphs take the simulation's dates where they have none of their own.
+  connect(fSpecialGraphsBtn, &QPushButton::clicked, this, [this] {
+    if (!OpenSpecialGraphs) return;
+    OnTool(true, [this](QWidget* aParent, TVCalcul& bVariant) {
+      SetSpecialGraphsDates(bVariant);
+      OpenSpecialGraphs(aParent, bVariant);
+    });
+  });
+  connect(fOutputFileBtn, &QPushButton::clicked, this, [this] { OnTool(true, OpenOutputFile); });
+  connect(fComparisonsBtn, &QPushButton::clicked, this, [this] { OnTool(true, OpenComparisons); });
   // The batch and the optimisation scans of the variant: their dialogs keep what they make in the variant.
   connect(fBatchBtn, &QPushButton::clicked, this, [this] {
-    OnTool([this](QWidget* aParent, TVCalcul& aVariant) {
+    OnTool(true, [this](QWidget* aParent, TVCalcul& aVariant) {
       TBatchSimulForm dlg(aParent, aVariant, BatchFolderOrDefault());
       dlg.Execute();
     });
   });
   connect(fOptimizationBtn, &QPushButton::clicked, this, [this] {
-    OnTool([this](QWidget* aParent, TVCalcul& aVariant) {
+    OnTool(true, [this](QWidget* aParent, TVCalcul& aVariant) {
       TOptimizationToolForm dlg(aParent, aVariant);
       if (SaveVariant) dlg.SaveVariant = [this] { (void)SaveFromTool(); };
       dlg.Execute();
     });
+    // The tool may have made another variant the dashboard's current one.
+    TakeCurrentVariant();
   });
+  // The ageing tool works on the results of the last run, not on this dialog's entries: it reads nothing back.
   connect(fAgeingBtn, &QPushButton::clicked, this, [this] {
-    OnTool([this](QWidget* aParent, TVCalcul& aVariant) {
+    OnTool(false, [this](QWidget* aParent, TVCalcul& aVariant) {
       (void)TAgingToolForm::Run(aParent, aVariant, [this](TAgingToolForm& aDlg) {
         if (SaveVariant) aDlg.SaveVariant = [this] { return SaveFromTool(); };
         aDlg.VariantSaved = [this](const std::string& aFileName) {
@@ -130,7 +140,7 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
         // Unsaved: the project's changes or this dialog's own, not yet flagged.
         aDlg.VariantNeedsSaving = [this] {
           return (ProjectNeedsSaving && ProjectNeedsSaving()) || fToolEdited ||
-                 SimulationVariantEdited(fOpening, fVariant);
+                 SimulationVariantEdited(fOpening, *fVariant);
         };
         if (OnAgeingDialog) OnAgeingDialog(aDlg);
       });
@@ -221,6 +231,7 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
   fResultsBtn = ButtonRow()->AddButton(QStringLiteral("ResultsBtn"), "UiSimResults", [this] { OnResults(); });
   fSimulationBtn = ButtonRow()->AddButton(QStringLiteral("SimulationBtn"), "UiSimulation", [this] { OnSimulation(); });
   fCloseBtn = ButtonRow()->AddButton(QStringLiteral("CloseBtn"), "UiClose", [this] { accept(); });
+  setMinimumSize(700, 600);
   fSimulationBtn->setDefault(true);
   fSimulationBtn->setAutoDefault(true);
   TransferController().OnVariableChanged = [this] { Refresh(); };
@@ -234,36 +245,42 @@ QPushButton* TSimulationForm::ToolButton(const char* aName, const char* aKey) {
 }
 
 void TSimulationForm::OnExecute() {
-  PrepareVariantForSimulation(fVariant);
+  PrepareVariantForSimulation(*fVariant);
   // Taken after the preparation: results dropped there are the dialog's doing, no edit of the user's.
-  fOpening = SimulationOpening(fVariant);
-  TransferController().AddRecString(kSimCommentId, 80, fVariant.Comment, fComment);
-  const TMeteo* meteo = fVariant.GetMeteoEff();
+  fOpening = SimulationOpening(*fVariant);
+  // Bound through the variant pointer: the results window and the optimisation tool may make another variant
+  // current, which the dialog then takes as its own.
+  TransferController().AddRecString(
+      kSimCommentId, 80, [this] { return fVariant->Comment; }, [this](const std::string& a) { fVariant->Comment = a; },
+      fComment);
+  const TMeteo* meteo = fVariant->GetMeteoEff();
   const TDate first = meteo != nullptr ? meteo->DateDebF : kDefaultDate;
   const TDate last = meteo != nullptr ? meteo->DateFinF : kLatestDate;
   auto* beg = TransferController().AddRecDate(
-      kSimDateDebId, [this] { return fVariant.DateDebSPrev; }, [this](TDate d) { fVariant.DateDebSPrev = d; }, fBegin,
+      kSimDateDebId, [this] { return fVariant->DateDebSPrev; }, [this](TDate d) { fVariant->DateDebSPrev = d; }, fBegin,
       first, last);
   TransferController().SetDefault(beg, fBeginDefault, first);
   auto* fin = TransferController().AddRecDate(
-      kSimDateFinId, [this] { return fVariant.DateFinSPrev; }, [this](TDate d) { fVariant.DateFinSPrev = d; }, fEnd,
+      kSimDateFinId, [this] { return fVariant->DateFinSPrev; }, [this](TDate d) { fVariant->DateFinSPrev = d; }, fEnd,
       first, last);
   TransferController().SetDefault(fin, fEndDefault, last);
-  TransferController().AddRecBit(kSimOutputFileId, kVCBitSimulFich, fVariant.Calcul, fOutputCheck);
+  TransferController().AddRecBit<int32_t>(
+      kSimOutputFileId, kVCBitSimulFich, [this] { return fVariant->Calcul; },
+      [this](int32_t a) { fVariant->Calcul = a; }, fOutputCheck);
   ShowSummary();
   EnableTools();
 }
 
 void TSimulationForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  setWindowTitle(UiText("UiSimulation") + QStringLiteral(", ") + UiText("UiSimVariant") + QStringLiteral(" \"") +
-                 SimQ(fVariant.Comment) + QStringLiteral("\""));
+  setWindowTitle(UiText("UiSimulation") + QStringLiteral(", ") + UiText("UiSimVariant") + QStringLiteral("  \"") +
+                 SimQ(fVariant->Comment) + QStringLiteral("\""));
   if (fProject != nullptr) ShowSummary();
   if (fHourlyBtn != nullptr) EnableTools();
 }
 
 void TSimulationForm::ShowSummary() {
-  const TSimulationSummary s = SimulationSummary(fVariant);
+  const TSimulationSummary s = SimulationSummary(*fVariant);
   fProject->setText(SimQ(s.Project));
   fProject->setToolTip(SimQ(s.Project));
   fSite->setText(SimQ(s.Site));
@@ -280,7 +297,7 @@ void TSimulationForm::ShowSummary() {
 }
 
 void TSimulationForm::EnableTools() {
-  const TSimulationToolRules r = SimulationToolRules(fVariant);
+  const TSimulationToolRules r = SimulationToolRules(*fVariant);
   // A tool's button says why it is off: the variant does not allow it, or the program has not its dialog yet.
   auto set = [](QPushButton* aButton, bool aAllowed, bool aBuilt, const char* aWhyNot) {
     aButton->setEnabled(aAllowed && aBuilt);
@@ -295,7 +312,7 @@ void TSimulationForm::EnableTools() {
   set(fAgeingBtn, r.Ageing, true, "UiSimNoAgeingForBattery");
   fOutputGroup->setEnabled(r.OutputFile);
   fOverviewBtn->setVisible(r.SystemOverview);
-  const std::string batchFile = SimulationBatchFile(fVariant);
+  const std::string batchFile = SimulationBatchFile(*fVariant);
   fBatchGroup->setVisible(!batchFile.empty());
   fBatchFile->setText(SimQ(batchFile));
   fResultsBtn->setEnabled(r.Results && static_cast<bool>(ShowResults));
@@ -303,8 +320,8 @@ void TSimulationForm::EnableTools() {
 
 void TSimulationForm::Refresh() {
   // Dates typed outside the meteo data (an end before the beginning) are brought back, and the user told.
-  if (LimitSimulationDates(fVariant))
-    UiMessages().Tell(this, SimQ(SimulationDatesMessage(fVariant)), UiText("Error", toCapital), mtWarning);
+  if (LimitSimulationDates(*fVariant))
+    UiMessages().Tell(this, SimQ(SimulationDatesMessage(*fVariant)), UiText("Error", toCapital), mtWarning);
   ShowSummary();
   EnableTools();
   TransferController().StoreVariables();
@@ -322,8 +339,8 @@ bool TSimulationForm::ReadBack() {
 void TSimulationForm::FlagEdit() {
   if (fEditFlagged) return;
   fEditFlagged = true;
-  fEdited = SimulationVariantEdited(fOpening, fVariant);
-  if (fEdited) fVariant.SetObjectEdited();
+  fEdited = SimulationVariantEdited(fOpening, *fVariant);
+  if (fEdited) fVariant->SetObjectEdited();
 }
 
 int TSimulationForm::CanClose() {
@@ -337,23 +354,24 @@ void TSimulationForm::OnSimulation() {
   // Measured plane-of-array irradiance is transposed back by Hay's model for this run only: the user's choice
   // comes back afterwards whatever the run did.
   const int32_t prefs = InitVar ? InitVar->Calcul : 0;
-  const TMeteo* meteo = fVariant.GetMeteoEff();
+  const TMeteo* meteo = fVariant->GetMeteoEff();
   if (InitVar && meteo != nullptr && meteo->isPOAMeasured()) InitVar->SetHay();
+  int results = mrOk;
   // No to the batch leaves the batch mode: the run is then an ordinary one, with its own questions.
-  if (fVariant.IsBatchModeActivated() &&
+  if (fVariant->IsBatchModeActivated() &&
       !UiMessages().Ask(this, UiText("UiSimBatchModeActivated"), UiText("Info", toCapital)))
-    fVariant.DeactivateBatchMode();
-  if (fVariant.IsBatchModeActivated()) {
+    fVariant->DeactivateBatchMode();
+  if (fVariant->IsBatchModeActivated()) {
     fRunStarted = true;
-    RecordSimulationStart(fVariant, true);
+    RecordSimulationStart(*fVariant, true);
     RunBatch();
-  } else if (AskBeforeRun(fVariant)) {
+  } else if (AskBeforeRun(*fVariant)) {
     fRunStarted = true;
-    RecordSimulationStart(fVariant, false);
-    if (RunVariant) RunVariant();
+    RecordSimulationStart(*fVariant, false);
+    if (RunVariant) results = RunVariant();
   }
   if (InitVar) InitVar->Calcul = prefs;
-  done(mrOk);
+  done(results == mrSimulationResults ? mrSimulationResults : mrOk);
 }
 
 std::string TSimulationForm::BatchFolderOrDefault() const { return BatchFolder.empty() ? UserBatchDir() : BatchFolder; }
@@ -378,7 +396,7 @@ void TSimulationForm::RunBatch() {
           return aSink.Update2(aLine, aBatch, aText);
         };
         // The variant is only read: the lines run on the batch's own copies.
-        outcome = RunVariantBatch(fVariant, run);
+        outcome = RunVariantBatch(*fVariant, run);
         return !outcome.Exec.Result.HasFatalError();
       },
       true, true);
@@ -394,32 +412,49 @@ void TSimulationForm::RunBatch() {
 void TSimulationForm::OnResults() {
   if (!ReadBack()) return;
   FlagEdit();
-  done(mrSimulationResults);
-  if (ShowResults) ShowResults();
+  const int results = ShowResults ? ShowResults(this) : mrOk;
+  TakeCurrentVariant();
+  (void)LimitSimulationDates(*fVariant);
+  TransferController().StoreVariables();
+  done(results == mrSimulationResults ? mrSimulationResults : mrOk);
+}
+
+void TSimulationForm::TakeCurrentVariant() {
+  TVCalcul* current = CurrentVariant ? CurrentVariant() : nullptr;
+  if (current == nullptr || current == fVariant) return;
+  fVariant = current;
+  // What the dialog compares at closing is the new variant's as it came.
+  fOpening = SimulationOpening(*fVariant);
+  fEditFlagged = false;
+}
+
+void TSimulationForm::reject() {
+  // Escape and the close box close as Close does: the entries are kept.
+  accept();
 }
 
 void TSimulationForm::OnHourlyValues() {
   if (!ReadBack()) return;
   if (OpenHourlyValues) {
-    OpenHourlyValues(fVariant);
+    OpenHourlyValues(*fVariant);
   } else {
-    THourlyValuesForm form(this, fVariant);
+    THourlyValuesForm form(this, *fVariant);
     form.Execute();
   }
   Refresh();
 }
 
-void TSimulationForm::OnTool(const std::function<void(QWidget*, TVCalcul&)>& aOpener) {
-  if (!aOpener || !ReadBack()) return;
+void TSimulationForm::OnTool(bool aReadBack, const std::function<void(QWidget*, TVCalcul&)>& aOpener) {
+  if (!aOpener || (aReadBack && !ReadBack())) return;
   // The batch, scans and ageing study a tool keeps in the variant are an edit of it, to be saved with the project
   // (none of them shows in what the dialog compares), unless the tool saved the variant itself.
   const auto blocks = [this] {
-    return std::vector<std::vector<std::string>>{fVariant.BatchSimul.Lines, fVariant.OptimizationScans.Lines,
-                                                 fVariant.AgingTool.Lines};
+    return std::vector<std::vector<std::string>>{fVariant->BatchSimul.Lines, fVariant->OptimizationScans.Lines,
+                                                 fVariant->AgingTool.Lines};
   };
   const auto before = blocks();
   fSavedInTool = false;
-  aOpener(this, fVariant);
+  aOpener(this, *fVariant);
   if (!fSavedInTool && blocks() != before) fToolEdited = true;
   Refresh();
 }
@@ -427,7 +462,7 @@ void TSimulationForm::OnTool(const std::function<void(QWidget*, TVCalcul&)>& aOp
 bool TSimulationForm::SaveFromTool() {
   if (!SaveVariant || !SaveVariant()) return false;
   // Saved: nothing of this dialog's is left unsaved.
-  fOpening = SimulationOpening(fVariant);
+  fOpening = SimulationOpening(*fVariant);
   fToolEdited = false;
   fSavedInTool = true;
   return true;

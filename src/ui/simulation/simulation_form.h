@@ -11,9 +11,10 @@
 //               first whether to run the batch: Yes runs every line of its parameter file under the progress
 //               window (abort allowed) and tells where the results file is; No leaves the batch mode and goes on
 //               as an ordinary run.
-//   Results     shows the last run's results (only when the variant has valid ones) and closes the dialog.
-//   Close       keeps the entries and closes.
-//   Escape and the close box give the comment, the dates and the output file's switch back as they were.
+//   Results     shows the last run's results over the dialog (only when the variant has valid ones) and closes
+//               it: with mrSimulationResults when the results window closed so (the user loaded there a variant
+//               without results), else with mrOk; a run closes it the same way.
+//   Close       keeps the entries and closes; Escape and the close box do the same.
 // The variant counts as edited on closing when its comment changed beyond letter case and surrounding blanks, a
 // simulation date by its day, or a calculation flag other than the output file's switch.
 //
@@ -57,10 +58,17 @@ class TSimulationForm : public TFormAnc {
  public:
   TSimulationForm(QWidget* aParent, TVCalcul& bVariant);
 
-  // The openers the caller gives. RunVariant runs the variant and shows its results (true when it ran);
-  // ShowResults shows the last run's results. A tool opener left unset keeps its button disabled.
-  std::function<bool()> RunVariant;
-  std::function<void()> ShowResults;
+  // The openers the caller gives. RunVariant runs the variant and shows its results; ShowResults shows the last
+  // run's results over aParent. Both answer the results window's closing code (mrSimulationResults when the user
+  // loaded there a variant without results; anything else otherwise). A tool opener left unset keeps its button
+  // disabled.
+  std::function<int()> RunVariant;
+  std::function<int(QWidget* aParent)> ShowResults;
+  // The dashboard's current variant, which the results window and the optimisation tool may change: the dialog
+  // takes it as its own after them. Unset: the variant given stays.
+  std::function<TVCalcul*()> CurrentVariant;
+  // The variant the dialog works on (the one given, or the dashboard's current one after a window changed it).
+  TVCalcul& Variant() const { return *fVariant; }
   std::function<void(QWidget*, TVCalcul&)> OpenSpecialGraphs, OpenOutputFile, OpenComparisons;
   // Runs the hourly values dialog on the variant (the default opens it modally; tests reach it through this).
   std::function<void(TVCalcul&)> OpenHourlyValues;
@@ -79,6 +87,9 @@ class TSimulationForm : public TFormAnc {
   // Told of the batch's progress window before it runs; the count of the batch's threads (0: the machine's).
   std::function<void(TThreadProgressForm&)> OnBatchProgress;
   int BatchThreads = 0;
+
+  // Escape and the close box: as Close.
+  void reject() override;
 
   // Whether the run was started (after the questions) when the dialog closed.
   bool RunStarted() const { return fRunStarted; }
@@ -132,11 +143,13 @@ class TSimulationForm : public TFormAnc {
   std::string BatchFolderOrDefault() const;
   void OnResults();
   void OnHourlyValues();
-  void OnTool(const std::function<void(QWidget*, TVCalcul&)>& aOpener);
+  // aReadBack: the entries read back first (the tool does nothing when one is refused).
+  void OnTool(bool aReadBack, const std::function<void(QWidget*, TVCalcul&)>& aOpener);
+  void TakeCurrentVariant();
   // A tool's "save it now?": the project's save; true when it saved.
   bool SaveFromTool();
 
-  TVCalcul& fVariant;
+  TVCalcul* fVariant;
   TSimulationOpening fOpening;
   bool fRunStarted = false;
   bool fEdited = false;

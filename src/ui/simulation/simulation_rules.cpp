@@ -25,6 +25,8 @@
 #include "project/variant/vcalcul.h"
 #include "shading/scene/shd_scene.h"
 #include "simulation/output/simul_analytics.h"
+#include "simulation/output/simul_plot.h"
+#include "simulation/output/simul_plot_store.h"
 #include "util/core/log.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
@@ -195,21 +197,14 @@ TSimulationSummary SimulationSummary(const TVCalcul& aVariant) {
       PumpingSummary(aVariant, sub, s);
       break;
     case stDCGrid:
-      // The DC grid has no converter of one model to name: the array feeds the line at its operating point. The
-      // modules on the left as for a grid system; on the right the line's supply voltage and the array's MPP
-      // voltage and current.
-      if (sub != nullptr && array != nullptr) {
-        if (aVariant.Systeme)
-          s.Right[1] = {T("MainPowerSupplyNominalVoltage", toCapital), ReStr(aVariant.Systeme->VNomAlim, 0, 0),
-                        TUnits::UName(uiV)};
-        s.Right[2] = s.Left[2];
-        s.Right[3] = s.Left[3];
-        const TPVModule* module = sub->PVModule.get();
-        s.Left[0] = {T("UiSimPVModule"), module != nullptr ? ModelOf(module->Commercial.get()) : std::string(), {}};
-        s.Left[1] = {T("UiSimUnitPower"), module != nullptr ? ReStr(module->PNom, 0, 0) : std::string(), "Wp"};
-        s.Left[2] = {T("UiSimNbModules"), std::to_string(array->NModuleTot(0)), {}};
-        s.Left[3] = {T("UiSimArrayPower"), Signif3(array->PNomPV(0, 0), 2), TUnits::UName(uikWp)};
-      }
+      // The DC grid: the left lines but the array's MPP current are left empty. The right column, free, holds what
+      // the DC line is fed with: the line's supply voltage, the array's nominal power and its MPP voltage.
+      if (aVariant.Systeme)
+        s.Right[1] = {T("MainPowerSupplyNominalVoltage", toCapital), ReStr(aVariant.Systeme->VNomAlim, 0, 0),
+                      TUnits::UName(uiV)};
+      s.Right[2] = s.Left[1];
+      s.Right[3] = s.Left[2];
+      s.Left[0] = s.Left[1] = s.Left[2] = {};
       break;
     default:
       break;
@@ -221,6 +216,18 @@ bool LimitSimulationDates(TVCalcul& bVariant) {
   const TMeteo* meteo = bVariant.GetMeteoEff();
   if (meteo == nullptr) return false;
   return meteo->SetLimDates(bVariant.DateDebSPrev, bVariant.DateFinSPrev) != 0;
+}
+
+bool SetSpecialGraphsDates(TVCalcul& bVariant) {
+  if (bVariant.SimulPlots.Lines.empty()) return false;
+  TSimulPlotSet set;
+  if (!ReadSimulPlotsBlock(bVariant.SimulPlots, set, &bVariant).HasNoFatalError() || set.Plots.empty()) return false;
+  bool undated = false;
+  for (const auto& p : set.Plots) undated = undated || p->DateDebP.Second == 0 || p->DateFinP.Second == 0;
+  if (!undated) return false;
+  set.SetDatesSimulPlot(bVariant.DateDebSPrev, bVariant.DateFinSPrev);
+  WriteSimulPlotsBlockInPlace(set, bVariant.SimulPlots);
+  return true;
 }
 
 std::string SimulationDatesMessage(const TVCalcul& aVariant) {

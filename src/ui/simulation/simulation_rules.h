@@ -62,6 +62,10 @@ bool LimitSimulationDates(TVCalcul& bVariant);
 // The message shown when the dates had to change: the meteo period and the advice.
 std::string SimulationDatesMessage(const TVCalcul& aVariant);
 
+// The special graphs that have no dates of their own take the simulation's, before their dialog opens; the
+// variant's graph definitions are written back only when one took them. True when one did.
+bool SetSpecialGraphsDates(TVCalcul& bVariant);
+
 // The parameter file of a variant in batch mode (its name, as the batch dialog left it); empty out of batch mode.
 std::string SimulationBatchFile(const TVCalcul& aVariant);
 

@@ -116,6 +116,7 @@ TVariantManageForm::TVariantManageForm(QWidget* aParent, const std::string& aPro
   SetCaption(fRenumber, "UiVmRenumber");
   layout->addWidget(fRenumber);
   AddButtonRow(layout, brOKCancel | brHelp);
+  setMinimumSize(650, 448);
   resize(650, 448);
 
   if (!aLoadNow) return;

@@ -42,6 +42,7 @@ TVariantSelectionForm::TVariantSelectionForm(QWidget* aParent, std::vector<std::
   fTree->installEventFilter(this);
   layout->addWidget(fTree, 1);
   AddButtonRow(layout, brOKCancel | brHelp);
+  setMinimumSize(700, 500);
   resize(700, 500);
 
   for (const TSelectableProject& p : SelectableProjects(fFolders, fKind, aCurrent)) {
@@ -92,6 +93,10 @@ bool TVariantSelectionForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     }
   }
   return TFormAnc::eventFilter(aWatched, aEvent);
+}
+
+std::string TVariantSelectionForm::SelectedFile() const {
+  return std::filesystem::path(fSelected).filename().string();
 }
 
 int TVariantSelectionForm::CanClose() {

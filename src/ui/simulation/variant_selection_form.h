@@ -3,7 +3,8 @@
 // projects, the current project first and open, the others opened one at a time (a project's variants are read
 // when it opens). Only a variant can be chosen: OK is off on a project; Enter and a double click on a variant
 // choose it. The dialog only chooses, nothing on disk changes.
-//   OK      SelectedFile() holds the chosen variant file (its full path).
+//   OK      SelectedFile() holds the chosen variant's file name without its folder (MyProject.VC2), also for an
+//           example project; SelectedPath() where it lies.
 //   Cancel  (Escape, the close box) chooses nothing.
 #include <string>
 #include <vector>
@@ -25,7 +26,10 @@ class TVariantSelectionForm : public TFormAnc {
   TVariantSelectionForm(QWidget* aParent, std::vector<std::string> aFolders, tSystemType aKind,
                         const std::string& aCurrent, bool aForComparison);
 
-  const std::string& SelectedFile() const { return fSelected; }
+  std::string SelectedFile() const;
+  // The callers read the chosen variant: a variant of an example project lies in another folder than the user's,
+  // which the bare name cannot tell, so the dialog gives its whole path as well.
+  const std::string& SelectedPath() const { return fSelected; }
   QTreeWidget* Tree() const { return fTree; }
 
  protected:

@@ -124,6 +124,28 @@ int EffaceFich(std::string_view path, bool show) {
   return Fail5();
 }
 
+namespace {
+fs::path FreeMoveTargetPath(const fs::path& aTarget) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(aTarget, ec))) return aTarget;
+  // The existing target stays: the moved file goes beside it under a dated name.
+  const std::string stamp =
+      NomFichValide(DateStr(GetTDateNow(), "dd/mm/yy hh:nn:ss", ThreadGlobalVars().IsDateUS), false, false);
+  const std::string stem = aTarget.stem().string();
+  const std::string ext = aTarget.extension().string();  // with its "."
+  fs::path candidate = aTarget.parent_path() / (stem + "_" + stamp + ext);
+  // Two moves within one second would give the same dated name and the second would replace the first moved
+  // file: a count follows the date then.
+  for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)) && n < 1000; ++n)
+    candidate = aTarget.parent_path() / (stem + "_" + stamp + "_" + std::to_string(n) + ext);
+  return candidate;
+}
+}  // namespace
+
+std::string FreeMoveTarget(std::string_view target) {
+  return target.empty() ? std::string() : FreeMoveTargetPath(FsPath(target)).string();
+}
+
 int DeplaceFich(std::string_view source, std::string_view target, bool show) {
   ThreadGlobalVars().IOError = 0;
   fs::path src = FsPath(source);
@@ -131,20 +153,8 @@ int DeplaceFich(std::string_view source, std::string_view target, bool show) {
   bool ok = !source.empty() && !target.empty() && IsRegularOrLink(src);
   if (ok) {
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(dst, ec))) {
-      // The existing target stays: the moved file goes beside it under a dated name.
-      const std::string stamp =
-          NomFichValide(DateStr(GetTDateNow(), "dd/mm/yy hh:nn:ss", ThreadGlobalVars().IsDateUS), false, false);
-      const std::string stem = dst.stem().string();
-      const std::string ext = dst.extension().string();  // with its "."
-      fs::path candidate = dst.parent_path() / (stem + "_" + stamp + ext);
-      // Two moves within one second would give the same dated name and the second would replace the first moved
-      // file: a count follows the date then.
-      for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)) && n < 1000; ++n)
-        candidate = dst.parent_path() / (stem + "_" + stamp + "_" + std::to_string(n) + ext);
-      dst = candidate;
-      ok = !fs::exists(fs::symlink_status(dst, ec));
-    }
+    dst = FreeMoveTargetPath(dst);
+    ok = !fs::exists(fs::symlink_status(dst, ec));
     ok = ok && MoveOneFile(src, dst);
   }
   if (ok) return 0;

@@ -29,6 +29,8 @@ int EffaceFich(std::string_view path, bool show);
 // Moves a file: 0, or 5 with IOError 5 (show: a warning box). An existing target is never replaced: the file goes
 // beside it as "<name>_<dd_mm_yy hh_nn_ss>.<ext>" (a counter is added when that name is taken too).
 int DeplaceFich(std::string_view source, std::string_view target, bool show);
+// The path a move to target takes: target itself when free, else the dated name beside it DeplaceFich gives.
+std::string FreeMoveTarget(std::string_view target);
 // Renames a file within its folder (newName is a name, not a path): 0, or 5 with IOError 5 and a warning box.
 // An existing file of the new name is never replaced.
 int RenommeFich(std::string_view path, std::string_view newName);

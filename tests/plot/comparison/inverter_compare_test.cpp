@@ -9,6 +9,8 @@
 #include "components/converters/converter.h"
 #include "common/linear_inverter.h"
 #include "util/core/texts.h"
+#include "plot/engine/plot_axis.h"
+#include "plot/engine/recording_canvas.h"
 #include "util/math/profile.h"
 
 namespace tarvik {
@@ -52,8 +54,8 @@ TEST_F(InverterCompareFixture, TheHoursThatCountAndTheStatistics) {
   const std::vector<std::string> lines = plot.StatLines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "2 " + T("Inverters") + "  Lin 2 kW");
-  EXPECT_NE(lines[1].find("-5.00 +/- 0.00 %"), std::string::npos) << lines[1];
-  EXPECT_EQ(lines[2], "EOut: -0.07 +/- 0.08 kWh");
+  EXPECT_EQ(lines[1], T("ErrorMbeRmse", {T("Efficiency"), "-5.00", "0.00"}, toCapital));
+  EXPECT_EQ(lines[2], T("ErrorMbeRmse", {"EOut " + T("Inv_short"), "-0.07", "0.08"}, toCapital) + " kWh");
   // Measured output alone (type 2): the hour's output in kWh, no statistics.
   plot.TypePlot = 2;
   plot.Compute();
@@ -97,6 +99,84 @@ TEST_F(InverterCompareFixture, TheFitTakesAtMost8000HoursAndKeepsTheProfileSound
   EXPECT_LE(p.P(1).Y, 0.8 * p.P(2).Y);
   // 90 % measured everywhere: the model fitted in five passes gives it back at 1 kW within 1.5 %.
   EXPECT_NEAR(conv.POutBrute(1000, clLim, 0, 0), 900, 13.5);
+}
+
+TEST_F(InverterCompareFixture, TheNominalPointIsWhereTheModelGivesTheNominalOutput) {
+  for (const int type : {3, 4}) {
+    plot.TypePlot = type;
+    double x = 0, y = 0;
+    ASSERT_TRUE(plot.NominalPoint(x, y)) << type;
+    // 2 kW out of each of the two inverters; the input that gives it, back through the model.
+    EXPECT_NEAR(conv.POutBrute(plot.PInNom, clLim, 0, 0), 2000, 1e-3);
+    EXPECT_NEAR(x, plot.PInNom * 2 / 1000, 1e-9);
+    EXPECT_NEAR(y, type == 4 ? 4.0 : 2000 * 100 / plot.PInNom, 1e-9) << type;
+  }
+  plot.TypePlot = 5;
+  double x = 0, y = 0;
+  EXPECT_FALSE(plot.NominalPoint(x, y));
+}
+
+TEST_F(InverterCompareFixture, ThePaintPlacesTheNominalTextTheStatisticsAndKeepsAScaleSetByHand) {
+  // 80 % at 100 W each up to 99 % at 2 kW: the model's 95 % plateau lies inside the efficiency scale.
+  for (double p = 100; p <= 2000; p += 100) {
+    plot.EArr.push_back(MJ(p));
+    plot.EOut.push_back(MJ((0.8 + 0.19 * p / 2000) * p));
+  }
+  TRecordingCanvas canvas(800, 500);
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  struct TCase {
+    int Type;
+    bool Right;  // the statistics at the top right
+  };
+  int bx = -1, by = -1;
+  for (const TCase c : {TCase{3, true}, TCase{4, false}, TCase{5, true}}) {
+    canvas.Items.clear();
+    plot.TypePlot = c.Type;
+    plot.OnStatBlockPlaced = [&](int aX, int aY) { bx = aX, by = aY; };
+    plot.Paint();
+    const std::string first = plot.StatLines().back();
+    const TRecordedPrimitive* stat = nullptr;
+    const TRecordedPrimitive* pnom = nullptr;
+    for (const TRecordedPrimitive* t : canvas.OfKind(TRecordedKind::rkText)) {
+      if (t->Text == first) stat = t;
+      if (t->Text == T("PNom")) pnom = t;
+    }
+    ASSERT_NE(stat, nullptr) << c.Type;
+    const int midX = plot.XPix(plot.MargeX + plot.CadreX / 2);
+    EXPECT_EQ(stat->Points[0].X > midX, c.Right) << c.Type;
+    // In the frame's upper half, and the button's place below its last line.
+    EXPECT_LT(stat->Points[0].Y, plot.YPix(plot.MargeY + plot.CadreY / 2)) << c.Type;
+    EXPECT_EQ(bx, stat->Points[0].X) << c.Type;
+    EXPECT_GT(by, stat->Points[0].Y) << c.Type;
+    // The nominal point is named 4 mm above itself on the model graphs only.
+    double nx = 0, ny = 0;
+    if (plot.NominalPoint(nx, ny)) {
+      ASSERT_NE(pnom, nullptr) << c.Type;
+      const int dotY = plot.YPix(plot.AxeY->ValObj(ny));
+      EXPECT_LT(pnom->Points[0].Y, dotY - static_cast<int>(3 / plot.DimPixY)) << c.Type;
+    } else {
+      EXPECT_EQ(pnom, nullptr) << c.Type;
+    }
+  }
+  // An X scale set by hand outlives a change of type; Y scales itself again for the new quantity.
+  plot.AxeX->SetAxe = 0;
+  plot.AxeX->ValMin = 0;
+  plot.AxeX->ValMax = 10;
+  plot.AxeY->SetAxe = 0;
+  plot.AxeY->ValMin = -50;
+  plot.AxeY->ValMax = 50;
+  plot.TypePlot = 4;
+  plot.Paint();
+  EXPECT_EQ(plot.AxeX->ValMax, 10);
+  EXPECT_EQ(plot.AxeY->SetAxe, kSetAxeAll);
+  EXPECT_GT(plot.AxeY->ValMax, 3.0);  // the outputs, up to about 4 kWh
+  EXPECT_LT(plot.AxeY->ValMax, 10.0);
+  // Printing leaves the button where it is.
+  bool called = false;
+  plot.OnStatBlockPlaced = [&](int, int) { called = true; };
+  plot.PrintON = true;
+  plot.Paint();
+  EXPECT_FALSE(called);
 }
 
 }  // namespace

@@ -105,9 +105,20 @@ TEST_F(PlotAxesEditing, ArrowsStepOneDivisionWithinOneAndNDivMaxPlusOne) {
   EXPECT_EQ(e.NDivY, 1);
   EXPECT_DOUBLE_EQ(y.ValUp, 120);
   EXPECT_DOUBLE_EQ(y.ValLow, 10);
-  // The ends set by the arrows are no longer automatic (the next paint keeps them).
+  // The arrows leave the Default boxes as they were.
   EXPECT_FALSE(e.IsDefault(tPlotAxisId::Y, saValUp));
   EXPECT_FALSE(e.IsDefault(tPlotAxisId::Y, saValLow));
+  // An automatic division follows the range the arrow made, and the count with it.
+  y.ValLow = 0;
+  y.ValUp = 100;
+  y.MainDiv = 10;
+  y.SetAxe = saValDiv;
+  e.Open();
+  ASSERT_EQ(e.NDivY, 10);
+  for (int i = 0; i < 10; ++i) e.StepUpper(tPlotAxisId::Y, true);
+  EXPECT_GT(y.MainDiv, 10);
+  EXPECT_EQ(y.SetAxe, saValDiv);
+  EXPECT_EQ(e.NDivY, static_cast<int>(std::lround((y.ValUp - y.ValLow) / y.MainDiv)));
 }
 
 TEST_F(PlotAxesEditing, ALogarithmicAxisKeepsOneDivisionAndItsDivisionWhenAnEndChanges) {

@@ -89,6 +89,25 @@ TEST_F(VariantManage, DeletionsGoToTheBinAndRenumberingClosesTheGaps) {
   }
 }
 
+// A variant of that name already in the bin stays; the one deleted now goes beside it under a dated name.
+TEST_F(VariantManage, ANameTakenInTheBinGivesTheDeletedOneADatedName) {
+  fs::create_directories(Recycle());
+  const fs::path taken = fs::path(Recycle()) / "Demo.VC2";
+  std::ofstream(taken) << "old";
+  TVariantManagement plan{{Loaded("VC0", "a"), Loaded("VC2", "b")}, false};
+  plan.Rows[1].Deleted = true;
+  std::vector<std::string> recycled;
+  ASSERT_TRUE(ApplyVariantManagement(plan, "VC0", Recycle(), &recycled).HasNoErrorOrWarning());
+  ASSERT_EQ(recycled.size(), 1u);
+  const std::string name = fs::path(recycled[0]).filename().string();
+  // "Demo_dd_mm_yy hh_nn_ss.VC2" (the separators made valid in a file name): the year's two digits are there.
+  EXPECT_EQ(name.rfind("Demo_", 0), 0u) << name;
+  EXPECT_EQ(fs::path(name).extension(), ".VC2") << name;
+  EXPECT_GE(name.size(), std::string("Demo_dd_mm_yy hh_nn_ss.VC2").size()) << name;
+  EXPECT_NE(VmText(recycled[0]).find("Body=b"), std::string::npos);
+  EXPECT_EQ(VmText(taken.string()), "old");
+}
+
 TEST_F(VariantManage, ACopyTakesTheNameAfterTheLastRowAndItsOwnComment) {
   EXPECT_EQ(fs::path(StepVariantName(File("VC3"))).extension(), ".VC4");
   EXPECT_EQ(fs::path(StepVariantName(File("VC9"))).extension(), ".VCA");

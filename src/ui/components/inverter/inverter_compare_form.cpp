@@ -285,6 +285,8 @@ void TInverterComparisonForm::ShowGraph() {
   // The error graphs have a help of their own.
   window.PlotHelpTopic = fTypePlot >= 5 ? kInvCompareErrorHelpTopic : kInvCompareHelpTopic;
   window.InverterAdjust->setVisible(plot.Converter != nullptr);
+  if (plot.Converter != nullptr)
+    plot.OnStatBlockPlaced = [&window](int aX, int aY) { window.PlaceInverterAdjust(aX, aY); };
   window.InverterAdjustEvent = [&plot](QObject*) { (void)plot.AdjustInverter(); };
   window.PlotMousePressEvent = [&plot](int aX, int aY, Qt::MouseButton) { (void)plot.OnPointDown(aX, aY); };
   window.PlotMouseMoveEvent = [&plot, &window](int aX, int aY) {
