@@ -80,6 +80,9 @@ QCheckBox* InvMainCheck(QWidget* aParent, const char* aName) {
   return b;
 }
 
+// Defined beside ShowCheck, which sets it again on each check; the constructor sets the first one.
+QString WarningGroupSheet(const QColor& aTitle);
+
 }  // namespace
 
 TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
