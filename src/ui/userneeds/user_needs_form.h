@@ -167,6 +167,9 @@ class TUserNeedsForm : public TFormAnc {
   QLineEdit* WorkingDaysEdit() const { return fWorkingDays; }
   QLineEdit* MonthEdit(int aMonth) const { return fMonths[static_cast<size_t>(aMonth - 1)]; }
   QLabel* YearSumLabel() const { return fYearSum; }
+  QLabel* YearSumUnitLabel() const { return fYearSumUnit; }
+  QLabel* MonthUnitLabel(int aMonth) const { return fMonthUnits[static_cast<size_t>(aMonth - 1)]; }
+  QLabel* MonthAverageUnitLabel() const { return fMonthAverUnit; }
   QLabel* AveragePowerLabel() const { return fAveragePower; }
   QLabel* YearlyEnergyLabel() const { return fYearlyEnergy; }
   QLabel* PnomLabel() const { return fPnom; }
@@ -290,7 +293,9 @@ class TUserNeedsForm : public TFormAnc {
   std::array<QLineEdit*, 12> fMonths{};
   QLabel* fYearSumLabel = nullptr;
   QLabel* fYearSum = nullptr;
-  QLabel* fMonthUnit = nullptr;
+  std::array<QLabel*, 12> fMonthUnits{};
+  QLabel* fMonthAverUnit = nullptr;
+  QLabel* fYearSumUnit = nullptr;
   QGroupBox* fMonthOperGroup = nullptr;
   std::array<QRadioButton*, 5> fMonthOpers{};  // 1..4
   QLabel* fMonthOperLabel = nullptr;
