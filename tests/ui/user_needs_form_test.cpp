@@ -787,16 +787,19 @@ TEST_F(UserNeedsFormTest, TheProbabilityPageStartsFromTheDefaultDistribution) {
   EXPECT_EQ(Dlg->BinLabel(1)->text(), QStringLiteral("0 ... 100 W"));
   EXPECT_EQ(Dlg->BinLabel(2)->text(), QStringLiteral("100 ... 200 W"));
   EXPECT_EQ(Dlg->BinWidthEdit()->text(), QStringLiteral("100.00"));
-  EXPECT_TRUE(Dlg->ProbAverageLabel()->text().startsWith(QStringLiteral("159 W")));
-  EXPECT_TRUE(Dlg->ProbDaySumLabel()->text().startsWith(QStringLiteral("3.82 ")));
-  EXPECT_TRUE(Dlg->ProbMonthSumLabel()->text().startsWith(QStringLiteral("114 ")));
+  EXPECT_EQ(Dlg->ProbAverageLabel()->text(), QStringLiteral("159"));
+  EXPECT_EQ(Dlg->ProbAverageUnitLabel()->text(), ComponentUnit(uiW));
+  EXPECT_EQ(Dlg->ProbDaySumLabel()->text(), QStringLiteral("3.82"));
+  EXPECT_EQ(Dlg->ProbMonthSumLabel()->text(), QStringLiteral("114"));
+  EXPECT_EQ(Dlg->ProbMonthSumUnitLabel()->text(), ComponentUnit(uikWh));
   // The plot's bins in the unit of the page, under an axis that says it: 12 bins of 100 W.
   const TContentAxis& x = Dlg->ProbPlot().Content.AxisX;
   EXPECT_NE(x.Title.find("[W]"), std::string::npos) << x.Title;
   EXPECT_NEAR(x.ValMax, 1200, 1e-9);
   EXPECT_NEAR(Dlg->ProbPlot().Content.Channels.at(0).Points.at(0).X, 50, 1e-9);
   Click(Dlg->ProbUnitButton(true));
-  EXPECT_TRUE(Dlg->ProbAverageLabel()->text().startsWith(QStringLiteral("0.159 kW")));
+  EXPECT_EQ(Dlg->ProbAverageLabel()->text(), QStringLiteral("0.159"));
+  EXPECT_EQ(Dlg->ProbAverageUnitLabel()->text(), ComponentUnit(uikW));
   EXPECT_EQ(Dlg->BinWidthEdit()->text(), QStringLiteral("0.10"));
   EXPECT_NE(Dlg->ProbPlot().Content.AxisX.Title.find("[kW]"), std::string::npos);
   EXPECT_NEAR(Dlg->ProbPlot().Content.AxisX.ValMax, 1.2, 1e-9);
@@ -835,7 +838,8 @@ TEST_F(UserNeedsFormTest, TheDailyProfilePageEditsTheSeasonShown) {
   Type(Dlg->HourEdit(7), QStringLiteral("500"));
   EXPECT_NEAR(needs.ValHoraire.ValueH(1, 7), 500 * 0.0036, 1e-12);
   // 23 hours of 10 W and one of 500 W: 0.73 kWh a day.
-  EXPECT_TRUE(Dlg->DaySumLabel()->text().startsWith(QStringLiteral("0.730 ")));
+  EXPECT_EQ(Dlg->DaySumLabel()->text(), QStringLiteral("0.730"));
+  EXPECT_EQ(Dlg->DaySumUnitLabel()->text(), ComponentUnit(uikWh_d));
   // Winter is the third series: its 30 W show, and an edit goes there.
   ASSERT_TRUE(Dlg->HourSeriesCombo()->isVisible());
   Dlg->HourSeriesCombo()->setCurrentIndex(2);
@@ -920,7 +924,8 @@ TEST_F(UserNeedsFormTest, TheDailyProfileShowsInPercentOfItsDay) {
   emit Dlg->HourUnitCombo()->activated(3);
   // Each hour a 24th of the day: 4.17 %, and so the average.
   EXPECT_EQ(Dlg->HourEdit(7)->text(), QStringLiteral("4.17"));
-  EXPECT_TRUE(Dlg->HourAverageLabel()->text().startsWith(QStringLiteral("4.17 "))) << Dlg->HourAverageLabel()->text().toStdString();
+  EXPECT_EQ(Dlg->HourAverageLabel()->text(), QStringLiteral("4.17"));
+  EXPECT_EQ(Dlg->HourAverageUnitLabel()->text(), ComponentUnit(uiPCent));
   // Hour 7 typed at 50 % of the day as it stood: 0.432 MJ.
   Type(Dlg->HourEdit(7), QStringLiteral("50"));
   EXPECT_NEAR(needs.ValHoraire.ValueH(1, 7), 0.5 * 0.864, 1e-12);

@@ -321,7 +321,7 @@ void TUserNeedsForm::BuildHourlyPage() {
   }
   fHourUnit = new QComboBox(fHourGroup);
   fHourUnit->setObjectName(QStringLiteral("HourUnitsComboB"));
-  auto* sums = new QFormLayout;
+  auto* sums = new QGridLayout;
   fDaySumLabel = new QLabel(fHourGroup);
   fDaySumLabel->setObjectName(QStringLiteral("DaySumLabel"));
   fDaySum = new QLabel(fHourGroup);
@@ -334,9 +334,18 @@ void TUserNeedsForm::BuildHourlyPage() {
   fHourMonthSumLabel->setObjectName(QStringLiteral("MonthSumLabel"));
   fHourMonthSum = new QLabel(fHourGroup);
   fHourMonthSum->setObjectName(QStringLiteral("MonthSumVLabel"));
-  sums->addRow(fDaySumLabel, fDaySum);
-  sums->addRow(fHourAverageLabel, fHourAverage);
-  sums->addRow(fHourMonthSumLabel, fHourMonthSum);
+  // Each figure its caption, its value and its unit.
+  const auto sumLine = [this, sums](int aRow, QLabel* aLabel, QLabel* aValue, QLabel*& bUnit, const char* aName) {
+    bUnit = new QLabel(fHourGroup);
+    bUnit->setObjectName(QLatin1String(aName));
+    bUnit->setText(ComponentUnit(uikWh));  // until the first refresh
+    sums->addWidget(aLabel, aRow, 0);
+    sums->addWidget(aValue, aRow, 1);
+    sums->addWidget(bUnit, aRow, 2);
+  };
+  sumLine(0, fDaySumLabel, fDaySum, fDaySumUnit, "DaySumULabel");
+  sumLine(1, fHourAverageLabel, fHourAverage, fHourAverageUnit, "HourAverageULabel");
+  sumLine(2, fHourMonthSumLabel, fHourMonthSum, fHourMonthSumUnit, "MonthSumULabel");
   grid->addLayout(sums, 12, 0, 1, 3);
   grid->addWidget(fHourUnit, 12, 3, Qt::AlignTop);
   v->addWidget(fHourGroup);
@@ -590,7 +599,7 @@ void TUserNeedsForm::BuildProbabilityPage() {
     unit->setObjectName(QStringLiteral("Prob%1ULabel").arg(b + 1));
     grid->addWidget(unit, b, 2);
   }
-  auto* sums = new QFormLayout;
+  auto* sums = new QGridLayout;
   fProbAverageLabel = new QLabel(fProbGroup);
   fProbAverageLabel->setObjectName(QStringLiteral("ProbAverageLabel"));
   fProbAverage = new QLabel(fProbGroup);
@@ -603,9 +612,16 @@ void TUserNeedsForm::BuildProbabilityPage() {
   fProbMonthSumLabel->setObjectName(QStringLiteral("ProbMonthSumLabel"));
   fProbMonthSum = new QLabel(fProbGroup);
   fProbMonthSum->setObjectName(QStringLiteral("ProbMonthSumVLabel"));
-  sums->addRow(fProbAverageLabel, fProbAverage);
-  sums->addRow(fProbDaySumLabel, fProbDaySum);
-  sums->addRow(fProbMonthSumLabel, fProbMonthSum);
+  const auto sumLine = [this, sums](int aRow, QLabel* aLabel, QLabel* aValue, QLabel*& bUnit, const char* aName) {
+    bUnit = new QLabel(fProbGroup);
+    bUnit->setObjectName(QLatin1String(aName));
+    sums->addWidget(aLabel, aRow, 0);
+    sums->addWidget(aValue, aRow, 1);
+    sums->addWidget(bUnit, aRow, 2);
+  };
+  sumLine(0, fProbAverageLabel, fProbAverage, fProbAverageUnit, "ProbAverageULabel");
+  sumLine(1, fProbDaySumLabel, fProbDaySum, fProbDaySumUnit, "ProbDaySumULabel");
+  sumLine(2, fProbMonthSumLabel, fProbMonthSum, fProbMonthSumUnit, "ProbMonthSumULabel");
   grid->addLayout(sums, 12, 0, 1, 3);
   v->addWidget(fProbGroup);
   auto* side = new QVBoxLayout;
@@ -974,6 +990,7 @@ tUnitIdent TUserNeedsForm::HourUnitChosen() const {
 tUnitIdent TUserNeedsForm::MonthUnitShown() const {
   const tUnitIdent u = MonthUnitChosen();
   const double year = fNeeds->ValMens.size() > 12 ? fNeeds->ValMens[12] : 0.0;
+  // A percentage of an empty year is no number: the months show in kWh/month until the year holds some energy.
   return u == uiPCent && year <= 1e-9 ? uikWh_m : u;
 }
 
@@ -1025,6 +1042,7 @@ double TUserNeedsForm::HourDaySum() const {
 
 tUnitIdent TUserNeedsForm::HourUnitShown() const {
   const tUnitIdent u = HourUnitChosen();
+  // A percentage of an empty day is no number: the hours show in kW until the day holds some energy.
   return u == uiPCent && HourDaySum() <= 0.1 ? uikW : u;
 }
 
@@ -1067,9 +1085,12 @@ void TUserNeedsForm::RefreshHourly() {
                          : fHourOperType == noRenormalise ? ComponentUnit(uikWh_d)
                                                           : ComponentUnit(unit));
   const int days = n.UsesModul == umMonthly ? NeedsMonthDays(n.NoMois) : 30;
-  fDaySum->setText(UserNeedsSignif(day / 3.6) + QLatin1Char(' ') + ComponentUnit(uikWh_d));
-  fHourAverage->setText(UserNeedsSignif(day / 24 * HourMult()) + QLatin1Char(' ') + ComponentUnit(unit));
-  fHourMonthSum->setText(UserNeedsSignif(day * days / 3.6) + QLatin1Char(' ') + ComponentUnit(uikWh_m));
+  fDaySum->setText(UserNeedsSignif(day / 3.6));
+  fDaySumUnit->setText(ComponentUnit(uikWh_d));
+  fHourAverage->setText(UserNeedsSignif(day / 24 * HourMult()));
+  fHourAverageUnit->setText(ComponentUnit(unit));
+  fHourMonthSum->setText(UserNeedsSignif(day * days / 3.6));
+  fHourMonthSumUnit->setText(ComponentUnit(uikWh_m));
   std::vector<std::string> names = pick || n.UsesModul == umMonthly ? NeedsSeriesNames(n) : std::vector<std::string>{};
   {
     const QSignalBlocker block(fHourSeries);
@@ -1157,11 +1178,13 @@ void TUserNeedsForm::RefreshProbability() {
     fBinLabels[static_cast<size_t>(b - 1)]->setText(QString::fromStdString(NeedsBinLabel(n.PasPuissance, b, inW)));
   // The average power of the distribution, its day (24 h) and a 30-day month.
   const double aver = n.LoadType == ltProbability ? n.MoyenneProb(serie) : 0.0;
-  fProbAverage->setText(UserNeedsSignif(aver * (inW ? 1000 : 1)) + QLatin1Char(' ') + ComponentUnit(inW ? uiW : uikW));
-  fProbDaySum->setText(UserNeedsSignif(aver * 24) + QLatin1Char(' ') + ComponentUnit(uikWh));
+  fProbAverage->setText(UserNeedsSignif(aver * (inW ? 1000 : 1)));
+  fProbAverageUnit->setText(ComponentUnit(inW ? uiW : uikW));
+  fProbDaySum->setText(UserNeedsSignif(aver * 24));
+  fProbDaySumUnit->setText(ComponentUnit(uikWh));
   const double month = aver * 720;
-  fProbMonthSum->setText(month < 100000 ? UserNeedsSignif(month) + QLatin1Char(' ') + ComponentUnit(uikWh)
-                                        : UserNeedsSignif(month / 1000) + QLatin1Char(' ') + ComponentUnit(uiMWh));
+  fProbMonthSum->setText(UserNeedsSignif(month < 100000 ? month : month / 1000));
+  fProbMonthSumUnit->setText(ComponentUnit(month < 100000 ? uikWh : uiMWh));
   const std::vector<std::string> names = n.UsesModul == umSeasonal || n.UsesModul == umWeekly
                                              ? NeedsSeriesNames(n)
                                              : std::vector<std::string>{};

@@ -113,6 +113,8 @@ class TUserNeedsForm : public TFormAnc {
   QLabel* DaySumLabel() const { return fDaySum; }
   QLabel* HourAverageLabel() const { return fHourAverage; }
   QLabel* HourMonthSumLabel() const { return fHourMonthSum; }
+  QLabel* DaySumUnitLabel() const { return fDaySumUnit; }
+  QLabel* HourAverageUnitLabel() const { return fHourAverageUnit; }
   // The plots of the monthly, daily profile and probability pages, whose columns are dragged with the mouse.
   TOrientDrawView* MonthPlotView() const { return fMonthView; }
   TOrientDrawView* HourPlotView() const { return fHourView; }
@@ -158,6 +160,8 @@ class TUserNeedsForm : public TFormAnc {
   QLabel* ProbAverageLabel() const { return fProbAverage; }
   QLabel* ProbDaySumLabel() const { return fProbDaySum; }
   QLabel* ProbMonthSumLabel() const { return fProbMonthSum; }
+  QLabel* ProbAverageUnitLabel() const { return fProbAverageUnit; }
+  QLabel* ProbMonthSumUnitLabel() const { return fProbMonthSumUnit; }
   QRadioButton* LoadTypeButton(tLoadType aType) const { return fLoadTypes[static_cast<size_t>(aType)]; }
   QRadioButton* ModulButton(tUsesModul aModul) const { return fModuls[static_cast<size_t>(aModul)]; }
   // 0 kW, 1 kWh a year, 2 MWh a year.
@@ -294,6 +298,12 @@ class TUserNeedsForm : public TFormAnc {
   QLabel* fYearSumLabel = nullptr;
   QLabel* fYearSum = nullptr;
   std::array<QLabel*, 12> fMonthUnits{};
+  QLabel* fDaySumUnit = nullptr;
+  QLabel* fHourAverageUnit = nullptr;
+  QLabel* fHourMonthSumUnit = nullptr;
+  QLabel* fProbAverageUnit = nullptr;
+  QLabel* fProbDaySumUnit = nullptr;
+  QLabel* fProbMonthSumUnit = nullptr;
   QLabel* fMonthAverUnit = nullptr;
   QLabel* fYearSumUnit = nullptr;
   QGroupBox* fMonthOperGroup = nullptr;
