@@ -222,7 +222,7 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   auto figure = [this, load](const char* aKey, const char* aName, int aRow, int aCol) {
     return AddRow(load, aRow, {aKey, toCapital}, new QLabel(fLoadGroup), {}, QLatin1String(aName), aCol);
   };
-  fAnnual = figure("AnnualNeeds", "AnnualNeedsVLabel", 0, 0);
+  fAnnual = figure("AnnualNeeds", "YearlyNeedsVLabel", 0, 0);
   fAverage = figure("AverageLoad", "AverageLoadVLabel", 1, 0);
   fMaxLoad = figure("MaximalLoad", "MaxLoadVLabel", 2, 0);
   // The current's caption tells the battery's voltage, written with the value (Refresh).
@@ -232,7 +232,7 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   fMaxCurrent->setObjectName(QStringLiteral("MaxCurrentVLabel"));
   load->addWidget(fMaxCurrentTitle, 0, 2);
   load->addWidget(fMaxCurrent, 0, 3);
-  fPnom = figure("InstalledPnomPV", "PnomPVVLabel", 1, 2);
+  fPnom = figure("InstalledPnomPV", "PNomPVVLabel", 1, 2);
   // A ratio of powers has no unit of its own: its row says that it is one.
   fRatio = AddRow(load, 2, {"PnomPV_AverLoad", toCapital}, new QLabel(fLoadGroup), TRowUnit("Ratio"),
                   QStringLiteral("RatioVLabel"), 2);
