@@ -390,6 +390,17 @@ TEST_F(ModuleLayoutShadingsTest, OpeningOnTablesThatDoNotMatchTheSceneAsksToBuil
   }
 }
 
+// The tables are rebuilt from the scene by the opening checks alone: the button that names the rebuild stays
+// hidden, enabled while the scene has fields.
+TEST_F(ModuleLayoutShadingsTest, TheRebuildFromTheSceneStaysWithTheOpeningChecks) {
+  QPushButton* b = Dlg->FromShadings3DButton();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->objectName(), QStringLiteral("FromShadings3DBtn"));
+  EXPECT_EQ(b->text(), UiText("GetFrom3DShadings"));
+  EXPECT_FALSE(b->isVisible());
+  EXPECT_TRUE(b->isEnabled());
+}
+
 // With the scene's rows on two orientations (the back two rows turned 30 degrees west), the orientation box has
 // a line for each, with its tilt and azimuth; choosing the second shows its tables, the first of them selected, and
 // choosing the first again goes back to the table selected there before.

@@ -792,6 +792,7 @@ void TModuleLayoutForm::StoreVariables() {
     TMLShdSceneLink link(*s);
     check = link.VerifMLConstruction(fLayout, tErrOptions{eoParam1, eoParam3, eoInfo}, ecNone);
   }
+  fFromShadings3D->setEnabled(check.ErrCode != efMLC_Scene3DNotDefined);
   // Placed modules still to attribute are no fault on the mechanical page: it says they are all placed.
   if (check.ErrCode == efMLC_ModulesNotAttributed && ActivePage() == tMLPage::Mechanical) {
     check.SetError(eiMLC_AllModulesPositioned, tErrOptions{});

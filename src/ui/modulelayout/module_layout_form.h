@@ -161,6 +161,7 @@ class TModuleLayoutForm : public TFormAnc {
   QAction* SaveImageAction() const { return fSaveImage; }
   QComboBox* ShowOrientCombo() const { return fShowOrient; }
   QLabel* ShowOrientLabel() const { return fShowOrientLabel; }
+  QPushButton* FromShadings3DButton() const { return fFromShadings3D; }
   QLabel* TablesInfoLabel() const { return fTablesInfo; }
   TOrientDrawView* TablesView() const { return fTablesView; }
   TMLTablesPlot& TablesPlot() const { return *fPlot; }
@@ -478,6 +479,7 @@ class TModuleLayoutForm : public TFormAnc {
   QLabel* fNModTable = nullptr;
   QComboBox* fShowOrient = nullptr;
   QLabel* fShowOrientLabel = nullptr;
+  QPushButton* fFromShadings3D = nullptr;
   QLabel* fTablesInfo = nullptr;  // the modules of the orientation shown, with several orientations
   QTabWidget* fPages = nullptr;
   std::array<QWidget*, 4> fPageWidgets{};
