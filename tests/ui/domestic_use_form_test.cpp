@@ -253,8 +253,8 @@ TEST_F(DomesticUseFormTest, TwoFridgesAndTheStandbyMakeTheDay) {
   EXPECT_TRUE(Needs.NeedsSaving());
 }
 
-// The counts and the days of use step by their arrows: a fridge more adds its day, the days stop at a week, and
-// their arrows wait for the week's use to be ticked.
+// The counts and the days of use step by their arrows: a fridge more adds its day, no count goes below none,
+// the days stop at a week, and their arrows wait for the week's use to be ticked.
 TEST_F(DomesticUseFormTest, TheCountsAndTheDaysOfUseStepByTheirArrows) {
   ASSERT_NO_FATAL_FAILURE(Show());
   Type(Dlg->CountEdit(4), QStringLiteral("2"));
@@ -266,6 +266,11 @@ TEST_F(DomesticUseFormTest, TheCountsAndTheDaysOfUseStepByTheirArrows) {
   EXPECT_EQ(Dlg->EnergyLabel(4)->text(), QStringLiteral("3600 Wh"));
   Click(Dlg->CountDownButton(4));
   EXPECT_EQ(Dlg->Shown().NApp[4], 2);
+  // No count below none.
+  Type(Dlg->CountEdit(4), QStringLiteral("0"));
+  Click(Dlg->CountDownButton(4));
+  EXPECT_EQ(Dlg->Shown().NApp[4], 0);
+  EXPECT_EQ(Dlg->CountEdit(4)->text(), QStringLiteral("0"));
   EXPECT_FALSE(Dlg->WorkingDaysUpButton()->isEnabled());
   Click(Dlg->WeekUseBox());
   ASSERT_TRUE(Dlg->WorkingDaysUpButton()->isEnabled());

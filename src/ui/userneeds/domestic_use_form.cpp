@@ -505,7 +505,8 @@ void TDomesticUseForm::OnExecute() {
   for (int k = 1; k <= 3; ++k) c.AddRecInt(kDuKind1Id + k - 1, k, fKind, fKinds[static_cast<size_t>(k)]);
   for (int r = 1; r <= kDuRows; ++r) {
     const size_t i = static_cast<size_t>(r);
-    c.AttachUpDown(c.AddRecSmallInt(kDuNApp1Id + r - 1, 5, 0, 0, s.NApp[i], fRows[i].Count), fRows[i].CountUp,
+    // Bounded at 0: without limits the down arrow would step a count below none, and the day's energy with it.
+    c.AttachUpDown(c.AddRecSmallInt(kDuNApp1Id + r - 1, 5, 0, 32767, s.NApp[i], fRows[i].Count), fRows[i].CountUp,
                    fRows[i].CountDown, 1.0, true);
     c.AddRecString(kDuName1Id + r - 1, 50, s.AppName[i], fRows[i].Name);
     if (r == 4)
