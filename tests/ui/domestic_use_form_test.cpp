@@ -253,6 +253,35 @@ TEST_F(DomesticUseFormTest, TwoFridgesAndTheStandbyMakeTheDay) {
   EXPECT_TRUE(Needs.NeedsSaving());
 }
 
+// The counts and the days of use step by their arrows: a fridge more adds its day, no count goes below none,
+// the days stop at a week, and their arrows wait for the week's use to be ticked.
+TEST_F(DomesticUseFormTest, TheCountsAndTheDaysOfUseStepByTheirArrows) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Type(Dlg->CountEdit(4), QStringLiteral("2"));
+  Type(Dlg->PowerEdit(4), QStringLiteral("1.2"));
+  ASSERT_EQ(Dlg->EnergyLabel(4)->text(), QStringLiteral("2400 Wh"));
+  Click(Dlg->CountUpButton(4));
+  EXPECT_EQ(Dlg->Shown().NApp[4], 3);
+  EXPECT_EQ(Dlg->CountEdit(4)->text(), QStringLiteral("3"));
+  EXPECT_EQ(Dlg->EnergyLabel(4)->text(), QStringLiteral("3600 Wh"));
+  Click(Dlg->CountDownButton(4));
+  EXPECT_EQ(Dlg->Shown().NApp[4], 2);
+  // No count below none.
+  Type(Dlg->CountEdit(4), QStringLiteral("0"));
+  Click(Dlg->CountDownButton(4));
+  EXPECT_EQ(Dlg->Shown().NApp[4], 0);
+  EXPECT_EQ(Dlg->CountEdit(4)->text(), QStringLiteral("0"));
+  EXPECT_FALSE(Dlg->WorkingDaysUpButton()->isEnabled());
+  Click(Dlg->WeekUseBox());
+  ASSERT_TRUE(Dlg->WorkingDaysUpButton()->isEnabled());
+  Type(Dlg->WorkingDaysEdit(), QStringLiteral("6"));
+  Click(Dlg->WorkingDaysUpButton());
+  EXPECT_EQ(Dlg->Shown().NWorkingDays, 7);
+  Click(Dlg->WorkingDaysUpButton());
+  EXPECT_EQ(Dlg->Shown().NWorkingDays, 7);
+  EXPECT_EQ(Dlg->WorkingDaysEdit()->text(), QStringLiteral("7"));
+}
+
 // The figures the table computes grow as the user types (six lamps of 100 kW for 10 hours: 6 000 000 Wh a day):
 // the window keeps its size and its place, also where it opened as small as its content allows (a small screen's).
 TEST_F(DomesticUseFormTest, TheWindowKeepsItsSizeAndPlaceAsTheFiguresGrow) {
@@ -349,12 +378,12 @@ TEST_F(DomesticUseFormTest, TheDialsStayInPlaceAndADrawingTouchesItsOwnRowOnly) 
   Stroke(2, Qt::LeftButton, 18, 20);
   ASSERT_NEAR(Dlg->Shown().NHeDay[2], 3, 1e-12);
   ASSERT_EQ(Dlg->Check().ErrCode, efUHA_DistribHor_NotDef);
-  const QString before = Dlg->findChild<QLabel*>(QStringLiteral("error"))->text();
+  const QString before = Dlg->findChild<QLabel*>(QStringLiteral("ErrorLabel"))->text();
   const QPoint lamps = Dlg->DialView(1)->mapTo(Dlg.get(), Dlg->DialView(1)->CellPoint(1, 19));
   const QPoint tv = Dlg->DialView(2)->mapTo(Dlg.get(), Dlg->DialView(2)->CellPoint(1, 19));
   Stroke(1, Qt::LeftButton, 18, 18);
   QCoreApplication::processEvents();
-  EXPECT_NE(Dlg->findChild<QLabel*>(QStringLiteral("error"))->text(), before);  // the message did change
+  EXPECT_NE(Dlg->findChild<QLabel*>(QStringLiteral("ErrorLabel"))->text(), before);  // the message did change
   EXPECT_EQ(Dlg->DialView(1)->mapTo(Dlg.get(), Dlg->DialView(1)->CellPoint(1, 19)), lamps);
   EXPECT_EQ(Dlg->DialView(2)->mapTo(Dlg.get(), Dlg->DialView(2)->CellPoint(1, 19)), tv);
   Stroke(1, Qt::LeftButton, 19, 20);

@@ -34,6 +34,7 @@
 #include "simvars/hourly_params.h"
 #include "plot/engine/plot_axis.h"
 #include "ui/components/common/component_plot_pane.h"
+#include "ui/framework/help_window.h"
 #include "ui/framework/plot_form.h"
 #include "ui/userneeds/hourly_params_form.h"
 #include "util/core/texts.h"
@@ -507,6 +508,23 @@ TEST_F(HourlyParamsFormTest, AReadingShowsItsYearInTheUnitThatReadsBest) {
   EXPECT_FALSE(Dlg->RescaleEdit()->isEnabled());          // rescaling is off
   EXPECT_TRUE(Dlg->GraphUnitButton(1)->isChecked());
   EXPECT_NEAR(Drawn(Dlg->Graph()).at(10), 250, 1e-3);
+}
+
+// The file page's help button opens the file's topic (48), in the help window or, where its page is not
+// installed, in the message naming that page.
+TEST_F(HourlyParamsFormTest, TheFilePagesHelpButtonOpensTheFilesTopic) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+  QStringList told;
+  Dlg->TellHelp = [&told](const QString& aText) { told << aText; };
+  ASSERT_NE(Dlg->HelpButton(), nullptr);
+  ASSERT_TRUE(Dlg->HelpButton()->isVisible());
+  QTest::mouseClick(Dlg->HelpButton(), Qt::LeftButton);
+  const bool shown = THelpWindow::Existing() != nullptr && THelpWindow::Instance().isVisible() &&
+                     THelpWindow::Instance().Topic() == 48;
+  EXPECT_TRUE(shown || (told.size() == 1 && told.front().contains(QStringLiteral("Help/48.html"))))
+      << told.join(QLatin1Char('|')).toStdString();
+  if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include "components/converters/grid_inverter.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/error_messages.h"
 #include "util/core/log.h"
@@ -389,11 +390,24 @@ TEST_F(ModuleLayoutShadingsTest, OpeningOnTablesThatDoNotMatchTheSceneAsksToBuil
   }
 }
 
+// The tables are rebuilt from the scene by the opening checks alone: the button that names the rebuild stays
+// hidden, enabled while the scene has fields.
+TEST_F(ModuleLayoutShadingsTest, TheRebuildFromTheSceneStaysWithTheOpeningChecks) {
+  QPushButton* b = Dlg->FromShadings3DButton();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->objectName(), QStringLiteral("FromShadings3DBtn"));
+  EXPECT_EQ(b->text(), UiText("GetFrom3DShadings"));
+  EXPECT_FALSE(b->isVisible());
+  EXPECT_TRUE(b->isEnabled());
+}
+
 // With the scene's rows on two orientations (the back two rows turned 30 degrees west), the orientation box has
 // a line for each, with its tilt and azimuth; choosing the second shows its tables, the first of them selected, and
 // choosing the first again goes back to the table selected there before.
 TEST_F(ModuleLayoutShadingsTest, TheOrientationBoxListsTheScenesOrientationsAndChoosesTheTablesShown) {
   EXPECT_EQ(Dlg->ShowOrientCombo()->count(), 0);  // one orientation: no box
+  EXPECT_FALSE(Dlg->ShowOrientCombo()->isVisible());
+  EXPECT_FALSE(Dlg->ShowOrientLabel()->isVisible());
   // The rows turned in the 3D view while the editor is open.
   Scene->NOrient_Shd = 2;
   Scene->OrientTiltMean[1] = Scene->OrientTiltMean[2] = 25 * kMLShdTestDeg;
@@ -412,6 +426,11 @@ TEST_F(ModuleLayoutShadingsTest, TheOrientationBoxListsTheScenesOrientationsAndC
   emit box->activated(0);
   EXPECT_EQ(Layout().NoOrientSel, 1);
   EXPECT_EQ(Layout().NoMLTableSel, 2);
+  // Tables on both orientations: the box shows, with its label.
+  Dlg->StoreVariables();
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_TRUE(Dlg->ShowOrientLabel()->isVisible());
+  EXPECT_EQ(Dlg->ShowOrientLabel()->text(), UiText("Orientation", toCapital));
 }
 
 // A double click on a string goes to the next table holding it; when that table stands in the other orientation,
@@ -566,7 +585,7 @@ TEST_F(ModuleLayoutShadingsTest, PrintPreviewsTheLayoutAndLeavesItsPagesAsTheyWe
 }
 
 // The box's lines are drawn in their three columns: without multi-MPPT inverters the MPPT column stays empty and
-// the strings keep their own column, the header writes across the first two.
+// the strings keep their own column, the header writes across the first two and its inverter model in the third.
 TEST_F(ModuleLayoutShadingsTest, TheInputLinesAreDrawnInTheirColumns) {
   QComboBox* iv = Dlg->InvCircuitsCombo();
   ASSERT_GE(iv->count(), 2);
@@ -592,6 +611,12 @@ TEST_F(ModuleLayoutShadingsTest, TheInputLinesAreDrawnInTheirColumns) {
   EXPECT_FALSE(inks(1, 61, 132));   // no MPPT input
   EXPECT_TRUE(inks(1, 132, 313));   // its strings
   EXPECT_TRUE(inks(0, 0, 61));      // the header, from the first column on
+  // The header's inverter model keeps the third column, past the one-pixel second one.
+  const TSubArray* sa = Layout().MainArray()->SubArrayById(Layout().InvCircuits[0]->NoSubArrayPar);
+  ASSERT_TRUE(sa != nullptr && sa->Inverter && sa->Inverter->Commercial);
+  ASSERT_FALSE(sa->Inverter->Commercial->Model.empty());
+  EXPECT_TRUE(iv->itemText(0).endsWith(QString::fromStdString(sa->Inverter->Commercial->Model)));
+  EXPECT_TRUE(inks(0, 140, 313));
 }
 
 // The Shadings 3D page's inverter input box holds the IV page's lines (the sub-array's header, then the eight

@@ -38,6 +38,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
+#include "ui/components/common/component_texts.h"
 #include "ui/project/project_form.h"
 #include "ui/session/project_session.h"
 #include "ui/shell/main_window.h"
@@ -222,7 +223,8 @@ TEST_F(UserNeedsFormTest, TheYearShowsInTheUnitThatReadsBest) {
   EXPECT_NEAR(needs.ValMens[12], 12 * 1296, 1e-6);
   EXPECT_TRUE(Dlg->YearlyEnergyLabel()->text().startsWith(QStringLiteral("4320 ")));
   EXPECT_TRUE(Dlg->AveragePowerLabel()->text().startsWith(QStringLiteral("493 ")));
-  EXPECT_TRUE(Dlg->YearSumLabel()->text().startsWith(QStringLiteral("4320 ")));
+  EXPECT_EQ(Dlg->YearSumLabel()->text(), QStringLiteral("4320"));
+  EXPECT_EQ(Dlg->YearSumUnitLabel()->text(), ComponentUnit(uikWh_y));
 }
 
 TEST_F(UserNeedsFormTest, TheLineUnderTheKindsSaysWhatIsMissingInItsColour) {
@@ -689,7 +691,7 @@ TEST_F(UserNeedsFormTest, TheMonthOperatorsActOnTheTwelveMonths) {
   // Three significant digits on the largest month, 103.3: no decimals.
   EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("103"));
   EXPECT_EQ(Dlg->MonthEdit(2)->text(), QStringLiteral("93"));
-  EXPECT_TRUE(Dlg->YearSumLabel()->text().startsWith(QStringLiteral("1217 ")));  // 100 x 365 / 30
+  EXPECT_EQ(Dlg->YearSumLabel()->text(), QStringLiteral("1217"));  // 100 x 365 / 30
 }
 
 TEST_F(UserNeedsFormTest, TheMonthsShowInTheUnitChosenEachByItsOwnDays) {
@@ -708,27 +710,32 @@ TEST_F(UserNeedsFormTest, TheMonthsShowInTheUnitChosenEachByItsOwnDays) {
   struct TCase {
     int Index;
     const char *Jan, *Feb, *Average, *Year;
+    tUnitIdent YearUnit;
   };
   // The average is a twelfth of the year for the monthly units, else the 30-day month of 365 / 30 in a year:
-  // 31536 MJ / 12.1667 / 2.592 MJ per W-month = 1000 W. In %: January 744 / 8760, the average 30 / 365.
+  // 31536 MJ / 12.1667 / 2.592 MJ per W-month = 1000 W. In %: January 744 / 8760, the average 30 / 365, the year
+  // in MWh.
   const std::vector<TCase> cases = {
-      {0, "1000", "1000", "1000 ", "8760 "},     // W
-      {1, "1.00", "1.00", "1.00 ", "8760 "},     // kW
-      {2, "24.0", "24.0", "24.0 ", "8760 "},     // kWh/day
-      {3, "744", "672", "730 ", "8760 "},        // kWh/month
-      {4, "0.024", "0.024", "0.024 ", "8.76 "},  // MWh/day
-      {5, "0.744", "0.672", "0.730 ", "8.76 "},  // MWh/month
-      {6, "86.4", "86.4", "86.4 ", "8760 "},     // MJ/day
-      {7, "8.49", "7.67", "8.22 ", "8760 "},     // %
+      {0, "1000", "1000", "1000", "8760", uikWh_y},     // W
+      {1, "1.00", "1.00", "1.00", "8760", uikWh_y},     // kW
+      {2, "24.0", "24.0", "24.0", "8760", uikWh_y},     // kWh/day
+      {3, "744", "672", "730", "8760", uikWh_y},        // kWh/month
+      {4, "0.024", "0.024", "0.024", "8.76", uiMWh_y},  // MWh/day
+      {5, "0.744", "0.672", "0.730", "8.76", uiMWh_y},  // MWh/month
+      {6, "86.4", "86.4", "86.4", "8760", uikWh_y},     // MJ/day
+      {7, "8.49", "7.67", "8.22", "8.76", uiMWh_y},     // %
   };
   for (const TCase& c : cases) {
     choose(c.Index);
     EXPECT_EQ(Dlg->MonthEdit(1)->text(), QLatin1String(c.Jan)) << c.Index;
     EXPECT_EQ(Dlg->MonthEdit(2)->text(), QLatin1String(c.Feb)) << c.Index;
-    EXPECT_TRUE(Dlg->MonthAverageLabel()->text().startsWith(QLatin1String(c.Average)))
-        << c.Index << " " << Dlg->MonthAverageLabel()->text().toStdString();
-    EXPECT_TRUE(Dlg->YearSumLabel()->text().startsWith(QLatin1String(c.Year)))
-        << c.Index << " " << Dlg->YearSumLabel()->text().toStdString();
+    EXPECT_EQ(Dlg->MonthAverageLabel()->text(), QLatin1String(c.Average)) << c.Index;
+    EXPECT_EQ(Dlg->YearSumLabel()->text(), QLatin1String(c.Year)) << c.Index;
+    // Every month, the average and the year say their unit beside the value.
+    const QString shown = ComponentUnit(kNeedsMonthUnits[static_cast<size_t>(c.Index)]);
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(Dlg->MonthUnitLabel(m)->text(), shown) << c.Index << " " << m;
+    EXPECT_EQ(Dlg->MonthAverageUnitLabel()->text(), shown) << c.Index;
+    EXPECT_EQ(Dlg->YearSumUnitLabel()->text(), ComponentUnit(c.YearUnit)) << c.Index;
   }
   // Typed in kW, February's 2 kW are 2 x 28 x 24 kWh; Identical with 1 kW gives every month its days x 24 kWh,
   // which reads 24 kWh a day in every month.
@@ -780,16 +787,19 @@ TEST_F(UserNeedsFormTest, TheProbabilityPageStartsFromTheDefaultDistribution) {
   EXPECT_EQ(Dlg->BinLabel(1)->text(), QStringLiteral("0 ... 100 W"));
   EXPECT_EQ(Dlg->BinLabel(2)->text(), QStringLiteral("100 ... 200 W"));
   EXPECT_EQ(Dlg->BinWidthEdit()->text(), QStringLiteral("100.00"));
-  EXPECT_TRUE(Dlg->ProbAverageLabel()->text().startsWith(QStringLiteral("159 W")));
-  EXPECT_TRUE(Dlg->ProbDaySumLabel()->text().startsWith(QStringLiteral("3.82 ")));
-  EXPECT_TRUE(Dlg->ProbMonthSumLabel()->text().startsWith(QStringLiteral("114 ")));
+  EXPECT_EQ(Dlg->ProbAverageLabel()->text(), QStringLiteral("159"));
+  EXPECT_EQ(Dlg->ProbAverageUnitLabel()->text(), ComponentUnit(uiW));
+  EXPECT_EQ(Dlg->ProbDaySumLabel()->text(), QStringLiteral("3.82"));
+  EXPECT_EQ(Dlg->ProbMonthSumLabel()->text(), QStringLiteral("114"));
+  EXPECT_EQ(Dlg->ProbMonthSumUnitLabel()->text(), ComponentUnit(uikWh));
   // The plot's bins in the unit of the page, under an axis that says it: 12 bins of 100 W.
   const TContentAxis& x = Dlg->ProbPlot().Content.AxisX;
   EXPECT_NE(x.Title.find("[W]"), std::string::npos) << x.Title;
   EXPECT_NEAR(x.ValMax, 1200, 1e-9);
   EXPECT_NEAR(Dlg->ProbPlot().Content.Channels.at(0).Points.at(0).X, 50, 1e-9);
   Click(Dlg->ProbUnitButton(true));
-  EXPECT_TRUE(Dlg->ProbAverageLabel()->text().startsWith(QStringLiteral("0.159 kW")));
+  EXPECT_EQ(Dlg->ProbAverageLabel()->text(), QStringLiteral("0.159"));
+  EXPECT_EQ(Dlg->ProbAverageUnitLabel()->text(), ComponentUnit(uikW));
   EXPECT_EQ(Dlg->BinWidthEdit()->text(), QStringLiteral("0.10"));
   EXPECT_NE(Dlg->ProbPlot().Content.AxisX.Title.find("[kW]"), std::string::npos);
   EXPECT_NEAR(Dlg->ProbPlot().Content.AxisX.ValMax, 1.2, 1e-9);
@@ -828,7 +838,8 @@ TEST_F(UserNeedsFormTest, TheDailyProfilePageEditsTheSeasonShown) {
   Type(Dlg->HourEdit(7), QStringLiteral("500"));
   EXPECT_NEAR(needs.ValHoraire.ValueH(1, 7), 500 * 0.0036, 1e-12);
   // 23 hours of 10 W and one of 500 W: 0.73 kWh a day.
-  EXPECT_TRUE(Dlg->DaySumLabel()->text().startsWith(QStringLiteral("0.730 ")));
+  EXPECT_EQ(Dlg->DaySumLabel()->text(), QStringLiteral("0.730"));
+  EXPECT_EQ(Dlg->DaySumUnitLabel()->text(), ComponentUnit(uikWh_d));
   // Winter is the third series: its 30 W show, and an edit goes there.
   ASSERT_TRUE(Dlg->HourSeriesCombo()->isVisible());
   Dlg->HourSeriesCombo()->setCurrentIndex(2);
@@ -913,7 +924,8 @@ TEST_F(UserNeedsFormTest, TheDailyProfileShowsInPercentOfItsDay) {
   emit Dlg->HourUnitCombo()->activated(3);
   // Each hour a 24th of the day: 4.17 %, and so the average.
   EXPECT_EQ(Dlg->HourEdit(7)->text(), QStringLiteral("4.17"));
-  EXPECT_TRUE(Dlg->HourAverageLabel()->text().startsWith(QStringLiteral("4.17 "))) << Dlg->HourAverageLabel()->text().toStdString();
+  EXPECT_EQ(Dlg->HourAverageLabel()->text(), QStringLiteral("4.17"));
+  EXPECT_EQ(Dlg->HourAverageUnitLabel()->text(), ComponentUnit(uiPCent));
   // Hour 7 typed at 50 % of the day as it stood: 0.432 MJ.
   Type(Dlg->HourEdit(7), QStringLiteral("50"));
   EXPECT_NEAR(needs.ValHoraire.ValueH(1, 7), 0.5 * 0.864, 1e-12);

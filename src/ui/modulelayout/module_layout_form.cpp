@@ -277,10 +277,16 @@ void TModuleLayoutForm::BuildWindow() {
   top->addLayout(right, 1);
   right->addWidget(BuildTablesToolBar());
   BuildNamesGroup(right);
+  auto* orientLine = new QHBoxLayout;
+  fShowOrientLabel = new QLabel(this);
+  fShowOrientLabel->setObjectName(QStringLiteral("ShowOrientLabel"));
+  SetCaption(fShowOrientLabel, {"Orientation", toCapital});
   fShowOrient = new QComboBox(this);
   fShowOrient->setObjectName(QStringLiteral("ShowOrientComboB"));
   connect(fShowOrient, &QComboBox::activated, this, [this](int aIndex) { OnChangeOrientCombo(aIndex); });
-  right->addWidget(fShowOrient);
+  orientLine->addWidget(fShowOrientLabel);
+  orientLine->addWidget(fShowOrient, 1);
+  right->addLayout(orientLine);
   fTablesInfo = new QLabel(this);
   fTablesInfo->setObjectName(QStringLiteral("TablesInfoLabel"));
   right->addWidget(fTablesInfo);
@@ -786,6 +792,7 @@ void TModuleLayoutForm::StoreVariables() {
     TMLShdSceneLink link(*s);
     check = link.VerifMLConstruction(fLayout, tErrOptions{eoParam1, eoParam3, eoInfo}, ecNone);
   }
+  fFromShadings3D->setEnabled(check.ErrCode != efMLC_Scene3DNotDefined);
   // Placed modules still to attribute are no fault on the mechanical page: it says they are all placed.
   if (check.ErrCode == efMLC_ModulesNotAttributed && ActivePage() == tMLPage::Mechanical) {
     check.SetError(eiMLC_AllModulesPositioned, tErrOptions{});
@@ -942,6 +949,7 @@ void TModuleLayoutForm::RepaintTables() {
     fTablesHScroll->hide();
     fTablesVScroll->hide();
     fShowOrient->hide();  // the orientation chooses tables, which the IV page does not show
+    fShowOrientLabel->hide();
     return;
   }
   fPlot->PaintFrom = "StoreVariables";
@@ -954,6 +962,7 @@ void TModuleLayoutForm::RepaintTables() {
   fZoomOut->setEnabled(MLZoomOutEnabled(AxisX(), AxisY()));
   SyncTablesScrollBars();
   fShowOrient->setVisible(fLayout.NOrientEff() > 1);
+  fShowOrientLabel->setVisible(fShowOrient->isVisibleTo(this));
   // Modules the orientation's inverter inputs expect against those its tables hold.
   fTablesInfo->setText(QString::fromStdString(MLTablesInfoText(
       fLayout.NOrientEff(), fLayout.NModOfOrient(fLayout.NoOrientSel), fLayout.NModDefined(fLayout.NoOrientSel))));

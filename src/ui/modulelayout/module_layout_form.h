@@ -160,6 +160,8 @@ class TModuleLayoutForm : public TFormAnc {
   QAction* ZoomOutAction() const { return fZoomOut; }
   QAction* SaveImageAction() const { return fSaveImage; }
   QComboBox* ShowOrientCombo() const { return fShowOrient; }
+  QLabel* ShowOrientLabel() const { return fShowOrientLabel; }
+  QPushButton* FromShadings3DButton() const { return fFromShadings3D; }
   QLabel* TablesInfoLabel() const { return fTablesInfo; }
   TOrientDrawView* TablesView() const { return fTablesView; }
   TMLTablesPlot& TablesPlot() const { return *fPlot; }
@@ -476,6 +478,8 @@ class TModuleLayoutForm : public TFormAnc {
   QAction* fDeselectAll = nullptr;
   QLabel* fNModTable = nullptr;
   QComboBox* fShowOrient = nullptr;
+  QLabel* fShowOrientLabel = nullptr;
+  QPushButton* fFromShadings3D = nullptr;
   QLabel* fTablesInfo = nullptr;  // the modules of the orientation shown, with several orientations
   QTabWidget* fPages = nullptr;
   std::array<QWidget*, 4> fPageWidgets{};

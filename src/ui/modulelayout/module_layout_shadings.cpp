@@ -631,7 +631,7 @@ void TModuleLayoutForm::FillInvCircuitsComboB() {
                                    : QString::number(sa->NInverter) + QLatin1Char(' ') + UiText("Inverters") + QLatin1Char(' ');
       const QString model =
           sa->Inverter && sa->Inverter->Commercial ? QString::fromStdString(sa->Inverter->Commercial->Model) : QString();
-      add({header.trimmed(), model}, 0, true);
+      add({header.trimmed(), QString(), model}, 0, true);
     }
     const QString inverter = UiText("InvNo", toCapital) + QLatin1Char(' ') + QString::number(c.NoInvInSystem);
     const QString mppt = array != nullptr && array->UsesMultiMPPT()

@@ -96,6 +96,12 @@ QGroupBox* TModuleLayoutForm::BuildTablesBox() {
     fMLTablesArrows[i] = b;
   }
   row->addLayout(arrows);
+  // The tables are rebuilt from the scene by the opening checks only: the button stays hidden and unconnected.
+  fFromShadings3D = new QPushButton(box);
+  fFromShadings3D->setObjectName(QStringLiteral("FromShadings3DBtn"));
+  SetCaption(fFromShadings3D, "GetFrom3DShadings");
+  fFromShadings3D->hide();
+  row->addWidget(fFromShadings3D);
   connect(fMLTables, &QComboBox::activated, this, [this](int aIndex) {
     if (aIndex < 0) return;
     OnChangeMLTableSel(aIndex + 1, true, true);

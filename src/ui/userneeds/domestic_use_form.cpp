@@ -33,6 +33,7 @@
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/ui_text.h"
@@ -74,9 +75,9 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
   BuildDials(fDialsTab);
   layout->addWidget(fPages, 1);
   fInfo = new QLabel(this);
-  fInfo->setObjectName(QStringLiteral("info"));
+  fInfo->setObjectName(QStringLiteral("InfoLabel"));
   layout->addWidget(fInfo);
-  fErrorPanel = NeedsMessagePanel(this, "errorPanel", {{&fError, "error"}});
+  fErrorPanel = NeedsMessagePanel(this, "ErrorPanel", {{&fError, "ErrorLabel"}});
   // Hidden or shorter, the message keeps its room: the dials above it stay where the user clicks them.
   QSizePolicy keep = fErrorPanel->sizePolicy();
   keep.setRetainSizeWhenHidden(true);
@@ -88,12 +89,12 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
   layout->addWidget(fErrorPanel);
   auto* bottom = new QHBoxLayout;
   fModelGroup = NeedsModelGroup(this, fLoadBtn, &fSaveBtn);
-  fHelpGeneralBtn = ComponentHelpButton(fModelGroup, *this, kDomesticUseHelpTopic, "helpGeneral");
+  fHelpGeneralBtn = ComponentHelpButton(fModelGroup, *this, kDomesticUseHelpTopic, "HelpLoadBtn");
   fModelGroup->layout()->addWidget(fHelpGeneralBtn);
   bottom->addWidget(fModelGroup);
   bottom->addStretch(1);
   fProfileBtn = new QPushButton(this);
-  fProfileBtn->setObjectName(QStringLiteral("otherProfile"));
+  fProfileBtn->setObjectName(QStringLiteral("ProfileBtn"));
   bottom->addWidget(fProfileBtn);
   fButtons = AddButtonRow(bottom, brOKCancel);
   layout->addLayout(bottom);
@@ -152,26 +153,27 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
   };
   for (int r = 1; r <= kDuRows; ++r) {
     TDuRow& row = fRows[static_cast<size_t>(r)];
-    row.Count = edit(QStringLiteral("count%1").arg(r), "000000");
+    row.Count = edit(QStringLiteral("NApp%1Edit").arg(r), "000000");
     row.Name = new QLineEdit(rowsWidget);
-    row.Name->setObjectName(QStringLiteral("name%1").arg(r));
-    row.Power = edit(QStringLiteral("power%1").arg(r), "0000000");
+    row.Name->setObjectName(QStringLiteral("AppName%1Edit").arg(r));
+    row.Power = edit(QStringLiteral("Power%1Edit").arg(r), "0000000");
     row.PowerUnit = new QLabel(rowsWidget);
     // The hours and their unit share one cell, so that the columns still line up with the stand-by row's.
     auto* hoursCell = new QWidget(rowsWidget);
     auto* hoursBox = new QHBoxLayout(hoursCell);
     hoursBox->setContentsMargins(0, 0, 0, 0);
-    row.Hours = NeedsNumberEdit(hoursCell, QStringLiteral("hours%1").arg(r), "000000");
+    row.Hours = NeedsNumberEdit(hoursCell, QStringLiteral("NHour%1Edit").arg(r), "000000");
     row.HoursUnit = new QLabel(hoursCell);
     row.HoursUnit->setObjectName(QStringLiteral("hoursUnit%1").arg(r));
     hoursBox->addWidget(row.Hours);
     hoursBox->addWidget(row.HoursUnit);
     row.State = new QLabel(rowsWidget);
-    row.State->setObjectName(QStringLiteral("state%1").arg(r));
+    row.State->setObjectName(QStringLiteral("HourlyDistr%1VLabel").arg(r));
     row.Energy = new QLabel(rowsWidget);
-    row.Energy->setObjectName(QStringLiteral("energy%1").arg(r));
+    row.Energy->setObjectName(QStringLiteral("DailyEn%1VLabel").arg(r));
     const int at = r - 1;
     fRowsGrid->addWidget(row.Count, at, 0);
+    UpDownBesideEdit(row.Count, QStringLiteral("NApp%1UpDown").arg(r).toLatin1().constData(), row.CountUp, row.CountDown);
     fRowsGrid->addWidget(row.Name, at, 1);
     fRowsGrid->addWidget(row.Power, at, 2);
     fRowsGrid->addWidget(row.PowerUnit, at, 3);
@@ -195,11 +197,12 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
     if (aNow != nullptr && fRowsArea->widget()->isAncestorOf(aNow)) fRowsArea->ensureWidgetVisible(aNow, 0, 0);
   });
   fStandbyName = new QLabel(fTableGroup);
-  fStandby = NeedsNumberEdit(fTableGroup, QStringLiteral("standby"), "0000000");
+  fStandby = NeedsNumberEdit(fTableGroup, QStringLiteral("Power9Edit"), "0000000");
   fStandbyUnit = new QLabel(fTableGroup);
   fStandbyHours = new QLabel(fTableGroup);
+  fStandbyHours->setObjectName(QStringLiteral("NHour9VLabel"));
   fStandbyEnergy = new QLabel(fTableGroup);
-  fStandbyEnergy->setObjectName(QStringLiteral("standbyEnergy"));
+  fStandbyEnergy->setObjectName(QStringLiteral("DailyEn9VLabel"));
   grid->addWidget(fStandbyName, 2, 1);
   grid->addWidget(fStandby, 2, 2);
   grid->addWidget(fStandbyUnit, 2, 3);
@@ -207,15 +210,15 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
   grid->addWidget(fStandbyEnergy, 2, 6);
   fDayTotalLabel = new QLabel(fTableGroup);
   fDayTotal = new QLabel(fTableGroup);
-  fDayTotal->setObjectName(QStringLiteral("dayTotal"));
+  fDayTotal->setObjectName(QStringLiteral("TotalDailyVLabel"));
   fMonthTotalLabel = new QLabel(fTableGroup);
   fMonthTotal = new QLabel(fTableGroup);
-  fMonthTotal->setObjectName(QStringLiteral("monthTotal"));
+  fMonthTotal->setObjectName(QStringLiteral("TotalMonthlyVLabel"));
   grid->addWidget(fDayTotalLabel, 3, 4, 1, 2, Qt::AlignRight);
   grid->addWidget(fDayTotal, 3, 6);
   // What the appliances' figures stand for, under the names.
   fAppliancesHelpBtn = new QPushButton(fTableGroup);
-  fAppliancesHelpBtn->setObjectName(QStringLiteral("appliancesHelp"));
+  fAppliancesHelpBtn->setObjectName(QStringLiteral("AplianceHelpBtn"));
   connect(fAppliancesHelpBtn, &QPushButton::clicked, this, [this] { WHelp(kDomesticUseAppliancesHelpTopic); });
   grid->addWidget(fAppliancesHelpBtn, 3, 1, 2, 1, Qt::AlignLeft);
   grid->addWidget(fMonthTotalLabel, 4, 4, 1, 2, Qt::AlignRight);
@@ -225,6 +228,7 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
 
   auto* row = new QHBoxLayout;
   fKindGroup = new QGroupBox(aPage);
+  fKindGroup->setObjectName(QStringLiteral("TypeValRadioGr"));
   auto* kinds = new QVBoxLayout(fKindGroup);
   static constexpr std::array<const char*, 4> kKindNames{"", "year", "seasons", "months"};
   for (size_t k = 1; k < fKinds.size(); ++k) {
@@ -236,23 +240,27 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
   fWeekGroup = new QGroupBox(aPage);
   auto* week = new QGridLayout(fWeekGroup);
   fWeekUseBox = new QCheckBox(fWeekGroup);
-  fWeekUseBox->setObjectName(QStringLiteral("weekUse"));
-  fWorkingDays = NeedsNumberEdit(fWeekGroup, QStringLiteral("workingDays"), "00000");
+  fWeekUseBox->setObjectName(QStringLiteral("W_EndUseCheckB"));
+  fWorkingDays = NeedsNumberEdit(fWeekGroup, QStringLiteral("NJW_EEdit"), "00000");
   fDaysLabel = new QLabel(fWeekGroup);
   fAllWeek = new QCheckBox(fWeekGroup);
-  fAllWeek->setObjectName(QStringLiteral("allWeek"));
+  fAllWeek->setObjectName(QStringLiteral("AllWeekCheckB"));
   week->addWidget(fWeekUseBox, 0, 0, 1, 2);
   week->addWidget(fWorkingDays, 1, 0);
+  UpDownBesideEdit(fWorkingDays, "NJW_EndUpDown", fWorkingDaysUp, fWorkingDaysDown);
   week->addWidget(fDaysLabel, 1, 1);
   week->addWidget(fAllWeek, 2, 0, 1, 2);
   row->addWidget(fWeekGroup);
   fPeriodGroup = new QGroupBox(aPage);
+  fPeriodGroup->setObjectName(QStringLiteral("MonthsGroupB"));
   auto* period = new QVBoxLayout(fPeriodGroup);
+  // The box chooses the season as well as the month: changing the kind refills it with the four seasons' names,
+  // so season buttons beside it would be a second control for the same choice.
   fPeriod = new QComboBox(fPeriodGroup);
-  fPeriod->setObjectName(QStringLiteral("period"));
+  fPeriod->setObjectName(QStringLiteral("MonthsComboB"));
   period->addWidget(fPeriod);
   fCopyBtn = new QPushButton(fPeriodGroup);
-  fCopyBtn->setObjectName(QStringLiteral("copyValues"));
+  fCopyBtn->setObjectName(QStringLiteral("CopyValuesBtn"));
   period->addWidget(fCopyBtn);
   connect(fCopyBtn, &QPushButton::clicked, this, [this] { OnCopyValues(); });
   row->addWidget(fPeriodGroup);
@@ -265,23 +273,24 @@ void TDomesticUseForm::BuildDials(QWidget* aPage) {
   page->addLayout(fDialsGrid, 1);
   for (int r = 1; r <= kDuRows; ++r) {
     fDialGroups[static_cast<size_t>(r)] = new QGroupBox(aPage);
+    fDialGroups[static_cast<size_t>(r)]->setObjectName(QStringLiteral("HourDistrib%1GroupB").arg(r));
     fDialGroups[static_cast<size_t>(r)]->hide();  // placed by the refresh, once defined
     auto* g = new QVBoxLayout(fDialGroups[static_cast<size_t>(r)]);
     fDials[static_cast<size_t>(r)] = std::make_unique<THourDefPlot>(tPlotMode::pmBitMap, true);
     fDials[static_cast<size_t>(r)]->ColorSel = kDomesticOrange;
     auto* view = new THourDialView(fDialGroups[static_cast<size_t>(r)], *fDials[static_cast<size_t>(r)]);
-    view->setObjectName(QStringLiteral("dial%1").arg(r));
+    view->setObjectName(QStringLiteral("HourDistrib%1Image").arg(r));
     view->OnChanged = [this, r] { OnDialChanged(r); };
     fDialViews[static_cast<size_t>(r)] = view;
     g->addWidget(view);
   }
   // Beyond seven dials, the bar shows the others; it takes the eighth place of the page.
   fMoreDials = new QGroupBox(aPage);
-  fMoreDials->setObjectName(QStringLiteral("appliancesDefined"));
+  fMoreDials->setObjectName(QStringLiteral("NAppDefinedGroupB"));
   auto* more = new QVBoxLayout(fMoreDials);
   fShowOthers = new QLabel(fMoreDials);
   fMoreDialsBar = new QScrollBar(Qt::Horizontal, fMoreDials);
-  fMoreDialsBar->setObjectName(QStringLiteral("showOthers"));
+  fMoreDialsBar->setObjectName(QStringLiteral("ShowAppScrollB"));
   fMoreDialsBar->setFocusPolicy(Qt::StrongFocus);
   fMoreDialsBar->setRange(0, 0);
   fShowOthers->setBuddy(fMoreDialsBar);
@@ -496,7 +505,9 @@ void TDomesticUseForm::OnExecute() {
   for (int k = 1; k <= 3; ++k) c.AddRecInt(kDuKind1Id + k - 1, k, fKind, fKinds[static_cast<size_t>(k)]);
   for (int r = 1; r <= kDuRows; ++r) {
     const size_t i = static_cast<size_t>(r);
-    c.AddRecSmallInt(kDuNApp1Id + r - 1, 5, 0, 0, s.NApp[i], fRows[i].Count);
+    // Bounded at 0: without limits the down arrow would step a count below none, and the day's energy with it.
+    c.AttachUpDown(c.AddRecSmallInt(kDuNApp1Id + r - 1, 5, 0, 32767, s.NApp[i], fRows[i].Count), fRows[i].CountUp,
+                   fRows[i].CountDown, 1.0, true);
     c.AddRecString(kDuName1Id + r - 1, 50, s.AppName[i], fRows[i].Name);
     if (r == 4)
       c.AddRecReal(kDuPower1Id + 3, 6, 2, 0, 0, 1, fEnerJour4, fRows[i].Power);
@@ -508,7 +519,8 @@ void TDomesticUseForm::OnExecute() {
   c.AddRecBoolean(kDuAllWeekId, fAllWeekSA, fAllWeek);
   c.AddRecBoolean(kDuWeekUseId, fWeekUse, fWeekUseBox);
   // Days of use in a week: none would leave every appliance unused, more than seven is no week.
-  c.AddRecSmallInt(kDuWorkingDaysId, 3, 1, 7, s.NWorkingDays, fWorkingDays);
+  c.AttachUpDown(c.AddRecSmallInt(kDuWorkingDaysId, 3, 1, 7, s.NWorkingDays, fWorkingDays), fWorkingDaysUp,
+                 fWorkingDaysDown, 1.0, true);
   // The arrow keys over the table: counts, names, powers and hours in columns of eight, the stand-by power under
   // the last power.
   NeedsArrowGrid(c, kDuNApp1Id, kDuRows, 4, 10);
@@ -633,7 +645,7 @@ void TDomesticUseForm::OnDialChanged(int aRow) {
 void TDomesticUseForm::Refresh() {
   THouseAppliances& s = fShown;
   SetControlsVisible({fWorkingDays, fDaysLabel}, true);
-  fWorkingDays->setEnabled(fWeekUse);
+  SetControlsEnabled({fWorkingDays, fWorkingDaysUp, fWorkingDaysDown}, fWeekUse);
   fAllWeek->setVisible(fWeekUse);
   fPeriodGroup->setVisible(fUses->UsesModul != umYearly);
   fPeriodGroupH->setVisible(fUses->UsesModul != umYearly);

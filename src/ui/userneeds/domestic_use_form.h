@@ -37,6 +37,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QScrollBar;
+class QToolButton;
 class QTabWidget;
 class QToolButton;
 
@@ -122,6 +123,9 @@ class TDomesticUseForm : public TFormAnc {
   const TCurveSetPlot& DailyPlot() const { return *fDailyPlot; }
   QCheckBox* WeekUseBox() const { return fWeekUseBox; }
   QLineEdit* WorkingDaysEdit() const { return fWorkingDays; }
+  QToolButton* WorkingDaysUpButton() const { return fWorkingDaysUp; }
+  QToolButton* CountUpButton(int aRow) const { return fRows[static_cast<size_t>(aRow)].CountUp; }
+  QToolButton* CountDownButton(int aRow) const { return fRows[static_cast<size_t>(aRow)].CountDown; }
   QCheckBox* AllWeekBox() const { return fAllWeek; }
   QPushButton* SaveButton() const { return fSaveBtn; }
   QPushButton* LoadButton() const { return fLoadBtn; }
@@ -157,6 +161,8 @@ class TDomesticUseForm : public TFormAnc {
     QLabel* HoursUnit = nullptr;
     QLabel* State = nullptr;
     QLabel* Energy = nullptr;
+    QToolButton* CountUp = nullptr;
+    QToolButton* CountDown = nullptr;
   };
   void BuildTable(QWidget* aPage);
   void BuildDials(QWidget* aPage);
@@ -223,6 +229,8 @@ class TDomesticUseForm : public TFormAnc {
   QGroupBox* fWeekGroup = nullptr;
   QCheckBox* fWeekUseBox = nullptr;
   QLineEdit* fWorkingDays = nullptr;
+  QToolButton* fWorkingDaysUp = nullptr;
+  QToolButton* fWorkingDaysDown = nullptr;
   QLabel* fDaysLabel = nullptr;
   QCheckBox* fAllWeek = nullptr;
   QGroupBox* fPeriodGroup = nullptr;

@@ -153,20 +153,23 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   auto* layout = new QVBoxLayout(fFileTab);
   auto* top = new QHBoxLayout;
   fChoiceGroup = new QGroupBox(this);
+  fChoiceGroup->setObjectName(QStringLiteral("FileChoiceGroupB"));
   auto* choice = new QGridLayout(fChoiceGroup);
-  fPath = AddRow(choice, 0, {"Path", toCapital}, new QLabel(fChoiceGroup), {}, QStringLiteral("path"));
-  fFile = AddRow(choice, 1, {"File", toCapital}, new QLabel(fChoiceGroup), {}, QStringLiteral("file"));
-  fDate = AddRow(choice, 2, {"Date", toCapital}, new QLabel(fChoiceGroup), {}, QStringLiteral("date"));
+  fPath = AddRow(choice, 0, {"Path", toCapital}, new QLabel(fChoiceGroup), {}, QStringLiteral("PathNameVLabel"));
+  fFile = AddRow(choice, 1, {"File", toCapital}, new QLabel(fChoiceGroup), {}, QStringLiteral("FileNameVLabel"));
+  fDate = AddRow(choice, 2, {"Date", toCapital}, new QLabel(fChoiceGroup), {}, QStringLiteral("FileDateVLabel"));
   fBrowse = new QPushButton(fChoiceGroup);
-  fBrowse->setObjectName(QStringLiteral("browse"));
+  fBrowse->setObjectName(QStringLiteral("FileChooseBtn"));
   fTemplates = new QComboBox(fChoiceGroup);
-  fTemplates->setObjectName(QStringLiteral("templates"));
+  fTemplates->setObjectName(QStringLiteral("TemplatesComboB"));
   fReloadTemplates = new QPushButton(fChoiceGroup);
-  fReloadTemplates->setObjectName(QStringLiteral("reloadTemplates"));
+  fReloadTemplates->setObjectName(QStringLiteral("TemplRelBtn"));
   // A long path runs on under the Browse button's column.
   choice->removeWidget(fPath);
   choice->addWidget(fPath, 0, 1, 1, 2);
   choice->addWidget(fBrowse, 1, 2);
+  fHelpBtn = ComponentHelpButton(fChoiceGroup, *this, kHourlyParamsHelpTopic, "HelpBtn");
+  choice->addWidget(fHelpBtn, 2, 2, Qt::AlignLeft);
   choice->addWidget(fTemplates, 3, 0, 1, 2);
   choice->addWidget(fReloadTemplates, 3, 2);
   choice->setColumnStretch(1, 1);
@@ -184,60 +187,65 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   timeStep->addStretch(1);
   top->addWidget(fTimeStepGroup);
   fStorageGroup = new QGroupBox(this);
+  fStorageGroup->setObjectName(QStringLiteral("StorageModeGroupB"));
   auto* storage = new QVBoxLayout(fStorageGroup);
   fReadFile = new QRadioButton(fStorageGroup);
-  fReadFile->setObjectName(QStringLiteral("readFile"));
+  fReadFile->setObjectName(QStringLiteral("ReadFileRadioB"));
   fStore = new QRadioButton(fStorageGroup);
-  fStore->setObjectName(QStringLiteral("storeInternally"));
+  fStore->setObjectName(QStringLiteral("InternalStorageRadioB"));
   storage->addWidget(fReadFile);
   storage->addWidget(fStore);
   storage->addStretch(1);
   top->addWidget(fStorageGroup);
   layout->addLayout(top);
   fTextGroup = new QGroupBox(this);
+  fTextGroup->setObjectName(QStringLiteral("ASCIISourceGroupB"));
   auto* text = new QGridLayout(fTextGroup);
   fFileView = new TPlotView(fTextGroup);
-  fFileView->setObjectName(QStringLiteral("fileView"));
+  fFileView->setObjectName(QStringLiteral("ASCIIFileImage"));
   fFileView->setMinimumSize(240, 120);
   fFileScrollV = new QScrollBar(Qt::Vertical, fTextGroup);
-  fFileScrollV->setObjectName(QStringLiteral("fileScrollV"));
+  fFileScrollV->setObjectName(QStringLiteral("FileVerticalScrollB"));
   fFileScrollH = new QScrollBar(Qt::Horizontal, fTextGroup);
-  fFileScrollH->setObjectName(QStringLiteral("fileScrollH"));
+  fFileScrollH->setObjectName(QStringLiteral("FileHorizontalScrollB"));
   for (QScrollBar* bar : {fFileScrollV, fFileScrollH}) bar->setRange(1, 1);
   text->addWidget(fFileView, 0, 0);
   text->addWidget(fFileScrollV, 0, 1);
   text->addWidget(fFileScrollH, 1, 0);
   layout->addWidget(fTextGroup, 1);
-  fInfoPanel = NeedsMessagePanel(this, "infoPanel", {{&fInfo1, "info1"}, {&fInfo2, "info2"}});
+  fInfoPanel = NeedsMessagePanel(this, "InfoPanel", {{&fInfo1, "Info1Label"}, {&fInfo2, "Info2Label"}});
   layout->addWidget(fInfoPanel);
   fLoadGroup = new QGroupBox(this);
+  fLoadGroup->setObjectName(QStringLiteral("ELoadGroupB"));
   auto* load = new QGridLayout(fLoadGroup);
   // The figures of the values read, each a row of caption and value (its unit in the value's text).
   auto figure = [this, load](const char* aKey, const char* aName, int aRow, int aCol) {
     return AddRow(load, aRow, {aKey, toCapital}, new QLabel(fLoadGroup), {}, QLatin1String(aName), aCol);
   };
-  fAnnual = figure("AnnualNeeds", "annualNeeds", 0, 0);
-  fAverage = figure("AverageLoad", "averageLoad", 1, 0);
-  fMaxLoad = figure("MaximalLoad", "maxLoad", 2, 0);
+  fAnnual = figure("AnnualNeeds", "YearlyNeedsVLabel", 0, 0);
+  fAverage = figure("AverageLoad", "AverageLoadVLabel", 1, 0);
+  fMaxLoad = figure("MaximalLoad", "MaxLoadVLabel", 2, 0);
   // The current's caption tells the battery's voltage, written with the value (Refresh).
   fMaxCurrentTitle = new QLabel(fLoadGroup);
+  fMaxCurrentTitle->setObjectName(QStringLiteral("MaxCurrentLabel"));
   fMaxCurrent = new QLabel(fLoadGroup);
-  fMaxCurrent->setObjectName(QStringLiteral("maxCurrent"));
+  fMaxCurrent->setObjectName(QStringLiteral("MaxCurrentVLabel"));
   load->addWidget(fMaxCurrentTitle, 0, 2);
   load->addWidget(fMaxCurrent, 0, 3);
-  fPnom = figure("InstalledPnomPV", "pnomPV", 1, 2);
+  fPnom = figure("InstalledPnomPV", "PNomPVVLabel", 1, 2);
   // A ratio of powers has no unit of its own: its row says that it is one.
   fRatio = AddRow(load, 2, {"PnomPV_AverLoad", toCapital}, new QLabel(fLoadGroup), TRowUnit("Ratio"),
-                  QStringLiteral("ratio"), 2);
+                  QStringLiteral("RatioVLabel"), 2);
   auto* rescale = new QHBoxLayout;
   fRescale = new QCheckBox(fLoadGroup);
-  fRescale->setObjectName(QStringLiteral("rescale"));
-  fRescaleValue = NeedsNumberEdit(fLoadGroup, QStringLiteral("rescaleValue"), "00000000000");
+  fRescale->setObjectName(QStringLiteral("UserNeedsRenormCheckB"));
+  fRescaleValue = NeedsNumberEdit(fLoadGroup, QStringLiteral("UserNeedsRenormEdit"), "00000000000");
   fRescaleUnit = new QComboBox(fLoadGroup);
-  fRescaleUnit->setObjectName(QStringLiteral("rescaleUnit"));
+  fRescaleUnit->setObjectName(QStringLiteral("YearlySumUnitsComboB"));
   fRescaleMonthLabel = new QLabel(fLoadGroup);
+  fRescaleMonthLabel->setObjectName(QStringLiteral("RenormMonthLabel"));
   fRescaleMonth = new QComboBox(fLoadGroup);
-  fRescaleMonth->setObjectName(QStringLiteral("rescaleMonth"));
+  fRescaleMonth->setObjectName(QStringLiteral("RenormMonthComboB"));
   rescale->addWidget(fRescale);
   rescale->addWidget(fRescaleValue);
   rescale->addWidget(fRescaleUnit);
@@ -249,9 +257,10 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   figures->addWidget(fLoadGroup, 1);
   // A small picture of the values, the graph page showing them at full size.
   fPreviewGroup = new QGroupBox(fFileTab);
+  fPreviewGroup->setObjectName(QStringLiteral("GraphPreviewGroupB"));
   auto* preview = new QVBoxLayout(fPreviewGroup);
   // The plot's texts are sized for a full page: the preview is a full picture made smaller.
-  fPreview = std::make_unique<TNeedsGraph>(fPreviewGroup, "GraphPreviewPlot");
+  fPreview = std::make_unique<TNeedsGraph>(fPreviewGroup, "GraphPreviewPlot", "GraphPreviewDaysScrollB");
   fPreview->Pane()->hide();
   fPreview->DayScroll()->hide();
   fPreviewImage = new QLabel(fPreviewGroup);
@@ -295,6 +304,7 @@ void THourlyParamsForm::BuildGraphPage() {
   fPages->addTab(fPlotTab, QString());
   auto* v = new QVBoxLayout(fPlotTab);
   fValuesGroup = new QGroupBox(fPlotTab);
+  fValuesGroup->setObjectName(QStringLiteral("PlotValuesGroupB"));
   auto* row = new QHBoxLayout(fValuesGroup);
   static constexpr std::array<const char*, 4> kNames{"", "HourlyRadioB", "DailyRadioB", "MonthlyRadioB"};
   for (size_t k = 1; k <= 3; ++k) {
@@ -310,6 +320,7 @@ void THourlyParamsForm::BuildGraphPage() {
   row->addWidget(fNDaysLabel);
   row->addStretch(1);
   fUnitsGroup = new QGroupBox(fPlotTab);
+  fUnitsGroup->setObjectName(QStringLiteral("UnitsGroupB"));
   auto* units = new QHBoxLayout(fUnitsGroup);
   static constexpr std::array<const char*, 3> kUnitNames{"Units1RadioB", "Units2RadioB", "Units3RadioB"};
   for (size_t k = 0; k < fUnitButtons.size(); ++k) {
@@ -325,8 +336,10 @@ void THourlyParamsForm::BuildGraphPage() {
   // Hours as steps, days and months as bars, on the page and in its preview.
   fGraph->DayAndMonthBars = fPreview->DayAndMonthBars = true;
   fGraph->Pane()->setMinimumHeight(260);
-  v->addWidget(fGraph->Pane(), 1);
-  v->addWidget(fGraph->DayScroll());
+  auto* plotLine = new QHBoxLayout;
+  plotLine->addWidget(fGraph->Pane(), 1);
+  plotLine->addWidget(fGraph->DayScroll());
+  v->addLayout(plotLine, 1);
   fGraph->Scrolled = [this](int aDay) {
     TTransferController& c = TransferController();
     if (c.RestoreVariables() != 0) return;

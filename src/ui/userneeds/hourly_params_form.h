@@ -85,6 +85,7 @@ class THourlyParamsForm : public TFormAnc {
   void LoadSourceFile(const std::string& aPath);
 
   QPushButton* BrowseButton() const { return fBrowse; }
+  QToolButton* HelpButton() const { return fHelpBtn; }
   QComboBox* TemplatesCombo() const { return fTemplates; }
   QPushButton* ReloadTemplatesButton() const { return fReloadTemplates; }
   TPlotView* FileView() const { return fFileView; }
@@ -155,6 +156,7 @@ class THourlyParamsForm : public TFormAnc {
   QLabel* fFile = nullptr;
   QLabel* fDate = nullptr;
   QPushButton* fBrowse = nullptr;
+  QToolButton* fHelpBtn = nullptr;
   QComboBox* fTemplates = nullptr;
   QPushButton* fReloadTemplates = nullptr;
   QGroupBox* fChoiceGroup = nullptr;

@@ -17,13 +17,15 @@ void TNeedsLoadPlot::SetAxisTitles() {
   if (AxeY) AxeY->Title = AxisTitle;
 }
 
-TNeedsGraph::TNeedsGraph(QWidget* aParent, const char* aName) : fPlot(std::make_unique<TNeedsLoadPlot>()) {
+TNeedsGraph::TNeedsGraph(QWidget* aParent, const char* aName, const char* aScrollName)
+    : fPlot(std::make_unique<TNeedsLoadPlot>()) {
   // The dialog chooses the unit: the plot keeps it, and the load is an energy whatever unit shows it.
   fPlot->UsesUnitsDef = false;
   fPane = new TComponentPlotPane(aParent, fPlot.get());
   fPane->setObjectName(QLatin1String(aName));
-  fScroll = new QScrollBar(Qt::Horizontal, aParent);
-  fScroll->setObjectName(QLatin1String(aName) + QStringLiteral("DayScroll"));
+  // The days run down the bar beside the plot.
+  fScroll = new QScrollBar(Qt::Vertical, aParent);
+  fScroll->setObjectName(QLatin1String(aScrollName));
   fScroll->setPageStep(7);
   QObject::connect(fScroll, &QScrollBar::valueChanged, fScroll, [this](int aDay) {
     if (Scrolled) Scrolled(aDay);

@@ -32,7 +32,7 @@ class TNeedsLoadPlot : public TVarSimulPlot {
 class TNeedsGraph {
  public:
   // The pane and the scroll bar are made as children of aParent.
-  TNeedsGraph(QWidget* aParent, const char* aName);
+  TNeedsGraph(QWidget* aParent, const char* aName, const char* aScrollName = "DaysScrollB");
   ~TNeedsGraph();
   TNeedsGraph(const TNeedsGraph&) = delete;
   TNeedsGraph& operator=(const TNeedsGraph&) = delete;

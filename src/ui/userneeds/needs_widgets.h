@@ -122,31 +122,51 @@ inline QLineEdit* NeedsNumberEdit(QWidget* aParent, const QString& aName, const 
   return e;
 }
 
+// The names of an operator group's controls: its four kinds, the value's label, edit and unit, the button.
+struct TNeedsOperatorNames {
+  std::array<QString, 5> Opers;
+  QString Label, Edit, Unit, WorkOut;
+};
+
+// The names built from aPrefix ("monthIdentical", "monthOperValue", "monthWorkOut"); the value's label and unit
+// are left unnamed.
+inline TNeedsOperatorNames NeedsOperatorNamesOf(const char* aPrefix) {
+  const QString prefix = QLatin1String(aPrefix);
+  return {{QString(), prefix + QStringLiteral("Identical"), prefix + QStringLiteral("Add"),
+           prefix + QStringLiteral("Multiply"), prefix + QStringLiteral("Renormalise")},
+          QString(), prefix + QStringLiteral("OperValue"), QString(), prefix + QStringLiteral("WorkOut")};
+}
+
 // The group of an operator acting on all values: its four kinds (identical, add, multiply, renormalise, at 1..4),
-// the value with its label and unit, and the button that applies it; the controls are named after aPrefix
-// ("monthIdentical", "monthOperValue", "monthWorkOut").
-inline QGroupBox* NeedsOperatorGroup(QWidget* aParent, const char* aPrefix, std::array<QRadioButton*, 5>& bOpers,
-                                     QLabel*& bLabel, QLineEdit*& bEdit, QLabel*& bUnit, QPushButton*& bWorkOut) {
+// the value with its label and unit, and the button that applies it, under aNames.
+inline QGroupBox* NeedsOperatorGroup(QWidget* aParent, const TNeedsOperatorNames& aNames,
+                                     std::array<QRadioButton*, 5>& bOpers, QLabel*& bLabel, QLineEdit*& bEdit,
+                                     QLabel*& bUnit, QPushButton*& bWorkOut) {
   auto* group = new QGroupBox(aParent);
   auto* grid = new QGridLayout(group);
-  static constexpr std::array<const char*, 5> kNames{"", "Identical", "Add", "Multiply", "Renormalise"};
-  const QString prefix = QLatin1String(aPrefix);
   for (size_t o = 1; o <= 4; ++o) {
     bOpers[o] = new QRadioButton(group);
-    bOpers[o]->setObjectName(prefix + QLatin1String(kNames[o]));
+    bOpers[o]->setObjectName(aNames.Opers[o]);
     grid->addWidget(bOpers[o], static_cast<int>(o - 1) / 2, static_cast<int>(o - 1) % 2);
   }
   bLabel = new QLabel(group);
-  bEdit = NeedsNumberEdit(group, prefix + QStringLiteral("OperValue"), "0000000000");
+  bLabel->setObjectName(aNames.Label);
+  bEdit = NeedsNumberEdit(group, aNames.Edit, "0000000000");
   bLabel->setBuddy(bEdit);
   bUnit = new QLabel(group);
+  bUnit->setObjectName(aNames.Unit);
   bWorkOut = new QPushButton(group);
-  bWorkOut->setObjectName(prefix + QStringLiteral("WorkOut"));
+  bWorkOut->setObjectName(aNames.WorkOut);
   grid->addWidget(bLabel, 2, 0);
   grid->addWidget(bEdit, 2, 1);
   grid->addWidget(bUnit, 2, 2);
   grid->addWidget(bWorkOut, 3, 0, 1, 3);
   return group;
+}
+
+inline QGroupBox* NeedsOperatorGroup(QWidget* aParent, const char* aPrefix, std::array<QRadioButton*, 5>& bOpers,
+                                     QLabel*& bLabel, QLineEdit*& bEdit, QLabel*& bUnit, QPushButton*& bWorkOut) {
+  return NeedsOperatorGroup(aParent, NeedsOperatorNamesOf(aPrefix), bOpers, bLabel, bEdit, bUnit, bWorkOut);
 }
 
 inline void NeedsOperatorTexts(QGroupBox* aGroup, const std::array<QRadioButton*, 5>& aOpers, QPushButton* aWorkOut) {

@@ -231,45 +231,59 @@ void TUserNeedsForm::BuildGeneralPage() {
   grid->addLayout(bottom, 4, 0, 1, 2);
   connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnClickRead(); });
   connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnClickSave(); });
-  // The household and hourly-file dialogs come with a later version: their buttons say so.
+  // Both open their dialog over this one: the household's appliances, or an hourly file read in.
   connect(fProfileBtn, &QPushButton::clicked, this, [this] { OnClickProfile(false); });
   connect(fCsvBtn, &QPushButton::clicked, this, [this] { OnClickProfile(true); });
 }
 
 void TUserNeedsForm::BuildMonthlyPage() {
+  static constexpr std::array<const char*, 12> kMonthNames{"January", "February", "March",     "April",
+                                                           "May",     "June",     "July",      "August",
+                                                           "September", "October", "November", "December"};
   fMonthlyTab = new QWidget(fPages);
   fMonthlyTab->setObjectName(QStringLiteral("MonthlyValuesTab"));
   fPages->addTab(fMonthlyTab, QString());
   auto* v = new QVBoxLayout(fMonthlyTab);
   fMonthGroup = new QGroupBox(fMonthlyTab);
+  fMonthGroup->setObjectName(QStringLiteral("MonthValuesGroupB"));
   auto* grid = new QGridLayout(fMonthGroup);
+  // Each line its label, its value and its unit; the unit box under the units.
+  const auto line = [this, grid](int aRow, const QString& aName, QWidget* aValue, QLabel*& bLabel, QLabel*& bUnit) {
+    bLabel = new QLabel(fMonthGroup);
+    bLabel->setObjectName(aName + QStringLiteral("Label"));
+    bUnit = new QLabel(fMonthGroup);
+    bUnit->setObjectName(aName + QStringLiteral("ULabel"));
+    grid->addWidget(bLabel, aRow, 0);
+    grid->addWidget(aValue, aRow, 1);
+    grid->addWidget(bUnit, aRow, 2);
+  };
   for (int m = 0; m < 12; ++m) {
-    fMonthLabels[static_cast<size_t>(m)] = new QLabel(fMonthGroup);
-    QLineEdit* e = NeedsNumberEdit(fMonthGroup, QStringLiteral("month%1").arg(m + 1), "0000000000");
-    fMonthLabels[static_cast<size_t>(m)]->setBuddy(e);
-    fMonths[static_cast<size_t>(m)] = e;
-    grid->addWidget(fMonthLabels[static_cast<size_t>(m)], m, 0);
-    grid->addWidget(e, m, 1);
+    const size_t k = static_cast<size_t>(m);
+    const QString name = QLatin1String(kMonthNames[k]);
+    QLineEdit* e = NeedsNumberEdit(fMonthGroup, name + QStringLiteral("Edit"), "0000000000");
+    fMonths[k] = e;
+    line(m, name, e, fMonthLabels[k], fMonthUnits[k]);
+    fMonthLabels[k]->setBuddy(e);
   }
-  fYearSumLabel = new QLabel(fMonthGroup);
+  fMonthAver = new QLabel(fMonthGroup);
+  fMonthAver->setObjectName(QStringLiteral("MonthAverVLabel"));
+  line(12, QStringLiteral("MonthAver"), fMonthAver, fMonthAverLabel, fMonthAverUnit);
   fYearSum = new QLabel(fMonthGroup);
-  fYearSum->setObjectName(QStringLiteral("yearSum"));
-  fMonthUnit = new QLabel(fMonthGroup);
-  grid->addWidget(fMonthUnit, 0, 2);
+  fYearSum->setObjectName(QStringLiteral("YearSumVLabel"));
+  line(13, QStringLiteral("YearSum"), fYearSum, fYearSumLabel, fYearSumUnit);
   fMonthUnitCombo = new QComboBox(fMonthGroup);
-  fMonthUnitCombo->setObjectName(QStringLiteral("monthUnit"));
+  fMonthUnitCombo->setObjectName(QStringLiteral("MonthsUnitsComboB"));
   fMonthUnitCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   fMonthUnitCombo->setMinimumContentsLength(8);  // "MWh/mth" whole
-  grid->addWidget(fMonthUnitCombo, 1, 2);
-  fMonthAverLabel = new QLabel(fMonthGroup);
-  fMonthAver = new QLabel(fMonthGroup);
-  fMonthAver->setObjectName(QStringLiteral("monthAverage"));
-  grid->addWidget(fMonthAverLabel, 12, 0);
-  grid->addWidget(fMonthAver, 12, 1);
-  grid->addWidget(fYearSumLabel, 13, 0);
-  grid->addWidget(fYearSum, 13, 1);
-  fMonthOperGroup = NeedsOperatorGroup(fMonthlyTab, "month", fMonthOpers, fMonthOperLabel, fMonthOperEdit,
-                                       fMonthOperUnit, fMonthWorkOut);
+  grid->addWidget(fMonthUnitCombo, 14, 1, 1, 2);
+  fMonthOperGroup = NeedsOperatorGroup(
+      fMonthlyTab,
+      {{QString(), QStringLiteral("MonthIdentRadioB"), QStringLiteral("MonthAddRadioB"),
+        QStringLiteral("MonthMultRadioB"), QStringLiteral("MonthRenormRadioB")},
+       QStringLiteral("MonthOperLabel"), QStringLiteral("MonthOperEdit"), QStringLiteral("MonthOperULabel"),
+       QStringLiteral("MonthsWorkoutBtn")},
+      fMonthOpers, fMonthOperLabel, fMonthOperEdit, fMonthOperUnit, fMonthWorkOut);
+  fMonthOperGroup->setObjectName(QStringLiteral("MonthOperGroupB"));
   connect(fMonthWorkOut, &QPushButton::clicked, this, [this] { OnClickMonthWorkOut(); });
   auto* row = new QHBoxLayout;
   row->addWidget(fMonthGroup);
@@ -277,8 +291,9 @@ void TUserNeedsForm::BuildMonthlyPage() {
   side->addWidget(fMonthView = NewPlotView(fMonthlyTab, fMonthPlot, 0), 1);
   side->addWidget(fMonthOperGroup);
   fMonthInfoGroup = new QGroupBox(fMonthlyTab);
+  fMonthInfoGroup->setObjectName(QStringLiteral("MonthInfoGroupB"));
   fMonthInfo = new QLabel(fMonthInfoGroup);
-  fMonthInfo->setObjectName(QStringLiteral("monthInfo"));
+  fMonthInfo->setObjectName(QStringLiteral("MonthInfoLabel"));
   fMonthInfo->setWordWrap(true);
   (new QVBoxLayout(fMonthInfoGroup))->addWidget(fMonthInfo);
   side->addWidget(fMonthInfoGroup);
@@ -292,47 +307,72 @@ void TUserNeedsForm::BuildHourlyPage() {
   fPages->addTab(fHourlyTab, QString());
   auto* v = new QHBoxLayout(fHourlyTab);
   fHourGroup = new QGroupBox(fHourlyTab);
+  fHourGroup->setObjectName(QStringLiteral("HourlyValGroupB"));
   auto* grid = new QGridLayout(fHourGroup);
   // Two columns of twelve hours: 0 to 11 h and 12 to 23 h.
   for (int h = 0; h < 24; ++h) {
     fHourLabels[static_cast<size_t>(h)] = new QLabel(fHourGroup);
-    QLineEdit* e = NeedsNumberEdit(fHourGroup, QStringLiteral("hour%1").arg(h), "000000000");
+    fHourLabels[static_cast<size_t>(h)]->setObjectName(QStringLiteral("H%1Label").arg(h));
+    QLineEdit* e = NeedsNumberEdit(fHourGroup, QStringLiteral("H%1Edit").arg(h), "000000000");
     fHourLabels[static_cast<size_t>(h)]->setBuddy(e);
     fHours[static_cast<size_t>(h)] = e;
     grid->addWidget(fHourLabels[static_cast<size_t>(h)], h % 12, (h / 12) * 2);
     grid->addWidget(e, h % 12, (h / 12) * 2 + 1);
   }
   fHourUnit = new QComboBox(fHourGroup);
-  fHourUnit->setObjectName(QStringLiteral("hourUnit"));
-  auto* sums = new QFormLayout;
+  fHourUnit->setObjectName(QStringLiteral("HourUnitsComboB"));
+  auto* sums = new QGridLayout;
   fDaySumLabel = new QLabel(fHourGroup);
+  fDaySumLabel->setObjectName(QStringLiteral("DaySumLabel"));
   fDaySum = new QLabel(fHourGroup);
-  fDaySum->setObjectName(QStringLiteral("daySum"));
+  fDaySum->setObjectName(QStringLiteral("DaySumVLabel"));
   fHourAverageLabel = new QLabel(fHourGroup);
+  fHourAverageLabel->setObjectName(QStringLiteral("HourAverageLabel"));
   fHourAverage = new QLabel(fHourGroup);
+  fHourAverage->setObjectName(QStringLiteral("HourAverageVLabel"));
   fHourMonthSumLabel = new QLabel(fHourGroup);
+  fHourMonthSumLabel->setObjectName(QStringLiteral("MonthSumLabel"));
   fHourMonthSum = new QLabel(fHourGroup);
-  sums->addRow(fDaySumLabel, fDaySum);
-  sums->addRow(fHourAverageLabel, fHourAverage);
-  sums->addRow(fHourMonthSumLabel, fHourMonthSum);
+  fHourMonthSum->setObjectName(QStringLiteral("MonthSumVLabel"));
+  // Each figure its caption, its value and its unit.
+  const auto sumLine = [this, sums](int aRow, QLabel* aLabel, QLabel* aValue, QLabel*& bUnit, const char* aName) {
+    bUnit = new QLabel(fHourGroup);
+    bUnit->setObjectName(QLatin1String(aName));
+    bUnit->setText(ComponentUnit(uikWh));  // until the first refresh
+    sums->addWidget(aLabel, aRow, 0);
+    sums->addWidget(aValue, aRow, 1);
+    sums->addWidget(bUnit, aRow, 2);
+  };
+  sumLine(0, fDaySumLabel, fDaySum, fDaySumUnit, "DaySumULabel");
+  sumLine(1, fHourAverageLabel, fHourAverage, fHourAverageUnit, "HourAverageULabel");
+  sumLine(2, fHourMonthSumLabel, fHourMonthSum, fHourMonthSumUnit, "MonthSumULabel");
   grid->addLayout(sums, 12, 0, 1, 3);
   grid->addWidget(fHourUnit, 12, 3, Qt::AlignTop);
   v->addWidget(fHourGroup);
 
   auto* side = new QVBoxLayout;
-  fHourOperGroup = NeedsOperatorGroup(fHourlyTab, "hour", fHourOpers, fHourOperLabel, fHourOperEdit, fHourOperUnit,
-                                      fHourWorkOut);
+  fHourOperGroup = NeedsOperatorGroup(
+      fHourlyTab,
+      {{QString(), QStringLiteral("HourIdentRadioB"), QStringLiteral("HourAddRadioB"), QStringLiteral("HourMultRadioB"),
+        QStringLiteral("HourRenormRadioB")},
+       QStringLiteral("HourOperLabel"), QStringLiteral("HourOperEdit"), QStringLiteral("HourOperULabel"),
+       QStringLiteral("HOurWorkoutBtn")},
+      fHourOpers, fHourOperLabel, fHourOperEdit, fHourOperUnit, fHourWorkOut);
+  fHourOperGroup->setObjectName(QStringLiteral("HourOperGroupB"));
   side->addWidget(fHourOperGroup);
   fHourDisplayGroup = new QGroupBox(fHourlyTab);
+  fHourDisplayGroup->setObjectName(QStringLiteral("HourDisplayGroupB"));
   auto* disp = new QVBoxLayout(fHourDisplayGroup);
   fHourSeries = new QComboBox(fHourDisplayGroup);
-  fHourSeries->setObjectName(QStringLiteral("hourSeries"));
+  fHourSeries->setObjectName(QStringLiteral("HourMonthsComboB"));
   fHourSpecLabel = new QLabel(fHourDisplayGroup);
+  fHourSpecLabel->setObjectName(QStringLiteral("HourSpecCommentLabel"));
   fHourSpecValue = new QLabel(fHourDisplayGroup);
+  fHourSpecValue->setObjectName(QStringLiteral("HourSpecValueLabel"));
   fCopyValues = new QPushButton(fHourDisplayGroup);
-  fCopyValues->setObjectName(QStringLiteral("copyValues"));
+  fCopyValues->setObjectName(QStringLiteral("CopyValuesBtn"));
   fNormalize = new QPushButton(fHourDisplayGroup);
-  fNormalize->setObjectName(QStringLiteral("normalize"));
+  fNormalize->setObjectName(QStringLiteral("HourNormalizeBtn"));
   disp->addWidget(fHourSeries);
   disp->addWidget(fHourSpecLabel);
   disp->addWidget(fHourSpecValue);
@@ -352,7 +392,8 @@ TOrientDrawView* TUserNeedsForm::NewPlotView(QWidget* aParent, std::unique_ptr<T
   // to edit: no series over time, so not the time plot of the graph page.
   bPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
   auto* view = new TOrientDrawView(aParent, *bPlot);
-  view->setObjectName(QStringLiteral("plot%1").arg(aKind));
+  static constexpr std::array<const char*, 3> kImageNames{"MonthsImage", "HourImage", "ProbImage"};
+  view->setObjectName(QLatin1String(kImageNames[static_cast<size_t>(aKind)]));
   view->OnPress = [this, aKind](int aX, int aY) { OnPlotPress(aKind, aX, aY); };
   view->OnMove = [this, aKind](int aX, int aY) { OnPlotMove(aKind, aX, aY); };
   // The label beside the pointer while a value is dragged (70 pixels wide on the months, 60 on the others).
@@ -461,8 +502,9 @@ void TUserNeedsForm::BuildGraphPage() {
   auto* v = new QVBoxLayout(fGraphTab);
   auto* row = new QHBoxLayout;
   fGraphValuesGroup = new QGroupBox(fGraphTab);
+  fGraphValuesGroup->setObjectName(QStringLiteral("PlotValuesGroupB"));
   auto* values = new QHBoxLayout(fGraphValuesGroup);
-  static constexpr std::array<const char*, 4> kStepNames{"", "graphHourly", "graphDaily", "graphMonthly"};
+  static constexpr std::array<const char*, 4> kStepNames{"", "PlotHourlyRadioB", "PlotDailyRadioB", "PlotMonthlyRadioB"};
   for (size_t k = 1; k < fGraphSteps.size(); ++k) {
     fGraphSteps[k] = new QRadioButton(fGraphValuesGroup);
     fGraphSteps[k]->setObjectName(QLatin1String(kStepNames[k]));
@@ -474,7 +516,8 @@ void TUserNeedsForm::BuildGraphPage() {
   fGraphFirst = NeedsNumberEdit(fGraphValuesGroup, QStringLiteral("graphFirstDay"), "000000");
   fGraphFirstLabel->setBuddy(fGraphFirst);
   fGraphDaysLabel = new QLabel(fGraphValuesGroup);
-  fGraphDays = NeedsNumberEdit(fGraphValuesGroup, QStringLiteral("graphDays"), "000000");
+  fGraphDaysLabel->setObjectName(QStringLiteral("NDaysPlotLabel"));
+  fGraphDays = NeedsNumberEdit(fGraphValuesGroup, QStringLiteral("NDaysPlotEdit"), "000000");
   fGraphDaysLabel->setBuddy(fGraphDays);
   values->addWidget(fGraphFirstLabel);
   values->addWidget(fGraphFirst);
@@ -483,8 +526,9 @@ void TUserNeedsForm::BuildGraphPage() {
   UpDownBesideEdit(fGraphDays, "NDaysPlotUpDown", fGraphDaysUp, fGraphDaysDown);
   row->addWidget(fGraphValuesGroup);
   fGraphUnitsGroup = new QGroupBox(fGraphTab);
+  fGraphUnitsGroup->setObjectName(QStringLiteral("PlotUnitsGroupB"));
   auto* units = new QHBoxLayout(fGraphUnitsGroup);
-  static constexpr std::array<const char*, 4> kUnitNames{"graphW", "graphkW", "graphkWh", "graphMWh"};
+  static constexpr std::array<const char*, 4> kUnitNames{"PlotWRadioB", "PlotkWRadioB", "PlotkWhRadioB", "PlotMWhRadioB"};
   for (size_t k = 0; k < fGraphUnits.size(); ++k) {
     fGraphUnits[k] = new QRadioButton(fGraphUnitsGroup);
     fGraphUnits[k]->setObjectName(QLatin1String(kUnitNames[k]));
@@ -497,11 +541,13 @@ void TUserNeedsForm::BuildGraphPage() {
   row->addWidget(fGraphParamsGroup);
   row->addStretch(1);
   v->addLayout(row);
-  fGraph = std::make_unique<TNeedsGraph>(fGraphTab, "graphPlot");
+  fGraph = std::make_unique<TNeedsGraph>(fGraphTab, "PlotImage");
   fGraph->DayAndMonthBars = true;
   fGraph->Pane()->setMinimumHeight(260);
-  v->addWidget(fGraph->Pane(), 1);
-  v->addWidget(fGraph->DayScroll());
+  auto* plotLine = new QHBoxLayout;
+  plotLine->addWidget(fGraph->Pane(), 1);
+  plotLine->addWidget(fGraph->DayScroll());
+  v->addLayout(plotLine, 1);
   fGraph->Scrolled = [this](int aDay) { OnGraphScroll(aDay); };
 }
 
@@ -539,59 +585,76 @@ void TUserNeedsForm::BuildProbabilityPage() {
   fPages->addTab(fProbTab, QString());
   auto* v = new QHBoxLayout(fProbTab);
   fProbGroup = new QGroupBox(fProbTab);
+  fProbGroup->setObjectName(QStringLiteral("PowerProbGroupB"));
   auto* grid = new QGridLayout(fProbGroup);
   for (int b = 0; b < 12; ++b) {
     fBinLabels[static_cast<size_t>(b)] = new QLabel(fProbGroup);
-    QLineEdit* e = NeedsNumberEdit(fProbGroup, QStringLiteral("bin%1").arg(b + 1), "00000000");
+    fBinLabels[static_cast<size_t>(b)]->setObjectName(QStringLiteral("Prob%1Label").arg(b + 1));
+    QLineEdit* e = NeedsNumberEdit(fProbGroup, QStringLiteral("Prob%1Edit").arg(b + 1), "00000000");
     fBinLabels[static_cast<size_t>(b)]->setBuddy(e);
     fBins[static_cast<size_t>(b)] = e;
     grid->addWidget(fBinLabels[static_cast<size_t>(b)], b, 0);
     grid->addWidget(e, b, 1);
-    grid->addWidget(new QLabel(QStringLiteral("%"), fProbGroup), b, 2);
+    auto* unit = new QLabel(QStringLiteral("%"), fProbGroup);
+    unit->setObjectName(QStringLiteral("Prob%1ULabel").arg(b + 1));
+    grid->addWidget(unit, b, 2);
   }
-  auto* sums = new QFormLayout;
+  auto* sums = new QGridLayout;
   fProbAverageLabel = new QLabel(fProbGroup);
+  fProbAverageLabel->setObjectName(QStringLiteral("ProbAverageLabel"));
   fProbAverage = new QLabel(fProbGroup);
-  fProbAverage->setObjectName(QStringLiteral("probAverage"));
+  fProbAverage->setObjectName(QStringLiteral("ProbAverageVLabel"));
   fProbDaySumLabel = new QLabel(fProbGroup);
+  fProbDaySumLabel->setObjectName(QStringLiteral("ProbDaySumLabel"));
   fProbDaySum = new QLabel(fProbGroup);
-  fProbDaySum->setObjectName(QStringLiteral("probDaySum"));
+  fProbDaySum->setObjectName(QStringLiteral("ProbDaySumVLabel"));
   fProbMonthSumLabel = new QLabel(fProbGroup);
+  fProbMonthSumLabel->setObjectName(QStringLiteral("ProbMonthSumLabel"));
   fProbMonthSum = new QLabel(fProbGroup);
-  fProbMonthSum->setObjectName(QStringLiteral("probMonthSum"));
-  sums->addRow(fProbAverageLabel, fProbAverage);
-  sums->addRow(fProbDaySumLabel, fProbDaySum);
-  sums->addRow(fProbMonthSumLabel, fProbMonthSum);
+  fProbMonthSum->setObjectName(QStringLiteral("ProbMonthSumVLabel"));
+  const auto sumLine = [this, sums](int aRow, QLabel* aLabel, QLabel* aValue, QLabel*& bUnit, const char* aName) {
+    bUnit = new QLabel(fProbGroup);
+    bUnit->setObjectName(QLatin1String(aName));
+    sums->addWidget(aLabel, aRow, 0);
+    sums->addWidget(aValue, aRow, 1);
+    sums->addWidget(bUnit, aRow, 2);
+  };
+  sumLine(0, fProbAverageLabel, fProbAverage, fProbAverageUnit, "ProbAverageULabel");
+  sumLine(1, fProbDaySumLabel, fProbDaySum, fProbDaySumUnit, "ProbDaySumULabel");
+  sumLine(2, fProbMonthSumLabel, fProbMonthSum, fProbMonthSumUnit, "ProbMonthSumULabel");
   grid->addLayout(sums, 12, 0, 1, 3);
   v->addWidget(fProbGroup);
   auto* side = new QVBoxLayout;
   fProbScaleGroup = new QGroupBox(fProbTab);
+  fProbScaleGroup->setObjectName(QStringLiteral("ProbScaleGroupB"));
   auto* scale = new QGridLayout(fProbScaleGroup);
   fBinWidthLabel = new QLabel(fProbScaleGroup);
-  fBinWidth = NeedsNumberEdit(fProbScaleGroup, QStringLiteral("binWidth"), "00000000");
+  fBinWidthLabel->setObjectName(QStringLiteral("ProbBinStepLabel"));
+  fBinWidth = NeedsNumberEdit(fProbScaleGroup, QStringLiteral("ProbBinStepEdit"), "00000000");
   fBinWidthLabel->setBuddy(fBinWidth);
   fProbW = new QRadioButton(fProbScaleGroup);
-  fProbW->setObjectName(QStringLiteral("probW"));
+  fProbW->setObjectName(QStringLiteral("ProbWattRadioB"));
   fProbkW = new QRadioButton(fProbScaleGroup);
-  fProbkW->setObjectName(QStringLiteral("probkW"));
+  fProbkW->setObjectName(QStringLiteral("ProbkWRadioB"));
   scale->addWidget(fBinWidthLabel, 0, 0);
   scale->addWidget(fBinWidth, 0, 1);
   scale->addWidget(fProbW, 1, 0);
   scale->addWidget(fProbkW, 1, 1);
   side->addWidget(fProbScaleGroup);
   fProbDisplayGroup = new QGroupBox(fProbTab);
+  fProbDisplayGroup->setObjectName(QStringLiteral("ProbDisplayGroupB"));
   auto* disp = new QVBoxLayout(fProbDisplayGroup);
   fProbConst = new QLabel(fProbDisplayGroup);
-  fProbConst->setObjectName(QStringLiteral("probConst"));
+  fProbConst->setObjectName(QStringLiteral("ProbConstValueLabel"));
   fProbSeries = new QComboBox(fProbDisplayGroup);
-  fProbSeries->setObjectName(QStringLiteral("probSeries"));
+  fProbSeries->setObjectName(QStringLiteral("ProbMonthsComboB"));
   fProbCopyValues = new QPushButton(fProbDisplayGroup);
-  fProbCopyValues->setObjectName(QStringLiteral("probCopyValues"));
+  fProbCopyValues->setObjectName(QStringLiteral("ProbCopyValuesBtn"));
   disp->addWidget(fProbConst);
   disp->addWidget(fProbSeries);
   disp->addWidget(fProbCopyValues);
   side->addWidget(fProbDisplayGroup);
-  fProbWarningPanel = NeedsMessagePanel(fProbTab, "probWarningPanel", {{&fProbWarning, "probWarning"}});
+  fProbWarningPanel = NeedsMessagePanel(fProbTab, "ProbWarningPanel", {{&fProbWarning, "ProbWarningLabel"}});
   side->addWidget(fProbWarningPanel);
   side->addWidget(fProbView = NewPlotView(fProbTab, fProbPlot, 2), 1);
   v->addLayout(side, 1);
@@ -666,10 +729,9 @@ void TUserNeedsForm::SetTextLanguage() {
   fProfileBtn->setText(UiText("DefineHousehold", toCapital));
   fCsvBtn->setText(UiText("ChooseCSVFile", toCapital));
   fMonthGroup->setTitle(UiText("MonthlyValues", toCapital));
-  static constexpr std::array<const char*, 12> kMonthKeys{"January", "February", "March",     "April",
-                                                          "May",     "June",     "July",      "August",
-                                                          "September", "October", "November", "December"};
-  for (size_t m = 0; m < 12; ++m) fMonthLabels[m]->setText(UiText(kMonthKeys[m], toCapital));
+  // The month labels are named after their month's key.
+  for (QLabel* l : fMonthLabels)
+    l->setText(UiText(l->objectName().chopped(5).toLatin1().constData(), toCapital));
   fYearSumLabel->setText(UiText("Sum", toCapital));
   fMonthAverLabel->setText(UiText("Average_Name", toCapital));
   fMonthInfoGroup->setTitle(UiText("Info", toCapital));
@@ -766,7 +828,7 @@ void TUserNeedsForm::OnExecute() {
           fNeeds->ValMens[static_cast<size_t>(m)] = aValue;
         },
         fMonths[static_cast<size_t>(m)], tcoElimRounded);
-  c.AddRecReal(kUnMonthOperValueId, 8, 2, 0, 0, kUserNeedsMonthMult, fMonthValOper, fMonthOperEdit);
+  c.AddRecReal(kUnMonthOperValueId, 6, 2, 0, 0, kUserNeedsMonthMult, fMonthValOper, fMonthOperEdit);
   // Both pages show the needs' display unit; the unit the user chooses on either becomes it.
   c.AddTransferControl(std::make_unique<TTransferControlComboBox>(
       kUnMonthUnitId, fMonthUnitCombo, [this] { return NeedsUnitPosition(kNeedsMonthUnits, vaMonth, fNeeds->UnitIdCh); },
@@ -801,7 +863,7 @@ void TUserNeedsForm::OnExecute() {
   c.AddTransferControl(std::make_unique<TTransferControlComboBox>(
       kUnHourUnitId, fHourUnit, [this] { return NeedsUnitPosition(kNeedsHourUnits, vaHour, fNeeds->UnitIdCh); },
       [this](int aPos) { fNeeds->UnitIdCh = kNeedsHourUnits[static_cast<size_t>(std::clamp(aPos, 1, 4) - 1)]; }, 0));
-  c.AddRecReal(kUnHourOperValueId, 8, 2, 0, 0, 1, fHourOperValue, fHourOperEdit);
+  c.AddRecReal(kUnHourOperValueId, 6, 2, 0, 0, 1, fHourOperValue, fHourOperEdit);
   for (int o = noIdentical; o <= noRenormalise; ++o)
     c.AddRecInt(kUnHourOper1Id + o - 1, o, fHourOperType, fHourOpers[static_cast<size_t>(o)]);
   // The bins of the series shown, through the needs each time (the series changes with the season or period).
@@ -928,6 +990,7 @@ tUnitIdent TUserNeedsForm::HourUnitChosen() const {
 tUnitIdent TUserNeedsForm::MonthUnitShown() const {
   const tUnitIdent u = MonthUnitChosen();
   const double year = fNeeds->ValMens.size() > 12 ? fNeeds->ValMens[12] : 0.0;
+  // A percentage of an empty year is no number: the months show in kWh/month until the year holds some energy.
   return u == uiPCent && year <= 1e-9 ? uikWh_m : u;
 }
 
@@ -946,9 +1009,11 @@ void TUserNeedsForm::RefreshMonthly() {
     largest = std::max(largest, n.ValMens[static_cast<size_t>(m - 1)] / NeedsMonthUnitFactor(unit, m, year));
   const int ndec = SignifDecimals(largest, 3, 3);
   fMonthDecimals = ndec;
-  fYearSum->setText(ComponentNumUnit(year / yearMult, SignifDecimals(year / yearMult, 3, 3), yearUnit));
-  fMonthAver->setText(ComponentNumUnit(NeedsMonthAverage(unit, year), ndec, unit));
-  fMonthUnit->setText(ComponentUnit(unit));
+  fYearSum->setText(ComponentNum(year / yearMult, SignifDecimals(year / yearMult, 3, 3)));
+  fMonthAver->setText(ComponentNum(NeedsMonthAverage(unit, year), ndec));
+  for (QLabel* u : fMonthUnits) u->setText(ComponentUnit(unit));
+  fMonthAverUnit->setText(ComponentUnit(unit));
+  fYearSumUnit->setText(ComponentUnit(yearUnit));
   // Each month its own factor: W, kW and the daily units depend on its days.
   for (int m = 0; m < 12; ++m)
     if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kUnMonth1Id + m)))
@@ -959,7 +1024,7 @@ void TUserNeedsForm::RefreshMonthly() {
   fMonthOperLabel->setText(UiText(renorm ? "Sum" : "Value", toCapital));
   fMonthOperUnit->setText(factor ? QString() : ComponentUnit(renorm ? yearUnit : unit));
   if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kUnMonthOperValueId)))
-    e->SetParams(8, 2, 0, 0, factor ? 1.0 : renorm ? 1 / yearMult : 1 / NeedsMonthUnitFactor(unit, 0, year));
+    e->SetParams(6, 2, 0, 0, factor ? 1.0 : renorm ? 1 / yearMult : 1 / NeedsMonthUnitFactor(unit, 0, year));
   // A daily or probability profile is one shape for every month, scaled to the month's energy.
   const bool same = n.LoadType == ltDailyProfile || n.LoadType == ltProbability;
   fMonthInfoGroup->setVisible(same);
@@ -977,6 +1042,7 @@ double TUserNeedsForm::HourDaySum() const {
 
 tUnitIdent TUserNeedsForm::HourUnitShown() const {
   const tUnitIdent u = HourUnitChosen();
+  // A percentage of an empty day is no number: the hours show in kW until the day holds some energy.
   return u == uiPCent && HourDaySum() <= 0.1 ? uikW : u;
 }
 
@@ -1013,15 +1079,18 @@ void TUserNeedsForm::RefreshHourly() {
   // The operator's value: an hour's energy in the unit shown (Identical, Add), a factor, or the day's kWh.
   const double operMult = fHourOperType == noMultiply ? 1.0 : fHourOperType == noRenormalise ? 1 / 3.6 : HourMult();
   if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kUnHourOperValueId)))
-    e->SetParams(8, 2, 0, 0, operMult);
+    e->SetParams(6, 2, 0, 0, operMult);
   fHourOperLabel->setText(UiText(fHourOperType == noRenormalise ? "Sum" : "Value", toCapital));
   fHourOperUnit->setText(fHourOperType == noMultiply      ? QString()
                          : fHourOperType == noRenormalise ? ComponentUnit(uikWh_d)
                                                           : ComponentUnit(unit));
   const int days = n.UsesModul == umMonthly ? NeedsMonthDays(n.NoMois) : 30;
-  fDaySum->setText(UserNeedsSignif(day / 3.6) + QLatin1Char(' ') + ComponentUnit(uikWh_d));
-  fHourAverage->setText(UserNeedsSignif(day / 24 * HourMult()) + QLatin1Char(' ') + ComponentUnit(unit));
-  fHourMonthSum->setText(UserNeedsSignif(day * days / 3.6) + QLatin1Char(' ') + ComponentUnit(uikWh_m));
+  fDaySum->setText(UserNeedsSignif(day / 3.6));
+  fDaySumUnit->setText(ComponentUnit(uikWh_d));
+  fHourAverage->setText(UserNeedsSignif(day / 24 * HourMult()));
+  fHourAverageUnit->setText(ComponentUnit(unit));
+  fHourMonthSum->setText(UserNeedsSignif(day * days / 3.6));
+  fHourMonthSumUnit->setText(ComponentUnit(uikWh_m));
   std::vector<std::string> names = pick || n.UsesModul == umMonthly ? NeedsSeriesNames(n) : std::vector<std::string>{};
   {
     const QSignalBlocker block(fHourSeries);
@@ -1109,11 +1178,13 @@ void TUserNeedsForm::RefreshProbability() {
     fBinLabels[static_cast<size_t>(b - 1)]->setText(QString::fromStdString(NeedsBinLabel(n.PasPuissance, b, inW)));
   // The average power of the distribution, its day (24 h) and a 30-day month.
   const double aver = n.LoadType == ltProbability ? n.MoyenneProb(serie) : 0.0;
-  fProbAverage->setText(UserNeedsSignif(aver * (inW ? 1000 : 1)) + QLatin1Char(' ') + ComponentUnit(inW ? uiW : uikW));
-  fProbDaySum->setText(UserNeedsSignif(aver * 24) + QLatin1Char(' ') + ComponentUnit(uikWh));
+  fProbAverage->setText(UserNeedsSignif(aver * (inW ? 1000 : 1)));
+  fProbAverageUnit->setText(ComponentUnit(inW ? uiW : uikW));
+  fProbDaySum->setText(UserNeedsSignif(aver * 24));
+  fProbDaySumUnit->setText(ComponentUnit(uikWh));
   const double month = aver * 720;
-  fProbMonthSum->setText(month < 100000 ? UserNeedsSignif(month) + QLatin1Char(' ') + ComponentUnit(uikWh)
-                                        : UserNeedsSignif(month / 1000) + QLatin1Char(' ') + ComponentUnit(uiMWh));
+  fProbMonthSum->setText(UserNeedsSignif(month < 100000 ? month : month / 1000));
+  fProbMonthSumUnit->setText(ComponentUnit(month < 100000 ? uikWh : uiMWh));
   const std::vector<std::string> names = n.UsesModul == umSeasonal || n.UsesModul == umWeekly
                                              ? NeedsSeriesNames(n)
                                              : std::vector<std::string>{};

@@ -113,6 +113,8 @@ class TUserNeedsForm : public TFormAnc {
   QLabel* DaySumLabel() const { return fDaySum; }
   QLabel* HourAverageLabel() const { return fHourAverage; }
   QLabel* HourMonthSumLabel() const { return fHourMonthSum; }
+  QLabel* DaySumUnitLabel() const { return fDaySumUnit; }
+  QLabel* HourAverageUnitLabel() const { return fHourAverageUnit; }
   // The plots of the monthly, daily profile and probability pages, whose columns are dragged with the mouse.
   TOrientDrawView* MonthPlotView() const { return fMonthView; }
   TOrientDrawView* HourPlotView() const { return fHourView; }
@@ -158,6 +160,8 @@ class TUserNeedsForm : public TFormAnc {
   QLabel* ProbAverageLabel() const { return fProbAverage; }
   QLabel* ProbDaySumLabel() const { return fProbDaySum; }
   QLabel* ProbMonthSumLabel() const { return fProbMonthSum; }
+  QLabel* ProbAverageUnitLabel() const { return fProbAverageUnit; }
+  QLabel* ProbMonthSumUnitLabel() const { return fProbMonthSumUnit; }
   QRadioButton* LoadTypeButton(tLoadType aType) const { return fLoadTypes[static_cast<size_t>(aType)]; }
   QRadioButton* ModulButton(tUsesModul aModul) const { return fModuls[static_cast<size_t>(aModul)]; }
   // 0 kW, 1 kWh a year, 2 MWh a year.
@@ -167,6 +171,9 @@ class TUserNeedsForm : public TFormAnc {
   QLineEdit* WorkingDaysEdit() const { return fWorkingDays; }
   QLineEdit* MonthEdit(int aMonth) const { return fMonths[static_cast<size_t>(aMonth - 1)]; }
   QLabel* YearSumLabel() const { return fYearSum; }
+  QLabel* YearSumUnitLabel() const { return fYearSumUnit; }
+  QLabel* MonthUnitLabel(int aMonth) const { return fMonthUnits[static_cast<size_t>(aMonth - 1)]; }
+  QLabel* MonthAverageUnitLabel() const { return fMonthAverUnit; }
   QLabel* AveragePowerLabel() const { return fAveragePower; }
   QLabel* YearlyEnergyLabel() const { return fYearlyEnergy; }
   QLabel* PnomLabel() const { return fPnom; }
@@ -290,7 +297,15 @@ class TUserNeedsForm : public TFormAnc {
   std::array<QLineEdit*, 12> fMonths{};
   QLabel* fYearSumLabel = nullptr;
   QLabel* fYearSum = nullptr;
-  QLabel* fMonthUnit = nullptr;
+  std::array<QLabel*, 12> fMonthUnits{};
+  QLabel* fDaySumUnit = nullptr;
+  QLabel* fHourAverageUnit = nullptr;
+  QLabel* fHourMonthSumUnit = nullptr;
+  QLabel* fProbAverageUnit = nullptr;
+  QLabel* fProbDaySumUnit = nullptr;
+  QLabel* fProbMonthSumUnit = nullptr;
+  QLabel* fMonthAverUnit = nullptr;
+  QLabel* fYearSumUnit = nullptr;
   QGroupBox* fMonthOperGroup = nullptr;
   std::array<QRadioButton*, 5> fMonthOpers{};  // 1..4
   QLabel* fMonthOperLabel = nullptr;

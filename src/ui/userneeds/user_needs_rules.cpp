@@ -136,7 +136,7 @@ double NeedsMonthUnitFactor(tUnitIdent aUnit, int aMonth, double aYearSum) {
 }
 
 tUnitIdent NeedsMonthYearUnit(tUnitIdent aUnit) {
-  return aUnit == uiMWh_d || aUnit == uiMWh_m ? uiMWh_y : uikWh_y;
+  return aUnit == uiMWh_d || aUnit == uiMWh_m || aUnit == uiPCent ? uiMWh_y : uikWh_y;
 }
 
 int NeedsUnitPosition(std::span<const tUnitIdent> aUnits, tVarAcc aAcc, tUnitIdent aStored) {
