@@ -42,15 +42,17 @@ TIAMCustomPage::TIAMCustomPage(QWidget* aParent, TPVModule& aModule, TTransferCo
   // The law's choice, with the default law's text and the ASHRAE parameter, in one group.
   fIncidenceGroup = new QGroupBox(this);
   fIncidenceGroup->setObjectName(QStringLiteral("IncidenceAngleGroupB"));
-  auto* modes = new QVBoxLayout(fIncidenceGroup);
+  // The default law's text beside its choice and the ASHRAE parameter beside the ASHRAE choice: the page stays
+  // within a laptop's height.
+  auto* modes = new QGridLayout(fIncidenceGroup);
   static const char* const kModeNames[3] = {"IAMDefaultRadioB", "IAMUserDefRadioB", "AshraeRadioB"};
   for (int k = 0; k < 3; ++k) {
     fModeRadio[k] = new QRadioButton(fIncidenceGroup);
     fModeRadio[k]->setObjectName(QLatin1String(kModeNames[k]));
-    modes->addWidget(fModeRadio[k]);
+    modes->addWidget(fModeRadio[k], k, 0);
   }
   fDefaultVLabel = new QLabel(fIncidenceGroup);
-  modes->addWidget(fDefaultVLabel);
+  modes->addWidget(fDefaultVLabel, 0, 1);
   auto* b0 = new QHBoxLayout;
   fB0Label = new QLabel(fIncidenceGroup);
   fB0Label->setObjectName(QStringLiteral("BoLabel"));
@@ -61,7 +63,8 @@ TIAMCustomPage::TIAMCustomPage(QWidget* aParent, TPVModule& aModule, TTransferCo
   b0->addWidget(fB0Label);
   b0->addWidget(fB0Edit);
   b0->addWidget(fB0CheckB);
-  modes->addLayout(b0);
+  b0->addStretch(1);
+  modes->addLayout(b0, 2, 1);
   left->addWidget(fIncidenceGroup);
   auto* group = new QGroupBox(this);
   group->setObjectName(QStringLiteral("IAMPointsGroupB"));
@@ -69,13 +72,17 @@ TIAMCustomPage::TIAMCustomPage(QWidget* aParent, TPVModule& aModule, TTransferCo
   auto* g = new QGridLayout(group);
   fRows = BuildIAMPointRows(group, g, kIAMCRows);
   left->addWidget(group);
+  // The curves to show, their caption before the first.
+  auto* show = new QGridLayout;
   fShowLabel = new QLabel(this);
   fShowLabel->setObjectName(QStringLiteral("IAMShow"));
-  left->addWidget(fShowLabel);
-  for (QCheckBox*& c : fShow) {
-    c = new QCheckBox(this);
-    left->addWidget(c);
+  show->addWidget(fShowLabel, 0, 0);
+  for (int k = 0; k < 3; ++k) {
+    fShow[k] = new QCheckBox(this);
+    show->addWidget(fShow[k], k, 1);
   }
+  show->setColumnStretch(2, 1);
+  left->addLayout(show);
   left->addStretch(1);
   h->addLayout(left);
   fImage = new TPVModelImage(this);

@@ -105,14 +105,16 @@ TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransfer
   fInner->addTab(table, QString());
   auto* model = new QWidget(fInner);
   // The measured curve's conditions and values in one group, the fitted model's resistances and parameters in the
-  // other.
+  // other, side by side (stacked, they would make the page taller than a laptop's screen leaves).
   auto* modelV = new QVBoxLayout(model);
+  auto* groupsRow = new QHBoxLayout;
+  modelV->addLayout(groupsRow);
   fMeasPointsGroup = new QGroupBox(model);
   fMeasPointsGroup->setObjectName(QStringLiteral("MeasPointsGroupB"));
   fMeasModelParamsGroup = new QGroupBox(model);
   fMeasModelParamsGroup->setObjectName(QStringLiteral("MeasModelParamsGroupB"));
-  modelV->addWidget(fMeasPointsGroup);
-  modelV->addWidget(fMeasModelParamsGroup);
+  groupsRow->addWidget(fMeasPointsGroup, 0, Qt::AlignTop);
+  groupsRow->addWidget(fMeasModelParamsGroup, 0, Qt::AlignTop);
   auto* measG = new QGridLayout(fMeasPointsGroup);
   auto* mg = new QGridLayout(fMeasModelParamsGroup);
   fGRefLabel = new QLabel(fMeasPointsGroup);
