@@ -137,7 +137,8 @@ class TModelParamsPage : public TPVModuleSubPage {
   QLabel *fRShuntLabel, *fRSerieLabel, *fDefaultLabel;
   QLabel *fRShuntRLabel, *fRSerieRLabel, *fRSerieAppRLabel, *fDiodeSaturRLabel, *fGammaRLabel, *fMuVcoRLabel;
   QGroupBox *fRshRsGroup, *fModelPlotGroup, *fRShuntGroup, *fTemperGroup;
-  QLabel* fRecombParamLabel;
+  QLabel *fRecombParamLabel, *fRecombDefaultLabel, *fRecombULabel;
+  QGroupBox *fRecombGroup, *fRecombGraphGroup, *fSpectralGroup;
   QLineEdit *fRShuntEdit, *fRSerieEdit;
   QCheckBox *fRShuntCheckB, *fRSerieCheckB, *fRsLowLightCheckB;
   QLabel *fRSerieMaxLabel, *fRSerieMaxVLabel, *fRSerieAppLabel, *fRSerieAppVLabel, *fDiodeSaturLabel,
