@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCheckBox>
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include "base/objects/commercial.h"
+#include "util/text/units.h"
 #include "base/objects/contact.h"
 #include "base/objects/obj_pv_types.h"
 #include "components/pv_module/iam.h"
@@ -418,6 +420,104 @@ TEST_F(PVModuleFormTest, TheRowsAndGroupsCarryTheirTitles) {
   auto* bifacial = dlg.findChild<QGroupBox*>(QStringLiteral("BifacialityGroupB"));
   ASSERT_NE(bifacial, nullptr);
   EXPECT_EQ(bifacial->title(), UiText("BifacialModule", toCapital));
+  dlg.reject();
+}
+
+// The model and additional-data sub-pages: their tabs, groups, captions and symbols, each from its own key (or its
+// fixed English for the developer's tools), found by the control's name as a user sees it.
+TEST_F(PVModuleFormTest, TheSubPagesGroupsAndCaptionsCarryTheirTexts) {
+  auto m = DemoModule();
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  const auto textOf = [&dlg](const char* aName) -> QString {
+    const QString name = QLatin1String(aName);
+    for (QTabWidget* tabs : dlg.findChildren<QTabWidget*>())
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->objectName() == name) return tabs->tabText(i);
+    QWidget* w = dlg.findChild<QWidget*>(name);
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    return QStringLiteral("<no control>");
+  };
+  const QString perKW = QStringLiteral("/") + QString::fromStdString(TUnits::UName(uikW));
+  const std::pair<const char*, QString> cases[] = {
+      {"ModelParamTab", UiText("ModelParameters")},
+      {"AdditionalDataTab", UiText("AdditionalData")},
+      {"Rsh_RsGroupB", UiText("BasicModelParameters")},
+      {"RShuntRLabel", UiText("Rsh")},
+      {"RSerieRLabel", UiText("Rs")},
+      {"RSerieAppRLabel", QStringLiteral("dV/dI")},
+      {"DiodeSaturRLabel", UiText("IoRef")},
+      {"GammaRLabel", UiText("Gamma", toCapital)},
+      {"ParamsMuVcoRLabel", UiText("muVoc")},
+      {"ModelPlotGroupB", UiText("Graph", toCapital)},
+      {"DebugMuPmppLimitLabel", QStringLiteral("muPmpp sign change  temper.")},
+      {"DebugRs_RsMaxLabel", QStringLiteral("Rs / RsMax ratio")},
+      {"RShuntGroupB", UiText("RShuntExponential")},
+      {"RecombParamLabel", UiText("RecombinationParameter")},
+      {"RecombGroupB", UiText("RecombinationLoss")},
+      {"RecombULabel", UiText("OnePerVolt")},
+      {"GraphGroupB", UiText("Graph")},
+      {"SpectralGroupB", UiText("SpectralCorrection")},
+      {"TemperGroupB", UiText("TemperatureCorrOnGamma")},
+      {"DNICorrGroupB", UiText("DNICorrection")},
+      {"AirMassCorrGroupB", UiText("AirMassCorrection")},
+      {"AmbTempCorrGroupB", UiText("AmbTemperCorrection")},
+      {"DNILowSlopeLabel", UiText("SlopeBelow")},
+      {"AmbTempUpSlopeLabel", UiText("SlopeAbove")},
+      {"AirMassThreshLabel", UiText("Threshold", toCapital)},
+      {"DNIWeightLabel", UiText("Weight", toCapital)},
+      {"DNILowSlopeULabel", perKW},
+      {"AirMassLowSlopeULabel", QString()},
+      {"ExplParamsLabel", QStringLiteral("Explicit model parameters definition  (Vavozuvez)")},
+      {"PhotoCurrExplGroupB", QStringLiteral("Photo Current  Iph")},
+      {"RevCurrentGroupB", QStringLiteral("Reverse saturation current Io")},
+      {"RshExplGroupB", QStringLiteral("Shunt  Resistance")},
+      {"RsExplGroupB", QStringLiteral("Series  Resistance")},
+      {"GammaExplGroupB", QStringLiteral("Diode Ideality Factor Gamma")},
+      {"muRsh_GLabel", QStringLiteral("Lin. irradiance dependence:  Rsh(0)")},
+      {"muGamma_T2Label", QStringLiteral("Quadr. temperature dependence")},
+      {"muIo_GULabel", QString::fromUtf8("% / kW/m²")},
+      {"RelativeEfficGroupB", UiText("RelEffByRespToSTC")},
+      {"REIrradLabel", UiText("G_Ref")},
+      {"RETemperLabel", UiText("T_Ref")},
+      {"MeasNbPointsLabel", UiText("NbOfMeasuredPoints")},
+      {"MeasNoPt0Label", UiText("PtNo", toCapital)},
+      {"MeasPointsGroupB", UiText("MeasuredValues")},
+      {"MeasModelParamsGroupB", UiText("ModelParameters")},
+      {"SandiaGeneralBox", UiText("GeneralParameters")},
+      {"TarvikModuleLabel", UiText("TarvikModel")},
+      {"TarvikModuleDiffLabel", UiText("WhenDifferent")},
+      {"SandiaTempCoeffLabel", UiText("TemperCoefficients")},
+      {"SandiaIrradCoeffLabel", UiText("Irrad_MiscCoeff")},
+      {"UseAirMassCorrCheckB", UiText("UseInComparisons")},
+      {"SandiaIAMCorrLabel", UiText("IncidenceAngleCorr")},
+      {"IAMShow", UiText("ShowOnPlot", toCapital)},
+      {"IAMPointsGroupB", UiText("Points", toCapital)},
+      {"IncidenceAngleGroupB", UiText("IncidenceAngleEffect")},
+      {"AshraeRadioB", UiText("ASHRAEModel")},
+      {"BoLabel", UiText("bo")},
+      {"SpecificLossGroupB", UiText("SpecificLossesOrGains")},
+      {"ReverseCharactGroupB", UiText("ReverseCharacteristics")},
+      {"SingleCellReverseLabel", UiText("SingleCellReverse")},
+      {"AbsorbGroupB", UiText("AbsorptionCoeffTemp")},
+      {"DegradationGroupB", UiText("GetDegradedPVModule", toCapital)},
+  };
+  for (const auto& [name, text] : cases) EXPECT_EQ(textOf(name), text) << name;
+  // Every key of the table is in the texts file: none shows itself.
+  for (const char* key : {"AdditionalData", "BasicModelParameters", "RShuntExponential", "NPtsDefined", "SlopeBelow",
+                          "RelEffByRespToSTC", "NbOfMeasuredPoints", "PtNo", "TarvikModel", "Irrad_MiscCoeff",
+                          "FrontSurface", "ShowOnPlot", "GetDegradedPVModule", "SingleCellReverse"})
+    EXPECT_NE(UiText(key), QLatin1String(key)) << key;
+  // The Sandia rows by their own names: the first, the Pmpp at STC and the diode factor.
+  bool pmpp = false, diode = false;
+  for (QLabel* l : dlg.findChildren<QLabel*>()) {
+    pmpp = pmpp || l->text() == UiText("PmppSTC");
+    diode = diode || l->text() == UiText("DiodeFactor");
+  }
+  EXPECT_TRUE(pmpp);
+  EXPECT_TRUE(diode);
   dlg.reject();
 }
 

@@ -335,12 +335,19 @@ TEST_F(TMYDialog, SaveWritesTheYearAndAnAbortedRunShowsAndSavesNothing) {
   EXPECT_FALSE(dlg.ResultCurrent());
   EXPECT_FALSE(dlg.SaveMeteoBtn->isEnabled());
   EXPECT_TRUE(dlg.Values[1][0][0]->text().isEmpty());
+  // Without a typical year, its grid's months read by their full names, not by a year.
+  EXPECT_EQ(dlg.TMYMonthTitles[0]->text(), QString::fromStdString(MonthName(1, 0, true)));
+  EXPECT_EQ(dlg.TMYMonthTitles[11]->text(), QString::fromStdString(MonthName(12, 0, true)));
   QTest::mouseClick(dlg.SaveMeteoBtn, Qt::LeftButton);
   EXPECT_TRUE(savedName.empty());
 
-  // Run again to the end: saved as a meteo file that reads back with the typical year's hours.
+  // Run again to the end (the weight typed as a whole number): saved as a meteo file that reads back with the
+  // typical year's hours; the months then name their years.
   dlg.OnProgressWindow = nullptr;
-  dlg.EditVarWeight(vwMeanRelHum, QStringLiteral("1"));
+  dlg.EditVarWeightForTest(vwMeanRelHum, 1);
+  EXPECT_EQ(dlg.TMYMonthTitles[0]->text(), QString::fromStdString(MonthName(1, 3, true)) + QStringLiteral(" (") +
+                                               QString::fromStdString(dlg.Generator().GetTMYMonths()[0]) +
+                                               QStringLiteral(")"));
   ASSERT_TRUE(dlg.SaveMeteoBtn->isEnabled());
   QTest::mouseClick(dlg.SaveMeteoBtn, Qt::LeftButton);
   ASSERT_EQ(savedName, "Saveville_TMY.MET");

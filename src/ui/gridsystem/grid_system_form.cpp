@@ -1543,7 +1543,7 @@ void TSystemegridForm::OnOpenInverter() {
   {
     CloseArraySizing();
     TGridInverterForm dlg(this);
-    result = dlg.Execute(*fSub->Inverter, 1);
+    result = dlg.Execute(*fSub->Inverter, kGInverterEdit);
   }
   if (result == 13 || result == 14) {
     Array().SetSimulParEdited();

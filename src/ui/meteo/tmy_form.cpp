@@ -383,6 +383,8 @@ void TGenerTMYForm::FillMeteoTreeView() {
   top->setText(0, QString::fromStdString(s->Name));
   top->setFlags(top->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
   TDate first{}, last{};
+  // The series' own files (FindTMYSeries: dated January to December of a year of 1991..2059, the site of its first
+  // file) rather than every file whose name holds the series' name: years of another station named alike stay out.
   for (const std::string& nomF : s->Files) {
     std::unique_ptr<TMeteo> met = TMYFormLoadYear(nomF);
     // A year whose data the check finds unusable is left out of the series.
@@ -544,11 +546,14 @@ void TGenerTMYForm::ShowMonthlyMeans() {
       }
     }
   }
+  // With a typical year that names the year of each of its twelve months, each title is the short month name and
+  // that year; else the full month names, as over the long-term grid.
   const std::array<std::string, 12> months = fResultCurrent ? fGen.GetTMYMonths() : std::array<std::string, 12>{};
+  const bool named = std::all_of(months.begin(), months.end(), [](const std::string& y) { return !y.empty(); });
   for (int m = 1; m <= 12; ++m) {
     const std::string& y = months[static_cast<size_t>(m - 1)];
     TMYMonthTitles[static_cast<size_t>(m - 1)]->setText(
-        QString::fromStdString(MonthName(m, 3, true) + (y.empty() ? "" : " (" + y + ")")));
+        QString::fromStdString(named ? MonthName(m, 3, true) + " (" + y + ")" : MonthName(m, 0, true)));
   }
   WarningLabel->setVisible(fDisplayCountWarning);
   WarningLabel->setText(fDisplayCountWarning ? UiText("TMYCustomFewYearsSelected") : QString());
@@ -665,6 +670,10 @@ void TGenerTMYForm::OnWeightEdited(QTreeWidgetItem* aItem, int aColumn) {
 
 void TGenerTMYForm::EditVarWeight(tVarWeight aVar, const QString& aText) {
   if (QTreeWidgetItem* item = WeightItem(aVar)) item->setText(1, aText);
+}
+
+void TGenerTMYForm::EditVarWeightForTest(tVarWeight aVarWeight, int aVal) {
+  EditVarWeight(aVarWeight, QString::number(aVal));
 }
 
 void TGenerTMYForm::OnClickSaveMeteo() {

@@ -60,6 +60,8 @@ class TGenerTMYForm : public TFormAnc {
 
   // The weight of aVar typed in the weight list, as a user types it.
   void EditVarWeight(tVarWeight aVar, const QString& aText);
+  // The same with a whole weight, its text typed (for automated use).
+  void EditVarWeightForTest(tVarWeight aVarWeight, int aVal);
   QTreeWidgetItem* YearItem(int aIndex) const;
   QTreeWidgetItem* WeightItem(tVarWeight aVar) const;
 

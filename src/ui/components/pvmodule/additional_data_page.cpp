@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -101,7 +102,18 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
 
   fSecondaryTab = new QWidget(fSubPages);
   {
-    auto* g = new QGridLayout(fSecondaryTab);
+    // Three groups: the reverse characteristics, the absorption, and the specific losses or gains. The rows are
+    // built into the current group's grid (its widgets move into the group as the grid takes them).
+    auto* page = new QVBoxLayout(fSecondaryTab);
+    const auto group = [&](QGroupBox*& aBox, const char* aName) {
+      aBox = new QGroupBox(fSecondaryTab);
+      aBox->setObjectName(QLatin1String(aName));
+      page->addWidget(aBox);
+      auto* grid = new QGridLayout(aBox);
+      grid->setColumnStretch(4, 1);
+      return grid;
+    };
+    QGridLayout* g = group(fReverseGroup, "ReverseCharactGroupB");
     fSecDefaultLabel = new QLabel(fSecondaryTab);
     g->addWidget(fSecDefaultLabel, 0, 2);
     int row = 1;
@@ -109,6 +121,9 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
       fInfos[aInfo] = PVModelInfoLabel(fSecondaryTab, kAddDataInfos[aInfo]);
       g->addWidget(fInfos[aInfo], row++, 0, 1, 5);
     };
+    fSingleCellReverseLabel = new QLabel(fSecondaryTab);
+    fSingleCellReverseLabel->setObjectName(QStringLiteral("SingleCellReverseLabel"));
+    g->addWidget(fSingleCellReverseLabel, row++, 0, 1, 5);
     info(0);
     info(1);
     auto line = [&](QLabel*& l, QLineEdit*& e, const char* name, QCheckBox** box) {
@@ -131,9 +146,13 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
     line(fByPassLabel, fByPassEdit, "NBypassDiodesEdit", nullptr);
     g->addWidget(UpDownColumn(fSecondaryTab, "NByPassdiodesUpDown", fByPassUp, fByPassDown), row - 1, 2,
                  Qt::AlignLeft);
+    g = group(fAbsorbGroup, "AbsorbGroupB");
+    row = 0;
     line(fAbsorbLabel, fAbsorbEdit, "AbsorbCoeffEdit", &fAbsorbCheckB);
     g->addWidget(PVModelHelpButton(fSecondaryTab, 639, "AbsorbCoeffHelpBtn"), row - 1, 3);
     info(2);
+    g = group(fSpecificLossGroup, "SpecificLossGroupB");
+    row = 0;
     line(fLidLabel, fLidEdit, "LidLossEdit", nullptr);
     g->addWidget(PVModelHelpButton(fSecondaryTab, 650, "SpecificLossHelpBtn"), row - 1, 3);
     line(fLightSoakLabel, fLightSoakEdit, "LightSoakingEdit", nullptr);
@@ -142,14 +161,18 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
     g->addWidget(fMuVocVLabel, row - 1, 2);
     g->addWidget(PVModelHelpButton(fSecondaryTab, 410, "muVcoSpecHelpBtn"), row - 1, 3);
     info(3);
-    g->setRowStretch(row, 1);
-    g->setColumnStretch(4, 1);
+    page->addStretch(1);
   }
   fSubPages->addTab(fSecondaryTab, QString());
 
   fDegradTab = new QWidget(fSubPages);
   {
-    auto* g = new QGridLayout(fDegradTab);
+    auto* page = new QVBoxLayout(fDegradTab);
+    fDegradationGroup = new QGroupBox(fDegradTab);
+    fDegradationGroup->setObjectName(QStringLiteral("DegradationGroupB"));
+    page->addWidget(fDegradationGroup);
+    page->addStretch(1);
+    auto* g = new QGridLayout(fDegradationGroup);
     fDegradLabel = new QLabel(fDegradTab);
     fDegradEdit = PVModelEdit(fDegradTab, "PmppDegradFactorEdit");
     fDegradUp = PVModelArrow(fDegradTab, true);
@@ -177,7 +200,6 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
     fDegradedLabel = new QLabel(fDegradTab);
     fDegradedLabel->setObjectName(QStringLiteral("DegradedModLabel"));
     g->addWidget(fDegradedLabel, 5, 0, 1, 5);
-    g->setRowStretch(6, 1);
     g->setColumnStretch(5, 1);
   }
   fSubPages->addTab(fDegradTab, QString());
@@ -481,6 +503,11 @@ void TAdditionalDataPage::SetTextLanguage() {
   fDegradShareLabel->setText(UiText("DegradationSharingImp", toCapital) + unit(pc));
   for (int i = 0; i < kInfoCount; ++i) PVModelSetInfoText(fInfos[i], kAddDataInfos[i]);
   fDegradApplyBtn->setText(UiText("Apply", toCapital));
+  fReverseGroup->setTitle(UiText("ReverseCharacteristics"));
+  fSingleCellReverseLabel->setText(UiText("SingleCellReverse"));
+  fAbsorbGroup->setTitle(UiText("AbsorptionCoeffTemp"));
+  fSpecificLossGroup->setTitle(UiText("SpecificLossesOrGains"));
+  fDegradationGroup->setTitle(UiText("GetDegradedPVModule", toCapital));
 }
 
 }  // namespace tarvik::ui

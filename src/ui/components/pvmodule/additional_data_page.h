@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -99,7 +100,8 @@ class TAdditionalDataPage : public TPVModuleSubPage {
   TIAMCustomPage* fIAM;
   QWidget *fSecondaryTab, *fDegradTab;
   QLabel *fQuadLabel, *fDiodeRevLabel, *fDiodeMaxLabel, *fAbsorbLabel, *fLidLabel, *fLightSoakLabel, *fMuVocLabel,
-      *fMuVocVLabel, *fSecDefaultLabel;
+      *fMuVocVLabel, *fSecDefaultLabel, *fSingleCellReverseLabel;
+  QGroupBox *fReverseGroup, *fAbsorbGroup, *fSpecificLossGroup, *fDegradationGroup;
   QLineEdit *fQuadEdit, *fDiodeRevEdit, *fDiodeMaxEdit, *fAbsorbEdit, *fLidEdit, *fLightSoakEdit, *fMuVocEdit;
   QCheckBox *fQuadCheckB, *fDiodeRevCheckB, *fAbsorbCheckB;
   QLabel *fDegradLabel, *fDegradShareLabel, *fDegradInfoLabel, *fDegradedLabel;

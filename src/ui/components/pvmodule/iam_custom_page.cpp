@@ -39,32 +39,50 @@ TIAMCustomPage::TIAMCustomPage(QWidget* aParent, TPVModule& aModule, TTransferCo
   fr->addWidget(fFrontCombo);
   fr->addWidget(PVModelHelpButton(this, 646, "IAMHelpBtn"));
   left->addLayout(fr);
-  for (QRadioButton*& r : fModeRadio) {
-    r = new QRadioButton(this);
-    left->addWidget(r);
+  // The law's choice, with the default law's text and the ASHRAE parameter, in one group.
+  fIncidenceGroup = new QGroupBox(this);
+  fIncidenceGroup->setObjectName(QStringLiteral("IncidenceAngleGroupB"));
+  // The default law's text beside its choice and the ASHRAE parameter beside the ASHRAE choice: the page stays
+  // within a laptop's height.
+  auto* modes = new QGridLayout(fIncidenceGroup);
+  static const char* const kModeNames[3] = {"IAMDefaultRadioB", "IAMUserDefRadioB", "AshraeRadioB"};
+  for (int k = 0; k < 3; ++k) {
+    fModeRadio[k] = new QRadioButton(fIncidenceGroup);
+    fModeRadio[k]->setObjectName(QLatin1String(kModeNames[k]));
+    modes->addWidget(fModeRadio[k], k, 0);
   }
-  fDefaultVLabel = new QLabel(this);
-  left->addWidget(fDefaultVLabel);
+  fDefaultVLabel = new QLabel(fIncidenceGroup);
+  modes->addWidget(fDefaultVLabel, 0, 1);
   auto* b0 = new QHBoxLayout;
-  fB0Label = new QLabel(this);
-  fB0Edit = new QLineEdit(this);
+  fB0Label = new QLabel(fIncidenceGroup);
+  fB0Label->setObjectName(QStringLiteral("BoLabel"));
+  fB0Edit = new QLineEdit(fIncidenceGroup);
   fB0Edit->setObjectName(QStringLiteral("B0IAMEdit"));
   fB0Edit->setMaximumWidth(80);
-  fB0CheckB = new QCheckBox(this);
+  fB0CheckB = new QCheckBox(fIncidenceGroup);
   b0->addWidget(fB0Label);
   b0->addWidget(fB0Edit);
   b0->addWidget(fB0CheckB);
-  left->addLayout(b0);
+  b0->addStretch(1);
+  modes->addLayout(b0, 2, 1);
+  left->addWidget(fIncidenceGroup);
   auto* group = new QGroupBox(this);
   group->setObjectName(QStringLiteral("IAMPointsGroupB"));
   fPointsGroup = group;
   auto* g = new QGridLayout(group);
   fRows = BuildIAMPointRows(group, g, kIAMCRows);
   left->addWidget(group);
-  for (QCheckBox*& c : fShow) {
-    c = new QCheckBox(this);
-    left->addWidget(c);
+  // The curves to show, their caption before the first.
+  auto* show = new QGridLayout;
+  fShowLabel = new QLabel(this);
+  fShowLabel->setObjectName(QStringLiteral("IAMShow"));
+  show->addWidget(fShowLabel, 0, 0);
+  for (int k = 0; k < 3; ++k) {
+    fShow[k] = new QCheckBox(this);
+    show->addWidget(fShow[k], k, 1);
   }
+  show->setColumnStretch(2, 1);
+  left->addLayout(show);
   left->addStretch(1);
   h->addLayout(left);
   fImage = new TPVModelImage(this);
@@ -227,17 +245,21 @@ void TIAMCustomPage::StoreVar() {
 }
 
 void TIAMCustomPage::SetTextLanguage() {
-  fFrontLabel->setText(UiText("UiFrontSurface"));
+  fFrontLabel->setText(UiText("FrontSurface", toCapital));
+  fIncidenceGroup->setTitle(UiText("IncidenceAngleEffect"));
   fModeRadio[0]->setText(UiText("Default", toCapital));
+  // Capitalised as the two other choices it stands under.
   fModeRadio[1]->setText(UiText("UserDefinedProfile", toCapital));
-  fModeRadio[2]->setText(UiText("UiAshraeModel"));
-  fB0Label->setText(UiText("Bo") + QStringLiteral(" ="));
+  fModeRadio[2]->setText(UiText("ASHRAEModel"));
+  fB0Label->setText(UiText("bo"));
+  fShowLabel->setText(UiText("ShowOnPlot", toCapital));
+  if (auto* points = qobject_cast<QGroupBox*>(fPointsGroup)) points->setTitle(UiText("Points", toCapital));
   fB0CheckB->setText(UiText("Default", toCapital));
   fShow[0]->setText(UiText("FresnelARcoating"));
   fShow[1]->setText(UiText("FresnelNormalGlass"));
-  fShow[2]->setText(UiText("UiAshraeParam"));
-  fRows.Insert->setText(UiText("UiInsert"));
-  fRows.Delete->setText(UiText("UiDelete"));
+  fShow[2]->setText(UiText("ASHRAEparam", toCapital));
+  fRows.Insert->setText(UiText("Insert", toCapital));
+  fRows.Delete->setText(UiText("Delete", toCapital));
 }
 
 }  // namespace tarvik::ui

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,7 +50,8 @@ class TIAMCustomPage : public TPVModuleSubPage {
  private:
   void EnsureIAM();
   QComboBox* fFrontCombo;
-  QLabel *fFrontLabel, *fDefaultVLabel, *fB0Label;
+  QLabel *fFrontLabel, *fDefaultVLabel, *fB0Label, *fShowLabel;
+  QGroupBox* fIncidenceGroup;
   QRadioButton* fModeRadio[3];
   QLineEdit* fB0Edit;
   QCheckBox* fB0CheckB;

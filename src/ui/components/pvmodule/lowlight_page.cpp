@@ -79,12 +79,31 @@ TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferCont
   auto* h = new QHBoxLayout;
   page->addLayout(h, 1);
   auto* left = new QVBoxLayout;
-  fList = new QListWidget(this);
+  // The points and their efficiencies relative to STC, under titles set over the list's first, second and last
+  // columns (the power's column has none).
+  auto* relGroup = new QGroupBox(this);
+  relGroup->setObjectName(QStringLiteral("RelativeEfficGroupB"));
+  fRelativeEfficGroup = relGroup;
+  auto* relV = new QVBoxLayout(relGroup);
+  auto* titles = new QHBoxLayout;
+  titles->setSpacing(0);
+  static const char* const kTitleNames[3] = {"REIrradLabel", "RETemperLabel", "REEfficLabel"};
+  static constexpr int kTitleWidths[3] = {70, 40 + 60, 55};
+  for (int c = 0; c < 3; ++c) {
+    fRETitles[c] = new QLabel(relGroup);
+    fRETitles[c]->setObjectName(QLatin1String(kTitleNames[c]));
+    fRETitles[c]->setFixedWidth(kTitleWidths[c]);
+    titles->addWidget(fRETitles[c]);
+  }
+  titles->addStretch(1);
+  relV->addLayout(titles);
+  fList = new QListWidget(relGroup);
   fList->setObjectName(QStringLiteral("OperPointListBox"));
   fList->setMinimumWidth(260);
   fList->setItemDelegate(new TOperPointsRowDelegate(fList));
-  left->addWidget(fList, 1);
-  left->addWidget(fInfos[2] = PVModelInfoLabel(this, kLowLightInfos[2]));
+  relV->addWidget(fList, 1);
+  relV->addWidget(fInfos[2] = PVModelInfoLabel(relGroup, kLowLightInfos[2]));
+  left->addWidget(relGroup, 1);
   auto* buttons = new QHBoxLayout;
   fAddBtn = new QPushButton(this);
   fDeleteBtn = new QPushButton(this);
@@ -666,6 +685,10 @@ void TLowLightPage::SetTextLanguage() {
   for (int k = 0; k < 5; ++k) fPlotKind[k]->setText(UiText(kKinds[k], k == 1 ? toCapital : tTextOptions{0}));
   fShowModuleCheckB->setText(UiText("UiShowOriginalModule"));
   fNoDataLabel->setText(UiText("NoAddDataAvailable"));
+  fRelativeEfficGroup->setTitle(UiText("RelEffByRespToSTC"));
+  fRETitles[0]->setText(UiText("G_Ref"));
+  fRETitles[1]->setText(UiText("T_Ref"));
+  fRETitles[2]->setText(UiText("RelEffic"));
 }
 
 }  // namespace tarvik::ui

@@ -10,6 +10,7 @@
 #include "ui/components/pvmodule/model_page.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -92,6 +93,8 @@ class TLowLightPage : public TPVModuleSubPage {
   QRadioButton* fPlotKind[5];
   QPushButton *fAddBtn, *fDeleteBtn, *fPasteBtn, *fOptimizeBtn, *fLinearizeBtn;
   QWidget* fValuesGroup;
+  QGroupBox* fRelativeEfficGroup;
+  QLabel* fRETitles[3];
   TPVModelImage* fImage;
   QToolButton *fScaleUpUp, *fScaleUpDown, *fScaleLowUp, *fScaleLowDown;
   std::unique_ptr<TOperPointsPlot> fPlot;

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,10 +54,20 @@ TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransfer
   fInner = new QTabWidget(this);
   auto* table = new QWidget(fInner);
   auto* g = new QGridLayout(table);
+  fNPtsLabel = new QLabel(table);
+  fNPtsLabel->setObjectName(QStringLiteral("MeasNbPointsLabel"));
+  g->addWidget(fNPtsLabel, 0, 0);
   fNPtsEdit = new QLineEdit(table);
   fNPtsEdit->setObjectName(QStringLiteral("MeasNbPointsEdit"));
   g->addWidget(fNPtsEdit, 0, 1);
   g->addWidget(UpDownColumn(table, "MeasNbPointsUpDown", fNPtsUp, fNPtsDown), 0, 2, Qt::AlignLeft);
+  // The columns' titles: the point's number, then the voltage, the current and the power with their units.
+  static const char* const kTitleNames[4] = {"MeasNoPt0Label", "MeasV0Label", "MeasI0Label", "MeasP0Label"};
+  for (int c = 0; c < 4; ++c) {
+    fColTitles[c] = new QLabel(table);
+    fColTitles[c]->setObjectName(QLatin1String(kTitleNames[c]));
+    g->addWidget(fColTitles[c], 1, c);
+  }
   for (int r = 0; r < kMeasRows; ++r) {
     const QString n = QString::number(r + 1);
     fRowLabels[r] = new QLabel(table);
@@ -69,76 +80,88 @@ TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransfer
     fPLabels[r]->setObjectName(QStringLiteral("MeasP%1Label").arg(n));
     fVEdits[r]->setMaximumWidth(80);
     fIEdits[r]->setMaximumWidth(80);
-    g->addWidget(fRowLabels[r], r + 1, 0);
-    g->addWidget(fVEdits[r], r + 1, 1);
-    g->addWidget(fIEdits[r], r + 1, 2);
-    g->addWidget(fPLabels[r], r + 1, 3);
+    g->addWidget(fRowLabels[r], r + 2, 0);
+    g->addWidget(fVEdits[r], r + 2, 1);
+    g->addWidget(fIEdits[r], r + 2, 2);
+    g->addWidget(fPLabels[r], r + 2, 3);
   }
   fScroll = new QScrollBar(Qt::Vertical, table);
   fScroll->setObjectName(QStringLiteral("MeasIVScrollB"));
   for (QLineEdit* e : {fVEdits[0], fIEdits[0], fVEdits[kMeasRows - 1], fIEdits[kMeasRows - 1]}) e->installEventFilter(this);
-  g->addWidget(fScroll, 1, 4, kMeasRows, 1);
+  g->addWidget(fScroll, 2, 4, kMeasRows, 1);
   fPasteV = new QPushButton(table);
   fPasteI = new QPushButton(table);
   fPasteV->setObjectName(QStringLiteral("MeasVPasteBtn"));
   fPasteI->setObjectName(QStringLiteral("MeasIPasteBtn"));
-  g->addWidget(fPasteV, kMeasRows + 1, 1);
-  g->addWidget(fPasteI, kMeasRows + 1, 2);
-  g->addWidget(PVModelHelpButton(table, 417, "MeasDefineHelpBtn"), kMeasRows + 1, 3);
+  g->addWidget(fPasteV, kMeasRows + 2, 1);
+  g->addWidget(fPasteI, kMeasRows + 2, 2);
+  g->addWidget(PVModelHelpButton(table, 417, "MeasDefineHelpBtn"), kMeasRows + 2, 3);
   fInsert = new QPushButton(table);
   fInsert->setObjectName(QStringLiteral("MeasPtInsertBtn"));
   fDelete = new QPushButton(table);
   fDelete->setObjectName(QStringLiteral("MeasPtSupprBtn"));
-  g->addWidget(fInsert, kMeasRows + 2, 1);
-  g->addWidget(fDelete, kMeasRows + 2, 2);
+  g->addWidget(fInsert, kMeasRows + 3, 1);
+  g->addWidget(fDelete, kMeasRows + 3, 2);
   fInner->addTab(table, QString());
   auto* model = new QWidget(fInner);
-  auto* mg = new QGridLayout(model);
-  fGRefLabel = new QLabel(model);
-  fGRefEdit = new QLineEdit(model);
-  fTRefLabel = new QLabel(model);
-  fTRefEdit = new QLineEdit(model);
-  mg->addWidget(fGRefLabel, 0, 0);
-  mg->addWidget(fGRefEdit, 0, 1);
-  mg->addWidget(fTRefLabel, 1, 0);
-  mg->addWidget(fTRefEdit, 1, 1);
+  // The measured curve's conditions and values in one group, the fitted model's resistances and parameters in the
+  // other, side by side (stacked, they would make the page taller than a laptop's screen leaves).
+  auto* modelV = new QVBoxLayout(model);
+  auto* groupsRow = new QHBoxLayout;
+  modelV->addLayout(groupsRow);
+  fMeasPointsGroup = new QGroupBox(model);
+  fMeasPointsGroup->setObjectName(QStringLiteral("MeasPointsGroupB"));
+  fMeasModelParamsGroup = new QGroupBox(model);
+  fMeasModelParamsGroup->setObjectName(QStringLiteral("MeasModelParamsGroupB"));
+  groupsRow->addWidget(fMeasPointsGroup, 0, Qt::AlignTop);
+  groupsRow->addWidget(fMeasModelParamsGroup, 0, Qt::AlignTop);
+  auto* measG = new QGridLayout(fMeasPointsGroup);
+  auto* mg = new QGridLayout(fMeasModelParamsGroup);
+  fGRefLabel = new QLabel(fMeasPointsGroup);
+  fGRefEdit = new QLineEdit(fMeasPointsGroup);
+  fTRefLabel = new QLabel(fMeasPointsGroup);
+  fTRefEdit = new QLineEdit(fMeasPointsGroup);
+  measG->addWidget(fGRefLabel, 0, 0);
+  measG->addWidget(fGRefEdit, 0, 1);
+  measG->addWidget(fTRefLabel, 1, 0);
+  measG->addWidget(fTRefEdit, 1, 1);
   fGRefEdit->setObjectName(QStringLiteral("MeasGRefEdit"));
   fTRefEdit->setObjectName(QStringLiteral("MeasTRefEdit"));
   // The resistances of the fitted model, each with its default box.
-  fRShLabel = new QLabel(model);
-  fRShEdit = new QLineEdit(model);
+  fRShLabel = new QLabel(fMeasModelParamsGroup);
+  fRShEdit = new QLineEdit(fMeasModelParamsGroup);
   fRShEdit->setObjectName(QStringLiteral("MeasRShuntEdit"));
-  fRShCheckB = new QCheckBox(model);
+  fRShCheckB = new QCheckBox(fMeasModelParamsGroup);
   fRShCheckB->setObjectName(QStringLiteral("MeasRShuntCheckB"));
-  fRSeLabel = new QLabel(model);
-  fRSeEdit = new QLineEdit(model);
+  fRSeLabel = new QLabel(fMeasModelParamsGroup);
+  fRSeEdit = new QLineEdit(fMeasModelParamsGroup);
   fRSeEdit->setObjectName(QStringLiteral("MeasRSerieEdit"));
-  fRSeCheckB = new QCheckBox(model);
+  fRSeCheckB = new QCheckBox(fMeasModelParamsGroup);
   fRSeCheckB->setObjectName(QStringLiteral("MeasRSerieCheckB"));
-  mg->addWidget(fRShLabel, 2, 0);
-  mg->addWidget(fRShEdit, 2, 1);
-  mg->addWidget(fRShCheckB, 2, 2);
-  mg->addWidget(fRSeLabel, 3, 0);
-  mg->addWidget(fRSeEdit, 3, 1);
-  mg->addWidget(fRSeCheckB, 3, 2);
+  mg->addWidget(fRShLabel, 0, 0);
+  mg->addWidget(fRShEdit, 0, 1);
+  mg->addWidget(fRShCheckB, 0, 2);
+  mg->addWidget(fRSeLabel, 1, 0);
+  mg->addWidget(fRSeEdit, 1, 1);
+  mg->addWidget(fRSeCheckB, 1, 2);
   // The measured curve's values and the fitted model's, each caption with its value.
   static const char* const kValueNames[kMeasValues] = {"MeasIsc", "MeasVoc",   "MeasImp",   "MeasVmp",
                                                        "MeasPmp", "RshFit",    "MeasRsmax", "MeasGamma",
                                                        "MeasIoRef", "MeasResidues"};
-  auto* vg = new QGridLayout;
   for (int k = 0; k < kMeasValues; ++k) {
-    fValueL[k] = new QLabel(model);
-    fValueV[k] = new QLabel(model);
+    QWidget* group = k < 5 ? fMeasPointsGroup : fMeasModelParamsGroup;
+    QGridLayout* grid = k < 5 ? measG : mg;
+    fValueL[k] = new QLabel(group);
+    fValueV[k] = new QLabel(group);
     fValueL[k]->setObjectName(QString::fromLatin1(kValueNames[k]) + QStringLiteral("Label"));
     fValueV[k]->setObjectName(QString::fromLatin1(kValueNames[k]) + QStringLiteral("VLabel"));
-    vg->addWidget(fValueL[k], k % 5, (k / 5) * 2);
-    vg->addWidget(fValueV[k], k % 5, (k / 5) * 2 + 1);
+    grid->addWidget(fValueL[k], 2 + k % 5, 0);
+    grid->addWidget(fValueV[k], 2 + k % 5, 1, 1, 2);
   }
-  mg->addLayout(vg, 4, 0, 1, 3);
   fOptimize = new QPushButton(model);
   fOptimize->setObjectName(QStringLiteral("MeasOptimizeBtn"));
-  mg->addWidget(fOptimize, 5, 0);
-  mg->setRowStretch(6, 1);
+  modelV->addWidget(fOptimize, 0, Qt::AlignLeft);
+  modelV->addStretch(1);
   fInner->addTab(model, QString());
   auto* left = new QVBoxLayout;
   left->addWidget(fInner, 1);
@@ -504,6 +527,13 @@ void TMeasuredIVPage::SetTextLanguage() {
   fInsert->setText(UiText("Insert", toCapital));
   fDelete->setText(UiText("Delete", toCapital));
   fOptimize->setText(UiText("Optimize"));
+  fNPtsLabel->setText(UiText("NbOfMeasuredPoints"));
+  fColTitles[0]->setText(UiText("PtNo", toCapital));
+  fColTitles[1]->setText(QStringLiteral("V ") + ComponentUnit(uiV));
+  fColTitles[2]->setText(QStringLiteral("I ") + ComponentUnit(uiA));
+  fColTitles[3]->setText(QStringLiteral("P ") + ComponentUnit(uiW));
+  fMeasPointsGroup->setTitle(UiText("MeasuredValues"));
+  fMeasModelParamsGroup->setTitle(UiText("ModelParameters"));
   fSetToModule->setText(UiText("SetModelToModule"));
   // With their units, which no label of their own shows here.
   fGRefLabel->setText(UiText("GRef") + QStringLiteral(" [") + ComponentUnit(uiW_m2) + QStringLiteral("]"));

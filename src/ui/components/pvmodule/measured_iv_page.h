@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QEvent;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -85,6 +86,9 @@ class TMeasuredIVPage : public TPVModuleSubPage {
   QCheckBox *fRShCheckB, *fRSeCheckB;
   QLabel *fRShLabel, *fRSeLabel;
   QLabel *fGRefLabel, *fTRefLabel;
+  QLabel* fNPtsLabel;
+  QLabel* fColTitles[4];
+  QGroupBox *fMeasPointsGroup, *fMeasModelParamsGroup;
   QLabel* fWarning;
   QLabel* fInfoLabel = nullptr;
   TPVModelImage* fImage;

@@ -31,8 +31,14 @@ TPVModulePageHost::TPVModulePageHost(QWidget* aParent, TPVModule& aModule)
 
 TPVModulePageHost::~TPVModulePageHost() = default;
 
+void TPVModulePageHost::AddPage(TPVModuleSubPage* aPage, const char* aTitleKey) {
+  AddPage(aPage, UiText(aTitleKey));
+  fTitleKeys.back() = aTitleKey;
+}
+
 void TPVModulePageHost::AddPage(TPVModuleSubPage* aPage, const QString& aTitle) {
   fPages->addTab(aPage, aTitle);
+  fTitleKeys.push_back(nullptr);
   aPage->Refresh = [this] { StoreVariables(); };
   fList.push_back(aPage);
 }
@@ -59,6 +65,8 @@ void TPVModulePageHost::OnExecute() {
 void TPVModulePageHost::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   for (TPVModuleSubPage* p : fList) p->SetTextLanguage();
+  for (int i = 0; i < fPages->count() && i < static_cast<int>(fTitleKeys.size()); ++i)
+    if (const char* key = fTitleKeys[static_cast<size_t>(i)]) fPages->setTabText(i, UiText(key));
 }
 
 void TPVModulePageHost::showEvent(QShowEvent* aEvent) {

@@ -23,7 +23,10 @@ class TPVModulePageHost : public TFormAnc {
   TPVModulePageHost(QWidget* aParent, TPVModule& aModule);
   ~TPVModulePageHost() override;
   TPVModule& Module() const { return fModule; }
-  // Adds a page (owned by the host's tabs); call before Execute / show.
+  // Adds a page (owned by the host's tabs) under the text of aTitleKey, texted again with the language; call before
+  // Execute / show.
+  void AddPage(TPVModuleSubPage* aPage, const char* aTitleKey);
+  // The same under a fixed title.
   void AddPage(TPVModuleSubPage* aPage, const QString& aTitle);
   TPVModuleSubPage* CurrentPage() const;
   QTabWidget* Pages() const { return fPages; }
@@ -41,6 +44,7 @@ class TPVModulePageHost : public TFormAnc {
   TPVModule& fModule;
   QTabWidget* fPages = nullptr;
   std::vector<TPVModuleSubPage*> fList;
+  std::vector<const char*> fTitleKeys;
   bool fInRefresh = false;
 };
 

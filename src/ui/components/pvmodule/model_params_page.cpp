@@ -83,7 +83,13 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
   connect(fDebugPaste, &QPushButton::clicked, this, [this] {
     if (OnDebugPaste) OnDebugPaste();
   });
+  fDebugMuPmppLimitLabel = new QLabel(fDatabaseUpdateGroup);
+  fDebugMuPmppLimitLabel->setObjectName(QStringLiteral("DebugMuPmppLimitLabel"));
+  fDebugRsRsMaxLabel = new QLabel(fDatabaseUpdateGroup);
+  fDebugRsRsMaxLabel->setObjectName(QStringLiteral("DebugRs_RsMaxLabel"));
+  dbl->addWidget(fDebugMuPmppLimitLabel);
   dbl->addWidget(fDebugMuPmppLimit);
+  dbl->addWidget(fDebugRsRsMaxLabel);
   dbl->addWidget(fDebugRsRsMax);
   dbl->addStretch(1);
   dbl->addWidget(fDebugPaste);
@@ -132,41 +138,75 @@ void TModelParamsPage::BuildRshRsTab() {
   fRshRsTab = new QWidget(fSubPages);
   auto* h = InfoFramedRow(fRshRsTab, {}, {0, 1});
   auto* left = new QVBoxLayout;
+  // The model's basic parameters in one group: each caption, the quantity's symbol, then its edit or value.
+  auto* basic = new QGroupBox(fRshRsTab);
+  basic->setObjectName(QStringLiteral("Rsh_RsGroupB"));
+  fRshRsGroup = basic;
+  auto* bv = new QVBoxLayout(basic);
   auto* g = new QGridLayout;
-  fDefaultLabel = new QLabel(fRshRsTab);
-  g->addWidget(fDefaultLabel, 0, 2);
-  fRShuntEdit =
-      PVModelCheckRow(g, 1, fRShuntLabel, PVModelEdit(fRshRsTab, "RShuntEdit"), fRShuntCheckB, "RShuntCheckB");
-  fRSerieEdit =
-      PVModelCheckRow(g, 2, fRSerieLabel, PVModelEdit(fRshRsTab, "RSerieEdit"), fRSerieCheckB, "RSerieCheckB");
-  g->addWidget(PVModelHelpButton(fRshRsTab, 4071, "RSerie_RShuntHelpBtn"), 1, 3);
-  left->addLayout(g);
-  fRsLowLightCheckB = new QCheckBox(fRshRsTab);
-  fRsLowLightCheckB->setObjectName(QStringLiteral("RsLowLightCheckB"));
-  left->addWidget(fRsLowLightCheckB);
-  auto* f = new QFormLayout;
-  auto row = [&](QLabel*& l, QLabel*& v) {
-    l = new QLabel(fRshRsTab);
-    v = new QLabel(fRshRsTab);
-    f->addRow(l, v);
+  const auto symbol = [&](const char* aName) {
+    auto* l = new QLabel(basic);
+    l->setObjectName(QLatin1String(aName));
+    return l;
   };
-  row(fRSerieMaxLabel, fRSerieMaxVLabel);
-  row(fRSerieAppLabel, fRSerieAppVLabel);
-  row(fDiodeSaturLabel, fDiodeSaturVLabel);
-  row(fGammaLabel, fGammaVLabel);
-  fMuGammaLabel = new QLabel(fRshRsTab);
-  f->addRow(QString(), fMuGammaLabel);
-  row(fMuVcoLabel, fMuVcoVLabel);
-  f->addRow(QString(), PVModelHelpButton(fRshRsTab, 418, "RS_GammaHelpBtn"));
-  left->addLayout(f);
-  fPlotIV = new QRadioButton(fRshRsTab);
-  fPlotPV = new QRadioButton(fRshRsTab);
-  fPlotEff = new QRadioButton(fRshRsTab);
-  fPlotEffDummy = new QLabel(fRshRsTab);
-  left->addWidget(fPlotIV);
-  left->addWidget(fPlotPV);
-  left->addWidget(fPlotEff);
-  left->addWidget(fPlotEffDummy);
+  fDefaultLabel = new QLabel(basic);
+  g->addWidget(fDefaultLabel, 0, 3);
+  const auto editRow = [&](int aRow, QLabel*& aLabel, QLabel*& aSymbol, const char* aSymbolName, QLineEdit* aEdit,
+                           QCheckBox*& aCheck, const char* aCheckName) {
+    aLabel = new QLabel(basic);
+    aSymbol = symbol(aSymbolName);
+    aCheck = new QCheckBox(basic);
+    aCheck->setObjectName(QLatin1String(aCheckName));
+    g->addWidget(aLabel, aRow, 0);
+    g->addWidget(aSymbol, aRow, 1);
+    g->addWidget(aEdit, aRow, 2);
+    g->addWidget(aCheck, aRow, 3);
+    return aEdit;
+  };
+  fRShuntEdit = editRow(1, fRShuntLabel, fRShuntRLabel, "RShuntRLabel", PVModelEdit(basic, "RShuntEdit"), fRShuntCheckB,
+                        "RShuntCheckB");
+  fRSerieEdit = editRow(2, fRSerieLabel, fRSerieRLabel, "RSerieRLabel", PVModelEdit(basic, "RSerieEdit"), fRSerieCheckB,
+                        "RSerieCheckB");
+  g->addWidget(PVModelHelpButton(basic, 4071, "RSerie_RShuntHelpBtn"), 1, 4);
+  bv->addLayout(g);
+  fRsLowLightCheckB = new QCheckBox(basic);
+  fRsLowLightCheckB->setObjectName(QStringLiteral("RsLowLightCheckB"));
+  bv->addWidget(fRsLowLightCheckB);
+  auto* f = new QGridLayout;
+  int fr = 0;
+  auto row = [&](QLabel*& l, QLabel* aSymbol, QLabel*& v) {
+    l = new QLabel(basic);
+    v = new QLabel(basic);
+    f->addWidget(l, fr, 0);
+    if (aSymbol != nullptr) f->addWidget(aSymbol, fr, 1);
+    f->addWidget(v, fr, 2);
+    ++fr;
+  };
+  row(fRSerieMaxLabel, nullptr, fRSerieMaxVLabel);
+  row(fRSerieAppLabel, fRSerieAppRLabel = symbol("RSerieAppRLabel"), fRSerieAppVLabel);
+  row(fDiodeSaturLabel, fDiodeSaturRLabel = symbol("DiodeSaturRLabel"), fDiodeSaturVLabel);
+  row(fGammaLabel, fGammaRLabel = symbol("GammaRLabel"), fGammaVLabel);
+  // The temperature coefficient of gamma, when the module has one, beside gamma's value.
+  fMuGammaLabel = symbol("muGammaLabel");
+  f->addWidget(fMuGammaLabel, fr - 1, 3);
+  row(fMuVcoLabel, fMuVcoRLabel = symbol("ParamsMuVcoRLabel"), fMuVcoVLabel);
+  f->addWidget(PVModelHelpButton(basic, 418, "RS_GammaHelpBtn"), fr, 2, Qt::AlignLeft);
+  f->setColumnStretch(4, 1);
+  bv->addLayout(f);
+  left->addWidget(basic);
+  auto* plotGroup = new QGroupBox(fRshRsTab);
+  plotGroup->setObjectName(QStringLiteral("ModelPlotGroupB"));
+  fModelPlotGroup = plotGroup;
+  auto* pv = new QVBoxLayout(plotGroup);
+  fPlotIV = new QRadioButton(plotGroup);
+  fPlotPV = new QRadioButton(plotGroup);
+  fPlotEff = new QRadioButton(plotGroup);
+  fPlotEffDummy = new QLabel(plotGroup);
+  pv->addWidget(fPlotIV);
+  pv->addWidget(fPlotPV);
+  pv->addWidget(fPlotEff);
+  pv->addWidget(fPlotEffDummy);
+  left->addWidget(plotGroup);
   fShowOptimBtn = new QPushButton(fRshRsTab);
   fShowOptimBtn->setObjectName(QStringLiteral("ShowOptimizationBtn"));
   left->addWidget(fShowOptimBtn);
@@ -180,14 +220,16 @@ void TModelParamsPage::BuildRShuntExpTab() {
   fRShuntExpTab = new QWidget(fSubPages);
   auto* h = InfoFramedRow(fRShuntExpTab, {2}, {});
   auto* left = new QVBoxLayout;
-  auto* g = new QGridLayout;
+  fRShuntGroup = new QGroupBox(fRShuntExpTab);
+  fRShuntGroup->setObjectName(QStringLiteral("RShuntGroupB"));
+  auto* g = new QGridLayout(fRShuntGroup);
   fRSh0DefLabel = new QLabel(fRShuntExpTab);
   g->addWidget(fRSh0DefLabel, 0, 2);
   fRSh0Edit = PVModelCheckRow(g, 1, fRSh0Label, PVModelEdit(fRShuntExpTab, "RSh0Edit"), fRSh0CheckB, "RSh0CheckB");
   fRShuntExpEdit =
       PVModelCheckRow(g, 2, fRShuntExpLabel, PVModelEdit(fRShuntExpTab, "RShuntExpEdit"), fRShuntExpCheckB);
   g->addWidget(PVModelHelpButton(fRShuntExpTab, 485, "RShExpHelpBtn"), 1, 3);
-  left->addLayout(g);
+  left->addWidget(fRShuntGroup);
   auto* box = new QGroupBox(fRShuntExpTab);
   box->setObjectName(QStringLiteral("SelectedPointGroupB"));
   fSelectedPointGroup = box;
@@ -209,6 +251,7 @@ void TModelParamsPage::BuildRShuntExpTab() {
   bg->addWidget(fRShUp, 1, 2);
   bg->addWidget(fRShDown, 1, 3);
   fRShNPtsLabel = new QLabel(box);
+  fRShNPtsLabel->setObjectName(QStringLiteral("RShNPtsLabel"));
   bg->addWidget(fRShNPtsLabel, 2, 0, 1, 2);
   fRShFitBtn = new QPushButton(box);
   fRShFitBtn->setObjectName(QStringLiteral("RShFitBtn"));
@@ -228,24 +271,50 @@ void TModelParamsPage::BuildRecombTab() {
   fRecombTab = new QWidget(fSubPages);
   auto* h = InfoFramedRow(fRecombTab, {4}, {5, 6});
   auto* left = new QVBoxLayout;
+  // The recombination term in its group: its caption, its edit with its unit and its default box (under its
+  // caption), its maximum, the adjustment to a Pmpp coefficient; the graph's choices in their own group.
+  fRecombGroup = new QGroupBox(fRecombTab);
+  fRecombGroup->setObjectName(QStringLiteral("RecombGroupB"));
+  auto* rv = new QVBoxLayout(fRecombGroup);
+  fRecombParamLabel = new QLabel(fRecombGroup);
+  fRecombParamLabel->setObjectName(QStringLiteral("RecombParamLabel"));
+  rv->addWidget(fRecombParamLabel);
   auto* g = new QGridLayout;
-  fRecombEdit =
-      PVModelCheckRow(g, 0, fRecombLabel, PVModelEdit(fRecombTab, "RecombEdit"), fRecombCheckB, "RecombCheckB");
-  fD2MuTauMaxLabel = new QLabel(fRecombTab);
-  fAdjustD2MuTauCheckB = new QCheckBox(fRecombTab);
+  fRecombDefaultLabel = new QLabel(fRecombGroup);
+  fRecombDefaultLabel->setObjectName(QStringLiteral("RecombDefaultLabel"));
+  g->addWidget(fRecombDefaultLabel, 0, 3);
+  fRecombLabel = new QLabel(fRecombGroup);
+  fRecombLabel->setObjectName(QStringLiteral("d2MuTauLabel"));
+  fRecombEdit = PVModelEdit(fRecombGroup, "RecombEdit");
+  fRecombULabel = new QLabel(fRecombGroup);
+  fRecombULabel->setObjectName(QStringLiteral("RecombULabel"));
+  fRecombCheckB = new QCheckBox(fRecombGroup);
+  fRecombCheckB->setObjectName(QStringLiteral("RecombCheckB"));
+  g->addWidget(fRecombLabel, 1, 0);
+  g->addWidget(fRecombEdit, 1, 1);
+  g->addWidget(fRecombULabel, 1, 2);
+  g->addWidget(fRecombCheckB, 1, 3);
+  fD2MuTauMaxLabel = new QLabel(fRecombGroup);
+  fD2MuTauMaxLabel->setObjectName(QStringLiteral("d2MuTauMaxLabel"));
+  fAdjustD2MuTauCheckB = new QCheckBox(fRecombGroup);
   fAdjustD2MuTauCheckB->setObjectName(QStringLiteral("AdjustD2MuTauCheckB"));
-  fmuPmppD2Label = new QLabel(fRecombTab);
-  fmuPmppD2Edit = PVModelEdit(fRecombTab, "muPmppTempCoeffEdit");
-  g->addWidget(PVModelHelpButton(fRecombTab, 484, "RecombHelpBtn"), 0, 3);
-  g->addWidget(fD2MuTauMaxLabel, 1, 0, 1, 3);
-  g->addWidget(fAdjustD2MuTauCheckB, 2, 0, 1, 3);
-  g->addWidget(fmuPmppD2Label, 3, 0);
-  g->addWidget(fmuPmppD2Edit, 3, 1);
-  left->addLayout(g);
+  fmuPmppD2Label = new QLabel(fRecombGroup);
+  fmuPmppD2Edit = PVModelEdit(fRecombGroup, "muPmppTempCoeffEdit");
+  g->addWidget(PVModelHelpButton(fRecombGroup, 484, "RecombHelpBtn"), 1, 4);
+  g->addWidget(fD2MuTauMaxLabel, 2, 0, 1, 4);
+  g->addWidget(fAdjustD2MuTauCheckB, 3, 0, 1, 4);
+  g->addWidget(fmuPmppD2Label, 4, 0);
+  g->addWidget(fmuPmppD2Edit, 4, 1);
+  rv->addLayout(g);
+  left->addWidget(fRecombGroup);
+  fRecombGraphGroup = new QGroupBox(fRecombTab);
+  fRecombGraphGroup->setObjectName(QStringLiteral("GraphGroupB"));
+  auto* gv = new QVBoxLayout(fRecombGraphGroup);
   for (QRadioButton*& r : fVcoRadio) {
-    r = new QRadioButton(fRecombTab);
-    left->addWidget(r);
+    r = new QRadioButton(fRecombGraphGroup);
+    gv->addWidget(r);
   }
+  left->addWidget(fRecombGraphGroup);
   left->addStretch(1);
   h->addLayout(left);
   fRecombImage = new TPVModelImage(fRecombTab);
@@ -256,17 +325,21 @@ void TModelParamsPage::BuildSpectralTab() {
   fSpectralTab = new QWidget(fSubPages);
   auto* h = InfoFramedRow(fSpectralTab, {7}, {8, 9});
   auto* left = new QVBoxLayout;
+  fSpectralGroup = new QGroupBox(fSpectralTab);
+  fSpectralGroup->setObjectName(QStringLiteral("SpectralGroupB"));
+  auto* sv = new QVBoxLayout(fSpectralGroup);
   fSpectralCheckB = new QCheckBox(fSpectralTab);
   auto* spectralRow = new QHBoxLayout;
   spectralRow->addWidget(fSpectralCheckB);
   spectralRow->addWidget(PVModelHelpButton(fSpectralTab, 487, "SpectralHelpBtn"));
   spectralRow->addStretch(1);
-  left->addLayout(spectralRow);
+  sv->addLayout(spectralRow);
   auto* f = new QFormLayout;
   fAirMassRefLabel = new QLabel(fSpectralTab);
   fAirMassRefEdit = PVModelEdit(fSpectralTab, "AirMassRefEdit");
   f->addRow(fAirMassRefLabel, fAirMassRefEdit);
-  left->addLayout(f);
+  sv->addLayout(f);
+  left->addWidget(fSpectralGroup);
   left->addStretch(1);
   h->addLayout(left);
   fSpectralImage = new TPVModelImage(fSpectralTab);
@@ -282,18 +355,40 @@ void TModelParamsPage::BuildCPVTab() {
   cpvRow->addWidget(PVModelHelpButton(fCPVTab, 420, "CPVUFactorHelpBtn"));
   cpvRow->addStretch(1);
   v->addLayout(cpvRow);
-  auto* g = new QGridLayout;
+  // The three corrections side by side, each in its group: slope below and above the threshold, the threshold and
+  // the correction's weight, each with its unit where it has one.
+  auto* groups = new QHBoxLayout;
   static const char* kCPVNames[12] = {"DNILowSlopeEdit",      "DNIUpSlopeEdit",      "DNIThresholdEdit",
                                       "DNIWeightEdit",        "AirMassLowSlopeEdit", "AirMassUpSlopeEdit",
                                       "AirMassThresholdEdit", "AirMassWeightEdit",   "AmbTempLowSlopeEdit",
                                       "AmbTempUpSlopeEdit",   "AmbTempThresholdEdit", "AmbTempWeightEdit"};
-  for (int k = 0; k < 12; ++k) {
-    fCPVLabels[k] = new QLabel(fCPVTab);
-    fCPVEdits[k] = PVModelEdit(fCPVTab, kCPVNames[k]);
-    g->addWidget(fCPVLabels[k], k % 4, (k / 4) * 2);
-    g->addWidget(fCPVEdits[k], k % 4, (k / 4) * 2 + 1);
+  static const char* kCPVLabelNames[12] = {
+      "DNILowSlopeLabel",     "DNIUpSlopeLabel",     "DNIThresholdLabel",  "DNIWeightLabel",
+      "AirMassLowSlopeLabel", "AirMassUpSlopeLabel", "AirMassThreshLabel", "AirMassWeightLabel",
+      "AmbTempLowSlopeLabel", "AmbTempUpSlopeLabel", "AmbTempThreshLabel", "AmbTempWeightLabel"};
+  static const char* kCPVUnitNames[12] = {"DNILowSlopeULabel",     "DNIUpSlopeULabel",     "DNIThreshULabel",
+                                          "DNIWeightULabel",       "AirMassLowSlopeULabel", "AirMassUpSlopeULabel",
+                                          "AirMassThreshULabel",   "AirMassWeightULabel",   "AmbTempLowSlopeULabel",
+                                          "AmbTempUpSlopeULabel",  "AmbTempThreshULabel",   "AmbTempWeightULabel"};
+  static const char* kGroupNames[3] = {"DNICorrGroupB", "AirMassCorrGroupB", "AmbTempCorrGroupB"};
+  for (int grp = 0; grp < 3; ++grp) {
+    fCPVGroups[grp] = new QGroupBox(fCPVTab);
+    fCPVGroups[grp]->setObjectName(QLatin1String(kGroupNames[grp]));
+    auto* g = new QGridLayout(fCPVGroups[grp]);
+    for (int r = 0; r < 4; ++r) {
+      const int k = grp * 4 + r;
+      fCPVLabels[k] = new QLabel(fCPVGroups[grp]);
+      fCPVLabels[k]->setObjectName(QLatin1String(kCPVLabelNames[k]));
+      fCPVEdits[k] = PVModelEdit(fCPVGroups[grp], kCPVNames[k]);
+      fCPVUnits[k] = new QLabel(fCPVGroups[grp]);
+      fCPVUnits[k]->setObjectName(QLatin1String(kCPVUnitNames[k]));
+      g->addWidget(fCPVLabels[k], r, 0);
+      g->addWidget(fCPVEdits[k], r, 1);
+      g->addWidget(fCPVUnits[k], r, 2);
+    }
+    groups->addWidget(fCPVGroups[grp]);
   }
-  v->addLayout(g);
+  v->addLayout(groups);
   auto* imgs = new QHBoxLayout;
   for (TPVModelImage*& im : fCPVImages) {
     im = new TPVModelImage(fCPVTab);
@@ -307,8 +402,11 @@ void TModelParamsPage::BuildTempCoeffTab() {
   fTempCoeffTab->setObjectName(QStringLiteral("TempCoeffTab"));
   auto* h = InfoFramedRow(fTempCoeffTab, {10}, {11, 12, 13});
   auto* left = new QVBoxLayout;
+  fTemperGroup = new QGroupBox(fTempCoeffTab);
+  fTemperGroup->setObjectName(QStringLiteral("TemperGroupB"));
+  auto* tv = new QVBoxLayout(fTemperGroup);
   fTempCoeffCheckB = new QCheckBox(fTempCoeffTab);
-  left->addWidget(fTempCoeffCheckB);
+  tv->addWidget(fTempCoeffCheckB);
   auto* g = new QGridLayout;
   // The required coefficient: its caption, "at STC", the edit, its unit, and its default box with its own caption.
   fmuPMaxLabel = new QLabel(fTempCoeffTab);
@@ -333,7 +431,8 @@ void TModelParamsPage::BuildTempCoeffTab() {
   g->addWidget(PVModelHelpButton(fTempCoeffTab, 410, "TemperHelpBtn"), 0, 6);
   g->addWidget(fmuGammaCoeffLabel, 1, 0, 1, 2);
   g->addWidget(fmuGammaVLabel, 1, 2, 1, 3);
-  left->addLayout(g);
+  tv->addLayout(g);
+  left->addWidget(fTemperGroup);
   left->addStretch(1);
   h->addLayout(left);
   fTempCoeffImage = new TPVModelImage(fTempCoeffTab);
@@ -342,26 +441,77 @@ void TModelParamsPage::BuildTempCoeffTab() {
 
 void TModelParamsPage::BuildExplTab() {
   fExplTab = new QWidget(fSubPages);
-  auto* g = new QGridLayout(fExplTab);
+  auto* v = new QVBoxLayout(fExplTab);
+  fExplParamsLabel = new QLabel(fExplTab);
+  fExplParamsLabel->setObjectName(QStringLiteral("ExplParamsLabel"));
+  v->addWidget(fExplParamsLabel);
+  // Five groups: the photo-current, the saturation current, the shunt and the series resistances and the diode's
+  // factor; in each a row is its caption, its edit (or the value it follows from) and its unit.
+  static const char* kGroupNames[kExplGroups] = {"PhotoCurrExplGroupB", "RevCurrentGroupB", "RshExplGroupB",
+                                                 "RsExplGroupB", "GammaExplGroupB"};
+  QGridLayout* grids[kExplGroups];
+  auto* columns = new QGridLayout;
+  for (int k = 0; k < kExplGroups; ++k) {
+    fExplGroups[k] = new QGroupBox(fExplTab);
+    fExplGroups[k]->setObjectName(QLatin1String(kGroupNames[k]));
+    grids[k] = new QGridLayout(fExplGroups[k]);
+    columns->addWidget(fExplGroups[k], k % 3, k / 3);
+  }
+  v->addLayout(columns);
+  int rows[kExplGroups] = {};
+  const auto line = [&](int aGroup, int aCaption, QWidget* aValue, int aUnit) {
+    QGridLayout* g = grids[aGroup];
+    const int r = rows[aGroup]++;
+    g->addWidget(fExplCaptions[aCaption], r, 0);
+    g->addWidget(aValue, r, 1);
+    if (aUnit >= 0) g->addWidget(fExplUnits[aUnit], r, 2);
+  };
+  static const char* kCaptionNames[kExplCaptions] = {
+      "Photocurr_GLabel", "Photocurr_TLabel", "Io_STCLabel",  "muIo_GLabel",    "Rsh_ExplLabel",  "muRsh_GLabel",
+      "muRsh_TLabel",     "Rs_ExplLabel",     "muRs_GLabel",  "muRs_TLabel",    "Gamma_ExplLabel", "muGamma_GLabel",
+      "muGamma_TLabel",   "muGamma_T2Label"};
+  for (int k = 0; k < kExplCaptions; ++k) {
+    fExplCaptions[k] = new QLabel(fExplTab);
+    fExplCaptions[k]->setObjectName(QLatin1String(kCaptionNames[k]));
+  }
+  static const char* kUnitNames[kExplUnits] = {"Io_STCULabel", "muIo_GULabel",    "muRsh_TULabel",  "muRs_UGLabel",
+                                               "muRs_TULabel", "muGamma_GULabel", "muGamma_TULabel", "muGamma_T2ULabel"};
+  for (int k = 0; k < kExplUnits; ++k) {
+    fExplUnits[k] = new QLabel(fExplTab);
+    fExplUnits[k]->setObjectName(QLatin1String(kUnitNames[k]));
+  }
   static const char* kExplNames[9] = {"Io_STCEdit",     "muIo_GEdit",     "muRsh_TEdit",
                                       "muRs_GEdit",     "muRs_TEdit",     "Gamma_ExplEdit",
                                       "muGamma_GEdit",  "muGamma_TEdit",  "muGamma_T2Edit"};
-  for (int k = 0; k < 9; ++k) {
-    fExplLabels[k] = new QLabel(fExplTab);
-    fExplEdits[k] = PVModelEdit(fExplTab, kExplNames[k]);
-    g->addWidget(fExplLabels[k], k, 0);
-    g->addWidget(fExplEdits[k], k, 1);
-  }
+  for (int k = 0; k < 9; ++k) fExplEdits[k] = PVModelEdit(fExplTab, kExplNames[k]);
   fPhotoGVLabel = new QLabel(fExplTab);
+  fPhotoGVLabel->setObjectName(QStringLiteral("Photocurr_GVLabel"));
   fPhotoTVLabel = new QLabel(fExplTab);
+  fPhotoTVLabel->setObjectName(QStringLiteral("Photocurr_TVLabel"));
   fRshExplVLabel = new QLabel(fExplTab);
+  fRshExplVLabel->setObjectName(QStringLiteral("Rsh_ExplVLabel"));
   fRsh0ExplVLabel = new QLabel(fExplTab);
+  fRsh0ExplVLabel->setObjectName(QStringLiteral("muRsh_VGLabel"));
   fRsExplVLabel = new QLabel(fExplTab);
-  int r = 0;
-  for (QLabel* l : {fPhotoGVLabel, fPhotoTVLabel, fRshExplVLabel, fRsh0ExplVLabel, fRsExplVLabel}) g->addWidget(l, r++, 2);
+  fRsExplVLabel->setObjectName(QStringLiteral("Rs_ExplULabel"));
+  line(0, 0, fPhotoGVLabel, -1);
+  line(0, 1, fPhotoTVLabel, -1);
+  line(1, 2, fExplEdits[0], 0);
+  line(1, 3, fExplEdits[1], 1);
+  line(2, 4, fRshExplVLabel, -1);
+  line(2, 5, fRsh0ExplVLabel, -1);
+  line(2, 6, fExplEdits[2], 2);
+  line(3, 7, fRsExplVLabel, -1);
+  line(3, 8, fExplEdits[3], 3);
+  line(3, 9, fExplEdits[4], 4);
+  line(4, 10, fExplEdits[5], -1);
+  line(4, 11, fExplEdits[6], 5);
+  line(4, 12, fExplEdits[7], 6);
+  line(4, 13, fExplEdits[8], 7);
   fSetStdModelBtn = new QPushButton(fExplTab);
-  g->addWidget(fSetStdModelBtn, 9, 0, 1, 3);
-  g->setRowStretch(10, 1);
+  fSetStdModelBtn->setObjectName(QStringLiteral("SetStdModelBtn"));
+  columns->addWidget(fSetStdModelBtn, 2, 1, Qt::AlignLeft | Qt::AlignBottom);
+  v->addStretch(1);
 }
 
 void TModelParamsPage::ConnectControls() {
@@ -902,6 +1052,8 @@ void TModelParamsPage::SetTextLanguage() {
   fDatabaseUpdateGroup->setTitle(QStringLiteral("Tool for updating the Database (debug mode)"));
   fDebugPaste->setText(QStringLiteral("Paste from Table"));
   fDebugPaste->setToolTip(fDebugPaste->text());
+  fDebugMuPmppLimitLabel->setText(QStringLiteral("muPmpp sign change  temper."));
+  fDebugRsRsMaxLabel->setText(QStringLiteral("Rs / RsMax ratio"));
   fSubPages->setTabText(0, UiText("Rshunt") + QStringLiteral(" - ") + UiText("Rserie"));
   fSubPages->setTabText(1, UiText("RShuntExpon"));
   fSubPages->setTabText(2, UiText("RecombinationLoss"));
@@ -909,7 +1061,27 @@ void TModelParamsPage::SetTextLanguage() {
   fSubPages->setTabText(4, UiText("CPVUtilizationFactors"));
   fSubPages->setTabText(5, UiText("TemperCoeff", toCapital));
   fSubPages->setTabText(6, UiText("ExplicitParams"));
+  fRshRsGroup->setTitle(UiText("BasicModelParameters"));
   fDefaultLabel->setText(UiText("Default", toCapital));
+  fRShuntRLabel->setText(UiText("Rsh"));
+  fRSerieRLabel->setText(UiText("Rs"));
+  fRSerieAppRLabel->setText(QStringLiteral("dV/dI"));
+  fDiodeSaturRLabel->setText(UiText("IoRef"));
+  fGammaRLabel->setText(UiText("Gamma", toCapital));
+  fMuVcoRLabel->setText(UiText("muVoc"));
+  // Shown until the refresh writes gamma's coefficient there, or clears it when the module has none.
+  fMuGammaLabel->setText(UiText("MuGamma"));
+  fModelPlotGroup->setTitle(UiText("Graph", toCapital));
+  fRShuntGroup->setTitle(UiText("RShuntExponential"));
+  // The refresh writes the count of points there when the module has them.
+  fRShNPtsLabel->setText(UiText("NPtsDefined", toCapital));
+  fRecombParamLabel->setText(UiText("RecombinationParameter"));
+  fRecombGroup->setTitle(UiText("RecombinationLoss"));
+  fRecombDefaultLabel->setText(UiText("Default", toCapital));
+  fRecombULabel->setText(UiText("OnePerVolt"));
+  fRecombGraphGroup->setTitle(UiText("Graph"));
+  fSpectralGroup->setTitle(UiText("SpectralCorrection"));
+  fTemperGroup->setTitle(UiText("TemperatureCorrOnGamma"));
   fRSh0DefLabel->setText(UiText("Default", toCapital));
   const QString ohm = QStringLiteral(" [") + ComponentUnit(uiOhm) + QStringLiteral("]");
   fRShuntLabel->setText(UiText("ShuntResistance") + ohm);
@@ -918,7 +1090,7 @@ void TModelParamsPage::SetTextLanguage() {
   fRSerieMaxLabel->setText(UiText("MaxRsForTheModel"));
   fRSerieAppLabel->setText(UiText("SerieResApparent", toCapital));
   fDiodeSaturLabel->setText(UiText("DiodeSaturCurrent"));
-  fGammaLabel->setText(UiText("Gamma", toCapital));
+  fGammaLabel->setText(UiText("DiodeQualityFactor"));
   fMuVcoLabel->setText(UiText("VoltageTempCoeff"));
   fPlotIV->setText(UiText("IVCurve", toCapital));
   fPlotPV->setText(UiText("PVCurve", toCapital));
@@ -943,19 +1115,42 @@ void TModelParamsPage::SetTextLanguage() {
   fSpectralCheckB->setText(UiText("ApplyTheCorrAmorphous"));
   fAirMassRefLabel->setText(UiText("AirMassRefCcond"));
   fUsesCPVCheckB->setText(UiText("UseCPVUtilizFactors"));
-  static const char* kCPV[12] = {"UiDNILowSlope", "UiDNIUpSlope", "UiDNIThreshold", "UiDNIWeight",
-                                 "UiAMLowSlope",  "UiAMUpSlope",  "UiAMThreshold",  "UiAMWeight",
-                                 "UiTLowSlope",   "UiTUpSlope",   "UiTThreshold",   "UiTWeight"};
-  for (int k = 0; k < 12; ++k) fCPVLabels[k]->setText(UiText(kCPV[k]));
+  static const char* kCPVGroupKeys[3] = {"DNICorrection", "AirMassCorrection", "AmbTemperCorrection"};
+  for (int grp = 0; grp < 3; ++grp) {
+    fCPVGroups[grp]->setTitle(UiText(kCPVGroupKeys[grp]));
+    fCPVLabels[grp * 4]->setText(UiText("SlopeBelow"));
+    fCPVLabels[grp * 4 + 1]->setText(UiText("SlopeAbove"));
+    fCPVLabels[grp * 4 + 2]->setText(UiText("Threshold", toCapital));
+    fCPVLabels[grp * 4 + 3]->setText(UiText("Weight", toCapital));
+  }
+  // The air mass has no unit: its slopes and threshold are pure numbers.
+  const QString perKW = QStringLiteral("/") + ComponentUnit(uikW), perC = QStringLiteral("/") + ComponentUnit(uiDegC);
+  const QString units[12] = {perKW, perKW, ComponentUnit(uikW), {}, {}, {}, {}, {}, perC, perC, ComponentUnit(uiDegC), {}};
+  for (int k = 0; k < 12; ++k) fCPVUnits[k]->setText(units[k]);
   fTempCoeffCheckB->setText(UiText("ApplyTheCorrection"));
   fmuPMaxLabel->setText(UiText("PmppTemperCoeff"));
   fmuPMaxSTCLabel->setText(QStringLiteral("(") + UiText("atSTC") + QStringLiteral(")"));
   fmuPMaxULabel->setText(ComponentUnit(uiPCent) + QStringLiteral("/") + ComponentUnit(uiDegC));
   fmuPMaxDefaultLabel->setText(UiText("Default", toCapital));
   fmuGammaCoeffLabel->setText(QStringLiteral("=> ") + UiText("GammaTempCoeff") + QStringLiteral(" ="));
-  static const char* kExpl[9] = {"UiIoSTC", "UiMuIoG", "UiMuRshT", "UiMuRsG", "UiMuRsT",
-                                 "Gamma",   "UiMuGammaG", "UiMuGammaT", "UiMuGammaT2"};
-  for (int k = 0; k < 9; ++k) fExplLabels[k]->setText(UiText(kExpl[k]));
+  // The explicit parameters are the developer's tool: its captions stay in English in every language.
+  fExplParamsLabel->setText(QStringLiteral("Explicit model parameters definition  (Vavozuvez)"));
+  static const char* kExplGroupTexts[kExplGroups] = {"Photo Current  Iph", "Reverse saturation current Io",
+                                                     "Shunt  Resistance", "Series  Resistance",
+                                                     "Diode Ideality Factor Gamma"};
+  for (int k = 0; k < kExplGroups; ++k) fExplGroups[k]->setTitle(QString::fromUtf8(kExplGroupTexts[k]));
+  static const char* kExplCaptionTexts[kExplCaptions] = {
+      "Lin. irradiance dependence  (IphRef)", "Lin. temperature dependence (muIsc)", "Given  Io at STC (IoRef)",
+      "Lin. Io irradiance dependency",        "Given Rshunt at STC",  "Lin. irradiance dependence:  Rsh(0)",
+      "Lin. temperature dependence",          "Given Rserie at STC",  "Lin. irradiance dependence",
+      "Lin. temperature dependence",          "Given Gamma at STC",   "Lin. irradiance dependence:",
+      "Lin. temperature dependence",          "Quadr. temperature dependence"};
+  for (int k = 0; k < kExplCaptions; ++k) fExplCaptions[k]->setText(QString::fromUtf8(kExplCaptionTexts[k]));
+  static const char* kExplUnitTexts[kExplUnits] = {"nA",    "% / kW/m²", "% / K", "% / kW/m²",
+                                                   "% / K", "% / kW/m²", "% / K", "% / K"};
+  for (int k = 0; k < kExplUnits; ++k) fExplUnits[k]->setText(QString::fromUtf8(kExplUnitTexts[k]));
+  // The series resistance's value is written over this at each refresh.
+  fRsExplVLabel->setText(QStringLiteral("0 ohm"));
   fSetStdModelBtn->setText(QStringLiteral("Set Standard Model"));
   for (int i = 0; i < kInfoCount; ++i) PVModelSetInfoText(fInfos[i], kModelInfos[i]);
 }

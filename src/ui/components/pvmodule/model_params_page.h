@@ -52,6 +52,7 @@ class TModelParamsPage : public TPVModuleSubPage {
  public:
   // The sub-pages' explanation labels.
   static constexpr int kInfoCount = 14;
+  static constexpr int kExplGroups = 5, kExplCaptions = 14, kExplUnits = 8;
   TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController);
   ~TModelParamsPage() override;
   void DefVar() override;
@@ -128,11 +129,16 @@ class TModelParamsPage : public TPVModuleSubPage {
   QGroupBox* fDatabaseUpdateGroup = nullptr;
   QLabel* fDebugMuPmppLimit = nullptr;
   QLabel* fDebugRsRsMax = nullptr;
+  QLabel *fDebugMuPmppLimitLabel = nullptr, *fDebugRsRsMaxLabel = nullptr;
   QPushButton* fDebugPaste = nullptr;
   QTabWidget* fSubPages = nullptr;
   QWidget *fRshRsTab, *fRShuntExpTab, *fRecombTab, *fSpectralTab, *fCPVTab, *fTempCoeffTab, *fExplTab;
   // Rshunt - Rserie
   QLabel *fRShuntLabel, *fRSerieLabel, *fDefaultLabel;
+  QLabel *fRShuntRLabel, *fRSerieRLabel, *fRSerieAppRLabel, *fDiodeSaturRLabel, *fGammaRLabel, *fMuVcoRLabel;
+  QGroupBox *fRshRsGroup, *fModelPlotGroup, *fRShuntGroup, *fTemperGroup;
+  QLabel *fRecombParamLabel, *fRecombDefaultLabel, *fRecombULabel;
+  QGroupBox *fRecombGroup, *fRecombGraphGroup, *fSpectralGroup;
   QLineEdit *fRShuntEdit, *fRSerieEdit;
   QCheckBox *fRShuntCheckB, *fRSerieCheckB, *fRsLowLightCheckB;
   QLabel *fRSerieMaxLabel, *fRSerieMaxVLabel, *fRSerieAppLabel, *fRSerieAppVLabel, *fDiodeSaturLabel,
@@ -164,6 +170,8 @@ class TModelParamsPage : public TPVModuleSubPage {
   // CPV
   QCheckBox* fUsesCPVCheckB;
   QLabel* fCPVLabels[12];
+  QLabel* fCPVUnits[12];
+  QGroupBox* fCPVGroups[3];
   QLineEdit* fCPVEdits[12];
   TPVModelImage* fCPVImages[3];
   // Temperature coefficient
@@ -172,7 +180,10 @@ class TModelParamsPage : public TPVModuleSubPage {
   QLineEdit* fmuPMaxEdit;
   TPVModelImage* fTempCoeffImage;
   // Explicit parameters
-  QLabel* fExplLabels[9];
+  QLabel* fExplParamsLabel;
+  QGroupBox* fExplGroups[kExplGroups];
+  QLabel* fExplCaptions[kExplCaptions];
+  QLabel* fExplUnits[kExplUnits];
   QLineEdit* fExplEdits[9];
   QLabel *fPhotoGVLabel, *fPhotoTVLabel, *fRshExplVLabel, *fRsh0ExplVLabel, *fRsExplVLabel;
   QPushButton* fSetStdModelBtn;

@@ -44,7 +44,7 @@ void TPVModelTab::OnEnter() {
 bool TPVModelTab::MayLeave() { return fInner == nullptr || fInner->MayLeave(); }
 
 TPVModelParamsTab::TPVModelParamsTab(TPVModuleForm& aForm)
-    : TPVModelTab(aForm, QStringLiteral("ModelParamTab"), "UiModelParameters", kPVModuleModelHelp) {}
+    : TPVModelTab(aForm, QStringLiteral("ModelParamTab"), "ModelParameters", kPVModuleModelHelp) {}
 
 TModelParamsPage* TPVModelParamsTab::Page() const { return dynamic_cast<TModelParamsPage*>(Inner()); }
 
@@ -72,7 +72,7 @@ TPVModuleSubPage* TPVModelParamsTab::MakePage() {
 }
 
 TPVAdditionalDataTab::TPVAdditionalDataTab(TPVModuleForm& aForm)
-    : TPVModelTab(aForm, QStringLiteral("AdditionalDataTab"), "UiAdditionalData", kPVModuleAddDataHelp) {}
+    : TPVModelTab(aForm, QStringLiteral("AdditionalDataTab"), "AdditionalData", kPVModuleAddDataHelp) {}
 
 TAdditionalDataPage* TPVAdditionalDataTab::Page() const { return dynamic_cast<TAdditionalDataPage*>(Inner()); }
 

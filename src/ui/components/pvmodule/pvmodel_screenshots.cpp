@@ -64,7 +64,7 @@ TScreenshotDraw PVModelModelPage(int aSubPage) {
     }
     TPVModulePageHost dlg(&env.Main, m);
     auto* page = new TModelParamsPage(dlg.Pages(), m, dlg.TransferController());
-    dlg.AddPage(page, QStringLiteral("Model"));
+    dlg.AddPage(page, "ModelParameters");
     page->StartSubPage = aSubPage;
     return ScreenshotGrab(dlg, file);
   };
@@ -77,7 +77,7 @@ TScreenshotDraw PVModelAdditionalPage(int aSubPage) {
     if (!PVModelDemoModuleWithLowLight(env, m)) return false;
     TPVModulePageHost dlg(&env.Main, m);
     auto* page = new TAdditionalDataPage(dlg.Pages(), m, dlg.TransferController());
-    dlg.AddPage(page, QStringLiteral("Additional Data"));
+    dlg.AddPage(page, "AdditionalData");
     dlg.show();
     page->SubPages()->setCurrentIndex(aSubPage);
     return ScreenshotGrab(dlg, file);
@@ -171,7 +171,7 @@ bool PVModelSandiaPage(TScreenshotEnv& env, const QString& file) {
   if (!PVModelDemoModule(env, m) || !m.AssociateSandia("Acme Solar AS-240 [2008]").HasNoFatalError()) return false;
   TPVModulePageHost dlg(&env.Main, m);
   auto* page = new TAdditionalDataPage(dlg.Pages(), m, dlg.TransferController());
-  dlg.AddPage(page, QStringLiteral("Additional Data"));
+  dlg.AddPage(page, "AdditionalData");
   dlg.show();
   page->SubPages()->setCurrentWidget(page->Sandia());
   return ScreenshotGrab(dlg, file);

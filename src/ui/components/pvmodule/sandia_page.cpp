@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -175,7 +176,24 @@ TSandiaPage::TSandiaPage(QWidget* aParent, TPVModule& aModule, TTransferControll
     : TPVModuleSubPage(aParent, aModule, aController) {
   setObjectName(QStringLiteral("SandiaParamTab"));
   auto* h = new QHBoxLayout(this);
-  auto* g = new QGridLayout;
+  fGeneralBox = new QGroupBox(this);
+  fGeneralBox->setObjectName(QStringLiteral("SandiaGeneralBox"));
+  auto* g = new QGridLayout(fGeneralBox);
+  // The module's column titled over its values: its value shows only where it differs from the Sandia one.
+  fTarvikTitle = new QLabel(this);
+  fTarvikTitle->setObjectName(QStringLiteral("TarvikModuleLabel"));
+  fTarvikDiffTitle = new QLabel(this);
+  fTarvikDiffTitle->setObjectName(QStringLiteral("TarvikModuleDiffLabel"));
+  g->addWidget(fTarvikTitle, 0, 2);
+  g->addWidget(fTarvikDiffTitle, 1, 2);
+  // The temperature coefficients and the other coefficients each under their own heading.
+  fTempCoeffTitle = new QLabel(this);
+  fTempCoeffTitle->setObjectName(QStringLiteral("SandiaTempCoeffLabel"));
+  fIrradCoeffTitle = new QLabel(this);
+  fIrradCoeffTitle->setObjectName(QStringLiteral("SandiaIrradCoeffLabel"));
+  g->addWidget(fTempCoeffTitle, 10, 0, 1, 3);
+  g->addWidget(fIrradCoeffTitle, 15, 0, 1, 3);
+  const auto gridRow = [](int aRow) { return aRow < 8 ? aRow + 2 : aRow < 12 ? aRow + 3 : aRow + 4; };
   // Each quantity's pair of values: the Sandia module's and the module's, named after the quantity.
   static const char* const kQuantities[kSandiaRows] = {"Technol", "Cells", "Area",  "Pmp",   "Vmp",   "Imp",  "Voc",
                                                        "Isc",     "BVmp",  "BImp",  "BVoc",  "BIsc",  "Gamma"};
@@ -185,9 +203,9 @@ TSandiaPage::TSandiaPage(QWidget* aParent, TPVModule& aModule, TTransferControll
     fModuleV[r] = new QLabel(this);
     fSandiaV[r]->setObjectName(QStringLiteral("Sandia") + QLatin1String(kQuantities[r]) + QStringLiteral("VLabel"));
     fModuleV[r]->setObjectName(QStringLiteral("Tarvik") + QLatin1String(kQuantities[r]) + QStringLiteral("VLabel"));
-    g->addWidget(fNames[r], r, 0);
-    g->addWidget(fSandiaV[r], r, 1);
-    g->addWidget(fModuleV[r], r, 2);
+    g->addWidget(fNames[r], gridRow(r), 0);
+    g->addWidget(fSandiaV[r], gridRow(r), 1);
+    g->addWidget(fModuleV[r], gridRow(r), 2);
   }
   fCVmpName = new QLabel(this);
   fCVmp = new QLabel(this);
@@ -195,10 +213,11 @@ TSandiaPage::TSandiaPage(QWidget* aParent, TPVModule& aModule, TTransferControll
   fCImpName = new QLabel(this);
   fCImp = new QLabel(this);
   fCImp->setObjectName(QStringLiteral("SandiaCImpVLabel"));
-  g->addWidget(fCVmpName, kSandiaRows, 0);
-  g->addWidget(fCVmp, kSandiaRows, 1, 1, 2);
-  g->addWidget(fCImpName, kSandiaRows + 1, 0);
-  g->addWidget(fCImp, kSandiaRows + 1, 1, 1, 2);
+  const int afterRows = gridRow(kSandiaRows - 1) + 1;
+  g->addWidget(fCVmpName, afterRows, 0);
+  g->addWidget(fCVmp, afterRows, 1, 1, 2);
+  g->addWidget(fCImpName, afterRows + 1, 0);
+  g->addWidget(fCImp, afterRows + 1, 1, 1, 2);
   fUseAM = new QCheckBox(this);
   fUseAM->setObjectName(QStringLiteral("UseAirMassCorrCheckB"));
   fAMTrack = new QSlider(Qt::Horizontal, this);
@@ -206,9 +225,9 @@ TSandiaPage::TSandiaPage(QWidget* aParent, TPVModule& aModule, TTransferControll
   fAMTrack->setRange(0, 100);
   fAMPCLabel = new QLabel(this);
   fAMPCLabel->setObjectName(QStringLiteral("SandiaAirMassPCVLabel"));
-  g->addWidget(fUseAM, kSandiaRows + 2, 0);
-  g->addWidget(fAMTrack, kSandiaRows + 2, 1);
-  g->addWidget(fAMPCLabel, kSandiaRows + 2, 2);
+  g->addWidget(fUseAM, afterRows + 2, 0);
+  g->addWidget(fAMTrack, afterRows + 2, 1);
+  g->addWidget(fAMPCLabel, afterRows + 2, 2);
   // The sub-page's "?" fits the Sandia working model at a low light (200 W/m², 40 °C), as a check of the Sandia
   // parameters: it opens no help page.
   fFitBtn = new QToolButton(this);
@@ -218,14 +237,20 @@ TSandiaPage::TSandiaPage(QWidget* aParent, TPVModule& aModule, TTransferControll
   connect(fFitBtn, &QToolButton::clicked, this, [this] {
     if (fModule.SandiaModule) fModule.SandiaModule->SetModel(200, 40, 1);
   });
-  g->setRowStretch(kSandiaRows + 3, 1);
-  h->addLayout(g);
+  g->setRowStretch(afterRows + 3, 1);
+  h->addWidget(fGeneralBox);
   auto* imgs = new QVBoxLayout;
+  fAirMassTitle = new QLabel(this);
+  fAirMassTitle->setObjectName(QStringLiteral("SandiaAirMassLabel"));
+  fIAMTitle = new QLabel(this);
+  fIAMTitle->setObjectName(QStringLiteral("SandiaIAMCorrLabel"));
   fAMImage = new TPVModelImage(this);
   fIAMImage = new TPVModelImage(this);
   fAMImage->setObjectName(QStringLiteral("SandiaAirMassImage"));
   fIAMImage->setObjectName(QStringLiteral("SandiaIAMCorrImage"));
+  imgs->addWidget(fAirMassTitle);
   imgs->addWidget(fAMImage, 1);
+  imgs->addWidget(fIAMTitle);
   imgs->addWidget(fIAMImage, 1);
   h->addLayout(imgs, 1);
 }
@@ -315,13 +340,20 @@ void TSandiaPage::StoreVar() {
 }
 
 void TSandiaPage::SetTextLanguage() {
-  static const char* kNames[kSandiaRows] = {"UiTechnology", "UiCells", "UiArea",  "Pmp",     "Vmp",
-                                            "Imp",          "Voc",     "Isc",     "UiMuVmp", "UiMuImp",
-                                            "UiMuVoc",      "UiMuIsc", "UiDiodeFactor"};
-  for (int r = 0; r < kSandiaRows; ++r) fNames[r]->setText(UiText(kNames[r]));
-  fCVmpName->setText(UiText("UiSandiaCVmp"));
-  fCImpName->setText(UiText("UiSandiaCImp"));
-  fUseAM->setText(UiText("UiUseInComparisons"));
+  static const char* kNames[kSandiaRows] = {"Technology", "NbOfcells", "ModuleArea_Short", "PmppSTC", "Vmpo",
+                                            "Impo",       "Voco",      "Isco",             "BetaVmp", "AlphaImp",
+                                            "BetaVoc",    "AlphaIsc",  "DiodeFactor"};
+  for (int r = 0; r < kSandiaRows; ++r) fNames[r]->setText(UiText(kNames[r], r == 0 ? toCapital : tTextOptions{0}));
+  fGeneralBox->setTitle(UiText("GeneralParameters"));
+  fTarvikTitle->setText(UiText("TarvikModel"));
+  fTarvikDiffTitle->setText(UiText("WhenDifferent"));
+  fTempCoeffTitle->setText(UiText("TemperCoefficients"));
+  fIrradCoeffTitle->setText(UiText("Irrad_MiscCoeff"));
+  fCVmpName->setText(UiText("Vmp_C2C3"));
+  fCImpName->setText(UiText("Imp_C1C2"));
+  fAirMassTitle->setText(UiText("AirMassCorrection"));
+  fUseAM->setText(UiText("UseInComparisons"));
+  fIAMTitle->setText(UiText("IncidenceAngleCorr"));
 }
 
 }  // namespace tarvik::ui

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QHeaderView;
+class QGroupBox;
 class QLabel;
 class QSlider;
 class QStandardItemModel;
@@ -102,6 +103,8 @@ class TSandiaPage : public TPVModuleSubPage {
   QLabel* fSandiaV[kSandiaRows];
   QLabel* fModuleV[kSandiaRows];
   QLabel *fCVmpName, *fCVmp, *fCImpName, *fCImp;
+  QGroupBox* fGeneralBox;
+  QLabel *fTarvikTitle, *fTarvikDiffTitle, *fTempCoeffTitle, *fIrradCoeffTitle, *fAirMassTitle, *fIAMTitle;
   QCheckBox* fUseAM;
   QSlider* fAMTrack;
   QLabel* fAMPCLabel;
