@@ -27,10 +27,6 @@
 namespace tarvik::ui {
 
 namespace {
-QString WarningGroupSheet(const QColor& aTitle);
-}  // namespace
-
-namespace {
 
 // One row of a group: its caption label, edit and unit label by object name ("VMPPMin" gives VMPPMinLabel,
 // VMPPMinEdit, VMPPMinULabel), the caption's text key and options, and the unit.
