@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -261,7 +262,14 @@ TEST_F(AgingToolFormTest, ThreeYearsAgedAsTheCommandLineAgesThem) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ToggleCheck(tree, tree->indexFromItem(Dlg->FileRow())));
   QTRY_VERIFY(Dlg->RunButton()->isEnabled());
 
+  // The progress window shows two bars: the running year's simulation and the study.
+  bool twoBars = false;
+  Dlg->WhileRunning = [&twoBars](TThreadProgressForm& aProgress) {
+    twoBars = twoBars || (aProgress.Bar2() != nullptr && !aProgress.Bar2()->isHidden());
+  };
   tarvik_testing::Press(Dlg->RunButton());
+  Dlg->WhileRunning = nullptr;
+  EXPECT_TRUE(twoBars);
   ASSERT_TRUE(Dlg->Tool().HasValidResults()) << Dlg->StatusLabel()->text().toStdString();
   ASSERT_EQ(Dlg->Tool().fSimulSpecList.size(), 3u);
   const std::vector<double> cli =

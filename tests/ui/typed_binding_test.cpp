@@ -24,6 +24,7 @@
 
 #include "ui/framework/form_anc.h"
 #include "ui/framework/typed_bindings.h"
+#include "util/text/dates.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -276,6 +277,37 @@ TEST_F(TypedBindingTest, AVariableOfAnotherTypeBringsItsOwnRange) {
   Retype(Dlg->Count, QStringLiteral("77"));
   EXPECT_EQ(wide, 77);
   EXPECT_EQ(text, "x");
+}
+
+// A date bound to a number's edit is read back from the typed text, day first, and written only when the day
+// differs (the time of day it holds stays for a text of the same day); the edit never shows one, and a text that
+// is no date is refused without touching it.
+TEST_F(TypedBindingTest, ADateTypedInAnEditIsReadBackByItsDay) {
+  TTransferController& c = Dlg->TransferController();
+  TDate day{19, 6, 15, 13, 45, 30};
+  TTransferControl* edit = c.GetTransferControl(1);
+  edit->SetVar(day);
+  ASSERT_EQ(edit->VarPtr(), &day);
+  tarvik_testing::RetypeEdit(Dlg->Count, QStringLiteral("kept"));
+  c.StoreVariables();
+  EXPECT_EQ(Dlg->Count->text(), QStringLiteral("kept"));
+  struct TCase {
+    const char* Text;
+    bool Reads;
+    TDate After;
+  };
+  const TCase typed[] = {
+      {"20/07/19 08:00", true, TDate{19, 7, 20, 8, 0, 0}},
+      {"20/07/19 22:30", true, TDate{19, 7, 20, 8, 0, 0}},  // the same day: the hour held stays
+      {"03/02/21", true, TDate{21, 2, 3, 0, 0, 0}},
+      {"no date", false, TDate{21, 2, 3, 0, 0, 0}},
+  };
+  for (const TCase& k : typed) {
+    tarvik_testing::RetypeEdit(Dlg->Count, QString::fromLatin1(k.Text));
+    EXPECT_EQ(edit->RestoreVariable(), k.Reads) << k.Text;
+    EXPECT_EQ(CompareTDate(day, k.After), 0) << k.Text << ": " << DateStr(day, "dd/mm/yy hh:nn", false);
+  }
+  EXPECT_EQ(Model.Count, 12);
 }
 
 TEST_F(TypedBindingTest, GettersAndSettersGivenLaterTakeOverFromTheRecord) {

@@ -208,7 +208,7 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
   TToolAbort abort;
   abort.Asked = aOptions.AbortRequested;
   std::mutex copyMutex, progressMutex, reportMutex;
-  int done = 0;
+  std::atomic<int> done{0};
   const std::string prjMeteo = work.Projet ? work.Projet->NomFMeteo : std::string();
   const std::string prjFolder = work.Projet ? work.Projet->CheminS : std::string();
   // The runs on the study's own meteo see one plane under one sky: its irradiance histograms are filled once.
@@ -241,6 +241,9 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
     meteos[key] = std::shared_ptr<const TMeteo>(m);
   }
 
+  // One run at a time: a single thread, or a single chain (one series carrying its battery's wear).
+  const bool oneAfterOther = aOptions.Threads <= 1 || chains.size() <= 1;
+  const int32_t lastYear = bTool.fNYearsSimul + bTool.fFirstYear - 1;
   // bCarried: an earlier run of the series gave results, whose wear at their last hour (bSOWCycl, bSOWStat) this
   // run starts from.
   auto runOne = [&](size_t i, bool& bCarried, double& bSOWCycl, double& bSOWStat) {
@@ -295,6 +298,18 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
         extras.Version = aOptions.Version;
         extras.OutputWritten = &o.OutputPath;
       }
+      if (aOptions.RunProgress)
+        extras.Progress2 = [&, detail = std::string(), text2 = std::string()](
+                               double, double aRun, const std::string& aMessage, const std::string& aDetail) mutable {
+          // The detail changes once a day: the second message is built then, not every hour.
+          if (text2.empty() || aDetail != detail) {
+            detail = aDetail;
+            text2 = aDetail + " - " + AgingRunCaption(simulYear, lastYear);
+          }
+          const double f = std::clamp(aRun, 0.0, 1.0);
+          const double study = (oneAfterOther ? done.load() + f : done.load()) / static_cast<double>(n);
+          aOptions.RunProgress(f, std::min(study, 1.0), aMessage, text2);
+        };
       if (simulYear.fSaveReport && aOptions.PrintRunReport)
         extras.AfterRun = [&](TVCalcul& aWork, const TRunObjects& aRun, TVarSimulList& aResults) {
           std::lock_guard<std::mutex> lock(reportMutex);
@@ -341,8 +356,8 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
       o.Aborted = true;
     }
     std::lock_guard<std::mutex> lock(progressMutex);
-    ++done;
-    if (aOptions.RunDone) aOptions.RunDone(done, static_cast<int>(n), simulYear);
+    const int ended = ++done;
+    if (aOptions.RunDone) aOptions.RunDone(ended, static_cast<int>(n), simulYear);
   };
 
   RunPiecesSideBySide(aOptions.Threads, chains.size(), [&](size_t k) {

@@ -30,6 +30,11 @@ struct TAgingRunOptions {
   std::function<bool()> AbortRequested;
   // Called under a lock each time a run ends, with the runs done, their count and the run that ended.
   std::function<void(int, int, const TSimulSpec&)> RunDone;
+  // Called from the running simulations' threads at each of their progress reports, for a window of two bars: the
+  // running simulation's own fraction; the study's, (runs ended + that fraction) / runs while the runs go one after
+  // the other (one thread, or one series carrying its battery's wear), runs ended / runs while they go side by side;
+  // the simulation's message; its detail followed by " - " and the running run's caption (AgingRunCaption).
+  std::function<void(double, double, const std::string&, const std::string&)> RunProgress;
   // The folder the runs that ask for it write the variant's output file into (each under the variant's output
   // name with AgingRunSuffix added), and the program's version for its header; empty: no run writes one.
   std::string OutputFolder, Version;

@@ -19,8 +19,10 @@ namespace {
 struct TToolAbortWatch {
   TToolAbort* Abort = nullptr;
   const std::function<void(double, const std::string&)>* Progress = nullptr;
-  TProgressState Check(double aFraction, double, const std::string& aMessage, const std::string&) {
+  const std::function<void(double, double, const std::string&, const std::string&)>* Progress2 = nullptr;
+  TProgressState Check(double aFraction, double aFraction2, const std::string& aMessage, const std::string& aMessage2) {
     if (Progress != nullptr && *Progress) (*Progress)(aFraction, aMessage);
+    if (Progress2 != nullptr && *Progress2) (*Progress2)(aFraction, aFraction2, aMessage, aMessage2);
     if (!Abort->Flag.load() && Abort->Asked && Abort->Asked()) Abort->Flag.store(true);
     return Abort->Flag.load() ? prsAbort : prsContinue;
   }
@@ -72,7 +74,8 @@ bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string&
     options.OutputSuffix = aExtras->OutputSuffix;
     options.OutputVersion = aExtras->Version;
   }
-  TToolAbortWatch watch{&aAbort, aExtras != nullptr ? &aExtras->Progress : nullptr};
+  TToolAbortWatch watch{&aAbort, aExtras != nullptr ? &aExtras->Progress : nullptr,
+                        aExtras != nullptr ? &aExtras->Progress2 : nullptr};
   options.Progress = TDoubleProgressEvent(&watch, &TToolAbortWatch::Check);
   TVariantRunOutcome run = SimulateVariant(aVariant, source, options);
   tErrorRec rec = run.Prepared;

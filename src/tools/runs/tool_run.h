@@ -50,6 +50,9 @@ struct TToolRunExtras {
   // Each progress report of the running simulation (the fraction of its stage, the stage's message); called on
   // the run's thread.
   std::function<void(double, const std::string&)> Progress;
+  // The same reports whole: the stage's fraction, the run's own fraction over all its stages (0 to 1), the stage's
+  // message and the detail (the day simulated); called on the run's thread.
+  std::function<void(double, double, const std::string&, const std::string&)> Progress2;
 };
 
 // Checks the copy (project, variant), prepares and simulates it over its period; the run's messages go to

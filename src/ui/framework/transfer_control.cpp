@@ -26,6 +26,8 @@
 #include "ui/framework/labeled_edit.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/core/global_vars.h"
+#include "util/text/date_parse.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -129,7 +131,8 @@ void TTransferControlEdit::ApplyEntryValidator() {
   static const QString kOwnName = QStringLiteral("transferDigitsOnly");
   const QValidator* had = edit->validator();
   if (had != nullptr && had->objectName() != kOwnName) return;
-  const bool unsignedWhole = fFormat.Kind == tValueKind::vkInteger && fFormat.KindMin >= 0 && !fFormat.Money;
+  const bool unsignedWhole =
+      fDateVar == nullptr && fFormat.Kind == tValueKind::vkInteger && fFormat.KindMin >= 0 && !fFormat.Money;
   // A whole number that cannot be negative takes digits only as typed; with "N/A" allowed, its letters and slash
   // too (the read-back still judges the whole text).
   static const QRegularExpression kDigits(QStringLiteral("\\s*\\d*\\s*"));
@@ -183,6 +186,7 @@ TTransferControlEdit* TTransferControlEdit::SetAccessors(TGetter<double> aGetter
   fSetter = std::move(aSetter);
   fVarGetter = {};
   fVarSetter = {};
+  fDateVar = nullptr;
   DropVar();
   return this;
 }
@@ -193,6 +197,7 @@ TTransferControlEdit* TTransferControlEdit::SetAccessors(std::function<double(in
   fArraySetter = std::move(aSetter);
   fVarGetter = {};
   fVarSetter = {};
+  fDateVar = nullptr;
   DropVar();
   return this;
 }
@@ -214,6 +219,10 @@ void TTransferControl::ShowDefault(double aValue, double aTolerance) const {
 
 void TTransferControlEdit::DoStoreVariable() {
   if (!fEnableStore) return;
+  if (fDateVar != nullptr) {
+    WriteLogMsg(std::string(ClassName()) + ", unhandled variable type : Date", ClassName(), "StoreVariable", ltWarn);
+    return;
+  }
   const double value = ReadValue();
   const QString text = TransferQString(ValueText(value, fFormat));
   // A refused entry stays before the user's eyes while the value still shows as it did at the last store: showing
@@ -278,6 +287,7 @@ bool TTransferControlEdit::DoCheckEntry() {
 bool TTransferControlEdit::DoRestoreVariable() {
   fChanged = false;
   if (!fEnableRestore || !Showing()) return true;
+  if (fDateVar != nullptr) return RestoreDate();
   double value = ReadValue();
   const std::string text = Edit()->text().toStdString();
   const bool ok = tarvik::ui::RestoreValue(text, fFormat, value, fChanged, &fMessage);
@@ -286,6 +296,25 @@ bool TTransferControlEdit::DoRestoreVariable() {
   // A refused entry is coloured whatever the options: its hint goes after a while, and OK refuses it again, so
   // the colour is what still tells the user which entry to mend.
   SetErrorState(!ok || (HasOption(tcoHighlightRequired) && (shown.empty() || IsNotAvailableText(shown))));
+  return ok;
+}
+
+// The edit's whole text read as a date, day first as the program writes its dates; the variable takes it when its day
+// differs, so that a text naming the same day leaves the variable's hour alone.
+bool TTransferControlEdit::RestoreDate() {
+  std::string text = Edit()->text().toStdString();
+  if (fFormat.NCar > 0 && static_cast<int>(text.size()) > fFormat.NCar) text.resize(static_cast<size_t>(fFormat.NCar));
+  TGlobalVars& gv = ThreadGlobalVars();
+  gv.ErrStr = 0;
+  // A date that does not read writes nothing (the reader's answer then is its default date, not the user's).
+  const TDate read = ValDate(TrimSpaces(text), 0, -1);
+  const bool ok = gv.ErrStr == 0;
+  fMessage = ok ? std::string() : T("ConversionErrorOfString");
+  if (ok && CompareTDate(read, *fDateVar, 3) != 0) {
+    *fDateVar = read;
+    fChanged = true;
+  }
+  SetErrorState(!ok);
   return ok;
 }
 
@@ -894,10 +923,12 @@ bool TTransferControl::ModifValue() const {
 }
 
 TTransferMemValue TTransferControlEdit::GetKindValue() const {
+  if (fDateVar != nullptr) return *fDateVar;
   const bool any = fGetter || (fArrayIndex >= 0 && fArrayGetter) || fVarGetter;
   return any ? MakeRealValue(ReadValue()) : TTransferMemValue{};
 }
 void TTransferControlEdit::SetKindValue(const TTransferMemValue& aValue) {
+  if (const auto* d = std::get_if<TDate>(&aValue); d != nullptr && fDateVar != nullptr) *fDateVar = *d;
   if (const auto* v = std::get_if<double>(&aValue)) WriteValue(*v);
 }
 
@@ -1100,6 +1131,7 @@ bool TTransferControlEdit::BindVar(const TVarRef& aVar) {
     fFormat.KindMax = aMax;
   };
   if (auto w = TransferWholeAccess(aVar)) {
+    fDateVar = nullptr;
     get = [g = w->Get] { return static_cast<double>(g()); };
     set = [s = w->Set](double v) {
       if (std::isfinite(v) && std::fabs(v) < 9.2e18) s(std::llround(v));
@@ -1125,10 +1157,19 @@ bool TTransferControlEdit::BindVar(const TVarRef& aVar) {
     get = [d] { return *d; };
     set = [d](double v) { *d = v; };
     takeKind(tValueKind::vkReal, -1.79e308, 1.79e308);
+  } else if (TDate* date = TransferVarOf<TDate>(aVar)) {
+    fGetter = {};
+    fSetter = {};
+    fVarGetter = {};
+    fVarSetter = {};
+    fDateVar = date;
+    ApplyEntryValidator();  // a date's slashes and blanks are typed too
+    return true;
   } else {
     return false;
   }
   // The address takes over from a getter and a setter; an array's element, when one is named, still comes first.
+  fDateVar = nullptr;
   fGetter = {};
   fSetter = {};
   fVarGetter = std::move(get);

@@ -376,6 +376,7 @@ class TTransferControlEdit : public TTransferControl {
   // Writes the variable through its setter (with the busy cursor for a real under tcoHourGlass).
   void WriteValue(double aValue);
   void StepValue(int aSign, bool aChangeVal);
+  bool RestoreDate();
 
  private:
   TValueFormat fFormat;
@@ -385,6 +386,9 @@ class TTransferControlEdit : public TTransferControl {
   std::function<void(int, double)> fArraySetter;
   TGetter<double> fVarGetter;  // over the address SetVar bound
   TSetter<double> fVarSetter;
+  // A date bound by its address: read back from the typed text only, as an edit holds no date format to show one
+  // in (its store says "unhandled variable type" and writes nothing).
+  TDate* fDateVar = nullptr;
   QPointer<QAbstractButton> fUp;
   QPointer<QAbstractButton> fDown;
   double fIncr = 1.0;

@@ -1005,9 +1005,14 @@ void TAgingToolForm::OnRun() {
                   : debug && !parallel ? 1
                                        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
       o.AbortRequested = [&aSink] { return aSink.AbortRequested(); };
-      const int32_t lastYear = study.fNYearsSimul + study.fFirstYear - 1;
-      o.RunDone = [&aSink, lastYear](int aDone, int aCount, const TSimulSpec& aRun) {
-        (void)aSink.Update(static_cast<double>(aDone) / std::max(aCount, 1), AgingRunCaption(aRun, lastYear));
+      // Two bars: the running year's simulation, then the study. The runs report from their threads into the
+      // sink, which the window reads at each of its refreshes.
+      o.RunProgress = [&aSink](double aRun, double aStudy, const std::string& aText, const std::string& aText2) {
+        (void)aSink.Update2(aRun, aStudy, aText, aText2);
+      };
+      o.RunDone = [&aSink](int aDone, int aCount, const TSimulSpec&) {
+        const double study = static_cast<double>(aDone) / std::max(aCount, 1);
+        (void)aSink.Update2(aSink.Fraction(), std::max(aSink.Fraction2(), study));
       };
       o.OutputFolder = OutputFolder.empty() ? AddChemin(ObjPVTypeDataRoot(), "UserHourly/") : OutputFolder;
       o.Version = build_info::kVersion;
@@ -1019,7 +1024,7 @@ void TAgingToolForm::OnRun() {
                                                                   std::string& bPath) {
         // Said under the report's name (its run and year): the years run side by side, so the caption shown is the
         // last year that ended, not necessarily this report's.
-        (void)aSink.Update(aSink.Fraction(), aName + " - " + T("SavingReport"));
+        (void)aSink.Update2(aSink.Fraction(), aSink.Fraction2(), {}, aName + " - " + T("SavingReport"));
         tErrorRec rec;
         std::error_code ec;
         std::filesystem::create_directories(reports, ec);
@@ -1035,12 +1040,11 @@ void TAgingToolForm::OnRun() {
         }
         return rec;
       };
-      // The variant is only read: every year runs on its own copy. The years run side by side on the study's
-      // threads rather than one simulation thread (TSimulationHandling) after the other: each year's progress is
-      // its end (RunDone), read by this window from its sink, and the abort is asked by the runs themselves.
+      // The variant is only read: every year runs on its own copy. The years run on the study's threads rather than
+      // one simulation thread (TSimulationHandling) after the other, and the abort is asked by the runs themselves.
       outcome = RunAgingStudy(fVariant, study, o);
       return outcome.Result.HasNoFatalError();
-    });
+    }, true, true);
   }();
   const bool aborted = result == trAborted || outcome.Result.ErrCode == efGEN_Abort;
   if (TAnalytics* a = GlobalAnalytics()) {

@@ -9,7 +9,10 @@
 #include <iterator>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "base/objects/obj_pv.h"
 #include "common/temp_folder.h"
@@ -203,6 +206,66 @@ TEST_F(AgingRuns, ParallelRunsGiveTheSequentialResults) {
     EXPECT_EQ(seq.fSimulSpecList[i].E_Grid, par.fSimulSpecList[i].E_Grid) << "run " << i + 1;
   }
   EXPECT_GT(seq.fSimulSpecList[0].E_Grid, seq.fSimulSpecList[5].E_Grid);
+}
+
+// The progress of a study, as its window's two bars show it: the running year's own fraction, and the study's,
+// which runs on with each year while they go one after the other (a list of one run: from 0 to 1 with it) and
+// counts the years ended while they go side by side; the second text names the running year.
+TEST_F(AgingRuns, TheStudysProgressRunsWithItsYears) {
+  struct TCase {
+    int Threads, Years;
+  };
+  for (const TCase c : {TCase{1, 1}, TCase{1, 3}, TCase{3, 3}}) {
+    TAgingTool tool;
+    tool.SetAging(Model(1.0, 0.0));
+    ASSERT_TRUE(tool.BuildSingleSeries("", c.Years, 1));
+    tool.fFirstYear = 1;
+    tool.fNYearsSimul = c.Years;
+    struct TReport {
+      double Run, Study;
+      std::string Text2;
+    };
+    std::mutex lock;
+    std::vector<TReport> reports;
+    TAgingRunOptions o;
+    o.Threads = c.Threads;
+    o.RunProgress = [&](double aRun, double aStudy, const std::string&, const std::string& aText2) {
+      std::lock_guard<std::mutex> l(lock);
+      reports.push_back({aRun, aStudy, aText2});
+    };
+    const std::string at = std::to_string(c.Threads) + " threads, " + std::to_string(c.Years) + " years";
+    ASSERT_EQ(RunAgingStudy(*fVariant, tool, o).Result.ErrCode, ecNone) << at;
+    ASSERT_FALSE(reports.empty()) << at;
+    const double n = c.Years;
+    double last = 0;
+    std::set<std::string> captions;
+    for (const TReport& r : reports) {
+      EXPECT_TRUE(r.Run >= 0 && r.Run <= 1) << at;
+      EXPECT_GE(r.Study, last - 1e-12) << at;
+      last = r.Study;
+      // Side by side: the years ended over the years; one after the other: the years ended and the running one's
+      // own fraction, over the years.
+      const double ended = c.Threads > 1 ? r.Study * n : r.Study * n - r.Run;
+      EXPECT_NEAR(ended, std::round(ended), 1e-9) << at;
+      EXPECT_TRUE(std::round(ended) >= 0 && std::round(ended) <= n) << at << ": " << ended;
+      const size_t dash = r.Text2.rfind(" - " + T("Year_fem", toCapital) + ": ");
+      ASSERT_NE(dash, std::string::npos) << r.Text2;
+      captions.insert(r.Text2.substr(r.Text2.rfind(" / ")));
+      captions.insert(r.Text2.substr(r.Text2.find(": ", dash + 3)));
+    }
+    EXPECT_EQ(captions.count(" / " + std::to_string(c.Years)), 1u) << at;
+    for (const TSimulSpec& s : tool.fSimulSpecList)
+      EXPECT_EQ(captions.count(": " + std::to_string(s.fYearSim) + " / " + std::to_string(c.Years)), 1u) << at;
+    if (c.Threads == 1) {
+      EXPECT_LT(reports.front().Study, 0.5 / n) << at;
+      EXPECT_NEAR(reports.back().Study, 1.0, 1e-12) << at;
+      EXPECT_NEAR(reports.back().Run, 1.0, 1e-12) << at;
+      // Within the first year the study moves with the year itself.
+      if (c.Years == 1) {
+        for (const TReport& r : reports) EXPECT_NEAR(r.Study, r.Run, 1e-12) << at;
+      }
+    }
+  }
 }
 
 TEST_F(AgingRuns, AbortKeepsFormerValuesAndSaysSo) {
