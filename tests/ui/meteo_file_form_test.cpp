@@ -578,7 +578,16 @@ TEST(MeteoFileForm, PeriodUnitsAndPrint) {
   MeteoFormClickRadio(dlg.GraphDailyRB);
   EXPECT_TRUE(dlg.GraphDatesGroup->isVisible());
   EXPECT_FALSE(dlg.DaysRButton->isVisible());
+  EXPECT_TRUE(dlg.MonthRButton->isVisible()) << "a month of daily values";
   EXPECT_EQ(dlg.Period().TypeDate, 1);
+  // Another page and back: the period is the one the values give, days again for an hourly evolution.
+  MeteoFormClickRadio(dlg.GraphHourlyRB);
+  MeteoFormClickRadio(dlg.DatesFromToRButton);
+  ASSERT_EQ(dlg.Period().TypeDate, 1);
+  dlg.PageControl->setCurrentWidget(dlg.TablesTab);
+  dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
+  EXPECT_EQ(dlg.Period().TypeDate, 2);
+  MeteoFormClickRadio(dlg.GraphDailyRB);
 
   // The irradiation unit chosen is the one every window shows.
   ASSERT_TRUE(GlobalUnits);

@@ -137,6 +137,11 @@ class MeteoImportTest : public ::testing::Test {
     MeteoDir = ObjPVTypeDir(pvMeteo);
     SitesDir = ObjPVTypeDir(pvSite);
     if (InitVar) InitVar->LastMetImport = "TarvikStd";
+    // No last site: the conversion opens on the whole list unless a test remembers one.
+    if (InitVar) {
+      LastSite = InitVar->LastSite;
+      InitVar->LastSite = 0;
+    }
     Previous = &UiBridge();
     SetUiBridge(&Model);
     // The windows the import opens (the program installs them) are the tests' own to set.
@@ -144,6 +149,7 @@ class MeteoImportTest : public ::testing::Test {
     MeteoImportOpeners() = {};
   }
   void TearDown() override {
+    if (InitVar) InitVar->LastSite = LastSite;
     MeteoImportOpeners() = Openers;
     SetUiBridge(Previous);
     if (fDemoSiteList) {
@@ -162,6 +168,7 @@ class MeteoImportTest : public ::testing::Test {
     CreateDatabaseLists();
   }
   bool fDemoSiteList = false;
+  int LastSite = 0;
   TMeteoImportOpeners Openers;
 
   // The boxes of the import controller itself (its reading warnings), answered by their default button.
@@ -1050,6 +1057,12 @@ TEST_F(MeteoImportTest, SolcastRegistrationStoresTheKeyGivenAndReportsAnErrorPag
     EXPECT_FALSE(emailInfo->text().isEmpty());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dlg.CancelButton()));
     QTest::keyClicks(dlg.EmailEdit(), QStringLiteral("me@example.org"));
+    // A key typed, then cleared: the registration still asks the service for one.
+    QTest::keyClicks(dlg.KeyEdit(), QStringLiteral("ab"));
+    QTest::keyClick(dlg.KeyEdit(), Qt::Key_Backspace);
+    QTest::keyClick(dlg.KeyEdit(), Qt::Key_Backspace);
+    ASSERT_TRUE(dlg.KeyEdit()->text().isEmpty());
+    EXPECT_TRUE(dlg.OkButton()->isEnabled());
     QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
     EXPECT_TRUE(dlg.isVisible());  // the data did not come
     EXPECT_FALSE(dlg.WarningLabel()->text().isEmpty());
@@ -1524,6 +1537,56 @@ TEST_F(MeteoImportTest, AConversionAbortedWritesNothingAndTheNextOneIsListed) {
   ASSERT_EQ(meteo.ReadObjet(dlg.LastWritten()), 0);
   // 365 days x 13 hours x 100 W/m2 = 474.5 kWh/m2.
   EXPECT_NEAR(meteo.SiteMet.GlobalM[13] / 3.6, 474.5, 0.1);
+  // Done: the keyboard is left on Close.
+  EXPECT_EQ(dlg.focusWidget(), dlg.CloseButton());
+}
+
+// The conversion opens on the last site chosen, which names the file at once; the formats are listed with their
+// comment in a column of their own, and only a saved one can be opened.
+TEST_F(MeteoImportTest, TheConversionOpensOnTheLastSiteAndListsTheFormatsComments) {
+  UseDemoSiteList();
+  ASSERT_NO_FATAL_FAILURE(WriteBenchFormat("Bench.MEF"));
+  int greensboro = 0;
+  {
+    TMeteoConversionForm first(nullptr, 1);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(first));
+    EXPECT_EQ(first.SiteCombo()->currentIndex(), -1);
+    const int at = first.SiteCombo()->findText(QStringLiteral("Greensboro (USA)"));
+    ASSERT_GE(at, 0);
+    greensboro = first.SiteCombo()->itemData(at).toInt();
+    first.reject();
+  }
+  ASSERT_NE(InitVar, nullptr);
+  InitVar->LastSite = greensboro;
+  InitVar->LastRegion = rnCountries;
+  TMeteoConversionForm dlg(nullptr, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(dlg.SiteCombo()->currentText(), QStringLiteral("Greensboro (USA)"));
+  EXPECT_EQ(dlg.SiteNameEdit()->text(), QStringLiteral("Greensboro"));
+  EXPECT_EQ(dlg.TargetEdit()->text(), QStringLiteral("Greensboro_Imported.MET"));
+  EXPECT_EQ(InitVar->LastRegion, rnCountries) << "a site proposed is not a site chosen";
+
+  auto* open = dlg.findChild<QPushButton*>(QStringLiteral("OpenFormatButton"));
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(dlg.FormatCombo()->currentIndex(), 0);
+  EXPECT_FALSE(open->isEnabled()) << "nothing saved to open";
+  const int bench = dlg.FormatCombo()->findText(QStringLiteral("Bench.MEF"));
+  ASSERT_GT(bench, 0);
+  EXPECT_EQ(dlg.FormatCombo()->itemData(bench, Qt::UserRole + 1).toString(), QStringLiteral("Bench logger"));
+  const auto* columns = dynamic_cast<const TColumnItemDelegate*>(dlg.FormatCombo()->itemDelegate());
+  ASSERT_NE(columns, nullptr);
+  const std::vector<QRect> rects = columns->ColumnRects(QRect(0, 0, 400, 18));
+  ASSERT_EQ(rects.size(), 3u);
+  EXPECT_EQ(rects[1].left(), 221);
+  EXPECT_EQ(rects[2].left(), 232);
+  EXPECT_EQ(rects[2].right(), 399);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.FormatCombo(), bench));
+  EXPECT_TRUE(open->isEnabled());
+
+  // A site chosen by the user is remembered.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.CountryCombo(), QStringLiteral("Switzerland")));
+  EXPECT_NE(InitVar->LastSite, greensboro);
+  EXPECT_EQ(InitVar->LastSite, dlg.SiteCombo()->currentData().toInt());
 }
 
 // The conversion as a user fills it: a format made with New and saved is the one chosen; the source file typed

@@ -19,6 +19,7 @@
 #include "ui/site/transposition_rules.h"
 #include "ui_test_app.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
 
 namespace tarvik::ui {
 namespace {
@@ -278,19 +279,24 @@ TEST(TranspositionRules, TheCreationRefusesARunWithoutASourceAndKeepsATypedDescr
   EXPECT_EQ(s.Table().Comment, "My roof");
 }
 
-// A site whose monthly values fail their check (no global irradiation defined, or a month of none) is refused
-// with the check's message and the advice to choose another; nothing is generated.
+// A site whose monthly values fail their check (no global irradiation defined, a month of none, or a month whose
+// clearness index cannot be real) is refused with the check's own message, then the advice to choose another; nothing
+// is generated. The clearness case is only a warning of the check: its message keeps the month and the value.
 TEST(TranspositionRules, ASitesMonthlyValuesThatFailTheirCheckAreRefused) {
   tarvik_testing::EnsureUiApp();
-  for (const bool defined : {false, true}) {
-    SCOPED_TRACE(defined);
+  enum class Fault { Undefined, MissingMonth, UnrealKt };
+  for (const Fault fault : {Fault::Undefined, Fault::MissingMonth, Fault::UnrealKt}) {
+    SCOPED_TRACE(static_cast<int>(fault));
     TGeoSite site;
     site.SiteName = "Emptyville";
     site.Latitude = 46.2 * kSrDeg;
     site.Longitude = 6.15 * kSrDeg;
     site.TimeZone = 1;
-    for (int m = 1; m <= 12; ++m) site.GlobalM[m] = defined && m != 6 ? 100 : 0;
-    site.SetSiteOption(lgoGlobMDef, defined);
+    site.CalculExtraTerrMensuels();
+    for (int m = 1; m <= 12; ++m) site.GlobalM[m] = site.ExtraterrM[m] * 0.5;
+    if (fault == Fault::MissingMonth) site.GlobalM[6] = 0;
+    if (fault == Fault::UnrealKt) site.GlobalM[6] = site.ExtraterrM[6] * 0.95;
+    site.SetSiteOption(lgoGlobMDef, fault != Fault::Undefined);
     site.UpdateYearValues();
     TTransposCreateSession s;
     s.TypeSource = 2;
@@ -299,6 +305,11 @@ TEST(TranspositionRules, ASitesMonthlyValuesThatFailTheirCheckAreRefused) {
     EXPECT_NE(rec.ErrCode, ecNone);
     EXPECT_TRUE(rec.EMessage.ends_with("\r\n\n" + T("PleasChooseAnotherOne_Fem", toCapital))) << rec.EMessage;
     EXPECT_GT(rec.EMessage.size(), ("\r\n\n" + T("PleasChooseAnotherOne_Fem", toCapital)).size()) << "the check's own message first";
+    if (fault == Fault::UnrealKt) {
+      EXPECT_EQ(rec.ErrCode, ewSIT_GlobH_IrrealisticKt);
+      EXPECT_TRUE(rec.EMessage.starts_with(MonthName(6, 0, true))) << rec.EMessage;
+      EXPECT_NE(rec.EMessage.find("= 0.95"), std::string::npos) << rec.EMessage;
+    }
     EXPECT_EQ(s.Table().Meteo, nullptr);
   }
 }

@@ -225,9 +225,7 @@ int TMeteoImportSteps::MeteoFileCount() const {
   const TMeteo& m = fConf.Meteo();
   const TGeoSite& site = fConf.SiteDlgConst();
   if (m.isRefYear() || m.IsGenerSyntheFromTARVIK() || !site.isMultiYear()) return 1;
-  if (site.DateBegAcc.Year == 0 || site.DateEndAcc.Year == 0) return 1;
-  const int n = site.DateEndAcc.Year - site.DateBegAcc.Year + 1;
-  return n < 1 ? 1 : n;
+  return site.GetNbCivilYears();
 }
 
 TImportView TMeteoImportSteps::Refresh(int aYearIndex) {
@@ -236,7 +234,9 @@ TImportView TMeteoImportSteps::Refresh(int aYearIndex) {
   const tSourceTypeMet source = fConf.SourceType();
   if (source != tSourceTypeMet::stNone && FindMetImportSource(source) == nullptr && source != tSourceTypeMet::stNRELIndia &&
       source != tSourceTypeMet::stSodaHelioClim) {
-    // A remembered source the list does not hold: the standard format instead, shown at the next refresh.
+    // A remembered source the list does not hold: the standard format instead, shown at the next refresh. NREL for
+    // India and Soda-Helioclim stay although the list has no entry for them: their files still import (file table,
+    // reader and the Soda save caption below), and a replacement would drop a source the user chose in an older run.
     fConf.SetSourceType(tSourceTypeMet::stTarvikStd);
     v.SourceReplaced = true;
     return v;
@@ -546,7 +546,7 @@ void TMeteoImportSteps::UpdateControls(TImportView& v) {
     else if (s == isTemperNotReady)
       v.Info = TextComm(1);
   }
-  if ((file || coord) && source != tSourceTypeMet::stSolarGISMonth && source != tSourceTypeMet::stNASA) RefreshSavedStatus(v);
+  if (file || coord) RefreshSavedStatus(v);
   const tImportState s = fConf.ImportState();
   if (file) {
     v.OpenVisible = true;
@@ -720,5 +720,19 @@ bool UpdateMonthlyTemperatures(TGeoSite& bSite) {
   if (valid) bSite.TempM[13] = sum / 12;
   bSite.SetSiteOption(lgoTempMDef, valid);
   return valid;
+}
+
+void TakeDialogTemperatures(TMeteoImportConf& bConf) {
+  TGeoSite& site = bConf.SiteDlg();
+  if (!site.IsValidTemp()) return;
+  site.SetSiteOption(lgoTempSrcExt, true);
+  using enum tSourceTypeMet;
+  const tSourceTypeMet s = bConf.SourceType();
+  if (s == stSolarAnywhere || s == stSolarAnywhereTMY3) bConf.Meteo().SiteMet.TempM = site.TempM;
+  if (s == stExploradorSolar || s == stReuniWatt || s == stSolarAnywhere || s == stSolarGISMonth || s == stVortexSolar ||
+      s == stTarvikStd || s == st3E || s == st3Tier || s == stSolarAnywhereTMY3)
+    bConf.SetImportState(isTemperReady);
+  else if (s == stPVGIS)
+    bConf.SetImportState(isImported);
 }
 }  // namespace tarvik

@@ -185,4 +185,9 @@ namespace tarvik {
 // The twelve monthly temperatures (degrees C) of a site all given and plausible (-60 to 60); the yearly value
 // (element 13) becomes their mean and the site's temperatures count as defined while they are.
 bool UpdateMonthlyTemperatures(TGeoSite& bSite);
+
+// After the monthly temperature dialog said OK: temperatures the site's check accepts (at most five months at zero,
+// none outside -60..50 degrees C) are taken as the outside source's, and the import moves on to them. Others leave
+// the site's options, the meteo and the state as they were.
+void TakeDialogTemperatures(TMeteoImportConf& bConf);
 }  // namespace tarvik

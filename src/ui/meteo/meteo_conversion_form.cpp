@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -31,6 +33,7 @@
 #include "ui/meteo/meteo_format_form.h"
 #include "ui/site/site_form.h"
 #include "ui/site/site_list_combos.h"
+#include "ui/framework/column_item_delegate.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/thread_progress_form.h"
@@ -49,6 +52,38 @@ namespace tarvik::ui {
 namespace {
 
 QString ConvQ(const std::string& aText) { return QString::fromStdString(aText); }
+
+// The format list's entries: the file name, a narrow gap, then the format's comment, in the columns every list of
+// several columns draws. The name stays the entry's text (what the combo shows and what is looked up); the comment is
+// held beside it.
+constexpr int kFormatCommentRole = Qt::UserRole + 1;
+class TFormatItemDelegate : public TColumnItemDelegate {
+ public:
+  explicit TFormatItemDelegate(QObject* aParent) : TColumnItemDelegate({220, 10, 0}, aParent) {}
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    const QString fields[] = {aIndex.data(Qt::DisplayRole).toString(), QString(),
+                              aIndex.data(kFormatCommentRole).toString()};
+    aPainter->save();
+    QColor ink = Qt::black;
+    if ((aOption.state & QStyle::State_Selected) != 0) {
+      aPainter->fillRect(aOption.rect, aOption.palette.color(QPalette::Active, QPalette::Highlight));
+      ink = Qt::white;
+    }
+    QFont font = aOption.font;
+    font.setBold(false);
+    font.setItalic(false);
+    aPainter->setFont(font);
+    aPainter->setPen(ink);
+    const std::vector<QRect> columns = ColumnRects(aOption.rect);
+    for (size_t i = 0; i < columns.size(); ++i) {
+      aPainter->save();
+      aPainter->setClipRect(columns[i]);
+      aPainter->drawText(columns[i].adjusted(1, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, fields[i]);
+      aPainter->restore();
+    }
+    aPainter->restore();
+  }
+};
 
 std::vector<std::string> ConvFilesOf(const std::string& aFolder, const std::string& aExt) {
   std::vector<std::string> names;
@@ -108,6 +143,8 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   g->addWidget(fNewSite, 4, 3);
   fFormatCombo = AddRow(g, 5, {"ConversionProtocolFile", 0, dataExt}, new QComboBox(this), {},
                         QStringLiteral("FormatCBox"));
+  fFormatCombo->setItemDelegate(new TFormatItemDelegate(fFormatCombo));
+  fFormatCombo->view()->setMinimumWidth(460);  // the name's column and room for the comment beside it
   fOpenFormat = new QPushButton(this);
   fOpenFormat->setObjectName(QStringLiteral("OpenFormatButton"));
   fNewFormat = new QPushButton(this);
@@ -183,7 +220,8 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
     b->setAutoDefault(false);
   connect(fSourceButton, &QPushButton::clicked, this, [this] { OnClickSourceFile(); });
   connect(fTargetButton, &QPushButton::clicked, this, [this] { OnClickTargetFile(); });
-  // A path typed (or pasted) is the source as well as one chosen.
+  // A path typed (or pasted) is the source as well as one chosen: a path copied from the file manager or a mail
+  // is taken as is, where the chooser would have to walk to it; the chooser stays the main way.
   connect(fSourceEdit, &QLineEdit::editingFinished, this, [this] {
     const std::string typed = fSourceEdit->text().trimmed().toStdString();
     if (fConverting || typed == fSourceFile) return;
@@ -264,7 +302,12 @@ void TMeteoConversionForm::FillFormats() {
   fFormatCombo->clear();
   fFormatCombo->addItem(UiText("New", toCapital), QString());
   const tObjPVType kind = fKind == 2 ? pvDataMeasFmt : pvMeteoFormat;
-  for (const std::string& n : ConvFilesOf(ObjPVTypeDir(kind), "." + ObjPVTypeExt(kind))) fFormatCombo->addItem(ConvQ(n), ConvQ(n));
+  for (const std::string& n : ConvFilesOf(ObjPVTypeDir(kind), "." + ObjPVTypeExt(kind))) {
+    fFormatCombo->addItem(ConvQ(n), ConvQ(n));
+    std::unique_ptr<TMeteoFormat> f = fKind == 2 ? std::make_unique<TDataMesFormat>() : std::make_unique<TMeteoFormat>();
+    if (f->ReadObjet(AddChemin(ObjPVTypeDir(kind), n)) == 0)
+      fFormatCombo->setItemData(fFormatCombo->count() - 1, ConvQ(f->Comment), kFormatCommentRole);
+  }
   const int at = fFormatCombo->findData(current);
   fFormatCombo->setCurrentIndex(at < 0 ? 0 : at);
 }
@@ -290,12 +333,13 @@ void TMeteoConversionForm::OnExecute() {
   fSourceFolder = InitVar ? InitVar->AsciiMetPath : std::string();
   if (fSourceFolder.empty()) fSourceFolder = ObjPVTypeDir(fKind == 2 ? pvDataMeas : pvMeteo);
   fSourceFile.clear();
+  // The last site chosen is proposed again, and taken as the data's at once.
+  fListedSite = InitVar ? InitVar->LastSite : 0;
   FillSites();
   FillFormats();
-  const bool editor = static_cast<bool>(FormatEditor());
-  fOpenFormat->setEnabled(editor);
-  fNewFormat->setEnabled(editor);
+  fNewFormat->setEnabled(static_cast<bool>(FormatEditor()));
   OnChangeFormat();
+  OnChangeSite(false);
 }
 
 void TMeteoConversionForm::SetTextLanguage() {
@@ -319,7 +363,7 @@ void TMeteoConversionForm::SetTextLanguage() {
   ShowFirstDateRows();
 }
 
-void TMeteoConversionForm::OnChangeSite() {
+void TMeteoConversionForm::OnChangeSite(bool aByUser) {
   const int no = fSiteCombo->currentIndex() >= 0 ? fSiteCombo->currentData().toInt() : 0;
   if (no <= 0) return;
   std::unique_ptr<TGeoSite> read;
@@ -330,12 +374,14 @@ void TMeteoConversionForm::OnChangeSite() {
   }
   const TGeoSite& loaded = *read;
   fListedSite = no;
-  if (InitVar) {
+  if (InitVar && aByUser) {
     InitVar->LastSite = no;
     InitVar->LastRegion = loaded.Region;
   }
   fMeteoDlg->SiteMet.CopyInst(loaded);
-  fSiteChosen = !loaded.Comment.empty() || !loaded.SiteName.empty();
+  // A site's name stands for its comment: the site files shipped (the demo's among them) carry no comment, and the
+  // database's towns are named by their town; a site with neither is still to be made.
+  fSiteChosen = !loaded.IsNewComment() || !TrimSpaces(loaded.SiteName).empty();
   fMeteoDlg->SiteM = loaded.SiteName;
   fMeteoDlg->SiteMet.SetSourceCustom({}, true);
   if (fMeteoDlg->SourceM.empty()) fMeteoDlg->SourceM = fMeteoDlg->SourceMDefault();
@@ -526,6 +572,8 @@ void TMeteoConversionForm::Refresh() {
   fSourceEdit->setToolTip(ConvQ(fSourceFile));
   const tErrorRec check = VerifConvParams(Inputs());
   fConvert->setEnabled(check.HasNoErrorOrWarning() && !fConverting);
+  // Open edits a saved format; the list's first entry stands for a new one, which only New makes.
+  fOpenFormat->setEnabled(static_cast<bool>(FormatEditor()) && fFormatCombo->currentIndex() > 0 && !fConverting);
   QString text;
   // $00BBGGRR as the severities' colours are written, an information in blue; the default dates in orange.
   uint32_t bgr = 0x0080FFu;
@@ -706,7 +754,7 @@ void TMeteoConversionForm::OnClickConversion() {
       // The conversion's closing message first (the success, the one fault or the word that the faults' list is on
       // the clipboard), with its caption; then the question whether to look at the data.
       QString text = conv.EndMessage.empty() ? QString() : ConvQ(conv.EndMessage) + QStringLiteral("\r\n\n");
-      if (fLastResult.HasErrorOrWarning() || !conv.Report.empty())
+      if (!conv.Report.empty())
         text += ConvQ(target.filename().string()) + QStringLiteral("\r\n\n") + ConvQ(fLastResult.EMessage) +
                 QStringLiteral("\r\n") + ConvQ(conv.Report) + QStringLiteral("\r\n\n");
       const QString caption = conv.EndCaption.empty() ? UiText("Warning", toCapital) : ConvQ(conv.EndCaption);
@@ -723,9 +771,12 @@ void TMeteoConversionForm::OnClickConversion() {
       }
     }
   } else {
+    // The run's fault is said in a box: the window's message line shows the check of the parameters, which passed,
+    // so without it a failed conversion would look like one that wrote its file. Nothing is listed, nothing asked.
     AskBox(ConvQ(fLastResult.EMessage), UiText("Error", toCapital), 48);
   }
   Refresh();
+  fClose->setFocus();
 }
 
 void OpenMeteoConversion(QWidget* aParent) {

@@ -110,7 +110,9 @@ class TMeteoConversionForm : public TFormAnc {
  private:
   void FillSites();
   void FillFormats();
-  void OnChangeSite();
+  // The site chosen in the list becomes the data's; a choice of the user's (not the one preselected at opening) is
+  // remembered as the last site.
+  void OnChangeSite(bool aByUser = true);
   // The site dialog over the chosen site (to be looked at), or on a new site (aNew) that becomes the data's once
   // it is saved in the site list.
   void OnClickLieuGeogr(bool aNew);

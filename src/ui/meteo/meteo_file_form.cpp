@@ -580,6 +580,8 @@ void TMeteoTablesGraphsForm::ConnectFileAndPages() {
     if (fFilling) return;
     // Back on the graphs page, the irradiance rule of the first box applies to the common ticks.
     if (GraphsShown()) ApplyMeteoVarClick(fChecked, 1);
+    // The period follows the values of the page shown: a number of days for an hourly evolution, else the whole file.
+    if (fMeteo) MeteoPeriodOnValues(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
     SetHelpScreen(PageControl->currentWidget() == CheckTab ? 353 : Measured() ? 77 : 94);
     if (fMeteo && PageControl->currentWidget() == CheckTab)
       WriteLogMsg("Meteo " + fMeteo->Comment + ", TimeShitf = " + std::to_string(fMeteo->TimeShift) + ", used = " +
@@ -1103,8 +1105,7 @@ void TMeteoTablesGraphsForm::RefreshPeriod() {
   if (fPeriod.VarAccDisp == vaMonth) fPeriod.TypeDate = 1;
   // Days and months are offered for an hourly time evolution only.
   const bool daysOffered = fPeriod.VarAccDisp == vaHour && fPeriod.TypeGraphique == 1;
-  SetControlsVisible({DaysRButton, NDaysEdit, NDaysUpBtn, NDaysDownBtn, MonthRButton, MonthEdit, MonthUpBtn,
-                      MonthDownBtn},
+  SetControlsVisible({DaysRButton, NDaysEdit, NDaysUpBtn, NDaysDownBtn, MonthEdit, MonthUpBtn, MonthDownBtn},
                      daysOffered);
   if (!daysOffered && fPeriod.TypeDate == 2) fPeriod.TypeDate = 1;
   fPeriod.DateDebM = fPeriod.DateDebP;
@@ -1542,6 +1543,7 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   GraphWarningLabel->setText(w.Key.empty() ? QString() : UiText(w.Key));
   GraphWarningLabel->setStyleSheet(QStringLiteral("color: #%1").arg(w.Color, 6, 16, QLatin1Char('0')));
   GraphWarningLabel->setVisible(!w.Key.empty());
+  // No variable shown is no graph and no table to open: both buttons wait for one (an empty window otherwise).
   GraphBtn->setEnabled(w.GraphEnabled && !fShown.empty());
   TablesBtn->setEnabled(!fShown.empty());
   for (auto [h, d, mo] : {std::tuple{GraphHourlyRB, GraphDailyRB, GraphMonthlyRB},
@@ -1596,7 +1598,7 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   const QString colour = QColor(static_cast<int>(checkColour & 0xFF), static_cast<int>((checkColour >> 8) & 0xFF),
                                 static_cast<int>((checkColour >> 16) & 0xFF))
                              .name();
-  CheckWarningLabel->setStyleSheet(QStringLiteral("color: %1; background: #dee7f8").arg(colour));
+  CheckWarningLabel->setStyleSheet(QStringLiteral("color: %1; background: #dee8f8").arg(colour));
   TimeShiftValLabel->setText(QString::fromStdString(
       T("AverageTimeShiftXXmm", {std::to_string(-std::lround(m.TimeShiftM[0])), TUnits::UName(uiMin)})));
   // What is left of the clear days' shift once the correction is applied, in the check's colour.
@@ -1729,6 +1731,9 @@ void TMeteoTablesGraphsForm::GetPlotParams() {
   p.VarIDAff.fill(viNone);
   for (size_t i = 0; i < fShown.size(); ++i) p.VarIDAff[i + 1] = fShown[i];
   p.VarChecked = fChecked;
+  // The left axis is the first shown variable's kind, not the last clicked one's: the graph titles that axis with
+  // this kind and UnitPlot together, and UnitPlot is the first shown variable's unit (a box ticked beside it, or
+  // one unticked, would name another variable's kind over these values).
   p.VarTypeLeft = fShown.empty() ? tUnitVarType::vtUndef : VarTypeOf(fShown.front());
   p.VarTypeRight = tUnitVarType::vtUndef;
   p.UnitPlot = fShown.empty() ? uiNone : MeteoFileUnitOf(fShown.front(), p.VarAccDisp);

@@ -142,6 +142,12 @@ class TMetImpSourceCombo : public QComboBox {
   }
 };
 
+// The years a file import wrote: one file for a reference year or a single-year site, else one per civil year.
+int WrittenMeteoYears(TMeteoImportConf& aConf) {
+  if (aConf.Meteo().isRefYear() || !aConf.SiteDlgConst().isMultiYear()) return 1;
+  return aConf.SiteDlgConst().GetNbCivilYears();
+}
+
 }  // namespace
 
 TMeteoImportOpeners& MeteoImportOpeners() {
@@ -485,19 +491,21 @@ void TMeteoImportForm::BuildClearSkyPanel() {
     // An existing site of the list for the clear-sky model.
     auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
     if (sites == nullptr || aIndex < 0) return;
+    // An invalid value typed elsewhere keeps the site as it was; the window is refreshed all the same.
+    const bool controlsValid = TransferController().RestoreVariables() == 0;
     // A database town is read from its line, a file from the folder: the list knows which.
-    sites->NoObjet = fCSSite->itemData(aIndex).toInt();
+    if (controlsValid) sites->NoObjet = fCSSite->itemData(aIndex).toInt();
     std::unique_ptr<TObjPV> obj;
-    (void)sites->LoadCurrentSite(obj);
+    if (controlsValid) (void)sites->LoadCurrentSite(obj);
     if (const auto* loaded = dynamic_cast<const TGeoSite*>(obj.get())) {
       fConf->SiteDlg().CopyInst(*loaded);
       // A database town's line names its country, not its region: the list's keys give it.
       TGeoSite& chosen = fConf->SiteDlg();
       if (chosen.Region == rnNone) chosen.Region = sites->SetRegionFromNoObj(sites->NoObjet);
       if (chosen.Region == rnNone) chosen.Region = RegionOfCountry(chosen.Country);
-      if (fConf->SiteDlgConst().VerifSite(255).HasNoErrorOrWarning()) {
+      if (fConf->SiteDlgConst().IsValidSite(255)) {
         fNoLastSite = sites->NoObjet;
-        fLastRegion = loaded->Region;
+        fLastRegion = chosen.Region;
         fLinke = loaded->LinkeTurbidity(0) > 0 ? loaded->LinkeTurbidity(0) : fLinke;
         // The site's turbidity is the one its default box gives back.
         TTransferController& tc = TransferController();
@@ -1109,7 +1117,7 @@ void TMeteoImportForm::OnClickImport() {
     }
   if (pvgis) {
     if (result.HasNoErrorOrWarning() && !placed.empty()) {
-      const QString n = QString::number(placed.size());
+      const QString n = QString::number(fConf->SiteDlgConst().GetNbCivilYears());
       AskBox(UiText("XXMetFilesForYYCreatedInDB").replace(QStringLiteral("{1}"), n)
                  .replace(QStringLiteral("{2}"), Q(fConf->SiteDlgConst().SiteName)),
              UiText("Information", toCapital), 64);
@@ -1128,7 +1136,7 @@ void TMeteoImportForm::OnClickImport() {
     if (fConf->ImportState() == isMeteoSaved && placed.empty()) fConf->SetImportState(isParamsReady);
     if (result.HasNoErrorOrWarning() && !placed.empty()) {
       AskBox(UiText("XXMetFilesForYYCreatedInDB")
-                 .replace(QStringLiteral("{1}"), QString::number(placed.size()))
+                 .replace(QStringLiteral("{1}"), QString::number(WrittenMeteoYears(*fConf)))
                  .replace(QStringLiteral("{2}"), Q(fConf->SiteDlgConst().SiteName)),
              UiText("Information", toCapital), 64);
       ViewMeteoFile(placed.back());
@@ -1267,17 +1275,7 @@ void TMeteoImportForm::OnClickTemper() {
   if (dlg.Execute() == mrOk) {
     fConf->SetExtTempSource(site.SourceValM);
     site.SourceValM = savedSource;
-    if (site.isTempMDefined()) {
-      site.SetSiteOption(lgoTempSrcExt, true);
-      using enum tSourceTypeMet;
-      const tSourceTypeMet s = fConf->SourceType();
-      if (s == stSolarAnywhere || s == stSolarAnywhereTMY3) fConf->Meteo().SiteMet.TempM = site.TempM;
-      if (s == stExploradorSolar || s == stReuniWatt || s == stSolarAnywhere || s == stSolarGISMonth ||
-          s == stVortexSolar || s == stTarvikStd || s == st3E || s == st3Tier || s == stSolarAnywhereTMY3)
-        fConf->SetImportState(isTemperReady);
-      else if (s == stPVGIS)
-        fConf->SetImportState(isImported);
-    }
+    TakeDialogTemperatures(*fConf);
   } else {
     site.SourceValM = savedSource;
   }

@@ -446,8 +446,13 @@ void TMeteoSolcastForm::OnExecute() {
     if (c) c->setFocus();
   });
   // A new account needs no key: the service gives one.
+  RefreshButtons();
+  TransferController().OnVariableChanged = [this] { RefreshButtons(); };
+}
+
+void TMeteoSolcastForm::RefreshButtons() {
   fOk->setEnabled(true);
-  TransferController().OnVariableChanged = [this] { fOk->setEnabled(true); };
+  fRetry->setEnabled(true);
 }
 
 void TMeteoSolcastForm::SetTextLanguage() {

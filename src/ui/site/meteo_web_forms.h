@@ -93,7 +93,8 @@ class TMeteoWebForm : public TFormAnc {
   // The success step: the site as the data gave it, the names by default, the comment.
   void TakeResult();
   void ShowStatus(const tErrorRec& aStatus);
-  void RefreshButtons();
+  // OK and Retry offered only with a key to send; a service that gives a key overrides it.
+  virtual void RefreshButtons();
   // A row of fFields whose edit spans the two columns right of its caption (the key, the e-mail address).
   QLineEdit* AddWideRow(int aRow, const TTextKey& aCaption, const QString& aName);
 
@@ -176,6 +177,8 @@ class TMeteoSolcastForm : public TMeteoWebForm {
   void SetTextLanguage() override;
   TWebDownloadOutcome Download(const std::atomic<bool>& aAbort, const TDownloadProgress& aProgress) override;
   bool AfterDownload() override;
+  // A new account needs no key (the service gives one): OK and Retry stay offered with the key edit empty.
+  void RefreshButtons() override;
   const char* KeyPrefName() const override { return "SolcastAPIKey"; }
   QString ServiceName() const override { return QStringLiteral("Solcast"); }
 

@@ -178,7 +178,6 @@ tErrorRec TTransposCreateSession::PrepareSource(const std::function<void()>& aTe
   rec = fSiteChoix->VerifMonthlyValues(0x10100);
   if (rec.ErrCode != ecNone) {
     rec.EMessage += "\r\n\n" + T("PleasChooseAnotherOne_Fem", toCapital);
-    if (!rec.HasFatalError()) rec.SetError(rec.ErrCode);
     return rec;
   }
   auto meteo = std::make_unique<TMeteo>();

@@ -285,6 +285,27 @@ TEST(ImportSteps, ASolargisFileOfSeveralYearsGivesTheSiteItsRegion) {
   EXPECT_EQ(conf.ImportState(), isParamsNotReady);
 }
 
+// A saved meteo file of a multi-year site is counted by the site's civil years, also across the turn of the century
+// (the dates keep a two-digit year) and for a range starting in 2000.
+TEST(ImportSteps, ASavedMultiYearMeteoIsCountedByCivilYears) {
+  import_test::LoadTexts();
+  const struct {
+    int first, last;
+    const char* count;
+  } cases[] = {{99, 5, "7 .MET"}, {0, 2, "3 .MET"}, {98, 0, "3 .MET"}, {5, 7, "3 .MET"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    TMeteoImportConf conf;
+    conf.SetSourceType(tSourceTypeMet::stSolarGISMonth);
+    conf.SiteDlg().SetSiteOption(lgoMultiYear, true);
+    conf.SiteDlg().DateBegAcc = MakeTDate(c.first, 1, 1, 0, 0, 0);
+    conf.SiteDlg().DateEndAcc = MakeTDate(c.last, 12, 31, 23, 0, 0);
+    TMeteoImportSteps steps(conf);
+    conf.SetImportState(isMeteoSaved);
+    EXPECT_EQ(steps.Refresh().MeteoFileLabel, T("XXFilesCreated", {c.count}));
+  }
+}
+
 // The site file saved after the meteo file renews the site's label only: the meteo file's count stays as it was
 // said.
 TEST(ImportSteps, ASavedSiteLeavesTheMeteoFilesLabelAsItWas) {
@@ -453,6 +474,32 @@ TEST(ImportSteps, MonthlyTemperaturesCountOnlyWhenTheTwelveArePlausible) {
   EXPECT_FALSE(site.isTempMDefined());
   site.TempM[7] = 75;
   EXPECT_FALSE(UpdateMonthlyTemperatures(site));
+}
+
+// Temperatures given in the monthly dialog carry the import on only when the site's check takes them: too hot a
+// month or more than five months at zero leave the site and the state as they were.
+TEST(ImportSteps, OnlyPlausibleDialogTemperaturesMoveTheImportOn) {
+  const struct {
+    const char* what;
+    double july;
+    int zeroMonths;
+    bool taken;
+  } cases[] = {{"plausible", 25, 0, true}, {"five zero months", 25, 5, true}, {"55 degrees C", 55, 0, false},
+               {"six zero months", 25, 6, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMeteoImportConf conf;
+    conf.SetSourceType(tSourceTypeMet::stSolarAnywhere);
+    conf.SetImportState(isTemperNotReady);
+    TGeoSite& site = conf.SiteDlg();
+    for (int m = 1; m <= 12; ++m) site.TempM[static_cast<size_t>(m)] = m <= c.zeroMonths ? 0 : 10;
+    site.TempM[7] = c.july;
+    ASSERT_TRUE(UpdateMonthlyTemperatures(site));
+    TakeDialogTemperatures(conf);
+    EXPECT_EQ(conf.ImportState(), c.taken ? isTemperReady : isTemperNotReady);
+    EXPECT_EQ(site.GetSiteOption(lgoTempSrcExt), c.taken);
+    EXPECT_EQ(conf.Meteo().SiteMet.TempM[7], c.taken ? c.july : 0);
+  }
 }
 
 }  // namespace
