@@ -80,6 +80,8 @@ QCheckBox* InvMainCheck(QWidget* aParent, const char* aName) {
   return b;
 }
 
+QString WarningGroupSheet(const QColor& aTitle);
+
 }  // namespace
 
 TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
