@@ -203,7 +203,8 @@ void TMismatchStringForm::BuildPlots(QVBoxLayout* aLeft) {
   fPrincParamPlot = std::make_unique<TMismPrincParamPlot>(study);
   fMainPane = NewPane(fViews, fMainPlot, "LayoutImage", 0);
   fMainView = fMainPane->View();
-  // On the plan the X and Y buttons move its window by one main division, both ends together.
+  // On the plan the X and Y buttons move its window by one main division, both ends together. The pan is kept in
+  // the plan's scale ranges, not in the plot's XOffset/YOffset: the zoom buttons and the mouse read those ranges.
   fMainPane->ScaleClicked = [this](int aBit, bool aNext) {
     TPlotAxe* axes[2] = {fMainPlot->AxeX, fMainPlot->AxeY};
     const int axis = aBit & 3;
