@@ -617,7 +617,7 @@ TEST_F(BatteryFormTest, F9SwitchesTheTextsToEnglishAndBackAndTheBatterysOwnLabel
     // The switch writes the fixed texts, "(Display mode)" here among them, then the battery's display again.
     QTest::keyClick(&dlg, Qt::Key_F9);
     EXPECT_EQ(CurrentLanguage(), lgEnglish);
-    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Battery definition"));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("battery definition"));
     EXPECT_EQ(mode->text(), c.Shown);
     QTest::keyClick(&dlg, Qt::Key_F9);
     EXPECT_EQ(CurrentLanguage(), lgFrench);
@@ -682,7 +682,7 @@ TEST_F(BatteryFormTest, InTurkishThePriceLinesHaveNoForWord) {
     EXPECT_EQ(dlg.Find<QLabel>("OnePieceLabel")->text(), QStringLiteral("1"));
     EXPECT_EQ(dlg.Find<QLabel>("PieceLabel")->text(), UiText("Piece"));
     // A text without a Turkish translation is the English one.
-    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Battery definition"));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("battery definition"));
     dlg.reject();
   }
 }
@@ -910,10 +910,13 @@ TEST_F(BatteryFormTest, OKSavesAChangedBatteryAndAsksFirstWhenTold) {
   EXPECT_EQ(dlg.PageControl()->currentWidget()->objectName(), QStringLiteral("CommercialTab"));
   Type(dlg.CommercialBox()->ManufacturerEdit(), QStringLiteral("Another maker"));
   Messages.Default = false;
+  Messages.Clear();
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
   EXPECT_EQ(dlg.result(), mrOk);
   EXPECT_EQ(saves, 0);
   EXPECT_EQ(b->Commercial->Comment, "Another maker");
+  ASSERT_EQ(Messages.Messages().size(), 1u);
+  EXPECT_EQ(Messages.Messages()[0].Caption, UiText("Warning"));
 }
 
 TEST_F(BatteryFormTest, ACellMadeAModuleIsAskedFirstAndNoKeepsTheCell) {
@@ -942,7 +945,10 @@ TEST_F(BatteryFormTest, ACellMadeAModuleIsAskedFirstAndNoKeepsTheCell) {
   Messages.Default = true;
   ASSERT_NO_FATAL_FAILURE(choose(bcBatteryModule));
   EXPECT_EQ(b.Category, bcBatteryModule);
-  EXPECT_EQ(Boxes().size(), 3);
+  ASSERT_EQ(Boxes().size(), 3);
+  // The question is captioned from a capital, the information after it plainly.
+  EXPECT_EQ(Messages.Messages()[1].Caption, UiText("Warning", toCapital));
+  EXPECT_EQ(Messages.Messages()[2].Caption, UiText("Info"));
   // A module offers racks and cabinets, no cells.
   EXPECT_LT(cat->findData(static_cast<int>(bcCylCell)), 0);
   EXPECT_GE(cat->findData(static_cast<int>(bcRack)), 0);

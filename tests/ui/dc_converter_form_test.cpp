@@ -2,6 +2,7 @@
 // dual-string optimizer's input kept in the sub-array as A + 50 B, the counts brought to their limits, Cancel,
 // Escape and the close box giving back the sub-array's counts and the optimizer, the output study's operating
 // powers, the ratio labels of an unset reference, the string page following the sub-array's check.
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -359,6 +360,7 @@ TEST_F(DCConverterFormTest, ThePagesCaptionTheirDescriptionAndTheOutputVoltages)
       {opAmptStr, "AmptInfo2Label", "These parameters are fixed by the manufacturer."},
       {opTigo, "TigoInfo2Label", "These parameters are fixed by the manufacturer."},
       {opSolarEdge, "RemarksLabel", "Remarks"},
+      {opSolarEdge, "YearDebLabel", "available on the market from"},
   };
   for (const Case& c : cases) {
     ASSERT_NO_FATAL_FAILURE(Load(c.Kind));
@@ -417,10 +419,12 @@ TEST_F(DCConverterFormTest, TheEfficiencyPageFollowsTheModeAndTheChosenProfile) 
   Press(w->ModeRadio(caEfficf_POut));
   ASSERT_EQ(c.ModeAff, caEfficf_POut);
   const TProfilePoint& p2 = c.ProfilPIO->P(2);
-  EXPECT_NEAR(w->XEdit(2)->text().toDouble(), p2.Y, 0.01) << w->XEdit(2)->text().toStdString();
-  // Efficiency against input power: row 2 shows 100 x output / input.
+  EXPECT_NEAR(w->XEdit(2)->text().toDouble(), p2.Y, 0.5) << w->XEdit(2)->text().toStdString();
+  // Efficiency against input power: row 2 shows 100 x output / input, the powers in whole watts.
   Press(w->ModeRadio(caEfficf_PIn));
   EXPECT_NEAR(w->YEdit(2)->text().toDouble(), 100 * p2.Y / p2.X, 0.01);
+  EXPECT_EQ(w->XEdit(2)->text(), QString::number(std::lround(p2.X))) << p2.X;
+  EXPECT_EQ(Find<QGroupBox>(dlg, "ModeAffGroupB")->title(), UiText("DisplayMode"));
   // As many rows as the profile has points.
   const int n = c.ProfilPIO->NPtsEff;
   for (int i = 1; i <= 9; ++i) EXPECT_EQ(w->XEdit(i)->isVisibleTo(&dlg), i <= n) << i;

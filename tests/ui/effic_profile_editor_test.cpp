@@ -18,6 +18,7 @@
 #include "ui/framework/plot_form.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui_test_app.h"
+#include "util/core/texts.h"
 
 namespace tarvik::ui::test {
 namespace {
@@ -79,6 +80,30 @@ TEST_F(EffProfFixture, TableShowsEachModeAndUnit) {
     EXPECT_NEAR(ed.XPl[k.row - 1], k.x, 1e-4) << "mode " << int(k.mode) << " unit " << int(k.unit);
     EXPECT_NEAR(ed.YPl[k.row - 1], k.y, 1e-4) << "mode " << int(k.mode) << " unit " << int(k.unit);
     EXPECT_EQ(ed.XPl[5], 0.f) << "rows beyond the points hold 0";
+  }
+}
+
+// The plot's read-out names: the bare keys by default (the inverter's page), the texts when the page asks for them.
+TEST_F(EffProfFixture, TheReadOutNamesAreTranslatedWhenAsked) {
+  struct Case {
+    bool translated;
+    tConvertAffMode mode;
+    std::string x, y;
+  };
+  const Case cases[] = {{false, caPOutf_PIn, "PIn", "POut"},
+                        {false, caEfficf_POut, "POut", "Effic"},
+                        {true, caPOutf_PIn, T("PIn"), T("POut")},
+                        {true, caEfficf_PIn, T("PIn"), T("Effic")},
+                        {true, caEfficf_POut, T("POut"), T("Effic")}};
+  ASSERT_EQ(T("PIn"), "Input power");
+  ASSERT_EQ(T("Effic"), "efficiency");
+  for (const Case& k : cases) {
+    TEfficProfileEditor ed(&c(), true);
+    ed.TranslatedReadout = k.translated;
+    c().ModeAff = k.mode;
+    ed.Refresh({});
+    EXPECT_EQ(ed.Plot().TitXL, k.x) << k.translated << " mode " << int(k.mode);
+    EXPECT_EQ(ed.Plot().TitYL, k.y) << k.translated << " mode " << int(k.mode);
   }
 }
 

@@ -195,6 +195,22 @@ TEST_F(PumpControllerFormTest, OkWithAChangeGoesThroughTheSaveDialog) {
   EXPECT_TRUE(ctl->HasTankFullSwitch());
 }
 
+// The efficiency plot's read-out beside a dragged point names the powers and the efficiency in the user's words.
+TEST_F(PumpControllerFormTest, TheEfficiencyPlotsReadOutIsTranslated) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  dlg.SetActivePage("EfficiencyTab");
+  ASSERT_NE(dlg.EfficiencyWidget(), nullptr);
+  QRadioButton* mode = dlg.EfficiencyWidget()->ModeRadio(caEfficf_PIn);
+  QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(8, mode->height() / 2));
+  ASSERT_EQ(ctl->Converter->ModeAff, caEfficf_PIn);
+  const TConvertPlot& plot = dlg.EfficiencyWidget()->Editor().Plot();
+  EXPECT_EQ(plot.TitXL, "Input power");
+  EXPECT_EQ(plot.TitYL, "efficiency");
+  dlg.reject();
+}
+
 // The cascade's strategy is one choice over two bits, and the simulation asks for irradiance levels first: a choice
 // sets its own bit and clears the other, whatever bits the file came with.
 TEST_F(PumpControllerFormTest, TheCascadeStrategyChosenSetsItsBitAndClearsTheOther) {

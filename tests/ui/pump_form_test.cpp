@@ -494,6 +494,9 @@ TEST_F(PumpFormTest, OKSavesOnlyAChangedPumpAndAsksFirstWhenTheCallerWantsIt) {
     EXPECT_EQ(saves, c.Saves) << c.Option << " " << c.Edit;
     // The save question only with option bit 4 and a change.
     EXPECT_EQ(Boxes().size(), c.Option == 25 && c.Edit ? 1 : 0);
+    if (!Boxes().isEmpty()) {
+      EXPECT_EQ(Messages.Messages()[0].Caption, UiText("Warning"));
+    }
     if (c.Edit) {
       EXPECT_EQ(pump->Commercial->Weight, 12.5);
     }
@@ -555,6 +558,7 @@ TEST_F(PumpFormTest, TheDataSetsHelpFollowsThePumpsModel) {
       EXPECT_TRUE(told.isEmpty()) << k;
       ASSERT_EQ(Boxes().size(), 1) << k;
       EXPECT_TRUE(Boxes().front().startsWith(QStringLiteral("This model is not yet implemented"))) << k;
+      EXPECT_EQ(Messages.Messages()[0].Caption, UiText("Warning")) << k;
     }
     dlg.TellHelp = {};
     dlg.reject();

@@ -263,6 +263,8 @@ struct TContentLegendPlace {
   bool YFromFrameEnd = false;
   // A share of the frame's width added to X.
   double XFrame = 0;
+  // A share of the frame's height added to Y.
+  double YFrame = 0;
 };
 
 // A text on a line of the text column beside the curves, at the line's place moved right by OffsetXmm (written from

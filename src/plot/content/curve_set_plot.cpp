@@ -167,7 +167,8 @@ void TCurveSetPlot::PlaceLegendAt(const TContentLegendPlace& aPlace) {
   }
   TextTitC.InitT = false;
   TextTitC.X = aPlace.XPage * PageX + (aPlace.XFromMarge ? MargeX : 0) + aPlace.XFrame * CadreX + aPlace.XMm;
-  TextTitC.Y = aPlace.YPage * PageY + (aPlace.YFromMarge ? MargeY : 0) + (aPlace.YFromFrameEnd ? CadreY : 0) + aPlace.YMm;
+  TextTitC.Y = aPlace.YPage * PageY + (aPlace.YFromMarge ? MargeY : 0) + (aPlace.YFromFrameEnd ? CadreY : 0) +
+                aPlace.YFrame * CadreY + aPlace.YMm;
   TitCDY = aPlace.StepMm;
   LegendPlacedByPlot = true;
 }

@@ -17,6 +17,13 @@ namespace tarvik {
 namespace {
 
 // Colours as $BBGGRR.
+// The curve titles of a plot from the frame's left side plus 5 mm, down from its top by aBelowTopMm and a share
+// aBelowTopFrame of its height.
+TContentLegendPlace MismLegendBelowTop(double aBelowTopMm, double aBelowTopFrame) {
+  return TContentLegendPlace{.YFromMarge = true, .YMm = -aBelowTopMm, .XFromMarge = true, .XMm = 5,
+                             .YFromFrameEnd = true, .YFrame = -aBelowTopFrame};
+}
+
 constexpr uint32_t kMismBlack = 0x000000, kMismGreen = 0x008000, kMismOrange = 0x0080FF, kMismBlue = 0xFF0000,
                    kMismDarkGreen = 0x004000, kMismViolet = 0xFF0080;
 
@@ -117,7 +124,7 @@ std::vector<TMismSegment> MismInputWiring(const TMismatchStrings& aStudy, int aN
   return seg;
 }
 
-TCurveSetContent MismTableContent(const TMismatchStrings& aStudy) {
+TCurveSetContent MismTableContent(const TMismatchStrings& aStudy, double aOrigX, double aOrigY) {
   static constexpr uint32_t kBands[] = {0xA00000, 0x0080FF, 0x008000, 0xFF0080, 0xFF00FF, 0xFFFF00};
   TCurveSetContent c;
   const double length = aStudy.GetTableLength(), width = aStudy.GetTableWidth();
@@ -127,15 +134,8 @@ TCurveSetContent MismTableContent(const TMismatchStrings& aStudy) {
   c.AxisX = MismAxis("Length", uim, 0, std::min(length, 20.0) + 1, 0);
   c.AxisY = MismAxis("Width", uim, 0, width + 1, 0);
   int number = 1;
-  auto rect = [](double x, double y, double l, double w) {
-    TPoly2D p;
-    p.AddXY(x, y);
-    p.AddXY(x + l, y);
-    p.AddXY(x + l, y + w);
-    p.AddXY(x, y + w);
-    return p;
-  };
-  MismAddRect(c, rect(0.5, 0.5, length, width), kMismBlack, TContentLine::clTriple, number);
+  const auto rect = &TMismatchTablePlot::ConstructRect;
+  MismAddRect(c, rect(aOrigX, aOrigY, length, width), kMismBlack, TContentLine::clTriple, number);
   const int32_t along = aStudy.NbModInStrWidth > 0 ? (aStudy.NModSerieMism - 1) / aStudy.NbModInStrWidth + 1 : 0;
   const int32_t across = aStudy.NbModInStrWidth * aStudy.NbStrInTable;
   if (along <= 0 || across <= 0) return c;
@@ -143,7 +143,7 @@ TCurveSetContent MismTableContent(const TMismatchStrings& aStudy) {
   for (int32_t i = 1; i <= across; ++i) {
     const int32_t band = std::min<int32_t>((i - 1) / std::max(aStudy.NbModInStrWidth, 1), 5);
     for (int32_t k = 1; k <= along; ++k)
-      MismAddRect(c, rect(0.6 + (k - 1) * (ml + 0.1), 0.6 + (i - 1) * (mw + 0.1), ml, mw), kBands[band],
+      MismAddRect(c, rect(aOrigX + 0.1 + (k - 1) * (ml + 0.1), aOrigY + 0.1 + (i - 1) * (mw + 0.1), ml, mw), kBands[band],
                   TContentLine::clSingle, number);
   }
   return c;
@@ -210,7 +210,7 @@ constexpr uint32_t kMismStringFill = 0xE2E2E2, kMismSelStringFill = 0xF8E8DE, kM
 TCurveSetContent MismLayoutContent(const TMismatchStrings& aStudy) {
   TCurveSetContent c;
   c.TitleLines.push_back(T("FullArrayLayout", toCapital));
-  c.AxisX = MismAxis("Length", uim, 0, std::max(aStudy.GetArraySizeX() + 5, 1.0), 0);
+  c.AxisX = MismAxis("Length", uim, 0, std::max(aStudy.GetArraySizeX(), 1.0), 0);
   c.AxisY = MismAxis("Width", uim, 0, std::max(aStudy.GetArraySizeY(), 1.0), 0);
   // The boxes may stand beyond the array: the axes take them in.
   for (const auto& inv : aStudy.MismInverters) {
@@ -239,6 +239,7 @@ TCurveSetContent MismLayoutContent(const TMismatchStrings& aStudy) {
 
 TCurveSetContent MismPrincipleContent(const TMismatchStrings& aStudy, int aPlotMode) {
   TCurveSetContent c;
+  c.LegendPlace = MismLegendBelowTop(15, 0);
   const bool power = aPlotMode == 2;
   const TMismMode mode = aStudy.PrincipleMode;
   const TProfile* s1 = aStudy.String1IVCurve.get();
@@ -299,6 +300,7 @@ TCurveSetContent MismPrincipleContent(const TMismatchStrings& aStudy, int aPlotM
 
 TCurveSetContent MismPrincParamContent(const TMismatchStrings& aStudy) {
   TCurveSetContent c;
+  c.LegendPlace = MismLegendBelowTop(15, 0);
   const TProfile* p = aStudy.MismParamCurve.get();
   const double xMax = p != nullptr && p->NPtsEff > 0 ? std::floor(p->PointXMax()) : 1;
   const double yMax = p != nullptr && p->NPtsEff > 0 ? std::max(p->PointYMax(), 1e-3) : 1;
@@ -333,6 +335,7 @@ void MismIVAxes(const TMismatchStrings& aStudy, size_t aIscPoint, const char* aX
 
 TCurveSetContent MismIVStringsContent(const TMismatchStrings& aStudy) {
   TCurveSetContent c;
+  c.LegendPlace = MismLegendBelowTop(0, 0.55);
   const TProfile* aver = aStudy.AverageIVCurve.get();
   MismIVAxes(aStudy, 0, "StringVoltage", "StringCurrent", c);
   const TMismMode mode = aStudy.MismatchMode;
@@ -391,6 +394,7 @@ TCurveSetContent MismIVStringsContent(const TMismatchStrings& aStudy) {
 
 TCurveSetContent MismIVArrayContent(const TMismatchStrings& aStudy) {
   TCurveSetContent c;
+  c.LegendPlace = MismLegendBelowTop(0, 0.55);
   const TProfile* aver = aStudy.AverageIVCurve.get();
   MismIVAxes(aStudy, 2, "UArray", "IArray", c);
   const bool wiring = aStudy.MismatchMode == mmRWiring;
@@ -567,6 +571,86 @@ TCurveSetContent MismParametricContent(const TMismatchStrings& aStudy, int aMode
   }
   (void)aStudy;
   return c;
+}
+
+void TMismPlot::AdjustPageLayout() {
+  TCurveSetPlot::AdjustPageLayout();
+  if (Margins.Left >= 0) MargeX = Margins.Left;
+  if (Margins.Bottom >= 0) MargeY = Margins.Bottom;
+  if (Margins.RightInset >= 0) CadreX = PageX - Margins.RightInset;
+  if (Margins.BottomInset >= 0) CadreY = PageY - Margins.BottomInset;
+}
+
+TMismatchTablePlot::TMismatchTablePlot(const TMismatchStrings& aStudy) : TMismPlot(aStudy) {
+  Margins = {5, 5, 10, 10};
+  ScaleUpDownBits = 1;
+  AspectRatio = 1;
+}
+
+TPoly2D TMismatchTablePlot::ConstructRect(double aOrigX, double aOrigY, double aLength, double aWidth) {
+  TPoly2D p;
+  p.AddXY(aOrigX, aOrigY);
+  p.AddXY(aOrigX + aLength, aOrigY);
+  p.AddXY(aOrigX + aLength, aOrigY + aWidth);
+  p.AddXY(aOrigX, aOrigY + aWidth);
+  return p;
+}
+
+void TMismatchTablePlot::BuildContent() { Content = MismTableContent(MismatchStrings, XOrigShift, YOrigShift); }
+
+TMismatchLayoutPlot::TMismatchLayoutPlot(const TMismatchStrings& aStudy) : TMismPlot(aStudy) {
+  Margins = {8, 8, 16, 16};
+  ScaleUpDownBits = 3;
+  AspectRatio = 1;
+}
+
+void TMismatchLayoutPlot::BuildContent() {
+  Content = MismLayoutContent(MismatchStrings);
+  Content.AxisX.ValMin += XOffset;
+  Content.AxisX.ValMax += XOffset;
+  Content.AxisY.ValMin += YOffset;
+  Content.AxisY.ValMax += YOffset;
+}
+
+// Top 10 mm, the frame the page's height less 18 mm.
+TMismPrinciplePlot::TMismPrinciplePlot(const TMismatchStrings& aStudy, int aPlotMode)
+    : TMismPlot(aStudy), PlotMode(aPlotMode) {
+  Margins.Bottom = 8;
+  Margins.BottomInset = 18;
+  ScaleUpDownBits = 1 | 16;
+}
+
+void TMismPrinciplePlot::BuildContent() {
+  CaseChanged = MismatchStrings.PrincipleMode != PrincipleModeA;
+  PrincipleModeA = MismatchStrings.PrincipleMode;
+  Content = MismPrincipleContent(MismatchStrings, PlotMode);
+}
+
+TMismPrincParamPlot::TMismPrincParamPlot(const TMismatchStrings& aStudy) : TMismPlot(aStudy) {
+  Margins.Bottom = 8;
+  Margins.BottomInset = 18;
+  ScaleUpDownBits = 1 | 16;
+}
+
+void TMismPrincParamPlot::BuildContent() {
+  PrincipleModeA = MismatchStrings.PrincipleMode;
+  Content = MismPrincParamContent(MismatchStrings);
+}
+
+void TMismIVStringPlot::BuildContent() { Content = MismIVStringsContent(MismatchStrings); }
+
+void TMismIVArrayPlot::BuildContent() { Content = MismIVArrayContent(MismatchStrings); }
+
+// Top 10 mm, the frame the page's height less 18 mm; left 12 mm, the frame the page's width less 15 mm.
+TStringsDistribPlot::TStringsDistribPlot(const TMismatchStrings& aStudy) : TMismPlot(aStudy) {
+  Margins = {12, 8, 15, 18};
+}
+
+void TStringsDistribPlot::BuildContent() { Content = MismDistribContent(MismatchStrings); }
+
+void TMismParametricPlot::BuildContent() {
+  static const std::vector<TMismParamSeries> kNone;
+  Content = MismParametricContent(MismatchStrings, MismatchStrings.MismModeCurve, Series != nullptr ? *Series : kNone);
 }
 
 }  // namespace tarvik

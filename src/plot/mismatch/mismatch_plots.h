@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "components/content/report_content.h"
+#include "geometry/polygons.h"
+#include "plot/content/curve_set_plot.h"
+#include "tools/mismatch/mismatch_strings.h"
 #include "util/math/profile.h"
 
 namespace tarvik {
-
-class TMismatchStrings;
 
 // One segment of a wiring drawing, in plan metres.
 struct TMismSegment {
@@ -25,7 +26,8 @@ std::vector<TMismSegment> MismInputWiring(const TMismatchStrings& aStudy, int aN
 
 // One table in plan view over its first 20 m at most: its outline and its modules, coloured by the string they
 // belong to (dark blue, orange, green, violet, fuchsia, then aqua for the sixth string across and beyond).
-TCurveSetContent MismTableContent(const TMismatchStrings& aStudy);
+// The table's lower-left corner is drawn at (aOrigX, aOrigY).
+TCurveSetContent MismTableContent(const TMismatchStrings& aStudy, double aOrigX = 0.5, double aOrigY = 0.5);
 // The plan: strings grey (those of the selected input blue when there are several inputs), inputs green (the
 // selected one violet), the selected input's wiring in green.
 TCurveSetContent MismLayoutContent(const TMismatchStrings& aStudy);
@@ -56,5 +58,89 @@ struct TMismParamSeries {
 };
 TCurveSetContent MismParametricContent(const TMismatchStrings& aStudy, int aMode,
                                        const std::vector<TMismParamSeries>& aSeries);
+
+// ---- The plots of the study's dialog ----
+// Each reads the study (not owned) at every paint through its content builder above, and keeps its own page
+// margins; the dialog decides which one is shown and handles the mouse and the scale buttons.
+class TMismPlot : public TCurveSetPlot {
+ public:
+  explicit TMismPlot(const TMismatchStrings& aMismatchStrings)
+      : TCurveSetPlot(TCurveSetContent{}, tPlotMode::pmImage), MismatchStrings(aMismatchStrings) {}
+  // The content of the next paint, from the study as it stands (the caller may then set the axes' ranges).
+  virtual void BuildContent() = 0;
+  const TMismatchStrings& MismatchStrings;
+
+ protected:
+  // The page margins this plot is created with (mm): left, bottom, and the frame's insets from the page's size;
+  // a negative value keeps the engine's.
+  struct TMargins {
+    double Left = -1, Bottom = -1, RightInset = -1, BottomInset = -1;
+  };
+  void AdjustPageLayout() override;
+  TMargins Margins;
+};
+
+class TMismatchTablePlot : public TMismPlot {
+ public:
+  explicit TMismatchTablePlot(const TMismatchStrings& aStudy);
+  void BuildContent() override;
+  // A four-corner outline: (x, y), (x + length, y), (x + length, y + width), (x, y + width).
+  static TPoly2D ConstructRect(double aOrigX, double aOrigY, double aLength, double aWidth);
+  double XOrigShift = 0.5, YOrigShift = 0.5;  // m: where the table's lower-left corner is drawn
+};
+
+class TMismatchLayoutPlot : public TMismPlot {
+ public:
+  explicit TMismatchLayoutPlot(const TMismatchStrings& aStudy);
+  void BuildContent() override;
+  double XOffset = 0, YOffset = 0;  // m: a pan of both axes, set by the dialog
+};
+
+class TMismPrinciplePlot : public TMismPlot {
+ public:
+  // aPlotMode 1 current, 2 power against voltage.
+  TMismPrinciplePlot(const TMismatchStrings& aStudy, int aPlotMode);
+  void BuildContent() override;
+  TMismPlotKind MismPlotKind = pkPrinciple;
+  int PlotMode = 1;
+  // The principle case drawn last: another case is a new drawing, its axes fitted afresh (CaseChanged).
+  TMismMode PrincipleModeA = mmRWiring;
+  bool CaseChanged = false;
+};
+
+class TMismPrincParamPlot : public TMismPlot {
+ public:
+  explicit TMismPrincParamPlot(const TMismatchStrings& aStudy);
+  void BuildContent() override;
+  TMismPlotKind MismPlotKind = pkPrinciple;
+  TMismMode PrincipleModeA = mmRWiring;
+};
+
+class TMismIVStringPlot : public TMismPlot {
+ public:
+  explicit TMismIVStringPlot(const TMismatchStrings& aStudy) : TMismPlot(aStudy) { ScaleUpDownBits = 1 | 16; }
+  void BuildContent() override;
+};
+
+class TMismIVArrayPlot : public TMismPlot {
+ public:
+  explicit TMismIVArrayPlot(const TMismatchStrings& aStudy) : TMismPlot(aStudy) { ScaleUpDownBits = 1 | 16; }
+  void BuildContent() override;
+};
+
+class TStringsDistribPlot : public TMismPlot {
+ public:
+  explicit TStringsDistribPlot(const TMismatchStrings& aStudy);
+  void BuildContent() override;
+};
+
+class TMismParametricPlot : public TMismPlot {
+ public:
+  explicit TMismParametricPlot(const TMismatchStrings& aStudy) : TMismPlot(aStudy) {}
+  void BuildContent() override;
+  // The loss curves to draw, computed and kept by the caller (GetParamCurve) for the study's curve mode; none
+  // while null.
+  const std::vector<TMismParamSeries>* Series = nullptr;
+};
 
 }  // namespace tarvik

@@ -175,7 +175,9 @@ TComponentPlotPane* TMismatchStringForm::NewPane(QWidget* aParent, TCurveSetPlot
   // Each plot with the scale buttons its frame asks for; a step is kept until another plot is shown.
   auto* p = new TComponentPlotPane(aParent, aPlot);
   p->setObjectName(QLatin1String(aName));
-  p->Scaled = [this, aPlot, aSlot] {
+  // The pane's plot of the moment: the main pane shows one graph's plot after another.
+  p->Scaled = [this, p, aSlot] {
+    auto* aPlot = static_cast<TCurveSetPlot*>(p->Plot());
     fScales[aSlot][0] = {true, aPlot->AxeX->ValLow, aPlot->AxeX->ValUp};
     fScales[aSlot][1] = {true, aPlot->AxeY->ValLow, aPlot->AxeY->ValUp};
     ApplyPumpScaleRanges(fScales[aSlot], aPlot->Content.AxisX, aPlot->Content.AxisY);
@@ -188,13 +190,21 @@ void TMismatchStringForm::BuildPlots(QVBoxLayout* aLeft) {
   auto* plots = new QVBoxLayout(fPlots);
   plots->setContentsMargins(0, 0, 0, 0);
   fViews = new QStackedWidget(fPlots);
-  fMainPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
-  fPrincIVPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
-  fPrincPVPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
-  fPrincParamPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
-  fMainPane = NewPane(fViews, fMainPlot.get(), "LayoutImage", 0);
+  const TMismatchStrings& study = fSession->Study();
+  fTablePlot = std::make_unique<TMismatchTablePlot>(study);
+  fLayoutPlot = std::make_unique<TMismatchLayoutPlot>(study);
+  fIVStringPlot = std::make_unique<TMismIVStringPlot>(study);
+  fIVArrayPlot = std::make_unique<TMismIVArrayPlot>(study);
+  fParametricPlot = std::make_unique<TMismParametricPlot>(study);
+  fParametricPlot->Series = &fSession->ParamSeries;
+  fMainPlot = fLayoutPlot.get();
+  fPrincIVPlot = std::make_unique<TMismPrinciplePlot>(study, 1);
+  fPrincPVPlot = std::make_unique<TMismPrinciplePlot>(study, 2);
+  fPrincParamPlot = std::make_unique<TMismPrincParamPlot>(study);
+  fMainPane = NewPane(fViews, fMainPlot, "LayoutImage", 0);
   fMainView = fMainPane->View();
-  // On the plan the X and Y buttons move its window by one main division, both ends together.
+  // On the plan the X and Y buttons move its window by one main division, both ends together. The pan is kept in
+  // the plan's scale ranges, not in the plot's XOffset/YOffset: the zoom buttons and the mouse read those ranges.
   fMainPane->ScaleClicked = [this](int aBit, bool aNext) {
     TPlotAxe* axes[2] = {fMainPlot->AxeX, fMainPlot->AxeY};
     const int axis = aBit & 3;
@@ -210,7 +220,7 @@ void TMismatchStringForm::BuildPlots(QVBoxLayout* aLeft) {
   fViews->addWidget(fMainPane);
   fViews->addWidget(BuildPrinciplePlots());
   plots->addWidget(fViews, 1);
-  fDistribPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
+  fDistribPlot = std::make_unique<TStringsDistribPlot>(study);
   // The strings' histogram stands inside the input's curves, in their empty lower-left corner (low voltage and low
   // current): placed after each drawing of the curves, from the frame they were drawn in.
   fDistribView = new TPlotView(fMainView, fDistribPlot.get());
@@ -237,8 +247,6 @@ QWidget* TMismatchStringForm::BuildPrinciplePlots() {
   fPrincIVPane = NewPane(princ, fPrincIVPlot.get(), "PrincIVPlotImage", 1);
   fPrincPVPane = NewPane(princ, fPrincPVPlot.get(), "PrincPVPlotImage", 2);
   fPrincParamPane = NewPane(princ, fPrincParamPlot.get(), "PrincParamImage", 3);
-  for (TCurveSetPlot* p : {fPrincIVPlot.get(), fPrincPVPlot.get(), fPrincParamPlot.get()})
-    p->ScaleUpDownBits = 1 | 16;  // both ends of X
   pg->addWidget(fPrincIVPane, 0, 0);
   pg->addWidget(fPrincPVPane, 0, 1);
   pg->addWidget(fPrincParamPane, 1, 0);
@@ -890,23 +898,29 @@ void TMismatchStringForm::ShowGraph() {
     // Another principle case is drawn afresh: its axes measure other quantities.
     if (session.Study().PrincipleMode != fPrincModeShown) fScales[1] = fScales[2] = fScales[3] = {};
     fPrincModeShown = session.Study().PrincipleMode;
-    fPrincIVPlot->Content = session.GraphContent(1);
-    fPrincPVPlot->Content = session.GraphContent(2);
-    fPrincParamPlot->Content = session.PrincParamContent();
+    fPrincIVPlot->BuildContent();
+    fPrincPVPlot->BuildContent();
+    fPrincParamPlot->BuildContent();
     const std::array<TCurveSetPlot*, 4> plots{nullptr, fPrincIVPlot.get(), fPrincPVPlot.get(), fPrincParamPlot.get()};
     for (size_t k = 1; k < 4; ++k) ApplyPumpScaleRanges(fScales[k], plots[k]->Content.AxisX, plots[k]->Content.AxisY);
     for (TComponentPlotPane* p : {fPrincIVPane, fPrincPVPane, fPrincParamPane}) p->Invalidate();
   } else {
-    fMainPlot->Content = session.GraphContent();
-    // The table's X, the plan's X and Y, both ends of an input's voltages; loss curves have none.
+    // Each graph's own plot, with its margins, scale buttons and proportions.
     const int kind = session.PlotKindEff;
-    fMainPlot->ScaleUpDownBits = kind == pkTable                                ? 1
-                                 : kind == pkIVMismatch || kind == pkIVStrings ? 1 | 16
-                                 : kind == pkParamCurve                        ? 0
-                                                                               : 3;
+    TMismPlot* shown = fLayoutPlot.get();
+    switch (kind) {
+      case pkTable: shown = fTablePlot.get(); break;
+      case pkIVStrings: shown = fIVStringPlot.get(); break;
+      case pkIVMismatch: shown = fIVArrayPlot.get(); break;
+      case pkParamCurve: shown = fParametricPlot.get(); break;
+      default: break;
+    }
+    if (shown != fMainPlot) {
+      fMainPlot = shown;
+      fMainPane->SetPlot(shown);
+    }
+    fMainPlot->BuildContent();
     ApplyPumpScaleRanges(fScales[0], fMainPlot->Content.AxisX, fMainPlot->Content.AxisY);
-    // Plans keep their proportions: a metre is as long across as along.
-    fMainPlot->AspectRatio = kind == pkTable || kind == pkLayout ? 1 : 0;
     fMainPane->Invalidate();
   }
   // The strings' histogram goes with the curves of an input or a spread.

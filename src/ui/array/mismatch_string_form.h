@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "plot/editing/pump_profile_plot.h"
+#include "plot/mismatch/mismatch_plots.h"
 #include "ui/array/mismatch_string_rules.h"
 #include "ui/framework/form_anc.h"
 
@@ -114,7 +115,7 @@ class TMismatchStringForm : public TFormAnc {
   QGroupBox* PrincipleResultsBox() const { return fPrincResults; }
   TPlotView* MainView() const { return fMainView; }
   TComponentPlotPane* MainPane() const { return fMainPane; }
-  TCurveSetPlot* MainPlot() const { return fMainPlot.get(); }
+  TCurveSetPlot* MainPlot() const { return fMainPlot; }
   TComponentPlotPane* PrincIVPane() const { return fPrincIVPane; }
   TCurveSetPlot* PrincIVPlot() const { return fPrincIVPlot.get(); }
   TPlotView* DistribView() const { return fDistribView; }
@@ -178,7 +179,17 @@ class TMismatchStringForm : public TFormAnc {
 
   TVCalcul& fVariant;
   std::unique_ptr<TMismatchSession> fSession;
-  std::unique_ptr<TCurveSetPlot> fMainPlot, fPrincIVPlot, fPrincPVPlot, fPrincParamPlot, fDistribPlot;
+  // The table, the plan, the input's strings, the input as one array and the loss curves take the main pane in
+  // turn (fMainPlot the one shown); the principle plots and the histogram have views of their own.
+  std::unique_ptr<TMismatchTablePlot> fTablePlot;
+  std::unique_ptr<TMismatchLayoutPlot> fLayoutPlot;
+  std::unique_ptr<TMismIVStringPlot> fIVStringPlot;
+  std::unique_ptr<TMismIVArrayPlot> fIVArrayPlot;
+  std::unique_ptr<TMismParametricPlot> fParametricPlot;
+  TMismPlot* fMainPlot = nullptr;
+  std::unique_ptr<TMismPrinciplePlot> fPrincIVPlot, fPrincPVPlot;
+  std::unique_ptr<TMismPrincParamPlot> fPrincParamPlot;
+  std::unique_ptr<TStringsDistribPlot> fDistribPlot;
   int fInvModeItem = 1;
   QWidget* fPlots = nullptr;  // the views (the strings' histogram inside the main one)
   QStackedWidget* fViews = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "components/converters/grid_inverter.h"
+#include "plot/engine/recording_canvas.h"
 #include "plot/mismatch/mismatch_plots.h"
 #include "project/array/main_array.h"
 #include "tools/mismatch/mismatch_strings.h"
@@ -409,6 +411,104 @@ TEST(MismatchPlots, CurveTitlesOfTheWeakerModuleAndOfASpread) {
   const std::string& sum = a.Channels[1].Title;
   EXPECT_NE(sum.find(" (-2.0 % to +2.0 %)."), std::string::npos) << sum;
   EXPECT_EQ(sum.size(), sum.find(" (-2.0 % to +2.0 %).") + std::string(" (-2.0 % to +2.0 %).").size()) << sum;
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A plot of the dialog with the page layout it set for itself, before the frame takes room for its axes' labels
+// and its proportions.
+template <class TPlot>
+struct TLaidOut : TPlot {
+  using TPlot::TPlot;
+  void AdjustPageLayout() override {
+    TPlot::AdjustPageLayout();
+    LaidOut = {this->MargeX, this->MargeY, this->CadreX, this->CadreY};
+  }
+  std::array<double, 4> LaidOut{};  // left, bottom, width, height
+};
+
+// The dialog's plots painted on a page of 800 x 500 pixels: each with its own margins, the principle and input
+// curves' titles at their places from the frame's top, the plan's length axis over the array alone.
+TEST(MismatchPlotClasses, EachPlotKeepsItsMarginsAndPlacesItsCurveTitles) {
+  TMismStringsFixture f;
+  TMismatchStrings& s = *f.Study;
+  s.PrincipleMode = mmRWiring;
+  s.SetIVPrincipleCurve();
+  s.MismatchMode = mmRWiring;
+  s.SetIVStringsCurve(1);
+  TLaidOut<TMismatchTablePlot> table(s);
+  TLaidOut<TMismatchLayoutPlot> layout(s);
+  TLaidOut<TMismPrinciplePlot> princ(s, 2);
+  TLaidOut<TMismPrincParamPlot> param(s);
+  TLaidOut<TMismIVStringPlot> ivStrings(s);
+  TLaidOut<TStringsDistribPlot> distrib(s);
+  // left, bottom, frame width and height less the page's (-1: the engine's own)
+  struct TCase {
+    TMismPlot* plot;
+    const std::array<double, 4>* laidOut;
+    double left, bottom, rightInset, bottomInset;
+    double legendBelowTopMm, legendBelowTopFrame;  // -1: no place of its own
+  };
+  const TCase cases[] = {{&table, &table.LaidOut, 5, 5, 10, 10, -1, -1},
+                         {&layout, &layout.LaidOut, 8, 8, 16, 16, -1, -1},
+                         {&princ, &princ.LaidOut, -1, 8, -1, 18, 15, 0},
+                         {&param, &param.LaidOut, -1, 8, -1, 18, -1, -1},  // its one curve untitled
+                         {&ivStrings, &ivStrings.LaidOut, -1, -1, -1, -1, 0, 0.55},
+                         {&distrib, &distrib.LaidOut, 12, 8, 15, 18, -1, -1}};
+  for (const auto& c : cases) {
+    TRecordingCanvas canvas(800, 500);
+    c.plot->SetCanvas(&canvas, tPlotMode::pmImage);
+    c.plot->BuildContent();
+    c.plot->Paint();
+    const std::string what = c.plot->Content.TitleLines.empty() ? "" : c.plot->Content.TitleLines[0];
+    ASSERT_GT(c.plot->PageX, 0) << what;
+    if (c.left >= 0) {
+      EXPECT_NEAR((*c.laidOut)[0], c.left, 1e-9) << what;
+    }
+    if (c.bottom >= 0) {
+      EXPECT_NEAR((*c.laidOut)[1], c.bottom, 1e-9) << what;
+    }
+    if (c.rightInset >= 0) {
+      EXPECT_NEAR((*c.laidOut)[2], c.plot->PageX - c.rightInset, 1e-9) << what;
+    }
+    if (c.bottomInset >= 0) {
+      EXPECT_NEAR((*c.laidOut)[3], c.plot->PageY - c.bottomInset, 1e-9) << what;
+    }
+    if (c.legendBelowTopMm >= 0) {
+      // Each titled curve drawn moves the next title one line step down.
+      double titled = 0;
+      for (const TContentChannel& ch : c.plot->Content.Channels) titled += ch.Title.empty() ? 0 : 1;
+      ASSERT_GT(titled, 0) << what;
+      const double top = c.plot->MargeY + c.plot->CadreY;
+      EXPECT_NEAR(c.plot->TextTitC.Y + titled * c.plot->TitCDY,
+                  top - c.legendBelowTopMm - c.legendBelowTopFrame * c.plot->CadreY, 0.1)
+          << what;  // (the frame, measured before its last fit to the page, may have moved a few hundredths)
+      EXPECT_NEAR(c.plot->TextTitC.X, c.plot->MargeX + 5, 1e-6) << what;
+    }
+  }
+  // The plan spans the array's length; the boxes, here within it, add nothing.
+  ASSERT_GT(s.GetArraySizeX(), 1);
+  EXPECT_NEAR(layout.Content.AxisX.ValMax, std::max(s.GetArraySizeX(), s.MismInverter(1)->OrigX + s.MismInverter(1)->Length + 1), 1e-9);
+  // A principle plot tells a new case, whose axes are fitted afresh.
+  EXPECT_FALSE(princ.CaseChanged);
+  s.PrincipleMode = mmTArray;
+  princ.BuildContent();
+  EXPECT_TRUE(princ.CaseChanged);
+  EXPECT_EQ(princ.PrincipleModeA, mmTArray);
+}
+
+TEST(MismatchPlotClasses, ARectangleHasItsFourCornersInTurn) {
+  const TPoly2D r = TMismatchTablePlot::ConstructRect(0.5, 1, 20, 2);
+  ASSERT_EQ(r.Count(), 4);
+  const double x[] = {0.5, 20.5, 20.5, 0.5}, y[] = {1, 1, 3, 3};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_DOUBLE_EQ(r.P(k + 1)->X, x[k]) << k;
+    EXPECT_DOUBLE_EQ(r.P(k + 1)->Y, y[k]) << k;
+  }
 }
 
 }  // namespace

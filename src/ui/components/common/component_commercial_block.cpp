@@ -173,7 +173,7 @@ QLineEdit* TComponentCommercialBlock::PriceEdit(int aID) const {
 
 void TComponentCommercialBlock::SetTextLanguage() {
   fLabels[0]->setText(UiText("Manufacturer", toCapital));
-  fLabels[1]->setText(UiText("AvailableFrom", toCapital));
+  fLabels[1]->setText(UiText(YearBegKey, YearBegCapital ? toCapital : 0));
   fLabels[2]->setText(QStringLiteral("... ") + UiText("UpTo"));
   fLabels[3]->setText(UiText("Remarks", toCapital));
   const QString forText = CurrentLanguage() == lgTurkish ? QString() : UiText("For");

@@ -57,6 +57,9 @@ class TComponentCommercialBlock : public QWidget {
   static TCommercialBlockIds IdsFrom(int aFirstId);
 
   void SetTextLanguage();
+  // The key of the first year's caption and whether it starts with a capital: each dialog names it its own way.
+  const char* YearBegKey = "AvailableFrom";
+  bool YearBegCapital = true;
   void DefVar(TCommercial& aCommercial);
   // The displayed seller's price shown; the price per size (per watt, per kW ...) written only with aPricePerSize
   // (otherwise the labels keep their text).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/objects/obj_pv.h"
+#include "util/core/texts.h"
 
 namespace tarvik::ui {
 
@@ -105,8 +106,8 @@ TEffProfRefresh TEfficProfileEditor::Refresh(const TEffProfCause& aCause) {
   c.ProfilState = std::max(c.ProfilState - 1, 0);
   FillTable();
   const TEffProfTitles t = EffProfTitles(c.ModeAff);
-  fPlot.TitXL = t.PlotX;
-  fPlot.TitYL = t.PlotY;
+  fPlot.TitXL = TranslatedReadout ? T(t.PlotX) : t.PlotX;
+  fPlot.TitYL = TranslatedReadout ? T(t.PlotY) : t.PlotY;
   return r;
 }
 

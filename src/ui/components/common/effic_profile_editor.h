@@ -31,7 +31,7 @@ struct TEffProfTitles {
   const char* ColX = "PIn";   // the table's power column
   const char* ColY = "POut";  // "POut", or "Effic_Short" followed by " [%]" (EfficiencyY)
   bool EfficiencyY = false;
-  const char* PlotX = "PIn";  // untranslated names of the plot's read-out
+  const char* PlotX = "PIn";  // keys of the plot's read-out names (shown bare unless TranslatedReadout)
   const char* PlotY = "POut";
 };
 TEffProfTitles EffProfTitles(tConvertAffMode aMode);
@@ -110,6 +110,9 @@ class TEfficProfileEditor {
   // False: no Validate step (the pump controller's page): typed and inserted points are checked at each refresh,
   // and an automatic profile is rebuilt only when its box or one of its two efficiencies changed.
   bool ValidateStep = true;
+  // True: the plot's read-out names the powers and the efficiency in the user's language (the controllers' pages);
+  // the inverter's page keeps the bare names.
+  bool TranslatedReadout = false;
 
   // Mouse on the plot, in data coordinates. A right press deletes the point under it (while more than 3 remain)
   // or inserts one there; a press on a point starts its drag.

@@ -292,7 +292,7 @@ TEffProfRefresh TEfficProfileWidget::Refresh(bool aByAutoControl) {
     XEdit(i)->setEnabled(editable);
     YEdit(i)->setEnabled(editable);
     if (auto* e = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(fIds.RowX + i)))
-      e->SetParams(EditWidth(), r.DecX, 0, 0, 1);
+      e->SetParams(EditWidth(), RowDecX >= 0 ? RowDecX : r.DecX, 0, 0, 1);
     if (auto* e = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(fIds.RowY + i)))
       e->SetParams(EditWidth(), r.DecY, 0, 0, 1);
   }
@@ -466,7 +466,7 @@ void TEfficProfileWidget::OnRelease() {
 }
 
 void TEfficProfileWidget::SetTextLanguage() {
-  fModeGroup->setTitle(UiText("DisplayMode", toCapital));
+  fModeGroup->setTitle(UiText("DisplayMode", ModeGroupCapital ? toCapital : 0));
   fMode[0]->setText(UiText("POutf_PIn"));
   fMode[1]->setText(UiText("Efficiencyf_PIn"));
   fMode[2]->setText(UiText("Efficiencyf_POut"));

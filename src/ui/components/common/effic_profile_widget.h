@@ -63,6 +63,7 @@ class TEfficProfileWidget : public QWidget {
   // insertion in progress lets one left press away from the points insert there.
   void UseCurveEdit(TConvertPlotNew& aCurve);
   TEfficiencyCurveView* CurveView() const { return fCurveView; }
+  TEfficProfileEditor& Editor() const { return fEditor; }
   // The read-out of the dragged point beside the mouse (ordinate, then abscissa).
   QLabel* MouseLabel() const { return fMouseLabel; }
   // The scale buttons of the ordinate's upper and lower bounds, shown in the efficiency modes (the converter's
@@ -88,6 +89,10 @@ class TEfficProfileWidget : public QWidget {
   // False: the column titles are the quantities' names alone, the efficiency's with its unit ("Efficiency %"), as
   // the pump controller's page heads them; true: each with its unit in brackets.
   bool BracketUnitTitles = true;
+  // The table's power column in fixed decimals (a display-only table of round powers); -1: by the nominal power.
+  int RowDecX = -1;
+  // False: the display mode group is captioned with its plain text, as the DC converter's page has it.
+  bool ModeGroupCapital = true;
   // The page was entered: the warning of a failing profile may be shown again.
   void OnEnterPage() { fEditor.NWarnings = 0; }
 

@@ -375,6 +375,7 @@ void TSAControllerForm::BindEfficiencyPage() {
   if (!c.Converter) return;
   TTransferController& t = TransferController();
   fEffEditor = std::make_unique<TEfficProfileEditor>(c.Converter.get(), !c.IsUniversal());
+  fEffEditor->TranslatedReadout = true;
   auto* holder = W<QWidget>("EffEditorHolder");
   fEffWidget = new TEfficProfileWidget(holder, t, *fEffEditor);
   holder->layout()->addWidget(fEffWidget);

@@ -598,6 +598,9 @@ void TDCConverterForm::DefVarEfficiency() {
   fEffWidget->ScaleYUpDown()->setObjectName(QStringLiteral("ScaleYUpUpDown"));
   fEffWidget->ScaleYLUpDown()->setObjectName(QStringLiteral("ScaleYLowUpDown"));
   fEffWidget->OnScaled = [this] { StoreVariables(); };
+  // The manufacturer's powers are round figures: shown without decimals, whatever the optimizer's size.
+  fEffWidget->RowDecX = 0;
+  fEffWidget->ModeGroupCapital = false;
   fEffWidget->SetTextLanguage();
   fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
     return MessageBoxSafe(aText, aCaption, aFlags);
@@ -726,6 +729,8 @@ void TDCConverterForm::BuildOtherPages() {
       *this, comm,
       TCommercialBlockIds{kDCCCommentId, kDCCYearBegId, kDCCYearEndId, kDCCDateId, kDCCUnitPriceId, kDCCQuantity1Id},
       kDCCHelpPrices);
+  fCommercial->YearBegKey = "AvailableOnMarketFrom";
+  fCommercial->YearBegCapital = false;
   cl->addWidget(fCommercial, 1);
 }
 

@@ -398,7 +398,7 @@ int TPumpForm::CanClose() {
   if ((Option & kPumpAskSave) != 0 &&
       MessageBoxSafe(UiText("DoYouWantToSaveComponentModif") + QStringLiteral(" ? \n\n") +
                          QString::fromStdString(T("WhenPressingNo", toPointAfter)),
-                     UiText("Warning", toCapital), kMbQuestionYesNo) != kIdYes)
+                     UiText("Warning"), kMbQuestionYesNo) != kIdYes)
     return mrOk;
   const bool changed = p.IsEqual(in) != 0 || remarksChanged;
   p.SetModifVal(1);
@@ -444,7 +444,7 @@ void TPumpForm::OnClickHelpDataSet() {
     case pmFH_IHCurves_ParamU: WHelp(579); break;
     case pmFH_IH_IUCurves:
     case pmFH_IUCurves:
-      MessageBoxSafe(UiText("ModelNotYetImplemented") + QStringLiteral(" ! "), UiText("Warning", toCapital),
+      MessageBoxSafe(UiText("ModelNotYetImplemented") + QStringLiteral(" ! "), UiText("Warning"),
                      kMbWarningOk);
       break;
     default: break;

@@ -294,7 +294,7 @@ int TPumpControllerForm::CanClose() {
   if (TCommercial* k = c.Commercial.get()) c.Comment = k->Manufacturer + "\t" + k->Model + "\t" + k->DataSource;
   const tErrorRec check = c.VerifPumpController(VerifOptions, ecNone, nullptr);
   if (check.ErrCode != ecNone) {
-    MessageBoxSafe(QString::fromStdString(check.EMessage), UiText("Error", toCapital), kMbWarningOk);
+    MessageBoxSafe(QString::fromStdString(check.EMessage), UiText("Error"), kMbWarningOk);
     return mrNone;
   }
   if (c.Bit(kPmpCtlBitUniversal)) return mrOk;

@@ -1070,6 +1070,7 @@ void TPumpControllerForm::DefVarEfficiency() {
   QWidget* page = Page("EfficiencyTab");
   fEffEditor = std::make_unique<TEfficProfileEditor>(&v, !c.Bit(kPmpCtlBitUniversal));
   fEffEditor->DeleteByButton = true;
+  fEffEditor->TranslatedReadout = true;
   fEffWidget = new TEfficProfileWidget(page, t, *fEffEditor);
   page->layout()->addWidget(fEffWidget);
   fEffWidget->SetTextLanguage();

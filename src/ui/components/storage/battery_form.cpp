@@ -91,7 +91,7 @@ void TBatteryForm::SetEditFormat(int aID, int aNDec, double aMin, double aMax, d
 
 void TBatteryForm::SetTextLanguage() {
   TComponentForm::SetTextLanguage();
-  setWindowTitle(UiText("DefinitionOfBattery", toCapital));
+  setWindowTitle(UiText("DefinitionOfBattery"));
   SetTextsBasic();
   SetTextsModel();
   SetTextsPlot();
@@ -232,7 +232,7 @@ void TBatteryForm::OnChangeCategory() {
       if (!module || b.NCellSerie <= 1)
         MessageBoxSafe(UiText(module ? "DefNbCellsSeries" : "DefNbModulesSeries") + QStringLiteral("\n") +
                            UiText("DefNbSuchStrings") + QStringLiteral(". "),
-                       UiText("Info", toCapital), kMbInformationOk);
+                       UiText("Info"), kMbInformationOk);
     } else {
       b.Category = BattCategoryA;
     }
@@ -262,7 +262,7 @@ int TBatteryForm::CanClose() {
   if ((Option & kBatteryAskSave) != 0 &&
       MessageBoxSafe(UiText("DoYouWantToSaveComponentModif") + QStringLiteral(" ? \n\n") + UiText("WhenPressingNo") +
                          QStringLiteral(". "),
-                     UiText("Warning", toCapital), kMbQuestionYesNo) != kIdYes)
+                     UiText("Warning"), kMbQuestionYesNo) != kIdYes)
     return mrOk;
   b.SetModifVal(1);
   b.Comment = b.Commercial->Manufacturer + "\t" + b.Commercial->Model + "\t" + b.Commercial->DataSource;
