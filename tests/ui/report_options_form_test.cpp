@@ -796,6 +796,38 @@ TEST_F(ReportOptionsTest, TheGraphsOptionsAreAGridSystemsOnly) {
   }
 }
 
+// The cover's names not made the user's own show the project's and the variant's comments, the empty designations
+// their default titles; a name unticked again goes back to its default. The cover text's button and Set as default
+// say what they do in their hints.
+TEST_F(ReportOptionsTest, TheCoverShowsItsDefaultNamesAndDesignations) {
+  Project().PrintSettings.UserDesignation.clear();
+  Project().PrintSettings.ClientDesignation.clear();
+  Project().PrintSettings.CoverPageCustomPJName = false;
+  Variant().CoverPageCustomVCName = false;
+  Variant().CoverPageVCNameText.clear();
+  const QString project = QStringLiteral(":  ") + QString::fromStdString(Project().Comment);
+  const QString variant = QString::fromStdString(T("Variant", toCapital) + ":  " + Variant().Comment);
+  OpenFromDashboard([&](TReportOptionsForm& dlg) {
+    dlg.Pages()->setCurrentIndex(2);
+    const auto edit = [&dlg](const char* aName) { return dlg.findChild<QLineEdit*>(QLatin1String(aName)); };
+    EXPECT_TRUE(edit("coverProjectEdit")->text().endsWith(project)) << edit("coverProjectEdit")->text().toStdString();
+    EXPECT_GT(edit("coverProjectEdit")->text().size(), project.size());  // the project's name before it
+    EXPECT_EQ(edit("coverVariantEdit")->text(), variant);
+    EXPECT_EQ(edit("userDesignationEdit")->text(), UiText("Author", toCapital));
+    EXPECT_EQ(edit("clientDesignationEdit")->text(), UiText("Client", toCapital));
+    tarvik_testing::Press(dlg, QStringLiteral("coverVariantCheck"));
+    tarvik_testing::Type(edit("coverVariantEdit"), QStringLiteral("Carport, 30 degrees"));
+    tarvik_testing::Press(dlg, QStringLiteral("coverVariantCheck"));
+    EXPECT_EQ(edit("coverVariantEdit")->text(), variant);
+    auto* text = dlg.findChild<QPushButton*>(QStringLiteral("coverTextButton"));
+    EXPECT_EQ(text->text(), UiText("ProjectNotes", toCapital));
+    EXPECT_EQ(text->toolTip(), UiText("EditText", toCapital) + QStringLiteral(" - ") + UiText("ProjectNotes", toCapital));
+    EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("SetDefaultBtn"))->toolTip(),
+              UiText("ReportOptions") + QStringLiteral(" - ") + UiText("SetAsDefault"));
+    tarvik_testing::Press(dlg, QStringLiteral("CancelBtn"));
+  });
+}
+
 // A logo whose file is gone: its box is off and cannot be ticked, no picture shown; the report goes without it.
 TEST_F(ReportOptionsTest, ALogoWhoseFileIsMissingIsLeftOff) {
   TClient user;

@@ -37,8 +37,7 @@ void FillWideTable(TPrintBlock& parent, const std::vector<std::vector<std::strin
   t->Format();
   const double ratio = t->HClient > 0 ? static_cast<double>(t->WClient) / t->HClient : 2.0;
   TPrintImageBlock& img = parent.CreateChildImageBlock({}, "Table");
-  img.SetNColInParent(parent.ChildNColumns());
-  img.SetDrawing([t](TPlotCanvas& box) { DrawTableInBox(*t, box); }, ratio);
+  img.SetTable(t, 1, ratio, parent.ChildNColumns(), 0);
 }
 
 void FillTable(TPrintBlock& parent, const std::vector<std::vector<std::string>>& table) {
@@ -153,11 +152,16 @@ void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c, const TI
       img.SetNColInParent(std::min(width, ch.Image->ColumnsInParent > 0 ? ch.Image->ColumnsInParent : width));
       if (ch.Image->MarginMm >= 0) img.SetImageMargin(ch.Image->MarginMm);
       if (aDrawer != nullptr && (*aDrawer)(ch, img)) continue;
+      // A table drawn at a scale below 1 takes that share of the box's width: its box is as much lower.
+      const double scale = ch.Image->Scale > 0 ? ch.Image->Scale : 1;
       if (std::shared_ptr<TTableau> t = ch.Image->CellTable) {
         const double ratio = t->HClient > 0 ? static_cast<double>(t->WClient) / t->HClient : 690.0 / 120.0;
-        const std::shared_ptr<const void> source = ch.Image->CellTableSource;
         AddContentLines(img, ch);
-        img.SetDrawing([t, source](TPlotCanvas& box) { DrawTableInBox(*t, box); }, ratio, ch.Image->Scale);
+        // The table's source is kept with it: the table reads from it when it draws.
+        std::shared_ptr<TTableau> held(std::make_shared<std::pair<std::shared_ptr<TTableau>, std::shared_ptr<const void>>>(
+                                           t, ch.Image->CellTableSource),
+                                       t.get());
+        img.SetTable(held, scale, ratio / scale, img.NColInParent(), ch.Image->MarginMm);
         continue;
       }
       if (!ch.Table.empty() && ch.Image->TableWidth > 0 && ch.Image->TableHeight > 0) {
@@ -165,7 +169,7 @@ void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c, const TI
         const double ratio = ch.Image->AspectRatio > 0 ? ch.Image->AspectRatio
                              : t->HClient > 0     ? static_cast<double>(t->WClient) / t->HClient
                                                   : static_cast<double>(ch.Image->TableWidth) / ch.Image->TableHeight;
-        img.SetDrawing([t](TPlotCanvas& box) { DrawTableInBox(*t, box); }, ratio, ch.Image->Scale);
+        img.SetTable(t, scale, ratio / scale, img.NColInParent(), ch.Image->MarginMm);
         continue;
       }
       if (!ch.Table.empty()) {
@@ -180,14 +184,7 @@ void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c, const TI
       const double ratio = ch.Image->PageHeightMm > 0 ? std::max(1.0, b.BlockWidthMM() - 2) / ch.Image->PageHeightMm
                            : ch.Image->AspectRatio > 0 ? ch.Image->AspectRatio
                                                        : 1.6;
-      const TCurveSetContent plot = ch.Image->Plot;
-      img.SetDrawing(
-          [plot](TPlotCanvas& box) {
-            TCurveSetPlot p(plot);
-            box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
-            p.RenderPicture(box, 600);
-          },
-          ratio, ch.Image->Scale);
+      img.SetPlot(std::make_shared<TCurveSetPlot>(ch.Image->Plot), ch.Image->Scale, ratio, img.NColInParent(), -1);
       continue;
     }
     TPrintBlock& child = b.CreateChildBlock(ch.Title, ch.Name);

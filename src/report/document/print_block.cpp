@@ -4,8 +4,13 @@
 #include <cmath>
 #include <string_view>
 
+#include "plot/engine/plot_axis.h"
+#include "plot/engine/plot_base.h"
+#include "plot/simulation/loss_diagram_plot.h"
+#include "report/document/table_print.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
+#include "util/tables/cell_table.h"
 
 namespace tarvik {
 
@@ -728,12 +733,50 @@ void TPrintBlock::PrintChildren(TPrint& p) {
 
 // ---- image block ----
 
+namespace {
+
+// The pen run a plot's paint leaves open, drawn as the plot's own picture rendering draws it.
+struct TPlotRunFlush : TPlot {
+  static void Flush(TPlot& p) { (p.*&TPlotRunFlush::RunFlush)(); }
+};
+
+}  // namespace
+
+void PaintReportPlot(TPlot& bPlot, TPlotCanvas& bBox, double aScale, double aBlockWidthMM) {
+  const double oldScaling = bPlot.Scaling;
+  const bool oldHigh = bPlot.HighDPI;
+  TPlotCanvas* oldCanvas = bPlot.Canvas;
+  const tPlotMode oldMode = bPlot.PlotMode;
+  // The page's 600 pixels per inch over the screen's 96, at the block's scale.
+  bPlot.Scaling = (aScale > 0 ? aScale : 1) * 600.0 / 96.0;
+  bPlot.HighDPI = true;
+  bPlot.SetCanvas(&bBox, tPlotMode::pmBitMap);
+  const double extra = aBlockWidthMM > 160 ? (aBlockWidthMM - 160) / 2 : 0;
+  bPlot.MargeX = 15 + extra;
+  bPlot.CadreX = std::max(bPlot.PageX - bPlot.MargeX - 5 - extra, 1.0);
+  // The plot's ordinates run upwards: its margin at the x axis is the bottom one, its titles stand above the frame.
+  bPlot.MargeY = bPlot.AxeX != nullptr && !bPlot.AxeX->Title.empty() ? 10 : 5;
+  const int titles = (bPlot.Tit1.empty() ? 0 : 1) + (bPlot.Tit2.empty() ? 0 : 1);
+  bPlot.CadreY = std::max(bPlot.PageY - bPlot.MargeY - (titles == 2 ? 10 : titles == 1 ? 5 : 2), 1.0);
+  for (TPlotAxe* axe : {bPlot.AxeX, bPlot.AxeY, bPlot.AxeZ})
+    if (axe != nullptr) axe->SetCadre();
+  bPlot.Paint();
+  TPlotRunFlush::Flush(bPlot);
+  bPlot.Scaling = oldScaling;
+  bPlot.HighDPI = oldHigh;
+  bPlot.Canvas = oldCanvas;
+  bPlot.PlotMode = oldMode;
+  bPlot.InitDimPlot();
+}
+
 void TPrintImageBlock::SetImage(TPlotImage aImage) {
   if (aImage.Height <= 0 || aImage.Width <= 0) return;
   fRatio = static_cast<double>(aImage.Width) / aImage.Height;
   fImage = std::move(aImage);
   fPicture.reset();
   fDraw = nullptr;
+  fPlot.reset();
+  fTable.reset();
 }
 
 bool TPrintImageBlock::SetImageFile(const std::string& aName) {
@@ -742,6 +785,8 @@ bool TPrintImageBlock::SetImageFile(const std::string& aName) {
   fImageName = aName;
   fRatio = static_cast<double>(fPicture->Width) / fPicture->Height;
   fDraw = nullptr;
+  fPlot.reset();
+  fTable.reset();
   return true;
 }
 
@@ -749,8 +794,43 @@ void TPrintImageBlock::SetDrawing(TDrawContent aDraw, double aRatio, double aSca
   fDraw = std::move(aDraw);
   fPicture.reset();
   fImage = {};
+  fPlot.reset();
+  fTable.reset();
   if (aRatio > 0) fRatio = aRatio;
   fScale = aScale;
+}
+
+void TPrintImageBlock::SetPlot(std::shared_ptr<TPlot> aPlot, double aScale, double aRatio, int aNColInParent,
+                               double aImageMarginMM) {
+  if (aPlot == nullptr) return;
+  SetDrawing(nullptr, aRatio, aScale);
+  fPlot = std::move(aPlot);
+  SetNColInParent(std::clamp(aNColInParent, 1, GetParentNColumns()));
+  if (aImageMarginMM >= 0) SetImageMargin(aImageMarginMM);
+}
+
+void TPrintImageBlock::SetTable(std::shared_ptr<TTableau> aTable, double aScale, double aRatio, int aNColInParent,
+                                double aImageMarginMM) {
+  if (aTable == nullptr) return;
+  SetDrawing(nullptr, 0, aScale);
+  SetImageMargin(aImageMarginMM >= 0 ? aImageMarginMM : 4);
+  fTable = std::move(aTable);
+  SetNColInParent(std::clamp(aNColInParent, 1, GetParentNColumns()));
+  if (aRatio > 0) {
+    fRatio = aRatio;
+    return;
+  }
+  // The table's own height: its rows and its top offset above and below them, each of its screen pixels (96 per
+  // inch) on the page's (600 per inch).
+  const double a = std::clamp(BlockWidthMM() - 2 * fImageMarginMM, 10.0, 190.0);
+  const double mmPerPixel = GetPrint().DimPixPr();
+  const auto mm = [mmPerPixel](int aScreenPixels) {
+    return static_cast<double>(std::lround(aScreenPixels * 600.0 / 96.0)) * mmPerPixel;
+  };
+  double height = 2 * mm(fTable->YT);
+  for (int i = 0; i <= fTable->NLig && i < static_cast<int>(fTable->Ligne.size()); ++i)
+    height += mm(fTable->Ligne[static_cast<size_t>(i)].Dimension);
+  if (height > 0 && aScale > 0) fRatio = a / (height * aScale);
 }
 
 void TPrintImageBlock::SetImageMargin(double v) { fImageMarginMM = std::clamp(v, 0.0, 50.0); }
@@ -758,8 +838,12 @@ void TPrintImageBlock::SetMaxSize(int aNLines) { fMaxSize = std::clamp(aNLines, 
 
 double TPrintImageBlock::GetHeightInLines(double aInterline) const {
   double w = fFixedWidthMM > 0 ? fFixedWidthMM : BlockWidthMM();
+  // The loss diagram keeps its own page width whatever block holds it.
+  if (dynamic_cast<const TLossPlot*>(fPlot.get()) != nullptr) w = kLossDiagramWidthMm;
   if (HasPicture()) w -= 2 * fImageMarginMM;
   double a = w / (fRatio * aInterline);
+  // No line taken back for a report or pre-sizing table: those of this program end on their closing frame line,
+  // not on empty lines, so a block a line shorter would let the next block run over the table's last rows.
   const double b = OwnLinesHeight();
   if (IsMain()) a += b + 3;
   else a += b + (fTitle.empty() ? 0 : 1);
@@ -802,7 +886,11 @@ void TPrintImageBlock::PrintBlock(TPrint& p) {
   PrintColumnLines(p);
   PrintOwnLines(p);
   const double start = fXPos + 1;
+  const bool loss = dynamic_cast<const TLossPlot*>(fPlot.get()) != nullptr;
   double iw = w - 2 * fImageMarginMM;
+  // The loss diagram's height follows its own 180 mm, as its block's does: from the block's width it would run
+  // taller than the room its lines were spaced for.
+  if (loss) iw = std::min(iw, kLossDiagramWidthMm);
   double ih = iw / fRatio;
   double boxH = ih + 2;
   const double room = (fMaxSize - (fTitle.empty() ? 0 : 1) - OwnLinesHeight()) * I;
@@ -819,6 +907,29 @@ void TPrintImageBlock::PrintBlock(TPrint& p) {
   if (pw > 0 && ph > 0) {
     if (HasPicture()) {
       p.DrawImage(p.Canvas, fPicture ? *fPicture : fImage, px, py, pw, ph, fImageName);
+    } else if (loss) {
+      // The loss diagram on its own page size, 5 mm in from the content's left, at most 180 x 215 mm.
+      const int lw = static_cast<int>(std::lround(std::clamp(iw, 1.0, 180.0) / p.DimPixPr()));
+      const int lh = static_cast<int>(std::lround(std::clamp(ih, 1.0, 215.0) / p.DimPixPr()));
+      TBoxCanvas box(*p.Canvas, p.XPix(x + 5), py, lw, lh);
+      box.SetClip(0, 0, lw, lh);
+      box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
+      fPlot->RenderPicture(box, static_cast<int>(std::lround(600 * (fScale > 0 ? fScale : 1))));
+      p.Canvas->ClearClip();
+    } else if (fPlot != nullptr) {
+      TBoxCanvas box(*p.Canvas, px, py, pw, ph);
+      box.SetClip(0, 0, pw, ph);
+      box.FontDpi = 96;
+      PaintReportPlot(*fPlot, box, fScale, w);
+      p.Canvas->ClearClip();
+    } else if (fTable != nullptr) {
+      // Every table, the meteo ones too, is drawn into the block's own box, fitted to the content's width (its
+      // scale below 1 a share of it, centred): printed as an object of its own it would stand on the page outside
+      // the block, and laid out again at the content's width it would lose the columns the report measured.
+      TBoxCanvas box(*p.Canvas, px, py, pw, ph);
+      box.SetClip(0, 0, pw, ph);
+      DrawTableInBox(*fTable, box, fScale);
+      p.Canvas->ClearClip();
     } else if (fDraw) {
       TBoxCanvas box(*p.Canvas, px, py, pw, ph);
       box.SetClip(0, 0, pw, ph);

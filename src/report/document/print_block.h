@@ -158,6 +158,9 @@ class TPrintBlock : public IPrintable {
   void CopyLayoutFrom(const TPrintBlock& b);
 };
 
+class TPlot;
+class TTableau;
+
 // A box of the grid filled with a picture or a drawing (a plot, a table) scaled to the block's width, at most
 // fMaxSize interlines high.
 class TPrintImageBlock : public TPrintBlock {
@@ -174,6 +177,19 @@ class TPrintImageBlock : public TPrintBlock {
   bool SetImageFile(const std::string& aName);
   bool HasPicture() const { return fPicture != nullptr || fImage.Height > 0; }
   void SetDrawing(TDrawContent aDraw, double aRatio, double aScale = 1);
+  // A plot drawn into the block when it prints, shared with the caller: aScale its scale, aRatio the content's
+  // width / height, aNColInParent its width in the parent's columns (1 .. the parent's), aImageMarginMM its side
+  // margins (kept when below 0).
+  void SetPlot(std::shared_ptr<TPlot> aPlot, double aScale, double aRatio, int aNColInParent, double aImageMarginMM);
+  // A cell table drawn into the block, as SetPlot; its side margins are 4 mm unless aImageMarginMM >= 0 says
+  // otherwise, and without a ratio (aRatio <= 0) its box follows the height of its rows.
+  void SetTable(std::shared_ptr<TTableau> aTable, double aScale, double aRatio, int aNColInParent,
+                double aImageMarginMM);
+  // Forgets the table: the caller's own goes on without the block.
+  void ResetTable() { fTable.reset(); }
+  const TTableau* Table() const { return fTable.get(); }
+  double ImageMargin() const { return fImageMarginMM; }
+  double Scale() const { return fScale; }
   void SetRatio(double r) { fRatio = r > 0 ? r : 1; }
   void SetImageMargin(double v);
   void SetMaxSize(int aNLines);
@@ -204,7 +220,14 @@ class TPrintImageBlock : public TPrintBlock {
   std::shared_ptr<const TPlotImage> fPicture;  // a picture file's, shared with the report
   std::string fImageName;                       // the picture file's name, for a picture that cannot be drawn
   TDrawContent fDraw;
+  std::shared_ptr<TTableau> fTable;
+  std::shared_ptr<TPlot> fPlot;
 };
+
+// A plot painted into a report's box at aScale of the page's resolution, its frame laid out for a report block
+// aBlockWidthMM wide: 15 mm on the left (and half of what the block has beyond 160 mm on either side), 5 mm on the
+// right, room under the frame for the x axis' title and above it for the plot's titles.
+void PaintReportPlot(TPlot& bPlot, TPlotCanvas& bBox, double aScale, double aBlockWidthMM);
 
 // Formatted text (RTF or plain lines) over as many pages as it needs, each with the section's title; its height
 // is not known in advance (0 lines).

@@ -281,6 +281,8 @@ std::string PrintOptionText(TPrintOption aOption) {
       {proInvInputCarac, "InputParametersDCSide", nullptr, false},
       {proInvOutputCarac, "OutputParametersACSide", nullptr, false},
       {proInvTechnicalParams, "RemarksAndTechnicalFeatures", nullptr, true},
+      // Captioned although the list of captions leaves it out: it is the parent node of the inverter's three
+      // diagram options in the option tree, and a parent without text would stand blank above them.
       {proInvDiagram, "InvDiagramsPrint", nullptr, false},
       {proInvInOutDiagram, "InpuOutputDiagram", nullptr, false},
       {proInvPINEfficiency, "EfficiencyDiagramVSPin", nullptr, false},

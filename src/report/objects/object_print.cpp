@@ -237,14 +237,9 @@ std::unique_ptr<IPrintable> MeteoPrint(TMeteo& m) {
   };
   TImageSlotDrawer drawer = [&m](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
     if (aSlot.Name == "MetDayGraph") {
-      bImage.SetDrawing(
-          [&m](TPlotCanvas& box) {
-            std::unique_ptr<TMeteoPlot> plot = MakeMeteoReportPlot(m);
-            if (!plot) return;
-            box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
-            plot->RenderPicture(box, 600);
-          },
-          aSlot.Image && aSlot.Image->AspectRatio > 0 ? aSlot.Image->AspectRatio : 1.3333);
+      bImage.SetPlot(MakeMeteoReportPlot(m), 1,
+                     aSlot.Image && aSlot.Image->AspectRatio > 0 ? aSlot.Image->AspectRatio : 1.3333,
+                     bImage.NColInParent(), -1);
       return true;
     }
     // The table is a picture of the block here: it is drawn into the slot's own box, which the block's layout
@@ -252,8 +247,7 @@ std::unique_ptr<IPrintable> MeteoPrint(TMeteo& m) {
     std::shared_ptr<TMeteoTab> table(MakeMeteoReportTable(m, aSlot.Name).release());
     if (!table) return false;
     const double ratio = table->HClient > 0 ? static_cast<double>(table->WClient) / table->HClient : 2.3;
-    bImage.SetImageMargin(4);
-    bImage.SetDrawing([table](TPlotCanvas& box) { DrawTableInBox(*table, box); }, ratio);
+    bImage.SetTable(table, 1, ratio, bImage.NColInParent(), -1);
     return true;
   };
   return std::make_unique<TObjectPrint>("Meteo", T("MeteoData", toCapital), o, make, std::move(drawer));
@@ -308,16 +302,12 @@ std::unique_ptr<IPrintable> SitePrint(TGeoSite& s) {
   };
   TImageSlotDrawer drawer = [&s](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
     if (aSlot.Name != "SiteSunPath") return false;
-    bImage.SetDrawing(
-        [&s](TPlotCanvas& box) {
-          TAzimuthHeightPlot plot(tPlotMode::pmBitMap, {}, 60, TAzimuthHeightPlot::kSiteReportOptions,
-                                  TOrientParams{}, &s, nullptr);
-          // The site report gives the sun in clock hours, whatever time base the site computes in.
-          plot.HLegPlot = true;
-          box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
-          plot.RenderPicture(box, 600);
-        },
-        4.0 / 3.0);
+    auto plot = std::make_shared<TAzimuthHeightPlot>(tPlotMode::pmBitMap, std::string{}, 60,
+                                                     TAzimuthHeightPlot::kSiteReportOptions, TOrientParams{}, &s,
+                                                     nullptr);
+    // The site report gives the sun in clock hours, whatever time base the site computes in.
+    plot->HLegPlot = true;
+    bImage.SetPlot(plot, 1, 4.0 / 3.0, bImage.NColInParent(), -1);
     return true;
   };
   return std::make_unique<TObjectPrint>("GeoSite", T("GeographicalSite", toCapital), o, make, std::move(drawer));
@@ -330,20 +320,15 @@ std::unique_ptr<IPrintable> MeteoMensPrint(TMeteoMens& m) {
   for (TPrintOption x : MeteoMensPrintOptions().Codes()) o.Include(x);
   TImageSlotDrawer drawer = [&m](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
     if (aSlot.Name == "MeteoMensGraph") {
-      bImage.SetDrawing(
-          [&m](TPlotCanvas& box) {
-            std::unique_ptr<TMeteoMensPlot> plot = MakeMeteoMensReportPlot(m);
-            box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
-            plot->RenderPicture(box, 600);
-          },
-          aSlot.Image && aSlot.Image->AspectRatio > 0 ? aSlot.Image->AspectRatio : 4.0 / 3.0);
+      bImage.SetPlot(MakeMeteoMensReportPlot(m), 1,
+                     aSlot.Image && aSlot.Image->AspectRatio > 0 ? aSlot.Image->AspectRatio : 4.0 / 3.0,
+                     bImage.NColInParent(), -1);
       return true;
     }
     if (aSlot.Name != "MeteoMensTable") return false;
     std::shared_ptr<TMeteoMensTab> table(MakeMeteoMensReportTable(m).release());
     const double ratio = table->HClient > 0 ? static_cast<double>(table->WClient) / table->HClient : 1.15;
-    bImage.SetImageMargin(4);
-    bImage.SetDrawing([table](TPlotCanvas& box) { DrawTableInBox(*table, box); }, ratio);
+    bImage.SetTable(table, 1, ratio, bImage.NColInParent(), -1);
     return true;
   };
   return std::make_unique<TObjectPrint>(
@@ -357,13 +342,7 @@ TImageSlotDrawer PresizingPlotDrawer(TModel& aModel, const std::string& aClass) 
   return [&aModel, aClass](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
     if (aSlot.Name != aClass + "1" && aSlot.Name != aClass + "2") return false;
     const int kind = aSlot.Name.back() - '0';
-    bImage.SetDrawing(
-        [&aModel, kind](TPlotCanvas& box) {
-          TPlot plot(aModel, kind);
-          box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
-          plot.RenderPicture(box, 600);
-        },
-        16.0 / 9.0);
+    bImage.SetPlot(std::make_shared<TPlot>(aModel, kind), 1, 16.0 / 9.0, bImage.NColInParent(), -1);
     return true;
   };
 }

@@ -85,21 +85,17 @@ TImageSlotDrawer ScenePictureDrawer(TPrint& p, const TShdScene& aScene, IScenePi
   return [&p, &aScene, aRenderer](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
     const tFOCalcul mode = (aScene.SimulShadings & ShadingsModeBit(foModules)) ? foModules : foLinear;
     if (const int k = ShdSceneSlotOrient(aSlot.Name, "ShdIsoShadingPlot"); k > 0) {
-      bImage.SetDrawing(
-          [&aScene, k, mode](TPlotCanvas& box) {
-            TShdFactorPlot plot(tPlotMode::pmBitMap, "NoTitle", k, mode, aScene);
-            plot.Tit2 = TShdFactorPlot::OrientOf(aScene, k).Title(0, aScene.SgnLatProjet());
-            box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
-            plot.RenderPicture(box, 600);
-          },
-          aSlot.Image && aSlot.Image->AspectRatio > 0 ? aSlot.Image->AspectRatio : 1.88);
+      auto plot = std::make_shared<TShdFactorPlot>(tPlotMode::pmBitMap, "NoTitle", k, mode, aScene);
+      plot->Tit2 = TShdFactorPlot::OrientOf(aScene, k).Title(0, aScene.SgnLatProjet());
+      bImage.SetPlot(plot, 1, aSlot.Image && aSlot.Image->AspectRatio > 0 ? aSlot.Image->AspectRatio : 1.88,
+                     bImage.NColInParent(), -1);
       return true;
     }
     // A table's box has no ratio of its own: it takes the table's width over its height, so that the table fills
     // it at scale 1 (the block's height follows from that ratio).
     const auto placeTable = [&bImage](const std::shared_ptr<TShdFactorTableTab>& table) {
       const double ratio = table->HClient > 0 ? static_cast<double>(table->WClient) / table->HClient : 2.875;
-      bImage.SetDrawing([table](TPlotCanvas& box) { DrawTableInBox(*table, box); }, ratio, 1);
+      bImage.SetTable(table, 1, ratio, bImage.NColInParent(), bImage.ImageMargin());
     };
     // The table chosen for printing, shown as the table dialog showed it.
     if (aSlot.Name == "ShdShadingFactorTable" && aScene.TableOmbrPrint != nullptr) {

@@ -71,6 +71,7 @@ void AddCoverLogoAndSignature(TPrint& p, TPrintBlock& aRow, int aPosition, const
     img.SetImageFile(aLogo);
     img.SetMaxSize(3);
     img.SetDrawFrame(false);
+    img.SetAlignment(TPrintImageBlock::tAlignment::taLeftJustify);
   }
   if (aSignature) {
     TPrintBlock& sig = holder.CreateChildBlock(p.Tr("Signature", true), aSignatureName);
@@ -122,6 +123,9 @@ void TCoverPage::PrintHeader(TPrint& p) {
 
 void TCoverPage::PrintTitles(TPrint& p) {
   const double I = p.Interligne;
+  // A line is highlighted when the compared report reads otherwise under its key, not by the one field named for
+  // it: the cover holds its lines, not the variants, and a project name or country that differs is as plain a
+  // difference on the page as a differing comment or site.
   const auto centred = [&p](const std::string& text, const std::string& key) {
     p.XPos = p.DXmmPage / 2;
     p.TextOutPr(1, text, p.Highlight(key, text));

@@ -341,19 +341,14 @@ void TVariantPrint::PrintSections(TPrint& p, const TPrintOptions& aOpt, TPrintBl
         TLossTree comparedTree;
         TLossTreeFacts comparedFacts;
         const bool compared = ComparedLossTree(p, comparedTree, comparedFacts);
-        img.SetDrawing(
-            [lossTree, facts, compared, comparedTree, comparedFacts, show = p.ShowDifferences](TPlotCanvas& box) {
-              TLossDiagramPlot plot(lossTree, facts);
-              plot.DefaultTitle = false;
-              plot.TitleTextSize = 14;
-              if (compared) {
-                plot.ComparedPlot = std::make_unique<TLossPlot>(comparedTree, comparedFacts, tPlotMode::pmNone);
-                plot.ShowDifferences = show;
-              }
-              box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
-              plot.RenderPicture(box, 600);
-            },
-            kLossDiagramWidthMm / std::max(size.Height, 1.0));
+        auto plot = std::make_shared<TLossDiagramPlot>(lossTree, facts);
+        plot->DefaultTitle = false;
+        plot->TitleTextSize = 14;
+        if (compared) {
+          plot->ComparedPlot = std::make_unique<TLossPlot>(comparedTree, comparedFacts, tPlotMode::pmNone);
+          plot->ShowDifferences = p.ShowDifferences;
+        }
+        img.SetPlot(plot, 1, kLossDiagramWidthMm / std::max(size.Height, 1.0), img.NColInParent(), -1);
         img.SetMaxSize(55);
         main.Print();
         break;
@@ -426,16 +421,18 @@ TImageSlotDrawer HorizonSunPathDrawer(const THorizon& aHorizon, const TOrientPar
   }
   return [aHorizon, aOrient, site](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
     if (aSlot.Name != kHorizonSunPathSlot) return false;
-    bImage.SetDrawing(
-        [aHorizon, aOrient, site](TPlotCanvas& box) {
-          THorizon horizon = aHorizon;  // the diagram may write its horizon: the variant's stays as it is
-          TAzimuthHeightPlot plot(tPlotMode::pmBitMap, {}, 60, kHorizonReportSunPathOptions, aOrient, site.get(),
-                                  &horizon);
-          plot.HLegPlot = true;  // the sun in clock hours
-          box.FontDpi = 96;      // the plot's fonts are sized for screen pixels, scaled to the page
-          plot.RenderPicture(box, 600);
-        },
-        4.0 / 3.0);
+    // The diagram may write its horizon: it draws a copy of its own, kept with it, and the variant's stays as it is.
+    struct TSunPath {
+      TSunPath(const THorizon& aH, const TOrientParams& aO, std::shared_ptr<TGeoSite> aSite)
+          : Horizon(aH), Site(std::move(aSite)),
+            Plot(tPlotMode::pmBitMap, {}, 60, kHorizonReportSunPathOptions, aO, Site.get(), &Horizon) {}
+      THorizon Horizon;
+      std::shared_ptr<TGeoSite> Site;
+      TAzimuthHeightPlot Plot;
+    };
+    auto held = std::make_shared<TSunPath>(aHorizon, aOrient, site);
+    held->Plot.HLegPlot = true;  // the sun in clock hours
+    bImage.SetPlot(std::shared_ptr<TPlot>(held, &held->Plot), 1, 4.0 / 3.0, bImage.NColInParent(), -1);
     return true;
   };
 }
@@ -610,13 +607,9 @@ void TVariantPrint::PrintParams(TPrint& p) {
   const TUnavailability* outages = vc.GridStorage != nullptr ? vc.GridStorage->Unavail() : nullptr;
   const TImageSlotDrawer drawer = [outages](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
     if (aSlot.Name != "VCSysGridBattUnavailPlot" || outages == nullptr) return false;
-    bImage.SetDrawing(
-        [outages](TPlotCanvas& box) {
-          TUnavailabilityPlot plot(tPlotMode::pmPrint, outages);
-          box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
-          plot.RenderPicture(box, 600);
-        },
-        aSlot.Image && aSlot.Image->AspectRatio > 0 ? aSlot.Image->AspectRatio : 4.0 / 3.0);
+    bImage.SetPlot(std::make_shared<TUnavailabilityPlot>(tPlotMode::pmPrint, outages), 1,
+                   aSlot.Image && aSlot.Image->AspectRatio > 0 ? aSlot.Image->AspectRatio : 4.0 / 3.0,
+                   bImage.NColInParent(), -1);
     return true;
   };
   PrintContentBlocks(p, root, &drawer);
@@ -630,7 +623,7 @@ void DrawFinResultsTable(TEcoEvaluation& e, const TFinInputs& aIn, double aScale
   auto table = std::make_shared<TFinResultsTab>(tmPrint, 690, 300, e, aIn, false);
   const double scale = aScale > 0 && aScale < 1 ? aScale : 1.0;
   const double ratio = table->HClient > 0 ? static_cast<double>(table->WClient) / table->HClient : 1.0;
-  bImage.SetDrawing([table, scale](TPlotCanvas& box) { DrawTableInBox(*table, box, scale); }, ratio / scale);
+  bImage.SetTable(table, scale, ratio / scale, bImage.NColInParent(), bImage.ImageMargin());
 }
 
 }  // namespace
@@ -748,12 +741,7 @@ void TVariantPrint::PrintPredefGraphs(TPrint& p) {
     }
     if (!picture) continue;
     TPrintImageBlock& img = main.CreateChildImageBlock(plot->Comment, "VCSpecialGraphs");
-    img.SetDrawing(
-        [picture](TPlotCanvas& box) {
-          box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
-          picture->RenderPicture(box, 600);
-        },
-        kPredefGraphAspect);
+    img.SetPlot(picture, 1, kPredefGraphAspect, img.NColInParent(), -1);
   }
   main.Print();
 }
@@ -809,15 +797,10 @@ void TVariantPrint::PrintMainResultsPage(TPrint& p) {
   const TImageSlotDrawer drawer = [results, norm](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
     const int kind = aSlot.Name == "ProdNormalized" ? 2 : aSlot.Name == "ProdPR" ? 4 : 0;
     if (kind == 0) return false;
-    bImage.SetDrawing(
-        [results, norm, kind](TPlotCanvas& box) {
-          // The image block carries the title; the plot is drawn as on a screen a third wider than the half
-          // page, so that its legend keeps to its frame.
-          TVarNormaliseePlot plot(*results, norm, kind, false);
-          box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
-          plot.RenderPicture(box, 420);
-        },
-        aSlot.Image->AspectRatio, aSlot.Image->Scale);
+    // The image block carries the title; the plot is drawn at the slot's scale, as on a screen wider than the
+    // half page, so that its legend keeps to its frame.
+    bImage.SetPlot(std::make_shared<TVarNormaliseePlot>(*results, norm, kind, false), aSlot.Image->Scale,
+                   aSlot.Image->AspectRatio, bImage.NColInParent(), -1);
     return true;
   };
   PrintContentBlocks(p, root, &drawer);

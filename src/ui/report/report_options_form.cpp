@@ -69,11 +69,20 @@ namespace {
 // The choice of a stored client: the list with its objects loaded, Open and OK.
 constexpr int kLoadClientMode = kChoiceReturnsObject | kChoiceOpenBtn | kChoiceOKBtn | kChoiceCancelBtn | kChoiceSearch;
 
-// The state the dialog opens on: a kind that is not the user's own shows its default text; the author is the
-// user's own contact of the settings.
-TReportOptionsState EntryOf(const TReportOptionsTarget& aTarget, const std::string& aDefaultKind) {
+std::string ProjectCommentOf(const TReportOptionsSource& aSource) {
+  return aSource.Project != nullptr ? aSource.Project->Comment : std::string();
+}
+
+// The state the dialog opens on: a kind, project or variant name that is not the user's own shows its default
+// text, and so does an empty designation; the author is the user's own contact of the settings.
+TReportOptionsState EntryOf(const TReportOptionsTarget& aTarget, const TReportOptionsSource& aSource,
+                            const std::string& aDefaultKind) {
   TReportOptionsState s = ReportOptionsStateOf(aTarget);
   if (aTarget.Variant != nullptr && (!s.KindCustom || s.KindText.empty())) s.KindText = aDefaultKind;
+  if (aTarget.Variant != nullptr) {
+    SetCoverNameDefaults(s, aSource.ProjectName, ProjectCommentOf(aSource), aTarget.Variant->Comment);
+    SetCoverDesignationDefaults(s.Settings);
+  }
   if (aTarget.User == nullptr) GetUserContact(InitVar.get(), s.User);
   return s;
 }
@@ -240,7 +249,7 @@ TReportOptionsForm::TReportOptionsForm(QWidget* aParent, const TReportOptionsTar
     : TFormAnc(aParent, QStringLiteral("ReportOptionsForm")),
       fTarget(aTarget),
       fSource(std::move(aSource)),
-      fSession(EntryOf(aTarget, aTarget.Variant ? DefaultKindText(*aTarget.Variant) : std::string())),
+      fSession(EntryOf(aTarget, fSource, aTarget.Variant ? DefaultKindText(*aTarget.Variant) : std::string())),
       fDefaultKind(aTarget.Variant ? DefaultKindText(*aTarget.Variant) : std::string()),
       fCircuit(aTarget.Variant == nullptr && IsCircuitDocument(fSource.Document)) {
   SetHelpScreen(kReportOptionsHelpTopic);
@@ -264,7 +273,9 @@ TReportOptionsForm::TReportOptionsForm(QWidget* aParent, const TReportOptionsTar
   fPages->setCurrentIndex(fCircuit ? 0 : 1);
   layout->addWidget(fPages, 1);
   AddButtonRow(layout, brOKCancel | brHelp);
-  ButtonRow()->AddButton(QStringLiteral("SetDefaultBtn"), {"SetAsDefault", toCapital}, [this] { OnSetDefault(); });
+  ButtonRow()
+      ->AddButton(QStringLiteral("SetDefaultBtn"), {"SetAsDefault", toCapital}, [this] { OnSetDefault(); })
+      ->setToolTip(UiText("ReportOptions") + QStringLiteral(" - ") + UiText("SetAsDefault"));
   WatchPageControl(fPages);
   // Room for the cover page's options beside its preview; within a 1366 x 768 screen with its frame.
   if (fCircuit) resize(560, 260);
@@ -327,7 +338,7 @@ QWidget* TReportOptionsForm::BuildGeneralPage() {
   logoRow->addWidget(logo);
   logoRow->addStretch(1);
   g->addLayout(logoRow, 3, 0, 1, 3);
-  fLanguage = AddRow(g, 4, "UiLanguage", new QComboBox(fHeaderGroup), {}, QStringLiteral("languageCombo"));
+  fLanguage = AddRow(g, 4, "Language", new QComboBox(fHeaderGroup), {}, QStringLiteral("languageCombo"));
   FillEnumCombo<tLanguage>(fLanguage, lgEnglish, lgJapanese);
   if (fCircuit) {
     for (QWidget* w : {static_cast<QWidget*>(source), static_cast<QWidget*>(fFirstText), static_cast<QWidget*>(bold),
@@ -667,7 +678,8 @@ QWidget* TReportOptionsForm::BuildCoverPage() {
   ih->addWidget(coverImage);
   fCoverTextBtn = new QPushButton(imageOrText);
   fCoverTextBtn->setObjectName(QStringLiteral("coverTextButton"));
-  SetCaption(fCoverTextBtn, "UiRoCoverTextEdit");
+  SetCaption(fCoverTextBtn, {"ProjectNotes", toCapital});
+  fCoverTextBtn->setToolTip(UiText("EditText", toCapital) + QStringLiteral(" - ") + UiText("ProjectNotes", toCapital));
   connect(fCoverTextBtn, &QPushButton::clicked, this, [this] { EditCoverText(); });
   ih->addWidget(fCoverTextBtn);
   // How a text or a picture is pasted from the clipboard into the cover's own text.
@@ -1001,6 +1013,8 @@ void TReportOptionsForm::OnExecute() {
       fSession.SetKindText(fSession.Work.KindText);
     if ((ControlIDChanged(kRoKindCustomId) || ControlIDChanged(kRoCoverKindCustomId)) && !fSession.Work.KindCustom)
       fSession.Work.KindText = fDefaultKind;
+    if (fTarget.Variant != nullptr && (ControlIDChanged(kRoProjectCustomId) || ControlIDChanged(kRoVariantCustomId)))
+      SetCoverNameDefaults(fSession.Work, fSource.ProjectName, ProjectCommentOf(fSource), fTarget.Variant->Comment);
     Refresh();
     TransferController().StoreVariables();
     RefreshCover();
@@ -1109,6 +1123,7 @@ void TReportOptionsForm::SetTextLanguage() {
   for (int i = 0; i < 4; ++i)
     if (QLabel* caption = RowCaption(fColumns[i])) caption->setText(QString::fromStdString(T("ColumnX", {std::to_string(i + 7)})));
   fSections->setHeaderLabels({UiText("Section", toCapital)});
+  // The project window's button is named by its own caption ("Results"), the one the user is sent to press.
   fGraphsInfo->setText(UiText("AddPredefPlots") + QStringLiteral(": \n") +
                        QString::fromStdString(T("YouCanUseXX_YYinProjectDlg", {T("UiResults"), T("PredefGraphs")})));
   if (const int unit = DateUnit(); unit != 0) {

@@ -20,6 +20,7 @@
 #include "simvars/month_table.h"
 #include "simvars/var_ident.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/texts.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik::ui {
@@ -67,6 +68,19 @@ void WritePlots(TVCalcul& v, const std::vector<TReportPlotEntry>& aPlots) {
 }  // namespace
 
 std::string DefaultKindText(const TVCalcul& aVariant) { return TVCalcul::SystemKindLibStr(aVariant.GetSystemKind()); }
+
+void SetCoverNameDefaults(TReportOptionsState& bState, const std::string& aProjectName,
+                          const std::string& aProjectComment, const std::string& aVariantComment) {
+  TPrintSettings& s = bState.Settings;
+  if (!s.CoverPageCustomPJName) s.CoverPagePJNameText = aProjectName + ":  " + aProjectComment;
+  if (!bState.CoverVariantCustom) bState.CoverVariantName = T("Variant", toCapital) + ":  " + aVariantComment;
+}
+
+void SetCoverDesignationDefaults(TPrintSettings& bSettings) {
+  // Capitalised as the cover's own column titles are: a designation is printed as its column's title.
+  if (bSettings.UserDesignation.empty()) bSettings.UserDesignation = T("Author", toCapital);
+  if (bSettings.ClientDesignation.empty()) bSettings.ClientDesignation = T("Client", toCapital);
+}
 
 std::string NotesText(const std::vector<std::string>& aLines) { return JoinLines(aLines); }
 

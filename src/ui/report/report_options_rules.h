@@ -52,6 +52,13 @@ std::vector<TVarIdent> OfferedTableColumns(TVCalcul& aVariant, const std::array<
 // The kind text shown for a variant whose kind is not custom: the label of its system kind.
 std::string DefaultKindText(const TVCalcul& aVariant);
 
+// The cover names the dialog shows for a variant: a project or variant name not made the user's own is the
+// project's name or "Variant", ":  " and the comment.
+void SetCoverNameDefaults(TReportOptionsState& bState, const std::string& aProjectName, const std::string& aProjectComment,
+                          const std::string& aVariantComment);
+// An empty author or client designation takes its default title.
+void SetCoverDesignationDefaults(TPrintSettings& bSettings);
+
 // The variant's notes as one text (a line feed between lines) and back.
 std::string NotesText(const std::vector<std::string>& aLines);
 std::vector<std::string> NotesLines(const std::string& aText);

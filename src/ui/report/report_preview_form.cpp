@@ -222,7 +222,7 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   for (QToolButton* b : {fSettings, fCoverPage, fCompare, fHighlight}) b->setVisible(false);
   connect(print, &QToolButton::clicked, this, [this] {
     QString why;
-    if (!fPath.isEmpty() && !OpenReportPrintDialog(this, fPath, &why) && !why.isEmpty()) {
+    if (!fPath.isEmpty() && !OpenReportPrintDialog(this, fPath, &why, fMainPrint == nullptr || fMainPrint->ShowsProgress()) && !why.isEmpty()) {
       // What failed and on which file, in the box and in the log (a printer's failure is seldom told twice).
       const QString text = why + QLatin1Char(' ') + QFileInfo(fPath).fileName();
       WriteLogMsg(text.toStdString(), "TPrint", "OpenPrintDialog", ltWarn);

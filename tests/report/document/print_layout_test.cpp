@@ -20,7 +20,10 @@
 #include "report/document/print_block.h"
 #include "report/document/print_options.h"
 #include "report/document/table_print.h"
+#include "plot/engine/plot_axis.h"
+#include "plot/engine/plot_base.h"
 #include "plot/results/result_tables.h"
+#include "plot/simulation/loss_diagram_plot.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
@@ -28,6 +31,7 @@
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
 #include "util/text/dates.h"
+#include "util/tables/report_table.h"
 
 namespace tarvik {
 namespace {
@@ -929,6 +933,102 @@ TEST(PrintBlocks, ImageBlockAlignsItsContent) {
   const double shift = left[1] - left[0];
   EXPECT_GT(shift, 50);  // a square a few lines high in a block across the page
   EXPECT_NEAR(left[2] - left[0], 2 * shift, 0.1);
+}
+
+// A table handed to an image block: 4 mm margins unless given, a width held to the parent's columns, and without
+// a ratio a box as high as its rows at the table's scale; a given ratio stands; forgotten, the table stays the
+// caller's.
+TEST(PrintBlocks, ATableBlockTakesItsBoxFromItsRowsOrTheGivenRatio) {
+  TPrint p;
+  TPrintBlock main(p, "Main", {});
+  main.SetChildNColumns(20);
+  const auto table = std::make_shared<TDynamicReportTable>(tmPrint, 3, 2, 500, 200);
+  // Two top offsets of 8 screen pixels and four rows of 16: 80 pixels at 96 per inch, 500 page pixels at 600.
+  table->YT = 8;
+  for (TCellule& row : table->Ligne) row.Dimension = 0;
+  table->NLig = 4;
+  for (int i = 1; i <= 4; ++i) table->Ligne[static_cast<size_t>(i)].Dimension = 16;
+  const double heightMm = 500 * p.DimPixPr();
+  const struct {
+    int Columns;
+    double Margin, Ratio, Scale;
+    int HeldColumns;
+    double HeldMargin, HeldRatio;
+  } cases[] = {
+      {99, -1, 0, 0.5, 20, 4, (main.BlockWidthMM() - 8) / (heightMm * 0.5)},  // all the parent's columns
+      {20, 0, 0, 1, 20, 0, 190 / heightMm},                                    // 190 mm at most
+      {1, 2, 0, 1, 1, 2, 10 / heightMm},                                       // 10 mm at least
+      {0, -1, 3, 1, 1, 4, 3},                                                  // a given ratio stands
+  };
+  for (const auto& c : cases) {
+    TPrintImageBlock& img = main.CreateChildImageBlock({}, "Table");
+    img.SetTable(table, c.Scale, c.Ratio, c.Columns, c.Margin);
+    EXPECT_EQ(img.NColInParent(), c.HeldColumns) << c.Columns;
+    EXPECT_DOUBLE_EQ(img.ImageMargin(), c.HeldMargin) << c.Columns;
+    EXPECT_NEAR(img.Ratio(), c.HeldRatio, 1e-9) << c.Columns;
+    EXPECT_EQ(img.Table(), table.get());
+    img.ResetTable();
+    EXPECT_EQ(img.Table(), nullptr);
+  }
+  EXPECT_EQ(table.use_count(), 1);
+}
+
+// The loss diagram's block counts its height on the diagram's own 180 mm, whatever the block's width.
+TEST(PrintBlocks, ALossDiagramCountsItsOwnWidth) {
+  TPrint p;
+  TPrintBlock main(p, "Main", {});
+  main.SetChildNColumns(1);
+  TPrintImageBlock& img = main.CreateChildImageBlock({}, "Loss");
+  img.SetPlot(std::make_shared<TLossPlot>(TLossTree{}, TLossTreeFacts{}), 1, 2, 1, -1);
+  ASSERT_GT(main.BlockWidthMM(), 185);
+  // 180 / 2 = 90 mm, 21.28 interlines of 4.23 mm: 22 lines (23 on the block's own width).
+  EXPECT_DOUBLE_EQ(img.GetHeightInLines(4.23), 22);
+}
+
+// A plot printed in an image block gets the report's frame before it paints: 15 mm left (and half of what the block
+// has beyond 160 mm on each side), 5 mm right, 10 mm under it for an x axis title (else 5), 10 / 5 / 2 mm above it
+// for two / one / no titles, at the block's scale of the page's 600 pixels per inch.
+TEST(PrintBlocks, APlotInABlockIsFramedForTheReport) {
+  struct TFrameProbe final : TPlot {
+    void Paint() override {
+      Seen = {PageX, MargeX, CadreX, MargeY, CadreY, PageY, Scaling};
+      TPlot::Paint();
+    }
+    std::array<double, 7> Seen{};
+  };
+  const struct {
+    int Columns;  // of 2
+    bool AxisTitle;
+    int Titles;
+    double Scale, Left, RightLoss, Below, Above;
+  } cases[] = {
+      {2, true, 2, 1, 15 + 15, 5 + 15, 10, 10},  // 190 mm wide: 15 mm more on each side
+      {1, false, 0, 0.8, 15, 5, 5, 2},           // half the page
+      {1, true, 1, 1, 15, 5, 10, 5},
+  };
+  for (const auto& c : cases) {
+    TPrint p;
+    p.Generate();
+    p.AddPage("Sec", {}, true);
+    TPrintBlock main(p, "Main", {});
+    main.SetChildNColumns(2);
+    auto probe = std::make_shared<TFrameProbe>();
+    probe->InitDimPlot();
+    probe->AxeX->Title = c.AxisTitle ? "x" : "";
+    probe->Tit1 = c.Titles >= 1 ? "one" : "";
+    probe->Tit2 = c.Titles >= 2 ? "two" : "";
+    TPrintImageBlock& img = main.CreateChildImageBlock({}, "Plot");
+    img.SetPlot(probe, c.Scale, 1.5, c.Columns, -1);
+    const double w = img.BlockWidthMM();
+    main.Print();
+    const auto& [pageX, margeX, cadreX, margeY, cadreY, pageY, scaling] = probe->Seen;
+    EXPECT_NEAR(pageX * c.Scale, w, 0.5) << c.Columns;  // the page is the content, at the block's scale
+    EXPECT_DOUBLE_EQ(margeX, c.Left) << c.Columns;
+    EXPECT_NEAR(pageX - margeX - cadreX, c.RightLoss, 1e-9) << c.Columns;
+    EXPECT_DOUBLE_EQ(margeY, c.Below) << c.Columns;
+    EXPECT_NEAR(pageY - margeY - cadreY, c.Above, 1e-9) << c.Columns;
+    EXPECT_DOUBLE_EQ(scaling, c.Scale * 6.25) << c.Columns;
+  }
 }
 
 // A left-justified line's leading blanks are its indent: the items of a group stand right of its heading, their

@@ -336,6 +336,7 @@ TEST(CoverPage, TheContactsLogoAndSignatureBoxSideBySide) {
     ASSERT_EQ(image != nullptr, logo);
     if (logo) {
       EXPECT_GT(line->Points[0].X, image->Points[1].X);  // beside the logo
+      EXPECT_NEAR(p.Xmm(image->Points[0].X), p.Xmm(column->Points[0].X), 1.5);  // at the column's left edge
       EXPECT_LT(p.Ymm(line->Points[0].Y), p.Ymm(image->Points[1].Y) + 5);
       EXPECT_GT(p.Ymm(line->Points[0].Y), p.Ymm(image->Points[0].Y));
     } else {
