@@ -186,6 +186,64 @@ TEST_F(BindingOptionsTest, ARefusedEntryOutlivesAStoreUntilItsValueChanges) {
   dlg.reject();
 }
 
+// A text's edit under the same colours: a required text left empty or "N/A" is marked once shown and once left, a
+// refused one (tcoNoEmpty) whatever the options, and a text typed in takes the mark away.
+class TTextOptionsDialog : public TFormAnc {
+ public:
+  TTextOptionsDialog(std::string& aText, TTransferControlOptions aOptions)
+      : TFormAnc(nullptr, QStringLiteral("TextOptionsDialog")), fText(aText), fOptions(aOptions) {
+    auto* layout = new QVBoxLayout(this);
+    Text = new QLineEdit(this);
+    Other = new QLineEdit(this);
+    layout->addWidget(Text);
+    layout->addWidget(Other);
+  }
+  QLineEdit* Text;
+  QLineEdit* Other;
+  TTransferControlEditString* Binding = nullptr;
+
+ protected:
+  void OnExecute() override {
+    Binding = TransferController().AddRecString(1, 20, fText, Text, fOptions);
+    TransferController().AddRecString(2, 20, fOther, Other);
+  }
+
+ private:
+  std::string& fText;
+  std::string fOther = "other";
+  TTransferControlOptions fOptions;
+};
+
+TEST_F(BindingOptionsTest, ATextsEditIsMarkedWhenRequiredAndEmptyOrRefused) {
+  struct TCase {
+    const char* Name;
+    TTransferControlOptions Options;
+    const char* Start;
+    bool MarkedShown;
+    const char* Typed;
+    bool MarkedLeft;
+  };
+  const TCase cases[] = {
+      {"required, empty at opening, then typed", tcoHighlightRequired, "", true, "PV-60", false},
+      {"required, N/A at opening", tcoHighlightRequired, "N/A", true, "N/A", true},
+      {"required, filled, then emptied", tcoHighlightRequired, "PV-60", false, "", true},
+      {"no option: an empty text unmarked", 0, "", false, "", false},
+      {"tcoNoEmpty: an emptied text refused and marked", tcoNoEmpty, "PV-60", false, "", true},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Name);
+    std::string text = k.Start;
+    TTextOptionsDialog dlg(text, k.Options);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    EXPECT_EQ(dlg.Binding->Errored(), k.MarkedShown);
+    tarvik_testing::RetypeEdit(dlg.Text, QString::fromUtf8(k.Typed));
+    dlg.Other->setFocus();
+    EXPECT_EQ(dlg.Binding->Errored(), k.MarkedLeft);
+    EXPECT_EQ(dlg.Text->styleSheet().contains(QStringLiteral("rgb(240, 128, 128)")), k.MarkedLeft);
+    dlg.reject();
+  }
+}
+
 // ---- Options of the choices ----
 
 struct TChoiceModel {

@@ -149,15 +149,22 @@ void TTransferControlEdit::ApplyEntryValidator() {
   edit->setValidator(validator);
 }
 
-void TTransferControlEdit::SetErrorState(bool aErrorState) {
-  if (aErrorState == fErrored || Edit() == nullptr) return;
-  fErrored = aErrorState;
-  if (aErrorState) {
-    fSavedStyle = Edit()->styleSheet();
-    Edit()->setStyleSheet(QStringLiteral("background-color: rgb(240, 128, 128); color: black;"));
+namespace {
+// The error colours (light red behind black text) on or off an edit, its own style sheet kept aside meanwhile.
+void SetEditErrorColours(QLineEdit* aEdit, bool aOn, bool& bErrored, QString& bSavedStyle) {
+  if (aOn == bErrored || aEdit == nullptr) return;
+  bErrored = aOn;
+  if (aOn) {
+    bSavedStyle = aEdit->styleSheet();
+    aEdit->setStyleSheet(QStringLiteral("background-color: rgb(240, 128, 128); color: black;"));
   } else {
-    Edit()->setStyleSheet(fSavedStyle);
+    aEdit->setStyleSheet(bSavedStyle);
   }
+}
+}  // namespace
+
+void TTransferControlEdit::SetErrorState(bool aErrorState) {
+  SetEditErrorColours(Edit(), aErrorState, fErrored, fSavedStyle);
 }
 
 double TTransferControlEdit::ReadValue() const {
@@ -284,6 +291,7 @@ bool TTransferControlEdit::DoCheckEntry() {
   return c.Valid;
 }
 
+// A hidden edit answers true before its entry is checked: see TTransferControlEditString::DoRestoreVariable.
 bool TTransferControlEdit::DoRestoreVariable() {
   fChanged = false;
   if (!fEnableRestore || !Showing()) return true;
@@ -447,7 +455,11 @@ void TTransferControlEditString::DoStoreVariable() {
   if (!fEnableStore) return;
   std::string text = fGetter();
   if (fNCar > 0 && static_cast<int>(text.size()) > fNCar) text.resize(static_cast<size_t>(fNCar));
-  EditSetTextNoEvent(static_cast<QLineEdit*>(fControl.data()), TransferQString(text));
+  auto* edit = static_cast<QLineEdit*>(fControl.data());
+  EditSetTextNoEvent(edit, TransferQString(text));
+  const std::string shown = TrimSpaces(text);
+  SetEditErrorColours(edit, HasOption(tcoHighlightRequired) && (shown.empty() || IsNotAvailableText(shown)),
+                      fErrored, fSavedStyle);
 }
 
 bool TTransferControlEditString::DoCheckEntry() {
@@ -456,11 +468,22 @@ bool TTransferControlEditString::DoCheckEntry() {
   return ok;
 }
 
+// A control that is not showing answers true before its entry is checked, as a number's edit does: OK checks the
+// hidden entries on its own (FirstInvalidHidden), brings their page to the front and says why, where a refusal here
+// would stop a Run on an entry the user cannot see, with no word of where it is.
 bool TTransferControlEditString::DoRestoreVariable() {
   fChanged = false;
   if (!fEnableRestore || !Showing()) return true;
-  if (!CheckEntry()) return false;
-  const std::string text = static_cast<QLineEdit*>(fControl.data())->text().toStdString();
+  auto* edit = static_cast<QLineEdit*>(fControl.data());
+  if (!CheckEntry()) {
+    // Refused: coloured whatever the options, as a number's refused entry is.
+    SetEditErrorColours(edit, true, fErrored, fSavedStyle);
+    return false;
+  }
+  const std::string text = edit->text().toStdString();
+  const std::string shown = TrimSpaces(text);
+  SetEditErrorColours(edit, HasOption(tcoHighlightRequired) && (shown.empty() || IsNotAvailableText(shown)),
+                      fErrored, fSavedStyle);
   if (text != fGetter()) {
     fChanged = true;
     if (fSetter) fSetter(text);

@@ -429,6 +429,8 @@ class TTransferControlEditString : public TTransferControl {
   const std::string& FileExt() const { return fFileExt; }
   // Reaches the text through a getter and a setter from now on.
   TTransferControlEditString* SetAccessors(TGetter<std::string> aGetter, TSetter<std::string> aSetter);
+  // In the error colours, as a number's edit is: a refused entry, and with tcoHighlightRequired an empty or "N/A" one.
+  bool Errored() const { return fErrored; }
  protected:
   void DoStoreVariable() override;
   bool DoRestoreVariable() override;
@@ -453,6 +455,8 @@ class TTransferControlEditString : public TTransferControl {
   TGetter<std::string> fGetter;
   TSetter<std::string> fSetter;
   std::string fFileExt;
+  bool fErrored = false;
+  QString fSavedStyle;  // the edit's own style sheet while the error colours are on
 };
 
 // A flag in a check box; with tcoInvert the box is ticked while the flag is off. One bit of a whole number, or a
