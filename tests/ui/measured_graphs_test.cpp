@@ -110,6 +110,17 @@ TEST_F(MeasuredGraphsTest, AComparisonChosenOpensWithItsTypeAndEliminationTools)
         EXPECT_EQ(f.TypePlot(), kResPlotComparison);
         EXPECT_TRUE(f.UnitsGroup()->isVisible());
         EXPECT_FALSE(f.GraphList()->isEnabled());
+        // Each kind's button has its own binding; clicking the graphs' one and back switches the kind.
+        auto* predef = f.findChild<QRadioButton*>(QStringLiteral("SpecialPlotRadioB"));
+        auto* compare = f.findChild<QRadioButton*>(QStringLiteral("CompareRadioB"));
+        EXPECT_EQ(f.TransferController().Control<QRadioButton>(101), predef);
+        EXPECT_EQ(f.TransferController().Control<QRadioButton>(121), compare);
+        predef->click();
+        EXPECT_EQ(f.TypePlot(), kResPlotPredefined);
+        EXPECT_TRUE(f.GraphList()->isEnabled());
+        compare->click();
+        EXPECT_EQ(f.TypePlot(), kResPlotComparison);
+        EXPECT_FALSE(f.GraphList()->isEnabled());
         // A daily comparison's fourth display is the bars of both series.
         EXPECT_EQ(f.CompareModes()->button(4)->text(), UiText("Histogram", toCapital));
         ASSERT_EQ(f.CompareCombo()->count(), 2);

@@ -49,10 +49,12 @@
 #include "plot/qt/plot_picture_file.h"
 #include "util/files/file_utils.h"
 #include "plot/qt/qpainter_canvas.h"
+#include "plot/results/result_graphs.h"
 #include "plot/results/result_pictures.h"
 #include "plot/results/result_tables.h"
 #include "plot/simulation/loss_diagram_plot.h"
 #include "plot/simulation/normalised_plot.h"
+#include "plot/simulation/simul_plot_paint.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -552,6 +554,26 @@ TEST_F(ResultFormTest, AGraphChosenIsDrawnAndEscapeClosesAsClose) {
   EXPECT_EQ(dlg.result(), kResultClosed);
 }
 
+// The output power distribution as drawn: its X axis ends at the fitted bound, 1.1 times the last filled bin's
+// upper edge, which the histogram's painter keeps.
+TEST_F(ResultFormTest, TheOutputPowerDistributionIsDrawnWithItsFittedXAxis) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;
+  TResultForm dlg(Window.get(), Session(), false);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  double xUp = 0, fitted = 0;
+  dlg.OnGraphDrawn = [&](int aImage, TPlot& aPlot, int, int) {
+    auto* histo = dynamic_cast<THistoPlot*>(&aPlot);
+    if (aImage != 3 || histo == nullptr) return;
+    xUp = histo->AxeX->ValUp;
+    fitted = DistrESystAxisFit(histo->Histo).XUp;
+  };
+  dlg.ShowGraphs({tPlotDefault::pdPR, tPlotDefault::pdPR, tPlotDefault::pdESystDay, pdDistrESyst});
+  ASSERT_GT(fitted, 0);
+  EXPECT_NEAR(xUp, fitted, 1e-6 * fitted);
+}
+
 // The loss diagram window: opened fitted in height, a burst of zooms renders once, the months step to the year
 // after December, its values are the result export's loss table, and the picture saved takes the first free name.
 TEST_F(ResultFormTest, TheLossDiagramZoomsOnceAfterABurstStepsMonthsAndSavesItsPicture) {
@@ -812,6 +834,10 @@ TEST_F(ResultFormTest, ThePredefinedGraphsShowAGraphAndChooseTheReportsGraphs) {
   }
   ASSERT_GT(distr, 0);
   ASSERT_GT(pr, 0);
+  // Graph with nothing chosen keeps no position: 255 in the byte.
+  dlg.GraphList()->setCurrentRow(-1);
+  tarvik_testing::Press(dlg, QStringLiteral("GraphBtn"));
+  EXPECT_EQ(Session().Variant()->NoSimulPlot, 255);
   const int before = dlg.ReportList()->count();
   dlg.GraphList()->setCurrentRow(pr);
   tarvik_testing::Press(dlg, QStringLiteral("AddGraphBtn"));

@@ -79,6 +79,20 @@ void TResultPlotHor::OnClickClearSky() {
   Paint();
 }
 
+void TResultPlotHor::InitDimPlot() {
+  TVarSimulPlot::InitDimPlot();
+  MargeX = std::max(0.08 * PageX, 20.0);
+  MargeY = std::max(0.06 * PageY, 12.0);
+  CadreX = PageX - 2 * MargeX;
+  CadreY = PageY - 2 * MargeY;
+  CentreX = PageX / 2;
+  CentreY = (MargeY + CadreY) / 2 + 2;
+  RayonPolar = 0.95 * std::min(CentreX, CentreY);
+  AxeX->SetCadre();
+  AxeY->SetCadre();
+  AxeZ->SetCadre();
+}
+
 void TResultPlotHor::Paint() {
   if (fNVar == 0) {
     TPlotCourbe::Paint();

@@ -22,6 +22,8 @@ class TResultPlotHor : public TVarSimulPlot {
                  const TGeoSite* aSite, const TOrientParams* aPlane, const std::string& aVariantComment,
                  tPlotMode aPlotMode = tPlotMode::pmBitMap);
   tErrorRec CalculValeurs(int aNoCurve) override;
+  // The frame is centred on the page, with room for a right axis as wide as the left one.
+  void InitDimPlot() override;
   void Paint() override;
   // Each vertical axis is titled by the kind of its first variable, as an hourly kind (an energy as a power),
   // with the unit the choice gives that kind.

@@ -319,7 +319,10 @@ void THistoPlot::Paint() {
     AxeX->ValMin = XPl[1][0];
     AxeX->ValMax = XPl[1][static_cast<size_t>(n - 1)] + Histo.XPas;
   }
-  AxeX->SetAxe = saValLow | saValUp | saValDiv | saSubDiv;
+  // A bound the caller fixed stays (the results window fits the X axis past the inverters' clipped bins); the
+  // others follow the bins.
+  const auto fixed = static_cast<uint8_t>(~AxeX->SetAxe & (saValLow | saValUp));
+  AxeX->SetAxe = static_cast<uint8_t>((saValLow | saValUp | saValDiv | saSubDiv) & ~fixed);
   // Bars stand on zero.
   AxeY->ValMin = 0;
   AxeY->SetAxe &= static_cast<uint8_t>(~saMinVal);

@@ -557,6 +557,8 @@ void TResultForm::DrawGraph(int aImage, const TSimulPlot& aPlot, int aPosition, 
       plot = std::make_unique<TVarNormaliseePlot>(aList, norm, aPosition, true);
   } else {
     if (aPlot.PlotDefault == tPlotDefault::pdTArrayvsGlobEff && !fCostlyGate.Due(Now())) return;
+    // Drawn by the report's painter (bin width in the histogram's Y title, values and units scaled to their size,
+    // bracketed units) so that an image here and the same graph on the variant's report read alike.
     std::unique_ptr<TPlotCourbe> curve = MakeSimulPlotPicture(aPlot, {.MeteoWithoutYear = fSession.MeteoWithoutYear()});
     if (!curve) return;
     curve->Tit1 = aPlot.Comment;

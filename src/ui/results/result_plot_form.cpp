@@ -175,8 +175,9 @@ void TResultPlotForm::OnExecute() {
   fTypePlot = kResPlotPredefined;
   fLastUnitsAcc = vaNone;
   TTransferController& t = TransferController();
-  t.AddRecRadioGroup(
-      kResPlotTypeId, [this] { return fTypePlot; }, [this](int v) { fTypePlot = v; }, fKindFrame, fKind);
+  // Each kind of graph has its button's own binding: the comparison's only for a measured-data variant.
+  t.AddRecAdaptor<int>(
+      kResPlotTypeId, kResPlotPredefined, [this] { return fTypePlot; }, [this](int v) { fTypePlot = v; }, fPredef);
   if (GlobalUnits != nullptr) {
     fIrradAdaptor = t.AddRecAdaptor<tUnitIdent>(
         kResPlotIrradUnitId, [] { return GlobalUnits->IrradUnit; }, [](tUnitIdent u) { GlobalUnits->IrradUnit = u; },
@@ -186,6 +187,9 @@ void TResultPlotForm::OnExecute() {
         fEnergyUnits);
   }
   if (TVCalculMes* m = Measured()) {
+    t.AddRecAdaptor<int>(
+        kResPlotCompareTypeId, kResPlotComparison, [this] { return fTypePlot; }, [this](int v) { fTypePlot = v; },
+        fMeasSim);
     fCompare->clear();
     const int n = static_cast<int>(m->CompareMesList.size());
     // Each item carries its comparison's number.
@@ -272,10 +276,12 @@ void TResultPlotForm::ShowGraph() {
   TVCalcul* v = fSession.Variant();
   TSimulPlotSet* plots = fSession.SimulPlots();
   const int k = fGraphs->currentRow();
-  if (v == nullptr || k < 0) return;
+  if (v == nullptr) return;
+  // No graph chosen is kept as 255 (-1 in the byte): the next opening clamps it back into the list.
+  v->NoSimulPlot = static_cast<uint8_t>(k < 0 ? 255 : k);
+  if (k < 0) return;
   const TSimulPlot* p = plots != nullptr && k > 0 ? plots->SimulPlot(k) : nullptr;
   if (k > 0 && p == nullptr) return;  // past the list: nothing
-  v->NoSimulPlot = static_cast<uint8_t>(k);
   if (k == 0 || p->PlotType == tPlotType::ptLossDiagr) {
     if (v->GetVersion().IsOlderThanOrEqualTo(3, 3, 9)) {
       UiMessages().Tell(this, UiText("ResultGraphWarning1"), QStringLiteral("Warning"), mtWarning);

@@ -42,6 +42,7 @@ inline constexpr int kResultPlotHelpTopic = 56;
 inline constexpr int kResPlotTypeId = 101;
 inline constexpr int kResPlotIrradUnitId = 103;
 inline constexpr int kResPlotEnergyUnitId = 104;
+inline constexpr int kResPlotCompareTypeId = 121;
 inline constexpr int kResPlotCompareId = 122;
 inline constexpr int kResPlotCompModeId = 123;
 // What Graph shows: the graph chosen in the list, or the comparison chosen.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -118,6 +119,21 @@ TEST_F(HourlyResultPlotTest, TheRightAxisFollowsTheFirstRightSlot) {
     Choice.ValHorAffD = right;
     const auto plot = Painted(List);
     EXPECT_EQ(plot->HasAxeZ, on) << on;
+  }
+}
+
+// The frame is centred with margins of at least 20 mm across and 12 mm down, on a wide page and on a narrow one.
+TEST_F(HourlyResultPlotTest, TheFrameIsCentredWithItsLeastMargins) {
+  Choice.ValHorAffG = {viE_Grid};
+  for (const auto& [w, h] : {std::pair{1000, 600}, std::pair{200, 600}}) {
+    TRecordingCanvas canvas{w, h};
+    auto p = std::make_unique<TResultPlotHor>(List, Choice, kBegin, kEnd, &Site, nullptr, "test", tPlotMode::pmForm);
+    p->SetCanvas(&canvas, tPlotMode::pmForm);
+    p->InitDimPlot();  // the layout as a paint starts from it (the legends may lower the frame's bottom after)
+    EXPECT_DOUBLE_EQ(p->MargeX, std::max(0.08 * p->PageX, 20.0)) << w;
+    EXPECT_DOUBLE_EQ(p->MargeY, std::max(0.06 * p->PageY, 12.0)) << w;
+    EXPECT_DOUBLE_EQ(p->CadreX, p->PageX - 2 * p->MargeX) << w;
+    EXPECT_DOUBLE_EQ(p->CadreY, p->PageY - 2 * p->MargeY) << w;
   }
 }
 
