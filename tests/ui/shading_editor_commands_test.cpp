@@ -2135,13 +2135,8 @@ TEST_F(EditorOnDemoSheds, MoveAndRotateFromTheViewsMenuLeaveTheirActionsUnchecke
   EXPECT_FALSE(Commands->MoveGizmo()->Visible || Commands->RotateGizmo()->Visible);
 }
 
-// Ctrl held, the move command brings up the handles for this selection without taking up the tool; the rotate
-// command with nothing chosen turns every object.
-TEST_F(EditorOnDemoSheds, MoveWithCtrlAndRotateOfNothingChosen) {
-  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
-  QTest::keyClick(&Form->View(), Qt::Key_B, Qt::ControlModifier);
-  EXPECT_FALSE(Form->Action("MoveObjectAction")->isChecked());
-  EXPECT_TRUE(Commands->MoveGizmo()->Visible);
+// The rotate command with nothing chosen turns every object.
+TEST_F(EditorOnDemoSheds, RotateOfNothingChosenTakesEveryObject) {
   Commands->Session().Select({});
   Commands->AfterSelectionInView();
   QAction* rotate = Form->Action("RotateObjectAction");

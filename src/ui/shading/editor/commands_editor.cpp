@@ -196,10 +196,10 @@ void TEditorCommands::ConnectHandles() {
           if (fSession->SelectedObjects().empty() && (fZoneTool == nullptr || fZoneTool->EditedZone() == nullptr))
             fSession->Nodes.SelectAll();
         }
-        // From the view's object menu (or, for a move, with Ctrl held) the handles come up for this selection only:
-        // the tool bar's action stays as it was (the click toggled it).
-        const bool fromMenu = fForm.FromSceneObjectMenu() ||
-                              (!rotate && (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0);
+        // From the view's object menu the handles come up for this selection only: the tool bar's action stays as
+        // it was (the menu's click toggled it). Ctrl held is not taken as the menu for a move: the move's own
+        // shortcut is Ctrl+B, which would then never take the tool up.
+        const bool fromMenu = fForm.FromSceneObjectMenu();
         if (fromMenu) {
           {
             const QSignalBlocker quiet(a);
