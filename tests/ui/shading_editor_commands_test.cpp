@@ -91,7 +91,7 @@ struct EditorOnDemoSheds : ::testing::Test {
     SingleObjectPickerDialog() = {};
     TPerspectiveForm::CameraTransitionMs() = 0;
     Form = std::make_unique<TPerspectiveForm>(nullptr, QStringLiteral("GlobalShadingScene"));
-    Form->PrepareScene(Scene, PerspectiveOptionsAll);
+    Form->PrepareScene(Scene, Options());
     Form->resize(1280, 720);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Form));
     Commands = TEditorCommands::Of(*Form);
@@ -110,6 +110,7 @@ struct EditorOnDemoSheds : ::testing::Test {
   std::vector<TShdObject*> ViewSelection() const { return Commands->Session().SelectedObjects(); }
   // What a case adds to the demo's scene before the window opens.
   virtual void Furnish() {}
+  virtual TPerspectiveOptions Options() const { return PerspectiveOptionsAll; }
 };
 
 TEST_F(EditorOnDemoSheds, TreeClickSelectsInTheViewAndTheViewSelectsInTheTree) {
@@ -351,7 +352,7 @@ TEST_F(EditorOnDemoSheds, ZonePanelValuesGoIntoTheEditedZoneAndFillIt) {
   auto* align = Form->findChild<QComboBox*>(QStringLiteral("ZoneAlignModulesCBox"));
   ASSERT_NE(align, nullptr);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(align, 0));
-  EXPECT_EQ(align->itemText(0), UiText("UiFromLeft", toCapital));
+  EXPECT_EQ(align->itemText(0), UiText("FromLeft", toCapital));
   // The zone's azimuth is its tables' until the zone is one of trackers: then it is their axes'.
   QLineEdit* azimuthEdit = panels.Edit(kZoneAzimuthId);
   ASSERT_NE(azimuthEdit, nullptr);
@@ -365,7 +366,7 @@ TEST_F(EditorOnDemoSheds, ZonePanelValuesGoIntoTheEditedZoneAndFillIt) {
   EXPECT_EQ(hook.Count(), 1);
   EXPECT_TRUE(azimuth->text().startsWith(UiText("AxisAzimuth", toCapital))) << azimuth->text().toStdString();
   EXPECT_EQ(align->itemText(0), UiText("UiFromBottom", toCapital));
-  EXPECT_EQ(align->itemText(2), UiText("UiFromTop", toCapital));
+  EXPECT_EQ(align->itemText(2), UiText("FromTop", toCapital));
   EXPECT_EQ(align->currentIndex(), 0);
   EXPECT_EQ(Working().Zones.front()->AlignModules, 1);
   EXPECT_TRUE(Working().Zones.front()->IsTracking);
@@ -395,9 +396,26 @@ TEST_F(EditorOnDemoSheds, ZoneCommandsWaitForAZoneOfTables) {
   EXPECT_FALSE(add->isEnabled());
   tarvik_testing::Press(fill);
   ASSERT_TRUE(add->isEnabled());
-  add->trigger();
+  // The panel's own buttons offer the zone's table commands.
+  auto* bar = Form->findChild<QWidget*>(QStringLiteral("ZoneCPActionToolbar"));
+  ASSERT_NE(bar, nullptr);
+  const auto buttonOf = [bar](QAction* aAction) -> QToolButton* {
+    for (auto* b : bar->findChildren<QToolButton*>())
+      if (b->defaultAction() == aAction) return b;
+    return nullptr;
+  };
+  for (const char* a : {"ZoneSelectAllTablesAction", "ZoneAddTableAction", "ZoneSlideRowAction"})
+    EXPECT_NE(buttonOf(Form->Action(a)), nullptr) << a;
+  const auto pressAdd = [&] { tarvik_testing::Press(buttonOf(add)); };
+  pressAdd();
   EXPECT_TRUE(add->isChecked());
   EXPECT_EQ(Commands->ZoneTool()->SubTool(), TFieldZoneTool::fztAddTable);
+  // A fill ends the adding of tables.
+  tarvik_testing::Press(fill);
+  EXPECT_EQ(Commands->ZoneTool()->SubTool(), TFieldZoneTool::fztNone);
+  EXPECT_FALSE(add->isChecked());
+  pressAdd();
+  ASSERT_EQ(Commands->ZoneTool()->SubTool(), TFieldZoneTool::fztAddTable);
   tarvik_testing::Press(Form->findChild<QCheckBox*>(QStringLiteral("ZoneAutoLengthCB")));
   EXPECT_FALSE(add->isEnabled());
   EXPECT_FALSE(add->isChecked());
@@ -710,6 +728,28 @@ TEST_F(EditorOnDemoSheds, DoubleClickOnAnObjectRowOpensItsDialog) {
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(opened, c.Opened);
   }
+}
+
+// A window opened without object editing opens no property dialog, from the tree or the view.
+struct EditorWithoutObjectEditing : EditorOnDemoSheds {
+  TPerspectiveOptions Options() const override { return PerspectiveOptionsAll.Without(poEditObject); }
+};
+
+TEST_F(EditorWithoutObjectEditing, NoPropertyDialogOpens) {
+  int opened = 0;
+  struct TUnregister {
+    ~TUnregister() { TPerspectiveForm::RegisterPropertyDialog(pvShdArrayShed, {}); }
+  } unregister;
+  TPerspectiveForm::RegisterPropertyDialog(pvShdArrayShed, [&opened](QWidget*, TShdObject&) {
+    ++opened;
+    return int(mrOk);
+  });
+  EXPECT_FALSE(Commands->EditSceneObject(Working().ObjectsList.ShdObject(1)));
+  QTreeView* tree = Form->ObjectsTree();
+  const QModelIndex row = ObjectRow(0, 0);
+  tree->scrollTo(row);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(row).center());
+  EXPECT_EQ(opened, 0);
 }
 
 // A right click beside the rows opens the menu of the first selected node; with nothing selected, no menu.
@@ -1270,8 +1310,10 @@ TEST_F(EditorOnShedsAndGrounds, GroundImagePointsArePickedInTheViewWhileItsPanel
   EXPECT_NEAR(image->Vertex2.x, second.x - o.x, 0.1);
   EXPECT_NEAR(image->Vertex2.y, second.y - o.y, 0.1);
   EXPECT_EQ(Commands->Panels().Edit(kImageX2YId)->text(), QString::number(image->Vertex2.y, 'f', 3));
-  // Applied, the points are fixed.
-  Form->Action("GroundImageApplyAction")->trigger();
+  // Applied from the panel's bar, the points are fixed.
+  auto* imageBar = Form->findChild<QToolBar*>(QStringLiteral("GroundImageCPActionToolbar"));
+  ASSERT_NE(imageBar, nullptr);
+  tarvik_testing::Press(qobject_cast<QToolButton*>(imageBar->widgetForAction(Form->Action("GroundImageApplyAction"))));
   ASSERT_TRUE(image->TransformOn);
   const TVector3f placed = image->Vertex1;
   ClickAt(*Form, second);
@@ -2091,6 +2133,18 @@ TEST_F(EditorOnDemoSheds, MoveAndRotateFromTheViewsMenuLeaveTheirActionsUnchecke
   ClickAt(*Form, {box.Min.x - 3, box.Min.y - 3, 0});
   ASSERT_TRUE(ViewSelection().empty());
   EXPECT_FALSE(Commands->MoveGizmo()->Visible || Commands->RotateGizmo()->Visible);
+}
+
+// The rotate command with nothing chosen turns every object.
+TEST_F(EditorOnDemoSheds, RotateOfNothingChosenTakesEveryObject) {
+  Commands->Session().Select({});
+  Commands->AfterSelectionInView();
+  QAction* rotate = Form->Action("RotateObjectAction");
+  ASSERT_TRUE(rotate->isEnabled());
+  rotate->trigger();
+  EXPECT_TRUE(rotate->isChecked());
+  EXPECT_EQ(int(ViewSelection().size()), Working().ObjectsList.Count());
+  EXPECT_TRUE(Commands->RotateGizmo()->Visible);
 }
 
 // A drag of the move handles cut short by the view's menu ends as its release would: the move so far is its undo

@@ -539,6 +539,8 @@ int TSceneEditSession::EditObjectProperties(TShdObject* aObj, const std::functio
     aObj->StructureChanged();
     Scene.SetSimulParEdited();
     Scene.InvalidateShades();
+    // The tables are read by the run whenever they exist: once the geometry changed they must go.
+    Scene.RAZTablesOmbrage();
     CommandDone();
     Changed();
   } else {
@@ -732,6 +734,7 @@ void TSceneEditSession::MoveSelectionBy(const TPoint3D& aOffset) {
   }
   Scene.SetSimulParEdited();
   Scene.InvalidateShades();
+  Scene.RAZTablesOmbrage();
   CommandDone();
 }
 
@@ -762,6 +765,8 @@ void TSceneEditSession::SetSelectionTilt(double aTilt) {
     s.ObjectParamsModified(o);
   }
   Scene.SetSimulParEdited();
+  Scene.InvalidateShades();
+  Scene.RAZTablesOmbrage();
   CommandDone();
 }
 
@@ -782,6 +787,7 @@ void TSceneEditSession::TurnSelection(double aAngle, bool aAboutSceneOrigin) {
   }
   Scene.SetSimulParEdited();
   Scene.InvalidateShades();
+  Scene.RAZTablesOmbrage();
   CommandDone();
 }
 
@@ -801,6 +807,7 @@ void TSceneEditSession::TurnSelectionAbout(double aAngle, const TPoint3D& aCentr
   }
   Scene.SetSimulParEdited();
   Scene.InvalidateShades();
+  Scene.RAZTablesOmbrage();
   CommandDone();
 }
 
@@ -819,6 +826,7 @@ void TSceneEditSession::EndSelectionMove(bool aTurned) {
   }
   Scene.SetSimulParEdited();
   Scene.InvalidateShades();
+  Scene.RAZTablesOmbrage();
   CommandDone();
   Changed();
 }
@@ -994,7 +1002,8 @@ tErrorRec TSceneEditSession::FillZone(TShdZone* aZone) {
   if (aZone == nullptr) return {};
   // A large zone takes a while: the shared progress window tells how far the fill is and lets the user stop it
   // (a stopped fill leaves none of its tables).
-  ProgressStart({}, T("FillingZoneWithTables"), T("ClearingZone"), 1);
+  ProgressStart({}, T("FillingZoneWithTables"), T("Initialization") + " ...", 1);
+  (void)ProgressUpdate(0.0, {}, T("ClearingZone") + " ...", 0);
   TShadingHistoryStep& s = StoreToHistory();
   Nodes.ClearObjectsSelection();
   // One by one, so that each deletion records the place its table had when it went.
@@ -1006,7 +1015,7 @@ tErrorRec TSceneEditSession::FillZone(TShdZone* aZone) {
   Scene.ClearZone(aZone);
   tErrorRec err = Scene.FillZone(
       aZone, [](double aFraction, const std::string& aText) { return ProgressUpdate(aFraction, {}, aText); });
-  (void)ProgressUpdate(1.0, {}, T("BuildingFields"), 0);
+  (void)ProgressUpdate(1.0, {}, T("BuildingFields") + " ...", 0);
   for (int32_t no : aZone->Indices)
     if (TShdObject* o = Scene.ObjectsList.ShdObjectByCreated(no)) {
       if (Nodes.GetObjFromParent(o) == nullptr) Nodes.AddShadingObject(o);

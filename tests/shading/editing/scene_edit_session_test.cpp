@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -31,6 +32,7 @@
 #include "shading/lists/shd_zone.h"
 #include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/tables/shd_factor_table.h"
 #include "shading/view/scene_nodes.h"
 #include "util/math/math_angles.h"
 #include "util/core/texts.h"
@@ -300,11 +302,12 @@ TEST_F(EditFixture, ZoneFilledInTheProgressWindowAndStoppedThere) {
     EXPECT_EQ(bridge.Closed, 1);
     const std::string title = T("FillingZoneWithTables") + "|";
     ASSERT_FALSE(bridge.Seen.empty());
-    EXPECT_EQ(bridge.Seen.front(), title + T("ClearingZone"));
+    EXPECT_EQ(bridge.Seen.front(), title + T("Initialization") + " ...");
     const auto has = [&](const std::string& details) {
       return std::find(bridge.Seen.begin(), bridge.Seen.end(), title + details) != bridge.Seen.end();
     };
-    EXPECT_TRUE(has(T("BuildingFields")));
+    EXPECT_TRUE(has(T("ClearingZone") + " ..."));
+    EXPECT_TRUE(has(T("BuildingFields") + " ..."));
     EXPECT_TRUE(std::any_of(bridge.Seen.begin(), bridge.Seen.end(), [&](const std::string& t) {
       return t.rfind(title + T("FillingZone") + " ... (", 0) == 0;
     }));
@@ -956,6 +959,30 @@ TEST_F(EditFixture, PropertyDialogStepOnlyForAConfirmedChange) {
   EXPECT_EQ(Session->History.StepCount(), steps + 1);
   ASSERT_TRUE(Session->Undo());
   EXPECT_DOUBLE_EQ(Obj(1)->DInclin, 0.0);
+}
+
+// A run uses whatever tables the scene holds, so every edit of the selection's geometry drops them; a dialog closed
+// without a change keeps them.
+TEST_F(EditFixture, GeometryEditsFreeTheShadingTables) {
+  AddBox(1, 0, "Shed");
+  Start();
+  const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+      {"properties", [&] { Session->EditObjectProperties(Obj(1), [](TShdObject& o) { o.DInclin = 0.2; return 1; }); }},
+      {"move by", [&] { Session->MoveSelectionBy({1, 0, 0}); }},
+      {"tilt", [&] { Session->SetSelectionTilt(0.1); }},
+      {"turn", [&] { Session->TurnSelection(0.1, false); }},
+      {"turn about origin", [&] { Session->TurnSelection(0.1, true); }},
+      {"gizmo", [&] { Session->BeginSelectionMove(); Obj(1)->Translate(1, 0, 0); Session->EndSelectionMove(true); }},
+  };
+  for (const auto& [name, edit] : edits) {
+    Nodes.ClearObjectsSelection();
+    Nodes.SelectObject(Obj(1), 0);
+    Scene.TableOmbrLin[1] = std::make_unique<TShdFactorTable>(&Scene);
+    Session->EditObjectProperties(Obj(1), [](TShdObject&) { return 1; });
+    EXPECT_NE(Scene.TableOmbrLin[1], nullptr) << name;
+    edit();
+    EXPECT_EQ(Scene.TableOmbrLin[1], nullptr) << name;
+  }
 }
 
 // A tracker dialog that gives its definition to every tracker: the others take its tilt in the same undo step, and

@@ -172,6 +172,7 @@ void TEditorCommands::ConnectHandles() {
     AddListener(g->OnMoveStart, TListener::Make(this, this, [this](void*) { fSession->BeginSelectionMove(); }));
     AddListener(g->OnMoveEnd, TListener::Make(this, this, [this](void*) {
                   fSession->EndSelectionMove();
+                  RebuildEditedMask();
                   fToolDialogs->ObjectMoved();
                 }));
   }
@@ -179,6 +180,7 @@ void TEditorCommands::ConnectHandles() {
     AddListener(g->OnRotationStart, TListener::Make(this, this, [this](void*) { fSession->BeginSelectionMove(); }));
     AddListener(g->OnRotationEnd, TListener::Make(this, this, [this](void*) {
                   fSession->EndSelectionMove(true);
+                  RebuildEditedMask();
                   fToolDialogs->ObjectMoved();
                 }));
   }
@@ -191,9 +193,12 @@ void TEditorCommands::ConnectHandles() {
         if (rotate) {
           fForm.RotateGizmo()->TiltRotationType = TTiltRotationType::trtSetTilt;
           fForm.RotateGizmo()->AzimuthRotationType = TAzimuthRotationType::artOwnOrigin;
+          if (fSession->SelectedObjects().empty() && (fZoneTool == nullptr || fZoneTool->EditedZone() == nullptr))
+            fSession->Nodes.SelectAll();
         }
         // From the view's object menu the handles come up for this selection only: the tool bar's action stays as
-        // it was (the menu's click toggled it).
+        // it was (the menu's click toggled it). Ctrl held is not taken as the menu for a move: the move's own
+        // shortcut is Ctrl+B, which would then never take the tool up.
         const bool fromMenu = fForm.FromSceneObjectMenu();
         if (fromMenu) {
           {
@@ -802,6 +807,13 @@ void TEditorCommands::StoreTools(TShadingHistoryStep& bStep) {
       bStep.SaveBoolean(kActCheckedPrefix + std::string(d.Name), a->isChecked());
 }
 
+void TEditorCommands::RebuildEditedMask() {
+  TShdZone* z = fZoneTool != nullptr ? fZoneTool->EditedZone() : nullptr;
+  if (z == nullptr || !z->IsMask) return;
+  fZoneTool->SetupZones(z->Num);
+  fZoneTool->SetEditedZone(z);
+}
+
 TShdZone* TEditorCommands::DrawNewZone(bool aMask, uint8_t aType) {
   if (QAction* a = fForm.Action("EditZonesAction"); a != nullptr && !a->isChecked()) a->trigger();
   fZoneTool->CancelDraw();
@@ -1266,7 +1278,8 @@ bool TEditorCommands::EditObject() {
 }
 
 bool TEditorCommands::EditSceneObject(TShdObject* aObj) {
-  if (aObj == nullptr) return false;
+  // A view opened for looking only (no object editing) opens no dialog on a double click either.
+  if (aObj == nullptr || !fForm.Options().Has(poEditObject)) return false;
   TShdObject* obj = aObj;
   // A ground image is placed by its panel, not by a dialog.
   if (auto* image = dynamic_cast<TShdGroundImage*>(obj)) {
@@ -1283,6 +1296,10 @@ bool TEditorCommands::EditSceneObject(TShdObject* aObj) {
   const TPerspectiveForm::TPropertyDialog* dlg = TPerspectiveForm::PropertyDialogFor(obj->ObjPVType);
   if (dlg == nullptr) return false;
   fSession->EditObjectProperties(obj, [this, dlg](TShdObject& o) { return (*dlg)(&fForm, o); });
+  // Confirmed or cancelled, the dialog may have rebuilt the field: the strings shown from the module layout are
+  // laid on it again.
+  if (QAction* a = fForm.Action("ShowModulesStringsAction"); a != nullptr && a->isChecked())
+    if (fSession->Scene.ModuleLayout() != nullptr) fSession->Scene.UpdateFromModuleLayout();
   fForm.View().Nodes().Rebuild();
   // The trees point at the view's nodes, made anew just now.
   fTrees->UpdateTrees();

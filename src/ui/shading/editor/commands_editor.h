@@ -178,6 +178,8 @@ class TEditorCommands : public QObject {
   void GroupedModification(const std::vector<TShdObject*>& aObjects);
   void AddOrientationItems(QMenu& bMenu, std::function<std::vector<TShdObject*>()> aFields, bool aGroups);
   void UpdateGizmo();
+  // The zone tool's drawn zones made anew when the edited zone is an exclusion area (after the handles moved objects).
+  void RebuildEditedMask();
   // A drawing of the shape of a draw action started (the draw tool in force), and the drawing given up.
   void StartDraw(const std::string& aShape);
   void StopDraw();

@@ -133,8 +133,9 @@ TEditorUI UpdateEditorUI(const TEditorState& s, const TActionStates& aActions) {
     Set(a, "CreateBiFacialGroundAction", s.Bifacial);
     Set(a, "GCRGenerateBifacialAction", s.Bifacial);
   }
-  for (std::string_view n : {"MoveObjectAction", "RotateObjectAction", "DeleteObjectAction"})
-    Set(a, n, Visible(a, n) && (anySel || zoneWithZone));
+  for (std::string_view n : {"MoveObjectAction", "DeleteObjectAction"}) Set(a, n, Visible(a, n) && (anySel || zoneWithZone));
+  // Turning with nothing chosen turns the whole scene's objects: the command selects them all first.
+  Set(a, "RotateObjectAction", Visible(a, "RotateObjectAction") && (anySel || zoneWithZone || s.NDrawnObjects > 0));
   for (std::string_view n : {"EditObjectAction", "UngroupObjectAction"}) Set(a, n, Visible(a, n) && anySel);
   Set(a, "TransformToTrackerAction", s.NSelectedFixedTables > 0 && s.NSelectedFixedTables == s.NSelectedObjects);
   Set(a, "EditGroundImageAction", Visible(a, "EditGroundImageAction") && s.NSelectedObjects == 1 && s.OneGroundImageSelected);

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QToolBar>
+#include <QVBoxLayout>
+#include <QToolButton>
 #include <QGroupBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -368,6 +370,22 @@ void TToolPanelValues::BuildFieldZone() {
     (new QHBoxLayout(box))->addWidget(bar);
     f->addRow(box);
   }
+  // What the edited zone's tables take: select them all, add or remove one, slide a row.
+  // One above the other, as buttons of their own: side by side the three would not fit the panel's width, and a
+  // vertical tool bar in the form shrinks to its first button and an overflow arrow.
+  auto* tablesBar = new QWidget(p->Content());
+  tablesBar->setObjectName(QStringLiteral("ZoneCPActionToolbar"));
+  auto* tablesColumn = new QVBoxLayout(tablesBar);
+  tablesColumn->setContentsMargins(0, 0, 0, 0);
+  for (const char* a : {"ZoneSelectAllTablesAction", "ZoneAddTableAction", "ZoneSlideRowAction"})
+    if (QAction* act = fForm.Action(a)) {
+      auto* b = new QToolButton(tablesBar);
+      b->setObjectName(QString::fromLatin1(a).replace(QStringLiteral("Action"), QStringLiteral("Btn")));
+      b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      b->setDefaultAction(act);
+      tablesColumn->addWidget(b);
+    }
+  f->addRow(tablesBar);
   f->addRow(zoneBox);
   QLineEdit* title = NewEdit(zoneBox, "ZoneTitleEdit");
   zf->addRow(UiText("Name", toCapital), title);
@@ -455,10 +473,10 @@ void TToolPanelValues::ZoneAlignTexts() {
                                QStringLiteral(" [\u00b0]"));
   if (fZoneAlignCombo == nullptr) return;
   const bool south = fCommands.Session().Scene.SgnLatProjet() < 0;
-  const char* first = fZoneTrackers ? (south ? "UiFromTop" : "UiFromBottom") : (south ? "UiFromRight" : "UiFromLeft");
-  const char* last = fZoneTrackers ? (south ? "UiFromBottom" : "UiFromTop") : (south ? "UiFromLeft" : "UiFromRight");
+  const char* first = fZoneTrackers ? (south ? "FromTop" : "FromBottom") : (south ? "FromRight" : "FromLeft");
+  const char* last = fZoneTrackers ? (south ? "FromBottom" : "FromTop") : (south ? "FromLeft" : "FromRight");
   fZoneAlignCombo->setItemText(0, UiText(first, toCapital));
-  fZoneAlignCombo->setItemText(1, UiText("ZoneCentered", toCapital));
+  fZoneAlignCombo->setItemText(1, UiText("Centered", toCapital));
   fZoneAlignCombo->setItemText(2, UiText(last, toCapital));
 }
 
@@ -525,6 +543,8 @@ void TToolPanelValues::PanelToZone() {
 }
 
 bool TToolPanelValues::FillEditedZone() {
+  // A table being added or a row being slid ends with the fill, which remakes the tables it worked on.
+  if (fCommands.ZoneTool() != nullptr) fCommands.ZoneTool()->SetSubTool(TFieldZoneTool::fztNone);
   if (fForm.TransferController().RestoreVariables() != 0) return false;
   TShdZone* z = EditedZone();
   if (z == nullptr || z->IsMask) return false;
@@ -611,6 +631,11 @@ void TToolPanelValues::BuildGroundImage() {
       fForm.View().update();
     }
   });
+  auto* imageBar = new QToolBar(p->Content());
+  imageBar->setObjectName(QStringLiteral("GroundImageCPActionToolbar"));
+  imageBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  if (QAction* apply = fForm.Action("GroundImageApplyAction")) imageBar->addAction(apply);
+  f->addRow(imageBar);
   if (QAction* apply = fForm.Action("GroundImageApplyAction"))
     QObject::connect(apply, &QAction::triggered, fOpacity, [this, &ses] {
       if (TShdGroundImage* img = EditedGroundImage()) {
