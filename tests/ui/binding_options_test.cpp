@@ -244,6 +244,26 @@ TEST_F(BindingOptionsTest, ATextsEditIsMarkedWhenRequiredAndEmptyOrRefused) {
   }
 }
 
+TEST_F(BindingOptionsTest, ARefusedTextOutlivesAStoreUntilItsValueChanges) {
+  std::string text = "PV-60";
+  TTextOptionsDialog dlg(text, tcoNoEmpty);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  tarvik_testing::RetypeEdit(dlg.Text, QString());
+  dlg.Other->setFocus();
+  ASSERT_TRUE(dlg.Binding->Errored());
+  // The dialog shown again (another entry's change): the emptied text stays for the user to mend, still marked.
+  dlg.TransferController().StoreVariables();
+  EXPECT_EQ(dlg.Text->text(), QString());
+  EXPECT_TRUE(dlg.Binding->Errored());
+  EXPECT_EQ(text, "PV-60");
+  // Once the text itself changes elsewhere, the edit shows it and is no longer marked.
+  text = "PV-72";
+  dlg.TransferController().StoreVariables();
+  EXPECT_EQ(dlg.Text->text(), QStringLiteral("PV-72"));
+  EXPECT_FALSE(dlg.Binding->Errored());
+  dlg.reject();
+}
+
 // ---- Options of the choices ----
 
 struct TChoiceModel {

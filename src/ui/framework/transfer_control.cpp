@@ -150,7 +150,9 @@ void TTransferControlEdit::ApplyEntryValidator() {
 }
 
 namespace {
-// The error colours (light red behind black text) on or off an edit, its own style sheet kept aside meanwhile.
+// The error colours (light red behind black text) on or off an edit, its own style sheet kept aside meanwhile. A
+// style sheet, not the edit's style elements: Qt draws a line edit's ground from its sheet or palette, and a sheet
+// is what the style in use always honours.
 void SetEditErrorColours(QLineEdit* aEdit, bool aOn, bool& bErrored, QString& bSavedStyle) {
   if (aOn == bErrored || aEdit == nullptr) return;
   bErrored = aOn;
@@ -456,10 +458,21 @@ void TTransferControlEditString::DoStoreVariable() {
   std::string text = fGetter();
   if (fNCar > 0 && static_cast<int>(text.size()) > fNCar) text.resize(static_cast<size_t>(fNCar));
   auto* edit = static_cast<QLineEdit*>(fControl.data());
-  EditSetTextNoEvent(edit, TransferQString(text));
-  const std::string shown = TrimSpaces(text);
-  SetEditErrorColours(edit, HasOption(tcoHighlightRequired) && (shown.empty() || IsNotAvailableText(shown)),
-                      fErrored, fSavedStyle);
+  // As a number's edit: a refused entry stays before the user's eyes, in its colours, while the text still is what
+  // it was at the last store; showing the dialog again after another control's change must not wipe it out.
+  const QString stored = TransferQString(text);
+  bool wrote = false;
+  if (stored != edit->text() && (!fErrored || stored != fLastStore)) {
+    EditSetTextNoEvent(edit, stored);
+    fLastStore = stored;
+    wrote = true;
+  }
+  if (HasOption(tcoHighlightRequired)) {
+    const std::string shown = TrimSpaces(edit->text().toStdString());
+    SetEditErrorColours(edit, !CheckEntry() || shown.empty() || IsNotAvailableText(shown), fErrored, fSavedStyle);
+  } else if (wrote) {
+    SetEditErrorColours(edit, false, fErrored, fSavedStyle);
+  }
 }
 
 bool TTransferControlEditString::DoCheckEntry() {

@@ -457,6 +457,7 @@ class TTransferControlEditString : public TTransferControl {
   std::string fFileExt;
   bool fErrored = false;
   QString fSavedStyle;  // the edit's own style sheet while the error colours are on
+  QString fLastStore;   // the text written at the last store
 };
 
 // A flag in a check box; with tcoInvert the box is ticked while the flag is off. One bit of a whole number, or a
