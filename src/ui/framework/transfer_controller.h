@@ -425,7 +425,10 @@ class TTransferController : public QObject {
                                        TSetter<TDate> aSetter, QDateTimeEdit* aEdit);
 
   // Up and down buttons that step a bound edit by aIncr; the edit is read back after the pause, or at each click
-  // when aInstant (a value whose effect must be seen at once), and all bindings are shown again.
+  // when aInstant (a value whose effect must be seen at once), and all bindings are shown again. The up-down is a
+  // pair of buttons, not a spin box (a Qt spin box is an edit of its own, and the binding's edit must stay the one
+  // the user types in): it has no range or position to set at a store, each step moves the edit's text within the
+  // binding's limits.
   void AttachUpDown(TTransferControlEdit* aCtrl, QAbstractButton* aUp, QAbstractButton* aDown, double aIncr,
                     bool aInstant = false);
   TTransferControl* AddTransferControl(std::unique_ptr<TTransferControl> aCtrl);
