@@ -196,6 +196,8 @@ class TTransferControl {
 
   // Writes the value into the control; nothing once the control is gone.
   void StoreVariable() {
+    // What is shown now is the variable's own value: a change read back before it is no longer pending.
+    fChanged = false;
     if (HasControl()) DoStoreVariable();
   }
   // Reads the control back when it is showing; false when it holds an invalid entry (the value is untouched). A

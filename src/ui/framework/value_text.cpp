@@ -98,7 +98,7 @@ TValueCheck CheckValue(std::string_view aText, const TValueFormat& aFormat) {
     // A blank inside the number is no stray character: the reading below refuses it as a number that does not
     // read.
     if (!digit && !sign && c != ' ' && !(real && c == '.')) {
-      r.Message = ValueTextFirstUpper(T(real ? "ValueFloatInvalidCharacter" : "ValueIntegerInvalidCharacter"));
+      r.Message = T(real ? "ValueFloatInvalidCharacter" : "ValueIntegerInvalidCharacter");
       return r;
     }
   }
@@ -146,7 +146,10 @@ bool RestoreValue(std::string_view aText, const TValueFormat& aFormat, double& b
     if (bMessage != nullptr) *bMessage = c.Message;
     return false;
   }
-  if (c.Empty) return true;  // an allowed empty text leaves the value as it is
+  // An allowed empty text leaves the value as it is, where reading it as a number would write 0: a field cleared
+  // on the way to typing another figure, then left, would otherwise put a 0 the user never typed into the model
+  // (a 0 m area, a 0 V threshold) and OK would accept it without a word; the empty field still shows what is left.
+  if (c.Empty) return true;
   if (c.NotAvailable) {
     bChanged = !ValueTextIsNA(bValue, aFormat);
     if (bChanged) bValue = aFormat.NotAvailable;
