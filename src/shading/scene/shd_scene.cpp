@@ -98,9 +98,11 @@ TShdScene::~TShdScene() {
   FactOmbrageJourPlot.reset();
   Zones.clear();
   ZonesMasks.clear();
+  // The objects go before the groups: each one leaves its groups as it goes, through links a freed group would
+  // leave dangling.
+  ObjectsList.ClearAll();
   Groups.clear();
   PartialGroup.reset();
-  ObjectsList.ClearAll();
 }
 
 void TShdScene::SetSgnLat(int sgnLat) {
