@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "meteo/meteo_timeshift.h"
+#include "plot/engine/centred_frame.h"
 #include "simvars/var_ident.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
@@ -72,16 +73,7 @@ TMeteoPlot::TMeteoPlot(TMeteo& aMeteo, tPlotMode aPlotMode)
 
 void TMeteoPlot::InitDimPlot() {
   TPlotCourbe::InitDimPlot();
-  MargeX = std::max(0.08 * PageX, 20.0);
-  MargeY = std::max(0.06 * PageY, 12.0);
-  CadreX = PageX - 2 * MargeX;
-  CadreY = PageY - 2 * MargeY;
-  CentreX = PageX / 2;
-  CentreY = (MargeY + CadreY) / 2 + 2;
-  RayonPolar = 0.95 * std::min(CentreX, CentreY);
-  AxeX->SetCadre();
-  AxeY->SetCadre();
-  AxeZ->SetCadre();
+  SetCentredFrame(*this);
 }
 
 bool TMeteoPlot::VarSimulIncInVarIDAff() const {

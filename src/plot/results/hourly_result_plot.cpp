@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/engine/centred_frame.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
@@ -81,16 +82,7 @@ void TResultPlotHor::OnClickClearSky() {
 
 void TResultPlotHor::InitDimPlot() {
   TVarSimulPlot::InitDimPlot();
-  MargeX = std::max(0.08 * PageX, 20.0);
-  MargeY = std::max(0.06 * PageY, 12.0);
-  CadreX = PageX - 2 * MargeX;
-  CadreY = PageY - 2 * MargeY;
-  CentreX = PageX / 2;
-  CentreY = (MargeY + CadreY) / 2 + 2;
-  RayonPolar = 0.95 * std::min(CentreX, CentreY);
-  AxeX->SetCadre();
-  AxeY->SetCadre();
-  AxeZ->SetCadre();
+  SetCentredFrame(*this);
 }
 
 void TResultPlotHor::Paint() {
