@@ -119,6 +119,9 @@ TEST_F(BindingOptionsTest, EachOptionChangesWhatAnEditShowsTakesAndRefuses) {
        true},
       {"tcoHighlightRequired: N/A marked", tcoHighlightRequired | tcoNAValue, 1, 0.0, 0.0, 1.0, 3.0, "3.0", "N/A",
        -9999.0, "", true},
+      // An empty entry refused but taken as a limit is no fault of its own: its check judges it, not its emptiness.
+      {"tcoHighlightRequired: empty refused, limits forced", tcoHighlightRequired | tcoNoEmpty | tcoForceMinMaxNoMsg, 1,
+       2.0, 98.0, 1.0, 50.0, "50.0", "", 50.0, "", false},
       {"tcoHighlightRequired: a value unmarked", tcoHighlightRequired, 1, 0.0, 0.0, 1.0, 3.0, "3.0", "4", 4.0, "",
        false},
   };

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/framework/form_anc.h"
+#include "util/text/number_format.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -363,6 +364,29 @@ TEST(WholeEditTest, AWholeNumberTooWideForItsLabel) {
   n = 42;
   c.StoreVariables();
   EXPECT_EQ(label->text(), QStringLiteral("42"));
+}
+
+// A real wider than its edit (a tank of 12000000 m3 in an edit of 6 characters, within its limits) is shown whole
+// with its decimals and comes back unchanged from an untouched edit; a wider one can be typed.
+TEST(WholeEditTest, ARealWiderThanItsEditIsShownWholeAndReadBackUnchanged) {
+  tarvik_testing::EnsureUiApp();
+  QWidget w;
+  auto* edit = new QLineEdit(&w);
+  double volume = 12000000.0;
+  TTransferController c;
+  c.AddRecReal(1, 6, 1, 0.0, 20000000.0, 1.0, volume, edit);
+  w.show();
+  for (const double v : {12000000.0, 1234567.8, 20000000.0}) {
+    volume = v;
+    c.StoreVariables();
+    EXPECT_EQ(edit->text().toStdString(), FixedPointText(v, 1));
+    EXPECT_EQ(c.RestoreVariables(), 0);
+    EXPECT_EQ(volume, v);
+  }
+  edit->clear();
+  QTest::keyClicks(edit, QStringLiteral("19876543.2"));
+  EXPECT_EQ(c.RestoreVariables(), 0);
+  EXPECT_DOUBLE_EQ(volume, 19876543.2);
 }
 
 }  // namespace

@@ -33,8 +33,14 @@ TEST(ValueTextTest, ShowsTheValueTimesTheMultiplierWithItsDecimals) {
   TValueFormat angle;
   angle.NDec = 1;
   angle.Multiplier = kAngleMultiplier;
+  TValueFormat narrow;  // an edit of 6 characters: a wider value keeps every digit and its decimal
+  narrow.NCar = 6;
+  narrow.NDec = 1;
   const Case cases[] = {
       {0.123456, Percent(), "12.35"},
+      {12000000.0, narrow, "12000000.0"},
+      {1234567.8, narrow, "1234567.8"},
+      {12.25, narrow, "12.3"},
       {0.5, Percent(0), "50"},
       {-0.0125, Percent(1), "-1.3"},
       {kNAValue, na, "N/A"},

@@ -94,11 +94,13 @@ double TTransferControl::RandomUnit() {
 
 namespace {
 
-// The characters an edit of aNCar takes: room for a sign when the number may be negative (and for the separators
-// of a sum of money).
+// The characters an edit of aNCar takes: a whole number aNCar digits, and one more for the sign when it may be
+// negative. A real (a sum of money too) has no limit: its width is only the least one of its text, and a value
+// within its limits may be wider (a 12000000 m3 tank in an edit of 6), which a cut text would read back changed.
 int TransferEditMaxLength(const TValueFormat& aFormat, int aNCar) {
-  if (aFormat.Money) return 2 * aNCar;
-  return aFormat.Kind == tValueKind::vkInteger && aFormat.KindMin >= 0 ? aNCar : aNCar + 1;
+  constexpr int kNoLimit = 32767;  // what a line edit takes when nothing limits it
+  if (aFormat.Kind != tValueKind::vkInteger) return kNoLimit;
+  return aFormat.KindMin >= 0 ? aNCar : aNCar + 1;
 }
 
 }  // namespace
@@ -244,7 +246,10 @@ void TTransferControlEdit::DoStoreVariable() {
   }
   if (HasOption(tcoHighlightRequired)) {
     const QString shown = Edit()->text().trimmed();
-    SetErrorState(!CheckEntry() || shown.isEmpty() || IsNotAvailableText(shown.toStdString()));
+    // An empty edit is coloured unless empty is refused anyway: then the entry's own check judges it (with the
+    // limits forced without a message, an empty entry is taken as a limit and is no fault).
+    SetErrorState(!CheckEntry() || (shown.isEmpty() && !HasOption(tcoNoEmpty)) ||
+                  IsNotAvailableText(shown.toStdString()));
   } else if (wrote) {
     SetErrorState(false);
   }
@@ -305,7 +310,8 @@ bool TTransferControlEdit::DoRestoreVariable() {
   const std::string shown = TrimSpaces(text);
   // A refused entry is coloured whatever the options: its hint goes after a while, and OK refuses it again, so
   // the colour is what still tells the user which entry to mend.
-  SetErrorState(!ok || (HasOption(tcoHighlightRequired) && (shown.empty() || IsNotAvailableText(shown))));
+  SetErrorState(!ok || (HasOption(tcoHighlightRequired) &&
+                         ((shown.empty() && !HasOption(tcoNoEmpty)) || IsNotAvailableText(shown))));
   return ok;
 }
 
@@ -348,6 +354,8 @@ bool TTransferControlLabeledEdit::SetControl(QWidget* aControl) {
 }
 
 void TTransferControlEdit::SetUpDown(QAbstractButton* aUp, QAbstractButton* aDown, double aIncr) {
+  // The same buttons given again still take the new step: the PV module's plot page keeps its buttons and changes
+  // only the step when another parameter is chosen, and a second call has no other way to tell it.
   fUp = aUp;
   fDown = aDown;
   if (aIncr != 0) fIncr = aIncr;
@@ -1052,8 +1060,10 @@ const void* TransferVarAddress(const TVarRef& aVar) {
       aVar);
 }
 
-// A whole-number variable (an enumeration's too) as a long long, and what its type holds. Written, a number the
-// type cannot hold is dropped, never wrapped; aBits reads and writes the bits as they are instead (a bit's binding:
+// A whole-number variable (an enumeration's too) as a long long, and what its type holds. Every whole type is taken,
+// a signed byte and an unsigned 32-bit count as well as the byte, word, small and long integers: the model holds
+// counts and codes in each of them, and each is read, limited and written by its own type's range, so none of them
+// needs a binding of its own nor is refused. Written, a number the type cannot hold is dropped, never wrapped; aBits reads and writes the bits as they are instead (a bit's binding:
 // the sign bit of a signed type is one bit like the others).
 struct TTransferWhole {
   TGetter<long long> Get;

@@ -44,8 +44,14 @@ std::string ValueText(double aValue, const TValueFormat& aFormat) {
   if (std::isnan(aValue)) return {};
   if (aFormat.Money)
     return TrimSpaces(ReStrN(aValue * aFormat.Multiplier, static_cast<uint8_t>(std::clamp(aFormat.NDec, 0, 15))));
-  return TrimSpaces(ReStr(aValue * aFormat.Multiplier, static_cast<uint8_t>(std::clamp(aFormat.NCar, 0, 40)),
-                          static_cast<uint8_t>(std::clamp(aFormat.NDec, 0, 15))));
+  const double shown = aValue * aFormat.Multiplier;
+  const auto dec = static_cast<uint8_t>(std::clamp(aFormat.NDec, 0, 15));
+  // A value wider than the field is written whole, with its decimals: cut to the width it lost its decimals or
+  // came out in exponent form ("1e+07" for 12000000), which the edit refuses or reads back as another number, so
+  // that an untouched field would change the value at the next read-back.
+  std::string whole = TrimSpaces(ReStr(shown, 0, dec));
+  if (aFormat.NCar > 0 && static_cast<int>(whole.size()) > aFormat.NCar) return whole;
+  return TrimSpaces(ReStr(shown, static_cast<uint8_t>(std::clamp(aFormat.NCar, 0, 40)), dec));
 }
 
 bool IsNotAvailableText(std::string_view aText) {
