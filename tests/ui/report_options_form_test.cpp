@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "base/objects/contact.h"
 #include "base/objects/obj_pv_types.h"
@@ -616,7 +617,7 @@ TEST_F(ReportOptionsTest, SetAsDefaultIsWhatTheNextNewReportStartsFrom) {
   });
   EXPECT_EQ(messages.LastText(), QString::fromStdString(T("SettingsSavedAsDefault"))) << messages.Texts();
   ASSERT_FALSE(messages.Messages().empty());
-  EXPECT_EQ(messages.Messages().back().Caption, QString::fromStdString(T("SaveAsDefault", toCapital)));
+  EXPECT_EQ(messages.Messages().back().Caption, QString::fromStdString(T("SaveAsDefault")));
   // Kept in the preferences file too.
   TInitVar read;
   ASSERT_TRUE(read.ReadIniFile(InitVar->FileName).HasNoFatalError());
@@ -826,6 +827,99 @@ TEST_F(ReportOptionsTest, TheCoverShowsItsDefaultNamesAndDesignations) {
               UiText("ReportOptions") + QStringLiteral(" - ") + UiText("SetAsDefault"));
     tarvik_testing::Press(dlg, QStringLiteral("CancelBtn"));
   });
+}
+
+// The page header's own line shows what its source gives: the user's company, the user's name, nothing, or a text
+// of the user's own, which only that choice lets one type.
+TEST_F(ReportOptionsTest, TheHeaderLineFollowsTheSourceChosen) {
+  TClient user;
+  user.CopyInst(UserAtStart);
+  user.Comment = "Solar Works Ltd";
+  user.Person = "Ann Author";
+  SetUserContact(*InitVar, user);
+  OpenFromDashboard([](TReportOptionsForm& dlg) {
+    dlg.Pages()->setCurrentIndex(0);
+    auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("firstLineEdit"));
+    const struct {
+      const char* Source;
+      QString Text;
+    } cases[] = {{"firstLineCompany", QStringLiteral("Solar Works Ltd")},
+                 {"firstLinePerson", QStringLiteral("Ann Author")},
+                 {"firstLineNothing", QString()},
+                 {"firstLineCompany", QStringLiteral("Solar Works Ltd")},
+                 {"firstLineCustom", QStringLiteral("Solar Works Ltd")}};
+    for (const auto& c : cases) {
+      tarvik_testing::Press(dlg, QLatin1String(c.Source));
+      EXPECT_EQ(edit->text(), c.Text) << c.Source;
+      EXPECT_EQ(dlg.Session().Work.Settings.FirstCommentText, c.Text.toStdString()) << c.Source;
+      EXPECT_EQ(edit->isEnabled(), std::string(c.Source) == "firstLineCustom") << c.Source;
+    }
+    tarvik_testing::Type(edit, QStringLiteral("Offer 2027"));
+    EXPECT_EQ(dlg.Session().Work.Settings.FirstCommentText, "Offer 2027");
+    tarvik_testing::Press(dlg, QStringLiteral("CancelBtn"));
+  });
+}
+
+// The loss diagram's decimals step with their arrows within 1 to 3, taken at each click; the notes' group has a
+// bold header over controls of the usual weight, and its box ticks the notes' section of the tree; the dialog keeps
+// room for the cover page beside its preview.
+TEST_F(ReportOptionsTest, TheDecimalsStepWithTheirArrowsAndTheNotesSectionFollowsItsBox) {
+  Variant().WriteNotesOnReport = false;
+  Variant().UserTextNotebook = {"Roof survey done in May"};  // notes to offer
+  OpenFromDashboard([](TReportOptionsForm& dlg) {
+    EXPECT_EQ(dlg.minimumSize(), QSize(1180, 690));
+    dlg.Pages()->setCurrentIndex(1);
+    auto* notes = dlg.findChild<QGroupBox*>(QStringLiteral("VariantNotesGroupB"));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->font().bold());
+    EXPECT_FALSE(dlg.findChild<QCheckBox*>(QStringLiteral("notesCheck"))->font().bold());
+    auto* up = dlg.findChild<QToolButton*>(QStringLiteral("PCNDecUp"));
+    auto* down = dlg.findChild<QToolButton*>(QStringLiteral("PCNDecDown"));
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+    auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("decimalsEdit"));
+    for (int i = 0; i < 4; ++i) tarvik_testing::Press(up);
+    EXPECT_EQ(edit->text(), QStringLiteral("3"));
+    EXPECT_EQ(dlg.Session().Work.Settings.PCNDec, 3);
+    tarvik_testing::Press(down);
+    EXPECT_EQ(dlg.Session().Work.Settings.PCNDec, 2);
+    for (int i = 0; i < 4; ++i) tarvik_testing::Press(down);
+    EXPECT_EQ(edit->text(), QStringLiteral("1"));
+    EXPECT_EQ(dlg.Session().Work.Settings.PCNDec, 1);
+    const QString notesSection = QString::fromStdString(PrintOptionText(TPrintOption::proVCNotes));
+    for (int i = 0; i < 2; ++i) {
+      tarvik_testing::Press(dlg, QStringLiteral("notesCheck"));
+      const QTreeWidgetItem* node = Section(dlg, notesSection);
+      ASSERT_NE(node, nullptr);
+      EXPECT_EQ(node->checkState(0) == Qt::Checked, dlg.Session().Work.Settings.PrintVariantNotes) << i;
+    }
+    tarvik_testing::Press(dlg, QStringLiteral("CancelBtn"));
+  });
+}
+
+// A new client typed in the contact dialog becomes the cover's client, and the next choice of a stored client
+// opens on the one the dialog stored.
+TEST_F(ReportOptionsTest, ANewClientIsTheCoversAndTheOneTheNextChoiceOpensOn) {
+  TListeObjetsPV* clients = DatabaseListOfType(pvClient);
+  ASSERT_NE(clients, nullptr);
+  const int listAtStart = clients->NoObjet;
+  const int32_t lastAtStart = InitVar->LastClient;
+  OpenFromDashboard([&](TReportOptionsForm& dlg) {
+    dlg.Pages()->setCurrentIndex(2);
+    dlg.EditContact = [&](TContact& bContact, int aOption) {
+      EXPECT_EQ(aOption, 1);
+      EXPECT_TRUE(bContact.Person.empty());
+      bContact.Person = "Town hall of Greensboro";
+      clients->NoObjet = lastAtStart + 3;  // the client file the dialog stored
+      return true;
+    };
+    tarvik_testing::Press(dlg, QStringLiteral("newClientActionButton"));
+    EXPECT_EQ(dlg.Session().Work.Client.Person, "Town hall of Greensboro");
+    EXPECT_EQ(InitVar->LastClient, lastAtStart + 3);
+    tarvik_testing::Press(dlg, QStringLiteral("CancelBtn"));
+  });
+  clients->NoObjet = listAtStart;
+  InitVar->LastClient = lastAtStart;
 }
 
 // A logo whose file is gone: its box is off and cannot be ticked, no picture shown; the report goes without it.

@@ -770,10 +770,11 @@ void PaintReportPlot(TPlot& bPlot, TPlotCanvas& bBox, double aScale, double aBlo
 }
 
 void TPrintImageBlock::SetImage(TPlotImage aImage) {
-  if (aImage.Height <= 0 || aImage.Width <= 0) return;
-  fRatio = static_cast<double>(aImage.Width) / aImage.Height;
+  // A graphic without width keeps the ratio too: a ratio of 0 would leave its box without a width to divide by.
+  if (aImage.Height > 0 && aImage.Width > 0) fRatio = static_cast<double>(aImage.Width) / aImage.Height;
   fImage = std::move(aImage);
   fPicture.reset();
+  fImageName.clear();
   fDraw = nullptr;
   fPlot.reset();
   fTable.reset();

@@ -170,6 +170,12 @@ class TPrintImageBlock : public TPrintBlock {
   // Draws the content into a canvas of the box's size in device pixels.
   using TDrawContent = std::function<void(TPlotCanvas& aBox)>;
 
+  // A main block of the report: a framed section of its own, starting a new page when its box does not fit.
+  TPrintImageBlock(TPrint& aPrint, std::string aStoredBlockName, std::string aTitle)
+      : TPrintBlock(aPrint, std::move(aStoredBlockName), std::move(aTitle)) {}
+
+  // The picture given replaces any other content and any picture file named before; its ratio is taken when it
+  // has a height.
   void SetImage(TPlotImage aImage);
   // A picture file (with its folder, or bare in the data folder's "UserImages"), read by the report once per
   // document: a missing file leaves the block without picture, a broken one is reported once and left out (the
@@ -235,6 +241,9 @@ class TRichEditBlock : public TPrintBlock {
  public:
   TRichEditBlock(TPrint& aPrint, std::string aStoredBlockName, std::string aTitle)
       : TPrintBlock(aPrint, std::move(aStoredBlockName), std::move(aTitle)) {}
+  // A block of aParent's report, to be handed to aParent (AddChildBlock): its key is made under aParent's.
+  TRichEditBlock(TPrintBlock& aParent, std::string aStoredBlockName, std::string aTitle)
+      : TPrintBlock(&aParent, std::move(aStoredBlockName), std::move(aTitle), false) {}
   // True when the text holds at least one line.
   bool SetTextForRichEdit(std::string_view aText);
   void SetRichText(TRichText aText) { fText = std::move(aText); }

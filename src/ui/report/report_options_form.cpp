@@ -1,7 +1,6 @@
 #include "ui/report/report_options_form.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -34,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include "base/databases/component_lists.h"
+#include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "base/objects/contact.h"
 #include "base/objects/user_contact.h"
@@ -43,11 +43,10 @@
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
 #include "report/pdf/report_pdf.h"
-#include "report/variant/cover_page.h"
 #include "report/variant/variant_print.h"
 #include "report/variant/variant_report_inputs.h"
 #include "simvars/var_ident.h"
-#include "site/geo_site.h"
+#include "simvars/var_simul_list.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/object_choice_form.h"
@@ -84,6 +83,10 @@ TReportOptionsState EntryOf(const TReportOptionsTarget& aTarget, const TReportOp
     SetCoverDesignationDefaults(s.Settings);
   }
   if (aTarget.User == nullptr) GetUserContact(InitVar.get(), s.User);
+  // The header line's text as its source gives it. An object's print keeps its document's at opening: its header
+  // takes the company or the name itself, and an OK without a change leaves that document, and its print, as it is.
+  if (aTarget.Variant != nullptr)
+    s.Settings.FirstCommentText = HeaderTextFor(s.Settings.FirstCommentDisplay, s.Settings.FirstCommentText, s.User);
   return s;
 }
 
@@ -234,11 +237,14 @@ bool HasObjectPrintOptions(const TPrint* aDocument) {
   return IsCircuitDocument(aDocument) || (aDocument != nullptr && aDocument->DatesOptions != 0);
 }
 
-// The cover page alone, laid out as the report lays it out, written as a PDF file of its own and read back.
+// The cover page alone, made by the variant's report as it makes its own (a document of the dialog's settings with
+// the cover page as its only section), written as a PDF file of its own and read back.
 struct TReportOptionsForm::TCoverPreview {
   QTemporaryDir Folder;
-  TCoverPage Cover;
-  TPrint Print{"CoverPreview", "CoverPreview"};
+  std::unique_ptr<TVCalcul> Variant;  // a copy, given the cover's names as the dialog has them
+  TVarSimulList Results;              // none: the cover reads no result
+  std::unique_ptr<TVariantPrint> Report;
+  std::unique_ptr<TPrint> Print;
   QPdfDocument Pdf;
   QImage Image;
   int Files = 0;
@@ -268,18 +274,23 @@ TReportOptionsForm::TReportOptionsForm(QWidget* aParent, const TReportOptionsTar
   SetTabCaption(fPages, 1, fTarget.Variant != nullptr ? TTextKey("FinalReportOption", toCapital) : TTextKey("ReportOptions", toCapital));
   SetTabCaption(fPages, 2, {"CoverPage", toCapital});
   fPages->setTabVisible(2, fTarget.Variant != nullptr);
+  // A page kept for contents to come: empty, never shown.
+  auto* additional = new QWidget(fPages);
+  additional->setObjectName(QStringLiteral("AdditionnalContentTab"));
+  fPages->addTab(additional, QString());
+  fPages->setTabVisible(3, false);
   // The single-line diagram's print has its logo to choose, nothing else.
   fPages->setTabVisible(1, !fCircuit);
   fPages->setCurrentIndex(fCircuit ? 0 : 1);
   layout->addWidget(fPages, 1);
   AddButtonRow(layout, brOKCancel | brHelp);
   ButtonRow()
-      ->AddButton(QStringLiteral("SetDefaultBtn"), {"SetAsDefault", toCapital}, [this] { OnSetDefault(); })
+      ->AddButton(QStringLiteral("SetDefaultBtn"), "SetAsDefault", [this] { OnSetDefault(); })
       ->setToolTip(UiText("ReportOptions") + QStringLiteral(" - ") + UiText("SetAsDefault"));
   WatchPageControl(fPages);
   // Room for the cover page's options beside its preview; within a 1366 x 768 screen with its frame.
-  if (fCircuit) resize(560, 260);
-  else resize(1180, 700);
+  setMinimumSize(1180, 690);
+  resize(1180, 700);
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) {
     if (aPage == 2) RefreshCover();
   });
@@ -330,7 +341,7 @@ QWidget* TReportOptionsForm::BuildGeneralPage() {
   logoRow->addWidget(fLogoImage);
   auto* importLogo = new QPushButton(fHeaderGroup);
   importLogo->setObjectName(QStringLiteral("importLogoButton"));
-  SetCaption(importLogo, {"ImportLogo", toCapital});
+  SetCaption(importLogo, "ImportLogo");
   connect(importLogo, &QPushButton::clicked, this, [this] { OnImportImage(0); });
   logoRow->addWidget(importLogo);
   auto* logo = Check(fHeaderGroup, "logoCheck");
@@ -372,17 +383,17 @@ QWidget* TReportOptionsForm::BuildDatesGroup(QWidget* aParent) {
   };
   auto* begLabel = new QLabel(fDatesGroup);
   begLabel->setObjectName(QStringLiteral("begDateLabel"));
-  SetCaption(begLabel, {"BeginningDate", toCapital});
+  SetCaption(begLabel, "BeginningDate");
   g->addWidget(begLabel, 0, 0);
   auto* fileBeg = Check(fDatesGroup, "fileBegCheck");
-  SetCaption(fileBeg, {"FileBeginning", toCapital});
+  SetCaption(fileBeg, "FileBeginning");
   g->addWidget(fileBeg, 0, 1);
   g->addWidget(picker("begDatePicker"), 0, 2);
   const char* ends[] = {"endChoice1", "endChoice2", "endChoice3", "endChoice4"};
   for (int i = 0; i < 4; ++i) g->addWidget(Radio(fDatesGroup, ends[i]), i + 1, 0);
-  SetCaption(Named<QRadioButton>("endChoice1"), {"EndDate", toCapital});
+  SetCaption(Named<QRadioButton>("endChoice1"), "EndDate");
   auto* fileEnd = Check(fDatesGroup, "fileEndCheck");
-  SetCaption(fileEnd, {"FileEnd", toCapital});
+  SetCaption(fileEnd, "FileEnd");
   g->addWidget(fileEnd, 1, 1);
   g->addWidget(picker("endDatePicker"), 1, 2);
   auto* steps = new QHBoxLayout;
@@ -493,7 +504,14 @@ QWidget* TReportOptionsForm::BuildReportPage() {
   unitFrame->findChild<QRadioButton*>(QStringLiteral("unitMWh"))->setText(QStringLiteral("MWh"));
   unitFrame->findChild<QRadioButton*>(QStringLiteral("unitGWh"))->setText(QStringLiteral("GWh"));
   ug->addWidget(unitFrame, 0, 0, 1, 3);
-  AddEditRow(ug, 1, "NbDecimals", {}, QStringLiteral("decimalsEdit"));
+  QLineEdit* decimals = AddEditRow(ug, 1, "NbDecimals", {}, QStringLiteral("decimalsEdit"));
+  decimals->setMaximumWidth(fontMetrics().averageCharWidth() * 6);
+  for (const auto& [name, arrow] : {std::pair{"PCNDecUp", Qt::UpArrow}, std::pair{"PCNDecDown", Qt::DownArrow}}) {
+    auto* b = new QToolButton(units);
+    b->setObjectName(QLatin1String(name));
+    b->setArrowType(arrow);
+    ug->addWidget(b, 1, arrow == Qt::UpArrow ? 2 : 3);
+  }
   grid->addWidget(units, 0, 1);
 
   auto* columns = new QGroupBox(page);
@@ -522,7 +540,7 @@ QWidget* TReportOptionsForm::BuildReportPage() {
 
   auto* graphs = new QGroupBox(page);
   graphs->setObjectName(QStringLiteral("graphsGroup"));
-  SetCaption(graphs, {"GraphsOptions", toCapital});
+  SetCaption(graphs, "GraphsOptions");
   auto* gv = new QVBoxLayout(graphs);
   auto* pr = Check(graphs, "prPlotCheck");
   SetCaption(pr, "DrawWeatherCorrPR");
@@ -535,6 +553,7 @@ QWidget* TReportOptionsForm::BuildReportPage() {
   grid->addWidget(graphs, 3, 1);
 
   auto* notes = new QGroupBox(page);
+  notes->setObjectName(QStringLiteral("VariantNotesGroupB"));
   SetCaption(notes, {"VariantNotes", toCapital});
   auto* nh = new QHBoxLayout(notes);
   auto* notesCheck = Check(notes, "notesCheck");
@@ -546,6 +565,15 @@ QWidget* TReportOptionsForm::BuildReportPage() {
   notesBtn->setToolTip(UiText("EditText", toCapital) + QStringLiteral(" - ") + UiText("VariantNotes", toCapital));
   nh->addWidget(notesBtn);
   connect(notesBtn, &QPushButton::clicked, this, [this] { EditNotes(); });
+  // The group's header in bold; its controls keep the dialog's weight.
+  QFont header = notes->font();
+  header.setBold(true);
+  notes->setFont(header);
+  for (QWidget* w : {static_cast<QWidget*>(notesCheck), static_cast<QWidget*>(notesBtn)}) {
+    QFont f = w->font();
+    f.setBold(false);
+    w->setFont(f);
+  }
   grid->addWidget(notes, 4, 1);
   grid->setRowStretch(5, 1);
 
@@ -646,6 +674,8 @@ QWidget* TReportOptionsForm::BuildCoverPage() {
   AddEditRow(cg, 3, {"ClientDesignation", toCapital}, {}, QStringLiteral("clientDesignationEdit"));
   cg->addWidget(bar(client, {{"viewClientAction", {"Edit", toCapital}, [this] { OnViewClient(); }},
                              {"loadClientAction", {"Load", toCapital}, [this] { OnLoadClient(); }},
+                             // On the client's bar with its other actions: an action on no bar nor menu could
+                             // not be reached by the user at all.
                              {"newClientAction", {"UiRoNewClient"}, [this] { OnNewClient(); }},
                              {"deselectClientAction", {"Deselect", toCapital}, [this] { OnDeselectClient(); }},
                              {"clientLogoAction", {"ChangeLogo", toCapital}, [this] { OnImportImage(2); }}}),
@@ -719,11 +749,11 @@ void TReportOptionsForm::FillColumnCombos() {
   const std::vector<TVarIdent> offered = OfferedTableColumns(*v, fSession.Work.TableColumns);
   // For the developer: the variables the free columns are offered, and whether the solar energy is among them.
   const bool solar = std::find(offered.begin(), offered.end(), viE_Solar) != offered.end();
-  WriteLogMsg(std::string("Contains viE_Solar) = ") + (solar ? "True" : "False"), "TReportOptionsForm",
+  WriteLogMsg(std::string("Contains viE_Solar) = ") + (solar ? "True" : "False"), "TPrintOptionsForm",
               "FillMonthlyTableCombos", ltDev);
   for (const TVarIdent id : offered)
     if (id != viNone)
-      WriteLogMsg(std::string(VarIdentName(id)) + "  " + VarLibelle(id), "TReportOptionsForm", "FillMonthlyTableCombos",
+      WriteLogMsg(std::string(VarIdentName(id)) + "  " + VarLibelle(id), "TPrintOptionsForm", "FillMonthlyTableCombos",
                   ltDev);
   for (QComboBox* c : fColumns) {
     c->clear();
@@ -875,7 +905,9 @@ void TReportOptionsForm::OnViewClient() {
 
 void TReportOptionsForm::OnViewUser() {
   if (EditContact && EditContact(fSession.Work.User, 2)) FillContactTree(fAuthorTree, &fSession.Work.User, false);
+  FollowHeaderSource();
   Refresh();
+  TransferController().StoreVariables();
   RefreshCover();
 }
 
@@ -896,7 +928,11 @@ void TReportOptionsForm::OnLoadClient() {
 
 void TReportOptionsForm::OnNewClient() {
   TClient c;
-  if (EditContact && EditContact(c, 1) && c.IsEqual(fSession.Work.Client) != 0) {
+  const bool kept = EditContact && EditContact(c, 1);
+  // The client stored by the contact dialog is the one the next choice of a client opens on.
+  if (const TListeObjetsPV* clients = DatabaseListOfType(pvClient); clients != nullptr && InitVar)
+    InitVar->LastClient = clients->NoObjet;
+  if (kept && c.IsEqual(fSession.Work.Client) != 0) {
     fSession.Work.Client.CopyInst(c);
     FillContactTree(fClientTree, &fSession.Work.Client, true);
   }
@@ -919,7 +955,7 @@ void TReportOptionsForm::OnSetDefault() {
     Tell(QString::fromStdString(w.EMessage), mtWarning);
     return;
   }
-  UiMessages().Tell(this, UiText("SettingsSavedAsDefault"), UiText("SaveAsDefault", toCapital), mtInformation);
+  UiMessages().Tell(this, UiText("SettingsSavedAsDefault"), UiText("SaveAsDefault"), mtInformation);
 }
 
 void TReportOptionsForm::EditNotes() {
@@ -974,7 +1010,8 @@ void TReportOptionsForm::OnExecute() {
         kRoEnergyUnitId, [this] { return static_cast<int>(fSession.Work.Settings.EnergyUnit); },
         [this](int u) { fSession.Work.Settings.EnergyUnit = static_cast<tUnitIdent>(u); }, unitFrame,
         unitFrame->findChild<QButtonGroup*>());
-    c.AddRecInt(kRoDecimalsId, 1, 3, s.PCNDec, Named<QLineEdit>("decimalsEdit"));
+    auto* decimals = c.AddRecInt(kRoDecimalsId, 1, 3, s.PCNDec, Named<QLineEdit>("decimalsEdit"));
+    c.AttachUpDown(decimals, Named<QToolButton>("PCNDecUp"), Named<QToolButton>("PCNDecDown"), 1.0, true);
     TReportOptionsState& w = fSession.Work;
     FillColumnCombos();
     for (size_t i = 0; i < 4; ++i)
@@ -1008,11 +1045,19 @@ void TReportOptionsForm::OnExecute() {
   FillSectionTree();
   c.OnVariableChanged = [this] {
     OnDatesChanged();
+    FollowHeaderSource();
     // A kind text typed by the user is the user's own; unticked again, the kind shows its default text.
     if ((ControlIDChanged(kRoKindTextId) || ControlIDChanged(kRoCoverKindTextId)) && fSession.Work.KindText != fDefaultKind)
       fSession.SetKindText(fSession.Work.KindText);
     if ((ControlIDChanged(kRoKindCustomId) || ControlIDChanged(kRoCoverKindCustomId)) && !fSession.Work.KindCustom)
       fSession.Work.KindText = fDefaultKind;
+    // The notes' section of the tree follows the box: on when the variant writes its notes on its report anyway.
+    if (fTarget.Variant != nullptr && fSectionDoc && ControlIDChanged(kRoVariantNotesId) &&
+        fSectionDoc->Options().ContainsObjOpt(fSectionObject.get(), TPrintOption::proVCNotes)) {
+      fSectionDoc->Options().SetEnabledObjOpt(fSectionObject.get(), TPrintOption::proVCNotes,
+                                              fTarget.Variant->WriteNotesOnReport || fSession.Work.Settings.PrintVariantNotes);
+      FillSectionTree();
+    }
     if (fTarget.Variant != nullptr && (ControlIDChanged(kRoProjectCustomId) || ControlIDChanged(kRoVariantCustomId)))
       SetCoverNameDefaults(fSession.Work, fSource.ProjectName, ProjectCommentOf(fSource), fTarget.Variant->Comment);
     Refresh();
@@ -1039,6 +1084,12 @@ void TReportOptionsForm::ShowLogo(QLabel* aLabel, const std::string& aFile) {
   QString path = ImagePath(aFile);
   if (!QFileInfo(path).isFile()) path = UserImagesFolder() + QLatin1Char('/') + QFileInfo(path).fileName();
   LoadImageFromFile(aLabel, path, true, true);
+}
+
+void TReportOptionsForm::FollowHeaderSource() {
+  // The header line shows what its source gives: the user's company or name, nothing, or the text typed.
+  TPrintSettings& s = fSession.Work.Settings;
+  s.FirstCommentText = HeaderTextFor(s.FirstCommentDisplay, s.FirstCommentText, fSession.Work.User);
 }
 
 void TReportOptionsForm::Refresh() {
@@ -1071,8 +1122,9 @@ void TReportOptionsForm::Refresh() {
   }
   fLogoImage->setVisible(logo);
   ShowLogo(fLogoImage, w.User.Logo);
-  ShowLogo(fAuthorLogoImage, w.User.Logo);
-  ShowLogo(fClientLogoImage, client ? w.Client.Logo : std::string());
+  // The contacts' logos as the cover shows them: each when its box is ticked.
+  ShowLogo(fAuthorLogoImage, s.UserShowLogo ? w.User.Logo : std::string());
+  ShowLogo(fClientLogoImage, client && s.ClientShowLogo ? w.Client.Logo : std::string());
 }
 
 void TReportOptionsForm::RefreshCover() {
@@ -1081,32 +1133,40 @@ void TReportOptionsForm::RefreshCover() {
   if (!fCover) fCover = std::make_unique<TCoverPreview>();
   TCoverPreview& cp = *fCover;
   const TReportOptionsState& w = fSession.Work;
-  TCoverPage& cover = cp.Cover;
-  cover.SystemTypeStr = v->Systeme ? v->Systeme->SystemTypeLStr(0) : std::string();
-  const std::string projectComment = fSource.Project != nullptr ? fSource.Project->Comment : std::string();
-  cover.SystemPJNameStr = projectComment.empty() ? fSource.ProjectName : fSource.ProjectName + ": " + projectComment;
-  cover.SystemVCNameStr = w.CoverVariantCustom ? w.CoverVariantName : T("Variant", toCapital) + ": " + v->Comment;
-  cover.SystemKindStr = w.KindCustom ? w.KindText : fDefaultKind;
-  cover.SystemPowerStr.clear();
-  if (const TMainArray* a = v->GetMainArray(); a != nullptr && a->PNomPV(0, 0) > 0) {
-    char power[32];
-    std::snprintf(power, sizeof power, "%.1f kWp", a->PNomPV(0, 0));
-    cover.SystemPowerStr = T("SystemPower", toCapital) + ": " + power;
+  if (!cp.Variant) {
+    cp.Variant = std::make_unique<TVCalcul>(v->Projet);
+    cp.Variant->CopyInst(*v);
   }
-  cover.SystemLocationStr.clear();
-  if (const TGeoSite* site = v->GetSiteEff(); site != nullptr && !site->SiteName.empty())
-    cover.SystemLocationStr = site->Country.empty() ? site->SiteName : site->SiteName + " - " + site->Country;
-  cover.User = &w.User;
-  cover.Client = &w.Client;
-  cp.Print.Settings.CopyInst(w.Settings);
-  cp.Print.Settings.PrintCoverPage = true;
-  cp.Print.DrawPageNumbers = w.Settings.CoverPageNumber;
-  cp.Print.SetPrintObject(&cover, {});
+  TVCalcul& copy = *cp.Variant;
+  copy.CoverPageCustomVCName = w.CoverVariantCustom;
+  copy.CoverPageVCNameText = w.CoverVariantName;
+  copy.SystemKindCustom = w.KindCustom;
+  copy.SystemKindString = w.KindCustom ? w.KindText : fDefaultKind;
+  TVariantPrintInputs in;
+  in.Variant = &copy;
+  in.Results = &cp.Results;
+  in.Facts = fSectionInputs ? fSectionInputs->Facts : VariantReportFactsOf(copy, v->GetSystemType());
+  in.ProjectName = fSource.ProjectName;
+  in.ProjectComment = ProjectCommentOf(fSource);
+  in.Client = &w.Client;
+  in.User = &w.User;
+  if (const TMainArray* a = v->GetMainArray(); a != nullptr) in.Context.PNomPV = a->PNomPV(0, 0);
+  cp.Report = std::make_unique<TVariantPrint>(in);
+  cp.Print = std::make_unique<TPrint>("CoverPreview", "CoverPreview");
+  TPrintSettings settings;
+  settings.CopyInst(w.Settings);
+  settings.PrintCoverPage = true;
+  InitVariantPrint(*cp.Print, *cp.Report, in, &settings);
+  // Only the cover page: every other section of the variant left out.
+  TPrtObjOptList& list = cp.Print->Options();
+  for (const TPrintOption o : list.GetObjOpts(cp.Report.get()).Codes())
+    list.SetEnabledObjOpt(cp.Report.get(), o, o == TPrintOption::proCoverPage);
+  cp.Print->Refresh = true;
   const QString file = cp.Folder.filePath(QStringLiteral("cover_%1.pdf").arg(++cp.Files));
   cp.Pdf.close();
-  if (!cp.Folder.isValid() || !WriteReportPdf(cp.Print, file.toStdString()).Ok ||
+  if (!cp.Folder.isValid() || !WriteReportPdf(*cp.Print, file.toStdString()).Ok ||
       cp.Pdf.load(file) != QPdfDocument::Error::None || cp.Pdf.pageCount() < 1) {
-    WriteLogMsg(file.toStdString() + " does not exist", "TReportOptionsForm", "StoreVarCoverPage", ltErr);
+    WriteLogMsg(file.toStdString() + " does not exist", "TPrintOptionsForm", "StoreVarCoverPage", ltErr);
     fCoverPreviewLabel->clear();
     return;
   }

@@ -162,6 +162,7 @@ class TReportOptionsForm : public TFormAnc {
   void OnSetDefault();
   void EditNotes();
   void EditCoverText();
+  void FollowHeaderSource();
   void Refresh();
   // The logos shown and the cover page's preview made again.
   void RefreshCover();

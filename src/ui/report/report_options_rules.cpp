@@ -82,6 +82,15 @@ void SetCoverDesignationDefaults(TPrintSettings& bSettings) {
   if (bSettings.ClientDesignation.empty()) bSettings.ClientDesignation = T("Client", toCapital);
 }
 
+std::string HeaderTextFor(int aDisplay, const std::string& aText, const TClient& aUser) {
+  switch (aDisplay) {
+    case 0: return aUser.Comment;
+    case 1: return aUser.Person;
+    case 2: return aText;
+    default: return {};
+  }
+}
+
 std::string NotesText(const std::vector<std::string>& aLines) { return JoinLines(aLines); }
 
 std::vector<std::string> NotesLines(const std::string& aText) {

@@ -58,6 +58,9 @@ void SetCoverNameDefaults(TReportOptionsState& bState, const std::string& aProje
                           const std::string& aVariantComment);
 // An empty author or client designation takes its default title.
 void SetCoverDesignationDefaults(TPrintSettings& bSettings);
+// The page header's own line as its source gives it (aDisplay: 0 the company of the user's contact, 1 its person,
+// 2 the text typed, 3 none): aText for 2.
+std::string HeaderTextFor(int aDisplay, const std::string& aText, const TClient& aUser);
 
 // The variant's notes as one text (a line feed between lines) and back.
 std::string NotesText(const std::vector<std::string>& aLines);

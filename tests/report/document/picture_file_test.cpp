@@ -191,6 +191,35 @@ TEST(PictureFile, ReportReadsEachPictureOnceAndShowsTheHeaderLogo) {
   }
 }
 
+// A graphic handed to a block that had a picture file takes its place whole: the file's name no longer names what
+// the block draws (a graphic that cannot be drawn is logged without it), and a graphic without height leaves no
+// picture, the ratio as it was.
+TEST(PictureFile, AGraphicGivenReplacesThePictureFileAndItsName) {
+  TPrint p;
+  p.Generate();
+  p.AddPage("Pictures", {}, true);
+  TPrintBlock main(p, "Pictures", {});
+  TPrintImageBlock& img = main.CreateChildImageBlock({}, "Photo");
+  ASSERT_TRUE(img.SetImageFile((kSeeds / "rgb.png").string()));
+  EXPECT_DOUBLE_EQ(img.Ratio(), 1.5);
+  TPlotImage damaged;
+  damaged.Width = 4;
+  damaged.Height = 1;
+  damaged.Pixels = {kClWhite};
+  img.SetImage(damaged);
+  EXPECT_DOUBLE_EQ(img.Ratio(), 4);
+  shading_test::TLogCapture log("graphic_replaces_file");
+  main.Print();
+  const std::string text = log.Text();
+  EXPECT_NE(text.find("Can not load"), std::string::npos) << text;
+  EXPECT_EQ(text.find("rgb.png"), std::string::npos) << text;
+  TPlotImage flat;
+  flat.Width = 3;
+  img.SetImage(flat);
+  EXPECT_FALSE(img.HasPicture());
+  EXPECT_DOUBLE_EQ(img.Ratio(), 4);
+}
+
 TEST(PictureFile, APathIsCutAfterItsFoldersIntoLinesOfAMessage) {
   struct TCase {
     const char* Name;

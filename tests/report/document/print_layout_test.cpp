@@ -905,6 +905,42 @@ TEST(PrintBlocks, ImageBlockHeightAndMaxSize) {
   EXPECT_EQ(img.MaxSize(), 55);
 }
 
+// A picture block of its own on the report: where its box, its title and a line and a half do not fit above the
+// page's foot (3 mm above the bottom margin) it starts a new page under its key, framed and titled there; where
+// they fit it stays.
+TEST(PrintBlocks, AMainImageBlockStartsAPageWhenItsBoxDoesNotFit) {
+  for (const double past : {-0.1, 0.1}) {
+    TPrint p;
+    p.Generate();
+    p.AddPage("Sec", {}, true);
+    TPrintImageBlock img(p, "Photo", "Site photo");
+    TPlotImage picture;
+    picture.Width = picture.Height = 10;
+    picture.Pixels.assign(100, kClBlack);
+    img.SetImage(picture);
+    img.SetMaxSize(12);
+    EXPECT_TRUE(img.IsMain());
+    const double h = img.GetHeightInLines(p.Interligne);
+    EXPECT_DOUBLE_EQ(h, 12);
+    p.YPos = p.DYmmPage - p.MargeBFixed - 3 - (h + 1.5) * p.Interligne + past;
+    const int before = p.PageCount();
+    img.Print();
+    EXPECT_EQ(p.PageCount(), before + (past > 0 ? 1 : 0)) << past;
+    const TPageCanvas& page = p.Page(p.PageCount());
+    const auto image = std::find_if(page.Items.begin(), page.Items.end(),
+                                    [](const TPageItem& i) { return i.Kind == TRecordedKind::rkImage; });
+    ASSERT_NE(image, page.Items.end()) << past;
+    const std::vector<std::string> t = page.Texts();
+    EXPECT_NE(std::find(t.begin(), t.end(), "Site photo"), t.end()) << past;
+    if (past > 0) {
+      EXPECT_EQ(p.Outlines().back().Destination, "Photo");
+      // Title and spacing under the top of the print area, then the box.
+      EXPECT_GT(p.Ymm(image->Points[0].Y), p.YPosBegPrintArea + 1.5 * p.Interligne);
+      EXPECT_NEAR(p.YPos, p.YPosBegPrintArea + h * p.Interligne, 1e-9);
+    }
+  }
+}
+
 // A picture narrower than its block (held to 3 lines high) stands at the block's left, its right or its middle.
 TEST(PrintBlocks, ImageBlockAlignsItsContent) {
   using A = TPrintImageBlock::tAlignment;

@@ -2,6 +2,9 @@
 // pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "report/document/print.h"
 #include "report/document/print_block.h"
 #include "report/document/rich_text.h"
@@ -149,6 +152,29 @@ TEST(RichTextBlock, EmptyTextPrintsNothingAndTextAtThePageEndStartsAPage) {
   ASSERT_EQ(p.PageCount(), 2);
   const std::vector<std::string> t = p.Page(2).Texts();
   EXPECT_NE(std::find(t.begin(), t.end(), "a short note"), t.end());
+}
+
+// A text block made under a section's block belongs to the section's report and is keyed under it: handed to the
+// section, it prints within it and records its lines under that key.
+TEST(RichTextBlock, ABlockMadeUnderASectionPrintsWithinIt) {
+  TPrint p;
+  p.Generate();
+  p.AddPage("Sec", {}, true);
+  TPrintBlock section(p, "Report", "Report");
+  auto notes = std::make_unique<TRichEditBlock>(section, "Notes", std::string());
+  EXPECT_EQ(&notes->GetPrint(), &p);
+  EXPECT_FALSE(notes->IsMain());
+  EXPECT_EQ(notes->GetBlockKey(), "Report-Notes");
+  notes->SetStartOnNewPage(false);
+  ASSERT_TRUE(notes->SetTextForRichEdit("a note of the section"));
+  ASSERT_TRUE(section.AddChildBlock(std::move(notes)));
+  section.Print();
+  const std::vector<std::string> t = p.Page(p.PageCount()).Texts();
+  EXPECT_NE(std::find(t.begin(), t.end(), "a note of the section"), t.end());
+  const auto& texts = p.Texts();
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const auto& e) {
+    return e.first.starts_with("Report-Notes") && e.second == "a note of the section";
+  }));
 }
 
 }  // namespace
