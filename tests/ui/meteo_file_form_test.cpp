@@ -571,6 +571,13 @@ TEST(MeteoFileForm, PeriodUnitsAndPrint) {
   // The first date's default box gives a period from the first date.
   MeteoFormClickRadio(dlg.DaysRButton);
   EXPECT_EQ(dlg.Period().TypeDate, 2);
+  // A histogram of the same hourly values keeps the period's first day (the days become a period from that day).
+  const TDate from = dlg.Period().DateDebP;
+  ASSERT_NE(from, first);
+  MeteoFormClickRadio(dlg.GraphTypeHistogramRB);
+  EXPECT_EQ(dlg.Period().DateDebP, from);
+  MeteoFormClickRadio(dlg.GraphTypeTimeEvolRB);
+  EXPECT_EQ(dlg.Period().DateDebP, from);
 
   // Monthly values have no period to choose; daily ones offer dates but not days.
   MeteoFormClickRadio(dlg.GraphMonthlyRB);
