@@ -120,8 +120,8 @@ void TMeteoWebForm::ShowStatus(const tErrorRec& aStatus) {
   fWarning->setToolTip(fWarning->text());
 }
 
-void TMeteoWebForm::StorePreference(const char* aKey, const std::string& aValue) {
-  if (!InitVar || aValue.empty()) return;
+void TMeteoWebForm::StorePreference(const char* aKey, const std::string& aValue, bool aEvenEmpty) {
+  if (!InitVar || (aValue.empty() && !aEvenEmpty)) return;
   const std::string key = aKey;
   std::string* field = key == "SolarAnywhereAPIKey" ? &InitVar->SolarAnywhereAPIKey
                        : key == "SolargisAPIKey"      ? &InitVar->SolargisAPIBasicKey
@@ -418,6 +418,10 @@ TMeteoSolcastForm::TMeteoSolcastForm(QWidget* aParent, const TGeoSite& aSite)
   reader->TypeM = "TMY";
   reader->SourceTypeFmt = tSourceTypeMet::stSolcast;
   reader->SiteMet.SetSourceType(tSourceTypeMet::stSolcast);
+  reader->SiteMet.SourceValM = SourceValMDefault(reader->SiteMet);
+  reader->NomFSource = reader->NomFDefault();
+  reader->SiteM = reader->SiteMet.NomF;
+  reader->SourceM = reader->SiteMet.SourceValM;
   fReader = std::move(reader);
   fAPIKey = ImportWebSettings().SolcastKey;
   if (InitVar) fEmail = InitVar->ReadString("API", "SolcastEmail");
@@ -448,6 +452,12 @@ void TMeteoSolcastForm::OnExecute() {
   // A new account needs no key: the service gives one.
   RefreshButtons();
   TransferController().OnVariableChanged = [this] { RefreshButtons(); };
+}
+
+void TMeteoSolcastForm::SetRunning(bool aRunning) {
+  // Each OK runs the registration and the import again whole: OK stays, with no Retry beside it.
+  fKeyEdit->setReadOnly(aRunning);
+  fEmailEdit->setReadOnly(aRunning);
 }
 
 void TMeteoSolcastForm::RefreshButtons() {
@@ -484,6 +494,7 @@ bool TMeteoSolcastForm::AfterDownload() {
     // preferences, which only their user may read) are the user's from now on.
     if (!fOutcome.AcceptedKey.empty()) fAPIKey = fOutcome.AcceptedKey;
     StorePreference("SolcastEmail", TrimSpaces(fEmail));
+    StorePreference("SolcastAPIKey", fAPIKey, true);
     TransferController().StoreVariables();
   }
   if (fOutcome.Status.HasFatalError() || fOutcome.Aborted) {
