@@ -578,6 +578,7 @@ void TMeteoTablesGraphsForm::ConnectFileAndPages() {
   });
   connect(PageControl, &QTabWidget::currentChanged, this, [this] {
     if (fFilling) return;
+    if (FormReady() && TransferController().RestoreVariables() != 0) return;
     // Back on the graphs page, the irradiance rule of the first box applies to the common ticks.
     if (GraphsShown()) ApplyMeteoVarClick(fChecked, 1);
     // The period follows the values of the page shown: a number of days for an hourly evolution, else the whole file.
@@ -1553,7 +1554,9 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
                            : MeasuredShownVars(fMesTabShown);
   const TMeteoGraphWarning w = MeteoGraphWarning(static_cast<int>(fShown.size()));
   GraphWarningLabel->setText(w.Key.empty() ? QString() : UiText(w.Key));
-  GraphWarningLabel->setStyleSheet(QStringLiteral("color: #%1").arg(w.Color, 6, 16, QLatin1Char('0')));
+  // The warning stands on the light blue of the program's notice panels.
+  GraphWarningLabel->setStyleSheet(QStringLiteral("color: #%1; background-color: #DEE8F8")
+                                       .arg(w.Color, 6, 16, QLatin1Char('0')));
   GraphWarningLabel->setVisible(!w.Key.empty());
   // No variable shown is no graph and no table to open: both buttons wait for one (an empty window otherwise).
   GraphBtn->setEnabled(w.GraphEnabled && !fShown.empty());
