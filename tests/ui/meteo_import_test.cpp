@@ -1133,6 +1133,9 @@ TEST_F(MeteoImportTest, SolcastRegistrationStoresTheKeyGivenAndReportsAnErrorPag
     dlg.HttpClient = &client;
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     // The toolkit's page, where a registered user finds the key.
+    auto* provider = dlg.findChild<QLabel*>(QStringLiteral("SolcastLinkLabel"));
+    ASSERT_NE(provider, nullptr);
+    EXPECT_NE(provider->text().indexOf(QStringLiteral("Learn more about Solcast")), -1) << provider->text().toStdString();
     auto* toolkit = dlg.findChild<QLabel*>(QStringLiteral("SolcastToolkitLinkLabel"));
     ASSERT_NE(toolkit, nullptr);
     EXPECT_TRUE(toolkit->isVisible());

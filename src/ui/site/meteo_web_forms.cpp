@@ -208,6 +208,7 @@ TMeteoSolarAnywhereForm::TMeteoSolarAnywhereForm(QWidget* aParent, const TGeoSit
   // The provider's API support page, where a key is made: its address shown.
   fDataLink = new QLabel(this);
   fDataLink->setObjectName(QStringLiteral("SolarAnywhereDataLinkLabel"));
+  fLink->setObjectName(QStringLiteral("SolarAnywhereLinkLabel"));
   fDataLink->setOpenExternalLinks(true);
   fFields->addWidget(fDataLink, 1, 0, 1, fFields->columnCount());
   // The provider's mark under its link, written in words: the program ships no picture of another
@@ -266,6 +267,7 @@ TMeteoSolargisForm::TMeteoSolargisForm(QWidget* aParent, const TGeoSite& aSite)
   // which program sent the user.
   fDataLink = new QLabel(this);
   fDataLink->setObjectName(QStringLiteral("SolargisDataLinkLabel"));
+  fLink->setObjectName(QStringLiteral("SolargisLinkLabel"));
   fDataLink->setOpenExternalLinks(true);
   fFields->addWidget(fDataLink, 3, 0, 1, fFields->columnCount());
   fFields->addWidget(fAck, 1, 1, 1, 2);
@@ -430,6 +432,7 @@ TMeteoSolcastForm::TMeteoSolcastForm(QWidget* aParent, const TGeoSite& aSite)
   // Where a registered user finds the key: the provider's toolkit page for this program.
   fToolkitLink = new QLabel(this);
   fToolkitLink->setObjectName(QStringLiteral("SolcastToolkitLinkLabel"));
+  fLink->setObjectName(QStringLiteral("SolcastLinkLabel"));
   fToolkitLink->setOpenExternalLinks(true);
   fFields->addWidget(fToolkitLink, 2, 0, 1, fFields->columnCount());
   for (auto [label, name, row] : {std::tuple{&fEmailInfo, "EmailInfoLabel", 3}, std::tuple{&fKeyInfo, "APIKeyInfoLabel", 4}}) {
