@@ -672,7 +672,8 @@ void TMeteoConversionForm::OnClickConversion() {
   if (OnConversionStart) OnConversionStart(progress);
   TProgressSink* sink = &progress.Sink();
   // The values of the line being converted, shown as the converter reports them: a line's notices end with its
-  // source file, when the whole line is shown.
+  // source file, when the whole line is shown. The execution panel is the shared progress window, whose Abort and
+  // elapsed time run beside the conversion's worker while the dialog's own controls wait.
   struct TLiveValues {
     std::string NoLine, Line, Date, GlobH, DiffH, TAmb, Wind, Source;
     bool ShowWind = false;
