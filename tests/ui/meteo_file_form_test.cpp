@@ -352,6 +352,8 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
   for (int n : {2, 3, 4}) QTest::mouseClick(dlg.GraphBoxes[static_cast<size_t>(n - 1)], Qt::LeftButton);
   EXPECT_FALSE(dlg.GraphBtn->isEnabled()) << "a fourth variable on the graphs page";
   EXPECT_TRUE(dlg.GraphWarningLabel->isVisible());
+  // The warning stands on its light blue panel.
+  EXPECT_EQ(dlg.GraphWarningLabel->grab().toImage().pixelColor(1, 1), QColor(0xDE, 0xE8, 0xF8));
   QTest::mouseClick(dlg.GraphBoxes[3], Qt::LeftButton);
   ASSERT_TRUE(dlg.GraphBtn->isEnabled());
   // Hourly values from the file's first date to its last.
@@ -571,6 +573,13 @@ TEST(MeteoFileForm, PeriodUnitsAndPrint) {
   // The first date's default box gives a period from the first date.
   MeteoFormClickRadio(dlg.DaysRButton);
   EXPECT_EQ(dlg.Period().TypeDate, 2);
+  // A histogram of the same hourly values keeps the period's first day (the days become a period from that day).
+  const TDate from = dlg.Period().DateDebP;
+  ASSERT_NE(from, first);
+  MeteoFormClickRadio(dlg.GraphTypeHistogramRB);
+  EXPECT_EQ(dlg.Period().DateDebP, from);
+  MeteoFormClickRadio(dlg.GraphTypeTimeEvolRB);
+  EXPECT_EQ(dlg.Period().DateDebP, from);
 
   // Monthly values have no period to choose; daily ones offer dates but not days.
   MeteoFormClickRadio(dlg.GraphMonthlyRB);

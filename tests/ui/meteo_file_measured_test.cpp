@@ -490,6 +490,14 @@ TEST(MeteoFileMeasured, AThirdKindOfUnitIsRefused) {
   EXPECT_EQ(told.front(), QString::fromStdString(T("LimitDataKinds")));
   EXPECT_FALSE(MeasuredItem(dlg.DataMesGrListB, viE_Grid)->isSelected());
   EXPECT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viGlobHor, viT_Amb}));
+  // The two kinds kept are drawn on two axes: the irradiance left, the temperature right.
+  ASSERT_TRUE(dlg.GraphBtn->isEnabled());
+  int drawn = 0;
+  dlg.WhileGraphOpen = [&drawn](TPlotForm&) { ++drawn; };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(dlg.Meteo()->PlotParams.VarTypeLeft, tUnitVarType::vtIrrad);
+  EXPECT_EQ(dlg.Meteo()->PlotParams.VarTypeRight, tUnitVarType::vtTemper);
 }
 
 }  // namespace

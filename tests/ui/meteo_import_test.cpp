@@ -171,18 +171,27 @@ class MeteoImportTest : public ::testing::Test {
   int LastSite = 0;
   TMeteoImportOpeners Openers;
 
-  // The boxes of the import controller itself (its reading warnings), answered by their default button.
+  // The boxes of the import controller itself (its reading warnings), answered by their default button; the
+  // program's question before a file is replaced is answered and counted as the dialog's questions are.
   class TModelBoxes : public TQtUiBridge {
    public:
+    explicit TModelBoxes(MeteoImportTest& aTest) : fTest(aTest) {}
     int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t aStyle) override {
       std::lock_guard l(Lock);
       Texts.push_back(aText);
-      (void)aCaption;
+      if (aCaption == T("WritingFile")) {
+        fTest.Boxes << QString::fromStdString(aText);
+        ++fTest.Questions;
+        return fTest.YesToQuestions ? kIdYes : kIdNo;
+      }
       return DefaultBoxAnswer(aStyle);
     }
     std::mutex Lock;
     std::vector<std::string> Texts;
-  } Model;
+
+   private:
+    MeteoImportTest& fTest;
+  } Model{*this};
   TUiBridge* Previous = nullptr;
 
   // A dialog whose boxes answer by their kind (Yes to questions unless told otherwise) and are recorded.
@@ -791,10 +800,48 @@ TEST_F(MeteoImportTest, ThreeYearsGiveAFilePerYearAndNoneIsReplacedUnasked) {
   ChooseFile(*dlg);
   QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
   EXPECT_EQ(Questions, 3);
+  // Each question names its year file, without its folder.
+  EXPECT_TRUE(Boxes.contains(QString::fromStdString(T("FileXXExistsOverwrite", {years[1]})))) << Boxes.join('\n').toStdString();
   EXPECT_EQ(fs::file_size(kept), size);
   EXPECT_EQ(MetFiles(MeteoDir).size(), before.size() + 3);
   // Nothing of the import is left beside the meteo files.
   for (const auto& e : fs::directory_iterator(MeteoDir)) EXPECT_FALSE(e.path().filename().string().starts_with(".import"));
+}
+
+// A single year imported again onto its file: asked once before anything is read; No keeps the file as it was.
+TEST_F(MeteoImportTest, AYearImportedAgainAsksBeforeItsFileIsReplaced) {
+  const std::string source = StdYearsFile(Sources, "againville_2017.csv", 2017, 1);
+  const std::vector<std::string> before = MetFiles(MeteoDir);
+  {
+    auto dlg = MakeDialog(source);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*dlg));
+    ChooseFile(*dlg);
+    QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  }
+  const std::vector<std::string> after = MetFiles(MeteoDir);
+  ASSERT_EQ(after.size(), before.size() + 1) << Boxes.join('\n').toStdString();
+  std::string written;
+  for (const std::string& f : after)
+    if (std::find(before.begin(), before.end(), f) == before.end()) written = f;
+  const fs::path file = fs::path(MeteoDir) / written;
+  { std::ofstream(file, std::ios::app) << "kept by the user"; }
+  const auto size = fs::file_size(file);
+  Questions = 0;
+  Boxes.clear();
+  YesToQuestions = false;
+  auto dlg = MakeDialog(source);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*dlg));
+  ChooseFile(*dlg);
+  ASSERT_EQ(dlg->Conf().TargetFileName(), written);
+  const tImportState ready = dlg->Conf().ImportState();
+  QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  EXPECT_EQ(Questions, 1);
+  ASSERT_FALSE(Boxes.isEmpty());
+  EXPECT_EQ(Boxes.front().toStdString(), T("FileXXExistsOverwrite", {written}));
+  EXPECT_EQ(fs::file_size(file), size);
+  EXPECT_EQ(dlg->Conf().ImportState(), ready);  // nothing read
+  EXPECT_TRUE(dlg->ImportButton()->isEnabled());
+  fs::remove(file);
 }
 
 TEST_F(MeteoImportTest, AnAbortedImportWritesNothing) {
@@ -1066,20 +1113,29 @@ TEST_F(MeteoImportTest, SolcastRegistrationStoresTheKeyGivenAndReportsAnErrorPag
     QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
     EXPECT_TRUE(dlg.isVisible());  // the data did not come
     EXPECT_FALSE(dlg.WarningLabel()->text().isEmpty());
+    EXPECT_TRUE(dlg.OkButton()->isVisible());  // another try is OK again
+    // The year is named after the service, not after the site's former source.
+    EXPECT_EQ(dlg.Meteo().SourceM, dlg.Meteo().SiteMet.SourceValM);
+    EXPECT_NE(dlg.Meteo().SourceM, site.SourceValM);
+    EXPECT_FALSE(dlg.Meteo().NomFSource.empty());
     EXPECT_EQ(InitVar->ReadString("API", "SolcastAPIKey"), "given-key-123");
     EXPECT_EQ(InitVar->ReadString("API", "SolcastEmail"), "me@example.org");
     QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
   }
-  // A registration the service takes without giving a key ("NotEmpty"): the address typed is stored all the same.
+  // A registration the service takes without giving a key ("NotEmpty"): the address typed is stored all the same,
+  // and so is the key as the dialog holds it (empty here), in place of a former one.
   answer = R"({"response_status":{"error_code":"NotEmpty","message":"already registered"}})";
   status = 202;
-  InitVar->SolcastAPIKey.clear();
-  InitVar->Document().Set("API", "SolcastAPIKey", "");
+  InitVar->SolcastAPIKey = "former-key";
+  InitVar->Document().Set("API", "SolcastAPIKey", "former-key");
   {
     TMeteoSolcastForm dlg(nullptr, site);
     dlg.HttpClient = &client;
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     // The toolkit's page, where a registered user finds the key.
+    auto* provider = dlg.findChild<QLabel*>(QStringLiteral("SolcastLinkLabel"));
+    ASSERT_NE(provider, nullptr);
+    EXPECT_NE(provider->text().indexOf(QStringLiteral("Learn more about Solcast")), -1) << provider->text().toStdString();
     auto* toolkit = dlg.findChild<QLabel*>(QStringLiteral("SolcastToolkitLinkLabel"));
     ASSERT_NE(toolkit, nullptr);
     EXPECT_TRUE(toolkit->isVisible());
@@ -1504,11 +1560,18 @@ TEST_F(MeteoImportTest, AConversionAbortedWritesNothingAndTheNextOneIsListed) {
     aForm.Sink().HoldReportsUntilAbort();
     aForm.ConfirmAbort = [](TThreadProgressForm&) { return true; };
   };
-  dlg.OnConversionProgress = [](TThreadProgressForm& aForm) {
-    if (aForm.Sink().Updates() > 0 && !aForm.Sink().AbortRequested()) aForm.Abort();
+  std::string live;
+  dlg.OnConversionProgress = [&live](TThreadProgressForm& aForm) {
+    if (aForm.Sink().Updates() > 0 && !aForm.Sink().AbortRequested()) {
+      live = aForm.Sink().Text();
+      aForm.Abort();
+    }
   };
   QTest::mouseClick(dlg.ConversionButton(), Qt::LeftButton);
   EXPECT_EQ(dlg.LastResult().ErrCode, efIMP_ImportAborted);
+  // What the window says while it converts: the panel's caption, the line, then the values under their caption.
+  EXPECT_EQ(live.rfind(T("ConversionInfo") + "\n" + T("LineNumber") + ": ", 0), 0u) << live;
+  EXPECT_NE(live.find("\n" + T("ConvertedValues") + "\n" + T("IntervalBeginning") + ": "), std::string::npos) << live;
   // The dialog closes with the result of Abort once the conversion has returned.
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(dlg.result(), 2);
@@ -1539,6 +1602,16 @@ TEST_F(MeteoImportTest, AConversionAbortedWritesNothingAndTheNextOneIsListed) {
   EXPECT_NEAR(meteo.SiteMet.GlobalM[13] / 3.6, 474.5, 0.1);
   // Done: the keyboard is left on Close.
   EXPECT_EQ(dlg.focusWidget(), dlg.CloseButton());
+  // Once more onto the file now there: the question names it without its folder, and No leaves it as it is.
+  const auto stamp = fs::last_write_time(dlg.LastWritten());
+  Questions = 0;
+  Boxes.clear();
+  YesToQuestions = false;
+  QTest::mouseClick(dlg.ConversionButton(), Qt::LeftButton);
+  EXPECT_EQ(Questions, 1);
+  ASSERT_FALSE(Boxes.isEmpty());
+  EXPECT_EQ(Boxes.front().toStdString(), T("FileXXExistsOverwrite", {fs::path(dlg.LastWritten()).filename().string()}));
+  EXPECT_EQ(fs::last_write_time(dlg.LastWritten()), stamp);
 }
 
 // The conversion opens on the last site chosen, which names the file at once; the formats are listed with their
@@ -1617,6 +1690,7 @@ TEST_F(MeteoImportTest, TheConversionKeepsWhatTheUserGaveAndNamesTheFileAfterIt)
   auto* target = dlg.findChild<QLineEdit*>(QStringLiteral("TargetFileEdit"));
   ASSERT_NE(target, nullptr);
   EXPECT_EQ(target->text(), QStringLiteral("Greensboro_Imported.MET"));
+  EXPECT_TRUE(target->isReadOnly());  // named through its button
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.SourceTextEdit(), QStringLiteral("Roof logger")));
   EXPECT_EQ(target->text(), QStringLiteral("Greensboro_Roof_logger_Imported.MET"));
   // The site's name typed, then the source file chosen: the name stays.
@@ -1719,6 +1793,26 @@ TEST_F(MeteoImportTest, TheProgramsOpenersLetTheSiteBeShownOnceItIsSaved) {
   ASSERT_TRUE(static_cast<bool>(MeteoImportOpeners().MeteoFile));
   ASSERT_TRUE(static_cast<bool>(MeteoImportOpeners().SyntheticGeneration));
   ASSERT_TRUE(static_cast<bool>(MeteoImportOpeners().Map));
+  // The meteo file offered is shown among the list's files, so that the others can be looked at beside it.
+  const std::vector<std::string> mets = MetFiles(MeteoDir);
+  ASSERT_FALSE(mets.empty());
+  const std::string offered = (fs::path(MeteoDir) / mets.back()).string();
+  std::string shownFile;
+  size_t listed = 0;
+  bool others = false;
+  tarvik_testing::WhenModal<TMeteoTablesGraphsForm>([&](TMeteoTablesGraphsForm& aTables) {
+    listed = aTables.Files().size();
+    others = aTables.MeteoFileCBox->isEnabled();
+    if (aTables.CurrentNo() > 0) shownFile = aTables.Files()[static_cast<size_t>(aTables.CurrentNo() - 1)];
+    aTables.reject();
+  });
+  {
+    QWidget owner;
+    MeteoImportOpeners().MeteoFile(owner, offered);
+  }
+  EXPECT_EQ(listed, mets.size());
+  EXPECT_TRUE(others);
+  EXPECT_EQ(fs::path(shownFile).filename(), fs::path(offered).filename());
   int viewed = 0;
   MeteoImportOpeners().ViewSite = [&viewed](QWidget&, TGeoSite&) { ++viewed; };
   MeteoImportOpeners().MeteoFile = [](QWidget&, const std::string&) {};

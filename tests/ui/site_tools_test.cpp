@@ -90,6 +90,8 @@ TEST_F(SiteToolsTest, CreationAbortedSavesNothingThenACompleteRunIsSaved) {
     };
   };
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // The source choice names a file, unlike the report title sharing the older key.
+  EXPECT_EQ(dlg.HourlyButton()->text(), QStringLiteral("Hourly meteo file"));
   // The description follows the meteo file's site.
   EXPECT_EQ(dlg.CommentEdit()->text().left(8), QStringLiteral("FT for G"));
   dlg.ResolutionButton(1)->click();

@@ -1,6 +1,7 @@
 #include "meteo/import/import_steps.h"
 #include "meteo/import/site_source.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -482,6 +483,7 @@ void TMeteoImportSteps::StoreNASA(TImportView& v) {
 
 void TMeteoImportSteps::StorePVGISweb(TImportView& v) {
   v.PVGISControlsVisible = true;
+  // A preference of neither version (unset or unknown) would leave no database to offer: the newer one stands in.
   if (fConf.PVGISverDB == vNone) fConf.PVGISverDB = InitVar && InitVar->PVGISVersion == v5_1 ? v5_1 : v5_2;
   if (!PVGISDBSetOfVersion(fConf.PVGISverDB).Contains(fConf.PVGISradDB))
     fConf.PVGISradDB = PVGISDefaultDatabase(fConf.PVGISverDB);
@@ -521,7 +523,7 @@ void TMeteoImportSteps::StorePVGISweb(TImportView& v) {
 void TMeteoImportSteps::StoreClearSky(TImportView& v) {
   v.Info.clear();
   const TGeoSite& site = fConf.SiteDlgConst();
-  const bool valid = site.VerifSite(255).HasNoErrorOrWarning() && !site.SiteName.empty();
+  const bool valid = site.IsValidSite(255);
   if (!valid) {
     fConf.SetImportState(isNomFIN_Valid);
     v.Info = T("ChooseGeographicalSite");
@@ -572,6 +574,8 @@ void TMeteoImportSteps::UpdateControls(TImportView& v) {
     v.ClearVisible = v.ShowSiteVisible = v.SaveSiteVisible = true;
     v.CoordinatesEnabled = s < isImported;
     v.SiteNameEnabled = s < isSiteSaved;
+    // Once imported the button waits for a new version or database (back to isParamsReady): a second run of the
+    // same request would rewrite the same years and take a saved site back to isImported with its file on disk.
     if (source == tSourceTypeMet::stPVGISweb) v.ImportEnabled = s == isParamsReady || s == isImportError;
   } else if (source == tSourceTypeMet::stClearSky) {
     v.ClearVisible = v.ShowSiteVisible = v.SaveSiteVisible = false;
@@ -720,6 +724,21 @@ bool UpdateMonthlyTemperatures(TGeoSite& bSite) {
   if (valid) bSite.TempM[13] = sum / 12;
   bSite.SetSiteOption(lgoTempMDef, valid);
   return valid;
+}
+
+void NSRDBSiteNames(TGeoSite& bSite, const std::string& aTypeM) {
+  const auto lower = [](std::string aText) {
+    for (char& c : aText) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return aText;
+  };
+  const std::string tail = bSite.NomF.size() > 10 ? bSite.NomF.substr(bSite.NomF.size() - 10) : bSite.NomF;
+  if (bSite.NomF.size() > 5 && lower(tail).find("_1990") != std::string::npos) {
+    const size_t at = lower(bSite.NomF).find("_1990");
+    if (at != std::string::npos) bSite.NomF.replace(at, 5, "_" + aTypeM);
+  }
+  const std::string averages = " averages 01/01/90 to 31/12/90";
+  if (const size_t at = lower(bSite.SourceValM).find(averages); at != std::string::npos)
+    bSite.SourceValM.erase(at, averages.size());
 }
 
 void TakeDialogTemperatures(TMeteoImportConf& bConf) {

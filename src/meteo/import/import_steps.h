@@ -190,4 +190,9 @@ bool UpdateMonthlyTemperatures(TGeoSite& bSite);
 // none outside -60..50 degrees C) are taken as the outside source's, and the import moves on to them. Others leave
 // the site's options, the meteo and the state as they were.
 void TakeDialogTemperatures(TMeteoImportConf& bConf);
+
+// An NSRDB year's site before it is saved: the "_1990" stamp in the last 10 characters of a file name longer than 5
+// gives way (its first occurrence) to "_" + the meteo's kind of data (aTypeM), and the source loses its
+// " averages 01/01/90 to 31/12/90" (letter case ignored).
+void NSRDBSiteNames(TGeoSite& bSite, const std::string& aTypeM);
 }  // namespace tarvik

@@ -41,6 +41,7 @@
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
 #include "util/core/ui_bridge.h"
+#include "util/files/file_ops.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
 #include "util/tags/enum_codes.h"
@@ -165,6 +166,8 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   fTypeMEdit = AddEditRow(g, 12, fKind == 2 ? TTextKey("MeasuredData") : TTextKey("KindOfData", toCapital), {},
                           QStringLiteral("TypeEdit"), 0);
   fTargetEdit = AddEditRow(g, 13, {"InternalFileName", 0, internalExt}, {}, QStringLiteral("TargetFileEdit"), 0);
+  // The name is changed through the button, which checks it in the save dialog of objects.
+  fTargetEdit->setReadOnly(true);
   fTargetButton = new QPushButton(this);
   fTargetButton->setObjectName(QStringLiteral("ChooseTargetFileButton"));
   SetCaption(fTargetButton, {"ChangeFileName", toCapital});
@@ -266,7 +269,6 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
       fRuleTouched = true;
       fDSTRule = 0;
     }
-    if (tc.HasVariableChanged(kConvTargetId)) fNameChosen = true;
     // The year given is the first record's: the summer-time dates follow it.
     if (tc.HasVariableChanged(kConvYearId)) fDateDeb.Year = static_cast<uint8_t>(fYearDeb % 100);
     if (tc.HasVariableChanged(kConvDatePickerId)) fDatePickerChanged = true;
@@ -364,6 +366,7 @@ void TMeteoConversionForm::SetTextLanguage() {
 }
 
 void TMeteoConversionForm::OnChangeSite(bool aByUser) {
+  fMeteoDlg->SetModifVal(1);
   const int no = fSiteCombo->currentIndex() >= 0 ? fSiteCombo->currentData().toInt() : 0;
   if (no <= 0) return;
   std::unique_ptr<TGeoSite> read;
@@ -653,11 +656,7 @@ void TMeteoConversionForm::OnClickConversion() {
   if (!VerifConvParams(Inputs()).HasNoErrorOrWarning()) return;
   const tObjPVType kind = fKind == 2 ? pvDataMeas : pvMeteo;
   const std::filesystem::path target = std::filesystem::path(ObjPVTypeDir(kind)) / fMeteoDlg->NomF;
-  if (std::filesystem::exists(target) &&
-      AskBox(ConvQ(fMeteoDlg->NomF) + QStringLiteral(": ") + UiText("AlreadyExists") + QStringLiteral(",\r\n\n") +
-                 UiText("DoYoWantToOverwriteIt"),
-             UiText("WritingFile"), 36) != 6)
-    return;
+  if (!OverwriteAllowed(2, target.string())) return;
   // The meteo object of the conversion: the dialog's, with the dates, summer time and site as the dialog says.
   auto meteo = fKind == 2 ? std::unique_ptr<TMeteo>(std::make_unique<TDataMes>()) : std::make_unique<TMeteo>();
   SetMeteoFromDialog(*meteo, *fMeteoDlg, TConversionDialogValues{fUsesDST, fDSTRule, fDSTDates, fDateDeb});
@@ -673,19 +672,23 @@ void TMeteoConversionForm::OnClickConversion() {
   if (OnConversionStart) OnConversionStart(progress);
   TProgressSink* sink = &progress.Sink();
   // The values of the line being converted, shown as the converter reports them: a line's notices end with its
-  // source file, when the whole line is shown.
+  // source file, when the whole line is shown. The execution panel is the shared progress window, whose Abort and
+  // elapsed time run beside the conversion's worker while the dialog's own controls wait.
   struct TLiveValues {
     std::string NoLine, Line, Date, GlobH, DiffH, TAmb, Wind, Source;
     bool ShowWind = false;
     std::string Text() const {
-      const auto row = [](const char* aKey, const std::string& aValue, tUnitIdent aUnit = uiNone) {
-        std::string r = T(aKey, toCapital) + ": " + aValue;
+      // The panel's own captions and the line's are written as stored; the converted values' names upper-cased.
+      const auto row = [](const char* aKey, const std::string& aValue, tUnitIdent aUnit = uiNone,
+                          tTextOptions aCase = toCapital) {
+        std::string r = T(aKey, aCase) + ": " + aValue;
         if (aUnit != uiNone && !aValue.empty()) r += " " + TUnits::UName(aUnit);
         return r + "\n";
       };
-      std::string t = row("LineNumber", NoLine) + row("LineContent", Line) + row("IntervalBeginning", Date) +
-                      row("HorizGlobal", GlobH, uiW_m2) + row("HorizDiffuse", DiffH, uiW_m2) +
-                      row("T_Amb", TAmb, uiDegC);
+      std::string t = T("ConversionInfo") + "\n" + row("LineNumber", NoLine, uiNone, 0) +
+                      row("LineContent", Line, uiNone, 0) + T("ConvertedValues") + "\n" +
+                      row("IntervalBeginning", Date, uiNone, 0) + row("HorizGlobal", GlobH, uiW_m2) +
+                      row("HorizDiffuse", DiffH, uiW_m2) + row("T_Amb", TAmb, uiDegC);
       if (ShowWind) t += row("WindVelocity_abbrev", Wind, uim_s);
       return t + Source;
     }

@@ -578,6 +578,7 @@ void TMeteoTablesGraphsForm::ConnectFileAndPages() {
   });
   connect(PageControl, &QTabWidget::currentChanged, this, [this] {
     if (fFilling) return;
+    if (FormReady() && TransferController().RestoreVariables() != 0) return;
     // Back on the graphs page, the irradiance rule of the first box applies to the common ticks.
     if (GraphsShown()) ApplyMeteoVarClick(fChecked, 1);
     // The period follows the values of the page shown: a number of days for an hourly evolution, else the whole file.
@@ -699,6 +700,18 @@ int TMeteoTablesGraphsForm::Run(QWidget* aParentForm, int aTypeForm, int aNoObje
   }
   TMeteoTablesGraphsForm dlg(aParentForm, aTypeForm, std::move(files), aNoObjet);
   return dlg.Execute();
+}
+
+int TMeteoTablesGraphsForm::RunOnFile(QWidget* aParentForm, int aTypeForm, const std::string& aPath) {
+  const bool measured = aTypeForm == 3 || aTypeForm == 4;
+  std::vector<std::string> files = measured ? WorkspaceMeasuredFiles() : WorkspaceMeteoFiles();
+  std::error_code ec;
+  for (size_t i = 0; i < files.size(); ++i)
+    if (std::filesystem::equivalent(files[i], aPath, ec)) {
+      TMeteoTablesGraphsForm dlg(aParentForm, aTypeForm, std::move(files), static_cast<int>(i) + 1);
+      return dlg.Execute();
+    }
+  return Run(aParentForm, aTypeForm, 0);
 }
 
 void TMeteoTablesGraphsForm::OnExecute() {
@@ -1541,7 +1554,9 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
                            : MeasuredShownVars(fMesTabShown);
   const TMeteoGraphWarning w = MeteoGraphWarning(static_cast<int>(fShown.size()));
   GraphWarningLabel->setText(w.Key.empty() ? QString() : UiText(w.Key));
-  GraphWarningLabel->setStyleSheet(QStringLiteral("color: #%1").arg(w.Color, 6, 16, QLatin1Char('0')));
+  // The warning stands on the light blue of the program's notice panels.
+  GraphWarningLabel->setStyleSheet(QStringLiteral("color: #%1; background-color: #DEE8F8")
+                                       .arg(w.Color, 6, 16, QLatin1Char('0')));
   GraphWarningLabel->setVisible(!w.Key.empty());
   // No variable shown is no graph and no table to open: both buttons wait for one (an empty window otherwise).
   GraphBtn->setEnabled(w.GraphEnabled && !fShown.empty());
@@ -1628,10 +1643,12 @@ void TMeteoTablesGraphsForm::OnVarClicked(int n, bool aGraphs) {
 }
 
 void TMeteoTablesGraphsForm::OnGraphTypeClicked(int aType) {
+  if (FormReady() && TransferController().RestoreVariables() != 0) return;
   fPeriod.TypeGraphique = aType;
-  // Histograms and sorted values are made of the hourly values of the whole file.
+  // Histograms and sorted values are made of hourly values; the period chosen stays unless the values changed.
+  const tVarAcc former = fPeriod.VarAccDisp;
   if (aType != 1) fPeriod.VarAccDisp = vaHour;
-  if (fMeteo) MeteoPeriodOnValues(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
+  if (fMeteo && fPeriod.VarAccDisp != former) MeteoPeriodOnValues(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
   Refresh();
 }
 
@@ -1736,6 +1753,9 @@ void TMeteoTablesGraphsForm::GetPlotParams() {
   // one unticked, would name another variable's kind over these values).
   p.VarTypeLeft = fShown.empty() ? tUnitVarType::vtUndef : VarTypeOf(fShown.front());
   p.VarTypeRight = tUnitVarType::vtUndef;
+  // Measured variables of two kinds (irradiance and power, say) share the graph on two axes, as the list chose.
+  if (Measured() && GraphsShown() && !fShown.empty() && !MeasuredSpecialGraph(fShown.front()))
+    (void)MeasuredGraphKinds(fShown, p.VarTypeLeft, p.VarTypeRight);
   p.UnitPlot = fShown.empty() ? uiNone : MeteoFileUnitOf(fShown.front(), p.VarAccDisp);
   p.UnitGlob = TUnits::UnitGlob(p.UnitPlot);
   p.MaskElim = 65535;

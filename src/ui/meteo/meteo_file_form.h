@@ -116,6 +116,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   ~TMeteoTablesGraphsForm() override;
   // The window over the ".MET" files of the workspace's meteo folder; aNoObjet 0 shows the one remembered.
   static int Run(QWidget* aParentForm, int aTypeForm, int aNoObjet);
+  // The same window with aPath the file shown; the remembered one when aPath is not among the folder's files.
+  static int RunOnFile(QWidget* aParentForm, int aTypeForm, const std::string& aPath);
   static std::vector<std::string> WorkspaceMeteoFiles();
   // The ".DAM" files of the workspace's measured-data folder.
   static std::vector<std::string> WorkspaceMeasuredFiles();

@@ -147,6 +147,18 @@ std::vector<TVarIdent> MeasuredShownVars(const std::vector<TVarIdent>& aSelected
   return shown;
 }
 
+bool MeasuredGraphKinds(const std::vector<TVarIdent>& aShown, tUnitVarType& aLeft, tUnitVarType& aRight) {
+  aLeft = aRight = tUnitVarType::vtUndef;
+  bool valid = true;
+  for (TVarIdent v : aShown) {
+    const tUnitVarType k = VarTypeOf(v);
+    if (aLeft == tUnitVarType::vtUndef) aLeft = k;
+    else if (k != aLeft && aRight == tUnitVarType::vtUndef) aRight = k;
+    else if (k != aLeft && k != aRight) valid = false;
+  }
+  return valid;
+}
+
 TMeasuredGraphClick MeasuredGraphListClick(const std::vector<TVarIdent>& aItems, std::vector<bool>& bSelected,
                                            std::vector<TVarIdent>& bShown, int aClicked) {
   TMeasuredGraphClick r;
@@ -180,17 +192,7 @@ TMeasuredGraphClick MeasuredGraphListClick(const std::vector<TVarIdent>& aItems,
       if (bSelected[i] && !MeasuredSpecialGraph(aItems[i])) bShown.push_back(aItems[i]);
   };
   // The two axes take two kinds of unit at most, in the order of the shown variables.
-  const auto kinds = [&r, &bShown] {
-    r.Left = r.Right = tUnitVarType::vtUndef;
-    bool valid = true;
-    for (TVarIdent v : bShown) {
-      const tUnitVarType k = VarTypeOf(v);
-      if (r.Left == tUnitVarType::vtUndef) r.Left = k;
-      else if (k != r.Left && r.Right == tUnitVarType::vtUndef) r.Right = k;
-      else if (k != r.Left && k != r.Right) valid = false;
-    }
-    return valid;
-  };
+  const auto kinds = [&r, &bShown] { return MeasuredGraphKinds(bShown, r.Left, r.Right); };
   rebuild();
   if (!kinds()) {
     r.KindRefused = true;

@@ -111,6 +111,9 @@ struct TMeasuredGraphClick {
 };
 TMeasuredGraphClick MeasuredGraphListClick(const std::vector<TVarIdent>& aItems, std::vector<bool>& bSelected,
                                            std::vector<TVarIdent>& bShown, int aClicked);
+// The two axes' unit kinds of shown measured variables, in their order: the first kind goes left, the first other
+// one right. False when a third kind is among them.
+bool MeasuredGraphKinds(const std::vector<TVarIdent>& aShown, tUnitVarType& aLeft, tUnitVarType& aRight);
 struct TMeteoPeriod;
 // The period of a special graph: the whole data, with the values that graph is drawn from.
 void MeasuredSpecialPeriod(TMeteoPeriod& bPeriod, TVarIdent aGraph, const TDate& aFirst, const TDate& aLast);

@@ -50,6 +50,7 @@
 #include "util/core/texts.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
+#include "util/files/file_ops.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
 #include "util/text/number_format.h"
@@ -1023,11 +1024,9 @@ std::vector<std::string> TMeteoImportForm::PlaceWrittenFiles(const std::vector<s
     const std::filesystem::path from(f);
     const std::filesystem::path to = meteoDir / from.filename();
     if (std::filesystem::exists(to) && to.filename().string() != aAsked) {
-      // A year file of the same name is there already: replaced only when the user says so.
-      const QString text = UiText("TheFile") + QStringLiteral(" \"") + Q(to.filename().string()) +
-                           QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(", \r\n\n") +
-                           UiText("DoYoWantToOverwriteIt");
-      if (AskBox(text, UiText("WritingFile"), 36) != 6) continue;
+      // A year file of the same name is there already: replaced only when the user says so, asked as the
+      // single-year target is.
+      if (!OverwriteAllowed(2, to.string())) continue;
     }
     std::filesystem::rename(from, to, ec);
     if (ec) {
@@ -1067,10 +1066,7 @@ void TMeteoImportForm::OnClickImport() {
   if (!pvgis && !fConf->SiteDlgConst().isMultiYear() && !fConf->TargetFileName().empty()) {
     const std::filesystem::path target = std::filesystem::path(ObjPVTypeDir(pvMeteo)) / fConf->TargetFileName();
     if (std::filesystem::exists(target)) {
-      const QString text = UiText("TheFile") + QStringLiteral(" \"") + Q(fConf->TargetFileName()) +
-                           QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(", \r\n\n") +
-                           UiText("DoYoWantToOverwriteIt");
-      if (AskBox(text, UiText("WritingFile"), 36) != 6) {
+      if (!OverwriteAllowed(2, target.string())) {
         Refresh();
         TransferController().StoreVariables();
         return;
@@ -1232,19 +1228,7 @@ void TMeteoImportForm::OnClickSaveSite() {
   site.Comment = site.SiteName + ";" + site.Country + ";" + RegionStr(site.Region) + ";";
   Refresh();
   const tSourceTypeMet s = fConf->SourceType();
-  if (s >= tSourceTypeMet::stNREL_SAM && s <= tSourceTypeMet::stNREL_NSRDBTMY) {
-    const std::string tail = site.NomF.size() > 10 ? site.NomF.substr(site.NomF.size() - 10) : site.NomF;
-    std::string lower = tail;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (site.NomF.size() > 5 && lower.find("_1990") != std::string::npos) {
-      const size_t at = site.NomF.find("_1990");
-      if (at != std::string::npos) site.NomF.replace(at, 5, "_" + fConf->Meteo().TypeM);
-    }
-    const std::string averages = " averages 01/01/90 to 31/12/90";
-    std::string source = site.SourceValM;
-    for (char& c : source) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (const size_t at = source.find(averages); at != std::string::npos) site.SourceValM.erase(at, averages.size());
-  }
+  if (s >= tSourceTypeMet::stNREL_SAM && s <= tSourceTypeMet::stNREL_NSRDBTMY) NSRDBSiteNames(site, fConf->Meteo().TypeM);
   if (SaveSitFile()) {
     fConf->SetImportState(isSiteSaved);
     fSteps.SetSiteWritten(true);

@@ -73,8 +73,8 @@ void InstallWindowOpeners() {
   // synthetic generation of hourly data from the site's monthly values, the map on the site's coordinates.
   TMeteoImportOpeners& m = MeteoImportOpeners();
   m.MeteoFile = [](QWidget& aParent, const std::string& aPath) {
-    TMeteoTablesGraphsForm dlg(&aParent, 2, {aPath}, 1);
-    dlg.Execute();
+    // The meteo files of the list, the one just written shown (a synthetic year is not always the remembered one).
+    TMeteoTablesGraphsForm::RunOnFile(&aParent, 1, aPath);
   };
   m.ViewSite = [](QWidget& aParent, TGeoSite& aSite) {
     TGeoSiteForm dlg(&aParent);

@@ -120,8 +120,8 @@ void TMeteoWebForm::ShowStatus(const tErrorRec& aStatus) {
   fWarning->setToolTip(fWarning->text());
 }
 
-void TMeteoWebForm::StorePreference(const char* aKey, const std::string& aValue) {
-  if (!InitVar || aValue.empty()) return;
+void TMeteoWebForm::StorePreference(const char* aKey, const std::string& aValue, bool aEvenEmpty) {
+  if (!InitVar || (aValue.empty() && !aEvenEmpty)) return;
   const std::string key = aKey;
   std::string* field = key == "SolarAnywhereAPIKey" ? &InitVar->SolarAnywhereAPIKey
                        : key == "SolargisAPIKey"      ? &InitVar->SolargisAPIBasicKey
@@ -208,6 +208,7 @@ TMeteoSolarAnywhereForm::TMeteoSolarAnywhereForm(QWidget* aParent, const TGeoSit
   // The provider's API support page, where a key is made: its address shown.
   fDataLink = new QLabel(this);
   fDataLink->setObjectName(QStringLiteral("SolarAnywhereDataLinkLabel"));
+  fLink->setObjectName(QStringLiteral("SolarAnywhereLinkLabel"));
   fDataLink->setOpenExternalLinks(true);
   fFields->addWidget(fDataLink, 1, 0, 1, fFields->columnCount());
   // The provider's mark under its link, written in words: the program ships no picture of another
@@ -266,6 +267,7 @@ TMeteoSolargisForm::TMeteoSolargisForm(QWidget* aParent, const TGeoSite& aSite)
   // which program sent the user.
   fDataLink = new QLabel(this);
   fDataLink->setObjectName(QStringLiteral("SolargisDataLinkLabel"));
+  fLink->setObjectName(QStringLiteral("SolargisLinkLabel"));
   fDataLink->setOpenExternalLinks(true);
   fFields->addWidget(fDataLink, 3, 0, 1, fFields->columnCount());
   fFields->addWidget(fAck, 1, 1, 1, 2);
@@ -418,6 +420,10 @@ TMeteoSolcastForm::TMeteoSolcastForm(QWidget* aParent, const TGeoSite& aSite)
   reader->TypeM = "TMY";
   reader->SourceTypeFmt = tSourceTypeMet::stSolcast;
   reader->SiteMet.SetSourceType(tSourceTypeMet::stSolcast);
+  reader->SiteMet.SourceValM = SourceValMDefault(reader->SiteMet);
+  reader->NomFSource = reader->NomFDefault();
+  reader->SiteM = reader->SiteMet.NomF;
+  reader->SourceM = reader->SiteMet.SourceValM;
   fReader = std::move(reader);
   fAPIKey = ImportWebSettings().SolcastKey;
   if (InitVar) fEmail = InitVar->ReadString("API", "SolcastEmail");
@@ -426,6 +432,7 @@ TMeteoSolcastForm::TMeteoSolcastForm(QWidget* aParent, const TGeoSite& aSite)
   // Where a registered user finds the key: the provider's toolkit page for this program.
   fToolkitLink = new QLabel(this);
   fToolkitLink->setObjectName(QStringLiteral("SolcastToolkitLinkLabel"));
+  fLink->setObjectName(QStringLiteral("SolcastLinkLabel"));
   fToolkitLink->setOpenExternalLinks(true);
   fFields->addWidget(fToolkitLink, 2, 0, 1, fFields->columnCount());
   for (auto [label, name, row] : {std::tuple{&fEmailInfo, "EmailInfoLabel", 3}, std::tuple{&fKeyInfo, "APIKeyInfoLabel", 4}}) {
@@ -448,6 +455,12 @@ void TMeteoSolcastForm::OnExecute() {
   // A new account needs no key: the service gives one.
   RefreshButtons();
   TransferController().OnVariableChanged = [this] { RefreshButtons(); };
+}
+
+void TMeteoSolcastForm::SetRunning(bool aRunning) {
+  // Each OK runs the registration and the import again whole: OK stays, with no Retry beside it.
+  fKeyEdit->setReadOnly(aRunning);
+  fEmailEdit->setReadOnly(aRunning);
 }
 
 void TMeteoSolcastForm::RefreshButtons() {
@@ -484,6 +497,7 @@ bool TMeteoSolcastForm::AfterDownload() {
     // preferences, which only their user may read) are the user's from now on.
     if (!fOutcome.AcceptedKey.empty()) fAPIKey = fOutcome.AcceptedKey;
     StorePreference("SolcastEmail", TrimSpaces(fEmail));
+    StorePreference("SolcastAPIKey", fAPIKey, true);
     TransferController().StoreVariables();
   }
   if (fOutcome.Status.HasFatalError() || fOutcome.Aborted) {

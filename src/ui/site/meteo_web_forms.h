@@ -89,7 +89,8 @@ class TMeteoWebForm : public TFormAnc {
   // The preference key of the accepted key.
   virtual const char* KeyPrefName() const = 0;
   virtual QString ServiceName() const = 0;
-  void StorePreference(const char* aKey, const std::string& aValue);
+  // An empty value leaves the stored one, unless aEvenEmpty.
+  void StorePreference(const char* aKey, const std::string& aValue, bool aEvenEmpty = false);
   // The success step: the site as the data gave it, the names by default, the comment.
   void TakeResult();
   void ShowStatus(const tErrorRec& aStatus);
@@ -179,6 +180,7 @@ class TMeteoSolcastForm : public TMeteoWebForm {
   bool AfterDownload() override;
   // A new account needs no key (the service gives one): OK and Retry stay offered with the key edit empty.
   void RefreshButtons() override;
+  void SetRunning(bool aRunning) override;
   const char* KeyPrefName() const override { return "SolcastAPIKey"; }
   QString ServiceName() const override { return QStringLiteral("Solcast"); }
 

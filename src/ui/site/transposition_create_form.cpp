@@ -103,7 +103,8 @@ void TTransposCreateForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("CreatingTranspositionTable", toCapital));
   fSourceGroup->setTitle(UiText("SourceFile", toCapital));
-  fHourly->setText(UiText("HourlyMeteo", toCapital));
+  // Own key: "HourlyMeteo" also heads the meteo report's monthly table, where "file" would not fit.
+  fHourly->setText(UiText("HourlyMeteoFile", toCapital));
   fMonthlyB->setText(UiText("MonthlyMeteo", toCapital));
   fResolGroup->setTitle(UiText("GridScaleResolution", toCapital));
   const char* ranges[3] = {"   -90..90\u00B0      ", "   -90..90\u00B0      ", "   -180..180\u00B0   "};

@@ -502,5 +502,29 @@ TEST(ImportSteps, OnlyPlausibleDialogTemperaturesMoveTheImportOn) {
   }
 }
 
+// An NSRDB typical year's site is saved under its kind of data, not the year every typical year is stamped with.
+TEST(ImportSteps, AnNSRDBSiteTakesItsKindOfDataForThe1990Stamp) {
+  struct {
+    const char* name;
+    const char* source;
+    const char* nameSaved;
+    const char* sourceSaved;
+  } cases[] = {
+      {"Golden_1990.SIT", "NSRDB Averages 01/01/90 to 31/12/90", "Golden_TMY.SIT", "NSRDB"},
+      {"Golden_1990_SAM_x.SIT", "NSRDB", "Golden_1990_SAM_x.SIT", "NSRDB"},  // further than 10 from the end
+      {"_1990", "NSRDB averages 01/01/90 to 31/12/90 grid", "_1990", "NSRDB grid"},  // 5 characters: kept
+      {"A_1990_1990.SIT", "", "A_TMY_1990.SIT", ""},  // the first one gives way
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGeoSite site;
+    site.NomF = c.name;
+    site.SourceValM = c.source;
+    NSRDBSiteNames(site, "TMY");
+    EXPECT_EQ(site.NomF, c.nameSaved);
+    EXPECT_EQ(site.SourceValM, c.sourceSaved);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik
