@@ -413,17 +413,30 @@ TEST_F(DCConverterFormTest, TheEfficiencyPageFollowsTheModeAndTheChosenProfile) 
   dlg.SetActivePage("EfficiencyTab");
   TEfficProfileWidget* w = dlg.EfficiencyWidget();
   ASSERT_NE(w, nullptr);
-  // Display only: the rows cannot be typed in.
+  // Display only: the rows cannot be typed in, and no point can be inserted or deleted.
   EXPECT_FALSE(w->XEdit(1)->isEnabled());
+  EXPECT_FALSE(w->InsertButton()->isVisibleTo(&dlg));
+  EXPECT_FALSE(w->DeleteButton()->isVisibleTo(&dlg));
+  // The columns are headed by the quantities' names alone, no unit.
+  Press(w->ModeRadio(caPOutf_PIn));
+  ASSERT_EQ(c.ModeAff, caPOutf_PIn);
+  EXPECT_EQ(w->TitXLabel()->text(), UiText("PIn"));
+  EXPECT_EQ(w->TitYLabel()->text(), UiText("POut"));
+  EXPECT_EQ(w->Editor().Plot().TitYL, "POut");
   // Efficiency against output power: the first column holds the output powers (row 2: its output, in W).
   Press(w->ModeRadio(caEfficf_POut));
   ASSERT_EQ(c.ModeAff, caEfficf_POut);
+  EXPECT_EQ(w->TitXLabel()->text(), UiText("POut"));
+  EXPECT_EQ(w->TitYLabel()->text(), UiText("Efficiency", toCapital));
+  EXPECT_EQ(w->Editor().Plot().TitYL, T("Effic_Short", toCapital));
   const TProfilePoint& p2 = c.ProfilPIO->P(2);
   EXPECT_NEAR(w->XEdit(2)->text().toDouble(), p2.Y, 0.5) << w->XEdit(2)->text().toStdString();
   // Efficiency against input power: row 2 shows 100 x output / input, the powers in whole watts.
   Press(w->ModeRadio(caEfficf_PIn));
   EXPECT_NEAR(w->YEdit(2)->text().toDouble(), 100 * p2.Y / p2.X, 0.01);
   EXPECT_EQ(w->XEdit(2)->text(), QString::number(std::lround(p2.X))) << p2.X;
+  EXPECT_EQ(w->TitXLabel()->text(), UiText("PIn"));
+  EXPECT_EQ(w->TitYLabel()->text(), UiText("Efficiency", toCapital));
   EXPECT_EQ(Find<QGroupBox>(dlg, "ModeAffGroupB")->title(), UiText("DisplayMode"));
   // As many rows as the profile has points.
   const int n = c.ProfilPIO->NPtsEff;

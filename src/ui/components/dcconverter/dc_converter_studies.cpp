@@ -589,7 +589,8 @@ void TDCConverterForm::DefVarEfficiency() {
                page->findChild<QLineEdit*>(QStringLiteral("EuroEfficEdit")));
   c.NoVEff = 1;
   c.UnitAff = uiW;
-  // The manufacturer's profile is shown, never edited here: nine rows, in W.
+  // The manufacturer's profile is shown, never edited here: nine rows, in W. Its table has no Insert or Delete at
+  // all (KeepLockedButtons left off), as no point of it can ever be added or taken away on this page.
   fEffEditor = std::make_unique<TEfficProfileEditor>(&c, false);
   fEffWidget = new TEfficProfileWidget(page, t, *fEffEditor, 9, false);
   page->layout()->addWidget(fEffWidget);
@@ -601,6 +602,8 @@ void TDCConverterForm::DefVarEfficiency() {
   // The manufacturer's powers are round figures: shown without decimals, whatever the optimizer's size.
   fEffWidget->RowDecX = 0;
   fEffWidget->ModeGroupCapital = false;
+  fEffWidget->UnitlessTitles = true;
+  fEffEditor->ShortEfficReadout = true;
   fEffWidget->SetTextLanguage();
   fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
     return MessageBoxSafe(aText, aCaption, aFlags);

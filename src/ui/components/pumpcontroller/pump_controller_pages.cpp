@@ -1076,6 +1076,7 @@ void TPumpControllerForm::DefVarEfficiency() {
   fEffWidget->SetTextLanguage();
   fEffEditor->ValidateStep = false;
   fEffWidget->BracketUnitTitles = false;
+  fEffWidget->KeepLockedButtons = true;
   fEffWidget->ModeRadio(caEfficf_PIn)->setObjectName(QStringLiteral("Efficf_PInRadioB"));
   fEffWidget->ModeRadio(caEfficf_POut)->setObjectName(QStringLiteral("Efficf_POutRadioB"));
   fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
