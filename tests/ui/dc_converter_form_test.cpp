@@ -445,6 +445,34 @@ TEST_F(DCConverterFormTest, TheEfficiencyPageFollowsTheModeAndTheChosenProfile) 
   dlg.reject();
 }
 
+// An automatic profile whose device fails its check is kept as it stands, however bad, and the reason is said on
+// the page: nothing rebuilds it until the definition is mended.
+TEST_F(DCConverterFormTest, AFailingDefinitionKeepsItsAutomaticProfile) {
+  ASSERT_NO_FATAL_FAILURE(Load(opSolarEdge));
+  TOptimizer& opt = *Demo.SubArray->Optimizer;
+  TConverter& c = *opt.Converter;
+  opt.SetCalculBit(kOptBitProfilAuto, true);
+  opt.SetCalculBit(kOptBitEffic3Voltages, false);
+  opt.SetCalculBit(kOptBitEffic3BuckRatios, false);
+  ASSERT_TRUE(c.UsesProfilAuto());
+  ASSERT_GE(c.ProfilPIO->NPtsEff, 4);
+  // Point 3 gives out more than it takes in (the profile fails its own check), and the output voltage is not
+  // given (the device fails its check, its efficiencies sound).
+  c.ProfilPIO->P(3).Y = 1.5 * c.ProfilPIO->P(3).X;
+  const double bad = c.ProfilPIO->P(3).Y;
+  ASSERT_TRUE(c.VerifEfficParams(0).HasNoErrorOrWarning());
+  c.VOutConv = 0;
+  ASSERT_TRUE(c.VerifConverter(tErrOptions{}, ecNone).HasErrorOrWarning());
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 1));
+  dlg.SetActivePage("EfficiencyTab");
+  dlg.StoreVariables();
+  EXPECT_TRUE(Find<QLabel>(dlg, "EffWarningLabel")->isVisible());
+  EXPECT_EQ(c.ProfilPIO->P(3).Y, bad);
+  EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
+  dlg.reject();
+}
+
 // Each kind's panel says what the device is and heads its efficiencies on the controls named for them.
 TEST_F(DCConverterFormTest, EachKindsPanelTextsItsNamedLabels) {
   struct Case {

@@ -603,6 +603,9 @@ void TDCConverterForm::DefVarEfficiency() {
   fEffWidget->RowDecX = 0;
   fEffWidget->ModeGroupCapital = false;
   fEffWidget->UnitlessTitles = true;
+  // The page rebuilds an automatic profile itself, and only when the device passes its check: the editor has no
+  // Validate step here and never rebuilds the profile on its own.
+  fEffEditor->ValidateStep = false;
   fEffEditor->ShortEfficReadout = true;
   fEffWidget->SetTextLanguage();
   fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
