@@ -417,6 +417,7 @@ TEST_F(DCConverterFormTest, TheEfficiencyPageFollowsTheModeAndTheChosenProfile) 
   EXPECT_FALSE(w->XEdit(1)->isEnabled());
   EXPECT_FALSE(w->InsertButton()->isVisibleTo(&dlg));
   EXPECT_FALSE(w->DeleteButton()->isVisibleTo(&dlg));
+  EXPECT_EQ(Find<QWidget>(dlg, "ProfilImage"), w->Image());
   // The columns are headed by the quantities' names alone, no unit.
   Press(w->ModeRadio(caPOutf_PIn));
   ASSERT_EQ(c.ModeAff, caPOutf_PIn);

@@ -711,6 +711,7 @@ TEST_F(PumpControllerFormTest, AUniversalDevicesProfileIsLockedWithItsButtonsGre
       EXPECT_EQ(b->isEnabled(), !universal) << b->objectName().toStdString() << " " << universal;
     }
     EXPECT_EQ(Find<QWidget>(dlg, "BuildProfileCheckB")->isEnabled(), !universal) << universal;
+    EXPECT_EQ(Find<QWidget>(dlg, "ProfilImage"), w->Image());
     for (int i = 1; i <= kEffProfRows; ++i) {
       EXPECT_EQ(w->XEdit(i)->isEnabled(), !universal) << i << " " << universal;
       EXPECT_EQ(w->YEdit(i)->isEnabled(), !universal) << i << " " << universal;

@@ -34,6 +34,7 @@
 #include "ui/components/dcconverter/dc_converter_form.h"
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
+#include "ui/components/common/model_image.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
@@ -603,6 +604,7 @@ void TDCConverterForm::DefVarEfficiency() {
   fEffWidget->RowDecX = 0;
   fEffWidget->ModeGroupCapital = false;
   fEffWidget->UnitlessTitles = true;
+  fEffWidget->Image()->setObjectName(QStringLiteral("ProfilImage"));
   // The page rebuilds an automatic profile itself, and only when the device passes its check: the editor has no
   // Validate step here and never rebuilds the profile on its own.
   fEffEditor->ValidateStep = false;
