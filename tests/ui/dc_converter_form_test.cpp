@@ -413,21 +413,63 @@ TEST_F(DCConverterFormTest, TheEfficiencyPageFollowsTheModeAndTheChosenProfile) 
   dlg.SetActivePage("EfficiencyTab");
   TEfficProfileWidget* w = dlg.EfficiencyWidget();
   ASSERT_NE(w, nullptr);
-  // Display only: the rows cannot be typed in.
+  // Display only: the rows cannot be typed in, and no point can be inserted or deleted.
   EXPECT_FALSE(w->XEdit(1)->isEnabled());
+  EXPECT_FALSE(w->InsertButton()->isVisibleTo(&dlg));
+  EXPECT_FALSE(w->DeleteButton()->isVisibleTo(&dlg));
+  EXPECT_EQ(Find<QWidget>(dlg, "ProfilImage"), w->Image());
+  // The columns are headed by the quantities' names alone, no unit.
+  Press(w->ModeRadio(caPOutf_PIn));
+  ASSERT_EQ(c.ModeAff, caPOutf_PIn);
+  EXPECT_EQ(w->TitXLabel()->text(), UiText("PIn"));
+  EXPECT_EQ(w->TitYLabel()->text(), UiText("POut"));
+  EXPECT_EQ(w->Editor().Plot().TitYL, "POut");
   // Efficiency against output power: the first column holds the output powers (row 2: its output, in W).
   Press(w->ModeRadio(caEfficf_POut));
   ASSERT_EQ(c.ModeAff, caEfficf_POut);
+  EXPECT_EQ(w->TitXLabel()->text(), UiText("POut"));
+  EXPECT_EQ(w->TitYLabel()->text(), UiText("Efficiency", toCapital));
+  EXPECT_EQ(w->Editor().Plot().TitYL, T("Effic_Short", toCapital));
   const TProfilePoint& p2 = c.ProfilPIO->P(2);
   EXPECT_NEAR(w->XEdit(2)->text().toDouble(), p2.Y, 0.5) << w->XEdit(2)->text().toStdString();
   // Efficiency against input power: row 2 shows 100 x output / input, the powers in whole watts.
   Press(w->ModeRadio(caEfficf_PIn));
   EXPECT_NEAR(w->YEdit(2)->text().toDouble(), 100 * p2.Y / p2.X, 0.01);
   EXPECT_EQ(w->XEdit(2)->text(), QString::number(std::lround(p2.X))) << p2.X;
+  EXPECT_EQ(w->TitXLabel()->text(), UiText("PIn"));
+  EXPECT_EQ(w->TitYLabel()->text(), UiText("Efficiency", toCapital));
   EXPECT_EQ(Find<QGroupBox>(dlg, "ModeAffGroupB")->title(), UiText("DisplayMode"));
   // As many rows as the profile has points.
   const int n = c.ProfilPIO->NPtsEff;
   for (int i = 1; i <= 9; ++i) EXPECT_EQ(w->XEdit(i)->isVisibleTo(&dlg), i <= n) << i;
+  EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
+  dlg.reject();
+}
+
+// An automatic profile whose device fails its check is kept as it stands, however bad, and the reason is said on
+// the page: nothing rebuilds it until the definition is mended.
+TEST_F(DCConverterFormTest, AFailingDefinitionKeepsItsAutomaticProfile) {
+  ASSERT_NO_FATAL_FAILURE(Load(opSolarEdge));
+  TOptimizer& opt = *Demo.SubArray->Optimizer;
+  TConverter& c = *opt.Converter;
+  opt.SetCalculBit(kOptBitProfilAuto, true);
+  opt.SetCalculBit(kOptBitEffic3Voltages, false);
+  opt.SetCalculBit(kOptBitEffic3BuckRatios, false);
+  ASSERT_TRUE(c.UsesProfilAuto());
+  ASSERT_GE(c.ProfilPIO->NPtsEff, 4);
+  // Point 3 gives out more than it takes in (the profile fails its own check), and the output voltage is not
+  // given (the device fails its check, its efficiencies sound).
+  c.ProfilPIO->P(3).Y = 1.5 * c.ProfilPIO->P(3).X;
+  const double bad = c.ProfilPIO->P(3).Y;
+  ASSERT_TRUE(c.VerifEfficParams(0).HasNoErrorOrWarning());
+  c.VOutConv = 0;
+  ASSERT_TRUE(c.VerifConverter(tErrOptions{}, ecNone).HasErrorOrWarning());
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 1));
+  dlg.SetActivePage("EfficiencyTab");
+  dlg.StoreVariables();
+  EXPECT_TRUE(Find<QLabel>(dlg, "EffWarningLabel")->isVisible());
+  EXPECT_EQ(c.ProfilPIO->P(3).Y, bad);
   EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
   dlg.reject();
 }

@@ -456,7 +456,7 @@ TEST_F(MismatchFormTest, StringCurvesChosenAsAGraph) {
   QTest::mouseClick(square, Qt::LeftButton, {}, QPoint(6, square->height() / 2));
   EXPECT_TRUE(square->isChecked());
   EXPECT_EQ(dlg.Session().Study().MismatchMode, mmVSquareDistrib);
-  EXPECT_EQ(dlg.MainPlot()->Content.TitleLines.front(), "Strings of a voltage distribution");
+  EXPECT_EQ(dlg.MainPlot()->Content.TitleLines.front(), UiText("StringsBehaviorVoltageDistribution").toStdString());
   // Back to the automatic choice: the panels lead again.
   QTest::mouseClick(dlg.GraphGroup()->button(pkAuto), Qt::LeftButton);
   OpenPanel(dlg, mpInverters);

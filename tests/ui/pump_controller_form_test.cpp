@@ -691,6 +691,35 @@ TEST_F(PumpControllerFormTest, OnlyTheRowTypedGoesBackIntoTheProfile) {
   dlg.reject();
 }
 
+// A universal device's profile is the system's: its table, its automatic-profile box and its Insert and Delete
+// are locked, the two buttons left in sight greyed; a device of its own has them to use.
+TEST_F(PumpControllerFormTest, AUniversalDevicesProfileIsLockedWithItsButtonsGreyed) {
+  for (const bool universal : {true, false}) {
+    std::unique_ptr<TPmpController> ctl = DemoController();
+    ctl->SetBit(kPmpCtlBitUniversal, universal);
+    TPumpControllerForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+    ASSERT_TRUE(dlg.PageShown("EfficiencyTab"));
+    dlg.SetActivePage("EfficiencyTab");
+    TEfficProfileWidget* w = dlg.EfficiencyWidget();
+    ASSERT_NE(w, nullptr);
+    const int n = ctl->Converter->ProfilPIO->NPtsEff;
+    ASSERT_GT(n, 3);
+    ASSERT_LT(n, kEffProfRows);
+    for (QPushButton* b : {w->InsertButton(), w->DeleteButton()}) {
+      EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString() << " " << universal;
+      EXPECT_EQ(b->isEnabled(), !universal) << b->objectName().toStdString() << " " << universal;
+    }
+    EXPECT_EQ(Find<QWidget>(dlg, "BuildProfileCheckB")->isEnabled(), !universal) << universal;
+    EXPECT_EQ(Find<QWidget>(dlg, "ProfilImage"), w->Image());
+    for (int i = 1; i <= kEffProfRows; ++i) {
+      EXPECT_EQ(w->XEdit(i)->isEnabled(), !universal) << i << " " << universal;
+      EXPECT_EQ(w->YEdit(i)->isEnabled(), !universal) << i << " " << universal;
+    }
+    dlg.reject();
+  }
+}
+
 TEST_F(PumpControllerFormTest, AFaultyTypedProfileIsToldAtEachRefreshWithoutAValidateStep) {
   std::unique_ptr<TPmpController> ctl = DemoController();
   TConverter& c = *ctl->Converter;

@@ -297,7 +297,7 @@ void TCurveSetPlot::Paint() {
   }
   PlaceLegendStart();
   if (FrameHasAxes()) {
-    LastFrameError = DrawFrame(ScaleUpDownBits, true, true, true, !hasY2, hasY2);
+    LastFrameError = DrawFrame(ScaleUpDownBits, true, true, AxesOnFourSides, AxesOnFourSides && !hasY2, hasY2);
   } else {
     tErrorRec scaled;
     scaled.CombineError(AxeX->SetAxeValues());

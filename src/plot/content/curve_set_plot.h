@@ -39,6 +39,8 @@ class TCurveSetPlot : public TPlotCourbe {
   // The scale buttons the frame asks the showing window for (bits of TPlot::ScaleButtons: 1 X, 2 Y, 4 Z and the
   // same shifted by 4 for the lower bounds); none by default.
   int ScaleUpDownBits = 0;
+  // False: graded axes at the bottom and on the left only (a plan), none drawn on the top and right sides.
+  bool AxesOnFourSides = true;
   // A page layout of the caller's, mm: the margins, and the frame as the page less RightInset and BottomInset; the
   // axis titles' sizes (0: the engine's) and the Y title's distance from the page's left edge (0: beside its labels).
   struct TPageLayout {

@@ -28,7 +28,7 @@ constexpr uint32_t kMismBlack = 0x000000, kMismGreen = 0x008000, kMismOrange = 0
                    kMismDarkGreen = 0x004000, kMismViolet = 0xFF0080;
 
 std::string MismAxisTitle(const char* aKey, tUnitIdent aUnit) {
-  return T(aKey, toCapital) + " " + TUnits::UName(aUnit, true);
+  return T(aKey) + " " + TUnits::UName(aUnit, true);
 }
 
 TContentAxis MismAxis(const char* aKey, tUnitIdent aUnit, double aMin, double aMax, double aExtension) {
@@ -251,37 +251,37 @@ TCurveSetContent MismPrincipleContent(const TMismatchStrings& aStudy, int aPlotM
   c.AxisX = MismAxis("StringVoltage", uiV, weaker ? 0 : 0.8 * m1.V, mode == mmCurrent ? 2 * voc : voc, 0.05);
   const double yTop = !power ? isc : mode == mmCurrent ? 2 * m1.P : mode == mmCurrStr ? mm.P : m1.P;
   c.AxisY = power ? MismAxis("StringPower", uiW, 0, yTop, 0.05) : MismAxis("StringCurrent", uiA, 0, yTop, 0.05);
-  const std::string modules = T("XXModules", {std::to_string(aStudy.NModSerieMism)}, toCapital);
+  const std::string modules = T("XXModules", {std::to_string(aStudy.NModSerieMism)});
   switch (mode) {
     case mmRWiring: c.TitleLines.push_back(modules + ", " + T("DifferentWiringResistances")); break;
     case mmTArray: c.TitleLines.push_back(modules + ", " + T("DifferentTemperatures")); break;
-    case mmCurrent: c.TitleLines.push_back(T("CurrentMismatch2ModSerie", toCapital)); break;
-    default: c.TitleLines.push_back(T("CurrentMismatch1ModInString", toCapital)); break;
+    case mmCurrent: c.TitleLines.push_back(T("CurrentMismatch2ModSerie")); break;
+    default: c.TitleLines.push_back(T("CurrentMismatch1ModInString")); break;
   }
   std::string t1, t2, t3;
   const double reduced = aStudy.GlobRef * (1 - aStudy.PrincCurrentDiff / 100);
   switch (mode) {
     case mmRWiring:
-      t1 = T("MinLength", toCapital) + " = 20 m";
-      t2 = T("MaxLength", toCapital) + " = " + ReStrN(aStudy.PrincWirelength, 0) + " m";
-      t3 = T("MismatchedCharact", toCapital);
+      t1 = T("MinLength") + " = 20 m";
+      t2 = T("MaxLength") + " = " + ReStrN(aStudy.PrincWirelength, 0) + " m";
+      t3 = T("MismatchedCharact");
       break;
     case mmTArray:
-      t1 = T("LowArrayTemp", toCapital) + " = " + ReStrN(aStudy.PrincArrayTempLow, 0) + " °C";
-      t2 = T("HighArrayTemp", toCapital) + " = " + ReStrN(aStudy.PrincArrayTempLow + aStudy.PrincArrayTempDiff, 0) +
+      t1 = T("LowArrayTemp") + " = " + ReStrN(aStudy.PrincArrayTempLow, 0) + " °C";
+      t2 = T("HighArrayTemp") + " = " + ReStrN(aStudy.PrincArrayTempLow + aStudy.PrincArrayTempDiff, 0) +
            " °C";
-      t3 = T("MismatchedCharact", toCapital);
+      t3 = T("MismatchedCharact");
       break;
     case mmCurrent:
-      t1 = T("Irradiance", toCapital) + " = " + ReStrN(aStudy.GlobRef, 0) + " W/m²";
-      t2 = T("Irradiance", toCapital) + " = " + ReStrN(reduced, 0) + " W/m²";
-      t3 = T("AddVoltages", toCapital);
+      t1 = T("Irradiance") + " = " + ReStrN(aStudy.GlobRef, 0) + " W/m²";
+      t2 = T("Irradiance") + " = " + ReStrN(reduced, 0) + " W/m²";
+      t3 = T("AddVoltages");
       break;
     default:
       // The rest of the string at full light, its one weaker module at the reduced irradiance.
-      t1 = T("String", toCapital) + ": " + T("Irrad_Short") + " = " + ReStrN(aStudy.GlobRef, 0) + " W/m²";
-      t2 = T("Module", toCapital) + ": " + T("Irrad_Short") + " = " + ReStrN(reduced, 0) + " W/m²";
-      t3 = T("AddVoltages", toCapital);
+      t1 = T("String") + ": " + T("Irrad_Short") + " = " + ReStrN(aStudy.GlobRef, 0) + " W/m²";
+      t2 = T("Module") + ": " + T("Irrad_Short") + " = " + ReStrN(reduced, 0) + " W/m²";
+      t3 = T("AddVoltages");
       break;
   }
   c.Channels.push_back(MismCurve(s1, 1, t1, TContentLine::clSingle, kMismGreen, power));
@@ -292,7 +292,7 @@ TCurveSetContent MismPrincipleContent(const TMismatchStrings& aStudy, int aPlotM
   c.Marks.push_back(MismMark(mm.V, power ? mm.P : mm.I, kMismOrange));
   if (mode == mmCurrent && power) {
     c.Straights.push_back({0, m1.P + m2.P, TContentLine::clDottedN, kMismGreen});
-    c.Texts.push_back({T("ModulesPMPPSum", toCapital) + " = " + ReStrN(m1.P + m2.P, 0) + " W",
+    c.Texts.push_back({T("ModulesPMPPSum") + " = " + ReStrN(m1.P + m2.P, 0) + " W",
                        {c.AxisX.ValMin, m1.P + m2.P}, 5, 1, 0, kMismGreen});
   }
   return c;
@@ -311,8 +311,7 @@ TCurveSetContent MismPrincParamContent(const TMismatchStrings& aStudy) {
   c.AxisY = MismAxis("MismatchLoss", uiPCent, 0, yMax, 0.05);
   c.TitleLines.push_back(T(mode == mmRWiring || mode == mmTArray ? "MismatchBetweenTwoStrings"
                            : mode == mmCurrent                  ? "CurrentMismatch2ModSerie"
-                                                                : "CurrentMismatch1ModInString",
-                           toCapital));
+                                                                : "CurrentMismatch1ModInString"));
   c.Channels.push_back(MismCurve(p, 1, {}, TContentLine::clDouble, kMismGreen, false));
   return c;
 }
@@ -341,10 +340,10 @@ TCurveSetContent MismIVStringsContent(const TMismatchStrings& aStudy) {
   const TMismMode mode = aStudy.MismatchMode;
   const bool wiring = mode == mmRWiring;
   const bool distrib = mode == mmGaussianDistrib || mode == mmVSquareDistrib;
-  c.TitleLines.push_back(wiring                      ? T("StringsBehaviorWiringResistance", toCapital)
-                         : mode == mmVSquareDistrib ? T("StringsBehaviorVoltageDistribution", toCapital)
+  c.TitleLines.push_back(wiring                      ? T("StringsBehaviorWiringResistance")
+                         : mode == mmVSquareDistrib ? T("StringsBehaviorVoltageDistribution")
                                                     : std::string());
-  c.TitleLines.push_back(T("StringIVCharactXXModInSeries", {std::to_string(aStudy.NModSerieMism)}, toCapital));
+  c.TitleLines.push_back(T("StringIVCharactXXModInSeries", {std::to_string(aStudy.NModSerieMism)}));
   if (!wiring && !distrib) return c;
   const TProfile* s1 = aStudy.String1IVCurve.get();
   const TProfile* s2 = aStudy.String2IVCurve.get();
@@ -355,13 +354,13 @@ TCurveSetContent MismIVStringsContent(const TMismatchStrings& aStudy) {
     // An input without strings has no smallest resistance: its curve is drawn without one, and so is its title.
     const double rMin = aStudy.NStringsInv(inv) < 1 ? 0 : aStudy.RWSerieMin(inv);
     c.Channels.push_back(
-        MismCurve(aver, 1, T("StringWithoutRWiring", toCapital), TContentLine::clDottedN, kMismOrange, false));
+        MismCurve(aver, 1, T("StringWithoutRWiring"), TContentLine::clDottedN, kMismOrange, false));
     c.Channels.push_back(MismCurve(s1, 2,
-                                   T("MaxRWiring", toCapital) + " = " + ReStrN(aStudy.RWSerieMax(inv), 0) + " mOhm/" +
+                                   T("MaxRWiring") + " = " + ReStrN(aStudy.RWSerieMax(inv), 0) + " mOhm/" +
                                        T("String"),
                                    TContentLine::clDouble, kMismBlue, false));
     c.Channels.push_back(MismCurve(s2, 3,
-                                   T("MinRWiring", toCapital) + " = " + ReStrN(rMin, 0) + " mOhm/" +
+                                   T("MinRWiring") + " = " + ReStrN(rMin, 0) + " mOhm/" +
                                        T("String"),
                                    TContentLine::clSingle, kMismBlue, false));
     const TMismMpp p1 = MismMppOf(aStudy, s1);
@@ -371,16 +370,16 @@ TCurveSetContent MismIVStringsContent(const TMismatchStrings& aStudy) {
     c.Marks.push_back(MismMark(p1.V, p1.I, kMismBlue));
     c.Texts.push_back({T("Pmpp") + " = " + ReStrN(p1.P, 0) + " W (" + T("WorstRes") + ")", {pa.V, pa.I}, 5, -4, 0,
                        kMismBlack});
-    c.Texts.push_back({T("PmppLoss", toCapital) + " = " + ReStrN(pct(p1.P), 2) + " % (" + T("WorstString") + ")",
+    c.Texts.push_back({T("PmppLoss") + " = " + ReStrN(pct(p1.P), 2) + " % (" + T("WorstString") + ")",
                        {pa.V, pa.I}, 5, -8, 0, kMismBlack});
     return c;
   }
   const std::string width = ReStrN(aStudy.VoltDistribWidth, 1) + " %";
   c.Channels.push_back(
-      MismCurve(aver, 1, T("UnperturbatedString", toCapital), TContentLine::clDottedN, kMismOrange, false));
-  c.Channels.push_back(MismCurve(s2, 2, T("StringNominalVoltage", toCapital) + " +" + width, TContentLine::clDouble,
+      MismCurve(aver, 1, T("UnperturbatedString"), TContentLine::clDottedN, kMismOrange, false));
+  c.Channels.push_back(MismCurve(s2, 2, T("StringNominalVoltage") + " +" + width, TContentLine::clDouble,
                                  kMismGreen, false));
-  c.Channels.push_back(MismCurve(s1, 3, T("StringNominalVoltage", toCapital) + " -" + width, TContentLine::clDouble,
+  c.Channels.push_back(MismCurve(s1, 3, T("StringNominalVoltage") + " -" + width, TContentLine::clDouble,
                                  kMismBlue, false));
   const TMismMpp p2 = MismMppOf(aStudy, s2), p1 = MismMppOf(aStudy, s1);
   c.Marks.push_back(MismMark(p2.V, p2.I, kMismGreen));
@@ -400,32 +399,32 @@ TCurveSetContent MismIVArrayContent(const TMismatchStrings& aStudy) {
   const bool wiring = aStudy.MismatchMode == mmRWiring;
   const bool distrib = aStudy.MismatchMode == mmGaussianDistrib || aStudy.MismatchMode == mmVSquareDistrib;
   const int32_t n = wiring ? aStudy.NStringsInv(aStudy.NoInvSel) : distrib ? aStudy.NStringDistrib : 0;
-  c.TitleLines.push_back(wiring                                         ? T("MPPTMismatchStringLength", toCapital)
-                         : aStudy.MismatchMode == mmGaussianDistrib    ? T("MismatchGaussianDistrib", toCapital)
-                         : aStudy.MismatchMode == mmVSquareDistrib     ? T("MismatchSquareDistribution", toCapital)
+  c.TitleLines.push_back(wiring                                         ? T("MPPTMismatchStringLength")
+                         : aStudy.MismatchMode == mmGaussianDistrib    ? T("MismatchGaussianDistrib")
+                         : aStudy.MismatchMode == mmVSquareDistrib     ? T("MismatchSquareDistribution")
                                                                        : std::string());
   c.TitleLines.push_back(T("ArrayIVForXXStringsOfYYModulesInSeries",
-                           {std::to_string(n), std::to_string(aStudy.NModSerieMism)}, toCapital));
+                           {std::to_string(n), std::to_string(aStudy.NModSerieMism)}));
   if (!wiring && !distrib) return c;
   const TProfile* ref = wiring ? aver : aStudy.String1IVCurve.get();
   const TMismMpp pa = MismMppOf(aStudy, ref), pm = MismMppOf(aStudy, aStudy.MismatchIVCurve.get());
   const int dec = pa.P < 20000 ? 3 : pa.P < 200000 ? 2 : pa.P < 2000000 ? 1 : 0;
   if (wiring) {
-    c.Channels.push_back(MismCurve(aStudy.String1IVCurve.get(), 1, T("StringWithoutRWiring", toCapital),
+    c.Channels.push_back(MismCurve(aStudy.String1IVCurve.get(), 1, T("StringWithoutRWiring"),
                                    TContentLine::clSingle, kMismOrange, false));
     c.Channels.push_back(MismCurve(aver, 2,
-                                   T("AverageRWiring", toCapital) + " = " + ReStrN(aStudy.RWSerieAver(aStudy.NoInvSel), 0) +
+                                   T("AverageRWiring") + " = " + ReStrN(aStudy.RWSerieAver(aStudy.NoInvSel), 0) +
                                        " mOhm/string",
                                    TContentLine::clSingle, kMismGreen, false));
   } else {
-    c.Channels.push_back(MismCurve(aStudy.String1IVCurve.get(), 1, T("AllStringsIdentical", toCapital),
+    c.Channels.push_back(MismCurve(aStudy.String1IVCurve.get(), 1, T("AllStringsIdentical"),
                                    TContentLine::clSingle, kMismOrange, false));
   }
   // The spread's sum says the spread: "(-w % to +w %)."
   const std::string w = ReStrN(aStudy.VoltDistribWidth, 1) + " %";
   c.Channels.push_back(MismCurve(aStudy.MismatchIVCurve.get(), 3,
-                                 wiring ? T("MismatchedCurvesAccumulation", toCapital)
-                                        : T("MismCurvesAccumVoltDistrib", toCapital) + " (" +
+                                 wiring ? T("MismatchedCurvesAccumulation")
+                                        : T("MismCurvesAccumVoltDistrib") + " (" +
                                               T("1To2", {"-" + w, "+" + w}) + ").",
                                  TContentLine::clDouble, kMismBlue, false));
   c.Marks.push_back(MismMark(pa.V, pa.I, kMismGreen));
@@ -436,7 +435,7 @@ TCurveSetContent MismIVArrayContent(const TMismatchStrings& aStudy) {
                      at, 5, 0, 0, kMismBlack});
   c.Texts.push_back({T("Pmpp") + " = " + ReStrN(pm.P / 1000, static_cast<uint8_t>(dec)) + " kW, " + T("MismatchResultant"), at, 5,
                      -4, 0, kMismBlack});
-  c.Texts.push_back({T("MismatchPMPPLoss", toCapital) + " = " +
+  c.Texts.push_back({T("MismatchPMPPLoss") + " = " +
                          ReStrN(pa.P > 0 ? (pm.P - pa.P) * 100 / pa.P : 0, 2) + " %",
                      at, 5, -8, 0, kMismBlack});
   return c;
@@ -497,8 +496,10 @@ TCurveSetContent MismDistribContent(const TMismatchStrings& aStudy) {
   int top = 1;
   for (const int n : h.Counts) top = std::max(top, n);
   c.AxisY = MismAxis("DistributionNbStrings", uiNone, 0, top, 0.06);
-  c.AxisY.Title = T("DistributionNbStrings", toCapital);
-  c.TitleLines.push_back(T("StringDistribution", toCapital));
+  c.AxisY.Title = T("DistributionNbStrings");
+  c.TitleLines.push_back(T("StringDistribution"));
+  // One bar per bin, centred on it, filling 0.6 of the step.
+  c.BarWidth = 0.6;
   TContentChannel ch;
   ch.Number = 1;
   ch.Kind = TContentCurveKind::ckHisto;
@@ -559,8 +560,7 @@ TCurveSetContent MismParametricContent(const TMismatchStrings& aStudy, int aMode
   c.AxisY = MismAxis("MismatchLoss", uiPCent, 0, yMax, 0.06);
   c.TitleLines.push_back(T(wiring                        ? "MismatchLossFunctionIrradiance"
                            : aMode == mmGaussianDistrib  ? "MismatchLossFunctionGaussianDistr"
-                                                         : "MismatchLossFunctionSquareDistr",
-                           toCapital));
+                                                         : "MismatchLossFunctionSquareDistr"));
   int number = 1;
   for (const TMismParamSeries& s : aSeries) {
     TContentChannel ch = MismCurve(s.Curve.get(), number++, std::to_string(s.Strings) + " strings",
@@ -585,6 +585,7 @@ TMismatchTablePlot::TMismatchTablePlot(const TMismatchStrings& aStudy) : TMismPl
   Margins = {5, 5, 10, 10};
   ScaleUpDownBits = 1;
   AspectRatio = 1;
+  AxesOnFourSides = false;
 }
 
 TPoly2D TMismatchTablePlot::ConstructRect(double aOrigX, double aOrigY, double aLength, double aWidth) {
@@ -602,6 +603,7 @@ TMismatchLayoutPlot::TMismatchLayoutPlot(const TMismatchStrings& aStudy) : TMism
   Margins = {8, 8, 16, 16};
   ScaleUpDownBits = 3;
   AspectRatio = 1;
+  AxesOnFourSides = false;
 }
 
 void TMismatchLayoutPlot::BuildContent() {

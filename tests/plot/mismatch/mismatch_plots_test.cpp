@@ -212,6 +212,7 @@ TEST(MismatchPlots, HistogramOfTheStrings) {
   {
     const TCurveSetContent g = MismDistribContent(f.Study);
     ASSERT_EQ(g.Channels.size(), 2u);
+    EXPECT_DOUBLE_EQ(g.BarWidth, 0.6);  // each bar 0.6 of its bin
     const std::vector<TContentPoint>& law = g.Channels[1].Points;
     ASSERT_EQ(law.size(), static_cast<size_t>(f.Study.NptsMism));
     EXPECT_NEAR(law.front().X, g.AxisX.ValMin, 1e-12);
@@ -388,8 +389,8 @@ TEST(MismatchPlots, CurveTitlesOfTheWeakerModuleAndOfASpread) {
     const char* first;
     const char* second;
   } cases[] = {
-      {mmCurrent, "Irradiance = 1000 W/m²", "Irradiance = 900 W/m²"},
-      {mmCurrStr, "String: irrad. = 1000 W/m²", "Module: irrad. = 900 W/m²"},
+      {mmCurrent, "irradiance = 1000 W/m²", "irradiance = 900 W/m²"},
+      {mmCurrStr, "string: irrad. = 1000 W/m²", "module: irrad. = 900 W/m²"},
   };
   for (const auto& c : cases) {
     s.PrincipleMode = c.mode;
@@ -399,6 +400,9 @@ TEST(MismatchPlots, CurveTitlesOfTheWeakerModuleAndOfASpread) {
       ASSERT_EQ(p.Channels.size(), 3u);
       EXPECT_EQ(p.Channels[0].Title, c.first) << c.mode;
       EXPECT_EQ(p.Channels[1].Title, c.second) << c.mode;
+      // The axes are titled by the keys' texts as they stand, a blank and the unit in brackets.
+      EXPECT_EQ(p.AxisX.Title, "string voltage [V]") << c.mode;
+      EXPECT_EQ(p.AxisY.Title, plotMode == 1 ? "string current [A]" : "string power [W]") << c.mode;
     }
   }
   s.MismatchMode = mmGaussianDistrib;
@@ -452,13 +456,14 @@ TEST(MismatchPlotClasses, EachPlotKeepsItsMarginsAndPlacesItsCurveTitles) {
     const std::array<double, 4>* laidOut;
     double left, bottom, rightInset, bottomInset;
     double legendBelowTopMm, legendBelowTopFrame;  // -1: no place of its own
+    bool fourSides;  // graded axes on the top and right too (the plans: bottom and left only)
   };
-  const TCase cases[] = {{&table, &table.LaidOut, 5, 5, 10, 10, -1, -1},
-                         {&layout, &layout.LaidOut, 8, 8, 16, 16, -1, -1},
-                         {&princ, &princ.LaidOut, -1, 8, -1, 18, 15, 0},
-                         {&param, &param.LaidOut, -1, 8, -1, 18, -1, -1},  // its one curve untitled
-                         {&ivStrings, &ivStrings.LaidOut, -1, -1, -1, -1, 0, 0.55},
-                         {&distrib, &distrib.LaidOut, 12, 8, 15, 18, -1, -1}};
+  const TCase cases[] = {{&table, &table.LaidOut, 5, 5, 10, 10, -1, -1, false},
+                         {&layout, &layout.LaidOut, 8, 8, 16, 16, -1, -1, false},
+                         {&princ, &princ.LaidOut, -1, 8, -1, 18, 15, 0, true},
+                         {&param, &param.LaidOut, -1, 8, -1, 18, -1, -1, true},  // its one curve untitled
+                         {&ivStrings, &ivStrings.LaidOut, -1, -1, -1, -1, 0, 0.55, true},
+                         {&distrib, &distrib.LaidOut, 12, 8, 15, 18, -1, -1, true}};
   for (const auto& c : cases) {
     TRecordingCanvas canvas(800, 500);
     c.plot->SetCanvas(&canvas, tPlotMode::pmImage);
@@ -466,6 +471,9 @@ TEST(MismatchPlotClasses, EachPlotKeepsItsMarginsAndPlacesItsCurveTitles) {
     c.plot->Paint();
     const std::string what = c.plot->Content.TitleLines.empty() ? "" : c.plot->Content.TitleLines[0];
     ASSERT_GT(c.plot->PageX, 0) << what;
+    EXPECT_TRUE(c.plot->AxeX->Drawn[1].Drawn && c.plot->AxeY->Drawn[1].Drawn) << what;
+    EXPECT_EQ(c.plot->AxeX->Drawn[2].Drawn, c.fourSides) << what;
+    EXPECT_EQ(c.plot->AxeY->Drawn[2].Drawn, c.fourSides) << what;
     if (c.left >= 0) {
       EXPECT_NEAR((*c.laidOut)[0], c.left, 1e-9) << what;
     }

@@ -8,8 +8,8 @@
 
 namespace tarvik::ui {
 
-// One set of titles for every converter dialog sharing the editor (inverters and DC converters alike): the short
-// efficiency key heads the table column, the full one the plot's axis, units added where the dialogs show them.
+// The keys of the titles in a display mode, shared by the converter dialogs: the short efficiency key heads the table
+// column and the full one the plot's axis; each dialog's widget and editor options choose the forms and units.
 TEffProfTitles EffProfTitles(tConvertAffMode aMode) {
   TEffProfTitles t;
   if (aMode == caEfficf_POut) t.ColX = t.PlotX = "POut";
@@ -108,6 +108,7 @@ TEffProfRefresh TEfficProfileEditor::Refresh(const TEffProfCause& aCause) {
   const TEffProfTitles t = EffProfTitles(c.ModeAff);
   fPlot.TitXL = TranslatedReadout ? T(t.PlotX) : t.PlotX;
   fPlot.TitYL = TranslatedReadout ? T(t.PlotY) : t.PlotY;
+  if (ShortEfficReadout && t.EfficiencyY) fPlot.TitYL = T("Effic_Short", toCapital);
   return r;
 }
 

@@ -113,6 +113,9 @@ class TEfficProfileEditor {
   // True: the plot's read-out names the powers and the efficiency in the user's language (the controllers' pages);
   // the inverter's page keeps the bare names.
   bool TranslatedReadout = false;
+  // True: the read-out names the efficiency by its short translated name, capitalised ("Effic."), and the powers
+  // by their bare names (the DC converter's page, as the efficiency curve names them).
+  bool ShortEfficReadout = false;
 
   // Mouse on the plot, in data coordinates. A right press deletes the point under it (while more than 3 remain)
   // or inserts one there; a press on a point starts its drag.

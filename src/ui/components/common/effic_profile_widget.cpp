@@ -275,6 +275,9 @@ TEffProfRefresh TEfficProfileWidget::Refresh(bool aByAutoControl) {
     fTitX->setText(UiText(t.ColX));
     fTitY->setText(t.EfficiencyY ? UiText(t.ColY, toCapital) + QStringLiteral("[%]") : UiText(t.ColY));
     fPowerUnit->setText(ComponentUnit(c.UnitAff));
+  } else if (UnitlessTitles) {
+    fTitX->setText(UiText(t.ColX));
+    fTitY->setText(t.EfficiencyY ? UiText("Efficiency", toCapital) : UiText(t.ColY));
   } else if (BracketUnitTitles) {
     fTitX->setText(UiText(t.ColX) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
     fTitY->setText(t.EfficiencyY ? UiText(t.ColY, toCapital) + QStringLiteral(" [%]")
@@ -298,8 +301,8 @@ TEffProfRefresh TEfficProfileWidget::Refresh(bool aByAutoControl) {
   }
   fInsert->setEnabled(r.InsertEnabled);
   fDelete->setEnabled(r.DeleteEnabled);
-  fInsert->setVisible(editable);
-  fDelete->setVisible(editable);
+  fInsert->setVisible(editable || KeepLockedButtons);
+  fDelete->setVisible(editable || KeepLockedButtons);
   if (fEditor.TypedInsertion) {
     // The insertion's edits and Validate while the insertion lasts, in the columns' decimals.
     const bool inserting = editable && fEditor.TypedInsertActive;

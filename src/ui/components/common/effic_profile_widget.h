@@ -89,6 +89,12 @@ class TEfficProfileWidget : public QWidget {
   // False: the column titles are the quantities' names alone, the efficiency's with its unit ("Efficiency %"), as
   // the pump controller's page heads them; true: each with its unit in brackets.
   bool BracketUnitTitles = true;
+  // True: the column titles are the quantities' names alone with no unit, the efficiency's capitalised ("PIn",
+  // "POut", "Efficiency"), as the DC converter's display-only table heads them (before BracketUnitTitles).
+  bool UnitlessTitles = false;
+  // True: Insert and Delete stay on the page, greyed, while the table cannot be edited (a universal pump
+  // controller); false: they are hidden then.
+  bool KeepLockedButtons = false;
   // The table's power column in fixed decimals (a display-only table of round powers); -1: by the nominal power.
   int RowDecX = -1;
   // False: the display mode group is captioned with its plain text, as the DC converter's page has it.

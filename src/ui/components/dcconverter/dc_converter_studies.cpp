@@ -34,6 +34,7 @@
 #include "ui/components/dcconverter/dc_converter_form.h"
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
+#include "ui/components/common/model_image.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
@@ -589,7 +590,8 @@ void TDCConverterForm::DefVarEfficiency() {
                page->findChild<QLineEdit*>(QStringLiteral("EuroEfficEdit")));
   c.NoVEff = 1;
   c.UnitAff = uiW;
-  // The manufacturer's profile is shown, never edited here: nine rows, in W.
+  // The manufacturer's profile is shown, never edited here: nine rows, in W. Its table has no Insert or Delete at
+  // all (KeepLockedButtons left off), as no point of it can ever be added or taken away on this page.
   fEffEditor = std::make_unique<TEfficProfileEditor>(&c, false);
   fEffWidget = new TEfficProfileWidget(page, t, *fEffEditor, 9, false);
   page->layout()->addWidget(fEffWidget);
@@ -601,6 +603,12 @@ void TDCConverterForm::DefVarEfficiency() {
   // The manufacturer's powers are round figures: shown without decimals, whatever the optimizer's size.
   fEffWidget->RowDecX = 0;
   fEffWidget->ModeGroupCapital = false;
+  fEffWidget->UnitlessTitles = true;
+  fEffWidget->Image()->setObjectName(QStringLiteral("ProfilImage"));
+  // The page rebuilds an automatic profile itself, and only when the device passes its check: the editor has no
+  // Validate step here and never rebuilds the profile on its own.
+  fEffEditor->ValidateStep = false;
+  fEffEditor->ShortEfficReadout = true;
   fEffWidget->SetTextLanguage();
   fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
     return MessageBoxSafe(aText, aCaption, aFlags);

@@ -43,6 +43,7 @@
 #include "ui/components/common/component_texts.h"
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
+#include "ui/components/common/model_image.h"
 #include "ui/components/pumpcontroller/pump_controller_form.h"
 #include "ui/framework/plot_form.h"
 #include "ui/components/pvmodule/model_widgets.h"
@@ -1076,6 +1077,8 @@ void TPumpControllerForm::DefVarEfficiency() {
   fEffWidget->SetTextLanguage();
   fEffEditor->ValidateStep = false;
   fEffWidget->BracketUnitTitles = false;
+  fEffWidget->KeepLockedButtons = true;
+  fEffWidget->Image()->setObjectName(QStringLiteral("ProfilImage"));
   fEffWidget->ModeRadio(caEfficf_PIn)->setObjectName(QStringLiteral("Efficf_PInRadioB"));
   fEffWidget->ModeRadio(caEfficf_POut)->setObjectName(QStringLiteral("Efficf_POutRadioB"));
   fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
