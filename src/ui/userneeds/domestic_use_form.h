@@ -103,6 +103,7 @@ class TDomesticUseForm : public TFormAnc {
   QLineEdit* HoursEdit(int aRow) const { return fRows[static_cast<size_t>(aRow)].Hours; }
   QLabel* StateLabel(int aRow) const { return fRows[static_cast<size_t>(aRow)].State; }
   QLabel* EnergyLabel(int aRow) const { return fRows[static_cast<size_t>(aRow)].Energy; }
+  QLabel* EnergyUnitLabel(int aRow) const { return fRows[static_cast<size_t>(aRow)].EnergyUnit; }
   // The table's rows scroll in this area; its vertical bar shows when they do not all fit.
   QScrollArea* RowsArea() const { return fRowsArea; }
   // The dials' page: the group and the bar that show the dials beyond the seven in sight.
@@ -114,6 +115,9 @@ class TDomesticUseForm : public TFormAnc {
   QLabel* StandbyEnergyLabel() const { return fStandbyEnergy; }
   QLabel* DayTotalLabel() const { return fDayTotal; }
   QLabel* MonthTotalLabel() const { return fMonthTotal; }
+  QLabel* StandbyEnergyUnitLabel() const { return fStandbyEnergyUnit; }
+  QLabel* DayTotalUnitLabel() const { return fDayTotalUnit; }
+  QLabel* MonthTotalUnitLabel() const { return fMonthTotalUnit; }
   QLabel* ErrorLabel() const { return fError; }
   QRadioButton* KindButton(tUsesModul aModul) const;
   QComboBox* PeriodCombo() const { return fPeriod; }
@@ -161,6 +165,7 @@ class TDomesticUseForm : public TFormAnc {
     QLabel* HoursUnit = nullptr;
     QLabel* State = nullptr;
     QLabel* Energy = nullptr;
+    QLabel* EnergyUnit = nullptr;
     QToolButton* CountUp = nullptr;
     QToolButton* CountDown = nullptr;
   };
@@ -220,6 +225,9 @@ class TDomesticUseForm : public TFormAnc {
   QLabel* fStandbyUnit = nullptr;
   QLabel* fStandbyHours = nullptr;
   QLabel* fStandbyEnergy = nullptr;
+  QLabel* fStandbyEnergyUnit = nullptr;
+  QLabel* fDayTotalUnit = nullptr;
+  QLabel* fMonthTotalUnit = nullptr;
   QLabel* fDayTotalLabel = nullptr;
   QLabel* fDayTotal = nullptr;
   QLabel* fMonthTotalLabel = nullptr;
@@ -236,6 +244,7 @@ class TDomesticUseForm : public TFormAnc {
   QGroupBox* fPeriodGroup = nullptr;
   QComboBox* fPeriod = nullptr;
   QPushButton* fCopyBtn = nullptr;
+  QWidget* fInfoPanel = nullptr;
   QLabel* fInfo = nullptr;
   QWidget* fErrorPanel = nullptr;
   QLabel* fError = nullptr;

@@ -66,10 +66,6 @@ tUnitsAff HourlyAff(double aValue, tUnitIdent aUnit, double aBase) {
   return aff;
 }
 
-QString HourlyShown(double aValue, const tUnitsAff& aAff) {
-  return QString::fromStdString(UnitsAffFormat(aValue, aAff, true));
-}
-
 // The scroll bars take the ranges and positions of the file view.
 void HourlyFileBarsFollow(const TShowFile& aView, QScrollBar* aScrollV, QScrollBar* aScrollH) {
   for (const auto& [bar, range] : {std::pair{aScrollV, &aView.ScrollV}, std::pair{aScrollH, &aView.ScrollH}}) {
@@ -218,9 +214,10 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   fLoadGroup = new QGroupBox(this);
   fLoadGroup->setObjectName(QStringLiteral("ELoadGroupB"));
   auto* load = new QGridLayout(fLoadGroup);
-  // The figures of the values read, each a row of caption and value (its unit in the value's text).
+  // The figures of the values read, each a row of caption, value and unit; the unit follows the value's size
+  // (Refresh).
   auto figure = [this, load](const char* aKey, const char* aName, int aRow, int aCol) {
-    return AddRow(load, aRow, {aKey, toCapital}, new QLabel(fLoadGroup), {}, QLatin1String(aName), aCol);
+    return AddRow(load, aRow, {aKey, toCapital}, new QLabel(fLoadGroup), TRowUnit::Later(), QLatin1String(aName), aCol);
   };
   fAnnual = figure("AnnualNeeds", "YearlyNeedsVLabel", 0, 0);
   fAverage = figure("AverageLoad", "AverageLoadVLabel", 1, 0);
@@ -230,12 +227,15 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   fMaxCurrentTitle->setObjectName(QStringLiteral("MaxCurrentLabel"));
   fMaxCurrent = new QLabel(fLoadGroup);
   fMaxCurrent->setObjectName(QStringLiteral("MaxCurrentVLabel"));
-  load->addWidget(fMaxCurrentTitle, 0, 2);
-  load->addWidget(fMaxCurrent, 0, 3);
-  fPnom = figure("InstalledPnomPV", "PNomPVVLabel", 1, 2);
+  fMaxCurrentUnit = new QLabel(fLoadGroup);
+  fMaxCurrentUnit->setObjectName(QStringLiteral("MaxCurrentULabel"));
+  load->addWidget(fMaxCurrentTitle, 0, 3);
+  load->addWidget(fMaxCurrent, 0, 4);
+  load->addWidget(fMaxCurrentUnit, 0, 5);
+  fPnom = figure("InstalledPnomPV", "PNomPVVLabel", 1, 3);
   // A ratio of powers has no unit of its own: its row says that it is one.
   fRatio = AddRow(load, 2, {"PnomPV_AverLoad", toCapital}, new QLabel(fLoadGroup), TRowUnit("Ratio"),
-                  QStringLiteral("RatioVLabel"), 2);
+                  QStringLiteral("PNomRatioVLabel"), 3);
   auto* rescale = new QHBoxLayout;
   fRescale = new QCheckBox(fLoadGroup);
   fRescale->setObjectName(QStringLiteral("UserNeedsRenormCheckB"));
@@ -252,7 +252,7 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   rescale->addWidget(fRescaleMonthLabel);
   rescale->addWidget(fRescaleMonth);
   rescale->addStretch(1);
-  load->addLayout(rescale, 3, 0, 1, 4);
+  load->addLayout(rescale, 3, 0, 1, 6);
   auto* figures = new QHBoxLayout;
   figures->addWidget(fLoadGroup, 1);
   // A small picture of the values, the graph page showing them at full size.
@@ -615,15 +615,20 @@ void THourlyParamsForm::Refresh() {
   // The year's figures of the load.
   const bool values = p.ParSimulH != nullptr && p.DataState > 0;
   const double sum = values ? p.YearlySum() : 0.0, maxW = values ? p.MaxValue() : 0.0, averW = values ? p.YearlyAver() : 0.0;
-  fAnnual->setText(HourlyShown(sum, HourlyAff(sum, uikWh, 50)));
+  // Each figure's number in its value label and the unit its size chose in the unit label beside it.
+  const auto show = [this](QLabel* aValue, QLabel* aUnit, double aNumber, const tUnitsAff& aAff) {
+    aValue->setText(QString::fromStdString(UnitsAffFormat(aNumber, aAff, false)));
+    aUnit->setText(QString::fromStdString(aAff.UName));
+  };
+  show(fAnnual, RowUnit(fAnnual), sum, HourlyAff(sum, uikWh, 50));
   // The average reads beside the maximum in its unit and decimals.
   const tUnitsAff loadAff = HourlyAff(maxW, uiW, 50);
-  fMaxLoad->setText(HourlyShown(maxW, loadAff));
-  fAverage->setText(HourlyShown(averW, loadAff));
+  show(fMaxLoad, RowUnit(fMaxLoad), maxW, loadAff);
+  show(fAverage, RowUnit(fAverage), averW, loadAff);
   const auto* variant = dynamic_cast<const TVCalcul*>(fNeeds->GetParentObj());
   const TSysteme* sys = variant != nullptr ? variant->Systeme.get() : nullptr;
   const double v = sys != nullptr ? sys->VNomBatt() : 0.0;
-  SetControlsVisible({fMaxCurrentTitle, fMaxCurrent}, v > 0.1);
+  SetControlsVisible({fMaxCurrentTitle, fMaxCurrent, fMaxCurrentUnit}, v > 0.1);
   if (v > 0.1) {
     // Without a battery the voltage is only the default one: no current to tell, and no voltage in the title.
     const bool battery = sys->UsesBattery();
@@ -631,12 +636,17 @@ void THourlyParamsForm::Refresh() {
                                             QString::fromStdString(ReStrCompact(v, 1)) + QLatin1Char(' ') +
                                             ComponentUnit(uiV) + QLatin1Char(')')
                                       : UiText("MaximumCurrent", toCapital));
-    fMaxCurrent->setText(battery ? HourlyShown(maxW / v, HourlyAff(maxW / v, uiA, 20)) : UiText("N_A"));
+    if (battery) {
+      show(fMaxCurrent, fMaxCurrentUnit, maxW / v, HourlyAff(maxW / v, uiA, 20));
+    } else {
+      fMaxCurrent->setText(UiText("N_A"));
+      fMaxCurrentUnit->setText(ComponentUnit(uiA));
+    }
   }
   const double pnomWp = variant != nullptr ? variant->PNomPV() * 1000 : 0.0;
   SetRowVisible(fPnom, variant != nullptr);
   SetRowVisible(fRatio, variant != nullptr);
-  fPnom->setText(HourlyShown(pnomWp, HourlyAff(pnomWp, uiWp, 20)));
+  show(fPnom, RowUnit(fPnom), pnomWp, HourlyAff(pnomWp, uiWp, 20));
   fRatio->setText(averW > 0.1 ? ComponentNum(pnomWp / averW, 2) : QString());
   SetControlsEnabled({fRescaleValue, fRescaleUnit}, fNeeds->fRenormalizeYear);
   SetControlsVisible({fRescaleMonth, fRescaleMonthLabel}, HourlyRescaleMonthly(fUnitIdx));

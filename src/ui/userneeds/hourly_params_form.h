@@ -99,6 +99,7 @@ class THourlyParamsForm : public TFormAnc {
   QLabel* MaxLoadLabel() const { return fMaxLoad; }
   QLabel* AverageLoadLabel() const { return fAverage; }
   QLabel* MaxCurrentLabel() const { return fMaxCurrent; }
+  QLabel* MaxCurrentUnitLabel() const { return fMaxCurrentUnit; }
   QLabel* MaxCurrentTitle() const { return fMaxCurrentTitle; }
   QCheckBox* RescaleBox() const { return fRescale; }
   QLineEdit* RescaleEdit() const { return fRescaleValue; }
@@ -174,6 +175,7 @@ class THourlyParamsForm : public TFormAnc {
   QLabel* fMaxLoad = nullptr;
   QLabel* fMaxCurrentTitle = nullptr;
   QLabel* fMaxCurrent = nullptr;
+  QLabel* fMaxCurrentUnit = nullptr;
   QLabel* fPnom = nullptr;
   QLabel* fRatio = nullptr;
   QCheckBox* fRescale = nullptr;
