@@ -1081,9 +1081,9 @@ class WholeDesignStandalone : public WholeDesign {
       ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.PowerEdit(4), QStringLiteral("1.2")));
       ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.StandbyEdit(), QStringLiteral("5")));
       // By hand: 8 x 10 W x 5 h = 400 Wh, 80 W x 3 h = 240 Wh, 1200 Wh, 5 W x 24 h = 120 Wh: 1960 Wh a day.
-      EXPECT_EQ(aDlg.EnergyLabel(1)->text(), QStringLiteral("400 Wh"));
-      EXPECT_EQ(aDlg.EnergyLabel(2)->text(), QStringLiteral("240 Wh"));
-      EXPECT_TRUE(aDlg.DayTotalLabel()->text().startsWith(QStringLiteral("1960 "))) << aDlg.DayTotalLabel()->text().toStdString();
+      EXPECT_EQ(aDlg.EnergyLabel(1)->text(), QStringLiteral("400"));
+      EXPECT_EQ(aDlg.EnergyLabel(2)->text(), QStringLiteral("240"));
+      EXPECT_EQ(aDlg.DayTotalLabel()->text(), QStringLiteral("1960"));
       ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.OkButton()));
       EXPECT_FALSE(aDlg.isVisible()) << Said() << aDlg.ErrorLabel()->text().toStdString();
     }));
