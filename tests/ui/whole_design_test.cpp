@@ -46,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/save_object_form.h"
@@ -318,6 +319,7 @@ class WholeDesign : public ::testing::Test {
     SetMapPageFactory([](QWidget* aParent) { return std::make_unique<TOfflineMapPage>(aParent); });
     if (InitVar) InitVar->SimStartDontWarn = true;
     Admin = AdminFolder();
+    ASSERT_NO_FATAL_FAILURE(WorkspaceAsAtTheFirstWalk());
     Projects = QDir(CurrentDataPath()).filePath(QStringLiteral("Projects"));
     QDir().mkpath(Projects);
     // The boxes the program shows are read and answered as a user does: Yes or OK.
@@ -344,6 +346,22 @@ class WholeDesign : public ::testing::Test {
     });
     Watchdog.start();
     Start();
+  }
+  // Each walk starts from the workspace as the first one found it: the sites, meteo files and projects an earlier
+  // walk of the same run saved would be there (a site file found again asks to be overwritten, and is never named
+  // in the save dialog), and the lists read from it are read again.
+  static void WorkspaceAsAtTheFirstWalk() {
+    const fs::path data = CurrentDataPath().toStdString();
+    ASSERT_TRUE(fs::is_directory(data)) << data;
+    static const fs::path kept = [&data] {
+      const fs::path k = fs::path(tarvik_testing::UiTestHome().toStdString()) / "workspace_before_the_walks";
+      fs::remove_all(k);
+      fs::copy(data, k, fs::copy_options::recursive);
+      return k;
+    }();
+    for (const fs::directory_entry& e : fs::directory_iterator(data)) fs::remove_all(e.path());
+    fs::copy(kept, data, fs::copy_options::recursive);
+    CreateDatabaseLists();
   }
   void TearDown() override {
     Hook.Default = false;  // a question at the end (save the changes?) is answered No
