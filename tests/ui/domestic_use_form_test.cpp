@@ -422,10 +422,14 @@ TEST_F(DomesticUseFormTest, TheDialsPageChartsTheDayAndChoosesThePeriod) {
   EXPECT_NEAR(hour(18), 4, 1e-9);       // the stand-by alone
   EXPECT_NEAR(hour(20), 3 * 10 + 4, 1e-9);  // three lamps lit and the stand-by
   EXPECT_EQ(Dlg->DailyPlot().Content.TitleLines.at(0), T("HourlyDistribution", toCapital));
-  // The next season, chosen on this page, keeps summer's lamps and shows its own day.
-  Dlg->DialsPeriodCombo()->setFocus();
-  QTest::keyClick(Dlg->DialsPeriodCombo(), Qt::Key_Down);
-  EXPECT_EQ(Dlg->DialsPeriodCombo()->currentIndex(), 1);
+  // The next season, chosen on this page by its button, keeps summer's lamps and shows its own day; the table's
+  // page shows the same season chosen.
+  ASSERT_TRUE(Dlg->SeasonButton(2, true)->isVisible());
+  EXPECT_TRUE(Dlg->SeasonButton(1, true)->isChecked());
+  EXPECT_FALSE(Dlg->DialsPeriodCombo()->isVisible());  // the month box is for the months
+  Click(Dlg->SeasonButton(2, true));
+  EXPECT_TRUE(Dlg->SeasonButton(2, false)->isChecked());
+  EXPECT_FALSE(Dlg->SeasonButton(1, false)->isChecked());
   EXPECT_EQ(Dlg->PeriodCombo()->currentIndex(), 1);
   EXPECT_EQ(Dlg->Shown().NApp[1], 0);
   EXPECT_EQ(Needs.HouseHoldUses->HouseAppls[1]->NApp[1], 3);
@@ -480,9 +484,12 @@ TEST_F(DomesticUseFormTest, EachSeasonKeepsItsOwnDay) {
   // Summer: 2 TVs of 60 W for 3 h drawn by default? None drawn: draw them through the model's default masks.
   Type(Dlg->CountEdit(4), QStringLiteral("1"));
   Type(Dlg->PowerEdit(4), QStringLiteral("0.96"));  // 40 W over 24 h
-  // Winter shows its own day (nothing yet); summer kept its fridge.
-  Dlg->PeriodCombo()->setCurrentIndex(2);
-  emit Dlg->PeriodCombo()->activated(2);
+  // Winter, chosen by its button, shows its own day (nothing yet); summer kept its fridge.
+  ASSERT_TRUE(Dlg->SeasonButton(3, false)->isVisible());
+  EXPECT_EQ(Dlg->SeasonButton(3, false)->text(), UiText("Winter", toCapital));
+  EXPECT_FALSE(Dlg->PeriodCombo()->isVisible());
+  Click(Dlg->SeasonButton(3, false));
+  EXPECT_TRUE(Dlg->SeasonButton(3, false)->isChecked());
   EXPECT_EQ(Dlg->Shown().NApp[4], 0);
   EXPECT_EQ(Needs.HouseHoldUses->HouseAppls[1]->NApp[4], 1);
   EXPECT_NEAR(Needs.HouseHoldUses->HouseAppls[1]->AppPower[4], 40, 1e-9);
@@ -492,6 +499,8 @@ TEST_F(DomesticUseFormTest, TheDayShownIsCopiedIntoTheMonthsChosen) {
   ASSERT_NO_FATAL_FAILURE(Show());
   Click(Dlg->KindButton(umMonthly));
   ASSERT_EQ(Dlg->PeriodCombo()->count(), 12);
+  EXPECT_TRUE(Dlg->PeriodCombo()->isVisible());  // the months in the box, no season buttons
+  EXPECT_FALSE(Dlg->SeasonButton(1, false)->isVisible());
   Type(Dlg->CountEdit(4), QStringLiteral("1"));
   Type(Dlg->PowerEdit(4), QStringLiteral("0.96"));  // January's fridge: 40 W
   // The real copy dialog: January into March and itself (which stays as it is).

@@ -293,17 +293,32 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
   fPeriodGroup = new QGroupBox(aPage);
   fPeriodGroup->setObjectName(QStringLiteral("MonthsGroupB"));
   auto* period = new QVBoxLayout(fPeriodGroup);
-  // The box chooses the season as well as the month: changing the kind refills it with the four seasons' names,
-  // so season buttons beside it would be a second control for the same choice.
+  // The box chooses the month, the four buttons the season; the box keeps the seasons' names with their months for
+  // the information line.
   fPeriod = new QComboBox(fPeriodGroup);
   fPeriod->setObjectName(QStringLiteral("MonthsComboB"));
   period->addWidget(fPeriod);
+  period->addLayout(BuildSeasonButtons(fPeriodGroup, fSeasons, ""));
   fCopyBtn = new QPushButton(fPeriodGroup);
   fCopyBtn->setObjectName(QStringLiteral("CopyValuesBtn"));
   period->addWidget(fCopyBtn);
   connect(fCopyBtn, &QPushButton::clicked, this, [this] { OnCopyValues(); });
   row->addWidget(fPeriodGroup);
   v->addLayout(row);
+}
+
+QGridLayout* TDomesticUseForm::BuildSeasonButtons(QGroupBox* aGroup, std::array<QRadioButton*, 5>& bButtons,
+                                                  const char* aPrefix) {
+  static constexpr std::array<const char*, 5> kNames{"", "SummerRadioB", "AutumnRadioB", "WinterRadioB", "SpringRadioB"};
+  auto* grid = new QGridLayout;
+  for (int season = 1; season <= 4; ++season) {
+    QRadioButton*& b = bButtons[static_cast<size_t>(season)];
+    b = new QRadioButton(aGroup);
+    b->setObjectName(QLatin1String(aPrefix) + QLatin1String(kNames[static_cast<size_t>(season)]));
+    grid->addWidget(b, (season - 1) / 2, (season - 1) % 2);
+    connect(b, &QRadioButton::clicked, this, [this, season] { OnChangeMois(season - 1); });
+  }
+  return grid;
 }
 
 void TDomesticUseForm::BuildDials(QWidget* aPage) {
@@ -357,6 +372,7 @@ void TDomesticUseForm::BuildDials(QWidget* aPage) {
   fPeriodH = new QComboBox(fPeriodGroupH);
   fPeriodH->setObjectName(QStringLiteral("HMonthsComboB"));
   periodH->addWidget(fPeriodH);
+  periodH->addLayout(BuildSeasonButtons(fPeriodGroupH, fSeasonsH, "H"));
   periodH->addStretch(1);
   lower->addWidget(fPeriodGroupH, 0, Qt::AlignTop);
   page->addLayout(lower);
@@ -525,6 +541,10 @@ void TDomesticUseForm::SetTextLanguage() {
   fWeekUseBox->setText(UiText("UseOnlyDuring", toCapital));
   fDaysLabel->setText(UiText("DaysInAWeek"));
   fAllWeek->setText(QStringLiteral("7 ") + UiText("days") + QStringLiteral("/7"));
+  static constexpr std::array<const char*, 5> kSeasonKeys{"", "Summer", "Autumn", "Winter", "Spring"};
+  for (int season = 1; season <= 4; ++season)
+    for (QRadioButton* b : {fSeasons[static_cast<size_t>(season)], fSeasonsH[static_cast<size_t>(season)]})
+      b->setText(UiText(kSeasonKeys[static_cast<size_t>(season)], toCapital));
   fPeriodGroup->setTitle(UiText("ShowValuesOf", toCapital));
   fPeriodGroupH->setTitle(UiText("ShowValuesOf", toCapital));
   fDailyGroup->setTitle(UiText("DailyGlobalConsumption", toCapital));
@@ -605,6 +625,12 @@ void TDomesticUseForm::ShowPeriodInCombos() {
     const QSignalBlocker block(box);
     box->setCurrentIndex(fUses->UsesModul == umYearly ? 0 : fPeriodA - 1);
   }
+  for (auto* buttons : {&fSeasons, &fSeasonsH})
+    for (int season = 1; season <= 4; ++season) {
+      QRadioButton* b = (*buttons)[static_cast<size_t>(season)];
+      const QSignalBlocker block(b);
+      b->setChecked(fUses->UsesModul == umSeasonal && season == fPeriodA);
+    }
 }
 
 void TDomesticUseForm::LoadPeriod(int aPeriod) {
@@ -693,6 +719,11 @@ void TDomesticUseForm::Refresh() {
   fAllWeek->setVisible(fWeekUse);
   fPeriodGroup->setVisible(fUses->UsesModul != umYearly);
   fPeriodGroupH->setVisible(fUses->UsesModul != umYearly);
+  // The month box for the months only, the season buttons for the seasons only.
+  SetControlsVisible({fPeriod, fPeriodH}, fUses->UsesModul == umMonthly);
+  for (int season = 1; season <= 4; ++season)
+    SetControlsVisible({fSeasons[static_cast<size_t>(season)], fSeasonsH[static_cast<size_t>(season)]},
+                       fUses->UsesModul == umSeasonal);
   double total = 0;
   for (int r = 1; r <= kDuRows; ++r) {
     TDuRow& row = fRows[static_cast<size_t>(r)];

@@ -124,6 +124,10 @@ class TDomesticUseForm : public TFormAnc {
   // The dials' page: its own choice of the period shown (the twin of the table's) and the day's chart.
   QComboBox* DialsPeriodCombo() const { return fPeriodH; }
   QGroupBox* DialsPeriodGroup() const { return fPeriodGroupH; }
+  // Season aSeason (1..4) of the table's page, or of the dials' page with aDials.
+  QRadioButton* SeasonButton(int aSeason, bool aDials) const {
+    return (aDials ? fSeasonsH : fSeasons)[static_cast<size_t>(aSeason)];
+  }
   const TCurveSetPlot& DailyPlot() const { return *fDailyPlot; }
   QCheckBox* WeekUseBox() const { return fWeekUseBox; }
   QLineEdit* WorkingDaysEdit() const { return fWorkingDays; }
@@ -171,6 +175,8 @@ class TDomesticUseForm : public TFormAnc {
   };
   void BuildTable(QWidget* aPage);
   void BuildDials(QWidget* aPage);
+  // The four season buttons of a page (named aPrefix + "SummerRadioB" ...), each choosing its season.
+  QGridLayout* BuildSeasonButtons(QGroupBox* aGroup, std::array<QRadioButton*, 5>& bButtons, const char* aPrefix);
   // The columns of the rows that scroll line up with the titles and the stand-by row above and under them.
   void KeepFiguresRoom();
   void AlignTableColumns();
@@ -243,6 +249,8 @@ class TDomesticUseForm : public TFormAnc {
   QCheckBox* fAllWeek = nullptr;
   QGroupBox* fPeriodGroup = nullptr;
   QComboBox* fPeriod = nullptr;
+  std::array<QRadioButton*, 5> fSeasons{};   // 1..4: summer, autumn, winter, spring (the table's page)
+  std::array<QRadioButton*, 5> fSeasonsH{};  // the same on the dials' page
   QPushButton* fCopyBtn = nullptr;
   QWidget* fInfoPanel = nullptr;
   QLabel* fInfo = nullptr;
