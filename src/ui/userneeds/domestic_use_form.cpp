@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
 #include "plot/content/curve_set_plot.h"
@@ -376,6 +377,11 @@ void TDomesticUseForm::BuildDials(QWidget* aPage) {
   periodH->addStretch(1);
   lower->addWidget(fPeriodGroupH, 0, Qt::AlignTop);
   page->addLayout(lower);
+  // The developer's line, in debug mode only.
+  fTestLabel = new QLabel(aPage);
+  fTestLabel->setObjectName(QStringLiteral("TestLabel"));
+  fTestLabel->hide();
+  page->addWidget(fTestLabel);
   connect(fPeriodH, &QComboBox::activated, this, [this](int i) { OnChangeMois(i); });
   connect(fMoreDialsBar, &QScrollBar::valueChanged, this, [this](int) {
     PlaceDials();
@@ -592,6 +598,7 @@ void TDomesticUseForm::OnExecute() {
   c.GetTransferControl(kDuStandbyId)->ArrUpID = kDuPower1Id + kDuRows - 1;
   c.OnVariableChanged = [this] { OnChanged(); };
   fProfileBtn->setVisible(fMode > 1);
+  fTestLabel->setVisible(TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug());
   fKind = DomesticKindOf(fUses->UsesModul);
   FillPeriods();
   LoadPeriod(1);

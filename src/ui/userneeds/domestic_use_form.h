@@ -275,6 +275,7 @@ class TDomesticUseForm : public TFormAnc {
   TComponentPlotPane* fDailyPane = nullptr;
   QGroupBox* fPeriodGroupH = nullptr;
   QComboBox* fPeriodH = nullptr;
+  QLabel* fTestLabel = nullptr;
   TButtonRow* fButtons = nullptr;
 };
 

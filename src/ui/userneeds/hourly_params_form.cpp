@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
 #include "plot/viewers/text_file_viewer.h"
@@ -154,6 +155,8 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   fPath = AddRow(choice, 0, {"Path", toCapital}, new QLabel(fChoiceGroup), {}, QStringLiteral("PathNameVLabel"));
   fFile = AddRow(choice, 1, {"File", toCapital}, new QLabel(fChoiceGroup), {}, QStringLiteral("FileNameVLabel"));
   fDate = AddRow(choice, 2, {"Date", toCapital}, new QLabel(fChoiceGroup), {}, QStringLiteral("FileDateVLabel"));
+  NameRowLabels(*this, fPath, QStringLiteral("Path"));
+  NameRowLabels(*this, fFile, QStringLiteral("File"));
   fBrowse = new QPushButton(fChoiceGroup);
   fBrowse->setObjectName(QStringLiteral("FileChooseBtn"));
   fTemplates = new QComboBox(fChoiceGroup);
@@ -340,6 +343,11 @@ void THourlyParamsForm::BuildGraphPage() {
   plotLine->addWidget(fGraph->Pane(), 1);
   plotLine->addWidget(fGraph->DayScroll());
   v->addLayout(plotLine, 1);
+  // The developer's line: where the day bar stands, in debug mode only.
+  fTestLabel = new QLabel(fPlotTab);
+  fTestLabel->setObjectName(QStringLiteral("TestLabel"));
+  fTestLabel->hide();
+  v->addWidget(fTestLabel);
   fGraph->Scrolled = [this](int aDay) {
     TTransferController& c = TransferController();
     if (c.RestoreVariables() != 0) return;
@@ -370,9 +378,12 @@ void THourlyParamsForm::RefreshGraph() {
     // Nothing read (or a reading that failed): the plots show nothing.
     for (TNeedsGraph* g : {fGraph.get(), fPreview.get()}) g->Clear();
     fGraph->DayScroll()->hide();
+    fTestLabel->hide();
     fPreviewImage->clear();
     return;
   }
+  fTestLabel->setVisible(TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug());
+  fTestLabel->setText(QString::number(fFirstDay));
   const tUnitIdent unit = fStep == 1 ? static_cast<tUnitIdent>(fGraphUnit) : uiNone;
   fGraph->Show(*fNeeds, fStep, fFirstDay, fNDays, true, unit);
   fPreview->Show(*fNeeds, fStep, fFirstDay, fNDays, false, unit);

@@ -100,6 +100,7 @@ class THourlyParamsForm : public TFormAnc {
   QLabel* AverageLoadLabel() const { return fAverage; }
   QLabel* MaxCurrentLabel() const { return fMaxCurrent; }
   QLabel* MaxCurrentUnitLabel() const { return fMaxCurrentUnit; }
+  QLabel* TestLabel() const { return fTestLabel; }
   QLabel* MaxCurrentTitle() const { return fMaxCurrentTitle; }
   QCheckBox* RescaleBox() const { return fRescale; }
   QLineEdit* RescaleEdit() const { return fRescaleValue; }
@@ -176,6 +177,7 @@ class THourlyParamsForm : public TFormAnc {
   QLabel* fMaxCurrentTitle = nullptr;
   QLabel* fMaxCurrent = nullptr;
   QLabel* fMaxCurrentUnit = nullptr;
+  QLabel* fTestLabel = nullptr;
   QLabel* fPnom = nullptr;
   QLabel* fRatio = nullptr;
   QCheckBox* fRescale = nullptr;
