@@ -420,8 +420,8 @@ void THourlyParamsForm::SetTextLanguage() {
   fTextGroup->setTitle(UiText("CSVSourceFile", toCapital));
   fStorageGroup->setTitle(UiText("StorageForSimul", toCapital));
   fTimeStepGroup->setTitle(UiText("TimeStep", toCapital));
-  fHourlyValues->setText(UiText("HourlyValues", toCapital));
-  fDailyValues->setText(UiText("DailyValues", toCapital));
+  fHourlyValues->setText(UiText("Hourly values", toCapital));
+  fDailyValues->setText(UiText("Daily values", toCapital));
   fReadFile->setText(UiText("ReadTheFile", toCapital));
   fStore->setText(UiText("StoreInternally", toCapital));
   {
