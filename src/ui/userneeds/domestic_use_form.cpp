@@ -43,6 +43,7 @@
 #include "ui/userneeds/user_needs_copy_form.h"
 #include "ui/userneeds/needs_widgets.h"
 #include "util/core/error_codes.h"
+#include "util/core/log.h"
 #include "util/text/dates.h"
 
 namespace tarvik::ui {
@@ -572,6 +573,10 @@ THouseAppliances* TDomesticUseForm::StoredSet(int aPeriod) const {
 void TDomesticUseForm::OnExecute() {
   TTransferController& c = TransferController();
   THouseAppliances& s = fShown;
+  // The table starts on the first set; the day shown, before and after the opening's set-up, in the developer's
+  // log.
+  s.CopyInst(StoredSet(1));
+  WriteLogMsg(s.DisplayStr(0), "TDomesticUseForm", "OnExecute IN", ltDev);
   for (int k = 1; k <= 3; ++k) c.AddRecInt(kDuKind1Id + k - 1, k, fKind, fKinds[static_cast<size_t>(k)]);
   for (int r = 1; r <= kDuRows; ++r) {
     const size_t i = static_cast<size_t>(r);
@@ -604,6 +609,7 @@ void TDomesticUseForm::OnExecute() {
   LoadPeriod(1);
   fPages->setCurrentWidget(fTableTab);
   PlaceOverParent();
+  WriteLogMsg(s.DisplayStr(0), "TDomesticUseForm", "OnExecute OUT", ltDev);
 }
 
 void TDomesticUseForm::PlaceOverParent() {
