@@ -604,7 +604,8 @@ void THourlyParamsForm::Refresh() {
   fDate->setText(p.FileName.empty() ? QString() : QString::fromStdString(DateStr(p.FileDate, "dd/mm/yy hh:nn", false, '/', ':')));
   if (!fErrorRec.IsEmpty()) {
     fInfo1->setText(QString::fromStdString(fErrorRec.EMessage));
-    // Only the errors that ask for a file (none given, none there) stand out.
+    // Only the errors that ask for a file (none given, none there) stand out; the reading of an hourly load says
+    // them with its own codes too (a file name missing, a file not found), so those are bold as well.
     const TErrorCode e = fErrorRec.ErrCode;
     const bool bold = e == ebIOF_PleaseDefineFile || e == ebIOF_FileNotExists || e == ebIOF_FileNotFound ||
                       e == efHPA_PleaseDefineFile;
