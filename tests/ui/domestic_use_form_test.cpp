@@ -29,6 +29,7 @@
 #include "plot/editing/hour_def_plot.h"
 #include "project/needs/user_needs.h"
 #include "tools/presizing/dimens_isole.h"
+#include "ui/components/common/component_texts.h"
 #include "ui/framework/ui_prefs.h"
 #include "ui/framework/ui_text.h"
 #include "ui/userneeds/domestic_use_form.h"
@@ -160,7 +161,7 @@ TEST_F(DomesticUseFormTest, TheRowsBeyondSevenScrollIntoSightAndKeepTheirValues)
     EXPECT_TRUE(inSight(Dlg->PowerEdit(1)));
     EXPECT_TRUE(inSight(Dlg->PowerEdit(7)));
     EXPECT_FALSE(inSight(Dlg->PowerEdit(8)));
-    EXPECT_EQ(Dlg->EnergyLabel(8)->text(), QStringLiteral("80 Wh"));
+    EXPECT_EQ(Dlg->EnergyLabel(8)->text(), QStringLiteral("80"));
     // The rows that scroll keep the columns of the stand-by row under them.
     const auto left = [this](const QWidget* aWidget) { return aWidget->mapTo(Dlg.get(), QPoint(0, 0)).x(); };
     EXPECT_EQ(left(Dlg->PowerEdit(1)), left(Dlg->StandbyEdit()));
@@ -177,8 +178,8 @@ TEST_F(DomesticUseFormTest, TheRowsBeyondSevenScrollIntoSightAndKeepTheirValues)
     QTest::keyClick(Dlg->PowerEdit(8), Qt::Key_Tab);
     // One hour each: 10 + 20 + ... + 70 = 280 Wh and the reserve's 75 Wh, no stand-by.
     EXPECT_NEAR(Dlg->Shown().AppPower[8], 75, 1e-12);
-    EXPECT_EQ(Dlg->EnergyLabel(8)->text(), QStringLiteral("75 Wh"));
-    EXPECT_TRUE(Dlg->DayTotalLabel()->text().startsWith(QStringLiteral("355 "))) << Dlg->DayTotalLabel()->text().toStdString();
+    EXPECT_EQ(Dlg->EnergyLabel(8)->text(), QStringLiteral("75"));
+    EXPECT_EQ(Dlg->DayTotalLabel()->text(), QStringLiteral("355"));
 
     // Seven dials in sight, in the order of their rows; a step of the bar, from the keyboard, moves them by one.
     Dlg->Pages()->setCurrentWidget(Dlg->DialsPage());
@@ -224,22 +225,32 @@ TEST_F(DomesticUseFormTest, TwoFridgesAndTheStandbyMakeTheDay) {
   ASSERT_NO_FATAL_FAILURE(Show());
   // A new household's stand-by of 1 W counts from the opening, before any edit: 24 Wh a day.
   ASSERT_EQ(Dlg->StandbyEdit()->text(), QStringLiteral("1"));
-  EXPECT_EQ(Dlg->StandbyEnergyLabel()->text(), QStringLiteral("24 Wh"));
-  EXPECT_TRUE(Dlg->DayTotalLabel()->text().startsWith(QStringLiteral("24 "))) << Dlg->DayTotalLabel()->text().toStdString();
+  EXPECT_EQ(Dlg->StandbyEnergyLabel()->text(), QStringLiteral("24"));
+  EXPECT_EQ(Dlg->DayTotalLabel()->text(), QStringLiteral("24"));
   // The fridge row draws all 24 hours by default: 1.2 kWh a day is 50 W each, two make 2400 Wh.
   Type(Dlg->CountEdit(4), QStringLiteral("2"));
   Type(Dlg->PowerEdit(4), QStringLiteral("1.2"));
   EXPECT_NEAR(Dlg->Shown().AppPower[4], 50, 1e-9);
-  EXPECT_EQ(Dlg->EnergyLabel(4)->text(), QStringLiteral("2400 Wh"));
+  EXPECT_EQ(Dlg->EnergyLabel(4)->text(), QStringLiteral("2400"));
   // A stand-by of 5 W runs 24 h: 120 Wh whatever its dial.
   Type(Dlg->StandbyEdit(), QStringLiteral("5"));
-  EXPECT_EQ(Dlg->StandbyEnergyLabel()->text(), QStringLiteral("120 Wh"));
-  EXPECT_TRUE(Dlg->DayTotalLabel()->text().startsWith(QStringLiteral("2520 ")));
+  EXPECT_EQ(Dlg->StandbyEnergyLabel()->text(), QStringLiteral("120"));
+  EXPECT_EQ(Dlg->DayTotalLabel()->text(), QStringLiteral("2520"));
   // Used 5 days a week: 2520 x 30 x 5 / 7000 = 54.0 kWh a month.
   Click(Dlg->WeekUseBox());
   Type(Dlg->WorkingDaysEdit(), QStringLiteral("5"));
   EXPECT_EQ(Dlg->Shown().NWorkingDays, 5);
-  EXPECT_TRUE(Dlg->MonthTotalLabel()->text().startsWith(QStringLiteral("54.0 ")));
+  EXPECT_EQ(Dlg->MonthTotalLabel()->text(), QStringLiteral("54.0"));
+  // Each figure has its unit beside it; a row out of use greys its energy's unit with its value.
+  EXPECT_EQ(Dlg->EnergyUnitLabel(4)->text(), ComponentUnit(uiWh));
+  EXPECT_EQ(Dlg->StandbyEnergyUnitLabel()->text(), ComponentUnit(uiWh));
+  EXPECT_EQ(Dlg->DayTotalUnitLabel()->text(), ComponentUnit(uiWh_d));
+  EXPECT_EQ(Dlg->MonthTotalUnitLabel()->text(), ComponentUnit(uikWh_m));
+  EXPECT_TRUE(Dlg->EnergyUnitLabel(4)->isEnabled());
+  Type(Dlg->CountEdit(4), QStringLiteral("0"));
+  EXPECT_FALSE(Dlg->EnergyUnitLabel(4)->isEnabled());
+  EXPECT_FALSE(Dlg->EnergyLabel(4)->isEnabled());
+  Type(Dlg->CountEdit(4), QStringLiteral("2"));
   // The fridge's hours typed as 0: its power stays 50 W.
   Type(Dlg->HoursEdit(4), QStringLiteral("0"));
   EXPECT_NEAR(Dlg->Shown().AppPower[4], 50, 1e-9);
@@ -259,11 +270,11 @@ TEST_F(DomesticUseFormTest, TheCountsAndTheDaysOfUseStepByTheirArrows) {
   ASSERT_NO_FATAL_FAILURE(Show());
   Type(Dlg->CountEdit(4), QStringLiteral("2"));
   Type(Dlg->PowerEdit(4), QStringLiteral("1.2"));
-  ASSERT_EQ(Dlg->EnergyLabel(4)->text(), QStringLiteral("2400 Wh"));
+  ASSERT_EQ(Dlg->EnergyLabel(4)->text(), QStringLiteral("2400"));
   Click(Dlg->CountUpButton(4));
   EXPECT_EQ(Dlg->Shown().NApp[4], 3);
   EXPECT_EQ(Dlg->CountEdit(4)->text(), QStringLiteral("3"));
-  EXPECT_EQ(Dlg->EnergyLabel(4)->text(), QStringLiteral("3600 Wh"));
+  EXPECT_EQ(Dlg->EnergyLabel(4)->text(), QStringLiteral("3600"));
   Click(Dlg->CountDownButton(4));
   EXPECT_EQ(Dlg->Shown().NApp[4], 2);
   // No count below none.
@@ -293,7 +304,7 @@ TEST_F(DomesticUseFormTest, TheWindowKeepsItsSizeAndPlaceAsTheFiguresGrow) {
   Type(Dlg->PowerEdit(1), QStringLiteral("100000"));
   Type(Dlg->HoursEdit(1), QStringLiteral("10"));
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  ASSERT_EQ(Dlg->EnergyLabel(1)->text(), QStringLiteral("6000000 Wh"));
+  ASSERT_EQ(Dlg->EnergyLabel(1)->text(), QStringLiteral("6000000"));
   EXPECT_EQ(Dlg->geometry(), opened) << Dlg->width() << " x " << Dlg->height() << " at (" << Dlg->x() << ", " << Dlg->y()
                                      << "), opened " << opened.width() << " x " << opened.height();
   for (QLabel* l : {Dlg->EnergyLabel(1), Dlg->DayTotalLabel(), Dlg->MonthTotalLabel()})
@@ -302,7 +313,7 @@ TEST_F(DomesticUseFormTest, TheWindowKeepsItsSizeAndPlaceAsTheFiguresGrow) {
 
 TEST_F(DomesticUseFormTest, TheHoursCarryTheirUnitWhileTheRowIsInUse) {
   ASSERT_NO_FATAL_FAILURE(Show());
-  const auto unit = [this](int aRow) { return Dlg->findChild<QLabel*>(QStringLiteral("hoursUnit%1").arg(aRow)); };
+  const auto unit = [this](int aRow) { return Dlg->findChild<QLabel*>(QStringLiteral("NHour%1ULabel").arg(aRow)); };
   ASSERT_NE(unit(2), nullptr);
   EXPECT_EQ(unit(2)->text(), QStringLiteral("h/day"));
   EXPECT_EQ(unit(4)->text(), QStringLiteral("h/day"));  // the fridges' running hours too
@@ -349,7 +360,7 @@ TEST_F(DomesticUseFormTest, ADayThatLacksAPowerOrADrawingKeepsTheDialogOpen) {
   Dlg->Pages()->setCurrentWidget(Dlg->Pages()->widget(0));
   Type(Dlg->HoursEdit(1), QStringLiteral("5"));
   EXPECT_EQ(Dlg->Check().ErrCode, ewUHA_DistribHor_Adjust);
-  EXPECT_EQ(Dlg->EnergyLabel(1)->text(), QStringLiteral("150 Wh"));
+  EXPECT_EQ(Dlg->EnergyLabel(1)->text(), QStringLiteral("150"));
   EXPECT_TRUE(Dlg->SaveButton()->isEnabled());
   Told.clear();
   Click(Dlg->OkButton());
@@ -411,10 +422,14 @@ TEST_F(DomesticUseFormTest, TheDialsPageChartsTheDayAndChoosesThePeriod) {
   EXPECT_NEAR(hour(18), 4, 1e-9);       // the stand-by alone
   EXPECT_NEAR(hour(20), 3 * 10 + 4, 1e-9);  // three lamps lit and the stand-by
   EXPECT_EQ(Dlg->DailyPlot().Content.TitleLines.at(0), T("HourlyDistribution", toCapital));
-  // The next season, chosen on this page, keeps summer's lamps and shows its own day.
-  Dlg->DialsPeriodCombo()->setFocus();
-  QTest::keyClick(Dlg->DialsPeriodCombo(), Qt::Key_Down);
-  EXPECT_EQ(Dlg->DialsPeriodCombo()->currentIndex(), 1);
+  // The next season, chosen on this page by its button, keeps summer's lamps and shows its own day; the table's
+  // page shows the same season chosen.
+  ASSERT_TRUE(Dlg->SeasonButton(2, true)->isVisible());
+  EXPECT_TRUE(Dlg->SeasonButton(1, true)->isChecked());
+  EXPECT_FALSE(Dlg->DialsPeriodCombo()->isVisible());  // the month box is for the months
+  Click(Dlg->SeasonButton(2, true));
+  EXPECT_TRUE(Dlg->SeasonButton(2, false)->isChecked());
+  EXPECT_FALSE(Dlg->SeasonButton(1, false)->isChecked());
   EXPECT_EQ(Dlg->PeriodCombo()->currentIndex(), 1);
   EXPECT_EQ(Dlg->Shown().NApp[1], 0);
   EXPECT_EQ(Needs.HouseHoldUses->HouseAppls[1]->NApp[1], 3);
@@ -469,9 +484,12 @@ TEST_F(DomesticUseFormTest, EachSeasonKeepsItsOwnDay) {
   // Summer: 2 TVs of 60 W for 3 h drawn by default? None drawn: draw them through the model's default masks.
   Type(Dlg->CountEdit(4), QStringLiteral("1"));
   Type(Dlg->PowerEdit(4), QStringLiteral("0.96"));  // 40 W over 24 h
-  // Winter shows its own day (nothing yet); summer kept its fridge.
-  Dlg->PeriodCombo()->setCurrentIndex(2);
-  emit Dlg->PeriodCombo()->activated(2);
+  // Winter, chosen by its button, shows its own day (nothing yet); summer kept its fridge.
+  ASSERT_TRUE(Dlg->SeasonButton(3, false)->isVisible());
+  EXPECT_EQ(Dlg->SeasonButton(3, false)->text(), UiText("Winter", toCapital));
+  EXPECT_FALSE(Dlg->PeriodCombo()->isVisible());
+  Click(Dlg->SeasonButton(3, false));
+  EXPECT_TRUE(Dlg->SeasonButton(3, false)->isChecked());
   EXPECT_EQ(Dlg->Shown().NApp[4], 0);
   EXPECT_EQ(Needs.HouseHoldUses->HouseAppls[1]->NApp[4], 1);
   EXPECT_NEAR(Needs.HouseHoldUses->HouseAppls[1]->AppPower[4], 40, 1e-9);
@@ -481,6 +499,8 @@ TEST_F(DomesticUseFormTest, TheDayShownIsCopiedIntoTheMonthsChosen) {
   ASSERT_NO_FATAL_FAILURE(Show());
   Click(Dlg->KindButton(umMonthly));
   ASSERT_EQ(Dlg->PeriodCombo()->count(), 12);
+  EXPECT_TRUE(Dlg->PeriodCombo()->isVisible());  // the months in the box, no season buttons
+  EXPECT_FALSE(Dlg->SeasonButton(1, false)->isVisible());
   Type(Dlg->CountEdit(4), QStringLiteral("1"));
   Type(Dlg->PowerEdit(4), QStringLiteral("0.96"));  // January's fridge: 40 W
   // The real copy dialog: January into March and itself (which stays as it is).

@@ -27,6 +27,7 @@
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "ui/components/common/component_texts.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
@@ -122,9 +123,14 @@ TEST_F(HourlyParamsFormTest, TheAverageLoadReadsInTheMaximumsUnit) {
     HpfWrite(Root / "mine" / "load.csv", c.KW);
     Choose(Root / "mine" / "load.csv");
     ASSERT_FALSE(Dlg->GetErrorRec().HasFatalError()) << Dlg->GetErrorRec().EMessage;
-    EXPECT_EQ(Dlg->AnnualNeedsLabel()->text(), QString::fromUtf8(c.Annual)) << c.KW;
-    EXPECT_EQ(Dlg->MaxLoadLabel()->text(), QString::fromUtf8(c.Max)) << c.KW;
-    EXPECT_EQ(Dlg->AverageLoadLabel()->text(), QString::fromUtf8(c.Average)) << c.KW;
+    // Each number in its value label, its unit in the unit label beside it.
+    const auto shown = [this](QLabel* aValue, const char* aUnitName) {
+      auto* unit = Dlg->findChild<QLabel*>(QLatin1String(aUnitName));
+      return unit == nullptr ? QString() : aValue->text() + QLatin1Char(' ') + unit->text();
+    };
+    EXPECT_EQ(shown(Dlg->AnnualNeedsLabel(), "YearlyNeedsULabel"), QString::fromUtf8(c.Annual)) << c.KW;
+    EXPECT_EQ(shown(Dlg->MaxLoadLabel(), "MaxLoadULabel"), QString::fromUtf8(c.Max)) << c.KW;
+    EXPECT_EQ(shown(Dlg->AverageLoadLabel(), "AverageLoadULabel"), QString::fromUtf8(c.Average)) << c.KW;
   }
 }
 
@@ -138,7 +144,7 @@ TEST_F(HourlyParamsFormTest, AFileIsReadAndABadOneLeavesTheLoadAsItWas) {
   EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 48, 1e-4);
   EXPECT_NEAR(Needs.fYearlySum, 48, 1e-4);
   EXPECT_TRUE(Dlg->AnnualNeedsLabel()->text().startsWith(QStringLiteral("48")));
-  EXPECT_EQ(Dlg->MaxLoadLabel()->text(), QStringLiteral("1000 W"));  // below 5000 W: in W, no decimals
+  EXPECT_EQ(Dlg->MaxLoadLabel()->text(), QStringLiteral("1000"));  // below 5000 W: in W, no decimals
   // The file is shown in the file view, as it was read: its 50 lines, the first the titles; the vertical bar runs
   // over the lines the view cannot show at once and moves its first line.
   ASSERT_NE(Dlg->ShownFile(), nullptr);
@@ -222,6 +228,18 @@ TEST_F(HourlyParamsFormTest, TheMaximumCurrentIsGivenOnlyForASystemWithABattery)
       const double amps = 1200 / variant->Systeme->VNomBatt();
       EXPECT_TRUE(Dlg->MaxCurrentLabel()->text().startsWith(QString::number(static_cast<int>(amps))))
           << Dlg->MaxCurrentLabel()->text().toStdString() << " for " << amps;
+      EXPECT_EQ(Dlg->MaxCurrentUnitLabel()->text(), ComponentUnit(uiA));
+      // The array's power: its number beside its unit (Wp or kWp by its size), the ratio's "Ratio" beside it.
+      auto* pnom = Dlg->findChild<QLabel*>(QStringLiteral("PNomPVVLabel"));
+      auto* pnomUnit = Dlg->findChild<QLabel*>(QStringLiteral("PNomPVULabel"));
+      ASSERT_TRUE(pnom != nullptr && pnomUnit != nullptr);
+      bool number = false;
+      (void)pnom->text().toDouble(&number);
+      EXPECT_TRUE(number) << pnom->text().toStdString();
+      EXPECT_TRUE(pnomUnit->text().endsWith(QStringLiteral("Wp"))) << pnomUnit->text().toStdString();
+      auto* ratioUnit = Dlg->findChild<QLabel*>(QStringLiteral("PNomRatioULabel"));
+      ASSERT_NE(ratioUnit, nullptr);
+      EXPECT_EQ(ratioUnit->text(), UiText("Ratio"));
     } else {
       EXPECT_EQ(Dlg->MaxCurrentLabel()->text(), UiText("N_A"));
       EXPECT_EQ(Dlg->MaxCurrentTitle()->text(), UiText("MaximumCurrent", toCapital));  // no voltage to name

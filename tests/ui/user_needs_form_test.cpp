@@ -224,7 +224,7 @@ TEST_F(UserNeedsFormTest, TheYearShowsInTheUnitThatReadsBest) {
   EXPECT_TRUE(Dlg->YearlyEnergyLabel()->text().startsWith(QStringLiteral("4320 ")));
   EXPECT_TRUE(Dlg->AveragePowerLabel()->text().startsWith(QStringLiteral("493 ")));
   EXPECT_EQ(Dlg->YearSumLabel()->text(), QStringLiteral("4320"));
-  EXPECT_EQ(Dlg->YearSumUnitLabel()->text(), ComponentUnit(uikWh_y));
+  EXPECT_EQ(Dlg->YearSumUnitLabel()->text(), ComponentUnit(uikWh));
 }
 
 TEST_F(UserNeedsFormTest, TheLineUnderTheKindsSaysWhatIsMissingInItsColour) {
@@ -713,17 +713,17 @@ TEST_F(UserNeedsFormTest, TheMonthsShowInTheUnitChosenEachByItsOwnDays) {
     tUnitIdent YearUnit;
   };
   // The average is a twelfth of the year for the monthly units, else the 30-day month of 365 / 30 in a year:
-  // 31536 MJ / 12.1667 / 2.592 MJ per W-month = 1000 W. In %: January 744 / 8760, the average 30 / 365, the year
-  // in MWh.
+  // 31536 MJ / 12.1667 / 2.592 MJ per W-month = 1000 W. The year in its unit's own total: kWh under W and kWh,
+  // MWh under kW and MWh, MJ under MJ/day. In %: January 744 / 8760, the average 30 / 365, the year in MWh.
   const std::vector<TCase> cases = {
-      {0, "1000", "1000", "1000", "8760", uikWh_y},     // W
-      {1, "1.00", "1.00", "1.00", "8760", uikWh_y},     // kW
-      {2, "24.0", "24.0", "24.0", "8760", uikWh_y},     // kWh/day
-      {3, "744", "672", "730", "8760", uikWh_y},        // kWh/month
-      {4, "0.024", "0.024", "0.024", "8.76", uiMWh_y},  // MWh/day
-      {5, "0.744", "0.672", "0.730", "8.76", uiMWh_y},  // MWh/month
-      {6, "86.4", "86.4", "86.4", "8760", uikWh_y},     // MJ/day
-      {7, "8.49", "7.67", "8.22", "8.76", uiMWh_y},     // %
+      {0, "1000", "1000", "1000", "8760", uikWh},     // W
+      {1, "1.00", "1.00", "1.00", "8.76", uiMWh},     // kW
+      {2, "24.0", "24.0", "24.0", "8760", uikWh},     // kWh/day
+      {3, "744", "672", "730", "8760", uikWh},        // kWh/month
+      {4, "0.024", "0.024", "0.024", "8.76", uiMWh},  // MWh/day
+      {5, "0.744", "0.672", "0.730", "8.76", uiMWh},  // MWh/month
+      {6, "86.4", "86.4", "86.4", "31536", uiMJ},     // MJ/day
+      {7, "8.49", "7.67", "8.22", "8.76", uiMWh},     // %
   };
   for (const TCase& c : cases) {
     choose(c.Index);
@@ -848,13 +848,25 @@ TEST_F(UserNeedsFormTest, TheDailyProfilePageEditsTheSeasonShown) {
   Type(Dlg->HourEdit(0), QStringLiteral("60"));
   EXPECT_NEAR(needs.ValHoraire.ValueH(3, 0), 60 * 0.0036, 1e-12);
   EXPECT_NEAR(needs.ValHoraire.ValueH(1, 0), 10 * 0.0036, 1e-12);
-  // In kW: 0.06 kW.
-  Dlg->HourUnitCombo()->setCurrentIndex(1);
-  emit Dlg->HourUnitCombo()->activated(1);
+  // In kW: 0.06 kW, and the sums in MWh.
+  auto choose = [this](int aIndex) {
+    Dlg->HourUnitCombo()->setCurrentIndex(aIndex);
+    emit Dlg->HourUnitCombo()->activated(aIndex);
+  };
+  choose(1);
   EXPECT_EQ(Dlg->HourEdit(0)->text(), QStringLiteral("0.060"));
-  // Renormalised to 2.4 kWh a day (8.64 MJ), the day keeps its shape; the operator value goes back to 0.
+  EXPECT_EQ(Dlg->DaySumUnitLabel()->text(), ComponentUnit(uiMWh_d));
+  EXPECT_EQ(Dlg->HourMonthSumUnitLabel()->text(), ComponentUnit(uiMWh_m));
+  // In MJ/h the sums in MJ: 60 W and 23 hours of 30 W are 2.7 MJ a day, 81 MJ in a 30-day month.
+  choose(2);
+  EXPECT_EQ(Dlg->DaySumLabel()->text(), QStringLiteral("2.70"));
+  EXPECT_EQ(Dlg->DaySumUnitLabel()->text(), ComponentUnit(uiMJ_d));
+  EXPECT_EQ(Dlg->HourMonthSumLabel()->text(), QStringLiteral("81.0"));
+  EXPECT_EQ(Dlg->HourMonthSumUnitLabel()->text(), ComponentUnit(uiMJ_m));
+  // Renormalised to 8.64 MJ a day (2.4 kWh), the day keeps its shape; the operator value goes back to 0.
   Click(Dlg->HourOperButton(noRenormalise));
-  Type(Dlg->HourOperEdit(), QStringLiteral("2.4"));
+  EXPECT_EQ(Dlg->HourOperUnitLabel()->text(), ComponentUnit(uiMJ_d));
+  Type(Dlg->HourOperEdit(), QStringLiteral("8.64"));
   Click(Dlg->HourWorkOutButton());
   double day = 0;
   for (int h = 0; h < 24; ++h) day += needs.ValHoraire.ValueH(3, h);
@@ -981,6 +993,11 @@ TEST_F(UserNeedsFormTest, AMonthlyNormalisationStartsFromAFlatDayOfTheMonth) {
   EXPECT_EQ(Dlg->HourEdit(5)->text(), QStringLiteral("116"));
   EXPECT_FALSE(Dlg->CopyValuesButton()->isVisible());
   EXPECT_TRUE(Dlg->NormalizeButton()->isVisible());
+  // January's energy beside the day, in the monthly form of the unit chosen: 310 MJ are 86.1 kWh, 0.086 MWh.
+  EXPECT_EQ(Dlg->HourSpecValueLabel()->text(), QStringLiteral("86.1 ") + ComponentUnit(uikWh_m));
+  Dlg->HourUnitCombo()->setCurrentIndex(1);
+  emit Dlg->HourUnitCombo()->activated(1);
+  EXPECT_EQ(Dlg->HourSpecValueLabel()->text(), QStringLiteral("0.086 ") + ComponentUnit(uiMWh_m));
 }
 
 TEST_F(UserNeedsFormTest, TheCopyDialogCopiesTheSourceIntoTheChosenSeasons) {

@@ -46,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/save_object_form.h"
@@ -318,6 +319,7 @@ class WholeDesign : public ::testing::Test {
     SetMapPageFactory([](QWidget* aParent) { return std::make_unique<TOfflineMapPage>(aParent); });
     if (InitVar) InitVar->SimStartDontWarn = true;
     Admin = AdminFolder();
+    ASSERT_NO_FATAL_FAILURE(WorkspaceAsAtTheFirstWalk());
     Projects = QDir(CurrentDataPath()).filePath(QStringLiteral("Projects"));
     QDir().mkpath(Projects);
     // The boxes the program shows are read and answered as a user does: Yes or OK.
@@ -344,6 +346,22 @@ class WholeDesign : public ::testing::Test {
     });
     Watchdog.start();
     Start();
+  }
+  // Each walk starts from the workspace as the first one found it: the sites, meteo files and projects an earlier
+  // walk of the same run saved would be there (a site file found again asks to be overwritten, and is never named
+  // in the save dialog), and the lists read from it are read again.
+  static void WorkspaceAsAtTheFirstWalk() {
+    const fs::path data = CurrentDataPath().toStdString();
+    ASSERT_TRUE(fs::is_directory(data)) << data;
+    static const fs::path kept = [&data] {
+      const fs::path k = fs::path(tarvik_testing::UiTestHome().toStdString()) / "workspace_before_the_walks";
+      fs::remove_all(k);
+      fs::copy(data, k, fs::copy_options::recursive);
+      return k;
+    }();
+    for (const fs::directory_entry& e : fs::directory_iterator(data)) fs::remove_all(e.path());
+    fs::copy(kept, data, fs::copy_options::recursive);
+    CreateDatabaseLists();
   }
   void TearDown() override {
     Hook.Default = false;  // a question at the end (save the changes?) is answered No
@@ -1081,9 +1099,9 @@ class WholeDesignStandalone : public WholeDesign {
       ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.PowerEdit(4), QStringLiteral("1.2")));
       ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(aDlg.StandbyEdit(), QStringLiteral("5")));
       // By hand: 8 x 10 W x 5 h = 400 Wh, 80 W x 3 h = 240 Wh, 1200 Wh, 5 W x 24 h = 120 Wh: 1960 Wh a day.
-      EXPECT_EQ(aDlg.EnergyLabel(1)->text(), QStringLiteral("400 Wh"));
-      EXPECT_EQ(aDlg.EnergyLabel(2)->text(), QStringLiteral("240 Wh"));
-      EXPECT_TRUE(aDlg.DayTotalLabel()->text().startsWith(QStringLiteral("1960 "))) << aDlg.DayTotalLabel()->text().toStdString();
+      EXPECT_EQ(aDlg.EnergyLabel(1)->text(), QStringLiteral("400"));
+      EXPECT_EQ(aDlg.EnergyLabel(2)->text(), QStringLiteral("240"));
+      EXPECT_EQ(aDlg.DayTotalLabel()->text(), QStringLiteral("1960"));
       ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(aDlg.OkButton()));
       EXPECT_FALSE(aDlg.isVisible()) << Said() << aDlg.ErrorLabel()->text().toStdString();
     }));

@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
 #include "plot/content/curve_set_plot.h"
@@ -42,6 +43,7 @@
 #include "ui/userneeds/user_needs_copy_form.h"
 #include "ui/userneeds/needs_widgets.h"
 #include "util/core/error_codes.h"
+#include "util/core/log.h"
 #include "util/text/dates.h"
 
 namespace tarvik::ui {
@@ -74,9 +76,14 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
   BuildTable(fTableTab);
   BuildDials(fDialsTab);
   layout->addWidget(fPages, 1);
-  fInfo = new QLabel(this);
+  fInfoPanel = new QWidget(this);
+  fInfoPanel->setObjectName(QStringLiteral("InfoPanel"));
+  auto* info = new QHBoxLayout(fInfoPanel);
+  info->setContentsMargins(0, 0, 0, 0);
+  fInfo = new QLabel(fInfoPanel);
   fInfo->setObjectName(QStringLiteral("InfoLabel"));
-  layout->addWidget(fInfo);
+  info->addWidget(fInfo);
+  layout->addWidget(fInfoPanel);
   fErrorPanel = NeedsMessagePanel(this, "ErrorPanel", {{&fError, "ErrorLabel"}});
   // Hidden or shorter, the message keeps its room: the dials above it stay where the user clicks them.
   QSizePolicy keep = fErrorPanel->sizePolicy();
@@ -88,7 +95,7 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
   fError->clear();
   layout->addWidget(fErrorPanel);
   auto* bottom = new QHBoxLayout;
-  fModelGroup = NeedsModelGroup(this, fLoadBtn, &fSaveBtn);
+  fModelGroup = NeedsModelGroup(this, "LoadGroupB", fLoadBtn, &fSaveBtn);
   fHelpGeneralBtn = ComponentHelpButton(fModelGroup, *this, kDomesticUseHelpTopic, "HelpLoadBtn");
   fModelGroup->layout()->addWidget(fHelpGeneralBtn);
   bottom->addWidget(fModelGroup);
@@ -122,13 +129,39 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
 // The pane belongs to its group box; it lets go of the plot first.
 TDomesticUseForm::~TDomesticUseForm() { fDailyPane->SetPlot(nullptr); }
 
+namespace {
+
+// A figure and its unit label side by side in one cell of the table, so that the columns still line up with the
+// other grid's.
+QWidget* DomesticFigureCell(QWidget* aParent, QLabel*& bValue, const QString& aValueName, QLabel*& bUnit,
+                            const QString& aUnitName) {
+  auto* cell = new QWidget(aParent);
+  auto* box = new QHBoxLayout(cell);
+  box->setContentsMargins(0, 0, 0, 0);
+  bValue = new QLabel(cell);
+  bValue->setObjectName(aValueName);
+  bValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  bUnit = new QLabel(cell);
+  bUnit->setObjectName(aUnitName);
+  box->addWidget(bValue);
+  box->addWidget(bUnit);
+  box->addStretch(1);
+  return cell;
+}
+
+}  // namespace
+
 void TDomesticUseForm::BuildTable(QWidget* aPage) {
   auto* v = new QVBoxLayout(aPage);
   fTableGroup = new QGroupBox(aPage);
+  fTableGroup->setObjectName(QStringLiteral("DailyConsGroupB"));
   auto* grid = new QGridLayout(fTableGroup);
   fTableGrid = grid;
+  static constexpr std::array<const char*, 6> kTitleNames{"NAppTLabel",       "AppNameTLabel",     "PowerTitLabel",
+                                                          "DailyUseTitLabel", "HourlyDistrTLabel", "DailyEnergyTitLabel"};
   for (size_t c = 0; c < fTitles.size(); ++c) {
     fTitles[c] = new QLabel(fTableGroup);
+    fTitles[c]->setObjectName(QLatin1String(kTitleNames[c]));
     grid->addWidget(fTitles[c], 0, static_cast<int>(c == 0 ? 0 : c == 1 ? 1 : c == 2 ? 2 : c == 3 ? 4 : c == 4 ? 5 : 6));
   }
   // The appliance rows scroll under the titles, seven in sight; the stand-by row and the totals stay under them.
@@ -158,19 +191,20 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
     row.Name->setObjectName(QStringLiteral("AppName%1Edit").arg(r));
     row.Power = edit(QStringLiteral("Power%1Edit").arg(r), "0000000");
     row.PowerUnit = new QLabel(rowsWidget);
+    row.PowerUnit->setObjectName(QStringLiteral("Power%1ULabel").arg(r));
     // The hours and their unit share one cell, so that the columns still line up with the stand-by row's.
     auto* hoursCell = new QWidget(rowsWidget);
     auto* hoursBox = new QHBoxLayout(hoursCell);
     hoursBox->setContentsMargins(0, 0, 0, 0);
     row.Hours = NeedsNumberEdit(hoursCell, QStringLiteral("NHour%1Edit").arg(r), "000000");
     row.HoursUnit = new QLabel(hoursCell);
-    row.HoursUnit->setObjectName(QStringLiteral("hoursUnit%1").arg(r));
+    row.HoursUnit->setObjectName(QStringLiteral("NHour%1ULabel").arg(r));
     hoursBox->addWidget(row.Hours);
     hoursBox->addWidget(row.HoursUnit);
     row.State = new QLabel(rowsWidget);
     row.State->setObjectName(QStringLiteral("HourlyDistr%1VLabel").arg(r));
-    row.Energy = new QLabel(rowsWidget);
-    row.Energy->setObjectName(QStringLiteral("DailyEn%1VLabel").arg(r));
+    QWidget* energyCell = DomesticFigureCell(rowsWidget, row.Energy, QStringLiteral("DailyEn%1VLabel").arg(r),
+                                             row.EnergyUnit, QStringLiteral("DailyEn%1ULabel").arg(r));
     const int at = r - 1;
     fRowsGrid->addWidget(row.Count, at, 0);
     UpDownBesideEdit(row.Count, QStringLiteral("NApp%1UpDown").arg(r).toLatin1().constData(), row.CountUp, row.CountDown);
@@ -179,7 +213,7 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
     fRowsGrid->addWidget(row.PowerUnit, at, 3);
     fRowsGrid->addWidget(hoursCell, at, 4);
     fRowsGrid->addWidget(row.State, at, 5);
-    fRowsGrid->addWidget(row.Energy, at, 6);
+    fRowsGrid->addWidget(energyCell, at, 6);
   }
   fRowsGrid->setColumnStretch(1, 1);
   fRowsArea->setWidget(rowsWidget);
@@ -197,32 +231,36 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
     if (aNow != nullptr && fRowsArea->widget()->isAncestorOf(aNow)) fRowsArea->ensureWidgetVisible(aNow, 0, 0);
   });
   fStandbyName = new QLabel(fTableGroup);
+  fStandbyName->setObjectName(QStringLiteral("AppName9Label"));
   fStandby = NeedsNumberEdit(fTableGroup, QStringLiteral("Power9Edit"), "0000000");
   fStandbyUnit = new QLabel(fTableGroup);
+  fStandbyUnit->setObjectName(QStringLiteral("Power9ULabel"));
   fStandbyHours = new QLabel(fTableGroup);
   fStandbyHours->setObjectName(QStringLiteral("NHour9VLabel"));
-  fStandbyEnergy = new QLabel(fTableGroup);
-  fStandbyEnergy->setObjectName(QStringLiteral("DailyEn9VLabel"));
   grid->addWidget(fStandbyName, 2, 1);
   grid->addWidget(fStandby, 2, 2);
   grid->addWidget(fStandbyUnit, 2, 3);
   grid->addWidget(fStandbyHours, 2, 4);
-  grid->addWidget(fStandbyEnergy, 2, 6);
+  grid->addWidget(DomesticFigureCell(fTableGroup, fStandbyEnergy, QStringLiteral("DailyEn9VLabel"), fStandbyEnergyUnit,
+                                     QStringLiteral("DailyEn9ULabel")),
+                  2, 6);
   fDayTotalLabel = new QLabel(fTableGroup);
-  fDayTotal = new QLabel(fTableGroup);
-  fDayTotal->setObjectName(QStringLiteral("TotalDailyVLabel"));
+  fDayTotalLabel->setObjectName(QStringLiteral("TotalDailyLabel"));
   fMonthTotalLabel = new QLabel(fTableGroup);
-  fMonthTotal = new QLabel(fTableGroup);
-  fMonthTotal->setObjectName(QStringLiteral("TotalMonthlyVLabel"));
+  fMonthTotalLabel->setObjectName(QStringLiteral("TotalMonthlyLabel"));
   grid->addWidget(fDayTotalLabel, 3, 4, 1, 2, Qt::AlignRight);
-  grid->addWidget(fDayTotal, 3, 6);
+  grid->addWidget(DomesticFigureCell(fTableGroup, fDayTotal, QStringLiteral("TotalDailyVLabel"), fDayTotalUnit,
+                                     QStringLiteral("TotalDailyULabel")),
+                  3, 6);
   // What the appliances' figures stand for, under the names.
   fAppliancesHelpBtn = new QPushButton(fTableGroup);
   fAppliancesHelpBtn->setObjectName(QStringLiteral("AplianceHelpBtn"));
   connect(fAppliancesHelpBtn, &QPushButton::clicked, this, [this] { WHelp(kDomesticUseAppliancesHelpTopic); });
   grid->addWidget(fAppliancesHelpBtn, 3, 1, 2, 1, Qt::AlignLeft);
   grid->addWidget(fMonthTotalLabel, 4, 4, 1, 2, Qt::AlignRight);
-  grid->addWidget(fMonthTotal, 4, 6);
+  grid->addWidget(DomesticFigureCell(fTableGroup, fMonthTotal, QStringLiteral("TotalMonthlyVLabel"), fMonthTotalUnit,
+                                     QStringLiteral("TotalMonthlyULabel")),
+                  4, 6);
   grid->setColumnStretch(1, 1);
   v->addWidget(fTableGroup);
 
@@ -230,7 +268,8 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
   fKindGroup = new QGroupBox(aPage);
   fKindGroup->setObjectName(QStringLiteral("TypeValRadioGr"));
   auto* kinds = new QVBoxLayout(fKindGroup);
-  static constexpr std::array<const char*, 4> kKindNames{"", "year", "seasons", "months"};
+  static constexpr std::array<const char*, 4> kKindNames{"", "TypeValRadioGrYear", "TypeValRadioGrSeasons",
+                                                         "TypeValRadioGrMonths"};
   for (size_t k = 1; k < fKinds.size(); ++k) {
     fKinds[k] = new QRadioButton(fKindGroup);
     fKinds[k]->setObjectName(QLatin1String(kKindNames[k]));
@@ -238,11 +277,13 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
   }
   row->addWidget(fKindGroup);
   fWeekGroup = new QGroupBox(aPage);
+  fWeekGroup->setObjectName(QStringLiteral("WeekEndGroupB"));
   auto* week = new QGridLayout(fWeekGroup);
   fWeekUseBox = new QCheckBox(fWeekGroup);
   fWeekUseBox->setObjectName(QStringLiteral("W_EndUseCheckB"));
   fWorkingDays = NeedsNumberEdit(fWeekGroup, QStringLiteral("NJW_EEdit"), "00000");
   fDaysLabel = new QLabel(fWeekGroup);
+  fDaysLabel->setObjectName(QStringLiteral("DaysByWeekLabel"));
   fAllWeek = new QCheckBox(fWeekGroup);
   fAllWeek->setObjectName(QStringLiteral("AllWeekCheckB"));
   week->addWidget(fWeekUseBox, 0, 0, 1, 2);
@@ -254,17 +295,32 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
   fPeriodGroup = new QGroupBox(aPage);
   fPeriodGroup->setObjectName(QStringLiteral("MonthsGroupB"));
   auto* period = new QVBoxLayout(fPeriodGroup);
-  // The box chooses the season as well as the month: changing the kind refills it with the four seasons' names,
-  // so season buttons beside it would be a second control for the same choice.
+  // The box chooses the month, the four buttons the season; the box keeps the seasons' names with their months for
+  // the information line.
   fPeriod = new QComboBox(fPeriodGroup);
   fPeriod->setObjectName(QStringLiteral("MonthsComboB"));
   period->addWidget(fPeriod);
+  period->addLayout(BuildSeasonButtons(fPeriodGroup, fSeasons, ""));
   fCopyBtn = new QPushButton(fPeriodGroup);
   fCopyBtn->setObjectName(QStringLiteral("CopyValuesBtn"));
   period->addWidget(fCopyBtn);
   connect(fCopyBtn, &QPushButton::clicked, this, [this] { OnCopyValues(); });
   row->addWidget(fPeriodGroup);
   v->addLayout(row);
+}
+
+QGridLayout* TDomesticUseForm::BuildSeasonButtons(QGroupBox* aGroup, std::array<QRadioButton*, 5>& bButtons,
+                                                  const char* aPrefix) {
+  static constexpr std::array<const char*, 5> kNames{"", "SummerRadioB", "AutumnRadioB", "WinterRadioB", "SpringRadioB"};
+  auto* grid = new QGridLayout;
+  for (int season = 1; season <= 4; ++season) {
+    QRadioButton*& b = bButtons[static_cast<size_t>(season)];
+    b = new QRadioButton(aGroup);
+    b->setObjectName(QLatin1String(aPrefix) + QLatin1String(kNames[static_cast<size_t>(season)]));
+    grid->addWidget(b, (season - 1) / 2, (season - 1) % 2);
+    connect(b, &QRadioButton::clicked, this, [this, season] { OnChangeMois(season - 1); });
+  }
+  return grid;
 }
 
 void TDomesticUseForm::BuildDials(QWidget* aPage) {
@@ -289,6 +345,7 @@ void TDomesticUseForm::BuildDials(QWidget* aPage) {
   fMoreDials->setObjectName(QStringLiteral("NAppDefinedGroupB"));
   auto* more = new QVBoxLayout(fMoreDials);
   fShowOthers = new QLabel(fMoreDials);
+  fShowOthers->setObjectName(QStringLiteral("ShowOtherLabel"));
   fMoreDialsBar = new QScrollBar(Qt::Horizontal, fMoreDials);
   fMoreDialsBar->setObjectName(QStringLiteral("ShowAppScrollB"));
   fMoreDialsBar->setFocusPolicy(Qt::StrongFocus);
@@ -317,9 +374,15 @@ void TDomesticUseForm::BuildDials(QWidget* aPage) {
   fPeriodH = new QComboBox(fPeriodGroupH);
   fPeriodH->setObjectName(QStringLiteral("HMonthsComboB"));
   periodH->addWidget(fPeriodH);
+  periodH->addLayout(BuildSeasonButtons(fPeriodGroupH, fSeasonsH, "H"));
   periodH->addStretch(1);
   lower->addWidget(fPeriodGroupH, 0, Qt::AlignTop);
   page->addLayout(lower);
+  // The developer's line, in debug mode only.
+  fTestLabel = new QLabel(aPage);
+  fTestLabel->setObjectName(QStringLiteral("TestLabel"));
+  fTestLabel->hide();
+  page->addWidget(fTestLabel);
   connect(fPeriodH, &QComboBox::activated, this, [this](int i) { OnChangeMois(i); });
   connect(fMoreDialsBar, &QScrollBar::valueChanged, this, [this](int) {
     PlaceDials();
@@ -363,7 +426,7 @@ void TDomesticUseForm::KeepFiguresRoom() {
   const auto room = [&m](QLabel* aLabel, const QString& aSample) {
     aLabel->setMinimumWidth(m.horizontalAdvance(aSample) + 2 * aLabel->margin() + 2);
   };
-  const QString wh = QStringLiteral("0000000 ") + ComponentUnit(uiWh);
+  const QString wh = QStringLiteral("0000000");
   int states = 0;
   for (const char* k : {"DefPower", "SpecifyHours", "OK", "AdjustHours"}) states = std::max(states, m.horizontalAdvance(UiText(k)));
   for (int r = 1; r <= kDuRows; ++r) {
@@ -371,8 +434,8 @@ void TDomesticUseForm::KeepFiguresRoom() {
     fRows[static_cast<size_t>(r)].State->setMinimumWidth(states + 2);
   }
   room(fStandbyEnergy, wh);
-  room(fDayTotal, QStringLiteral("0000000 ") + ComponentUnit(uiWh_d));
-  room(fMonthTotal, QStringLiteral("000000.0 ") + ComponentUnit(uikWh_m));
+  room(fDayTotal, QStringLiteral("0000000"));
+  room(fMonthTotal, QStringLiteral("000000.0"));
 }
 
 void TDomesticUseForm::AlignTableColumns() {
@@ -470,6 +533,10 @@ void TDomesticUseForm::SetTextLanguage() {
   fStandbyName->setText(UiText("StandbyConsumers", toCapital));
   fStandbyUnit->setText(w + QLatin1Char(' ') + UiText("Total_Short"));
   fStandbyHours->setText(QStringLiteral("24 ") + UiText("UnitIdent_h_day"));
+  for (int r = 1; r <= kDuRows; ++r) fRows[static_cast<size_t>(r)].EnergyUnit->setText(ComponentUnit(uiWh));
+  fStandbyEnergyUnit->setText(ComponentUnit(uiWh));
+  fDayTotalUnit->setText(ComponentUnit(uiWh_d));
+  fMonthTotalUnit->setText(ComponentUnit(uikWh_m));
   fDayTotalLabel->setText(UiText("TotalDailyEnergy", toCapital));
   fMonthTotalLabel->setText(UiText("MonthlyEnergy", toCapital));
   KeepFiguresRoom();
@@ -481,6 +548,10 @@ void TDomesticUseForm::SetTextLanguage() {
   fWeekUseBox->setText(UiText("UseOnlyDuring", toCapital));
   fDaysLabel->setText(UiText("DaysInAWeek"));
   fAllWeek->setText(QStringLiteral("7 ") + UiText("days") + QStringLiteral("/7"));
+  static constexpr std::array<const char*, 5> kSeasonKeys{"", "Summer", "Autumn", "Winter", "Spring"};
+  for (int season = 1; season <= 4; ++season)
+    for (QRadioButton* b : {fSeasons[static_cast<size_t>(season)], fSeasonsH[static_cast<size_t>(season)]})
+      b->setText(UiText(kSeasonKeys[static_cast<size_t>(season)], toCapital));
   fPeriodGroup->setTitle(UiText("ShowValuesOf", toCapital));
   fPeriodGroupH->setTitle(UiText("ShowValuesOf", toCapital));
   fDailyGroup->setTitle(UiText("DailyGlobalConsumption", toCapital));
@@ -502,6 +573,10 @@ THouseAppliances* TDomesticUseForm::StoredSet(int aPeriod) const {
 void TDomesticUseForm::OnExecute() {
   TTransferController& c = TransferController();
   THouseAppliances& s = fShown;
+  // The table starts on the first set; the day shown, before and after the opening's set-up, in the developer's
+  // log.
+  s.CopyInst(StoredSet(1));
+  WriteLogMsg(s.DisplayStr(0), "TDomesticUseForm", "OnExecute IN", ltDev);
   for (int k = 1; k <= 3; ++k) c.AddRecInt(kDuKind1Id + k - 1, k, fKind, fKinds[static_cast<size_t>(k)]);
   for (int r = 1; r <= kDuRows; ++r) {
     const size_t i = static_cast<size_t>(r);
@@ -528,11 +603,13 @@ void TDomesticUseForm::OnExecute() {
   c.GetTransferControl(kDuStandbyId)->ArrUpID = kDuPower1Id + kDuRows - 1;
   c.OnVariableChanged = [this] { OnChanged(); };
   fProfileBtn->setVisible(fMode > 1);
+  fTestLabel->setVisible(TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug());
   fKind = DomesticKindOf(fUses->UsesModul);
   FillPeriods();
   LoadPeriod(1);
   fPages->setCurrentWidget(fTableTab);
   PlaceOverParent();
+  WriteLogMsg(s.DisplayStr(0), "TDomesticUseForm", "OnExecute OUT", ltDev);
 }
 
 void TDomesticUseForm::PlaceOverParent() {
@@ -561,6 +638,12 @@ void TDomesticUseForm::ShowPeriodInCombos() {
     const QSignalBlocker block(box);
     box->setCurrentIndex(fUses->UsesModul == umYearly ? 0 : fPeriodA - 1);
   }
+  for (auto* buttons : {&fSeasons, &fSeasonsH})
+    for (int season = 1; season <= 4; ++season) {
+      QRadioButton* b = (*buttons)[static_cast<size_t>(season)];
+      const QSignalBlocker block(b);
+      b->setChecked(fUses->UsesModul == umSeasonal && season == fPeriodA);
+    }
 }
 
 void TDomesticUseForm::LoadPeriod(int aPeriod) {
@@ -649,11 +732,16 @@ void TDomesticUseForm::Refresh() {
   fAllWeek->setVisible(fWeekUse);
   fPeriodGroup->setVisible(fUses->UsesModul != umYearly);
   fPeriodGroupH->setVisible(fUses->UsesModul != umYearly);
+  // The month box for the months only, the season buttons for the seasons only.
+  SetControlsVisible({fPeriod, fPeriodH}, fUses->UsesModul == umMonthly);
+  for (int season = 1; season <= 4; ++season)
+    SetControlsVisible({fSeasons[static_cast<size_t>(season)], fSeasonsH[static_cast<size_t>(season)]},
+                       fUses->UsesModul == umSeasonal);
   double total = 0;
   for (int r = 1; r <= kDuRows; ++r) {
     TDuRow& row = fRows[static_cast<size_t>(r)];
     const bool defined = s.NApp[static_cast<size_t>(r)] > 0;
-    SetControlsEnabled({row.Name, row.Power, row.PowerUnit, row.Energy}, defined);
+    SetControlsEnabled({row.Name, row.Power, row.PowerUnit, row.Energy, row.EnergyUnit}, defined);
     row.Hours->setEnabled(defined || r == 4);
     row.HoursUnit->setEnabled(defined || r == 4);
     const tApplianceRowState state = ApplianceRowState(s, r);
@@ -663,14 +751,14 @@ void TDomesticUseForm::Refresh() {
     row.State->setText(UiText(kStateKeys[static_cast<size_t>(state)]));
     row.State->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(kStateColors[static_cast<size_t>(state)])));
     const double e = ApplianceRowEnergy(s, r);
-    row.Energy->setText(ComponentNumUnit(e, 0, uiWh));
+    row.Energy->setText(ComponentNum(e, 0));
     total += e;
   }
   const double standby = s.EnerDayCan(kChannelStandBy, 0, 23, 0);
-  fStandbyEnergy->setText(ComponentNumUnit(standby, 0, uiWh));
+  fStandbyEnergy->setText(ComponentNum(standby, 0));
   total += standby;
-  fDayTotal->setText(ComponentNumUnit(total, 0, uiWh_d));
-  fMonthTotal->setText(ComponentNumUnit(ApplianceMonthTotal(total, s.NWorkingDays), 1, uikWh_m));
+  fDayTotal->setText(ComponentNum(total, 0));
+  fMonthTotal->setText(ComponentNum(ApplianceMonthTotal(total, s.NWorkingDays), 1));
   AlignTableColumns();
   // The dials of the appliances defined, in their order.
   PlaceDials();

@@ -103,6 +103,7 @@ class TDomesticUseForm : public TFormAnc {
   QLineEdit* HoursEdit(int aRow) const { return fRows[static_cast<size_t>(aRow)].Hours; }
   QLabel* StateLabel(int aRow) const { return fRows[static_cast<size_t>(aRow)].State; }
   QLabel* EnergyLabel(int aRow) const { return fRows[static_cast<size_t>(aRow)].Energy; }
+  QLabel* EnergyUnitLabel(int aRow) const { return fRows[static_cast<size_t>(aRow)].EnergyUnit; }
   // The table's rows scroll in this area; its vertical bar shows when they do not all fit.
   QScrollArea* RowsArea() const { return fRowsArea; }
   // The dials' page: the group and the bar that show the dials beyond the seven in sight.
@@ -114,12 +115,19 @@ class TDomesticUseForm : public TFormAnc {
   QLabel* StandbyEnergyLabel() const { return fStandbyEnergy; }
   QLabel* DayTotalLabel() const { return fDayTotal; }
   QLabel* MonthTotalLabel() const { return fMonthTotal; }
+  QLabel* StandbyEnergyUnitLabel() const { return fStandbyEnergyUnit; }
+  QLabel* DayTotalUnitLabel() const { return fDayTotalUnit; }
+  QLabel* MonthTotalUnitLabel() const { return fMonthTotalUnit; }
   QLabel* ErrorLabel() const { return fError; }
   QRadioButton* KindButton(tUsesModul aModul) const;
   QComboBox* PeriodCombo() const { return fPeriod; }
   // The dials' page: its own choice of the period shown (the twin of the table's) and the day's chart.
   QComboBox* DialsPeriodCombo() const { return fPeriodH; }
   QGroupBox* DialsPeriodGroup() const { return fPeriodGroupH; }
+  // Season aSeason (1..4) of the table's page, or of the dials' page with aDials.
+  QRadioButton* SeasonButton(int aSeason, bool aDials) const {
+    return (aDials ? fSeasonsH : fSeasons)[static_cast<size_t>(aSeason)];
+  }
   const TCurveSetPlot& DailyPlot() const { return *fDailyPlot; }
   QCheckBox* WeekUseBox() const { return fWeekUseBox; }
   QLineEdit* WorkingDaysEdit() const { return fWorkingDays; }
@@ -161,11 +169,14 @@ class TDomesticUseForm : public TFormAnc {
     QLabel* HoursUnit = nullptr;
     QLabel* State = nullptr;
     QLabel* Energy = nullptr;
+    QLabel* EnergyUnit = nullptr;
     QToolButton* CountUp = nullptr;
     QToolButton* CountDown = nullptr;
   };
   void BuildTable(QWidget* aPage);
   void BuildDials(QWidget* aPage);
+  // The four season buttons of a page (named aPrefix + "SummerRadioB" ...), each choosing its season.
+  QGridLayout* BuildSeasonButtons(QGroupBox* aGroup, std::array<QRadioButton*, 5>& bButtons, const char* aPrefix);
   // The columns of the rows that scroll line up with the titles and the stand-by row above and under them.
   void KeepFiguresRoom();
   void AlignTableColumns();
@@ -220,6 +231,9 @@ class TDomesticUseForm : public TFormAnc {
   QLabel* fStandbyUnit = nullptr;
   QLabel* fStandbyHours = nullptr;
   QLabel* fStandbyEnergy = nullptr;
+  QLabel* fStandbyEnergyUnit = nullptr;
+  QLabel* fDayTotalUnit = nullptr;
+  QLabel* fMonthTotalUnit = nullptr;
   QLabel* fDayTotalLabel = nullptr;
   QLabel* fDayTotal = nullptr;
   QLabel* fMonthTotalLabel = nullptr;
@@ -235,7 +249,10 @@ class TDomesticUseForm : public TFormAnc {
   QCheckBox* fAllWeek = nullptr;
   QGroupBox* fPeriodGroup = nullptr;
   QComboBox* fPeriod = nullptr;
+  std::array<QRadioButton*, 5> fSeasons{};   // 1..4: summer, autumn, winter, spring (the table's page)
+  std::array<QRadioButton*, 5> fSeasonsH{};  // the same on the dials' page
   QPushButton* fCopyBtn = nullptr;
+  QWidget* fInfoPanel = nullptr;
   QLabel* fInfo = nullptr;
   QWidget* fErrorPanel = nullptr;
   QLabel* fError = nullptr;
@@ -258,6 +275,7 @@ class TDomesticUseForm : public TFormAnc {
   TComponentPlotPane* fDailyPane = nullptr;
   QGroupBox* fPeriodGroupH = nullptr;
   QComboBox* fPeriodH = nullptr;
+  QLabel* fTestLabel = nullptr;
   TButtonRow* fButtons = nullptr;
 };
 

@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
 #include "plot/viewers/text_file_viewer.h"
@@ -64,10 +65,6 @@ tUnitsAff HourlyAff(double aValue, tUnitIdent aUnit, double aBase) {
   UnitsAffByThresholds(aff, aValue, aUnit, aBase, 10 * aBase, 100 * aBase, 1000 * aBase, 10000 * aBase,
                        100000 * aBase);
   return aff;
-}
-
-QString HourlyShown(double aValue, const tUnitsAff& aAff) {
-  return QString::fromStdString(UnitsAffFormat(aValue, aAff, true));
 }
 
 // The scroll bars take the ranges and positions of the file view.
@@ -158,6 +155,8 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   fPath = AddRow(choice, 0, {"Path", toCapital}, new QLabel(fChoiceGroup), {}, QStringLiteral("PathNameVLabel"));
   fFile = AddRow(choice, 1, {"File", toCapital}, new QLabel(fChoiceGroup), {}, QStringLiteral("FileNameVLabel"));
   fDate = AddRow(choice, 2, {"Date", toCapital}, new QLabel(fChoiceGroup), {}, QStringLiteral("FileDateVLabel"));
+  NameRowLabels(*this, fPath, QStringLiteral("Path"));
+  NameRowLabels(*this, fFile, QStringLiteral("File"));
   fBrowse = new QPushButton(fChoiceGroup);
   fBrowse->setObjectName(QStringLiteral("FileChooseBtn"));
   fTemplates = new QComboBox(fChoiceGroup);
@@ -218,9 +217,10 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   fLoadGroup = new QGroupBox(this);
   fLoadGroup->setObjectName(QStringLiteral("ELoadGroupB"));
   auto* load = new QGridLayout(fLoadGroup);
-  // The figures of the values read, each a row of caption and value (its unit in the value's text).
+  // The figures of the values read, each a row of caption, value and unit; the unit follows the value's size
+  // (Refresh).
   auto figure = [this, load](const char* aKey, const char* aName, int aRow, int aCol) {
-    return AddRow(load, aRow, {aKey, toCapital}, new QLabel(fLoadGroup), {}, QLatin1String(aName), aCol);
+    return AddRow(load, aRow, {aKey, toCapital}, new QLabel(fLoadGroup), TRowUnit::Later(), QLatin1String(aName), aCol);
   };
   fAnnual = figure("AnnualNeeds", "YearlyNeedsVLabel", 0, 0);
   fAverage = figure("AverageLoad", "AverageLoadVLabel", 1, 0);
@@ -230,12 +230,15 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   fMaxCurrentTitle->setObjectName(QStringLiteral("MaxCurrentLabel"));
   fMaxCurrent = new QLabel(fLoadGroup);
   fMaxCurrent->setObjectName(QStringLiteral("MaxCurrentVLabel"));
-  load->addWidget(fMaxCurrentTitle, 0, 2);
-  load->addWidget(fMaxCurrent, 0, 3);
-  fPnom = figure("InstalledPnomPV", "PNomPVVLabel", 1, 2);
+  fMaxCurrentUnit = new QLabel(fLoadGroup);
+  fMaxCurrentUnit->setObjectName(QStringLiteral("MaxCurrentULabel"));
+  load->addWidget(fMaxCurrentTitle, 0, 3);
+  load->addWidget(fMaxCurrent, 0, 4);
+  load->addWidget(fMaxCurrentUnit, 0, 5);
+  fPnom = figure("InstalledPnomPV", "PNomPVVLabel", 1, 3);
   // A ratio of powers has no unit of its own: its row says that it is one.
   fRatio = AddRow(load, 2, {"PnomPV_AverLoad", toCapital}, new QLabel(fLoadGroup), TRowUnit("Ratio"),
-                  QStringLiteral("RatioVLabel"), 2);
+                  QStringLiteral("PNomRatioVLabel"), 3);
   auto* rescale = new QHBoxLayout;
   fRescale = new QCheckBox(fLoadGroup);
   fRescale->setObjectName(QStringLiteral("UserNeedsRenormCheckB"));
@@ -252,7 +255,7 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   rescale->addWidget(fRescaleMonthLabel);
   rescale->addWidget(fRescaleMonth);
   rescale->addStretch(1);
-  load->addLayout(rescale, 3, 0, 1, 4);
+  load->addLayout(rescale, 3, 0, 1, 6);
   auto* figures = new QHBoxLayout;
   figures->addWidget(fLoadGroup, 1);
   // A small picture of the values, the graph page showing them at full size.
@@ -340,6 +343,11 @@ void THourlyParamsForm::BuildGraphPage() {
   plotLine->addWidget(fGraph->Pane(), 1);
   plotLine->addWidget(fGraph->DayScroll());
   v->addLayout(plotLine, 1);
+  // The developer's line: where the day bar stands, in debug mode only.
+  fTestLabel = new QLabel(fPlotTab);
+  fTestLabel->setObjectName(QStringLiteral("TestLabel"));
+  fTestLabel->hide();
+  v->addWidget(fTestLabel);
   fGraph->Scrolled = [this](int aDay) {
     TTransferController& c = TransferController();
     if (c.RestoreVariables() != 0) return;
@@ -370,9 +378,12 @@ void THourlyParamsForm::RefreshGraph() {
     // Nothing read (or a reading that failed): the plots show nothing.
     for (TNeedsGraph* g : {fGraph.get(), fPreview.get()}) g->Clear();
     fGraph->DayScroll()->hide();
+    fTestLabel->hide();
     fPreviewImage->clear();
     return;
   }
+  fTestLabel->setVisible(TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug());
+  fTestLabel->setText(QString::number(fFirstDay));
   const tUnitIdent unit = fStep == 1 ? static_cast<tUnitIdent>(fGraphUnit) : uiNone;
   fGraph->Show(*fNeeds, fStep, fFirstDay, fNDays, true, unit);
   fPreview->Show(*fNeeds, fStep, fFirstDay, fNDays, false, unit);
@@ -409,8 +420,8 @@ void THourlyParamsForm::SetTextLanguage() {
   fTextGroup->setTitle(UiText("CSVSourceFile", toCapital));
   fStorageGroup->setTitle(UiText("StorageForSimul", toCapital));
   fTimeStepGroup->setTitle(UiText("TimeStep", toCapital));
-  fHourlyValues->setText(UiText("HourlyValues", toCapital));
-  fDailyValues->setText(UiText("DailyValues", toCapital));
+  fHourlyValues->setText(UiText("Hourly values", toCapital));
+  fDailyValues->setText(UiText("Daily values", toCapital));
   fReadFile->setText(UiText("ReadTheFile", toCapital));
   fStore->setText(UiText("StoreInternally", toCapital));
   {
@@ -593,7 +604,8 @@ void THourlyParamsForm::Refresh() {
   fDate->setText(p.FileName.empty() ? QString() : QString::fromStdString(DateStr(p.FileDate, "dd/mm/yy hh:nn", false, '/', ':')));
   if (!fErrorRec.IsEmpty()) {
     fInfo1->setText(QString::fromStdString(fErrorRec.EMessage));
-    // Only the errors that ask for a file (none given, none there) stand out.
+    // Only the errors that ask for a file (none given, none there) stand out; the reading of an hourly load says
+    // them with its own codes too (a file name missing, a file not found), so those are bold as well.
     const TErrorCode e = fErrorRec.ErrCode;
     const bool bold = e == ebIOF_PleaseDefineFile || e == ebIOF_FileNotExists || e == ebIOF_FileNotFound ||
                       e == efHPA_PleaseDefineFile;
@@ -615,15 +627,20 @@ void THourlyParamsForm::Refresh() {
   // The year's figures of the load.
   const bool values = p.ParSimulH != nullptr && p.DataState > 0;
   const double sum = values ? p.YearlySum() : 0.0, maxW = values ? p.MaxValue() : 0.0, averW = values ? p.YearlyAver() : 0.0;
-  fAnnual->setText(HourlyShown(sum, HourlyAff(sum, uikWh, 50)));
+  // Each figure's number in its value label and the unit its size chose in the unit label beside it.
+  const auto show = [this](QLabel* aValue, QLabel* aUnit, double aNumber, const tUnitsAff& aAff) {
+    aValue->setText(QString::fromStdString(UnitsAffFormat(aNumber, aAff, false)));
+    aUnit->setText(QString::fromStdString(aAff.UName));
+  };
+  show(fAnnual, RowUnit(fAnnual), sum, HourlyAff(sum, uikWh, 50));
   // The average reads beside the maximum in its unit and decimals.
   const tUnitsAff loadAff = HourlyAff(maxW, uiW, 50);
-  fMaxLoad->setText(HourlyShown(maxW, loadAff));
-  fAverage->setText(HourlyShown(averW, loadAff));
+  show(fMaxLoad, RowUnit(fMaxLoad), maxW, loadAff);
+  show(fAverage, RowUnit(fAverage), averW, loadAff);
   const auto* variant = dynamic_cast<const TVCalcul*>(fNeeds->GetParentObj());
   const TSysteme* sys = variant != nullptr ? variant->Systeme.get() : nullptr;
   const double v = sys != nullptr ? sys->VNomBatt() : 0.0;
-  SetControlsVisible({fMaxCurrentTitle, fMaxCurrent}, v > 0.1);
+  SetControlsVisible({fMaxCurrentTitle, fMaxCurrent, fMaxCurrentUnit}, v > 0.1);
   if (v > 0.1) {
     // Without a battery the voltage is only the default one: no current to tell, and no voltage in the title.
     const bool battery = sys->UsesBattery();
@@ -631,12 +648,17 @@ void THourlyParamsForm::Refresh() {
                                             QString::fromStdString(ReStrCompact(v, 1)) + QLatin1Char(' ') +
                                             ComponentUnit(uiV) + QLatin1Char(')')
                                       : UiText("MaximumCurrent", toCapital));
-    fMaxCurrent->setText(battery ? HourlyShown(maxW / v, HourlyAff(maxW / v, uiA, 20)) : UiText("N_A"));
+    if (battery) {
+      show(fMaxCurrent, fMaxCurrentUnit, maxW / v, HourlyAff(maxW / v, uiA, 20));
+    } else {
+      fMaxCurrent->setText(UiText("N_A"));
+      fMaxCurrentUnit->setText(ComponentUnit(uiA));
+    }
   }
   const double pnomWp = variant != nullptr ? variant->PNomPV() * 1000 : 0.0;
   SetRowVisible(fPnom, variant != nullptr);
   SetRowVisible(fRatio, variant != nullptr);
-  fPnom->setText(HourlyShown(pnomWp, HourlyAff(pnomWp, uiWp, 20)));
+  show(fPnom, RowUnit(fPnom), pnomWp, HourlyAff(pnomWp, uiWp, 20));
   fRatio->setText(averW > 0.1 ? ComponentNum(pnomWp / averW, 2) : QString());
   SetControlsEnabled({fRescaleValue, fRescaleUnit}, fNeeds->fRenormalizeYear);
   SetControlsVisible({fRescaleMonth, fRescaleMonthLabel}, HourlyRescaleMonthly(fUnitIdx));

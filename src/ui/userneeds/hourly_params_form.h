@@ -99,6 +99,8 @@ class THourlyParamsForm : public TFormAnc {
   QLabel* MaxLoadLabel() const { return fMaxLoad; }
   QLabel* AverageLoadLabel() const { return fAverage; }
   QLabel* MaxCurrentLabel() const { return fMaxCurrent; }
+  QLabel* MaxCurrentUnitLabel() const { return fMaxCurrentUnit; }
+  QLabel* TestLabel() const { return fTestLabel; }
   QLabel* MaxCurrentTitle() const { return fMaxCurrentTitle; }
   QCheckBox* RescaleBox() const { return fRescale; }
   QLineEdit* RescaleEdit() const { return fRescaleValue; }
@@ -174,6 +176,8 @@ class THourlyParamsForm : public TFormAnc {
   QLabel* fMaxLoad = nullptr;
   QLabel* fMaxCurrentTitle = nullptr;
   QLabel* fMaxCurrent = nullptr;
+  QLabel* fMaxCurrentUnit = nullptr;
+  QLabel* fTestLabel = nullptr;
   QLabel* fPnom = nullptr;
   QLabel* fRatio = nullptr;
   QCheckBox* fRescale = nullptr;

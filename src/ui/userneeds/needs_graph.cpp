@@ -1,6 +1,7 @@
 #include "ui/userneeds/needs_graph.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -9,6 +10,7 @@
 #include "project/needs/needs_plot_data.h"
 #include "project/needs/user_needs.h"
 #include "ui/components/common/component_plot_pane.h"
+#include "ui/framework/plot_form.h"
 #include "util/text/dates.h"
 
 namespace tarvik::ui {
@@ -23,6 +25,8 @@ TNeedsGraph::TNeedsGraph(QWidget* aParent, const char* aName, const char* aScrol
   fPlot->UsesUnitsDef = false;
   fPane = new TComponentPlotPane(aParent, fPlot.get());
   fPane->setObjectName(QLatin1String(aName));
+  // The graph pages' vertical scale is the pane's own up-down, under the name these pages give it.
+  if (std::string_view(aName) == "PlotImage") fPane->ScaleYUpDown()->setObjectName(QStringLiteral("YAxisUpDown"));
   // The days run down the bar beside the plot.
   fScroll = new QScrollBar(Qt::Vertical, aParent);
   fScroll->setObjectName(QLatin1String(aScrollName));

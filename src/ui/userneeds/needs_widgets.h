@@ -99,16 +99,18 @@ inline QWidget* NeedsMessagePanel(QWidget* aParent, const char* aName,
   return panel;
 }
 
-// The model group with its load button and, when bSave is given, its save button.
-inline QGroupBox* NeedsModelGroup(QWidget* aParent, QPushButton*& bLoad, QPushButton** bSave) {
+// The model group (named aGroupName) with its load button "LoadBtn" and, when bSave is given, its save button
+// "SaveButton".
+inline QGroupBox* NeedsModelGroup(QWidget* aParent, const char* aGroupName, QPushButton*& bLoad, QPushButton** bSave) {
   auto* group = new QGroupBox(aParent);
+  group->setObjectName(QLatin1String(aGroupName));
   auto* h = new QHBoxLayout(group);
   bLoad = new QPushButton(group);
-  bLoad->setObjectName(QStringLiteral("loadModel"));
+  bLoad->setObjectName(QStringLiteral("LoadBtn"));
   h->addWidget(bLoad);
   if (bSave != nullptr) {
     *bSave = new QPushButton(group);
-    (*bSave)->setObjectName(QStringLiteral("saveModel"));
+    (*bSave)->setObjectName(QStringLiteral("SaveButton"));
     h->addWidget(*bSave);
   }
   return group;

@@ -222,7 +222,7 @@ void TUserNeedsForm::BuildGeneralPage() {
   grid->addWidget(fInfoPanel, 3, 0, 1, 2);
 
   auto* bottom = new QHBoxLayout;
-  fModelGroup = NeedsModelGroup(fGeneralTab, fLoadBtn, &fSaveBtn);
+  fModelGroup = NeedsModelGroup(fGeneralTab, "ModelGroupB", fLoadBtn, &fSaveBtn);
   bottom->addWidget(fModelGroup);
   fGridInject = new QCheckBox(fGeneralTab);
   fGridInject->setObjectName(QStringLiteral("AllowsGridInjectCheckB"));
@@ -1076,21 +1076,25 @@ void TUserNeedsForm::RefreshHourly() {
   for (int h = 0; h < 24; ++h)
     if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kUnHour0Id + h)))
       e->SetParams(8, ndec, 0, 0, HourMult());
-  // The operator's value: an hour's energy in the unit shown (Identical, Add), a factor, or the day's kWh.
-  const double operMult = fHourOperType == noMultiply ? 1.0 : fHourOperType == noRenormalise ? 1 / 3.6 : HourMult();
+  // The day's and the month's sums in the daily and monthly forms of the unit chosen (kWh for %).
+  const tUnitIdent chosen = HourUnitChosen();
+  const tUnitIdent dayUnit = NeedsHourDayUnit(chosen), monthUnit = NeedsHourMonthUnit(chosen);
+  const double dayMult = TUnits::Mult(dayUnit, vaDay, std::clamp(n.NoMois, 1, 12), day);
+  // The operator's value: an hour's energy in the unit shown (Identical, Add), a factor, or the day's sum.
+  const double operMult = fHourOperType == noMultiply ? 1.0 : fHourOperType == noRenormalise ? 1 / dayMult : HourMult();
   if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kUnHourOperValueId)))
     e->SetParams(6, 2, 0, 0, operMult);
   fHourOperLabel->setText(UiText(fHourOperType == noRenormalise ? "Sum" : "Value", toCapital));
   fHourOperUnit->setText(fHourOperType == noMultiply      ? QString()
-                         : fHourOperType == noRenormalise ? ComponentUnit(uikWh_d)
+                         : fHourOperType == noRenormalise ? ComponentUnit(dayUnit)
                                                           : ComponentUnit(unit));
   const int days = n.UsesModul == umMonthly ? NeedsMonthDays(n.NoMois) : 30;
-  fDaySum->setText(UserNeedsSignif(day / 3.6));
-  fDaySumUnit->setText(ComponentUnit(uikWh_d));
-  fHourAverage->setText(UserNeedsSignif(day / 24 * HourMult()));
+  fDaySum->setText(ComponentNum(day / dayMult, SignifDecimals(day / dayMult, 3, 3)));
+  fDaySumUnit->setText(ComponentUnit(dayUnit));
+  fHourAverage->setText(ComponentNum(average * HourMult(), ndec));
   fHourAverageUnit->setText(ComponentUnit(unit));
-  fHourMonthSum->setText(UserNeedsSignif(day * days / 3.6));
-  fHourMonthSumUnit->setText(ComponentUnit(uikWh_m));
+  fHourMonthSum->setText(UserNeedsSignif(day * days / dayMult));
+  fHourMonthSumUnit->setText(ComponentUnit(monthUnit));
   std::vector<std::string> names = pick || n.UsesModul == umMonthly ? NeedsSeriesNames(n) : std::vector<std::string>{};
   {
     const QSignalBlocker block(fHourSeries);
@@ -1105,8 +1109,8 @@ void TUserNeedsForm::RefreshHourly() {
   fHourSpecLabel->setText(UiText(n.UsesModul == umMonthly ? "SpecForThisMonth" : "ConstantOverYear",
                                  toSpaceColonAfter));
   fHourSpecValue->setText(n.UsesModul == umMonthly && n.ValMens.size() > 12
-                              ? UserNeedsSignif(n.ValMens[static_cast<size_t>(n.NoMois - 1)] / 3.6) +
-                                    QLatin1Char(' ') + ComponentUnit(uikWh_m)
+                              ? UserNeedsSignif(n.ValMens[static_cast<size_t>(n.NoMois - 1)] / dayMult) +
+                                    QLatin1Char(' ') + ComponentUnit(monthUnit)
                               : QString());
 }
 
@@ -1230,10 +1234,8 @@ void TUserNeedsForm::OnPageChanged() {
 void TUserNeedsForm::OnClickMonthWorkOut() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
-  if (!ApplyMonthOperator(fNeeds->ValMens, fMonthOperType, fMonthValOper)) {
+  if (!ApplyMonthOperator(fNeeds->ValMens, fMonthOperType, fMonthValOper))
     Tell(UiText("Error", toCapital), UiText("PleaseDefineNotNullValue"));
-    return;
-  }
   c.SetActualSender(fMonthWorkOut);
   Refresh();
   c.StoreVariables();

@@ -114,6 +114,9 @@ class TUserNeedsForm : public TFormAnc {
   QLabel* HourAverageLabel() const { return fHourAverage; }
   QLabel* HourMonthSumLabel() const { return fHourMonthSum; }
   QLabel* DaySumUnitLabel() const { return fDaySumUnit; }
+  QLabel* HourMonthSumUnitLabel() const { return fHourMonthSumUnit; }
+  QLabel* HourOperUnitLabel() const { return fHourOperUnit; }
+  QLabel* HourSpecValueLabel() const { return fHourSpecValue; }
   QLabel* HourAverageUnitLabel() const { return fHourAverageUnit; }
   // The plots of the monthly, daily profile and probability pages, whose columns are dragged with the mouse.
   TOrientDrawView* MonthPlotView() const { return fMonthView; }

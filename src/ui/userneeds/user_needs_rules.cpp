@@ -136,8 +136,12 @@ double NeedsMonthUnitFactor(tUnitIdent aUnit, int aMonth, double aYearSum) {
 }
 
 tUnitIdent NeedsMonthYearUnit(tUnitIdent aUnit) {
-  return aUnit == uiMWh_d || aUnit == uiMWh_m || aUnit == uiPCent ? uiMWh_y : uikWh_y;
+  return aUnit == uiPCent ? uiMWh : TUnits::UnitGlob(aUnit);
 }
+
+tUnitIdent NeedsHourDayUnit(tUnitIdent aUnit) { return aUnit == uiPCent ? uikWh_d : TUnits::UnitDay(aUnit); }
+
+tUnitIdent NeedsHourMonthUnit(tUnitIdent aUnit) { return aUnit == uiPCent ? uikWh_m : TUnits::UnitMonth(aUnit); }
 
 int NeedsUnitPosition(std::span<const tUnitIdent> aUnits, tVarAcc aAcc, tUnitIdent aStored) {
   const tUnitIdent counterpart = aAcc == vaHour    ? TUnits::UnitHour(aStored)

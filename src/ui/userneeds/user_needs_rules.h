@@ -80,9 +80,14 @@ int NeedsUnitPosition(std::span<const tUnitIdent> aUnits, tVarAcc aAcc, tUnitIde
 // aYearSum MJ (for %). W: days x 24 x 0.0036; kW: days x 24 x 3.6; the others as the units give them for a month
 // (per day: days x the unit's MJ; per month: the unit's MJ; %: a hundredth of the year).
 double NeedsMonthUnitFactor(tUnitIdent aUnit, int aMonth, double aYearSum);
-// The unit of the year's sum under the months shown in aUnit: MWh/year for the MWh units and for %, kWh/year
-// otherwise.
+// The unit of the year's sum under the months shown in aUnit: MWh for %, otherwise the total unit of its family
+// (W and the kWh units: kWh; kW and the MWh units: MWh; MJ/day: MJ).
 tUnitIdent NeedsMonthYearUnit(tUnitIdent aUnit);
+// The units of the day's sum and of the month's sum under the hours shown in aUnit: kWh/day and kWh/month for %,
+// otherwise the unit's own daily and monthly forms (W: kWh/day, kWh/month; kW: MWh/day, MWh/month; MJ/h: MJ/day,
+// MJ/month).
+tUnitIdent NeedsHourDayUnit(tUnitIdent aUnit);
+tUnitIdent NeedsHourMonthUnit(tUnitIdent aUnit);
 // The month's average in the unit shown: a twelfth of the year for the monthly units, the average 30-day month
 // (the year over 365 / 30) for the others.
 double NeedsMonthAverage(tUnitIdent aUnit, double aYearSum);

@@ -207,8 +207,7 @@ TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   BuildMonthlyPage(0);
   BuildMonthlyPage(1);
   auto* bottom = new QHBoxLayout;
-  fModelGroup = NeedsModelGroup(this, fLoadBtn, &fSaveBtn);
-  fModelGroup->setObjectName(QStringLiteral("grpModel"));
+  fModelGroup = NeedsModelGroup(this, "grpModel", fLoadBtn, &fSaveBtn);
   fLoadBtn->setObjectName(QStringLiteral("btnModelLoad"));
   fSaveBtn->setObjectName(QStringLiteral("btnModelSave"));
   bottom->addWidget(fModelGroup);
