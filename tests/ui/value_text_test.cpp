@@ -152,6 +152,20 @@ TEST(ValueTextTest, AnUnchangedTextKeepsTheHiddenDecimals) {
     EXPECT_EQ(changed, c.Changed) << c.Text;
     EXPECT_NEAR(v, c.After, 1e-12) << c.Text;
   }
+  // Without "N/A" shown, -9999 is a number like any other: its untouched text writes nothing (with a multiplier
+  // it would drift off -9999); a number typed over a NaN is always a change.
+  {
+    TValueFormat pct = Percent(1);
+    double v = kNAValue;
+    bool changed = true;
+    ASSERT_TRUE(RestoreValue(ValueText(v, pct), pct, v, changed));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(v, kNAValue);
+    v = NAN;
+    ASSERT_TRUE(RestoreValue("5.0", pct, v, changed));
+    EXPECT_TRUE(changed);
+    EXPECT_DOUBLE_EQ(v, 0.05);
+  }
   EXPECT_FALSE(ShownValueChanged(12.3456, 12.35, 2));
   EXPECT_TRUE(ShownValueChanged(12.3456, 12.36, 2));
   EXPECT_FALSE(ShownValueChanged(5.0, 5.004, 2));

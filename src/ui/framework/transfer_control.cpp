@@ -318,8 +318,7 @@ bool TTransferControlEdit::DoRestoreVariable() {
 // The edit's whole text read as a date, day first as the program writes its dates; the variable takes it when its day
 // differs, so that a text naming the same day leaves the variable's hour alone.
 bool TTransferControlEdit::RestoreDate() {
-  std::string text = Edit()->text().toStdString();
-  if (fFormat.NCar > 0 && static_cast<int>(text.size()) > fFormat.NCar) text.resize(static_cast<size_t>(fFormat.NCar));
+  const std::string text = Edit()->text().toStdString();
   TGlobalVars& gv = ThreadGlobalVars();
   gv.ErrStr = 0;
   // A date that does not read writes nothing (the reader's answer then is its default date, not the user's).
@@ -390,6 +389,9 @@ void TTransferControlEdit::StepValue(int aSign, bool aChangeVal) {
   const double current = ReadValue();
   if (fFormat.NAValue && (std::isnan(current) || std::fabs(current - fFormat.NotAvailable) <= 1e-9)) return;  // nothing to step
   double shown = current * fFormat.Multiplier + aSign * StepSize();
+  // Within the type's limits, and within the dialog's where it gives some: a step past them would write a value
+  // the edit itself refuses at its next read-back, and the dialog would then stop on its own arrow's value.
+  shown = std::clamp(shown, fFormat.KindMin, fFormat.KindMax);
   if (fFormat.HasRange()) shown = std::clamp(shown, fFormat.ValMin, fFormat.ValMax);
   double v = StoredOfShown(shown, fFormat.Multiplier);
   if (fFormat.Kind == tValueKind::vkInteger) v = std::round(v);

@@ -168,8 +168,12 @@ bool RestoreValue(std::string_view aText, const TValueFormat& aFormat, double& b
     return true;
   }
   const double mult = std::fabs(aFormat.Multiplier) <= kValueTextEps ? 1.0 : aFormat.Multiplier;
-  const double current = ValueTextIsNA(bValue, aFormat) ? bValue : bValue * mult;
-  bChanged = ValueTextIsNA(bValue, aFormat) || ShownValueChanged(current, c.Shown, aFormat.NDec, aFormat.ElimRounded);
+  // Only an edit that shows "N/A" takes its variable's -9999 as no value: without it -9999 is a number like any
+  // other, shown and compared times the multiplier, so that an untouched "-9999.0" is not written again (and with a
+  // multiplier would drift away from -9999). A NaN equals no typed number: any number typed over it is a change.
+  const bool noValue = std::isnan(bValue) || (aFormat.NAValue && ValueTextIsNA(bValue, aFormat));
+  const double current = noValue ? bValue : bValue * mult;
+  bChanged = noValue || ShownValueChanged(current, c.Shown, aFormat.NDec, aFormat.ElimRounded);
   if (bChanged) bValue = StoredOfShown(c.Shown, mult);
   return true;
 }
