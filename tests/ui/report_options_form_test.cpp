@@ -860,6 +860,22 @@ TEST_F(ReportOptionsTest, TheHeaderLineFollowsTheSourceChosen) {
   });
 }
 
+// The report's languages are named in the dialog's language, first letter upper-case.
+TEST_F(ReportOptionsTest, TheLanguagesAreNamedInTheDialogsLanguage) {
+  const tLanguage saved = RuntimeEnv().Language;
+  RuntimeEnv().Language = lgFrench;
+  OpenFromDashboard([](TReportOptionsForm& dlg) {
+    auto* combo = dlg.findChild<QComboBox*>(QStringLiteral("languageCombo"));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 10);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("Anglais"));
+    EXPECT_EQ(combo->itemText(1), QString::fromUtf8("Français"));
+    EXPECT_EQ(combo->itemData(1).toInt(), static_cast<int>(lgFrench));
+    tarvik_testing::Press(dlg, QStringLiteral("CancelBtn"));
+  });
+  RuntimeEnv().Language = saved;
+}
+
 // The loss diagram's decimals step with their arrows within 1 to 3, taken at each click; the notes' group has a
 // bold header over controls of the usual weight, and its box ticks the notes' section of the tree; the dialog keeps
 // room for the cover page beside its preview.

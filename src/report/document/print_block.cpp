@@ -781,7 +781,10 @@ void TPrintImageBlock::SetImage(TPlotImage aImage) {
 }
 
 bool TPrintImageBlock::SetImageFile(const std::string& aName) {
-  fPicture = GetPrint().Picture(aName);
+  tErrorRec failure;
+  fPicture = GetPrint().Picture(aName, TPrint::kPictureBrokenKey, "SetImage", &failure);
+  // A reader failing in no known way of a file or an image is the program's own fault: it ends the document.
+  if (failure.ErrCode == efGEN_Err) GetPrint().Raise(failure);
   if (fPicture == nullptr) return false;
   fImageName = aName;
   fRatio = static_cast<double>(fPicture->Width) / fPicture->Height;

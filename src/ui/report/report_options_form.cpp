@@ -65,6 +65,14 @@ namespace tarvik::ui {
 
 namespace {
 
+// A language of the report's list by its name in the language of the dialog, first letter upper-case ("Anglais",
+// "Français" in French): the key of each name is the language's own name in English.
+std::string ReportLanguageName(tLanguage aLanguage) {
+  std::string_view name = EnumTypeInfo<tLanguage>().Name(static_cast<int>(aLanguage));
+  if (name.starts_with("lg")) name.remove_prefix(2);
+  return T(name, toCapital);
+}
+
 // The choice of a stored client: the list with its objects loaded, Open and OK.
 constexpr int kLoadClientMode = kChoiceReturnsObject | kChoiceOpenBtn | kChoiceOKBtn | kChoiceCancelBtn | kChoiceSearch;
 
@@ -350,7 +358,7 @@ QWidget* TReportOptionsForm::BuildGeneralPage() {
   logoRow->addStretch(1);
   g->addLayout(logoRow, 3, 0, 1, 3);
   fLanguage = AddRow(g, 4, "Language", new QComboBox(fHeaderGroup), {}, QStringLiteral("languageCombo"));
-  FillEnumCombo<tLanguage>(fLanguage, lgEnglish, lgJapanese);
+  FillEnumCombo<tLanguage>(fLanguage, lgEnglish, lgJapanese, ReportLanguageName);
   if (fCircuit) {
     for (QWidget* w : {static_cast<QWidget*>(source), static_cast<QWidget*>(fFirstText), static_cast<QWidget*>(bold),
                        static_cast<QWidget*>(fLanguage)})
@@ -1180,6 +1188,8 @@ QImage TReportOptionsForm::CoverPreviewImage() const { return fCover ? fCover->I
 
 void TReportOptionsForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
+  for (int i = 0; fLanguage != nullptr && i < fLanguage->count(); ++i)
+    fLanguage->setItemText(i, QString::fromStdString(ReportLanguageName(static_cast<tLanguage>(fLanguage->itemData(i).toInt()))));
   for (int i = 0; i < 4; ++i)
     if (QLabel* caption = RowCaption(fColumns[i])) caption->setText(QString::fromStdString(T("ColumnX", {std::to_string(i + 7)})));
   fSections->setHeaderLabels({UiText("Section", toCapital)});

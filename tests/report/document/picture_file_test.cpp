@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,39 @@ TEST(PictureFile, ReportReadsEachPictureOnceAndShowsTheHeaderLogo) {
     ASSERT_NE(at, std::string::npos) << text;
     const size_t lineStart = text.rfind('\n', at) + 1;
     EXPECT_NE(text.substr(lineStart, text.find('\n', at) - lineStart).find("AddPage"), std::string::npos) << text;
+  }
+}
+
+// A picture file whose reader fails in no known way of a file or an image is the program's fault: the document
+// ends with that record; a broken file is only told, and the pages go on.
+class TOnePicturePrint final : public IPrintable {
+ public:
+  std::string File;
+  TPrintOptions GetPrintOptions() const override { return {}; }
+  std::string GetPrintTitle() const override { return "Picture"; }
+  void Print(TPrint& p, const TPrintOptions&, TPrintBlock*) override {
+    p.AddPage("Picture", {}, true);
+    TPrintBlock b(p, "Picture", "Picture");
+    EXPECT_FALSE(b.CreateChildImageBlock({}, "Photo").SetImageFile(File));
+    b.Print();
+  }
+};
+
+TEST(PictureFile, APictureFileFailingOfNoKnownKindEndsTheDocument) {
+  TOnePicturePrint obj;
+  obj.File = (kSeeds / "rgb.png").string();
+  for (const bool unforeseen : {true, false}) {
+    SCOPED_TRACE(unforeseen);
+    TPrint p;
+    p.PictureReader = [unforeseen](const std::string&, TPlotImage&, std::string& bWhy, tImageFileFailure* bKind) {
+      if (unforeseen) throw std::logic_error("unforeseen");
+      bWhy = "not a picture";
+      *bKind = ifDecoding;
+      return false;
+    };
+    p.SetPrintObject(&obj, {});
+    EXPECT_EQ(p.Generate().ErrCode, unforeseen ? efGEN_Err : 0);
+    EXPECT_EQ(p.Warnings.size(), 1u);
   }
 }
 
