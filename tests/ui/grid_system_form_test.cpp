@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -221,9 +222,15 @@ TEST_F(GridSystemFormTest, PresizingFromAPlannedPowerAndResize) {
   EXPECT_NE(s.NStringCh, 7);
   // An available area instead: 51 m2 of these modules.
   tarvik_testing::Press(*Dlg, QStringLiteral("AvailableAreaRadioB"));
+  auto* needed = Dlg->findChild<QLabel*>(QStringLiteral("ModNeededVLabel"));
+  // No area yet: the count of modules it takes means nothing.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("AvailableAreaEdit"), QStringLiteral("0")));
+  QTRY_COMPARE(s.AreaSizing, 0.0);
+  EXPECT_FALSE(needed->isEnabled());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("AvailableAreaEdit"), QStringLiteral("51")));
   QTRY_COMPARE(s.AreaSizing, 51.0);
   EXPECT_TRUE(s.UsesPlannedArea());
+  EXPECT_TRUE(needed->isEnabled());
   EXPECT_NEAR(s.PNomSizing, std::nearbyint(51 / area) * 0.4, 1e-9);
 }
 
@@ -243,6 +250,24 @@ TEST_F(GridSystemFormTest, TheModulesVoltagesSayTheirTemperatures) {
   };
   shows("ModVmppVLabel", "Vmpp", d.TempOperMax);
   shows("ModVocVLabel", "Voc", d.DesignTempMin);
+  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("ModVmppVLabel"))->isEnabled());
+  // A module the sizing cannot use: the voltages are greyed, their captions stay and no value of another module;
+  // the count of modules needed is greyed too.
+  Dlg->reject();
+  Dlg.reset();
+  TSubArray& t = *Array().SubArray(1);  // Cancel gave the array back anew
+  t.PVModule->SetCalculBit(kPVMValidModel, false);
+  t.SetCalculBit(sa_bits::kPlannedPower, true);
+  t.PNomSizing = 10;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  ASSERT_FALSE(t.IsValidModule());
+  for (const char* name : {"ModVmppVLabel", "ModVocVLabel"}) {
+    auto* l = Dlg->findChild<QLabel*>(QLatin1String(name));
+    EXPECT_FALSE(l->isEnabled()) << name;
+    EXPECT_FALSE(l->text().endsWith(QStringLiteral(" V"))) << l->text().toStdString();
+  }
+  shows("ModVmppVLabel", "Vmpp", d.TempOperMax);
+  EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("ModNeededVLabel"))->isEnabled());
 }
 
 // On the generic 50 kW inverter of 4 MPPT inputs, 100 kWp planned, then 10 strings on 7 inputs (the check's message
@@ -684,6 +709,14 @@ TEST_F(GridSystemFormTest, TwoOrientationsInOneSubArrayShareItsStrings) {
   QTRY_VERIFY(s.IsMixedOrientation());
   EXPECT_EQ(s.NoOrientation, 1);  // the stored number; the mixed item stands for both
   EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("AzimutVLabel"))->text(), QStringLiteral("-90° / 90°"));
+  // The plane's kind beside the choice; each edit captioned by its orientation.
+  auto* kind = Dlg->findChild<QLabel*>(QStringLiteral("OrientVLabel"));
+  EXPECT_TRUE(kind->isVisible());
+  EXPECT_EQ(kind->text().toStdString(), FieldTypeText(ftMultiOrient));
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("MixedOrient1DescLabel"))->text(), UiText("GsOrient_Short") + QStringLiteral(" #1"));
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("MixedOrient2DescLabel"))->text(), UiText("GsOrient_Short") + QStringLiteral(" #2"));
+  // Every refresh gives the normal cursor back.
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   // 4 strings to orientation 2 leave 8 to orientation 1.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("MixedOrient2Edit"), QStringLiteral("4")));
   QTRY_COMPARE(s.NStrOrient1, 8);
@@ -1331,6 +1364,11 @@ TEST_F(GridSystemFormTest, DualInputOptimizersAreEditedOneOptimizerOfTheStringAt
   EXPECT_TRUE(label("PVPowerStringLabel").contains(QStringLiteral("= 12 "))) << label("PVPowerStringLabel").toStdString();
   EXPECT_TRUE(label("PVPowerStringLabel").endsWith(QStringLiteral(" 4800 Wp")));
   EXPECT_EQ(Dlg->findChild<QGroupBox*>(QStringLiteral("DesignGroupB"))->title(), UiText("GsArrDesignAMPTString"));
+  // A string holds three of them at most.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NPowerBoxSerieEdit"), QStringLiteral("5")));
+  QTRY_COMPARE(s.NOptSerie, 3);
+  EXPECT_EQ(which->count(), 3);
+  EXPECT_EQ(Edit("NPowerBoxSerieEdit")->text().trimmed(), QStringLiteral("3"));
 }
 
 // Single-input optimizers: the modules in series and in parallel at each input are typed and make the string;
@@ -1814,7 +1852,11 @@ TEST_F(GridSystemFormTest, DualInputOptimizersStartFromTheFirstOfTheStringOnEach
   s.NOptSerie = 2;
   s.OptIN_NModSerie = 3 * 50 + 2;
   s.OptIN_NModSerie2 = 4 * 50 + 3;
+  // The second optimizer shown when the dialog last closed: it opens on the first.
+  s.NoOptAMPTStr = 2;
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  EXPECT_EQ(s.NoOptAMPTStr, 1);
+  EXPECT_EQ(Edit("StrC_NModSerieAEdit")->text().trimmed(), QStringLiteral("2"));
   auto* which = Dlg->findChild<QComboBox*>(QStringLiteral("Strc_NoOptComboB"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(which, 1));
   QTRY_COMPARE(s.NoOptAMPTStr, 2);

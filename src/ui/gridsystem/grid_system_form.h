@@ -218,6 +218,9 @@ class TSystemegridForm : public TFormAnc {
   void ProcessRequests(const TSizingRequests& aRequests);
   // The Huawei strings and MPPT inputs kept together; the vendors' lists of the array rebuilt on request.
   void StoreVendorLists(QWidget* aSender);
+  // The inverters' AC power the sub-array takes, on its label.
+  void ShowInverterPower();
+  void OnClickNOptParallDefault();
   void OnResize();
   void OnOverview();
   void OnStringsConfig();
