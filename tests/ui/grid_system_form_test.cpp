@@ -60,6 +60,7 @@
 #include "ui/framework/help_window.h"
 #include "ui/framework/qt_ui_bridge.h"
 #include "ui/framework/ui_text.h"
+#include "ui/gridsystem/bifacial_form.h"
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/gridsystem/grid_system_lists.h"
@@ -973,6 +974,7 @@ TEST_F(GridSystemFormTest, AnUnbalancedInverterAsksWhichInputTheSubArrayTakes) {
   s.Inverter->SetUnbalanced(true);
   s.Inverter->NbMPPT = 2;
   s.SetMainInput(true);
+  s.Inverter->ConverterEff.reset();
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
   ASSERT_TRUE(Dlg->MainInputRadio()->isVisible());
   EXPECT_TRUE(Dlg->MainInputRadio()->isChecked());
@@ -984,6 +986,10 @@ TEST_F(GridSystemFormTest, AnUnbalancedInverterAsksWhichInputTheSubArrayTakes) {
   expected.CopyInstTyped(s);
   expected.SetPNomAC_InMPPT_Default();
   EXPECT_DOUBLE_EQ(s.PNomAC_InMPPT, expected.PNomAC_InMPPT);
+  // Cancel too gives the inputs their converters.
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+  ASSERT_NE(Array().SubArray(1)->Inverter, nullptr);
+  EXPECT_NE(Array().SubArray(1)->Inverter->ConverterEff, nullptr);
 }
 
 TEST(GridSystemRules, ThePowerSharingPictureFollowsTheArraysSharingState) {
@@ -1051,6 +1057,28 @@ TEST_F(GridSystemFormTest, TheBifacialButtonAsksForATwoDimensionalModel) {
   EXPECT_FALSE(button->isVisible());
   EXPECT_TRUE(needed->isVisible());
   EXPECT_EQ(button->property("status").toInt(), static_cast<int>(tStatusPicture::GreenOff));
+}
+
+// A bifacial model chosen flags the array, even when the bifacial dialog is left by Cancel.
+TEST_F(GridSystemFormTest, ABifacialModelFlagsTheArrayWhateverClosesItsDialog) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Array().SubArray(1)->PVModule->SetCalculBit(kPVMBiFacial, true);
+  auto b = std::make_unique<TBiFacial>(&Array());
+  b->fBifacialModelKind = bmTracking3D;
+  Array().BiFacial = std::move(b);
+  Array().SetCalculBit(ma_bits::kBiFacial, false);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(dynamic_cast<TBifacialForm*>(QApplication::activeModalWidget()) != nullptr);
+    auto* f = dynamic_cast<TBifacialForm*>(QApplication::activeModalWidget());
+    QTRY_VERIFY(f->FormReady());
+    shown = true;
+    f->reject();
+  });
+  tarvik_testing::Press(*Dlg, QStringLiteral("BifacialBtn"));
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(Array().HasBiFacial());
 }
 
 // The inverter's and the module's kinds show beside them: a master-slave inverter asks for its slaves in place of

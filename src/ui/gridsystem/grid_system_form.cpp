@@ -2499,6 +2499,12 @@ void TSystemegridForm::OnRename() {
 
 // ---- Closing ----
 
+void TSystemegridForm::ModelGivenBack() {
+  fSub = nullptr;
+  TMainArray* a = fVariant.GetMainArray();
+  if (a != nullptr && a->UsesUnbalancedMPPT()) (void)a->SetConverterEff();
+}
+
 int TSystemegridForm::CanClose() {
   // The availability chosen here is the one the next dialog opens on, whether or not this one closes.
   for (const auto* choice : {fModules.get(), fInverters.get()})

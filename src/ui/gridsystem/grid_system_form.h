@@ -161,6 +161,8 @@ class TSystemegridForm : public TFormAnc {
   // The whole copy of the array gives everything back; the bindings are those of a sub-array the copy replaced.
   // Cancel, Escape and the close box: the sizing window goes with the dialog's edits.
   void RevertModel() override { CloseSizingWindow(); }
+  // The array given back: its unbalanced inverters' inputs get their converters again, as after OK.
+  void ModelGivenBack() override;
   static void CloseSizingWindow();
   int CanClose() override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
