@@ -53,6 +53,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_system_sizing.h"
+#include "project/array_checks/sub_array_sizing.h"
 #include "project/array_report/array_report.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
@@ -2368,7 +2369,47 @@ TEST_F(GridSystemFormTest, CountArrowsStepTheCountsAndHideWithTheirEdits) {
   QTRY_COMPARE(s.NModSerie, serie);
   ASSERT_FALSE(Dlg->findChild<QLineEdit*>(QStringLiteral("NSlaveEdit"))->isVisible());
   EXPECT_FALSE(Dlg->findChild<QWidget*>(QStringLiteral("NSlaveUpDown"))->isVisible());
+  // The strings are stepped with the arrows only while their most is below 1000: hundreds of inverters take more.
+  auto* strings = Dlg->findChild<QWidget*>(QStringLiteral("NModParallUpDown"));
+  ASSERT_NE(strings, nullptr);
+  EXPECT_TRUE(strings->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NInverterEdit"), QStringLiteral("1000")));
+  QTRY_COMPARE(s.GetNInverterDlg(), 1000.0);
+  ASSERT_GE(NModParallMax(s), 1000);
+  EXPECT_FALSE(strings->isVisible());
+  EXPECT_TRUE(Edit("NModParallEdit")->isVisible());
   tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+}
+
+// An AC module is its own string on its own inverter: one in series, the strings and inverters follow each other
+// whichever is typed, and it takes no optimizer.
+TEST_F(GridSystemFormTest, AnACModuleKeepsAStringPerInverter) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  s.PVModule->SetCalculBit(kPVMACModule, true);
+  s.SetCalculBit(sa_bits::kOptimizer, true);
+  ASSERT_GT(s.NModSerie, 1);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  EXPECT_EQ(s.NModSerie, 1);
+  EXPECT_FALSE(s.UsesOptimizer());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NInverterEdit"), QStringLiteral("7")));
+  QTRY_COMPARE(s.NStringCh, 7);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NModParallEdit"), QStringLiteral("5")));
+  QTRY_COMPARE(s.NInverter, 5);
+  EXPECT_EQ(s.GetNInverterDlg(), 5.0);
+  EXPECT_EQ(s.NModSerie, 1);
+}
+
+// Modules with their own optimizer: one optimizer per sub-module of each module in series.
+TEST_F(GridSystemFormTest, ModulesWithTheirOwnOptimizerCountOnePerSubModule) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  GiveHandMadeOptimizer(s, opMaxim, 1);
+  s.PVModule->NDiode = 3;
+  s.NOptSerie = 1;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  ASSERT_GT(s.NModSerie, 1);
+  EXPECT_EQ(s.NOptSerie, 3 * s.NModSerie);
 }
 
 // On a SolarEdge inverter the optimizer list tells by the vendor's rules which optimizers this inverter's kind

@@ -2510,6 +2510,7 @@ int TSystemegridForm::CanClose() {
   for (const auto* choice : {fModules.get(), fInverters.get()})
     if (choice != nullptr && choice->List() != nullptr) choice->List()->YearModeToInitVar();
   TMainArray& a = Array();
+  // The mixed sub-arrays are stored on their first orientation.
   for (int i = 1; i <= a.NSubArrays(); ++i)
     if (a.SubArray(i)->IsMixedOrientation()) a.SubArray(i)->NoOrientation = 1;
   // The part of the comparison that only tells the display state apart is not a change.
@@ -2540,10 +2541,9 @@ int TSystemegridForm::CanClose() {
   }
   // Modules placed for a sub-array that is gone or whose module changed size no longer stand for anything, nor
   // strings whose sub-array changed them: the layout follows the array the user accepts.
+  // A refused close leaves the mixed sub-arrays on orientation 1: while the dialog is open they keep that number
+  // too (the orientation's binding), the mixed item standing for both orientations.
   if (result == mrOk && fChanged && open != nullptr) a.UpdateModuleLayout(*open);
-  if (result != mrOk)
-    for (int i = 1; i <= a.NSubArrays(); ++i)
-      if (a.SubArray(i)->IsMixedOrientation()) a.SubArray(i)->NoOrientation = -1;
   return result;
 }
 
