@@ -1726,7 +1726,12 @@ void TSystemegridForm::UpdatePresizingEdits() {
 // ---- The refresh cycle ----
 
 void TSystemegridForm::StoreVariables() {
-  if (fSub == nullptr || fInRefresh) return;
+  // Without a sub-array (a vendor dialog's run, a deletion) nothing is refreshed and the change is forgotten.
+  if (fSub == nullptr) {
+    TransferController().ClearActualSender();
+    return;
+  }
+  if (fInRefresh) return;
   // The hourglass while the refresh recomputes the sub-array; nested refreshes stack and unstack in turn.
   const THourglass busy;
   fInRefresh = true;
