@@ -7,6 +7,8 @@
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/framework/circuit_tree_nodes.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -183,6 +185,10 @@ TEST_F(CircuitFormTest, RowsShowTheirNodesProperties) {
   EXPECT_TRUE(told.contains(QStringLiteral("690.html"))) << told.toStdString();
   told.clear();
   QTest::keyClick(f.Tree(), Qt::Key_F1);
+  EXPECT_TRUE(told.contains(QStringLiteral("690.html"))) << told.toStdString();
+  // And from the View page's tool bar.
+  told.clear();
+  f.findChild<QAction*>(QStringLiteral("SingleLineDiagramHelpAction"))->trigger();
   EXPECT_TRUE(told.contains(QStringLiteral("690.html"))) << told.toStdString();
 }
 
@@ -603,12 +609,12 @@ TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
   ASSERT_EQ(hook.Count(), 1);
   EXPECT_EQ(hook.LastText(), QStringLiteral("PrintPreviewForm: no room left"));
   EXPECT_TRUE(f.isVisible());
-  // Copied as the sheet's picture at 160 pixels per inch: A3 portrait is 297 x 420 mm.
+  // Copied as the report's page, header and all, at 96 pixels per inch: A3 portrait is 297 x 420 mm.
   QApplication::clipboard()->clear();
   f.findChild<QAction*>(QStringLiteral("CopyToClipboardAction"))->trigger();
   const QImage copied = QApplication::clipboard()->image();
-  EXPECT_EQ(copied.width(), static_cast<int>(297 * 160 / 25.4));
-  EXPECT_EQ(copied.height(), static_cast<int>(420 * 160 / 25.4));
+  EXPECT_EQ(copied.width(), std::lround(297 / 25.4 * 96));
+  EXPECT_NEAR(copied.height(), 420 / 25.4 * 96, 1);
 }
 
 TEST_F(CircuitFormTest, ViewRefusedForADiagramTooLargeForItsPaper) {

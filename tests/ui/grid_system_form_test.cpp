@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -52,6 +53,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/grid_system_sizing.h"
+#include "project/array_checks/sub_array_sizing.h"
 #include "project/array_report/array_report.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
@@ -59,6 +61,7 @@
 #include "ui/framework/help_window.h"
 #include "ui/framework/qt_ui_bridge.h"
 #include "ui/framework/ui_text.h"
+#include "ui/gridsystem/bifacial_form.h"
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/gridsystem/grid_system_lists.h"
@@ -221,9 +224,15 @@ TEST_F(GridSystemFormTest, PresizingFromAPlannedPowerAndResize) {
   EXPECT_NE(s.NStringCh, 7);
   // An available area instead: 51 m2 of these modules.
   tarvik_testing::Press(*Dlg, QStringLiteral("AvailableAreaRadioB"));
+  auto* needed = Dlg->findChild<QLabel*>(QStringLiteral("ModNeededVLabel"));
+  // No area yet: the count of modules it takes means nothing.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("AvailableAreaEdit"), QStringLiteral("0")));
+  QTRY_COMPARE(s.AreaSizing, 0.0);
+  EXPECT_FALSE(needed->isEnabled());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("AvailableAreaEdit"), QStringLiteral("51")));
   QTRY_COMPARE(s.AreaSizing, 51.0);
   EXPECT_TRUE(s.UsesPlannedArea());
+  EXPECT_TRUE(needed->isEnabled());
   EXPECT_NEAR(s.PNomSizing, std::nearbyint(51 / area) * 0.4, 1e-9);
 }
 
@@ -243,6 +252,24 @@ TEST_F(GridSystemFormTest, TheModulesVoltagesSayTheirTemperatures) {
   };
   shows("ModVmppVLabel", "Vmpp", d.TempOperMax);
   shows("ModVocVLabel", "Voc", d.DesignTempMin);
+  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("ModVmppVLabel"))->isEnabled());
+  // A module the sizing cannot use: the voltages are greyed, their captions stay and no value of another module;
+  // the count of modules needed is greyed too.
+  Dlg->reject();
+  Dlg.reset();
+  TSubArray& t = *Array().SubArray(1);  // Cancel gave the array back anew
+  t.PVModule->SetCalculBit(kPVMValidModel, false);
+  t.SetCalculBit(sa_bits::kPlannedPower, true);
+  t.PNomSizing = 10;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  ASSERT_FALSE(t.IsValidModule());
+  for (const char* name : {"ModVmppVLabel", "ModVocVLabel"}) {
+    auto* l = Dlg->findChild<QLabel*>(QLatin1String(name));
+    EXPECT_FALSE(l->isEnabled()) << name;
+    EXPECT_FALSE(l->text().endsWith(QStringLiteral(" V"))) << l->text().toStdString();
+  }
+  shows("ModVmppVLabel", "Vmpp", d.TempOperMax);
+  EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("ModNeededVLabel"))->isEnabled());
 }
 
 // On the generic 50 kW inverter of 4 MPPT inputs, 100 kWp planned, then 10 strings on 7 inputs (the check's message
@@ -684,6 +711,14 @@ TEST_F(GridSystemFormTest, TwoOrientationsInOneSubArrayShareItsStrings) {
   QTRY_VERIFY(s.IsMixedOrientation());
   EXPECT_EQ(s.NoOrientation, 1);  // the stored number; the mixed item stands for both
   EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("AzimutVLabel"))->text(), QStringLiteral("-90° / 90°"));
+  // The plane's kind beside the choice; each edit captioned by its orientation.
+  auto* kind = Dlg->findChild<QLabel*>(QStringLiteral("OrientVLabel"));
+  EXPECT_TRUE(kind->isVisible());
+  EXPECT_EQ(kind->text().toStdString(), FieldTypeText(ftMultiOrient));
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("MixedOrient1DescLabel"))->text(), UiText("GsOrient_Short") + QStringLiteral(" #1"));
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("MixedOrient2DescLabel"))->text(), UiText("GsOrient_Short") + QStringLiteral(" #2"));
+  // Every refresh gives the normal cursor back.
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   // 4 strings to orientation 2 leave 8 to orientation 1.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("MixedOrient2Edit"), QStringLiteral("4")));
   QTRY_COMPARE(s.NStrOrient1, 8);
@@ -940,6 +975,7 @@ TEST_F(GridSystemFormTest, AnUnbalancedInverterAsksWhichInputTheSubArrayTakes) {
   s.Inverter->SetUnbalanced(true);
   s.Inverter->NbMPPT = 2;
   s.SetMainInput(true);
+  s.Inverter->ConverterEff.reset();
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
   ASSERT_TRUE(Dlg->MainInputRadio()->isVisible());
   EXPECT_TRUE(Dlg->MainInputRadio()->isChecked());
@@ -951,6 +987,10 @@ TEST_F(GridSystemFormTest, AnUnbalancedInverterAsksWhichInputTheSubArrayTakes) {
   expected.CopyInstTyped(s);
   expected.SetPNomAC_InMPPT_Default();
   EXPECT_DOUBLE_EQ(s.PNomAC_InMPPT, expected.PNomAC_InMPPT);
+  // Cancel too gives the inputs their converters.
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+  ASSERT_NE(Array().SubArray(1)->Inverter, nullptr);
+  EXPECT_NE(Array().SubArray(1)->Inverter->ConverterEff, nullptr);
 }
 
 TEST(GridSystemRules, ThePowerSharingPictureFollowsTheArraysSharingState) {
@@ -1018,6 +1058,28 @@ TEST_F(GridSystemFormTest, TheBifacialButtonAsksForATwoDimensionalModel) {
   EXPECT_FALSE(button->isVisible());
   EXPECT_TRUE(needed->isVisible());
   EXPECT_EQ(button->property("status").toInt(), static_cast<int>(tStatusPicture::GreenOff));
+}
+
+// A bifacial model chosen flags the array, even when the bifacial dialog is left by Cancel.
+TEST_F(GridSystemFormTest, ABifacialModelFlagsTheArrayWhateverClosesItsDialog) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Array().SubArray(1)->PVModule->SetCalculBit(kPVMBiFacial, true);
+  auto b = std::make_unique<TBiFacial>(&Array());
+  b->fBifacialModelKind = bmTracking3D;
+  Array().BiFacial = std::move(b);
+  Array().SetCalculBit(ma_bits::kBiFacial, false);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(dynamic_cast<TBifacialForm*>(QApplication::activeModalWidget()) != nullptr);
+    auto* f = dynamic_cast<TBifacialForm*>(QApplication::activeModalWidget());
+    QTRY_VERIFY(f->FormReady());
+    shown = true;
+    f->reject();
+  });
+  tarvik_testing::Press(*Dlg, QStringLiteral("BifacialBtn"));
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(Array().HasBiFacial());
 }
 
 // The inverter's and the module's kinds show beside them: a master-slave inverter asks for its slaves in place of
@@ -1331,6 +1393,11 @@ TEST_F(GridSystemFormTest, DualInputOptimizersAreEditedOneOptimizerOfTheStringAt
   EXPECT_TRUE(label("PVPowerStringLabel").contains(QStringLiteral("= 12 "))) << label("PVPowerStringLabel").toStdString();
   EXPECT_TRUE(label("PVPowerStringLabel").endsWith(QStringLiteral(" 4800 Wp")));
   EXPECT_EQ(Dlg->findChild<QGroupBox*>(QStringLiteral("DesignGroupB"))->title(), UiText("GsArrDesignAMPTString"));
+  // A string holds three of them at most.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NPowerBoxSerieEdit"), QStringLiteral("5")));
+  QTRY_COMPARE(s.NOptSerie, 3);
+  EXPECT_EQ(which->count(), 3);
+  EXPECT_EQ(Edit("NPowerBoxSerieEdit")->text().trimmed(), QStringLiteral("3"));
 }
 
 // Single-input optimizers: the modules in series and in parallel at each input are typed and make the string;
@@ -1814,7 +1881,11 @@ TEST_F(GridSystemFormTest, DualInputOptimizersStartFromTheFirstOfTheStringOnEach
   s.NOptSerie = 2;
   s.OptIN_NModSerie = 3 * 50 + 2;
   s.OptIN_NModSerie2 = 4 * 50 + 3;
+  // The second optimizer shown when the dialog last closed: it opens on the first.
+  s.NoOptAMPTStr = 2;
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  EXPECT_EQ(s.NoOptAMPTStr, 1);
+  EXPECT_EQ(Edit("StrC_NModSerieAEdit")->text().trimmed(), QStringLiteral("2"));
   auto* which = Dlg->findChild<QComboBox*>(QStringLiteral("Strc_NoOptComboB"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(which, 1));
   QTRY_COMPARE(s.NoOptAMPTStr, 2);
@@ -2298,7 +2369,47 @@ TEST_F(GridSystemFormTest, CountArrowsStepTheCountsAndHideWithTheirEdits) {
   QTRY_COMPARE(s.NModSerie, serie);
   ASSERT_FALSE(Dlg->findChild<QLineEdit*>(QStringLiteral("NSlaveEdit"))->isVisible());
   EXPECT_FALSE(Dlg->findChild<QWidget*>(QStringLiteral("NSlaveUpDown"))->isVisible());
+  // The strings are stepped with the arrows only while their most is below 1000: hundreds of inverters take more.
+  auto* strings = Dlg->findChild<QWidget*>(QStringLiteral("NModParallUpDown"));
+  ASSERT_NE(strings, nullptr);
+  EXPECT_TRUE(strings->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NInverterEdit"), QStringLiteral("1000")));
+  QTRY_COMPARE(s.GetNInverterDlg(), 1000.0);
+  ASSERT_GE(NModParallMax(s), 1000);
+  EXPECT_FALSE(strings->isVisible());
+  EXPECT_TRUE(Edit("NModParallEdit")->isVisible());
   tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+}
+
+// An AC module is its own string on its own inverter: one in series, the strings and inverters follow each other
+// whichever is typed, and it takes no optimizer.
+TEST_F(GridSystemFormTest, AnACModuleKeepsAStringPerInverter) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  s.PVModule->SetCalculBit(kPVMACModule, true);
+  s.SetCalculBit(sa_bits::kOptimizer, true);
+  ASSERT_GT(s.NModSerie, 1);
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  EXPECT_EQ(s.NModSerie, 1);
+  EXPECT_FALSE(s.UsesOptimizer());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NInverterEdit"), QStringLiteral("7")));
+  QTRY_COMPARE(s.NStringCh, 7);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NModParallEdit"), QStringLiteral("5")));
+  QTRY_COMPARE(s.NInverter, 5);
+  EXPECT_EQ(s.GetNInverterDlg(), 5.0);
+  EXPECT_EQ(s.NModSerie, 1);
+}
+
+// Modules with their own optimizer: one optimizer per sub-module of each module in series.
+TEST_F(GridSystemFormTest, ModulesWithTheirOwnOptimizerCountOnePerSubModule) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  GiveHandMadeOptimizer(s, opMaxim, 1);
+  s.PVModule->NDiode = 3;
+  s.NOptSerie = 1;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  ASSERT_GT(s.NModSerie, 1);
+  EXPECT_EQ(s.NOptSerie, 3 * s.NModSerie);
 }
 
 // On a SolarEdge inverter the optimizer list tells by the vendor's rules which optimizers this inverter's kind

@@ -1,8 +1,8 @@
 #pragma once
 // The rows of the system circuit's tree: each row carries an object that adapts one circuit node for the tree (the
-// kinds of row, their heights, colours, texts and drawings derive from TCircuitVTNode), and the dialog reaches the
-// row's object and the string, MPPT input or inverter it stands for through the accessors here: null on a row of
-// another kind.
+// kinds of row, their heights, colours, texts and drawings follow the node's kind: the circuit dialog's rules), and
+// the dialog reaches the row's object and the string, MPPT input or inverter it stands for through the accessors
+// here: null on a row of another kind.
 #include <QModelIndex>
 
 #include "project/circuit/circuit_node.h"

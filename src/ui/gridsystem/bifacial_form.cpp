@@ -220,8 +220,12 @@ int TBifacialForm::Execute(QWidget* aParent, TMainArray& bArray) {
   if (!bArray.BiFacial) bArray.BiFacial = std::make_unique<TBiFacial>(&bArray);
   TBifacialForm form(aParent, bArray);
   const int result = form.Execute();
-  // The array models its bifacial modules only with a model chosen.
-  if (result == mrOk) bArray.SetCalculBit(ma_bits::kBiFacial, form.Bifacial().BifacialModelKind() != bmNotUsed);
+  // The array models its bifacial modules once a model is chosen, however the dialog was closed (Erase clears
+  // the flag). A model set back to "not used" and accepted clears it too: kept, the flag would have the array's
+  // check ask the model there is not for its parameters, and refuse the array for it.
+  const bool used = bArray.BifacialModelKind() != bmNotUsed;
+  if (used) bArray.SetCalculBit(ma_bits::kBiFacial, true);
+  else if (result == mrOk) bArray.SetCalculBit(ma_bits::kBiFacial, false);
   return result;
 }
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPdfDocument>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -25,6 +26,7 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -40,6 +42,7 @@
 #include "project/circuit/circuit_grouping.h"
 #include "report/document/print.h"
 #include "report/document/print_options.h"
+#include "report/pdf/report_pdf.h"
 #include "ui/framework/circuit_tree_nodes.h"
 #include "ui/framework/circuit_window.h"
 #include "ui/framework/control_adaptor.h"
@@ -48,6 +51,7 @@
 #include "ui/gridsystem/circuit_form_rules.h"
 #include "ui/gridsystem/circuit_node_grouping_form.h"
 #include "ui/gridsystem/single_line_diagram_view.h"
+#include "ui/report/report_output.h"
 #include "ui/report/report_preview_form.h"
 #include "util/core/error_codes.h"
 #include "util/core/log.h"
@@ -62,6 +66,11 @@ namespace {
 constexpr int kColSubArray = 0, kColModel = 1, kColDrawing = 2;
 
 // The object of a tree row: the circuit node it stands for (the circuit owns the node, the row its object).
+// One class serves every kind of row, and it keeps no geometry: Qt paints a row's cells through the view's item
+// delegate, a cell at a time, only the rows exposed and in no set order, so a row cannot take its wires' places
+// from fields its parent row set while being painted just before it, as a tree that paints parents first allows.
+// The kinds' heights, colours, texts, symbols and wires are rules by kind (circuit_form_rules.h, DrawSymbol and
+// the delegate below), and each cell works its geometry out along its chain of rows from the root (RowGeometry).
 class TCircuitRowObject final : public TCircuitVTNode {
  public:
   explicit TCircuitRowObject(TCircuitNode* aNode) : fNode(aNode) {}
@@ -157,8 +166,10 @@ int DrawSymbol(QPainter& p, const TCircuitNode* aNode, const TCircuitRowGeometry
         p.setFont(BoldFont(fs));
         p.setPen(black);
         p.drawText(QRect(x, y, w, sh), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("="));
-        p.drawText(QRect(x + w - fs - 2, y + sh / 2 - 2, fs + 2, sh / 2 + 2), Qt::AlignLeft | Qt::AlignTop,
-                   QString(QChar(0x2248)));
+        // The "≈" from its top-left corner, a font size left of the square's right edge and half way down.
+        const int side = static_cast<int>(std::floor(g.SymbolWidth));
+        p.drawText(QRect(x + side - fs, y + static_cast<int>(std::floor(g.SymbolWidth / 2)), 3 * fs, 2 * fs),
+                   Qt::AlignLeft | Qt::AlignTop, QString(QChar(0x2248)));
         p.setPen(QPen(Qt::black, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);
@@ -219,6 +230,10 @@ int DrawSymbol(QPainter& p, const TCircuitNode* aNode, const TCircuitRowGeometry
       p.setPen(Qt::black);
       p.setFont(BoldFont(std::max(6, RoundEven(g.SymbolHeight / 2))));
       p.drawText(mr, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, Q(mult));
+      // Framed in the box's white, which keeps the count apart from the bus lines beside it.
+      p.setPen(QPen(Qt::white, 1));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(mr);
     }
   }
   return CircuitLeftSymbolAfterDraw(kind, n, g.LeftSymbol);
@@ -650,6 +665,11 @@ void TSystemCircuitForm::BuildViewPage(QWidget* aPage) {
   auto* print = bar->addAction(QString());
   print->setObjectName(QStringLiteral("PrintAction"));
   SetCaption(print, {"Print", toCapital});
+  bar->addSeparator();
+  auto* help = bar->addAction(QStringLiteral("?"));
+  help->setObjectName(QStringLiteral("SingleLineDiagramHelpAction"));
+  SetCaption(help, {"Help", toCapital});
+  connect(help, &QAction::triggered, this, [this] { WHelp(kCircuitHelpTopic); });
   // From the keyboard too, while the View page is shown.
   const std::pair<QAction*, QKeySequence> keys[] = {{fZoomInAct, QKeySequence::ZoomIn},
                                                     {fZoomOutAct, QKeySequence::ZoomOut},
@@ -1375,19 +1395,25 @@ void TSystemCircuitForm::FillLegend() {
     new QTreeWidgetItem(fLegend, {Q(s), Q(m.GetPVStringName(s)), QString::number(m.GetNTotString(s))});
 }
 
+// The report of the diagram, for the preview and the clipboard alike: the sheet alone, under the header with the
+// user's logo, no page number.
+void TSystemCircuitForm::PrepareDiagramPrint(TPrint& bPrint, IPrintable& aDiagram) {
+  bPrint.Settings.HeaderShowLogo = true;
+  // The title block's logo is the user's, as on the report's pages.
+  TClient user;
+  GetUserContact(InitVar.get(), user);
+  bPrint.SetUserContact(user);
+  bPrint.DrawPageNumbers = false;
+  bPrint.AddPrintObject(&aDiagram, aDiagram.GetPrintOptions());
+}
+
 void TSystemCircuitForm::OnPrint() {
   RebuildDiagram();
   const TCircuitDiagram* d = fView->Diagram();
   if (d == nullptr) return;
   std::unique_ptr<IPrintable> printable = SingleLineDiagramPrintable(*d);
   TPrint print("Circuit", "");
-  print.Settings.HeaderShowLogo = true;
-  // The title block's logo is the user's, as on the report's pages.
-  TClient user;
-  GetUserContact(InitVar.get(), user);
-  print.SetUserContact(user);
-  print.DrawPageNumbers = false;
-  print.AddPrintObject(printable.get(), printable->GetPrintOptions());
+  PrepareDiagramPrint(print, *printable);
   try {
     if (RunPreview) RunPreview(print);
   } catch (const std::exception& e) {
@@ -1400,7 +1426,23 @@ void TSystemCircuitForm::OnPrint() {
 
 void TSystemCircuitForm::OnCopy() {
   RebuildDiagram();
-  if (const TCircuitDiagram* d = fView->Diagram()) QApplication::clipboard()->setImage(SingleLineDiagramImage(*d));
+  const TCircuitDiagram* d = fView->Diagram();
+  if (d == nullptr) return;
+  std::unique_ptr<IPrintable> printable = SingleLineDiagramPrintable(*d);
+  TPrint print("Circuit", "");
+  PrepareDiagramPrint(print, *printable);
+  // The page laid out as the report's file, its first page put on the clipboard as the picture a report page is.
+  QTemporaryDir folder;
+  const std::string file = folder.isValid() ? folder.filePath(QStringLiteral("Circuit.pdf")).toStdString() : std::string();
+  const TReportPdfResult made = file.empty() ? TReportPdfResult{} : WriteReportPdf(print, file);
+  QPdfDocument doc;
+  if (!made.Ok || doc.load(QString::fromStdString(file)) != QPdfDocument::Error::None) {
+    const std::string why = made.Ok ? std::string("the page cannot be read") : made.Why;
+    WriteLogMsg(why, "TSystemCircuitForm", "CopyToClipboardBtnClick", ltWarn);
+    Tell(QString::fromStdString(why), mtWarning);
+    return;
+  }
+  QApplication::clipboard()->setImage(ReportClipboardPage(doc, 1));
 }
 
 // ---- Window events ----

@@ -45,6 +45,7 @@ class TCircuitBuilder;
 class TCircuitNode;
 class TElementGrouping;
 class TErrorList;
+class IPrintable;
 class TPrint;
 }  // namespace tarvik
 
@@ -147,6 +148,7 @@ class TSystemCircuitForm : public TFormAnc {
   void ApplyCamera();
   void SetZoom(int aZoom);
   void FillLegend();
+  static void PrepareDiagramPrint(TPrint& bPrint, IPrintable& aDiagram);
   void OnPrint();
   void OnCopy();
   void OnPaperChanged();

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -93,6 +94,15 @@ namespace tarvik::ui {
 namespace {
 
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+
+// The hourglass for the length of a scope, the cursor before it again however the scope is left.
+struct THourglass {
+  THourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~THourglass() { QGuiApplication::restoreOverrideCursor(); }
+  THourglass(const THourglass&) = delete;
+  THourglass& operator=(const THourglass&) = delete;
+};
+
 
 QString GridNum(double v, int dec) { return QString::number(v, 'f', dec); }
 
@@ -216,6 +226,10 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   ConnectComponentChoices();
 
   TransferController().OnVariableChanged = [this] { AfterChange(TransferController().ActualSender()); };
+  TransferController().OnControlClickDefault = [this](QCheckBox* aBox) {
+    if (aBox == fNOptParallDef) OnClickNOptParallDefault();
+    else TransferController().DoClickDefault(aBox);
+  };
   // The array changes outside the bindings (sub-arrays added, deleted, moved, components chosen): Cancel gives
   // it back whole.
   TMainArray* array = fVariant.GetMainArray();
@@ -293,11 +307,15 @@ QGroupBox* TSystemegridForm::BuildNameOrientGroup() {
   fAzimV = AddRow(subGrid, 3, {"GsAzimuth", toCapital}, ValueLabel(subGroup, "AzimutVLabel"), {},
                   QStringLiteral("AzimutVLabel"));
   // The strings of each orientation of a sub-array that mixes two.
-  // Their captions keep the edits' full names: "MixedOrient1Label" and "MixedOrient2Label" are the slider's counts.
-  fMixed1 = NameRowLabels(*this, AddEditRow(subGrid, 2, "GsStringsOrient1", {}, QStringLiteral("MixedOrient1Edit"), 5, 3),
-                          QStringLiteral("MixedOrient1Edit"));
-  fMixed2 = NameRowLabels(*this, AddEditRow(subGrid, 3, "GsStringsOrient2", {}, QStringLiteral("MixedOrient2Edit"), 5, 3),
-                          QStringLiteral("MixedOrient2Edit"));
+  // Their captions are named apart: "MixedOrient1Label" and "MixedOrient2Label" are the slider's counts.
+  fMixed1 = NameRowLabels(*this,
+                          AddEditRow(subGrid, 2, TTextKey("GsOrient_Short", 0, QStringLiteral(" #1")), {},
+                                     QStringLiteral("MixedOrient1Edit"), 5, 3),
+                          QStringLiteral("MixedOrient1Desc"));
+  fMixed2 = NameRowLabels(*this,
+                          AddEditRow(subGrid, 3, TTextKey("GsOrient_Short", 0, QStringLiteral(" #2")), {},
+                                     QStringLiteral("MixedOrient2Edit"), 5, 3),
+                          QStringLiteral("MixedOrient2Desc"));
   // Up to ten strings, a slider shares them out between the two orientations, each side saying its count.
   fMixTrack = new QSlider(Qt::Horizontal, subGroup);
   fMixTrack->setObjectName(QStringLiteral("MixStrTrackBar"));
@@ -309,9 +327,10 @@ QGroupBox* TSystemegridForm::BuildNameOrientGroup() {
   mixRow->addWidget(fMixTrack, 1);
   mixRow->addWidget(fMixLabel2);
   subGrid->addLayout(mixRow, 4, 0, 1, 6);
-  // The plane's kind where a plane of several orientations offers its choice; the sub-array's place in the list.
+  // The plane's kind, beside the orientation choice that a plane of several orientations offers; the sub-array's
+  // place in the list.
   fFieldKindV = ValueLabel(subGroup, "OrientVLabel");
-  subGrid->addWidget(fFieldKindV, 1, 0, 1, 2);
+  subGrid->addWidget(fFieldKindV, 1, 2, 1, 4);
   fOrderV = ValueLabel(subGroup, "OrderVLabel");
   subGrid->addWidget(fOrderV, 0, 2);
   return subGroup;
@@ -882,6 +901,8 @@ TMainArray& TSystemegridForm::Array() const { return *fVariant.GetMainArray(); }
 void TSystemegridForm::OnExecute() {
   // How long the opening takes, step by step: the shared component lists are the slow part on a large database.
   const auto start = std::chrono::steady_clock::now();
+  // The hourglass while the dialog opens, the normal cursor again on every way out.
+  const THourglass busy;
   TMainArray& a = Array();
   a.EnsureFirstSubArray();
   for (int i = 1; i <= a.NSubArrays(); ++i) {
@@ -903,6 +924,10 @@ void TSystemegridForm::OnExecute() {
   fModFilter->addItem(UiText("GsVmax1500", toCapital), static_cast<int>(cf1500V));
   SetupLists(logStep);
 
+  // The dual-input optimizers are shown from the first of the string, as on every sub-array chosen.
+  fSub->NoOptAMPTStr = 1;
+  fSub->OptIN_NModSerieA = fSub->OptIN_NModSerieEff(1, 16);
+  fSub->OptIN_NModSerieB = fSub->OptIN_NModSerieEff(1, 32);
   BindSizingAndOrientation();
   BindComponentChoices();
   BindCounts();
@@ -1307,7 +1332,7 @@ void TSystemegridForm::OnInverterChosen(int aRow) {
   if (TakeInverter(no, true)) AfterChange(fInverterCombo);
 }
 
-bool TSystemegridForm::TakeInverter(int aNo, bool aUser) {
+bool TSystemegridForm::TakeInverter(int aNo, bool /*aUser*/) {
   TListeComposants* list = fInverters->List();
   if (aNo <= 0 || aNo > list->NObjets) return false;
   const std::string chosen = list->GetNomFByFileNo(aNo);
@@ -1326,8 +1351,9 @@ bool TSystemegridForm::TakeInverter(int aNo, bool aUser) {
   fSub->DateFInverter = inv->DateF;
   fSub->SetCalculBit(sa_bits::kMultiMPPT, inv->IsMultiMPPT() && !inv->HasSolarEdgeArchitecture());
   UpdateInverterFlags(*fSub, 3);
-  // The inverter of an AC module brings its module, one for each inverter.
-  if (inv->IsInvACModule() && fModules && fModules->List() != nullptr && aUser) {
+  // The inverter of an AC module brings its module, one for each inverter, whoever chose it (the module that
+  // brought this inverter is already the sub-array's: its choice stops there).
+  if (inv->IsInvACModule() && fModules && fModules->List() != nullptr) {
     TListeComposants& l = *fModules->List();
     const int mod = l.GetNoObjetByModel(inv->GetACModule(4), inv->GetACModule(2));
     if (mod > 0) {
@@ -1496,6 +1522,8 @@ void TSystemegridForm::StoreVendorLists(QWidget* aSender) {
     }
   }
   fSEFillInputs = fSEAdjustInverters = fSEDispatch = false;
+  // The vendors' lists just rebuilt share the inverters' power out anew: the power shown is the one they left.
+  ShowInverterPower();
 }
 
 // ---- Sizing ----
@@ -1600,11 +1628,14 @@ void TSystemegridForm::OnStringsConfig() {
   const int no = fSub->NoSubArray();
   const bool solarEdge = fSub->IsSolarEdge();
   // The vendor dialog gives the array back whole on its Cancel, sub-arrays made anew: nothing of the old ones is
-  // kept here across it, the sub-array is found again by its number afterwards.
+  // kept here across it, the sub-array is found again by its number afterwards. The dialogs are given the array
+  // alone: they edit the inverters of every sub-array at once and have no use for the selected one's number.
   fSub = nullptr;
   if (solarEdge) {
     TSEInverterDefForm dlg(this, Array());
     dlg.Execute();
+    // The dialog left the inputs and their power as the user set them: no request of before undoes that.
+    fSEFillInputs = fSEDispatch = false;
   } else {
     THWInverterDefForm dlg(this, Array());
     dlg.Execute();
@@ -1612,6 +1643,22 @@ void TSystemegridForm::OnStringsConfig() {
   for (int i = 1; i <= Array().NSubArrays(); ++i) UpdateNode(i);
   BindSubArray(std::clamp(no, 1, Array().NSubArrays()));
   TransferController().ClearActualSender();
+  StoreVariables();
+}
+
+// The strings' proposal under optimizers: a click takes it, unless the strings are at it already, when the proposal
+// is brought up to the optimizers in series as they stand. The SolarEdge inputs follow the strings.
+void TSystemegridForm::OnClickNOptParallDefault() {
+  if (fSub == nullptr || TransferController().RestoreVariables() != 0) return;
+  const int32_t d = static_cast<int32_t>(std::nearbyint(fDefaults.NOptParall));
+  if (d == fSub->NStringCh) {
+    fDefaults.NOptParall = fSub->NOptParallNom(fSub->NOptSerie);
+    TransferController().SetDefault(fNOptParallCtrl, fNOptParallDef, fDefaults.NOptParall);
+  } else {
+    fSub->NStringCh = d;
+    fSEFillInputs = true;
+  }
+  TransferController().SetActualSender(fNOptParallDef);
   StoreVariables();
 }
 
@@ -1630,9 +1677,10 @@ void TSystemegridForm::AfterChange(QWidget* aSender) {
       (aSender == fModuleCombo || aSender == fOptimizerCombo || aSender == fInverterCombo || aSender == fNInverter ||
        aSender == fNOptSerie || aSender == fNOptParall || aSender == fDualA || aSender == fDualParall))
     se->SEInvListChecked = false;
-  if (aSender == fPlannedPower || aSender == fArea || aSender == fByPower || aSender == fByArea ||
-      aSender == fNoSizing)
+  if (aSender == fPlannedPower || aSender == fArea || aSender == fByPower || aSender == fByArea)
     SetDefaultValues(*fSub, TSizingSwitches::All(), fDefaults);
+  // The inverter count's default box reaches here with the count's edit as sender (a default box's click names
+  // its value's control): the Huawei and SolarEdge couplings keyed on the edit follow the box too.
   else if (aSender == fNInverter || aSender == fNInverterDef)
     SetDefaultValues(*fSub, {true, false, true, false, false, false}, fDefaults);
   if (aSender == fF50 || aSender == fF60) {
@@ -1667,6 +1715,9 @@ void TSystemegridForm::UpdatePresizingEdits() {
   fArea->setStyleSheet(ColourStyle(area ? 0x0000FF : 0x808080));
   fResizeBtn->setVisible(power || area);
   fModNeeded->setVisible(power || area);
+  // The count means something only for a valid module and a planned size.
+  fModNeeded->setEnabled(fSub->IsValidModule() &&
+                         ((power && fSub->PNomSizing > 0.1) || (area && !power && fSub->AreaSizing > 0.1)));
   if (power || area)
     fModNeeded->setText(UiText(power ? "GsApproxNeededModules" : "GsMaximumNbOfModules") + QStringLiteral(" ") +
                         QString::number(NModuleSizing(SizingInputsOf(*fSub))));
@@ -1675,7 +1726,14 @@ void TSystemegridForm::UpdatePresizingEdits() {
 // ---- The refresh cycle ----
 
 void TSystemegridForm::StoreVariables() {
-  if (fSub == nullptr || fInRefresh) return;
+  // Without a sub-array (a vendor dialog's run, a deletion) nothing is refreshed and the change is forgotten.
+  if (fSub == nullptr) {
+    TransferController().ClearActualSender();
+    return;
+  }
+  if (fInRefresh) return;
+  // The hourglass while the refresh recomputes the sub-array; nested refreshes stack and unstack in turn.
+  const THourglass busy;
   fInRefresh = true;
   ++fRefreshCount;
   const QWidget* sender = TransferController().ActualSender();
@@ -1692,7 +1750,7 @@ void TSystemegridForm::StoreVariables() {
   const bool multi = plane != nullptr && plane->IsMultiOrient();
   SetRowVisible(fOrient, multi);
   const bool mixed = multi && fSub->IsMixedOrientation();
-  fFieldKindV->setVisible(!multi && plane != nullptr);
+  fFieldKindV->setVisible(plane != nullptr);
   if (plane != nullptr) fFieldKindV->setText(QString::fromStdString(FieldTypeText(plane->FieldType)));
   fOrderV->setVisible(Array().NSubArrays() > 1);
   fOrderV->setText(QStringLiteral("#") + QString::number(fSub->NoSubArray()));
@@ -1830,20 +1888,23 @@ void TSystemegridForm::StoreModuleGroup() {
   fConcentrating->setVisible(m != nullptr && m->IsConcentrating());
   fACModule->setVisible(m != nullptr && m->IsACModule());
   fBifacialModule->setVisible(m != nullptr && m->isBiFacial());
+  // Each voltage with the temperature it holds for: the hottest operating one for Vmpp, the design minimum for Voc
+  // (the datasheet's figures are at 25 °C). Greyed with an invalid module; their captions stay, their values go,
+  // as those of the module chosen before would be read as this one's.
+  const TPVModule::TProjectDesign design = TPVModule::DesignOf(fSub->ProjectDesign());
+  const QString degC = QString::fromStdString(TUnits::UName(uiDegC));
+  fModVmpp->setEnabled(valid);
+  fModVoc->setEnabled(valid);
+  const QString vmpp = QStringLiteral("%1 (%2 %3)").arg(UiText("Vmpp", toCapital), GridNum(design.TempOperMax, 0), degC);
+  const QString voc = QStringLiteral("%1 (%2 %3)").arg(UiText("Voc", toCapital), GridNum(design.DesignTempMin, 0), degC);
   if (!valid) {
-    fModVmpp->clear();
-    fModVoc->clear();
+    fModVmpp->setText(vmpp);
+    fModVoc->setText(voc);
     return;
   }
   const TSizingInputs in = SizingInputsOf(*fSub);
-  // Each voltage with the temperature it holds for: the hottest operating one for Vmpp, the design minimum for Voc
-  // (the datasheet's figures are at 25 °C).
-  const TPVModule::TProjectDesign design = TPVModule::DesignOf(fSub->ProjectDesign());
-  const QString degC = QString::fromStdString(TUnits::UName(uiDegC));
-  fModVmpp->setText(QStringLiteral("%1 (%2 %3) %4 V")
-                        .arg(UiText("Vmpp", toCapital), GridNum(design.TempOperMax, 0), degC, GridNum(in.VMppTMax, 1)));
-  fModVoc->setText(QStringLiteral("%1 (%2 %3) %4 V")
-                       .arg(UiText("Voc", toCapital), GridNum(design.DesignTempMin, 0), degC, GridNum(in.VocDesignMin, 1)));
+  fModVmpp->setText(vmpp + QLatin1Char(' ') + GridNum(in.VMppTMax, 1) + QStringLiteral(" V"));
+  fModVoc->setText(voc + QLatin1Char(' ') + GridNum(in.VocDesignMin, 1) + QStringLiteral(" V"));
 }
 
 void TSystemegridForm::StoreInverterGroup() {
@@ -1851,7 +1912,6 @@ void TSystemegridForm::StoreInverterGroup() {
   const TGridInverter* inv = fSub->Inverter.get();
   const bool has = inv != nullptr && inv->Converter != nullptr;
   fMultiMPPT->setVisible(has && inv->IsMultiMPPT() && !inv->IsUnbalanced() && !fSub->IsSolarEdge() && !fSub->IsHuawei());
-  const bool inputs = fSub->UsesMultiMPPT() || fSub->IsSolarEdge();
   fNInverterLabel->setText(UiText(NInverterKey(), toCapital));
   fNInverterDef->setVisible(has && !fSub->IsSolarEdge());
   const TInverterKindText kind = has ? InverterKindText(*inv, fSub->IsSolarEdge() || fSub->IsSolarEdgeInv()) : TInverterKindText{};
@@ -1892,8 +1952,7 @@ void TSystemegridForm::StoreInverterGroup() {
                         QString::fromStdString(fSub->BiPolarStr) + GridNum(cv.VMppMin, 0) + QLatin1Char('-') +
                         GridNum(cv.VMPPMax, 0) + QStringLiteral(" V, ") + UiText("GsInputMaximumVoltage") +
                         QStringLiteral(": ") + GridNum(cv.VAbsMax, 0) + QStringLiteral(" V"));
-  fInvPower->setText(UiText(inputs ? "GsInverterPowerUsed" : "GsGlobalInverterPower", toCapital) +
-                     QStringLiteral(" ") + GridNum3(fSub->PNomInvAC()) + QStringLiteral(" kWac"));
+  ShowInverterPower();
   // The array as the inverter leaves it (the sharing of the inverters' power among all), for the support.
   WriteLogMsg(ArrayDisplayStr(Array(), 1u << 12), "TSystemegridForm", "StoreInverterGoupB", ltDev);
   // The proposal of the count: for the planned size while presizing is on, else for the modules there are.
@@ -1911,6 +1970,13 @@ void TSystemegridForm::StoreInverterGroup() {
     w->setToolTip(stringsHint.isEmpty() ? powerHint : stringsHint);
   if (!inv->IsMultiMPPT()) fSub->SetCalculBit(sa_bits::kMultiMPPT, false);
   else if (inv->IsUnbalanced()) fSub->SetCalculBit(sa_bits::kMultiMPPT, true);
+}
+
+void TSystemegridForm::ShowInverterPower() {
+  if (!fSub->Inverter || !fSub->Inverter->Converter) return;
+  const bool inputs = fSub->UsesMultiMPPT() || fSub->IsSolarEdge();
+  fInvPower->setText(UiText(inputs ? "GsInverterPowerUsed" : "GsGlobalInverterPower", toCapital) +
+                     QStringLiteral(" ") + GridNum3(fSub->PNomInvAC()) + QStringLiteral(" kWac"));
 }
 
 void TSystemegridForm::StorePowerSharing() {
@@ -1960,7 +2026,15 @@ void TSystemegridForm::StoreSizingGroup() {
   fDesignGroup->setTitle(UiText(DesignTitleKey()));
   fDefaults.InitDegrad = InitDegradDefault(*fSub);
   const TSizingInputs in = SizingInputsOf(*fSub);
-  const TRangeText series = SeriesRangeText(NModSerieMin(in), NModSerieMax(in, 255), fSub->NModSerie);
+  // Modules with their own optimizer: the range in series is the optimizers' one (counted in modules).
+  const bool maxim = fSub->UsesOptimizer() && fSub->OptimizerType == opMaxim && fSub->Optimizer != nullptr;
+  int32_t serieMin = NModSerieMin(in), serieMax = NModSerieMax(in, 255);
+  if (maxim) {
+    const TOptSizingInputs optIn = OptSizingInputsOf(*fSub, OptRuleValuesOf(*fSub));
+    serieMin = NOptSerieMin(optIn);
+    serieMax = NOptSerieMax(optIn, 0);
+  }
+  const TRangeText series = SeriesRangeText(serieMin, serieMax, fSub->NModSerie);
   fDefaults.NModSerie = NModSerieNom(in);
   // The modules' ranges go with their rows, which optimizers of a string replace.
   fSeriesRange->setVisible(series.Visible && modules);
@@ -1969,10 +2043,29 @@ void TSystemegridForm::StoreSizingGroup() {
   fSeriesRange->setStyleSheet(ColourStyle(series.Rgb));
   const int32_t pmin = NModParallMin(in);
   const int32_t pmax = NModParallMax(*fSub);
-  const TRangeText strings = StringsRangeText(pmin, pmax, fSub->NStringCh, fSub->NModSerie, NModSerieMin(in),
-                                              NModSerieMax(in, 255));
+  const TRangeText strings = StringsRangeText(pmin, pmax, fSub->NStringCh, fSub->NModSerie, serieMin, serieMax);
   // No range to show: the proposal is the count the overload loss allows.
   if (pmax < pmin) fDefaults.NModParall = NParallNom_Loss(*fSub, 0);
+  if (modules) {
+    // The optimizers in a string of modules that carry them: one per sub-module.
+    if (maxim) fSub->NOptSerie = fSub->NModSerie * fSub->PVModule->NDiode;
+    // An AC module is its own string on its own inverter: one module in series, as many strings as inverters,
+    // whichever of the two counts was typed, and no optimizer.
+    if (fSub->PVModule->IsACModule()) {
+      const QWidget* sender = TransferController().ActualSender();
+      fSub->NModSerie = 1;
+      if (sender == fNInverter) {
+        fSub->NStringCh = static_cast<int32_t>(std::nearbyint(fSub->GetNInverterDlg()));
+      } else if (sender == fNModParall) {
+        fSub->NInverter = fSub->NStringCh;
+        fSub->SetNInverterDlg(fSub->NStringCh);
+      }
+      if (fSub->UsesOptimizer() || fSub->OptimizerType != opNone) DropOptimizer(*fSub);
+    }
+  }
+  // Up to 999 strings are stepped with the arrows; beyond, the count is only typed.
+  if (auto* arrows = findChild<QWidget*>(QStringLiteral("NModParallUpDown")))
+    arrows->setVisible(modules && pmax < 1000 && !fNModParall->isHidden());
   // The strings' range and proposal go with the planned size.
   const bool presizing = fSub->UsesPlannedPower() || fSub->UsesPlannedArea();
   fStringsRange->setVisible(strings.Visible && modules && presizing);
@@ -2031,7 +2124,9 @@ void TSystemegridForm::StoreOptimizerInputs(bool aModules) {
   if (!opt) return;
   const int32_t maxSerie = fSub->OptIN_MaxModSerie(), maxParall = fSub->OptIN_MaxModParall();
   if (dual) {
-    const int n = std::clamp(fSub->NOptSerie, 1, 3);
+    // A string holds three dual-input optimizers at most: the sub-array keeps the modules of three.
+    fSub->NOptSerie = std::clamp(fSub->NOptSerie, 1, 3);
+    const int n = fSub->NOptSerie;
     if (fDualNo->count() != n) {
       const QSignalBlocker block(fDualNo);
       fDualNo->clear();
@@ -2409,11 +2504,18 @@ void TSystemegridForm::OnRename() {
 
 // ---- Closing ----
 
+void TSystemegridForm::ModelGivenBack() {
+  fSub = nullptr;
+  TMainArray* a = fVariant.GetMainArray();
+  if (a != nullptr && a->UsesUnbalancedMPPT()) (void)a->SetConverterEff();
+}
+
 int TSystemegridForm::CanClose() {
   // The availability chosen here is the one the next dialog opens on, whether or not this one closes.
   for (const auto* choice : {fModules.get(), fInverters.get()})
     if (choice != nullptr && choice->List() != nullptr) choice->List()->YearModeToInitVar();
   TMainArray& a = Array();
+  // The mixed sub-arrays are stored on their first orientation.
   for (int i = 1; i <= a.NSubArrays(); ++i)
     if (a.SubArray(i)->IsMixedOrientation()) a.SubArray(i)->NoOrientation = 1;
   // The part of the comparison that only tells the display state apart is not a change.
@@ -2444,10 +2546,9 @@ int TSystemegridForm::CanClose() {
   }
   // Modules placed for a sub-array that is gone or whose module changed size no longer stand for anything, nor
   // strings whose sub-array changed them: the layout follows the array the user accepts.
+  // A refused close leaves the mixed sub-arrays on orientation 1: while the dialog is open they keep that number
+  // too (the orientation's binding), the mixed item standing for both orientations.
   if (result == mrOk && fChanged && open != nullptr) a.UpdateModuleLayout(*open);
-  if (result != mrOk)
-    for (int i = 1; i <= a.NSubArrays(); ++i)
-      if (a.SubArray(i)->IsMixedOrientation()) a.SubArray(i)->NoOrientation = -1;
   return result;
 }
 

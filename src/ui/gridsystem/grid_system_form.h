@@ -161,6 +161,8 @@ class TSystemegridForm : public TFormAnc {
   // The whole copy of the array gives everything back; the bindings are those of a sub-array the copy replaced.
   // Cancel, Escape and the close box: the sizing window goes with the dialog's edits.
   void RevertModel() override { CloseSizingWindow(); }
+  // The array given back: its unbalanced inverters' inputs get their converters again, as after OK.
+  void ModelGivenBack() override;
   static void CloseSizingWindow();
   int CanClose() override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -218,6 +220,9 @@ class TSystemegridForm : public TFormAnc {
   void ProcessRequests(const TSizingRequests& aRequests);
   // The Huawei strings and MPPT inputs kept together; the vendors' lists of the array rebuilt on request.
   void StoreVendorLists(QWidget* aSender);
+  // The inverters' AC power the sub-array takes, on its label.
+  void ShowInverterPower();
+  void OnClickNOptParallDefault();
   void OnResize();
   void OnOverview();
   void OnStringsConfig();
