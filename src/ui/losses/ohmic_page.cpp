@@ -537,7 +537,8 @@ void TOhmicPage::ShowWarning() {
          aRec.FColor(kInfoColour));
   };
   keepRec(fACError);
-  // The data sheet's sizing remarks are warnings (the simulation runs), its missing values errors.
+  // The data sheet's sizing remarks are warnings (the simulation runs), its missing values errors: coloured by that
+  // severity, as the colour of their codes (480 to 482 are error codes) would show the remarks as errors.
   const TTrfCheck& trf = fTransformer->Check();
   if (fArray.IsResACDefined() && fArray.HasMVTransfoGlob() > 0 && !trf.Ok())
     keep(trf.Severity, TransformerCheckText(trf), trf.Severity == esWarning ? 0x0080FF : 0x0000FF);

@@ -446,7 +446,7 @@ void TTransformerGroup::Refresh() {
   const bool atPNom = ArrayACValues(fArray).ACLossesRef == lrPNom;
   if (QLabel* unit = fForm.RowUnit(fResFrac)) unit->setText(UiText(atPNom ? "PCatPNom" : "PCatSTC"));
   fRefPower->setText(UiText(atPNom ? "ReferencePac_PNom" : "ReferencePac_STC") + QStringLiteral(" ") +
-                     QString::fromStdString(TrfPowerText(PRefPerTransformer(), false)));
+                     QString::fromStdString(TrfPowerText(PRefPerTransformer(), false, 50)));
   double gridLim = GridLimit(fArray);
   // Each transformer takes its share of the grid limit: an equal one, or a sub-array's own by its inverters' power;
   // the HV transformer the whole of it.
