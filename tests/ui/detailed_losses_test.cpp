@@ -1193,6 +1193,14 @@ TEST_F(DetailedLossesFormTest, AgeingModelReadFromAFileOnlyWhenChosen) {
   ASSERT_NE(a.AgeingLossPure, nullptr);
   EXPECT_NEAR(a.AgeingLossPure->Interpole(10), 30, 1e-9);
   EXPECT_NEAR(Array->DegradLossFactor, 28.5, 1e-6);
+  // A new draw of the unavailability periods leaves the degradation curve alone.
+  Dlg->ShowPage(lpUnavailability);
+  a.AgeingLossPure = std::make_unique<TProfile>(3, 3);
+  for (double y : {0.0, 10.0, 20.0}) a.AgeingLossPure->AddPoint(y, 4 * y);
+  auto* random = Dlg->Page(lpUnavailability)->findChild<QPushButton*>(QStringLiteral("UnavSetRandomBtn"));
+  ASSERT_NE(random, nullptr);
+  tarvik_testing::Press(random);
+  EXPECT_NEAR(a.AgeingLossPure->Interpole(10), 40, 1e-9);
 }
 
 TEST_F(DetailedLossesFormTest, SpectralCorrectionTakesAChosenSetOrTypedCoefficients) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include <QCheckBox>
@@ -628,13 +629,21 @@ TEST_F(OhmicPageTest, TheHVTransformerIsChosenInTheListAndKeepsItsOwnDatasheet) 
   ASSERT_EQ(t.ChoiceCombo()->count(), 2);
   EXPECT_EQ(t.ChoiceCombo()->itemText(0), UiText("MVTransfoFullSystem"));
   EXPECT_EQ(t.Shown(), tTrfShown::HV);
+  // One line shows, the one of the transformer the list stands on.
+  const auto lineShown = [&p] {
+    EXPECT_NE(p.MVLine().Group->isVisible(), p.HVLine().Group->isVisible());
+    return p.HVLine().Group->isVisible() ? tTrfShown::HV : tTrfShown::SystemMV;
+  };
+  EXPECT_EQ(lineShown(), tTrfShown::HV);
   // Back on the MV ones, then the HV one chosen by the user.
   tarvik_testing::Choose(t.ChoiceCombo(), 0);
   EXPECT_EQ(t.Shown(), tTrfShown::SystemMV);
+  EXPECT_EQ(lineShown(), tTrfShown::SystemMV);
   EXPECT_NEAR(Shown(t.NomPowerEdit()), 5, 1e-9);
   EXPECT_TRUE(t.TransformersEdit()->isVisible());
   tarvik_testing::Choose(t.ChoiceCombo(), 1);
   ASSERT_EQ(t.Shown(), tTrfShown::HV);
+  EXPECT_EQ(lineShown(), tTrfShown::HV);
   EXPECT_FALSE(t.UsesDatasheetBox()->isVisible());
   EXPECT_FALSE(t.TransformersEdit()->isVisible());
   EXPECT_FALSE(t.IronFracEdit()->isEnabled());
@@ -650,6 +659,12 @@ TEST_F(OhmicPageTest, TheHVTransformerIsChosenInTheListAndKeepsItsOwnDatasheet) 
   EXPECT_DOUBLE_EQ(fArray->MVTrfDSNomPower, 5);
   EXPECT_NEAR(Shown(t.GlobalLossEdit()), 11.2, 1e-9);
   EXPECT_NEAR(Shown(t.EfficEdit()), 98.88, 1e-9);
+  // The sheet in the unit of the inverters' power (a few kVA: kVA, 2 decimals), the losses with two more.
+  ASSERT_LT(t.PNomInvPerTransformer(), 50);
+  EXPECT_EQ(t.NomPowerEdit()->text(), QStringLiteral("1000.00"));
+  EXPECT_EQ(t.IronLossEdit()->text(), QStringLiteral("1.2000"));
+  EXPECT_EQ(dlg.RowUnit(t.NomPowerEdit())->text(), QStringLiteral("kVA"));
+  EXPECT_EQ(dlg.RowUnit(t.CopperLossEdit())->text(), QStringLiteral("kW"));
   // The generic values follow from the sheet at the whole system's reference power.
   const double pRef = t.PRefPerTransformer();
   ASSERT_GT(pRef, 1);
@@ -708,6 +723,14 @@ TEST_F(OhmicPageTest, TheACLinesSayTheReferencePowerTheyAreGivenAt) {
     EXPECT_EQ(dlg.RowCaption(p.MVLine().LossFrac)->text(), UiText(k.Loss)) << k.Loss;
     EXPECT_EQ(p.LVLine().DropCaption->text(), UiText(k.Drop)) << k.Drop;
     EXPECT_TRUE(p.LVLine().Current->text().startsWith(UiText(k.Power) + QStringLiteral(": "))) << k.Power;
+    // The power and the current keep as many decimals as their size asks: 2 below 20, 1 below 200, none above.
+    const TACLineFigures lv = ACLineStep(*fArray, fArray->SubArray(1), tACLine::LV);
+    const auto decimals = [](double aValue) { return aValue < 20 ? 2 : aValue < 200 ? 1 : 0; };
+    for (const auto& [key, value, unit] : {std::tuple{"Pac", lv.P, "kW"}, std::tuple{"I_SHort", lv.I, "A"}}) {
+      const QString part = UiText(key) + QStringLiteral(" = ") + QString::number(value, 'f', decimals(value)) +
+                           QStringLiteral(" ") + QLatin1String(unit);
+      EXPECT_TRUE(p.LVLine().Current->text().contains(part)) << p.LVLine().Current->text().toStdString() << " / " << key;
+    }
     const TTransformerGroup& t = *p.Transformer();
     const auto* reference = dlg.findChild<QLabel*>(QStringLiteral("ACRefPac_RefVLabel"));
     ASSERT_NE(reference, nullptr);

@@ -101,6 +101,8 @@ enum class TContentLine : uint8_t {
   clTriple,    // triple-width solid line
   clDottedH,   // heavy dotted line
   clDottedL,   // long dotted line
+  clDotLineMDbl,  // medium dash-dot line, double width
+  clMixtLDbl,     // long mixed dash line, double width
 };
 
 // How the values of a channel are drawn.
@@ -188,6 +190,11 @@ struct TContentText {
   // A text that stays where it is put, over whatever it crosses: the search for a free height would part it from
   // the point it names.
   bool KeepsItsPlace = false;
+  // Written on the plot's background colour, readable over the curves it crosses.
+  bool OnBackground = false;
+  // Put within 10 mm of the frame's left side, it starts 1 mm right of the X axis' lower bound instead, left
+  // aligned: a text beside a point near the axis would run out of the frame.
+  bool ClearOfLeftMargin = false;
   // At.X not read: the text stands OffsetXmm from the frame's right side as the axis was graded.
   bool XFromFrameEnd = false;
   // A label of a shape drawn only while the shape is large enough to hold it: its extent SpanX along the X axis

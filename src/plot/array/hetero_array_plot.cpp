@@ -130,6 +130,7 @@ TCurveSetContent HeteroArrayContent(const THeteroStudy& aStudy, THeteroResult& b
   const TDate& d = aStudy.Date;
   std::string sub = Two(d.Day) + "/" + Two(d.Month) + "/" + Two(d.Year) + " " + TrimSpaces(T("AtXX", {""})) + " " +
                     Two(d.Hour) + "h" + Two(d.Minute);
+  // One ", " between the parts and none at the end: appending ", " and then ", Gincid." doubles the separator.
   if (std::fabs(cond.GInc[0] - cond.GInc[1]) < 2)
     sub += ", Gincid. = " + ReStr(cond.GInc[0], 0, 0) + " W/m²";
   else
@@ -149,6 +150,7 @@ TCurveSetContent HeteroArrayContent(const THeteroStudy& aStudy, THeteroResult& b
   c.AxisX.ValMin = 0;
   c.AxisX.ValMax = vMax * 1.03;
   c.AxisY.ValMin = 0;
+  // I-V: the resultant's current at 0 V, its largest, whichever voltage its first points stand at.
   c.AxisY.ValMax = (pv ? bResult.PBest : bResult.WithDiode.Interpole(0, 1)) * 1.05;
   const std::string branch = T(a1.NParall > 1 || a2.NParall > 1 ? "Array" : "String", toCapital);
   const uint32_t colours[2] = {kHetBlue, kHetGreen};
@@ -170,6 +172,7 @@ TCurveSetContent HeteroArrayContent(const THeteroStudy& aStudy, THeteroResult& b
   res.Number = 3;
   res.Line = TContentLine::clDouble;
   res.Color = kHetBlack;
+  // A blank between the branch word and "in parallel", whose text has none of its own.
   res.Title = T("Resultant", toCapital) + ", " + branch + " " + T("inParallel") + ", " + power + ", " +
               T("Loss", toCapital) + " " + ReStr(bResult.LossPc, 0, 1) + " %";
   res.Points = HetPoints(bResult.WithDiode, pv);

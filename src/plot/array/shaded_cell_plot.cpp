@@ -192,7 +192,7 @@ void TScPainter::Axes() {
 }
 
 void TScPainter::Titles() {
-  s.SidePlotTitle = ShdSidePlotTitle(s);
+  if (std::string side = ShdSidePlotTitle(s); !side.empty()) s.SidePlotTitle = std::move(side);
   switch (s.StudyKind) {
     case tShdCellStudy::scCellReverse: c.TitleLines.push_back(T("CellReverseCharacteristics")); break;
     case tShdCellStudy::scOneModule:
@@ -324,10 +324,11 @@ void TScPainter::ShortCircuitPoints(double aVd, double aId, TProfile& bS) {
               "TCaractOmbrePlot", "DrawShortCircuitPoints", ltNorm);
   if (!(std::fabs(aId) > 0.1 && std::fabs(vl) > 0.1)) return;
   if (m.NDiode > 0 && s.NDiodeReq > 0) {
-    // The shaded cells' curve stops where the diode takes the current.
-    std::vector<TContentPoint> pts;
-    for (const TContentPoint& q : Points(bS, false))
-      if (q.X >= vl) pts.push_back(q);
+    // The shaded cells' curve stops where the diode takes the current (keeping at least three of its points).
+    std::vector<TContentPoint> pts = Points(bS, false);
+    size_t first = 0;
+    while (first < pts.size() && pts[first].X < vl && pts.size() - first > 3) ++first;
+    pts.erase(pts.begin(), pts.begin() + static_cast<std::ptrdiff_t>(first));
     pts.insert(pts.begin(), {vl, aId});
     TContentChannel& ch = Draw(2, nullptr, TContentLine::clDouble, kScViolet);
     ch.LegendWhenEmpty = false;
@@ -348,6 +349,10 @@ void TScPainter::ShortCircuitPoints(double aVd, double aId, TProfile& bS) {
   Text("P = " + ReStr(p, 0, 0) + " " + TUnits::UName(uiW) + ", " + T("T_Short") + "c = " + ReStr(t, 0, 0) +
            TUnits::UName(uiDegC),
        vl, aId, 1, 3, pos);
+  for (size_t k = c.Texts.size() - 2; k < c.Texts.size(); ++k) {
+    c.Texts[k].OnBackground = true;
+    c.Texts[k].ClearOfLeftMargin = true;
+  }
 }
 
 void TScPainter::OneModule() {
@@ -467,6 +472,8 @@ void TScPainter::StringArray() {
   ModuleCurve(s.NDiodeReq, 1.3 * c.AxisX.ValMin, sub);
   if (s.NDiodeReq > 0) (void)sub.MultTableC(1.0 / s.NDiodeReq, 1, 0);
   m.NDiode = s.NDiodeReq;
+  // As the module makes its own shaded sub-module curves (SetShdSubModules_IVProfile): each cell carries the whole
+  // module current, like the unshaded sub-module it is added to (the guard gives NCelP back after the paint).
   m.NCelP = 1;
   (void)m.SetShdSubModule_IVProfile(s.GlobInc, ShdCellDiffInc(s), s.TempPann, 1, s.NDiodeReq, -nShd);
   TProfile shdSub = NewProfile();
@@ -519,7 +526,7 @@ void TScPainter::NbCellsEffect() {
   s.NDiodeReq = m.NDiode;
   const int32_t nDiode = std::max(m.NDiode, 1);
   const int32_t cellsSub = std::max(std::max(m.NCelS, 1) / nDiode, 1);
-  m.NCelP = 1;
+  m.NCelP = 1;  // each cell carries the whole module current, as in StringArray
   const auto subWith = [&](int32_t aCells, TProfile& bP) {
     (void)m.SetShdSubModule_IVProfile(s.GlobInc, ShdCellDiffInc(s), s.TempPann, 1, s.NDiodeReq,
                                       -std::min(aCells, cellsSub));
@@ -614,7 +621,6 @@ std::string ShdSidePlotTitle(const TShadedCellStudy& aS) {
     case tShdCellStudy::scStringArray:
       return T("ArrayCharXXCellsInYYSubModules",
                {IntStr(aS.NCellShaded), IntStr(aS.NSubMod1Shaded + aS.NSubMod2Shaded)});
-    case tShdCellStudy::scNbCellsEffect: return T("ShadedPVArraysStudy");
     default: return {};
   }
 }

@@ -63,7 +63,8 @@ inline double ShdCellDiffInc(const TShadedCellStudy& aS) { return aS.GlobInc * (
 // voltage where V x I = -aPower, scanning from 0 V down; false when the curve never dissipates that much.
 bool ShdReversePowerPoint(const std::vector<TContentPoint>& aIV, double aPower, double& bV, double& bI);
 
-// The side window's caption for the study (empty for the sub-module loss study, whose plot names itself).
+// The side window's caption for the study; empty where the study has none of its own (the cells-effect study: the
+// caption stays as it was; the sub-module loss study, whose plot names itself).
 std::string ShdSidePlotTitle(const TShadedCellStudy& aS);
 
 // The whole content of the study. aModule is borrowed (its NDiode and curves change during the call and its

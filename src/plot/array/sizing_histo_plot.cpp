@@ -94,6 +94,9 @@ TCurveSetContent SizingHistoContent(TMainArray& aArray, tSizingHistoMode aMode) 
   double yMax = 0;
   for (const TContentPoint& p : pts) yMax = std::max(yMax, p.Y);
   c.Channels.insert(c.Channels.begin(), std::move(dist));
+  // The curve titles 5 mm right of the left margin, from 5 mm below the frame's top, 5 mm apart.
+  c.LegendPlace = TContentLegendPlace{.YFromMarge = true, .YMm = -5, .StepMm = 5, .XFromMarge = true, .XMm = 5,
+                                      .YFromFrameEnd = true};
   switch (aMode) {
     case tSizingHistoMode::shHours: c.TitleLines.push_back(T("HourlyIrradianceDistrib")); break;
     case tSizingHistoMode::shIrradiation: c.TitleLines.push_back(T("IrradDistributionfIrad")); break;
@@ -177,6 +180,13 @@ TCurveSetContent SizingHistoContent(TMainArray& aArray, tSizingHistoMode aMode) 
     }
   }
   return c;
+}
+
+void TArraySizingHisto::AdjustPageLayout() {
+  MargeY = 8;
+  CadreY = PageY - 16;
+  AxeX->SetCadre();
+  AxeY->SetCadre();
 }
 
 void TArraySizingHisto::Paint() {

@@ -21,6 +21,8 @@ class TArraySizingHisto : public TCurveSetPlot {
  public:
   TArraySizingHisto() : TCurveSetPlot({}, tPlotMode::pmImage) {}
   void Paint() override;
+  // Bottom margin 8 mm, the frame 16 mm short of the page's height.
+  void AdjustPageLayout() override;
   TMainArray* Array = nullptr;  // not owned
   int Mode = 3;                 // bound to the window's radio group
 };

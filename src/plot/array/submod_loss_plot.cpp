@@ -207,7 +207,9 @@ TCurveSetContent SubModLossContent(const TSubModLossCurves& aC, int32_t aNModule
   const double lf = aC.Loss[0].back().Y;
   // The legend at the frame's lower right, clear of the curves.
   c.LegendPlace = TContentLegendPlace{.YFromMarge = true, .YMm = 45, .XFromMarge = true, .XMm = -50, .XFrame = 1};
-  // Between the two linear models, up to the frame's right side.
+  // Between the two linear models, up to the frame's right side: areas are placed in axis units, the frame's width
+  // in millimetres is known only when drawn, and the frame line is drawn over the area's edge in any case, so the
+  // corners stand at the axis maximum rather than half a millimetre inside it.
   const double right = c.AxisX.ValMax;
   c.Areas.push_back({{{0, 0}, {right, lf / 6}, {right, lf}}, 0xE2E2E2});
   for (size_t k = 0; k < aC.Loss.size(); ++k) {
@@ -218,17 +220,17 @@ TCurveSetContent SubModLossContent(const TSubModLossCurves& aC, int32_t aNModule
     ch.Color = kSmColours[k];
     ch.Points = aC.Loss[k];
   }
-  const auto ref = [&](std::vector<TContentPoint> aPts, uint32_t aColour, const char* aTitle) {
+  const auto ref = [&](std::vector<TContentPoint> aPts, uint32_t aColour, const char* aTitle, TContentLine aLine) {
     TContentChannel& ch = c.Channels.emplace_back();
     ch.Number = 5;
     ch.Title = aTitle;
-    ch.Line = TContentLine::clDotLineM;
+    ch.Line = aLine;
     ch.Color = aColour;
     ch.Points = std::move(aPts);
   };
-  ref({{0, 0}, {static_cast<double>(n), lf}}, 0x000000, "Linear, submod. fully shaded");
-  ref({{0, 0}, {static_cast<double>(n), lf / 6}}, 0x000080, "Linear, lower cell shaded");
-  ref({{n / 3.0, 0}, {n / 3.0, 100}}, 0x000000, "1/3 of submodules shaded");
+  ref({{0, 0}, {static_cast<double>(n), lf}}, 0x000000, "Linear, submod. fully shaded", TContentLine::clDotLineMDbl);
+  ref({{0, 0}, {static_cast<double>(n), lf / 6}}, 0x000080, "Linear, lower cell shaded", TContentLine::clDotLineMDbl);
+  ref({{n / 3.0, 0}, {n / 3.0, 100}}, 0x000000, "1/3 of submodules shaded", TContentLine::clMixtLDbl);
   TContentText third = ContentTextAt("1/3 of submodules shaded", {n / 3.0, 50}, -3, 0, 1, 0x000000);
   third.Dir = 90;
   third.Bold = true;

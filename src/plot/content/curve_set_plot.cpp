@@ -25,6 +25,8 @@ TLineFmt LineFmtOfContent(TContentLine line) {
     case TContentLine::clTriple: return TLineFmt::lfTriple;
     case TContentLine::clDottedH: return TLineFmt::lfDottedH;
     case TContentLine::clDottedL: return TLineFmt::lfDottedL;
+    case TContentLine::clDotLineMDbl: return TLineFmt::lfDotLineMDbl;
+    case TContentLine::clMixtLDbl: return TLineFmt::lfMixtLDbl;
   }
   return TLineFmt::lfSingle;
 }
@@ -375,10 +377,17 @@ void TCurveSetPlot::Paint() {
     ts.Color = t.Color;
     ts.Gras = t.Bold;
     ts.Size = t.SizePt > 0 ? t.SizePt : 9;
-    const double x = (t.XFromFrameEnd ? AxeX->ObjUp : AxeX->ValObj(t.At.X)) + t.OffsetXmm;
+    double x = (t.XFromFrameEnd ? AxeX->ObjUp : AxeX->ValObj(t.At.X)) + t.OffsetXmm;
+    if (t.ClearOfLeftMargin && x < frameL + 10) {
+      x = AxeX->ObjLow + 1;
+      ts.PosHor = 0;
+    }
     double y = (t.SecondaryAxis && AxeZ != nullptr ? AxeZ : AxeY)->ValObj(t.At.Y) + t.OffsetYmm;
+    const int64_t textBack = ColorFondText;
+    if (t.OnBackground) ColorFondText = static_cast<int64_t>(ColorFondPlot);
     if (!TextFitsItsShape(t)) {
       textYmm.push_back(y);  // the indices of KeepApartFrom stay those of the content
+      ColorFondText = textBack;
       continue;
     }
     const bool mppBeside = t.MppLabelOptions >= 0 && (t.MppLabelOptions & 1) == 0;
@@ -411,6 +420,7 @@ void TCurveSetPlot::Paint() {
       written.push_back(TObjRect{x1, y1, x2, y2});
       TextOutmm(std::max(x, 1e-3), std::max(y, 1e-3), t.Text, ts);
       ts.Dir = 0;
+      ColorFondText = textBack;
       continue;
     }
     const double left = x - w * ts.PosHor / 2;
@@ -439,6 +449,7 @@ void TCurveSetPlot::Paint() {
     textYmm.push_back(y);
     written.push_back(rectAt(y));
     TextOutmm(std::max(x, 1e-3), std::max(y, 1e-3), t.Text, ts);
+    ColorFondText = textBack;
   }
   TStyleText col;
   col.Size = 9;

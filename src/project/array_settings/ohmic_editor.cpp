@@ -12,6 +12,7 @@
 #include "project/array_settings/array_ac_values.h"
 #include "project/losses/wiring_resistance.h"
 #include "project/vendor/array_parts.h"
+#include "util/tags/units_display.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -434,10 +435,11 @@ TTrfCheck CheckTrfDatasheet(const TTrfDatasheet& aSheet, double aPNomInvAC, doub
   return r;
 }
 
-std::string TrfPowerText(double aKW, bool aApparent) {
-  const char* unit = aApparent ? (aKW >= 1000 ? " MVA" : " kVA") : (aKW >= 1000 ? " MW" : " kW");
-  if (aKW >= 1000) return FixedPointText(aKW / 1000, aKW >= 10000 ? 1 : 2) + unit;
-  return FixedPointText(aKW, aKW >= 100 ? 0 : aKW >= 10 ? 1 : 2) + unit;
+std::string TrfPowerText(double aKW, bool aApparent, double aFirstThreshold) {
+  const double b = aFirstThreshold;
+  tUnitsAff u;
+  UnitsAffByThresholds(u, aKW, aApparent ? uikVA : uikW, b, 10 * b, 100 * b, 1000 * b, 10000 * b, 100000 * b);
+  return UnitsAffFormat(aKW, u, true);
 }
 
 }  // namespace tarvik

@@ -148,7 +148,8 @@ struct TTrfCheck {
 };
 TTrfCheck CheckTrfDatasheet(const TTrfDatasheet& aSheet, double aPNomInvAC, double aPGridLim);
 
-// A power in kW (or kVA) in the unit its magnitude asks: "850 kW", "1.10 MW".
-std::string TrfPowerText(double aKW, bool aApparent);
+// A power in kW (or kVA) in the unit its magnitude asks, from the first threshold b on: decimals 2, 1, 0 below b,
+// 10b, 100b, then MW (MVA) with 2, 1, 0 below 1000b, 10000b, 100000b: "850 kW", "1.10 MW" (b = 10).
+std::string TrfPowerText(double aKW, bool aApparent, double aFirstThreshold = 10);
 
 }  // namespace tarvik

@@ -545,7 +545,8 @@ void TArrayCharactForm::Refresh() {
   } else if (fSidePlot && fSidePlot->isVisible()) {
     WriteLogMsg("Before SidePlot", "TArrayCharactForm", "StoreVariables", ltNorm);
     fSidePlot->StoreVariables();
-    if (fSidePlot->Plot() == fShadingPlot.get()) fSidePlotTitle = ShdSidePlotTitle(ShadingStudy());
+    if (fSidePlot->Plot() == fShadingPlot.get())
+      if (std::string t = ShdSidePlotTitle(ShadingStudy()); !t.empty()) fSidePlotTitle = std::move(t);
     fSidePlot->setWindowTitle(QString::fromStdString(fSidePlotTitle));
     if (fSidePlot->Plot() == fHeteroPlot.get())
       fSidePlot->SidePlot1Label->setText(UiText("TimeOfDay", toCapital) + QLatin1Char(' ') +
@@ -1153,10 +1154,12 @@ void TArrayCharactForm::OnShadingGraph() {
   }
   fSidePlot->PlotIVModeBtn->setVisible(!subMod);
   // The sub-module study's caption is the same text in every language (it has no key). The shading plot's caption
-  // is the one its drawing gives the study shown ("Shaded PV arrays study" for the cells-effect study, the study's
-  // own title for the others); a caption kept from the opening would be replaced before it could be read.
-  fSidePlotTitle =
-      subMod ? std::string("Shaded string loss as f(Nb. submodules shaded)") : ShdSidePlotTitle(ShadingStudy());
+  // is the one its drawing gives the study shown; the cells-effect study has none of its own and keeps the caption
+  // it has.
+  if (subMod)
+    fSidePlotTitle = "Shaded string loss as f(Nb. submodules shaded)";
+  else if (std::string t = ShdSidePlotTitle(ShadingStudy()); !t.empty())
+    fSidePlotTitle = std::move(t);
   fSidePlot->setWindowTitle(QString::fromStdString(fSidePlotTitle));
   fSidePlot->ExecuteMDI();
   // The user goes on in the dialog while the plot follows: the keys stay here.

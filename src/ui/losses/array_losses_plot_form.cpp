@@ -56,6 +56,7 @@ TArrayLossesPlotForm::TArrayLossesPlotForm(QWidget* aParent, const TSubArray& aS
   PVArrayImage->setMinimumSize(520, 400);
   top->addWidget(PVArrayImage, 1);
   auto* right = new QVBoxLayout;
+  // Capitalised as the array tool's other "external conditions" groups are: the stored text is in lower case.
   auto* cond = NewCaptioned<QGroupBox>(*this, this, "ExternalCondGroupB", {"ExternalConditions", toCapital});
   auto* cg = new QGridLayout(cond);
   IrradEdit = AddEditRow(cg, 0, TTextKey("Irradiance", toCapital), uiW_m2, QStringLiteral("IrradEdit"), 6);

@@ -28,6 +28,7 @@
 #include "ui/components/common/model_image.h"
 #include "ui/framework/captioned_widgets.h"
 #include "ui/framework/form_rows.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
@@ -291,7 +292,10 @@ void TDetailedLossesForm::AgeingStep(const QWidget* aSender) {
   if (!used) return;
   if (!a.AgeingLossAver || a.AgeingLossAver->NPtsEff < 1) a.CreateAlldata(3);
   if (aSender == fDegrad || aSender == nullptr) a.CreateAlldata(1);
-  if (!a.KeepMCValues && aSender == fAddStat) a.CreateAlldata(4);
+  if (!a.KeepMCValues && aSender == fAddStat) {
+    const TBusyCursor busy;  // more Monte-Carlo draws take a while
+    a.CreateAlldata(4);
+  }
   const int year = fToolAgeing != nullptr ? fAgingToolNoYear : fArray.NoYearSimul;
   if (fToolAgeing != nullptr) {
     const double losses[3] = {a.GetDegradLossModule(year), a.GetDegradLossMismatch(year), a.GetDegradLossTotal(year)};
@@ -366,7 +370,7 @@ void TDetailedLossesForm::OnReadAgeingModel() {
     TAgeing& a = Ag();
     a.CopyInst(*model);
     a.ReadFromModel = true;
-    if (fToolAgeing == nullptr) a.SetParentObj(&fArray);
+    a.SetParentObj(&fArray);
     UpdateFromMainArray(a, &fArray);
     if (!a.AgeingLossAver || a.AgeingLossAver->NPtsEff < 1) a.CreateAlldata(3);
   }

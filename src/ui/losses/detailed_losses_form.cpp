@@ -457,10 +457,10 @@ QWidget* TDetailedLossesForm::BuildUnavailability() {
   fUnavNb = AddEditRow(g, 2, "NumberPeriods", {}, "UnavNbPeriodEdit", 3);
   g->addWidget(UpDownColumn(system, "UnavNbPeriodUpDown", fUnavNbUp, fUnavNbDown), 2, 2, Qt::AlignLeft);
   sv->addLayout(g);
-  auto* random = NewCaptioned<QPushButton>(*this, system, "UnavSetRandomBtn", "SetRandom");
-  connect(random, &QPushButton::clicked, this, [this] { OnRandomUnav(); });
+  fUnavRandom = NewCaptioned<QPushButton>(*this, system, "UnavSetRandomBtn", "SetRandom");
+  connect(fUnavRandom, &QPushButton::clicked, this, [this] { OnRandomUnav(); });
   auto* row = new QHBoxLayout;
-  row->addWidget(random);
+  row->addWidget(fUnavRandom);
   row->addStretch(1);
   sv->addLayout(row);
   v->addWidget(system);
@@ -1227,7 +1227,8 @@ void TDetailedLossesForm::OnOpenIAMTool() {
 void TDetailedLossesForm::OnRandomUnav() {
   if (TransferController().RestoreVariables() != 0) return;
   fSystem.SetRandomUnavail(UnavSeed());
-  TransferController().SetActualSender(nullptr);
+  // The button as the sender: the other pages' opening steps do not run again for a new draw.
+  TransferController().SetActualSender(fUnavRandom);
   OnStore();
   TransferController().StoreVariables();
 }

@@ -310,6 +310,7 @@ class TDetailedLossesForm : public TFormAnc {
   // Unavailability
   QLineEdit *fUnavFrac = nullptr, *fUnavDays = nullptr, *fUnavNb = nullptr;
   QToolButton *fUnavNbUp = nullptr, *fUnavNbDown = nullptr;
+  QPushButton* fUnavRandom = nullptr;
   std::array<QWidget*, 5> fUnavDate{};
   std::array<QWidget*, 5> fUnavHour{};
   std::array<QLineEdit*, 5> fUnavDur{};

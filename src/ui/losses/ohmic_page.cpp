@@ -40,6 +40,7 @@
 #include "ui/losses/transformer_group.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/tags/units_display.h"
 
 namespace tarvik::ui {
 
@@ -254,6 +255,7 @@ void TOhmicPage::Bind(std::function<TSubArray*()> aSubArray) {
   BindLine(fMV, kOhmicMVSectionId, &TMainArray::MVWireMetal);
   BindLine(fHV, kOhmicHVSectionId, &TMainArray::HVWireMetal);
   fTransformer->SubOf = [this] { return Sub(); };
+  fTransformer->ShownChanged = [this] { Refresh(); };
   fTransformer->Bind();
   ACStep(nullptr);
   FillAllSections();
@@ -413,9 +415,13 @@ void TOhmicPage::LineStep(TACLineControls& bLine, int aKind, const QWidget* aSen
   const bool atPNom = ArrayACValues(fArray).ACLossesRef == lrPNom;
   fForm.SetCaption(fForm.RowCaption(bLine.LossFrac), atPNom ? "LossFractionAtPNom" : "LossFractionAtSTC");
   fForm.SetCaption(bLine.DropCaption, atPNom ? "VoltageDropAtPNom" : "VoltageDropAtSTC");
-  bLine.Current->setText(QStringLiteral("%1: %2 = %3 kW,  %4 = %5 %6,  %7 = %8 A")
-                             .arg(UiText(atPNom ? "PNom" : "STC"), UiText("Pac"), Num(f.P, 1), UiText("Vac"), volts,
-                                  UiText(phase), UiText("I_SHort"), Num(f.I, 1)));
+  // The power and the current take the decimals their size asks, with their units' display names.
+  const auto bySize = [](double aValue, tUnitIdent aUnit) {
+    return QString::fromStdString(ValueStrByThresholds(aValue, aUnit, 20, 200, 2000, true));
+  };
+  bLine.Current->setText(QStringLiteral("%1: %2 = %3,  %4 = %5 %6,  %7 = %8")
+                             .arg(UiText(atPNom ? "PNom" : "STC"), UiText("Pac"), bySize(f.P, uikW), UiText("Vac"),
+                                  volts, UiText(phase), UiText("I_SHort"), bySize(f.I, uiA)));
   bLine.Drop->setText(QStringLiteral("%1 V   (%2 %)")
                           .arg(Num(f.Drop, kind == tACLine::HV ? 0 : 1),
                                Num(f.Drop * 100 / std::max(f.V, 1.0), 2)));
@@ -468,11 +474,13 @@ void TOhmicPage::ACStep(const QWidget* aSender) {
                      static_cast<QWidget*>(fACByInv), static_cast<QWidget*>(fACWhole)})
     w->setEnabled(on);
   fUsesHV->setEnabled(mv);
+  // One line at a time, the one of the transformer the list shows: the HV line with the HV transformer chosen, or
+  // just added.
+  const bool hvShown = hv && (fTransformer->Shown() == tTrfShown::HV || aSender == fUsesHV);
   fLineTabs->setVisible(mv);
-  fLineTabs->setTabVisible(0, mv);
-  fLineTabs->setTabVisible(1, hv);
-  if (hv && aSender == fUsesHV) fLineTabs->setCurrentIndex(1);
-  if (!hv) fLineTabs->setCurrentIndex(0);
+  fLineTabs->setTabVisible(0, mv && !hvShown);
+  fLineTabs->setTabVisible(1, hvShown);
+  fLineTabs->setCurrentIndex(hvShown ? 1 : 0);
   fTrfGroup->setVisible(mv);
   if (!on) {
     fLV.Current->clear();
@@ -529,7 +537,8 @@ void TOhmicPage::ShowWarning() {
          aRec.FColor(kInfoColour));
   };
   keepRec(fACError);
-  // The data sheet's sizing remarks are warnings (the simulation runs), its missing values errors.
+  // The data sheet's sizing remarks are warnings (the simulation runs), its missing values errors: coloured by that
+  // severity, as the colour of their codes (480 to 482 are error codes) would show the remarks as errors.
   const TTrfCheck& trf = fTransformer->Check();
   if (fArray.IsResACDefined() && fArray.HasMVTransfoGlob() > 0 && !trf.Ok())
     keep(trf.Severity, TransformerCheckText(trf), trf.Severity == esWarning ? 0x0080FF : 0x0000FF);

@@ -30,6 +30,7 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
+#include "util/tags/units_display.h"
 
 namespace tarvik::ui {
 
@@ -212,6 +213,12 @@ void TTransformerGroup::OnChoice(int aRow) {
     return;
   }
   fShown = static_cast<tTrfShown>(fChoice->itemData(aRow).toInt());
+  fForm.TransferController().SetActualSender(fChoice);
+  // The page shows the line of the transformer chosen; it refreshes this group with it.
+  if (ShownChanged) {
+    ShownChanged();
+    return;
+  }
   Refresh();
   fForm.TransferController().StoreVariables();
 }
@@ -363,8 +370,13 @@ void TTransformerGroup::OnVariableChanged(const QWidget* aSender) {
     if (!TrfDefined(fGeneric.ResFrac) || std::fabs(fGeneric.ResFrac - resDefault) > 5e-4)
       SetDefaultBit(ma_bits::kTrfResLossDefault, false);
   }
-  if (aSender == fIronFrac && TrfDefined(fGeneric.IronFrac) && pRef > 0) fGeneric.IronkW = fGeneric.IronFrac * pRef;
   if (aSender == fIronkW && TrfDefined(fGeneric.IronkW) && pRef > 0) fGeneric.IronFrac = fGeneric.IronkW / pRef;
+  // The iron loss in kW follows the fraction, unless it is the value just typed.
+  if (aSender != fIronkW)
+    fGeneric.IronkW = TrfDefined(fGeneric.IronFrac) && pRef > 0 ? fGeneric.IronFrac * pRef : kTrfUndefined;
+  // The global loss is made again from iron + copper only when the sheet is loaded, not at every step: a global
+  // loss typed first must stay until the iron or the copper loss is typed, which then gives the other from it (were
+  // it cleared at each step, that coupling could never happen).
   tTrfSender s = tTrfSender::None;
   if (aSender == fNomPower) s = tTrfSender::NomPower;
   if (aSender == fIron) s = tTrfSender::IronLoss;
@@ -387,6 +399,7 @@ void TTransformerGroup::Refresh() {
   FollowTransformerCount();
   UpdateChoice();
   if (OwnTransformerOf() != fLoadedOwner || fShown != fLoadedShown) LoadFromArray();
+  // With one sub-array there is no other to copy to (its own transformer is then the system's).
   fCopyAll->setVisible(OwnTransformerOf() != nullptr && fArray.NSubArrays() > 1);
   const bool hv = fShown == tTrfShown::HV;
   // The HV transformer is always given by its data sheet; the count is the system's MV transformers'.
@@ -403,6 +416,22 @@ void TTransformerGroup::Refresh() {
   for (QLineEdit* e : {fIronFrac, fIronkW, fResFrac}) {
     e->setEnabled(!ds);
     e->setToolTip(ds ? UiText("ValuesFixedFromDatasheets") : QString());
+    if (QLabel* label = fForm.RowCaption(e)) label->setToolTip(e->toolTip());
+  }
+  // The data sheet's values in the unit the inverters' power per transformer asks: the nominal power with its
+  // decimals, the losses with two more.
+  // The losses, active powers, are named in kW or MW rather than in the apparent unit of the nominal power.
+  tUnitsAff unit;
+  UnitsAffByThresholds(unit, PNomInvPerTransformer(), uikVA, 50, 500, 5000, 50000, 500000, 5000000);
+  tUnitsAff active = unit;
+  active.ForcekW();
+  TTransferController& c = fForm.TransferController();
+  for (const auto& [id, edit, dec] : {std::tuple{kTrfDSNomPowerId, fNomPower, 0}, std::tuple{kTrfDSIronLossId, fIron, 2},
+                                      std::tuple{kTrfDSCopperLossId, fCopper, 2},
+                                      std::tuple{kTrfDSGlobalLossId, fGlobal, 2}}) {
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(id)))
+      e->SetParams(8, unit.NDec + dec, 0, 0, unit.Mult);
+    if (QLabel* name = fForm.RowUnit(edit)) name->setText(QString::fromStdString((dec == 0 ? unit : active).UName));
   }
   fSheetGroup->setEnabled(ds);
   const TTrfSheetPercents pc = TrfSheetPercents(fSheet);
@@ -417,7 +446,7 @@ void TTransformerGroup::Refresh() {
   const bool atPNom = ArrayACValues(fArray).ACLossesRef == lrPNom;
   if (QLabel* unit = fForm.RowUnit(fResFrac)) unit->setText(UiText(atPNom ? "PCatPNom" : "PCatSTC"));
   fRefPower->setText(UiText(atPNom ? "ReferencePac_PNom" : "ReferencePac_STC") + QStringLiteral(" ") +
-                     QString::fromStdString(TrfPowerText(PRefPerTransformer(), false)));
+                     QString::fromStdString(TrfPowerText(PRefPerTransformer(), false, 50)));
   double gridLim = GridLimit(fArray);
   // Each transformer takes its share of the grid limit: an equal one, or a sub-array's own by its inverters' power;
   // the HV transformer the whole of it.

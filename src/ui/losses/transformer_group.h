@@ -75,6 +75,8 @@ class TTransformerGroup : public QWidget {
   // The sub-array whose own transformer the group shows (null: the whole system's, or the HV one).
   TSubArray* OwnTransformerOf() const;
   tTrfShown Shown() const { return fShown; }
+  // Another transformer chosen in the list: what shows with it beyond this group (the page's line).
+  std::function<void()> ShownChanged;
 
   // The reference AC power and the inverters' nominal AC power of one transformer (kW).
   double PRefPerTransformer() const;

@@ -146,6 +146,19 @@ TEST_F(ShadedCellPlot, ForcedCurrentIsCarriedByTheDiodeOrHeatsTheShadedCell) {
   TCurveSetContent c = ShadedCellContent(Shd, s);
   EXPECT_TRUE(s.ForcedProtected);
   EXPECT_TRUE(HasText(c, T("ProtectionByBypassDiode")));
+  // Its two lines read over the curves, and stay inside the frame near the Y axis.
+  for (const std::string& line : {T("ProtectionByBypassDiode"), std::string("P = ")}) {
+    const auto t = std::find_if(c.Texts.begin(), c.Texts.end(),
+                                [&](const TContentText& k) { return k.Text.starts_with(line); });
+    ASSERT_NE(t, c.Texts.end()) << line;
+    EXPECT_TRUE(t->OnBackground && t->ClearOfLeftMargin) << line;
+  }
+  // The shaded cells' curve (violet, untitled) starts where the diode takes the current.
+  const auto violet = std::find_if(c.Channels.begin(), c.Channels.end(), [](const TContentChannel& k) {
+    return k.Number == 2 && k.Title.empty() && k.Points.size() > 3;
+  });
+  ASSERT_NE(violet, c.Channels.end());
+  for (const TContentPoint& q : violet->Points) EXPECT_GE(q.X, violet->Points.front().X - 1e-9);
   // ... and no cell temperature is given for the forced current.
   EXPECT_FALSE(HasText(c, T("T_Short") + T("Cell")));
   EXPECT_FALSE(HasText(c, T("Destroyed")));

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "plot/engine/recording_canvas.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "components/converters/converter.h"
@@ -45,6 +46,18 @@ TEST(SizingHisto, TrailingEmptyBinsAreCutAfterOneAndIrradiationIsHoursTimesMidBi
   ASSERT_EQ(p.size(), 4u);  // three bins and one empty
   EXPECT_EQ(p[3].Y, 0);
   EXPECT_EQ(p[2].X, 200);
+  // The page: bottom margin 8 mm, the frame 16 mm short of the page; the curve titles 5 mm right of the left margin,
+  // the first 5 mm below the frame's top (the frame's room for the axes' labels then moves the bottom margin a
+  // little, after the titles are placed).
+  TRecordingCanvas canvas(640, 480);
+  TArraySizingHisto plot;
+  plot.Array = &array;
+  plot.Mode = 1;
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  EXPECT_NEAR(plot.TextTitC.X, plot.MargeX + 5, 1e-9);
+  EXPECT_NEAR(plot.TextTitC.Y + plot.TitCDY, 8 + (plot.PageY - 16) - 5, 1e-9);
+  EXPECT_DOUBLE_EQ(plot.TitCDY, 5);
   const TCurveSetContent irr = SizingHistoContent(array, tSizingHistoMode::shIrradiation);
   // 30 h in the bin of 200 to 300 W/m²: 30 x 250 / 1000 kWh/m².
   EXPECT_DOUBLE_EQ(irr.Channel(1)->Points[2].Y, 30 * 0.25);

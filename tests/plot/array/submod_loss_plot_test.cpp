@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "components/iv_shading/pv_module_shd.h"
+#include "plot/content/curve_set_plot.h"
+#include "plot/engine/plot_styles.h"
 #include "util/files/dos_str.h"
 #include "util/math/profile.h"
 
@@ -102,6 +105,17 @@ TEST_F(SubModLossPlot, LossFromNoneToTheWholeStringShaded) {
   EXPECT_DOUBLE_EQ(content.Areas[0].Points[1].Y, lf / 6);
   EXPECT_DOUBLE_EQ(content.Areas[0].Points[2].Y, lf);
   EXPECT_EQ(content.Areas[0].Color, 0xE2E2E2u);
+  // The two linear models in doubled dash-dot, the third's line in doubled long mixed dashes, as the plot draws them.
+  for (const auto& [title, line, fmt] :
+       {std::tuple{"Linear, submod. fully shaded", TContentLine::clDotLineMDbl, TLineFmt::lfDotLineMDbl},
+        std::tuple{"Linear, lower cell shaded", TContentLine::clDotLineMDbl, TLineFmt::lfDotLineMDbl},
+        std::tuple{"1/3 of submodules shaded", TContentLine::clMixtLDbl, TLineFmt::lfMixtLDbl}}) {
+    const auto ch = std::find_if(content.Channels.begin(), content.Channels.end(),
+                                 [&](const TContentChannel& k) { return k.Title == title; });
+    ASSERT_NE(ch, content.Channels.end()) << title;
+    EXPECT_EQ(ch->Line, line) << title;
+    EXPECT_EQ(LineFmtOfContent(ch->Line), fmt) << title;
+  }
   // The third's line is named along it too, upright and bold.
   EXPECT_TRUE(std::any_of(content.Texts.begin(), content.Texts.end(), [](const TContentText& t) {
     return t.Text == "1/3 of submodules shaded" && t.Dir == 90 && t.Bold && t.SizePt == 14 && t.OffsetXmm == -3;

@@ -197,6 +197,35 @@ TEST_F(CurveSetPlotTest, LegendLinesAndATextFromTheFramesEnd) {
   EXPECT_NEAR(text->Points[0].X, plot.XPix(plot.AxeX->ObjUp - 22), 2);
 }
 
+// A text beside a point near the Y axis: kept clear of the left margin, it starts 1 mm right of the axis' lower
+// bound, left aligned; on the background, it is written opaque on the plot's background colour.
+TEST_F(CurveSetPlotTest, ATextNearTheLeftMarginStartsInsideTheFrameOnTheBackground) {
+  TCurveSetContent c = SampleContent();
+  for (const bool clear : {false, true}) {
+    TContentText& t = c.Texts.emplace_back();
+    t.Text = clear ? "kept clear" : "as placed";
+    t.At = {0.1, clear ? 3.0 : 6.0};
+    t.OffsetXmm = 1;
+    t.PosHor = 1;
+    t.KeepsItsPlace = true;
+    t.ClearOfLeftMargin = clear;
+    t.OnBackground = clear;
+  }
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetPlot plot(std::move(c));
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  const TRecordedPrimitive* placed = canvas.FindText("as placed");
+  const TRecordedPrimitive* clear = canvas.FindText("kept clear");
+  ASSERT_TRUE(placed != nullptr && clear != nullptr);
+  ASSERT_FALSE(placed->Points.empty() || clear->Points.empty());
+  EXPECT_LT(placed->Points[0].X, plot.XPix(plot.AxeX->ObjLow));  // centred on its place: out of the frame
+  EXPECT_NEAR(clear->Points[0].X, plot.XPix(plot.AxeX->ObjLow + 1), 2);
+  EXPECT_TRUE(placed->TransparentText);
+  EXPECT_FALSE(clear->TransparentText);
+  EXPECT_EQ(clear->TextBackColor, plot.ColorFondPlot);
+}
+
 // A line of the text column moved right by its indent, and a cell written from that place plus its offset in its
 // own colour.
 TEST_F(CurveSetPlotTest, ColumnCellsBesideTheirLine) {

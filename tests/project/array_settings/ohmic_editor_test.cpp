@@ -241,6 +241,11 @@ TEST(OhmicTransformer, SizingAgainstInvertersAndGridLimit) {
   EXPECT_GT(CheckTrfDatasheet(missing, 1000, 0).Severity, esSerious);
   EXPECT_EQ(TrfPowerText(1100, true), "1.10 MVA");
   EXPECT_EQ(TrfPowerText(900, true), "900 kVA");
+  EXPECT_EQ(TrfPowerText(250000, false), "250 MW");
+  // The reference power's label steps from 50 kW on.
+  EXPECT_EQ(TrfPowerText(45, false, 50), "45.00 kW");
+  EXPECT_EQ(TrfPowerText(4500, false, 50), "4500 kW");
+  EXPECT_EQ(TrfPowerText(60000, false, 50), "60.0 MW");
 }
 
 }  // namespace
