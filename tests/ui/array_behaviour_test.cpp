@@ -39,6 +39,7 @@
 #include "ui/losses/side_plot_form.h"
 #include "ui/shell/tools_form.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "ui_test_app.h"
@@ -412,7 +413,7 @@ TEST_F(ShadingPage, AMakerChosenFiltersTheModulesOfItsList) {
 
 // The string study: the second string's shaded sub-modules once there are two strings; the diode choice is the
 // developer's only; the bypass diode study's string length steps with its arrows.
-TEST_F(ShadingPage, TheSecondStringsShadedSubModulesShowWithASecondString) {
+TEST_F(ShadingPage, TheSecondStringsShadedSubModulesShowWithASecondStringInDebugModeOnly) {
   ASSERT_TRUE(fTool->Module()->IsValidModel());
   Press(fTool->ShdArrayRadioB);
   ASSERT_TRUE(fTool->ShdNSerieEdit->isVisible());
@@ -421,6 +422,15 @@ TEST_F(ShadingPage, TheSecondStringsShadedSubModulesShowWithASecondString) {
   EXPECT_EQ(fTool->ShadingStudy().NDiodeReq, fTool->Module()->NDiode);
   EXPECT_FALSE(fTool->ShdNSubMod2Edit->isVisible());
   Type(fTool->ShdNSerieEdit, QStringLiteral("2"));
+  Type(fTool->ShdNParallEdit, QStringLiteral("2"));
+  // An ordinary run never shows them, a second string or not.
+  EXPECT_FALSE(fTool->ShdNSubMod2Edit->isVisible());
+  struct TDebugOn {
+    bool Was = RuntimeEnv().Debug;
+    TDebugOn() { RuntimeEnv().Debug = true; }
+    ~TDebugOn() { RuntimeEnv().Debug = Was; }
+  } debug;
+  Type(fTool->ShdNParallEdit, QStringLiteral("1"));
   Type(fTool->ShdNParallEdit, QStringLiteral("2"));
   ASSERT_TRUE(fTool->ShdNSubMod2Edit->isVisible());
   EXPECT_TRUE(fTool->findChild<QWidget*>(QStringLiteral("ShdNSubMod2UpDown"))->isVisible());
@@ -747,7 +757,12 @@ TEST_F(HeteroPage, TwoStringsOfOtherLengthsFollowTheDayOnTheSideWindowsTrackBar)
   }
   EXPECT_EQ(s.Arrays[1].NSerie, 8);
   Type(fTool->HETNModSerie2Edit, QStringLiteral("8"));
+  // The day within the program's dates.
+  EXPECT_EQ(fTool->HETDatePicker->minimumDate(), QDate(1980, 1, 1));
+  EXPECT_EQ(fTool->HETDatePicker->maximumDate(), QDate(2059, 12, 31));
   fTool->HETDatePicker->setDate(QDate(2026, 6, 21));
+  EXPECT_EQ(fTool->HeteroPlot().Study.Date.Day, 21);
+  EXPECT_EQ(fTool->HeteroPlot().Study.Date.Month, 6);
   Press(fTool->GraphBtn);
   TSidePlotForm* side = fTool->SidePlot();
   ASSERT_NE(side, nullptr);
