@@ -467,6 +467,18 @@ TEST_F(DetailedLossesFormTest, ThermalFactorsTickTheirMountingAndShowTheNOCT) {
   EXPECT_FALSE(Array->CalculBit(ma_bits::kMountDomes));
 }
 
+// Opened on another page, the thermal page shows the NOCT of the array's factors once the user turns to it.
+TEST_F(DetailedLossesFormTest, TheThermalPageReachedLaterShowsTheNOCTOfTheFactors) {
+  Dlg = std::make_unique<TDetailedLossesForm>(Window.get(), *Variant);
+  tarvik_testing::ReadBackAfterTyping(*Dlg);
+  Dlg->ShowPage(lpModule);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  Dlg->ShowPage(lpThermal);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("NOCTShowBtn")));
+  ASSERT_TRUE(Edit(kLossNOCTId)->isVisible());
+  EXPECT_EQ(Edit(kLossNOCTId)->text().toDouble(), std::round(Array->NOCTFromUFactor(Array->KTh, Array->KThVent)));
+}
+
 // The constant loss factor takes what the hidden parameters' range allows, and no more.
 TEST_F(DetailedLossesFormTest, TheConstantLossFactorKeepsWithinTheHiddenParametersRange) {
   const struct TRestore {

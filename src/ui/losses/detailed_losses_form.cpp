@@ -991,7 +991,9 @@ void TDetailedLossesForm::OnStore() {
   fOhmicPage->OnVariableChanged();
   fOhmicPage->Refresh();
   if (ActivePage() == lpOhmic) UpdateSystemCircuit();
-  if (ActivePage() == lpThermal) StoreVarThermal(sender);
+  // While its page shows; and at an opening or a new sub-array (the loaded NOCT takes the selected sub-array's
+  // module), so that the page, shown later, holds a NOCT of its factors.
+  if (ActivePage() == lpThermal || sender == nullptr || sender == fSubArrays) StoreVarThermal(sender);
 
   ModuleStep(sender);
 
