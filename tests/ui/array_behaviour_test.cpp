@@ -39,7 +39,6 @@
 #include "ui/losses/side_plot_form.h"
 #include "ui/shell/tools_form.h"
 #include "ui/framework/ui_text.h"
-#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "ui_test_app.h"
@@ -413,7 +412,7 @@ TEST_F(ShadingPage, AMakerChosenFiltersTheModulesOfItsList) {
 
 // The string study: the second string's shaded sub-modules once there are two strings; the diode choice is the
 // developer's only; the bypass diode study's string length steps with its arrows.
-TEST_F(ShadingPage, TheSecondStringsShadedSubModulesShowWithASecondStringInDebugModeOnly) {
+TEST_F(ShadingPage, TheSecondStringsShadedSubModulesShowWithASecondString) {
   ASSERT_TRUE(fTool->Module()->IsValidModel());
   Press(fTool->ShdArrayRadioB);
   ASSERT_TRUE(fTool->ShdNSerieEdit->isVisible());
@@ -422,15 +421,6 @@ TEST_F(ShadingPage, TheSecondStringsShadedSubModulesShowWithASecondStringInDebug
   EXPECT_EQ(fTool->ShadingStudy().NDiodeReq, fTool->Module()->NDiode);
   EXPECT_FALSE(fTool->ShdNSubMod2Edit->isVisible());
   Type(fTool->ShdNSerieEdit, QStringLiteral("2"));
-  Type(fTool->ShdNParallEdit, QStringLiteral("2"));
-  // An ordinary run never shows them, a second string or not.
-  EXPECT_FALSE(fTool->ShdNSubMod2Edit->isVisible());
-  struct TDebugOn {
-    bool Was = RuntimeEnv().Debug;
-    TDebugOn() { RuntimeEnv().Debug = true; }
-    ~TDebugOn() { RuntimeEnv().Debug = Was; }
-  } debug;
-  Type(fTool->ShdNParallEdit, QStringLiteral("1"));
   Type(fTool->ShdNParallEdit, QStringLiteral("2"));
   ASSERT_TRUE(fTool->ShdNSubMod2Edit->isVisible());
   EXPECT_TRUE(fTool->findChild<QWidget*>(QStringLiteral("ShdNSubMod2UpDown"))->isVisible());

@@ -36,7 +36,6 @@
 #include "base/databases/database_lists.h"
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
-#include "util/core/runtime_env.h"
 #include "base/objects/obj_load.h"
 #include "components/iv_shading/pv_module_shd.h"
 #include "components/pv_module/pv_module.h"
@@ -1105,8 +1104,9 @@ void TArrayCharactForm::RefreshShading(TShdSender aSender) {
   }
   fStudyStack->setCurrentIndex(std::clamp(fStudyKind, 0, fStudyStack->count() - 1));
   SetControlsVisible({ShdNbShdSubModEdit}, s.NbCellsKind == 3);
-  // The second string's shaded sub-modules are a developer's check: never shown in an ordinary run.
-  SetRowVisible(ShdNSubMod2Edit, RuntimeEnv().Debug && s.NModParall > 1);
+  // The second string's shaded sub-modules show with a second string, in an ordinary run too: only the opening keeps
+  // them out of sight (as it does the diode buttons), and the store shows them once there are two strings.
+  SetRowVisible(ShdNSubMod2Edit, s.NModParall > 1);
 }
 
 void TArrayCharactForm::OnShadingGraph() {
