@@ -747,7 +747,12 @@ TEST_F(HeteroPage, TwoStringsOfOtherLengthsFollowTheDayOnTheSideWindowsTrackBar)
   }
   EXPECT_EQ(s.Arrays[1].NSerie, 8);
   Type(fTool->HETNModSerie2Edit, QStringLiteral("8"));
+  // The day within the program's dates.
+  EXPECT_EQ(fTool->HETDatePicker->minimumDate(), QDate(1980, 1, 1));
+  EXPECT_EQ(fTool->HETDatePicker->maximumDate(), QDate(2059, 12, 31));
   fTool->HETDatePicker->setDate(QDate(2026, 6, 21));
+  EXPECT_EQ(fTool->HeteroPlot().Study.Date.Day, 21);
+  EXPECT_EQ(fTool->HeteroPlot().Study.Date.Month, 6);
   Press(fTool->GraphBtn);
   TSidePlotForm* side = fTool->SidePlot();
   ASSERT_NE(side, nullptr);

@@ -32,6 +32,7 @@
 
 #include "../shading/shading_log_capture.h"
 #include "meteo/meteo.h"
+#include "util/core/runtime_env.h"
 #include "project/array/array_links.h"
 #include "ui/framework/help_window.h"
 #include "project/array/main_array.h"
@@ -59,6 +60,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/losses/array_losses_plot_form.h"
+#include "ui/losses/array_behaviour_form.h"
 #include "ui/losses/detailed_losses_form.h"
 #include "ui/losses/ohmic_page.h"
 #include "ui/losses/transformer_group.h"
@@ -428,7 +430,13 @@ class DetailedLossesFormTest : public ::testing::Test {
 };
 
 TEST_F(DetailedLossesFormTest, ThermalFactorsTickTheirMountingAndShowTheNOCT) {
+  // A variant stored with the measured array temperature, on a meteo file that has none: box hidden, flag cleared.
+  ASSERT_FALSE(Variant->MeteoSimul && Variant->MeteoSimul->GetMetOption(meoTempArrayMeasured));
+  Array->SetCalculBit(ma_bits::kTempArrayMeasured, true);
   ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_FALSE(Box(kLossTempMeasuredId)->isVisible());
+  EXPECT_FALSE(Array->UsesTempArrayMeasured());
+  EXPECT_TRUE(Edit(kLossUcId)->isEnabled());
   Type(kLossUvId, QStringLiteral("0"));
   Type(kLossUcId, QStringLiteral("25"));
   EXPECT_FALSE(Box(kLossMountSemiId)->isChecked());
@@ -457,6 +465,18 @@ TEST_F(DetailedLossesFormTest, ThermalFactorsTickTheirMountingAndShowTheNOCT) {
   Type(kLossUvId, QStringLiteral("0.1"));
   EXPECT_FALSE(Box(kLossMountDomesId)->isChecked());
   EXPECT_FALSE(Array->CalculBit(ma_bits::kMountDomes));
+}
+
+// Opened on another page, the thermal page shows the NOCT of the array's factors once the user turns to it.
+TEST_F(DetailedLossesFormTest, TheThermalPageReachedLaterShowsTheNOCTOfTheFactors) {
+  Dlg = std::make_unique<TDetailedLossesForm>(Window.get(), *Variant);
+  tarvik_testing::ReadBackAfterTyping(*Dlg);
+  Dlg->ShowPage(lpModule);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  Dlg->ShowPage(lpThermal);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Dlg, QStringLiteral("NOCTShowBtn")));
+  ASSERT_TRUE(Edit(kLossNOCTId)->isVisible());
+  EXPECT_EQ(Edit(kLossNOCTId)->text().toDouble(), std::round(Array->NOCTFromUFactor(Array->KTh, Array->KThVent)));
 }
 
 // The constant loss factor takes what the hidden parameters' range allows, and no more.
@@ -854,7 +874,7 @@ TEST_F(DetailedLossesFormTest, TheAgeingToolsModelIsEditedAloneAndTheIAMToolOpen
   EXPECT_NE(dynamic_cast<const TAgeingModel*>(Array->Ageing.get()), nullptr);
   Dlg->ShowPage(lpIAM);
   if (Box(kLossIAMFromModuleId)->isChecked()) tarvik_testing::Press(Box(kLossIAMFromModuleId));
-  auto* toolButton = Dlg->Page(lpIAM)->findChild<QPushButton*>(QStringLiteral("IAMToolBtn"));
+  auto* toolButton = Dlg->Page(lpIAM)->findChild<QPushButton*>(QStringLiteral("IAMDetailedBtn"));
   ASSERT_TRUE(toolButton->isEnabled());
   const TIAM* opened = nullptr;
   QTimer::singleShot(0, [&] {
@@ -1315,6 +1335,82 @@ TEST_F(DetailedLossesFormTest, TheTabsAreTitledByTheirKeys) {
   for (const auto& [page, title] : cases) EXPECT_EQ(tabs->tabText(page), QString::fromUtf8(title)) << title;
 }
 
+// The pages' captions as the user reads them, those made of several texts and units included.
+TEST_F(DetailedLossesFormTest, ThePagesCaptionsReadAsTheirTextsJoin) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const auto label = [this](tLossPage aPage, const char* aName) {
+    const QWidget* w = Dlg->Page(aPage)->findChild<QWidget*>(QLatin1String(aName));
+    EXPECT_NE(w, nullptr) << aName;
+    if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    if (const auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
+    return QString();
+  };
+  const auto caption = [this](int aID) { return Dlg->RowCaption(Edit(aID))->text(); };
+  const auto unit = [this](int aID) { return Dlg->RowUnit(Edit(aID))->text(); };
+  const std::pair<QString, const char*> cases[] = {
+      {label(lpThermal, "ThermalInfoLabel"),
+       "The module temperature is computed from the field thermal loss factor U = Uc + Uv x wind velocity.\n"
+       "The program gives the equivalent NOCT."},
+      {label(lpThermal, "ThermalLossFactorLabel"), "Thermal loss factor"},
+      {label(lpThermal, "ThermalLawLabel"), "U = Uc + Uv x wind velocity"},
+      {unit(kLossUcId), "W/m²K"},
+      {unit(kLossUvId), "W/m²K m/s"},
+      {Box(kLossMountDomesId)->text(), "Domes"},
+      {label(lpThermal, "AlternativeDefLabel"), "Alternative definition"},
+      {label(lpThermal, "NOCTForLabel"), "for \"Nominal Operating Cell Temperature\""},
+      {label(lpThermal, "NOCTDefinitionLabel"),
+       "Temperature of a free mounted module under G = 800 W/m², Tamb = 20 °C, wind velocity 1 m/s"},
+      {unit(kLossNOCTId), "°C"},
+      {label(lpModule, "ModuleQualityGroupB"), "Module quality"},
+      {caption(kLossQualityId), "Module efficiency loss"},
+      {label(lpModule, "LIDGroupB"), "LID - Light induced degradation"},
+      {caption(kLossLIDId), "LID loss factor"},
+      {label(lpModule, "ModuleMismatchGroupB"), "Module mismatch losses"},
+      {caption(kLossMismMPPId), "Power loss at MPP"},
+      {label(lpModule, "StringMismatchGroupB"), "Strings voltage mismatch"},
+      {caption(kLossStringMismId), "Power loss at MPP"},
+      {Box(kLossMismMPPDefId)->text(), "Default"},
+      {label(lpSoiling, "YearSoilingGroupB"), "Yearly soiling loss factor"},
+      {caption(kLossSoilYearId), "Yearly loss factor"},
+      {Box(kLossSoilMonthlyId)->text(), "Define monthly values"},
+      {caption(kLossSoilJanId), "Jan"},
+      {caption(kLossSoilJanId + 11), "Dec"},
+      {caption(kLossLightSoakId), "Light soaking factor"},
+      {label(lpAuxiliaries, "AuxiliariesTitleLabel"), "Auxiliaries energy losses"},
+      {Box(kLossAuxUsedId)->text(), "Auxiliary consumption defined"},
+      {label(lpAuxiliaries, "AuxDayGroupB"), "Auxiliaries during operation"},
+      {caption(kLossAuxConstId), "Continuous auxiliary loss (fans, etc.)"},
+      {caption(kLossAuxCThreshId), "... from the inverter power threshold"},
+      {caption(kLossAuxPThreshId), "... from the inverter power threshold"},
+      {caption(kLossAuxPoutId), "Proportional to the inverter power"},
+      {unit(kLossAuxPoutId), "W/kW"},
+      {unit(kLossAuxCThreshId), "kW"},
+      {label(lpAuxiliaries, "AuxNightGroupB"), "Night auxiliaries loss"},
+      {caption(kLossAuxNightId), "Night auxiliaries consumption"},
+      {label(lpAuxiliaries, "AuxNightExclLabel"), "excluding the inverter night loss"},
+      {label(lpIAM, "IAMUsesPanneauPVCheckB"), "Use the definition of the PV module"}};
+  for (const auto& [shown, text] : cases) EXPECT_EQ(shown, QString::fromUtf8(text)) << text;
+  // The IAM page's rows, scroll bar and tool by their names.
+  for (const char* name : {"P1Label", "P6Label", "IAMScrollB", "IAMDetailedBtn"})
+    EXPECT_NE(Dlg->Page(lpIAM)->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+  // The buttons' hints are texted with the rest at each change of language.
+  auto* paste = Dlg->Page(lpIAM)->findChild<QPushButton*>(QStringLiteral("IAMPasteBtn"));
+  auto* insert = Dlg->Page(lpIAM)->findChild<QPushButton*>(QStringLiteral("IAMInsertButton"));
+  paste->setToolTip(QString());
+  insert->setToolTip(QString());
+  RuntimeEnv().Language = lgFrench;
+  struct TRestore {
+    ~TRestore() { RuntimeEnv().Language = lgEnglish; }
+  } restore;
+  QTest::keyClick(Dlg.get(), Qt::Key_F9);
+  ASSERT_EQ(CurrentLanguage(), lgEnglish);
+  EXPECT_EQ(paste->toolTip(), UiText("PasteAsaTable_2Col") + QStringLiteral(" (") + UiText("AngleAndIAMFactor") +
+                                  QStringLiteral(") ") + UiText("FrommsEXCEL"));
+  EXPECT_EQ(insert->toolTip(), UiText("AddAPoint") + QStringLiteral(": ") + UiText("RightClickOnPlot"));
+  QTest::keyClick(Dlg.get(), Qt::Key_F9);
+}
+
 TEST_F(DetailedLossesFormTest, PagesHelpButtonsAndWhatTheirLossesAre) {
   Array->SetDegradation(true);  // the ageing groups are enabled only when the simulation uses them
   ASSERT_NO_FATAL_FAILURE(Open());
@@ -1519,8 +1615,19 @@ TEST_F(DetailedLossesFormTest, ModulePageDefaultsFollowWhatIsTypedAndTheStudiesO
   }
   // The two detailed studies: the modules' mismatch of this array, the strings' of the variant.
   std::vector<QString> opened;
-  Dlg->RunTool = [&](TFormAnc& aTool) {
+  Dlg->RunTool = [&](TFormAnc& aTool) -> int {
     opened.push_back(aTool.objectName());
+    // The array's own module: no maker nor module list, its comment for its name.
+    if (auto* tool = dynamic_cast<TArrayCharactForm*>(&aTool)) {
+      tool->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(tool));
+      EXPECT_TRUE(QTest::qWaitFor([tool] { return tool->FormReady(); }));
+      EXPECT_FALSE(tool->MISManufCBox->isVisible());
+      EXPECT_FALSE(tool->MISPVModuleCBox->isVisible());
+      EXPECT_TRUE(tool->MISPVModuleNameLabel->isVisible());
+      EXPECT_EQ(tool->MISPVModuleNameLabel->text(), QString::fromStdString(s1.PVModule->Comment));
+      tool->hide();
+    }
     return int(mrCancel);
   };
   tarvik_testing::Press(Dlg->Page(lpModule)->findChild<QPushButton*>(QStringLiteral("ModulesMismatchButton")));
@@ -1568,6 +1675,31 @@ TEST_F(DetailedLossesFormTest, ApplyToAllGivesThePageOfOneSubArrayToTheOthers) {
   EXPECT_FALSE(Dlg->CopyToAllButton()->isVisible());
 }
 
+// A LID box unticked gives nothing to the other sub-arrays, so asks nothing; ticked, it asks.
+TEST_F(DetailedLossesFormTest, OnlyATickedLIDBoxAsksWhetherTheOthersTakeIt) {
+  auto second = std::make_unique<TSubArray>(Array);
+  second->CopyInst(*Array->SubArray(1));
+  TSubArray* s2 = second.get();
+  Array->AddSubArray(std::move(second));
+  tarvik_testing::TMessageHook hook;
+  hook.Default = true;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpModule);
+  ASSERT_TRUE(Dlg->Page(lpModule)->findChild<QGroupBox*>(QStringLiteral("LIDGroupB"))->isVisible());
+  if (!Box(kLossLIDDefId)->isChecked()) {
+    tarvik_testing::Press(Box(kLossLIDDefId));
+    hook.Clear();
+  }
+  s2->SetCalcul2Bit(sa_bits::kLIDDefault, true);
+  tarvik_testing::Press(Box(kLossLIDDefId));
+  ASSERT_FALSE(Box(kLossLIDDefId)->isChecked());
+  EXPECT_EQ(hook.Count(), 0) << hook.Texts();
+  EXPECT_TRUE(s2->Calcul2Bit(sa_bits::kLIDDefault));
+  tarvik_testing::Press(Box(kLossLIDDefId));
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.LastText(), UiText("DoYouWantExtend"));
+}
+
 TEST_F(DetailedLossesFormTest, SoilingYearlyDefaultMonthlyMeanAndWinterCopy) {
   ASSERT_NO_FATAL_FAILURE(Open());
   Dlg->ShowPage(lpSoiling);
@@ -1581,6 +1713,8 @@ TEST_F(DetailedLossesFormTest, SoilingYearlyDefaultMonthlyMeanAndWinterCopy) {
   for (int m = 0; m < 12; ++m) Type(kLossSoilJanId + m, m < 6 ? QStringLiteral("1") : QStringLiteral("3"));
   EXPECT_NEAR(Array->SoilingLoss, 0.02, 1e-12);
   EXPECT_FALSE(Edit(kLossSoilYearId)->isEnabled());
+  EXPECT_FALSE(Dlg->RowCaption(Edit(kLossSoilYearId))->isEnabled());
+  EXPECT_FALSE(Dlg->RowUnit(Edit(kLossSoilYearId))->isEnabled());
   EXPECT_FALSE(Box(kLossSoilYearDefId)->isVisible());
   EXPECT_FALSE(Array->CalculBit(ma_bits::kYearlySoiling));
   // The arrow keys walk the two columns of months (January to June, July to December) and cross between them.
@@ -1605,6 +1739,13 @@ TEST_F(DetailedLossesFormTest, SoilingYearlyDefaultMonthlyMeanAndWinterCopy) {
   tarvik_testing::Press(copy);
   for (size_t m = 1; m <= 12; ++m) EXPECT_DOUBLE_EQ(Array->SoilingLossM[m], 0.04) << m;
   EXPECT_NEAR(Array->SoilingLoss, 0.04, 1e-12);
+  // Without monthly values the months go out of sight, their mean stays the yearly value, typed.
+  tarvik_testing::Press(Box(kLossSoilMonthlyId));
+  EXPECT_FALSE(Edit(kLossSoilJanId)->isVisible());
+  EXPECT_FALSE(copy->isVisible());
+  EXPECT_TRUE(Edit(kLossSoilYearId)->isEnabled());
+  EXPECT_NEAR(Array->SoilingLoss, 0.04, 1e-12);
+  EXPECT_FALSE(Box(kLossSoilYearDefId)->isChecked());
 }
 
 TEST_F(DetailedLossesFormTest, AuxiliariesInThePlantsUnitAndErasedWhenNotUsed) {
@@ -1629,6 +1770,13 @@ TEST_F(DetailedLossesFormTest, AuxiliariesInThePlantsUnitAndErasedWhenNotUsed) {
   EXPECT_DOUBLE_EQ(sys.AuxPower_Night, 0);
   EXPECT_DOUBLE_EQ(sys.AuxPower_Pout, 0);
   EXPECT_FALSE(Edit(kLossAuxConstId)->isEnabled());
+  // Their captions and units with them, by day and by night.
+  for (int id : {kLossAuxConstId, kLossAuxNightId}) {
+    EXPECT_FALSE(Dlg->RowCaption(Edit(id))->isEnabled()) << id;
+    EXPECT_FALSE(Dlg->RowUnit(Edit(id))->isEnabled()) << id;
+  }
+  tarvik_testing::Press(Box(kLossAuxUsedId));
+  EXPECT_TRUE(Dlg->RowCaption(Edit(kLossAuxNightId))->isEnabled());
 }
 
 TEST_F(DetailedLossesFormTest, SpectralCorrectionSaysWhatTheMeteoAndModulesGive) {

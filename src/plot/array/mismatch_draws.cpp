@@ -225,4 +225,70 @@ void AddMismatchSumCurve(TCurveSetContent& bContent, const TMismatch& s, int32_t
   bContent.Channels.push_back(std::move(ch));
 }
 
+TMismatchPlot::TMismatchPlot(TMismatch& bMismatch)
+    : TCurveSetPlot(TCurveSetContent{}, tPlotMode::pmForm), Mismatch(bMismatch) {
+  // The unit's curve at the study's conditions; the spread stays the one the user set.
+  const double iscRms = Mismatch.ISCRMS, vocRms = Mismatch.VocRMS;
+  (void)Mismatch.InitPVModuleCurves();
+  Mismatch.ISCRMS = iscRms;
+  Mismatch.VocRMS = vocRms;
+  Content = MismatchSumsContent(Mismatch);
+}
+
+void TMismatchPlot::Paint() {
+  if (IsPainting) return;
+  IsPainting = true;
+  TCurveSetPlot::Paint();
+  IsPainting = false;
+}
+
+bool TMismatchPlot::PaintIVSums() {
+  if (fSumming) return false;
+  fSumming = true;
+  TMismatch& m = Mismatch;
+  const double iscRms = m.ISCRMS, vocRms = m.VocRMS;
+  m.GlobalPResult(true);  // the unit's curve and a new draw of the spread, nothing summed yet
+  // The drawing recomputes the unit's values: the spread stays the one the user set.
+  m.ISCRMS = iscRms;
+  m.VocRMS = vocRms;
+  m.CaractChamp.Clear();
+  CalculEff = 0;
+  Content = MismatchSumsContent(m);
+  bool stopped = false;
+  for (int32_t p = 1; p <= m.NParallM && !stopped; ++p) {
+    for (int32_t u = 1; u <= m.NSerieM && !stopped; ++u) {
+      m.AddModule(u, p);
+      AddMismatchSumCurve(Content, m, p);
+      if (UnitAdded) UnitAdded();
+      stopped = Interrupted && Interrupted();
+    }
+    m.AddModSerie(p);  // the string under way goes in parallel even when stopped
+  }
+  TMismatch::CurveMaxPower(m.CaractChamp, m.PMaxRes, m.VMaxRes, m.IMaxRes);
+  m.IRefRes = TMismatch::CurveCurrent(m.CaractChamp, m.VMaxRes * m.Vref_mppRatio);
+  ++CalculEff;
+  fSumming = false;
+  return !stopped;
+}
+
+void TMismatchPlot::PaintIVResult() {
+  if (!fSumming && CalculEff > 0) Content = MismatchResultContent(Mismatch);
+}
+
+TMismatchHisto::TMismatchHisto(TMismatch& bMismatch, TMismatchStats& bStats)
+    : TCurveSetPlot(TCurveSetContent{}, tPlotMode::pmForm), Mismatch(bMismatch), Stats(bStats) {
+  Content = MismatchHistoContent(Mismatch, Stats);
+}
+
+void TMismatchHisto::AddDraws(int aDraws) {
+  AddMismatchDraws(Mismatch, Stats, aDraws);
+  Content = MismatchHistoContent(Mismatch, Stats);
+}
+
+void TMismatchHisto::Paint() {
+  // The statistics as they stand (the study's module or spread may have been set since the last draws).
+  Content = MismatchHistoContent(Mismatch, Stats);
+  TCurveSetPlot::Paint();
+}
+
 }  // namespace tarvik

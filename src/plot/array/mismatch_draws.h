@@ -10,7 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <functional>
+
 #include "components/content/report_content.h"
+#include "plot/content/curve_set_plot.h"
 
 namespace tarvik {
 
@@ -57,5 +60,47 @@ TCurveSetContent MismatchSumsContent(const TMismatch& aStudy);
 // array of 500 x 500 units would otherwise keep a quarter of a million curves to draw.
 inline constexpr size_t kMaxMismatchSumCurves = 300;
 void AddMismatchSumCurve(TCurveSetContent& bContent, const TMismatch& aStudy, int32_t aNoParall);
+
+// "Show graph" in the plot window: one new configuration summed unit by unit, then its result. The plot holds what
+// it draws as content; a paint draws it again and computes nothing, so the summation runs from the window's
+// button (PaintIVSums) and the result is put in place by its continue button (PaintIVResult): a paint asked by
+// the system (a resize, an uncovering) neither starts a new configuration nor skips the summation's last picture.
+class TMismatchPlot : public TCurveSetPlot {
+ public:
+  // In the plot window; the study's unit curve made at its conditions, the summation's axes and titles in place.
+  explicit TMismatchPlot(TMismatch& bMismatch);
+  TMismatch& Mismatch;  // the tool's study, not owned
+  // 0 while a configuration is being summed; above 0 once summed (its result may be shown).
+  int CalculEff = 0;
+  bool IsPainting = false;  // re-entry guard of Paint
+  // The window's look at the user's input after each unit: true once the user stopped (Escape, a close).
+  std::function<bool()> Interrupted;
+  // After each unit: the window may draw the units summed so far.
+  std::function<void()> UnitAdded;
+  void Paint() override;
+  // A new random configuration summed: each string unit by unit (each unit's string so far drawn on channel 2),
+  // then put in parallel; once stopped, no further unit nor string (the string under way is still put in
+  // parallel). The resultant MPP then taken. False when stopped, or when a summation is already running.
+  bool PaintIVSums();
+  // The summed configuration's result against identical units and the envelopes; nothing while summing.
+  void PaintIVResult();
+  bool Summing() const { return fSumming; }
+
+ private:
+  bool fSumming = false;
+};
+
+// "Show histogram": the statistics of the configurations drawn so far. New configurations are added by AddDraws
+// (the window's button), never by a paint, so repainting shows the same numbers again.
+class TMismatchHisto : public TCurveSetPlot {
+ public:
+  TMismatchHisto(TMismatch& bMismatch, TMismatchStats& bStats);
+  TMismatch& Mismatch;  // not owned
+  // The statistics the study has gathered, not owned: they outlive the window, as the study's own do.
+  TMismatchStats& Stats;
+  // 20 more configurations (by default) added to the statistics, the picture made again.
+  void AddDraws(int aDraws = 20);
+  void Paint() override;
+};
 
 }  // namespace tarvik

@@ -8,6 +8,7 @@
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
+#include "plot/engine/plot_axis.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "util/core/texts.h"
@@ -147,6 +148,9 @@ TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aT) {
     c.AxisY.ValMax = 1.05 * std::max(lim.IMaxDC, optIMax * np);
   if (!(c.AxisX.ValMax > c.AxisX.ValMin)) c.AxisX.ValMax = c.AxisX.ValMin + 1;
   if (!(c.AxisY.ValMax > 0)) c.AxisY.ValMax = 1;
+  // The voltage axis' division step, the one the plot would choose for this range (a horizontal axis' 2, 5, 10 over
+  // at least four divisions), given to it so that what is placed by it here is placed by the step drawn.
+  c.AxisX.MainDiv = NiceStepFromList((c.AxisX.ValMax - c.AxisX.ValMin) / 4, 2, 5, 10, 0);
   if (solarEdge) {
     // The optimizers hold the string at the inverter's fixed voltage: their output, buck-only or buck-boost.
     TProfile out(1, kVsPoints);
@@ -207,8 +211,8 @@ TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aT) {
     const double v0 = 1000 * lim.PMaxDC / c.AxisY.ValMax;
     if (v0 < c.AxisX.ValMax) {
       std::vector<TContentPoint> pts;
-      for (int k = 0; k <= 20; ++k) {
-        const double v = v0 + (c.AxisX.ValMax - v0) * k / 20;
+      for (int k = 0; k < 20; ++k) {
+        const double v = v0 + (c.AxisX.ValMax - v0) * k / 19;
         pts.push_back({v, 1000 * lim.PMaxDC / v});
       }
       VsLine(c, 3, TContentLine::clDotLineS, kVsViolet, std::move(pts));
@@ -232,7 +236,7 @@ TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aT) {
   const double vsMax = mod->VSMax();
   if (c.AxisX.ValMax > vAbsMax && vAbsMax > 0) {
     // Beside the module's maximum voltage (or the axis' end) rather than over it.
-    const double halfStep = 0.5 * (c.AxisX.ValMax - c.AxisX.ValMin) / 10;
+    const double halfStep = 0.5 * c.AxisX.MainDiv;
     double v = vAbsMax;
     if (std::fabs(v - c.AxisX.ValMax) < 1 || std::fabs(v - vsMax) < 1) v -= halfStep;
     VsVertical(c, v, TContentLine::clSingle, kVsFuchsia, "Vabs " + T("Maximum_Short"));
@@ -269,7 +273,7 @@ void TArrayVoltageSizingPlot::AdjustPageLayout() {
 }
 
 void TArrayVoltageSizingPlot::Paint() {
-  TSubArray* sub = Array != nullptr ? Array->SubArrayEff() : nullptr;
+  TSubArray* sub = MainArray != nullptr ? MainArray->SubArrayEff() : nullptr;
   Content = sub != nullptr ? VoltageSizingContent(*sub, Temps) : TCurveSetContent{};
   TCurveSetPlot::Paint();
 }

@@ -31,13 +31,15 @@ TCurveSetContent VoltageSizingContent(TSubArray& aSub, const TSizingTemps& aTemp
 
 class TArrayVoltageSizingPlot : public TCurveSetPlot {
  public:
-  TArrayVoltageSizingPlot() : TCurveSetPlot({}, tPlotMode::pmImage) {}
+  // Drawn into an image; the image widget takes the plot (the plot knows no widget), so no parent image is given.
+  explicit TArrayVoltageSizingPlot(TMainArray* aMainArray = nullptr)
+      : TCurveSetPlot({}, tPlotMode::pmImage), MainArray(aMainArray) {}
   // The sub-array the array shows, taken at each paint (the array may have been given back whole since).
   void Paint() override;
   // Bottom margin 8 mm, left 11 mm, the axis titles 2 mm from the page's sides.
   void AdjustPageLayout() override;
-  TMainArray* Array = nullptr;  // not owned
   TSizingTemps Temps;
+  TMainArray* MainArray = nullptr;  // not owned
 };
 
 }  // namespace tarvik

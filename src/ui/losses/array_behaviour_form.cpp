@@ -108,7 +108,8 @@ std::unique_ptr<TPVModule> AbLoadModule(int aNo) {
 // The heterogeneous page's bindings.
 constexpr int kHetNSerie1Id = 401, kHetNParall1Id = 402, kHetNSerie2Id = 403, kHetNParall2Id = 404,
               kHetTilt1Id = 411, kHetAzim1Id = 412, kHetTilt2Id = 413, kHetAzim2Id = 414, kHetAlbedo1Id = 421,
-              kHetAlbedo2Id = 422, kHetFracCCId = 423, kHetFracDiffId = 424;
+              kHetAlbedo2Id = 422, kHetFracCCId = 423, kHetFracDiffId = 424,
+              kHetDateId = 425;
 
 }  // namespace
 
@@ -439,6 +440,8 @@ void TArrayCharactForm::OnExecute() {
   TMismatch& m = *fMismatch;
   fSidePlotTitle = T("ShadedPVModuleStudy");
   if (fOption == 2) {
+    // The array's own module: no list to choose from, its name beside the Open button.
+    MISManufCBox->hide();
     MISPVModuleCBox->hide();
   } else {
     MISPVModuleNameLabel->hide();
@@ -520,7 +523,7 @@ void TArrayCharactForm::Refresh() {
   MISModuleWarningLabel->setVisible(!valid);
   GraphBtn->setEnabled(valid);
   HistoBtn->setEnabled(valid);
-  if (fModule && fModule->Commercial) MISPVModuleNameLabel->setText(QString::fromStdString(fModule->Commercial->Manuf_Model()));
+  if (fOption == 2) MISPVModuleNameLabel->setText(fModule ? QString::fromStdString(fModule->Comment) : QString());
   MISMismatchGroupB->setTitle(UiText(m.CellsGr ? "MismatchedCellsParamDistrib" : "MismatchedModuleParamDistrib", toCapital));
   UnitSerieLabel->setText(UiText(m.CellsGr ? "CellsInSeries" : "ModulesInSeries"));
   // A blank between the words for both laws: "RMS" put straight before "value" would read "RMSvalue".
@@ -589,18 +592,8 @@ class TDrawingInterruption : public QObject {
 
 }  // namespace
 
-bool TArrayCharactForm::SumUnitByUnit(TPlotForm& aForm, TCurveSetPlot& aPlot) {
-  if (fSumming) return false;  // a click while summing is no new summation
-  fSumming = true;
-  TMismatch& m = *fMismatch;
-  const double iscRms = m.ISCRMS, vocRms = m.VocRMS;
-  m.GlobalPResult(true);  // the unit's curve and a new draw of the spread, nothing summed yet
-  // The drawing recomputes the unit's values: the spread stays the one the user set.
-  m.ISCRMS = iscRms;
-  m.VocRMS = vocRms;
-  m.CaractChamp.Clear();
-  fCalculEff = 0;
-  aPlot.Content = MismatchSumsContent(m);
+bool TArrayCharactForm::SumUnitByUnit(TPlotForm& aForm, TMismatchPlot& aPlot) {
+  if (aPlot.Summing()) return false;  // a click while summing is no new summation
   aForm.ContinueButton->hide();
   aForm.RecalculButton->hide();
   QElapsedTimer drawn;
@@ -610,27 +603,23 @@ bool TArrayCharactForm::SumUnitByUnit(TPlotForm& aForm, TCurveSetPlot& aPlot) {
     aForm.View()->repaint();
     drawn.restart();
   };
-  bool stopped = false;
+  bool summed = false;
   {
     const TDrawingInterruption stop(aForm);
-    for (int32_t p = 1; p <= m.NParallM && !stop.Stopped; ++p) {
-      for (int32_t u = 1; u <= m.NSerieM && !stop.Stopped; ++u) {
-        m.AddModule(u, p);
-        AddMismatchSumCurve(aPlot.Content, m, p);
-        // Each unit's curve goes into the picture as it comes; the picture is drawn as often as a screen can follow
-        // (a small array is summed in an instant, a large one stays watchable and stoppable).
-        if (drawn.elapsed() >= 20) draw();
-        QCoreApplication::processEvents();
-      }
-      m.AddModSerie(p);  // the string under way goes in parallel even when stopped
-    }
-    stopped = stop.Stopped;
+    // Each unit's curve goes into the picture as it comes; the picture is drawn as often as a screen can follow
+    // (a small array is summed in an instant, a large one stays watchable and stoppable).
+    aPlot.UnitAdded = [&drawn, &draw] {
+      if (drawn.elapsed() >= 20) draw();
+    };
+    aPlot.Interrupted = [&stop] {
+      QCoreApplication::processEvents();
+      return stop.Stopped;
+    };
+    summed = aPlot.PaintIVSums();
+    aPlot.UnitAdded = nullptr;
+    aPlot.Interrupted = nullptr;
   }  // the window's own close is let through again from here
-  TMismatch::CurveMaxPower(m.CaractChamp, m.PMaxRes, m.VMaxRes, m.IMaxRes);
-  m.IRefRes = TMismatch::CurveCurrent(m.CaractChamp, m.VMaxRes * m.Vref_mppRatio);
-  ++fCalculEff;
-  fSumming = false;
-  if (stopped) {
+  if (!summed) {
     aForm.OnClosePlot();
     return false;
   }
@@ -711,17 +700,19 @@ void TArrayCharactForm::OnClickGraph() {
   m.SetPVModule(fModule.get());
   // The window opens on the summation of a new configuration; continue shows its result, recalculate sums a new
   // one.
-  fCalculEff = 0;
-  TCurveSetPlot plot(MismatchSumsContent(m), tPlotMode::pmForm);
+  TMismatchPlot plot(m);
+  fMismatchPlot = &plot;
   TPlotForm& form = SharedPlotForm();
   InitStudyReport("-MismatchCharact", "ArrayMismatchCharacteristics", &plot);
   const auto sum = [this, &form, &plot] { SumUnitByUnit(form, plot); };
-  ShowPlot(plot, QString::fromStdString(T("MismatchOfCharOfXX", {T(m.CellsGr ? "Cells" : "Modules")})), sum,
-           UiText("Recalculate", toCapital),
-           [this, &m, &plot] {
-             if (!fSumming && fCalculEff > 0) plot.Content = MismatchResultContent(m);
-           },
-           sum);
+  try {
+    ShowPlot(plot, QString::fromStdString(T("MismatchOfCharOfXX", {T(m.CellsGr ? "Cells" : "Modules")})), sum,
+             UiText("Recalculate", toCapital), [&plot] { plot.PaintIVResult(); }, sum);
+  } catch (...) {
+    fMismatchPlot = nullptr;
+    throw;
+  }
+  fMismatchPlot = nullptr;
   ClearStudyReport();
   MisUpdateSpread(m, TMisSender::msOther);
   Refresh();
@@ -732,14 +723,10 @@ void TArrayCharactForm::OnClickHisto() {
   TMismatch& m = *fMismatch;
   m.SetPVModule(fModule.get());
   fStats.Clear();
-  AddMismatchDraws(m, fStats, 20);
-  TCurveSetPlot plot(MismatchHistoContent(m, fStats), tPlotMode::pmForm);
+  TMismatchHisto plot(m, fStats);
+  plot.AddDraws(20);
   InitStudyReport("-MismatchHisto", "ArrayMismatchLossStatistics", &plot);
-  ShowPlot(plot, UiText("ArrayMismatchLossStatistics", toCapital),
-           [&] {
-             AddMismatchDraws(m, fStats, 20);
-             plot.Content = MismatchHistoContent(m, fStats);
-           },
+  ShowPlot(plot, UiText("ArrayMismatchLossStatistics", toCapital), [&plot] { plot.AddDraws(20); },
            // Each click adds 20 configurations to the statistics drawn so far rather than drawing anew: the
            // caption says so where "Recalculate" would promise a fresh start.
            UiText("MoreStatistics"));
@@ -1118,6 +1105,8 @@ void TArrayCharactForm::RefreshShading(TShdSender aSender) {
   }
   fStudyStack->setCurrentIndex(std::clamp(fStudyKind, 0, fStudyStack->count() - 1));
   SetControlsVisible({ShdNbShdSubModEdit}, s.NbCellsKind == 3);
+  // The second string's shaded sub-modules show with a second string, in an ordinary run too: only the opening keeps
+  // them out of sight (as it does the diode buttons), and the store shows them once there are two strings.
   SetRowVisible(ShdNSubMod2Edit, s.NModParall > 1);
 }
 
@@ -1314,6 +1303,18 @@ void TArrayCharactForm::BindHeteroPage() {
   c.AddRecReal(kHetAlbedo2Id, 5, 2, 0, 1, 1, fAlbedo[1], HETAlbedo2Edit);
   c.AddRecReal(kHetFracCCId, 5, 0, 10, 100, 100, s.FracGlobCC, HETFracClearSkyEdit);
   c.AddRecReal(kHetFracDiffId, 5, 0, 10, 100, 100, s.FracDiffus, HETDiffuseGlobalEdit);
+  // The day of the study within the program's dates (today at first); its hour is the track bar's.
+  const QDateTime today = HETDatePicker->dateTime();
+  s.Date = TDate{static_cast<uint8_t>(today.date().year() % 100), static_cast<uint8_t>(today.date().month()),
+                 static_cast<uint8_t>(today.date().day()), static_cast<uint8_t>(today.time().hour()), 0, 0};
+  c.AddRecDateTime(kHetDateId, [&s] { return s.Date; },
+                   [&s](TDate aD) {
+                     s.Date.Year = aD.Year;
+                     s.Date.Month = aD.Month;
+                     s.Date.Day = aD.Day;
+                   },
+                   HETDatePicker)
+      ->SetParams(kDefaultDate, kLatestDate);
 }
 
 bool TArrayCharactForm::OnHeteroPage() const { return Pages->currentWidget() == fHeteroPage; }
@@ -1361,6 +1362,9 @@ void TArrayCharactForm::RefreshHetero() {
   const bool v1 = fModule && fModule->IsValidModel(), v2 = fModule2 && fModule2->IsValidModel();
   HETModuleWarning1Label->setVisible(!v1);
   HETModuleWarning2Label->setVisible(!v2);
+  // Each warning stands where its array's albedo is typed.
+  HETAlbedo1Edit->setVisible(v1);
+  HETAlbedo2Edit->setVisible(v2);
   if (OnHeteroPage()) GraphBtn->setEnabled(v1 && v2);
   s.Site = fSite.get();
   const QDateTime d = HETDatePicker->dateTime();
@@ -1414,6 +1418,7 @@ void TArrayCharactForm::OnHeteroGraph() {
     fSidePlot->TrackBarChanged = [this](int aPosition) { OnChangeTrackbar(aPosition); };
     OnChangeTrackbar(bar->value());
   }
+  // Named after its own study: the side window would otherwise keep the shading study's title it was last given.
   fSidePlotTitle = T("IVCharactPVArrayParallel", toCapital);
   fSidePlot->setWindowTitle(QString::fromStdString(fSidePlotTitle));
   fSidePlot->ExecuteMDI();
@@ -1432,6 +1437,8 @@ void TArrayCharactForm::CloseSidePlot() {
 void TArrayCharactForm::OnPageChanged() {
   // The side window shows the study of the page left.
   CloseSidePlot();
+  // Back on the mismatch page the spreads are figured again from the values, not from the last edit typed.
+  if (fOption != 2 && Pages->currentWidget() == fMismatchPage) TransferController().SetActualSender(nullptr);
   Refresh();
 }
 

@@ -68,7 +68,7 @@ class TArrayCharactForm : public TFormAnc {
 
   TMismatch& Mismatch() { return *fMismatch; }
   // The mismatch graph's summations made since it showed or was recalculated (0: summing, or none yet).
-  int MismatchCalculEff() const { return fCalculEff; }
+  int MismatchCalculEff() const { return fMismatchPlot != nullptr ? fMismatchPlot->CalculEff : 0; }
   const TMismatchStats& Stats() const { return fStats; }
   // The module of the study (null until one is read).
   const TPVModule* Module() const { return fModule.get(); }
@@ -196,7 +196,7 @@ class TArrayCharactForm : public TFormAnc {
   // A new configuration of the mismatch study summed unit by unit in aForm's plot, each unit's curve drawn over
   // the ones before, the continue button offered at the end. Escape or a close of the window stops it (the string
   // under way is still added) and closes the window: false then.
-  bool SumUnitByUnit(TPlotForm& aForm, TCurveSetPlot& aPlot);
+  bool SumUnitByUnit(TPlotForm& aForm, TMismatchPlot& aPlot);
   // The plot window's report of the study about to show: named after module 1's file followed by aSuffix, under
   // the general title of aTitleKey, module 1's data sheet, then aPlot when given. ClearStudyReport frees it.
   void InitStudyReport(const std::string& aSuffix, const char* aTitleKey, TPlot* aPlot);
@@ -227,8 +227,7 @@ class TArrayCharactForm : public TFormAnc {
   TMisKeptCounts fKept;
   TMismatchStats fStats;
   // 0: the graph's next step is a summation; above 0: summations made (the result is shown next).
-  int fCalculEff = 0;
-  bool fSumming = false;
+  TMismatchPlot* fMismatchPlot = nullptr;  // the graph's plot while its window shows
   bool fCells = false;
   int fModuleNo = 0, fModule2No = 0;
   std::vector<TVoltOptEntry> fModuleEntries;

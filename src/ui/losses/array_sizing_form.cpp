@@ -178,7 +178,7 @@ void TArraySizingForm::StoreVariables() {
                             QStringLiteral(" = ") + ti + QLatin1Char(')'));
     if (f.HasMaxRatio) PMaxRatioVLabel->setText(QString::fromStdString(ReStr(f.PMaxRatio, 0, 2)));
   }
-  fPlot.Array = fArray;
+  fPlot.MainArray = fArray;
   fPlot.Temps = temps;
   fHisto.Array = fArray;
   ArrayImage->Invalidate();

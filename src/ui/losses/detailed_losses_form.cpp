@@ -254,26 +254,31 @@ QWidget* TDetailedLossesForm::BuildThermal() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("ThermalTab"));
   auto* v = new QVBoxLayout(page);
-  auto* info = new QLabel(page);
-  info->setWordWrap(true);
-  SetCaption(info, "YouCanDefineThermal");
-  v->addWidget(info);
+  fThermalInfo = NewNamed<QLabel>(page, QStringLiteral("ThermalInfoLabel"));
+  fThermalInfo->setWordWrap(true);
+  v->addWidget(fThermalInfo);
   auto* group = NewCaptioned<QGroupBox>(*this, page, "ThermalLossGroupB", "FieldThermalLossFactor");
   auto* g = new QGridLayout(group);
-  fUc = AddEditRow(g, 0, "ConstantLossFactorUc", TRowUnit::Text(QStringLiteral("W/m²K")), "ThermalUcFactEdit", 6);
-  fUv = AddEditRow(g, 1, "WindLossFactorUv", TRowUnit::Text(QStringLiteral("W/m²K / m/s")), "ThermalUvFactEdit", 6);
-  g->addWidget(PageHelpButton(page, "TemperHelpBtn", kThermalLossHelpTopic), 0, 3, Qt::AlignLeft);
+  // The factor's name and its law above its two terms.
+  auto* lossFactor = NewCaptioned<QLabel>(*this, group, "ThermalLossFactorLabel", "ThermalLossFactor");
+  auto* law = NewCaptioned<QLabel>(*this, group, "ThermalLawLabel", "U_Uc_Uv_WindVel");
+  g->addWidget(lossFactor, 0, 0);
+  g->addWidget(law, 0, 1, 1, 2);
+  fUc = AddEditRow(g, 1, "ConstantLossFactorUc", TRowUnit(uiW_m2K), "ThermalUcFactEdit", 6);
+  fUv = AddEditRow(g, 2, "WindLossFactorUv", TRowUnit::Later(), "ThermalUvFactEdit", 6);
+  g->addWidget(PageHelpButton(page, "TemperHelpBtn", kThermalLossHelpTopic), 1, 3, Qt::AlignLeft);
   auto* mountCaption = new QLabel(group);
   SetCaption(mountCaption, "DefaultValueMounting");
-  g->addWidget(mountCaption, 2, 0, 1, 3);
-  const char* mountKeys[4] = {"FreeMountedModules", "SemiIntegratedAirDuct", "IntegrationFullyInsul", "DomesMounting"};
+  g->addWidget(mountCaption, 3, 0, 1, 3);
+  const TTextKey mountKeys[4] = {"FreeMountedModules", "SemiIntegratedAirDuct", "IntegrationFullyInsul",
+                                 {"Domes", toCapital}};
   const char* mountNames[4] = {"ThermalUCNom1CheckB", "ThermalUCNom2CheckB", "ThermalUCNom3CheckB",
                                "ThermalUCNom4CheckB"};
   for (int i = 0; i < 4; ++i) {
     fMount[i] = new QCheckBox(group);
     fMount[i]->setObjectName(QString::fromLatin1(mountNames[i]));
     SetCaption(fMount[i], mountKeys[i]);
-    g->addWidget(fMount[i], 3 + i, 0, 1, 3);
+    g->addWidget(fMount[i], 4 + i, 0, 1, 3);
   }
   v->addWidget(group);
   // The NOCT says how one free-standing module heats in set conditions, not how this array is mounted: it is shown
@@ -295,8 +300,14 @@ QWidget* TDetailedLossesForm::BuildThermal() {
   v->addWidget(fNOCTInfo);
   fNOCTFactor = NewCaptioned<QGroupBox>(*this, page, "NOCTFactorGroupB", "StandardNOCTFactor");
   auto* ng = new QGridLayout(fNOCTFactor);
-  fNOCTEdit = AddEditRow(ng, 0, "NOCTCcoefficient", TRowUnit::Text(QStringLiteral("°C")), "NoctCoeffEdit", 6);
+  ng->addWidget(NewCaptioned<QLabel>(*this, fNOCTFactor, "AlternativeDefLabel", "AlternativeDefinition"), 0, 0, 1, 3);
+  fNOCTEdit = AddEditRow(ng, 1, "NOCTCcoefficient", TRowUnit(uiDegC), "NoctCoeffEdit", 6);
   fNOCTEdit->setEnabled(false);  // derived, never typed
+  fNOCTFor = NewNamed<QLabel>(fNOCTFactor, QStringLiteral("NOCTForLabel"));
+  ng->addWidget(fNOCTFor, 2, 0, 1, 3);
+  fNOCTDefText = NewNamed<QLabel>(fNOCTFactor, QStringLiteral("NOCTDefinitionLabel"));
+  fNOCTDefText->setWordWrap(true);
+  ng->addWidget(fNOCTDefText, 3, 0, 1, 3);
   v->addWidget(fNOCTFactor);
   fNOCTDef = NewCaptioned<QGroupBox>(*this, page, "NoctDefGroupB", "NoctDefinition");
   auto* dg = new QVBoxLayout(fNOCTDef);
@@ -317,51 +328,67 @@ QWidget* TDetailedLossesForm::BuildThermal() {
 QWidget* TDetailedLossesForm::BuildModule() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("MismatchTab"));
-  auto* g = new QGridLayout(page);
-  auto box = [&](int aRow, const char* aName, const char* aKey = "DefaultBox", int aCol = 3) {
-    auto* b = NewCaptioned<QCheckBox>(*this, page, QString::fromLatin1(aName), aKey);
-    g->addWidget(b, aRow, aCol);
+  auto* v = new QVBoxLayout(page);
+  // One group per loss: its value, its default box, its note or tool, its help.
+  auto group = [&](const char* aName, const TTextKey& aKey) {
+    auto* gb = NewCaptioned<QGroupBox>(*this, page, QString::fromLatin1(aName), aKey);
+    v->addWidget(gb);
+    return std::make_pair(gb, new QGridLayout(gb));
+  };
+  auto box = [&](QGroupBox* aGroup, QGridLayout* aGrid, int aRow, const char* aName,
+                 const TTextKey& aKey = {"Default", toCapital}, int aCol = 3) {
+    auto* b = NewCaptioned<QCheckBox>(*this, aGroup, QString::fromLatin1(aName), aKey);
+    aGrid->addWidget(b, aRow, aCol);
     return b;
   };
-  auto tool = [&](int aRow, const char* aName, const char* aKey) {
-    auto* b = NewCaptioned<QPushButton>(*this, page, QString::fromLatin1(aName), aKey);
-    g->addWidget(b, aRow, 4);
-    return b;
+  auto note = [&](QGroupBox* aGroup, QGridLayout* aGrid, int aRow, const char* aName, const char* aKey) {
+    auto* l = NewCaptioned<QLabel>(*this, aGroup, QString::fromLatin1(aName), aKey);
+    l->setWordWrap(true);
+    aGrid->addWidget(l, aRow, 0, 1, 5);
+    return l;
   };
-  fQuality = AddEditRow(g, 0, "ModuleQualityLoss", TRowUnit::Text(QStringLiteral("%")), "ModQualityEdit", 6);
-  fQualityDef = box(0, "ModQualityCheckB");
-  fQualityNeg = new QLabel(page);
+  const TRowUnit percent = TRowUnit::Text(QStringLiteral("%"));
+  auto [quality, qg] = group("ModuleQualityGroupB", {"ModuleQuality", toCapital});
+  fQuality = AddEditRow(qg, 0, "ModuleEfficiencyLoss", percent, "ModQualityEdit", 6);
+  fQualityDef = box(quality, qg, 0, "ModQualityCheckB");
+  qg->addWidget(PageHelpButton(quality, "ModQualityHelpBtn", kModQualityHelpTopic), 0, 5);
+  note(quality, qg, 1, "ModQualityInfoLabel", "DeviationByManuf");
+  fQualityNeg = new QLabel(quality);
   fQualityNeg->setObjectName(QStringLiteral("ModQualityNegLabel"));
   SetCaption(fQualityNeg, "NegValuesOverPerf");
-  g->addWidget(fQualityNeg, 0, 4);
-  fLID = AddEditRow(g, 1, "LIDLossFactor", TRowUnit::Text(QStringLiteral("%")), "LIDFactorEdit", 6);
-  fLIDDef = box(1, "LIDFactorCheckB");
-  fLIDModule = box(1, "LIDFactorModuleCheckB", "TakeValueFromModule", 4);
-  fMismMPP = AddEditRow(g, 2, "ModuleMismatchLoss", TRowUnit::Text(QStringLiteral("%")), "MismMPPEdit", 6);
-  fMismMPPDef = box(2, "MismMPPCheckB");
-  QPushButton* modules = tool(2, "ModulesMismatchButton", "DetailedComputation");
-  fStringMism = AddEditRow(g, 3, "StringMismatchLoss", TRowUnit::Text(QStringLiteral("%")), "StringMismEdit", 6);
-  fStringMismDef = box(3, "StringMismCheckB");
-  QPushButton* strings = tool(3, "StringMismatchBtn", "DetailedStudy");
-  // Each loss its own help: the quality, the LID, the modules' mismatch, the strings'.
-  const std::pair<const char*, int> helps[] = {{"ModQualityHelpBtn", kModQualityHelpTopic},
-                                               {"LIDHelpBtn", kLIDHelpTopic},
-                                               {"MismatchHelpBtn", kModuleMismatchHelpTopic},
-                                               {"StringMismatchHelpBtn", kStringMismatchHelpTopic}};
-  for (int r = 0; r < 4; ++r) g->addWidget(PageHelpButton(page, helps[r].first, helps[r].second), r, 5);
+  qg->addWidget(fQualityNeg, 0, 4);
+  auto [lid, lg] = group("LIDGroupB", "LID_LightInducedDegrad");
+  fLIDGroup = lid;
+  fLID = AddEditRow(lg, 0, "LIDlossfactor", percent, "LIDFactorEdit", 6);
+  fLIDModule = box(lid, lg, 0, "LIDFactorModuleCheckB", "TakeValueFromModule", 4);
+  fLIDDef = box(lid, lg, 0, "LIDFactorCheckB");
+  lg->addWidget(PageHelpButton(lid, "LIDHelpBtn", kLIDHelpTopic), 0, 5);
+  note(lid, lg, 1, "LIDInfoLabel", "DegradCrystallineModInTheFirstOperHoursByRespectToManufFlash");
+  auto [modules, mg] = group("ModuleMismatchGroupB", "ModuleMismatchLosses");
+  fMismMPPDef = box(modules, mg, 0, "MismMPPCheckB");
+  fMismMPP = AddEditRow(mg, 0, "PowerLossesAtMPP", percent, "MismMPPEdit", 6);
+  auto* modulesBtn = NewCaptioned<QPushButton>(*this, modules, "ModulesMismatchButton", "DetailedComputation");
+  mg->addWidget(modulesBtn, 0, 4);
+  mg->addWidget(PageHelpButton(modules, "MismatchHelpBtn", kModuleMismatchHelpTopic), 0, 5);
+  auto [strings, sg] = group("StringMismatchGroupB", "StringsVoltageMismatch");
+  auto* stringsBtn = NewCaptioned<QPushButton>(*this, strings, "StringMismatchBtn", "DetailedStudy");
+  sg->addWidget(stringsBtn, 0, 4);
+  fStringMismDef = box(strings, sg, 0, "StringMismCheckB");
+  fStringMism = AddEditRow(sg, 0, "PowerLossesAtMPP", percent, "StringMismEdit", 6);
+  sg->addWidget(PageHelpButton(strings, "StringMismatchHelpBtn", kStringMismatchHelpTopic), 0, 5);
+  for (QGridLayout* grid : {qg, lg, mg, sg}) grid->setColumnStretch(6, 1);
   fOptimizerInfo = new QLabel(page);
   fOptimizerInfo->setObjectName(QStringLiteral("OptimizerInfoLabel"));
   fOptimizerInfo->setWordWrap(true);
-  g->addWidget(fOptimizerInfo, 4, 0, 1, 6);
-  g->setRowStretch(5, 1);
-  g->setColumnStretch(6, 1);
+  v->addWidget(fOptimizerInfo);
+  v->addStretch(1);
   // The detailed studies: the modules' mismatch of this array, the strings' voltage mismatch of the variant.
-  connect(modules, &QPushButton::clicked, this, [this] {
+  connect(modulesBtn, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
     TArrayCharactForm tool(this, 2, &fArray);
     RunTool ? RunTool(tool) : tool.TFormAnc::Execute();
   });
-  connect(strings, &QPushButton::clicked, this, [this] {
+  connect(stringsBtn, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
     TMismatchStringForm tool(this, fVariant);
     RunTool ? RunTool(tool) : tool.TFormAnc::Execute();
@@ -379,22 +406,32 @@ QPushButton* TDetailedLossesForm::PageHelpButton(QWidget* aPage, const char* aNa
 QWidget* TDetailedLossesForm::BuildSoiling() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("SoilingTab"));
-  auto* g = new QGridLayout(page);
-  fSoilYear = AddEditRow(g, 0, "YearlySoilingLoss", TRowUnit::Text(QStringLiteral("%")), "YearSoilingEdit", 6);
-  fSoilYearDef = NewCaptioned<QCheckBox>(*this, page, "YearSoilingCheckB", "DefaultBox");
+  auto* v = new QVBoxLayout(page);
+  auto* year = NewCaptioned<QGroupBox>(*this, page, "YearSoilingGroupB", "YearlySoilLossFactor");
+  auto* g = new QGridLayout(year);
+  fSoilYear = AddEditRow(g, 0, "YearlyLossFactor", TRowUnit::Text(QStringLiteral("%")), "YearSoilingEdit", 6);
+  fSoilYearDef = NewCaptioned<QCheckBox>(*this, year, "YearSoilingCheckB", {"Default", toCapital});
   g->addWidget(fSoilYearDef, 0, 3);
-  fSoilMonthly = NewCaptioned<QCheckBox>(*this, page, "MonthSoilingCheckB", "MonthlySoilingValues");
-  g->addWidget(fSoilMonthly, 1, 0, 1, 3);
+  g->addWidget(PageHelpButton(year, "SoilingHelpBtn", 677), 0, 4, Qt::AlignLeft);
+  fSoilMonthly = NewCaptioned<QCheckBox>(*this, year, "MonthSoilingCheckB", "DefineMonthlyValues");
+  g->addWidget(fSoilMonthly, 1, 0, 1, 4);
+  g->setColumnStretch(5, 1);
+  v->addWidget(year);
+  fSoilMonthGroup = NewCaptioned<QGroupBox>(*this, page, "MonthSoilingGroupB", "MonthlySoilingValues");
+  auto* mv = new QVBoxLayout(fSoilMonthGroup);
   const char* months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  // The short month names of the program's dates.
+  const char* shortKeys[12] = {"January_short", "February_short", "March_short",     "April_short",
+                               "May_short",     "June_short",     "July_short",      "August_short",
+                               "September_short", "October_Short", "November_short", "December_short"};
   auto* mg = new QGridLayout;
   for (int m = 0; m < 12; ++m) {
-    fSoilMonth[m] = AddEditRow(mg, m % 6, TTextKey(std::string("Month") + months[m]),
-                               TRowUnit::Text(QStringLiteral("%")), QString::fromLatin1(months[m]) + "Edit", 5,
-                               (m / 6) * 3);
+    fSoilMonth[m] = AddEditRow(mg, m % 6, shortKeys[m], TRowUnit::Text(QStringLiteral("%")),
+                               QString::fromLatin1(months[m]) + "Edit", 5, (m / 6) * 3);
   }
-  g->addLayout(mg, 2, 0, 1, 4);
+  mv->addLayout(mg);
   // Every month as the first month of winter, the one of the site's hemisphere.
-  fSoilCopy = new QPushButton(page);
+  fSoilCopy = new QPushButton(fSoilMonthGroup);
   fSoilCopy->setObjectName(QStringLiteral("SetSoilingButton"));
   connect(fSoilCopy, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
@@ -404,40 +441,56 @@ QWidget* TDetailedLossesForm::BuildSoiling() {
     OnStore();
     TransferController().StoreVariables();
   });
-  g->addWidget(fSoilCopy, 3, 0, 1, 3);
-  g->addWidget(PageHelpButton(page, "SoilingHelpBtn", 677), 4, 0, Qt::AlignLeft);
-  g->setRowStretch(5, 1);
-  g->setColumnStretch(4, 1);
+  auto* copyRow = new QHBoxLayout;
+  copyRow->addWidget(fSoilCopy);
+  copyRow->addStretch(1);
+  mv->addLayout(copyRow);
+  v->addWidget(fSoilMonthGroup);
+  v->addStretch(1);
   return page;
 }
 
 QWidget* TDetailedLossesForm::BuildAuxiliaries() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("AuxiliariesTab"));
-  auto* g = new QGridLayout(page);
-  fAuxUsed = NewCaptioned<QCheckBox>(*this, page, "AuxUsedCheckB", "AuxiliariesUsed");
-  g->addWidget(fAuxUsed, 0, 0, 1, 3);
-  fAux[0] = AddEditRow(g, 1, "AuxContinuous", TRowUnit::Later(), "AuxContinuousEdit", 7);
-  fAux[1] = AddEditRow(g, 2, "AuxFromThreshold", TRowUnit::Text(QStringLiteral("kW")), "AuxCThresholdEdit", 7);
-  fAux[2] = AddEditRow(g, 3, "AuxProportional", TRowUnit::Text(QStringLiteral("W/kW")), "AuxPropPoperEdit", 7);
-  fAux[3] = AddEditRow(g, 4, "AuxFromThreshold", TRowUnit::Text(QStringLiteral("kW")), "AuxPThresholdEdit", 7);
-  fAux[4] = AddEditRow(g, 5, "AuxNight", TRowUnit::Later(), "AuxNightEdit", 7);
-  // The inverters' own auxiliaries as the defaults of the continuous loss and of its threshold.
-  fAuxConstDef = NewCaptioned<QCheckBox>(*this, page, "AuxContinuousCheckB", "DefaultBox");
-  g->addWidget(fAuxConstDef, 1, 3);
-  fAuxCThreshDef = NewCaptioned<QCheckBox>(*this, page, "AuxCThresholdCheckB", "DefaultBox");
-  g->addWidget(fAuxCThreshDef, 2, 3);
-  fAuxInvDefault = new QLabel(page);
+  auto* v = new QVBoxLayout(page);
+  v->addWidget(NewCaptioned<QLabel>(*this, page, "AuxiliariesTitleLabel", "AuxiliariesEnerLosses"));
+  auto* top = new QHBoxLayout;
+  fAuxUsed = NewCaptioned<QCheckBox>(*this, page, "AuxUsedCheckB", "AuxiliaryConsDefined");
+  top->addWidget(fAuxUsed);
+  top->addWidget(PageHelpButton(page, "AuxiliariesHelpBtn", 440));
+  top->addStretch(1);
+  v->addLayout(top);
+  // During operation: the continuous loss from a threshold of the inverters' output, the proportional one from its
+  // own; the inverters' own auxiliaries as the defaults of the continuous loss and of its threshold.
+  fAuxDayGroup = NewCaptioned<QGroupBox>(*this, page, "AuxDayGroupB", "AuxiliariesDuringOper");
+  auto* g = new QGridLayout(fAuxDayGroup);
+  fAuxInvDefault = new QLabel(fAuxDayGroup);
   fAuxInvDefault->setObjectName(QStringLiteral("AuxInvDefaultLabel"));
   SetCaption(fAuxInvDefault, "DefaultFromInvDef");
   g->addWidget(fAuxInvDefault, 0, 3, 1, 2);
+  fAux[0] = AddEditRow(g, 1, "ContinuousAuxilLoss", TRowUnit::Later(), "AuxContinuousEdit", 7);
+  fAux[1] = AddEditRow(g, 2, "FromInvPowerThresh", TRowUnit(uikW), "AuxCThresholdEdit", 7);
+  fAux[2] = AddEditRow(g, 3, "PropToInvPower", TRowUnit::Later(), "AuxPropPoperEdit", 7);
+  fAux[3] = AddEditRow(g, 4, "FromInvPowerThresh", TRowUnit(uikW), "AuxPThresholdEdit", 7);
+  fAuxConstDef = NewCaptioned<QCheckBox>(*this, fAuxDayGroup, "AuxContinuousCheckB", {"Default", toCapital});
+  g->addWidget(fAuxConstDef, 1, 3);
+  fAuxCThreshDef = NewCaptioned<QCheckBox>(*this, fAuxDayGroup, "AuxCThresholdCheckB", {"Default", toCapital});
+  g->addWidget(fAuxCThreshDef, 2, 3);
+  g->setColumnStretch(4, 1);
+  v->addWidget(fAuxDayGroup);
+  fAuxNightGroup = NewCaptioned<QGroupBox>(*this, page, "AuxNightGroupB", "NightAuxiliariesLoss");
+  auto* ng = new QGridLayout(fAuxNightGroup);
+  fAux[4] = AddEditRow(ng, 0, "NightAuxiliariesCons", TRowUnit::Later(), "AuxNightEdit", 7);
+  auto* excluding = NewCaptioned<QLabel>(*this, fAuxNightGroup, "AuxNightExclLabel", "ExcludingInvNightLoss");
+  ng->addWidget(excluding, 0, 3);
+  ng->setColumnStretch(4, 1);
+  v->addWidget(fAuxNightGroup);
   fAuxInfo = new QLabel(page);
   fAuxInfo->setObjectName(QStringLiteral("AuxiliariesInfoLabel"));
   fAuxInfo->setWordWrap(true);
-  g->addWidget(fAuxInfo, 6, 0, 1, 5);
-  g->addWidget(PageHelpButton(page, "AuxiliariesHelpBtn", 440), 7, 0, Qt::AlignLeft);
-  g->setRowStretch(8, 1);
-  g->setColumnStretch(4, 1);
+  v->addWidget(fAuxInfo);
+  v->addStretch(1);
   return page;
 }
 
@@ -511,19 +564,22 @@ QWidget* TDetailedLossesForm::BuildUnavailability() {
 QWidget* TDetailedLossesForm::BuildLightSoaking() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("LightSoakingTab"));
-  auto* g = new QGridLayout(page);
-  fLightSoak = AddEditRow(g, 0, "LightSoakingGain", TRowUnit::Text(QStringLiteral("%")), "LightSoakingFactorEdit", 6);
-  fLightSoakDef = NewCaptioned<QCheckBox>(*this, page, "LightSoakingFactorCheckB", "DefaultBox");
+  auto* v = new QVBoxLayout(page);
+  auto* gain = NewCaptioned<QGroupBox>(*this, page, "LightSoakingGroupB", "LightSoakingGain");
+  auto* g = new QGridLayout(gain);
+  fLightSoak = AddEditRow(g, 0, "LightSoakingFactor", TRowUnit::Text(QStringLiteral("%")), "LightSoakingFactorEdit", 6);
+  fLightSoakDef = NewCaptioned<QCheckBox>(*this, gain, "LightSoakingFactorCheckB", {"Default", toCapital});
   g->addWidget(fLightSoakDef, 0, 3);
-  fLightSoakModule = NewCaptioned<QCheckBox>(*this, page, "LightSoakingFromModCheckB", "TakeValueFromModule");
+  fLightSoakModule = NewCaptioned<QCheckBox>(*this, gain, "LightSoakingFromModCheckB", "TakeValueFromModule");
   g->addWidget(fLightSoakModule, 0, 4);
-  fLightSoakInfo = new QLabel(page);
+  g->addWidget(PageHelpButton(gain, "LightSoakingHelpBtn", 676), 0, 5, Qt::AlignLeft);
+  fLightSoakInfo = new QLabel(gain);
   fLightSoakInfo->setObjectName(QStringLiteral("LightSoakingInfoLabel"));
   fLightSoakInfo->setWordWrap(true);
-  g->addWidget(fLightSoakInfo, 1, 0, 1, 5);
-  g->addWidget(PageHelpButton(page, "LightSoakingHelpBtn", 676), 2, 0, Qt::AlignLeft);
-  g->setRowStretch(3, 1);
-  g->setColumnStretch(5, 1);
+  g->addWidget(fLightSoakInfo, 1, 0, 1, 6);
+  g->setColumnStretch(6, 1);
+  v->addWidget(gain);
+  v->addStretch(1);
   return page;
 }
 
@@ -654,6 +710,7 @@ void TDetailedLossesForm::OnExecute() {
                           [this, aField](double aV) { Sub()->*aField = aV; });
   };
   auto [qG, qS] = sub(&TSubArray::PQualityModP);
+  // Five characters, not four: with its sign an over-performance from -10 % ("-10.00") would be cut by the edit.
   c.AddRecReal(kLossQualityId, {.NCar = 5, .NDec = 2, .Min = -30, .Max = 30}, qG, qS, fQuality);
   auto [mG, mS] = sub(&TSubArray::PMismMPP);
   c.AddRecReal(kLossMismMPPId, {.NCar = 4, .NDec = 2, .Min = 0, .Max = 20}, mG, mS, fMismMPP);
@@ -709,7 +766,7 @@ void TDetailedLossesForm::OnExecute() {
   c.AddRecReal(kLossAuxPThreshId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 1e6}, fSystem.AuxPower_PThresh, fAux[3]);
   c.AddRecReal(kLossAuxNightId, auxPower, fSystem.AuxPower_Night, fAux[4]);
   for (QLineEdit* e : {fAux[0], fAux[4]})
-    if (QLabel* u = RowUnit(e)) u->setText(inW ? QStringLiteral("W") : QStringLiteral("kW"));
+    if (QLabel* u = RowUnit(e)) u->setText(QString::fromStdString(TUnits::UName(inW ? uiW : uikW)));
   const double invAux = fArray.InvAux_Losses(), invThresh = fArray.InvAux_LossThreshold() / 1000;
   c.SetDefault(auxConst, fAuxConstDef, invAux);
   c.SetDefault(auxCThresh, fAuxCThreshDef, invThresh);
@@ -862,11 +919,24 @@ void TDetailedLossesForm::SetTextLanguage() {
     // The page steps replace it; the IAM page keeps it.
     fBanner->setText(UiText("AreDefinedForWholeSystem"));
   }
+  IAMTextLanguage();
+  fThermalInfo->setText(UiText("YouCanDefineThermal") + QLatin1Char('\n') + UiText("ProgramGivesEquiv"));
+  if (QLabel* u = RowUnit(fUv))
+    u->setText(QString::fromStdString(TUnits::UName(uiW_m2K)) + QLatin1Char(' ') +
+               QString::fromStdString(TUnits::UName(uim_s)));
+  fNOCTFor->setText(QString::fromStdString(T("ForXX", {"\"Nominal Operating Cell Temperature\""})));
+  fNOCTDefText->setText(UiText("TemperOfFreeMounted") + QLatin1Char(' ') + UiText("Under") + QLatin1Char(' ') +
+                        UiText("NOCT_Gref_And_TRef"));
   fNOCTInfoText[0]->setText(UiText("NOCTIsOftenSpecified") + QLatin1Char(' ') + UiText("ThisIsAnAlternative"));
   fNOCTInfoText[1]->setText(UiText("DontUseNOCTapproach") + QLatin1Char(' ') + UiText("ThisIsConfusing"));
   fLightSoakInfo->setText(UiText("WithCIGStechnology", toCapital) + QLatin1Char(' ') + UiText("AfterSomeHundredsSun") +
                           QLatin1Char(' ') + UiText("OneObservesIncrease"));
   fAuxInfo->setText(UiText("AuxMayBeFans", toCapital) + QLatin1Char(' ') + UiText("AuxMayBeFans2"));
+  if (QLabel* l = RowCaption(fAux[0])) l->setText(UiText("ContinuousAuxilLoss") + QLatin1Char(' ') + UiText("Fans_Etc"));
+  for (QLineEdit* e : {fAux[1], fAux[3]})
+    if (QLabel* l = RowCaption(e)) l->setText(QStringLiteral("... ") + UiText("FromInvPowerThresh"));
+  if (QLabel* u = RowUnit(fAux[2]))
+    u->setText(QString::fromStdString(TUnits::UName(uiW)) + QLatin1Char('/') + QString::fromStdString(TUnits::UName(uikW)));
   // What each threshold and the night value count, on the edit and on its caption.
   const std::pair<QLineEdit*, const char*> auxHints[] = {
       {fAux[1], "AuxilAppliedAbove"}, {fAux[3], "PropContribThresh"}, {fAux[4], "AuxNightHint"}};
@@ -874,6 +944,7 @@ void TDetailedLossesForm::SetTextLanguage() {
     edit->setToolTip(UiText(key));
     if (QLabel* caption = RowCaption(edit)) caption->setToolTip(UiText(key));
   }
+  if (auto* excluding = findChild<QLabel*>(QStringLiteral("AuxNightExclLabel"))) excluding->setToolTip(UiText("AuxNightHint"));
   const int at = fSubArrays->currentIndex();
   fSubArrays->clear();
   for (int i = 1; i <= fArray.NSubArrays(); ++i)
@@ -920,15 +991,9 @@ void TDetailedLossesForm::OnStore() {
   fOhmicPage->OnVariableChanged();
   fOhmicPage->Refresh();
   if (ActivePage() == lpOhmic) UpdateSystemCircuit();
-  // Thermal.
-  for (int i = 0; i < 4; ++i)
-    if (sender == fMount[i]) ChooseMounting(fArray, kPageMountBits[i], fArray.CalculBit(kPageMountBits[i]));
-  if (sender == fUc || sender == fUv) MountingFromFactors(fArray);
-  fNOCT = fArray.NOCTFromUFactor(fArray.KTh, fArray.KThVent);
-  const bool measured = fArray.UsesTempArrayMeasured();
-  for (QWidget* w : {static_cast<QWidget*>(fUc), static_cast<QWidget*>(fUv)}) w->setEnabled(!measured);
-  for (QCheckBox* b : fMount) b->setEnabled(!measured);
-  fNOCTInfo->setEnabled(!measured);
+  // While its page shows; and at an opening or a new sub-array (the loaded NOCT takes the selected sub-array's
+  // module), so that the page, shown later, holds a NOCT of its factors.
+  if (ActivePage() == lpThermal || sender == nullptr || sender == fSubArrays) StoreVarThermal(sender);
 
   ModuleStep(sender);
 
@@ -943,17 +1008,17 @@ void TDetailedLossesForm::OnStore() {
     fArray.SoilingLoss = sum / 12;
     fArray.SetCalculBit(ma_bits::kYearlySoiling, false);
   }
-  fSoilYear->setEnabled(!monthly);
+  for (QWidget* w : {static_cast<QWidget*>(fSoilYear), static_cast<QWidget*>(RowCaption(fSoilYear)),
+                     static_cast<QWidget*>(RowUnit(fSoilYear))})
+    if (w != nullptr) w->setEnabled(!monthly);
   fSoilYearDef->setVisible(!monthly);
-  for (QLineEdit* e : fSoilMonth) e->setEnabled(monthly);
-  fSoilCopy->setEnabled(monthly);
+  fSoilMonthGroup->setVisible(monthly);
 
   // Auxiliaries: none used, none booked (on their page: an opening elsewhere changes nothing).
   if (!fSystem.UsesAuxiliaries() && ActivePage() == lpAuxiliaries)
     fSystem.AuxPower_Const = fSystem.AuxPower_CThresh = fSystem.AuxPower_Pout = fSystem.AuxPower_PThresh =
         fSystem.AuxPower_Night = 0;
-  for (QLineEdit* e : fAux) e->setEnabled(fSystem.UsesAuxiliaries());
-  for (QCheckBox* b : {fAuxConstDef, fAuxCThreshDef}) b->setEnabled(fSystem.UsesAuxiliaries());
+  for (QGroupBox* group : {fAuxDayGroup, fAuxNightGroup}) group->setEnabled(fSystem.UsesAuxiliaries());
 
   // Ageing.
   AgeingStep(sender);
@@ -1052,6 +1117,19 @@ void TDetailedLossesForm::StoreVarSpectral() {
   fSpectralCoeffPanel->setEnabled(spectral && !fArray.GetUseDefaultCoeffs() && Spectral()->GetCoeffSetInt() == scCustom);
 }
 
+void TDetailedLossesForm::StoreVarThermal(const QWidget* aSender) {
+  for (int i = 0; i < 4; ++i)
+    if (aSender == fMount[i]) ChooseMounting(fArray, kPageMountBits[i], fArray.CalculBit(kPageMountBits[i]));
+  if (aSender == fUc || aSender == fUv) MountingFromFactors(fArray);
+  fNOCT = fArray.NOCTFromUFactor(fArray.KTh, fArray.KThVent);
+  const bool measured = fArray.UsesTempArrayMeasured();
+  // Uc, Uv and the mounting defaults (captions too; the help stays at hand), and the NOCT information.
+  for (QWidget* w : fUc->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (qobject_cast<QPushButton*>(w) == nullptr) w->setEnabled(!measured);
+  fNOCTInfo->setEnabled(!measured);
+  fNOCTEdit->setEnabled(false);
+}
+
 void TDetailedLossesForm::ModuleStep(const QWidget* aSender) {
   TSubArray* s = Sub();
   if (s == nullptr) return;
@@ -1108,17 +1186,15 @@ void TDetailedLossesForm::ModuleStep(const QWidget* aSender) {
   // figure's update would clear them, a change the user did not make).
   if (m != nullptr && m->Technol == mtCIS && (s->Calcul2Bit(kLightSoakDefault) || s->Calcul2Bit(kLightSoakFromModule)))
     s->SetLightSoakingEff();
-  for (QWidget* w : {static_cast<QWidget*>(fLID), static_cast<QWidget*>(fLIDDef)}) SetRowVisible(w, crystalline);
-  fLIDDef->setVisible(crystalline);
-  if (auto* help = findChild<QPushButton*>(QStringLiteral("LIDHelpBtn"))) help->setVisible(crystalline);
-  fLIDModule->setVisible(crystalline && s->IsLidLossModDefined());
+  fLIDGroup->setVisible(crystalline);
+  fLIDModule->setVisible(s->IsLidLossModDefined());
   fLightSoakModule->setVisible(s->IsLightSoakingModDefined());
   fQualityNeg->setVisible(s->PQualityModP < 0);
   // Module-level optimizers: the modules of one input mismatch little, those of no other.
   const bool optimizers = s->UsesOptimizer() && s->OptimizerType != opAmptStr;
   fOptimizerInfo->setVisible(optimizers);
   if (optimizers)
-    fOptimizerInfo->setText(UiText("ModuleLevelOptimizers") + QStringLiteral(":\n") +
+    fOptimizerInfo->setText(UiText("ModuleLevelOptimizers") + QStringLiteral(": ") + QLatin1Char('\n') +
                             (s->OptIN_NModSerie == 1 ? UiText("NoMismatchLoss")
                                                      : UiText("XXMod_SlightMismatch").replace(
                                                            QStringLiteral("{1}"), QString::number(s->OptIN_NModSerie))));
@@ -1139,7 +1215,12 @@ void TDetailedLossesForm::ModuleStep(const QWidget* aSender) {
     }
     return {2, sa_bits::kLightSoakDefault};
   };
-  if (fArray.NSubArrays() > 1 && aSender != nullptr)
+  // A box of the LID or of the light soaking gives something to extend only once ticked.
+  const bool unticked = (aSender == fLIDDef && !s->Calcul2Bit(kLIDDefault)) ||
+                        (aSender == fLIDModule && !s->Calcul2Bit(kLIDFromModule)) ||
+                        (aSender == fLightSoakDef && !s->Calcul2Bit(kLightSoakDefault)) ||
+                        (aSender == fLightSoakModule && !s->Calcul2Bit(kLightSoakFromModule));
+  if (fArray.NSubArrays() > 1 && aSender != nullptr && !unticked)
     for (const auto& [control, value] : shared)
       if (aSender == control) {
         const auto [kind, bit] = flagOf(value);
@@ -1162,6 +1243,8 @@ void TDetailedLossesForm::OnCopyToAll() {
     case lpModule:
       for (tSubArrayLossValue v : {slLID, slMismatchMPP, slQuality}) ExtendToOtherSubArrays(fArray, v);
       break;
+    // A typed gain (neither the default nor the module's) goes to the others too, as the LID's does: giving only the
+    // cleared flags would leave their own gains while the button said it gave this page to all.
     case lpLightSoaking: ExtendToOtherSubArrays(fArray, slLightSoaking); break;
     case lpIAM: fArray.IAMCopyToAll(*Sub()); break;
     default: return;

@@ -187,6 +187,8 @@ class TDetailedLossesForm : public TFormAnc {
   void OnOpenIAMTool();
   TIAM* SubIAM() const;
   void BindIAM();
+  // The IAM page's button hints in the current language.
+  void IAMTextLanguage();
   void IAMStep();
   void IAMPageEntered();
   void IAMPageLeft();
@@ -203,6 +205,9 @@ class TDetailedLossesForm : public TFormAnc {
   void OnCopyToAll();
   void OnCircuit();
   void UpdateSystemCircuit();
+  // The thermal page's part of the store (run while the page shows): the mounting defaults exclusive and following
+  // the typed factors, the NOCT equivalent, the controls enabled unless the measured temperature is used.
+  void StoreVarThermal(const QWidget* aSender);
   void ModuleStep(const QWidget* aSender);
   // The selected sub-array's value or flag of that kind given to the others (the rules' ExtendToOtherArrays),
   // after the user's Yes unless aNoQuestion. False with a single sub-array, and on No.
@@ -240,17 +245,21 @@ class TDetailedLossesForm : public TFormAnc {
   QRadioButton *fNOCTOpen = nullptr, *fNOCTLoaded = nullptr;
   QGroupBox *fNOCTInfo = nullptr, *fNOCTFactor = nullptr, *fNOCTDef = nullptr;
   std::array<QLabel*, 2> fNOCTInfoText{};
+  // The page's explanation, the NOCT's name and its definition (texts of several keys, made in SetTextLanguage).
+  QLabel *fThermalInfo = nullptr, *fNOCTFor = nullptr, *fNOCTDefText = nullptr;
   // Module quality
   QLineEdit *fMismMPP = nullptr, *fQuality = nullptr, *fStringMism = nullptr, *fLID = nullptr;
   QCheckBox *fMismMPPDef = nullptr, *fQualityDef = nullptr, *fStringMismDef = nullptr, *fLIDDef = nullptr,
             *fLIDModule = nullptr;
   QLabel *fQualityNeg = nullptr, *fOptimizerInfo = nullptr;
+  QGroupBox* fLIDGroup = nullptr;  // shown for crystalline modules only
   // Soiling
   QLineEdit* fSoilYear = nullptr;
   std::array<QLineEdit*, 12> fSoilMonth{};
   QCheckBox* fSoilMonthly = nullptr;
   QCheckBox* fSoilYearDef = nullptr;
   QPushButton* fSoilCopy = nullptr;
+  QGroupBox* fSoilMonthGroup = nullptr;  // the twelve months and the copy button
   // IAM
   QCheckBox* fIAMFromModule = nullptr;
   QPushButton* fIAMTool = nullptr;
@@ -281,6 +290,7 @@ class TDetailedLossesForm : public TFormAnc {
   QCheckBox *fAuxConstDef = nullptr, *fAuxCThreshDef = nullptr;
   QLabel* fAuxInvDefault = nullptr;
   QLabel* fAuxInfo = nullptr;        // what auxiliaries may be
+  QGroupBox *fAuxDayGroup = nullptr, *fAuxNightGroup = nullptr;
   QLabel* fLightSoakInfo = nullptr;  // what light soaking is
   // Ageing
   QCheckBox *fAgeingUsed = nullptr, *fKeepMC = nullptr;

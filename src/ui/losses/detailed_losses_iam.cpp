@@ -70,12 +70,24 @@ QCheckBox* IAMDefaultBox(QWidget* aParent, const char* aObjectName) {
 }
 }  // namespace
 
+void TDetailedLossesForm::IAMTextLanguage() {
+  const auto hint = [this](const char* aName, const QString& aText) {
+    if (auto* b = fPage[lpIAM] != nullptr ? fPage[lpIAM]->findChild<QPushButton*>(QLatin1String(aName)) : nullptr)
+      b->setToolTip(aText);
+  };
+  hint("IAMCopyBtn", UiText("CopyToClipboard_Excel"));
+  hint("IAMPasteBtn", UiText("PasteAsaTable_2Col") + QStringLiteral(" (") + UiText("AngleAndIAMFactor") +
+                          QStringLiteral(") ") + UiText("FrommsEXCEL"));
+  fIAMRows->Insert->setToolTip(UiText("AddAPoint") + QStringLiteral(": ") + UiText("RightClickOnPlot"));
+  fIAMRows->Delete->setToolTip(UiText("SuppressAPoint") + QStringLiteral(": ") + UiText("RightClickOnPoint"));
+}
+
 QWidget* TDetailedLossesForm::BuildIAM() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("IAMTab"));
   auto* h = new QHBoxLayout(page);
   auto* left = new QVBoxLayout;
-  fIAMFromModule = NewCaptioned<QCheckBox>(*this, page, "IAMFromModuleCheckB", "UseIAMOfModule");
+  fIAMFromModule = NewCaptioned<QCheckBox>(*this, page, "IAMUsesPanneauPVCheckB", "UsePVModDefinition");
   left->addWidget(fIAMFromModule);
   left->addWidget(IAMLabel(*this, page, "IAMModelLabel", "IncidenceAngleModel"));
   fIAMMode = new QComboBox(page);
@@ -123,9 +135,9 @@ QWidget* TDetailedLossesForm::BuildIAM() {
   fIAMRows->Delete->setObjectName(QStringLiteral("IAMDeleteButton"));
   SetCaption(fIAMRows->Insert, TTextKey("Insert", toCapital));
   SetCaption(fIAMRows->Delete, TTextKey("Delete_Short", toCapital));
-  fIAMRows->Insert->setToolTip(UiText("AddAPoint") + QStringLiteral(": ") + UiText("RightClickOnPlot"));
-  fIAMRows->Delete->setToolTip(UiText("SuppressAPoint") + QStringLiteral(": ") + UiText("RightClickOnPoint"));
+  fIAMRows->Scroll->setObjectName(QStringLiteral("IAMScrollB"));
   for (int r = 0; r < kLossIAMRows; ++r) {
+    if (fIAMRows->Labels[r] != nullptr) fIAMRows->Labels[r]->setObjectName(QStringLiteral("P%1Label").arg(r + 1));
     fIAMRows->Inc[r]->setObjectName(QStringLiteral("Inc%1Edit").arg(r + 1));
     fIAMRows->Val[r]->setObjectName(QStringLiteral("IAM%1Edit").arg(r + 1));
   }
@@ -139,11 +151,10 @@ QWidget* TDetailedLossesForm::BuildIAM() {
     buttons->addWidget(b);
     return b;
   };
-  button("IAMCopyBtn", TTextKey("Copy", toCapital), [this] { OnIAMCopy(); })->setToolTip(UiText("CopyToClipboard_Excel"));
-  button("IAMPasteBtn", TTextKey("Paste", toCapital), [this] { OnIAMPaste(); })
-      ->setToolTip(UiText("PasteAsaTable_2Col") + QStringLiteral(" (") + UiText("AngleAndIAMFactor") +
-                   QStringLiteral(") ") + UiText("FrommsEXCEL"));
-  fIAMTool = button("IAMToolBtn", "DetailedStudy", [this] { OnOpenIAMTool(); });
+  // Their hints are texted with the page's other texts (IAMTextLanguage).
+  button("IAMCopyBtn", TTextKey("Copy", toCapital), [this] { OnIAMCopy(); });
+  button("IAMPasteBtn", TTextKey("Paste", toCapital), [this] { OnIAMPaste(); });
+  fIAMTool = button("IAMDetailedBtn", "DetailedStudy", [this] { OnOpenIAMTool(); });
   buttons->addWidget(PageHelpButton(page, "IAMHelpBtn", kLossPageHelpTopics[lpIAM]));
   buttons->addStretch(1);
   left->addLayout(buttons);
@@ -306,6 +317,8 @@ void TDetailedLossesForm::IAMStep() {
                      static_cast<QWidget*>(fIAMNARDef), static_cast<QWidget*>(fIAMDefaultLabel)})
     w->setEnabled(!fromModule);
   fIAMB0->setEnabled(!fromModule && mode != imDefault);
+  // While the module's law is used, what the tool would change is overwritten by the module's at the next store:
+  // the tool opens on the sub-array's own law only, so that no edit made there is lost unseen.
   fIAMTool->setEnabled(!fromModule);
   // The plot follows the law it was made for; another sub-array's law (or the module's taking over) needs another.
   if (!fIAMPlot || fIAMPlotOf != &iam || fIAMPlotOwnerTakes != fromModule) {

@@ -225,5 +225,65 @@ TEST(MismatchDraws, IdenticalModulesLoseNothingInAnyArray) {
   EXPECT_NEAR(MismatchLosses(cells).PLossPc, 0, 1e-9);
 }
 
+// The graph's plot: the summation unit by unit (stoppable at each unit, the string under way still put in
+// parallel), its result only once summed, never a second summation inside the first.
+TEST(MismatchPlot, SumsUnitByUnitStopsWhenAskedAndShowsTheResultOnceSummed) {
+  TMismatch m(nullptr, 50);
+  SetUpStudy(m, 3, 1);
+  const double iscRms = m.ISCRMS;
+  TMismatchPlot plot(m);
+  EXPECT_EQ(plot.CalculEff, 0);
+  EXPECT_TRUE(plot.Content.Channels.empty());
+  int units = 0;
+  bool nested = true;
+  size_t whileSumming = 99;
+  plot.UnitAdded = [&] {
+    ++units;
+    nested = plot.PaintIVSums();
+    plot.PaintIVResult();  // nothing while summing
+    whileSumming = plot.Content.Channels.size();
+  };
+  ASSERT_TRUE(plot.PaintIVSums());
+  EXPECT_EQ(units, 40);
+  EXPECT_FALSE(nested);
+  EXPECT_EQ(whileSumming, 40u);
+  EXPECT_EQ(plot.CalculEff, 1);
+  EXPECT_DOUBLE_EQ(m.ISCRMS, iscRms);  // the spread the user set
+  // Near the identical units' power (the drawn factors' mean is not exactly 1).
+  const double p1 = m.PMaxRes;
+  EXPECT_NEAR(p1, m.PMaxNom, 0.05 * m.PMaxNom);
+  plot.PaintIVResult();
+  EXPECT_EQ(plot.Content.Channels.size(), 4u);
+  // Stopped after the 12th unit (the second unit of the second string): that string still goes in parallel.
+  plot.UnitAdded = [&] { ++units; };
+  units = 0;
+  plot.Interrupted = [&] { return units == 12; };
+  EXPECT_FALSE(plot.PaintIVSums());
+  EXPECT_EQ(units, 12);
+  EXPECT_EQ(plot.Content.Channels.size(), 12u);
+  EXPECT_EQ(plot.CalculEff, 1);
+  EXPECT_NE(m.PMaxRes, p1);
+  EXPECT_GT(m.PMaxRes, 0);
+  EXPECT_LT(m.PMaxRes, 0.5 * m.PMaxNom);  // one whole string of the four, two units of the next
+}
+
+// The histogram's plot adds configurations only when asked; its statistics outlive it.
+TEST(MismatchPlot, TheHistogramAddsTwentyDrawsOnlyWhenAsked) {
+  TMismatch m(nullptr, 50);
+  SetUpStudy(m, 3, 1);
+  TMismatchStats stats;
+  {
+    TMismatchHisto histo(m, stats);
+    EXPECT_EQ(stats.Draws, 0);
+    histo.AddDraws();
+    EXPECT_EQ(stats.Draws, 20);
+    histo.AddDraws();
+    EXPECT_EQ(stats.Draws, 40);
+    ASSERT_FALSE(histo.Content.ColumnLines.empty());
+    EXPECT_NE(histo.Content.ColumnLines.front().find("40"), std::string::npos);
+  }
+  EXPECT_EQ(stats.Draws, 40);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -4,6 +4,8 @@
 // maximum drawn beside the module's maximum voltage when both coincide.
 #include "plot/array/voltage_sizing_plot.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +82,10 @@ TEST_F(VoltageSizingPlot, DCPowerHyperbolaAndAbsoluteMaximumBesideTheModulesMaxi
   ASSERT_NE(hyper, nullptr);
   for (const TContentPoint& p : hyper->Points) EXPECT_NEAR(p.X * p.Y, 5500, 1e-6);
   EXPECT_NEAR(hyper->Points.front().Y, c.AxisY.ValMax, 1e-9);
+  // Twenty points, equally spaced in voltage up to the axis' end.
+  ASSERT_EQ(hyper->Points.size(), 20u);
+  EXPECT_NEAR(hyper->Points.back().X, c.AxisX.ValMax, 1e-9);
+  EXPECT_NEAR(hyper->Points[1].X - hyper->Points[0].X, hyper->Points[19].X - hyper->Points[18].X, 1e-9);
   // An inverter that takes 50 kW DC: its hyperbola lies beyond the voltage axis at the top current.
   Sub.Inverter->Converter->PMaxDC = 50;
   c = VoltageSizingContent(Sub, Temps);
@@ -93,7 +99,14 @@ TEST_F(VoltageSizingPlot, DCPowerHyperbolaAndAbsoluteMaximumBesideTheModulesMaxi
     if (ch.Color == 0x004000 && !ch.Points.empty()) darkGreenX = ch.Points.front().X;
   }
   EXPECT_DOUBLE_EQ(darkGreenX, Sub.PVModule->VSMax());
-  EXPECT_NEAR(darkGreenX - fuchsiaX, 0.5 * (c.AxisX.ValMax - c.AxisX.ValMin) / 10, 1e-9);
+  // Half the voltage axis' division step, the step of a horizontal axis over this range (2, 5 or 10 times a power
+  // of ten, at least four divisions), which the plot draws.
+  const double range = c.AxisX.ValMax - c.AxisX.ValMin;
+  const double p10 = std::pow(10.0, std::floor(std::log10(range / 4)));
+  const double m = range / 4 / p10;
+  const double step = (m >= 5 ? 5 : m >= 2 ? 2 : 1) * p10;
+  EXPECT_DOUBLE_EQ(c.AxisX.MainDiv, step);
+  EXPECT_NEAR(darkGreenX - fuchsiaX, 0.5 * step, 1e-9);
   // The nominal MPP voltage is a heavy dotted purple line.
   const TContentChannel* nominal = nullptr;
   for (const TContentChannel& ch : c.Channels)
