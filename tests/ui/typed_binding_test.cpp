@@ -304,6 +304,7 @@ TEST_F(TypedBindingTest, ADateTypedInAnEditIsReadBackByItsDay) {
   };
   for (const TCase& k : typed) {
     tarvik_testing::RetypeEdit(Dlg->Count, QString::fromLatin1(k.Text));
+    EXPECT_TRUE(edit->CheckEntry()) << k.Text;  // no number check: its slashes are no fault, its reading judges it
     EXPECT_EQ(edit->RestoreVariable(), k.Reads) << k.Text;
     EXPECT_EQ(CompareTDate(day, k.After), 0) << k.Text << ": " << DateStr(day, "dd/mm/yy hh:nn", false);
   }

@@ -293,6 +293,13 @@ TTransferMemValue TTransferControlEdit::GetRandomValue() const {
 }
 
 bool TTransferControlEdit::DoCheckEntry() {
+  if (fDateVar != nullptr) {
+    // A date has no characters of its own to test: its reading judges it at the read-back; only an empty text is
+    // refused here where empty is not allowed.
+    const bool empty = TrimSpaces(Edit()->text().toStdString()).empty();
+    fMessage = empty && fFormat.NoEmpty ? T("ValueCannotBeEmpty", toCapital) : std::string();
+    return fMessage.empty();
+  }
   const TValueCheck c = CheckValue(Edit()->text().toStdString(), fFormat);
   fMessage = c.Message;
   return c.Valid;
