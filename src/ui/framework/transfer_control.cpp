@@ -722,6 +722,9 @@ void TTransferControlLabel::DoStoreVariable() {
     const double v = std::clamp(std::round(fNumberGetter()), -2147483648.0, 2147483647.0);
     text = TrimSpaces(IntStr(static_cast<int32_t>(v), static_cast<uint8_t>(std::min(width, 255))));
   }
+  // A text keeps to the width its caller gave, where a label's text is otherwise shown whole: the one label given
+  // one (a plot definition's title, 80 characters) relies on it to keep its dialog within the screen when the
+  // variant's comment is long.
   if (!fNumberGetter && fNCar > 0 && static_cast<int>(text.size()) > fNCar) text.resize(static_cast<size_t>(fNCar));
   static_cast<QLabel*>(fControl.data())->setText(TransferQString(text));
 }
