@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QButtonGroup>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -78,7 +79,6 @@ QString PumpPowerText(double aW) {
   return QString::number(aW / 1000, 'f', aW < 10000 ? 2 : 1) + QStringLiteral(" kW");
 }
 
-// Pump and PV powers of the suggestions: in W below 1500 W, else in kW (one decimal below 100 kW).
 // The sub-array page's two columns (the module; the pump's information and its controller) stand side by side on a
 // laptop's screen of 1366 x 768 at 125 %: its combos show the start of their rows, their lists the rows whole.
 constexpr int kPumpingComboChars = 15;
@@ -89,9 +89,10 @@ void NarrowProductCombo(QComboBox* aCombo) {
   aCombo->view()->setMinimumWidth(QFontMetrics(aCombo->font()).averageCharWidth() * 64);
 }
 
-QString SuggestedText(double aW, const char* aUnit) {
-  if (aW < 1500) return QString::number(aW, 'f', 0) + QLatin1Char(' ') + QLatin1String(aUnit);
-  return QString::number(aW / 1000, 'f', aW < 100000 ? 1 : 0) + QStringLiteral(" k") + QLatin1String(aUnit);
+// A suggested power in the unit both suggestions share (W or kW), its unit aUnit ("W", "Wp") and a suffix.
+QString SuggestedText(double aW, bool aKilo, const char* aUnit, const QString& aSuffix = {}) {
+  return QString::fromStdString(SuggestedPowerValue(aW, aKilo)) + QLatin1Char(' ') +
+         (aKilo ? QStringLiteral("k") : QString()) + QLatin1String(aUnit) + aSuffix;
 }
 
 const TUnits& Units() {
@@ -556,6 +557,7 @@ void TSystemPumpingForm::ShowPresizing() {
   const double hydro = fSys.PowerHydro((fSys.HeadMinSyst + fSys.PreSizingHeadMax) * 0.5, daily / 5);
   // The heads (held in bar) and the daily volume (m³) in the project's display units.
   const TUnits& un = Units();
+  const bool kilo = SuggestionsInKilo(fSys.PreSizingPPNomPV);
   fPresizing->setText(
       PmpLine(UiText("UiPumpingHeadMin"), InUnit(fSys.HeadMinSyst, un.MultH(), un.NDecH(2), un.UNameH(false))) +
       QStringLiteral("   ") +
@@ -568,8 +570,10 @@ void TSystemPumpingForm::ShowPresizing() {
       QLatin1Char('\n') +
       PmpLine(UiText("UiPumpingTank"), QString::number(fSys.PreSizingTankVolume, 'f', fSys.PreSizingTankVolume < 10 ? 1 : 0) +
                                            QStringLiteral(" m³")) +
-      QLatin1Char('\n') + PmpLine(UiText("UiPumpingPumpPower"), SuggestedText(fSys.PreSizingPNomPompe, "W")) +
-      QStringLiteral("   ") + PmpLine(UiText("UiStandaloneSuggestedPower"), SuggestedText(fSys.PreSizingPPNomPV, "Wp")));
+      QLatin1Char('\n') + PmpLine(UiText("UiPumpingPumpPower"), SuggestedText(fSys.PreSizingPNomPompe, kilo, "W")) +
+      QStringLiteral("   ") +
+      PmpLine(UiText("UiStandaloneSuggestedPower"),
+              SuggestedText(fSys.PreSizingPPNomPV, kilo, "Wp", QStringLiteral(" (") + UiText("Nom_Short") + QLatin1Char(')'))));
 }
 
 void TSystemPumpingForm::ShowPumpPage() {
@@ -581,8 +585,8 @@ void TSystemPumpingForm::ShowPumpPage() {
   auto* pump = dynamic_cast<TPump*>(fSys.Pump.get());
   const bool valid = pump != nullptr && pump->isModelValid();
   fPumpRow.Open->setEnabled(pump != nullptr);
-  // A pump whose model is not valid: its Open button in the warning colour, to be checked there.
-  fPumpRow.Open->setStyleSheet(pump != nullptr && !valid ? QStringLiteral("color: #CD0000;") : QString());
+  // A pump whose model is not valid: its Open button shows the warning picture, to be checked there.
+  fPumpRow.Open->setIcon(pump != nullptr && !valid ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
   for (QWidget* w : {static_cast<QWidget*>(fNSerie), static_cast<QWidget*>(fNParall),
                      static_cast<QWidget*>(fSerieDefault), static_cast<QWidget*>(fParallDefault)})
     w->setEnabled(valid);
@@ -676,6 +680,10 @@ void TSystemPumpingForm::ShowHydroTool() {
 
 void TSystemPumpingForm::ShowSubArrayPage() {
   QWidget* s = TransferController().ActualSender();
+  // The converter's parameters follow the pumps and their counts now, so that the ranges below are those of this
+  // display and not the previous one's.
+  if (auto* c = dynamic_cast<TPmpController*>(fSub->Controller.get()); c != nullptr && c->Converter)
+    (void)SetParamPmpConverter(*fSub, *c);
   // The sizing help: the control left decides the sizing, "no sizing" clears both.
   if (s == fNoSizingRadio) {
     fSub->SetCalculBit(sa_bits::kPlannedPower, false);
@@ -712,7 +720,9 @@ void TSystemPumpingForm::ShowSubArrayPage() {
   fIVMatchArray->setVisible(IVMatchOffered());
   ShowArrayRequirements(valid, onPower || onArea);
   // The first check of weight (fatal or blocking) of the module just chosen, the array and controller, the whole
-  // system, the hydraulic circuit; else the first warning of the first three.
+  // system, the hydraulic circuit; else the first warning of the first three. The module's own group runs first on
+  // a module choice: the array and controller group does not look at the module's fitness, so an unsuited module
+  // would otherwise be told only behind the whole system's first finding.
   const tErrorRec checks[4] = {
       s == fModuleRow.Product ? fVariant.VerifPumpingSystem({eoDialog, eoParam4}, ecNone) : tErrorRec{},
       fVariant.VerifPumpingSystem({eoDialog, eoParam2, eoParam3}, ecNone),
@@ -807,6 +817,11 @@ void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
   // The controller's own ranges are what the counts' defaults propose: its nominal count in series, and the most
   // strings.
   const bool shown = aValidModule && ControllerRangeDefaults(*fSub, fSys, fDefaults);
+  // A universal controller on a pump with its own converter: the ranges are the pump converter's, set again.
+  if (const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get());
+      shown && fSub->UsesUniversalController() && pump != nullptr && (pump->IntegrPCU == cvMPPT || pump->IntegrPCU == cvDCDC))
+    if (auto* c = dynamic_cast<TPmpController*>(fSub->Controller.get()); c != nullptr && c->Converter)
+      (void)SetParamPmpConverter(*fSub, *c);
   fSerieRange->setVisible(shown);
   fStringsRange->setVisible(false);
   // The counts' defaults are the controller's own ranges: without them there is nothing to propose.
@@ -1111,8 +1126,9 @@ void TSystemPumpingForm::OnModuleRow(int aRow) {
 
 void TSystemPumpingForm::SetPumpColours() {
   if (!fPumps || fPumps->List() == nullptr) return;
-  // The list's heads are in the display head unit; the system's in bar.
-  const double barPerUnit = Units().MultH() > 0 ? Units().MultH() : 0.0981;
+  // The list's heads are in the preferred head unit; the system's in bar.
+  const double prefMult = TUnits::Mult(Units().HeadUnitPref, vaHour, 4, 1.0);
+  const double barPerUnit = prefMult > 0 ? prefMult : 0.0981;
   fPumps->SetFitness([this, barPerUnit](int aNo) { return PumpRowColour(fPumps->RowText(aNo), barPerUnit, fSys); });
   fPumpRow.Product->setToolTip(UiText("Pink", toCapital).leftJustified(9) + QLatin1Char(' ') +
                                UiText("PumpHeadNotSufficient") + QStringLiteral("\r\n") +
