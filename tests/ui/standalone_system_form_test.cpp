@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QPixmap>
 #include <QTest>
+#include <QToolButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -1068,6 +1069,37 @@ TEST_F(StandaloneFormTest, TheHelpButtonsOpenTheirTopics) {
   ASSERT_EQ(f.HelpScreen(), kStandaloneHelpTopic);
   QTest::keyClick(&f, Qt::Key_Shift);
   EXPECT_EQ(f.HelpScreen(), kStandaloneKeyHelpTopic);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// Each value the user steps has its arrows: one a click for the counts and the needs' figures, a battery block
+// of 12 V for the voltage; the value is read back as the arrows leave it.
+TEST_F(StandaloneFormTest, TheArrowsStepTheirValuesByTheirIncrement) {
+  TSystemeBattForm& f = Shown();
+  const struct {
+    int Page;
+    const char* Edit;
+    const char* Arrow;
+    double Step;
+  } cases[] = {{spStorage, "EnterLOLEdit", "EnterLOLUpDownUp", 1},
+               {spStorage, "ReqAutonomyEdit", "ReqAutonomyUpDownDown", -1},
+               {spStorage, "BatteryVoltageEdit", "BatteryVoltageUpDownUp", 12},
+               {spStorage, "NBattSerieEdit", "NBattSerieUpDownUp", 1},
+               {spStorage, "NBattParallEdit", "NBattParallUpDownUp", 1},
+               {spSubArray, "NModSerieEdit", "NModSerieUpDownUp", 1},
+               {spSubArray, "NModParallEdit", "NModParallUpDownUp", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Arrow);
+    f.Pages()->setCurrentIndex(c.Page);
+    QApplication::processEvents();
+    auto* arrow = f.findChild<QToolButton*>(QLatin1String(c.Arrow));
+    ASSERT_NE(arrow, nullptr);
+    const double before = Get(c.Edit)->text().toDouble();
+    tarvik_testing::Press(arrow);
+    EXPECT_DOUBLE_EQ(Get(c.Edit)->text().toDouble(), before + c.Step);
+  }
+  for (const char* name : {"InitialSOWCyclesUpDown", "InitialSOWStaticUpDown", "NControllerUpDown"})
+    EXPECT_NE(f.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 

@@ -453,11 +453,13 @@ void TSystemPumpingForm::OnExecute() {
   fControllers = std::make_unique<TGridComponentChoice>(pvRegulPumping, fControllerRow.Manuf, fControllerRow.Product);
   fControllers->SetColumns({std::begin(kPumpingControllerColumns), std::end(kPumpingControllerColumns)});
 
-  t.AddRecReal(kPmpMissingId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 50}, fPreSizing->RequiredLOL, fMissing);
-  t.AddRecReal(kPmpAutonomyId, {.NCar = 4, .NDec = 1, .Min = 1, .Max = 50}, fPreSizing->NJourStock, fAutonomy);
-  t.AddRecSmallInt(kPmpNSerieId, 3, 1, 200, fSys.NPumpsESerie, fNSerie);
+  AttachUpDown(t.AddRecReal(kPmpMissingId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 50}, fPreSizing->RequiredLOL, fMissing),
+               "AcceptedMissingUpDown");
+  AttachUpDown(t.AddRecReal(kPmpAutonomyId, {.NCar = 4, .NDec = 1, .Min = 1, .Max = 50}, fPreSizing->NJourStock, fAutonomy),
+               "ReqAutonomyUpDown");
+  AttachUpDown(t.AddRecSmallInt(kPmpNSerieId, 3, 1, 200, fSys.NPumpsESerie, fNSerie), "NPumpSerieUpDown");
   // An emptied count is a wrong one, not the former value kept unseen.
-  t.AddRecSmallInt(kPmpNParallId, 3, 1, 200, fSys.NPumpsEParall, fNParall, tcoNoEmpty);
+  AttachUpDown(t.AddRecSmallInt(kPmpNParallId, 3, 1, 200, fSys.NPumpsEParall, fNParall, tcoNoEmpty), "NPumpParallUpDown");
   // The display units of the project: the water needs' own at opening, given back to them by OK.
   if (GlobalUnits) {
     TUnits& u = *GlobalUnits;
@@ -499,8 +501,7 @@ void TSystemPumpingForm::OnExecute() {
   BindSizing(kPmpPlannedPowerId, kPmpAreaId, kPmpPlannedRadioId, kPmpAreaRadioId);
   BindModuleCounts(kPmpNModSerieId, 1000, kPmpNStringsId, 2000);
   t.AddRecBit(kPmpUniversalId, sa_bits::kUniversalController, fSub->Calcul2, fUniversal);
-  // The arrows stop at the edit's own limit of 100: a count the edit refuses is not offered.
-  AttachCountUpDown(t, t.AddRecInt(kPmpNControllerId, 1, 100, fSub->NInverter, fNController), "NControllerUpDown");
+  AttachUpDown(t.AddRecInt(kPmpNControllerId, 1, 100, fSub->NInverter, fNController), "NControllerUpDown");
   BindBatteryCounts(kPmpNBattSerieId, kPmpNBattParallId, 3, 100, 20);
   SetupBatteryList();
   // The mode the sub-array's controller works in, its controller selected in the list of the mode.

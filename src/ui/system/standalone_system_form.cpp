@@ -661,16 +661,22 @@ void TSystemeBattForm::OnExecute() {
   fSub->SetCalcul2Bit(sa_bits::kUniversalController, !named || (fSub->Controller && fSub->Controller->IsUniversal()));
 
   const TTransferControlOptions clip = tcoForceMinMaxNoMsg;
-  t.AddRecReal(kSaLOLId, {.NCar = 5, .NDec = 1, .Min = 0, .Max = 50}, fPreSizing->RequiredLOL, fLOL);
-  t.AddRecReal(kSaAutonomyId, {.NCar = 5, .NDec = 1, .Min = 1, .Max = 50}, fPreSizing->NJourStock, fAutonomy);
-  t.AddRecReal(kSaVoltageId, {.NCar = 5, .NDec = 0, .Min = 2, .Max = 1200}, fPreSizing->UBatterie, fVoltage);
+  AttachUpDown(t.AddRecReal(kSaLOLId, {.NCar = 5, .NDec = 1, .Min = 0, .Max = 50}, fPreSizing->RequiredLOL, fLOL),
+               "EnterLOLUpDown");
+  AttachUpDown(t.AddRecReal(kSaAutonomyId, {.NCar = 5, .NDec = 1, .Min = 1, .Max = 50}, fPreSizing->NJourStock, fAutonomy),
+               "ReqAutonomyUpDown");
+  // The battery voltage steps by 12 V, the size of a battery block.
+  AttachUpDown(t.AddRecReal(kSaVoltageId, {.NCar = 5, .NDec = 0, .Min = 2, .Max = 1200}, fPreSizing->UBatterie, fVoltage),
+               "BatteryVoltageUpDown", 12);
   BindBatteryCounts(kSaNBattSerieId, kSaNBattParallId, 6, 1000, 5000);
   t.AddRecReal(kSaUnivVoltageId, {.NCar = 6, .NDec = 1}, fSys.BattVoltage_Syst, fUnivVoltage);
   t.AddRecReal(kSaUnivCapacityId, {.NCar = 6, .NDec = 1}, fSys.BattCapacity_Syst, fUnivCapacity);
-  t.AddRecReal(kSaSOWCyclesId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100}, fSys.SOWCyclesBeg,
-               Named<QLineEdit>(QStringLiteral("InitialSOWCyclesEdit")));
-  t.AddRecReal(kSaSOWStaticId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100}, fSys.SOWStaticBeg,
-               Named<QLineEdit>(QStringLiteral("InitialSOWStaticEdit")));
+  AttachUpDown(t.AddRecReal(kSaSOWCyclesId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100}, fSys.SOWCyclesBeg,
+                            Named<QLineEdit>(QStringLiteral("InitialSOWCyclesEdit"))),
+               "InitialSOWCyclesUpDown");
+  AttachUpDown(t.AddRecReal(kSaSOWStaticId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100}, fSys.SOWStaticBeg,
+                            Named<QLineEdit>(QStringLiteral("InitialSOWStaticEdit"))),
+               "InitialSOWStaticUpDown");
   for (const char* key : {"Fixed_tempered_local", "MonthlySpecValues", "ExternalAmbientTemp", "AverageTAmbAndFixed"})
     fTempMode->addItem(UiText(key, toCapital));
   t.AddRecSmallInt(kSaTempModeId, fSys.TypeTempBatt, fTempMode);
@@ -690,7 +696,7 @@ void TSystemeBattForm::OnExecute() {
   AddRecRadioButtonVar<int>(t, kSaModeMPPTId, 1, fMode, fModeRadio[1]);
   AddRecRadioButtonVar<int>(t, kSaModeDCDCId, 2, fMode, fModeRadio[2]);
   t.AddRecBit(kSaUniversalId, sa_bits::kUniversalController, fSub->Calcul2, fUniversal);
-  t.AddRecInt(kSaNControllerId, 1, 200, fSub->NInverter, fNController);
+  AttachUpDown(t.AddRecInt(kSaNControllerId, 1, 200, fSub->NInverter, fNController), "NControllerUpDown");
   BindModuleCounts(kSaNModSerieId, 200, kSaNStringsId, 5000);
   // The Sandia model: the sub-array's choice, offered for a module that brings it.
   t.AddRecRadioGroup(
