@@ -610,11 +610,11 @@ TEST_F(PumpingFormTest, TheArrayFiguresAreTheModulesDataSheetsAtTheDesignTempera
   // 2 x 400 W x (1 - 0.0036 x 25 K) = 0.728 kW, shown with one decimal.
   EXPECT_NEAR(value(UiText("GsMaxOperatingPower")), 0.7, 1e-9) << text.toStdString();
   EXPECT_EQ(value(UiText("UiStandaloneNModules")), 2);
-  EXPECT_TRUE(text.contains(UiText("UiDCGridModulesNeeded") + QStringLiteral(": ") + UiText("UiStandaloneNA")));
+  EXPECT_TRUE(text.contains(UiText("ApproxNeededModules", toCapital) + QStringLiteral(": ") + UiText("UiStandaloneNA")));
   // Sized on 1.2 kWp: three modules of 400 Wp needed.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("PlannedPowerRadioB")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("PlannedPowerEdit"), QStringLiteral("1.2")));
-  EXPECT_TRUE(Get<QLabel>("ArrayFiguresLabel")->text().contains(UiText("UiDCGridModulesNeeded") + QStringLiteral(": 3")))
+  EXPECT_TRUE(Get<QLabel>("ArrayFiguresLabel")->text().contains(UiText("ApproxNeededModules", toCapital) + QStringLiteral(": 3")))
       << Get<QLabel>("ArrayFiguresLabel")->text().toStdString();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }

@@ -754,7 +754,7 @@ void TSystemPumpingForm::ShowArrayFigures(bool aValidModule, bool aSized) {
   // Currents and powers with one decimal below 100, none from 100.
   const auto figure = [](double aV) { return QString::number(aV, 'f', std::fabs(aV) < 100 ? 1 : 0); };
   if (!aValidModule) {
-    fArrayFigures->setText(PmpLine(UiText("UiDCGridModulesNeeded"), na) + QLatin1Char('\n') +
+    fArrayFigures->setText(PmpLine(UiText("ApproxNeededModules", toCapital), na) + QLatin1Char('\n') +
                            PmpLine(UiText("Vmpp"), na) + QStringLiteral("   ") + PmpLine(UiText("Voc"), na));
     return;
   }
@@ -783,7 +783,7 @@ void TSystemPumpingForm::ShowArrayFigures(bool aValidModule, bool aSized) {
                              QLatin1Char(' ') + UiText("And") + QLatin1Char(' ') + deg(design.TempOper) +
                              QLatin1Char(')');
   fArrayFigures->setText(
-      moduleLine + QLatin1Char('\n') + PmpLine(UiText("UiDCGridModulesNeeded"), needed) + QLatin1Char('\n') +
+      moduleLine + QLatin1Char('\n') + PmpLine(UiText("ApproxNeededModules", toCapital), needed) + QLatin1Char('\n') +
       arrayVoltages + QLatin1Char('\n') +
       PmpLine(UiText("PlaneIrradiance", toCapital), QString::number(TPVModule::G_STC(), 'f', 0) + QStringLiteral(" W/m²")) +
       QLatin1Char('\n') + currents + QLatin1Char('\n') +

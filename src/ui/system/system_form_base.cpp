@@ -261,6 +261,8 @@ TComponentRow TSystemDialogBase::AddComponentRow(QGridLayout* aGrid, int aRow, c
 
 void TSystemDialogBase::AddSystemButtons(QBoxLayout* aLayout) {
   AddButtonRow(aLayout, brOKCancel | brHelp);
+  // Shown, not kept hidden: the summary window stands beside these dialogs as their companion, and from inside the
+  // modal dialog this button is the only way the user has to bring it up.
   ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital}, [this] {
     if (TransferController().RestoreVariables() != 0) return;
     Refresh();
