@@ -1045,6 +1045,20 @@ TEST_F(PumpingFormTest, TheHelpButtonsOpenTheirTopics) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// The hidden buffer page keeps its battery list sortable and the system's generator listed.
+TEST_F(PumpingFormTest, TheBufferPageKeepsItsSortAndTheGeneratorListed) {
+  TSystemPumpingForm& f = Shown();
+  auto* capacity = Get<QRadioButton>("BattCapacityRadioB");
+  ASSERT_NE(capacity, nullptr);
+  EXPECT_TRUE(Get<QRadioButton>("BattVoltageRadioB")->isChecked());
+  capacity->click();
+  ASSERT_NE(f.BatteryChoice()->List(), nullptr);
+  EXPECT_EQ(f.BatteryChoice()->List()->TriOption, 2);
+  EXPECT_NE(Get<QComboBox>("GensetComboB"), nullptr);
+  EXPECT_GT(Get<QComboBox>("GensetComboB")->count(), 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 // Reconfiguring an array of three modules in series cannot halve it: the system refuses the mode, said as an
 // error, and the sub-array keeps the mode it works in with its converter's flags.
 TEST_F(PumpingFormTest, AModeTheSystemRefusesKeepsTheModeApplied) {

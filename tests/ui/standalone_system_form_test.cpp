@@ -1103,6 +1103,26 @@ TEST_F(StandaloneFormTest, TheArrowsStepTheirValuesByTheirIncrement) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// The module list sorts by power or by technology, and keeps showing the sub-array's module.
+TEST_F(StandaloneFormTest, TheModuleListSortsByPowerOrTechnology) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spSubArray);
+  QApplication::processEvents();
+  ASSERT_NE(f.ModuleChoice()->List(), nullptr);
+  auto* power = Get<QRadioButton>("ModPowerRadioB");
+  auto* technology = Get<QRadioButton>("ModTechnolRadioB");
+  ASSERT_TRUE(power != nullptr && technology != nullptr);
+  EXPECT_TRUE(power->isChecked());
+  const QString shown = Get<QComboBox>("ModuleComboB")->currentText();
+  ASSERT_FALSE(shown.isEmpty());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(technology));
+  EXPECT_EQ(f.ModuleChoice()->List()->TriOption, 2);
+  EXPECT_EQ(Get<QComboBox>("ModuleComboB")->currentText(), shown);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(power));
+  EXPECT_EQ(f.ModuleChoice()->List()->TriOption, 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 // The stored energy is counted down to the controller's discharge threshold: the demo's at 20 % of charge, 80 %
 // of 48 V x 500 Ah, 19.2 kWh; at 30 %, 70 %, on 12 cells of 2 V: 8.4 kWh; each said with its depth of discharge.
 TEST_F(StandaloneFormTest, TheStoredEnergyIsTheDepthOfDischargeAllowed) {

@@ -949,7 +949,8 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
   const TObjPV* now = fSub->Controller.get();
   if (mode != rpNone && (now == nullptr || now->IsNewObj()))
     UiMessages().Tell(this,
-                      UiText("NoSuitableControllerInDB") + QStringLiteral("\r\n\n") + UiText("ChangeControlMode"),
+                      UiText("NoSuitableControllerInDB", toPointAfter) + QStringLiteral("\r\n\n") +
+                          UiText("ChangeControlMode", toExclamAfter),
                       UiText("Warning", toCapital), mtWarning);
   AdjustBatteryBuffer();
   if (!aByUser) return;
@@ -1059,8 +1060,21 @@ void TSystemPumpingForm::BuildBatteryPage(QWidget* aPage) {
   auto* box = NewTintedBox(aPage, "BatteryBox", "#DEE8F8", {"SpecifyTheBatterySet", toCapital});
   auto* bg = new QGridLayout(box);
   fBatteryRow = AddComponentRow(bg, 0, "BatteriesManufComboB", "BatteriesComboB", "BatteryOpenBtn");
-  AddBatteryCountRows(bg, 1, 3);
+  fBattSort = AddBatterySortRow(bg, 1, 0, box);
+  connect(fBattSort, &QButtonGroup::idClicked, this, [this](int aKey) {
+    if (!fBatteries || fBatteries->List() == nullptr) return;
+    fBatteries->List()->TriOption = aKey;
+    fBatteries->List()->SetTriOption(0, 0);
+    fBatteries->SetupOn(TrimSpaces(fSys.NomFBattery).empty() ? nullptr : fSys.Batterie.get());
+  });
+  AddBatteryCountRows(bg, 2, 3);
   v->addWidget(box);
+  // The back-up generator a buffered system may name: kept listed on it, its box hidden.
+  fGensetBox = NewTintedBox(aPage, "GensetBox", "#DEE8F8", {"BackUp", toCapital});
+  auto* gg = new QGridLayout(fGensetBox);
+  fGensetRow = AddComponentRow(gg, 0, "GensetManufComboB", "GensetComboB", "GensetBtn");
+  fGensetBox->hide();
+  v->addWidget(fGensetBox);
   v->addStretch(1);
 }
 
@@ -1071,6 +1085,13 @@ void TSystemPumpingForm::SetupBatteryList() {
   SetBatteryListUp(*fBatteries, baAllTechno, fSys.NomFBattery);
   if (fSys.Batterie) fSys.Batterie->SetParentObj(&fSys);
   fBatteries->SetupOn(TrimSpaces(fSys.NomFBattery).empty() ? nullptr : fSys.Batterie.get());
+  if (fBatteries->List() != nullptr)
+    if (QAbstractButton* b = fBattSort->button(std::clamp(fBatteries->List()->TriOption, 1, 3))) b->setChecked(true);
+  (void)CreateDatabaseListOfType(nullptr, pvGenerator, true, false);
+  fGensets = std::make_unique<TGridComponentChoice>(pvGenerator, fGensetRow.Manuf, fGensetRow.Product);
+  if (fSys.Generatrice) fSys.Generatrice->SetParentObj(&fSys);
+  if (TrimSpaces(fSys.NomFGenset).empty() && fGensets->List() != nullptr) fGensets->List()->NoObjet = 0;
+  fGensets->SetupOn(fSys.Generatrice.get());
 }
 
 void TSystemPumpingForm::OnPumpRow(int aRow) {

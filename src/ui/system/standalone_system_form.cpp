@@ -449,6 +449,29 @@ QGroupBox* TSystemeBattForm::BuildModuleBox(QWidget* aPage) {
   fModuleFigures = new QLabel(module);
   fModuleFigures->setObjectName(QStringLiteral("ModuleFiguresLabel"));
   mg->addWidget(fModuleFigures, 3, 0, 1, 4);
+  // The module list sorted by power or by technology.
+  auto* sortRow = new QHBoxLayout;
+  auto* sortBy = new QLabel(module);
+  SetCaption(sortBy, {"SortBy", toCapital});
+  sortRow->addWidget(sortBy);
+  fModSort = new QButtonGroup(module);
+  const char* sortKeys[2] = {"Power", "Technology"};
+  const char* sortNames[2] = {"ModPowerRadioB", "ModTechnolRadioB"};
+  for (int k = 0; k < 2; ++k) {
+    auto* r = new QRadioButton(module);
+    r->setObjectName(QLatin1String(sortNames[k]));
+    SetCaption(r, {sortKeys[k], toCapital});
+    fModSort->addButton(r, k + 1);
+    sortRow->addWidget(r);
+  }
+  sortRow->addStretch(1);
+  mg->addLayout(sortRow, 4, 0, 1, 4);
+  connect(fModSort, &QButtonGroup::idClicked, this, [this](int aKey) {
+    if (!fModules || fModules->List() == nullptr) return;
+    fModules->List()->TriOption = aKey;
+    fModules->List()->SetTriOption(0, 0);
+    fModules->SetupOn(fSub->PVModule.get());
+  });
   connect(fModuleRow.Product, &QComboBox::activated, this, [this](int aRow) { OnModuleRow(aRow); });
   connect(fModuleRow.Manuf, &QComboBox::activated, this, [this](int aRow) {
     if (TransferController().RestoreVariables() != 0 || !fModules) return;
@@ -1358,6 +1381,8 @@ void TSystemeBattForm::SetupLists() {
   }
   if (fSub->PVModule && TrimSpaces(fSub->NomFPann).empty() && fModules->List() != nullptr) fModules->List()->NoObjet = 0;
   fModules->SetupOn(fSub->PVModule.get());
+  if (fModules->List() != nullptr)
+    if (QAbstractButton* b = fModSort->button(std::clamp(fModules->List()->TriOption, 1, 2))) b->setChecked(true);
   // The list shows the sub-array's controller, a universal one under the "Generic" maker.
   const bool named = !TrimSpaces(fSub->NomFController).empty();
   if (auto* list = dynamic_cast<TListeRegulators*>(fControllers->List()))

@@ -193,6 +193,7 @@ class TSystemeBattForm : public TSystemDialogBase {
   // Storage
   QComboBox* fBattTechno = nullptr;
   QButtonGroup* fBattSort = nullptr;
+  QButtonGroup* fModSort = nullptr;
   QComboBox* fTempMode = nullptr;
   QLineEdit* fTempRef = nullptr;
   QPushButton* fMonthlyTemp = nullptr;
