@@ -608,8 +608,8 @@ TEST_F(PumpingFormTest, TheArrayFiguresAreTheModulesDataSheetsAtTheDesignTempera
   EXPECT_EQ(value(QStringLiteral("Isc")), value(UiText("IscAtStc")));
   EXPECT_EQ(value(UiText("PlaneIrradiance", toCapital)), 1000);
   // 2 x 400 W x (1 - 0.0036 x 25 K) = 0.728 kW, shown with one decimal.
-  EXPECT_NEAR(value(UiText("GsMaxOperatingPower")), 0.7, 1e-9) << text.toStdString();
-  EXPECT_EQ(value(UiText("UiStandaloneNModules")), 2);
+  EXPECT_NEAR(value(UiText("MaxOperatingPower")), 0.7, 1e-9) << text.toStdString();
+  EXPECT_EQ(value(UiText("NbModules", toCapital)), 2);
   EXPECT_TRUE(text.contains(UiText("ApproxNeededModules", toCapital) + QStringLiteral(": ") + UiText("UiStandaloneNA")));
   // Sized on 1.2 kWp: three modules of 400 Wp needed.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("PlannedPowerRadioB")));
@@ -1010,7 +1010,7 @@ TEST_F(PumpingFormTest, TheSuggestedHeadsAreInTheProjectsUnit) {
   f.Pages()->setCurrentIndex(ppPump);
   const auto headMax = [&f] {
     const QString text = f.PresizingLabel()->text();
-    const QString label = UiText("UiPumpingHeadMax") + QStringLiteral(": ");
+    const QString label = UiText("HeadMax") + QStringLiteral(": ");
     const qsizetype at = text.indexOf(label);
     return at < 0 ? QStringList() : text.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).section(QStringLiteral("   "), 0, 0).split(QLatin1Char(' '));
   };

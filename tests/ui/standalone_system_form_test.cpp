@@ -183,7 +183,23 @@ TEST_F(StandaloneFormTest, TheSketchPageShowsTheTypicalLayout) {
   ASSERT_NE(picture, nullptr);
   EXPECT_TRUE(picture->isVisible());
   EXPECT_EQ(picture->pixmap().size(), QSize(480, 260));
-  EXPECT_EQ(Get<QLabel>("SchemaLabel")->text(), UiText("UiStandaloneTypicalLayout"));
+  EXPECT_EQ(Get<QLabel>("SchemaLabel")->text(), UiText("TypicalLayoutSASystem"));
+  // Beside it, the order of the design: four steps, one a page.
+  EXPECT_TRUE(Get<QLabel>("Proc0Label")->isVisible());
+  EXPECT_EQ(Get<QLabel>("ProcStep3Label")->text(), QStringLiteral("3. - ") + UiText("PVArrayDesign", toCapital));
+  EXPECT_EQ(Get<QLabel>("Proc4Label")->text(), UiText("Proc4_Genset"));
+}
+
+// Opening binds the selected sub-array: with a valid module, its power ratio for the overload figures is the one
+// the irradiance histogram gives at the accepted overload loss, not the stored one.
+TEST_F(StandaloneFormTest, OpeningGivesTheSubArrayItsPowerRatioFromTheHistogram) {
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  ASSERT_NE(sa.PVModule, nullptr);
+  sa.PNomRatio_Histo = -1;
+  Shown();
+  ASSERT_TRUE(sa.PVModule->IsValidModel());
+  EXPECT_GT(sa.PNomRatio_Histo, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
 TEST_F(StandaloneFormTest, OpensOnThePageOfWhatIsMissingAndSizesTheBatteryPack) {
@@ -874,7 +890,7 @@ TEST_F(StandaloneFormTest, TheSummaryGivesTheControllersCurrentAndThePVDailyEner
   const QString summary = f.SummaryLabel()->text();
   EXPECT_TRUE(summary.contains(UiText("MaxPVCurrent", toCapital) + QStringLiteral(": 60 A"))) << summary.toStdString();
   EXPECT_TRUE(summary.contains(QStringLiteral(": 1 strings of 2 modules"))) << summary.toStdString();
-  EXPECT_FALSE(summary.contains(UiText("UiStandaloneControllerPower")));
+  EXPECT_FALSE(summary.contains(UiText("ControllerPower")));
   const double one = f.PreProdPV();
   // 660 Wp at Greensboro (about 1600 to 1800 kWh/m² a year on a plane tilted 30° south), less 10 % in the array
   // and 20 % in the battery system: 760 to 860 kWh a year, some 2.2 kWh a day.

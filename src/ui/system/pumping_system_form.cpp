@@ -126,7 +126,7 @@ const char* ControlModeKey(tTypeRegulPmp aMode) {
 TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
     : TSystemDialogBase(aParent, QStringLiteral("SystemPumpingForm"), bVariant) {
   SetHelpScreen(kPumpingHelpTopic);
-  SetCaption(this, "UiPumpingTitle");
+  SetCaption(this, "PumpingSystemDefinition");
   auto* layout = new QVBoxLayout(this);
 
   BuildInfoPages();
@@ -141,9 +141,9 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   fPages->addTab(pumpPage, QString());
   fPages->addTab(arrayPage, QString());
   fPages->addTab(batteryPage, QString());
-  SetTabCaption(fPages, ppPump, {"UiPumpingPumpPage", toCapital});
-  SetTabCaption(fPages, ppSubArray, {"UiStandaloneSubArrayPage", toCapital});
-  SetTabCaption(fPages, ppBattery, {"UiPumpingBatteryPage", toCapital});
+  SetTabCaption(fPages, ppPump, {"PumpDefinition", toCapital});
+  SetTabCaption(fPages, ppSubArray, {"SubArrayDesign", toCapital});
+  SetTabCaption(fPages, ppBattery, {"BatteryAndBackUp", toCapital});
   fPages->setTabVisible(ppBattery, false);
   BuildBatteryPage(batteryPage);
   layout->addWidget(fPages, 1);
@@ -191,9 +191,9 @@ void TSystemPumpingForm::BuildInfoPages() {
   fInfoPages->setTabVisible(ipSummary, false);
   fInfoPages->setCurrentIndex(ipPresizing);
   auto* pg = new QGridLayout(presizing);
-  fMissing = AddEditRow(pg, 0, "UiPumpingAcceptedMissing", TRowUnit::Text(QStringLiteral("%")),
+  fMissing = AddEditRow(pg, 0, "AcceptedMissing", TRowUnit::Text(QStringLiteral("%")),
                         QStringLiteral("AcceptedMissingEdit"), 4);
-  fAutonomy = AddEditRow(pg, 1, "UiStandaloneAutonomy", "UiStandaloneDays", QStringLiteral("ReqAutonomyEdit"), 4);
+  fAutonomy = AddEditRow(pg, 1, "RequestedAutonomy", "Days", QStringLiteral("ReqAutonomyEdit"), 4);
   AddHelpButton(pg, 0, 3, "HelpSizingBtn", kPumpingSizingHelpTopic);
   fPresizing = new QLabel(presizing);
   fPresizing->setObjectName(QStringLiteral("PresizingLabel"));
@@ -218,9 +218,9 @@ void TSystemPumpingForm::BuildPumpPage(QWidget* aPage) {
     if (TransferController().RestoreVariables() != 0 || !fSys.Pump) return;
     OnOpen(fSys.Pump.get(), fSys.NomFPump, fSys);
   });
-  fNSerie = AddEditRow(bg, 1, "UiPumpingPumpsSerie", {}, QStringLiteral("NPumpSerieEdit"), 3);
+  fNSerie = AddEditRow(bg, 1, "PumpsInSeries", {}, QStringLiteral("NPumpSerieEdit"), 3);
   fSerieDefault = AddDefaultBox(bg, 1, 3, "NPumpSerieCheckB");
-  fNParall = AddEditRow(bg, 2, "UiPumpingPumpsParall", {}, QStringLiteral("NPumpParallEdit"), 3);
+  fNParall = AddEditRow(bg, 2, "PumpsInParallel", {}, QStringLiteral("NPumpParallEdit"), 3);
   fParallDefault = AddDefaultBox(bg, 2, 3, "NPumpParallCheckB");
   AddHelpButton(bg, 2, 4, "PumpsHelpBtn", kPumpingPumpsHelpTopic);
   // The pack's operating point in its own box, shown for more than one pump.
@@ -520,8 +520,8 @@ void TSystemPumpingForm::OnExecute() {
 
 void TSystemPumpingForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  setWindowTitle(UiText("UiPumpingTitle") + QStringLiteral(", ") + UiText("Variant", toCapital) + QStringLiteral(" \"") +
-                 QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
+  setWindowTitle(UiText("PumpingSystemDefinition", toCommaAfter) + UiText("Variant", toCapital | toSpaceAfter) +
+                 QStringLiteral("  \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
 }
 
 void TSystemPumpingForm::Adjust(uint32_t aOption) {
@@ -560,20 +560,20 @@ void TSystemPumpingForm::ShowPresizing() {
   const TUnits& un = Units();
   const bool kilo = SuggestionsInKilo(fSys.PreSizingPPNomPV);
   fPresizing->setText(
-      PmpLine(UiText("UiPumpingHeadMin"), InUnit(fSys.HeadMinSyst, un.MultH(), un.NDecH(2), un.UNameH(false))) +
+      PmpLine(UiText("HeadMin"), InUnit(fSys.HeadMinSyst, un.MultH(), un.NDecH(2), un.UNameH(false))) +
       QStringLiteral("   ") +
-      PmpLine(UiText("UiPumpingHeadMax"), InUnit(fSys.PreSizingHeadMax, un.MultH(), un.NDecH(2), un.UNameH(false))) +
+      PmpLine(UiText("HeadMax"), InUnit(fSys.PreSizingHeadMax, un.MultH(), un.NDecH(2), un.UNameH(false))) +
       QLatin1Char('\n') +
-      PmpLine(UiText("UiPumpingDailyVolume"), InUnit(daily, un.MultVD(), un.NDecV(1), un.UNameV(false, true))) +
+      PmpLine(UiText("Volume", toCapital), InUnit(daily, un.MultVD(), un.NDecV(1), un.UNameV(false, true))) +
       QStringLiteral("   ") +
-      PmpLine(UiText("UiPumpingHydroPower"), QString::number(hydro, 'f', 0) + QStringLiteral(" W (") +
-                                                 UiText("UiPumpingVeryApprox") + QLatin1Char(')')) +
+      PmpLine(UiText("HydraulicPower"), QString::number(hydro, 'f', 0) + QStringLiteral(" W (") +
+                                                 UiText("VeryApproximative") + QLatin1Char(')')) +
       QLatin1Char('\n') +
-      PmpLine(UiText("UiPumpingTank"), QString::number(fSys.PreSizingTankVolume, 'f', fSys.PreSizingTankVolume < 10 ? 1 : 0) +
+      PmpLine(UiText("SuggestedTankVolume"), QString::number(fSys.PreSizingTankVolume, 'f', fSys.PreSizingTankVolume < 10 ? 1 : 0) +
                                            QStringLiteral(" m³")) +
-      QLatin1Char('\n') + PmpLine(UiText("UiPumpingPumpPower"), SuggestedText(fSys.PreSizingPNomPompe, kilo, "W")) +
+      QLatin1Char('\n') + PmpLine(UiText("SuggestedPumpPower"), SuggestedText(fSys.PreSizingPNomPompe, kilo, "W")) +
       QStringLiteral("   ") +
-      PmpLine(UiText("UiStandaloneSuggestedPower"),
+      PmpLine(UiText("SuggestedPVpower"),
               SuggestedText(fSys.PreSizingPPNomPV, kilo, "Wp", QStringLiteral(" (") + UiText("Nom_Short") + QLatin1Char(')'))));
 }
 
@@ -621,7 +621,7 @@ void TSystemPumpingForm::ShowPumpPage() {
         PmpLine(UiText("PumpTechnology", toCapital), QString::fromStdString(PumpTypeText(pump->PumpType))) +
         QStringLiteral("   ") + PmpLine(UiText("Motor", toCapital), QString::fromStdString(MotorTypeText(pump->MotorType))) +
         QLatin1Char('\n') +
-        PmpLine(UiText("UiPumpingMaxPower"), QString::number(pump->PMax_Abs * fSys.NPumpsWParall, 'f', 0) + QStringLiteral(" W")) +
+        PmpLine(UiText("MaxPower", toCapital), QString::number(pump->PMax_Abs * fSys.NPumpsWParall, 'f', 0) + QStringLiteral(" W")) +
         QStringLiteral("   ") +
         PmpLine(UiText("UiPumpingVoltage"), QString::number(pump->UElecNom(), 'f', 0) + QStringLiteral(" V")) +
         QStringLiteral("   ") +
@@ -787,11 +787,11 @@ void TSystemPumpingForm::ShowArrayFigures(bool aValidModule, bool aSized) {
       arrayVoltages + QLatin1Char('\n') +
       PmpLine(UiText("PlaneIrradiance", toCapital), QString::number(TPVModule::G_STC(), 'f', 0) + QStringLiteral(" W/m²")) +
       QLatin1Char('\n') + currents + QLatin1Char('\n') +
-      PmpLine(UiText("GsMaxOperatingPower"), figure(modules * m.PMax / 1000) + QStringLiteral(" kW ") + conditions) +
+      PmpLine(UiText("MaxOperatingPower"), figure(modules * m.PMax / 1000) + QStringLiteral(" kW ") + conditions) +
       QLatin1Char('\n') +
-      PmpLine(UiText("UiStandaloneArrayNomPower"), figure(fSub->PNomPV(0, 0)) + QStringLiteral(" kWp")) + sep +
-      PmpLine(UiText("UiStandaloneNModules"), QString::number(modules)) + sep +
-      PmpLine(UiText("UiStandaloneModulesArea"), QString::number(fSub->ModulesArea(0), 'f', 0) + QStringLiteral(" m²")));
+      PmpLine(UiText("ArrayNomPower", toCapital) + QStringLiteral(" (STC)"), figure(fSub->PNomPV(0, 0)) + QStringLiteral(" kWp")) + sep +
+      PmpLine(UiText("NbModules", toCapital), QString::number(modules)) + sep +
+      PmpLine(UiText("Area", toCapital), QString::number(fSub->ModulesArea(0), 'f', 0) + QStringLiteral(" m²")));
 }
 
 void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
@@ -803,7 +803,7 @@ void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
         PmpLine(UiText("ChosenPump", toCapital), QString::fromStdString(pump->Commercial ? pump->Commercial->Model : pump->NomF)) +
         QLatin1Char('\n') + PmpLine(UiText("Technology", toCapital), QString::fromStdString(PumpTypeText(pump->PumpType))) +
         QLatin1Char('\n') +
-        PmpLine(UiText("UiPumpingMaxPower"), QString::number(pump->PMax_Abs * n, 'f', 0) + QStringLiteral(" W")) +
+        PmpLine(UiText("MaxPower", toCapital), QString::number(pump->PMax_Abs * n, 'f', 0) + QStringLiteral(" W")) +
         QLatin1Char('\n') +
         PmpLine(UiText("Head", toCapital), QString::number(pump->Head_Min / un.MultH(), 'f', un.NDecH(2)) +
                                                QStringLiteral(" - ") + InUnit(pump->Head_Max, un.MultH(), un.NDecH(2), un.UNameH(false))) +
@@ -832,7 +832,7 @@ void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
   const TSizingInputs in = SizingInputsOf(*fSub);
   const TCountRange series = SeriesRange(NModSerieMin(in), NModSerieMax(in, 255), fSub->NModSerie);
   const auto rangeText = [](const TCountRange& r) {
-    return r.Only ? UiText("OnlyPossibility") + QLatin1Char(' ') + QString::number(r.Max)
+    return r.Only ? UiText("OnlyPossibility", toSpaceAfter) + QString::number(r.Max)
                   : QString::fromStdString(T("BetweenXAndY", {std::to_string(r.Min), std::to_string(r.Max)}));
   };
   fSerieRange->setText(rangeText(series));
