@@ -145,6 +145,8 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   SetTabCaption(fPages, ppSubArray, {"SubArrayDesign", toCapital});
   SetTabCaption(fPages, ppBattery, {"BatteryAndBackUp", toCapital});
   fPages->setTabVisible(ppBattery, false);
+  // No schema page: it would stay hidden, and the pumping layout's sketch has no picture among the program's images
+  // to put on it.
   BuildBatteryPage(batteryPage);
   layout->addWidget(fPages, 1);
   connect(fPages, &QTabWidget::currentChanged, this, [this] {
@@ -304,7 +306,7 @@ QGroupBox* TSystemPumpingForm::BuildModuleBox(QWidget* aPage) {
   auto* mg = new QGridLayout(moduleBox);
   NewSizingButtons(moduleBox);
   fPlanned = AddEditRow(mg, 0, {"EnterPlannedPower", toCapital}, uikWp, QStringLiteral("PlannedPowerEdit"), 7);
-  fArea = AddEditRow(mg, 1, "UiStandaloneAvailableArea", uim2, QStringLiteral("AvailableAreaEdit"), 7);
+  fArea = AddEditRow(mg, 1, "OrAvailableArea", uim2, QStringLiteral("AvailableAreaEdit"), 7);
   PlaceSizingButtons(mg, 0);
   connect(fNoSizingRadio, &QRadioButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
@@ -367,7 +369,7 @@ QGroupBox* TSystemPumpingForm::BuildModuleBox(QWidget* aPage) {
 QGroupBox* TSystemPumpingForm::BuildControllerBox(QWidget* aPage) {
   auto* ctrlBox = NewTintedBox(aPage, "ControllerBox", "#ECFFF0", {"UiPumpingController", toCapital});
   auto* cg = new QGridLayout(ctrlBox);
-  fMode = AddRow(cg, 0, "UiPumpingControlMode", new QComboBox(ctrlBox), {}, QStringLiteral("ControlModeComboB"));
+  fMode = AddRow(cg, 0, {"ControlMode", toCapital}, new QComboBox(ctrlBox), {}, QStringLiteral("ControlModeComboB"));
   fMode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   fMode->setMinimumContentsLength(kPumpingComboChars);
   // The user's choice only: the program's own selection of the item fires nothing.
@@ -405,7 +407,7 @@ QGroupBox* TSystemPumpingForm::BuildControllerBox(QWidget* aPage) {
   fController->setObjectName(QStringLiteral("ControllerLabel"));
   fController->setWordWrap(true);
   cg->addWidget(fController, 3, 0, 1, 4);
-  fNController = AddEditRow(cg, 4, "UiStandaloneNControllers", {}, QStringLiteral("NControllerEdit"), 4);
+  fNController = AddEditRow(cg, 4, "NumberOfControllers", {}, QStringLiteral("NControllerEdit"), 4);
   fUnivInfo = new QLabel(ctrlBox);
   fUnivInfo->setObjectName(QStringLiteral("UnivControllerInfoLabel"));
   fUnivInfo->setWordWrap(true);
@@ -611,21 +613,21 @@ void TSystemPumpingForm::ShowPumpPage() {
     }
     const QString sep = QStringLiteral(" / ");
     fPackFigures->setText(
-        PmpLine(UiText("UiPumpingOperPower"), point ? PumpPowerText(p) : na) + QStringLiteral("   ") +
-        PmpLine(UiText("UiPumpingOperVoltage"), point ? QString::number(u, 'f', 0) + QStringLiteral(" V") : na) +
+        PmpLine(UiText("PumpsTotalPower"), point ? PumpPowerText(p) : na) + QStringLiteral("   ") +
+        PmpLine(UiText("NominalVoltage", toCapital), point ? QString::number(u, 'f', 0) + QStringLiteral(" V") : na) +
         QStringLiteral("   ") +
-        PmpLine(UiText("UiPumpingOperCurrent"), point ? QString::number(i, 'f', i < 10 ? 2 : 1) + QStringLiteral(" A") : na));
+        PmpLine(UiText("NominalCurrent", toCapital), point ? QString::number(i, 'f', i < 10 ? 2 : 1) + QStringLiteral(" A") : na));
     fPumpFigures->setText(
-        PmpLine(UiText("UiPumpingFlowAtPMax"), InUnit(fSys.PumpsFMax(-1), un.MultF(), un.NDecF(1), un.UNameF(false))) +
+        PmpLine(UiText("FlowrateAtPmax"), InUnit(fSys.PumpsFMax(-1), un.MultF(), un.NDecF(1), un.UNameF(false))) +
         QLatin1Char('\n') +
         PmpLine(UiText("PumpTechnology", toCapital), QString::fromStdString(PumpTypeText(pump->PumpType))) +
         QStringLiteral("   ") + PmpLine(UiText("Motor", toCapital), QString::fromStdString(MotorTypeText(pump->MotorType))) +
         QLatin1Char('\n') +
-        PmpLine(UiText("MaxPower", toCapital), QString::number(pump->PMax_Abs * fSys.NPumpsWParall, 'f', 0) + QStringLiteral(" W")) +
+        PmpLine(UiText("MaximalPower"), QString::number(pump->PMax_Abs * fSys.NPumpsWParall, 'f', 0) + QStringLiteral(" W")) +
         QStringLiteral("   ") +
-        PmpLine(UiText("UiPumpingVoltage"), QString::number(pump->UElecNom(), 'f', 0) + QStringLiteral(" V")) +
+        PmpLine(UiText("Voltage", toCapital), QString::number(pump->UElecNom(), 'f', 0) + QStringLiteral(" V")) +
         QStringLiteral("   ") +
-        PmpLine(UiText("UiPumpingMaxCurrent"), QString::number(pump->IElecNom() * fSys.NPumpsEParall, 'f', 1) +
+        PmpLine(UiText("MaxCurrent", toCapital), QString::number(pump->IElecNom() * fSys.NPumpsEParall, 'f', 1) +
                                                    QStringLiteral(" A")) +
         QLatin1Char('\n') +
         PmpLine(UiText("HeadMinNomMax", toCapital), headRow.join(sep) + QLatin1Char(' ') + QString::fromStdString(un.UNameH(false))) +
@@ -635,9 +637,9 @@ void TSystemPumpingForm::ShowPumpPage() {
         QLatin1Char('\n') + PmpLine(UiText("Efficiency", toCapital), efficRow.join(sep) + QStringLiteral(" %")));
   } else {
     const QString na = UiText("UiStandaloneNA");
-    fPackFigures->setText(PmpLine(UiText("UiPumpingOperPower"), na) + QStringLiteral("   ") +
-                          PmpLine(UiText("UiPumpingOperVoltage"), na) + QStringLiteral("   ") +
-                          PmpLine(UiText("UiPumpingOperCurrent"), na));
+    fPackFigures->setText(PmpLine(UiText("PumpsTotalPower"), na) + QStringLiteral("   ") +
+                          PmpLine(UiText("NominalVoltage", toCapital), na) + QStringLiteral("   ") +
+                          PmpLine(UiText("NominalCurrent", toCapital), na));
     fPumpFigures->clear();
   }
   fIVMatch->setVisible(IVMatchOffered());

@@ -171,7 +171,7 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   auto* top = new QHBoxLayout;
   layout->addLayout(top);
 
-  auto* presizing = NewTintedBox(this, "PresizingPanel", "#FFF0F0", {"UiStandalonePresizing", toCapital});
+  auto* presizing = NewTintedBox(this, "PresizingPanel", "#FFF0F0", {"Presizing", toCapital});
   auto* pg = new QGridLayout(presizing);
   fLOL = AddEditRow(pg, 0, "EnterAcceptedLOL", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("EnterLOLEdit"), 5);
   fAutonomy = AddEditRow(pg, 1, "RequestedAutonomy", "Day_s", QStringLiteral("ReqAutonomyEdit"), 5);
@@ -434,7 +434,7 @@ QGroupBox* TSystemeBattForm::BuildSizingBox(QWidget* aPage) {
   // Its unit is the dialog's to write: kWp, or Wp once the pre-sizing's suggestion (in Wp) is put there.
   fPlanned = AddRow(sg, 2, {"EnterPlannedPower", toCapital}, NewEdit(QStringLiteral("PlannedPowerEdit"), 7),
                     TRowUnit::Later(), QStringLiteral("PlannedPowerEdit"));
-  fArea = AddRow(sg, 3, "UiStandaloneAvailableArea", NewEdit(QStringLiteral("AvailableAreaEdit"), 7), uim2,
+  fArea = AddRow(sg, 3, "OrAvailableArea", NewEdit(QStringLiteral("AvailableAreaEdit"), 7), uim2,
                  QStringLiteral("AvailableAreaEdit"));
   PlaceSizingButtons(sg, 2);
   connect(fNoSizingRadio, &QRadioButton::clicked, this, [this] {
@@ -571,7 +571,7 @@ QGroupBox* TSystemeBattForm::BuildControllerBox(QWidget* aPage) {
     WriteLogMsg("After opening\r\n" + ControllerLogText(*fSub, 3), kControllerLogClass, "OnClickOpenController",
                 ltDev);
   });
-  fNController = AddEditRow(cg, 3, "UiStandaloneNControllers", {}, QStringLiteral("NControllerEdit"), 6);
+  fNController = AddEditRow(cg, 3, "NumberOfControllers", {}, QStringLiteral("NControllerEdit"), 6);
   fControllerDefault = AddDefaultBox(cg, 3, 3, "NControllerCheckB");
   // The controller's thresholds study: kept, though the dialog does not offer it (the controller's own dialog
   // does).
