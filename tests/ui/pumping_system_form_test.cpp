@@ -610,7 +610,7 @@ TEST_F(PumpingFormTest, TheArrayFiguresAreTheModulesDataSheetsAtTheDesignTempera
   // 2 x 400 W x (1 - 0.0036 x 25 K) = 0.728 kW, shown with one decimal.
   EXPECT_NEAR(value(UiText("MaxOperatingPower")), 0.7, 1e-9) << text.toStdString();
   EXPECT_EQ(value(UiText("NbModules", toCapital)), 2);
-  EXPECT_TRUE(text.contains(UiText("ApproxNeededModules", toCapital) + QStringLiteral(": ") + UiText("UiStandaloneNA")));
+  EXPECT_TRUE(text.contains(UiText("ApproxNeededModules", toCapital) + QStringLiteral(": ") + UiText("N_A", toCapital)));
   // Sized on 1.2 kWp: three modules of 400 Wp needed.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("PlannedPowerRadioB")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("PlannedPowerEdit"), QStringLiteral("1.2")));

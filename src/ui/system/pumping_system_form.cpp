@@ -600,7 +600,7 @@ void TSystemPumpingForm::ShowPumpPage() {
     double flow = 0, p = 0, u = 0, i = 0;
     (void)PumpsRunPointOnArray(fArray, fSys, 1000, 50, flow, p, u, i);
     const bool point = p > 1e-9;
-    const QString na = UiText("UiStandaloneNA");
+    const QString na = UiText("N_A", toCapital);
     const double pNom[3] = {pump->PNom_HMin, pump->PNom_HNom, pump->PNom_HMax};
     const double heads[3] = {pump->Head_Min, pump->Head_Nom, pump->Head_Max};
     const double flows[3] = {pump->FlowR_HMin, pump->FlowR_HNom, pump->FlowR_HMax};
@@ -636,7 +636,7 @@ void TSystemPumpingForm::ShowPumpPage() {
         QLatin1Char('\n') + PmpLine(UiText("CorrespPower", toCapital), powerRow.join(sep) + QStringLiteral(" W")) +
         QLatin1Char('\n') + PmpLine(UiText("Efficiency", toCapital), efficRow.join(sep) + QStringLiteral(" %")));
   } else {
-    const QString na = UiText("UiStandaloneNA");
+    const QString na = UiText("N_A", toCapital);
     fPackFigures->setText(PmpLine(UiText("PumpsTotalPower"), na) + QStringLiteral("   ") +
                           PmpLine(UiText("NominalVoltage", toCapital), na) + QStringLiteral("   ") +
                           PmpLine(UiText("NominalCurrent", toCapital), na));
@@ -747,7 +747,7 @@ void TSystemPumpingForm::ShowSubArrayPage() {
 }
 
 void TSystemPumpingForm::ShowArrayFigures(bool aValidModule, bool aSized) {
-  const QString na = UiText("UiStandaloneNA");
+  const QString na = UiText("N_A", toCapital);
   const TPVModule::TProjectDesign design = *fSub->ProjectDesign();
   const auto deg = [](double aT) { return QString::number(aT, 'f', 0) + QStringLiteral(" °C"); };
   const auto labelAt = [&deg](const char* aKey, double aT) {
