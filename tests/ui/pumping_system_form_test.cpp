@@ -1003,6 +1003,24 @@ TEST_F(PumpingFormTest, AChosenControllersRangeIsTheCountsDefault) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// A pump with its own MPPT converter: the page's ranges come from the pump's converter window, set on the
+// controller's converter before they are shown, from the first display on.
+TEST_F(PumpingFormTest, APumpsOwnConverterSetsTheControllersWindowBeforeTheRanges) {
+  auto* pump = dynamic_cast<TPump*>(Variant->Systeme->Pump.get());
+  ASSERT_NE(pump, nullptr);
+  pump->IntegrPCU = cvMPPT;
+  pump->UMin_Conv = 57;
+  pump->UMax_Conv = 143;
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  QApplication::processEvents();
+  auto* c = dynamic_cast<TPmpController*>(Variant->GetMainArray()->SubArrayEff()->Controller.get());
+  ASSERT_TRUE(c != nullptr && c->Converter != nullptr);
+  EXPECT_DOUBLE_EQ(c->Converter->VMppMin, 57);
+  EXPECT_DOUBLE_EQ(c->Converter->VMPPMax, 143);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 // The suggestions' heads in the project's head unit: the same heads in metres of water are 1 / 0.0981 times
 // those in bar.
 TEST_F(PumpingFormTest, TheSuggestedHeadsAreInTheProjectsUnit) {
