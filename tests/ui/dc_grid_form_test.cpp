@@ -30,6 +30,7 @@
 #include "system_dialog_fixture.h"
 #include "ui_test_app.h"
 #include "util/core/texts.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 namespace {
@@ -129,6 +130,7 @@ TEST_F(DcGridFormTest, EachFigureWaitsForWhatItNeeds) {
   EXPECT_EQ(label("ModOperLabel")->text(), UiText("SizingVoltage", toSpaceColonAfter));
   EXPECT_EQ(label("Label3")->text(), QString::fromStdString(T("NumberOfXX", {T("Modules")}, toCapital)));
   EXPECT_EQ(label("NModParallULabel")->text(), UiText("inParallel"));
+  EXPECT_EQ(label("PV_UserResistULabel")->text(), QString::fromStdString(TUnits::UName(uimOhm)));
   EXPECT_TRUE(f.windowTitle().contains(QStringLiteral("  \"") + QString::fromStdString(Variant->Comment)));
   // A module whose model is not valid keeps its file's figures greyed and the array's.
   Sub->PVModule->SetCalculBit(kPVMValidModel, false);

@@ -79,8 +79,8 @@ TSystemegridDCForm::TSystemegridDCForm(QWidget* aParent, TVCalcul& bVariant)
   auto* dg = new QGridLayout(dcGrid);
   AddEditRow(dg, 0, {"MainPowerSupplyNominalVoltage", toCapital}, uiV, QStringLiteral("VoltageNomEdit"));
   AddEditRow(dg, 1, {"MaximumSafetyVoltageAtThePVarr_", toCapital}, uiV, QStringLiteral("VoltageMaxEdit"));
-  AddEditRow(dg, 2, {"LigLoss", toCapital}, TRowUnit::Text(QStringLiteral("mOhm")), QStringLiteral("PV_UserResistEdit"));
-  AddEditRow(dg, 3, {"PowerSupplyToUserLineResistanceIncl_", toCapital}, TRowUnit::Text(QStringLiteral("mOhm")),
+  AddEditRow(dg, 2, {"LigLoss", toCapital}, uimOhm, QStringLiteral("PV_UserResistEdit"));
+  AddEditRow(dg, 3, {"PowerSupplyToUserLineResistanceIncl_", toCapital}, uimOhm,
              QStringLiteral("Supply_UserResEdit"));
   fLoss = AddRow(dg, 4, "UiDCGridLineLoss", new QLabel(dcGrid), TRowUnit::Text(QStringLiteral("%")),
                  QStringLiteral("LossLabel"));

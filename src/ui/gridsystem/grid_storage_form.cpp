@@ -232,7 +232,8 @@ int TGridStorageForm::Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChang
   return result;
 }
 
-TUnavailability* TGridStorageForm::Unavail() const { return fStorage->Unavail(); }
+// None once OK has dropped a storage without strategy.
+TUnavailability* TGridStorageForm::Unavail() const { return fStorage != nullptr ? fStorage->Unavail() : nullptr; }
 
 QLabel* TGridStorageForm::PackValue(const char* aName) const { return findChild<QLabel*>(QLatin1String(aName)); }
 
