@@ -846,6 +846,8 @@ void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
 }
 
 void TSystemPumpingForm::FillControlModes() {
+  // Rebuilt at every display, not only after another pump or another number in parallel: the list is short, and
+  // so it also takes the texts of a language switched meanwhile.
   const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get());
   const bool ac = pump != nullptr && pump->MotorType >= mtACMono;
   fMode->clear();
