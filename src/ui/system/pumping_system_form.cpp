@@ -205,7 +205,7 @@ void TSystemPumpingForm::BuildInfoPages() {
 
 void TSystemPumpingForm::BuildPumpPage(QWidget* aPage) {
   auto* pv = new QVBoxLayout(aPage);
-  auto* pumpBox = NewTintedBox(aPage, "PumpBox", "#DEE8F8", {"UiPumpingPump", toCapital});
+  auto* pumpBox = NewTintedBox(aPage, "PumpBox", "#DEE8F8", {"SelectAPumpModel", toCapital});
   auto* bg = new QGridLayout(pumpBox);
   fPumpRow = AddComponentRow(bg, 0, "PumpManufComboB", "PumpComboB", "PumpOpenBtn");
   connect(fPumpRow.Product, &QComboBox::activated, this, [this](int aRow) { OnPumpRow(aRow); });
@@ -412,7 +412,7 @@ QGroupBox* TSystemPumpingForm::BuildControllerBox(QWidget* aPage) {
   fUnivInfo->setObjectName(QStringLiteral("UnivControllerInfoLabel"));
   fUnivInfo->setWordWrap(true);
   fUnivInfo->setStyleSheet(QStringLiteral("color: #0000A0;"));
-  SetCaption(fUnivInfo, "UiPumpingUnivControllerInfo");
+  SetCaption(fUnivInfo, {"UniversalOperParams", toPointAfter});
   cg->addWidget(fUnivInfo, 5, 0, 1, 4);
   return ctrlBox;
 }
