@@ -88,16 +88,21 @@ TEST_F(PumpingFormTest, TheDashboardOpensItWithThePresizingSuggestions) {
   ASSERT_TRUE(button->isEnabled());
   bool seen = false;
   double pv = 0;
+  QString title;
   QTimer::singleShot(0, Window.get(), [&] {
     auto* dlg = dynamic_cast<TSystemPumpingForm*>(QApplication::activeModalWidget());
     if (dlg == nullptr) return;
     seen = true;
     pv = Variant->Systeme->PreSizingPPNomPV;
+    title = dlg->windowTitle();
     tarvik_testing::Press(*dlg, QStringLiteral("CancelBtn"));
   });
   tarvik_testing::Press(button);
   ASSERT_TRUE(seen);
   EXPECT_GT(pv, 0);
+  // The title names the variant once, its comment after two blanks.
+  EXPECT_EQ(title, UiText("PumpingSystemDefinition", toCommaAfter) + UiText("Variant", toCapital | toSpaceAfter) +
+                       QStringLiteral("  \"") + QString::fromStdString(Variant->Comment) + QLatin1Char('"'));
 }
 
 // The variant's horizon enters the pre-sizing (the shared check says how).
