@@ -3,6 +3,7 @@
 // edited, and Cancel giving the variant back byte for byte.
 #include <memory>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
@@ -31,6 +32,7 @@
 #include "ui/gridsystem/additional_settings_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
+#include "meteo/meteo.h"
 #include "system_dialog_fixture.h"
 #include "ui_test_app.h"
 
@@ -72,13 +74,13 @@ TEST_F(AdditionalSettingsTest, PowerFactorTypedAsCosPhiAndCancelGivesAllBack) {
   ASSERT_TRUE(f.UsePowerFactorBox()->isEnabled());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.UsePowerFactorBox()));
   ASSERT_TRUE(Variant->Systeme->UsesPowerFactor());
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PFCosPhiEdit"), QStringLiteral("0.8")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("YearlyCosPhiEdit"), QStringLiteral("0.8")));
   EXPECT_NEAR(Variant->Systeme->TanPhi, 0.75, 1e-9);  // from a power factor of 1: lagging
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form->findChild<QRadioButton*>(QStringLiteral("PFLeadingRadioB"))));
   // Leading: 3-4-5, tan phi -0.75.
   EXPECT_NEAR(Variant->Systeme->TanPhi, -0.75, 1e-9);
-  EXPECT_EQ(Edit("PFTanPhiEdit")->text(), QStringLiteral("-0.750"));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form->findChild<QCheckBox*>(QStringLiteral("PFMonthlyCheckB"))));
+  EXPECT_EQ(Edit("YearlyTanPhiEdit")->text(), QStringLiteral("-0.750"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form->findChild<QCheckBox*>(QStringLiteral("MonthlyPFCheckB"))));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.MonthKindButton(false, TPowerFactor::mvtLeading)));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.MonthEdit(false, 3), QStringLiteral("0.8")));
   EXPECT_NEAR(Variant->Systeme->TanPhiM[3], -0.75, 1e-9);
@@ -129,6 +131,46 @@ TEST_F(AdditionalSettingsTest, TheMeteoVariabilityHasItsHelp) {
   EXPECT_TRUE(told.contains(QStringLiteral("354.html")) ||
               (THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == 354))
       << told.toStdString();
+}
+
+// Each page has its help; the leading / lagging choice shows only with a power factor used; the P50-P90 page says
+// what the estimation is and names the meteo data it starts from.
+TEST_F(AdditionalSettingsTest, EachPageHasItsHelpAndShowsWhatApplies) {
+  TGridInverter* inv = Variant->GetMainArray()->SubArray(1)->Inverter.get();
+  ASSERT_NE(inv, nullptr);
+  inv->SetBit(kInvBitPowerFactor, true);
+  Variant->Systeme->SetBit(kSysBitPowerFactor, false);
+  TSystemeAddForm& f = Shown(TSystemeAddForm::pgPowerFactor);
+  const auto helpOpens = [&f](const char* aName, int aTopic) {
+    auto* b = f.findChild<QAbstractButton*>(QLatin1String(aName));
+    if (b == nullptr || !b->isVisible()) return false;
+    QString told;
+    f.TellHelp = [&told](const QString& aText) { told = aText; };
+    if (THelpWindow::Existing() != nullptr) THelpWindow::Instance().close();
+    QTest::mouseClick(b, Qt::LeftButton);
+    f.TellHelp = {};
+    return told.contains(QString::number(aTopic) + QStringLiteral(".html")) ||
+           (told.isEmpty() && THelpWindow::Existing() != nullptr && THelpWindow::Instance().Topic() == aTopic);
+  };
+  auto* leading = f.findChild<QRadioButton*>(QStringLiteral("PFLeadingRadioB"));
+  EXPECT_FALSE(leading->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.UsePowerFactorBox()));
+  EXPECT_TRUE(leading->isVisible());
+  EXPECT_TRUE(helpOpens("PowerFactorHelpBtn", 6735));
+  f.Pages()->setCurrentIndex(TSystemeAddForm::pgGridLimit);
+  QApplication::processEvents();
+  EXPECT_TRUE(helpOpens("GridLimitHelpBtn", 6741));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.GridLimitEdit(), QStringLiteral("2.5")));
+  EXPECT_TRUE(helpOpens("GridPowerFactorHelpBtn", 6735));
+  f.Pages()->setCurrentIndex(TSystemeAddForm::pgP50P90);
+  QApplication::processEvents();
+  EXPECT_TRUE(helpOpens("P50P90HelpBtn", 712));
+  EXPECT_TRUE(f.findChild<QLabel*>(QStringLiteral("P50P90InfoLabel"))->text().startsWith(UiText("P50P90probabilistic")));
+  const TMeteo* meteo = Variant->GetMeteoEff();
+  ASSERT_NE(meteo, nullptr);
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("DataSourceVLabel"))->text(), QString::fromStdString(meteo->SourceM));
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("DataTypeVLabel"))->text(), QString::fromStdString(meteo->TypeM));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
 // Down and Up go through the P50-P90 variabilities in turn, from the meteo variability, which leads up to nothing.

@@ -122,6 +122,8 @@ TEST_F(BifacialFormTest, MonthlyAlbedoAndCancel) {
   EXPECT_TRUE(Bifi().UsesAlbedoMonth());
   EXPECT_TRUE(f.MonthlyGroup()->isVisible());
   EXPECT_FALSE(f.findChild<QLineEdit*>(QStringLiteral("GroundAlbedoEdit"))->isEnabled());
+  EXPECT_EQ(f.AlbedoMonthEdit(1), f.findChild<QLineEdit*>(QStringLiteral("AlbedoJanEdit")));
+  EXPECT_EQ(f.AlbedoMonthEdit(12), f.findChild<QLineEdit*>(QStringLiteral("AlbedoDecEdit")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.AlbedoMonthEdit(1), QStringLiteral("0.6")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("SetAlbedoYearBtn")));
   for (int m = 1; m <= 12; ++m) EXPECT_DOUBLE_EQ(Bifi().GroundAlbedoM[m], 0.6) << m;
@@ -430,6 +432,7 @@ TEST_F(BifacialFormTest, TheShedsPageShowsTheClearDayAndTheAngleOfTheHour) {
   ASSERT_NE(view, nullptr);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(view->MonthCombo(), 5));
   const auto label = [&](const char* aName) { return f.findChild<QLabel*>(QLatin1String(aName))->text(); };
+  EXPECT_EQ(label("ShedLimAngleVLabelCaption"), QStringLiteral("=> ") + UiText("ProfileAngleLimit"));
   EXPECT_EQ(label("DayBeamFracVLabel"), QStringLiteral("60.0 %"));
   EXPECT_NEAR(view->DayGlobFrac(), 0.6, 0.02);
   EXPECT_TRUE(label("DayBeamCSVLabel").endsWith(QStringLiteral("kWh/m²")));

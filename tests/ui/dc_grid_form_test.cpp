@@ -22,12 +22,15 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "simvars/var_simul_list.h"
+#include "ui/framework/ui_text.h"
 #include "ui/gridsystem/dc_grid_form.h"
 #include "ui/gridsystem/system_schema_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "system_dialog_fixture.h"
 #include "ui_test_app.h"
+#include "util/core/texts.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 namespace {
@@ -109,6 +112,32 @@ TEST_F(DcGridFormTest, ASubArrayWithoutModuleShowsNoFigures) {
   EXPECT_FALSE(f.SerieDefaultBox()->isEnabled());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
   EXPECT_EQ(f.result(), mrOk);
+}
+
+// What needs what: the sizing voltages a module file, the modules needed a planned power too, the array's
+// operating values a valid module; the captions say so in their own words.
+TEST_F(DcGridFormTest, EachFigureWaitsForWhatItNeeds) {
+  Sub->PNomSizing = 0;
+  TSystemegridDCForm& f = Shown();
+  ASSERT_TRUE(Sub->PVModule != nullptr && Sub->PVModule->IsValidModel());
+  const auto label = [&f](const char* aName) { return f.findChild<QLabel*>(QLatin1String(aName)); };
+  EXPECT_TRUE(label("ModOperLabel")->isEnabled());
+  EXPECT_FALSE(label("ModNeededLabel")->isEnabled());
+  EXPECT_TRUE(label("ArrayOperVLabel")->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PrePowerEdit"), QStringLiteral("5")));
+  EXPECT_TRUE(label("ModNeededLabel")->isEnabled());
+  EXPECT_EQ(label("ModNeededVLabel")->text().toInt(), static_cast<int>(std::nearbyint(5000 / Sub->PVModule->PNom)));
+  EXPECT_EQ(label("ModOperLabel")->text(), UiText("SizingVoltage", toSpaceColonAfter));
+  EXPECT_EQ(label("Label3")->text(), QString::fromStdString(T("NumberOfXX", {T("Modules")}, toCapital)));
+  EXPECT_EQ(label("NModParallULabel")->text(), UiText("inParallel"));
+  EXPECT_EQ(label("PV_UserResistULabel")->text(), QString::fromStdString(TUnits::UName(uimOhm)));
+  EXPECT_TRUE(f.windowTitle().contains(QStringLiteral("  \"") + QString::fromStdString(Variant->Comment)));
+  // A module whose model is not valid keeps its file's figures greyed and the array's.
+  Sub->PVModule->SetCalculBit(kPVMValidModel, false);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PrePowerEdit"), QStringLiteral("6")));
+  EXPECT_TRUE(label("ModOperLabel")->isEnabled());
+  EXPECT_FALSE(label("ArrayOperVLabel")->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
 // The sketch button shows the DC grid's schema, from the program's pictures, over the dialog (its middle within

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -114,6 +115,42 @@ TEST_F(GridStorageFormTest, NoStorageSaysNothingAndOkLeavesTheVariantAsItWas) {
   EXPECT_EQ(f.result(), mrOk);
   EXPECT_EQ(Variant->GridStorage, nullptr);
   EXPECT_EQ(VariantAsSaved(folder), before);
+}
+
+// A stored storage without a strategy, confirmed so, is no storage: OK takes the object out of the variant.
+TEST_F(GridStorageFormTest, OkOverAStoredStorageWithoutStrategyRemovesIt) {
+  Variant->GridStorage = std::make_unique<TGridStorage>(Variant);
+  Variant->GridStorage->Strategy = gsNoStorage;
+  TGridStorageForm& f = Shown();
+  ASSERT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgNoStorage);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f, QStringLiteral("OKBtn")));
+  EXPECT_EQ(f.result(), mrOk);
+  EXPECT_EQ(Variant->GridStorage, nullptr);
+  EXPECT_FALSE(Variant->Systeme->GetBit(kSysBitGridStorage));
+}
+
+// The peak-shaving page tells its thresholds as the levels where the battery stops, the charger's Euro efficiency
+// as an equivalent one, and the discharging choice whole in its combo's hint.
+TEST_F(GridStorageFormTest, TheStrategyCaptionsSayWhatIsSetAndTheDischargingHintFollowsTheChoice) {
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 2));
+  ASSERT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgPeakShaving);
+  const auto label = [&f](const char* aName) {
+    auto* l = f.findChild<QLabel*>(QLatin1String(aName));
+    return l != nullptr ? l->text() : QStringLiteral("<none>");
+  };
+  EXPECT_EQ(label("PS_ChargingOffLabel"), UiText("MaximumCharging", toCapital) + QStringLiteral("  (OFF)"));
+  EXPECT_EQ(label("PS_ChgEuroEfficLabel"),
+            UiText("EUROEfficiency", toCapital) + QStringLiteral(" (") + UiText("Equivalent") + QLatin1Char(')'));
+  EXPECT_EQ(label("PS_InvEuroEfficLabel"), UiText("EUROEfficiency"));
+  EXPECT_EQ(f.findChild<QGroupBox*>(QStringLiteral("SystemKindGroupB"))->title(),
+            UiText("SystemKind", toCapital) + QStringLiteral(" - ") + UiText("StorageStrategy", toCapital));
+  auto* disch = f.findChild<QComboBox*>(QStringLiteral("PS_DischargingComboB"));
+  for (int i : {2, 3}) {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(disch, i));
+    EXPECT_EQ(disch->toolTip(), disch->itemText(i));
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
 // The pack's battery button shows the battery's state: the pale green of none chosen, the green of a battery that

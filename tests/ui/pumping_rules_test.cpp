@@ -126,5 +126,15 @@ TEST(PumpingRules, TheControllersRangesOfModulesInSeriesAndStrings) {
   EXPECT_FALSE(StringsRange(5, 2, true, 6, 4, 8).Shown);
 }
 
+// The suggested PV power sets one unit for both suggestions: a 1600 W pump beside a 1499 Wp array stays in W.
+TEST(PumpingRules, TheSuggestedPVPowerSetsTheUnitOfBothSuggestions) {
+  EXPECT_FALSE(SuggestionsInKilo(1499));
+  EXPECT_TRUE(SuggestionsInKilo(1500));
+  EXPECT_EQ(SuggestedPowerValue(1600, SuggestionsInKilo(1499)), "1600");
+  EXPECT_EQ(SuggestedPowerValue(800, SuggestionsInKilo(2400)), "0.8");
+  EXPECT_EQ(SuggestedPowerValue(99940, true), "99.9");
+  EXPECT_EQ(SuggestedPowerValue(150000, true), "150");
+}
+
 }  // namespace
 }  // namespace tarvik::ui

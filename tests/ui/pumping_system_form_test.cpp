@@ -88,16 +88,21 @@ TEST_F(PumpingFormTest, TheDashboardOpensItWithThePresizingSuggestions) {
   ASSERT_TRUE(button->isEnabled());
   bool seen = false;
   double pv = 0;
+  QString title;
   QTimer::singleShot(0, Window.get(), [&] {
     auto* dlg = dynamic_cast<TSystemPumpingForm*>(QApplication::activeModalWidget());
     if (dlg == nullptr) return;
     seen = true;
     pv = Variant->Systeme->PreSizingPPNomPV;
+    title = dlg->windowTitle();
     tarvik_testing::Press(*dlg, QStringLiteral("CancelBtn"));
   });
   tarvik_testing::Press(button);
   ASSERT_TRUE(seen);
   EXPECT_GT(pv, 0);
+  // The title names the variant once, its comment after two blanks.
+  EXPECT_EQ(title, UiText("PumpingSystemDefinition", toCommaAfter) + UiText("Variant", toCapital | toSpaceAfter) +
+                       QStringLiteral("  \"") + QString::fromStdString(Variant->Comment) + QLatin1Char('"'));
 }
 
 // The variant's horizon enters the pre-sizing (the shared check says how).
@@ -608,13 +613,13 @@ TEST_F(PumpingFormTest, TheArrayFiguresAreTheModulesDataSheetsAtTheDesignTempera
   EXPECT_EQ(value(QStringLiteral("Isc")), value(UiText("IscAtStc")));
   EXPECT_EQ(value(UiText("PlaneIrradiance", toCapital)), 1000);
   // 2 x 400 W x (1 - 0.0036 x 25 K) = 0.728 kW, shown with one decimal.
-  EXPECT_NEAR(value(UiText("GsMaxOperatingPower")), 0.7, 1e-9) << text.toStdString();
-  EXPECT_EQ(value(UiText("UiStandaloneNModules")), 2);
-  EXPECT_TRUE(text.contains(UiText("UiDCGridModulesNeeded") + QStringLiteral(": ") + UiText("UiStandaloneNA")));
+  EXPECT_NEAR(value(UiText("MaxOperatingPower")), 0.7, 1e-9) << text.toStdString();
+  EXPECT_EQ(value(UiText("NbModules", toCapital)), 2);
+  EXPECT_TRUE(text.contains(UiText("ApproxNeededModules", toCapital) + QStringLiteral(": ") + UiText("N_A", toCapital)));
   // Sized on 1.2 kWp: three modules of 400 Wp needed.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QRadioButton>("PlannedPowerRadioB")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("PlannedPowerEdit"), QStringLiteral("1.2")));
-  EXPECT_TRUE(Get<QLabel>("ArrayFiguresLabel")->text().contains(UiText("UiDCGridModulesNeeded") + QStringLiteral(": 3")))
+  EXPECT_TRUE(Get<QLabel>("ArrayFiguresLabel")->text().contains(UiText("ApproxNeededModules", toCapital) + QStringLiteral(": 3")))
       << Get<QLabel>("ArrayFiguresLabel")->text().toStdString();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
@@ -1003,6 +1008,24 @@ TEST_F(PumpingFormTest, AChosenControllersRangeIsTheCountsDefault) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// A pump with its own MPPT converter: the page's ranges come from the pump's converter window, set on the
+// controller's converter before they are shown, from the first display on.
+TEST_F(PumpingFormTest, APumpsOwnConverterSetsTheControllersWindowBeforeTheRanges) {
+  auto* pump = dynamic_cast<TPump*>(Variant->Systeme->Pump.get());
+  ASSERT_NE(pump, nullptr);
+  pump->IntegrPCU = cvMPPT;
+  pump->UMin_Conv = 57;
+  pump->UMax_Conv = 143;
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  QApplication::processEvents();
+  auto* c = dynamic_cast<TPmpController*>(Variant->GetMainArray()->SubArrayEff()->Controller.get());
+  ASSERT_TRUE(c != nullptr && c->Converter != nullptr);
+  EXPECT_DOUBLE_EQ(c->Converter->VMppMin, 57);
+  EXPECT_DOUBLE_EQ(c->Converter->VMPPMax, 143);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 // The suggestions' heads in the project's head unit: the same heads in metres of water are 1 / 0.0981 times
 // those in bar.
 TEST_F(PumpingFormTest, TheSuggestedHeadsAreInTheProjectsUnit) {
@@ -1010,7 +1033,7 @@ TEST_F(PumpingFormTest, TheSuggestedHeadsAreInTheProjectsUnit) {
   f.Pages()->setCurrentIndex(ppPump);
   const auto headMax = [&f] {
     const QString text = f.PresizingLabel()->text();
-    const QString label = UiText("UiPumpingHeadMax") + QStringLiteral(": ");
+    const QString label = UiText("HeadMax") + QStringLiteral(": ");
     const qsizetype at = text.indexOf(label);
     return at < 0 ? QStringList() : text.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).section(QStringLiteral("   "), 0, 0).split(QLatin1Char(' '));
   };
@@ -1042,6 +1065,20 @@ TEST_F(PumpingFormTest, TheHelpButtonsOpenTheirTopics) {
   f.Pages()->setCurrentIndex(ppSubArray);
   EXPECT_TRUE(HelpOpens(f, "ControlHelpBtn", 583));
   EXPECT_TRUE(HelpOpens(f, "ControlModeHelpBtn", 565));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The hidden buffer page keeps its battery list sortable and the system's generator listed.
+TEST_F(PumpingFormTest, TheBufferPageKeepsItsSortAndTheGeneratorListed) {
+  TSystemPumpingForm& f = Shown();
+  auto* capacity = Get<QRadioButton>("BattCapacityRadioB");
+  ASSERT_NE(capacity, nullptr);
+  EXPECT_TRUE(Get<QRadioButton>("BattVoltageRadioB")->isChecked());
+  capacity->click();
+  ASSERT_NE(f.BatteryChoice()->List(), nullptr);
+  EXPECT_EQ(f.BatteryChoice()->List()->TriOption, 2);
+  EXPECT_NE(Get<QComboBox>("GensetComboB"), nullptr);
+  EXPECT_GT(Get<QComboBox>("GensetComboB")->count(), 0);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 

@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QPixmap>
 #include <QTest>
+#include <QToolButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -182,7 +183,23 @@ TEST_F(StandaloneFormTest, TheSketchPageShowsTheTypicalLayout) {
   ASSERT_NE(picture, nullptr);
   EXPECT_TRUE(picture->isVisible());
   EXPECT_EQ(picture->pixmap().size(), QSize(480, 260));
-  EXPECT_EQ(Get<QLabel>("SchemaLabel")->text(), UiText("UiStandaloneTypicalLayout"));
+  EXPECT_EQ(Get<QLabel>("SchemaLabel")->text(), UiText("TypicalLayoutSASystem"));
+  // Beside it, the order of the design: four steps, one a page.
+  EXPECT_TRUE(Get<QLabel>("Proc0Label")->isVisible());
+  EXPECT_EQ(Get<QLabel>("ProcStep3Label")->text(), QStringLiteral("3. - ") + UiText("PVArrayDesign", toCapital));
+  EXPECT_EQ(Get<QLabel>("Proc4Label")->text(), UiText("Proc4_Genset"));
+}
+
+// Opening binds the selected sub-array: with a valid module, its power ratio for the overload figures is the one
+// the irradiance histogram gives at the accepted overload loss, not the stored one.
+TEST_F(StandaloneFormTest, OpeningGivesTheSubArrayItsPowerRatioFromTheHistogram) {
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  ASSERT_NE(sa.PVModule, nullptr);
+  sa.PNomRatio_Histo = -1;
+  Shown();
+  ASSERT_TRUE(sa.PVModule->IsValidModel());
+  EXPECT_GT(sa.PNomRatio_Histo, 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
 TEST_F(StandaloneFormTest, OpensOnThePageOfWhatIsMissingAndSizesTheBatteryPack) {
@@ -873,7 +890,7 @@ TEST_F(StandaloneFormTest, TheSummaryGivesTheControllersCurrentAndThePVDailyEner
   const QString summary = f.SummaryLabel()->text();
   EXPECT_TRUE(summary.contains(UiText("MaxPVCurrent", toCapital) + QStringLiteral(": 60 A"))) << summary.toStdString();
   EXPECT_TRUE(summary.contains(QStringLiteral(": 1 strings of 2 modules"))) << summary.toStdString();
-  EXPECT_FALSE(summary.contains(UiText("UiStandaloneControllerPower")));
+  EXPECT_FALSE(summary.contains(UiText("ControllerPower")));
   const double one = f.PreProdPV();
   // 660 Wp at Greensboro (about 1600 to 1800 kWh/m² a year on a plane tilted 30° south), less 10 % in the array
   // and 20 % in the battery system: 760 to 860 kWh a year, some 2.2 kWh a day.
@@ -1068,6 +1085,57 @@ TEST_F(StandaloneFormTest, TheHelpButtonsOpenTheirTopics) {
   ASSERT_EQ(f.HelpScreen(), kStandaloneHelpTopic);
   QTest::keyClick(&f, Qt::Key_Shift);
   EXPECT_EQ(f.HelpScreen(), kStandaloneKeyHelpTopic);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// Each value the user steps has its arrows: one a click for the counts and the needs' figures, a battery block
+// of 12 V for the voltage; the value is read back as the arrows leave it.
+TEST_F(StandaloneFormTest, TheArrowsStepTheirValuesByTheirIncrement) {
+  TSystemeBattForm& f = Shown();
+  const struct {
+    int Page;
+    const char* Edit;
+    const char* Arrow;
+    double Step;
+  } cases[] = {{spStorage, "EnterLOLEdit", "EnterLOLUpDownUp", 1},
+               {spStorage, "ReqAutonomyEdit", "ReqAutonomyUpDownDown", -1},
+               {spStorage, "BatteryVoltageEdit", "BatteryVoltageUpDownUp", 12},
+               {spStorage, "NBattSerieEdit", "NBattSerieUpDownUp", 1},
+               {spStorage, "NBattParallEdit", "NBattParallUpDownUp", 1},
+               {spSubArray, "NModSerieEdit", "NModSerieUpDownUp", 1},
+               {spSubArray, "NModParallEdit", "NModParallUpDownUp", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Arrow);
+    f.Pages()->setCurrentIndex(c.Page);
+    QApplication::processEvents();
+    auto* arrow = f.findChild<QToolButton*>(QLatin1String(c.Arrow));
+    ASSERT_NE(arrow, nullptr);
+    const double before = Get(c.Edit)->text().toDouble();
+    tarvik_testing::Press(arrow);
+    EXPECT_DOUBLE_EQ(Get(c.Edit)->text().toDouble(), before + c.Step);
+  }
+  for (const char* name : {"InitialSOWCyclesUpDown", "InitialSOWStaticUpDown", "NControllerUpDown"})
+    EXPECT_NE(f.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The module list sorts by power or by technology, and keeps showing the sub-array's module.
+TEST_F(StandaloneFormTest, TheModuleListSortsByPowerOrTechnology) {
+  TSystemeBattForm& f = Shown();
+  f.Pages()->setCurrentIndex(spSubArray);
+  QApplication::processEvents();
+  ASSERT_NE(f.ModuleChoice()->List(), nullptr);
+  auto* power = Get<QRadioButton>("ModPowerRadioB");
+  auto* technology = Get<QRadioButton>("ModTechnolRadioB");
+  ASSERT_TRUE(power != nullptr && technology != nullptr);
+  EXPECT_TRUE(power->isChecked());
+  const QString shown = Get<QComboBox>("ModuleComboB")->currentText();
+  ASSERT_FALSE(shown.isEmpty());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(technology));
+  EXPECT_EQ(f.ModuleChoice()->List()->TriOption, 2);
+  EXPECT_EQ(Get<QComboBox>("ModuleComboB")->currentText(), shown);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(power));
+  EXPECT_EQ(f.ModuleChoice()->List()->TriOption, 1);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "base/environment/params.h"
+#include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "plot/content/curve_set_plot.h"
 #include "project/project/p50_p90.h"
@@ -113,8 +114,9 @@ TSystemeAddForm::TSystemeAddForm(QWidget* aParent, TVCalcul& bVariant)
 void TSystemeAddForm::BuildInvTempPage() {
   auto* v = new QVBoxLayout(fPages[pgInvTemp]);
   auto* g = new QGroupBox(fPages[pgInvTemp]);
-  SetCaption(g, {"InverterTemperature", toCapital});
+  g->setObjectName(QStringLiteral("InvTempGroupB"));
   auto* grid = new QGridLayout(g);
+  grid->addWidget(AddHelpButton(g, kAddInvTempHelpTopic, "InvTempHelpBtn"), 0, 3, Qt::AlignRight);
   auto radio = [&](const char* aKey, const char* aName, int aRow) {
     auto* b = new QRadioButton(g);
     b->setObjectName(QLatin1String(aName));
@@ -127,7 +129,8 @@ void TSystemeAddForm::BuildInvTempPage() {
   fShiftEdit = AddEditRow(grid, 2, "TemperatureIncrease", uiDegC, QStringLiteral("ExtTempAddEdit"));
   fFixed = radio("FixedTemperature", "FixedtempRadioB", 3);
   fBaseTemp = AddEditRow(grid, 4, {"BaseTemperature", toCapital}, uiDegC, QStringLiteral("BaseTempEdit"));
-  fTempGrad = AddEditRow(grid, 5, {"IncreaseAccToGlobInc", toCapital}, uiDegC, QStringLiteral("IncreaseTempEdit"));
+  // The increase is per 1000 W/m² of the plane's irradiance (its unit, SetTextLanguage).
+  fTempGrad = AddEditRow(grid, 5, {"IncreaseAccToGlobInc", toCapital}, TRowUnit::Later(), QStringLiteral("IncreaseTempEdit"));
   v->addWidget(g);
   v->addStretch(1);
 }
@@ -137,7 +140,10 @@ void TSystemeAddForm::BuildPowerFactorPage() {
   fUsePF = new QCheckBox(fPages[pgPowerFactor]);
   fUsePF->setObjectName(QStringLiteral("UsePowerFactorCheckB"));
   SetCaption(fUsePF, "UsePowerFactor");
-  v->addWidget(fUsePF);
+  auto* pfTop = new QHBoxLayout;
+  pfTop->addWidget(fUsePF, 1);
+  pfTop->addWidget(AddHelpButton(fPages[pgPowerFactor], kAddPowerFactorHelpTopic, "PowerFactorHelpBtn"));
+  v->addLayout(pfTop);
   fPFGroup = new QGroupBox(fPages[pgPowerFactor]);
   SetCaption(fPFGroup, "PowerFactor");
   auto* pfLayout = new QVBoxLayout(fPFGroup);
@@ -176,7 +182,10 @@ void TSystemeAddForm::BuildGridLimitPage() {
   fUseGridLim = new QCheckBox(fPages[pgGridLimit]);
   fUseGridLim->setObjectName(QStringLiteral("UsePGridLimitCheck"));
   SetCaption(fUseGridLim, "UsesGridPowerLimitation");
-  v->addWidget(fUseGridLim);
+  auto* limTop = new QHBoxLayout;
+  limTop->addWidget(fUseGridLim, 1);
+  limTop->addWidget(AddHelpButton(fPages[pgGridLimit], kAddGridLimitHelpTopic, "GridLimitHelpBtn"));
+  v->addLayout(limTop);
   auto* g = new QGroupBox(fPages[pgGridLimit]);
   SetCaption(g, {"PowerLimitation", toCapital});
   auto* grid = new QGridLayout(g);
@@ -215,6 +224,10 @@ void TSystemeAddForm::BuildGridLimitPage() {
   fGridPFGroup = new QGroupBox(fPages[pgGridLimit]);
   SetCaption(fGridPFGroup, "SpecifiedPowerFactor");
   auto* gpf = new QVBoxLayout(fGridPFGroup);
+  auto* gpfHelp = new QHBoxLayout;
+  gpfHelp->addStretch(1);
+  gpfHelp->addWidget(AddHelpButton(fGridPFGroup, kAddPowerFactorHelpTopic, "GridPowerFactorHelpBtn"));
+  gpf->addLayout(gpfHelp);
   BuildPowerFactorControls(fGridPFGroup, gpf, fGridPF, QStringLiteral("PL"));
   v->addWidget(fGridPFGroup);
   v->addStretch(1);
@@ -224,6 +237,20 @@ void TSystemeAddForm::BuildP50P90Page() {
   auto* cols = new QHBoxLayout(fPages[pgP50P90]);
   auto* v = new QVBoxLayout;
   cols->addLayout(v);
+  // What the estimation is, and the meteo data it starts from (the variant's meteo file).
+  auto* info = new QHBoxLayout;
+  fP50Info = new QLabel(fPages[pgP50P90]);
+  fP50Info->setObjectName(QStringLiteral("P50P90InfoLabel"));
+  fP50Info->setWordWrap(true);
+  info->addWidget(fP50Info, 1);
+  info->addWidget(AddHelpButton(fPages[pgP50P90], kAddP50P90HelpTopic, "P50P90HelpBtn"), 0, Qt::AlignTop);
+  v->addLayout(info);
+  auto* source = new QGridLayout;
+  fDataSource = AddRow(source, 0, {"DataSource_Short", toCapital}, new QLabel(fPages[pgP50P90]), {},
+                       QStringLiteral("DataSourceVLabel"));
+  fDataType = AddRow(source, 1, {"KindOfData", toCapital}, new QLabel(fPages[pgP50P90]), {},
+                     QStringLiteral("DataTypeVLabel"));
+  v->addLayout(source);
   auto* g = new QGroupBox(fPages[pgP50P90]);
   SetCaption(g, "MeteoVariability");
   auto* grid = new QGridLayout(g);
@@ -280,10 +307,29 @@ void TSystemeAddForm::BuildP50P90Page() {
     rep->addWidget(b);
   }
   v->addWidget(report);
-  fP50Results = new QLabel(fPages[pgP50P90]);
-  fP50Results->setObjectName(QStringLiteral("P50ResultsLabel"));
-  fP50Results->setWordWrap(true);
-  v->addWidget(fP50Results);
+  // The estimation's figures, each on its own line: the resulting variability, then the energies.
+  auto* results = new QGroupBox(fPages[pgP50P90]);
+  SetCaption(results, "ResultingEstimation");
+  auto* rg = new QGridLayout(results);
+  fP50Results = AddRow(rg, 0, "ResultingAnnualVar", new QLabel(results), TRowUnit::Text(QStringLiteral("%")),
+                       QStringLiteral("P50ResultsLabel"));
+  // The spread of the yearly energy, then the probabilities: "P50", "P90" and "PXX" until results name them.
+  fP50Energies[0] = AddRow(rg, 1, {"Variability", toCapital}, new QLabel(results), {}, QStringLiteral("SigmaEnergyVLabel"));
+  const char* probabilities[3] = {"P50", "P90", "PXX"};
+  for (int i = 0; i < 3; ++i) {
+    fP50Captions[i] = new QLabel(QLatin1String(probabilities[i]), results);
+    fP50Captions[i]->setObjectName(QLatin1String(probabilities[i]) + QStringLiteral("Label"));
+    rg->addWidget(fP50Captions[i], i + 2, 0);
+    fP50Energies[i + 1] = new QLabel(results);
+    fP50Energies[i + 1]->setObjectName(QLatin1String(probabilities[i]) + QStringLiteral("EnergyVLabel"));
+    rg->addWidget(fP50Energies[i + 1], i + 2, 1);
+  }
+  fRunFirst = new QLabel(fPages[pgP50P90]);
+  fRunFirst->setObjectName(QStringLiteral("PleaseRunSimulationLabel"));
+  SetCaption(fRunFirst, "PleaseRunSimulation");
+  v->addWidget(fRunFirst);
+  v->addWidget(results);
+  fP50ResultsGroup = results;
   v->addStretch(1);
   // The distribution of the yearly production: its density or its cumulative probability.
   auto* plotGroup = new QGroupBox(fPages[pgP50P90]);
@@ -383,23 +429,28 @@ QLineEdit* TSystemeAddForm::MonthEdit(bool aGridPage, int aMonth) const {
 
 void TSystemeAddForm::BuildPowerFactorControls(QWidget* aPage, QVBoxLayout* aLayout, TPFControls& bCtl,
                                                const QString& aPrefix) {
+  // The injection page's and the grid limit page's controls go by their own names.
+  const bool grid_ = aPrefix == QStringLiteral("PL");
   auto* grid = new QGridLayout;
-  bCtl.CosPhi = AddEditRow(grid, 0, "PowerFactor_Short", {}, aPrefix + QStringLiteral("CosPhiEdit"));
-  bCtl.TanPhi = AddEditRow(grid, 1, "TanPhi_yearly", {}, aPrefix + QStringLiteral("TanPhiEdit"));
+  bCtl.CosPhi = AddEditRow(grid, 0, "PowerFactor_Short", {},
+                           grid_ ? QStringLiteral("PLimPowerFactEdit") : QStringLiteral("YearlyCosPhiEdit"));
+  bCtl.TanPhi = AddEditRow(grid, 1, "TanPhi_yearly", {},
+                           grid_ ? QStringLiteral("PLimTanPhiEdit") : QStringLiteral("YearlyTanPhiEdit"));
   bCtl.Leading = new QRadioButton(aPage);
-  bCtl.Leading->setObjectName(aPrefix + QStringLiteral("LeadingRadioB"));
+  bCtl.Leading->setObjectName(grid_ ? QStringLiteral("GridLeadingRadioB") : QStringLiteral("PFLeadingRadioB"));
   SetCaption(bCtl.Leading, {"Leading", toCapital});
   bCtl.Lagging = new QRadioButton(aPage);
-  bCtl.Lagging->setObjectName(aPrefix + QStringLiteral("LaggingRadioB"));
+  bCtl.Lagging->setObjectName(grid_ ? QStringLiteral("GridLaggingRadioB") : QStringLiteral("PFLaggingRadioB"));
   SetCaption(bCtl.Lagging, {"Lagging", toCapital});
   auto* sense = new QWidget(aPage);
+  bCtl.Sense = sense;
   auto* senseRow = new QHBoxLayout(sense);
   senseRow->setContentsMargins(0, 0, 0, 0);
   senseRow->addWidget(bCtl.Leading);
   senseRow->addWidget(bCtl.Lagging);
   grid->addWidget(sense, 2, 0, 1, 3);
   bCtl.Monthly = new QCheckBox(aPage);
-  bCtl.Monthly->setObjectName(aPrefix + QStringLiteral("MonthlyCheckB"));
+  bCtl.Monthly->setObjectName(grid_ ? QStringLiteral("MonthlyPLCheckB") : QStringLiteral("MonthlyPFCheckB"));
   SetCaption(bCtl.Monthly, "DefineMonthlyValues");
   grid->addWidget(bCtl.Monthly, 3, 0, 1, 3);
   aLayout->addLayout(grid);
@@ -411,6 +462,10 @@ void TSystemeAddForm::BuildPowerFactorControls(QWidget* aPage, QVBoxLayout* aLay
   auto* kinds = new QWidget(bCtl.MonthGroup);
   auto* kindRow = new QHBoxLayout(kinds);
   kindRow->setContentsMargins(0, 0, 0, 0);
+  auto* valuesAs = new QLabel(kinds);
+  valuesAs->setObjectName(aPrefix + QStringLiteral("ValuesAsLabel"));
+  SetCaption(valuesAs, {"ValuesAs", toCapital});
+  kindRow->addWidget(valuesAs);
   for (int i = 0; i < 3; ++i) {
     bCtl.Kinds[i] = new QRadioButton(kinds);
     bCtl.Kinds[i]->setObjectName(aPrefix + QLatin1String(kindNames[i]));
@@ -422,7 +477,9 @@ void TSystemeAddForm::BuildPowerFactorControls(QWidget* aPage, QVBoxLayout* aLay
   for (int m = 1; m <= 12; ++m) {
     const int col = (m - 1) / 4, row = (m - 1) % 4 + 1;
     auto* label = new QLabel(QString::fromStdString(MonthName(m, 4, true)), bCtl.MonthGroup);
-    bCtl.Months[m - 1] = NewEdit(aPrefix + QStringLiteral("Month%1Edit").arg(m), 6, bCtl.MonthGroup);
+    bCtl.Months[m - 1] = NewEdit(aPrefix + QStringLiteral("Monthly") + QString::fromStdString(MonthName(m, 3, false)) +
+                                     QStringLiteral("Edit"),
+                                 6, bCtl.MonthGroup);
     label->setBuddy(bCtl.Months[m - 1]);
     mg->addWidget(label, row, col * 2);
     mg->addWidget(bCtl.Months[m - 1], row, col * 2 + 1);
@@ -536,6 +593,10 @@ void TSystemeAddForm::OnExecute() {
     fP50.MeteoAnnualVariab = fP50.MeteoAnnualVariabDefault();
     fMeteoVariabShown = fP50.MeteoAnnualVariab;
   }
+  // The meteo data the estimation starts from: the variant's meteo file's source and kind.
+  const TMeteo* meteo = fVariant.GetMeteoEff();
+  fDataSource->setText(meteo != nullptr ? QString::fromStdString(meteo->SourceM) : QString());
+  fDataType->setText(meteo != nullptr ? QString::fromStdString(meteo->TypeM) : QString());
   const TTransferControlOptions clip = tcoForceMinMaxNoMsg;
   t.AddRecReal(kAddClimChangeId, {.NCar = 6, .NDec = 1, .Min = -10, .Max = 10, .Options = clip}, fP50.ClimateChange, fClimChange);
   t.AddRecReal(kAddYearDevId, {.NCar = 6, .NDec = 1, .Min = -20, .Max = 20, .Options = clip}, fP50.YearDevFromAver, fYearDev);
@@ -603,6 +664,23 @@ void TSystemeAddForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   // Captions made of two texts, or of a text and a unit.
   if (fPFGroup != nullptr) fPFGroup->setTitle(UiText("PowerFactor", toSpaceAfter) + UiText("CosPhi", toBrackets));
+  if (auto* g = findChild<QGroupBox*>(QStringLiteral("InvTempGroupB")))
+    g->setTitle(UiText("InverterTemperature", toSpaceAfter) + UiText("ForPNomEvaluation"));
+  if (fAmbient != nullptr)
+    fAmbient->setText(UiText("ExternalAmbientTemp", toSpaceAfter) + UiText("OutdoorInstallation", toBrackets));
+  if (fShift != nullptr) fShift->setText(UiText("ExternalAmbientTemp", toSpaceAfter) + UiText("WithShift"));
+  if (fFixed != nullptr) fFixed->setText(UiText("FixedTemperature", toSpaceAfter) + UiText("Indoor", toBrackets));
+  if (QLabel* u = fTempGrad != nullptr ? RowUnit(fTempGrad) : nullptr)
+    u->setText(QString::fromStdString(TUnits::UName(uiDegC)) + QStringLiteral(" / 1000 ") +
+               QString::fromStdString(TUnits::UName(uiW_m2)));
+  if (QLabel* c = fPF.CosPhi != nullptr ? RowCaption(fPF.CosPhi) : nullptr)
+    c->setText(UiText("PowerFactor_Short") + QStringLiteral(" = ") + UiText("Cos(Phi)"));
+  if (QLabel* c = fGridPF.CosPhi != nullptr ? RowCaption(fGridPF.CosPhi) : nullptr)
+    c->setText(UiText("PowerFactor", toEqualAfter) + UiText("CosPhi"));
+  if (QLabel* c = fGridPF.TanPhi != nullptr ? RowCaption(fGridPF.TanPhi) : nullptr)
+    c->setText(UiText("OR", toSpaceAfter) + UiText("TanPhi_yearly"));
+  if (fP50Info != nullptr)
+    fP50Info->setText(UiText("P50P90probabilistic", toPointAfter) + UiText("BasedOnSeveralHyp", toPointAfter));
   if (fForceApp != nullptr)
     fForceApp->setText(UiText("LimitForcedApparentPower", toCapital) + QStringLiteral("  [") +
                        QString::fromStdString(TUnits::UName(uikVA)) + QLatin1Char(']'));
@@ -666,6 +744,7 @@ void TSystemeAddForm::Refresh() {
       const bool uses = fSys.UsesPowerFactor();
       if (!uses && fPowerFactor.GetMonthly()) fPowerFactor.SetMonthly(false);
       fPFGroup->setEnabled(uses);
+      fPF.Sense->setVisible(uses);
       fForceApp->setEnabled(uses);
       fForceAct->setEnabled(uses);
       fPNomDefGroup->setEnabled(uses);
@@ -674,7 +753,7 @@ void TSystemeAddForm::Refresh() {
       if (!allowed) {
         TMainArray* a = fVariant.GetMainArray();
         const int models = a != nullptr ? a->SetInverterList() : 1;
-        warning = UiText(models == 1 ? "InverterDoesntAllowFP" : "NoInverterAllowingFP");
+        warning = UiText(models == 1 ? "InverterDoesntAllowFP" : "NoInverterAllowingFP", toPointAfter);
       } else {
         rec = fSys.VerifPowerFactor();
         warning = QString::fromStdString(rec.EMessage);
@@ -731,14 +810,15 @@ void TSystemeAddForm::Refresh() {
         UnitsAffByThresholds(e, fP50.P50_Energy(), fVariant.GetBit(kVCBitP50P90EApp) ? uikVAh : uikWh, 200, 2000, 20000, 200000,
                              0, 0);
         const auto energy = [&e](double aValue) { return QString::fromStdString(UnitsAffFormat(aValue, e, true)); };
-        fP50Results->setText(UiText("ResultingAnnualVar") + QStringLiteral(": %1 %   ").arg(fP50.AverageRMS_PC(), 0, 'f', 2) +
-                             QStringLiteral("Sigma: ") + energy(fP50.SigmaEnergy()) + QStringLiteral("   P50: ") +
-                             energy(fP50.P50_Energy()) + QStringLiteral("   P%1: ").arg(fP50.P90Custom) +
-                             energy(fP50.PXX_Energy(fP50.P90Custom)) + QStringLiteral("   P%1: ").arg(fP50.PxxCustom) +
-                             energy(fP50.PXX_Energy(fP50.PxxCustom)));
-      } else {
-        fP50Results->setText(UiText("PleaseRunSimulation"));
+        fP50Results->setText(QString::number(fP50.AverageRMS_PC(), 'f', 2));
+        fP50Captions[1]->setText(QStringLiteral("P%1").arg(fP50.P90Custom));
+        fP50Captions[2]->setText(QStringLiteral("P%1").arg(fP50.PxxCustom));
+        const double values[4] = {fP50.SigmaEnergy(), fP50.P50_Energy(), fP50.PXX_Energy(fP50.P90Custom),
+                                  fP50.PXX_Energy(fP50.PxxCustom)};
+        for (int i = 0; i < 4; ++i) fP50Energies[i]->setText(energy(values[i]));
       }
+      fRunFirst->setVisible(fP50.E_AvailSimulation() <= 1e-9);
+      fP50ResultsGroup->setVisible(fP50.E_AvailSimulation() > 1e-9);
       UpdateP50Plot();
       break;
     }

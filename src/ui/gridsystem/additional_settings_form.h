@@ -115,6 +115,7 @@ class TSystemeAddForm : public TFormAnc {
     QLineEdit* TanPhi = nullptr;
     QRadioButton* Leading = nullptr;
     QRadioButton* Lagging = nullptr;
+    QWidget* Sense = nullptr;  // the leading / lagging pair
     QCheckBox* Monthly = nullptr;
     QGroupBox* MonthGroup = nullptr;
     QRadioButton* Kinds[3] = {};  // leading, lagging, tan phi
@@ -172,6 +173,13 @@ class TSystemeAddForm : public TFormAnc {
   QComboBox* fMeteoKind = nullptr;
   QLineEdit* fClimChange = nullptr;
   QLineEdit* fYearDev = nullptr;
+  QLabel* fP50Info = nullptr;
+  QLabel* fDataSource = nullptr;
+  QLabel* fDataType = nullptr;
+  QLabel* fRunFirst = nullptr;
+  QGroupBox* fP50ResultsGroup = nullptr;
+  QLabel* fP50Captions[3] = {};  // P50, P90, PXX
+  QLabel* fP50Energies[4] = {};  // sigma, P50, P90, PXX
   QLabel* fP50Results = nullptr;
   QGroupBox* fP50PlotGroup = nullptr;
   QButtonGroup* fPlotKind = nullptr;

@@ -123,6 +123,9 @@ TBifacialForm::TBifacialForm(QWidget* aParent, TMainArray& bArray)
   auto* beam = new QLabel(incident->parentWidget());
   SetCaption(beam, "BeamGroundFactor");
   incident->addWidget(beam, 0, 0);
+  // The beam ground factor is computed from the sun's position at each hour: it is shown as graph and table by the
+  // sheds and trackers pages' ground views, so no "Graph" or "Table" buttons (nor a beam factor by transverse angle)
+  // stand here with nothing of their own to open.
   SetCaption(note(incident, 0, "BeamGroundFactorInfoLabel"), "FromSunPosModel");
   fDiffGround = AddEditRow(incident, 1, "DiffuseGroundFactor", TRowUnit::Text(QStringLiteral("%")), "DiffGroundFactEdit");
   fDiffGroundModLabel = note(incident, 1, "DiffGroundFactModLabel");
@@ -157,7 +160,8 @@ TBifacialForm::TBifacialForm(QWidget* aParent, TMainArray& bArray)
   for (int m = 1; m <= 12; ++m) {
     const int col = (m - 1) / 4, row = (m - 1) % 4;
     auto* label = new QLabel(QString::fromStdString(MonthName(m, 3, true)), fMonthlyGroup);
-    fMonths[m - 1] = NewEdit(QStringLiteral("AlbedoMonth%1Edit").arg(m), 6, fMonthlyGroup);
+    fMonths[m - 1] = NewEdit(QStringLiteral("Albedo") + QString::fromStdString(MonthName(m, 3, false)) + QStringLiteral("Edit"), 6,
+                             fMonthlyGroup);
     label->setBuddy(fMonths[m - 1]);
     months->addWidget(label, row, col * 2);
     months->addWidget(fMonths[m - 1], row, col * 2 + 1);
@@ -554,6 +558,9 @@ void TBifacialForm::SetTextLanguage() {
     if (fModelNotes[k] != nullptr)
       fModelNotes[k]->setText(UiText(k == 0 ? "PlayWithShedsParams" : "PlayWithTrackerParams") + QLatin1Char('\n') +
                               UiText("SimulWillUseSystemParams"));
+  // The sheds' limit angle follows from the pitch and width above it.
+  if (auto* limit = findChild<QLabel*>(QStringLiteral("ShedLimAngleVLabelCaption")))
+    limit->setText(QStringLiteral("=> ") + UiText("ProfileAngleLimit"));
 }
 
 void TBifacialForm::Refresh() {

@@ -314,7 +314,7 @@ void TBifacialGroundView::BuildValueBoxes(QVBoxLayout* aLayout) {
   fDiffFracV = GvValue(inst, grid, 1, "DiffuseFracOnGround", p + QStringLiteral("DiffFracVLabel"), fCaptions, 2);
   fGlobFracV = GvValue(inst, grid, 2, "GlobalFracOnGround", p + QStringLiteral("GlobFracVLabel"), fCaptions, 2);
   // Below the sheds' limit angle the rows shade each other; no such angle is computed for trackers.
-  if (!fTrackers) fLimAngleV = GvValue(inst, grid, 3, "LimitAngle", QStringLiteral("ShedLimAngleVLabel"), fCaptions);
+  if (!fTrackers) fLimAngleV = GvValue(inst, grid, 3, "ProfileAngleLimit", QStringLiteral("ShedLimAngleVLabel"), fCaptions);
   // The clear day: its beam and diffuse on the horizontal, and the shares of the day that reach the ground.
   auto* day = new QGroupBox(this);
   day->setObjectName(p + QStringLiteral("DailyCSGroupB"));

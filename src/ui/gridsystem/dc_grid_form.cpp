@@ -26,7 +26,6 @@
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_system_rules.h"
-#include "ui/gridsystem/summary_form.h"
 #include "ui/gridsystem/system_schema_form.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -80,13 +79,15 @@ TSystemegridDCForm::TSystemegridDCForm(QWidget* aParent, TVCalcul& bVariant)
   auto* dg = new QGridLayout(dcGrid);
   AddEditRow(dg, 0, {"MainPowerSupplyNominalVoltage", toCapital}, uiV, QStringLiteral("VoltageNomEdit"));
   AddEditRow(dg, 1, {"MaximumSafetyVoltageAtThePVarr_", toCapital}, uiV, QStringLiteral("VoltageMaxEdit"));
-  AddEditRow(dg, 2, {"LigLoss", toCapital}, TRowUnit::Text(QStringLiteral("mOhm")), QStringLiteral("PV_UserResistEdit"));
-  AddEditRow(dg, 3, {"PowerSupplyToUserLineResistanceIncl_", toCapital}, TRowUnit::Text(QStringLiteral("mOhm")),
+  AddEditRow(dg, 2, {"LigLoss", toCapital}, uimOhm, QStringLiteral("PV_UserResistEdit"));
+  AddEditRow(dg, 3, {"PowerSupplyToUserLineResistanceIncl_", toCapital}, uimOhm,
              QStringLiteral("Supply_UserResEdit"));
   fLoss = AddRow(dg, 4, "UiDCGridLineLoss", new QLabel(dcGrid), TRowUnit::Text(QStringLiteral("%")),
                  QStringLiteral("LossLabel"));
   auto* regul = new QGroupBox(dcGrid);
+  regul->setObjectName(QStringLiteral("GroupBox1"));
   SetCaption(regul, {"RegulationBehaviourAtVmax", toCapital});
+
   auto* rg = new QVBoxLayout(regul);
   const char* keys[3] = {"GeneralCut", "CutModuleStrings", "CutModulesSerie"};
   const char* names[3] = {"GeneralCutRadioB", "ParallCutRadioB", "StringsCutRadioB"};
@@ -96,6 +97,7 @@ TSystemegridDCForm::TSystemegridDCForm(QWidget* aParent, TVCalcul& bVariant)
     SetCaption(fRegul[i], {keys[i], toCapital});
     rg->addWidget(fRegul[i]);
   }
+
   auto* cutHelp = new QPushButton(QStringLiteral("?"), regul);
   cutHelp->setObjectName(QStringLiteral("HelpCutBtn"));
   cutHelp->setMaximumWidth(32);
@@ -106,7 +108,8 @@ TSystemegridDCForm::TSystemegridDCForm(QWidget* aParent, TVCalcul& bVariant)
   left->addStretch(1);
 
   auto* module = new QGroupBox(this);
-  SetCaption(module, {"UiDCGridModule", toCapital});
+  module->setObjectName(QStringLiteral("ModuleGroupB"));
+  // Its title is made of two texts (SetTextLanguage).
   auto* mg = new QGridLayout(module);
   fModule = new QLabel(module);
   fModule->setObjectName(QStringLiteral("ModuleLabel"));
@@ -128,9 +131,11 @@ TSystemegridDCForm::TSystemegridDCForm(QWidget* aParent, TVCalcul& bVariant)
   fModuleWarning->setObjectName(QStringLiteral("ModuleWarningLabel"));
   fModuleWarning->setStyleSheet(QStringLiteral("color: #CD0000;"));
   mg->addWidget(fModuleWarning, 1, 0, 1, 4);
-  fModuleFigures = new QLabel(module);
-  fModuleFigures->setObjectName(QStringLiteral("ModuleFiguresLabel"));
-  mg->addWidget(fModuleFigures, 2, 0, 1, 4);
+  fNeeded = AddRow(mg, 2, {"ApproxNeededModules", toCapital}, new QLabel(module), {}, QStringLiteral("ModNeededVLabel"));
+  // The module's sizing voltages under their one caption.
+  fModuleFigures = AddRow(mg, 3, {"SizingVoltage", toSpaceColonAfter}, new QLabel(module), {},
+                          QStringLiteral("ModuleFiguresLabel"));
+  if (QLabel* oper = RowCaption(fModuleFigures)) oper->setObjectName(QStringLiteral("ModOperLabel"));
   right->addWidget(module);
 
   auto* design = new QGroupBox(this);
@@ -141,7 +146,11 @@ TSystemegridDCForm::TSystemegridDCForm(QWidget* aParent, TVCalcul& bVariant)
   fSerieDefault->setObjectName(QStringLiteral("NModSerieCheckB"));
   SetCaption(fSerieDefault, {"Automatic", toCapital});
   ag->addWidget(fSerieDefault, 0, 3);
-  fNStrings = AddEditRow(ag, 1, {"UiDCGridStrings", toCapital}, {}, QStringLiteral("NModParallEdit"));
+  // The strings: "number of modules" ... "in parallel" around the edit (SetTextLanguage).
+  fNStrings = AddEditRow(ag, 1, TTextKey(), TRowUnit("inParallel"), QStringLiteral("NModParallEdit"));
+  auto* stringsCaption = new QLabel(design);
+  stringsCaption->setObjectName(QStringLiteral("Label3"));
+  ag->addWidget(stringsCaption, 1, 0);
   fStringsDefault = new QCheckBox(design);
   fStringsDefault->setObjectName(QStringLiteral("NModParallCheckB"));
   SetCaption(fStringsDefault, {"Automatic", toCapital});
@@ -155,9 +164,13 @@ TSystemegridDCForm::TSystemegridDCForm(QWidget* aParent, TVCalcul& bVariant)
     AjusteArray();
     Refresh();
   });
+  fArrayOper = new QLabel(design);
+  fArrayOper->setObjectName(QStringLiteral("ArrayOperVLabel"));
+  SetCaption(fArrayOper, {"OperatingConditions", toCapital});
+  ag->addWidget(fArrayOper, 3, 0, 1, 4);
   fFigures = new QLabel(design);
   fFigures->setObjectName(QStringLiteral("ArrayFiguresLabel"));
-  ag->addWidget(fFigures, 3, 0, 1, 4);
+  ag->addWidget(fFigures, 4, 0, 1, 4);
   right->addWidget(design);
   right->addStretch(1);
 
@@ -166,11 +179,6 @@ TSystemegridDCForm::TSystemegridDCForm(QWidget* aParent, TVCalcul& bVariant)
   fWarning->setWordWrap(true);
   layout->addWidget(fWarning);
   AddButtonRow(layout, brOKCancel | brHelp);
-  ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital}, [this] {
-    if (TransferController().RestoreVariables() != 0) return;
-    Refresh();
-    TSummaryForm::ShowSummary(this);
-  });
   ButtonRow()->AddButton(QStringLiteral("SchemaBtn"), {"Sketch", toCapital},
                          [this] { TSystemSchemaForm::ShowSchema(this, QStringLiteral("SysResDC.BMP")); });
 
@@ -240,7 +248,20 @@ void TSystemegridDCForm::OnExecute() {
 void TSystemegridDCForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("UiDCGridSystemTitle") + QStringLiteral(", ") + UiText("Variant", toCapital) +
-                 QStringLiteral(" \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
+                 QStringLiteral("  \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
+  // The hints that say more than the captions.
+  const auto hint = [this](const QString& aName, const QString& aText) {
+    if (auto* w = findChild<QWidget*>(aName)) w->setToolTip(aText);
+  };
+  hint(QStringLiteral("GroupBox1"), UiText("RegulationBehaviourAtVmax", toCapital));
+  hint(QStringLiteral("StringsCutRadioB"), UiText("CutModulesSerie", toCapital));
+  hint(QStringLiteral("ModOperLabel"), UiText("SizingVoltage", toCapital));
+  if (QLabel* supply = RowCaption(Named<QLineEdit>(QStringLiteral("Supply_UserResEdit"))))
+    supply->setToolTip(UiText("InclSupplyInternalRes"));
+  if (auto* module = findChild<QGroupBox*>(QStringLiteral("ModuleGroupB")))
+    module->setTitle(UiText("Select", toCapital) + UiText("Modules", toSpaceBefore));
+  if (auto* strings = findChild<QLabel*>(QStringLiteral("Label3")))
+    strings->setText(QString::fromStdString(T("NumberOfXX", {T("Modules")}, toCapital)));
 }
 
 bool TSystemegridDCForm::AjusteArray() {
@@ -268,18 +289,28 @@ void TSystemegridDCForm::Refresh() {
   fOpenModule->setEnabled(hasFile);
   fModuleWarning->setVisible(hasFile && !valid);
   fModuleWarning->setText(UiText("InvalidPVModule", toCapital) + QLatin1Char(' ') + UiText("PleaseCheckItsParameters"));
-  const int needed = valid ? DcGridModulesNeeded(fSub->PNomSizing, m->PNom) : 0;
+  const int needed = hasFile ? DcGridModulesNeeded(fSub->PNomSizing, m->PNom) : 0;
   t.SetDefault(t.GetTransferControl(kDcNSerieId), fSerieDefault, fNSerieDefault);
   t.SetDefault(t.GetTransferControl(kDcNStringsId), fStringsDefault, fNStringsDefault);
   fSerieDefault->setEnabled(hasFile && needed > 0);
   fStringsDefault->setEnabled(hasFile && needed > 0);
+  // The sizing voltages need a module file, the modules needed a planned power too, the array's values a valid
+  // module.
+  const auto enableRow = [this](QWidget* aValue, bool aOn) {
+    aValue->setEnabled(aOn);
+    if (QLabel* c = RowCaption(aValue)) c->setEnabled(aOn);
+  };
+  enableRow(fModuleFigures, hasFile);
+  enableRow(fNeeded, hasFile && fSub->PNomSizing > 0);
+  fArrayOper->setEnabled(valid);
+  fFigures->setEnabled(valid);
+  fNeeded->setText(hasFile ? QString::number(needed) : QString());
   double loss = 0;
   if (valid) {
     m->MiseAJourPMax(1000, 25, fSub->ProjectDesign());
     loss = DcGridLineLossPc(fSys.RResPV, m->IMax, fSub->NStringCh, m->VMax, fSub->NModSerie);
     const QString oper = QString::number(fTRefOper, 'f', 0), voc = QString::number(fTRefVoc, 'f', 0);
-    fModuleFigures->setText(UiText("UiDCGridModulesNeeded") + QStringLiteral(": %1\n").arg(needed) +
-                            QStringLiteral("Vmpp (%1 °C): %2 V   Voc (%3 °C): %4 V")
+    fModuleFigures->setText(QStringLiteral("Vmpp (%1 °C): %2 V   Voc (%3 °C): %4 V")
                                 .arg(oper, QString::number(m->VMppOper, 'f', 1), voc, QString::number(m->VocMax, 'f', 1)));
     const double pOper = m->PMppOper * fSub->NModSerie * fSub->NStringCh / 1000.0;
     fFigures->setText(QStringLiteral("Vmpp (%1 °C): %2 V   Voc (%3 °C): %4 V\nImpp (%1 °C): %5 A   Isc (%1 °C): %6 A\n")

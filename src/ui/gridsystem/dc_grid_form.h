@@ -94,6 +94,8 @@ class TSystemegridDCForm : public TFormAnc {
   QCheckBox* fStringsDefault = nullptr;
   QRadioButton* fRegul[3] = {};
   QLabel* fModuleFigures = nullptr;
+  QLabel* fNeeded = nullptr;
+  QLabel* fArrayOper = nullptr;
   QLabel* fFigures = nullptr;
   QLabel* fLoss = nullptr;
   QLabel* fModuleWarning = nullptr;

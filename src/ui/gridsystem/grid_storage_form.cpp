@@ -126,14 +126,14 @@ TGridStorageForm::TGridStorageForm(QWidget* aParent, TVCalcul& bVariant)
   auto* layout = new QVBoxLayout(this);
 
   auto* kind = new QGroupBox(this);
-  SetCaption(kind, {"StorageStrategy", toCapital});
+  kind->setObjectName(QStringLiteral("SystemKindGroupB"));
   auto* kindRow = new QHBoxLayout(kind);
   fStrategy = new QComboBox(kind);
   fStrategy->setObjectName(QStringLiteral("StrategyComboB"));
   kindRow->addWidget(fStrategy, 1);
   fNeedsBtn = new QPushButton(kind);
   fNeedsBtn->setObjectName(QStringLiteral("SelfConsumptionBtn"));
-  SetCaption(fNeedsBtn, "UiUserNeeds");
+  SetCaption(fNeedsBtn, {"Selfconsumption", toCapital});
   kindRow->addWidget(fNeedsBtn);
   auto* strategyHelp = new QPushButton(QStringLiteral("?"), kind);
   strategyHelp->setObjectName(QStringLiteral("StrategyHelpBtn"));
@@ -232,7 +232,8 @@ int TGridStorageForm::Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChang
   return result;
 }
 
-TUnavailability* TGridStorageForm::Unavail() const { return fStorage->Unavail(); }
+// None once OK has dropped a storage without strategy.
+TUnavailability* TGridStorageForm::Unavail() const { return fStorage != nullptr ? fStorage->Unavail() : nullptr; }
 
 QLabel* TGridStorageForm::PackValue(const char* aName) const { return findChild<QLabel*>(QLatin1String(aName)); }
 
@@ -281,13 +282,21 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
   auto* soc = new QGroupBox(aPage);
   SetCaption(soc, {"BatterySOCThresholds", toCapital});
   auto* socGrid = new QGridLayout(soc);
-  c.ChargingOff = AddEditRow(socGrid, 0, {"MaximumCharging", toCapital}, TRowUnit::Text(QStringLiteral("%")),
+  const QString off = QStringLiteral("  (OFF)");
+  c.ChargingOff = AddEditRow(socGrid, 0, {"MaximumCharging", toCapital, off}, TRowUnit::Text(QStringLiteral("%")),
                              p + QStringLiteral("ChargingOffEdit"));
-  c.DischargingOff = AddEditRow(socGrid, 1, {"MinimumDischarging", toCapital}, TRowUnit::Text(QStringLiteral("%")),
+  c.DischargingOff = AddEditRow(socGrid, 1, {"MinimumDischarging", toCapital, off}, TRowUnit::Text(QStringLiteral("%")),
                                 p + QStringLiteral("DischargingOffEdit"));
-  if (aBase == 400)
-    fMinDischInternal = AddEditRow(socGrid, 2, "ForInternalConsumption", TRowUnit::Text(QStringLiteral("%")),
+  if (aBase == 400) {
+    // The threshold for the user's own consumption: the same caption as the one above, told apart by the line
+    // under it.
+    fMinDischInternal = AddEditRow(socGrid, 2, {"MinimumDischarging", toCapital, off}, TRowUnit::Text(QStringLiteral("%")),
                                    QStringLiteral("WG_MinDischInternalEdit"));
+    auto* internal2 = new QLabel(soc);
+    internal2->setObjectName(QStringLiteral("WG_MinDischInternal2Label"));
+    SetCaption(internal2, "ForInternalConsumption");
+    socGrid->addWidget(internal2, 3, 0, 1, 3);
+  }
   // Each threshold and efficiency tells by its box whether it is its default, and a click puts that back.
   const auto defaultBox = [this](QGridLayout* aGrid, int aRow, const QLineEdit* aEdit) {
     auto* b = new QCheckBox(aGrid->parentWidget());
@@ -340,7 +349,7 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
     operGrid->addWidget(c.AllowsInject, row++, 0, 1, 3);
   } else {
     fGridLimit = AddEditRow(operGrid, row++, "GridPowerLimit", uikW, QStringLiteral("PS_GridLimitEdit"));
-    fDischStrategy = AddRow(operGrid, row++, {"Discharging", toCapital}, new QComboBox(oper), {},
+    fDischStrategy = AddRow(operGrid, row++, {"Discharging", toCapital, QStringLiteral(":")}, new QComboBox(oper), {},
                             QStringLiteral("PS_DischargingComboB"));
     fDischHmin = AddEditRow(operGrid, row++, "DischargeAllowedFrom", "Hour_Short", QStringLiteral("PS_DiscAllowedHminEdit"));
     fDischHmax = AddEditRow(operGrid, row++, "To", "Hour_Short", QStringLiteral("PS_DiscAllowedHmaxEdit"));
@@ -521,6 +530,12 @@ void TGridStorageForm::BuildPackPage(QWidget* aPage) {
   ug->addWidget(univInfo, 0, 0, 1, 4);
   fUnivVoltage = AddEditRow(ug, 1, {"NominalPackVoltage", toCapital}, uiV, QStringLiteral("UnivBattVoltageEdit"), 6);
   fUnivCapacity = AddEditRow(ug, 2, {"NominalPackCapacity", toCapital}, uiAh, QStringLiteral("UnivBattCapacityEdit"), 6);
+  // The pack to size follows the strategy: its help is the strategy's.
+  auto* univHelp = new QPushButton(QStringLiteral("?"), fUnivGroup);
+  univHelp->setObjectName(QStringLiteral("UnivBatterypackHelpBtn"));
+  univHelp->setMaximumWidth(32);
+  ug->addWidget(univHelp, 1, 3, Qt::AlignRight);
+  connect(univHelp, &QPushButton::clicked, this, [this] { OnStrategyHelp(); });
   fUnivGroup->hide();
   layout->addWidget(fUnivGroup);
   auto* temp = new QGroupBox(aPage);
@@ -979,6 +994,13 @@ void TGridStorageForm::OnChangePage() {
 }
 
 void TGridStorageForm::Refresh() {
+  // The cycle is logged on entry and exit with the control that set it off.
+  const std::string sender = Sender() != nullptr ? Sender()->objectName().toStdString() : std::string("nil");
+  WriteLogMsg("IN, Sender = " + sender, "TGridStorageForm", "StoreVariables", ltNorm);
+  struct TOutLog {
+    const std::string& Name;
+    ~TOutLog() { WriteLogMsg("OUT, Sender = " + Name, "TGridStorageForm", "StoreVariables", ltNorm); }
+  } outLog{sender};
   if (fStorage == nullptr) return;
   TGridStorage& s = *fStorage;
   const TGridStoragePages pages = GridStoragePagesFor(s.Strategy);
@@ -1109,6 +1131,9 @@ void TGridStorageForm::RefreshPeakShaving() {
   if (s.DischStrategy != dsImmediate && s.DischStrategy != dsAfterSunset && s.DischStrategy != dsMinHour &&
       s.DischStrategy != dsMinMaxHour)
     s.DischStrategy = dsImmediate;
+  // The combo's hint tells its current choice whole, which the narrow combo may cut.
+  const int chosen = fDischStrategy->findData(static_cast<int>(s.DischStrategy));
+  fDischStrategy->setToolTip(chosen >= 0 ? fDischStrategy->itemText(chosen) : QString());
   SetRowVisible(fDischHmin, s.DischStrategy == dsMinHour || s.DischStrategy == dsMinMaxHour);
   SetRowVisible(fDischHmax, s.DischStrategy == dsMinMaxHour);
   if (s.Strategy != gsNoStorage && fIsNewPeakShaving) {
@@ -1697,6 +1722,16 @@ void TGridStorageForm::SetTextLanguage() {
     caption(p + QStringLiteral("AverUserPowerLabel"), UiText("AverUserPower"));
   }
   caption(QStringLiteral("PS_OverEnergyDayLabel"), UiText("ClearDayExcessEnergy", toCapital));
+  if (auto* kind = findChild<QGroupBox*>(QStringLiteral("SystemKindGroupB")))
+    kind->setTitle(UiText("SystemKind", toCapital) + QStringLiteral(" - ") + UiText("StorageStrategy", toCapital));
+  // The charger's Euro efficiency is an equivalent one: the charger has no Euro weighting of its own.
+  for (const TStrategyControls& c : fPageCtl)
+    if (QLabel* l = c.ChrgEuroEffic != nullptr ? RowCaption(c.ChrgEuroEffic) : nullptr)
+      l->setText(UiText("EUROEfficiency", toCapital) + QStringLiteral(" (") + UiText("Equivalent") + QLatin1Char(')'));
+  // The hour units after the discharging hours: Turkish puts no word there.
+  for (const QWidget* hour : {static_cast<QWidget*>(fDischHmin), static_cast<QWidget*>(fDischHmax)})
+    if (QLabel* l = hour != nullptr ? RowUnit(hour) : nullptr)
+      l->setText(CurrentLanguage() == lgTurkish ? QString() : UiText("Hour_Short"));
   {
     QString chargingInfo = UiText("SC_ChargingCondI");
     if (!chargingInfo.endsWith(QLatin1Char('.'))) chargingInfo += QStringLiteral(". ");
@@ -1810,24 +1845,28 @@ int TGridStorageForm::CanClose() {
     // were too (the strategies tried on the way set their load kind).
     if (fSysCopy->AtOpen() != nullptr) fSys.CopyInst(*fSysCopy->AtOpen());
     if (needsAtOpen != nullptr && fVariant.UserNeeds) fVariant.UserNeeds->CopyInst(*needsAtOpen);
-    if (storageAtOpen != nullptr) fStorage->CopyInst(*storageAtOpen);
-    if (!fHadStorage) {
-      fVariant.GridStorage.reset();
-      fStorage = nullptr;
-    }
-    fSysChanged = fStorageChanged = false;
+    // The storage object goes, whether it came with the variant (without a strategy) or was made at opening: a
+    // storage without a strategy is no storage, and Cancel drops the one made at opening likewise.
+    fVariant.GridStorage.reset();
+    fStorage = nullptr;
+    fSysChanged = false;
+    fStorageChanged = storageAtOpen != nullptr;
     return mrOk;
   }
   fSysChanged = fSysCopy->AtOpen() != nullptr && fSys.IsEqual(*fSysCopy->AtOpen(), 0xFFFFFFFFu, true) != 0;
   fStorageChanged = storageAtOpen == nullptr || s.IsEqual(*storageAtOpen, 0xFFFFFFFFu, true) != 0;
+  if (fStorageChanged) s.SetSimulParEdited();
+  // The system's storage bits follow the strategy also when only the storage changed: the simulation finds the
+  // storage only through bit 28, so a strategy chosen on an otherwise unchanged system would never be simulated.
   if (fSysChanged || fStorageChanged) {
     const bool storage = s.Strategy != gsNoStorage;
+    const uint32_t before = fSys.Calcul;
     fSys.SetBit(kSysBitGridStorage, storage);
     fSys.SetBit(kSysBitBattery, storage);
     if (!storage) fSys.SetBit(kSysBitNoGridInjection, false);
-    fSys.SetSimulParEdited();
-    if (fStorageChanged) s.SetSimulParEdited();
+    fSysChanged = fSysChanged || fSys.Calcul != before;
   }
+  if (fSysChanged) fSys.SetSimulParEdited();
   return mrOk;
 }
 

@@ -49,7 +49,6 @@
 #include "ui/framework/summary_window.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/additional_settings_form.h"
-#include "ui/gridsystem/dc_grid_form.h"
 #include "ui/gridsystem/grid_storage_form.h"
 #include "ui/economics/eco_evaluation_form.h"
 #include "ui/losses/detailed_losses_form.h"
@@ -210,8 +209,7 @@ bool TSummaryForm::IsSummaryCompanion(const QWidget* aForm) {
         dynamic_cast<const TSummaryForm*>(w) != nullptr || dynamic_cast<const TSystemegridForm*>(w) != nullptr)
       return true;
     // The dialogs of a grid system's storage and settings have their "System overview" too.
-    if (dynamic_cast<const TGridStorageForm*>(w) != nullptr || dynamic_cast<const TSystemeAddForm*>(w) != nullptr ||
-        dynamic_cast<const TSystemegridDCForm*>(w) != nullptr)
+    if (dynamic_cast<const TGridStorageForm*>(w) != nullptr || dynamic_cast<const TSystemeAddForm*>(w) != nullptr)
       return true;
     // And the near shadings dialog, and its 3D editor ("Scene summary").
     if (dynamic_cast<const TShadingsForm*>(w) != nullptr || dynamic_cast<const TPerspectiveForm*>(w) != nullptr)

@@ -14,6 +14,9 @@ namespace tarvik::ui {
 
 inline constexpr int kSystemSchemaHelpTopic = 0;
 
+// The bitmap window of the system dialogs, under the name its callers know it by (the pre-sizing, circuit and
+// system dialogs and their tests open it as TSystemSchemaForm); its picture field is fPictureFile, the file being
+// any picture the images folder holds, not a BMP only.
 class TSystemSchemaForm : public TFormAnc {
  public:
   explicit TSystemSchemaForm(QWidget* aParent);

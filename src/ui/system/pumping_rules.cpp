@@ -7,6 +7,7 @@
 
 #include "components/pumping/pump.h"
 #include "project/system/system.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik::ui {
@@ -110,6 +111,12 @@ TCountRange StringsRange(int aMin, int aMax, bool aSized, int aNSerie, int aSeri
   const double low = std::nearbyint(aSeriesMin * 0.7), high = std::nearbyint(aSeriesMax * 1.3);
   r.Shown = aSized && aMin <= aMax && aNSerie >= low && aNSerie <= high;
   return r;
+}
+
+std::string SuggestedPowerValue(double aW, bool aKilo) {
+  if (!aKilo) return FixedPointText(aW, 0);
+  const double kw = aW / 1000;
+  return FixedPointText(kw, kw < 100 ? 1 : 0);
 }
 
 }  // namespace tarvik::ui

@@ -56,4 +56,10 @@ TCountRange SeriesRange(int aMin, int aMax, int aNSerie);
 // shown.
 TCountRange StringsRange(int aMin, int aMax, bool aSized, int aNSerie, int aSeriesMin, int aSeriesMax);
 
+// The pre-sizing's suggested pump and PV powers share one unit, set by the suggested PV power aPVW: both in W (Wp)
+// while it stays below 1500 W, else both in kW (kWp).
+inline bool SuggestionsInKilo(double aPVW) { return !(aPVW < 1500); }
+// A suggested power aW in that unit: in W with no decimals, in kW with one decimal below 100 kW and none from 100.
+std::string SuggestedPowerValue(double aW, bool aKilo);
+
 }  // namespace tarvik::ui

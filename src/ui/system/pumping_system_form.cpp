@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QButtonGroup>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -78,7 +79,6 @@ QString PumpPowerText(double aW) {
   return QString::number(aW / 1000, 'f', aW < 10000 ? 2 : 1) + QStringLiteral(" kW");
 }
 
-// Pump and PV powers of the suggestions: in W below 1500 W, else in kW (one decimal below 100 kW).
 // The sub-array page's two columns (the module; the pump's information and its controller) stand side by side on a
 // laptop's screen of 1366 x 768 at 125 %: its combos show the start of their rows, their lists the rows whole.
 constexpr int kPumpingComboChars = 15;
@@ -89,9 +89,10 @@ void NarrowProductCombo(QComboBox* aCombo) {
   aCombo->view()->setMinimumWidth(QFontMetrics(aCombo->font()).averageCharWidth() * 64);
 }
 
-QString SuggestedText(double aW, const char* aUnit) {
-  if (aW < 1500) return QString::number(aW, 'f', 0) + QLatin1Char(' ') + QLatin1String(aUnit);
-  return QString::number(aW / 1000, 'f', aW < 100000 ? 1 : 0) + QStringLiteral(" k") + QLatin1String(aUnit);
+// A suggested power in the unit both suggestions share (W or kW), its unit aUnit ("W", "Wp") and a suffix.
+QString SuggestedText(double aW, bool aKilo, const char* aUnit, const QString& aSuffix = {}) {
+  return QString::fromStdString(SuggestedPowerValue(aW, aKilo)) + QLatin1Char(' ') +
+         (aKilo ? QStringLiteral("k") : QString()) + QLatin1String(aUnit) + aSuffix;
 }
 
 const TUnits& Units() {
@@ -125,7 +126,7 @@ const char* ControlModeKey(tTypeRegulPmp aMode) {
 TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
     : TSystemDialogBase(aParent, QStringLiteral("SystemPumpingForm"), bVariant) {
   SetHelpScreen(kPumpingHelpTopic);
-  SetCaption(this, "UiPumpingTitle");
+  SetCaption(this, "PumpingSystemDefinition");
   auto* layout = new QVBoxLayout(this);
 
   BuildInfoPages();
@@ -140,10 +141,12 @@ TSystemPumpingForm::TSystemPumpingForm(QWidget* aParent, TVCalcul& bVariant)
   fPages->addTab(pumpPage, QString());
   fPages->addTab(arrayPage, QString());
   fPages->addTab(batteryPage, QString());
-  SetTabCaption(fPages, ppPump, {"UiPumpingPumpPage", toCapital});
-  SetTabCaption(fPages, ppSubArray, {"UiStandaloneSubArrayPage", toCapital});
-  SetTabCaption(fPages, ppBattery, {"UiPumpingBatteryPage", toCapital});
+  SetTabCaption(fPages, ppPump, {"PumpDefinition", toCapital});
+  SetTabCaption(fPages, ppSubArray, {"SubArrayDesign", toCapital});
+  SetTabCaption(fPages, ppBattery, {"BatteryAndBackUp", toCapital});
   fPages->setTabVisible(ppBattery, false);
+  // No schema page: it would stay hidden, and the pumping layout's sketch has no picture among the program's images
+  // to put on it.
   BuildBatteryPage(batteryPage);
   layout->addWidget(fPages, 1);
   connect(fPages, &QTabWidget::currentChanged, this, [this] {
@@ -190,9 +193,9 @@ void TSystemPumpingForm::BuildInfoPages() {
   fInfoPages->setTabVisible(ipSummary, false);
   fInfoPages->setCurrentIndex(ipPresizing);
   auto* pg = new QGridLayout(presizing);
-  fMissing = AddEditRow(pg, 0, "UiPumpingAcceptedMissing", TRowUnit::Text(QStringLiteral("%")),
+  fMissing = AddEditRow(pg, 0, "AcceptedMissing", TRowUnit::Text(QStringLiteral("%")),
                         QStringLiteral("AcceptedMissingEdit"), 4);
-  fAutonomy = AddEditRow(pg, 1, "UiStandaloneAutonomy", "UiStandaloneDays", QStringLiteral("ReqAutonomyEdit"), 4);
+  fAutonomy = AddEditRow(pg, 1, "RequestedAutonomy", "Days", QStringLiteral("ReqAutonomyEdit"), 4);
   AddHelpButton(pg, 0, 3, "HelpSizingBtn", kPumpingSizingHelpTopic);
   fPresizing = new QLabel(presizing);
   fPresizing->setObjectName(QStringLiteral("PresizingLabel"));
@@ -202,7 +205,7 @@ void TSystemPumpingForm::BuildInfoPages() {
 
 void TSystemPumpingForm::BuildPumpPage(QWidget* aPage) {
   auto* pv = new QVBoxLayout(aPage);
-  auto* pumpBox = NewTintedBox(aPage, "PumpBox", "#DEE8F8", {"UiPumpingPump", toCapital});
+  auto* pumpBox = NewTintedBox(aPage, "PumpBox", "#DEE8F8", {"SelectAPumpModel", toCapital});
   auto* bg = new QGridLayout(pumpBox);
   fPumpRow = AddComponentRow(bg, 0, "PumpManufComboB", "PumpComboB", "PumpOpenBtn");
   connect(fPumpRow.Product, &QComboBox::activated, this, [this](int aRow) { OnPumpRow(aRow); });
@@ -217,9 +220,9 @@ void TSystemPumpingForm::BuildPumpPage(QWidget* aPage) {
     if (TransferController().RestoreVariables() != 0 || !fSys.Pump) return;
     OnOpen(fSys.Pump.get(), fSys.NomFPump, fSys);
   });
-  fNSerie = AddEditRow(bg, 1, "UiPumpingPumpsSerie", {}, QStringLiteral("NPumpSerieEdit"), 3);
+  fNSerie = AddEditRow(bg, 1, "PumpsInSeries", {}, QStringLiteral("NPumpSerieEdit"), 3);
   fSerieDefault = AddDefaultBox(bg, 1, 3, "NPumpSerieCheckB");
-  fNParall = AddEditRow(bg, 2, "UiPumpingPumpsParall", {}, QStringLiteral("NPumpParallEdit"), 3);
+  fNParall = AddEditRow(bg, 2, "PumpsInParallel", {}, QStringLiteral("NPumpParallEdit"), 3);
   fParallDefault = AddDefaultBox(bg, 2, 3, "NPumpParallCheckB");
   AddHelpButton(bg, 2, 4, "PumpsHelpBtn", kPumpingPumpsHelpTopic);
   // The pack's operating point in its own box, shown for more than one pump.
@@ -303,7 +306,7 @@ QGroupBox* TSystemPumpingForm::BuildModuleBox(QWidget* aPage) {
   auto* mg = new QGridLayout(moduleBox);
   NewSizingButtons(moduleBox);
   fPlanned = AddEditRow(mg, 0, {"EnterPlannedPower", toCapital}, uikWp, QStringLiteral("PlannedPowerEdit"), 7);
-  fArea = AddEditRow(mg, 1, "UiStandaloneAvailableArea", uim2, QStringLiteral("AvailableAreaEdit"), 7);
+  fArea = AddEditRow(mg, 1, "OrAvailableArea", uim2, QStringLiteral("AvailableAreaEdit"), 7);
   PlaceSizingButtons(mg, 0);
   connect(fNoSizingRadio, &QRadioButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
@@ -366,7 +369,7 @@ QGroupBox* TSystemPumpingForm::BuildModuleBox(QWidget* aPage) {
 QGroupBox* TSystemPumpingForm::BuildControllerBox(QWidget* aPage) {
   auto* ctrlBox = NewTintedBox(aPage, "ControllerBox", "#ECFFF0", {"UiPumpingController", toCapital});
   auto* cg = new QGridLayout(ctrlBox);
-  fMode = AddRow(cg, 0, "UiPumpingControlMode", new QComboBox(ctrlBox), {}, QStringLiteral("ControlModeComboB"));
+  fMode = AddRow(cg, 0, {"ControlMode", toCapital}, new QComboBox(ctrlBox), {}, QStringLiteral("ControlModeComboB"));
   fMode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   fMode->setMinimumContentsLength(kPumpingComboChars);
   // The user's choice only: the program's own selection of the item fires nothing.
@@ -404,12 +407,12 @@ QGroupBox* TSystemPumpingForm::BuildControllerBox(QWidget* aPage) {
   fController->setObjectName(QStringLiteral("ControllerLabel"));
   fController->setWordWrap(true);
   cg->addWidget(fController, 3, 0, 1, 4);
-  fNController = AddEditRow(cg, 4, "UiStandaloneNControllers", {}, QStringLiteral("NControllerEdit"), 4);
+  fNController = AddEditRow(cg, 4, "NumberOfControllers", {}, QStringLiteral("NControllerEdit"), 4);
   fUnivInfo = new QLabel(ctrlBox);
   fUnivInfo->setObjectName(QStringLiteral("UnivControllerInfoLabel"));
   fUnivInfo->setWordWrap(true);
   fUnivInfo->setStyleSheet(QStringLiteral("color: #0000A0;"));
-  SetCaption(fUnivInfo, "UiPumpingUnivControllerInfo");
+  SetCaption(fUnivInfo, {"UniversalOperParams", toPointAfter});
   cg->addWidget(fUnivInfo, 5, 0, 1, 4);
   return ctrlBox;
 }
@@ -452,11 +455,13 @@ void TSystemPumpingForm::OnExecute() {
   fControllers = std::make_unique<TGridComponentChoice>(pvRegulPumping, fControllerRow.Manuf, fControllerRow.Product);
   fControllers->SetColumns({std::begin(kPumpingControllerColumns), std::end(kPumpingControllerColumns)});
 
-  t.AddRecReal(kPmpMissingId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 50}, fPreSizing->RequiredLOL, fMissing);
-  t.AddRecReal(kPmpAutonomyId, {.NCar = 4, .NDec = 1, .Min = 1, .Max = 50}, fPreSizing->NJourStock, fAutonomy);
-  t.AddRecSmallInt(kPmpNSerieId, 3, 1, 200, fSys.NPumpsESerie, fNSerie);
+  AttachUpDown(t.AddRecReal(kPmpMissingId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 50}, fPreSizing->RequiredLOL, fMissing),
+               "AcceptedMissingUpDown");
+  AttachUpDown(t.AddRecReal(kPmpAutonomyId, {.NCar = 4, .NDec = 1, .Min = 1, .Max = 50}, fPreSizing->NJourStock, fAutonomy),
+               "ReqAutonomyUpDown");
+  AttachUpDown(t.AddRecSmallInt(kPmpNSerieId, 3, 1, 200, fSys.NPumpsESerie, fNSerie), "NPumpSerieUpDown");
   // An emptied count is a wrong one, not the former value kept unseen.
-  t.AddRecSmallInt(kPmpNParallId, 3, 1, 200, fSys.NPumpsEParall, fNParall, tcoNoEmpty);
+  AttachUpDown(t.AddRecSmallInt(kPmpNParallId, 3, 1, 200, fSys.NPumpsEParall, fNParall, tcoNoEmpty), "NPumpParallUpDown");
   // The display units of the project: the water needs' own at opening, given back to them by OK.
   if (GlobalUnits) {
     TUnits& u = *GlobalUnits;
@@ -498,8 +503,7 @@ void TSystemPumpingForm::OnExecute() {
   BindSizing(kPmpPlannedPowerId, kPmpAreaId, kPmpPlannedRadioId, kPmpAreaRadioId);
   BindModuleCounts(kPmpNModSerieId, 1000, kPmpNStringsId, 2000);
   t.AddRecBit(kPmpUniversalId, sa_bits::kUniversalController, fSub->Calcul2, fUniversal);
-  // The arrows stop at the edit's own limit of 100: a count the edit refuses is not offered.
-  AttachCountUpDown(t, t.AddRecInt(kPmpNControllerId, 1, 100, fSub->NInverter, fNController), "NControllerUpDown");
+  AttachUpDown(t.AddRecInt(kPmpNControllerId, 1, 100, fSub->NInverter, fNController), "NControllerUpDown");
   BindBatteryCounts(kPmpNBattSerieId, kPmpNBattParallId, 3, 100, 20);
   SetupBatteryList();
   // The mode the sub-array's controller works in, its controller selected in the list of the mode.
@@ -518,8 +522,8 @@ void TSystemPumpingForm::OnExecute() {
 
 void TSystemPumpingForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  setWindowTitle(UiText("UiPumpingTitle") + QStringLiteral(", ") + UiText("Variant", toCapital) + QStringLiteral(" \"") +
-                 QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
+  setWindowTitle(UiText("PumpingSystemDefinition", toCommaAfter) + UiText("Variant", toCapital | toSpaceAfter) +
+                 QStringLiteral("  \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
 }
 
 void TSystemPumpingForm::Adjust(uint32_t aOption) {
@@ -556,20 +560,23 @@ void TSystemPumpingForm::ShowPresizing() {
   const double hydro = fSys.PowerHydro((fSys.HeadMinSyst + fSys.PreSizingHeadMax) * 0.5, daily / 5);
   // The heads (held in bar) and the daily volume (m³) in the project's display units.
   const TUnits& un = Units();
+  const bool kilo = SuggestionsInKilo(fSys.PreSizingPPNomPV);
   fPresizing->setText(
-      PmpLine(UiText("UiPumpingHeadMin"), InUnit(fSys.HeadMinSyst, un.MultH(), un.NDecH(2), un.UNameH(false))) +
+      PmpLine(UiText("HeadMin"), InUnit(fSys.HeadMinSyst, un.MultH(), un.NDecH(2), un.UNameH(false))) +
       QStringLiteral("   ") +
-      PmpLine(UiText("UiPumpingHeadMax"), InUnit(fSys.PreSizingHeadMax, un.MultH(), un.NDecH(2), un.UNameH(false))) +
+      PmpLine(UiText("HeadMax"), InUnit(fSys.PreSizingHeadMax, un.MultH(), un.NDecH(2), un.UNameH(false))) +
       QLatin1Char('\n') +
-      PmpLine(UiText("UiPumpingDailyVolume"), InUnit(daily, un.MultVD(), un.NDecV(1), un.UNameV(false, true))) +
+      PmpLine(UiText("Volume", toCapital), InUnit(daily, un.MultVD(), un.NDecV(1), un.UNameV(false, true))) +
       QStringLiteral("   ") +
-      PmpLine(UiText("UiPumpingHydroPower"), QString::number(hydro, 'f', 0) + QStringLiteral(" W (") +
-                                                 UiText("UiPumpingVeryApprox") + QLatin1Char(')')) +
+      PmpLine(UiText("HydraulicPower"), QString::number(hydro, 'f', 0) + QStringLiteral(" W (") +
+                                                 UiText("VeryApproximative") + QLatin1Char(')')) +
       QLatin1Char('\n') +
-      PmpLine(UiText("UiPumpingTank"), QString::number(fSys.PreSizingTankVolume, 'f', fSys.PreSizingTankVolume < 10 ? 1 : 0) +
+      PmpLine(UiText("SuggestedTankVolume"), QString::number(fSys.PreSizingTankVolume, 'f', fSys.PreSizingTankVolume < 10 ? 1 : 0) +
                                            QStringLiteral(" m³")) +
-      QLatin1Char('\n') + PmpLine(UiText("UiPumpingPumpPower"), SuggestedText(fSys.PreSizingPNomPompe, "W")) +
-      QStringLiteral("   ") + PmpLine(UiText("UiStandaloneSuggestedPower"), SuggestedText(fSys.PreSizingPPNomPV, "Wp")));
+      QLatin1Char('\n') + PmpLine(UiText("SuggestedPumpPower"), SuggestedText(fSys.PreSizingPNomPompe, kilo, "W")) +
+      QStringLiteral("   ") +
+      PmpLine(UiText("SuggestedPVpower"),
+              SuggestedText(fSys.PreSizingPPNomPV, kilo, "Wp", QStringLiteral(" (") + UiText("Nom_Short") + QLatin1Char(')'))));
 }
 
 void TSystemPumpingForm::ShowPumpPage() {
@@ -581,8 +588,8 @@ void TSystemPumpingForm::ShowPumpPage() {
   auto* pump = dynamic_cast<TPump*>(fSys.Pump.get());
   const bool valid = pump != nullptr && pump->isModelValid();
   fPumpRow.Open->setEnabled(pump != nullptr);
-  // A pump whose model is not valid: its Open button in the warning colour, to be checked there.
-  fPumpRow.Open->setStyleSheet(pump != nullptr && !valid ? QStringLiteral("color: #CD0000;") : QString());
+  // A pump whose model is not valid: its Open button shows the warning picture, to be checked there.
+  fPumpRow.Open->setIcon(pump != nullptr && !valid ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
   for (QWidget* w : {static_cast<QWidget*>(fNSerie), static_cast<QWidget*>(fNParall),
                      static_cast<QWidget*>(fSerieDefault), static_cast<QWidget*>(fParallDefault)})
     w->setEnabled(valid);
@@ -593,7 +600,7 @@ void TSystemPumpingForm::ShowPumpPage() {
     double flow = 0, p = 0, u = 0, i = 0;
     (void)PumpsRunPointOnArray(fArray, fSys, 1000, 50, flow, p, u, i);
     const bool point = p > 1e-9;
-    const QString na = UiText("UiStandaloneNA");
+    const QString na = UiText("N_A", toCapital);
     const double pNom[3] = {pump->PNom_HMin, pump->PNom_HNom, pump->PNom_HMax};
     const double heads[3] = {pump->Head_Min, pump->Head_Nom, pump->Head_Max};
     const double flows[3] = {pump->FlowR_HMin, pump->FlowR_HNom, pump->FlowR_HMax};
@@ -606,21 +613,21 @@ void TSystemPumpingForm::ShowPumpPage() {
     }
     const QString sep = QStringLiteral(" / ");
     fPackFigures->setText(
-        PmpLine(UiText("UiPumpingOperPower"), point ? PumpPowerText(p) : na) + QStringLiteral("   ") +
-        PmpLine(UiText("UiPumpingOperVoltage"), point ? QString::number(u, 'f', 0) + QStringLiteral(" V") : na) +
+        PmpLine(UiText("PumpsTotalPower"), point ? PumpPowerText(p) : na) + QStringLiteral("   ") +
+        PmpLine(UiText("NominalVoltage", toCapital), point ? QString::number(u, 'f', 0) + QStringLiteral(" V") : na) +
         QStringLiteral("   ") +
-        PmpLine(UiText("UiPumpingOperCurrent"), point ? QString::number(i, 'f', i < 10 ? 2 : 1) + QStringLiteral(" A") : na));
+        PmpLine(UiText("NominalCurrent", toCapital), point ? QString::number(i, 'f', i < 10 ? 2 : 1) + QStringLiteral(" A") : na));
     fPumpFigures->setText(
-        PmpLine(UiText("UiPumpingFlowAtPMax"), InUnit(fSys.PumpsFMax(-1), un.MultF(), un.NDecF(1), un.UNameF(false))) +
+        PmpLine(UiText("FlowrateAtPmax"), InUnit(fSys.PumpsFMax(-1), un.MultF(), un.NDecF(1), un.UNameF(false))) +
         QLatin1Char('\n') +
         PmpLine(UiText("PumpTechnology", toCapital), QString::fromStdString(PumpTypeText(pump->PumpType))) +
         QStringLiteral("   ") + PmpLine(UiText("Motor", toCapital), QString::fromStdString(MotorTypeText(pump->MotorType))) +
         QLatin1Char('\n') +
-        PmpLine(UiText("UiPumpingMaxPower"), QString::number(pump->PMax_Abs * fSys.NPumpsWParall, 'f', 0) + QStringLiteral(" W")) +
+        PmpLine(UiText("MaximalPower"), QString::number(pump->PMax_Abs * fSys.NPumpsWParall, 'f', 0) + QStringLiteral(" W")) +
         QStringLiteral("   ") +
-        PmpLine(UiText("UiPumpingVoltage"), QString::number(pump->UElecNom(), 'f', 0) + QStringLiteral(" V")) +
+        PmpLine(UiText("Voltage", toCapital), QString::number(pump->UElecNom(), 'f', 0) + QStringLiteral(" V")) +
         QStringLiteral("   ") +
-        PmpLine(UiText("UiPumpingMaxCurrent"), QString::number(pump->IElecNom() * fSys.NPumpsEParall, 'f', 1) +
+        PmpLine(UiText("MaxCurrent", toCapital), QString::number(pump->IElecNom() * fSys.NPumpsEParall, 'f', 1) +
                                                    QStringLiteral(" A")) +
         QLatin1Char('\n') +
         PmpLine(UiText("HeadMinNomMax", toCapital), headRow.join(sep) + QLatin1Char(' ') + QString::fromStdString(un.UNameH(false))) +
@@ -629,10 +636,10 @@ void TSystemPumpingForm::ShowPumpPage() {
         QLatin1Char('\n') + PmpLine(UiText("CorrespPower", toCapital), powerRow.join(sep) + QStringLiteral(" W")) +
         QLatin1Char('\n') + PmpLine(UiText("Efficiency", toCapital), efficRow.join(sep) + QStringLiteral(" %")));
   } else {
-    const QString na = UiText("UiStandaloneNA");
-    fPackFigures->setText(PmpLine(UiText("UiPumpingOperPower"), na) + QStringLiteral("   ") +
-                          PmpLine(UiText("UiPumpingOperVoltage"), na) + QStringLiteral("   ") +
-                          PmpLine(UiText("UiPumpingOperCurrent"), na));
+    const QString na = UiText("N_A", toCapital);
+    fPackFigures->setText(PmpLine(UiText("PumpsTotalPower"), na) + QStringLiteral("   ") +
+                          PmpLine(UiText("NominalVoltage", toCapital), na) + QStringLiteral("   ") +
+                          PmpLine(UiText("NominalCurrent", toCapital), na));
     fPumpFigures->clear();
   }
   fIVMatch->setVisible(IVMatchOffered());
@@ -676,6 +683,10 @@ void TSystemPumpingForm::ShowHydroTool() {
 
 void TSystemPumpingForm::ShowSubArrayPage() {
   QWidget* s = TransferController().ActualSender();
+  // The converter's parameters follow the pumps and their counts now, so that the ranges below are those of this
+  // display and not the previous one's.
+  if (auto* c = dynamic_cast<TPmpController*>(fSub->Controller.get()); c != nullptr && c->Converter)
+    (void)SetParamPmpConverter(*fSub, *c);
   // The sizing help: the control left decides the sizing, "no sizing" clears both.
   if (s == fNoSizingRadio) {
     fSub->SetCalculBit(sa_bits::kPlannedPower, false);
@@ -712,7 +723,9 @@ void TSystemPumpingForm::ShowSubArrayPage() {
   fIVMatchArray->setVisible(IVMatchOffered());
   ShowArrayRequirements(valid, onPower || onArea);
   // The first check of weight (fatal or blocking) of the module just chosen, the array and controller, the whole
-  // system, the hydraulic circuit; else the first warning of the first three.
+  // system, the hydraulic circuit; else the first warning of the first three. The module's own group runs first on
+  // a module choice: the array and controller group does not look at the module's fitness, so an unsuited module
+  // would otherwise be told only behind the whole system's first finding.
   const tErrorRec checks[4] = {
       s == fModuleRow.Product ? fVariant.VerifPumpingSystem({eoDialog, eoParam4}, ecNone) : tErrorRec{},
       fVariant.VerifPumpingSystem({eoDialog, eoParam2, eoParam3}, ecNone),
@@ -734,7 +747,7 @@ void TSystemPumpingForm::ShowSubArrayPage() {
 }
 
 void TSystemPumpingForm::ShowArrayFigures(bool aValidModule, bool aSized) {
-  const QString na = UiText("UiStandaloneNA");
+  const QString na = UiText("N_A", toCapital);
   const TPVModule::TProjectDesign design = *fSub->ProjectDesign();
   const auto deg = [](double aT) { return QString::number(aT, 'f', 0) + QStringLiteral(" °C"); };
   const auto labelAt = [&deg](const char* aKey, double aT) {
@@ -743,7 +756,7 @@ void TSystemPumpingForm::ShowArrayFigures(bool aValidModule, bool aSized) {
   // Currents and powers with one decimal below 100, none from 100.
   const auto figure = [](double aV) { return QString::number(aV, 'f', std::fabs(aV) < 100 ? 1 : 0); };
   if (!aValidModule) {
-    fArrayFigures->setText(PmpLine(UiText("UiDCGridModulesNeeded"), na) + QLatin1Char('\n') +
+    fArrayFigures->setText(PmpLine(UiText("ApproxNeededModules", toCapital), na) + QLatin1Char('\n') +
                            PmpLine(UiText("Vmpp"), na) + QStringLiteral("   ") + PmpLine(UiText("Voc"), na));
     return;
   }
@@ -772,15 +785,15 @@ void TSystemPumpingForm::ShowArrayFigures(bool aValidModule, bool aSized) {
                              QLatin1Char(' ') + UiText("And") + QLatin1Char(' ') + deg(design.TempOper) +
                              QLatin1Char(')');
   fArrayFigures->setText(
-      moduleLine + QLatin1Char('\n') + PmpLine(UiText("UiDCGridModulesNeeded"), needed) + QLatin1Char('\n') +
+      moduleLine + QLatin1Char('\n') + PmpLine(UiText("ApproxNeededModules", toCapital), needed) + QLatin1Char('\n') +
       arrayVoltages + QLatin1Char('\n') +
       PmpLine(UiText("PlaneIrradiance", toCapital), QString::number(TPVModule::G_STC(), 'f', 0) + QStringLiteral(" W/m²")) +
       QLatin1Char('\n') + currents + QLatin1Char('\n') +
-      PmpLine(UiText("GsMaxOperatingPower"), figure(modules * m.PMax / 1000) + QStringLiteral(" kW ") + conditions) +
+      PmpLine(UiText("MaxOperatingPower"), figure(modules * m.PMax / 1000) + QStringLiteral(" kW ") + conditions) +
       QLatin1Char('\n') +
-      PmpLine(UiText("UiStandaloneArrayNomPower"), figure(fSub->PNomPV(0, 0)) + QStringLiteral(" kWp")) + sep +
-      PmpLine(UiText("UiStandaloneNModules"), QString::number(modules)) + sep +
-      PmpLine(UiText("UiStandaloneModulesArea"), QString::number(fSub->ModulesArea(0), 'f', 0) + QStringLiteral(" m²")));
+      PmpLine(UiText("ArrayNomPower", toCapital) + QStringLiteral(" (STC)"), figure(fSub->PNomPV(0, 0)) + QStringLiteral(" kWp")) + sep +
+      PmpLine(UiText("NbModules", toCapital), QString::number(modules)) + sep +
+      PmpLine(UiText("Area", toCapital), QString::number(fSub->ModulesArea(0), 'f', 0) + QStringLiteral(" m²")));
 }
 
 void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
@@ -792,7 +805,7 @@ void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
         PmpLine(UiText("ChosenPump", toCapital), QString::fromStdString(pump->Commercial ? pump->Commercial->Model : pump->NomF)) +
         QLatin1Char('\n') + PmpLine(UiText("Technology", toCapital), QString::fromStdString(PumpTypeText(pump->PumpType))) +
         QLatin1Char('\n') +
-        PmpLine(UiText("UiPumpingMaxPower"), QString::number(pump->PMax_Abs * n, 'f', 0) + QStringLiteral(" W")) +
+        PmpLine(UiText("MaxPower", toCapital), QString::number(pump->PMax_Abs * n, 'f', 0) + QStringLiteral(" W")) +
         QLatin1Char('\n') +
         PmpLine(UiText("Head", toCapital), QString::number(pump->Head_Min / un.MultH(), 'f', un.NDecH(2)) +
                                                QStringLiteral(" - ") + InUnit(pump->Head_Max, un.MultH(), un.NDecH(2), un.UNameH(false))) +
@@ -807,6 +820,11 @@ void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
   // The controller's own ranges are what the counts' defaults propose: its nominal count in series, and the most
   // strings.
   const bool shown = aValidModule && ControllerRangeDefaults(*fSub, fSys, fDefaults);
+  // A universal controller on a pump with its own converter: the ranges are the pump converter's, set again.
+  if (const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get());
+      shown && fSub->UsesUniversalController() && pump != nullptr && (pump->IntegrPCU == cvMPPT || pump->IntegrPCU == cvDCDC))
+    if (auto* c = dynamic_cast<TPmpController*>(fSub->Controller.get()); c != nullptr && c->Converter)
+      (void)SetParamPmpConverter(*fSub, *c);
   fSerieRange->setVisible(shown);
   fStringsRange->setVisible(false);
   // The counts' defaults are the controller's own ranges: without them there is nothing to propose.
@@ -816,7 +834,7 @@ void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
   const TSizingInputs in = SizingInputsOf(*fSub);
   const TCountRange series = SeriesRange(NModSerieMin(in), NModSerieMax(in, 255), fSub->NModSerie);
   const auto rangeText = [](const TCountRange& r) {
-    return r.Only ? UiText("OnlyPossibility") + QLatin1Char(' ') + QString::number(r.Max)
+    return r.Only ? UiText("OnlyPossibility", toSpaceAfter) + QString::number(r.Max)
                   : QString::fromStdString(T("BetweenXAndY", {std::to_string(r.Min), std::to_string(r.Max)}));
   };
   fSerieRange->setText(rangeText(series));
@@ -828,6 +846,8 @@ void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
 }
 
 void TSystemPumpingForm::FillControlModes() {
+  // Rebuilt at every display, not only after another pump or another number in parallel: the list is short, and
+  // so it also takes the texts of a language switched meanwhile.
   const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get());
   const bool ac = pump != nullptr && pump->MotorType >= mtACMono;
   fMode->clear();
@@ -933,7 +953,8 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
   const TObjPV* now = fSub->Controller.get();
   if (mode != rpNone && (now == nullptr || now->IsNewObj()))
     UiMessages().Tell(this,
-                      UiText("NoSuitableControllerInDB") + QStringLiteral("\r\n\n") + UiText("ChangeControlMode"),
+                      UiText("NoSuitableControllerInDB", toPointAfter) + QStringLiteral("\r\n\n") +
+                          UiText("ChangeControlMode", toExclamAfter),
                       UiText("Warning", toCapital), mtWarning);
   AdjustBatteryBuffer();
   if (!aByUser) return;
@@ -1043,8 +1064,21 @@ void TSystemPumpingForm::BuildBatteryPage(QWidget* aPage) {
   auto* box = NewTintedBox(aPage, "BatteryBox", "#DEE8F8", {"SpecifyTheBatterySet", toCapital});
   auto* bg = new QGridLayout(box);
   fBatteryRow = AddComponentRow(bg, 0, "BatteriesManufComboB", "BatteriesComboB", "BatteryOpenBtn");
-  AddBatteryCountRows(bg, 1, 3);
+  fBattSort = AddBatterySortRow(bg, 1, 0, box);
+  connect(fBattSort, &QButtonGroup::idClicked, this, [this](int aKey) {
+    if (!fBatteries || fBatteries->List() == nullptr) return;
+    fBatteries->List()->TriOption = aKey;
+    fBatteries->List()->SetTriOption(0, 0);
+    fBatteries->SetupOn(TrimSpaces(fSys.NomFBattery).empty() ? nullptr : fSys.Batterie.get());
+  });
+  AddBatteryCountRows(bg, 2, 3);
   v->addWidget(box);
+  // The back-up generator a buffered system may name: kept listed on it, its box hidden.
+  fGensetBox = NewTintedBox(aPage, "GensetBox", "#DEE8F8", {"BackUp", toCapital});
+  auto* gg = new QGridLayout(fGensetBox);
+  fGensetRow = AddComponentRow(gg, 0, "GensetManufComboB", "GensetComboB", "GensetBtn");
+  fGensetBox->hide();
+  v->addWidget(fGensetBox);
   v->addStretch(1);
 }
 
@@ -1055,6 +1089,13 @@ void TSystemPumpingForm::SetupBatteryList() {
   SetBatteryListUp(*fBatteries, baAllTechno, fSys.NomFBattery);
   if (fSys.Batterie) fSys.Batterie->SetParentObj(&fSys);
   fBatteries->SetupOn(TrimSpaces(fSys.NomFBattery).empty() ? nullptr : fSys.Batterie.get());
+  if (fBatteries->List() != nullptr)
+    if (QAbstractButton* b = fBattSort->button(std::clamp(fBatteries->List()->TriOption, 1, 3))) b->setChecked(true);
+  (void)CreateDatabaseListOfType(nullptr, pvGenerator, true, false);
+  fGensets = std::make_unique<TGridComponentChoice>(pvGenerator, fGensetRow.Manuf, fGensetRow.Product);
+  if (fSys.Generatrice) fSys.Generatrice->SetParentObj(&fSys);
+  if (TrimSpaces(fSys.NomFGenset).empty() && fGensets->List() != nullptr) fGensets->List()->NoObjet = 0;
+  fGensets->SetupOn(fSys.Generatrice.get());
 }
 
 void TSystemPumpingForm::OnPumpRow(int aRow) {
@@ -1111,8 +1152,9 @@ void TSystemPumpingForm::OnModuleRow(int aRow) {
 
 void TSystemPumpingForm::SetPumpColours() {
   if (!fPumps || fPumps->List() == nullptr) return;
-  // The list's heads are in the display head unit; the system's in bar.
-  const double barPerUnit = Units().MultH() > 0 ? Units().MultH() : 0.0981;
+  // The list's heads are in the preferred head unit; the system's in bar.
+  const double prefMult = TUnits::Mult(Units().HeadUnitPref, vaHour, 4, 1.0);
+  const double barPerUnit = prefMult > 0 ? prefMult : 0.0981;
   fPumps->SetFitness([this, barPerUnit](int aNo) { return PumpRowColour(fPumps->RowText(aNo), barPerUnit, fSys); });
   fPumpRow.Product->setToolTip(UiText("Pink", toCapital).leftJustified(9) + QLatin1Char(' ') +
                                UiText("PumpHeadNotSufficient") + QStringLiteral("\r\n") +

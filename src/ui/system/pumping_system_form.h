@@ -30,6 +30,7 @@
 #include "ui/system/system_form_base.h"
 #include "util/text/units.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -170,6 +171,10 @@ class TSystemPumpingForm : public TSystemDialogBase {
   QTabWidget* fPages = nullptr;
   QTabWidget* fInfoPages = nullptr;
   TComponentRow fPumpRow;
+  TComponentRow fGensetRow;
+  QWidget* fGensetBox = nullptr;
+  QButtonGroup* fBattSort = nullptr;
+  std::unique_ptr<TGridComponentChoice> fGensets;
   QLineEdit* fToolFlow = nullptr;
   QLineEdit* fToolHead = nullptr;
   QLineEdit* fToolPower = nullptr;

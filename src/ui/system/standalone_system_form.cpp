@@ -166,16 +166,16 @@ void SetSubArrayNodeTexts(QTreeWidgetItem& bNode, const TSubArray& aSub) {
 TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
     : TSystemDialogBase(aParent, QStringLiteral("SystemeBattForm"), bVariant) {
   SetHelpScreen(kStandaloneHelpTopic);
-  SetCaption(this, "UiStandaloneTitle");
+  SetCaption(this, "StandAloneSystemDef");
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   layout->addLayout(top);
 
-  auto* presizing = NewTintedBox(this, "PresizingPanel", "#FFF0F0", {"UiStandalonePresizing", toCapital});
+  auto* presizing = NewTintedBox(this, "PresizingPanel", "#FFF0F0", {"Presizing", toCapital});
   auto* pg = new QGridLayout(presizing);
-  fLOL = AddEditRow(pg, 0, "UiStandaloneAcceptedLOL", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("EnterLOLEdit"), 5);
-  fAutonomy = AddEditRow(pg, 1, "UiStandaloneAutonomy", "UiStandaloneDays", QStringLiteral("ReqAutonomyEdit"), 5);
-  fVoltage = AddEditRow(pg, 2, "UiStandaloneBatteryVoltage", uiV, QStringLiteral("BatteryVoltageEdit"), 5);
+  fLOL = AddEditRow(pg, 0, "EnterAcceptedLOL", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("EnterLOLEdit"), 5);
+  fAutonomy = AddEditRow(pg, 1, "RequestedAutonomy", "Day_s", QStringLiteral("ReqAutonomyEdit"), 5);
+  fVoltage = AddEditRow(pg, 2, "Battery_User_Voltage", uiV, QStringLiteral("BatteryVoltageEdit"), 5);
   AddHelpButton(pg, 0, 3, "HelpLOLBtn", kStandaloneLOLHelpTopic);
   AddHelpButton(pg, 1, 3, "AutonomyHelpBtn", kStandaloneAutonomyHelpTopic);
   AddHelpButton(pg, 2, 3, "BatteryVoltageHelpBtn", kStandaloneVoltageHelpTopic);
@@ -189,7 +189,7 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   pg->addWidget(fNeedsWarning, 4, 0, 1, 4);
   auto* detailed = new QPushButton(presizing);
   detailed->setObjectName(QStringLiteral("DetailedPresizingBtn"));
-  SetCaption(detailed, {"UiStandaloneDetailedPresizing", toCapital});
+  SetCaption(detailed, {"DetailedPreSizing", toCapital});
   pg->addWidget(detailed, 5, 0, 1, 4);
   connect(detailed, &QPushButton::clicked, this, [this, detailed] {
     // The detailed sizing works on this dialog's pre-sizing; accepted, the system takes its conditions and the
@@ -224,7 +224,7 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   fPages->addTab(backUp, QString());
   fPages->addTab(schema, QString());
   SetTabCaption(fPages, spStorage, {"Storage", toCapital});
-  SetTabCaption(fPages, spSubArray, {"UiStandaloneSubArrayPage", toCapital});
+  SetTabCaption(fPages, spSubArray, {"SubArrayDesign", toCapital});
   SetTabCaption(fPages, spBackUp, {"BackUp", toCapital});
   SetTabCaption(fPages, spSchema, {"SimplifiedSketch", toCapital});
   BuildStoragePage(storage);
@@ -233,7 +233,7 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   auto* sk = new QVBoxLayout(schema);
   auto* sketch = new QLabel(schema);
   sketch->setObjectName(QStringLiteral("SchemaLabel"));
-  SetCaption(sketch, "UiStandaloneTypicalLayout");
+  SetCaption(sketch, "TypicalLayoutSASystem");
   sketch->setWordWrap(true);
   sk->addWidget(sketch);
   // The layout drawn: the array, its controller, the battery, the users' loads and the back-up generator (a picture
@@ -243,6 +243,30 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   picture->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   picture->setPixmap(QPixmap(TSystemSchemaForm::SchemaPicturePath(QStringLiteral("SysIsole.BMP"))));
   sk->addWidget(picture, 1);
+  // The order in which a stand-alone system is designed, one step per page (the step titles, SetTextLanguage).
+  auto* procedure = new QGroupBox(schema);
+  procedure->setObjectName(QStringLiteral("ProcedureGroupB"));
+  SetCaption(procedure, {"Procedure", toCapital});
+  auto* pl = new QGridLayout(procedure);
+  auto* proc0 = new QLabel(procedure);
+  proc0->setObjectName(QStringLiteral("Proc0Label"));
+  proc0->setWordWrap(true);
+  SetCaption(proc0, "Proc0_Meteo_Needs");
+  pl->addWidget(proc0, 0, 0, 1, 2);
+  const char* steps[4] = {"Proc1_Presizing", "Proc2_Storage", "Proc3_PVArray", "Proc4_Genset"};
+  for (int i = 0; i < 4; ++i) {
+    auto* title = new QLabel(procedure);
+    title->setObjectName(QStringLiteral("ProcStep%1Label").arg(i + 1));
+    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    pl->addWidget(title, i + 1, 0, Qt::AlignTop);
+    auto* text = new QLabel(procedure);
+    text->setObjectName(QStringLiteral("Proc%1Label").arg(i + 1));
+    text->setWordWrap(true);
+    SetCaption(text, steps[i]);
+    pl->addWidget(text, i + 1, 1);
+  }
+  pl->setColumnStretch(1, 1);
+  sk->addWidget(procedure);
   layout->addWidget(fPages, 1);
   fPages->tabBar()->installEventFilter(this);
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) {
@@ -410,7 +434,7 @@ QGroupBox* TSystemeBattForm::BuildSizingBox(QWidget* aPage) {
   // Its unit is the dialog's to write: kWp, or Wp once the pre-sizing's suggestion (in Wp) is put there.
   fPlanned = AddRow(sg, 2, {"EnterPlannedPower", toCapital}, NewEdit(QStringLiteral("PlannedPowerEdit"), 7),
                     TRowUnit::Later(), QStringLiteral("PlannedPowerEdit"));
-  fArea = AddRow(sg, 3, "UiStandaloneAvailableArea", NewEdit(QStringLiteral("AvailableAreaEdit"), 7), uim2,
+  fArea = AddRow(sg, 3, "OrAvailableArea", NewEdit(QStringLiteral("AvailableAreaEdit"), 7), uim2,
                  QStringLiteral("AvailableAreaEdit"));
   PlaceSizingButtons(sg, 2);
   connect(fNoSizingRadio, &QRadioButton::clicked, this, [this] {
@@ -449,6 +473,29 @@ QGroupBox* TSystemeBattForm::BuildModuleBox(QWidget* aPage) {
   fModuleFigures = new QLabel(module);
   fModuleFigures->setObjectName(QStringLiteral("ModuleFiguresLabel"));
   mg->addWidget(fModuleFigures, 3, 0, 1, 4);
+  // The module list sorted by power or by technology.
+  auto* sortRow = new QHBoxLayout;
+  auto* sortBy = new QLabel(module);
+  SetCaption(sortBy, {"SortBy", toCapital});
+  sortRow->addWidget(sortBy);
+  fModSort = new QButtonGroup(module);
+  const char* sortKeys[2] = {"Power", "Technology"};
+  const char* sortNames[2] = {"ModPowerRadioB", "ModTechnolRadioB"};
+  for (int k = 0; k < 2; ++k) {
+    auto* r = new QRadioButton(module);
+    r->setObjectName(QLatin1String(sortNames[k]));
+    SetCaption(r, {sortKeys[k], toCapital});
+    fModSort->addButton(r, k + 1);
+    sortRow->addWidget(r);
+  }
+  sortRow->addStretch(1);
+  mg->addLayout(sortRow, 4, 0, 1, 4);
+  connect(fModSort, &QButtonGroup::idClicked, this, [this](int aKey) {
+    if (!fModules || fModules->List() == nullptr) return;
+    fModules->List()->TriOption = aKey;
+    fModules->List()->SetTriOption(0, 0);
+    fModules->SetupOn(fSub->PVModule.get());
+  });
   connect(fModuleRow.Product, &QComboBox::activated, this, [this](int aRow) { OnModuleRow(aRow); });
   connect(fModuleRow.Manuf, &QComboBox::activated, this, [this](int aRow) {
     if (TransferController().RestoreVariables() != 0 || !fModules) return;
@@ -524,7 +571,7 @@ QGroupBox* TSystemeBattForm::BuildControllerBox(QWidget* aPage) {
     WriteLogMsg("After opening\r\n" + ControllerLogText(*fSub, 3), kControllerLogClass, "OnClickOpenController",
                 ltDev);
   });
-  fNController = AddEditRow(cg, 3, "UiStandaloneNControllers", {}, QStringLiteral("NControllerEdit"), 6);
+  fNController = AddEditRow(cg, 3, "NumberOfControllers", {}, QStringLiteral("NControllerEdit"), 6);
   fControllerDefault = AddDefaultBox(cg, 3, 3, "NControllerCheckB");
   // The controller's thresholds study: kept, though the dialog does not offer it (the controller's own dialog
   // does).
@@ -661,16 +708,22 @@ void TSystemeBattForm::OnExecute() {
   fSub->SetCalcul2Bit(sa_bits::kUniversalController, !named || (fSub->Controller && fSub->Controller->IsUniversal()));
 
   const TTransferControlOptions clip = tcoForceMinMaxNoMsg;
-  t.AddRecReal(kSaLOLId, {.NCar = 5, .NDec = 1, .Min = 0, .Max = 50}, fPreSizing->RequiredLOL, fLOL);
-  t.AddRecReal(kSaAutonomyId, {.NCar = 5, .NDec = 1, .Min = 1, .Max = 50}, fPreSizing->NJourStock, fAutonomy);
-  t.AddRecReal(kSaVoltageId, {.NCar = 5, .NDec = 0, .Min = 2, .Max = 1200}, fPreSizing->UBatterie, fVoltage);
+  AttachUpDown(t.AddRecReal(kSaLOLId, {.NCar = 5, .NDec = 1, .Min = 0, .Max = 50}, fPreSizing->RequiredLOL, fLOL),
+               "EnterLOLUpDown");
+  AttachUpDown(t.AddRecReal(kSaAutonomyId, {.NCar = 5, .NDec = 1, .Min = 1, .Max = 50}, fPreSizing->NJourStock, fAutonomy),
+               "ReqAutonomyUpDown");
+  // The battery voltage steps by 12 V, the size of a battery block.
+  AttachUpDown(t.AddRecReal(kSaVoltageId, {.NCar = 5, .NDec = 0, .Min = 2, .Max = 1200}, fPreSizing->UBatterie, fVoltage),
+               "BatteryVoltageUpDown", 12);
   BindBatteryCounts(kSaNBattSerieId, kSaNBattParallId, 6, 1000, 5000);
   t.AddRecReal(kSaUnivVoltageId, {.NCar = 6, .NDec = 1}, fSys.BattVoltage_Syst, fUnivVoltage);
   t.AddRecReal(kSaUnivCapacityId, {.NCar = 6, .NDec = 1}, fSys.BattCapacity_Syst, fUnivCapacity);
-  t.AddRecReal(kSaSOWCyclesId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100}, fSys.SOWCyclesBeg,
-               Named<QLineEdit>(QStringLiteral("InitialSOWCyclesEdit")));
-  t.AddRecReal(kSaSOWStaticId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100}, fSys.SOWStaticBeg,
-               Named<QLineEdit>(QStringLiteral("InitialSOWStaticEdit")));
+  AttachUpDown(t.AddRecReal(kSaSOWCyclesId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100}, fSys.SOWCyclesBeg,
+                            Named<QLineEdit>(QStringLiteral("InitialSOWCyclesEdit"))),
+               "InitialSOWCyclesUpDown");
+  AttachUpDown(t.AddRecReal(kSaSOWStaticId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100}, fSys.SOWStaticBeg,
+                            Named<QLineEdit>(QStringLiteral("InitialSOWStaticEdit"))),
+               "InitialSOWStaticUpDown");
   for (const char* key : {"Fixed_tempered_local", "MonthlySpecValues", "ExternalAmbientTemp", "AverageTAmbAndFixed"})
     fTempMode->addItem(UiText(key, toCapital));
   t.AddRecSmallInt(kSaTempModeId, fSys.TypeTempBatt, fTempMode);
@@ -679,7 +732,7 @@ void TSystemeBattForm::OnExecute() {
   // The orientation of a plane of several: one item per orientation, the item's index the number less one.
   if (const TPlanCapteurs* plane = fVariant.GetPlanCapteurs(); plane != nullptr && plane->IsMultiOrient()) {
     for (int n = 1; n <= std::max<int>(plane->NOrient, 1); ++n)
-      fOrient->addItem(UiText("GsOrientation", toCapital) + QStringLiteral(" #") + QString::number(n), n);
+      fOrient->addItem(UiText("Orientation", toCapital) + QStringLiteral(" #") + QString::number(n), n);
     fSub->NoOrientation = static_cast<int16_t>(std::clamp<int>(fSub->NoOrientation, 1, fOrient->count()));
     t.AddRecSmallInt(kSaOrientId, fSub->NoOrientation, fOrient);
   }
@@ -690,7 +743,7 @@ void TSystemeBattForm::OnExecute() {
   AddRecRadioButtonVar<int>(t, kSaModeMPPTId, 1, fMode, fModeRadio[1]);
   AddRecRadioButtonVar<int>(t, kSaModeDCDCId, 2, fMode, fModeRadio[2]);
   t.AddRecBit(kSaUniversalId, sa_bits::kUniversalController, fSub->Calcul2, fUniversal);
-  t.AddRecInt(kSaNControllerId, 1, 200, fSub->NInverter, fNController);
+  AttachUpDown(t.AddRecInt(kSaNControllerId, 1, 200, fSub->NInverter, fNController), "NControllerUpDown");
   BindModuleCounts(kSaNModSerieId, 200, kSaNStringsId, 5000);
   // The Sandia model: the sub-array's choice, offered for a module that brings it.
   t.AddRecRadioGroup(
@@ -704,6 +757,7 @@ void TSystemeBattForm::OnExecute() {
                fGensetPower);
 
   SetupLists();
+  BindSubArray(fSub->NoSubArray());
   fPreProdPV = fVariant.PreCalculProduction(3, 0);
   FillSubArrayTree();
   Adjust(kStandaloneAtOpening);
@@ -730,8 +784,12 @@ void TSystemeBattForm::SetTextLanguage() {
   ShowSubArrayCaption();
   ShowPlannedPowerUnit();
   fUniversalInfo->setText(UiText("OperParamsController") + QLatin1Char('\n') + UiText("OperParamsWillBeAdj"));
-  setWindowTitle(UiText("UiStandaloneTitle") + QStringLiteral(", ") + UiText("Variant", toCapital) +
-                 QStringLiteral(" \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
+  const char* stepKeys[4] = {"Presizing", "Storage", "PVArrayDesign", "BackUp"};
+  for (int i = 0; i < 4; ++i)
+    if (auto* title = findChild<QLabel*>(QStringLiteral("ProcStep%1Label").arg(i + 1)))
+      title->setText(QStringLiteral("%1. - ").arg(i + 1) + UiText(stepKeys[i], toCapital));
+  setWindowTitle(UiText("StandAloneSystemDef", toCommaAfter) + UiText("Variant", toCapital | toSpaceAfter) +
+                 QStringLiteral("  \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
 }
 
 void TSystemeBattForm::ShowPlannedPowerUnit() {
@@ -799,13 +857,13 @@ void TSystemeBattForm::Refresh() {
   LogController("IN");
   WriteLogMsg("Generatrice = " + PointerToStr(fSys.Generatrice.get()), "SystemeBattForm", "StoreVariables SA", ltDev);
   ShowPresizing();
+  ShowSystemSummary();
   switch (fPages->currentIndex()) {
     case spStorage: ShowStoragePage(); break;
     case spSubArray: ShowSubArrayPage(); break;
     case spBackUp: ShowBackUpPage(); break;
     default: break;
   }
-  ShowSystemSummary();
   ShowBatteryCountDefaults(fDefaults.NBattSerie, fDefaults.NBattParall);
   t.SetDefault(t.GetTransferControl(kSaNControllerId), fControllerDefault, fDefaults.NControllers);
   ShowModuleCountDefaults(fDefaults.NModSerie, fDefaults.NStringCh);
@@ -929,10 +987,44 @@ void TSystemeBattForm::FillSubArrayTree() {
 void TSystemeBattForm::RefreshSelectedSubArrayNode() {
   if (fSub == nullptr) return;
   QTreeWidgetItem* node = fTree->currentItem();
-  if (node != nullptr && node->data(0, Qt::UserRole).toInt() == fSub->NoSubArray())
+  const int no = node != nullptr ? node->data(0, Qt::UserRole).toInt() : 0;
+  if (no == fSub->NoSubArray()) {
     SetSubArrayNodeTexts(*node, *fSub);
-  else
+  } else if (no >= 1 && no <= fArray.NSubArrays()) {
+    // The node selected names another sub-array: the dialog works on that one now.
+    BindSubArray(no);
     FillSubArrayTree();
+  } else {
+    FillSubArrayTree();
+  }
+}
+
+void TSystemeBattForm::BindSubArray(int aNo) {
+  fArray.SelectSubArray(aNo);
+  TSubArray* sub = fArray.SubArrayEff();
+  if (sub == nullptr) return;
+  fSub = sub;
+  TTransferController& t = TransferController();
+  const auto move = [&t](int aId, auto& bVar) {
+    if (TTransferControl* c = t.GetTransferControl(aId)) c->SetVar(bVar);
+  };
+  move(kSaPlannedPowerId, sub->PNomSizing);
+  move(kSaAreaId, sub->AreaSizing);
+  move(kSaPlannedRadioId, sub->Calcul);
+  move(kSaAreaRadioId, sub->Calcul);
+  move(kSaNameId, sub->Comment);
+  move(kSaOrientId, sub->NoOrientation);
+  move(kSaUniversalId, sub->Calcul2);
+  move(kSaNControllerId, sub->NInverter);
+  move(kSaNModSerieId, sub->NModSerie);
+  move(kSaNStringsId, sub->NStringCh);
+  // The model choice (230, 231) reads the selected sub-array through its getter: nothing to move.
+  if (auto* list = fModules ? dynamic_cast<TListeComposants*>(fModules->List()) : nullptr) {
+    list->ForceAvailModel = sub->NomFPann;
+    fModules->SetupOn(sub->PVModule.get());
+  }
+  if (sub->PVModule != nullptr && sub->PVModule->IsValidModel())
+    sub->PNomRatio_Histo = SetPNomRatio_Histo(*sub, GlobalParams().GetVal(pi_OverloadLow, 0.2));
 }
 
 void TSystemeBattForm::OnControllerThresholds() {
@@ -973,9 +1065,9 @@ void TSystemeBattForm::ShowPresizing() {
       Line(UiText("UiStandaloneDailyNeeds"),
            QString::fromStdString(ReStrSignif(fPreSizing->PMoyUtile * 24 / 1000, 0, 3, 3)) + QStringLiteral(" kWh/day")) +
       QLatin1Char('\n') +
-      Line(UiText("UiStandaloneSuggestedCapacity"), QString::number(fSys.PreSizingCapacity, 'f', 0) + QStringLiteral(" Ah")) +
+      Line(UiText("SuggestedCapacity"), QString::number(fSys.PreSizingCapacity, 'f', 0) + QStringLiteral(" Ah")) +
       QLatin1Char('\n') +
-      Line(UiText("UiStandaloneSuggestedPower"),
+      Line(UiText("SuggestedPVpower"),
            QString::number(pv * wp.Mult, 'f', wp.NDec) + QLatin1Char(' ') + QString::fromStdString(wp.UName) +
                QStringLiteral(" (nom.)")));
 }
@@ -1027,7 +1119,7 @@ void TSystemeBattForm::ShowSystemSummary() {
     lines << Line(UiText("Controller", toCapital), c);
     // The controllers' power; a controller without converter has none, and says its PV current instead.
     const double pc = ctrl->Converter && ctrl->HasConverter() ? fSub->NInverter * ctrl->Converter->PNomConv : 0.0;
-    if (pc > 1e-9) lines << Line(UiText("UiStandaloneControllerPower"), PowerText(pc));
+    if (pc > 1e-9) lines << Line(UiText("ControllerPower"), PowerText(pc));
     lines << Line(UiText("Thresholds", toCapital),
                   UiText(ctrl->UsesSOCThresholds() ? "AccToSoc" : "AccToVoltages"));
     lines << (pc > 1e-9 ? Line(QStringLiteral("PV/PConv"), QString::number(pnom / pc, 'f', 2))
@@ -1200,17 +1292,17 @@ void TSystemeBattForm::ShowSubArrayPage() {
       // A database line may leave them undefined: nothing to show then.
       if (k.VMppMin > 0 && k.VAbsMax > 0)
         ctrl += QLatin1Char('\n') +
-              (mode == 1 ? Line(UiText("UiStandaloneMppWindow"),
+              (mode == 1 ? Line(UiText("MPPOperatingVoltage"),
                                 QString::number(k.VMppMin, 'f', 0) + QLatin1Char('-') + QString::number(k.VMPPMax, 'f', 0) + v)
                          : Line(UiText("FixedOperatingVoltage"), QString::number(k.VMppMin, 'f', 0) + v)) +
-              QStringLiteral("   ") + Line(UiText("GsInputMaximumVoltage", toCapital), QString::number(k.VAbsMax, 'f', 0) + v);
-      ctrl += QLatin1Char('\n') + Line(UiText("UiStandaloneControllerPower"),
+              QStringLiteral("   ") + Line(UiText("InputMaximumVoltage", toCapital), QString::number(k.VAbsMax, 'f', 0) + v);
+      ctrl += QLatin1Char('\n') + Line(UiText("ControllerPower"),
                                          QString::fromStdString(ControllersPowerText(k.PNomConv, fSub->NInverter)));
     }
     // The battery voltage it is built for, or its two voltages when it switches.
     if (c.VNomAssocBatt[0] > 0)
       ctrl += QLatin1Char('\n') +
-              Line(UiText("AssociatedBattPack"),
+              Line(UiText("AssociatedBattery"),
                    QString::number(c.VNomAssocBatt[0], 'f', 0) +
                        (c.VNomSwich && c.VNomAssocBatt[1] > 0 ? QLatin1Char('-') + QString::number(c.VNomAssocBatt[1], 'f', 0)
                                                                : QString()) +
@@ -1243,8 +1335,8 @@ void TSystemeBattForm::ShowSubArrayPage() {
       return QString::number(aW * wp.Mult, 'f', wp.NDec) + QLatin1Char(' ') + unit;
     };
     fArrayFigures->setText(
-        Line(UiText("UiStandaloneNModules"), QString::number(fSub->NModuleTot(0))) + QStringLiteral("   ") +
-        Line(UiText("UiStandaloneModulesArea"), QString::number(fSub->ModulesArea(0), 'f', 0) + QStringLiteral(" m²")) +
+        Line(UiText("NbModules", toCapital), QString::number(fSub->NModuleTot(0))) + QStringLiteral("   ") +
+        Line(UiText("Area", toCapital), QString::number(fSub->ModulesArea(0), 'f', 0) + QStringLiteral(" m²")) +
         QLatin1Char('\n') +
         QStringLiteral("%1: %2 V   %3: %4 V   %5: %6 V\n")
             .arg(atT("Vmpp", tMax), QString::number(m.VMppTMax * fSub->NModSerie / bi, 'f', 0), atT("Vmpp", tMin),
@@ -1352,6 +1444,8 @@ void TSystemeBattForm::SetupLists() {
   }
   if (fSub->PVModule && TrimSpaces(fSub->NomFPann).empty() && fModules->List() != nullptr) fModules->List()->NoObjet = 0;
   fModules->SetupOn(fSub->PVModule.get());
+  if (fModules->List() != nullptr)
+    if (QAbstractButton* b = fModSort->button(std::clamp(fModules->List()->TriOption, 1, 2))) b->setChecked(true);
   // The list shows the sub-array's controller, a universal one under the "Generic" maker.
   const bool named = !TrimSpaces(fSub->NomFController).empty();
   if (auto* list = dynamic_cast<TListeRegulators*>(fControllers->List()))
@@ -1556,7 +1650,7 @@ void TSystemeBattForm::OnLeaveStoragePage() {
   if (check.ErrCode != efSAB_CtrlDoesNotControlBatt) return;
   UiMessages().Tell(this,
                     QString::fromStdString(check.EMessage) + QLatin1Char('\n') +
-                        QString::fromStdString(T("UiStandaloneChooseAnotherIn", {fPages->tabText(spSubArray).toStdString()})),
+                        QString::fromStdString(T("PleaseCooseAnotherOneInXX", {fPages->tabText(spSubArray).toStdString()})),
                     UiText("Error", toCapital), mtWarning);
   // The controllers listed are then those of the battery, on the sub-array's controller, whichever page is next.
   const auto* battery = dynamic_cast<const TBattery*>(fSys.Batterie.get());

@@ -148,6 +148,9 @@ class TSystemeBattForm : public TSystemDialogBase {
   void ShowArrayNeeds(bool aValidModule, bool aUniversal);
   void FillSubArrayTree();
   void RefreshSelectedSubArrayNode();
+  // Selects sub-array aNo of the array and moves the sub-array's bindings to its fields; the module list shows its
+  // module, and a valid module gives it the power ratio its overload figures start from.
+  void BindSubArray(int aNo);
   void OnControllerThresholds();
   void Adjust(uint32_t aOption);
   // The controller's operating mode from the sub-array's flags (universal) or from the controller's converter.
@@ -193,6 +196,7 @@ class TSystemeBattForm : public TSystemDialogBase {
   // Storage
   QComboBox* fBattTechno = nullptr;
   QButtonGroup* fBattSort = nullptr;
+  QButtonGroup* fModSort = nullptr;
   QComboBox* fTempMode = nullptr;
   QLineEdit* fTempRef = nullptr;
   QPushButton* fMonthlyTemp = nullptr;

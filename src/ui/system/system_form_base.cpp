@@ -29,6 +29,7 @@
 #include "ui/framework/button_row.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/summary_form.h"
+#include "ui/gridsystem/system_widgets.h"
 #include "ui/system/system_form_texts.h"
 
 namespace tarvik::ui {
@@ -151,8 +152,12 @@ void TSystemDialogBase::AddModuleCountRows(QGridLayout* aGrid, int aRow, int aWi
 void TSystemDialogBase::BindModuleCounts(int aSerieId, int aSerieMax, int aStringsId, int aStringsMax) {
   fModSerieId = aSerieId;
   fStringsId = aStringsId;
-  TransferController().AddRecInt(aSerieId, 1, aSerieMax, fSub->NModSerie, fNModSerie);
-  TransferController().AddRecInt(aStringsId, 1, aStringsMax, fSub->NStringCh, fNStrings);
+  AttachUpDown(TransferController().AddRecInt(aSerieId, 1, aSerieMax, fSub->NModSerie, fNModSerie), "NModSerieUpDown");
+  AttachUpDown(TransferController().AddRecInt(aStringsId, 1, aStringsMax, fSub->NStringCh, fNStrings), "NModParallUpDown");
+}
+
+void TSystemDialogBase::AttachUpDown(TTransferControlEdit* aBinding, const char* aName, double aIncr) {
+  AttachCountUpDown(TransferController(), aBinding, aName, aIncr);
 }
 
 void TSystemDialogBase::AddBatteryCountRows(QGridLayout* aGrid, int aRow, int aWidth) {
@@ -167,8 +172,11 @@ void TSystemDialogBase::BindBatteryCounts(int aSerieId, int aParallId, int aNCar
                                           int16_t aParallMax) {
   fBattSerieId = aSerieId;
   fBattParallId = aParallId;
-  TransferController().AddRecSmallInt(aSerieId, aNCar, 1, aSerieMax, fSys.NBattSerie, fNBattSerie);
-  TransferController().AddRecSmallInt(aParallId, aNCar, 1, aParallMax, fSys.NBattParall, fNBattParall, tcoNoEmpty);
+  AttachUpDown(TransferController().AddRecSmallInt(aSerieId, aNCar, 1, aSerieMax, fSys.NBattSerie, fNBattSerie),
+               "NBattSerieUpDown");
+  AttachUpDown(
+      TransferController().AddRecSmallInt(aParallId, aNCar, 1, aParallMax, fSys.NBattParall, fNBattParall, tcoNoEmpty),
+      "NBattParallUpDown");
 }
 
 void TSystemDialogBase::ShowModuleCountDefaults(int aNModSerie, int aNStringCh) {
@@ -253,6 +261,8 @@ TComponentRow TSystemDialogBase::AddComponentRow(QGridLayout* aGrid, int aRow, c
 
 void TSystemDialogBase::AddSystemButtons(QBoxLayout* aLayout) {
   AddButtonRow(aLayout, brOKCancel | brHelp);
+  // Shown, not kept hidden: the summary window stands beside these dialogs as their companion, and from inside the
+  // modal dialog this button is the only way the user has to bring it up.
   ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital}, [this] {
     if (TransferController().RestoreVariables() != 0) return;
     Refresh();

@@ -151,6 +151,11 @@ class TSystemDialogBase : public TFormAnc {
   // value kept unseen.
   void AddBatteryCountRows(QGridLayout* aGrid, int aRow, int aWidth);
   void BindBatteryCounts(int aSerieId, int aParallId, int aNCar, int16_t aSerieMax, int16_t aParallMax);
+  // Up-down arrows (a column named aName) beside the bound edit of aBinding, stepping it by aIncr. The arrows step
+  // within the binding's own limits: where an arrows' range wider or narrower than the edit's were kept, the
+  // arrows would offer counts the edit refuses, or stop short of counts it takes. The count rows above get theirs
+  // with their bindings ("NModSerieUpDown", "NModParallUpDown", "NBattSerieUpDown", "NBattParallUpDown").
+  void AttachUpDown(TTransferControlEdit* aBinding, const char* aName, double aIncr = 1);
   // The counts' default boxes ticked while each count equals its default (the ids those the bindings were given).
   void ShowModuleCountDefaults(int aNModSerie, int aNStringCh);
   void ShowBatteryCountDefaults(int aNBattSerie, int aNBattParall);
