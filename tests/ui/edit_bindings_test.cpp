@@ -389,5 +389,25 @@ TEST(WholeEditTest, ARealWiderThanItsEditIsShownWholeAndReadBackUnchanged) {
   EXPECT_DOUBLE_EQ(volume, 19876543.2);
 }
 
+// A text longer than its edit or label is cut by characters: an accented letter is kept whole or left out, never
+// split into a broken character that the read-back would write into the model.
+TEST(WholeEditTest, ATextIsCutByCharactersNotBytes) {
+  tarvik_testing::EnsureUiApp();
+  QWidget w;
+  auto* edit = new QLineEdit(&w);
+  auto* label = new QLabel(&w);
+  std::string name = "\xC3\x89t\xC3\xA9 \xC3\xA0 S\xC3\xA8te";  // "Été à Sète"
+  std::string shown = name;
+  TTransferController c;
+  c.AddRecString(1, 3, name, edit);
+  c.AddRecString(2, 4, shown, label);
+  w.show();
+  c.StoreVariables();
+  EXPECT_EQ(edit->text(), QString::fromUtf8("\xC3\x89t\xC3\xA9"));
+  EXPECT_EQ(label->text(), QString::fromUtf8("\xC3\x89t\xC3\xA9 "));
+  EXPECT_EQ(c.RestoreVariables(), 0);
+  EXPECT_EQ(name, "\xC3\x89t\xC3\xA9");
+}
+
 }  // namespace
 }  // namespace tarvik::ui

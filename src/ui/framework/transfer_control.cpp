@@ -29,6 +29,7 @@
 #include "util/core/global_vars.h"
 #include "util/text/date_parse.h"
 #include "util/text/dates.h"
+#include "util/text/encoding.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
@@ -473,7 +474,8 @@ TTransferControlEditString::TTransferControlEditString(int aID, QLineEdit* aEdit
 void TTransferControlEditString::DoStoreVariable() {
   if (!fEnableStore) return;
   std::string text = fGetter();
-  if (fNCar > 0 && static_cast<int>(text.size()) > fNCar) text.resize(static_cast<size_t>(fNCar));
+  // Cut by characters, not bytes: a cut inside an accented letter showed a broken character, and read back wrote it.
+  if (fNCar > 0) text.resize(Utf8PrefixBytes(text, static_cast<size_t>(fNCar)));
   auto* edit = static_cast<QLineEdit*>(fControl.data());
   // As a number's edit: a refused entry stays before the user's eyes, in its colours, while the text still is what
   // it was at the last store; showing the dialog again after another control's change must not wipe it out.
@@ -725,7 +727,7 @@ void TTransferControlLabel::DoStoreVariable() {
   // A text keeps to the width its caller gave, where a label's text is otherwise shown whole: the one label given
   // one (a plot definition's title, 80 characters) relies on it to keep its dialog within the screen when the
   // variant's comment is long.
-  if (!fNumberGetter && fNCar > 0 && static_cast<int>(text.size()) > fNCar) text.resize(static_cast<size_t>(fNCar));
+  if (!fNumberGetter && fNCar > 0) text.resize(Utf8PrefixBytes(text, static_cast<size_t>(fNCar)));
   static_cast<QLabel*>(fControl.data())->setText(TransferQString(text));
 }
 
