@@ -354,9 +354,10 @@ TEST(ComposedTexts, HaveOneSpaceBetweenTheirPiecesAndTheFormOfTheirKind) {
       {"the simulation dialog's title", Shown("simulation"), "Simulation, Variant  \"", true},
       // The results window sets the variant's comment apart from its file by two blanks.
       {"the results window's title", Shown("results"), "VC0  \"", true},
-      {"the pumping system dialog's title", Shown("pumping_system"), "Pumping system definition, Variant \""},
-      {"the stand-alone system dialog's title", Shown("standalone_system"), ", Variant \""},
-      {"the DC grid dialog's title", Shown("dc_grid_system"), ", Variant \""},
+      // So do the system dialogs.
+      {"the pumping system dialog's title", Shown("pumping_system"), "Pumping system definition, Variant  \"", true},
+      {"the stand-alone system dialog's title", Shown("standalone_system"), ", Variant  \"", true},
+      {"the DC grid dialog's title", Shown("dc_grid_system"), ", Variant  \"", true},
       {"the water needs dialog's title", Shown("water_use"), "Water needs and hydraulic circuit, Variant \""},
       {"the missing grid injection", Composed([] { return GetErrorMessage(ewECO_GridInjEnergyUnavailable, {}, "", ""); }),
        "The required variable \"Energy injected into grid\" is"},

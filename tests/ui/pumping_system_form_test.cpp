@@ -101,7 +101,7 @@ TEST_F(PumpingFormTest, TheDashboardOpensItWithThePresizingSuggestions) {
   ASSERT_TRUE(seen);
   EXPECT_GT(pv, 0);
   // The title names the variant once, its comment after two blanks.
-  EXPECT_EQ(title, UiText("PumpingSystemDefinition", toCommaAfter) + UiText("Variant", toCapital | toSpaceAfter) +
+  EXPECT_EQ(title, UiText("PumpingSystemDefinition", toCommaAfter) + UiText("Variant", toCapital) +
                        QStringLiteral("  \"") + QString::fromStdString(Variant->Comment) + QLatin1Char('"'));
 }
 

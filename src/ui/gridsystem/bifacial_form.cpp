@@ -559,8 +559,11 @@ void TBifacialForm::SetTextLanguage() {
       fModelNotes[k]->setText(UiText(k == 0 ? "PlayWithShedsParams" : "PlayWithTrackerParams") + QLatin1Char('\n') +
                               UiText("SimulWillUseSystemParams"));
   // The sheds' limit angle follows from the pitch and width above it.
-  if (auto* limit = findChild<QLabel*>(QStringLiteral("ShedLimAngleVLabelCaption")))
+  if (auto* limit = findChild<QLabel*>(QStringLiteral("ShedLimAngleVLabelCaption"))) {
     limit->setText(QStringLiteral("=> ") + UiText("ProfileAngleLimit"));
+    // The longest caption of its column: on two lines where need be, so that the sheds' page keeps to a small screen.
+    limit->setWordWrap(true);
+  }
 }
 
 void TBifacialForm::Refresh() {

@@ -522,7 +522,9 @@ void TSystemPumpingForm::OnExecute() {
 
 void TSystemPumpingForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  setWindowTitle(UiText("PumpingSystemDefinition", toCommaAfter) + UiText("Variant", toCapital | toSpaceAfter) +
+  // The comment set apart by two blanks in all, as in every title that names a variant: the word's own trailing
+  // blank on top of them made three.
+  setWindowTitle(UiText("PumpingSystemDefinition", toCommaAfter) + UiText("Variant", toCapital) +
                  QStringLiteral("  \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
 }
 

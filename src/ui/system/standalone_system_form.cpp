@@ -788,7 +788,9 @@ void TSystemeBattForm::SetTextLanguage() {
   for (int i = 0; i < 4; ++i)
     if (auto* title = findChild<QLabel*>(QStringLiteral("ProcStep%1Label").arg(i + 1)))
       title->setText(QStringLiteral("%1. - ").arg(i + 1) + UiText(stepKeys[i], toCapital));
-  setWindowTitle(UiText("StandAloneSystemDef", toCommaAfter) + UiText("Variant", toCapital | toSpaceAfter) +
+  // The comment set apart by two blanks in all, as in every title that names a variant: the word's own trailing
+  // blank on top of them made three.
+  setWindowTitle(UiText("StandAloneSystemDef", toCommaAfter) + UiText("Variant", toCapital) +
                  QStringLiteral("  \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
 }
 
