@@ -1336,6 +1336,7 @@ void TMeteoTablesGraphsForm::RefreshMeasured() {
   DMPageControl->setVisible(normalised);
   if (normalised && fMesGrShown.size() <= 3) {
     QString text = GraphWarningLabel->text();
+    // A line feed alone: the label breaks its lines at it, a carriage return would add nothing.
     if (!orientDefined) text += QStringLiteral("\n") + UiText("PleaseDefineOrientation");
     else if (!powerDefined) text += QStringLiteral("\n") + UiText("PleaseDefinePower");
     GraphWarningLabel->setText(text.trimmed());

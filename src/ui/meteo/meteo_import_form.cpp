@@ -807,6 +807,8 @@ void TMeteoImportForm::Refresh() {
     fConf->InitMeteo();
     fConf->SetImportState(isParamsReady);
   }
+  // The form's part of a re-initialisation (the file status in the steps' refresh); the controller's own part runs
+  // as it enters isInit (SetImportState), and once is enough: no control that writes into it is enabled there.
   if (fConf->ImportState() == isInit) {
     fSourceFile->clear();
     fTargetLabel->clear();
