@@ -1743,7 +1743,8 @@ TEST_F(MeteoImportTest, TheMeasuredDataConversionProposesAMeasuredDataFileName) 
   });
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.TargetButton()));
   EXPECT_EQ(title.toStdString(), T("xxxFileNameToBeCreated", {T("TvMeasuredData")}));
-  EXPECT_TRUE(labels.contains(QString::fromStdString(ObjPVTypeName(pvMeteo)))) << labels.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(labels.contains(QString::fromStdString(ObjPVTypeName(pvMeteo))))
+      << labels.join(QLatin1Char('|')).toStdString();
 }
 
 // An import run from the home window's Tools menu while a project is open: the dashboard offers the year and the

@@ -54,7 +54,8 @@ const std::vector<TMetImportSource>& MetImportSources() {
       {tSourceTypeMet::stAshraeIWEC2, "ASHRAE IWEC2 (Worldwide)", "1999-2011", kMetImportHourlyColour, ipGeneral, 327},
       {tSourceTypeMet::stCanEPW, "Canada EPW (CWEC)", "1953-1995", kMetImportHourlyColour, ipGeneral, 319},
       // Beside the Canadian collection, which is one of its kind. Kept in the list although it is no regional
-      // collection: the meteo files already made through it store it (SourceTypeFmt=EPW) and remembered choices name it.
+      // collection: the meteo files already made through it store it (SourceTypeFmt=EPW) and remembered
+      // choices name it.
       {tSourceTypeMet::stEPW, "EPW file, EnergyPlus weather (Worldwide)", "", kMetImportHourlyColour, ipGeneral, 319},
       {tSourceTypeMet::stExploradorSolar, "Explorador Solar (Chile)", "2004-2016", kMetImportHourlyColour, ipGeneral, 330},
       {tSourceTypeMet::stMeteonormFile, "Meteonorm software (Worldwide)", "1960-2000", kMetImportHourlyColour, ipGeneral, 310},

@@ -68,8 +68,8 @@ struct TImportWebSettings {
 // The settings in force: those set by SetImportWebSettings, else read from the preferences ("API" section: the
 // keys "NSRDBAddress", "NSRDBAPIKey", "NSRDBEmail", "PVGISAddress", "SolargisAddress", "SolargisAPIKey",
 // "SolarAnywhereAddress", "SolarAnywhereAPIKey", "SolarAnywhereCoverageKey", "SolarAnywhereTGYSource",
-// "SolarAnywhereTGYColName", "SolcastAddress", "SolcastAPIKey", "SolcastUserId", "SolcastTMYColName", "SolcastPartnerToken", "SolcastToolkitUrl",
-// "SolcastInfoUrl", "ElevationAddress",
+// "SolarAnywhereTGYColName", "SolcastAddress", "SolcastAPIKey", "SolcastUserId", "SolcastTMYColName",
+// "SolcastPartnerToken", "SolcastToolkitUrl", "SolcastInfoUrl", "ElevationAddress",
 // "TimeZoneAddress", "GeocodingAddress"; the registration address from "SolcastRegisterUrl" of section "Web"; the
 // Solargis address from the preferences' SolargisRegisterUrl, an explicit "SolargisAddress" taking precedence; the
 // Solcast address and paths from "SolcastAPIRequest", an explicit "SolcastAddress" taking precedence; the
