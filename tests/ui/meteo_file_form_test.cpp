@@ -537,6 +537,33 @@ TEST(MeteoFileForm, GraphWindowDaysAndScroll) {
 }
 
 // The period of the graphs page, typed and stepped as a user does, the units of irradiation, and the report.
+// While the days edit holds a value it refuses, a variable's box and the values' buttons change nothing; once
+// mended they act again.
+TEST(MeteoFileForm, VariablesAndValuesWaitForAnEditThatDoesNotReadBack) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_readback"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  dlg.Tell = [](const QString&, const QString&) {};
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
+  ASSERT_EQ(dlg.Period().VarAccDisp, vaHour);
+  QCheckBox* box = nullptr;
+  for (QCheckBox* b : dlg.GraphBoxes)
+    if (box == nullptr && b->isVisible() && b->isEnabled() && !b->isChecked()) box = b;
+  ASSERT_NE(box, nullptr);
+  tarvik_testing::RetypeEdit(dlg.NDaysEdit, QStringLiteral("16"));
+  box->click();
+  EXPECT_FALSE(box->isChecked());
+  dlg.GraphDailyRB->click();
+  EXPECT_EQ(dlg.Period().VarAccDisp, vaHour);
+  EXPECT_TRUE(dlg.GraphHourlyRB->isChecked());
+  tarvik_testing::RetypeEdit(dlg.NDaysEdit, QStringLiteral("6"));
+  box->click();
+  EXPECT_TRUE(box->isChecked());
+  dlg.GraphDailyRB->click();
+  EXPECT_EQ(dlg.Period().VarAccDisp, vaDay);
+}
+
 TEST(MeteoFileForm, PeriodUnitsAndPrint) {
   tarvik_testing::EnsureUiApp();
   TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_period"), 1);

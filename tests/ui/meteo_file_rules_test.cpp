@@ -170,6 +170,10 @@ TEST(MeteoFileRules, ShownVariableLimits) {
   fifteen.back() = viAoD;
   EXPECT_EQ(MeasuredShownVars(fifteen).size(), 14u);
   EXPECT_EQ(MeasuredShownVars(fifteen).back(), viGlobHor);
+  // The columns come in the list's order, not in the order of the clicks.
+  const std::vector<TVarIdent> items = {viGlobHor, viDiffHor, viT_Amb, viWindVel, viFlags};
+  EXPECT_EQ(MeasuredShownVars(items, {viFlags, viWindVel, viGlobHor}),
+            (std::vector<TVarIdent>{viGlobHor, viWindVel, viFlags}));
 }
 
 // The graph list of measured data, clicked item by item: each step's selection and shown variables.

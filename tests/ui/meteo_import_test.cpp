@@ -1416,9 +1416,14 @@ TEST_F(MeteoImportTest, TheTargetFileIsNamedInTheSaveDialogAndTheFaultyControlIs
     EXPECT_EQ(dlg.TargetEdit()->text(), save ? QStringLiteral("Roof 2015.MET") : proposed);
   }
   EXPECT_EQ(MetFiles(MeteoDir), before);
-  // The name typed as a site name does not rename the file chosen.
+  // The name typed as a site name (read back as the save dialog is asked for again, then cancelled) does not
+  // rename the file chosen, nor the site its data are written with.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(dlg.SiteNameEdit(), QStringLiteral("Bench")));
+  tarvik_testing::WhenModal<TSaveObjPVForm>([](TSaveObjPVForm& aSave) { tarvik_testing::Press(aSave.CancelButton()); });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.TargetButton()));
+  ASSERT_EQ(dlg.MeteoDlg().SiteM, "Bench");
   EXPECT_EQ(dlg.TargetEdit()->text(), QStringLiteral("Roof 2015.MET"));
+  EXPECT_EQ(dlg.MeteoDlg().SiteMet.SiteName, "Greensboro");
 }
 
 // The conversion's site buttons: Open shows the chosen site in the site dialog, to be looked at only; New makes a
@@ -1716,13 +1721,30 @@ TEST_F(MeteoImportTest, TheConversionKeepsWhatTheUserGaveAndNamesTheFileAfterIt)
 
 TEST_F(MeteoImportTest, TheMeasuredDataConversionProposesAMeasuredDataFileName) {
   UseDemoSiteList();
+  if (InitVar) InitVar->AsciiMetPath.clear();
   TMeteoConversionForm dlg(nullptr, 2);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // No source yet: the edit shows the folder searched, with a wild card.
+  EXPECT_EQ(QDir(QFileInfo(dlg.SourceEdit()->text()).path()).absolutePath(),
+            QDir(QString::fromStdString(ObjPVTypeDir(pvDataMeas))).absolutePath());
+  EXPECT_EQ(QFileInfo(dlg.SourceEdit()->text()).fileName(), QStringLiteral("*.*"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.SiteCombo(), QStringLiteral("Greensboro (USA)")));
   auto* target = dlg.findChild<QLineEdit*>(QStringLiteral("TargetFileEdit"));
   ASSERT_NE(target, nullptr);
   EXPECT_TRUE(target->text().endsWith(QStringLiteral(".DAM"))) << target->text().toStdString();
   EXPECT_FALSE(dlg.WarningLabel()->text().contains(QStringLiteral(".DAM"))) << dlg.WarningLabel()->text().toStdString();
+  // The save dialog names the kind of object as for a meteo file; its title says measured data.
+  QStringList labels;
+  QString title;
+  tarvik_testing::WhenModal<TSaveObjPVForm>([&](TSaveObjPVForm& aSave) {
+    title = aSave.windowTitle();
+    for (const QLabel* l : aSave.findChildren<QLabel*>()) labels << l->text();
+    tarvik_testing::Press(aSave.CancelButton());
+  });
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(dlg.TargetButton()));
+  EXPECT_EQ(title.toStdString(), T("xxxFileNameToBeCreated", {T("TvMeasuredData")}));
+  EXPECT_TRUE(labels.contains(QString::fromStdString(ObjPVTypeName(pvMeteo))))
+      << labels.join(QLatin1Char('|')).toStdString();
 }
 
 // An import run from the home window's Tools menu while a project is open: the dashboard offers the year and the

@@ -53,7 +53,9 @@ const std::vector<TMetImportSource>& MetImportSources() {
   static const std::vector<TMetImportSource> kSources = {
       {tSourceTypeMet::stAshraeIWEC2, "ASHRAE IWEC2 (Worldwide)", "1999-2011", kMetImportHourlyColour, ipGeneral, 327},
       {tSourceTypeMet::stCanEPW, "Canada EPW (CWEC)", "1953-1995", kMetImportHourlyColour, ipGeneral, 319},
-      // Beside the Canadian collection, which is one of its kind.
+      // Beside the Canadian collection, which is one of its kind. Kept in the list although it is no regional
+      // collection: the meteo files already made through it store it (SourceTypeFmt=EPW) and remembered
+      // choices name it.
       {tSourceTypeMet::stEPW, "EPW file, EnergyPlus weather (Worldwide)", "", kMetImportHourlyColour, ipGeneral, 319},
       {tSourceTypeMet::stExploradorSolar, "Explorador Solar (Chile)", "2004-2016", kMetImportHourlyColour, ipGeneral, 330},
       {tSourceTypeMet::stMeteonormFile, "Meteonorm software (Worldwide)", "1960-2000", kMetImportHourlyColour, ipGeneral, 310},
@@ -296,6 +298,8 @@ void TMeteoImportSteps::StoreStep(TImportView& v, int aYearIndex) {
       if (state == isInit) v.Info = choose + kImportCRLF + "Canada CWEC (*.EPW)" + kImportCRLF + TextComm(3);
       break;
     case tSourceTypeMet::stEPW:
+      // Its own step, not the standard format's: the list holds it (see MetImportSources), so a remembered choice
+      // of it stays the EPW reader's, and its file pattern is said as the Canadian entry says its own.
       if (state == isInit) v.Info = choose + kImportCRLF + "EnergyPlus (*.EPW)" + kImportCRLF + TextComm(3);
       break;
     case tSourceTypeMet::stVaisala:
@@ -358,12 +362,12 @@ void TMeteoImportSteps::ShowReady(TImportView& v, const std::string& aFirstLine)
   v.InfoGreen = true;
   v.SiteFileLabel = FilesCreated(".SIT");
   v.MeteoFileLabel = FilesCreated(".MET");
-  fFileLabelsVisible = true;
-  fSiteWritten = false;
-  fMeteoWritten = false;
+  SetFileLabelsVisibleStatus(true);
+  SetSiteFileWrittenStatus(false);
+  SetMeteoFileWrittenStatus(false);
 }
 
-void TMeteoImportSteps::RefreshSavedStatus(TImportView& v) {
+void TMeteoImportSteps::RefreshILC_isSiteMeteoSaved(TImportView& v) {
   const std::string f = T("File");
   const std::string c = T("Completed", toPointAfter);
   const std::string met = ".MET " + f + kImportCRLF + c;
@@ -371,13 +375,13 @@ void TMeteoImportSteps::RefreshSavedStatus(TImportView& v) {
   if (fConf.ImportState() == isSiteSaved) {
     v.Info = fMeteoWritten ? met + kImportCRLF + kImportCRLF + sit + kImportCRLF : sit + kImportCRLF;
     v.InfoGreen = true;
-    fSiteWritten = true;
-    fFileLabelsVisible = true;
+    SetSiteFileWrittenStatus(true);
+    SetFileLabelsVisibleStatus(true);
   } else if (fConf.ImportState() == isMeteoSaved) {
     v.Info = fSiteWritten ? sit + kImportCRLF + kImportCRLF + met : met;
     v.InfoGreen = true;
-    fMeteoWritten = true;
-    fFileLabelsVisible = true;
+    SetMeteoFileWrittenStatus(true);
+    SetFileLabelsVisibleStatus(true);
   } else {
     return;
   }
@@ -405,7 +409,7 @@ void TMeteoImportSteps::StoreSolarGISMonth(TImportView& v, int aYearIndex) {
     if (years) {
       if (fConf.ImportState() == isImported && aYearIndex <= 0) {
         fConf.SetImportState(isParamsNotReady);
-        fFileLabelsVisible = false;
+        SetFileLabelsVisibleStatus(false);
       }
       if (StateIn(fConf.ImportState(), isParamsNotReady, isParamsReady) && aYearIndex <= 0) {
         saved = "Please choose the year to be imported";
@@ -433,7 +437,7 @@ void TMeteoImportSteps::StoreSolarGISMonth(TImportView& v, int aYearIndex) {
       else if (s == isTemperNotReady)
         v.Info = TextComm(1);
     }
-    RefreshSavedStatus(v);
+    RefreshILC_isSiteMeteoSaved(v);
   }
   const tImportState s = fConf.ImportState();
   v.ChooseTargetEnabled = StateIn(s, isNomFIN_Chosen, isMeteoGenerated);
@@ -471,7 +475,7 @@ void TMeteoImportSteps::StoreNASA(TImportView& v) {
     v.Info = T("NASAImported") + kImportCRLF + TextComm(2);
     v.InfoGreen = true;
   }
-  RefreshSavedStatus(v);
+  RefreshILC_isSiteMeteoSaved(v);
   v.ClearEnabled = s != isInit;
   v.ImportEnabled = s == isParamsReady || s == isImportError;
   const bool saveOk = s >= isImported && s != isTemperNotReady;
@@ -508,7 +512,7 @@ void TMeteoImportSteps::StorePVGISweb(TImportView& v) {
   if (fMeteoWritten && s >= isImported) {
     // One file a civil year of the service's period.
     v.MeteoFileLabel = FilesCreated(std::to_string(site.GetNbCivilYears()) + " .MET");
-    fFileLabelsVisible = true;
+    SetFileLabelsVisibleStatus(true);
   }
   v.OpenVisible = false;
   v.TemperVisible = false;
@@ -548,7 +552,7 @@ void TMeteoImportSteps::UpdateControls(TImportView& v) {
     else if (s == isTemperNotReady)
       v.Info = TextComm(1);
   }
-  if (file || coord) RefreshSavedStatus(v);
+  if (file || coord) RefreshILC_isSiteMeteoSaved(v);
   const tImportState s = fConf.ImportState();
   if (file) {
     v.OpenVisible = true;
@@ -579,7 +583,6 @@ void TMeteoImportSteps::UpdateControls(TImportView& v) {
     if (source == tSourceTypeMet::stPVGISweb) v.ImportEnabled = s == isParamsReady || s == isImportError;
   } else if (source == tSourceTypeMet::stClearSky) {
     v.ClearVisible = v.ShowSiteVisible = v.SaveSiteVisible = false;
-    v.ImportVisible = false;
     v.SaveMeteoVisible = true;
     v.SaveMeteoEnabled = s == isSourceReady;
     v.OpenVisible = false;

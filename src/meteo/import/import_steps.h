@@ -121,16 +121,18 @@ class TMeteoImportSteps {
   TImportView Refresh(int aYearIndex = -1);
   // The import was cleared, or the form re-initialised: no file counts as written.
   void ResetFileStatus() {
-    fSiteWritten = false;
-    fMeteoWritten = false;
-    fFileLabelsVisible = false;
+    SetSiteFileWrittenStatus(false);
+    SetMeteoFileWrittenStatus(false);
+    SetFileLabelsVisibleStatus(false);
     fSiteFileLabel.clear();
     fMeteoFileLabel.clear();
   }
-  void SetSiteWritten(bool aWritten) { fSiteWritten = aWritten; }
-  void SetMeteoWritten(bool aWritten) { fMeteoWritten = aWritten; }
-  bool SiteWritten() const { return fSiteWritten; }
-  bool MeteoWritten() const { return fMeteoWritten; }
+  // Whether the file status labels of both panels are shown.
+  void SetFileLabelsVisibleStatus(bool aStatus) { fFileLabelsVisible = aStatus; }
+  void SetSiteFileWrittenStatus(bool aWritten) { fSiteWritten = aWritten; }
+  void SetMeteoFileWrittenStatus(bool aWritten) { fMeteoWritten = aWritten; }
+  bool GetSiteFileWrittenStatus() const { return fSiteWritten; }
+  bool GetMeteoFileWrittenStatus() const { return fMeteoWritten; }
   // The number of meteo files an import of the current site writes (one for a reference year or a single year).
   int MeteoFileCount() const;
 
@@ -144,7 +146,7 @@ class TMeteoImportSteps {
   void StoreClearSky(TImportView& v);
   void UpdateControls(TImportView& v);
   void ShowReady(TImportView& v, const std::string& aFirstLine);
-  void RefreshSavedStatus(TImportView& v);
+  void RefreshILC_isSiteMeteoSaved(TImportView& v);
 
   TMeteoImportConf& fConf;
   bool fSiteWritten = false;

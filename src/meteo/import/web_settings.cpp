@@ -60,6 +60,7 @@ TImportWebSettings ImportWebSettings() {
   if (!InitVar->PVGISTimeSeries.empty()) s.PVGISTimeSeries = InitVar->PVGISTimeSeries;
   read("SolcastPartnerToken", s.SolcastPartnerToken);
   read("SolcastToolkitUrl", s.SolcastToolkitUrl);
+  read("SolcastInfoUrl", s.SolcastInfoUrl);
   read("ElevationAddress", s.ElevationAddress);
   read("TimeZoneAddress", s.TimeZoneAddress);
   read("GeocodingAddress", s.GeocodingAddress);

@@ -51,7 +51,8 @@ struct TImportWebSettings {
   // The user id that the service asks for: the user's own account id, never the program's usage statistics.
   std::string SolcastUserId;
   std::string SolcastTMYColName;
-  std::string SolcastInfoUrl = "https://solcast.com/";
+  // The provider's page for this program: the link label opens it and the request errors name it.
+  std::string SolcastInfoUrl = "https://solcast.com/tarvik";
   // The provider's toolkit page for this program, where a registered user finds the key.
   std::string SolcastToolkitUrl = "https://toolkit.solcast.com.au/integration/tarvik";
   // The registration of a user (the request goes to this address + "/tarvik"), and the program's partner token
@@ -67,7 +68,8 @@ struct TImportWebSettings {
 // The settings in force: those set by SetImportWebSettings, else read from the preferences ("API" section: the
 // keys "NSRDBAddress", "NSRDBAPIKey", "NSRDBEmail", "PVGISAddress", "SolargisAddress", "SolargisAPIKey",
 // "SolarAnywhereAddress", "SolarAnywhereAPIKey", "SolarAnywhereCoverageKey", "SolarAnywhereTGYSource",
-// "SolarAnywhereTGYColName", "SolcastAddress", "SolcastAPIKey", "SolcastUserId", "SolcastTMYColName", "SolcastPartnerToken", "SolcastToolkitUrl", "ElevationAddress",
+// "SolarAnywhereTGYColName", "SolcastAddress", "SolcastAPIKey", "SolcastUserId", "SolcastTMYColName",
+// "SolcastPartnerToken", "SolcastToolkitUrl", "SolcastInfoUrl", "ElevationAddress",
 // "TimeZoneAddress", "GeocodingAddress"; the registration address from "SolcastRegisterUrl" of section "Web"; the
 // Solargis address from the preferences' SolargisRegisterUrl, an explicit "SolargisAddress" taking precedence; the
 // Solcast address and paths from "SolcastAPIRequest", an explicit "SolcastAddress" taking precedence; the

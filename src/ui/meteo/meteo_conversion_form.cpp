@@ -272,11 +272,14 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
     // The year given is the first record's: the summer-time dates follow it.
     if (tc.HasVariableChanged(kConvYearId)) fDateDeb.Year = static_cast<uint8_t>(fYearDeb % 100);
     if (tc.HasVariableChanged(kConvDatePickerId)) fDatePickerChanged = true;
-    if (tc.HasVariableChanged(kConvSiteNameId) && !fMeteoDlg->SiteM.empty())
+    // Once the user named the file, the site name typed is no longer the data's: the file keeps its site.
+    if (tc.HasVariableChanged(kConvSiteNameId) && !fFilenamehaschanged) {
       fMeteoDlg->SiteMet.SiteName = fMeteoDlg->SiteM;
-    if (tc.HasVariableChanged(kConvSiteNameId) || tc.HasVariableChanged(kConvSourceId) ||
-        tc.HasVariableChanged(kConvKindId))
       SetDefaultName();
+    }
+    // The default name is made of site, source and kind of data: a source or kind edit renews it too, else the
+    // file proposed would name a source or kind the data no longer state.
+    if (tc.HasVariableChanged(kConvSourceId) || tc.HasVariableChanged(kConvKindId)) SetDefaultName();
     Refresh();
   };
 }
@@ -334,7 +337,8 @@ void TMeteoConversionForm::OnExecute() {
   // The source is first looked for where the last one was chosen, else in the data folder of the kind created.
   fSourceFolder = InitVar ? InitVar->AsciiMetPath : std::string();
   if (fSourceFolder.empty()) fSourceFolder = ObjPVTypeDir(fKind == 2 ? pvDataMeas : pvMeteo);
-  fSourceFile.clear();
+  // A wild-card path that names no file yet: the chooser opens in its folder.
+  fSourceFile = AddChemin(fSourceFolder, "*.*");
   // The last site chosen is proposed again, and taken as the data's at once.
   fListedSite = InitVar ? InitVar->LastSite : 0;
   FillSites();
@@ -388,7 +392,7 @@ void TMeteoConversionForm::OnChangeSite(bool aByUser) {
   fMeteoDlg->SiteM = loaded.SiteName;
   fMeteoDlg->SiteMet.SetSourceCustom({}, true);
   if (fMeteoDlg->SourceM.empty()) fMeteoDlg->SourceM = fMeteoDlg->SourceMDefault();
-  fNameChosen = false;
+  fFilenamehaschanged = false;
   SetDefaultName();
   if (!fRuleTouched && fUsesDST) fDSTRule = DSTRuleOfRegion(loaded.Region);
   TakeFirstDate();
@@ -396,7 +400,7 @@ void TMeteoConversionForm::OnChangeSite(bool aByUser) {
 }
 
 void TMeteoConversionForm::SetDefaultName() {
-  if (fNameChosen || fMeteoDlg->SiteM.empty()) return;
+  if (fFilenamehaschanged || fMeteoDlg->SiteM.empty()) return;
   // The site and source as typed, with the extension of the file this kind creates.
   const std::string ext = ObjPVTypeExt(fKind == 2 ? pvDataMeas : pvMeteo);
   fMeteoDlg->NomF = ChangeExtensionFich(fMeteoDlg->NomFDefault(fMeteoDlg->SourceM), ext);
@@ -630,14 +634,14 @@ void TMeteoConversionForm::OnClickTargetFile() {
   TSaveObjPVForm dlg(this);
   // Only the name is chosen here: the file is written by the conversion.
   dlg.OnSave = [](const QString&, const QString&) { return true; };
-  const QString what = ConvQ(T(fKind == 2 ? "TvMeasuredData" : "Meteo"));
-  const int r = dlg.Execute(26, what, ConvQ(T("xxxFileNameToBeCreated", {what.toStdString()})),
+  const std::string what = T(fKind == 2 ? "TvMeasuredData" : "Meteo");
+  const int r = dlg.Execute(26, ConvQ(ObjPVTypeName(pvMeteo)), ConvQ(T("xxxFileNameToBeCreated", {what})),
                             ConvQ(fMeteoDlg->Comment), folder,
                             QStringLiteral("*") + ConvQ(ObjPVTypeExt(kind, true)), fMeteoDlg->IsNewObj(),
                             ConvQ(fMeteoDlg->NomF), readOnly);
   if (r != mrCancel && !dlg.NomFSel().isEmpty()) {
     fMeteoDlg->NomF = QFileInfo(dlg.NomFSel()).fileName().toStdString();
-    fNameChosen = true;
+    fFilenamehaschanged = true;
   }
   Refresh();
 }

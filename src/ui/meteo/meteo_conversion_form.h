@@ -135,7 +135,7 @@ class TMeteoConversionForm : public TFormAnc {
   std::unique_ptr<TMeteo> fMeteoDlg;
   bool fFormatSaved = false;
   bool fSiteChosen = false;
-  bool fNameChosen = false;
+  bool fFilenamehaschanged = false;
   std::string fSourceFile;
   std::string fSourceFolder;  // where the source file chooser opens before a source is chosen
   int fYearDeb = 1980;

@@ -1327,7 +1327,7 @@ void TMeteoTablesGraphsForm::RefreshMeasured() {
     const QSignalBlocker block(DataMesTabListB);
     DataMesTabListB->item(static_cast<int>(fTabItems.size()) - 1)->setSelected(false);
     std::erase(fMesTabShown, viFlags);
-    if (!GraphsShown()) fShown = MeasuredShownVars(fMesTabShown);
+    if (!GraphsShown()) fShown = MeasuredShownVars(fTabItems, fMesTabShown);
   }
   const TVarIdent first = fMesGrShown.empty() ? viNone : fMesGrShown.front();
   const bool normalised = MeasuredNormalisedGraph(first);
@@ -1336,6 +1336,7 @@ void TMeteoTablesGraphsForm::RefreshMeasured() {
   DMPageControl->setVisible(normalised);
   if (normalised && fMesGrShown.size() <= 3) {
     QString text = GraphWarningLabel->text();
+    // A line feed alone: the label breaks its lines at it, a carriage return would add nothing.
     if (!orientDefined) text += QStringLiteral("\n") + UiText("PleaseDefineOrientation");
     else if (!powerDefined) text += QStringLiteral("\n") + UiText("PleaseDefinePower");
     GraphWarningLabel->setText(text.trimmed());
@@ -1551,7 +1552,7 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   }
   fShown = !Measured()     ? MeteoShownVars(fChecked, GraphsShown())
            : GraphsShown() ? fMesGrShown
-                           : MeasuredShownVars(fMesTabShown);
+                           : MeasuredShownVars(fTabItems, fMesTabShown);
   const TMeteoGraphWarning w = MeteoGraphWarning(static_cast<int>(fShown.size()));
   GraphWarningLabel->setText(w.Key.empty() ? QString() : UiText(w.Key));
   // The warning stands on the light blue of the program's notice panels.
@@ -1637,7 +1638,14 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
 void TMeteoTablesGraphsForm::OnVarClicked(int n, bool aGraphs) {
   if (!fMeteo) return;
   const std::array<QCheckBox*, 14>& boxes = aGraphs ? GraphBoxes : TableBoxes;
-  fChecked[static_cast<size_t>(n)] = boxes[static_cast<size_t>(n - 1)]->isChecked();
+  // Taken before the read-back, whose refresh shows the boxes as they were.
+  const bool ticked = boxes[static_cast<size_t>(n - 1)]->isChecked();
+  // An edit that does not read back (the days, a date) is mended first: the box keeps its former state.
+  if (FormReady() && TransferController().RestoreVariables() != 0) {
+    boxes[static_cast<size_t>(n - 1)]->setChecked(fChecked[static_cast<size_t>(n)]);
+    return;
+  }
+  fChecked[static_cast<size_t>(n)] = ticked;
   if (aGraphs) ApplyMeteoVarClick(fChecked, n);
   Refresh();
 }
@@ -1653,6 +1661,16 @@ void TMeteoTablesGraphsForm::OnGraphTypeClicked(int aType) {
 }
 
 void TMeteoTablesGraphsForm::OnValuesClicked(tVarAcc aValues) {
+  if (FormReady() && TransferController().RestoreVariables() != 0) {
+    // The values stay as they were until the faulty edit is mended.
+    for (auto [h, d, mo] : {std::tuple{GraphHourlyRB, GraphDailyRB, GraphMonthlyRB},
+                            std::tuple{TableHourlyRB, TableDailyRB, TableMonthlyRB}}) {
+      h->setChecked(fPeriod.VarAccDisp == vaHour);
+      d->setChecked(fPeriod.VarAccDisp == vaDay);
+      mo->setChecked(fPeriod.VarAccDisp == vaMonth);
+    }
+    return;
+  }
   fPeriod.VarAccDisp = aValues;
   if (fMeteo) MeteoPeriodOnValues(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
   Refresh();

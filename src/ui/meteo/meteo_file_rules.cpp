@@ -147,6 +147,13 @@ std::vector<TVarIdent> MeasuredShownVars(const std::vector<TVarIdent>& aSelected
   return shown;
 }
 
+std::vector<TVarIdent> MeasuredShownVars(const std::vector<TVarIdent>& aItems, const std::vector<TVarIdent>& aChosen) {
+  std::vector<TVarIdent> inList;
+  for (const TVarIdent v : aItems)
+    if (std::find(aChosen.begin(), aChosen.end(), v) != aChosen.end()) inList.push_back(v);
+  return MeasuredShownVars(inList);
+}
+
 bool MeasuredGraphKinds(const std::vector<TVarIdent>& aShown, tUnitVarType& aLeft, tUnitVarType& aRight) {
   aLeft = aRight = tUnitVarType::vtUndef;
   bool valid = true;

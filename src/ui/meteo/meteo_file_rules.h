@@ -93,6 +93,8 @@ inline constexpr int kMeasuredVarMax = 14;
 TVarIdent MeasuredTableClick(std::vector<TVarIdent>& bShown, TVarIdent aClicked, bool aSelected);
 // The shown variables of measured data from the selected items in list order, at most 14.
 std::vector<TVarIdent> MeasuredShownVars(const std::vector<TVarIdent>& aSelected);
+// The same from the list's items (aItems, in list order) that aChosen holds, whatever the order they were chosen in.
+std::vector<TVarIdent> MeasuredShownVars(const std::vector<TVarIdent>& aItems, const std::vector<TVarIdent>& aChosen);
 
 // The graph list of measured data: the file's variables, then the special graphs (identifiers from viM_Graph
 // on: a heading, the input/output diagram, the inverter efficiency and the normalised performance graphs).

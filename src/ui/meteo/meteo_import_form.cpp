@@ -507,6 +507,7 @@ void TMeteoImportForm::BuildClearSkyPanel() {
       if (fConf->SiteDlgConst().IsValidSite(255)) {
         fNoLastSite = sites->NoObjet;
         fLastRegion = chosen.Region;
+        // A site without turbidity values answers 0, which the clear-sky model cannot take: the former value stays.
         fLinke = loaded->LinkeTurbidity(0) > 0 ? loaded->LinkeTurbidity(0) : fLinke;
         // The site's turbidity is the one its default box gives back.
         TTransferController& tc = TransferController();
@@ -806,6 +807,8 @@ void TMeteoImportForm::Refresh() {
     fConf->InitMeteo();
     fConf->SetImportState(isParamsReady);
   }
+  // The form's part of a re-initialisation (the file status in the steps' refresh); the controller's own part runs
+  // as it enters isInit (SetImportState), and once is enough: no control that writes into it is enabled there.
   if (fConf->ImportState() == isInit) {
     fSourceFile->clear();
     fTargetLabel->clear();
@@ -885,8 +888,8 @@ void TMeteoImportForm::ApplyView() {
   SetRowVisible(fYear, v.YearsVisible);
   SetControlsVisible({fFilesTitle, fSiteFileLabel, fMeteoFileLabel}, v.FileLabelsVisible);
   const QString ok = QStringLiteral("\u2714 "), ko = QStringLiteral("\u2718 ");
-  fSiteFileLabel->setText((fSteps.SiteWritten() ? ok : ko) + Q(v.SiteFileLabel));
-  fMeteoFileLabel->setText((fSteps.MeteoWritten() ? ok : ko) + Q(v.MeteoFileLabel));
+  fSiteFileLabel->setText((fSteps.GetSiteFileWrittenStatus() ? ok : ko) + Q(v.SiteFileLabel));
+  fMeteoFileLabel->setText((fSteps.GetMeteoFileWrittenStatus() ? ok : ko) + Q(v.MeteoFileLabel));
   fTargetLabel->setText(Q(fConf->TargetFileName()));
   fTargetLabel->setToolTip(Q(fConf->TargetFileName()));
   fSourceFile->setText(Q(NomFichSansChemin(fConf->SourceFileName())));
@@ -1118,7 +1121,7 @@ void TMeteoImportForm::OnClickImport() {
                  .replace(QStringLiteral("{2}"), Q(fConf->SiteDlgConst().SiteName)),
              UiText("Information", toCapital), 64);
       fConf->SetImportState(isImported);
-      fSteps.SetMeteoWritten(true);
+      fSteps.SetMeteoFileWrittenStatus(true);
       ViewMeteoFile(placed.back());
     } else {
       // A place without PVGIS data: the box's Help button opens the page on the web services' coverage.
@@ -1168,7 +1171,7 @@ void TMeteoImportForm::OnClickCreateMeteo() {
     meteo.SetMetOption(meoSynthetic, true);
     if (!generated.empty()) {
       fConf->SetImportState(isMeteoSaved);
-      fSteps.SetMeteoWritten(true);
+      fSteps.SetMeteoFileWrittenStatus(true);
       ViewMeteoFile(generated);
     }
   } else if (fConf->ImportState() >= isSourceReady) {
@@ -1231,7 +1234,7 @@ void TMeteoImportForm::OnClickSaveSite() {
   if (s >= tSourceTypeMet::stNREL_SAM && s <= tSourceTypeMet::stNREL_NSRDBTMY) NSRDBSiteNames(site, fConf->Meteo().TypeM);
   if (SaveSitFile()) {
     fConf->SetImportState(isSiteSaved);
-    fSteps.SetSiteWritten(true);
+    fSteps.SetSiteFileWrittenStatus(true);
     if (auto* sites = DatabaseListOfType(pvSite)) {
       const int no = sites->AddFromNomFich(site.NomF);
       if (no >= 0) fNoLastSite = no;

@@ -496,6 +496,7 @@ bool TMeteoSolcastForm::AfterDownload() {
     // The registration went through: the address (and the key, stored with the other services' keys in the
     // preferences, which only their user may read) are the user's from now on.
     if (!fOutcome.AcceptedKey.empty()) fAPIKey = fOutcome.AcceptedKey;
+    // Trimmed as the registration sent it: the address stored is the one the account was made for.
     StorePreference("SolcastEmail", TrimSpaces(fEmail));
     StorePreference("SolcastAPIKey", fAPIKey, true);
     TransferController().StoreVariables();

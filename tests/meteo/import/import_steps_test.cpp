@@ -96,6 +96,23 @@ TEST(ImportSteps, TheMeteoButtonIsNamedByTheSource) {
   }
 }
 
+// The clear-sky panel creates its file with the meteo button; the import button stays in its place, greyed, as
+// for the other sources (only the Solargis monthly file swaps it for the meteo button).
+TEST(ImportSteps, TheImportButtonStaysInPlaceForEverySourceButTheSolargisMonthlyFile) {
+  using enum tSourceTypeMet;
+  for (const tSourceTypeMet source : {stClearSky, stTarvikStd, stNASA, stPVGISweb, stSolarGISMonth}) {
+    TMeteoImportConf conf;
+    conf.SetSourceType(source);
+    TMeteoImportSteps steps(conf);
+    const TImportView v = steps.Refresh();
+    EXPECT_EQ(v.ImportVisible, source != stSolarGISMonth) << static_cast<int>(source);
+    if (source == stClearSky) {
+      EXPECT_FALSE(v.ImportEnabled);
+      EXPECT_TRUE(v.SaveMeteoVisible);
+    }
+  }
+}
+
 // "Get from web service": the file sources complete only what their country leaves open, the coordinate sources
 // take the place at their coordinates; a web that does not answer changes no country.
 TEST(ImportSteps, GetFromWebCompletesTheLocationByTheSource) {
@@ -256,7 +273,7 @@ TEST(ImportSteps, APVGISImportCountsItsFilesByCivilYears) {
   TMeteoImportSteps steps(conf);
   (void)steps.Refresh();
   conf.SetImportState(isImported);
-  steps.SetMeteoWritten(true);
+  steps.SetMeteoFileWrittenStatus(true);
   const TImportView v = steps.Refresh();
   EXPECT_TRUE(v.FileLabelsVisible) << v.Info;
   EXPECT_EQ(v.MeteoFileLabel, T("XXFilesCreated", {std::to_string(conf.SiteDlg().GetNbCivilYears()) + " .MET"}));

@@ -713,6 +713,22 @@ TEST(WebReaders, SolcastRequestsTakeTheAddressAndPathsOfThePreferences) {
   EXPECT_TRUE(header.HasNoFatalError()) << header.EMessage;
 }
 
+// The provider's page for this program, which the dialog's link opens and the request errors name: its own path
+// by default, the preferences' address when they give one.
+TEST(WebReaders, TheSolcastInfoPageIsTheProgramsOwnOrThePreferences) {
+  std::unique_ptr<TInitVar> kept = std::move(InitVar);
+  InitVar = std::make_unique<TInitVar>();
+  ResetImportWebSettings();
+  const std::string standard = ImportWebSettings().SolcastInfoUrl;
+  InitVar->ReadIniText("[API]\nSolcastInfoUrl=https://partner.example.com/tarvik\n");
+  ResetImportWebSettings();
+  const std::string given = ImportWebSettings().SolcastInfoUrl;
+  InitVar = std::move(kept);
+  ResetImportWebSettings();
+  EXPECT_TRUE(standard.ends_with("/tarvik")) << standard;
+  EXPECT_EQ(given, "https://partner.example.com/tarvik");
+}
+
 TEST(WebReaders, SolarAnywhereRequestsTakeTheAddressAndPathsOfThePreferences) {
   // The preferences' "SolarAnywhereAPIRequest" (address; availability, request and result paths) steers the three
   // requests.
