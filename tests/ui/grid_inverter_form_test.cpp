@@ -33,6 +33,7 @@
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/common/component_texts.h"
+#include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/inverter/add_param_page.h"
@@ -350,6 +351,39 @@ TPage& ShowPage(TGridInverterForm& aDlg) {
   TPage* page = aDlg.FindPage<TPage>();
   aDlg.PageControl()->setCurrentWidget(page);
   return *page;
+}
+
+// OK looks at the seller's prices before it reads the entries back: with both wrong, the price is said first.
+TEST_F(GridInverterFormTest, OKSaysAWrongSellerPriceBeforeAWrongEntry) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  TGridInverterForm dlg(nullptr);
+  dlg.RunSellerChoice = [](TComponentForm&, tObjPVType aType, const std::string& aName, const std::string& aCode) {
+    TSellerPrice p;
+    p.ComponentNameF = aName;
+    p.ComponentType = aType;
+    p.SellerNameF = "Seller.REV";
+    p.CurrencyCode = aCode;
+    p.IsCurrent = true;
+    TPricingSingleton::GetInstance().SetSellerPrice(p, false);
+    return 1;
+  };
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  TComponentCommercialBlock& comm = ShowPage<TGridInverterCommercialPage>(dlg).Block();
+  const TCommercialBlockIds ids = TComponentCommercialBlock::IdsFrom(kInvCommFirstId);
+  QTest::mouseClick(comm.AddSellerButton(), Qt::LeftButton);
+  ASSERT_EQ(comm.SellerList()->count(), 1);
+  Type(comm.PriceEdit(ids.UnitPrice), QStringLiteral("80"));
+  // A price for the first quantity without the quantity.
+  Type(comm.PriceEdit(ids.UnitPrice + 1), QStringLiteral("70"));
+  TGridInverterMainPage& main = ShowPage<TGridInverterMainPage>(dlg);
+  RetypeEdit(main.Edit("VoltageACEdit"), QStringLiteral("4x0"));
+  Messages.Clear();
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(dlg.isVisible());
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_EQ(Messages.Messages().back().Caption, UiText("Error", toCapital));
+  EXPECT_TRUE(Boxes().back().contains(QStringLiteral("Seller.REV"))) << Boxes().back().toStdString();
+  dlg.reject();
 }
 
 TEST_F(GridInverterFormTest, TheInputCountsFollowTheMultiMPPTAndUnbalancedBoxes) {
@@ -978,6 +1012,11 @@ TEST_F(GridInverterFormTest, SideGroupTitlesAndTheTableCheckCaptionInEveryLangua
     if (language == lgEnglish) {
       EXPECT_EQ(dlg.findChild<QGroupBox*>(QStringLiteral("InputSideGroup"))->title(),
                 QStringLiteral("input side (DC PV field)"));
+      // The bar's Paste speaks of a table line of any component, not of a module's.
+      auto* paste = dlg.findChild<QPushButton*>(QStringLiteral("PasteBtn"));
+      ASSERT_NE(paste, nullptr);
+      EXPECT_EQ(paste->text(), QStringLiteral("Paste from Table"));
+      EXPECT_EQ(paste->toolTip(), QStringLiteral("Paste from Clipboard for importing from Table (file or EXCEL)"));
     }
     auto* check = dlg.findChild<QPushButton*>(QStringLiteral("CheckLinesExcelBtn"));
     ASSERT_NE(check, nullptr);
