@@ -78,7 +78,7 @@ TEffProfRefresh TEfficProfileEditor::Refresh(const TEffProfCause& aCause) {
   if (!checked) {
   } else if (ProfilAuto()) {
     if ((ValidateStep && !profileOk) || aCause.ByAutoControl) (void)c.SetAutoProfile(0, false);
-  } else if (profileOk) {
+  } else if (profileOk && SetsEfficiencies) {
     c.SetMaxAndEuroEfficiencies();
   }
   if (InsertMode == 0 && c.ProfilState <= kEffProfStateValidated) NPtsAff = p.NPtsEff;
@@ -97,7 +97,7 @@ TEffProfRefresh TEfficProfileEditor::Refresh(const TEffProfCause& aCause) {
       if (NWarnings <= 2) r.Warning = conv;
     }
   }
-  r.DecX = EffProfPowerDecimals(c.UnitAff, pNom);
+  r.DecX = NDecPowerOption != 0 ? c.NDecPower(NDecPowerOption) : EffProfPowerDecimals(c.UnitAff, pNom);
   r.DecY = IsEfficiencyMode(c.ModeAff) ? 2 : r.DecX;
   r.InsertEnabled = fEditable && p.NPtsEff < kEffProfRows && !TypedInsertActive;
   r.DeleteEnabled = fEditable && p.NPtsEff > 3;
