@@ -128,7 +128,6 @@ TCurveSetContent MismTableContent(const TMismatchStrings& aStudy, double aOrigX,
   static constexpr uint32_t kBands[] = {0xA00000, 0x0080FF, 0x008000, 0xFF0080, 0xFF00FF, 0xFFFF00};
   TCurveSetContent c;
   const double length = aStudy.GetTableLength(), width = aStudy.GetTableWidth();
-  c.TitleLines.push_back(T("OneTableAdjust", toCapital));
   // Each axis ends 1 m beyond the table's size: the outline stands 0.5 m from the origin, so an axis fitted to the
   // size alone would cut the table's far end and its last modules off.
   c.AxisX = MismAxis("Length", uim, 0, std::min(length, 20.0) + 1, 0);
@@ -209,7 +208,6 @@ constexpr uint32_t kMismStringFill = 0xE2E2E2, kMismSelStringFill = 0xF8E8DE, kM
 
 TCurveSetContent MismLayoutContent(const TMismatchStrings& aStudy) {
   TCurveSetContent c;
-  c.TitleLines.push_back(T("FullArrayLayout", toCapital));
   c.AxisX = MismAxis("Length", uim, 0, std::max(aStudy.GetArraySizeX(), 1.0), 0);
   c.AxisY = MismAxis("Width", uim, 0, std::max(aStudy.GetArraySizeY(), 1.0), 0);
   // The boxes may stand beyond the array: the axes take them in.
