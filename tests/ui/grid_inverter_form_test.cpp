@@ -135,6 +135,18 @@ TEST_F(GridInverterFormTest, TheMainPagesHelpButtonsOpenTheirTopics) {
     EXPECT_TRUE(told.contains(QString::number(topic) + QStringLiteral(".html"))) << name << ": " << told.toStdString();
   }
   dlg.TellHelp = {};
+  // The check's help button stands out of sight and tells nothing while it has no hint; given one, it tells it.
+  auto* warningHelp = dlg.findChild<QPushButton*>(QStringLiteral("WarningHelpBitBtn"));
+  ASSERT_NE(warningHelp, nullptr);
+  EXPECT_FALSE(warningHelp->isVisible());
+  Messages.Clear();
+  warningHelp->click();
+  EXPECT_TRUE(Boxes().isEmpty());
+  warningHelp->setToolTip(QStringLiteral("The profile has too few points"));
+  warningHelp->click();
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_EQ(Boxes().front(), QStringLiteral("The profile has too few points"));
+  EXPECT_EQ(Messages.Messages().front().Caption, QStringLiteral("Error with efficiency"));
   dlg.reject();
 }
 
