@@ -2,6 +2,7 @@
 // currents' defaults, the threshold's default, the input current and the voltage for Pnom following each other,
 // the fixed-DC group on the same bindings, a wrong entry keeping OK from closing, Cancel, Escape and the close box
 // giving the inverter back with its file untouched, OK writing the file.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -737,6 +738,34 @@ TEST_F(GridInverterFormTest, ArrowKeysMoveWithinAColumnOfTheEfficiencyTable) {
     QTest::keyClick(st.From, st.Key);
     EXPECT_EQ(QApplication::focusWidget(), st.To)
         << st.From->objectName().toStdString() << (st.Key == Qt::Key_Up ? " up" : " down");
+  }
+  dlg.reject();
+}
+
+// The efficiency rows show the powers in the converter's own decimals for the unit shown (5 kW: none in W, 3 in
+// kW), the outputs the same while they are powers and 2 as efficiencies.
+TEST_F(GridInverterFormTest, TheEfficiencyRowsShowThePowersInTheConvertersDecimalsForTheUnit) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  ASSERT_NEAR(inv->Converter->PNomConv, 5, 1e-9);
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& eff = ShowPage<TGridInverterEfficiencyPage>(dlg);
+  TEfficProfileWidget& w = *eff.ProfileWidget();
+  const auto decimals = [](const QString& aText) {
+    const int at = std::max(aText.lastIndexOf(QLatin1Char('.')), aText.lastIndexOf(QLatin1Char(',')));
+    return at < 0 ? 0 : static_cast<int>(aText.size()) - at - 1;
+  };
+  struct TCase {
+    const char* Unit;
+    const char* Mode;
+    int X, Y;
+  };
+  for (const TCase& k : {TCase{"Watts_RadioB", "POutf_PInRadioB", 0, 0}, TCase{"kW_RadioB", "POutf_PInRadioB", 3, 3},
+                         TCase{"kW_RadioB", "Efficiencyf_PInRadioB", 3, 2}}) {
+    Press(dlg.findChild<QRadioButton*>(QLatin1String(k.Unit)));
+    Press(dlg.findChild<QRadioButton*>(QLatin1String(k.Mode)));
+    EXPECT_EQ(decimals(w.XEdit(2)->text()), k.X) << k.Unit << " " << k.Mode << " " << w.XEdit(2)->text().toStdString();
+    EXPECT_EQ(decimals(w.YEdit(2)->text()), k.Y) << k.Unit << " " << k.Mode << " " << w.YEdit(2)->text().toStdString();
   }
   dlg.reject();
 }
