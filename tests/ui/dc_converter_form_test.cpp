@@ -2,6 +2,7 @@
 // dual-string optimizer's input kept in the sub-array as A + 50 B, the counts brought to their limits, Cancel,
 // Escape and the close box giving back the sub-array's counts and the optimizer, the output study's operating
 // powers, the ratio labels of an unset reference, the string page following the sub-array's check.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -443,6 +444,57 @@ TEST_F(DCConverterFormTest, TheEfficiencyPageFollowsTheModeAndTheChosenProfile) 
   const int n = c.ProfilPIO->NPtsEff;
   for (int i = 1; i <= 9; ++i) EXPECT_EQ(w->XEdit(i)->isVisibleTo(&dlg), i <= n) << i;
   EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
+  dlg.reject();
+}
+
+// The two efficiencies shown are those of the chosen ratio's profile, not a blend of the three; the outputs keep 2
+// decimals in every display mode, even on a device large enough that its powers show none.
+TEST_F(DCConverterFormTest, TheChosenProfilesEfficienciesAreShownAndTheOutputsKeepTwoDecimals) {
+  ASSERT_NO_FATAL_FAILURE(Load(opSolarEdge));
+  TOptimizer& opt = *Demo.SubArray->Optimizer;
+  TConverter& c = *opt.Converter;
+  opt.SetCalculBit(kOptBitProfilAuto, false);
+  opt.SetCalculBit(kOptBitEffic3Voltages, false);
+  opt.SetCalculBit(kOptBitEffic3BuckRatios, true);
+  ASSERT_FALSE(c.UsesProfilAuto());
+  // Three buck ratios, each profile a little less efficient than the one before.
+  c.VNomEff[1] = 1;
+  c.VNomEff[2] = 0.8;
+  c.VNomEff[3] = 0.6;
+  for (size_t k = 1; k <= 3; ++k) {
+    c.ProfilPIOV[k] = std::make_unique<TProfile>();
+    c.ProfilPIOV[k]->CopyInst(c.ProfilPIO);
+    for (int i = 2; i <= c.ProfilPIOV[k]->NPtsEff; ++i) c.ProfilPIOV[k]->P(i).Y *= 1 - 0.02 * static_cast<double>(k);
+  }
+  ASSERT_GT(std::abs(c.GetEurEfficiency(0) - c.GetEurEfficiency(3)), 0.01);
+  {
+    TDCConverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, 1));
+    dlg.SetActivePage("EfficiencyTab");
+    Press(Find<QRadioButton>(dlg, "Boost143PCRadioB"));
+    ASSERT_EQ(c.NoVEff, 3);
+    EXPECT_NEAR(c.EfficMax, c.GetMaxEfficiency(3), 1e-9);
+    EXPECT_NEAR(c.EfficEuro, c.GetEurEfficiency(3), 1e-9);
+    EXPECT_NEAR(Find<QLineEdit>(dlg, "EuroEfficEdit")->text().toDouble(), c.GetEurEfficiency(3), 0.005);
+    dlg.reject();
+  }
+  // A 450 kW device: its powers in whole watts, its outputs with 2 decimals all the same.
+  c.PNomConv = 450;
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 1));
+  dlg.SetActivePage("EfficiencyTab");
+  TEfficProfileWidget* w = dlg.EfficiencyWidget();
+  ASSERT_NE(w, nullptr);
+  const auto decimals = [](const QString& aText) {
+    const int at = std::max(aText.lastIndexOf(QLatin1Char('.')), aText.lastIndexOf(QLatin1Char(',')));
+    return at < 0 ? 0 : static_cast<int>(aText.size()) - at - 1;
+  };
+  for (const tConvertAffMode mode : {caPOutf_PIn, caEfficf_PIn}) {
+    Press(w->ModeRadio(mode));
+    ASSERT_EQ(c.ModeAff, mode);
+    EXPECT_EQ(decimals(w->XEdit(2)->text()), 0) << mode << " " << w->XEdit(2)->text().toStdString();
+    EXPECT_EQ(decimals(w->YEdit(2)->text()), 2) << mode << " " << w->YEdit(2)->text().toStdString();
+  }
   dlg.reject();
 }
 

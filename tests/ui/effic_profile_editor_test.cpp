@@ -274,6 +274,28 @@ TEST_F(EffProfFixture, RightPressDeletesOrInserts) {
   }
 }
 
+// A point inserted by a press is dragged on at once under its number after the sorting; one that the compilation
+// drops (the input power of point 2 again) drags nothing, not even point 2 beside the press.
+TEST_F(EffProfFixture, APointInsertedByAPressIsTheOneDragged) {
+  {
+    TEfficProfileEditor ed(&c(), true);
+    ed.Refresh({});
+    ASSERT_TRUE(ed.MouseDown(true, 300, 94, kMmX, kMmY).DragStarted);
+    EXPECT_EQ(ed.MouseMove(300, 92), 4);  // 100, 200, then the new 300 W point
+    ed.MouseUp();
+    EXPECT_NEAR(p().P(4).Y, 276, 0.5);  // 92 % of 300 W
+  }
+  SetPoints({{20, 0}, {100, 90}, {200, 186}, {500, 480}, {1000, 950}});
+  TEfficProfileEditor ed(&c(), true);
+  ed.Refresh({});
+  // 1.2 mm above point 2: beyond a press's reach of the point (1 mm), within a drag's (1.5 mm).
+  const TEffProfPress r = ed.MouseDown(true, 100, 91.2, kMmX, kMmY);
+  EXPECT_TRUE(r.Refresh);
+  ASSERT_EQ(p().NPtsEff, 5);
+  EXPECT_FALSE(r.DragStarted);
+  EXPECT_NEAR(p().P(2).Y, 90, 1e-6);
+}
+
 TEST_F(EffProfFixture, UniversalControllerIgnoresTheMouse) {
   TEfficProfileEditor ed(&c(), false);
   ed.Refresh({});

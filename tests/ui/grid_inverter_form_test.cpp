@@ -2,6 +2,7 @@
 // currents' defaults, the threshold's default, the input current and the voltage for Pnom following each other,
 // the fixed-DC group on the same bindings, a wrong entry keeping OK from closing, Cancel, Escape and the close box
 // giving the inverter back with its file untouched, OK writing the file.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -33,6 +34,7 @@
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/common/component_texts.h"
+#include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/inverter/add_param_page.h"
@@ -134,6 +136,18 @@ TEST_F(GridInverterFormTest, TheMainPagesHelpButtonsOpenTheirTopics) {
     EXPECT_TRUE(told.contains(QString::number(topic) + QStringLiteral(".html"))) << name << ": " << told.toStdString();
   }
   dlg.TellHelp = {};
+  // The check's help button stands out of sight and tells nothing while it has no hint; given one, it tells it.
+  auto* warningHelp = dlg.findChild<QPushButton*>(QStringLiteral("WarningHelpBitBtn"));
+  ASSERT_NE(warningHelp, nullptr);
+  EXPECT_FALSE(warningHelp->isVisible());
+  Messages.Clear();
+  warningHelp->click();
+  EXPECT_TRUE(Boxes().isEmpty());
+  warningHelp->setToolTip(QStringLiteral("The profile has too few points"));
+  warningHelp->click();
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_EQ(Boxes().front(), QStringLiteral("The profile has too few points"));
+  EXPECT_EQ(Messages.Messages().front().Caption, QStringLiteral("Error with efficiency"));
   dlg.reject();
 }
 
@@ -350,6 +364,39 @@ TPage& ShowPage(TGridInverterForm& aDlg) {
   TPage* page = aDlg.FindPage<TPage>();
   aDlg.PageControl()->setCurrentWidget(page);
   return *page;
+}
+
+// OK looks at the seller's prices before it reads the entries back: with both wrong, the price is said first.
+TEST_F(GridInverterFormTest, OKSaysAWrongSellerPriceBeforeAWrongEntry) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  TGridInverterForm dlg(nullptr);
+  dlg.RunSellerChoice = [](TComponentForm&, tObjPVType aType, const std::string& aName, const std::string& aCode) {
+    TSellerPrice p;
+    p.ComponentNameF = aName;
+    p.ComponentType = aType;
+    p.SellerNameF = "Seller.REV";
+    p.CurrencyCode = aCode;
+    p.IsCurrent = true;
+    TPricingSingleton::GetInstance().SetSellerPrice(p, false);
+    return 1;
+  };
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  TComponentCommercialBlock& comm = ShowPage<TGridInverterCommercialPage>(dlg).Block();
+  const TCommercialBlockIds ids = TComponentCommercialBlock::IdsFrom(kInvCommFirstId);
+  QTest::mouseClick(comm.AddSellerButton(), Qt::LeftButton);
+  ASSERT_EQ(comm.SellerList()->count(), 1);
+  Type(comm.PriceEdit(ids.UnitPrice), QStringLiteral("80"));
+  // A price for the first quantity without the quantity.
+  Type(comm.PriceEdit(ids.UnitPrice + 1), QStringLiteral("70"));
+  TGridInverterMainPage& main = ShowPage<TGridInverterMainPage>(dlg);
+  RetypeEdit(main.Edit("VoltageACEdit"), QStringLiteral("4x0"));
+  Messages.Clear();
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(dlg.isVisible());
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_EQ(Messages.Messages().back().Caption, UiText("Error", toCapital));
+  EXPECT_TRUE(Boxes().back().contains(QStringLiteral("Seller.REV"))) << Boxes().back().toStdString();
+  dlg.reject();
 }
 
 TEST_F(GridInverterFormTest, TheInputCountsFollowTheMultiMPPTAndUnbalancedBoxes) {
@@ -695,6 +742,34 @@ TEST_F(GridInverterFormTest, ArrowKeysMoveWithinAColumnOfTheEfficiencyTable) {
   dlg.reject();
 }
 
+// The efficiency rows show the powers in the converter's own decimals for the unit shown (5 kW: none in W, 3 in
+// kW), the outputs the same while they are powers and 2 as efficiencies.
+TEST_F(GridInverterFormTest, TheEfficiencyRowsShowThePowersInTheConvertersDecimalsForTheUnit) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  ASSERT_NEAR(inv->Converter->PNomConv, 5, 1e-9);
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& eff = ShowPage<TGridInverterEfficiencyPage>(dlg);
+  TEfficProfileWidget& w = *eff.ProfileWidget();
+  const auto decimals = [](const QString& aText) {
+    const int at = std::max(aText.lastIndexOf(QLatin1Char('.')), aText.lastIndexOf(QLatin1Char(',')));
+    return at < 0 ? 0 : static_cast<int>(aText.size()) - at - 1;
+  };
+  struct TCase {
+    const char* Unit;
+    const char* Mode;
+    int X, Y;
+  };
+  for (const TCase& k : {TCase{"Watts_RadioB", "POutf_PInRadioB", 0, 0}, TCase{"kW_RadioB", "POutf_PInRadioB", 3, 3},
+                         TCase{"kW_RadioB", "Efficiencyf_PInRadioB", 3, 2}}) {
+    Press(dlg.findChild<QRadioButton*>(QLatin1String(k.Unit)));
+    Press(dlg.findChild<QRadioButton*>(QLatin1String(k.Mode)));
+    EXPECT_EQ(decimals(w.XEdit(2)->text()), k.X) << k.Unit << " " << k.Mode << " " << w.XEdit(2)->text().toStdString();
+    EXPECT_EQ(decimals(w.YEdit(2)->text()), k.Y) << k.Unit << " " << k.Mode << " " << w.YEdit(2)->text().toStdString();
+  }
+  dlg.reject();
+}
+
 // A point may be typed for insertion: Insert shows the two insertion edits and Validate; Validate adds nothing while
 // one of the two values is missing, then adds the point given in the shown quantities and ends the insertion.
 TEST_F(GridInverterFormTest, AnInsertedPointTypedInItsTwoEditsIsAddedByValidate) {
@@ -978,6 +1053,11 @@ TEST_F(GridInverterFormTest, SideGroupTitlesAndTheTableCheckCaptionInEveryLangua
     if (language == lgEnglish) {
       EXPECT_EQ(dlg.findChild<QGroupBox*>(QStringLiteral("InputSideGroup"))->title(),
                 QStringLiteral("input side (DC PV field)"));
+      // The bar's Paste speaks of a table line of any component, not of a module's.
+      auto* paste = dlg.findChild<QPushButton*>(QStringLiteral("PasteBtn"));
+      ASSERT_NE(paste, nullptr);
+      EXPECT_EQ(paste->text(), QStringLiteral("Paste from Table"));
+      EXPECT_EQ(paste->toolTip(), QStringLiteral("Paste from Clipboard for importing from Table (file or EXCEL)"));
     }
     auto* check = dlg.findChild<QPushButton*>(QStringLiteral("CheckLinesExcelBtn"));
     ASSERT_NE(check, nullptr);

@@ -29,6 +29,7 @@
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/mismatch/mismatch_plots.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
@@ -217,7 +218,7 @@ TEST_F(MismatchFormTest, DialogAsAUserWorksIt) {
       << loss->text().toStdString();
   OpenPanel(dlg, mpRows);
   EXPECT_EQ(dlg.Session().PlotKindEff, pkLayout);
-  EXPECT_EQ(dlg.MainPlot()->Content.TitleLines.front(), "Full array layout");
+  EXPECT_NE(dynamic_cast<TMismatchLayoutPlot*>(dlg.MainPlot()), nullptr);
   RetypeEdit(dlg.GCREdit(), QStringLiteral("0.4"));
   QTest::keyClick(dlg.GCREdit(), Qt::Key_Tab);
   EXPECT_EQ(dlg.PitchEdit()->text(), QStringLiteral("2.61"));  // 1.042 / 0.4 = 2.605

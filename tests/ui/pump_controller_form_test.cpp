@@ -2,6 +2,7 @@
 // edits on several pages give back the controller, its prices and its file; the category decides the pages and
 // where the irradiance threshold is typed; the multiple-converter box rescales the converter by the variant's
 // 2 x 3 pumps and back; the table exchange restores every field, and a line too long is refused, not cut.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -688,6 +689,36 @@ TEST_F(PumpControllerFormTest, OnlyTheRowTypedGoesBackIntoTheProfile) {
   Type(w->YEdit(5), QStringLiteral("93"));
   EXPECT_NEAR(c.ProfilPIO->P(5).Y / c.ProfilPIO->P(5).X, 0.93, 1e-6);
   same(5);
+  dlg.reject();
+}
+
+// The rows show the powers in the converter's own decimals for the unit shown (a 1.2 kW device: 1 in W, 3 in kW);
+// the outputs take the same while they are powers, 2 as efficiencies.
+TEST_F(PumpControllerFormTest, TheRowsShowThePowersInTheConvertersDecimalsForTheUnit) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TConverter& c = *ctl->Converter;
+  ASSERT_NEAR(c.PNomConv, 1.2, 1e-9);
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  dlg.SetActivePage("EfficiencyTab");
+  TEfficProfileWidget* w = dlg.EfficiencyWidget();
+  ASSERT_NE(w, nullptr);
+  const auto decimals = [](const QString& aText) {
+    const int at = std::max(aText.lastIndexOf(QLatin1Char('.')), aText.lastIndexOf(QLatin1Char(',')));
+    return at < 0 ? 0 : static_cast<int>(aText.size()) - at - 1;
+  };
+  struct TCase {
+    const char* Unit;
+    const char* Mode;
+    int X, Y;
+  };
+  for (const TCase& k : {TCase{"Watts_RadioB", "POutf_PInRadioB", 1, 1}, TCase{"kW_RadioB", "POutf_PInRadioB", 3, 3},
+                         TCase{"kW_RadioB", "Efficf_PInRadioB", 3, 2}, TCase{"Watts_RadioB", "Efficf_POutRadioB", 1, 2}}) {
+    Tick(Find<QRadioButton>(dlg, k.Unit));
+    Tick(Find<QRadioButton>(dlg, k.Mode));
+    EXPECT_EQ(decimals(w->XEdit(2)->text()), k.X) << k.Unit << " " << k.Mode << " " << w->XEdit(2)->text().toStdString();
+    EXPECT_EQ(decimals(w->YEdit(2)->text()), k.Y) << k.Unit << " " << k.Mode << " " << w->YEdit(2)->text().toStdString();
+  }
   dlg.reject();
 }
 

@@ -128,7 +128,6 @@ TCurveSetContent MismTableContent(const TMismatchStrings& aStudy, double aOrigX,
   static constexpr uint32_t kBands[] = {0xA00000, 0x0080FF, 0x008000, 0xFF0080, 0xFF00FF, 0xFFFF00};
   TCurveSetContent c;
   const double length = aStudy.GetTableLength(), width = aStudy.GetTableWidth();
-  c.TitleLines.push_back(T("OneTableAdjust", toCapital));
   // Each axis ends 1 m beyond the table's size: the outline stands 0.5 m from the origin, so an axis fitted to the
   // size alone would cut the table's far end and its last modules off.
   c.AxisX = MismAxis("Length", uim, 0, std::min(length, 20.0) + 1, 0);
@@ -209,7 +208,6 @@ constexpr uint32_t kMismStringFill = 0xE2E2E2, kMismSelStringFill = 0xF8E8DE, kM
 
 TCurveSetContent MismLayoutContent(const TMismatchStrings& aStudy) {
   TCurveSetContent c;
-  c.TitleLines.push_back(T("FullArrayLayout", toCapital));
   c.AxisX = MismAxis("Length", uim, 0, std::max(aStudy.GetArraySizeX(), 1.0), 0);
   c.AxisY = MismAxis("Width", uim, 0, std::max(aStudy.GetArraySizeY(), 1.0), 0);
   // The boxes may stand beyond the array: the axes take them in.
@@ -326,6 +324,8 @@ void MismIVAxes(const TMismatchStrings& aStudy, size_t aIscPoint, const char* aX
   const double isc = aver != nullptr && aver->NPtsEff > static_cast<int32_t>(aIscPoint) ? aver->Pts[aIscPoint].Y : 1;
   const double voc = aver != nullptr && aver->NPtsEff > 0 ? aver->Pts[static_cast<size_t>(aver->NPtsEff - 1)].X : 1;
   const double vn = aStudy.PVmodule ? aStudy.PVmodule->Vmp * aStudy.NModSerieMism : 0;
+  // From 0.8 Vn, or from 0.8 Voc when the strings' open-circuit voltage is below Vn (a hot or shaded case), so that
+  // the axis never starts beyond its end.
   bContent.AxisX = MismAxis(aXKey, uiV, std::min(0.8 * vn, 0.8 * voc), voc, 0.05);
   bContent.AxisY = MismAxis(aYKey, uiA, 0, std::max(isc, 1e-3), 0.05);
 }
@@ -549,7 +549,10 @@ TCurveSetContent MismParametricContent(const TMismatchStrings& aStudy, int aMode
                    : MismAxis(aMode == mmGaussianDistrib ? "VoltageGaussianDistributionRMS" : "VoltageHalfWidthDistrib",
                               uiPCent, 0, 5, 0);
   // The loss at the axis's end: at 1000 W/m² for the real system (the irradiance axis stops short of it), at the
-  // widest spread shown for the distributions (their curves run half a step beyond it).
+  // widest spread shown for the distributions (their curves run half a step beyond it). Taken from the curves the
+  // caller computed, not from a new GetMismatchLossExt of two strings: that computation rewrites the study's curves,
+  // which a paint leaves as the last computation left them; for the distributions the two-string curve is the
+  // highest anyway, and the real system's top is that of the one curve drawn, its own input's.
   double yMax = 1e-3;
   for (const TMismParamSeries& s : aSeries)
     if (s.Curve)

@@ -83,6 +83,7 @@ TEST(MismatchPlots, PlanShowsStringsInputsAndTheSelectedWiring) {
     TMismPlanFixture f(c.inputs);
     f.Study.NoInvSel = c.inputs;
     const TCurveSetContent content = MismLayoutContent(f.Study);
+    EXPECT_TRUE(content.TitleLines.empty());  // a plan, under the graph choice that names it: no title of its own
     const size_t wiring = MismInputWiring(f.Study, c.inputs).size();
     ASSERT_EQ(content.Channels.size(), 4 + static_cast<size_t>(c.inputs) + wiring) << c.inputs;
     size_t blue = 0;
@@ -170,6 +171,7 @@ TEST(MismatchPlots, OneTableColouredByString) {
   f.Study.NbModInStrWidth = 2;
   f.Study.NbStrInTable = 3;
   const TCurveSetContent c = MismTableContent(f.Study);
+  EXPECT_TRUE(c.TitleLines.empty());
   const size_t along = 5;  // 10 modules on 2 rows
   ASSERT_EQ(c.Channels.size(), 1 + 6 * along);
   EXPECT_EQ(c.Channels[0].Line, TContentLine::clTriple);  // the table's outline

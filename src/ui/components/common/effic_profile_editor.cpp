@@ -78,7 +78,7 @@ TEffProfRefresh TEfficProfileEditor::Refresh(const TEffProfCause& aCause) {
   if (!checked) {
   } else if (ProfilAuto()) {
     if ((ValidateStep && !profileOk) || aCause.ByAutoControl) (void)c.SetAutoProfile(0, false);
-  } else if (profileOk) {
+  } else if (profileOk && SetsEfficiencies) {
     c.SetMaxAndEuroEfficiencies();
   }
   if (InsertMode == 0 && c.ProfilState <= kEffProfStateValidated) NPtsAff = p.NPtsEff;
@@ -97,7 +97,7 @@ TEffProfRefresh TEfficProfileEditor::Refresh(const TEffProfCause& aCause) {
       if (NWarnings <= 2) r.Warning = conv;
     }
   }
-  r.DecX = EffProfPowerDecimals(c.UnitAff, pNom);
+  r.DecX = NDecPowerOption != 0 ? c.NDecPower(NDecPowerOption) : EffProfPowerDecimals(c.UnitAff, pNom);
   r.DecY = IsEfficiencyMode(c.ModeAff) ? 2 : r.DecX;
   r.InsertEnabled = fEditable && p.NPtsEff < kEffProfRows && !TypedInsertActive;
   r.DeleteEnabled = fEditable && p.NPtsEff > 3;
@@ -208,16 +208,23 @@ TEffProfPress TEfficProfileEditor::MouseDown(bool aRight, double aX, double aY, 
     TProfile& p = Profile();
     const int slot = p.NPtsEff + 1;
     if (slot <= kEffProfRows) fConv->RestoreTableC(static_cast<float>(aX), static_cast<float>(aY), slot);
-    const TProfilePoint kept = p.NPtsEff >= 1 ? p.P(p.NPtsEff) : TProfilePoint{};
+    const bool written = slot <= kEffProfRows;
+    const TProfilePoint inserted = written ? p.P(slot) : TProfilePoint{};
     InsertMode = 0;
     if (p.Compile(kEffProfCompileInsert)) fConv->ProfilState = 0;
     NPtsAff = p.NPtsEff;
     FillTable();
     r.Refresh = true;
-    // The drag goes on only when the former last point is found again after the sorting.
+    // The drag goes on with the inserted point, under its number after the sorting; a point the compilation
+    // dropped drags nothing (not the neighbour the press is near).
+    const int k = written ? p.NoPointC(inserted.X, inserted.Y, 0.1) : 0;
     drag = false;
-    for (int i = 1; i <= p.NPtsEff; ++i)
-      if (std::fabs(p.P(i).X - kept.X) <= 0.1 && std::fabs(p.P(i).Y - kept.Y) <= 0.1) drag = true;
+    if (k > 0) {
+      fPlot.NoPointDrag = k;
+      fPlot.ButtonDown = true;
+      (void)fPlot.OnMouseMove(aX, aY);
+      r.DragStarted = true;
+    }
   }
   if (drag) {
     fPlot.OnButtonDown(aX, aY, aMmPerUnitX, aMmPerUnitY);

@@ -116,6 +116,12 @@ class TEfficProfileEditor {
   // True: the read-out names the efficiency by its short translated name, capitalised ("Effic."), and the powers
   // by their bare names (the DC converter's page, as the efficiency curve names them).
   bool ShortEfficReadout = false;
+  // False: the refresh never sets EfficMax and EfficEuro from the profile (the DC converter's page sets them itself,
+  // from the profile number it shows, where profile 0 would mix the three stored profiles).
+  bool SetsEfficiencies = true;
+  // 0: the power decimals shared by the converter pages (EffProfPowerDecimals); else the converter's own
+  // (TConverter::NDecPower with this option; the pump controller's page: 2).
+  int NDecPowerOption = 0;
 
   // Mouse on the plot, in data coordinates. A right press deletes the point under it (while more than 3 remain)
   // or inserts one there; a press on a point starts its drag.

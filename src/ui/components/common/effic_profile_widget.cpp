@@ -297,7 +297,7 @@ TEffProfRefresh TEfficProfileWidget::Refresh(bool aByAutoControl) {
     if (auto* e = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(fIds.RowX + i)))
       e->SetParams(EditWidth(), RowDecX >= 0 ? RowDecX : r.DecX, 0, 0, 1);
     if (auto* e = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(fIds.RowY + i)))
-      e->SetParams(EditWidth(), r.DecY, 0, 0, 1);
+      e->SetParams(EditWidth(), RowDecY >= 0 ? RowDecY : r.DecY, 0, 0, 1);
   }
   fInsert->setEnabled(r.InsertEnabled);
   fDelete->setEnabled(r.DeleteEnabled);

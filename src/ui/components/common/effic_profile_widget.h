@@ -97,6 +97,8 @@ class TEfficProfileWidget : public QWidget {
   bool KeepLockedButtons = false;
   // The table's power column in fixed decimals (a display-only table of round powers); -1: by the nominal power.
   int RowDecX = -1;
+  // The table's efficiency or output column in fixed decimals, in every display mode; -1: by the mode.
+  int RowDecY = -1;
   // False: the display mode group is captioned with its plain text, as the DC converter's page has it.
   bool ModeGroupCapital = true;
   // The page was entered: the warning of a failing profile may be shown again.

@@ -602,12 +602,15 @@ void TDCConverterForm::DefVarEfficiency() {
   fEffWidget->OnScaled = [this] { StoreVariables(); };
   // The manufacturer's powers are round figures: shown without decimals, whatever the optimizer's size.
   fEffWidget->RowDecX = 0;
+  fEffWidget->RowDecY = 2;
   fEffWidget->ModeGroupCapital = false;
   fEffWidget->UnitlessTitles = true;
   fEffWidget->Image()->setObjectName(QStringLiteral("ProfilImage"));
   // The page rebuilds an automatic profile itself, and only when the device passes its check: the editor has no
   // Validate step here and never rebuilds the profile on its own.
   fEffEditor->ValidateStep = false;
+  // The two efficiencies change only by the page's own step, from the profile of the chosen voltage or ratio.
+  fEffEditor->SetsEfficiencies = false;
   fEffEditor->ShortEfficReadout = true;
   fEffWidget->SetTextLanguage();
   fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
@@ -703,8 +706,7 @@ void TDCConverterForm::StoreVarEfficiency() {
       (void)c.SetAutoProfile(0, false);
   }
   // The table and the plot: the threshold as point 1, the rows in the converter's display mode.
-  const TEffProfRefresh r = fEffWidget->Refresh(false);
-  if (warning.isEmpty() && r.Warning.HasErrorOrWarning()) warning = QString::fromStdString(r.Warning.EMessage);
+  (void)fEffWidget->Refresh(false);
   fEffWarning->setText(warning);
   fEffWarning->setVisible(!warning.isEmpty());
 }

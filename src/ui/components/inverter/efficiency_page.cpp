@@ -187,6 +187,8 @@ void TGridInverterEfficiencyPage::DefVar() {
   TTransferController& t = Controller();
   InverterSelectEditedProfile(inv);
   fEditor = std::make_unique<TEfficProfileEditor>(&c, true);
+  // The rows' and the inserted point's powers in the converter's own decimals for the unit shown.
+  fEditor->NDecPowerOption = 2;
   fWidget = new TEfficProfileWidget(fEditorHolder, t, *fEditor);
   fEditorHolder->layout()->addWidget(fWidget);
   fWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {

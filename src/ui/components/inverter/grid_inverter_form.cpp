@@ -177,8 +177,15 @@ void TGridInverterForm::OnVariableChanged() {
   for (TGridInverterPage* p : fPageList) p->OnVariableChanged();
 }
 
+void TGridInverterForm::accept() {
+  // The seller's prices are looked at before the controls are read back, so that a wrong price is said first.
+  if (!CheckDisplayedPrices()) return;
+  TComponentDialog::accept();
+}
+
 int TGridInverterForm::CanClose() {
   TGridInverter& inv = *GInverter;
+  // Again after the read-back: a price typed and not yet left is read only then.
   if (!CheckDisplayedPrices()) return mrNone;
   InverterFinishForOK(inv, ProfilPIOIN.get(), EfficMaxIN, EfficEuroIN);
   const TGridInverter& in = *fAtOpen->AtOpen();

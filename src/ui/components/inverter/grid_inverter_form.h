@@ -90,6 +90,8 @@ class TGridInverterForm : public TComponentDialog<TGridInverterForm> {
   void OnClickPaste();
   void OnClickPrint();
   void OnClickCheckLinesFromEXCEL();
+  // OK: the seller's prices checked first, then the controls read back and the inverter saved (CanClose).
+  void accept() override;
 
  protected:
   void OnExecute() override;

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -206,6 +207,15 @@ TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
   fWarning->setObjectName(QStringLiteral("WarningLabel"));
   fWarning->setWordWrap(true);
   wg->addWidget(fWarning);
+  // The check's help button tells its own hint, when it has one, in a box. It is given none and stands out of
+  // sight, as the check says all on the page.
+  auto* warningHelp = new QPushButton(fWarningGroup);
+  warningHelp->setObjectName(QStringLiteral("WarningHelpBitBtn"));
+  warningHelp->setVisible(false);
+  connect(warningHelp, &QPushButton::clicked, this, [this, warningHelp] {
+    if (!warningHelp->toolTip().isEmpty())
+      (void)Form.MessageBoxSafe(warningHelp->toolTip(), UiText("ErrorWithEfficiency"), kMbInformationOk);
+  });
   layout->addWidget(fWarningGroup);
 }
 
@@ -369,6 +379,8 @@ void TGridInverterMainPage::StoreVar() {
   const bool showDefault = c.PNomConv > 0.1;
   for (const char* n : {"PSeuilDefaultCheckB", "DefaultPThreshLabel", "DefaultPThreshHelpBtn"})
     findChild<QWidget*>(QLatin1String(n))->setVisible(showDefault);
+  // The three frequencies stand side by side in one row: the 16.7 Hz box shown takes its own place after the other
+  // two, which need not move to make room for it.
   Box("F17CheckB")->setVisible(inv.IsGridFrequency17Hz());
 
   // The AC currents' defaults follow the output.

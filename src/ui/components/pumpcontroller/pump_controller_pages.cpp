@@ -1072,6 +1072,8 @@ void TPumpControllerForm::DefVarEfficiency() {
   fEffEditor = std::make_unique<TEfficProfileEditor>(&v, !c.Bit(kPmpCtlBitUniversal));
   fEffEditor->DeleteByButton = true;
   fEffEditor->TranslatedReadout = true;
+  // The rows' powers in the converter's own decimals for its unit.
+  fEffEditor->NDecPowerOption = 2;
   fEffWidget = new TEfficProfileWidget(page, t, *fEffEditor);
   page->layout()->addWidget(fEffWidget);
   fEffWidget->SetTextLanguage();
