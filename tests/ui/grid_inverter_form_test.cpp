@@ -48,6 +48,8 @@
 #include "plot/engine/recording_canvas.h"
 #include "components/converters/efficiency_curve_edit.h"
 #include "ui/framework/save_object_form.h"
+#include "util/core/runtime_env.h"
+#include "util/text/number_format.h"
 #include "util/math/profile.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/global_vars.h"
@@ -120,6 +122,23 @@ TEST_F(GridInverterFormTest, VoltagesAreBroughtToTheirLimitsAndTheACCurrentsGetT
 
 // The main page's help buttons open their topics: the required limits, the default threshold, the fixed-voltage
 // architecture beside the data source, the efficiencies.
+// The profile's efficiencies are percentages as the language writes them: "98.20%" in English, "% 98.20" in Turkish.
+TEST_F(GridInverterFormTest, TheEfficienciesAreWrittenAsTheLanguageWritesPercentages) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  const tLanguage saved = RuntimeEnv().Language;
+  for (const tLanguage lg : {lgEnglish, lgTurkish}) {
+    RuntimeEnv().Language = lg;
+    TGridInverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+    auto* label = dlg.findChild<QLabel*>(QStringLiteral("EffMaxVLabel"));
+    ASSERT_NE(label, nullptr);
+    const std::string figure = ReStr(inv->Converter->EfficMax, 0, 2);
+    EXPECT_EQ(label->text().toStdString(), lg == lgTurkish ? "% " + figure : figure + "%");
+    dlg.reject();
+  }
+  RuntimeEnv().Language = saved;
+}
+
 TEST_F(GridInverterFormTest, TheMainPagesHelpButtonsOpenTheirTopics) {
   std::unique_ptr<TGridInverter> inv = DemoInverter();
   TGridInverterForm dlg(nullptr);

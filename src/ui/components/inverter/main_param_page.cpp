@@ -23,6 +23,7 @@
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/texts.h"
 #include "util/text/number_format.h"
 
 namespace tarvik::ui {
@@ -250,6 +251,10 @@ void TGridInverterMainPage::SetTextLanguage() {
   Radio("BiphasedRadioB")->setText(UiText("BiPhased", toCapital));
 }
 
+// Every edit of the page reads back after a pause in typing, not only the current, threshold, voltage and AC power
+// edits whose entry changes the page's limits: the framework gives all edits of every dialog its one typing rule,
+// so that a dialog has no list of its own to keep, and a value read early changes nothing the page would not show
+// on leaving the edit.
 void TGridInverterMainPage::DefVar() {
   TGridInverter& inv = Inverter();
   TConverter& c = *inv.Converter;
@@ -407,8 +412,8 @@ void TGridInverterMainPage::StoreVar() {
   fEffEur->setVisible(!threeV);
   fEffEurV->setVisible(!threeV);
   fEffEur->setText(UiText(inv.UsesCECEfficency() ? "CECEfficiency" : "EUROEfficiency", toCapital));
-  fEffMaxV->setText(QString::fromStdString(ReStr(c.EfficMax, 0, 2)) + QStringLiteral(" %"));
-  fEffEurV->setText(QString::fromStdString(ReStr(c.EfficEuro, 0, 2)) + QStringLiteral(" %"));
+  fEffMaxV->setText(QString::fromStdString(PercentStr(c.EfficMax, 0, 2)));
+  fEffEurV->setText(QString::fromStdString(PercentStr(c.EfficEuro, 0, 2)));
   fEffGroup->setVisible(c.ProfilPIO != nullptr);
   if (t.HasVariableChanged(kInvMainEffic3VId) && threeV) c.NoVEff = 1;
   ShowCheck();
