@@ -663,6 +663,7 @@ void TSystemegridForm::BuildDesignGroup() {
   fAmptVMax = amptRow(1, "GsAMPTVMax", "AMPTVMaxVLabel", "AMPTVMaxLabel");
   fTigoGroup = new QGroupBox(fDesignGroup);
   fTigoGroup->setObjectName(QStringLiteral("TigoOutVGroupB"));
+  SetCaption(fTigoGroup, "GsConvertersOutVoltage");
   QGridLayout* tigoGrid = panel(fTigoGroup);
   std::tie(fTigoVmppCap, fTigoVmpp, std::ignore) = captionRow(tigoGrid, 0, "TigoVmpp", nullptr);
   std::tie(fTigoVMaxCap, fTigoVMax, std::ignore) = captionRow(tigoGrid, 1, "TigoVMax", nullptr);
@@ -698,6 +699,9 @@ void TSystemegridForm::BuildDesignGroup() {
   auto* irradLay = new QHBoxLayout(irradFrame);
   irradLay->setContentsMargins(0, 0, 0, 0);
   fIrradChoice = new QButtonGroup(irradFrame);
+  auto* conditions = ValueLabel(irradFrame, "OperatingConditionsLabel");
+  SetCaption(conditions, "OperatingConditions");
+  irradLay->addWidget(conditions);
   auto* stc = new QRadioButton(irradFrame);
   stc->setObjectName(QStringLiteral("STCPlaneRadioB"));
   SetCaption(stc, "GsSTC");
