@@ -544,14 +544,17 @@ TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
   EXPECT_EQ(CircuitDiagramDisplay().IPSymbol, ipsArrow);
   Press(f.findChild<QCheckBox*>(QStringLiteral("CenterChildrenCheckB")));
   EXPECT_TRUE(CircuitDiagramDisplay().CenterChildren);
-  // The layout's boxes, asked from the options, are drawn around the nodes of the diagram shown.
+  // The layout's boxes, a developer's option the user does not see, are drawn around the nodes of the diagram.
   auto boxes = [&f] {
     size_t n = 0;
     for (const auto& node : f.DiagramView()->Diagram()->Nodes()) n += node.DebugBoxes.size();
     return n;
   };
   EXPECT_EQ(boxes(), 0u);
-  Press(f.findChild<QCheckBox*>(QStringLiteral("ShowBoundingBoxesCheckB")));
+  auto* layoutBoxes = f.findChild<QCheckBox*>(QStringLiteral("ShowBoundingBoxesCheckB"));
+  EXPECT_FALSE(layoutBoxes->isVisible());
+  EXPECT_FALSE(f.findChild<QGroupBox*>(QStringLiteral("DebugGroupB"))->isVisible());
+  layoutBoxes->click();
   EXPECT_TRUE(CircuitDiagramDisplay().ShowBoundingBoxes);
   EXPECT_GT(boxes(), 0u);
   CircuitDiagramDisplay() = TDiagramDisplay{};

@@ -193,6 +193,18 @@ TEST_F(GridSystemFormTest, TheDashboardsSystemButtonOpensItOnGridVariantsOnly) {
   EXPECT_TRUE(Window->ProjectForm()->SystemButton()->isEnabled());
 }
 
+// The sheds bench opens the dialog on a variant of its own whose kind was never set.
+TEST_F(GridSystemFormTest, OpeningMakesTheSystemAGridOneWithItsSolarEdgeList) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Variant->Systeme->SystemType = stNone;
+  Array().SEInverterList.reset();
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  EXPECT_EQ(Variant->Systeme->SystemType, stGrid);
+  EXPECT_NE(Array().SEInverterList, nullptr);
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+  EXPECT_EQ(Variant->Systeme->SystemType, stGrid);
+}
+
 TEST_F(GridSystemFormTest, PresizingFromAPlannedPowerAndResize) {
   ASSERT_NO_FATAL_FAILURE(Open());
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
@@ -234,6 +246,12 @@ TEST_F(GridSystemFormTest, PresizingFromAPlannedPowerAndResize) {
   EXPECT_TRUE(s.UsesPlannedArea());
   EXPECT_TRUE(needed->isEnabled());
   EXPECT_NEAR(s.PNomSizing, std::nearbyint(51 / area) * 0.4, 1e-9);
+  // Presizing switched off by the program: both bits cleared, "no sizing" ticked.
+  auto* none = Dlg->findChild<QRadioButton*>(QStringLiteral("NoSizingRadioB"));
+  Dlg->UpdateSizingRadioB(true);
+  EXPECT_FALSE(s.UsesPlannedPower() || s.UsesPlannedArea());
+  EXPECT_TRUE(none->isChecked());
+  EXPECT_FALSE(Dlg->findChild<QRadioButton*>(QStringLiteral("AvailableAreaRadioB"))->isChecked());
 }
 
 // The module's voltages say the temperatures they hold for: the hottest operating one for Vmpp, the design
@@ -253,6 +271,11 @@ TEST_F(GridSystemFormTest, TheModulesVoltagesSayTheirTemperatures) {
   shows("ModVmppVLabel", "Vmpp", d.TempOperMax);
   shows("ModVocVLabel", "Voc", d.DesignTempMin);
   EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("ModVmppVLabel"))->isEnabled());
+  // The voltages' caption; a crystalline module has no initial degradation to say.
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("ModVOperLabel"))->text(), UiText("GsSizingVoltage", toCapital) + QStringLiteral(" :"));
+  EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("ShouldBeLabel"))->isVisible());
+  EXPECT_EQ(Dlg->findChild<QRadioButton*>(QStringLiteral("AvailableAreaRadioB"))->text(),
+            UiText("GsOrAvailableArea") + QStringLiteral(" (") + UiText("Modules") + QStringLiteral(")"));
   // A module the sizing cannot use: the voltages are greyed, their captions stay and no value of another module;
   // the count of modules needed is greyed too.
   Dlg->reject();
@@ -263,6 +286,7 @@ TEST_F(GridSystemFormTest, TheModulesVoltagesSayTheirTemperatures) {
   t.PNomSizing = 10;
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
   ASSERT_FALSE(t.IsValidModule());
+  EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("ModVOperLabel"))->isEnabled());
   for (const char* name : {"ModVmppVLabel", "ModVocVLabel"}) {
     auto* l = Dlg->findChild<QLabel*>(QLatin1String(name));
     EXPECT_FALSE(l->isEnabled()) << name;
@@ -716,7 +740,7 @@ TEST_F(GridSystemFormTest, TwoOrientationsInOneSubArrayShareItsStrings) {
   EXPECT_TRUE(kind->isVisible());
   EXPECT_EQ(kind->text().toStdString(), FieldTypeText(ftMultiOrient));
   EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("MixedOrient1DescLabel"))->text(), UiText("GsOrient_Short") + QStringLiteral(" #1"));
-  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("MixedOrient2DescLabel"))->text(), UiText("GsOrient_Short") + QStringLiteral(" #2"));
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("MixedOrient2DescLabel"))->text(), QStringLiteral("#2"));
   // Every refresh gives the normal cursor back.
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   // 4 strings to orientation 2 leave 8 to orientation 1.
@@ -803,6 +827,24 @@ TEST_F(GridSystemFormTest, ASubArrayWithoutInverterIsShownWithItsSizingOff) {
   QTRY_COMPARE(s.PNomSizing, 10.0);
   EXPECT_EQ(s.NModSerie, 15);
   EXPECT_EQ(s.NStringCh, 1);
+}
+
+// The strings of two orientations are shared out whether or not an inverter is chosen yet.
+TEST_F(GridSystemFormTest, TwoOrientationsWithoutInverterOfferTheirSharing) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TPlanCapteurs& plane = *Variant->GetPlanCapteurs();
+  ChangeFieldType(plane, ftMultiOrient);
+  plane.NOrient = 2;
+  TSubArray& s = *Array().SubArray(1);
+  s.NStringCh = 4;
+  s.SetMixedOrientation(true);
+  s.NomFInverter.clear();
+  s.Inverter.reset();
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* sharing = Dlg->findChild<QPushButton*>(QStringLiteral("PowerSharingBtn"));
+  ASSERT_NE(sharing, nullptr);
+  EXPECT_TRUE(sharing->isVisible());
+  EXPECT_EQ(sharing->text(), UiText("GsOrientDistrib", toCapital));
 }
 
 TEST_F(GridSystemFormTest, HelpOpensTheDialogsTopic) {
@@ -963,6 +1005,33 @@ TEST_F(GridSystemFormTest, TheInvertersCountSaysWhatItCounts) {
   EXPECT_EQ(label->text(), UiText("GsNbConcernedInverters", toCapital));
   // The power the SolarEdge sub-array takes of its inverters.
   EXPECT_TRUE(power().startsWith(UiText("GsInverterPowerUsed", toCapital))) << power().toStdString();
+}
+
+// The inverters' default box: offered only with both the module and the inverter named, and not on a SolarEdge
+// inverter (its count is of the inverters the sub-array takes part in), whatever the optimizers.
+TEST_F(GridSystemFormTest, TheInvertersDefaultBoxNeedsBothFilesAndNoSolarEdgeInverter) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  s.NomFPann.clear();
+  s.PVModule.reset();
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* box = Dlg->findChild<QCheckBox*>(QStringLiteral("NInverterCheckB"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_FALSE(box->isEnabled());
+  Dlg->reject();
+  Dlg.reset();
+  TSubArray& se = *Array().SubArray(1);
+  ASSERT_NE(se.Inverter, nullptr);
+  se.Inverter->Commercial->Remarks.push_back("SolarEdge architecture");
+  ASSERT_TRUE(se.IsSolarEdgeInv() && !se.IsSolarEdge());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  box = Dlg->findChild<QCheckBox*>(QStringLiteral("NInverterCheckB"));
+  EXPECT_FALSE(box->isVisible());
+  const QString power = Dlg->findChild<QLabel*>(QStringLiteral("InvPowerVLabel"))->text();
+  EXPECT_TRUE(power.startsWith(UiText("GsInverterPowerUsed", toCapital))) << power.toStdString();
+  // The count's arrows take the count's hint.
+  EXPECT_EQ(Dlg->findChild<QWidget*>(QStringLiteral("NInverterUpDown"))->toolTip(), Edit("NInverterEdit")->toolTip());
 }
 
 // An inverter with two unbalanced inputs: the user picks the input the sub-array takes, and its AC power share
@@ -1388,7 +1457,11 @@ TEST_F(GridSystemFormTest, DualInputOptimizersAreEditedOneOptimizerOfTheStringAt
   // A string of 2 + 3 + 3 + 4 modules; the second optimizer takes 3 + 4 modules of 400 W: 2.8 kW on its 1.2 kW.
   EXPECT_EQ(s.NModSerie, 12);
   const auto label = [&](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName))->text(); };
-  EXPECT_TRUE(label("StrC_TotalPowerVLabel").contains(QStringLiteral(" 2800 Wp"))) << label("StrC_TotalPowerVLabel").toStdString();
+  EXPECT_TRUE(label("StrC_TotalPowerVLabel").startsWith(QStringLiteral("2800 Wp"))) << label("StrC_TotalPowerVLabel").toStdString();
+  // Each figure after its caption; those of single-input optimizers go with their values.
+  EXPECT_EQ(label("StrC_TotalPowerLabel"), QStringLiteral("=> ") + UiText("TotalPVPower"));
+  EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("StrC_TotalPowerLabel"))->isVisible());
+  EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("PVPower_PBLabel"))->isVisible());
   EXPECT_TRUE(label("StrC_PNomRatioVLabel").endsWith(QStringLiteral(" 2.33"))) << label("StrC_PNomRatioVLabel").toStdString();
   EXPECT_TRUE(label("PVPowerStringLabel").contains(QStringLiteral("= 12 "))) << label("PVPowerStringLabel").toStdString();
   EXPECT_TRUE(label("PVPowerStringLabel").endsWith(QStringLiteral(" 4800 Wp")));
@@ -1421,7 +1494,16 @@ TEST_F(GridSystemFormTest, TheOptimizerInputsAreTypedUnlessTheOptimizerFixesThem
   EXPECT_EQ(s.NModSerie, 10 * 1 * 2);
   // One optimizer takes two 400 W modules in parallel, twice their current; the string, 20 modules.
   const auto label = [&](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName))->text(); };
-  EXPECT_TRUE(label("PVPower_PBVLabel").contains(QStringLiteral(" 800 Wp"))) << label("PVPower_PBVLabel").toStdString();
+  EXPECT_TRUE(label("PVPower_PBVLabel").startsWith(QStringLiteral("800 Wp"))) << label("PVPower_PBVLabel").toStdString();
+  for (const auto& [caption, key] : {std::pair{"PVPower_PBLabel", "GsPVpowerPerOptimizer"},
+                                     std::pair{"ISCInfoPBLabel", "GsIscPerOptimizer"},
+                                     std::pair{"VmpInfoPBLabel", "GsVmpPerOptimizer"}}) {
+    EXPECT_EQ(label(caption), QStringLiteral("=> ") + UiText(key)) << caption;
+    EXPECT_TRUE(Dlg->findChild<QLabel*>(QLatin1String(caption))->isVisible()) << caption;
+  }
+  EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("StrC_TotalPowerLabel"))->isVisible());
+  EXPECT_EQ(label("PVPowerStringPartLabel"),
+            UiText("Ie") + QLatin1Char(' ') + UiText("GsPartOfInverterCapacity", toCapital) + QStringLiteral(": "));
   EXPECT_TRUE(label("ISCInfoPBVLabel").contains(QString::number(2 * s.PVModule->ISC, 'f', 1)));
   EXPECT_TRUE(label("PVPowerStringLabel").endsWith(QStringLiteral("20 ") + UiText("Modules") + QStringLiteral(", ") +
                                                    UiText("PNom") + QStringLiteral(" = 8000 Wp")))

@@ -60,11 +60,11 @@ void DropOptimizer(TSubArray& s) {
 }
 
 void ApplyOptimizerSeries(TSubArray& s) {
-  if (s.OptimizerType == opAmptStr) {
-    s.NOptSerie = 1;
-    return;
-  }
-  if ((s.OptimizerType == opHuawei || s.OptimizerType == opSungrow) && s.NOptSerie == 1) s.NOptSerie = 15;
+  if (s.OptimizerType == opAmptStr) s.NOptSerie = 1;
+}
+
+void SeriesForProposedVendorInverter(TSubArray& s) {
+  if (s.NOptSerie == 1) s.NOptSerie = 15;
 }
 
 bool HuaweiStringsAfterInputsEdit(TSubArray& s) {
@@ -83,6 +83,8 @@ void ShowDualInputSeries(TSubArray& s, int32_t aMaxModSerie) {
   s.NoOptAMPTStr = std::clamp(s.NoOptAMPTStr, 1, std::clamp(s.NOptSerie, 1, 3));
   s.OptIN_NModSerieA = s.OptIN_NModSerieEff(s.NoOptAMPTStr, 1 << 4);
   s.OptIN_NModSerieB = s.OptIN_NModSerieEff(s.NoOptAMPTStr, 1 << 5);
+  // Only an unset input (0) takes the maximum: one module on an input is a count the user may type (the edits
+  // go down to 1), and taking it for unset would overwrite it at every refresh.
   if (s.OptIN_NModSerieA >= 1 && s.OptIN_NModSerieB >= 1) return;
   if (s.OptIN_NModSerieA < 1) s.OptIN_NModSerieA = aMaxModSerie;
   if (s.OptIN_NModSerieB < 1) s.OptIN_NModSerieB = aMaxModSerie;

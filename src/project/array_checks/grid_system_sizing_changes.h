@@ -24,9 +24,11 @@ void UpdateInverterFlags(TSubArray& bSubArray, int32_t aOptions);
 // Optimizers off: no optimizer, no kind, no file name, the optimizer bit cleared.
 void DropOptimizer(TSubArray& bSubArray);
 
-// After an optimizer choice of another kind than a string optimizer: a Huawei or Sungrow optimizer turns a
-// series count of exactly 1 into 15; a two-input string optimizer stands alone in its string.
+// After an optimizer choice: a two-input string optimizer stands alone in its string.
 void ApplyOptimizerSeries(TSubArray& bSubArray);
+// A Huawei or Sungrow optimizer chosen on another maker's inverter (the vendor's inverter then proposed): a
+// series count of exactly 1 becomes 15, a string of that vendor; any other count stays.
+void SeriesForProposedVendorInverter(TSubArray& bSubArray);
 
 // A Huawei sub-array after its MPPT inputs were edited: the strings follow (with "S" optimizers within one to
 // two strings per input). True when the strings changed.

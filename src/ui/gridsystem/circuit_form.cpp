@@ -750,8 +750,12 @@ void TSystemCircuitForm::BuildViewPage(QWidget* aPage) {
   fCenterChildren = new QCheckBox(options);
   fCenterChildren->setObjectName(QStringLiteral("CenterChildrenCheckB"));
   SetCaption(fCenterChildren, {"CenteredOnInjectionPoint", toCapital});
-  // The layout's boxes drawn over the diagram, for seeing why a node stands where it does.
-  fLayoutBoxes = new QCheckBox(options);
+  // The layout's boxes drawn over the diagram, for seeing why a node stands where it does: a developer's tool, in a
+  // group the user never sees.
+  auto* debug = new QGroupBox(aPage);
+  debug->setObjectName(QStringLiteral("DebugGroupB"));
+  auto* dbl = new QVBoxLayout(debug);
+  fLayoutBoxes = new QCheckBox(debug);
   fLayoutBoxes->setObjectName(QStringLiteral("ShowBoundingBoxesCheckB"));
   SetCaption(fLayoutBoxes, {"LayoutBoxes", toCapital});
   fShowLegend = new QCheckBox(options);
@@ -760,9 +764,11 @@ void TSystemCircuitForm::BuildViewPage(QWidget* aPage) {
   opl->addWidget(fMainLabels, 1, 0, 1, 3);
   opl->addWidget(fDetailedLabels, 2, 0, 1, 3);
   opl->addWidget(fCenterChildren, 3, 0, 1, 3);
-  opl->addWidget(fLayoutBoxes, 4, 0, 1, 3);
-  opl->addWidget(fShowLegend, 5, 0, 1, 3);
+  dbl->addWidget(fLayoutBoxes);
+  opl->addWidget(fShowLegend, 4, 0, 1, 3);
   side->addWidget(options);
+  side->addWidget(debug);
+  debug->hide();
   auto* symbols = new QGroupBox(aPage);
   symbols->setObjectName(QStringLiteral("DiagramSymbolsGroupB"));
   SetCaption(symbols, {"Symbols", toCapital});

@@ -27,6 +27,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QToolBar>
@@ -39,6 +40,7 @@
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
+#include "util/text/numeric.h"
 #include "util/text/units.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -117,6 +119,10 @@ void SetGradeColour(QLabel* aLabel, tOverloadGrade aGrade) {
 }
 
 // Two file names of one component: the same name without folder and extension, ignoring case.
+// A sub-array of the SolarEdge architecture: on SolarEdge optimizers, or on a SolarEdge inverter whatever its
+// optimizers; the counts and powers it shows are those of the inverters' inputs it takes part in.
+bool IsSolarEdgeArchitecture(const TSubArray& aSub) { return aSub.IsSolarEdge() || aSub.IsSolarEdgeInv(); }
+
 bool SameFileStem(const std::string& a, const std::string& b) {
   const auto stem = [](const std::string& f) {
     std::string n = f.substr(f.find_last_of("/\\") == std::string::npos ? 0 : f.find_last_of("/\\") + 1);
@@ -313,7 +319,7 @@ QGroupBox* TSystemegridForm::BuildNameOrientGroup() {
                                      QStringLiteral("MixedOrient1Edit"), 5, 3),
                           QStringLiteral("MixedOrient1Desc"));
   fMixed2 = NameRowLabels(*this,
-                          AddEditRow(subGrid, 3, TTextKey("GsOrient_Short", 0, QStringLiteral(" #2")), {},
+                          AddEditRow(subGrid, 3, TTextKey(nullptr, 0, QStringLiteral("#2")), {},
                                      QStringLiteral("MixedOrient2Edit"), 5, 3),
                           QStringLiteral("MixedOrient2Desc"));
   // Up to ten strings, a slider shares them out between the two orientations, each side saying its count.
@@ -398,10 +404,16 @@ QGroupBox* TSystemegridForm::BuildModuleGroup() {
   fModuleCombo->setMinimumContentsLength(30);
   fModuleCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   modGrid->addWidget(fModuleCombo, 2, 0, 1, 3);
+  // The module's voltages the sizing stands on, after their caption.
+  fModVOper = ValueLabel(modGroup, "ModVOperLabel");
+  SetCaption(fModVOper, TTextKey("GsSizingVoltage", toCapital, QStringLiteral(" :")));
   fModVmpp = ValueLabel(modGroup, "ModVmppVLabel");
   fModVoc = ValueLabel(modGroup, "ModVocVLabel");
-  modGrid->addWidget(fModVmpp, 3, 0, 1, 2);
-  modGrid->addWidget(fModVoc, 3, 2);
+  auto* volts = new QHBoxLayout;
+  volts->addWidget(fModVOper);
+  volts->addWidget(fModVmpp, 1);
+  volts->addWidget(fModVoc);
+  modGrid->addLayout(volts, 3, 0, 1, 3);
   fModWarning = ValueLabel(modGroup, "ModuleWarningLabel");
   fModWarning->setStyleSheet(ColourStyle(0xFF0000));
   modGrid->addWidget(fModWarning, 4, 0, 1, 3);
@@ -498,7 +510,7 @@ QGroupBox* TSystemegridForm::BuildInverterGroup() {
   });
   invGrid->addWidget(fMultiMPPTHelp, 8, 3);
   // The slaves of master-slave inverters take the row of the power-sharing state, which they never show with.
-  fNSlave = AddEditRow(invGrid, 9, {"GsNbOfSlaves", toCapital}, {}, QStringLiteral("NSlaveEdit"), 7);
+  fNSlave = AddEditRow(invGrid, 9, {"Slave", toCapital}, {}, QStringLiteral("NSlaveEdit"), 7);
   fNSlaveLabel = RowCaption(fNSlave);
   fNSlaveLabel->setObjectName(QStringLiteral("NSlaveLabel"));
   fMasterSlaveHelp = HelpButton(invGroup, "MasterSlaveHelpBtn", [] { return kGsMasterSlaveHelpTopic; });
@@ -521,9 +533,9 @@ QGroupBox* TSystemegridForm::BuildInverterGroup() {
   SetCaption(fMainInput, {"MainInput", toCapital});
   fSecondInput = new QRadioButton(fInputFrame);
   fSecondInput->setObjectName(QStringLiteral("SecondInputRadioB"));
-  SetCaption(fSecondInput, {"GsSecondaryInput", toCapital});
+  SetCaption(fSecondInput, {"Secondary", toCapital});
   fSecondaryUnused = ValueLabel(fInputFrame, "SecondaryUnusedLabel");
-  fSecondaryUnused->setText(UiText("SecondaryInputNotUsed"));
+  SetCaption(fSecondaryUnused, "GsSecondaryUnused");
   fInputChoice->addButton(fMainInput, 1);
   fInputChoice->addButton(fSecondInput, 0);
   for (QWidget* w : {static_cast<QWidget*>(fMainInput), static_cast<QWidget*>(fSecondInput),
@@ -561,8 +573,11 @@ QGridLayout* TSystemegridForm::BuildSizingGroup() {
   countRow(3, "GsNbstringsParall", "NPowerBoxParallEdit", fNOptParall, fNOptParallDef, &fNOptParallLim,
            "NOptParallLimLabel");
   countRow(4, "GsInitialDegrad", "InitDegradEdit", fInitDegrad, fInitDegradDef, nullptr, "");
+  fShouldBe = ValueLabel(fSizingGroup, "ShouldBeLabel");
+  SetCaption(fShouldBe, "GsShouldBe");
+  sizGrid->addWidget(fShouldBe, 4, 3);
   fInitDegradHelp = HelpButton(fSizingGroup, "InitDegrad_HelpBtn", [] { return kGsInitDegradHelpTopic; });
-  sizGrid->addWidget(fInitDegradHelp, 4, 3, Qt::AlignLeft);
+  sizGrid->addWidget(fInitDegradHelp, 4, 4, Qt::AlignLeft);
   fOptimizerHelp = HelpButton(fSizingGroup, "OptimizerHelpBtn", [] { return kGsOptimizerHelpTopic; });
   sizGrid->addWidget(fOptimizerHelp, 2, 4, Qt::AlignLeft);
   sizGrid->addWidget(HelpButton(fSizingGroup, "ArraySizingHelpBtn", [] { return kGsArraySizingHelpTopic; }), 0, 4,
@@ -575,8 +590,8 @@ QGridLayout* TSystemegridForm::BuildSizingGroup() {
     sizGrid->addWidget(bLim, aRow, 3);
     return e;
   };
-  fOptINSerie = inputRow(5, "GsOptInputSeries", "OptIN_NModSerieEdit", "OptIN_NModSerieLimLabel", fOptINSerieLim);
-  fOptINParall = inputRow(6, "GsOptInputParall", "OptIN_NModParallEdit", "OptIN_NModParallLimLabel", fOptINParallLim);
+  fOptINSerie = inputRow(5, "NbModulesInSeries", "OptIN_NModSerieEdit", "OptIN_NModSerieLimLabel", fOptINSerieLim);
+  fOptINParall = inputRow(6, "NbModulesInParall", "OptIN_NModParallEdit", "OptIN_NModParallLimLabel", fOptINParallLim);
   // The optimizer's dialog on its page of the input modules.
   fOptInputDetails = new QPushButton(fSizingGroup);
   fOptInputDetails->setObjectName(QStringLiteral("OptInputDetailsBtn"));
@@ -587,9 +602,9 @@ QGridLayout* TSystemegridForm::BuildSizingGroup() {
   fDualNo = AddRow(sizGrid, 7, "GsOptimizerOfString", new QComboBox(fSizingGroup), {}, QStringLiteral("Strc_NoOptComboB"));
   // At most three optimizers in a string of dual-input ones; the list follows the string's.
   for (int i = 1; i <= 3; ++i) fDualNo->addItem(DualOptimizerItem(i), i);
-  fDualA = inputRow(8, "GsDualInputA", "StrC_NModSerieAEdit", "StrC_NModSerieALimLabel", fDualALim);
-  fDualB = inputRow(9, "GsDualInputB", "StrC_NModSerieBEdit", "StrC_NModSerieBLimLabel", fDualBLim);
-  fDualParall = inputRow(10, "GsOptInputParall", "StrC_NModParallEdit", "StrC_NModParallLimLabel", fDualParallLim);
+  fDualA = inputRow(8, "GsModSerieA", "StrC_NModSerieAEdit", "StrC_NModSerieALimLabel", fDualALim);
+  fDualB = inputRow(9, "GsModSerieB", "StrC_NModSerieBEdit", "StrC_NModSerieBLimLabel", fDualBLim);
+  fDualParall = inputRow(10, "GsModParallel", "StrC_NModParallEdit", "StrC_NModParallLimLabel", fDualParallLim);
   return sizGrid;
 }
 
@@ -644,10 +659,11 @@ void TSystemegridForm::BuildDesignGroup() {
     RowCaption(value)->setObjectName(QLatin1String(aCaptionName));
     return value;
   };
-  fAmptRange = amptRow(0, "GsVmppRange", "AMPTVmppRangeVLabel", "AMPTVmppRangeLabel");
-  fAmptVMax = amptRow(1, "GsVMaxArray", "AMPTVMaxVLabel", "AMPTVMaxLabel");
+  fAmptRange = amptRow(0, "GsAMPTVOper", "AMPTVmppRangeVLabel", "AMPTVmppRangeLabel");
+  fAmptVMax = amptRow(1, "GsAMPTVMax", "AMPTVMaxVLabel", "AMPTVMaxLabel");
   fTigoGroup = new QGroupBox(fDesignGroup);
   fTigoGroup->setObjectName(QStringLiteral("TigoOutVGroupB"));
+  SetCaption(fTigoGroup, "GsConvertersOutVoltage");
   QGridLayout* tigoGrid = panel(fTigoGroup);
   std::tie(fTigoVmppCap, fTigoVmpp, std::ignore) = captionRow(tigoGrid, 0, "TigoVmpp", nullptr);
   std::tie(fTigoVMaxCap, fTigoVMax, std::ignore) = captionRow(tigoGrid, 1, "TigoVMax", nullptr);
@@ -683,6 +699,9 @@ void TSystemegridForm::BuildDesignGroup() {
   auto* irradLay = new QHBoxLayout(irradFrame);
   irradLay->setContentsMargins(0, 0, 0, 0);
   fIrradChoice = new QButtonGroup(irradFrame);
+  auto* conditions = ValueLabel(irradFrame, "OperatingConditionsLabel");
+  SetCaption(conditions, "OperatingConditions");
+  irradLay->addWidget(conditions);
   auto* stc = new QRadioButton(irradFrame);
   stc->setObjectName(QStringLiteral("STCPlaneRadioB"));
   SetCaption(stc, "GsSTC");
@@ -751,19 +770,33 @@ void TSystemegridForm::AddSizingFigures(QGridLayout* aGrid) {
   pairRow(15, {{"GsPnomRatio", &fSEPNomRatio, "SEPNomRatioVLabel"}, {"GsOverloadLoss", &fSEOverload, "SEOverloadLossVLabel"}});
   pairRow(16, {{"GsNbModules", &fSENbModTot, "SENbModTotVLabel"}, {"GsModuleArea", &fSEArea, "SEAreaVLabel"}});
   // What one optimizer and one string take.
-  const auto infoRow = [&](int aRow, std::initializer_list<std::pair<QLabel**, const char*>> aLabels) {
+  // A value with a caption goes and comes with it; the captions' texts are composed in SetTextLanguage.
+  const auto infoRow = [&](int aRow, std::initializer_list<std::tuple<QLabel**, const char*, const char*>> aLabels) {
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
-    for (const auto& [label, name] : aLabels) {
+    for (const auto& [label, name, captionName] : aLabels) {
+      auto* pair = new QHBoxLayout;
+      pair->setSpacing(4);
+      if (captionName != nullptr) {
+        QLabel* caption = ValueLabel(fSizingGroup, captionName);
+        pair->addWidget(caption);
+        fInfoCaptions.push_back(caption);
+      }
       *label = ValueLabel(fSizingGroup, name);
-      row->addWidget(*label);
+      if (captionName != nullptr) fInfoValues.push_back(*label);
+      pair->addWidget(*label);
+      row->addLayout(pair);
     }
     row->addStretch(1);
     aGrid->addLayout(row, aRow, 0, 1, 5);
   };
-  infoRow(17, {{&fOptPower, "PVPower_PBVLabel"}, {&fOptIsc, "ISCInfoPBVLabel"}, {&fOptVmp, "VmpInfoPBVLabel"},
-               {&fDualTotal, "StrC_TotalPowerVLabel"}, {&fDualRatio, "StrC_PNomRatioVLabel"}});
-  infoRow(18, {{&fStringPower, "PVPowerStringLabel"}, {&fStringPart, "PVPowerStringPartVLabel"}});
+  infoRow(17, {{&fOptPower, "PVPower_PBVLabel", "PVPower_PBLabel"},
+               {&fOptIsc, "ISCInfoPBVLabel", "ISCInfoPBLabel"},
+               {&fOptVmp, "VmpInfoPBVLabel", "VmpInfoPBLabel"},
+               {&fDualTotal, "StrC_TotalPowerVLabel", "StrC_TotalPowerLabel"},
+               {&fDualRatio, "StrC_PNomRatioVLabel", nullptr}});
+  infoRow(18, {{&fStringPower, "PVPowerStringLabel", nullptr},
+               {&fStringPart, "PVPowerStringPartVLabel", "PVPowerStringPartLabel"}});
   aGrid->setRowStretch(19, 1);
 }
 
@@ -903,6 +936,9 @@ void TSystemegridForm::OnExecute() {
   const auto start = std::chrono::steady_clock::now();
   // The hourglass while the dialog opens, the normal cursor again on every way out.
   const THourglass busy;
+  // Whoever opens it (the sheds bench too, on a variant of its own) gets a grid system: the checks and the
+  // simulation read the kind. Cancel leaves it so.
+  if (fVariant.Systeme) fVariant.Systeme->SystemType = stGrid;
   TMainArray& a = Array();
   a.EnsureFirstSubArray();
   for (int i = 1; i <= a.NSubArrays(); ++i) {
@@ -924,7 +960,9 @@ void TSystemegridForm::OnExecute() {
   fModFilter->addItem(UiText("GsVmax1500", toCapital), static_cast<int>(cf1500V));
   SetupLists(logStep);
 
-  // The dual-input optimizers are shown from the first of the string, as on every sub-array chosen.
+  // The dual-input optimizers are shown from the first of the string, as on every sub-array chosen. Inputs A and B
+  // are read from the stored count (B x 50 + A), not written into it: they are not stored themselves, so a fresh
+  // sub-array holds 0/0 there, and encoding those would wipe the count read from the file.
   fSub->NoOptAMPTStr = 1;
   fSub->OptIN_NModSerieA = fSub->OptIN_NModSerieEff(1, 16);
   fSub->OptIN_NModSerieB = fSub->OptIN_NModSerieEff(1, 32);
@@ -947,6 +985,9 @@ void TSystemegridForm::OnExecute() {
                       name);
 
   FillTree();
+  // The SolarEdge list is there from the start, so the rules check and the vendor requests work on the array's
+  // own; it weighs nothing in the comparison at closing until the array has SolarEdge.
+  if (a.SEInverterList == nullptr) a.SEInverterList = CreateArrayPart(apSEInverterList, &a);
   (void)CheckSolarEdgeRulesAtOpening(a, *fSub, fInverters ? fInverters->List() : nullptr);
   (void)CheckVendorRulesAtOpening(a, fInverters ? fInverters->List() : nullptr);
   SetDefaultValues(*fSub, TSizingSwitches::ComputeOnly(), fDefaults);
@@ -1178,6 +1219,20 @@ void TSystemegridForm::SetTextLanguage() {
   // The two count columns as whole keys: a translation may put the "#" marks where its language wants them.
   fTreeModel->setHorizontalHeaderLabels({UiText("GsName", toCapital), UiText("GsModInvColumn"), UiText("GsStringMpptColumn")});
   fResizeBtn->setToolTip(UiText("GsPerformsResizingPVarray"));
+  fByArea->setText(UiText("GsOrAvailableArea") + QStringLiteral(" (") + UiText("Modules") + QLatin1Char(')'));
+  // The captions of one optimizer's figures and of the string's share, in the order of fInfoCaptions.
+  const QString texts[] = {QStringLiteral("=> ") + UiText("GsPVpowerPerOptimizer"),
+                           QStringLiteral("=> ") + UiText("GsIscPerOptimizer"),
+                           QStringLiteral("=> ") + UiText("GsVmpPerOptimizer"),
+                           QStringLiteral("=> ") + UiText("TotalPVPower"),
+                           UiText("Ie") + QLatin1Char(' ') + UiText("GsPartOfInverterCapacity", toCapital) +
+                               QStringLiteral(": ")};
+  for (size_t i = 0; i < fInfoCaptions.size() && i < std::size(texts); ++i) fInfoCaptions[i]->setText(texts[i]);
+}
+
+void TSystemegridForm::ShowInfoCaptions() {
+  for (size_t i = 0; i < fInfoCaptions.size() && i < fInfoValues.size(); ++i)
+    fInfoCaptions[i]->setVisible(!fInfoValues[i]->isHidden());
 }
 
 // ---- Component lists ----
@@ -1305,11 +1360,13 @@ bool TSystemegridForm::TakeModule(int aNo, bool aUser) {
     DropOptimizer(*fSub);
     if (fOptimizers && fOptimizers->List() != nullptr) fOptimizers->List()->NoObjet = 0;
   }
-  // An AC module comes with its inverter, one for each module; without it in the list nothing else changes.
+  // An AC module comes with its inverter, one for each module; without it in the list nothing else changes. Only
+  // the inverter's flags follow: the module's sizing below covers the counts.
   if (m->IsACModule() && fInverters && fInverters->List() != nullptr) {
     TListeComposants& l = *fInverters->List();
     const int inv = l.GetNoObjetByModel(m->GetACModuleInverter(4), m->GetACModuleInverter(2));
-    if (inv > 0 && TakeInverter(inv, false)) {
+    if (inv > 0 && inv <= l.NObjets && LoadInverter(inv) != nullptr) {
+      UpdateInverterFlags(*fSub, 3);
       const int32_t modules = std::max(fSub->NModSerie * fSub->NStringCh, 1);
       fSub->NModSerie = 1;
       fSub->NStringCh = modules;
@@ -1338,17 +1395,8 @@ bool TSystemegridForm::TakeInverter(int aNo, bool /*aUser*/) {
   const std::string chosen = list->GetNomFByFileNo(aNo);
   if (SameFileStem(chosen, fSub->NomFInverter)) return false;
   const double pnomACOld = fSub->PNomAC_InMPPT;
-  list->NoObjet = aNo;
-  std::unique_ptr<TObjPV> obj;
-  (void)fInverters->LoadCurrent(obj);
-  auto* inv = dynamic_cast<TGridInverter*>(obj.get());
+  TGridInverter* inv = LoadInverter(aNo);
   if (inv == nullptr) return false;
-  obj.release();
-  fSub->Inverter.reset(inv);
-  inv->SetParentObj(fSub);
-  if (InitVar) InitVar->LastGridInverter = aNo;
-  fSub->NomFInverter = inv->NomF.empty() ? chosen : inv->NomF;
-  fSub->DateFInverter = inv->DateF;
   fSub->SetCalculBit(sa_bits::kMultiMPPT, inv->IsMultiMPPT() && !inv->HasSolarEdgeArchitecture());
   UpdateInverterFlags(*fSub, 3);
   // The inverter of an AC module brings its module, one for each inverter, whoever chose it (the module that
@@ -1383,6 +1431,23 @@ bool TSystemegridForm::TakeInverter(int aNo, bool /*aUser*/) {
   if (fSub->IsHuawei()) fHWFillStrings = true;
   fSub->SetSimulParEdited();
   return true;
+}
+
+TGridInverter* TSystemegridForm::LoadInverter(int aNo) {
+  TListeComposants* list = fInverters->List();
+  const std::string chosen = list->GetNomFByFileNo(aNo);
+  list->NoObjet = aNo;
+  std::unique_ptr<TObjPV> obj;
+  (void)fInverters->LoadCurrent(obj);
+  auto* inv = dynamic_cast<TGridInverter*>(obj.get());
+  if (inv == nullptr) return nullptr;
+  obj.release();
+  fSub->Inverter.reset(inv);
+  inv->SetParentObj(fSub);
+  if (InitVar) InitVar->LastGridInverter = aNo;
+  fSub->NomFInverter = inv->NomF.empty() ? chosen : inv->NomF;
+  fSub->DateFInverter = inv->DateF;
+  return inv;
 }
 
 void TSystemegridForm::OnOptimizerChosen(int aRow) {
@@ -1432,13 +1497,19 @@ bool TSystemegridForm::TakeOptimizer(int aNo, bool aUser) {
     if (THWInverterList* hw = Array().HWInverterList->HWList()) hw->ClearAll();
     fHWFillStrings = true;
   }
+  // True when the sub-array's inverter is not of the maker (whether or not the list has one to propose).
   const auto proposeInverter = [this](const char* aMaker, bool aFits) {
-    if (aFits || !fInverters || fInverters->List() == nullptr) return;
-    if (fInverters->SelectManufacturer(aMaker) && fInverters->List()->NoObjet > 0)
+    if (aFits) return false;
+    if (fInverters && fInverters->List() != nullptr && fInverters->SelectManufacturer(aMaker) &&
+        fInverters->List()->NoObjet > 0)
       (void)TakeInverter(fInverters->List()->NoObjet, false);
+    return true;
   };
-  if (kind == opHuawei) proposeInverter("Huawei", fSub->Inverter && fSub->Inverter->IsHuawei());
-  if (kind == opSungrow) proposeInverter("Sungrow", fSub->Inverter && fSub->Inverter->IsSungrow());
+  // Before the proposals below, which then keep the vendor's string.
+  if (kind == opHuawei && proposeInverter("Huawei", fSub->Inverter && fSub->Inverter->IsHuawei()))
+    SeriesForProposedVendorInverter(*fSub);
+  if (kind == opSungrow && proposeInverter("Sungrow", fSub->Inverter && fSub->Inverter->IsSungrow()))
+    SeriesForProposedVendorInverter(*fSub);
   if (kind == opSolarEdge) proposeInverter("SolarEdge", fSub->IsSolarEdgeInv());
   RefreshInverterColours();
   if (kind == opSolarEdge && fSub->IsSolarEdgeInv() && Array().SEInverterList == nullptr)
@@ -1566,7 +1637,8 @@ void TSystemegridForm::OnOpenModule() {
 }
 
 void TSystemegridForm::OnOpenInverter() {
-  if (fSub == nullptr || !fSub->Inverter || TransferController().RestoreVariables() != 0) return;
+  // Edits the inverter's own file: nothing of the dialog's controls is read back first.
+  if (fSub == nullptr || !fSub->Inverter) return;
   int result = mrCancel;
   {
     CloseArraySizing();
@@ -1709,7 +1781,19 @@ void TSystemegridForm::AfterChange(QWidget* aSender) {
   StoreVariables();
 }
 
+void TSystemegridForm::UpdateSizingRadioB(bool aRAZ) {
+  if (fSub == nullptr) return;
+  if (aRAZ) {
+    fSub->SetCalculBit(sa_bits::kPlannedPower, false);
+    fSub->SetCalculBit(sa_bits::kPlannedArea, false);
+  }
+  if (fSub->UsesPlannedPower() || fSub->UsesPlannedArea()) return;
+  const QSignalBlocker quietGroup(fPresizing), quietNone(fNoSizing), quietPower(fByPower), quietArea(fByArea);
+  fNoSizing->setChecked(true);
+}
+
 void TSystemegridForm::UpdatePresizingEdits() {
+  UpdateSizingRadioB(false);
   const bool power = fSub->UsesPlannedPower(), area = fSub->UsesPlannedArea();
   fPlannedPower->setStyleSheet(ColourStyle(power ? 0x0000FF : 0x808080));
   fArea->setStyleSheet(ColourStyle(area ? 0x0000FF : 0x808080));
@@ -1880,7 +1964,7 @@ void TSystemegridForm::StoreModuleGroup() {
   fOptManuf->setVisible(fSub->UsesOptimizer());
   fOptimizerCombo->setVisible(fSub->UsesOptimizer());
   const TPVModule* m = fSub->PVModule.get();
-  fConcentrating->setText(UiText("GsConcentratingModule", toCapital));
+  fConcentrating->setText(UiText("ConcPVModule_CPV"));
   fACModule->setText(UiText("GsACModule"));
   fBifacialModule->setText(UiText("BifacialModule", toCapital));
   // CheckSandiaModel also forgets the Sandia choice of a module without it, or under optimizers.
@@ -1893,6 +1977,7 @@ void TSystemegridForm::StoreModuleGroup() {
   // as those of the module chosen before would be read as this one's.
   const TPVModule::TProjectDesign design = TPVModule::DesignOf(fSub->ProjectDesign());
   const QString degC = QString::fromStdString(TUnits::UName(uiDegC));
+  fModVOper->setEnabled(valid);
   fModVmpp->setEnabled(valid);
   fModVoc->setEnabled(valid);
   const QString vmpp = QStringLiteral("%1 (%2 %3)").arg(UiText("Vmpp", toCapital), GridNum(design.TempOperMax, 0), degC);
@@ -1913,8 +1998,10 @@ void TSystemegridForm::StoreInverterGroup() {
   const bool has = inv != nullptr && inv->Converter != nullptr;
   fMultiMPPT->setVisible(has && inv->IsMultiMPPT() && !inv->IsUnbalanced() && !fSub->IsSolarEdge() && !fSub->IsHuawei());
   fNInverterLabel->setText(UiText(NInverterKey(), toCapital));
-  fNInverterDef->setVisible(has && !fSub->IsSolarEdge());
-  const TInverterKindText kind = has ? InverterKindText(*inv, fSub->IsSolarEdge() || fSub->IsSolarEdgeInv()) : TInverterKindText{};
+  fNInverterDef->setVisible(has && !fSub->NomFInverter.empty() && !IsSolarEdgeArchitecture(*fSub));
+  // Its proposal stands on the module as much as on the inverter.
+  fNInverterDef->setEnabled(!fSub->NomFPann.empty() && !fSub->NomFInverter.empty());
+  const TInverterKindText kind = has ? InverterKindText(*inv, IsSolarEdgeArchitecture(*fSub)) : TInverterKindText{};
   fInvKind->setText(QString::fromStdString(kind.Text));
   fInvKind->setStyleSheet(ColourStyle(kind.Red ? 0xFF0000 : 0x800000));
   fInvKind->setVisible(!kind.Text.empty());
@@ -1966,27 +2053,26 @@ void TSystemegridForm::StoreInverterGroup() {
   fInvPower->setToolTip(powerHint);
   fInverterCombo->setToolTip(powerHint);
   for (QWidget* w : {static_cast<QWidget*>(fMultiMPPT), static_cast<QWidget*>(fNInverterLabel),
-                     static_cast<QWidget*>(fNInverter)})
-    w->setToolTip(stringsHint.isEmpty() ? powerHint : stringsHint);
+                     static_cast<QWidget*>(fNInverter), findChild<QWidget*>(QStringLiteral("NInverterUpDown"))})
+    if (w != nullptr) w->setToolTip(stringsHint.isEmpty() ? powerHint : stringsHint);
   if (!inv->IsMultiMPPT()) fSub->SetCalculBit(sa_bits::kMultiMPPT, false);
   else if (inv->IsUnbalanced()) fSub->SetCalculBit(sa_bits::kMultiMPPT, true);
 }
 
 void TSystemegridForm::ShowInverterPower() {
   if (!fSub->Inverter || !fSub->Inverter->Converter) return;
-  const bool inputs = fSub->UsesMultiMPPT() || fSub->IsSolarEdge();
+  const bool inputs = fSub->UsesMultiMPPT() || IsSolarEdgeArchitecture(*fSub);
   fInvPower->setText(UiText(inputs ? "GsInverterPowerUsed" : "GsGlobalInverterPower", toCapital) +
                      QStringLiteral(" ") + GridNum3(fSub->PNomInvAC()) + QStringLiteral(" kWac"));
 }
 
 void TSystemegridForm::StorePowerSharing() {
   const bool byOrientation = fSub->AllowsMixedOrDailySharing(true);
-  fPowerSharingBtn->setVisible(fSub->Inverter != nullptr &&
-                               (fSub->AllowsSuppressSecondaryInput() || fSub->AllowsPNomSharing(true) ||
-                                fSub->AllowsOrientPNomSharing() || byOrientation));
+  // The strings of two orientations are shared out before any inverter is chosen: that page needs none.
+  fPowerSharingBtn->setVisible(fSub->AllowsSuppressSecondaryInput() || fSub->AllowsPNomSharing(true) ||
+                               fSub->AllowsOrientPNomSharing() || byOrientation);
   fPowerSharingBtn->setText(UiText(byOrientation ? "GsOrientDistrib" : "GsPowerSharing", toCapital));
-  fPowerSharingHelp->setVisible(fSub->Inverter != nullptr &&
-                                (fSub->AllowsPNomSharing(true) || fSub->AllowsOrientPNomSharing()));
+  fPowerSharingHelp->setVisible(fSub->AllowsPNomSharing(true) || fSub->AllowsOrientPNomSharing());
   const TSharingState state = PNomSharingState(Array(), fSub->NoSubArray());
   fPowerSharingLabel->setText(state.I != 0 ? QString::fromStdString(state.S) : QString());
   ShowStatus(fPowerSharingBtn, PowerSharingPicture(state.I),
@@ -2009,6 +2095,7 @@ void TSystemegridForm::StoreSizingGroup() {
   const bool amorphous = fSub->PVModule && fSub->PVModule->IsAmorphous();
   SetRowVisible(fInitDegrad, amorphous);
   fInitDegradDef->setVisible(amorphous);
+  fShouldBe->setVisible(amorphous);
   fInitDegradHelp->setVisible(amorphous);
   StoreOptimizerInputs(modules);
   if (!valid) return;
@@ -2038,7 +2125,8 @@ void TSystemegridForm::StoreSizingGroup() {
   fDefaults.NModSerie = NModSerieNom(in);
   // The modules' ranges go with their rows, which optimizers of a string replace.
   fSeriesRange->setVisible(series.Visible && modules);
-  fNModSerieDef->setVisible(modules && series.Visible);
+  // The default box goes only with a range that cannot be computed; a maximum below the minimum hides the words.
+  fNModSerieDef->setVisible(modules && serieMin != kUndefInt && serieMax != kUndefInt);
   fSeriesRange->setText(QString::fromStdString(series.Text));
   fSeriesRange->setStyleSheet(ColourStyle(series.Rgb));
   const int32_t pmin = NModParallMin(in);
@@ -2083,7 +2171,7 @@ void TSystemegridForm::StoreSizingGroup() {
 const char* TSystemegridForm::NInverterKey() const {
   if (fSub->UsesMultiMPPT() || fSub->IsHuawei()) return "GsNbOfMPPTInputs";
   // SolarEdge inverters are shared out over the sub-arrays: the count is of those this sub-array takes part in.
-  if (fSub->IsSolarEdge() || fSub->IsSolarEdgeInv()) return "GsNbConcernedInverters";
+  if (IsSolarEdgeArchitecture(*fSub)) return "GsNbConcernedInverters";
   return "GsNbOfInverters";
 }
 
@@ -2121,6 +2209,7 @@ void TSystemegridForm::StoreOptimizerInputs(bool aModules) {
   for (QLabel* l : {fNOptSerieLim, fNOptParallLim, fOptPower, fOptIsc, fOptVmp, fDualTotal, fDualRatio, fStringPower,
                     fStringPart})
     l->setVisible(opt);
+  ShowInfoCaptions();
   if (!opt) return;
   const int32_t maxSerie = fSub->OptIN_MaxModSerie(), maxParall = fSub->OptIN_MaxModParall();
   if (dual) {
@@ -2171,19 +2260,19 @@ void TSystemegridForm::StoreOptimizerInputs(bool aModules) {
   fOptVmp->setVisible(!dual);
   fDualTotal->setVisible(dual);
   fDualRatio->setVisible(dual);
-  const QString stc = QStringLiteral(" (") + UiText("STC") + QLatin1Char(')');
-  fOptPower->setText(UiText("PNom") + QLatin1Char(' ') +
-                     GridNum(m.PNom * fSub->OptIN_NModSerie * fSub->OptIN_NModParall, 0) + QStringLiteral(" Wp") + stc);
-  fOptIsc->setText(QStringLiteral("Isc ") + GridNum(m.ISC * fSub->OptIN_NModParall, 1) + QStringLiteral(" A") + stc);
-  fOptVmp->setText(UiText("VOper") + QLatin1Char(' ') + GridNum(in.VmppTMin * fSub->OptIN_NModSerie, 0) + QStringLiteral(" V"));
+  ShowInfoCaptions();
+  const QString stc = QLatin1Char(' ') + UiText("STC");
+  fOptPower->setText(GridNum(m.PNom * fSub->OptIN_NModSerie * fSub->OptIN_NModParall, 0) + QStringLiteral(" Wp") + stc);
+  fOptIsc->setText(GridNum(m.ISC * fSub->OptIN_NModParall, 1) + QStringLiteral(" A") + stc);
+  fOptVmp->setText(GridNum(in.VmppTMin * fSub->OptIN_NModSerie, 0) + QStringLiteral(" V ") + UiText("VOper"));
   if (dual) {
     const double p = m.PNom * fSub->OptIN_NModSerieEff(fSub->NoOptAMPTStr, 0) * fSub->OptIN_NModParall;
-    fDualTotal->setText(UiText("PNom") + QLatin1Char(' ') + GridNum(p, 0) + QStringLiteral(" Wp") + stc);
+    fDualTotal->setText(GridNum(p, 0) + QStringLiteral(" Wp") + stc);
     fDualRatio->clear();
     const double conv = fSub->Optimizer->Converter ? fSub->Optimizer->Converter->PNomConv : 0;
     if (conv > 0.1) {
       const TErrorCode code = fSub->Optimizer->VerifOptimizer({}, ecNone).ErrCode;
-      fDualRatio->setText(UiText("GsPnomRatio") + QLatin1Char(' ') + GridNum(p * 0.001 / conv, 2));
+      fDualRatio->setText(UiText("GsOptimizerPNomRatio") + QLatin1Char(' ') + GridNum(p * 0.001 / conv, 2));
       fDualRatio->setStyleSheet(ColourStyle(code == efOPT_PNomPV_GT_PNomConv   ? 0xFF0000
                                             : code == ewOPT_PNomPV_GT_PNomConv ? 0xFF8000
                                                                                : 0x008000));

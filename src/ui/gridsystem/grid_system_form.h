@@ -12,8 +12,8 @@
 //           whether to close anyway (No keeps it open). The variant is flagged edited only when the array differs
 //           from the one at opening.
 //   Cancel  (Escape, the close box) gives back the array whole as it was at opening (a whole copy: sub-arrays are
-//           added, deleted and moved outside the bindings). The dialog opens on grid variants only and leaves
-//           the system kind alone; the notes typed in the summary window beside it are not part of the copy.
+//           added, deleted and moved outside the bindings). The dialog makes the variant's system a grid one
+//           (the sheds bench opens it on a variant of no kind) and Cancel leaves it so; the notes typed in the summary window beside it are not part of the copy.
 //   Help    opens the dialog's topic (kGridSystemHelpTopic).
 // The single-line diagram button shows the one circuit window on this dialog's circuit builder; the window is
 // told of every change of the array.
@@ -44,6 +44,7 @@ class QVBoxLayout;
 
 namespace tarvik {
 class TCircuitBuilder;
+class TGridInverter;
 class TMainArray;
 class TSubArray;
 class TVCalcul;
@@ -108,6 +109,9 @@ class TSystemegridForm : public TFormAnc {
   void StoreVariables();
   // Makes sub-array aNo (1-based) the one edited.
   void BindSubArray(int aNo);
+  // aRAZ: the selected sub-array's presizing (planned power or area) switched off. Whenever neither is on,
+  // NoSizingRadioB shows ticked (without its handler).
+  void UpdateSizingRadioB(bool aRAZ);
   TSubArray* SelectedSubArray() const { return fSub; }
   const TGridSizingDefaults& Defaults() const { return fDefaults; }
   // Whether OK changed the array (the variant then flagged edited).
@@ -216,6 +220,11 @@ class TSystemegridForm : public TFormAnc {
   // user, not proposed by another choice). False when nothing changed.
   bool TakeModule(int aNo, bool aUser);
   bool TakeInverter(int aNo, bool aUser);
+  // Inverter aNo of the list loaded into the sub-array (its file name and date copied); nullptr when it cannot be
+  // read.
+  TGridInverter* LoadInverter(int aNo);
+  // Each figure's caption shown with its value.
+  void ShowInfoCaptions();
   bool TakeOptimizer(int aNo, bool aUser);
   void ProcessRequests(const TSizingRequests& aRequests);
   // The Huawei strings and MPPT inputs kept together; the vendors' lists of the array rebuilt on request.
@@ -298,6 +307,10 @@ class TSystemegridForm : public TFormAnc {
   QLabel *fMixLabel1 = nullptr, *fMixLabel2 = nullptr;
   QButtonGroup* fPresizing = nullptr;
   QRadioButton *fNoSizing = nullptr, *fByPower = nullptr, *fByArea = nullptr;
+  QLabel* fModVOper = nullptr;
+  QLabel* fShouldBe = nullptr;
+  // The captions of the optimizer's and string's figures, beside the values they go with.
+  std::vector<QLabel*> fInfoCaptions, fInfoValues;
   QPushButton* fResizeBtn = nullptr;
   QLabel* fModNeeded = nullptr;
   QComboBox *fModFilter = nullptr, *fModManuf = nullptr, *fModAvail = nullptr, *fModuleCombo = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "../array/array_fakes.h"
 #include "components/converters/grid_inverter.h"
@@ -76,7 +77,7 @@ TEST(GridSystemSizingChanges, VendorOptimizersSeriesCount) {
   const struct {
     tOptimizerType kind;
     int32_t before, after;
-  } cases[] = {{opHuawei, 1, 15}, {opSungrow, 1, 15}, {opHuawei, 2, 2},
+  } cases[] = {{opHuawei, 1, 1}, {opSungrow, 1, 1}, {opHuawei, 2, 2},
                {opSungrow, 20, 20}, {opTigo, 1, 1},   {opAmptStr, 12, 1}};
   for (const auto& c : cases) {
     TOptimizedSub g;
@@ -84,6 +85,14 @@ TEST(GridSystemSizingChanges, VendorOptimizersSeriesCount) {
     g.Sub->NOptSerie = c.before;
     ApplyOptimizerSeries(*g.Sub);
     EXPECT_EQ(g.Sub->NOptSerie, c.after) << static_cast<int>(c.kind) << " from " << c.before;
+  }
+  // The vendor's inverter proposed: one optimizer in series becomes a string of 15, another count stays.
+  for (const auto& [before, after] : {std::pair{1, 15}, std::pair{2, 2}, std::pair{20, 20}}) {
+    TOptimizedSub g;
+    g.Sub->OptimizerType = opHuawei;
+    g.Sub->NOptSerie = before;
+    SeriesForProposedVendorInverter(*g.Sub);
+    EXPECT_EQ(g.Sub->NOptSerie, after) << "from " << before;
   }
 }
 
