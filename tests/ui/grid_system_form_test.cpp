@@ -1503,7 +1503,7 @@ TEST_F(GridSystemFormTest, TheOptimizerInputsAreTypedUnlessTheOptimizerFixesThem
   }
   EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("StrC_TotalPowerLabel"))->isVisible());
   EXPECT_EQ(label("PVPowerStringPartLabel"),
-            UiText("Ie") + QLatin1Char(' ') + UiText("GsPartOfInverterCapacity", toCapital) + QStringLiteral(": "));
+            UiText("Ie") + QLatin1Char(' ') + UiText("GsPartOfInverterCapacity") + QStringLiteral(": "));
   EXPECT_TRUE(label("ISCInfoPBVLabel").contains(QString::number(2 * s.PVModule->ISC, 'f', 1)));
   EXPECT_TRUE(label("PVPowerStringLabel").endsWith(QStringLiteral("20 ") + UiText("Modules") + QStringLiteral(", ") +
                                                    UiText("PNom") + QStringLiteral(" = 8000 Wp")))

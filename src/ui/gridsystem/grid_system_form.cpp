@@ -1225,7 +1225,7 @@ void TSystemegridForm::SetTextLanguage() {
                            QStringLiteral("=> ") + UiText("GsIscPerOptimizer"),
                            QStringLiteral("=> ") + UiText("GsVmpPerOptimizer"),
                            QStringLiteral("=> ") + UiText("TotalPVPower"),
-                           UiText("Ie") + QLatin1Char(' ') + UiText("GsPartOfInverterCapacity", toCapital) +
+                           UiText("Ie") + QLatin1Char(' ') + UiText("GsPartOfInverterCapacity") +
                                QStringLiteral(": ")};
   for (size_t i = 0; i < fInfoCaptions.size() && i < std::size(texts); ++i) fInfoCaptions[i]->setText(texts[i]);
 }
