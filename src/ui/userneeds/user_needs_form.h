@@ -224,9 +224,9 @@ class TUserNeedsForm : public TFormAnc {
   // small to share (below 0.1 MJ) shows in kW, as its plot does.
   double HourMult() const;
   tUnitIdent HourUnitShown() const;
-  // The units the two pages' choosers take for the needs' display unit.
-  tUnitIdent MonthUnitChosen() const;
-  tUnitIdent HourUnitChosen() const;
+  // The units the two pages' choosers show (each page its own, MonthUnitIdAff and HourUnitAff).
+  tUnitIdent MonthUnitChosen() const { return fMonthUnitIdAff; }
+  tUnitIdent HourUnitChosen() const { return fHourUnitAff; }
   double HourDaySum() const;  // MJ, of the series shown
   // The unit the monthly values show in (% only over a year that has energy to share).
   tUnitIdent MonthUnitShown() const;
@@ -370,6 +370,8 @@ class TUserNeedsForm : public TFormAnc {
   QPushButton* fCopyValues = nullptr;
   QPushButton* fNormalize = nullptr;
   double fDayValue = 0;  // MJ a day of the month shown, with monthly normalisation
+  // The unit of each page, taken from the needs' UnitIdCh at open; a unit chosen on one page leaves the other's.
+  tUnitIdent fMonthUnitIdAff = uikWh_m, fHourUnitAff = uiW;
   std::unique_ptr<TCurveSetPlot> fMonthPlot, fHourPlot, fProbPlot;
   TOrientDrawView* fMonthView = nullptr;
   TOrientDrawView* fHourView = nullptr;
