@@ -483,8 +483,10 @@ TEST_F(DomesticUseFormTest, CancelGivesTheHouseholdBackAfterEditsPeriodsAndALoad
       bObj = std::move(copy);
       return static_cast<int>(mrOk);
     };
+    Needs.HouseHoldUses->SetObjectLoaded();
     Click(Dlg->LoadButton());
     ASSERT_NEAR(Needs.HouseHoldUses->HouseAppls[1]->NApp[1], model->HouseHoldUses->HouseAppls[1]->NApp[1], 0);
+    EXPECT_TRUE(Needs.HouseHoldUses->NeedsSaving());  // a model loaded is a change
     Click(Dlg->KindButton(umSeasonal));
     ASSERT_EQ(Needs.HouseHoldUses->UsesModul, umSeasonal);
     if (way == 0) Click(Dlg->CancelButton());
