@@ -376,15 +376,16 @@ void THourlyParamsForm::RefreshGraph() {
   SetControlsVisible({fNDaysEdit, fNDaysUp, fNDaysDown, fNDaysLabel}, fStep != 3);
   // The unit chosen is that of the hours; days and months take the energy that reads best.
   fUnitsGroup->setEnabled(fStep == 1);
+  // The debug label is there in debug mode whatever was read; it tells the day shown once there are values.
+  fTestLabel->setVisible(TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug());
   if (!values) {
     // Nothing read (or a reading that failed): the plots show nothing.
     for (TNeedsGraph* g : {fGraph.get(), fPreview.get()}) g->Clear();
     fGraph->DayScroll()->hide();
-    fTestLabel->hide();
+    fTestLabel->clear();
     fPreviewImage->clear();
     return;
   }
-  fTestLabel->setVisible(TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug());
   fTestLabel->setText(QString::number(fFirstDay));
   const tUnitIdent unit = fStep == 1 ? static_cast<tUnitIdent>(fGraphUnit) : uiNone;
   fGraph->Show(*fNeeds, fStep, fFirstDay, fNDays, true, unit);
