@@ -326,6 +326,36 @@ TEST_F(DomesticUseFormTest, TheHoursCarryTheirUnitWhileTheRowIsInUse) {
   EXPECT_TRUE(unit(4)->isEnabled());  // the fridge row keeps its hours open
 }
 
+// OK on the dials' page goes back to the table and keeps the dialog open; "Other profile" closes from there too
+// (after the same checks), and the household uses edited are flagged as changed. A stroke's end lets go of the
+// dial that sent it.
+TEST_F(DomesticUseFormTest, OtherProfileClosesFromTheDialsPageWhereOkGoesBackToTheTable) {
+  Needs.HouseHoldUses = std::make_unique<THouseHoldUses>();
+  THouseAppliances& year = *Needs.HouseHoldUses->HouseAppls[1];
+  year.NApp[1] = 1;  // a lamp at noon: a day that may be closed on
+  year.AppPower[1] = 10;
+  year.NValPerHour[1] = 1;
+  year.HoursDefined[1] = {0, 1 << 12, 0, 0, 0};
+  Needs.HouseHoldUses->SetObjectLoaded();
+  ASSERT_FALSE(Needs.HouseHoldUses->NeedsSaving());
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Type(Dlg->PowerEdit(1), QStringLiteral("12"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickTab(Dlg->Pages(), Dlg->Pages()->indexOf(Dlg->DialsPage())));
+  QTRY_VERIFY(Dlg->DialView(1)->isVisible());
+  Stroke(1, Qt::LeftButton, 13, 13);  // a second hour: the typed hours follow
+  EXPECT_EQ(Dlg->TransferController().ActualSender(), nullptr);
+  Click(Dlg->OkButton());
+  EXPECT_TRUE(Dlg->isVisible());
+  EXPECT_NE(Dlg->Pages()->currentWidget(), Dlg->DialsPage());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ClickTab(Dlg->Pages(), Dlg->Pages()->indexOf(Dlg->DialsPage())));
+  Told.clear();
+  Click(Dlg->ProfileButton());
+  ASSERT_FALSE(Dlg->isVisible()) << Told.toStdString();
+  EXPECT_EQ(Dlg->result(), kDomesticUseOtherProfile);
+  EXPECT_TRUE(Needs.HouseHoldUses->NeedsSaving());
+  EXPECT_NEAR(Needs.HouseHoldUses->HouseAppls[1]->AppPower[1], 12, 1e-12);
+}
+
 TEST_F(DomesticUseFormTest, ADayThatLacksAPowerOrADrawingKeepsTheDialogOpen) {
   ASSERT_NO_FATAL_FAILURE(Show());
   EXPECT_EQ(Dlg->Check().ErrCode, efUHA_NoApplianceDef);  // nothing defined yet
@@ -453,8 +483,10 @@ TEST_F(DomesticUseFormTest, CancelGivesTheHouseholdBackAfterEditsPeriodsAndALoad
       bObj = std::move(copy);
       return static_cast<int>(mrOk);
     };
+    Needs.HouseHoldUses->SetObjectLoaded();
     Click(Dlg->LoadButton());
     ASSERT_NEAR(Needs.HouseHoldUses->HouseAppls[1]->NApp[1], model->HouseHoldUses->HouseAppls[1]->NApp[1], 0);
+    EXPECT_TRUE(Needs.HouseHoldUses->NeedsSaving());  // a model loaded is a change
     Click(Dlg->KindButton(umSeasonal));
     ASSERT_EQ(Needs.HouseHoldUses->UsesModul, umSeasonal);
     if (way == 0) Click(Dlg->CancelButton());

@@ -85,6 +85,7 @@ class HourlyParamsFormTest : public ::testing::Test {
     Dlg->ShippedTemplatesFolder = (Root / "shipped").string();
     Dlg->WorkspaceFolder = (Root / "workspace").string();
     Dlg->Tell = [this](const QString&, const QString& aText) { Told = aText; };
+    Dlg->Warn = [this](const QString&, const QString& aText) { Warned = aText; };
     Dlg->Ask = [this](const QString&) {
       ++Asked;
       return Answer;
@@ -103,7 +104,7 @@ class HourlyParamsFormTest : public ::testing::Test {
   fs::path Root;
   TUserNeeds Needs;
   std::unique_ptr<THourlyParamsForm> Dlg;
-  QString Told;
+  QString Told, Warned;
   int Asked = 0;
   bool Answer = false;
 };
@@ -390,6 +391,56 @@ TEST_F(HourlyParamsFormTest, TheRescaleTargetIsReadInItsUnit) {
   EXPECT_EQ(Needs.fRenormMonth, moJanuary);
   EXPECT_TRUE(Dlg->RescaleMonthCombo()->isVisible());
   EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 5, 1e-4);
+  // March chosen, then a yearly unit: the year; a monthly unit again starts at January, not at March.
+  Dlg->RescaleMonthCombo()->setCurrentIndex(2);
+  emit Dlg->RescaleMonthCombo()->activated(2);
+  ASSERT_EQ(Needs.fRenormMonth, moMarch);
+  Dlg->RescaleUnitCombo()->setCurrentIndex(1);
+  emit Dlg->RescaleUnitCombo()->activated(1);
+  EXPECT_EQ(Needs.fRenormMonth, moYear);
+  Dlg->RescaleUnitCombo()->setCurrentIndex(5);
+  emit Dlg->RescaleUnitCombo()->activated(5);
+  EXPECT_EQ(Needs.fRenormMonth, moJanuary);
+  EXPECT_EQ(Dlg->RescaleMonthCombo()->currentIndex(), 0);
+}
+
+// A copy into the workspace that fails is an error, said with the warning icon, and the values stay inside the
+// needs.
+TEST_F(HourlyParamsFormTest, AFailedCopyIntoTheWorkspaceIsAWarningAndKeepsTheValuesInside) {
+  HpfWrite(Root / "mine" / "load.csv", 1.0);
+  std::ofstream(Root / "blocked") << "a file where the folder should be";
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->WorkspaceFolder = (Root / "blocked").string();
+  Choose(Root / "mine" / "load.csv");
+  Click(Dlg->ReadFileButton());
+  Click(Dlg->OkButton());
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_TRUE(Warned.contains(QStringLiteral("load.csv"))) << Warned.toStdString();
+  EXPECT_TRUE(Told.isEmpty()) << Told.toStdString();
+  EXPECT_EQ(Needs.HourlyLoad->StoreMode, 2);
+  EXPECT_EQ(Needs.HourlyLoad->PathName, (Root / "mine").string());
+}
+
+// The installed power and its ratio to the load are given only where the needs belong to a system with an array.
+TEST_F(HourlyParamsFormTest, ThePVPowerIsGivenOnlyForASystemWithAnArray) {
+  HpfWrite(Root / "mine" / "load.csv", 1.0);
+  TVCalcul variant;
+  variant.Systeme.reset();
+  TUserNeeds& needs = *variant.UserNeeds;
+  needs.LoadType = ltHourlyFile;
+  Dlg = std::make_unique<THourlyParamsForm>(nullptr);
+  Dlg->TemplatesFolder = (Root / "templates").string();
+  Dlg->WorkspaceFolder = (Root / "workspace").string();
+  Dlg->SetNeeds(needs);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  Choose(Root / "mine" / "load.csv");
+  EXPECT_FALSE(Dlg->GetErrorRec().HasFatalError()) << Dlg->GetErrorRec().EMessage;
+  auto* pnom = Dlg->findChild<QLabel*>(QStringLiteral("PNomPVVLabel"));
+  ASSERT_NE(pnom, nullptr);
+  EXPECT_FALSE(pnom->isVisible());
+  EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("PNomRatioVLabel"))->isVisible());
+  Dlg->reject();
+  Dlg.reset();
 }
 
 // Cancel, Escape or the close box after a new file was read, set to be read at each simulation and rescaled: the

@@ -692,6 +692,11 @@ TEST_F(UserNeedsFormTest, TheMonthOperatorsActOnTheTwelveMonths) {
   EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("103"));
   EXPECT_EQ(Dlg->MonthEdit(2)->text(), QStringLiteral("93"));
   EXPECT_EQ(Dlg->YearSumLabel()->text(), QStringLiteral("1217"));  // 100 x 365 / 30
+  // The operators and the buttons read as their texts give them, not capitalised.
+  EXPECT_EQ(Dlg->MonthOperButton(noAdd)->text(), UiText("Add"));
+  EXPECT_EQ(Dlg->HourOperButton(noRenormalise)->text(), UiText("RenormalizeToSum"));
+  EXPECT_EQ(Dlg->MonthWorkOutButton()->text(), UiText("WorkOut"));
+  EXPECT_EQ(Dlg->NormalizeButton()->text(), UiText("Renormalize"));
 }
 
 TEST_F(UserNeedsFormTest, TheMonthsShowInTheUnitChosenEachByItsOwnDays) {
@@ -757,6 +762,43 @@ TEST_F(UserNeedsFormTest, TheMonthsShowInTheUnitChosenEachByItsOwnDays) {
   Click(Dlg->MonthWorkOutButton());
   EXPECT_NEAR(needs.ValMens[12], 3600, 1e-6);
   EXPECT_NEAR(needs.ValMens[1], 3600.0 * 28 / 365, 1e-6);
+  // The decimals are those of the largest month read as a 30-day month: a February alone of exactly 1 kW is
+  // 0.933 kW over 30 days, so three decimals.
+  Dlg->reject();
+  TUserNeeds& february = NewNeeds();
+  february.LoadType = ltMonthly;
+  february.ValMens.assign(15, 0.0);
+  february.ValMens[1] = 28 * 24 * 3.6;
+  february.UnitIdCh = uikW;
+  ASSERT_NO_FATAL_FAILURE(Show(february));
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  EXPECT_EQ(Dlg->MonthEdit(2)->text(), QStringLiteral("1.000"));
+}
+
+// Each page keeps the unit chosen on it: a unit chosen on one page becomes the needs' own and leaves the other
+// page's as it was.
+TEST_F(UserNeedsFormTest, EachPageKeepsItsOwnUnit) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltDailyProfile;
+  needs.UsesModul = umMonthly;
+  needs.ValMens.assign(15, 100 * 3.6);
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  ASSERT_EQ(needs.UnitIdCh, uikWh);
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  EXPECT_EQ(Dlg->MonthUnitCombo()->currentIndex(), 3);  // kWh/month
+  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+  EXPECT_EQ(Dlg->HourUnitCombo()->currentIndex(), 0);   // W
+  Dlg->HourUnitCombo()->setCurrentIndex(2);             // MJ/h
+  emit Dlg->HourUnitCombo()->activated(2);
+  EXPECT_EQ(needs.UnitIdCh, uiMJ_h);
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  EXPECT_EQ(Dlg->MonthUnitCombo()->currentIndex(), 3);
+  EXPECT_EQ(Dlg->MonthUnitLabel(1)->text(), ComponentUnit(uikWh_m));
+  Dlg->MonthUnitCombo()->setCurrentIndex(1);  // kW
+  emit Dlg->MonthUnitCombo()->activated(1);
+  EXPECT_EQ(needs.UnitIdCh, uikW);
+  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+  EXPECT_EQ(Dlg->HourUnitCombo()->currentIndex(), 2);
 }
 
 TEST_F(UserNeedsFormTest, TheMonthlyPageSaysADailyProfileIsOneShapeForAllMonths) {
@@ -1193,6 +1235,34 @@ void UnfDrag(TOrientDrawView* aView, TCurveSetPlot& aPlot, double aX, double aY)
                    Qt::NoModifier);
   QApplication::sendEvent(aView, &move);
   QTest::mouseRelease(aView, Qt::LeftButton, {}, to);
+}
+
+// Both pages' plots mark the values a drag takes: the first channel again as red points of 0.6 mm, over the
+// same values, with no curve titles; a drag moves the points with the bars.
+TEST_F(UserNeedsFormTest, ThePlotsMarkTheDraggedValuesInRed) {
+  TUserNeeds& needs = NewNeeds();
+  UnfSeasonal(needs);
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  const auto marked = [](TCurveSetPlot& aPlot) {
+    const std::vector<TContentChannel>& ch = aPlot.Content.Channels;
+    ASSERT_GE(ch.size(), 2u);
+    const TContentChannel& points = ch.back();
+    EXPECT_EQ(points.Kind, TContentCurveKind::ckPoints);
+    EXPECT_EQ(points.PointStyle, 1);
+    EXPECT_DOUBLE_EQ(points.PointRadiusMm, 0.6);
+    EXPECT_EQ(points.Color, 0x0000FFu);
+    EXPECT_EQ(points.NegColor, 50331648u);
+    ASSERT_EQ(points.Points.size(), ch.front().Points.size());
+    for (size_t k = 0; k < points.Points.size(); ++k) EXPECT_DOUBLE_EQ(points.Points[k].Y, ch.front().Points[k].Y) << k;
+    for (const TContentChannel& c : ch) EXPECT_TRUE(c.Title.empty()) << c.Title;
+  };
+  marked(Dlg->MonthPlot());
+  marked(Dlg->HourPlot());
+  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+  QTRY_VERIFY(Dlg->HourPlotView()->isVisible());
+  UnfDrag(Dlg->HourPlotView(), Dlg->HourPlot(), 7.5, 300);
+  ASSERT_GT(needs.ValHoraire.ValueH(1, 7), 0.5);
+  marked(Dlg->HourPlot());
 }
 
 TEST_F(UserNeedsFormTest, ColumnsAreDraggedOnThePlots) {

@@ -111,9 +111,9 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
     if (TransferController().RestoreVariables() != 0 || CanClose() == mrNone) return;
     done(kDomesticUseOtherProfile);
   });
-  connect(fPeriod, &QComboBox::activated, this, [this](int i) { OnChangeMois(i); });
+  connect(fPeriod, &QComboBox::activated, this, [this] { OnChangeMois(); });
   connect(fPages, &QTabWidget::currentChanged, this, [this] {
-    if (TransferController().NTransferControls() > 0) Refresh();
+    if (TransferController().NTransferControls() > 0) OnChangePageControl();
   });
   WatchPageControl(fPages);
   SetHelpScreen(kDomesticUseHelpTopic);
@@ -318,7 +318,7 @@ QGridLayout* TDomesticUseForm::BuildSeasonButtons(QGroupBox* aGroup, std::array<
     b = new QRadioButton(aGroup);
     b->setObjectName(QLatin1String(aPrefix) + QLatin1String(kNames[static_cast<size_t>(season)]));
     grid->addWidget(b, (season - 1) / 2, (season - 1) % 2);
-    connect(b, &QRadioButton::clicked, this, [this, season] { OnChangeMois(season - 1); });
+    connect(b, &QRadioButton::clicked, this, [this] { OnChangeMois(); });
   }
   return grid;
 }
@@ -337,6 +337,11 @@ void TDomesticUseForm::BuildDials(QWidget* aPage) {
     auto* view = new THourDialView(fDialGroups[static_cast<size_t>(r)], *fDials[static_cast<size_t>(r)]);
     view->setObjectName(QStringLiteral("HourDistrib%1Image").arg(r));
     view->OnChanged = [this, r] { OnDialChanged(r); };
+    view->OnReleased = [this] {
+      Refresh();
+      TransferController().StoreVariables();
+      TransferController().ClearActualSender();  // a stroke's end: the next event comes from where it comes
+    };
     fDialViews[static_cast<size_t>(r)] = view;
     g->addWidget(view);
   }
@@ -383,7 +388,7 @@ void TDomesticUseForm::BuildDials(QWidget* aPage) {
   fTestLabel->setObjectName(QStringLiteral("TestLabel"));
   fTestLabel->hide();
   page->addWidget(fTestLabel);
-  connect(fPeriodH, &QComboBox::activated, this, [this](int i) { OnChangeMois(i); });
+  connect(fPeriodH, &QComboBox::activated, this, [this] { OnChangeMois(); });
   connect(fMoreDialsBar, &QScrollBar::valueChanged, this, [this](int) {
     PlaceDials();
     for (int r = 1; r <= kDuRows; ++r)
@@ -601,6 +606,17 @@ void TDomesticUseForm::OnExecute() {
   NeedsArrowGrid(c, kDuNApp1Id, kDuRows, 4, 10);
   c.GetTransferControl(kDuPower1Id + kDuRows - 1)->ArrDownID = kDuStandbyId;
   c.GetTransferControl(kDuStandbyId)->ArrUpID = kDuPower1Id + kDuRows - 1;
+  // The period shown: the table page's controls first, those of the page shown after each change of page. The
+  // month box holds the seasons' names too (for the information line): with the seasons it shows the season.
+  for (int season = 1; season <= 4; ++season)
+    c.AddRecInt(kDuSeason1Id + season - 1, season, fNoSeasonAff, fSeasons[static_cast<size_t>(season)]);
+  c.AddTransferControl(std::make_unique<TTransferControlComboBox>(
+      kDuMonthId, fPeriod,
+      [this] { return fUses->UsesModul == umSeasonal ? fNoSeasonAff : fUses->UsesModul == umMonthly ? fNoMonthAff : 1; },
+      [this](int aPos) {
+        if (fUses->UsesModul == umMonthly) fNoMonthAff = std::clamp(aPos, 1, 12);
+      },
+      0));
   c.OnVariableChanged = [this] { OnChanged(); };
   fProfileBtn->setVisible(fMode > 1);
   fTestLabel->setVisible(TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug());
@@ -648,6 +664,8 @@ void TDomesticUseForm::ShowPeriodInCombos() {
 
 void TDomesticUseForm::LoadPeriod(int aPeriod) {
   fPeriodA = aPeriod;
+  if (fUses->UsesModul == umSeasonal) fNoSeasonAff = aPeriod;
+  if (fUses->UsesModul == umMonthly) fNoMonthAff = aPeriod;
   fShown.CopyInst(StoredSet(aPeriod));
   fWeekUse = fShown.NWorkingDays < 7;
   fAllWeekSA = fShown.NApp[kChannelStandBy] > 1;
@@ -681,15 +699,30 @@ bool TDomesticUseForm::MayLeaveDay() {
   return false;
 }
 
-void TDomesticUseForm::OnChangeMois(int aIndex) {
+void TDomesticUseForm::OnChangeMois() {
   TTransferController& c = TransferController();
+  // The read-back takes the season or month chosen; a refusal puts back the period still shown.
   if (c.RestoreVariables() != 0 || !MayLeaveDay()) {
+    if (fUses->UsesModul == umSeasonal) fNoSeasonAff = fPeriodA;
+    if (fUses->UsesModul == umMonthly) fNoMonthAff = fPeriodA;
     ShowPeriodInCombos();
+    Refresh();
+    c.StoreVariables();
     return;
   }
   RestoreHouseAppliance();
   c.SetActualSender(fPages->currentWidget() == fDialsTab ? fPeriodH : fPeriod);
-  LoadPeriod(aIndex + 1);
+  LoadPeriod(fUses->UsesModul == umSeasonal ? fNoSeasonAff : fUses->UsesModul == umMonthly ? fNoMonthAff : 1);
+}
+
+void TDomesticUseForm::OnChangePageControl() {
+  TTransferController& c = TransferController();
+  const bool dials = fPages->currentWidget() == fDialsTab;
+  for (int season = 1; season <= 4; ++season)
+    c.SetControl(kDuSeason1Id + season - 1, (dials ? fSeasonsH : fSeasons)[static_cast<size_t>(season)]);
+  c.SetControl(kDuMonthId, dials ? fPeriodH : fPeriod);
+  Refresh();
+  c.StoreVariables();
 }
 
 void TDomesticUseForm::OnChanged() {
@@ -783,17 +816,23 @@ void TDomesticUseForm::Refresh() {
   fSaveBtn->setEnabled(fCheck.IsEmpty() || fCheck.GetSeverity() < esSerious);
 }
 
-int TDomesticUseForm::CanClose() {
+void TDomesticUseForm::accept() {
+  // OK on the dials goes back to the table and keeps the dialog open; "Other profile" closes from either page.
   if (fPages->currentWidget() == fDialsTab) {
-    fPages->setCurrentWidget(fTableTab);  // OK on the dials goes back to the table
-    return mrNone;
+    fPages->setCurrentWidget(fTableTab);
+    return;
   }
+  TFormAnc::accept();
+}
+
+int TDomesticUseForm::CanClose() {
   if (!AcceptDay()) return mrNone;
   if (fNeeds != nullptr && fNeedsCopy->AtOpen() != nullptr && fNeeds->IsEqual(*fNeedsCopy->AtOpen()) != 0) {
     fNeeds->SetSimulParEdited();
     fChanged = true;
   }
   if (fUses->IsEqual(fUsesCopy->AtOpen()) != 0) {
+    fUses->SetSimulParEdited();
     if (fNeeds != nullptr) fNeeds->SetSimulParEdited();
     fChanged = true;
   }
@@ -819,6 +858,7 @@ void TDomesticUseForm::OnClickRead() {
   const int sgn = fUses->SgnLat;
   fUses->CopyInst(model->HouseHoldUses.get());
   fUses->SgnLat = sgn;
+  fUses->SetSimulParEdited();
   if (fNeeds != nullptr) fNeeds->UsesModul = fUses->UsesModul;
   fKind = DomesticKindOf(fUses->UsesModul);
   FillPeriods();

@@ -77,6 +77,8 @@ inline constexpr int kDuHours1Id = 541;    // to 548
 inline constexpr int kDuAllWeekId = 549;
 inline constexpr int kDuWeekUseId = 558;
 inline constexpr int kDuWorkingDaysId = 559;
+inline constexpr int kDuSeason1Id = 551;  // to 554: summer, autumn, winter, spring
+inline constexpr int kDuMonthId = 555;
 
 class TDomesticUseForm : public TFormAnc {
  public:
@@ -157,6 +159,7 @@ class TDomesticUseForm : public TFormAnc {
   void SetTextLanguage() override;
   void OnExecute() override;
   int CanClose() override;
+  void accept() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
@@ -190,7 +193,9 @@ class TDomesticUseForm : public TFormAnc {
   void FillPeriods();
   // Both period boxes show the period of the day shown.
   void ShowPeriodInCombos();
-  void OnChangeMois(int aIndex);
+  void OnChangeMois();
+  // The period controls of the page now shown take the bindings of the season and the month.
+  void OnChangePageControl();
   void OnDialChanged(int aRow);
   // Checks the day shown before it is left; false (and said) when it may not be.
   bool MayLeaveDay();
@@ -211,6 +216,8 @@ class TDomesticUseForm : public TFormAnc {
   THouseAppliances fShown;
   int fKind = 1;       // 1 year, 2 seasons, 3 months
   int fPeriodA = 1;    // the period fShown came from
+  // The season and the month chosen in the period controls of the page shown (NoSeasonAff, NoMonthAff).
+  int fNoSeasonAff = 1, fNoMonthAff = 1;
   double fEnerJour4 = 0;
   bool fWeekUse = false;
   bool fAllWeekSA = false;

@@ -85,8 +85,10 @@ void THourDialView::mouseMoveEvent(QMouseEvent* aEvent) {
 }
 
 void THourDialView::mouseReleaseEvent(QMouseEvent*) {
+  const bool stroke = fStroke;
   fStroke = false;
   fDial.OnMouseUp();
+  if (stroke && OnReleased) OnReleased();
 }
 
 }  // namespace tarvik::ui

@@ -1,7 +1,8 @@
 #pragma once
 // An hour dial of the plot engine shown live in a widget: painted through the QPainter canvas at the widget's
 // size, the left button drawing hours and the right one clearing them, a stroke going on over the sectors the
-// pointer crosses. After each stroke's change OnChanged tells the owner, which copies the dial's hours out.
+// pointer crosses. After each stroke's change OnChanged tells the owner, which copies the dial's hours out; OnReleased
+// tells it the stroke ended.
 #include <functional>
 
 #include <QImage>
@@ -18,6 +19,7 @@ class THourDialView : public QWidget {
   THourDialView(QWidget* aParent, THourDefPlot& aDial);
   void Redraw();
   std::function<void()> OnChanged;
+  std::function<void()> OnReleased;  // a stroke ended
   THourDefPlot& Dial() { return fDial; }
   // The middle of cell (ring 1.., hour 0..23) in the widget's pixels, as last painted.
   QPoint CellPoint(int aRing, int aHour) const;

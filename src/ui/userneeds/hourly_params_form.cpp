@@ -43,6 +43,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/userneeds/needs_graph.h"
 #include "ui/userneeds/needs_widgets.h"
 #include "util/core/runtime_env.h"
@@ -294,6 +295,7 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
     return QMessageBox::question(this, UiText("Information", toCapital), aText) == QMessageBox::Yes;
   };
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::information(this, aCaption, aText); };
+  Warn = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
 }
 
 THourlyParamsForm::~THourlyParamsForm() {
@@ -374,15 +376,16 @@ void THourlyParamsForm::RefreshGraph() {
   SetControlsVisible({fNDaysEdit, fNDaysUp, fNDaysDown, fNDaysLabel}, fStep != 3);
   // The unit chosen is that of the hours; days and months take the energy that reads best.
   fUnitsGroup->setEnabled(fStep == 1);
+  // The debug label is there in debug mode whatever was read; it tells the day shown once there are values.
+  fTestLabel->setVisible(TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug());
   if (!values) {
     // Nothing read (or a reading that failed): the plots show nothing.
     for (TNeedsGraph* g : {fGraph.get(), fPreview.get()}) g->Clear();
     fGraph->DayScroll()->hide();
-    fTestLabel->hide();
+    fTestLabel->clear();
     fPreviewImage->clear();
     return;
   }
-  fTestLabel->setVisible(TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug());
   fTestLabel->setText(QString::number(fFirstDay));
   const tUnitIdent unit = fStep == 1 ? static_cast<tUnitIdent>(fGraphUnit) : uiNone;
   fGraph->Show(*fNeeds, fStep, fFirstDay, fNDays, true, unit);
@@ -456,6 +459,8 @@ void THourlyParamsForm::SetRescaleShown(double aValue) {
 void THourlyParamsForm::OnExecute() {
   TTransferController& c = TransferController();
   fUnitIdx = fUnitIdxShown = HourlyRescaleUnitFor(fNeeds->fYearlySum);
+  // A stored month's target opens in the monthly unit of its size: in a yearly one its month box would be hidden
+  // and the number would read as a year's energy although it is that month's.
   if (fNeeds->fRenormMonth >= moJanuary && fNeeds->fRenormMonth <= moDecember) {
     fUnitIdx = fUnitIdxShown = fUnitIdx + 4;
     fMonthIdx = static_cast<int>(fNeeds->fRenormMonth);
@@ -500,6 +505,8 @@ void THourlyParamsForm::OnUnitChanged() {
     fUnitIdxShown = fUnitIdx;
     fGraphUnit = HourlyGraphUnitFor(n.GetYearlySum());
   }
+  // From a yearly unit to a monthly one the month starts at January; between monthly units it stays.
+  if (HourlyRescaleMonthly(fUnitIdx) && n.GetRenormMonth() == moYear) fMonthIdx = 1;
   n.SetRenormMonth(HourlyRescaleMonthly(fUnitIdx) ? static_cast<tMonth>(std::clamp(fMonthIdx, 1, 12)) : moYear);
   Refresh();
 }
@@ -546,12 +553,13 @@ void THourlyParamsForm::TemplRelBtnClick() {
                    UiText("AlreadyExists") + QStringLiteral("\n\n") + UiText("DoYouWantOverwrite"));
       },
       &error);
-  if (copied < 0) Tell(UiText("Error", toCapital), QString::fromStdString(error));
+  if (copied < 0) Warn(UiText("Error", toCapital), QString::fromStdString(error));
   FillTemplatesList();
 }
 
 void THourlyParamsForm::LoadSourceFile(const std::string& aPath) {
   namespace fs = std::filesystem;
+  const TBusyCursor busy;  // a year of values may take a while to read
   // The file chosen is the one read: a trial object reads it where it lies, and only a reading that succeeded
   // replaces the needs' load.
   THourlyParams trial(fNeeds, viELoadIN);
@@ -656,8 +664,9 @@ void THourlyParamsForm::Refresh() {
     }
   }
   const double pnomWp = variant != nullptr ? variant->PNomPV() * 1000 : 0.0;
-  SetRowVisible(fPnom, variant != nullptr);
-  SetRowVisible(fRatio, variant != nullptr);
+  const bool array = sys != nullptr && sys->MainArray() != nullptr;
+  SetRowVisible(fPnom, array);
+  SetRowVisible(fRatio, array);
   show(fPnom, RowUnit(fPnom), pnomWp, HourlyAff(pnomWp, uiWp, 20));
   fRatio->setText(averW > 0.1 ? ComponentNum(pnomWp / averW, 2) : QString());
   SetControlsEnabled({fRescaleValue, fRescaleUnit}, fNeeds->fRenormalizeYear);
@@ -693,7 +702,7 @@ int THourlyParamsForm::CanClose() {
              QString::fromStdString(T("YourFileXXIsNowCopiedToWorkspaceYY", {p.FileName, "UserHourlyParams"})) +
                  QStringLiteral("\n\n") + UiText("WillBeUsedInSimulation"));
       } else {
-        Tell(UiText("Error", toCapital),
+        Warn(UiText("Error", toCapital),
              QString::fromStdString(T("CopyingTheFileXXToYourWorkspaceYYFailed", {p.FileName, "UserHourlyParams"})) +
                  QLatin1Char('\n') + QString::fromStdString(ec.message()));
         p.StoreMode = 2;

@@ -119,10 +119,12 @@ class THourlyParamsForm : public TFormAnc {
   QAbstractButton* OkButton() const;
   QAbstractButton* CancelButton() const;
 
-  // The file chosen in the open dialog (empty: none); a question answered Yes; a message. Tests replace them.
+  // The file chosen in the open dialog (empty: none); a question answered Yes; a message; an error's message (with
+  // the warning icon). Tests replace them.
   std::function<std::string()> ChooseFile;
   std::function<bool(const QString&)> Ask;
   std::function<void(const QString&, const QString&)> Tell;
+  std::function<void(const QString&, const QString&)> Warn;
   // Folders: the workspace's templates, the shipped templates, the workspace's hourly files.
   std::string TemplatesFolder, ShippedTemplatesFolder, WorkspaceFolder;
 

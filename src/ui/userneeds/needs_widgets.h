@@ -174,10 +174,10 @@ inline QGroupBox* NeedsOperatorGroup(QWidget* aParent, const char* aPrefix, std:
 inline void NeedsOperatorTexts(QGroupBox* aGroup, const std::array<QRadioButton*, 5>& aOpers, QPushButton* aWorkOut) {
   aGroup->setTitle(UiText("OperatorActingAllValues"));
   aOpers[1]->setText(UiText("Identical_plur", toCapital));
-  aOpers[2]->setText(UiText("Add", toCapital));
-  aOpers[3]->setText(UiText("Multiply", toCapital));
-  aOpers[4]->setText(UiText("RenormalizeToSum", toCapital));
-  aWorkOut->setText(UiText("WorkOut", toCapital));
+  aOpers[2]->setText(UiText("Add"));
+  aOpers[3]->setText(UiText("Multiply"));
+  aOpers[4]->setText(UiText("RenormalizeToSum"));
+  aWorkOut->setText(UiText("WorkOut"));
 }
 
 }  // namespace tarvik::ui

@@ -414,6 +414,29 @@ TOrientDrawView* TUserNeedsForm::NewPlotView(QWidget* aParent, std::unique_ptr<T
   return view;
 }
 
+namespace {
+
+// The values a drag takes, marked: the first channel drawn again as red points over its bars, the curve titles
+// emptied (the page's own labels say what is shown).
+void MarkValuePoints(TCurveSetPlot& bPlot) {
+  std::vector<TContentChannel>& channels = bPlot.Content.Channels;
+  if (channels.empty()) return;
+  for (TContentChannel& ch : channels) ch.Title.clear();
+  TContentChannel points = channels.front();
+  points.Number = static_cast<int>(channels.size()) + 1;
+  points.Kind = TContentCurveKind::ckPoints;
+  points.Line = TContentLine::clDouble;
+  points.PointStyle = 1;
+  points.PointRadiusMm = 0.6;
+  points.Color = 0x0000FF;      // red, as $BBGGRR
+  points.NegColor = 50331648;   // the plot engine's colour of negative values
+  points.BarColors.clear();
+  channels.push_back(std::move(points));
+  bPlot.Paint();
+}
+
+}  // namespace
+
 void TUserNeedsForm::RedrawPlots() {
   // The plots draw a copy in the units the pages show; the needs keep their own unit.
   TUserNeeds shown;
@@ -422,9 +445,11 @@ void TUserNeedsForm::RedrawPlots() {
   shown.LoadType = ltMonthly;
   shown.UnitIdCh = MonthUnitShown();
   PlotProfil(shown, *fMonthPlot, ltMonthly);
+  MarkValuePoints(*fMonthPlot);
   shown.LoadType = ltDailyProfile;
   shown.UnitIdCh = HourUnitShown();
   PlotProfil(shown, *fHourPlot, ltDailyProfile);
+  MarkValuePoints(*fHourPlot);
   // The bins in the unit the page writes them in.
   shown.LoadType = ltProbability;
   shown.UnitIdCh = fProbUnit == 0 ? uiW : uikW;
@@ -753,7 +778,7 @@ void TUserNeedsForm::SetTextLanguage() {
   NeedsOperatorTexts(fHourOperGroup, fHourOpers, fHourWorkOut);
   fHourDisplayGroup->setTitle(UiText("ShowsValuesOf"));
   fCopyValues->setText(UiText("CopyValues"));
-  fNormalize->setText(UiText("Renormalize", toCapital));
+  fNormalize->setText(UiText("Renormalize"));
   {
     const QSignalBlocker block(fHourUnit);
     const int at = fHourUnit->currentIndex();
@@ -829,15 +854,28 @@ void TUserNeedsForm::OnExecute() {
         },
         fMonths[static_cast<size_t>(m)], tcoElimRounded);
   c.AddRecReal(kUnMonthOperValueId, 6, 2, 0, 0, kUserNeedsMonthMult, fMonthValOper, fMonthOperEdit);
-  // Both pages show the needs' display unit; the unit the user chooses on either becomes it.
+  // Each page its own unit, from the needs' unit at open. A stored unit that a list lacks opens in its counterpart
+  // there rather than the first entry: the needs' default kWh, which most stored projects hold, reads as kWh/month,
+  // not W. The unit the user chooses on a page becomes the needs' own at once, and only then: a page merely shown
+  // must not change the stored unit (the project would ask to be saved with nothing edited).
+  fMonthUnitIdAff = kNeedsMonthUnits[static_cast<size_t>(NeedsUnitPosition(kNeedsMonthUnits, vaMonth, n.UnitIdCh) - 1)];
+  fHourUnitAff = kNeedsHourUnits[static_cast<size_t>(NeedsUnitPosition(kNeedsHourUnits, vaHour, n.UnitIdCh) - 1)];
   c.AddTransferControl(std::make_unique<TTransferControlComboBox>(
-      kUnMonthUnitId, fMonthUnitCombo, [this] { return NeedsUnitPosition(kNeedsMonthUnits, vaMonth, fNeeds->UnitIdCh); },
-      [this](int aPos) { fNeeds->UnitIdCh = kNeedsMonthUnits[static_cast<size_t>(std::clamp(aPos, 1, 8) - 1)]; }, 0));
+      kUnMonthUnitId, fMonthUnitCombo,
+      [this] { return NeedsUnitPosition(kNeedsMonthUnits, vaMonth, fMonthUnitIdAff); },
+      [this](int aPos) {
+        const tUnitIdent u = kNeedsMonthUnits[static_cast<size_t>(std::clamp(aPos, 1, 8) - 1)];
+        if (u != fMonthUnitIdAff) fNeeds->UnitIdCh = u;
+        fMonthUnitIdAff = u;
+      },
+      0));
   for (int o = noIdentical; o <= noRenormalise; ++o)
     c.AddRecInt(kUnMonthOper1Id + o - 1, o, fMonthOperType, fMonthOpers[static_cast<size_t>(o)]);
   // The hours of the series shown, through the needs each time (the series changes with the season or period).
   n.NValHoraire = static_cast<uint8_t>(n.UsesModul == umNone ? n.NValHoraire : n.NSeriesOfModul());
   n.NoMois = std::clamp(n.NoMois, 1, 12);
+  // For a daily profile only: a probability profile's series are the shares of its power bins, which a flat day
+  // of energies would overwrite.
   if (n.LoadType == ltDailyProfile && n.UsesModul == umMonthly) {
     // A month's daily energy spread over the shape; an empty shape starts as a flat day.
     fDayValue = n.ValMens[static_cast<size_t>(n.NoMois - 1)] / NeedsMonthDays(n.NoMois);
@@ -861,8 +899,13 @@ void TUserNeedsForm::OnExecute() {
         },
         fHours[static_cast<size_t>(h)], tcoElimRounded);
   c.AddTransferControl(std::make_unique<TTransferControlComboBox>(
-      kUnHourUnitId, fHourUnit, [this] { return NeedsUnitPosition(kNeedsHourUnits, vaHour, fNeeds->UnitIdCh); },
-      [this](int aPos) { fNeeds->UnitIdCh = kNeedsHourUnits[static_cast<size_t>(std::clamp(aPos, 1, 4) - 1)]; }, 0));
+      kUnHourUnitId, fHourUnit, [this] { return NeedsUnitPosition(kNeedsHourUnits, vaHour, fHourUnitAff); },
+      [this](int aPos) {
+        const tUnitIdent u = kNeedsHourUnits[static_cast<size_t>(std::clamp(aPos, 1, 4) - 1)];
+        if (u != fHourUnitAff) fNeeds->UnitIdCh = u;
+        fHourUnitAff = u;
+      },
+      0));
   c.AddRecReal(kUnHourOperValueId, 6, 2, 0, 0, 1, fHourOperValue, fHourOperEdit);
   for (int o = noIdentical; o <= noRenormalise; ++o)
     c.AddRecInt(kUnHourOper1Id + o - 1, o, fHourOperType, fHourOpers[static_cast<size_t>(o)]);
@@ -979,14 +1022,6 @@ void TUserNeedsForm::StoreGeneralTab() {
   fPages->setTabVisible(fPages->indexOf(fGraphTab), v.GraphPage);
 }
 
-tUnitIdent TUserNeedsForm::MonthUnitChosen() const {
-  return kNeedsMonthUnits[static_cast<size_t>(NeedsUnitPosition(kNeedsMonthUnits, vaMonth, fNeeds->UnitIdCh) - 1)];
-}
-
-tUnitIdent TUserNeedsForm::HourUnitChosen() const {
-  return kNeedsHourUnits[static_cast<size_t>(NeedsUnitPosition(kNeedsHourUnits, vaHour, fNeeds->UnitIdCh) - 1)];
-}
-
 tUnitIdent TUserNeedsForm::MonthUnitShown() const {
   const tUnitIdent u = MonthUnitChosen();
   const double year = fNeeds->ValMens.size() > 12 ? fNeeds->ValMens[12] : 0.0;
@@ -1003,11 +1038,10 @@ void TUserNeedsForm::RefreshMonthly() {
   const tUnitIdent unit = MonthUnitShown();
   const tUnitIdent yearUnit = NeedsMonthYearUnit(unit);
   const double yearMult = TUnits::Mult(yearUnit, vaYear, 13, year);
-  // Three significant digits on the largest month.
+  // Three significant digits on the largest month, read as a 30-day month.
   double largest = 0;
-  for (int m = 1; m <= 12; ++m)
-    largest = std::max(largest, n.ValMens[static_cast<size_t>(m - 1)] / NeedsMonthUnitFactor(unit, m, year));
-  const int ndec = SignifDecimals(largest, 3, 3);
+  for (int m = 0; m < 12; ++m) largest = std::max(largest, n.ValMens[static_cast<size_t>(m)]);
+  const int ndec = SignifDecimals(largest / NeedsMonthUnitFactor(unit, 0, year), 3, 3);
   fMonthDecimals = ndec;
   fYearSum->setText(ComponentNum(year / yearMult, SignifDecimals(year / yearMult, 3, 3)));
   fMonthAver->setText(ComponentNum(NeedsMonthAverage(unit, year), ndec));
@@ -1060,6 +1094,8 @@ void TUserNeedsForm::RefreshHourly() {
   TUserNeeds& n = *fNeeds;
   TTransferController& c = TransferController();
   const bool pick = n.UsesModul == umSeasonal || n.UsesModul == umWeekly;
+  // Monthly normalisation keeps its one series as it stands: NoValAff is 1 there from the opening on, and the month
+  // shown is NoMois.
   if (!pick && n.UsesModul != umMonthly) n.NoValAff = 1;
   const int serie = std::clamp(n.NoValAff, 1, 4);
   const std::vector<double>& s = n.ValHoraire.GetSeries(serie);

@@ -7,8 +7,9 @@
 // through the object choice (only an electrical load: unlimited and water needs are refused) and the needs are
 // saved as a model through the save dialog.
 //
-// The monthly and daily profile pages show their values in the needs' own display unit, and the unit the user
-// chooses becomes it; the graph page's unit (W, kW, kWh, MWh) lives with the dialog only.
+// The monthly and daily profile pages each open in the needs' own display unit and keep a unit of their own; the
+// unit the user chooses on either becomes the needs' display unit; the graph page's unit (W, kW, kWh, MWh) lives
+// with the dialog only.
 //
 // The needs are edited in place. OK makes them consistent for the system (see TUserNeeds::CloseNormalise) and,
 // when they differ from what they were at opening, flags them edited for the simulation; another display unit alone
@@ -142,8 +143,8 @@ class TUserNeedsForm : public TFormAnc {
   QPushButton* CsvButton() const { return fCsvBtn; }
   QRadioButton* MonthOperButton(tNeedsOperator aOper) const { return fMonthOpers[aOper]; }
   QLineEdit* MonthOperEdit() const { return fMonthOperEdit; }
-  // The units of kNeedsMonthUnits, in their order; this chooser and the daily profile page's (kNeedsHourUnits) show
-  // the needs' own display unit, and the one the user chooses becomes it.
+  // The units of kNeedsMonthUnits, in their order; this chooser and the daily profile page's (kNeedsHourUnits) open
+  // on the needs' own display unit, each page then keeps its own, and the one the user chooses becomes the needs'.
   QComboBox* MonthUnitCombo() const { return fMonthUnitCombo; }
   QLabel* MonthAverageLabel() const { return fMonthAver; }
   // The note that a daily or probability profile is one shape for all the months.
@@ -224,9 +225,9 @@ class TUserNeedsForm : public TFormAnc {
   // small to share (below 0.1 MJ) shows in kW, as its plot does.
   double HourMult() const;
   tUnitIdent HourUnitShown() const;
-  // The units the two pages' choosers take for the needs' display unit.
-  tUnitIdent MonthUnitChosen() const;
-  tUnitIdent HourUnitChosen() const;
+  // The units the two pages' choosers show (each page its own, MonthUnitIdAff and HourUnitAff).
+  tUnitIdent MonthUnitChosen() const { return fMonthUnitIdAff; }
+  tUnitIdent HourUnitChosen() const { return fHourUnitAff; }
   double HourDaySum() const;  // MJ, of the series shown
   // The unit the monthly values show in (% only over a year that has energy to share).
   tUnitIdent MonthUnitShown() const;
@@ -370,6 +371,8 @@ class TUserNeedsForm : public TFormAnc {
   QPushButton* fCopyValues = nullptr;
   QPushButton* fNormalize = nullptr;
   double fDayValue = 0;  // MJ a day of the month shown, with monthly normalisation
+  // The unit of each page, taken from the needs' UnitIdCh at open; a unit chosen on one page leaves the other's.
+  tUnitIdent fMonthUnitIdAff = uikWh_m, fHourUnitAff = uiW;
   std::unique_ptr<TCurveSetPlot> fMonthPlot, fHourPlot, fProbPlot;
   TOrientDrawView* fMonthView = nullptr;
   TOrientDrawView* fHourView = nullptr;
