@@ -109,6 +109,9 @@ void TEcoFuelCostForm::OnExecute() {
   TransferController().AddRecReal(kEcoFuelPriceId,
                                   {.NDec = 1, .Min = 0, .Max = 100, .Options = tcoElimRounded | tcoMoney},
                                   fEco.FuelPricePerLiter, Named<QLineEdit>("FuelPricePerLiterEdit"));
+  // A price typed but not read yet is not the one the cost shows: OK waits for it.
+  connect(Named<QLineEdit>("FuelPricePerLiterEdit"), &QLineEdit::textEdited, this,
+          [this] { ButtonRow()->OkButton()->setEnabled(false); });
   TransferController().OnVariableChanged = [this] { Refresh(); };
   Refresh();
 }
@@ -123,6 +126,7 @@ void TEcoFuelCostForm::Refresh() {
   fCost->setText(ProvQ(ReStrN(fEco.FuelCost(), 2)));
   RowUnit(fCost)->setText(cur + QLatin1Char('/') + UiText("Year"));
   TransferController().StoreVariables();
+  ButtonRow()->OkButton()->setEnabled(true);
 }
 
 void TEcoFuelCostForm::OnAccepted() { WriteOperatingAmount(fEco, opeFuel, fEco.FuelCost()); }
