@@ -1402,7 +1402,7 @@ TEST_F(EcoEvaluationFormTest, TheGeneratorFuelCostedInItsDialog) {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(d.Control<QLineEdit>(kEcoFuelPriceId), QStringLiteral("150")));
     EXPECT_EQ(d.TransferController().LastHint(), QStringLiteral("The value must lie between 0.0 and 100.0 !"));
     EXPECT_DOUBLE_EQ(e.FuelPricePerLiter, priceBefore);
-    // OK refused while the price is out of range: the price typed is not the one read.
+    // OK refused while the price is out of range: the price typed is not the one read; Enter closes nothing.
     EXPECT_FALSE(d.ButtonRow()->OkButton()->isEnabled());
     QTest::keyClick(d.Control<QLineEdit>(kEcoFuelPriceId), Qt::Key_Return);
     EXPECT_TRUE(d.isVisible());
@@ -1537,12 +1537,13 @@ TEST_F(EcoEvaluationFormTest, TheFinancialPagesAssetsAndHelp) {
                                       std::pair{"SummaryHelpBtn", kEcoCostsHelpTopic},
                                       std::pair{"CarbonBalanceHelpBtn", kEcoCarbonHelpTopic}}) {
     if (std::string_view(button) == "CarbonBalanceHelpBtn") GoTo(tEcoPage::Carbon);
-    tarvik_testing::TMessageHook hook;
+    // The fixture's hook: a hook of its own would leave the dialog's Cancel question unanswered at the end.
+    const int before = Hook.Count();
     if (ui::THelpWindow::Existing() != nullptr) ui::THelpWindow::Instance().close();
     tarvik_testing::Press(*Dlg, QLatin1String(button));
-    const bool opened = hook.Count() == 0
+    const bool opened = Hook.Count() == before
                             ? ui::THelpWindow::Existing() != nullptr && ui::THelpWindow::Instance().Topic() == topic
-                            : hook.Messages()[0].Details.contains(QStringLiteral("/%1.html").arg(topic));
+                            : Hook.Messages()[static_cast<size_t>(before)].Details.contains(QStringLiteral("/%1.html").arg(topic));
     EXPECT_TRUE(opened) << button;
     if (ui::THelpWindow::Existing() != nullptr) ui::THelpWindow::Instance().close();
   }
