@@ -1213,6 +1213,8 @@ TEST_F(EcoEvaluationFormTest, CostsAddedAndEditedInTheirDialogs) {
     auto* duration = d.findChild<QLineEdit*>(QStringLiteral("DeprecDurationEdit"));
     ASSERT_LT(e.ProjectLife, kEcoMaxYears);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(duration, QString::number(e.ProjectLife + 1)));
+    EXPECT_TRUE(d.TransferController().LastHint().contains(QStringLiteral(" and %1").arg(e.ProjectLife)))
+        << d.TransferController().LastHint().toStdString();
     EXPECT_EQ(d.Working().DepreciationDuration, e.ProjectLife);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(duration, QString::number(e.ProjectLife - 1)));
     EXPECT_EQ(d.Working().DepreciationDuration, e.ProjectLife - 1);
