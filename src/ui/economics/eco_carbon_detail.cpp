@@ -249,7 +249,7 @@ void TEcoEvaluationForm::BindCarbonDetail() {
       withDefault(lce, r.LceDefault, [bp, item, mult] { return bp->GetDefaultLceValue(item) / mult(); });
     } else {
       // Kilograms: whole ones for the concrete, the maintenance and the dismantling, hundredths for an item whose
-      // emission per piece is small (a module, a support).
+      // emission per item is small (a module, a support).
       const bool whole = item == liConcrete || item == liMaintenance || item == liDismantling;
       TTransferControl* lce =
           c.AddRecReal(lceId, {.NCar = 8, .NDec = whole ? 0 : 2}, [&f, mult] { return f.LCE * 0.001 / mult(); },
