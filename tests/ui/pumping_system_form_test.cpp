@@ -1136,6 +1136,7 @@ TEST_F(PumpingFormTest, ThePumpHintNamesItsColoursAndTheResizeButtonItsAction) {
   for (int i = 0; i < 3; ++i)
     EXPECT_TRUE(lines[i].startsWith(UiText(colours[i], toCapital | toColonAfter).leftJustified(9) + QLatin1Char(' ')))
         << lines[i].toStdString();
+  EXPECT_EQ(Get<QLabel>("PumpCharactLabel")->text(), UiText("PumpCharacteristics", toCapital));
   f.Pages()->setCurrentIndex(ppSubArray);
   EXPECT_EQ(Get<QPushButton>("ResizeBtn")->toolTip(), UiText("PerformsResizingPVarray"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));

@@ -234,6 +234,10 @@ void TSystemPumpingForm::BuildPumpPage(QWidget* aPage) {
   fPackFigures->setObjectName(QStringLiteral("PumpsPackFiguresLabel"));
   packLayout->addWidget(fPackFigures);
   bg->addWidget(fPackBox, 3, 0, 1, 5);
+  auto* pumpFiguresCaption = new QLabel(pumpBox);
+  pumpFiguresCaption->setObjectName(QStringLiteral("PumpCharactLabel"));
+  SetCaption(pumpFiguresCaption, {"PumpCharacteristics", toCapital});
+  bg->addWidget(pumpFiguresCaption, 4, 0, 1, 3);
   fPumpFigures = new QLabel(pumpBox);
   fPumpFigures->setObjectName(QStringLiteral("PumpFiguresLabel"));
   bg->addWidget(fPumpFigures, 5, 0, 1, 5);
@@ -1084,7 +1088,7 @@ void TSystemPumpingForm::BuildBatteryPage(QWidget* aPage) {
   AddBatteryCountRows(bg, 2, 3);
   v->addWidget(box);
   // The back-up generator a buffered system may name: kept listed on it, its box hidden.
-  fGensetBox = NewTintedBox(aPage, "GensetBox", "#DEE8F8", {"BackUp", toCapital});
+  fGensetBox = NewTintedBox(aPage, "GensetBox", "#DEE8F8", {"BackUpGenerator", toCapital});
   auto* gg = new QGridLayout(fGensetBox);
   fGensetRow = AddComponentRow(gg, 0, "GensetManufComboB", "GensetComboB", "GensetBtn");
   fGensetBox->hide();
