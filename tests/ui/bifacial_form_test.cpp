@@ -594,6 +594,13 @@ TEST_F(BifacialFormTest, TheTrackersPageAsksForAnUpdateAfterTheGeometryChanged) 
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QStringLiteral("TrackerPitchEdit")), QStringLiteral("7")));
   ASSERT_TRUE(view->ParamsModifiedLabel()->isVisible());
   ASSERT_TRUE(view->UpdateButton()->isVisible());
+  EXPECT_EQ(view->ParamsModifiedLabel()->text(),
+            UiText("ParametersModified", toCommaAfter) + UiText("PleaseUpdate", toExclamAfter));
+  // The instant's angle is named as the rotation without the trackers' limits; month and hour have their captions.
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("TrkProfileAngleVLabelCaption"))->text(),
+            UiText("PhiAngle", toCapital) + QLatin1Char(' ') + UiText("WithoutLimits"));
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("TrkMonthLabel"))->text(), UiText("Month", toCapital));
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("TrkHourOfDayLabel"))->text(), UiText("HourOfDay"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->UpdateButton()));
   EXPECT_FALSE(view->ParamsModifiedLabel()->isVisible());
   EXPECT_FALSE(view->UpdateButton()->isVisible());

@@ -145,6 +145,15 @@ TEST_F(GridStorageFormTest, TheStrategyCaptionsSayWhatIsSetAndTheDischargingHint
   EXPECT_EQ(label("PS_InvEuroEfficLabel"), UiText("EUROEfficiency"));
   EXPECT_EQ(f.findChild<QGroupBox*>(QStringLiteral("SystemKindGroupB"))->title(),
             UiText("SystemKind", toCapital) + QStringLiteral(" - ") + UiText("StorageStrategy", toCapital));
+  // The tabs of no storage, peak shaving and weak grid as their texts are written; the weak grid's outages in
+  // their own group.
+  EXPECT_EQ(f.Pages()->tabText(TGridStorageForm::pgNoStorage), UiText("NoStorageDefined"));
+  EXPECT_EQ(f.Pages()->tabText(TGridStorageForm::pgWeakGrid), UiText("WeakGridIslanding"));
+  EXPECT_EQ(f.Pages()->tabText(TGridStorageForm::pgPack), UiText("StoragePack", toCapital));
+  auto* outages = f.findChild<QGroupBox*>(QStringLiteral("WG_GrisUnavailGroupB"));
+  ASSERT_NE(outages, nullptr);
+  EXPECT_EQ(outages->title(), UiText("GridUnavailability", toCapital));
+  EXPECT_NE(outages->findChild<QLabel*>(QStringLiteral("WG_NbPeriodsVLabel")), nullptr);
   auto* disch = f.findChild<QComboBox*>(QStringLiteral("PS_DischargingComboB"));
   for (int i : {2, 3}) {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(disch, i));

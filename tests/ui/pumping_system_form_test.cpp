@@ -1105,6 +1105,43 @@ TEST_F(PumpingFormTest, AModeTheSystemRefusesKeepsTheModeApplied) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// Opening applies the stored mode again: the converter flags the variant holds stay as they are; a mode chosen
+// anew sets them from the mode.
+TEST_F(PumpingFormTest, OpeningKeepsTheStoredConverterFlagsAndANewModeSetsThem) {
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  sa.SetCalcul2Bit(sa_bits::kAdjustableController, true);
+  Variant->Systeme->SetBit(kSysBitBattery, true);
+  TSystemPumpingForm& f = Shown();
+  ASSERT_EQ(f.AppliedMode(), rpMPPT_DCConv);
+  EXPECT_TRUE(sa.Calcul2Bit(sa_bits::kAdjustableController));
+  EXPECT_TRUE(Variant->Systeme->GetBit(kSysBitBattery));
+  f.Pages()->setCurrentIndex(ppSubArray);
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.ControlModeCombo(),
+                                                 f.ControlModeCombo()->findData(static_cast<int>(rpDC_DCConv))));
+  EXPECT_FALSE(sa.Calcul2Bit(sa_bits::kAdjustableController));
+  EXPECT_FALSE(sa.Calcul2Bit(sa_bits::kMPPTConverter));
+  EXPECT_TRUE(sa.Calcul2Bit(sa_bits::kDCDCConverter));
+  EXPECT_TRUE(sa.Calcul2Bit(13));
+  EXPECT_FALSE(Variant->Systeme->GetBit(kSysBitBattery));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The pump list's hint reads each colour with its colon, padded to one column; the resize button says what it does.
+TEST_F(PumpingFormTest, ThePumpHintNamesItsColoursAndTheResizeButtonItsAction) {
+  TSystemPumpingForm& f = Shown();
+  const QStringList lines = f.PumpCombo()->toolTip().split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 3) << f.PumpCombo()->toolTip().toStdString();
+  const char* colours[3] = {"Pink", "Green", "Orange"};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(lines[i].startsWith(UiText(colours[i], toCapital | toColonAfter).leftJustified(9) + QLatin1Char(' ')))
+        << lines[i].toStdString();
+  EXPECT_EQ(Get<QLabel>("PumpCharactLabel")->text(), UiText("PumpCharacteristics", toCapital));
+  f.Pages()->setCurrentIndex(ppSubArray);
+  EXPECT_EQ(Get<QPushButton>("ResizeBtn")->toolTip(), UiText("PerformsResizingPVarray"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 // Direct coupling needs the pump's current-voltage curves, which the demo's pump (given by head and power curves
 // only) has not: the mode typed is refused, said as an error that names what the pump lacks (not as a finding that
 // all is well), and the sub-array keeps the mode it works in.

@@ -896,7 +896,7 @@ TEST_F(StandaloneFormTest, TheSummaryGivesTheControllersCurrentAndThePVDailyEner
   // and 20 % in the battery system: 760 to 860 kWh a year, some 2.2 kWh a day.
   EXPECT_GT(one, 650);
   EXPECT_LT(one, 950);
-  const QString label = UiText("UiStandalonePVDailyEnergy") + QStringLiteral(": ");
+  const QString label = UiText("AvDailyEnergy") + QStringLiteral(": ");
   const qsizetype at = summary.indexOf(label);
   ASSERT_GE(at, 0) << summary.toStdString();
   EXPECT_NEAR(summary.mid(at + label.size()).section(QLatin1Char(' '), 0, 0).toDouble(), one / 365, 0.06);
@@ -910,7 +910,7 @@ TEST_F(StandaloneFormTest, TheSummaryGivesTheControllersCurrentAndThePVDailyEner
 // The summary's night ratio: the needs' share of energy used between sunset and sunrise, a constant load's about
 // half of the day's hours.
 TEST_F(StandaloneFormTest, TheSummaryGivesTheNeedsNightRatio) {
-  const QString label = UiText("UiStandaloneNightRatio") + QStringLiteral(": ");
+  const QString label = UiText("NightRatio") + QStringLiteral(": ");
   for (const bool constant : {false, true}) {
     if (constant) {
       Variant->UserNeeds->LoadType = ltConstant;
@@ -1003,7 +1003,7 @@ TEST_F(StandaloneFormTest, TheHiddenSubArrayListFollowsTheSubArray) {
 // typed then its own default.
 TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
   TSystemeBattForm& f = Shown();
-  const QString shouldBe = UiText("UiStandaloneShouldBe") + QStringLiteral(": ");
+  const QString shouldBe = UiText("ShouldBe") + QStringLiteral(": ");
   EXPECT_EQ(f.SerieNeed()->text(), shouldBe + QStringLiteral("2 ") + UiText("ModNominal"));
   EXPECT_TRUE(f.StringsNeed()->isVisible());
   EXPECT_FALSE(f.OverloadLabel()->isVisible());

@@ -131,7 +131,7 @@ TBifacialForm::TBifacialForm(QWidget* aParent, TMainArray& bArray)
   fDiffGroundModLabel = note(incident, 1, "DiffGroundFactModLabel");
   fTransparent = AddEditRow(incident, 2, "ShedTransparentFrac", TRowUnit::Text(QStringLiteral("%")), "ShedTransparFracEdit");
   SetCaption(note(incident, 2, "ShedTransparFracInfoLabel"), "NotSensitive");
-  fAlbedo = AddEditRow(incident, 3, "UiBifiGroundAlbedo", {}, "GroundAlbedoEdit");
+  fAlbedo = AddEditRow(incident, 3, "GroundAlbedo", {}, "GroundAlbedoEdit");
   fAlbedoDefault = new QCheckBox(incident->parentWidget());
   fAlbedoDefault->setObjectName(QStringLiteral("GroundAlbedoCheckB"));
   SetCaption(fAlbedoDefault, {"Default", toCapital});
@@ -477,7 +477,7 @@ void TBifacialForm::BuildModelPage(QWidget* aPage, bool aTrackers) {
   AddEditRow(grid, row, "ShedTotalWidth", TRowUnit::Text(QStringLiteral("m")), rows + QStringLiteral("WidthEdit"));
   defaultBox(grid, rows + QStringLiteral("WidthCheckB"), row++);
   AddEditRow(grid, row++, "HeightAboveGround", TRowUnit::Text(QStringLiteral("m")), p + QStringLiteral("HeightEdit"));
-  AddEditRow(grid, row, "UiBifiGroundAlbedo", {}, p + QStringLiteral("GroundAlbedoEdit"));
+  AddEditRow(grid, row, "GroundAlbedo", {}, p + QStringLiteral("GroundAlbedoEdit"));
   defaultBox(grid, p + QStringLiteral("GroundAlbedoCheckB"), row);
   ++row;
   auto* note = new QLabel(group);
@@ -550,6 +550,8 @@ int TBifacialForm::CanClose() {
 
 void TBifacialForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
+  for (TBifacialGroundView* view : fGroundViews)
+    if (view != nullptr) view->SetTextLanguage();
   // Labels made of several texts.
   if (fModelInfoLabel != nullptr)
     fModelInfoLabel->setText(UiText("OtherModelsUnderConstr", toColonAfter) + QStringLiteral("\n - ") +

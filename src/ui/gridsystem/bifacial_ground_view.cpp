@@ -157,6 +157,10 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
     fGraph->addItem(text, static_cast<int>(l.Kind));
   }
   top->addWidget(fGraph, 1);
+  auto* monthCaption = new QLabel(UiText("Month", toCapital), this);
+  fCaptions.emplace_back(monthCaption, TTextKey("Month", toCapital));
+  monthCaption->setObjectName(p + QStringLiteral("MonthLabel"));
+  top->addWidget(monthCaption);
   fMonth = new QComboBox(this);
   fMonth->setObjectName(p + QStringLiteral("MonthComboB"));
   for (int m = 1; m <= 12; ++m) fMonth->addItem(QString::fromStdString(MonthName(m, 0, true)), m);
@@ -165,11 +169,17 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   fHourV->setObjectName(p + QStringLiteral("HourVLabel"));
   top->addWidget(fHourV);
   layout->addLayout(top);
+  auto* hourRow = new QHBoxLayout;
+  auto* hourCaption = new QLabel(UiText("HourOfDay"), this);
+  fCaptions.emplace_back(hourCaption, TTextKey("HourOfDay"));
+  hourCaption->setObjectName(p + QStringLiteral("HourOfDayLabel"));
+  hourRow->addWidget(hourCaption);
   fHour = new QScrollBar(Qt::Horizontal, this);
   fHour->setObjectName(p + QStringLiteral("HourOfDayScrollB"));
   fHour->setSingleStep(1);
   fHour->setPageStep(6);
-  layout->addWidget(fHour);
+  hourRow->addWidget(fHour, 1);
+  layout->addLayout(hourRow);
   // The sun's profile angle follows the hour: its scroll bar shows it and is not moved by hand.
   auto* angleRow = new QHBoxLayout;
   fProfileCaption = new QLabel(UiText("ProfileAngle", toCapital), this);
@@ -188,8 +198,7 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   if (aTrackers) {
     // The trackers' view factors are computed again only when asked.
     auto* modifRow = new QHBoxLayout;
-    fModifLabel = new QLabel(UiText("TrkParamsModified"), this);
-    fCaptions.emplace_back(fModifLabel, TTextKey("TrkParamsModified"));
+    fModifLabel = new QLabel(this);
     fModifLabel->setObjectName(QStringLiteral("TrkParamsModifLabel"));
     fModifLabel->setStyleSheet(QStringLiteral("color: #FF0000;"));
     modifRow->addWidget(fModifLabel, 1);
@@ -254,6 +263,13 @@ TBifacialGroundView::TBifacialGroundView(QWidget* aParent, TBiFacial& bBiFacial,
   }
   ConnectControls();
   SetMinutesOfDay(fMinutes);
+  SetTextLanguage();
+}
+
+void TBifacialGroundView::SetTextLanguage() {
+  if (fPhiCaption != nullptr) fPhiCaption->setText(UiText("PhiAngle", toCapital) + QLatin1Char(' ') + UiText("WithoutLimits"));
+  if (fModifLabel != nullptr)
+    fModifLabel->setText(UiText("ParametersModified", toCommaAfter) + UiText("PleaseUpdate", toExclamAfter));
 }
 
 // The parametric studies: the parameter scanned and its range, hidden until a scan is chosen.
@@ -308,7 +324,12 @@ void TBifacialGroundView::BuildValueBoxes(QVBoxLayout* aLayout) {
   fDate->setObjectName(p + QStringLiteral("DateVLabel"));
   grid->addWidget(fDate, 0, 0);
   // Over trackers the instant's angle is the rotation that faces the sun, whatever the trackers' limits.
-  fProfileV = GvValue(inst, grid, 1, fTrackers ? "GsPhiUnlimited" : "ProfileAngle", p + QStringLiteral("ProfileAngleVLabel"), fCaptions);
+  fProfileV = GvValue(inst, grid, 1, "ProfileAngle", p + QStringLiteral("ProfileAngleVLabel"), fCaptions);
+  if (fTrackers) {
+    // Two keys in one caption: texted by SetTextLanguage, not by the dialog's list.
+    fCaptions.pop_back();
+    fPhiCaption = inst->findChild<QLabel*>(p + QStringLiteral("ProfileAngleVLabelCaption"));
+  }
   fBeamV = GvValue(inst, grid, 2, "BeamClearSky", p + QStringLiteral("BeamCSVLabel"), fCaptions);
   fBeamFracV = GvValue(inst, grid, 0, "BeamFracOnGround", p + QStringLiteral("BeamFracVLabel"), fCaptions, 2);
   fDiffFracV = GvValue(inst, grid, 1, "DiffuseFracOnGround", p + QStringLiteral("DiffFracVLabel"), fCaptions, 2);

@@ -104,6 +104,9 @@ class TBifacialGroundView : public QWidget {
   TComponentPlotPane* GraphPane() const { return fGraphPane; }
   // What the dialog registers as its own captions.
   const TGroundViewCaptions& Captions() const { return fCaptions; }
+  // The captions made of several keys (the trackers' phi angle and the note of modified parameters), texted again
+  // with the dialog.
+  void SetTextLanguage();
 
  protected:
   // Shown (its page entered): drawn from the model as it is.
@@ -197,6 +200,7 @@ class TBifacialGroundView : public QWidget {
   QScrollBar* fProfileScroll = nullptr;
   QLabel *fProfileScrollV = nullptr, *fProfileCaption = nullptr;
   QLabel* fModifLabel = nullptr;
+  QLabel* fPhiCaption = nullptr;
   QPushButton* fUpdateBtn = nullptr;
   QLabel *fDayBeamV = nullptr, *fDayDiffV = nullptr, *fDayBeamFracV = nullptr, *fDayDiffFracV = nullptr,
          *fDayGlobFracV = nullptr;

@@ -159,7 +159,9 @@ TGridStorageForm::TGridStorageForm(QWidget* aParent, TVCalcul& bVariant)
     fPages[i] = new QWidget(fTabs);
     fPages[i]->setObjectName(QLatin1String(pageNames[i]));
     fTabs->addTab(fPages[i], QString());
-    SetTabCaption(fTabs, i, {pageKeys[i], toCapital});
+    // The tabs of no storage, peak shaving and weak grid read their texts as they are written.
+    const bool asWritten = i == pgNoStorage || i == pgPeakShaving || i == pgWeakGrid;
+    SetTabCaption(fTabs, i, {pageKeys[i], asWritten ? 0u : toCapital});
   }
   auto* noStorage = new QVBoxLayout(fPages[pgNoStorage]);
   auto* noStorageLabel = new QLabel(fPages[pgNoStorage]);
@@ -434,9 +436,15 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
   times->setColumnStretch(3, 1);
   page->addLayout(times);
   if (aBase == 400) {
-    fWeakGridPeriods = new QLabel(aPage);
+    // The grid's unavailability periods in their own group, under the times.
+    auto* unavail = new QGroupBox(aPage);
+    unavail->setObjectName(QStringLiteral("WG_GrisUnavailGroupB"));
+    SetCaption(unavail, {"GridUnavailability", toCapital});
+    auto* unavailLayout = new QVBoxLayout(unavail);
+    fWeakGridPeriods = new QLabel(unavail);
     fWeakGridPeriods->setObjectName(QStringLiteral("WG_NbPeriodsVLabel"));
-    page->addWidget(fWeakGridPeriods);
+    unavailLayout->addWidget(fWeakGridPeriods);
+    page->addWidget(unavail);
   }
   page->addStretch(1);
 }
@@ -1048,14 +1056,15 @@ void TGridStorageForm::Refresh() {
     OnChangePage();
   }
   FollowPowerDefaults();
-  switch (ActivePage()) {
-    case pgPack: RefreshPack(); break;
-    case pgSelfConsumption: RefreshSelfConsumption(); break;
-    case pgPeakShaving: RefreshPeakShaving(); break;
-    case pgWeakGrid: RefreshWeakGrid(); break;
-    case pgAvailability: RefreshAvailability(); break;
-    default: break;
-  }
+  // A new dialog's first cycle only chooses its page: the page shows itself at the next change.
+  if (!fIsNewDialog) switch (ActivePage()) {
+      case pgPack: RefreshPack(); break;
+      case pgSelfConsumption: RefreshSelfConsumption(); break;
+      case pgPeakShaving: RefreshPeakShaving(); break;
+      case pgWeakGrid: RefreshWeakGrid(); break;
+      case pgAvailability: RefreshAvailability(); break;
+      default: break;
+    }
   if (ActivePage() == pgAvailability && !fCheck.HasErrorOrWarning())
     fCheck = Unavail()->VerifUnavail(eoDialog, fDefModeAff);
   if (!fCheck.HasErrorOrWarning() && s.Strategy != gsNoStorage && s.PMaxCharge > 0.1 && s.PMaxDisch > 0.1)

@@ -180,7 +180,7 @@ void TSystemPumpingForm::BuildInfoPages() {
   fInfoPages->setObjectName(QStringLiteral("InfoPageControl"));
   auto* waterPage = new QWidget(fInfoPages);
   waterPage->setObjectName(QStringLiteral("WaterNeedsTab"));
-  auto* presizing = NewTintedBox(fInfoPages, "PresizingPanel", "#FFF0F0", {"UiPumpingPresizing", toCapital});
+  auto* presizing = NewTintedBox(fInfoPages, "PresizingPanel", "#FFF0F0", {"PreSizingSuggestions", toCapital});
   auto* summaryPage = new QWidget(fInfoPages);
   summaryPage->setObjectName(QStringLiteral("SystemSummaryTab"));
   fInfoPages->addTab(waterPage, QString());
@@ -234,6 +234,10 @@ void TSystemPumpingForm::BuildPumpPage(QWidget* aPage) {
   fPackFigures->setObjectName(QStringLiteral("PumpsPackFiguresLabel"));
   packLayout->addWidget(fPackFigures);
   bg->addWidget(fPackBox, 3, 0, 1, 5);
+  auto* pumpFiguresCaption = new QLabel(pumpBox);
+  pumpFiguresCaption->setObjectName(QStringLiteral("PumpCharactLabel"));
+  SetCaption(pumpFiguresCaption, {"PumpCharacteristics", toCapital});
+  bg->addWidget(pumpFiguresCaption, 4, 0, 1, 3);
   fPumpFigures = new QLabel(pumpBox);
   fPumpFigures->setObjectName(QStringLiteral("PumpFiguresLabel"));
   bg->addWidget(fPumpFigures, 5, 0, 1, 5);
@@ -302,7 +306,7 @@ void TSystemPumpingForm::BuildSubArrayPage(QWidget* aPage) {
 }
 
 QGroupBox* TSystemPumpingForm::BuildModuleBox(QWidget* aPage) {
-  auto* moduleBox = NewTintedBox(aPage, "ModuleBox", "#DEE8F8", {"PVModule", toCapital});
+  auto* moduleBox = NewTintedBox(aPage, "ModuleBox", "#DEE8F8", {"SelectThePVModule", toCapital});
   auto* mg = new QGridLayout(moduleBox);
   NewSizingButtons(moduleBox);
   fPlanned = AddEditRow(mg, 0, {"EnterPlannedPower", toCapital}, uikWp, QStringLiteral("PlannedPowerEdit"), 7);
@@ -367,7 +371,7 @@ QGroupBox* TSystemPumpingForm::BuildModuleBox(QWidget* aPage) {
 }
 
 QGroupBox* TSystemPumpingForm::BuildControllerBox(QWidget* aPage) {
-  auto* ctrlBox = NewTintedBox(aPage, "ControllerBox", "#ECFFF0", {"UiPumpingController", toCapital});
+  auto* ctrlBox = NewTintedBox(aPage, "ControllerBox", "#ECFFF0", {"SelectControlMode", toCapital});
   auto* cg = new QGridLayout(ctrlBox);
   fMode = AddRow(cg, 0, {"ControlMode", toCapital}, new QComboBox(ctrlBox), {}, QStringLiteral("ControlModeComboB"));
   fMode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -522,6 +526,7 @@ void TSystemPumpingForm::OnExecute() {
 
 void TSystemPumpingForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
+  if (fResize != nullptr) fResize->setToolTip(UiText("PerformsResizingPVarray"));
   // The comment set apart by two blanks in all, as in every title that names a variant: the word's own trailing
   // blank on top of them made three.
   setWindowTitle(UiText("PumpingSystemDefinition", toCommaAfter) + UiText("Variant", toCapital) +
@@ -648,7 +653,7 @@ void TSystemPumpingForm::ShowPumpPage() {
   ShowHydroTool();
   // The pump's own group first; when it says nothing of weight, the whole pumping check.
   tErrorRec check = fVariant.VerifPumpingSystem({eoDialog, eoParam1}, ecNone);
-  if (check.GetSeverity() < esWellDef) check = fVariant.VerifPumpingSystem({eoDialog}, ecNone);
+  if (check.GetSeverity() < esWellDef) check = fVariant.VerifPumpingSystem({}, ecNone);
   ShowCheck(fPumpWarning, QString::fromStdString(check.EMessage), check, "#F8E8DE");
 }
 
@@ -891,9 +896,10 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
   }
   const bool mppt = mode == rpMPPT_DCConv || mode == rpMPPT_Batt || mode == rpMPPT_ACInv || mode == rpMPPT_Batt_ACInv;
   const bool fixed = mode == rpDC_DCConv || mode == rpDC_Cascade || mode == rpDC_ACInv || mode == rpDC_Batt_ACInv;
-  // The converter flags follow a mode applied anew (the same mode chosen again keeps them).
+  // The converter flags follow a mode applied anew: the same mode chosen again, or the stored mode applied at
+  // opening, keeps them as they are.
   const bool wasUniversal = fSub->UsesUniversalController();
-  if (!aByUser || mode != fModeApplied) {
+  if (mode != fModeApplied) {
     for (int b : {sa_bits::kMPPTConverter, sa_bits::kDCDCConverter, sa_bits::kAdjustableController,
                   sa_bits::kUniversalController, 13, 14, 15})
       fSub->SetCalcul2Bit(b, false);
@@ -908,6 +914,10 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
       fSub->SetCalcul2Bit(13, true);
     }
     if (mode == rpBatteryBuff || mode == rpMPPT_Batt) fSys.SetBit(kSysBitBattery, true);
+  } else if (!aByUser) {
+    // Stored variants (the demo's among them) hold the universal mark beside a controller they name: at opening
+    // the mark is taken off, so that the controller named is the one shown and simulated.
+    fSub->SetCalcul2Bit(sa_bits::kUniversalController, false);
   }
   const int former = fModeApplied;
   fModeApplied = mode;
@@ -941,8 +951,9 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
     SetUniversalPmpController(aByUser);
   else if (listed)
     ListControllersOfMode(controller);
-  if (!listed) {
-    // No mode yet: no controller to offer, the sub-array's a blank one, defined by nothing.
+  if (!listed || (!universal && fControllerRow.Product->count() == 0)) {
+    // No mode yet, or no controller of the mode in the list: none to offer, the sub-array's a blank one, defined
+    // by nothing.
     {
       const QSignalBlocker block(fControllerRow.Product);
       fControllerRow.Product->clear();
@@ -1036,6 +1047,7 @@ void TSystemPumpingForm::ShowController() {
   fUnivInfo->setVisible(universal);
   fController->setText(hasController && !TrimSpaces(fSub->NomFController).empty()
                            ? QString::fromStdString(fSub->NomFController)
+                           // A controller not saved yet has no file name to show: this own text says so.
                            : UiText("UiPumpingNewController"));
   // Several controllers only for the converters and inverters chosen in the database; one a pump when the system
   // says so.
@@ -1076,7 +1088,7 @@ void TSystemPumpingForm::BuildBatteryPage(QWidget* aPage) {
   AddBatteryCountRows(bg, 2, 3);
   v->addWidget(box);
   // The back-up generator a buffered system may name: kept listed on it, its box hidden.
-  fGensetBox = NewTintedBox(aPage, "GensetBox", "#DEE8F8", {"BackUp", toCapital});
+  fGensetBox = NewTintedBox(aPage, "GensetBox", "#DEE8F8", {"BackUpGenerator", toCapital});
   auto* gg = new QGridLayout(fGensetBox);
   fGensetRow = AddComponentRow(gg, 0, "GensetManufComboB", "GensetComboB", "GensetBtn");
   fGensetBox->hide();
@@ -1158,11 +1170,11 @@ void TSystemPumpingForm::SetPumpColours() {
   const double prefMult = TUnits::Mult(Units().HeadUnitPref, vaHour, 4, 1.0);
   const double barPerUnit = prefMult > 0 ? prefMult : 0.0981;
   fPumps->SetFitness([this, barPerUnit](int aNo) { return PumpRowColour(fPumps->RowText(aNo), barPerUnit, fSys); });
-  fPumpRow.Product->setToolTip(UiText("Pink", toCapital).leftJustified(9) + QLatin1Char(' ') +
+  fPumpRow.Product->setToolTip(UiText("Pink", toCapital | toColonAfter).leftJustified(9) + QLatin1Char(' ') +
                                UiText("PumpHeadNotSufficient") + QStringLiteral("\r\n") +
-                               UiText("Green", toCapital).leftJustified(9) + QLatin1Char(' ') +
+                               UiText("Green", toCapital | toColonAfter).leftJustified(9) + QLatin1Char(' ') +
                                UiText("PumpHeadSufficient") + QStringLiteral("\r\n") +
-                               UiText("Orange", toCapital).leftJustified(9) + QLatin1Char(' ') +
+                               UiText("Orange", toCapital | toColonAfter).leftJustified(9) + QLatin1Char(' ') +
                                UiText("PumpHeadOversized"));
 }
 

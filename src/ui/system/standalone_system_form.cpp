@@ -321,7 +321,7 @@ int TSystemeBattForm::Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChang
 void TSystemeBattForm::BuildStoragePage(QWidget* aPage) {
   auto* v = new QVBoxLayout(aPage);
   auto* battery = new QGroupBox(aPage);
-  SetCaption(battery, {"UiStandaloneBatteryPack", toCapital});
+  SetCaption(battery, {"BatteryPack", toCapital});
   auto* bg = new QGridLayout(battery);
   fBattTechno = new QComboBox(battery);
   fBattTechno->setObjectName(QStringLiteral("BattTechnoComboB"));
@@ -369,7 +369,7 @@ void TSystemeBattForm::BuildStoragePage(QWidget* aPage) {
   v->addWidget(fUnivBox);
 
   auto* temp = new QGroupBox(aPage);
-  SetCaption(temp, {"UiStandaloneBatteryTemp", toCapital});
+  SetCaption(temp, {"OperatingBatteryTemp", toCapital});
   auto* tg = new QGridLayout(temp);
   fTempMode = AddRow(tg, 0, {"TemperMode", toCapital}, new QComboBox(temp), {}, QStringLiteral("TempModeComboB"));
   fTempMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -524,7 +524,7 @@ QGroupBox* TSystemeBattForm::BuildControllerBox(QWidget* aPage) {
   cg->addWidget(fUniversal, 0, 0, 1, 2);
   AddHelpButton(cg, 0, 3, "ControlHelpBtn", kStandaloneControlHelpTopic);
   fModeBox = new QGroupBox(controller);
-  SetCaption(fModeBox, {"UiStandaloneOperatingMode", toCapital});
+  SetCaption(fModeBox, {"ControllerOperMode", toCapital});
   auto* mb = new QVBoxLayout(fModeBox);
   const char* modeKeys[3] = {"DirectCoupling", "MPPTconverter", "DCDCConverter"};
   const char* modeNames[3] = {"FixedVoltageRadioB", "MPPTOperRadioB", "DCDCOperRadioB"};
@@ -577,7 +577,7 @@ QGroupBox* TSystemeBattForm::BuildControllerBox(QWidget* aPage) {
   // does).
   fThresholds = new QPushButton(controller);
   fThresholds->setObjectName(QStringLiteral("ControlThresholdsBtn"));
-  SetCaption(fThresholds, "UiStandaloneShowThresholds");
+  SetCaption(fThresholds, "ShowControllerThresh");
   fThresholds->hide();
   connect(fThresholds, &QPushButton::clicked, this, [this] { OnControllerThresholds(); });
   cg->addWidget(fThresholds, 5, 0, 1, 2);
@@ -638,7 +638,7 @@ void TSystemeBattForm::BuildBackUpPage(QWidget* aPage) {
   auto* g = new QGridLayout(box);
   fUsesGenset = new QCheckBox(box);
   fUsesGenset->setObjectName(QStringLiteral("UsesGensetCheckB"));
-  SetCaption(fUsesGenset, "UiStandaloneUsesGenset");
+  SetCaption(fUsesGenset, "UsesBackUpGenset");
   g->addWidget(fUsesGenset, 0, 0, 1, 3);
   fGensetRow = AddComponentRow(g, 1, "GensetManufComboB", "GensetComboB", "GensetBtn");
   connect(fGensetRow.Product, &QComboBox::activated, this, [this](int aRow) { OnGensetRow(aRow); });
@@ -737,8 +737,8 @@ void TSystemeBattForm::OnExecute() {
     t.AddRecSmallInt(kSaOrientId, fSub->NoOrientation, fOrient);
   }
   BindSizing(kSaPlannedPowerId, kSaAreaId, kSaPlannedRadioId, kSaAreaRadioId);
-  SetCaption(fPlannedRadio, "UiStandalonePlannedPower");
-  SetCaption(fAreaRadio, "UiStandaloneArea");
+  // The two sizing radios stay without captions: they stand beside the rows of the planned power and the area,
+  // which carry them.
   AddRecRadioButtonVar<int>(t, kSaModeDirectId, 3, fMode, fModeRadio[0]);
   AddRecRadioButtonVar<int>(t, kSaModeMPPTId, 1, fMode, fModeRadio[1]);
   AddRecRadioButtonVar<int>(t, kSaModeDCDCId, 2, fMode, fModeRadio[2]);
@@ -781,6 +781,7 @@ void TSystemeBattForm::ShowSubArrayCaption() {
 
 void TSystemeBattForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
+  if (fResize != nullptr) fResize->setToolTip(UiText("PerformsResizingPVarray"));
   ShowSubArrayCaption();
   ShowPlannedPowerUnit();
   fUniversalInfo->setText(UiText("OperParamsController") + QLatin1Char('\n') + UiText("OperParamsWillBeAdj"));
@@ -903,15 +904,15 @@ void TSystemeBattForm::ShowOrientation() {
     azim = plane->AzimPlMulti[n];
   }
   const QString deg = QStringLiteral("°");
-  fTilt->setText(UiText("GsTilt", toCapital) + QStringLiteral(": ") + QString::number(tilt * kDeg, 'f', 0) + deg);
-  fAzim->setText(UiText("GsAzimuth", toCapital) + QStringLiteral(": ") + QString::number(azim * kDeg, 'f', 0) + deg);
+  fTilt->setText(UiText("Tilt", toCapital) + QStringLiteral(": ") + QString::number(tilt * kDeg, 'f', 0) + deg);
+  fAzim->setText(UiText("Azimuth", toCapital) + QStringLiteral(": ") + QString::number(azim * kDeg, 'f', 0) + deg);
   // Tilted by the seasons: the summer and the winter tilts, on the summer's azimuth.
   if (plane->FieldType == ftSeasonalTilt) {
-    fTilt->setText(UiText("GsTilt", toCapital) + QStringLiteral(": ") + UiText("Summer_Short", toCapital) +
+    fTilt->setText(UiText("Tilt", toCapital) + QStringLiteral(": ") + UiText("Summer_Short", toCapital) +
                    QStringLiteral(": ") + QString::number(plane->InclPlMulti[1] * kDeg, 'f', 0) + QLatin1Char('/') +
                    UiText("Winter_Short", toCapital) + QStringLiteral(": ") +
                    QString::number(plane->InclPlMulti[2] * kDeg, 'f', 0) + deg);
-    fAzim->setText(UiText("GsAzimuth", toCapital) + QStringLiteral(": ") +
+    fAzim->setText(UiText("Azimuth", toCapital) + QStringLiteral(": ") +
                    QString::number(plane->AzimPlMulti[1] * kDeg, 'f', 0) + deg);
   }
 }
@@ -937,12 +938,12 @@ void TSystemeBattForm::ShowArrayNeeds(bool aValidModule, bool aUniversal) {
   const bool onArea = fSub->UsesPlannedArea() && fSub->AreaSizing > 0.1;
   if (onPower || onArea)
     module += QLatin1Char('\n') + (onPower ? UiText("ApproxNeededModules") + QStringLiteral(": ")
-                                           : UiText("GsMaximumNbOfModules")) +
+                                           : UiText("MaximumNbOfModules") + QStringLiteral(": ")) +
               QString::number(NModuleSizing(in));
   fModuleFigures->setText(module);
   // What the controller holds the modules in series to, and the strings.
   const int mode = aUniversal ? fMode : ModeOfController();
-  const QString shouldBe = UiText("UiStandaloneShouldBe") + QStringLiteral(": ");
+  const QString shouldBe = UiText("ShouldBe") + QStringLiteral(": ");
   const auto between = [](int aMin, int aMax) {
     return QString::fromStdString(T("BetweenXAndY", {std::to_string(aMin), std::to_string(aMax)}));
   };
@@ -967,7 +968,7 @@ void TSystemeBattForm::ShowArrayNeeds(bool aValidModule, bool aUniversal) {
   const double loss = fSub->ELossOverLoad(fSub->NModuleTot(0), fSub->PNomInvAC(), uiPCent);
   const uint32_t colour = OverloadLossColour(loss, ProjectParamVal(fVariant.Projet.get(), pi_OverloadHigh, 2),
                                              GlobalParams().GetVal(pi_OverloadLow, 0.2));
-  fOverload->setText(Line(UiText("GsOverloadLoss"), QString::number(loss, 'f', 1) + QStringLiteral(" %")) +
+  fOverload->setText(Line(UiText("OverloadLoss", toCapital), QString::number(loss, 'f', 1) + QStringLiteral(" %")) +
                      QStringLiteral("   ") + Line(UiText("PnomRatio"), QString::number(fSub->PNomRatio(), 'f', 2)));
   fOverload->setStyleSheet(QStringLiteral("color: %1;").arg(StyleColour(colour)));
   fOverload->show();
@@ -1064,14 +1065,14 @@ void TSystemeBattForm::ShowPresizing() {
   }
   const double pv = fSys.PreSizingPNomPV;
   fPresizing->setText(
-      Line(UiText("UiStandaloneDailyNeeds"),
+      Line(UiText("AvDailyNeeds"),
            QString::fromStdString(ReStrSignif(fPreSizing->PMoyUtile * 24 / 1000, 0, 3, 3)) + QStringLiteral(" kWh/day")) +
       QLatin1Char('\n') +
       Line(UiText("SuggestedCapacity"), QString::number(fSys.PreSizingCapacity, 'f', 0) + QStringLiteral(" Ah")) +
       QLatin1Char('\n') +
       Line(UiText("SuggestedPVpower"),
            QString::number(pv * wp.Mult, 'f', wp.NDec) + QLatin1Char(' ') + QString::fromStdString(wp.UName) +
-               QStringLiteral(" (nom.)")));
+               QStringLiteral(" (") + UiText("Nom_short") + QLatin1Char(')')));
 }
 
 void TSystemeBattForm::ShowSystemSummary() {
@@ -1079,12 +1080,12 @@ void TSystemeBattForm::ShowSystemSummary() {
   const TUserNeeds* needs = fVariant.UserNeeds.get();
   const double p = needs != nullptr ? needs->NeedsYear() / 31536 : 0.0;  // MJ a year to kW
   const double e = p * 24;
-  if (needs != nullptr) lines << Line(UiText("UiStandaloneUserNeeds"), QString::fromStdString(needs->ShortTitleStr()));
-  lines << Line(UiText("UiStandaloneAverPower"), PowerText(p))
-        << Line(UiText("UiStandaloneDailyEnergy"), QString::number(e, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"))
-        << Line(UiText("UiStandaloneNightRatio"), QString::number(fLoadNightRatio * 100, 'f', 1) + QStringLiteral(" %"));
+  if (needs != nullptr) lines << Line(UiText("UsersNeeds_Short2"), QString::fromStdString(needs->ShortTitleStr()));
+  lines << Line(UiText("AverPower", toCapital), PowerText(p))
+        << Line(UiText("DailyEnergy_Short", toCapital), QString::number(e, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"))
+        << Line(UiText("NightRatio"), QString::number(fLoadNightRatio * 100, 'f', 1) + QStringLiteral(" %"));
   const auto* batt = dynamic_cast<const TBattery*>(fSys.Batterie.get());
-  lines << Line(UiText("UiStandaloneBatteryPack"), QStringLiteral("%1 %2, %3 V")
+  lines << Line(UiText("BatteryPack", toCapital), QStringLiteral("%1 %2, %3 V")
                                                      .arg(fSys.NBattParall)
                                                      .arg(UiText("inParallel"))
                                                      .arg(fSys.VNomBatt(), 0, 'f', 0));
@@ -1096,7 +1097,7 @@ void TSystemeBattForm::ShowSystemSummary() {
   const double stored = batt != nullptr ? fSys.ENomBatt(1) : 0.0;
   lines << Line(StoredEnergyCaption(fSys), QString::number(stored, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"));
   // Days of autonomy: nothing to divide by without needs.
-  lines << Line(UiText("UiStandaloneAutonomyDays"),
+  lines << Line(UiText("Autonomy"),
                 e > 0.001 ? QString::number(stored / e, 'f', 1) + QLatin1Char(' ') + UiText("Day_Short")
                           : UiText("N_A"));
   // The array: its strings of modules, or its number of sub-arrays.
@@ -1106,9 +1107,9 @@ void TSystemeBattForm::ShowSystemSummary() {
                                                                         std::to_string(fSub->NModSerie)})
                                            : T("XXSubArrays", {std::to_string(fArray.NSubArrays())})));
   const double pnom = fSub->PNomPV(0, 0);
-  lines << Line(UiText("UiStandalonePVPower"), PowerText(pnom).replace(QStringLiteral("W"), QStringLiteral("Wp")));
+  lines << Line(UiText("NomPower", toCapital), PowerText(pnom).replace(QStringLiteral("W"), QStringLiteral("Wp")));
   const double pvDaily = fPreProdPV / 365;
-  lines << Line(UiText("UiStandalonePVDailyEnergy"), QString::number(pvDaily, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"));
+  lines << Line(UiText("AvDailyEnergy"), QString::number(pvDaily, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"));
   if (p > 1e-9) lines << Line(UiText("UiStandalonePVOverLoad"), QString::number(pnom / p, 'f', 1));
   const bool universal = fSub->UsesUniversalController();
   const int mode = universal ? fMode : ModeOfController();
@@ -1172,20 +1173,20 @@ void TSystemeBattForm::ShowStoragePage() {
         Line(QString::fromStdString(T("NumberOfXX", {plural.toStdString()}, toCapital)), QString::number(n)) +
         QLatin1Char('\n') +
         Line(UiText("NumberOfElements", toCapital), QString::number(elements)) + QLatin1Char('\n') +
-        Line(UiText("UiStandalonePackVoltage"), QString::number(fSys.VNomBatt(), 'f', 0) + QStringLiteral(" V")) +
+        Line(UiText("BatteryPackVoltage", toCapital), QString::number(fSys.VNomBatt(), 'f', 0) + QStringLiteral(" V")) +
         QLatin1Char('\n') +
-        Line(UiText("UiStandaloneGlobalCapacity"),
+        Line(UiText("GlobalCapacity", toCapital),
              QString::number(fSys.NBattParall * batt->CapacityEffGlob(1, kBattNaN, kBattNaN), 'f', 0) + QStringLiteral(" Ah")) +
         QLatin1Char('\n') +
         Line(StoredEnergyCaption(fSys), QString::fromStdString(ReStrSignif(stored, 0, 3, 3)) + QStringLiteral(" kWh")) +
         QLatin1Char('\n') +
-        Line(UiText("UiStandaloneWeight"),
+        Line(UiText("TotalWeight", toCapital),
              QString::number(batt->Commercial ? n * batt->Commercial->Weight : 0.0, 'f', 0) + QStringLiteral(" kg")) +
         QLatin1Char('\n') +
         Line(QString::fromStdString(T("NbCyclesAtXX", {CurrentLanguage() == lgFrench ? "80 % DOD" : "80% DOD"}, toCapital)),
              QString::number(batt->NbCycles(0.8), 'f', 0)) +
         QLatin1Char('\n') +
-        Line(UiText("UiStandaloneLifeEnergy"), lifeKWh > 50000 ? QString::number(lifeKWh / 1000, 'f', 0) + QStringLiteral(" MWh")
+        Line(UiText("TotalStoredEnLife", toCapital), lifeKWh > 50000 ? QString::number(lifeKWh / 1000, 'f', 0) + QStringLiteral(" MWh")
                                                                : QString::number(lifeKWh, 'f', 0) + QStringLiteral(" kWh")));
     // The kind of storage, when it is not a plain battery.
     const QString category = QString::fromStdString(batt->MainCategoryStr(0));
@@ -1253,7 +1254,7 @@ void TSystemeBattForm::ShowSubArrayPage() {
   fModule->setText(hasModule ? QString::fromStdString(fSub->NomFPann) +
                                    (valid ? QString() : QLatin1Char('\n') + UiText("InvalidPVModule", toCapital) +
                                                             QLatin1Char(' ') + UiText("PleaseCheckItsParameters"))
-                             : UiText("UiStandaloneChooseModule"));
+                             : UiText("SelectThePVModule"));
   // A system whose module is still to choose (flag 10, till one is named) has no module's figures to offer.
   const bool moduleChosen = !fSys.GetModifBit(10);
   fModuleRow.Open->setEnabled(hasModule && moduleChosen);
@@ -1407,12 +1408,12 @@ void TSystemeBattForm::ShowBackUpPage() {
   // The charging currents divide by the pack's voltage: none below 0.1 V.
   const double iFull = v > 0.1 ? pNom * 1000 / v : 0.0, iEff = v > 0.1 ? fSys.PEffBackUp * 1000 / v : 0.0;
   // The pack's voltage heads each of the two charging blocks, at full load and at the effective power.
-  const QString volts = Line(UiText("UiStandalonePackVoltage"), QString::number(v, 'f', 0) + QStringLiteral(" V"));
-  fBackUpFigures->setText(Line(UiText("UiStandaloneGensetNominal"), QString::number(pNom, 'f', 1) + QStringLiteral(" kW")) +
+  const QString volts = Line(UiText("BatteryPackVoltage", toCapital), QString::number(v, 'f', 0) + QStringLiteral(" V"));
+  fBackUpFigures->setText(Line(UiText("NominalPower", toCapital), QString::number(pNom, 'f', 1) + QStringLiteral(" kW")) +
                           QLatin1Char('\n') + volts + QLatin1Char('\n') +
-                          Line(UiText("UiStandaloneChargingFull"), QString::number(iFull, 'f', 1) + QStringLiteral(" A")) +
+                          Line(UiText("FullLoadCapability"), QString::number(iFull, 'f', 1) + QStringLiteral(" A")) +
                           QLatin1Char('\n') + volts + QLatin1Char('\n') +
-                          Line(UiText("UiStandaloneChargingEff"), QString::number(iEff, 'f', 1) + QStringLiteral(" A")));
+                          Line(UiText("EffectiveOperating"), QString::number(iEff, 'f', 1) + QStringLiteral(" A")));
   // Warnings: the sub-array against the battery and its generator, then the variant's battery system; only a
   // finding with a code is shown.
   const tErrOptions dialog{eoDialog};

@@ -130,7 +130,7 @@ void TSystemDialogBase::PlaceSizingButtons(QGridLayout* aGrid, int aRow) {
   group->addButton(fNoSizingRadio);
   fResize = new QPushButton(aGrid->parentWidget());
   fResize->setObjectName(QStringLiteral("ResizeBtn"));
-  SetCaption(fResize, "UiStandaloneResize");
+  SetCaption(fResize, "Resize");
   aGrid->addWidget(fResize, aRow + 2, 1);
 }
 
@@ -143,9 +143,9 @@ void TSystemDialogBase::BindSizing(int aPlannedId, int aAreaId, int aPlannedRadi
 }
 
 void TSystemDialogBase::AddModuleCountRows(QGridLayout* aGrid, int aRow, int aWidth) {
-  fNModSerie = AddEditRow(aGrid, aRow, "UiStandaloneModInSeries", {}, QStringLiteral("NModSerieEdit"), aWidth);
+  fNModSerie = AddEditRow(aGrid, aRow, "ModInSeries", {}, QStringLiteral("NModSerieEdit"), aWidth);
   fModSerieDefault = AddDefaultBox(aGrid, aRow, 3, "NModSerieCheckB");
-  fNStrings = AddEditRow(aGrid, aRow + 1, "UiStandaloneStrings", {}, QStringLiteral("NModParallEdit"), aWidth);
+  fNStrings = AddEditRow(aGrid, aRow + 1, "NbStrings", {}, QStringLiteral("NModParallEdit"), aWidth);
   fStringsDefault = AddDefaultBox(aGrid, aRow + 1, 3, "NModParallCheckB");
 }
 
