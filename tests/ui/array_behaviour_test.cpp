@@ -727,6 +727,17 @@ TEST_F(HeteroPage, TheSiteChosenIsRememberedWithItsRegion) {
   EXPECT_EQ(InitVar->LastRegion, fTool->Site()->Region);
 }
 
+// The second array's module is remembered as the last module chosen, as the first array's is.
+TEST_F(HeteroPage, TheSecondModuleChosenIsRememberedAsTheLastModule) {
+  ClickTab(1);
+  ASSERT_GT(fTool->HETPVModule2CBox->count(), 1) << "too few modules in the list";
+  ASSERT_NE(InitVar, nullptr);
+  const int other = fTool->HETPVModule2CBox->currentIndex() == 0 ? 1 : 0;
+  InitVar->LastPVModule = -1;
+  tarvik_testing::Choose(fTool->HETPVModule2CBox, other);
+  EXPECT_EQ(InitVar->LastPVModule, fTool->HETPVModule2CBox->itemData(other).toInt());
+}
+
 TEST_F(HeteroPage, TwoStringsOfOtherLengthsFollowTheDayOnTheSideWindowsTrackBar) {
   ClickTab(1);
   ASSERT_GT(fTool->HETSiteCBox->count(), 0) << "no site in the list";

@@ -845,7 +845,14 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   fStudyStack->addWidget(ShdModuleConfigGroupB);
 
   ShdDistribGroupB = NewCaptioned<QGroupBox>(*this, aPage, "ShdDistribGroupB", {"ArrayShadedCellConfiguration", toCapital});
-  auto* dg = new QGridLayout(ShdDistribGroupB);
+  // The array's counts under their heading.
+  auto* dv = new QVBoxLayout(ShdDistribGroupB);
+  auto* arrayHeading = new QLabel(ShdDistribGroupB);
+  arrayHeading->setObjectName(QStringLiteral("ShdArrayLabel"));
+  SetCaption(arrayHeading, TTextKey("Array", toCapital));
+  dv->addWidget(arrayHeading);
+  auto* dg = new QGridLayout;
+  dv->addLayout(dg);
   ShdNSerieEdit = AddEditRow(dg, 0, TTextKey("NbModulesInSeries", toCapital), {}, QStringLiteral("ShdNSerieEdit"), 4);
   ShdNParallEdit = AddEditRow(dg, 1, TTextKey("NbModulesInParall", toCapital), {}, QStringLiteral("ShdNParallEdit"), 4);
   ShdNShdCellSubModEdit =
@@ -1213,7 +1220,7 @@ void TArrayCharactForm::BuildHeteroPage(QWidget* aPage) {
   for (int k = 0; k < 2; ++k) {
     const QString n = QString::number(k + 1);
     auto* g = new QGroupBox(aPage);
-    g->setTitle(UiText("Array", toCapital) + QLatin1Char(' ') + n);
+    SetCaption(g, TTextKey("Array", toCapital, QLatin1Char(' ') + n));
     auto* gl = new QGridLayout(g);
     QComboBox* manuf = NewManufacturerBox(g, k == 0 ? "HETManuf1CBox" : "HETManuf2CBox", k + 1);
     (k == 0 ? HETManuf1CBox : HETManuf2CBox) = manuf;
@@ -1325,6 +1332,7 @@ void TArrayCharactForm::ChooseModule2(int aRow) {
     fModule2 = std::move(m);
     fModule2No = HETPVModule2CBox->itemData(aRow).toInt();
     fHetModule2->CopyInstShd(*fModule2, msArrCharact);
+    if (InitVar) InitVar->LastPVModule = fModule2No;
   }
   const QSignalBlocker block(HETPVModule2CBox);
   HETPVModule2CBox->setCurrentIndex(aRow);
