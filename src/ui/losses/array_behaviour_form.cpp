@@ -404,7 +404,8 @@ void TArrayCharactForm::FillModuleBoxes(int aList) {
   TListColBox& shown = aList == 1 ? fShownModules1 : fShownModules2;
   shown = VoltOptColumnsOf(fModuleColumns, offered);
   // The rows sorted here on the column pressed: the shared list's own sort is given back as it was by the columns'
-  // making. Figures by their value, words regardless of case; equal rows keep their order.
+  // making. Figures by their value, words regardless of case; equal rows keep their order. Every fill sorts again,
+  // so the lists keep that order whatever refills them, without a sort at each store.
   if (fModuleSortColumn > 0) {
     const size_t col = static_cast<size_t>(fModuleSortColumn - 1);
     const auto field = [col](const TListItem& aItem) {
