@@ -32,8 +32,10 @@
 #include "report/document/print.h"
 #include "site/geo_site.h"
 #include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/framework/column_list_box.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/plot_form.h"
+#include "ui/components/pvmodule/voltage_optimise_session.h"
 #include "ui/losses/array_behaviour_form.h"
 #include "ui/losses/array_behaviour_rules.h"
 #include "ui/losses/side_plot_form.h"
@@ -396,18 +398,39 @@ TEST_F(ShadingPage, AMakerChosenFiltersTheModulesOfItsList) {
   for (QComboBox* box : {fTool->ShdPVModuleCBox, fTool->MISPVModuleCBox, fTool->HETPVModule1CBox}) {
     ASSERT_GT(box->count(), 0) << box->objectName().toStdString();
     EXPECT_LT(box->count(), all);
+    // The lines drop down in the list's columns: the model shown closed, its maker in the next column.
+    const QAbstractItemModel* rows = box->model();
+    ASSERT_GT(rows->columnCount(), kVoltOptModelColumn + 1);
     for (int r = 0; r < box->count(); ++r)
-      EXPECT_TRUE(box->itemText(r).endsWith(QStringLiteral("  -  ") + maker, Qt::CaseInsensitive))
+      EXPECT_EQ(rows->index(r, kVoltOptModelColumn + 1).data().toString().compare(maker, Qt::CaseInsensitive), 0)
           << box->itemText(r).toStdString();
     EXPECT_GE(box->currentIndex(), 0) << box->objectName().toStdString();
+    EXPECT_GT(box->currentData().toInt(), 0) << box->objectName().toStdString();
   }
   for (QComboBox* box : {fTool->MISManufCBox, fTool->HETManuf1CBox}) EXPECT_EQ(box->currentText(), maker);
   EXPECT_EQ(fTool->HETPVModule2CBox->count(), second);
   EXPECT_EQ(fTool->HETManuf2CBox->currentIndex(), 0);
-  EXPECT_TRUE(fTool->ShdPVModuleCBox->currentText().endsWith(maker, Qt::CaseInsensitive));
   // The whole list again.
   tarvik_testing::Choose(fTool->ShdManufacturerCBox, 0);
   EXPECT_EQ(fTool->ShdPVModuleCBox->count(), all);
+  // A column's title pressed sorts every list by it (the model's column, then the maker's); the modules held stay.
+  const int held = fTool->ShdPVModuleCBox->currentData().toInt(), held2 = fTool->HETPVModule2CBox->currentData().toInt();
+  for (const int column : {kVoltOptModelColumn, kVoltOptModelColumn + 1}) {
+    auto* view = dynamic_cast<TColumnListBox*>(fTool->ShdPVModuleCBox->view());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->OnTitleClick);
+    view->OnTitleClick(column + 1);
+    for (QComboBox* box : {fTool->ShdPVModuleCBox, fTool->HETPVModule2CBox}) {
+      const QAbstractItemModel* rows = box->model();
+      for (int r = 1; r < rows->rowCount(); ++r)
+        EXPECT_LE(rows->index(r - 1, column).data().toString().compare(rows->index(r, column).data().toString(),
+                                                                         Qt::CaseInsensitive),
+                  0)
+            << column << " " << r;
+    }
+    EXPECT_EQ(fTool->ShdPVModuleCBox->currentData().toInt(), held);
+    EXPECT_EQ(fTool->HETPVModule2CBox->currentData().toInt(), held2);
+  }
 }
 
 // The string study: the second string's shaded sub-modules once there are two strings; the diode choice is the
@@ -725,6 +748,17 @@ TEST_F(HeteroPage, TheSiteChosenIsRememberedWithItsRegion) {
   ASSERT_NE(fTool->Site()->Region, rnEurope);
   EXPECT_EQ(InitVar->LastSite, fTool->HETSiteCBox->itemData(other).toInt());
   EXPECT_EQ(InitVar->LastRegion, fTool->Site()->Region);
+}
+
+// The second array's module is remembered as the last module chosen, as the first array's is.
+TEST_F(HeteroPage, TheSecondModuleChosenIsRememberedAsTheLastModule) {
+  ClickTab(1);
+  ASSERT_GT(fTool->HETPVModule2CBox->count(), 1) << "too few modules in the list";
+  ASSERT_NE(InitVar, nullptr);
+  const int other = fTool->HETPVModule2CBox->currentIndex() == 0 ? 1 : 0;
+  InitVar->LastPVModule = -1;
+  tarvik_testing::Choose(fTool->HETPVModule2CBox, other);
+  EXPECT_EQ(InitVar->LastPVModule, fTool->HETPVModule2CBox->itemData(other).toInt());
 }
 
 TEST_F(HeteroPage, TwoStringsOfOtherLengthsFollowTheDayOnTheSideWindowsTrackBar) {

@@ -50,6 +50,7 @@
 #include "components/content/report_content.h"
 #include "components/pv_module/pv_module.h"
 #include "ui/framework/save_object_form.h"
+#include "ui/framework/transfer_control.h"
 #include "base/environment/params.h"
 #include "project/project/project.h"
 #include "util/core/error_list.h"
@@ -315,7 +316,7 @@ TEST(DetailedLossesRules, ExtendToOtherArraysGivesEachKindItsField) {
     text = log.Text();
   }
   RestoreProgramLog();
-  EXPECT_NE(text.find("Variable à définir"), std::string::npos) << text;
+  EXPECT_NE(text.find("Kind 7 of the value to extend is not defined"), std::string::npos) << text;
   EXPECT_EQ(t->Calcul, flags);
   EXPECT_EQ(t->Calcul2, flags2);
   EXPECT_DOUBLE_EQ(t->LIDLoss, 0.25);
@@ -951,6 +952,12 @@ TEST_F(DetailedLossesFormTest, IAMPageModelsTypedValuesAndTheUsersProfile) {
   Type(kLossIAMVal1Id, QStringLiteral("1.5"));
   EXPECT_DOUBLE_EQ(iam.IAMProfile->P(1).Y, 1.0);
   EXPECT_EQ(Edit(kLossIAMVal1Id)->text(), QStringLiteral("1.000"));
+  // The rows' widths: the angle on 4 characters, the factor on 6.
+  for (const auto& [id, width] : {std::pair{kLossIAMInc1Id, 4}, std::pair{kLossIAMVal1Id + 5, 6}}) {
+    const auto* e = dynamic_cast<const TTransferControlEdit*>(Dlg->TransferController().GetTransferControl(id));
+    ASSERT_NE(e, nullptr) << id;
+    EXPECT_EQ(e->Format().NCar, width) << id;
+  }
 
   // A point dragged on the plot: the model and its row follow.
   TPVModelImage* image = Dlg->IAMImage();
@@ -1389,7 +1396,16 @@ TEST_F(DetailedLossesFormTest, ThePagesCaptionsReadAsTheirTextsJoin) {
       {label(lpAuxiliaries, "AuxNightGroupB"), "Night auxiliaries loss"},
       {caption(kLossAuxNightId), "Night auxiliaries consumption"},
       {label(lpAuxiliaries, "AuxNightExclLabel"), "excluding the inverter night loss"},
-      {label(lpIAM, "IAMUsesPanneauPVCheckB"), "Use the definition of the PV module"}};
+      {label(lpIAM, "IAMUsesPanneauPVCheckB"), "Use the definition of the PV module"},
+      {label(lpAgeing, "AgeingUsesInSimulLabel"), "Used in the simulation"},
+      {label(lpAgeing, "AgeingModelCalcLabel"), "model calculation"},
+      {label(lpAgeing, "AgeingSubArrayLabel"), "Sub-array"},
+      {label(lpAgeing, "AgeingMCValuesLabel"), "Monte-Carlo values"},
+      {label(lpAgeing, "AgeingFactorCheckB"), "Default"},
+      {label(lpAgeing, "ModYearLabel"), "Year"},
+      {label(lpAgeing, "ModWarrantyLabel"), "Warranty"},
+      {label(lpAgeing, "ModWarrantyUnitLabel"), "% Pnom"},
+      {label(lpAgeing, "ModWarrAverLabel"), "Average"}};
   for (const auto& [shown, text] : cases) EXPECT_EQ(shown, QString::fromUtf8(text)) << text;
   // The IAM page's rows, scroll bar and tool by their names.
   for (const char* name : {"P1Label", "P6Label", "IAMScrollB", "IAMDetailedBtn"})
@@ -1587,6 +1603,12 @@ TEST_F(DetailedLossesFormTest, ModulePageDefaultsFollowWhatIsTypedAndTheStudiesO
   Type(kLossLIDId, QStringLiteral("2.0"));
   EXPECT_TRUE(s1.Calcul2Bit(sa_bits::kLIDDefault));
   EXPECT_TRUE(Box(kLossLIDDefId)->isChecked());
+  // An LID not known reads "N/A" both ways.
+  Type(kLossLIDId, QStringLiteral("N/A"));
+  EXPECT_DOUBLE_EQ(s1.LIDLoss, -9999);
+  EXPECT_EQ(Edit(kLossLIDId)->text(), QStringLiteral("N/A"));
+  Type(kLossLIDId, QStringLiteral("2.0"));
+  EXPECT_DOUBLE_EQ(s1.LIDLoss, 2.0);
   // The quality: a typed over-performance is said; its default box is a way back, a click never unticks it.
   Type(kLossQualityId, QStringLiteral("-1.5"));
   EXPECT_FALSE(s1.CalculBit(sa_bits::kDefaultPQuality));

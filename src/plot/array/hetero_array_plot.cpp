@@ -119,6 +119,11 @@ std::string HeteroTitle(const std::array<THeteroArray, 2>& aArrays) {
 
 TCurveSetContent HeteroArrayContent(const THeteroStudy& aStudy, THeteroResult& bResult) {
   TCurveSetContent c;
+  // The curve titles low in the frame, four of their lines above the bottom margin, at the engine's usual X, where
+  // the curves falling to 0 A leave the room.
+  constexpr double kTitleStepMm = 4;
+  c.LegendPlace = TContentLegendPlace{
+      .YFromMarge = true, .YMm = 4 * kTitleStepMm, .StepMm = kTitleStepMm, .XFromMarge = true, .XMm = 3.5};
   c.AxisX.Title = T("Voltage", toCapital) + " [" + TUnits::UName(uiV) + "]";
   c.AxisY.Title = aStudy.PVMode ? T("Power", toCapital) + " [" + TUnits::UName(uiW) + "]"
                                 : T("Current", toCapital) + " [" + TUnits::UName(uiA) + "]";

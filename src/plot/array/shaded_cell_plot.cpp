@@ -208,6 +208,7 @@ void TScPainter::Titles() {
   }
   const std::string model = m.Commercial ? m.Commercial->Model : std::string{};
   const std::string manuf = m.Commercial ? m.Commercial->Manufacturer : std::string{};
+  // ", " between the manufacturer and the cell count, which would else run together ("of Tarvik72 cells").
   std::string t2 = T("PVModule") + " " + model + " " + T("OfXX", {manuf}) + ", " + IntStr(m.NCelS) + " " + T("Cells");
   if (m.NCelP > 1) t2 += " " + T("inSeries") + ", " + IntStr(m.NCelP) + " " + T("inParallel");
   c.TitleLines.push_back(t2);
@@ -346,7 +347,7 @@ void TScPainter::ShortCircuitPoints(double aVd, double aId, TProfile& bS) {
   // The stored text of "ProtectionByDiode" speaks of a series diode, as the voltage optimiser's diode group needs
   // it; here the bypass diode protects the cells, so it has its own text.
   Text(T(s.NDiodeReq != 0 ? "ProtectionByBypassDiode" : "ShortcuttedModule") + ":", vl, aId, 1, 6.5, pos);
-  Text("P = " + ReStr(p, 0, 0) + " " + TUnits::UName(uiW) + ", " + T("T_Short") + "c = " + ReStr(t, 0, 0) +
+  Text("P = " + ReStr(p, 0, 0) + " " + TUnits::UName(uiW) + ", " + T("T_Short") + "c =" + ReStr(t, 0, 0) +
            TUnits::UName(uiDegC),
        vl, aId, 1, 3, pos);
   for (size_t k = c.Texts.size() - 2; k < c.Texts.size(); ++k) {
@@ -439,13 +440,16 @@ void TScPainter::OneModule() {
     if (s.ForcedProtected) {
       Text(T("ProtectionByBypassDiode"), 0, fi, -2, 2, 2);
     } else {
-      const double x = vf > c.AxisX.ValMin ? vf : c.AxisX.ValMin;
+      // At Vf itself while it is on the axis, else 2 mm right of the left margin.
+      const bool visible = vf > c.AxisX.ValMin;
+      const double x = visible ? vf : c.AxisX.ValMin;
+      const double dx = visible ? 0 : 2;
       Text("V = " + ReStr(vf, 0, 1) + " " + TUnits::UName(uiV) + " , " + T("P_Short") + " = " +
                ReStr(s.ForcedPower, 0, 0) + " " + TUnits::UName(uiW),
-           x, fi, 2, 6, 0);
-      Text(T("T_Short") + T("Cell") + " = " + ReStr(s.ForcedCellTemp, 0, 0) + TUnits::UName(uiDegC), x, fi, 2, 2.5,
+           x, fi, dx, 6, 0);
+      Text(T("T_Short") + T("Cell") + " = " + ReStr(s.ForcedCellTemp, 0, 0) + TUnits::UName(uiDegC), x, fi, dx, 2.5,
            0);
-      if (s.ForcedCellTemp > kScDestroyedTemp) Text(T("Destroyed"), x, fi, 22, 2.5, 0, kScRed);
+      if (s.ForcedCellTemp > kScDestroyedTemp) Text(T("Destroyed"), x, fi, dx + 20, 2.5, 0, kScRed);
     }
   }
   // The diode loss: the voltage of the shaded sub-module lost between the resultant and 0 V.

@@ -30,6 +30,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QAbstractItemModel>
+#include <QScrollBar>
+#include <QHeaderView>
 
 #include "base/databases/component_lists.h"
 #include "base/databases/database_list.h"
@@ -48,6 +51,7 @@
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/captioned_widgets.h"
+#include "ui/framework/column_list_box.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/plot_form.h"
@@ -186,6 +190,32 @@ TArrayCharactForm::~TArrayCharactForm() {
   // The side window goes before the plot it shows.
   fSidePlot.reset();
   ClearStudyReport();
+  // The drop-downs outlive the rows they show (they go with the widgets): they let them go first.
+  for (const auto& [view, list] : fModuleViews) {
+    (void)list;
+    view->SetColBox(nullptr);
+  }
+}
+
+void TArrayCharactForm::AttachModuleView(QComboBox* aBox, int aList) {
+  auto* view = new TColumnListBox(aBox);
+  view->setObjectName(aBox->objectName() + QStringLiteral("Grid"));
+  aBox->setModel(view->model());
+  aBox->setView(view);
+  aBox->setModelColumn(kVoltOptModelColumn);
+  view->OnTitleClick = [this](int aNoColTri) { SortModuleLists(aNoColTri); };
+  fModuleViews.emplace_back(view, aList);
+}
+
+void TArrayCharactForm::SortModuleLists(int aNoColTri) {
+  if (aNoColTri <= 0) return;
+  fModuleSortColumn = aNoColTri;
+  FillModuleBoxes(1);
+  FillModuleBoxes(2);
+  for (QComboBox* box : {MISPVModuleCBox, ShdPVModuleCBox, HETPVModule1CBox, HETPVModule2CBox}) {
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(box->findData(box == HETPVModule2CBox ? fModule2No : fModuleNo));
+  }
 }
 
 void TArrayCharactForm::InitStudyReport(const std::string& aSuffix, const char* aTitleKey, TPlot* aPlot) {
@@ -225,6 +255,7 @@ void TArrayCharactForm::BuildMismatchPage(QWidget* aPage) {
   MISPVModuleCBox = new QComboBox(aPage);
   MISPVModuleCBox->setObjectName(QStringLiteral("MISPVModuleCBox"));
   MISPVModuleCBox->setMinimumContentsLength(40);
+  AttachModuleView(MISPVModuleCBox, 1);
   connect(MISPVModuleCBox, &QComboBox::activated, this, [this](int aRow) { ChooseModule(aRow); });
   moduleRow->addWidget(MISPVModuleCBox, 1);
   MISPVModuleNameLabel = new QLabel(aPage);
@@ -352,6 +383,7 @@ QComboBox* TArrayCharactForm::NewManufacturerBox(QWidget* aParent, const char* a
 void TArrayCharactForm::FillModuleBox() {
   TListeObjetsPV* list = AbModuleList();
   fModuleEntries = list != nullptr ? VoltOptModuleEntries(*list) : std::vector<TVoltOptEntry>{};
+  fModuleColumns = list != nullptr ? VoltOptModuleColumns(*list) : TListColBox{};
   const std::vector<std::string> makers = VoltOptManufacturers(fModuleEntries);
   for (QComboBox* box : {MISManufCBox, ShdManufacturerCBox, HETManuf1CBox, HETManuf2CBox}) {
     const QSignalBlocker block(box);
@@ -369,10 +401,36 @@ void TArrayCharactForm::FillModuleBoxes(int aList) {
   const std::vector<TVoltOptEntry> offered = VoltOptModulesOf(fModuleEntries, manuf);
   const std::vector<QComboBox*> boxes = aList == 1 ? std::vector<QComboBox*>{MISPVModuleCBox, ShdPVModuleCBox, HETPVModule1CBox}
                                                    : std::vector<QComboBox*>{HETPVModule2CBox};
+  TListColBox& shown = aList == 1 ? fShownModules1 : fShownModules2;
+  shown = VoltOptColumnsOf(fModuleColumns, offered);
+  // The rows sorted here on the column pressed: the shared list's own sort is given back as it was by the columns'
+  // making. Figures by their value, words regardless of case; equal rows keep their order. Every fill sorts again,
+  // so the lists keep that order whatever refills them, without a sort at each store.
+  if (fModuleSortColumn > 0) {
+    const size_t col = static_cast<size_t>(fModuleSortColumn - 1);
+    const auto field = [col](const TListItem& aItem) {
+      const QStringList f = QString::fromStdString(aItem.Text).split(QLatin1Char(';'));
+      return col < static_cast<size_t>(f.size()) ? f[static_cast<qsizetype>(col)].trimmed() : QString();
+    };
+    const auto before = [&field](const TListItem& a, const TListItem& b) {
+      const QString x = field(a), y = field(b);
+      bool okX = false, okY = false;
+      const double vx = x.section(QLatin1Char(' '), 0, 0).toDouble(&okX), vy = y.section(QLatin1Char(' '), 0, 0).toDouble(&okY);
+      if (okX && okY) return vx < vy;
+      return x.compare(y, Qt::CaseInsensitive) < 0;
+    };
+    std::stable_sort(shown.Items.begin(), shown.Items.end(), before);
+  }
   for (QComboBox* box : boxes) {
     const QSignalBlocker block(box);
-    box->clear();
-    for (const TVoltOptEntry& e : offered) box->addItem(QString::fromStdString(e.Text), e.No);
+    auto* view = static_cast<TColumnListBox*>(box->view());
+    view->SetColBox(&shown);
+    // Each line carries its element number, which the box's data gives back.
+    QAbstractItemModel* rows = view->model();
+    for (int r = 0; r < rows->rowCount(); ++r) rows->setData(rows->index(r, kVoltOptModelColumn), view->ObjectOfRow(r), Qt::UserRole);
+    int width = 0;
+    for (int c = 0; c < rows->columnCount(); ++c) width += view->header()->sectionSize(c);
+    view->setMinimumWidth(std::min(width + view->verticalScrollBar()->sizeHint().width(), 1000));
   }
   const std::vector<QComboBox*> makers = aList == 1 ? std::vector<QComboBox*>{MISManufCBox, ShdManufacturerCBox, HETManuf1CBox}
                                                     : std::vector<QComboBox*>{HETManuf2CBox};
@@ -755,6 +813,7 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   ShdPVModuleCBox = new QComboBox(aPage);
   ShdPVModuleCBox->setObjectName(QStringLiteral("ShdPVModuleCBox"));
   ShdPVModuleCBox->setMinimumContentsLength(40);
+  AttachModuleView(ShdPVModuleCBox, 1);
   connect(ShdPVModuleCBox, &QComboBox::activated, this, [this](int aRow) { ChooseModule(aRow); });
   moduleRow->addWidget(ShdPVModuleCBox, 1);
   ShdOpenModuleButton = NewCaptioned<QPushButton>(*this, aPage, "ShdOpenModuleButton", {"Open", toCapital});
@@ -845,7 +904,14 @@ void TArrayCharactForm::BuildShadingPage(QWidget* aPage) {
   fStudyStack->addWidget(ShdModuleConfigGroupB);
 
   ShdDistribGroupB = NewCaptioned<QGroupBox>(*this, aPage, "ShdDistribGroupB", {"ArrayShadedCellConfiguration", toCapital});
-  auto* dg = new QGridLayout(ShdDistribGroupB);
+  // The array's counts under their heading.
+  auto* dv = new QVBoxLayout(ShdDistribGroupB);
+  auto* arrayHeading = new QLabel(ShdDistribGroupB);
+  arrayHeading->setObjectName(QStringLiteral("ShdArrayLabel"));
+  SetCaption(arrayHeading, TTextKey("Array", toCapital));
+  dv->addWidget(arrayHeading);
+  auto* dg = new QGridLayout;
+  dv->addLayout(dg);
   ShdNSerieEdit = AddEditRow(dg, 0, TTextKey("NbModulesInSeries", toCapital), {}, QStringLiteral("ShdNSerieEdit"), 4);
   ShdNParallEdit = AddEditRow(dg, 1, TTextKey("NbModulesInParall", toCapital), {}, QStringLiteral("ShdNParallEdit"), 4);
   ShdNShdCellSubModEdit =
@@ -1213,13 +1279,14 @@ void TArrayCharactForm::BuildHeteroPage(QWidget* aPage) {
   for (int k = 0; k < 2; ++k) {
     const QString n = QString::number(k + 1);
     auto* g = new QGroupBox(aPage);
-    g->setTitle(UiText("Array", toCapital) + QLatin1Char(' ') + n);
+    SetCaption(g, TTextKey("Array", toCapital, QLatin1Char(' ') + n));
     auto* gl = new QGridLayout(g);
     QComboBox* manuf = NewManufacturerBox(g, k == 0 ? "HETManuf1CBox" : "HETManuf2CBox", k + 1);
     (k == 0 ? HETManuf1CBox : HETManuf2CBox) = manuf;
     gl->addWidget(manuf, 0, 0, 1, 3);
     QComboBox* box = *ctl[k].Box = new QComboBox(g);
     box->setObjectName(QStringLiteral("HETPVModule%1CBox").arg(n));
+    AttachModuleView(box, k + 1);
     box->setMinimumContentsLength(24);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     gl->addWidget(box, 1, 0, 1, 2);
@@ -1325,6 +1392,7 @@ void TArrayCharactForm::ChooseModule2(int aRow) {
     fModule2 = std::move(m);
     fModule2No = HETPVModule2CBox->itemData(aRow).toInt();
     fHetModule2->CopyInstShd(*fModule2, msArrCharact);
+    if (InitVar) InitVar->LastPVModule = fModule2No;
   }
   const QSignalBlocker block(HETPVModule2CBox);
   HETPVModule2CBox->setCurrentIndex(aRow);

@@ -46,6 +46,7 @@ class TGeoSite;
 }  // namespace tarvik
 
 namespace tarvik::ui {
+class TColumnListBox;
 
 class TPlotForm;
 class TSidePlotForm;
@@ -183,6 +184,10 @@ class TArrayCharactForm : public TFormAnc {
   void FillModuleBox();
   // The module boxes of list aList (1 or 2) with the modules of its maker, its maker boxes on it.
   void FillModuleBoxes(int aList);
+  // The module box drops down in the module list's columns under their titles; a press on a title sorts by it.
+  void AttachModuleView(QComboBox* aBox, int aList);
+  // The module list sorted again on column aNoColTri, the modules held kept.
+  void SortModuleLists(int aNoColTri);
   QComboBox* NewManufacturerBox(QWidget* aParent, const char* aName, int aList);
   bool LoadModule(int aNo);
   void OnVariableChanged();
@@ -231,6 +236,12 @@ class TArrayCharactForm : public TFormAnc {
   bool fCells = false;
   int fModuleNo = 0, fModule2No = 0;
   std::vector<TVoltOptEntry> fModuleEntries;
+  // The list's rows in columns, and those the makers chosen offer: list 1 for the tool's module (three boxes),
+  // list 2 for the second array's.
+  TListColBox fModuleColumns, fShownModules1, fShownModules2;
+  std::vector<std::pair<TColumnListBox*, int>> fModuleViews;
+  // The column the lists are sorted on (from 1), 0 the list's own order.
+  int fModuleSortColumn = 0;
   std::string fManuf1, fManuf2;
   QButtonGroup *fGroupButtons = nullptr, *fDistribButtons = nullptr;
   // The open-circuit voltage's row of the spread: its caption, symbol, value, value edit and unit, share edit and unit.

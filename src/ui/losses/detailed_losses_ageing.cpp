@@ -71,15 +71,25 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   fAgeingSimulPanel = new QWidget(use);
   auto* sg = new QGridLayout(fAgeingSimulPanel);
   sg->setContentsMargins(0, 0, 0, 0);
-  fAgeingYear = AddEditRow(sg, 0, "SimulationForYearNo", {}, "AgeingNbYearEdit", 4);
-  fAgeingFactor = AddEditRow(sg, 1, "GlobalDegradFactor", TRowUnit::Text(QStringLiteral("%")), "AgeingFactorEdit", 6);
-  fAgeingMism = AddEditRow(sg, 2, "MismatchDegradFactor", TRowUnit::Text(QStringLiteral("%")), "AgeingMismatchEdit", 6);
-  fAgeingFactorDef = NewCaptioned<QCheckBox>(*this, fAgeingSimulPanel, "AgeingFactorCheckB", "DefaultBox");
-  sg->addWidget(fAgeingFactorDef, 1, 3);
-  fAgeingMismDef = NewCaptioned<QCheckBox>(*this, fAgeingSimulPanel, "AgeingMismatchCheckB", "DefaultBox");
-  sg->addWidget(fAgeingMismDef, 2, 3);
+  auto* usesLabel = AgCaption(*this, fAgeingSimulPanel, "UsesInSimulation");
+  usesLabel->setObjectName(QStringLiteral("AgeingUsesInSimulLabel"));
+  sg->addWidget(usesLabel, 0, 0, 1, 5);
+  fAgeingYear = AddEditRow(sg, 1, "SimulationForYearNo", {}, "AgeingNbYearEdit", 4);
+  fAgeingFactor = AddEditRow(sg, 2, "GlobalDegradFactor", TRowUnit::Text(QStringLiteral("%")), "AgeingFactorEdit", 6);
+  fAgeingMism = AddEditRow(sg, 3, "MismatchDegradFactor", TRowUnit::Text(QStringLiteral("%")), "AgeingMismatchEdit", 6);
+  fAgeingFactorDef = NewCaptioned<QCheckBox>(*this, fAgeingSimulPanel, "AgeingFactorCheckB", {"Default", toCapital});
+  sg->addWidget(fAgeingFactorDef, 2, 3);
+  fAgeingMismDef = NewCaptioned<QCheckBox>(*this, fAgeingSimulPanel, "AgeingMismatchCheckB", {"Default", toCapital});
+  sg->addWidget(fAgeingMismDef, 3, 3);
+  // What each factor stands for: the modules' own degradation, the mismatch from the model's calculation.
+  auto* individual = AgCaption(*this, fAgeingSimulPanel, "IndividualPVModules");
+  individual->setObjectName(QStringLiteral("AgeingIndividualLabel"));
+  sg->addWidget(individual, 2, 4);
+  auto* modelCalc = AgCaption(*this, fAgeingSimulPanel, "Model_Calc");
+  modelCalc->setObjectName(QStringLiteral("AgeingModelCalcLabel"));
+  sg->addWidget(modelCalc, 3, 4);
   fAgeingReport = NewCaptioned<QCheckBox>(*this, fAgeingSimulPanel, "AgeingShowReportCheckB", "ShowPlotOnReport");
-  sg->addWidget(fAgeingReport, 3, 0, 1, 3);
+  sg->addWidget(fAgeingReport, 4, 0, 1, 3);
   ug->addWidget(fAgeingSimulPanel, 1, 0, 1, 3);
   v->addWidget(use);
   // From the ageing tool: the year shown and its losses.
@@ -93,6 +103,9 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
     fToolLoss[static_cast<size_t>(i)] =
         AddRow(tg, 1 + i, toolKeys[i], AgValue(tool, toolNames[i]), {}, QLatin1String(toolNames[i]));
   }
+  auto* shows = AgCaption(*this, tool, "ShowsAgingValuesInSimul");
+  shows->setObjectName(QStringLiteral("AgingToolShowsLabel"));
+  tg->addWidget(shows, 4, 0, 1, 3);
   v->addWidget(tool);
 
   // The modules' ageing.
@@ -102,11 +115,11 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   fDegrad = AddEditRow(pg, 0, "AverDegradFactor", TRowUnit::Text(QStringLiteral("%/year")), "AgeingDegradAverEdit", 6);
   fIscRMS = AddEditRow(pg, 1, "ImpRMSdispersion", TRowUnit::Text(QStringLiteral("%/year")), "AgeingISCRMSEdit", 6);
   fVocRMS = AddEditRow(pg, 2, "VmpRMSdispersion", TRowUnit::Text(QStringLiteral("%/year")), "AgeingVocRMSEdit", 6);
-  fDegradDef = NewCaptioned<QCheckBox>(*this, params, "AgeingDegradAverCheckB", "DefaultBox");
+  fDegradDef = NewCaptioned<QCheckBox>(*this, params, "AgeingDegradAverCheckB", {"Default", toCapital});
   pg->addWidget(fDegradDef, 0, 3);
-  fIscRMSDef = NewCaptioned<QCheckBox>(*this, params, "AgeingISCRMSCheckB", "DefaultBox");
+  fIscRMSDef = NewCaptioned<QCheckBox>(*this, params, "AgeingISCRMSCheckB", {"Default", toCapital});
   pg->addWidget(fIscRMSDef, 1, 3);
-  fVocRMSDef = NewCaptioned<QCheckBox>(*this, params, "AgeingVocRMSCheckB", "DefaultBox");
+  fVocRMSDef = NewCaptioned<QCheckBox>(*this, params, "AgeingVocRMSCheckB", {"Default", toCapital});
   pg->addWidget(fVocRMSDef, 2, 3);
   pg->addWidget(PageHelpButton(params, "DegradationHelpBtn", kLossPageHelpTopics[lpAgeing]), 0, 4);
   v->addWidget(params);
@@ -118,17 +131,24 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   const auto valueRow = [&](int aRow, const TTextKey& aKey, const char* aName) {
     return AddRow(mg, aRow, aKey, AgValue(mc, aName), {}, QLatin1String(aName));
   };
-  fNSerieLabel = valueRow(0, TTextKey("ModulesInSeries", toCapital), "AgeingNModSerieVLabel");
-  fNStringsLabel = valueRow(1, TTextKey("StringsinParallel", toCapital), "AgeingNStringsVLabel");
-  fMCTrials = valueRow(2, "Trials", "AgeingNbTrialsVLabel");
+  // The array's mean strings the draws are made on.
+  auto* usedFor = AgCaption(*this, mc, "UsedForThisEval");
+  usedFor->setObjectName(QStringLiteral("AgeingUsedForEvalLabel"));
+  mg->addWidget(usedFor, 0, 0);
+  auto* subArray = AgCaption(*this, mc, {"SubArray", toCapital});
+  subArray->setObjectName(QStringLiteral("AgeingSubArrayLabel"));
+  mg->addWidget(subArray, 0, 1);
+  fNSerieLabel = valueRow(1, TTextKey("ModulesInSeries", toCapital), "AgeingNModSerieVLabel");
+  fNStringsLabel = valueRow(2, TTextKey("StringsinParallel", toCapital), "AgeingNStringsVLabel");
+  fMCTrials = valueRow(3, "Trials", "AgeingNbTrialsVLabel");
   fAddStat = NewCaptioned<QPushButton>(*this, mc, "AgeingAddStatBtn", "AddStatistics");
   connect(fAddStat, &QPushButton::clicked, this, [this] { OnAgeingAddStat(); });
-  mg->addWidget(fAddStat, 2, 2);
+  mg->addWidget(fAddStat, 3, 2);
   // How the simulation uses the draws and the warranty: one help for both groups.
   mg->addWidget(PageHelpButton(mc, "AgeingMCHelpBtn", kDegradUseHelpTopic), 0, 2);
-  fMCYear = valueRow(3, "RandomEvaluation", "AgeingRandomEvalVLabel");
-  fMCAver = valueRow(4, "AverMismatchLoss", "AgeingMismAverVLabel");
-  fMCRMS = valueRow(5, "MismatchLossRMS", "AgeingMismRMSVLabel");
+  fMCYear = valueRow(4, "RandomEvaluation", "AgeingRandomEvalVLabel");
+  fMCAver = valueRow(5, "AverMismatchLoss", "AgeingMismAverVLabel");
+  fMCRMS = valueRow(6, "MismatchLossRMS", "AgeingMismRMSVLabel");
   auto* at = new QHBoxLayout;
   for (size_t i = 0; i < fMCAt.size(); ++i) {
     auto* col = new QVBoxLayout;
@@ -138,11 +158,20 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
     col->addWidget(fMCAt[i], 0, Qt::AlignHCenter);
     at->addLayout(col);
   }
-  mg->addWidget(AgCaption(*this, mc, TTextKey("Years", toCapital)), 6, 0);
-  mg->addLayout(at, 6, 1, 1, 3);
+  // The years above, the mismatch drawn at each below.
+  auto* atCaptions = new QVBoxLayout;
+  atCaptions->addWidget(AgCaption(*this, mc, TTextKey("Years", toCapital)));
+  auto* mcValues = AgCaption(*this, mc, "MonteCarloValues");
+  mcValues->setObjectName(QStringLiteral("AgeingMCValuesLabel"));
+  atCaptions->addWidget(mcValues);
+  mg->addLayout(atCaptions, 7, 0);
+  mg->addLayout(at, 7, 1, 1, 3);
   fKeepMC = NewCaptioned<QCheckBox>(*this, mc, "AgeingMCKeepCheckB", "KeepsMismatchValues");
-  mg->addWidget(fKeepMC, 7, 0, 1, 4);
+  mg->addWidget(fKeepMC, 8, 0, 1, 4);
   v->addWidget(mc);
+  auto* store = AgCaption(*this, page, "StoreMCValues");
+  store->setObjectName(QStringLiteral("AgeingStoreMCLabel"));
+  v->addWidget(store);
   auto* read = NewCaptioned<QPushButton>(*this, page, "AgeingReadModelBtn", "ReadModel");
   fAgeingReadBtn = read;
   connect(read, &QPushButton::clicked, this, [this] { OnReadAgeingModel(); });
@@ -171,12 +200,20 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   auto* warr = NewCaptioned<QGroupBox>(*this, page, "AgeingModuleWarrantyGroupB", "ModuleWarranty");
   fAgeingWarrGroup = warr;
   auto* wg = new QGridLayout(warr);
-  auto* yearCaption = new QLabel(warr);
-  SetCaption(yearCaption, "WarrantyYear");
-  auto* warrCaption = new QLabel(warr);
-  SetCaption(warrCaption, "WarrantyPNom");
+  auto* info = AgCaption(*this, warr, "AgeingWarrantyInfo3");
+  info->setObjectName(QStringLiteral("AgeingWarrantyInfoLabel"));
+  info->setWordWrap(true);
+  wg->addWidget(info, 5, 0, 1, 6);
+  auto* yearCaption = AgCaption(*this, warr, {"Year_fem", toCapital});
+  yearCaption->setObjectName(QStringLiteral("ModYearLabel"));
+  auto* warrCaption = AgCaption(*this, warr, {"Warranty", toCapital});
+  warrCaption->setObjectName(QStringLiteral("ModWarrantyLabel"));
   wg->addWidget(yearCaption, 0, 0);
   wg->addWidget(warrCaption, 1, 0);
+  // The warranties' unit, "% Pnom": texted with the page's other joined captions.
+  auto* warrUnit = new QLabel(warr);
+  warrUnit->setObjectName(QStringLiteral("ModWarrantyUnitLabel"));
+  wg->addWidget(warrUnit, 1, 5);
   auto* firstYear = new QLabel(QStringLiteral("0"), warr);
   wg->addWidget(firstYear, 0, 1);
   for (int i = 0; i < 4; ++i) {
@@ -196,8 +233,8 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
     fWarrInterp[static_cast<size_t>(i)] = b;
     wg->addWidget(b, 2, 2 + i);
   }
-  auto* slopeCaption = new QLabel(warr);
-  SetCaption(slopeCaption, "WarrantyAverage");
+  auto* slopeCaption = AgCaption(*this, warr, {"Average_Name", toCapital});
+  slopeCaption->setObjectName(QStringLiteral("ModWarrAverLabel"));
   fWarrSlope = new QLabel(warr);
   fWarrSlope->setObjectName(QStringLiteral("ModWarrAverVLabel"));
   wg->addWidget(slopeCaption, 3, 0);

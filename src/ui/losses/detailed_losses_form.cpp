@@ -717,7 +717,7 @@ void TDetailedLossesForm::OnExecute() {
   auto [sG, sS] = sub(&TSubArray::PMismString);
   c.AddRecReal(kLossStringMismId, {.NCar = 4, .NDec = 2, .Min = 0, .Max = 20}, sG, sS, fStringMism);
   auto [lG, lS] = sub(&TSubArray::LIDLoss);
-  c.AddRecReal(kLossLIDId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 20}, lG, lS, fLID);
+  c.AddRecReal(kLossLIDId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 20, .Options = tcoNAValue}, lG, lS, fLID);
   BindSubArrayBit(kLossQualityDefId, fQualityDef, false, sa_bits::kDefaultPQuality);
   BindSubArrayBit(kLossMismMPPDefId, fMismMPPDef, false, sa_bits::kDefaultPMismMPP);
   BindSubArrayBit(kLossStringMismDefId, fStringMismDef, false, sa_bits::kDefaultPMismString);
@@ -945,6 +945,8 @@ void TDetailedLossesForm::SetTextLanguage() {
     if (QLabel* caption = RowCaption(edit)) caption->setToolTip(UiText(key));
   }
   if (auto* excluding = findChild<QLabel*>(QStringLiteral("AuxNightExclLabel"))) excluding->setToolTip(UiText("AuxNightHint"));
+  if (auto* warrUnit = findChild<QLabel*>(QStringLiteral("ModWarrantyUnitLabel")))
+    warrUnit->setText(QStringLiteral("% ") + UiText("PNom"));
   const int at = fSubArrays->currentIndex();
   fSubArrays->clear();
   for (int i = 1; i <= fArray.NSubArrays(); ++i)

@@ -263,8 +263,23 @@ void TDetailedLossesForm::BindIAM() {
        pi_IAMnGlass, 1.526);
   real(kLossIAMNARId, {.NCar = 5, .NDec = 3, .Min = 1.1, .Max = 1.5}, &TIAM::N_ARCoating, fIAMNAR, fIAMNARDef,
        pi_IAMnARCoating, 1.29);
-  BindCubicPlotRows(c, kLossIAMInc1Id, kLossIAMVal1Id, kLossIAMRows,
-                    [this]() -> TCubicPlot* { return fIAMPlot.get(); }, fIAMRows->Inc, fIAMRows->Val);
+  // The profile's points in the plot's own arrays, as the module's IAM pages do, but with this page's widths: the
+  // angle on 4 characters ("90.0"), the factor on 6.
+  for (int r = 0; r < kLossIAMRows; ++r) {
+    const size_t k = static_cast<size_t>(r);
+    c.AddRecReal(
+        kLossIAMInc1Id + r, 4, 1, 0, 0, 1, [this, k] { return fIAMPlot ? fIAMPlot->XAff[k] : 0.0; },
+        [this, k](double v) {
+          if (fIAMPlot) fIAMPlot->XAff[k] = v;
+        },
+        fIAMRows->Inc[r]);
+    c.AddRecReal(
+        kLossIAMVal1Id + r, 6, 3, 0, 0, 1, [this, k] { return fIAMPlot ? fIAMPlot->YAff[k] : 0.0; },
+        [this, k](double v) {
+          if (fIAMPlot) fIAMPlot->YAff[k] = v;
+        },
+        fIAMRows->Val[r]);
+  }
 }
 
 // What follows a change, on the sub-array shown: the module's own law when it is asked for, the profile rebuilt

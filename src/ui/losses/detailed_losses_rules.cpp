@@ -71,7 +71,9 @@ bool ExtendToOtherArrays(TMainArray& bArray, int aKind, int aIndex) {
       case 21: t->PMismString = src->PMismString; break;
       case 22: t->PMismString = t->StringMismatchDefault(); break;
       default:
-        (void)ShowWarning("Variable à définir", "ExtendToOtherArrays ");
+        // A kind no caller gives: a developer's slip, said in English as the other developer messages are.
+        (void)ShowWarning("Kind " + std::to_string(aKind) + " of the value to extend is not defined",
+                          "ExtendToOtherArrays");
         return true;
     }
   }

@@ -429,6 +429,8 @@ void TTransformerGroup::Refresh() {
   for (const auto& [id, edit, dec] : {std::tuple{kTrfDSNomPowerId, fNomPower, 0}, std::tuple{kTrfDSIronLossId, fIron, 2},
                                       std::tuple{kTrfDSCopperLossId, fCopper, 2},
                                       std::tuple{kTrfDSGlobalLossId, fGlobal, 2}}) {
+    // 8 characters, not 6: the unit follows the inverters' power, so a transformer chosen much larger (1000 kVA
+    // behind 40 kVA of inverters, shown with 2 decimals: "1000.00") would be cut on 6.
     if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(id)))
       e->SetParams(8, unit.NDec + dec, 0, 0, unit.Mult);
     if (QLabel* name = fForm.RowUnit(edit)) name->setText(QString::fromStdString((dec == 0 ? unit : active).UName));

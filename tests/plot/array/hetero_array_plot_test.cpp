@@ -125,6 +125,13 @@ TEST_F(HeteroArrayPlot, TheTitleNamesTheModuleOfBothArraysOrEachOne) {
   // The subtitle's moment: "21/06/26 at 12h00".
   ASSERT_GE(c.TitleLines.size(), 2u);
   EXPECT_EQ(c.TitleLines[1].rfind("21/06/26 " + TrimSpaces(T("AtXX", {""})) + " 12h00, ", 0), 0u) << c.TitleLines[1];
+  // The curve titles four of their lines above the bottom margin, at the usual X.
+  ASSERT_TRUE(c.LegendPlace.has_value());
+  EXPECT_TRUE(c.LegendPlace->YFromMarge && !c.LegendPlace->YFromFrameEnd);
+  EXPECT_DOUBLE_EQ(c.LegendPlace->YMm, 4 * c.LegendPlace->StepMm);
+  EXPECT_DOUBLE_EQ(c.LegendPlace->StepMm, 4);
+  EXPECT_TRUE(c.LegendPlace->XFromMarge);
+  EXPECT_DOUBLE_EQ(c.LegendPlace->XMm, 3.5);
   M2.Commercial->Model += " B";
   M1.Comment = "First";
   M2.Comment = "Second";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "components/iv_shading/pv_module_shd.h"
@@ -152,6 +153,12 @@ TEST_F(ShadedCellPlot, ForcedCurrentIsCarriedByTheDiodeOrHeatsTheShadedCell) {
                                 [&](const TContentText& k) { return k.Text.starts_with(line); });
     ASSERT_NE(t, c.Texts.end()) << line;
     EXPECT_TRUE(t->OnBackground && t->ClearOfLeftMargin) << line;
+    if (line == "P = ") {
+      const std::string tc = T("T_Short") + "c =";
+      const size_t k = t->Text.find(tc);
+      ASSERT_NE(k, std::string::npos) << t->Text;
+      EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(t->Text[k + tc.size()]))) << t->Text;
+    }
   }
   // The shaded cells' curve (violet, untitled) starts where the diode takes the current.
   const auto violet = std::find_if(c.Channels.begin(), c.Channels.end(), [](const TContentChannel& k) {
@@ -175,6 +182,22 @@ TEST_F(ShadedCellPlot, ForcedCurrentIsCarriedByTheDiodeOrHeatsTheShadedCell) {
   EXPECT_NEAR(s.ForcedCellTemp, 45 + s.ForcedPower / (29 * Shd.CellArea()), 0.01);
   EXPECT_GT(s.ForcedCellTemp, 180);
   EXPECT_TRUE(HasText(c, T("Destroyed")));
+  // Its texts stand at Vf while it is on the axis, else 2 mm right of the left margin; "Destroyed" 20 mm further.
+  for (const double forced : {9.0, 9.9}) {
+    s.ForcedCurrent = forced;
+    c = ShadedCellContent(Shd, s);
+    const auto at = [&](const std::string& aStart) {
+      return std::find_if(c.Texts.begin(), c.Texts.end(),
+                          [&](const TContentText& k) { return k.Text.starts_with(aStart); });
+    };
+    const auto v = at("V = "), d = at(T("Destroyed"));
+    ASSERT_NE(v, c.Texts.end()) << forced;
+    ASSERT_NE(d, c.Texts.end()) << forced;
+    const bool visible = s.ForcedVoltage > c.AxisX.ValMin;
+    EXPECT_DOUBLE_EQ(v->At.X, visible ? s.ForcedVoltage : c.AxisX.ValMin) << forced;
+    EXPECT_DOUBLE_EQ(v->OffsetXmm, visible ? 0 : 2) << forced;
+    EXPECT_DOUBLE_EQ(d->OffsetXmm, v->OffsetXmm + 20) << forced;
+  }
 
   // A current not yet placed starts at 0.8 of the diode's current, and stays where it was put afterwards.
   s = {};
