@@ -498,6 +498,29 @@ TEST(MeteoFileRules, PeriodChoices) {
   EXPECT_EQ(v.TypeDate, 1);
   EXPECT_EQ(v.DateDebP, kRulesFirst);
   EXPECT_EQ(v.DateFinP, kRulesLast);
+
+  // Another file: the graph and its period's kind stay, the dates are brought within the new file; a period
+  // wholly outside it takes the new file's whole time.
+  TMeteoPeriod h;
+  h.TypeGraphique = 2;
+  h.VarAccDisp = vaDay;
+  h.TypeDate = 2;
+  h.NDays = 7;
+  h.DateDebP = h.DateDebM = {90, 3, 1, 0, 0, 0};
+  h.DateFinP = {90, 12, 31, 23, 0, 0};
+  const TDate first{90, 6, 1, 0, 0, 0}, last{91, 5, 31, 23, 0, 0};
+  MeteoPeriodOnNewFile(h, first, last);
+  EXPECT_EQ(h.TypeGraphique, 2);
+  EXPECT_EQ(h.VarAccDisp, vaDay);
+  EXPECT_EQ(h.TypeDate, 2);
+  EXPECT_EQ(h.NDays, 7);
+  EXPECT_EQ(h.DateDebP, first);
+  EXPECT_EQ(h.DateFinP, (TDate{90, 12, 31, 23, 0, 0}));
+  h.DateDebP = {92, 1, 1, 0, 0, 0};
+  h.DateFinP = {92, 2, 1, 0, 0, 0};
+  MeteoPeriodOnNewFile(h, first, last);
+  EXPECT_EQ(h.DateDebP, first);
+  EXPECT_EQ(h.DateFinP, last);
 }
 
 TEST(MeteoFileRules, QualityCheckRunsOncePerFileOrShift) {

@@ -1472,12 +1472,18 @@ void TMeteoTablesGraphsForm::LoadCurrent() {
   fLoaded = MeteoFileState(*fMeteo);
   fShiftRule.Load(fLoaded.TimeShiftOn, fLoaded.TimeShift);
   StoreDataCharacteristics();
-  fPeriod = TMeteoPeriod{};
-  fPeriod.DateDebP = fPeriod.DateDebM = fMeteo->DateDebF;
-  fPeriod.DateFinP = fMeteo->DateFinF;
-  // The hourly values the window opens on come over a number of days, as a click on Hourly gives them: over the
-  // whole file they would be drawn as daily sums under the hourly choice.
-  MeteoPeriodOnValues(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
+  if (fPeriodSet) {
+    // The plot state lives as long as the window: another file keeps the graph and its values, its dates within it.
+    MeteoPeriodOnNewFile(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
+  } else {
+    fPeriod = TMeteoPeriod{};
+    fPeriod.DateDebP = fPeriod.DateDebM = fMeteo->DateDebF;
+    fPeriod.DateFinP = fMeteo->DateFinF;
+    // The hourly values the window opens on come over a number of days, as a click on Hourly gives them: over the
+    // whole file they would be drawn as daily sums under the hourly choice.
+    MeteoPeriodOnValues(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
+    fPeriodSet = true;
+  }
   fMeteo->CheckVarAvailable(1);
   fChecked = fMeteo->PlotParams.VarChecked;
   fPMaxChamp = 0.0;

@@ -322,6 +322,7 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   std::array<bool, 15> fChecked{};
   std::vector<TVarIdent> fShown;
   TMeteoPeriod fPeriod;
+  bool fPeriodSet = false;  // the plot state made at the first file shown, kept for the next ones
   bool fFilling = false;
   std::vector<TVarIdent> fGrItems, fTabItems, fMesGrShown, fMesTabShown;
   uint8_t fEffectElim = 1;

@@ -261,6 +261,21 @@ void MeteoPeriodOnValues(TMeteoPeriod& bPeriod, const TDate& aFirst, const TDate
   bPeriod.TypeDate = 1;
 }
 
+void MeteoPeriodOnNewFile(TMeteoPeriod& bPeriod, const TDate& aFirst, const TDate& aLast) {
+  const auto within = [&](const TDate& aDate) {
+    if (CompareTDate(aDate, aFirst) < 0) return aFirst;
+    if (CompareTDate(aDate, aLast) > 0) return aLast;
+    return aDate;
+  };
+  bPeriod.DateDebP = within(bPeriod.DateDebP);
+  bPeriod.DateFinP = within(bPeriod.DateFinP);
+  bPeriod.DateDebM = within(bPeriod.DateDebM);
+  if (CompareTDate(bPeriod.DateFinP, bPeriod.DateDebP) <= 0) {
+    bPeriod.DateDebP = bPeriod.DateDebM = aFirst;
+    bPeriod.DateFinP = aLast;
+  }
+}
+
 bool MeteoPeriodOnKind(TMeteoPeriod& bPeriod) {
   const tVarAcc former = bPeriod.VarAccDisp;
   if (bPeriod.TypeDate == 1 || bPeriod.TypeDate == 2) {

@@ -142,6 +142,9 @@ struct TMeteoPeriod {
 };
 // A change of values shown: an hourly time evolution asks for days, every other choice takes the whole file.
 void MeteoPeriodOnValues(TMeteoPeriod& bPeriod, const TDate& aFirst, const TDate& aLast);
+// Another file shown: the graph, its values, the kind of period and the number of days stay; the dates are brought
+// within the new file (a period no longer in it takes the new file's whole time).
+void MeteoPeriodOnNewFile(TMeteoPeriod& bPeriod, const TDate& aFirst, const TDate& aLast);
 // A change of the kind of period: dates or days use hourly values, a month of a time evolution daily ones.
 // Tells whether the values changed.
 bool MeteoPeriodOnKind(TMeteoPeriod& bPeriod);
