@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -240,6 +241,10 @@ TEST_F(CompareMesFormTest, TheUserConditionsBoundsAreTypedInTheUnitChosenAndCanc
         Type(min, QStringLiteral("2"));
         Choose(c.findChild<QComboBox*>(QStringLiteral("UnitsComboB")), QString::fromStdString(TUnits::UName(uiW)));
         EXPECT_DOUBLE_EQ(min->text().toDouble(), 2000.0);
+        // The labels beside the bounds follow the unit chosen.
+        for (const char* edit : {"MinEdit", "MaxEdit"})
+          EXPECT_EQ(c.RowUnit(c.findChild<QLineEdit*>(QLatin1String(edit)))->text(),
+                    QString::fromStdString(TUnits::UName(uiW)));
         Press(c, opened == 1 ? QStringLiteral("CancelBtn") : QStringLiteral("OKBtn"));
       });
   // Kept on OK in the program's own unit of energy, whatever the unit it was typed in: 2 kW by the unit table.

@@ -28,6 +28,7 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "ui/measured/measured_files_form.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
@@ -205,6 +206,25 @@ TEST(MeasuredFiles, TheFilesChosenGoAlongFromPageToPageAndEachPageProposesItsOwn
   });
   Press(cut.OpenPrimary);
   EXPECT_EQ(shown, 3);
+
+  // Choose runs the program's object save dialog over the folder, titled by the page, the name proposed: the
+  // name typed there becomes the new file's, nothing is written yet.
+  f.OnTargetSaveDialog = [](TSaveObjPVForm& aDlg) {
+    EXPECT_EQ(aDlg.windowTitle(), QStringLiteral("Save the \"Cutted\" file as..."));
+    EXPECT_EQ(aDlg.NameEdit()->text(), QStringLiteral("Cutted_C.DAM"));
+    aDlg.NameEdit()->setFocus();
+    aDlg.NameEdit()->selectAll();
+    QTest::keyClicks(aDlg.NameEdit(), QStringLiteral("June_part"));
+    QTest::mouseClick(aDlg.SaveAsNewButton(), Qt::LeftButton);
+  };
+  Press(cut.Choose);
+  EXPECT_EQ(cut.FileName->text(), QStringLiteral("June_part.DAM"));
+  EXPECT_FALSE(fs::exists(folder / "June_part.DAM"));
+  f.OnTargetSaveDialog = [](TSaveObjPVForm& aDlg) { QTest::mouseClick(aDlg.CancelButton(), Qt::LeftButton); };
+  Press(cut.Choose);
+  EXPECT_EQ(cut.FileName->text(), QStringLiteral("June_part.DAM"));
+  f.OnTargetSaveDialog = {};
+  tarvik_testing::RetypeEdit(cut.FileName, QStringLiteral("Cutted_C.DAM"));
 
   // Choose: cancelled keeps the name; a name in the folder is taken; one elsewhere is refused.
   tarvik_testing::TMessageHook hook;

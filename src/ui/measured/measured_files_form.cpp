@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <QComboBox>
+#include <QDir>
 #include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -23,6 +24,8 @@
 #include "simvars/var_simul_list.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/file_dialogs.h"
+#include "ui/framework/save_object_form.h"
+#include "util/core/runtime_env.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
@@ -331,13 +334,27 @@ void TMeasuredFilesForm::OnChoose(tPage aPage) {
     chosen = ChooseTarget(proposed);
   } else {
     const char* prefix = aPage == pgLink ? "Linked" : aPage == pgMerge ? "Merged" : "Cutted";
-    TCustomSaveDialogVista d(this);
-    d.Title = QStringLiteral("Save the \"%1\" file as...").arg(QLatin1String(prefix));
-    d.DefaultFolder = MfQ(fFolder);
-    d.FileName = c.FileName->text().trimmed();
-    d.FileTypes = QStringLiteral("*.DAM");
-    d.DefaultExtension = QStringLiteral("DAM");
-    if (d.Execute()) chosen = d.FileName;
+    const QString title = QStringLiteral("Save the \"%1\" file as...").arg(QLatin1String(prefix));
+    const QString name = c.FileName->text().trimmed();
+    std::error_code ec;
+    const bool isNew = name.isEmpty() || !fs::exists(fs::path(fFolder) / name.toStdString(), ec);
+    const QString dataRO = QDir(MfQ(RuntimeEnv().DataROPath)).absolutePath();
+    const bool readOnly = !RuntimeEnv().DataROPath.empty() && QDir(MfQ(fFolder)).absolutePath().startsWith(dataRO);
+    const QString kind = MfQ(TDataMes().ObjName());
+    TSaveObjPVForm dlg(this);
+    // Only the name is chosen here: Work out writes the file.
+    dlg.OnSave = [](const QString&, const QString&) { return true; };
+    int answer = mrCancel;
+    if (OnTargetSaveDialog) {
+      dlg.Prepare(kMfTargetSaveStyle, kind, title, {}, MfQ(fFolder), QStringLiteral("*.DAM"), isNew, name, readOnly);
+      dlg.show();
+      OnTargetSaveDialog(dlg);
+      answer = dlg.result();
+    } else {
+      answer = dlg.Execute(kMfTargetSaveStyle, kind, title, {}, MfQ(fFolder), QStringLiteral("*.DAM"), isNew, name,
+                           readOnly);
+    }
+    if (answer == mrSavedOwnName || answer == mrSavedAsNew) chosen = dlg.NomFSel();
   }
   if (chosen.isEmpty()) return;
   // The new files are written into the measured-data folder only: a name chosen elsewhere is refused.
