@@ -112,6 +112,10 @@ TEST(VariantSelection, AFileThatCannotBeOpenedIsToldAndLeftOut) {
   };
   MarkMainThread();
   TBoxRecorder boxes;
+  struct TBridgeBack {
+    TUiBridge* Before = &UiBridge();
+    ~TBridgeBack() { SetUiBridge(Before); }
+  } back;
   SetUiBridge(&boxes);
   for (const TCase& c : cases) {
     boxes.Boxes.clear();
@@ -121,7 +125,6 @@ TEST(VariantSelection, AFileThatCannotBeOpenedIsToldAndLeftOut) {
     EXPECT_NE(boxes.Boxes[0].first.find("Bad?Name"), std::string::npos) << c.Name;
     EXPECT_EQ(boxes.Boxes[0].second, T("Error", toCapital)) << c.Name;
   }
-  SetUiBridge(nullptr);
 }
 
 // The user imports the variant VC2 of a project of another folder: it becomes the next variant of the current
