@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -259,11 +260,15 @@ TEST(MeasuredFiles, EachPageSaysWhatItMakes) {
   const struct {
     int Page;
     std::vector<std::pair<const char*, const char*>> Labels;  // object name, text key
+    std::vector<std::pair<const char*, const char*>> Groups;  // the files read, the file made
   } pages[] = {{TMeasuredFilesForm::pgLink,
-                {{"LinkTitleLabel", "CutLinkTitle"}, {"LinkInfoLabel", "CutLinkInfo"}, {"LinkIncludedLabel", "CutIncluded"}}},
+                {{"LinkTitleLabel", "CutLinkTitle"}, {"LinkInfoLabel", "CutLinkInfo"}, {"LinkIncludedLabel", "CutIncluded"}},
+                {{"LinkSourceGroupB", "CutSourceFiles"}, {"LinkTargetGroupB", "CutNewLinkedFile"}}},
                {TMeasuredFilesForm::pgMerge,
-                {{"MergeTitleLabel", "CutMergeTitle"}, {"MergeInfoLabel", "CutMergeInfo"}, {"MergeIncParLabel", "CutDefinesPar"}}},
-               {TMeasuredFilesForm::pgCut, {{"CutTitleLabel", "CutDatesTitle"}, {"CutIncludedLabel", "CutIncluded"}}}};
+                {{"MergeTitleLabel", "CutMergeTitle"}, {"MergeInfoLabel", "CutMergeInfo"}, {"MergeIncParLabel", "CutDefinesPar"}},
+                {{"MergeSourceGroupB", "CutSourceFiles"}, {"MergeTargetGroupB", "CutNewMergedFile"}}},
+               {TMeasuredFilesForm::pgCut, {{"CutTitleLabel", "CutDatesTitle"}, {"CutIncludedLabel", "CutIncluded"}},
+                {{"CutsSourceGroupB", "CutSourceFile"}, {"CutTargetGroupB", "CutNewDateFile"}}}};
   for (const auto& k : pages) {
     QTest::mouseClick(f.Pages()->tabBar(), Qt::LeftButton, {}, f.Pages()->tabBar()->tabRect(k.Page).center());
     ASSERT_EQ(f.Pages()->currentIndex(), k.Page);
@@ -275,6 +280,15 @@ TEST(MeasuredFiles, EachPageSaysWhatItMakes) {
       EXPECT_NE(l->text().toStdString(), std::string(key)) << name << ": the key has no text";
       EXPECT_EQ(l->text().toLower(), QString::fromStdString(T(key)).toLower()) << name;
     }
+    for (const auto& [name, key] : k.Groups) {
+      auto* g = f.findChild<QGroupBox*>(QLatin1String(name));
+      ASSERT_NE(g, nullptr) << name;
+      EXPECT_TRUE(g->isVisible()) << name;
+      EXPECT_EQ(g->title(), UiText(key)) << name;
+    }
+    // The new file's name and its Choose button stand in the group of the file made.
+    EXPECT_EQ(f.Page(static_cast<TMeasuredFilesForm::tPage>(k.Page)).Choose->parentWidget()->parentWidget(),
+              f.findChild<QGroupBox*>(QLatin1String(k.Groups[1].first)));
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QFont>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -97,7 +98,17 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
   const char* titles[] = {"UiMfLink", "UiMfMerge", "UiMfCut"};
   for (int page = pgLink; page <= pgCut; ++page) {
     auto* w = new QWidget(fPages);
-    auto* form = new QFormLayout(w);
+    // The page's title on top, then the files it reads and the file it makes, each in its group.
+    auto* outer = new QVBoxLayout(w);
+    QFormLayout* form = new QFormLayout;
+    outer->addLayout(form);
+    const auto group = [&](const char* aName, const char* aKey) {
+      auto* g = new QGroupBox(w);
+      g->setObjectName(QLatin1String(aName));
+      SetCaption(g, aKey);
+      outer->addWidget(g);
+      form = new QFormLayout(g);
+    };
     TPageControls& c = fControls[page];
     auto combo = [&](const char* aName) {
       auto* b = new QComboBox(w);
@@ -150,6 +161,9 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
                   {"CutTitleLabel", "CutDatesTitle", nullptr, nullptr}};
     (void)note(heads[page].TitleName, heads[page].TitleKey, true);
     if (heads[page].InfoName != nullptr) (void)note(heads[page].InfoName, heads[page].InfoKey, false);
+    if (page == pgLink) group("LinkSourceGroupB", "CutSourceFiles");
+    else if (page == pgMerge) group("MergeSourceGroupB", "CutSourceFiles");
+    else group("CutsSourceGroupB", "CutSourceFile");
     // A date of a link or a cut belongs to the period it opens or closes.
     const auto included = [&](const char* aName) {
       auto* l = new QLabel(w);
@@ -201,6 +215,9 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
       AddRow(form, "UiMfCutTo", c.To, {}, c.To->objectName());
       included("CutIncludedLabel");
     }
+    if (page == pgLink) group("LinkTargetGroupB", "CutNewLinkedFile");
+    else if (page == pgMerge) group("MergeTargetGroupB", "CutNewMergedFile");
+    else group("CutTargetGroupB", "CutNewDateFile");
     c.Description = new QLineEdit(w);
     c.Description->setObjectName(QStringLiteral("DescriptionEdit%1").arg(page));
     c.Description->setMaxLength(60);
@@ -220,6 +237,7 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
       h->addWidget(c.Choose);
       AddRow(form, "UiMfTargetFile", row, {}, c.FileName->objectName() + QStringLiteral("Row"));
     }
+    outer->addStretch(1);
     fPages->addTab(w, QString());
     SetTabCaption(fPages, page, titles[page]);
     const auto p = static_cast<tPage>(page);
