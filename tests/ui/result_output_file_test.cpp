@@ -135,6 +135,7 @@ TEST_F(OutputFileTest, TheDefinitionMadeHereIsWhatTheNextRunWrites) {
         EXPECT_EQ(sortInfo->text(), UiText("ResultFileSortVarInfo"));
         EXPECT_NE(f.findChild<QWidget*>(QStringLiteral("ActionToolBar1"))->findChild<QWidget*>(QStringLiteral("HelpActionBtn")), nullptr);
         Press(Radio(f, "MonthlyRadioB"));
+        EXPECT_EQ(Radio(f, "DecimalCommaRadioB")->text(), UiText("DecimalComma") + QStringLiteral(" ,"));
         Press(Radio(f, "DecimalCommaRadioB"));
         // A comma between the fields cannot be the decimal separator as well.
         Choose(f.findChild<QComboBox*>(QStringLiteral("SeparComboB")), QStringLiteral(","));

@@ -125,10 +125,10 @@ TSimulFichForm::TSimulFichForm(QWidget* aParent, TVCalcul& bVariant, int aMode, 
   auto* dl = new QVBoxLayout(decimal);
   fPoint = new QRadioButton(decimal);
   fPoint->setObjectName(QStringLiteral("DecimalPointRadioB"));
-  SetCaption(fPoint, {"UiSfiDecimalPoint", 0, "  ."});
+  SetCaption(fPoint, {"DecimalPoint", 0, " ."});
   fComma = new QRadioButton(decimal);
   fComma->setObjectName(QStringLiteral("DecimalCommaRadioB"));
-  SetCaption(fComma, {"UiSfiDecimalComma", 0, "  ,"});
+  SetCaption(fComma, {"DecimalComma", 0, " ,"});
   dl->addWidget(fPoint);
   dl->addWidget(fComma);
   dl->addStretch(1);
