@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -237,9 +238,17 @@ TEST_F(CompareMesFormTest, TheUserConditionsBoundsAreTypedInTheUnitChosenAndCanc
         Choose(c.findChild<QComboBox*>(QStringLiteral("CondVarComboB")), 0);
         Choose(c.findChild<QComboBox*>(QStringLiteral("UnitsComboB")), QString::fromStdString(TUnits::UName(uikW)));
         auto* min = c.findChild<QLineEdit*>(QStringLiteral("MinEdit"));
+        // The labels beside the bounds follow the unit chosen.
+        auto labelsSay = [&c](tUnitIdent aUnit) {
+          for (const char* edit : {"MinEdit", "MaxEdit"})
+            EXPECT_EQ(c.RowUnit(c.findChild<QLineEdit*>(QLatin1String(edit)))->text(),
+                      QString::fromStdString(TUnits::UName(aUnit)));
+        };
+        labelsSay(uikW);
         Type(min, QStringLiteral("2"));
         Choose(c.findChild<QComboBox*>(QStringLiteral("UnitsComboB")), QString::fromStdString(TUnits::UName(uiW)));
         EXPECT_DOUBLE_EQ(min->text().toDouble(), 2000.0);
+        labelsSay(uiW);
         Press(c, opened == 1 ? QStringLiteral("CancelBtn") : QStringLiteral("OKBtn"));
       });
   // Kept on OK in the program's own unit of energy, whatever the unit it was typed in: 2 kW by the unit table.

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest/QtTest>
 #include <algorithm>
 #include <cmath>
@@ -148,6 +150,30 @@ class HourlyPlotsTest : public ::testing::Test {
   // The label of a variable in the monthly lists.
   QString MonthlyItem(TVarIdent aVar) {
     return QString::fromStdString(Session().Variant()->VarList->VarSimulByIdent(aVar)->Libelle(stNone, false, false));
+  }
+
+  // The variable put in a monthly row as the user does: the row's combo clicked opens the tree under it, a click
+  // on the variable closes it.
+  static QTreeWidgetItem* TreeItem(QTreeWidget* aTree, TVarIdent aVar) {
+    for (QTreeWidgetItemIterator it(aTree); *it != nullptr; ++it)
+      if ((*it)->data(0, Qt::UserRole).toInt() == static_cast<int>(aVar)) return *it;
+    return nullptr;
+  }
+  static void ClickTreeItem(QTreeWidget* aTree, QTreeWidgetItem* aItem) {
+    ASSERT_NE(aItem, nullptr);
+    aTree->scrollToItem(aItem);
+    QTest::mouseClick(aTree->viewport(), Qt::LeftButton, {}, aTree->visualItemRect(aItem).center());
+  }
+  static void OpenMonthlyTree(TResultPlotHorForm& aDlg, int aRow) {
+    QTest::mouseClick(aDlg.MonthlyCombo(aRow), Qt::LeftButton);
+    QTRY_VERIFY(aDlg.MonthlyTree()->isVisible());
+  }
+  void ChooseMonthly(TResultPlotHorForm& aDlg, int aRow, TVarIdent aVar) {
+    ASSERT_NO_FATAL_FAILURE(OpenMonthlyTree(aDlg, aRow));
+    ASSERT_NO_FATAL_FAILURE(ClickTreeItem(aDlg.MonthlyTree(), TreeItem(aDlg.MonthlyTree(), aVar)));
+    EXPECT_FALSE(aDlg.MonthlyTree()->isVisible());
+    ASSERT_EQ(aDlg.MonthlyCombo(aRow)->count(), 1);
+    EXPECT_EQ(aDlg.MonthlyCombo(aRow)->currentText(), MonthlyItem(aVar));
   }
 
   QString Projects;
@@ -319,7 +345,7 @@ TEST_F(HourlyPlotsTest, TheVerticalAxisStartsAtZeroForAnEnergyAndShowsDegreesFor
   }
 }
 
-// Monthly values: each row's variable chosen in its list; one of a new kind goes to the right axis; the default
+// Monthly values: each row's variable chosen in the tree its combo opens; one of a new kind goes to the right axis; the default
 // of the grid kind is written as text; Escape gives the choice of the opening back.
 TEST_F(HourlyPlotsTest, MonthlyRowsChooseTheirAxisAndEscapeGivesTheChoiceBack) {
   TResultPlotHorForm dlg(Window.get(), Session());
@@ -328,20 +354,35 @@ TEST_F(HourlyPlotsTest, MonthlyRowsChooseTheirAxisAndEscapeGivesTheChoiceBack) {
   tarvik_testing::Press(dlg.findChild<QRadioButton*>(QStringLiteral("MonthlyRadioB")));
   EXPECT_EQ(Choice().TypeValH, vaMonth);
   ASSERT_TRUE(dlg.MonthlyCombo(0)->isVisible());
+  // A combo holds its row's variable alone, never the list to choose from.
+  for (int n = 0; n < kRhpMensRows; ++n) EXPECT_LE(dlg.MonthlyCombo(n)->count(), 1);
   // Whatever the default filled in, the user clears the rows and picks two variables.
-  for (int n = 0; n < kRhpMensRows; ++n) ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.MonthlyCombo(n), 0));
   for (int n = 0; n < kRhpMensRows; ++n)
     for (bool right : {false, true})
       if (dlg.MonthlyBox(n, right)->isChecked()) tarvik_testing::Press(dlg.MonthlyBox(n, right));
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.MonthlyCombo(0), MonthlyItem(viE_Grid)));
+  for (int n = 0; n < kRhpMensRows; ++n) EXPECT_EQ(dlg.MonthlyCombo(n)->count(), 0);
+  // A group heading is no choice: the tree stays open; a click on another panel closes it; a second drop-down too.
+  ASSERT_NO_FATAL_FAILURE(OpenMonthlyTree(dlg, 0));
+  QTreeWidgetItem* heading = dlg.MonthlyTree()->topLevelItem(0);
+  ASSERT_NE(heading, nullptr);
+  ASSERT_GT(heading->childCount(), 0);
+  ASSERT_NO_FATAL_FAILURE(ClickTreeItem(dlg.MonthlyTree(), heading));
+  EXPECT_TRUE(dlg.MonthlyTree()->isVisible());
+  EXPECT_EQ(dlg.MonthlyCombo(0)->count(), 0);
+  QTest::mouseClick(dlg.findChild<QWidget*>(QStringLiteral("UnitsGroupB")), Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_FALSE(dlg.MonthlyTree()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(OpenMonthlyTree(dlg, 1));
+  QTest::mouseClick(dlg.MonthlyCombo(1), Qt::LeftButton);
+  EXPECT_FALSE(dlg.MonthlyTree()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(ChooseMonthly(dlg, 0, viE_Grid));
   EXPECT_TRUE(dlg.MonthlyBox(0, false)->isChecked());
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.MonthlyCombo(1), MonthlyItem(viTArray)));
+  ASSERT_NO_FATAL_FAILURE(ChooseMonthly(dlg, 1, viTArray));
   EXPECT_TRUE(dlg.MonthlyBox(1, true)->isChecked());
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(dlg.MonthlyCombo(2), MonthlyItem(viEArray)));
+  ASSERT_NO_FATAL_FAILURE(ChooseMonthly(dlg, 2, viEArray));
   EXPECT_TRUE(dlg.MonthlyBox(2, false)->isChecked());
   // Unchecking the only box of a row removes its variable.
   tarvik_testing::Press(dlg.MonthlyBox(2, false));
-  EXPECT_EQ(dlg.MonthlyCombo(2)->currentIndex(), 0);
+  EXPECT_EQ(dlg.MonthlyCombo(2)->count(), 0);
   tarvik_testing::Press(dlg, QStringLiteral("SetDefaultMensBtn"));
   ASSERT_NE(InitVar, nullptr);
   EXPECT_EQ(InitVar->PlotMensGrid, "LE_Grid;RTArray;");

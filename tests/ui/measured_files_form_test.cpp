@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -28,6 +29,7 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "ui/measured/measured_files_form.h"
+#include "ui/framework/save_object_form.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
@@ -206,6 +208,25 @@ TEST(MeasuredFiles, TheFilesChosenGoAlongFromPageToPageAndEachPageProposesItsOwn
   Press(cut.OpenPrimary);
   EXPECT_EQ(shown, 3);
 
+  // Choose runs the program's object save dialog over the folder, titled by the page, the name proposed: the
+  // name typed there becomes the new file's, nothing is written yet.
+  f.OnTargetSaveDialog = [](TSaveObjPVForm& aDlg) {
+    EXPECT_EQ(aDlg.windowTitle(), QStringLiteral("Save the \"Cutted\" file as..."));
+    EXPECT_EQ(aDlg.NameEdit()->text(), QStringLiteral("Cutted_C.DAM"));
+    aDlg.NameEdit()->setFocus();
+    aDlg.NameEdit()->selectAll();
+    QTest::keyClicks(aDlg.NameEdit(), QStringLiteral("June_part"));
+    QTest::mouseClick(aDlg.SaveAsNewButton(), Qt::LeftButton);
+  };
+  Press(cut.Choose);
+  EXPECT_EQ(cut.FileName->text(), QStringLiteral("June_part.DAM"));
+  EXPECT_FALSE(fs::exists(folder / "June_part.DAM"));
+  f.OnTargetSaveDialog = [](TSaveObjPVForm& aDlg) { QTest::mouseClick(aDlg.CancelButton(), Qt::LeftButton); };
+  Press(cut.Choose);
+  EXPECT_EQ(cut.FileName->text(), QStringLiteral("June_part.DAM"));
+  f.OnTargetSaveDialog = {};
+  tarvik_testing::RetypeEdit(cut.FileName, QStringLiteral("Cutted_C.DAM"));
+
   // Choose: cancelled keeps the name; a name in the folder is taken; one elsewhere is refused.
   tarvik_testing::TMessageHook hook;
   QString proposed;
@@ -239,11 +260,15 @@ TEST(MeasuredFiles, EachPageSaysWhatItMakes) {
   const struct {
     int Page;
     std::vector<std::pair<const char*, const char*>> Labels;  // object name, text key
+    std::vector<std::pair<const char*, const char*>> Groups;  // the files read, the file made
   } pages[] = {{TMeasuredFilesForm::pgLink,
-                {{"LinkTitleLabel", "CutLinkTitle"}, {"LinkInfoLabel", "CutLinkInfo"}, {"LinkIncludedLabel", "CutIncluded"}}},
+                {{"LinkTitleLabel", "CutLinkTitle"}, {"LinkInfoLabel", "CutLinkInfo"}, {"LinkIncludedLabel", "CutIncluded"}},
+                {{"LinkSourceGroupB", "CutSourceFiles"}, {"LinkTargetGroupB", "CutNewLinkedFile"}}},
                {TMeasuredFilesForm::pgMerge,
-                {{"MergeTitleLabel", "CutMergeTitle"}, {"MergeInfoLabel", "CutMergeInfo"}, {"MergeIncParLabel", "CutDefinesPar"}}},
-               {TMeasuredFilesForm::pgCut, {{"CutTitleLabel", "CutDatesTitle"}, {"CutIncludedLabel", "CutIncluded"}}}};
+                {{"MergeTitleLabel", "CutMergeTitle"}, {"MergeInfoLabel", "CutMergeInfo"}, {"MergeIncParLabel", "CutDefinesPar"}},
+                {{"MergeSourceGroupB", "CutSourceFiles"}, {"MergeTargetGroupB", "CutNewMergedFile"}}},
+               {TMeasuredFilesForm::pgCut, {{"CutTitleLabel", "CutDatesTitle"}, {"CutIncludedLabel", "CutIncluded"}},
+                {{"CutsSourceGroupB", "CutSourceFile"}, {"CutTargetGroupB", "CutNewDateFile"}}}};
   for (const auto& k : pages) {
     QTest::mouseClick(f.Pages()->tabBar(), Qt::LeftButton, {}, f.Pages()->tabBar()->tabRect(k.Page).center());
     ASSERT_EQ(f.Pages()->currentIndex(), k.Page);
@@ -255,6 +280,15 @@ TEST(MeasuredFiles, EachPageSaysWhatItMakes) {
       EXPECT_NE(l->text().toStdString(), std::string(key)) << name << ": the key has no text";
       EXPECT_EQ(l->text().toLower(), QString::fromStdString(T(key)).toLower()) << name;
     }
+    for (const auto& [name, key] : k.Groups) {
+      auto* g = f.findChild<QGroupBox*>(QLatin1String(name));
+      ASSERT_NE(g, nullptr) << name;
+      EXPECT_TRUE(g->isVisible()) << name;
+      EXPECT_EQ(g->title(), UiText(key)) << name;
+    }
+    // The new file's name and its Choose button stand in the group of the file made.
+    EXPECT_EQ(f.Page(static_cast<TMeasuredFilesForm::tPage>(k.Page)).Choose->parentWidget()->parentWidget(),
+              f.findChild<QGroupBox*>(QLatin1String(k.Groups[1].first)));
   }
 }
 

@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
@@ -164,6 +165,33 @@ TEST(ReportPreview, CaptionNamesTheVariantAndTheSceneDrawingFallsBackToNone) {
   EXPECT_NE(line.find(cls), std::string::npos) << line;
   EXPECT_NE(line.find(method), std::string::npos) << line;
   ui::SetWindowOpeners(saved);
+}
+
+// The export of a variant's report takes the report's energy unit and its decimals of percentages.
+TEST(ReportPreview, TheExportTakesTheReportsUnitAndPercentDecimals) {
+  tarvik_testing::EnsureUiApp();
+  TPrint p;
+  p.Settings.PCNDec = 3;
+  p.Settings.EnergyUnit = uiMWh;
+  TReportPreviewForm f;
+  QString why;
+  ASSERT_TRUE(f.ShowReport(p, nullptr, &why)) << why.toStdString();
+  TVCalcul v;
+  v.NomF = "Demo.VC3";
+  f.SetVariant(&v, uiMWh);
+  const ui::TWindowOpeners saved = ui::WindowOpeners();
+  ui::TWindowOpeners o = saved;
+  int decimals = -2;
+  tUnitIdent unit = uiNone;
+  o.ResultExport = [&](QWidget*, TVCalcul&, tUnitIdent aUnit, int aDecimals) { unit = aUnit, decimals = aDecimals; };
+  ui::SetWindowOpeners(o);
+  f.show();
+  auto* button = f.findChild<QToolButton*>(QStringLiteral("PreviewExportBtn"));
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  ui::SetWindowOpeners(saved);
+  EXPECT_EQ(decimals, 3);
+  EXPECT_EQ(unit, uiMWh);
 }
 
 TEST(ReportPreview, PagesRenderedAndNavigated) {

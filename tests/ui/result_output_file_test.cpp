@@ -118,7 +118,24 @@ TEST_F(OutputFileTest, TheDefinitionMadeHereIsWhatTheNextRunWrites) {
         ASSERT_NE(count, nullptr);
         EXPECT_EQ(count->text(), QStringLiteral("5 ") + UiText("VariablesToBeStored"));
         Press(Radio(f, "OutputRadioB"));
+        // The fixed width's arrows step the width, not past 12; the list says how to order the columns; help is
+        // among the tools.
+        Press(Radio(f, "FixedRadioB"));
+        auto* width = f.findChild<QLineEdit*>(QStringLiteral("ColumnsEdit"));
+        ASSERT_NE(width, nullptr);
+        tarvik_testing::Type(width, QStringLiteral("11"));
+        Press(f, QStringLiteral("ColumnsUpDownUp"));
+        EXPECT_EQ(width->text().trimmed(), QStringLiteral("12"));
+        Press(f, QStringLiteral("ColumnsUpDownUp"));
+        EXPECT_EQ(width->text().trimmed(), QStringLiteral("12"));
+        Press(Radio(f, "CSVRadioB"));
+        EXPECT_FALSE(f.findChild<QWidget*>(QStringLiteral("ColumnsUpDown"))->isEnabled());
+        auto* sortInfo = f.findChild<QLabel*>(QStringLiteral("VariablesStoredInfoLabel"));
+        ASSERT_NE(sortInfo, nullptr);
+        EXPECT_EQ(sortInfo->text(), UiText("ResultFileSortVarInfo"));
+        EXPECT_NE(f.findChild<QWidget*>(QStringLiteral("ActionToolBar1"))->findChild<QWidget*>(QStringLiteral("HelpActionBtn")), nullptr);
         Press(Radio(f, "MonthlyRadioB"));
+        EXPECT_EQ(Radio(f, "DecimalCommaRadioB")->text(), UiText("DecimalComma") + QStringLiteral(" ,"));
         Press(Radio(f, "DecimalCommaRadioB"));
         // A comma between the fields cannot be the decimal separator as well.
         Choose(f.findChild<QComboBox*>(QStringLiteral("SeparComboB")), QStringLiteral(","));

@@ -802,10 +802,17 @@ TEST_F(SimulationFormTest, TheYearlyResultsAreCopiedInTheExportsOwnUnit) {
     TResultExportForm f(Window->ProjectForm(), *Variant, uikWh);
     f.ToClipboard = [&copied](const QString& aText) { copied << aText; };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+    // The list says how it is ordered and emptied.
+    auto* storedInfo = f.findChild<QLabel*>(QStringLiteral("VarStoredInfoLabel"));
+    ASSERT_NE(storedInfo, nullptr);
+    EXPECT_TRUE(storedInfo->text().endsWith(UiText("RightClickRemoveFromList")));
     Type(f.SignifEdit(), QStringLiteral("5"));
     Press(f.MWhRadio());
+    const size_t told = hook.Messages().size();
     Press(f, QStringLiteral("CopyButton"));
     EXPECT_FALSE(f.isVisible());
+    ASSERT_EQ(hook.Messages().size(), told + 1);
+    EXPECT_EQ(hook.Messages().back().Caption, UiText("Information", toCapital));
   }
   ASSERT_EQ(copied.size(), 1);
   const QStringList lines = copied[0].split(QStringLiteral("\r\n"));

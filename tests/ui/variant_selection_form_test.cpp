@@ -5,7 +5,10 @@
 // takes a variant chosen there as a new variant of the current project.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +21,10 @@
 
 #include "project/variant/vcalcul.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/qt_ui_bridge.h"
+#include "util/core/ui_bridge.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/texts.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/simulation/variant_selection_form.h"
@@ -78,6 +85,46 @@ TEST(VariantSelection, NoProjectOfTheKindGivesAnEmptyList) {
   const fs::path user = tarvik_testing::CopyDemoTree(QStringLiteral("vsel_dcgrid")).toStdString();
   EXPECT_TRUE(SelectableProjects({user.string()}, stDCGrid, {}).empty());
   EXPECT_EQ(SelectableProjects({user.string(), (user / "none").string()}, stBattery, {}).size(), 1u);
+}
+
+// A project or a variant whose file cannot be opened (here a name the program refuses) is told, once, and left out.
+struct TBoxRecorder : TQtUiBridge {
+  std::vector<std::pair<std::string, std::string>> Boxes;  // text, caption
+  int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t) override {
+    Boxes.emplace_back(aText, aCaption);
+    return 1;
+  }
+};
+
+TEST(VariantSelection, AFileThatCannotBeOpenedIsToldAndLeftOut) {
+  tarvik_testing::EnsureUiApp();
+  const fs::path user = tarvik_testing::CopyDemoTree(QStringLiteral("vsel_unreadable")).toStdString();
+  fs::copy_file(user / "Greensboro_Demo.PRJ", user / "Bad?Name.PRJ");
+  fs::copy_file(user / "Greensboro_Demo.VC0", user / "Bad?Name.VC0");
+  struct TCase {
+    const char* Name;
+    std::function<size_t()> Listed;
+    size_t Left;  // what stays listed
+  };
+  const TCase cases[] = {
+      {"project", [&] { return SelectableProjects({user.string()}, stGrid, {}).size(); }, 1},  // the demo alone
+      {"variant", [&] { return SelectableVariants({user.string()}, "Bad?Name", stGrid).size(); }, 0},
+  };
+  MarkMainThread();
+  TBoxRecorder boxes;
+  struct TBridgeBack {
+    TUiBridge* Before = &UiBridge();
+    ~TBridgeBack() { SetUiBridge(Before); }
+  } back;
+  SetUiBridge(&boxes);
+  for (const TCase& c : cases) {
+    boxes.Boxes.clear();
+    EXPECT_EQ(c.Listed(), c.Left) << c.Name;
+    ASSERT_EQ(boxes.Boxes.size(), 1u) << c.Name;
+    EXPECT_TRUE(boxes.Boxes[0].first.starts_with(T("CantOpenFile", toCapital))) << c.Name;
+    EXPECT_NE(boxes.Boxes[0].first.find("Bad?Name"), std::string::npos) << c.Name;
+    EXPECT_EQ(boxes.Boxes[0].second, T("Error", toCapital)) << c.Name;
+  }
 }
 
 // The user imports the variant VC2 of a project of another folder: it becomes the next variant of the current

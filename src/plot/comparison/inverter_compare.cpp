@@ -184,7 +184,12 @@ void TEffOnduleurPlot::SetTitles() {
   if (!DataName.empty()) Tit1 += "  -  " + DataName;
   if (AxeX == nullptr || AxeY == nullptr) return;
   AxeX->Title = T("UiInvCmpArrayOutput") + "  [" + UnitName + "]";
-  AxeY->Title = effic ? T("Efficiency", toCapital) + " [%]" : T("UiInvCmpOutput") + "  [" + UnitName + "]";
+  // The error graphs' axis says it holds the difference measured - model.
+  const std::string quantity = TypePlot == 5   ? T("InvCompPlotYAxis3")
+                               : TypePlot == 6 ? T("InvCompPlotYAxis4")
+                               : effic         ? T("Efficiency", toCapital)
+                                               : T("UiInvCmpOutput");
+  AxeY->Title = quantity + (effic ? " [%]" : "  [" + UnitName + "]");
 }
 
 void TEffOnduleurPlot::Paint() {

@@ -42,9 +42,9 @@ bool OpenContact(QWidget* aParent, TContact& bContact, int aOption, bool aLeaveS
   return Openers().Contact(aParent, bContact, aOption, aLeaveSettings);
 }
 
-void OpenResultExport(QWidget* aParent, TVCalcul& bVariant, tUnitIdent aEnergyUnit) {
+void OpenResultExport(QWidget* aParent, TVCalcul& bVariant, tUnitIdent aEnergyUnit, int aPercentDecimals) {
   if (!Openers().ResultExport) return TellWindowNotSet(aParent);
-  Openers().ResultExport(aParent, bVariant, aEnergyUnit);
+  Openers().ResultExport(aParent, bVariant, aEnergyUnit, aPercentDecimals);
 }
 
 std::string ChooseVariantFile(QWidget* aParent, const std::vector<std::string>& aFolders, tSystemType aKind,

@@ -34,7 +34,8 @@ struct TWindowOpeners {
   // user's identity in the settings alone, its caller writing it.
   std::function<bool(QWidget* aParent, TContact& bContact, int aOption, bool aLeaveSettings)> Contact;
   // The export of a variant's results, its energies in aEnergyUnit.
-  std::function<void(QWidget* aParent, TVCalcul& bVariant, tUnitIdent aEnergyUnit)> ResultExport;
+  // aPercentDecimals: the report's decimals of percentages (negative: the default report settings').
+  std::function<void(QWidget* aParent, TVCalcul& bVariant, tUnitIdent aEnergyUnit, int aPercentDecimals)> ResultExport;
   // The chooser of a variant of aKind among the projects of aFolders, aProject the current one: the file chosen,
   // empty when none.
   std::function<std::string(QWidget* aParent, const std::vector<std::string>& aFolders, tSystemType aKind,
@@ -53,7 +54,7 @@ const TWindowOpeners& WindowOpeners();
 void OpenMeteoFileWindow(QWidget* aParent, const std::string& aPath);
 void OpenPlaneOrientation(QWidget* aParent, TPlanCapteurs& bPlane);
 bool OpenContact(QWidget* aParent, TContact& bContact, int aOption, bool aLeaveSettings);
-void OpenResultExport(QWidget* aParent, TVCalcul& bVariant, tUnitIdent aEnergyUnit);
+void OpenResultExport(QWidget* aParent, TVCalcul& bVariant, tUnitIdent aEnergyUnit, int aPercentDecimals = -1);
 std::string ChooseVariantFile(QWidget* aParent, const std::vector<std::string>& aFolders, tSystemType aKind,
                               const std::string& aProject);
 void OpenWorkspace(QWidget* aParent);

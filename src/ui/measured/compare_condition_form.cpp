@@ -78,6 +78,8 @@ TCompareConditionForm::TCompareConditionForm(QWidget* aParent, TVCalculMes& aVar
     const QWidget* sender = TransferController().ActualSender();
     if (sender == fKindFrame) FillVariables();
     if (sender == fKindFrame || sender == fVar) UpdateUnits();
+    // The labels beside the bounds name the unit their figures are in.
+    for (QLineEdit* e : {fMin, fMax}) RowUnit(e)->setText(CndQ(TUnits::UName(fUnit)));
     TransferController().StoreVariables();
   };
 }

@@ -4,11 +4,13 @@
 #include <filesystem>
 
 #include <QComboBox>
+#include <QDir>
 #include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QFont>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +25,8 @@
 #include "simvars/var_simul_list.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/file_dialogs.h"
+#include "ui/framework/save_object_form.h"
+#include "util/core/runtime_env.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
@@ -94,7 +98,17 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
   const char* titles[] = {"UiMfLink", "UiMfMerge", "UiMfCut"};
   for (int page = pgLink; page <= pgCut; ++page) {
     auto* w = new QWidget(fPages);
-    auto* form = new QFormLayout(w);
+    // The page's title on top, then the files it reads and the file it makes, each in its group.
+    auto* outer = new QVBoxLayout(w);
+    QFormLayout* form = new QFormLayout;
+    outer->addLayout(form);
+    const auto group = [&](const char* aName, const char* aKey) {
+      auto* g = new QGroupBox(w);
+      g->setObjectName(QLatin1String(aName));
+      SetCaption(g, aKey);
+      outer->addWidget(g);
+      form = new QFormLayout(g);
+    };
     TPageControls& c = fControls[page];
     auto combo = [&](const char* aName) {
       auto* b = new QComboBox(w);
@@ -147,6 +161,9 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
                   {"CutTitleLabel", "CutDatesTitle", nullptr, nullptr}};
     (void)note(heads[page].TitleName, heads[page].TitleKey, true);
     if (heads[page].InfoName != nullptr) (void)note(heads[page].InfoName, heads[page].InfoKey, false);
+    if (page == pgLink) group("LinkSourceGroupB", "CutSourceFiles");
+    else if (page == pgMerge) group("MergeSourceGroupB", "CutSourceFiles");
+    else group("CutsSourceGroupB", "CutSourceFile");
     // A date of a link or a cut belongs to the period it opens or closes.
     const auto included = [&](const char* aName) {
       auto* l = new QLabel(w);
@@ -198,6 +215,9 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
       AddRow(form, "UiMfCutTo", c.To, {}, c.To->objectName());
       included("CutIncludedLabel");
     }
+    if (page == pgLink) group("LinkTargetGroupB", "CutNewLinkedFile");
+    else if (page == pgMerge) group("MergeTargetGroupB", "CutNewMergedFile");
+    else group("CutTargetGroupB", "CutNewDateFile");
     c.Description = new QLineEdit(w);
     c.Description->setObjectName(QStringLiteral("DescriptionEdit%1").arg(page));
     c.Description->setMaxLength(60);
@@ -217,6 +237,7 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
       h->addWidget(c.Choose);
       AddRow(form, "UiMfTargetFile", row, {}, c.FileName->objectName() + QStringLiteral("Row"));
     }
+    outer->addStretch(1);
     fPages->addTab(w, QString());
     SetTabCaption(fPages, page, titles[page]);
     const auto p = static_cast<tPage>(page);
@@ -331,13 +352,27 @@ void TMeasuredFilesForm::OnChoose(tPage aPage) {
     chosen = ChooseTarget(proposed);
   } else {
     const char* prefix = aPage == pgLink ? "Linked" : aPage == pgMerge ? "Merged" : "Cutted";
-    TCustomSaveDialogVista d(this);
-    d.Title = QStringLiteral("Save the \"%1\" file as...").arg(QLatin1String(prefix));
-    d.DefaultFolder = MfQ(fFolder);
-    d.FileName = c.FileName->text().trimmed();
-    d.FileTypes = QStringLiteral("*.DAM");
-    d.DefaultExtension = QStringLiteral("DAM");
-    if (d.Execute()) chosen = d.FileName;
+    const QString title = QStringLiteral("Save the \"%1\" file as...").arg(QLatin1String(prefix));
+    const QString name = c.FileName->text().trimmed();
+    std::error_code ec;
+    const bool isNew = name.isEmpty() || !fs::exists(fs::path(fFolder) / name.toStdString(), ec);
+    const QString dataRO = QDir(MfQ(RuntimeEnv().DataROPath)).absolutePath();
+    const bool readOnly = !RuntimeEnv().DataROPath.empty() && QDir(MfQ(fFolder)).absolutePath().startsWith(dataRO);
+    const QString kind = MfQ(TDataMes().ObjName());
+    TSaveObjPVForm dlg(this);
+    // Only the name is chosen here: Work out writes the file.
+    dlg.OnSave = [](const QString&, const QString&) { return true; };
+    int answer = mrCancel;
+    if (OnTargetSaveDialog) {
+      dlg.Prepare(kMfTargetSaveStyle, kind, title, {}, MfQ(fFolder), QStringLiteral("*.DAM"), isNew, name, readOnly);
+      dlg.show();
+      OnTargetSaveDialog(dlg);
+      answer = dlg.result();
+    } else {
+      answer = dlg.Execute(kMfTargetSaveStyle, kind, title, {}, MfQ(fFolder), QStringLiteral("*.DAM"), isNew, name,
+                           readOnly);
+    }
+    if (answer == mrSavedOwnName || answer == mrSavedAsNew) chosen = dlg.NomFSel();
   }
   if (chosen.isEmpty()) return;
   // The new files are written into the measured-data folder only: a name chosen elsewhere is refused.

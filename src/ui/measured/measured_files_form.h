@@ -32,7 +32,11 @@ class TDataMes;
 
 namespace tarvik::ui {
 
+class TSaveObjPVForm;
+
 inline constexpr int kMeasuredFilesHelpTopic = 76;
+// The style of the object save dialog that names a new file.
+inline constexpr int kMfTargetSaveStyle = 16;
 
 class TMeasuredFilesForm : public TFormAnc {
  public:
@@ -62,8 +66,10 @@ class TMeasuredFilesForm : public TFormAnc {
   // The file written last (full path; empty before).
   const std::string& Written() const { return fWritten; }
   // The new file's name chosen in a save dialog over the measured-data folder (aProposed: its path as it stands);
-  // empty calls it off. Unset: the program's save dialog.
+  // empty calls it off. Unset: the program's object save dialog.
   std::function<QString(const QString& aProposed)> ChooseTarget;
+  // Told of the object save dialog once it shows (tests act on it and close it there).
+  std::function<void(TSaveObjPVForm&)> OnTargetSaveDialog;
 
  private:
   // After a refused check: the focus on the control the state names.

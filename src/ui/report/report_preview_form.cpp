@@ -699,7 +699,8 @@ void TReportPreviewForm::SetVariant(TVCalcul* aVariant, int aEnergyUnit) {
 
 void TReportPreviewForm::OnExport() {
   if (fVariant == nullptr) return;
-  ui::OpenResultExport(this, *fVariant, fEnergyUnit == uiMWh ? uiMWh : uikWh);
+  ui::OpenResultExport(this, *fVariant, fEnergyUnit == uiMWh ? uiMWh : uikWh,
+                       fMainPrint != nullptr ? fMainPrint->Settings.PercentDecimals() : -1);
 }
 
 int TReportPreviewForm::PageCount() const { return fDocument.PageCount; }

@@ -14,7 +14,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -38,6 +41,25 @@ namespace {
 QString RhpQ(const std::string& s) { return QString::fromStdString(s); }
 
 std::string RhpLabel(TVarSimul& aVar) { return aVar.Libelle(stNone, false, false); }
+
+// A monthly row's combo: its drop-down opens the variable tree, its own list is not used to choose.
+class TMensComboBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> OnDropDown;
+  void showPopup() override {
+    if (OnDropDown) OnDropDown();
+  }
+};
+
+void AddMensTreeNodes(QTreeWidgetItem* aParent, QTreeWidget* aTree, const std::vector<TVarTreeNode>& aNodes) {
+  for (const TVarTreeNode& n : aNodes) {
+    auto* item = aParent != nullptr ? new QTreeWidgetItem(aParent) : new QTreeWidgetItem(aTree);
+    item->setText(0, RhpQ(n.Text));
+    item->setData(0, Qt::UserRole, static_cast<int>(n.Data));
+    AddMensTreeNodes(item, aTree, n.Children);
+  }
+}
 
 }  // namespace
 
@@ -106,7 +128,7 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   hg->addWidget(fScroll);
   columns->addWidget(fHorGroup, 3);
 
-  // The monthly selection: five rows, each its variable chosen in its list.
+  // The monthly selection: five rows, each its variable chosen in the tree its combo opens.
   fMensGroup = new QGroupBox(this);
   fMensGroup->setObjectName(QStringLiteral("ChoixVarMensGroupB"));
   SetCaption(fMensGroup, {"VarToBeDrawn", toCapital});
@@ -128,7 +150,9 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
     fMensLeft[n]->setObjectName(QStringLiteral("VarGMens%1CheckB").arg(n + 1));
     fMensRight[n] = new QCheckBox(fMensGroup);
     fMensRight[n]->setObjectName(QStringLiteral("VarDMens%1CheckB").arg(n + 1));
-    fMensCombo[n] = new QComboBox(fMensGroup);
+    auto* combo = new TMensComboBox(fMensGroup);
+    combo->OnDropDown = [this, n] { DropDownMonthly(n + 1); };
+    fMensCombo[n] = combo;
     fMensCombo[n]->setObjectName(QStringLiteral("VarMens%1ComboB").arg(n + 1));
     fMensCombo[n]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     fMensCombo[n]->setMinimumContentsLength(24);
@@ -149,6 +173,22 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   mg->addWidget(defMens, kRhpMensRows + 2, 0, 1, 3, Qt::AlignLeft);
   mg->setRowStretch(kRhpMensRows + 3, 1);
   columns->addWidget(fMensGroup, 3);
+  // Over the rows, out of the layout: placed under the combo that opens it.
+  fTree = new QTreeWidget(fMensGroup);
+  fTree->setObjectName(QStringLiteral("ParamTreeV"));
+  fTree->setHeaderHidden(true);
+  fTree->hide();
+  connect(fTree, &QTreeWidget::itemClicked, this, [this] { TreeClicked(); });
+  // The tree is shown once the combo's own drop-down has finished.
+  fComboTimer = new QTimer(this);
+  fComboTimer->setObjectName(QStringLiteral("ComboTimer"));
+  fComboTimer->setSingleShot(true);
+  fComboTimer->setInterval(1);
+  connect(fComboTimer, &QTimer::timeout, this, [this] {
+    fTree->show();
+    fTree->raise();
+    fTree->setFocus();
+  });
 
   // The time scale and the units.
   auto* right = new QVBoxLayout;
@@ -208,6 +248,7 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   days->addLayout(arrows, 1, 3);
   tl->addLayout(days);
   right->addWidget(time);
+  fTimeGroup = time;
   auto* units = new QGroupBox(this);
   units->setObjectName(QStringLiteral("UnitsGroupB"));
   SetCaption(units, {"Units", toCapital});
@@ -217,6 +258,9 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   fHead = AddRow(ul, 2, {"Head", toCapital}, new QComboBox(units), {}, QStringLiteral("HeadUnitsComboB"));
   fFlow = AddRow(ul, 3, {"FlowR_Short", toCapital}, new QComboBox(units), {}, QStringLiteral("FlowRUnitsComboB"));
   right->addWidget(units);
+  fUnitsGroup = units;
+  // A click on a panel closes the tree.
+  for (QWidget* panel : {static_cast<QWidget*>(fMensGroup), fTimeGroup, fUnitsGroup}) panel->installEventFilter(this);
   right->addStretch(1);
   columns->addLayout(right, 2);
 
@@ -280,9 +324,15 @@ void TResultPlotHorForm::OnExecute() {
   for (int n = 0; n < kRhpMensRows; ++n) {
     TransferController().AddRecBoolean(kRhpMensLeftId + n, fMLeft[n], fMensLeft[n]);
     TransferController().AddRecBoolean(kRhpMensRightId + n, fMRight[n], fMensRight[n]);
-    TransferController().AddRecEnum(kRhpMensVarId + n, [this, n] { return fMVar[n]; },
-                                    [this, n](int aVar) { fMVar[n] = aVar; }, fMensCombo[n]);
   }
+  HideTree();
+  fTree->clear();
+  {
+    TVarTreeModel model;
+    list.FillTreeView(&model, false);
+    AddMensTreeNodes(nullptr, fTree, model.Nodes);
+  }
+  fNoVarMens = 0;
   c.DateDebH = v->DateDebS;
   TransferController().AddRecRadioGroup(kRhpTypeDataId, [this] { return static_cast<int>(Choice().TypeValH); },
                                         [this](int aType) { Choice().TypeValH = static_cast<tVarAcc>(aType); },
@@ -336,14 +386,8 @@ void TResultPlotHorForm::FillMonthlyRows() {
   TVarSimulList& list = *fSession.Variant()->VarList;
   const THourlyPlotChoice& c = Choice();
   for (int n = 0; n < kRhpMensRows; ++n) {
-    fMLeft[n] = fMRight[n] = fMAuto[n] = false;
+    fMLeft[n] = fMRight[n] = false;
     fMVar[n] = 0;
-    // Every variable of the list may be chosen; an empty first item stands for none.
-    const QSignalBlocker quiet(fMensCombo[n]);
-    fMensCombo[n]->clear();
-    fMensCombo[n]->addItem(QString(), 0);
-    for (TVarSimul* v : list)
-      if (v != nullptr && v->VarStore != vsGroup) fMensCombo[n]->addItem(RhpQ(RhpLabel(*v)), static_cast<int>(v->VarIdent));
   }
   int row = 0;
   for (int s = 0; s < 5 && row < kRhpMensRows; ++s) {
@@ -356,6 +400,79 @@ void TResultPlotHorForm::FillMonthlyRows() {
       ++row;
     }
   }
+  for (int n = 0; n < kRhpMensRows; ++n) ShowMonthlyCombo(n);
+}
+
+void TResultPlotHorForm::ShowMonthlyCombo(int aRow) {
+  QComboBox* combo = fMensCombo[aRow];
+  const TVarSimul* v =
+      fMVar[aRow] != 0 ? fSession.Variant()->VarList->VarSimulByIdent(static_cast<TVarIdent>(fMVar[aRow])) : nullptr;
+  const QString label = v != nullptr ? RhpQ(RhpLabel(const_cast<TVarSimul&>(*v))) : QString();
+  if (combo->count() == (v != nullptr ? 1 : 0) && (v == nullptr || combo->itemText(0) == label)) return;
+  const QSignalBlocker quiet(combo);
+  combo->clear();
+  if (v != nullptr) {
+    combo->addItem(label, fMVar[aRow]);
+    combo->setCurrentIndex(0);
+  }
+}
+
+void TResultPlotHorForm::HideTree() {
+  fTree->hide();
+  fTree->clearSelection();
+  fTree->setCurrentItem(nullptr);
+  fTree->collapseAll();
+}
+
+void TResultPlotHorForm::DropDownMonthly(int aRow) {
+  if (fTree->isVisible()) {
+    HideTree();
+    return;
+  }
+  if (aRow >= 1 && aRow <= kRhpMensRows) {
+    const QComboBox* combo = fMensCombo[aRow - 1];
+    const QPoint at = combo->mapTo(fMensGroup, QPoint(0, combo->height()));
+    fTree->setGeometry(at.x(), at.y(), std::max(combo->width(), 240),
+                       std::max(120, fMensGroup->height() - at.y() - 4));
+  }
+  fNoVarMens = aRow >= 1 && aRow <= kRhpMensRows ? aRow : 0;
+  fComboTimer->start();
+}
+
+void TResultPlotHorForm::TreeClicked() {
+  const QTreeWidgetItem* item = fTree->currentItem();
+  if (item == nullptr || !HasRun()) return;
+  const int data = item->data(0, Qt::UserRole).toInt();
+  TVarSimulList& list = *fSession.Variant()->VarList;
+  if (data < 1 || data > 336) return;
+  const TVarSimul* v = list.VarSimulByIdent(static_cast<TVarIdent>(data));
+  if (v == nullptr || v->VarStore == vsGroup) return;  // a heading: the tree stays open
+  if (fNoVarMens >= 1 && fNoVarMens <= kRhpMensRows) {
+    fMVar[fNoVarMens - 1] = data;
+    ShowMonthlyCombo(fNoVarMens - 1);
+    SetCheckBoxMens(fNoVarMens);
+  }
+  HideTree();
+}
+
+void TResultPlotHorForm::SetCheckBoxMens(int aRow) {
+  TVarSimulList& list = *fSession.Variant()->VarList;
+  std::array<TMonthlyPlotRow, kRhpMensRows> rows{};
+  for (int i = 0; i < kRhpMensRows; ++i) {
+    const TVarSimul* v = fMVar[i] != 0 ? list.VarSimulByIdent(static_cast<TVarIdent>(fMVar[i])) : nullptr;
+    rows[i] = {v != nullptr ? v->VarTypeChar() : '\0', fMLeft[i], fMRight[i]};
+  }
+  const int axis = AutoAxisOfMonthlyRow(rows, aRow - 1);
+  if (axis == 1) fMLeft[aRow - 1] = true;
+  if (axis == 2) fMRight[aRow - 1] = true;
+  Refresh();
+}
+
+bool TResultPlotHorForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aEvent->type() == QEvent::MouseButtonPress &&
+      (aWatched == fMensGroup || aWatched == fTimeGroup || aWatched == fUnitsGroup))
+    HideTree();
+  return TFormAnc::eventFilter(aWatched, aEvent);
 }
 
 void TResultPlotHorForm::ChangeTypeData(bool aByUser) {
@@ -411,33 +528,17 @@ void TResultPlotHorForm::VariableChanged() {
     if (sender == fHorRight[j] && fRight[j]) fLeft[j] = false;
   }
   KeepHourlyRows();
-  TVarSimulList& list = *fSession.Variant()->VarList;
   for (int n = 0; n < kRhpMensRows; ++n) {
     // Unchecking the only box of a row removes its variable.
     if (sender == fMensLeft[n]) {
       if (fMLeft[n]) fMRight[n] = false;
       else fMVar[n] = 0;
-      fMAuto[n] = false;
     }
     if (sender == fMensRight[n]) {
       if (fMRight[n]) fMLeft[n] = false;
       else fMVar[n] = 0;
-      fMAuto[n] = false;
     }
-    // The list is stepped through with the keys, each step a choice: an axis the program gave follows the
-    // variable finally chosen, one the user gave by its box stays.
-    if (sender == fMensCombo[n] && fMAuto[n]) fMLeft[n] = fMRight[n] = false;
-    if (sender == fMensCombo[n] && fMVar[n] != 0) {
-      std::array<TMonthlyPlotRow, kRhpMensRows> rows{};
-      for (int i = 0; i < kRhpMensRows; ++i) {
-        const TVarSimul* v = fMVar[i] != 0 ? list.VarSimulByIdent(static_cast<TVarIdent>(fMVar[i])) : nullptr;
-        rows[i] = {v != nullptr ? v->VarTypeChar() : '\0', fMLeft[i], fMRight[i]};
-      }
-      const int axis = AutoAxisOfMonthlyRow(rows, n);
-      if (axis == 1) fMLeft[n] = true;
-      if (axis == 2) fMRight[n] = true;
-      if (axis != 0) fMAuto[n] = true;
-    }
+    ShowMonthlyCombo(n);
   }
   if (sender == fTypeFrame || (sender != nullptr && fTypeGroup->buttons().contains(qobject_cast<QAbstractButton*>(sender))))
     ChangeTypeData(true);

@@ -3,7 +3,8 @@
 // left or the right axis, as hourly values over some days from a first day, daily values, or monthly values, with
 // curves (bars) or steps and the display units. Hourly and daily plots offer the variables whose hourly values
 // the run kept (ten rows at a time over a scroll bar); monthly plots any variable of the list, chosen row by row
-// (a variable of a kind no left variable has goes to the right axis). Graph shows the plot in the program's plot
+// (a variable of a kind no left variable has goes to the right axis): a row's combo opens the variable tree of the
+// variant below it, and a click on a variable puts it in the row. Graph shows the plot in the program's plot
 // window; "Set as default" keeps the selection as the default of the system kind.
 //   Close     stores the choice with the loaded variant (not in its file) and closes.
 //   Escape, the close box: the choice as it was at opening.
@@ -24,6 +25,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
+class QTimer;
+class QTreeWidget;
 class QToolButton;
 
 namespace tarvik {
@@ -38,8 +41,7 @@ class TProjectSession;
 inline constexpr int kResultPlotHorHelpTopic = 56;
 inline constexpr int kRhpTypeDataId = 101, kRhpCurveModeId = 102, kRhpNbDaysId = 103, kRhpStartDayId = 104,
                      kRhpIrradUnitId = 107, kRhpEnergyUnitId = 108, kRhpHeadUnitId = 109, kRhpFlowUnitId = 110,
-                     kRhpHorLeftId = 111, kRhpHorRightId = 121, kRhpMensLeftId = 141, kRhpMensRightId = 146,
-                     kRhpMensVarId = 151;
+                     kRhpHorLeftId = 111, kRhpHorRightId = 121, kRhpMensLeftId = 141, kRhpMensRightId = 151;
 inline constexpr int kRhpRows = 10, kRhpMensRows = 5;
 
 class TResultPlotHorForm : public TFormAnc {
@@ -51,6 +53,7 @@ class TResultPlotHorForm : public TFormAnc {
   QCheckBox* HourlyBox(int aRow, bool aRight) const { return aRight ? fHorRight[aRow] : fHorLeft[aRow]; }
   QCheckBox* MonthlyBox(int aRow, bool aRight) const { return aRight ? fMensRight[aRow] : fMensLeft[aRow]; }
   QComboBox* MonthlyCombo(int aRow) const { return fMensCombo[aRow]; }
+  QTreeWidget* MonthlyTree() const { return fTree; }
   QScrollBar* RowsScrollBar() const { return fScroll; }
   QDateEdit* StartDayPicker() const { return fStartDay; }
   void ShowGraph();
@@ -59,6 +62,7 @@ class TResultPlotHorForm : public TFormAnc {
   void OnExecute() override;
   void SetTextLanguage() override;
   int CanClose() override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   THourlyPlotChoice& Choice() const;
@@ -69,6 +73,11 @@ class TResultPlotHorForm : public TFormAnc {
   void ShowHourlyRows();      // the rows from the variables' axis flags
   void KeepHourlyRows();      // the rows' boxes back into the variables' flags
   void FillMonthlyRows();
+  void ShowMonthlyCombo(int aRow);  // the row's combo holds its variable's label alone, or nothing
+  void DropDownMonthly(int aRow);   // 1..5, 0 for none
+  void TreeClicked();
+  void SetCheckBoxMens(int aRow);   // 1..5
+  void HideTree();
   void VariableChanged();
   void Refresh();
   bool StoreSelection();
@@ -78,7 +87,8 @@ class TResultPlotHorForm : public TFormAnc {
   TProjectSession& fSession;
   int fTypeData = 1, fNoVarFirst = 1, fNoVarFLast = 1, fNVarHor = 0;
   std::array<bool, kRhpRows> fLeft{}, fRight{};
-  std::array<bool, kRhpMensRows> fMLeft{}, fMRight{}, fMAuto{};
+  std::array<bool, kRhpMensRows> fMLeft{}, fMRight{};
+  int fNoVarMens = 0;  // the monthly row whose tree is open, 0 for none
   std::array<int, kRhpMensRows> fMVar{};
   tVarAcc fUnitsAcc = vaNone;
   QLabel *fProject = nullptr, *fVariant = nullptr;
@@ -88,6 +98,9 @@ class TResultPlotHorForm : public TFormAnc {
   std::array<QCheckBox*, kRhpMensRows> fMensLeft{}, fMensRight{};
   std::array<QComboBox*, kRhpMensRows> fMensCombo{};
   QScrollBar* fScroll = nullptr;
+  QTreeWidget* fTree = nullptr;
+  QTimer* fComboTimer = nullptr;
+  QWidget *fTimeGroup = nullptr, *fUnitsGroup = nullptr;
   QWidget *fTypeFrame = nullptr, *fCurveFrame = nullptr;
   QButtonGroup *fTypeGroup = nullptr, *fCurveGroup = nullptr;
   QLineEdit* fNbDays = nullptr;

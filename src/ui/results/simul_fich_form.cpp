@@ -31,6 +31,7 @@
 #include "simulation/engine/variant_run.h"
 #include "simvars/var_simul_list.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/result_var_rules.h"
 #include "ui/framework/result_var_selector.h"
@@ -116,6 +117,7 @@ TSimulFichForm::TSimulFichForm(QWidget* aParent, TVCalcul& bVariant, int aMode, 
   SetCaption(fFixed, "UiSfiFixed");
   ff->addWidget(fFixed, 2, 0, 1, 4);
   fColumns = AddEditRow(ff, 3, "UiSfiColWidth", TRowUnit("UiSfiChar"), QStringLiteral("ColumnsEdit"), 3, 1);
+  fColumnsUpDown = UpDownBesideEdit(fColumns, "ColumnsUpDown", fColumnsUp, fColumnsDown);
   row->addWidget(fFields);
   auto* decimal = new QGroupBox(this);
   decimal->setObjectName(QStringLiteral("DecimalGroupB"));
@@ -123,10 +125,10 @@ TSimulFichForm::TSimulFichForm(QWidget* aParent, TVCalcul& bVariant, int aMode, 
   auto* dl = new QVBoxLayout(decimal);
   fPoint = new QRadioButton(decimal);
   fPoint->setObjectName(QStringLiteral("DecimalPointRadioB"));
-  SetCaption(fPoint, {"UiSfiDecimalPoint", 0, "  ."});
+  SetCaption(fPoint, {"DecimalPoint", 0, " ."});
   fComma = new QRadioButton(decimal);
   fComma->setObjectName(QStringLiteral("DecimalCommaRadioB"));
-  SetCaption(fComma, {"UiSfiDecimalComma", 0, "  ,"});
+  SetCaption(fComma, {"DecimalComma", 0, " ,"});
   dl->addWidget(fPoint);
   dl->addWidget(fComma);
   dl->addStretch(1);
@@ -187,7 +189,7 @@ TSimulFichForm::TSimulFichForm(QWidget* aParent, TVCalcul& bVariant, int aMode, 
   auto* info = new QLabel(param);
   info->setObjectName(QStringLiteral("VariableSelectInfolabel"));
   info->setWordWrap(true);
-  SetCaption(info, "UiSfiSelInfo");
+  SetCaption(info, "ResultFileSelVarInfo");
   pl->addWidget(info);
   auto* bar = new QToolBar(param);
   bar->setObjectName(QStringLiteral("ActionToolBar1"));
@@ -207,6 +209,11 @@ TSimulFichForm::TSimulFichForm(QWidget* aParent, TVCalcul& bVariant, int aMode, 
   fList = new QListWidget(param);
   fList->setObjectName(QStringLiteral("ResultVarListView"));
   chosen->addWidget(fList, 1);
+  auto* sortInfo = new QLabel(param);
+  sortInfo->setObjectName(QStringLiteral("VariablesStoredInfoLabel"));
+  sortInfo->setWordWrap(true);
+  SetCaption(sortInfo, "ResultFileSortVarInfo");
+  chosen->addWidget(sortInfo);
   lists->addLayout(chosen, 2);
   pl->addLayout(lists, 1);
   panes->addWidget(param, 1);
@@ -226,7 +233,10 @@ TSimulFichForm::TSimulFichForm(QWidget* aParent, TVCalcul& bVariant, int aMode, 
   add("CollapseAllAction", "UiResultVarCollapseAll", [this] { fSelector->CollapseAll(); });
   add("LoadFromTemplateAction", "UiResultVarLoadTemplate", [this] { LoadFromTemplate(); });
   add("SaveAsTemplateAction", "UiResultVarSaveTemplate", [this] { SaveAsTemplate(); });
-  AddButtonRow(layout, brOKCancel | brHelp);
+  // Help stands with the tools, its hint saying so.
+  add("HelpAction", "Help", [this] { WHelp(0); });
+  if (QAction* help = findChild<QAction*>(QStringLiteral("HelpAction"))) help->setToolTip(UiText("Help", toCapital));
+  AddButtonRow(layout, brOKCancel);
   setMinimumSize(900, 600);
 }
 
@@ -247,7 +257,7 @@ void TSimulFichForm::OnExecute() {
   c.AddRecByte(kSfiCSVId, kSimulFichSeparated, d.ASCIIFmt, fCSV);
   c.AddRecByte(kSfiFixedId, kSimulFichFixedWidth, d.ASCIIFmt, fFixed);
   c.AddRecInt(kSfiSeparId, fEdit.NoSepar, fSepar);
-  c.AddRecByte(kSfiColumnsId, 2, 1, 12, d.NCarCol, fColumns);
+  c.AttachUpDown(c.AddRecByte(kSfiColumnsId, 2, 1, 12, d.NCarCol, fColumns), fColumnsUp, fColumnsDown, 1);
   c.AddRecByte(kSfiDatesId, d.DatesFmt, fDatesFrame, fDatesGroup);
   c.AddRecRadioGroup(kSfiValuesId, [this] { return static_cast<int>(fEdit.Def.TypeValW); },
                      [this](int aAcc) { fEdit.Def.TypeValW = static_cast<tVarAcc>(aAcc); }, fValuesFrame, fValuesGroup);
@@ -307,7 +317,7 @@ void TSimulFichForm::Refresh() {
   const bool separated = d.ASCIIFmt == kSimulFichSeparated;
   SetControlsEnabled({fFileEdit, fChangeBtn, fFields, fDates, fValues, fUnits}, on);
   SetControlsEnabled({fSepar, RowCaption(fSepar)}, on && separated);
-  SetControlsEnabled({fColumns, RowCaption(fColumns), RowUnit(fColumns)}, on && !separated);
+  SetControlsEnabled({fColumns, fColumnsUpDown, RowCaption(fColumns), RowUnit(fColumns)}, on && !separated);
   const bool hourly = d.TypeValW == vaHour;
   SetCaption(RowCaption(fEnergy), hourly ? "UiSfiPower" : "UiSfiEnergy");
   SetCaption(RowCaption(fIrrad), hourly ? "UiSfiIrradiance" : "UiSfiIrradiation");

@@ -25,6 +25,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 class QTreeWidget;
 class QWidget;
 
@@ -104,6 +105,8 @@ class TSimulFichForm : public TFormAnc {
   QRadioButton *fNoOutput = nullptr, *fOutput = nullptr, *fCSV = nullptr, *fFixed = nullptr;
   QRadioButton *fPoint = nullptr, *fComma = nullptr;
   QLineEdit *fFileEdit = nullptr, *fColumns = nullptr;
+  QWidget* fColumnsUpDown = nullptr;
+  QToolButton *fColumnsUp = nullptr, *fColumnsDown = nullptr;
   QPushButton* fChangeBtn = nullptr;
   QComboBox *fSepar = nullptr, *fIrrad = nullptr, *fEnergy = nullptr, *fHead = nullptr, *fFlow = nullptr;
   QWidget *fDatesFrame = nullptr, *fValuesFrame = nullptr;

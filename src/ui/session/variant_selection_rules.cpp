@@ -47,7 +47,8 @@ bool IsProject(const fs::path& p) { return Upper(p.extension().string()) == ".PR
 bool IsVariant(const fs::path& p) { return VariantIndexFromName(p.filename().string()) >= 0; }
 
 tSystemType ProjectKind(const fs::path& aPath) {
-  TDOSStr file(aPath.string(), dosRead, false, 40000);
+  // A project that cannot be opened is told to the user (the stream's message) and left out.
+  TDOSStr file(aPath.string(), dosRead, false, 40000, true);
   if (file.IOError != 0) return stNone;
   TProjet project;
   project.ReadTObjPV(file);
@@ -79,6 +80,11 @@ std::vector<TSelectableVariant> SelectableVariants(const std::vector<std::string
   std::vector<TSelectableVariant> out;
   for (const fs::path& p : ListedFiles(aFolders, IsVariant)) {
     if (Upper(p.stem().string()) != Upper(aProjectName)) continue;
+    {
+      // The light reads below are silent: a variant that cannot be opened is told here, and left out.
+      TDOSStr probe(p.string(), dosRead, false, 0, true);
+      if (probe.IOError != 0) continue;
+    }
     if (ReadVariantSystemType(p.string()) != aKind) continue;
     out.push_back({p.string(), p.extension().string().substr(1) + " : " + ReadVariantComment(p.string())});
   }

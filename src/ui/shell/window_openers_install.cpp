@@ -40,8 +40,9 @@ void InstallWindowOpeners() {
     if (aLeaveSettings) dlg.WriteSettings = [](const TContact&) { return true; };
     return dlg.Execute() != mrCancel;
   };
-  o.ResultExport = [](QWidget* aParent, TVCalcul& bVariant, tUnitIdent aEnergyUnit) {
+  o.ResultExport = [](QWidget* aParent, TVCalcul& bVariant, tUnitIdent aEnergyUnit, int aPercentDecimals) {
     TResultExportForm form(aParent, bVariant, aEnergyUnit);
+    form.ReportPercentDecimals = aPercentDecimals;
     form.Execute();
   };
   o.ChooseVariant = [](QWidget* aParent, const std::vector<std::string>& aFolders, tSystemType aKind,

@@ -89,15 +89,35 @@ TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnit
   SetCaption(vars, "UiRexVariables");
   auto* varLayout = new QHBoxLayout(vars);
   // A plain tree widget: the variables' tree of the shared variable selector, which builds and ticks its items.
+  // Each side says what it holds and how it is used: ticked in the tree, ordered by dragging and taken out by a
+  // right click in the list.
+  auto* treeCol = new QVBoxLayout;
+  auto* treeLabel = new QLabel(vars);
+  treeLabel->setObjectName(QStringLiteral("VarTreeLabel"));
+  SetCaption(treeLabel, {"VariablesInSimulation", toCapital});
+  treeCol->addWidget(treeLabel);
   fTree = new QTreeWidget(vars);
   fTree->setObjectName(QStringLiteral("VarTreeView"));
-  varLayout->addWidget(fTree, 3);
+  treeCol->addWidget(fTree, 1);
+  auto* selectInfo = new QLabel(vars);
+  selectInfo->setObjectName(QStringLiteral("VarSelectInfolabel"));
+  selectInfo->setWordWrap(true);
+  SetCaption(selectInfo, "ClickVarAddToList");
+  treeCol->addWidget(selectInfo);
+  varLayout->addLayout(treeCol, 3);
   auto* chosenCol = new QVBoxLayout;
+  // The selector writes the count before "VariablesToBeStored" here.
   auto* count = new QLabel(vars);
+  count->setObjectName(QStringLiteral("VarStoredLabel"));
   chosenCol->addWidget(count);
   fChosen = new QListWidget(vars);
   fChosen->setObjectName(QStringLiteral("VarListB"));
   chosenCol->addWidget(fChosen, 1);
+  auto* storedInfo = new QLabel(vars);
+  storedInfo->setObjectName(QStringLiteral("VarStoredInfoLabel"));
+  storedInfo->setWordWrap(true);
+  storedInfo->setText(UiText("YouCanMoveVariable") + QLatin1Char('\n') + UiText("RightClickRemoveFromList"));
+  chosenCol->addWidget(storedInfo);
   varLayout->addLayout(chosenCol, 2);
   fSelector = new TResultVarSelector(fTree, fChosen, count);
   panes->addWidget(vars, 3);
@@ -276,7 +296,7 @@ int TResultExportForm::CanClose() {
     if (fMode == 2) InitVar->LastMonthTable = std::to_string(fTable);
     InitVar->ExportMode = fMode;
   }
-  if (copied && fMode <= 2) UiMessages().Tell(this, UiText("UiRexCopied"), UiText("UiRexTitle"), mtInformation);
+  if (copied && fMode <= 2) UiMessages().Tell(this, UiText("UiRexCopied"), UiText("Information", toCapital), mtInformation);
   return mrOk;
 }
 

@@ -134,6 +134,10 @@ TEST_F(InverterCompareFixture, ThePaintPlacesTheNominalTextTheStatisticsAndKeeps
     plot.TypePlot = c.Type;
     plot.OnStatBlockPlaced = [&](int aX, int aY) { bx = aX, by = aY; };
     plot.Paint();
+    // The error graph's Y axis names the difference, the others the quantity.
+    EXPECT_EQ(plot.AxeY->Title.starts_with(T("InvCompPlotYAxis3")), c.Type == 5) << c.Type;
+    EXPECT_NE(plot.AxeY->Title.find(c.Type == 4 ? "[" + plot.UnitName + "]" : std::string("[%]")), std::string::npos)
+        << c.Type;
     const std::string first = plot.StatLines().back();
     const TRecordedPrimitive* stat = nullptr;
     const TRecordedPrimitive* pnom = nullptr;
