@@ -122,6 +122,25 @@ TEST_F(GridInverterFormTest, VoltagesAreBroughtToTheirLimitsAndTheACCurrentsGetT
 
 // The main page's help buttons open their topics: the required limits, the default threshold, the fixed-voltage
 // architecture beside the data source, the efficiencies.
+// Half typed, the maximal MPP voltage would clear the voltage for Pnom: it is read when the user leaves it, where
+// the AC power (which moves the page's limits) is read after a pause in typing.
+TEST_F(GridInverterFormTest, OnlyTheEntriesThatMoveTheLimitsAreReadWhileTyped) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  TTransferController& c = dlg.TransferController();
+  c.SetChangeInterval(20);
+  auto* vmax = dlg.findChild<QLineEdit*>(QStringLiteral("VMPPMaxEdit"));
+  auto* pnom = dlg.findChild<QLineEdit*>(QStringLiteral("PNomACEdit"));
+  ASSERT_NE(vmax, nullptr);
+  ASSERT_NE(pnom, nullptr);
+  tarvik_testing::RetypeEdit(vmax, QStringLiteral("1"));
+  EXPECT_EQ(c.ChangeControl(), nullptr);
+  tarvik_testing::RetypeEdit(pnom, QStringLiteral("4"));
+  EXPECT_EQ(c.ChangeControl(), pnom);
+  dlg.reject();
+}
+
 // The profile's efficiencies are percentages as the language writes them: "98.20%" in English, "% 98.20" in Turkish.
 TEST_F(GridInverterFormTest, TheEfficienciesAreWrittenAsTheLanguageWritesPercentages) {
   std::unique_ptr<TGridInverter> inv = DemoInverter();

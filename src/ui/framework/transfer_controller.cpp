@@ -958,6 +958,10 @@ bool TTransferController::MoveControl(int aID, QWidget* aNewControl) {
   return true;
 }
 
+void TTransferController::SetReadOnLeaving(QWidget* aEdit, bool aOn) {
+  if (aEdit != nullptr) aEdit->setProperty("TarvikReadOnLeaving", aOn);
+}
+
 void TTransferController::Install(TTransferControl& aCtrl) {
   QWidget* w = aCtrl.Control();
   // MoveControl watches a control once: a binding moved back to a control it had before finds it watched.
@@ -965,7 +969,7 @@ void TTransferController::Install(TTransferControl& aCtrl) {
   if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     // textEdited fires for the user's typing only, never for setText.
     connect(edit, &QLineEdit::textEdited, this, [this, edit] {
-      if (fReady) StartChangeTimer(edit, -1);
+      if (fReady && !edit->property("TarvikReadOnLeaving").toBool()) StartChangeTimer(edit, -1);
     });
     edit->installEventFilter(this);
   } else if (auto* box = qobject_cast<QCheckBox*>(w)) {

@@ -510,6 +510,9 @@ class TTransferController : public QObject {
   int FirstInvalidHidden() const;
 
   // ---- Change timer ----
+  // An edit read back only when the user leaves it, not after a pause in typing: one whose value read half typed
+  // would set other values the finished entry does not (a limit read at its first digit clears what depends on it).
+  static void SetReadOnLeaving(QWidget* aEdit, bool aOn = true);
   void StartChangeTimer(QWidget* aControl, int aInterval);  // a negative interval keeps the current one
   void StopChangeTimer();
   QWidget* ChangeControl() const { return fChangeControl.data(); }

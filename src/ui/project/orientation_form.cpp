@@ -503,7 +503,7 @@ void TOrientationForm::UpdateChecks() {
   }
   fMessage->setText(QString::fromStdString(fCheck.EMessage));
   fMessage->setStyleSheet(fCheck.IsEmpty() ? QString()
-                                           : QStringLiteral("QLabel { color: %1; background: #F8E8DE; }")
+                                           : QStringLiteral("QLabel { color: %1; background: #DEE8F8; }")
                                                  .arg(OrFormColor(fCheck)));
   ButtonRow()->OkButton()->setEnabled(fCheck.IsEmpty() || GetErrorSeverity(fCheck.ErrCode) <= esWarning);
 }

@@ -98,7 +98,7 @@ THorizonImportForm::THorizonImportForm(QWidget* aParent) : TFormAnc(aParent, QSt
   fInfo->setObjectName(QStringLiteral("info"));
   fInfo->setWordWrap(true);
   fInfo->setMinimumHeight(70);
-  fInfo->setStyleSheet(QStringLiteral("background: #F8E8DE; padding: 4px;"));
+  fInfo->setStyleSheet(QStringLiteral("background: #DEE8F8; padding: 4px;"));
   layout->addWidget(fInfo);
 
   auto* fields = new QGridLayout;
@@ -242,7 +242,7 @@ void THorizonImportForm::Refresh() {
     fVersionValue = s.PVGISverDB;
   }
   fInfo->setText(QString::fromStdString(s.InfoText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  fInfo->setStyleSheet(QStringLiteral("background: #F8E8DE; padding: 4px; color: %1;")
+  fInfo->setStyleSheet(QStringLiteral("background: #DEE8F8; padding: 4px; color: %1;")
                            .arg(s.InfoSuccess() ? QStringLiteral("green") : QStringLiteral("#CD0000")));
   fFileParams->setVisible(s.FileParamsVisible());
   const bool web = s.WebControlsVisible();

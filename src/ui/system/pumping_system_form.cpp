@@ -654,7 +654,7 @@ void TSystemPumpingForm::ShowPumpPage() {
   // The pump's own group first; when it says nothing of weight, the whole pumping check.
   tErrorRec check = fVariant.VerifPumpingSystem({eoDialog, eoParam1}, ecNone);
   if (check.GetSeverity() < esWellDef) check = fVariant.VerifPumpingSystem({}, ecNone);
-  ShowCheck(fPumpWarning, QString::fromStdString(check.EMessage), check, "#F8E8DE");
+  ShowCheck(fPumpWarning, QString::fromStdString(check.EMessage), check, "#DEE8F8");
 }
 
 bool TSystemPumpingForm::IVMatchOffered() const {
@@ -749,7 +749,7 @@ void TSystemPumpingForm::ShowSubArrayPage() {
         shown = checks[k];
         break;
       }
-  ShowCheck(fArrayWarning, QString::fromStdString(shown.EMessage), shown, "#F8E8DE");
+  ShowCheck(fArrayWarning, QString::fromStdString(shown.EMessage), shown, "#DEE8F8");
   WriteLogMsg("OUT, NomFPann = " + fSub->NomFPann, "TSystemPumpingForm", "StoreVarSubArray", ltNorm);
 }
 
