@@ -482,6 +482,7 @@ TEST(MeteoFileRules, PeriodChoices) {
   k.TypeDate = 3;
   EXPECT_TRUE(MeteoPeriodOnKind(k));
   EXPECT_EQ(k.VarAccDisp, vaDay);
+  EXPECT_EQ(k.VarAccDispA, vaHour);  // the values before the change
   k.TypeDate = 2;
   EXPECT_TRUE(MeteoPeriodOnKind(k));
   EXPECT_EQ(k.VarAccDisp, vaHour);

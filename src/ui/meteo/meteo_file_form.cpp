@@ -1661,6 +1661,7 @@ void TMeteoTablesGraphsForm::OnGraphTypeClicked(int aType) {
   fPeriod.TypeGraphique = aType;
   // Histograms and sorted values are made of hourly values; the period chosen stays unless the values changed.
   const tVarAcc former = fPeriod.VarAccDisp;
+  fPeriod.VarAccDispA = former;
   if (aType != 1) fPeriod.VarAccDisp = vaHour;
   if (fMeteo && fPeriod.VarAccDisp != former) MeteoPeriodOnValues(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
   Refresh();
@@ -1763,11 +1764,13 @@ void TMeteoTablesGraphsForm::GetPlotParams() {
   p.TypeGraphSpec = fTypeGraphSpec;
   p.TypeAccum = fTypeAccum;
   p.VarAccDisp = fPeriod.VarAccDisp;
+  p.VarAccDispA = fPeriod.VarAccDispA;
   p.TypeDate = static_cast<uint8_t>(fPeriod.TypeDate);
   p.DateDebP = fPeriod.DateDebP;
   p.DateFinP = fPeriod.DateFinP;
   p.DateDebM = fPeriod.DateDebM;
   p.NDays = fPeriod.NDays;
+  p.NoMonth = fPeriod.DateDebM.Month;
   p.NVarAff = static_cast<uint8_t>(fShown.size());
   p.VarIDAff.fill(viNone);
   for (size_t i = 0; i < fShown.size(); ++i) p.VarIDAff[i + 1] = fShown[i];
@@ -1849,7 +1852,11 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
   if (FormReady() && TransferController().RestoreVariables() != 0) return;
   const TVarIdent first = fShown.front();
   if (!MeasuredSpecialGraph(first)) MeteoPeriodForGraph(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
-  if (!PreparePlotParams()) return;
+  if (!PreparePlotParams()) {
+    // The period may have turned daily for the graph: the window shows what it now holds.
+    Refresh();
+    return;
+  }
   if (Measured()) fPMaxChamp = MeasuredArrayPeak(*fMeteo);
   if (first == viMI_O) {
     PlotInputOutput();

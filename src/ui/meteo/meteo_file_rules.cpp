@@ -278,6 +278,7 @@ void MeteoPeriodOnNewFile(TMeteoPeriod& bPeriod, const TDate& aFirst, const TDat
 
 bool MeteoPeriodOnKind(TMeteoPeriod& bPeriod) {
   const tVarAcc former = bPeriod.VarAccDisp;
+  bPeriod.VarAccDispA = former;
   if (bPeriod.TypeDate == 1 || bPeriod.TypeDate == 2) {
     bPeriod.VarAccDisp = vaHour;
   } else if (bPeriod.TypeDate == 3 && bPeriod.TypeGraphique == 1) {

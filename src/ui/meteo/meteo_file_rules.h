@@ -136,6 +136,7 @@ TMeteoGraphWarning MeteoGraphWarning(int aShown);
 struct TMeteoPeriod {
   int TypeGraphique = 1;  // 1 time evolution, 2 histogram, 3 sorted values
   tVarAcc VarAccDisp = vaHour;
+  tVarAcc VarAccDispA = vaHour;  // the values shown before the last change of graph type or kind of period
   int TypeDate = 1;  // 1 from a date to a date, 2 a number of days, 3 a month
   TDate DateDebP, DateFinP, DateDebM;
   int NDays = 1;
