@@ -138,6 +138,13 @@ TEST_F(GridInverterFormTest, OnlyTheEntriesThatMoveTheLimitsAreReadWhileTyped) {
   EXPECT_EQ(c.ChangeControl(), nullptr);
   tarvik_testing::RetypeEdit(pnom, QStringLiteral("4"));
   EXPECT_EQ(c.ChangeControl(), pnom);
+  c.StopChangeTimer();
+  // So is every edit of the other pages: an efficiency read at its first digit would be forced to its lower limit.
+  auto* eff = dlg.FindPage<TGridInverterEfficiencyPage>();
+  ASSERT_NE(eff, nullptr);
+  dlg.PageControl()->setCurrentWidget(eff);
+  tarvik_testing::RetypeEdit(eff->Edit("MaxEfficEdit"), QStringLiteral("9"));
+  EXPECT_EQ(c.ChangeControl(), nullptr);
   dlg.reject();
 }
 

@@ -1851,6 +1851,7 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
   if (!fMeteo || fShown.empty()) return;
   if (FormReady() && TransferController().RestoreVariables() != 0) return;
   const TVarIdent first = fShown.front();
+  fPeriod.VarAccDispA = fPeriod.VarAccDisp;  // the values before the graph may turn them daily
   if (!MeasuredSpecialGraph(first)) MeteoPeriodForGraph(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
   if (!PreparePlotParams()) {
     // The period may have turned daily for the graph: the window shows what it now holds.

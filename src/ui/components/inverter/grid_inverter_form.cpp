@@ -136,11 +136,25 @@ void TGridInverterForm::OnExecute() {
                      (Option & kGInverterOpenCommercial) != 0 ? QStringLiteral("CommercialTab")
                                                               : QStringLiteral("MainParamTab"));
   if (TGridInverterPage* p = ActivePage()) p->OnEnter();
+  MarkReadOnLeaving();
+}
+
+// Only the input current, the threshold, the voltage for Pnom and the AC power are read while typed: the dialog's
+// other rules act on a value read half typed (a maximal MPP voltage read at its first digit clears the voltage for
+// Pnom; an efficiency read at its first digit is forced to its lower limit under the user's fingers). Every other
+// edit of every page is read when the user leaves it; marked again at each page change, for a page set up late.
+void TGridInverterForm::MarkReadOnLeaving() {
+  for (QLineEdit* e : findChildren<QLineEdit*>())
+    if (const QString n = e->objectName();
+        n != QLatin1String("IMaxInputEdit") && n != QLatin1String("PSeuilEdit") && n != QLatin1String("Vmpp_PNomEdit") &&
+        n != QLatin1String("PNomACEdit"))
+      TTransferController::SetReadOnLeaving(e);
 }
 
 void TGridInverterForm::OnChangePageControl() {
   // A paste's reading errors are reported on the main page only.
   EnterComponentPage(*this, ActivePage(), "MainParamTab");
+  MarkReadOnLeaving();
 }
 
 void TGridInverterForm::UpdateButtons() {

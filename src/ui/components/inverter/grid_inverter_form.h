@@ -101,6 +101,7 @@ class TGridInverterForm : public TComponentDialog<TGridInverterForm> {
   void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
+  void MarkReadOnLeaving();
   void OnChangePageControl();
   void UpdateButtons();
 

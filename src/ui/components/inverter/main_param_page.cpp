@@ -311,14 +311,6 @@ void TGridInverterMainPage::DefVar() {
   };
   chain({100, 101, 111, 120, 121, 127, 112, 117, 113, 122, 123, 124});
   chain({102, 103, 114, 115, 116, 125, 126});
-  // Only the input current, the threshold, the voltage for Pnom and the AC power are read while typed: the page's
-  // other rules act on a value read half typed (a maximal MPP voltage read at its first digit clears the voltage for
-  // Pnom; a maximal AC power below the nominal one is raised to it under the user's fingers).
-  for (QLineEdit* e : findChildren<QLineEdit*>())
-    if (const QString n = e->objectName();
-        n != QLatin1String("IMaxInputEdit") && n != QLatin1String("PSeuilEdit") && n != QLatin1String("Vmpp_PNomEdit") &&
-        n != QLatin1String("PNomACEdit"))
-      TTransferController::SetReadOnLeaving(e);
 }
 
 void TGridInverterMainPage::StoreVar() {
