@@ -746,8 +746,15 @@ TEST_F(GridSystemFormTest, TwoOrientationsInOneSubArrayShareItsStrings) {
   // 4 strings to orientation 2 leave 8 to orientation 1.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("MixedOrient2Edit"), QStringLiteral("4")));
   QTRY_COMPARE(s.NStrOrient1, 8);
-  // More than the strings there are: all but one.
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("MixedOrient1Edit"), QStringLiteral("40")));
+  tarvik_testing::TMessageHook hook;
+  // All the strings, or more, to one orientation: refused, the sharing stays; all but one is taken.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("MixedOrient1Edit"), QStringLiteral("12")));
+  QTest::qWait(0);
+  EXPECT_EQ(s.NStrOrient1, 8);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("MixedOrient2Edit"), QStringLiteral("40")));
+  QTest::qWait(0);
+  EXPECT_EQ(s.NStrOrient1, 8);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("MixedOrient1Edit"), QStringLiteral("11")));
   QTRY_COMPARE(s.NStrOrient1, 11);
   tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
   EXPECT_EQ(Written("AfterMixed.VC0"), before);
@@ -2356,6 +2363,44 @@ TEST_F(GridSystemFormTest, AnInverterMakerOtherThanSolarEdgeDropsTheSolarEdgeOpt
   EXPECT_TRUE(s.UsesOptimizer());
   EXPECT_EQ(s.OptimizerType, opTigo);
   EXPECT_EQ(s.NomFOptimizer, "Tigo_TS4.OND");
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+}
+
+// An AC module names its inverter in its remarks ("with <model> of (<maker>)"): choosing it brings that inverter,
+// one for each module. The variant's own module is the AC one (the lists hold the database and the variant's own
+// components), on another inverter; the user takes another module, then the AC module again.
+TEST_F(GridSystemFormTest, AnACModuleBringsItsInverter) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ", [](const QString& aProjects) {
+    const QString modules = QDir(aProjects).filePath(QStringLiteral("../PVModules/"));
+    const QString file = modules + QStringLiteral("Tarvik_TarvikDemoAC.pan");
+    ASSERT_TRUE(QFile::copy(modules + QStringLiteral("Tarvik_TarvikDemo400M.pan"), file));
+    ReplaceInFile(file, "Tarvik Demo 400M", "Tarvik Demo AC 400");
+    ReplaceInFile(file, "  End of PVObject pvCommercial",
+                  "    Remarks, Count=1\r\n      Str_1=AC Module with Grid 5 kW 1 MPPT of (Generic)\r\n"
+                  "    End of Remarks\r\n  End of PVObject pvCommercial");
+    const QString variant = QDir(aProjects).filePath(QStringLiteral("Greensboro_Demo.VC0"));
+    ReplaceInFile(variant, "PVModule=Tarvik_TarvikDemo400M.pan", "PVModule=Tarvik_TarvikDemoAC.pan");
+    ReplaceInFile(variant, "GInverter=Generic_Grid_5kW.OND", "GInverter=Generic_Grid_50kW.OND");
+  }));
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_NE(s.PVModule, nullptr);
+  ASSERT_TRUE(s.PVModule->IsACModule());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::TMessageHook hook;
+  QComboBox* modules = Dlg->ModuleCombo();
+  auto* manuf = Dlg->findChild<QComboBox*>(QStringLiteral("ModManufComboB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Generic")));
+  ASSERT_GE(RowOf(modules, "Mono 400"), 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modules, RowOf(modules, "Mono 400")));
+  QTRY_COMPARE(s.NomFPann, std::string("Generic_Mono_400.PAN"));
+  ASSERT_EQ(s.NomFInverter, "Generic_Grid_50kW.OND");
+  const int32_t count = s.NModSerie * s.NStringCh;
+  // The maker's list holds the AC module alone: it is taken with the maker.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(manuf, QStringLiteral("Tarvik Demo")));
+  QTRY_COMPARE(s.NomFPann, std::string("Tarvik_TarvikDemoAC.pan"));
+  EXPECT_EQ(s.NomFInverter, "Generic_Grid_5kW.OND");
+  EXPECT_EQ(s.NModSerie, 1);
+  EXPECT_EQ(s.NStringCh, count);
   tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
 }
 

@@ -456,6 +456,9 @@ TSystemCircuitForm::TSystemCircuitForm(QWidget* aParent) : TFormAnc(aParent, QSt
       PageControlSetActivePageNoEvent(fPages, fPages->widget(0));
       aIndex = 0;
     }
+    // The camera is placed on each entry, not only given the zoom: it is a point of the sheet in millimetres from
+    // the paper's lower left corner, where a fixed start (as at x = -60, y = 0) would show that corner with most of
+    // the paper outside the view; the scroll bars' 0 centres the paper and they move it from there.
     if (aIndex == 1) {
       RebuildDiagram();
       ApplyCamera();

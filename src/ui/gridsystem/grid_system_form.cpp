@@ -337,8 +337,12 @@ QGroupBox* TSystemegridForm::BuildNameOrientGroup() {
   // place in the list.
   fFieldKindV = ValueLabel(subGroup, "OrientVLabel");
   subGrid->addWidget(fFieldKindV, 1, 2, 1, 4);
+  auto* orderCaption = new QLabel(subGroup);
+  orderCaption->setObjectName(QStringLiteral("OrderLabel"));
+  SetCaption(orderCaption, {"Order", toCapital});
+  subGrid->addWidget(orderCaption, 0, 2);
   fOrderV = ValueLabel(subGroup, "OrderVLabel");
-  subGrid->addWidget(fOrderV, 0, 2);
+  subGrid->addWidget(fOrderV, 0, 3);
   return subGroup;
 }
 
@@ -605,6 +609,19 @@ QGridLayout* TSystemegridForm::BuildSizingGroup() {
   fDualA = inputRow(8, "GsModSerieA", "StrC_NModSerieAEdit", "StrC_NModSerieALimLabel", fDualALim);
   fDualB = inputRow(9, "GsModSerieB", "StrC_NModSerieBEdit", "StrC_NModSerieBLimLabel", fDualBLim);
   fDualParall = inputRow(10, "GsModParallel", "StrC_NModParallEdit", "StrC_NModParallLimLabel", fDualParallLim);
+  // The rows of each input are headed by what they count, at the right of their first row: the optimizers at the
+  // inverter's input, the modules at an optimizer's input, the string converter's inputs and one optimizer's.
+  const auto heading = [&](int aRow, const char* aKey, const char* aName) {
+    auto* l = new QLabel(fSizingGroup);
+    l->setObjectName(QLatin1String(aName));
+    SetCaption(l, {aKey, toCapital});
+    sizGrid->addWidget(l, aRow, 5);
+    return l;
+  };
+  fInverterInputHead = heading(2, "InverterInput", "InverterInputLabel");
+  fOptimizerInputHead = heading(5, "OptimizerInput", "OptimizerInputLabel");
+  fStringConvHead = heading(7, "StringConvInputs", "StringConvInputsLabel");
+  fInputsOfOptHead = heading(8, "InputsOfOptimizer", "InputsOfOptimizerLabel");
   return sizGrid;
 }
 
@@ -681,12 +698,16 @@ void TSystemegridForm::BuildDesignGroup() {
   std::tie(fHuaweiImppOutCap, fHuaweiImppOut, std::ignore) = captionRow(hwGrid, 5, "HuaweiImppOut", nullptr);
   fSERefGroup = new QGroupBox(fDesignGroup);
   fSERefGroup->setObjectName(QStringLiteral("SolarEdgeRefGroupB"));
-  SetCaption(fSERefGroup, "GsSEMaxPowerRef");
+  SetCaption(fSERefGroup, {"RefForSizing", toCapital});
   QGridLayout* seGrid = panel(fSERefGroup);
+  auto* seMaxCaption = new QLabel(fSERefGroup);
+  seMaxCaption->setObjectName(QStringLiteral("SEMaxPowerRefLabel"));
+  SetCaption(seMaxCaption, {"MaxPower", toCapital});
   fSEMaxPowerRef = ValueLabel(fSERefGroup, "SEMaxPowerRefVLabel");
   fSEMaxPowerRefInfo = ValueLabel(fSERefGroup, "SEMaxPowerRefInfoLabel");
-  seGrid->addWidget(fSEMaxPowerRef, 0, 0);
-  seGrid->addWidget(fSEMaxPowerRefInfo, 1, 0);
+  seGrid->addWidget(seMaxCaption, 0, 0);
+  seGrid->addWidget(fSEMaxPowerRef, 0, 1);
+  seGrid->addWidget(fSEMaxPowerRefInfo, 1, 0, 1, 2);
   // The strings of optimizers have their own sizing window, in place of the array's currents.
   fOptSizingBtn = new QPushButton(fDesignGroup);
   fOptSizingBtn->setObjectName(QStringLiteral("Opt_SizingBtn"));
@@ -742,7 +763,7 @@ void TSystemegridForm::BuildDesignGroup() {
 void TSystemegridForm::AddSizingFigures(QGridLayout* aGrid) {
   fArrayModules = AddRow(aGrid, 11, "GsNbModules", ValueLabel(fSizingGroup, "NBModuleVLabel"), {},
                          QStringLiteral("NBModuleVLabel"));
-  fArrayArea = AddRow(aGrid, 12, "GsModuleArea", ValueLabel(fSizingGroup, "ArrayAreaVLabel"), TRowUnit::Text("m²"),
+  fArrayArea = AddRow(aGrid, 12, {"Area", toCapital}, ValueLabel(fSizingGroup, "ArrayAreaVLabel"), TRowUnit::Text("m²"),
                       QStringLiteral("ArrayAreaVLabel"));
   fArrayIscSTC = AddRow(aGrid, 13, "GsIscSTC", ValueLabel(fSizingGroup, "ArrayIscVLabel"), TRowUnit::Text("A"),
                         QStringLiteral("ArrayIscVLabel"));
@@ -807,7 +828,7 @@ QGroupBox* TSystemegridForm::BuildSummaryGroup() {
   sumGrid->setVerticalSpacing(3);
   fTotModules = AddRow(sumGrid, 0, "GsNbOfModules", ValueLabel(sumGroup, "ModNumberTotVLabel"), {},
                        QStringLiteral("ModNumberTotVLabel"));
-  fTotArea = AddRow(sumGrid, 1, "GsModuleArea", ValueLabel(sumGroup, "AreaTotVLabel"), TRowUnit::Text("m²"),
+  fTotArea = AddRow(sumGrid, 1, {"Area", toCapital}, ValueLabel(sumGroup, "AreaTotVLabel"), TRowUnit::Text("m²"),
                     QStringLiteral("AreaTotVLabel"));
   fTotInverters = AddRow(sumGrid, 2, {"GsNbOfInverters", toCapital}, ValueLabel(sumGroup, "InvNumberTotVLabel"), {},
                          QStringLiteral("InvNumberTotVLabel"));
@@ -847,7 +868,8 @@ void TSystemegridForm::AddButtons(QVBoxLayout* aRoot) {
 void TSystemegridForm::ConnectComponentChoices() {
   connect(fModManuf, &QComboBox::activated, this, [this](int i) {
     if (fModules) fModules->ChooseManufacturer(i);
-    OnModuleChosen(fModuleCombo->currentIndex());
+    // The maker's first module is the list's choice, not the user's: the controls are not read back.
+    OnModuleChosen(fModuleCombo->currentIndex(), false);
   });
   connect(fModAvail, &QComboBox::activated, this, [this](int i) { OnModuleAvailability(i); });
   connect(fInvAvail, &QComboBox::activated, this, [this](int i) {
@@ -857,7 +879,7 @@ void TSystemegridForm::ConnectComponentChoices() {
       fInverters->List()->SetTriOption(0, fFreqChoice);
       fInverters->Mirror();
     }
-    OnInverterChosen(fInverterCombo->currentIndex());
+    OnInverterChosen(fInverterCombo->currentIndex(), false);
   });
   connect(fModuleCombo, &QComboBox::activated, this, [this](int i) { OnModuleChosen(i); });
   connect(fInvManuf, &QComboBox::activated, this, [this](int i) {
@@ -1049,10 +1071,13 @@ void TSystemegridForm::BindSizingAndOrientation() {
         fOrient);
   }
   const auto limit1 = [sub](int v) { return std::clamp(v, 1, std::max(1, sub().NStringCh - 1)); };
-  c.AddRecReal(kGsMixed1Id, {.NCar = 5, .NDec = 0, .Min = 1, .Max = 1e6, .Options = tcoForceMinMaxNoMsg},
+  // Each orientation of a mixed sub-array keeps at least one string: a count beyond the other's share is refused
+  // (the limits follow the strings there are while the sub-array is mixed; otherwise the hidden edits refuse
+  // nothing).
+  fMixed1Ctrl = c.AddRecReal(kGsMixed1Id, {.NCar = 5, .NDec = 0, .Min = 0, .Max = 1e6},
                [sub] { return static_cast<double>(sub().NStrOrient1); },
                [sub, limit1](double v) { sub().NStrOrient1 = limit1(static_cast<int>(std::nearbyint(v))); }, fMixed1);
-  c.AddRecReal(kGsMixed2Id, {.NCar = 5, .NDec = 0, .Min = 1, .Max = 1e6, .Options = tcoForceMinMaxNoMsg},
+  fMixed2Ctrl = c.AddRecReal(kGsMixed2Id, {.NCar = 5, .NDec = 0, .Min = 0, .Max = 1e6},
                [sub] { return static_cast<double>(sub().NStringCh - sub().NStrOrient1); },
                [sub, limit1](double v) {
                  sub().NStrOrient1 = sub().NStringCh - limit1(static_cast<int>(std::nearbyint(v)));
@@ -1219,6 +1244,7 @@ void TSystemegridForm::SetTextLanguage() {
   // The two count columns as whole keys: a translation may put the "#" marks where its language wants them.
   fTreeModel->setHorizontalHeaderLabels({UiText("GsName", toCapital), UiText("GsModInvColumn"), UiText("GsStringMpptColumn")});
   fResizeBtn->setToolTip(UiText("GsPerformsResizingPVarray"));
+  if (QLabel* isc = RowCaption(fArrayIscSTC)) isc->setText(UiText("Isc") + QStringLiteral(" (") + UiText("atSTC") + QLatin1Char(')'));
   fByArea->setText(UiText("GsOrAvailableArea") + QStringLiteral(" (") + UiText("Modules") + QLatin1Char(')'));
   // The captions of one optimizer's figures and of the string's share, in the order of fInfoCaptions.
   const QString texts[] = {QStringLiteral("=> ") + UiText("GsPVpowerPerOptimizer"),
@@ -1292,8 +1318,8 @@ void TSystemegridForm::RefreshOptimizerColours() {
   });
 }
 
-void TSystemegridForm::OnModuleChosen(int aRow) {
-  if (TransferController().RestoreVariables() != 0 || !fModules) return;
+void TSystemegridForm::OnModuleChosen(int aRow, bool aUser) {
+  if ((aUser && TransferController().RestoreVariables() != 0) || !fModules) return;
   const int no = fModules->ChooseProduct(aRow);
   if (no <= 0) {
     // A list left with no module chosen (a maker without any) leaves the sub-array without one.
@@ -1304,12 +1330,17 @@ void TSystemegridForm::OnModuleChosen(int aRow) {
     AfterChange(fModuleCombo);
     return;
   }
-  if (TakeModule(no, true)) AfterChange(fModuleCombo);
+  if (TakeModule(no, aUser)) AfterChange(fModuleCombo);
 }
 
 void TSystemegridForm::OnModuleAvailability(int aRow) {
   if (!fModules) return;
   fModules->ChooseAvailability(aRow);
+  // Another availability sorts the modules afresh, in the list's plain order.
+  if (fModules->List() != nullptr) {
+    fModules->List()->SetTriOption(0, 0);
+    fModules->Mirror();
+  }
   if (fModules->List() != nullptr && fModules->List()->NoObjet > 0) (void)TakeModule(fModules->List()->NoObjet, false);
   // The optimizers are listed on the modules' availability.
   if (fOptimizers && fOptimizers->List() != nullptr && fModules->List() != nullptr) {
@@ -1364,7 +1395,7 @@ bool TSystemegridForm::TakeModule(int aNo, bool aUser) {
   // the inverter's flags follow: the module's sizing below covers the counts.
   if (m->IsACModule() && fInverters && fInverters->List() != nullptr) {
     TListeComposants& l = *fInverters->List();
-    const int inv = l.GetNoObjetByModel(m->GetACModuleInverter(4), m->GetACModuleInverter(2));
+    const int inv = l.GetNoObjetByModel(m->GetACModuleInverter(3), m->GetACModuleInverter(5));
     if (inv > 0 && inv <= l.NObjets && LoadInverter(inv) != nullptr) {
       UpdateInverterFlags(*fSub, 3);
       const int32_t modules = std::max(fSub->NModSerie * fSub->NStringCh, 1);
@@ -1382,11 +1413,11 @@ bool TSystemegridForm::TakeModule(int aNo, bool aUser) {
   return true;
 }
 
-void TSystemegridForm::OnInverterChosen(int aRow) {
-  if (TransferController().RestoreVariables() != 0 || !fInverters) return;
+void TSystemegridForm::OnInverterChosen(int aRow, bool aUser) {
+  if ((aUser && TransferController().RestoreVariables() != 0) || !fInverters) return;
   const int no = fInverters->ChooseProduct(aRow);
   if (no <= 0) return;
-  if (TakeInverter(no, true)) AfterChange(fInverterCombo);
+  if (TakeInverter(no, aUser)) AfterChange(fInverterCombo);
 }
 
 bool TSystemegridForm::TakeInverter(int aNo, bool /*aUser*/) {
@@ -1400,10 +1431,12 @@ bool TSystemegridForm::TakeInverter(int aNo, bool /*aUser*/) {
   fSub->SetCalculBit(sa_bits::kMultiMPPT, inv->IsMultiMPPT() && !inv->HasSolarEdgeArchitecture());
   UpdateInverterFlags(*fSub, 3);
   // The inverter of an AC module brings its module, one for each inverter, whoever chose it (the module that
-  // brought this inverter is already the sub-array's: its choice stops there).
+  // brought this inverter is already the sub-array's: its choice stops there). The module goes through the whole
+  // module choice, not a bare load: a bare load would keep the former module's irradiance histogram, its Maxim
+  // optimizer and a sizing made for its power and voltage.
   if (inv->IsInvACModule() && fModules && fModules->List() != nullptr) {
     TListeComposants& l = *fModules->List();
-    const int mod = l.GetNoObjetByModel(inv->GetACModule(4), inv->GetACModule(2));
+    const int mod = l.GetNoObjetByModel(inv->GetACModule(3), inv->GetACModule(5));
     if (mod > 0) {
       const int32_t inverters = std::max(fSub->NModSerie * fSub->NStringCh, 1);
       if (TakeModule(mod, false)) {
@@ -1847,6 +1880,11 @@ void TSystemegridForm::StoreVariables() {
   // A few strings are shared out on the slider, more in the two edits; the slider takes the place of the module
   // count and area (StoreDesignGroup).
   const bool fewStrings = fSub->NStringCh <= 10;
+  for (TTransferControlEdit* e : {fMixed1Ctrl, fMixed2Ctrl}) {
+    if (e == nullptr) continue;
+    e->SetValMin(mixed ? 1 : 0);
+    e->SetValMax(mixed ? std::max(1, fSub->NStringCh - 1) : 1e6);
+  }
   fMixSliderShown = mixed && fewStrings;
   SetRowVisible(fMixed1, mixed && !fewStrings);
   SetRowVisible(fMixed2, mixed && !fewStrings);
@@ -1996,7 +2034,8 @@ void TSystemegridForm::StoreInverterGroup() {
   if (fSub->NomFInverter.empty()) fSub->Inverter.reset();
   const TGridInverter* inv = fSub->Inverter.get();
   const bool has = inv != nullptr && inv->Converter != nullptr;
-  fMultiMPPT->setVisible(has && inv->IsMultiMPPT() && !inv->IsUnbalanced() && !fSub->IsSolarEdge() && !fSub->IsHuawei());
+  fMultiMPPT->setVisible(has && inv->IsMultiMPPT() && !inv->IsUnbalanced() && !IsSolarEdgeArchitecture(*fSub) &&
+                         !fSub->IsHuawei());
   fNInverterLabel->setText(UiText(NInverterKey(), toCapital));
   fNInverterDef->setVisible(has && !fSub->NomFInverter.empty() && !IsSolarEdgeArchitecture(*fSub));
   // Its proposal stands on the module as much as on the inverter.
@@ -2088,6 +2127,7 @@ void TSystemegridForm::StoreSizingGroup() {
   SetRowVisible(fNModParall, modules);
   SetRowVisible(fNOptSerie, !modules);
   SetRowVisible(fNOptParall, !modules);
+  fInverterInputHead->setVisible(!modules);
   fNModSerieDef->setVisible(modules);
   fNModParallDef->setVisible(modules);
   fNOptSerieDef->setVisible(!modules);
@@ -2201,6 +2241,9 @@ void TSystemegridForm::StoreOptimizerInputs(bool aModules) {
   }
   fOptINSerieLim->setVisible(opt && !dual && !fixed);
   fOptInputDetails->setVisible(opt && !dual);
+  fOptimizerInputHead->setVisible(opt && !dual && !fixed);
+  fStringConvHead->setVisible(dual);
+  fInputsOfOptHead->setVisible(dual);
   fOptINParallLim->setVisible(opt && !dual && !fixed);
   SetRowVisible(fDualNo, dual && fSub->NOptSerie > 1);
   for (QLineEdit* e : {fDualA, fDualB, fDualParall}) SetRowVisible(e, dual);

@@ -54,6 +54,7 @@ namespace tarvik::ui {
 
 class TGridComponentChoice;
 class TTransferControl;
+class TTransferControlEdit;
 
 // The optimizer list's sort option bit: the module has four sub-modules.
 inline constexpr int kOptimizerListFourSubModules = 0x80;
@@ -212,9 +213,9 @@ class TSystemegridForm : public TFormAnc {
   void ForgetVendorChecks();
   void OnMove(int aDir);
   void OnRename();
-  void OnModuleChosen(int aRow);
+  void OnModuleChosen(int aRow, bool aUser = true);
   void OnModuleAvailability(int aRow);
-  void OnInverterChosen(int aRow);
+  void OnInverterChosen(int aRow, bool aUser = true);
   void OnOptimizerChosen(int aRow);
   // Element aNo of the list made the sub-array's component, with what follows from it (aUser: chosen by the
   // user, not proposed by another choice). False when nothing changed.
@@ -303,6 +304,9 @@ class TSystemegridForm : public TFormAnc {
   QComboBox* fOrient = nullptr;
   QLabel *fTiltV = nullptr, *fAzimV = nullptr, *fFieldKindV = nullptr, *fOrderV = nullptr;
   QLineEdit *fMixed1 = nullptr, *fMixed2 = nullptr;
+  TTransferControlEdit *fMixed1Ctrl = nullptr, *fMixed2Ctrl = nullptr;
+  QLabel *fInverterInputHead = nullptr, *fOptimizerInputHead = nullptr, *fStringConvHead = nullptr,
+         *fInputsOfOptHead = nullptr;
   QSlider* fMixTrack = nullptr;
   QLabel *fMixLabel1 = nullptr, *fMixLabel2 = nullptr;
   QButtonGroup* fPresizing = nullptr;
