@@ -408,7 +408,10 @@ QVBoxLayout* TMeteoTablesGraphsForm::BuildVariablesPage(const char* aName, bool 
   std::array<QCheckBox*, 14>& boxes = aGraphs ? GraphBoxes : TableBoxes;
   for (int n = 1; n <= 14; ++n) {
     auto* b = new QCheckBox(vars);
-    b->setObjectName(QString::fromLatin1(kMeteoFileGraphBoxes[n - 1]).prepend(aGraphs ? "" : "T"));
+    // The tables page names its boxes after the graphs page's with a "T" before, but for the measured plane
+    // irradiance, whose table box has a name of its own.
+    b->setObjectName(!aGraphs && n == 5 ? QStringLiteral("TGlPMeasCheckB")
+                                        : QString::fromLatin1(kMeteoFileGraphBoxes[n - 1]).prepend(aGraphs ? "" : "T"));
     boxes[static_cast<size_t>(n - 1)] = b;
     vl->addWidget(b, (n - 1) % 7, (n - 1) / 7);
     connect(b, &QCheckBox::clicked, this, [this, n, aGraphs] { OnVarClicked(n, aGraphs); });

@@ -327,7 +327,7 @@ void TGridInverterMainPage::StoreVar() {
   };
   // The first voltage of the input: the MPP window's lower end, or the fixed operating voltage.
   findChild<QLabel*>(QStringLiteral("VMPPMinLabel"))
-      ->setText(UiText(mppt ? "MinimumMPPVoltage" : "OperatingVoltage", toCapital));
+      ->setText(mppt ? UiText("MinimumMPPVoltage", toCapital) : UiText("OperatingVoltage"));
   if (auto* ctl = dynamic_cast<TTransferControlEdit*>(t.GetTransferControl(kInvMainVMppMinId)))
     ctl->SetAccessors(TGetter<double>([&c, mppt] { return mppt ? c.VMppMin : c.VAbsMax; }),
                       TSetter<double>([&c, mppt](double v) { (mppt ? c.VMppMin : c.VAbsMax) = v; }));
