@@ -611,17 +611,8 @@ QGridLayout* TSystemegridForm::BuildSizingGroup() {
   fDualParall = inputRow(10, "GsModParallel", "StrC_NModParallEdit", "StrC_NModParallLimLabel", fDualParallLim);
   // The rows of each input are headed by what they count, at the right of their first row: the optimizers at the
   // inverter's input, the modules at an optimizer's input, the string converter's inputs and one optimizer's.
-  const auto heading = [&](int aRow, const char* aKey, const char* aName) {
-    auto* l = new QLabel(fSizingGroup);
-    l->setObjectName(QLatin1String(aName));
-    SetCaption(l, {aKey, toCapital});
-    sizGrid->addWidget(l, aRow, 5);
-    return l;
-  };
-  fInverterInputHead = heading(2, "InverterInput", "InverterInputLabel");
-  fOptimizerInputHead = heading(5, "OptimizerInput", "OptimizerInputLabel");
-  fStringConvHead = heading(7, "StringConvInputs", "StringConvInputsLabel");
-  fInputsOfOptHead = heading(8, "InputsOfOptimizer", "InputsOfOptimizerLabel");
+  // No headings of the inverter's, optimizer's and string converter's inputs beside these figures: a column of
+  // them widened the dialog past a small screen (1366 pixels), and each figure's own caption names its input.
   return sizGrid;
 }
 
@@ -2127,7 +2118,6 @@ void TSystemegridForm::StoreSizingGroup() {
   SetRowVisible(fNModParall, modules);
   SetRowVisible(fNOptSerie, !modules);
   SetRowVisible(fNOptParall, !modules);
-  fInverterInputHead->setVisible(!modules);
   fNModSerieDef->setVisible(modules);
   fNModParallDef->setVisible(modules);
   fNOptSerieDef->setVisible(!modules);
@@ -2241,9 +2231,6 @@ void TSystemegridForm::StoreOptimizerInputs(bool aModules) {
   }
   fOptINSerieLim->setVisible(opt && !dual && !fixed);
   fOptInputDetails->setVisible(opt && !dual);
-  fOptimizerInputHead->setVisible(opt && !dual && !fixed);
-  fStringConvHead->setVisible(dual);
-  fInputsOfOptHead->setVisible(dual);
   fOptINParallLim->setVisible(opt && !dual && !fixed);
   SetRowVisible(fDualNo, dual && fSub->NOptSerie > 1);
   for (QLineEdit* e : {fDualA, fDualB, fDualParall}) SetRowVisible(e, dual);

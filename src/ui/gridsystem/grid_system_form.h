@@ -305,8 +305,6 @@ class TSystemegridForm : public TFormAnc {
   QLabel *fTiltV = nullptr, *fAzimV = nullptr, *fFieldKindV = nullptr, *fOrderV = nullptr;
   QLineEdit *fMixed1 = nullptr, *fMixed2 = nullptr;
   TTransferControlEdit *fMixed1Ctrl = nullptr, *fMixed2Ctrl = nullptr;
-  QLabel *fInverterInputHead = nullptr, *fOptimizerInputHead = nullptr, *fStringConvHead = nullptr,
-         *fInputsOfOptHead = nullptr;
   QSlider* fMixTrack = nullptr;
   QLabel *fMixLabel1 = nullptr, *fMixLabel2 = nullptr;
   QButtonGroup* fPresizing = nullptr;
