@@ -6,6 +6,7 @@
 // system schema window on a picture file.
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/framework/circuit_tree_nodes.h"
+#include "ui/framework/screen_cursors.h"
 
 #include <cmath>
 
@@ -537,6 +538,20 @@ TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
   EXPECT_GT(f.DiagramView()->Diagram()->SheetWidth(), f.DiagramView()->Diagram()->SheetHeight());
   rotate->trigger();
   EXPECT_EQ(Builder->Circuit()->PaperOrient, first);
+  // The buttons and the legend box write the circuit's paper as the user clicks them.
+  Press(f.findChild<QRadioButton*>(QStringLiteral("OrientLandscapeRadioB")));
+  EXPECT_EQ(Builder->Circuit()->PaperOrient, poLandscape);
+  Press(f.findChild<QRadioButton*>(QStringLiteral("OrientPortraitRadioB")));
+  EXPECT_EQ(Builder->Circuit()->PaperOrient, poPortrait);
+  const bool legend = Builder->Circuit()->ShowLegend;
+  Press(f.findChild<QCheckBox*>(QStringLiteral("ShowLegendCheckB")));
+  EXPECT_EQ(Builder->Circuit()->ShowLegend, !legend);
+  Press(f.findChild<QCheckBox*>(QStringLiteral("ShowLegendCheckB")));
+  EXPECT_EQ(Builder->Circuit()->ShowLegend, legend);
+  // Dragging the sheet shows the program's move cursor.
+  QTest::mousePress(f.DiagramView(), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(f.DiagramView()->cursor().shape(), ScreenCursor(crMove).shape());
+  QTest::mouseRelease(f.DiagramView(), Qt::LeftButton, {}, QPoint(20, 20));
   // The symbols and the centring are the program's for its run: chosen here, then put back.
   Choose(f.findChild<QComboBox*>(QStringLiteral("InverterSymbolComboB")), 1);
   Choose(f.findChild<QComboBox*>(QStringLiteral("IPSymbolComboB")), 0);

@@ -622,6 +622,29 @@ TEST_F(GridSystemFormTest, OkOverOtherInvertersTellsToReviewTheirAuxiliaryLosses
   EXPECT_TRUE(boxes[0].contains(QString::fromStdString(T("Auxiliaries")), Qt::CaseInsensitive)) << boxes[0].toStdString();
 }
 
+// A closing check that only warns closes the dialog after telling it, for information, under "Warning".
+TEST_F(GridSystemFormTest, AWarningOfTheClosingCheckIsToldAndTheDialogCloses) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  // The first series count, down from the demo's 15, whose check is a warning only.
+  int series = 0;
+  for (int n = 14; n >= 5 && series == 0; --n) {
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NModSerieEdit"), QString::number(n)));
+    QTRY_COMPARE(Array().SubArray(1)->NModSerie, n);
+    if (Variant->VerifSystem({}, ecNone).GetSeverity() == esWarning) series = n;
+  }
+  ASSERT_GT(series, 0) << "no series count gives a warning only";
+  const int before = hook.Count();
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  EXPECT_FALSE(Dlg->isVisible());
+  ASSERT_GT(hook.Count(), before);
+  const TUiMessage& told = hook.Messages()[static_cast<size_t>(before)];
+  EXPECT_EQ(told.Kind, tUiMessageKind::Tell);
+  EXPECT_EQ(told.Caption, UiText("Warning", toCapital));
+  EXPECT_EQ(told.Type, mtInformation);
+}
+
 TEST_F(GridSystemFormTest, AFatalSystemErrorAsksBeforeClosing) {
   ASSERT_NO_FATAL_FAILURE(Open());
   tarvik_testing::TMessageHook hook;
@@ -1510,7 +1533,7 @@ TEST_F(GridSystemFormTest, TheOptimizerInputsAreTypedUnlessTheOptimizerFixesThem
   }
   EXPECT_FALSE(Dlg->findChild<QLabel*>(QStringLiteral("StrC_TotalPowerLabel"))->isVisible());
   EXPECT_EQ(label("PVPowerStringPartLabel"),
-            UiText("Ie") + QLatin1Char(' ') + UiText("GsPartOfInverterCapacity") + QStringLiteral(": "));
+            UiText("Ie") + QLatin1Char(' ') + UiText("GsPartOfInverterCapacity", toCapital) + QStringLiteral(": "));
   EXPECT_TRUE(label("ISCInfoPBVLabel").contains(QString::number(2 * s.PVModule->ISC, 'f', 1)));
   EXPECT_TRUE(label("PVPowerStringLabel").endsWith(QStringLiteral("20 ") + UiText("Modules") + QStringLiteral(", ") +
                                                    UiText("PNom") + QStringLiteral(" = 8000 Wp")))
@@ -1727,11 +1750,29 @@ TEST_F(GridSystemFormTest, TheOrientationGroupShowsThePlanesKindAndTheSubArraysP
   auto* order = Dlg->findChild<QLabel*>(QStringLiteral("OrderVLabel"));
   EXPECT_EQ(kind->text().toStdString(), FieldTypeText(ftFixedPlane));
   EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("TiltVLabel"))->isVisible());
+  auto* orderCaption = Dlg->findChild<QLabel*>(QStringLiteral("OrderLabel"));
   EXPECT_FALSE(order->isVisible());
+  EXPECT_FALSE(orderCaption->isVisible());
   tarvik_testing::Press(ToolButton(Dlg->AddAction()));
   ASSERT_EQ(Array().NSubArrays(), 2);
   EXPECT_TRUE(order->isVisible());
+  EXPECT_TRUE(orderCaption->isVisible());
   EXPECT_EQ(order->text(), QStringLiteral("#2"));
+  EXPECT_GE(Dlg->InverterCombo()->currentIndex(), 0);
+  // A sub-array that names no inverter (as a file may hold it) shows none as chosen, though the shared list's
+  // current inverter is the first sub-array's.
+  Array().SubArray(2)->NomFInverter.clear();
+  Array().SubArray(2)->Inverter.reset();
+  const auto click = [this](int aRow) {
+    const QModelIndex row = Dlg->TreeModel()->index(aRow, 0);
+    QTest::mouseClick(Dlg->Tree()->viewport(), Qt::LeftButton, {}, Dlg->Tree()->visualRect(row).center());
+  };
+  click(0);
+  ASSERT_EQ(Dlg->SelectedSubArray(), Array().SubArray(1));
+  EXPECT_GE(Dlg->InverterCombo()->currentIndex(), 0);
+  click(1);
+  ASSERT_EQ(Dlg->SelectedSubArray(), Array().SubArray(2));
+  EXPECT_EQ(Dlg->InverterCombo()->currentIndex(), -1);
   Dlg->reject();
   Dlg.reset();
   // The demo's trackers.
@@ -2090,6 +2131,16 @@ TEST_F(GridSystemFormTest, TheModuleFilterDropsAModuleItLeavesOut) {
   ASSERT_EQ(filter->currentData().toInt(), static_cast<int>(cfAll));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(filter, filter->findData(static_cast<int>(cfBiFacial))));
   EXPECT_NE(Array().SubArray(1)->NomFPann, module);
+  // In its place the maker's first module the filter lets through, or none and an empty choice.
+  const TSubArray& sub = *Array().SubArray(1);
+  if (sub.NomFPann.empty()) {
+    EXPECT_EQ(sub.PVModule, nullptr);
+    EXPECT_EQ(Dlg->ModuleCombo()->currentIndex(), -1);
+  } else {
+    ASSERT_NE(sub.PVModule, nullptr);
+    EXPECT_TRUE(sub.PVModule->isBiFacial()) << sub.NomFPann;
+    EXPECT_GE(Dlg->ModuleCombo()->currentIndex(), 0);
+  }
   for (int r = 0; r < Dlg->ModuleCombo()->count(); ++r)
     EXPECT_FALSE(Dlg->ModuleCombo()->itemText(r).contains(QStringLiteral("400M"))) << r;
   tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));

@@ -55,6 +55,7 @@
 #include "ui/report/report_preview_form.h"
 #include "util/core/error_codes.h"
 #include "util/core/log.h"
+#include "util/core/ui_bridge.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -721,7 +722,11 @@ void TSystemCircuitForm::BuildViewPage(QWidget* aPage) {
   SetCaption(paper, {"PaperProperties", toCapital});
   auto* pl = new QGridLayout(paper);
   fPaperFormat = AddRow(pl, 0, {"Format", toCapital}, new QComboBox(paper), {}, QStringLiteral("PaperFormatComboB"));
-  for (const char* f : {"A4", "A3", "A2", "A1", "US Letter", "US Legal"}) fPaperFormat->addItem(QString::fromLatin1(f));
+  {
+    int format = 0;
+    for (const char* f : {"A4", "A3", "A2", "A1", "US Letter", "US Legal"})
+      fPaperFormat->addItem(QString::fromLatin1(f), format++);
+  }
   auto* orient = new QWidget(paper);
   auto* ol = new QHBoxLayout(orient);
   ol->setContentsMargins(0, 0, 0, 0);
@@ -789,21 +794,22 @@ void TSystemCircuitForm::BuildViewPage(QWidget* aPage) {
   connect(fZoomInAct, &QAction::triggered, this, [this] { SetZoom(fZoom->value() + kDiagramZoomStep); });
   connect(fZoomOutAct, &QAction::triggered, this, [this] { SetZoom(fZoom->value() - kDiagramZoomStep); });
   connect(rotate, &QAction::triggered, this, [this] {
-    (fPortrait->isChecked() ? fLandscape : fPortrait)->setChecked(true);
-    OnPaperChanged();
+    QRadioButton* other = fPortrait->isChecked() ? fLandscape : fPortrait;
+    other->setChecked(true);
+    OnPaperChanged(other == fPortrait ? kCircuitPortraitId : kCircuitLandscapeId);
   });
   connect(a4, &QAction::triggered, this, [this] {
     fPaperFormat->setCurrentIndex(0);
-    OnPaperChanged();
+    OnPaperChanged(kCircuitPaperFormatId);
   });
   connect(a3, &QAction::triggered, this, [this] {
     fPaperFormat->setCurrentIndex(1);
-    OnPaperChanged();
+    OnPaperChanged(kCircuitPaperFormatId);
   });
-  connect(fPaperFormat, &QComboBox::activated, this, [this] { OnPaperChanged(); });
-  connect(fPortrait, &QRadioButton::clicked, this, [this] { OnPaperChanged(); });
-  connect(fLandscape, &QRadioButton::clicked, this, [this] { OnPaperChanged(); });
-  connect(fShowLegend, &QCheckBox::clicked, this, [this] { OnPaperChanged(); });
+  connect(fPaperFormat, &QComboBox::activated, this, [this] { OnPaperChanged(kCircuitPaperFormatId); });
+  connect(fPortrait, &QRadioButton::clicked, this, [this] { OnPaperChanged(kCircuitPortraitId); });
+  connect(fLandscape, &QRadioButton::clicked, this, [this] { OnPaperChanged(kCircuitLandscapeId); });
+  connect(fShowLegend, &QCheckBox::clicked, this, [this] { OnPaperChanged(kCircuitShowLegendId); });
   connect(fMainLabels, &QCheckBox::clicked, this, [this](bool aOn) {
     CircuitDiagramDisplay().ShowMainLabels = aOn;
     RebuildDiagram();
@@ -820,14 +826,8 @@ void TSystemCircuitForm::BuildViewPage(QWidget* aPage) {
     CircuitDiagramDisplay().ShowBoundingBoxes = aOn;
     RebuildDiagram();
   });
-  connect(fInverterSymbol, &QComboBox::activated, this, [this](int aIndex) {
-    CircuitDiagramDisplay().InverterSymbol = static_cast<TInverterSymbol>(std::clamp(aIndex, 0, 2));
-    RebuildDiagram();
-  });
-  connect(fIPSymbol, &QComboBox::activated, this, [this](int aIndex) {
-    CircuitDiagramDisplay().IPSymbol = static_cast<TIPSymbol>(std::clamp(aIndex, 0, 2));
-    RebuildDiagram();
-  });
+  connect(fInverterSymbol, &QComboBox::activated, this, [this] { OnPaperChanged(kCircuitInverterSymbolId); });
+  connect(fIPSymbol, &QComboBox::activated, this, [this] { OnPaperChanged(kCircuitIPSymbolId); });
   connect(copy, &QAction::triggered, this, [this] { OnCopy(); });
   connect(print, &QAction::triggered, this, [this] { OnPrint(); });
 }
@@ -861,6 +861,39 @@ int TSystemCircuitForm::Execute(QWidget* aParent, TCircuitBuilder& aBuilder, boo
 
 void TSystemCircuitForm::OnExecute() {
   TTransferController& c = TransferController();
+  // The View page: the paper is the circuit's (portrait while there is none), the symbols the program's.
+  const auto circuit = [this]() -> TSystemCircuit* { return fBuilder != nullptr ? fBuilder->Circuit() : nullptr; };
+  c.AddRecEnum(
+      kCircuitInverterSymbolId, [] { return static_cast<int>(CircuitDiagramDisplay().InverterSymbol); },
+      [](int v) { CircuitDiagramDisplay().InverterSymbol = static_cast<TInverterSymbol>(std::clamp(v, 0, 2)); },
+      fInverterSymbol);
+  c.AddRecEnum(
+      kCircuitIPSymbolId, [] { return static_cast<int>(CircuitDiagramDisplay().IPSymbol); },
+      [](int v) { CircuitDiagramDisplay().IPSymbol = static_cast<TIPSymbol>(std::clamp(v, 0, 2)); }, fIPSymbol);
+  const auto orient = [circuit] {
+    const TSystemCircuit* sc = circuit();
+    return static_cast<long long>(sc != nullptr ? sc->PaperOrient : poPortrait);
+  };
+  const auto setOrient = [circuit](long long v) {
+    if (TSystemCircuit* sc = circuit()) sc->PaperOrient = static_cast<tPaperOrient>(v);
+  };
+  c.AddTransferControl(
+      std::make_unique<TTransferControlRadioButton>(kCircuitPortraitId, fPortrait, poPortrait, orient, setOrient));
+  c.AddTransferControl(
+      std::make_unique<TTransferControlRadioButton>(kCircuitLandscapeId, fLandscape, poLandscape, orient, setOrient));
+  c.AddRecEnum(
+      kCircuitPaperFormatId,
+      [circuit] { return circuit() != nullptr ? static_cast<int>(circuit()->PaperFormat) : 0; },
+      [circuit](int v) {
+        if (TSystemCircuit* sc = circuit()) sc->PaperFormat = static_cast<tPaperFormat>(v);
+      },
+      fPaperFormat);
+  c.AddRecBoolean(
+      kCircuitShowLegendId, [circuit] { return circuit() != nullptr && circuit()->ShowLegend; },
+      [circuit](bool v) {
+        if (TSystemCircuit* sc = circuit()) sc->ShowLegend = v;
+      },
+      fShowLegend);
   auto cable = [this] { return fCurrentCable; };
   auto undefined = [](double v) { return std::isfinite(v) ? v : -9999.0; };
   const TTransferControlOptions na = tcoNAValue | tcoForceMinMaxNoMsg;
@@ -1060,11 +1093,14 @@ void TSystemCircuitForm::SetTextLanguage() {
   fLegend->setHeaderLabels({QString(), UiText("Model_comp", toCapital), UiText("Total", toCapital)});
   // The symbol lists in the order of their kinds.
   const QString type = UiText("Type", toCapital);
-  fInverterSymbol->clear();
-  fInverterSymbol->addItems({type + QStringLiteral(" 1"), type + QStringLiteral(" 2"), type + QStringLiteral(" 3")});
-  fIPSymbol->clear();
-  fIPSymbol->addItems(
-      {UiText("FilledArrow", toCapital), UiText("EmptyArrow", toCapital), UiText("ElectricMeter", toCapital)});
+  {
+    const QSignalBlocker blockInv(fInverterSymbol), blockIP(fIPSymbol);
+    fInverterSymbol->clear();
+    for (int i = 0; i < 3; ++i) fInverterSymbol->addItem(type + QLatin1Char(' ') + QString::number(i + 1), i);
+    fIPSymbol->clear();
+    int ip = 0;
+    for (const char* key : {"FilledArrow", "EmptyArrow", "ElectricMeter"}) fIPSymbol->addItem(UiText(key, toCapital), ip++);
+  }
   ComboBoxSetItemIndexNoEvent(fInverterSymbol, CircuitDiagramDisplay().InverterSymbol);
   ComboBoxSetItemIndexNoEvent(fIPSymbol, CircuitDiagramDisplay().IPSymbol);
   FillLegend();
@@ -1265,14 +1301,7 @@ void TSystemCircuitForm::Refresh() {
     fResistance->setVisible(cc.ResistanceEditVisible);
     fResistanceL->setVisible(cc.ResistanceLabelVisible);
   }
-  // The paper of the circuit (the variant's) and the zoom.
-  if (fBuilder != nullptr && fBuilder->Circuit() != nullptr) {
-    const TSystemCircuit& sc = *fBuilder->Circuit();
-    ComboBoxSetItemIndexNoEvent(fPaperFormat, static_cast<int>(sc.PaperFormat));
-    RadioButtonSetCheckedNoEvent(fLandscape, sc.PaperOrient == poLandscape);
-    RadioButtonSetCheckedNoEvent(fPortrait, sc.PaperOrient != poLandscape);
-    CheckBoxSetCheckedNoEvent(fShowLegend, sc.ShowLegend);
-  }
+  // The paper of the circuit (the variant's) is shown by its bindings above; the zoom's actions here.
   fZoomInAct->setEnabled(DiagramZoomInEnabled(fZoom->value()));
   fZoomOutAct->setEnabled(DiagramZoomOutEnabled(fZoom->value()));
 }
@@ -1369,12 +1398,9 @@ void TSystemCircuitForm::SetZoom(int aZoom) {
   ApplyCamera();
 }
 
-void TSystemCircuitForm::OnPaperChanged() {
-  if (fBuilder == nullptr || fBuilder->Circuit() == nullptr) return;
-  TSystemCircuit& sc = *fBuilder->Circuit();
-  sc.PaperFormat = static_cast<tPaperFormat>(std::max(0, fPaperFormat->currentIndex()));
-  sc.PaperOrient = fLandscape->isChecked() ? poLandscape : poPortrait;
-  sc.ShowLegend = fShowLegend->isChecked();
+void TSystemCircuitForm::OnPaperChanged(int aID) {
+  // The changed control's value goes into its variable; only one that differs is written.
+  (void)TransferController().RestoreVariable(aID, true);
   RebuildDiagram();
   ApplyCamera();
 }
@@ -1427,8 +1453,9 @@ void TSystemCircuitForm::OnPrint() {
     if (RunPreview) RunPreview(print);
   } catch (const std::exception& e) {
     const std::string text = std::string("PrintPreviewForm: ") + e.what();
-    WriteLogMsg(text, "TSystemCircuitForm", "PrintBtnClick", ltErr);
-    // Reported, not raised again: an exception leaving a Qt slot ends the program.
+    // Reported, not raised again: an exception leaving a Qt slot ends the program. Outside debug mode the
+    // report only logs it, so the user is told too.
+    ReportError(text, "TSystemCircuitForm", "PrintBtnClick");
     Tell(QString::fromStdString(text), mtError);
   }
 }

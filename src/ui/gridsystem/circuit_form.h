@@ -55,6 +55,9 @@ class TSingleLineDiagramView;
 
 inline constexpr int kCircuitHelpTopic = 690;
 // Bindings of the Edit page: the cable, the transformer, the inverter and string groups.
+// The View page's paper and symbols.
+inline constexpr int kCircuitInverterSymbolId = 100, kCircuitIPSymbolId = 101, kCircuitPortraitId = 102,
+                     kCircuitLandscapeId = 103, kCircuitPaperFormatId = 104, kCircuitShowLegendId = 105;
 inline constexpr int kCircuitLengthId = 501, kCircuitLengthLabelId = 502, kCircuitStdCrossId = 503,
                      kCircuitCrossSectionId = 505, kCircuitCrossSectionLabelId = 506, kCircuitMaterialId = 507,
                      kCircuitResistivityId = 509, kCircuitResistivityLabelId = 510, kCircuitCustomResPerLengthId = 512,
@@ -151,7 +154,8 @@ class TSystemCircuitForm : public TFormAnc {
   static void PrepareDiagramPrint(TPrint& bPrint, IPrintable& aDiagram);
   void OnPrint();
   void OnCopy();
-  void OnPaperChanged();
+  // A paper or symbol control changed (aID its binding): read back, the diagram drawn again.
+  void OnPaperChanged(int aID);
 
   TCircuitBuilder* fBuilder = nullptr;
   TCircuitNode* fCurrentNode = nullptr;

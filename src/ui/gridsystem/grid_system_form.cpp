@@ -337,10 +337,10 @@ QGroupBox* TSystemegridForm::BuildNameOrientGroup() {
   // place in the list.
   fFieldKindV = ValueLabel(subGroup, "OrientVLabel");
   subGrid->addWidget(fFieldKindV, 1, 2, 1, 4);
-  auto* orderCaption = new QLabel(subGroup);
-  orderCaption->setObjectName(QStringLiteral("OrderLabel"));
-  SetCaption(orderCaption, {"Order", toCapital});
-  subGrid->addWidget(orderCaption, 0, 2);
+  fOrderLabel = new QLabel(subGroup);
+  fOrderLabel->setObjectName(QStringLiteral("OrderLabel"));
+  SetCaption(fOrderLabel, {"Order", toCapital});
+  subGrid->addWidget(fOrderLabel, 0, 2);
   fOrderV = ValueLabel(subGroup, "OrderVLabel");
   subGrid->addWidget(fOrderV, 0, 3);
   return subGroup;
@@ -1115,14 +1115,24 @@ void TSystemegridForm::BindComponentChoices() {
       [this](int v) {
         if (!fModules || !fModules->List()) return;
         fModules->List()->ChoiceFilter = static_cast<TChoiceFilter>(v);
-        // A module the filter leaves out is dropped from the sub-array.
+        // A module the filter leaves out is dropped from the sub-array; the maker's first module the filter
+        // lets through takes its place, and without one the sub-array is left with none and the combo empty.
+        // A module the filter lets through stays the user's choice (the maker's first one does not replace it).
         TPVModule* m = fSub->PVModule.get();
-        if (m != nullptr && ((v == cfBiFacial && !m->isBiFacial()) ||
-                             (v == cf1500V && m->VMaxIEC < 1400 && m->VMaxUL < 1400))) {
+        const bool dropped = m != nullptr && ((v == cfBiFacial && !m->isBiFacial()) ||
+                                              (v == cf1500V && m->VMaxIEC < 1400 && m->VMaxUL < 1400));
+        if (dropped) {
           fSub->NomFPann.clear();
+          fSub->DateFPann = kDefaultDate;
           fSub->PVModule.reset();
+          fModules->List()->NoObjet = 0;
         }
-        fModules->Refill();
+        fModules->Refill(dropped);
+        if (dropped && fModules->List()->NoObjet > 0) (void)TakeModule(fModules->List()->NoObjet, false);
+        if (fSub->NomFPann.empty()) {
+          const QSignalBlocker block(fModuleCombo);
+          fModuleCombo->setCurrentIndex(-1);
+        }
       },
       fModFilter);
   const TEditFormat countFormat{.NCar = 7, .NDec = 0, .Min = 1, .Max = 1.79e308, .Options = tcoForceMinMaxNoMsg};
@@ -1242,7 +1252,7 @@ void TSystemegridForm::SetTextLanguage() {
                            QStringLiteral("=> ") + UiText("GsIscPerOptimizer"),
                            QStringLiteral("=> ") + UiText("GsVmpPerOptimizer"),
                            QStringLiteral("=> ") + UiText("TotalPVPower"),
-                           UiText("Ie") + QLatin1Char(' ') + UiText("GsPartOfInverterCapacity") +
+                           UiText("Ie") + QLatin1Char(' ') + UiText("GsPartOfInverterCapacity", toCapital) +
                                QStringLiteral(": ")};
   for (size_t i = 0; i < fInfoCaptions.size() && i < std::size(texts); ++i) fInfoCaptions[i]->setText(texts[i]);
 }
@@ -1363,7 +1373,7 @@ bool TSystemegridForm::TakeModule(int aNo, bool aUser) {
   // A module without an area cannot be sized; the user hears it, the module is kept.
   const tErrorRec check = m->VerifPVModule(tErrOptions{eoDialog}, ewPAN_Area_NotDefined);
   if (check.ErrCode == ewPAN_Area_NotDefined || (aUser && check.ErrCode == eiPAN_Pnom_VmpImp_Strict))
-    Tell(QString::fromStdString(check.EMessage), mtWarning);
+    UiMessages().Tell(this, QString::fromStdString(check.EMessage), UiText("Warning", toCapital), mtWarning);
   const int n = std::clamp<int>(std::max<int>(fSub->NoOrientation, 1), 1, 8);
   if (!Array().GlobPHisto[static_cast<size_t>(n)] || concentratingOld != m->IsConcentrating()) {
     const TKeepPlaneOrientation keep(fVariant.GetPlanCapteurs());
@@ -1507,6 +1517,11 @@ bool TSystemegridForm::TakeOptimizer(int aNo, bool aUser) {
   opt->SetParentObj(fSub);
   fSub->NomFOptimizer = opt->NomF;
   fSub->OptimizerType = opt->OptimizType;
+  // The model offered when optimizers come back is the last one chosen, however it was dropped since.
+  if (opt->Commercial) {
+    fLastOptimizerManuf = opt->Commercial->Manufacturer;
+    fLastOptimizerModel = opt->Commercial->Model;
+  }
   if (changed) {
     fSub->OptIN_NModDefault();
     fSub->SetSimulParEdited();
@@ -1860,6 +1875,8 @@ void TSystemegridForm::StoreVariables() {
   const bool mixed = multi && fSub->IsMixedOrientation();
   fFieldKindV->setVisible(plane != nullptr);
   if (plane != nullptr) fFieldKindV->setText(QString::fromStdString(FieldTypeText(plane->FieldType)));
+  // The order only means something beside another sub-array: caption and number go together.
+  fOrderLabel->setVisible(Array().NSubArrays() > 1);
   fOrderV->setVisible(Array().NSubArrays() > 1);
   fOrderV->setText(QStringLiteral("#") + QString::number(fSub->NoSubArray()));
   // A plane that follows the sun has no tilt and azimuth of its own to show.
@@ -2022,7 +2039,12 @@ void TSystemegridForm::StoreModuleGroup() {
 }
 
 void TSystemegridForm::StoreInverterGroup() {
-  if (fSub->NomFInverter.empty()) fSub->Inverter.reset();
+  if (fSub->NomFInverter.empty()) {
+    fSub->Inverter.reset();
+    // The shared list's current inverter is another sub-array's (or another dialog's): none is shown as chosen.
+    const QSignalBlocker block(fInverterCombo);
+    fInverterCombo->setCurrentIndex(-1);
+  }
   const TGridInverter* inv = fSub->Inverter.get();
   const bool has = inv != nullptr && inv->Converter != nullptr;
   fMultiMPPT->setVisible(has && inv->IsMultiMPPT() && !inv->IsUnbalanced() && !IsSolarEdgeArchitecture(*fSub) &&
@@ -2488,6 +2510,8 @@ void TSystemegridForm::BindSubArray(int aNo) {
   fFreqChoice = fFreqChoice == 0 ? 3 : fFreqChoice;
   if (fModules) fModules->SetupOn(fSub->PVModule.get());
   if (fInverters) fInverters->SetupOn(fSub->Inverter.get());
+  // The flags that follow from the inverter (bipolar inputs, the SolarEdge bits) as the sub-array is shown.
+  UpdateInverterFlags(*fSub, 0);
   if (fOptimizers && fSub->UsesOptimizer()) SetupOptimizerList();
   else if (fOptimizers && fOptimizers->List() != nullptr) fOptimizers->List()->NoObjet = 0;
   RefreshInverterColours();
@@ -2651,13 +2675,15 @@ int TSystemegridForm::CanClose() {
   const tErrorSeverity sev = r.GetSeverity();
   int result = mrOk;
   if (sev == esWarning) {
-    Tell(msg, mtWarning);
+    // A warning does not stop the close: told for information.
+    UiMessages().Tell(this, msg, UiText("Warning", toCapital), mtInformation);
   } else if (sev == esFatal || sev == esBlocking) {
     if (!UiMessages().Ask(this, msg + QStringLiteral("\n\n") + UiText("GsDoYouWantToCloseSizing"), UiText("Error", toCapital)))
       result = mrNone;
   }
   // Other inverters than those the dialog opened with may have other auxiliary losses: the user is told to
-  // review them.
+  // review them, once, when the array is accepted (after a refused close the same message would come again at
+  // the close that follows).
   if (result == mrOk && fChanged && open != nullptr && fVariant.Systeme) {
     std::vector<std::string> before;
     for (int i = 1; i <= open->NSubArrays(); ++i) before.push_back(open->SubArray(i)->NomFInverter);

@@ -302,7 +302,7 @@ class TSystemegridForm : public TFormAnc {
           *fMoveUpAct = nullptr, *fDeleteAct = nullptr, *fClearAct = nullptr;
   QLineEdit *fName = nullptr, *fPlannedPower = nullptr, *fArea = nullptr;
   QComboBox* fOrient = nullptr;
-  QLabel *fTiltV = nullptr, *fAzimV = nullptr, *fFieldKindV = nullptr, *fOrderV = nullptr;
+  QLabel *fTiltV = nullptr, *fAzimV = nullptr, *fFieldKindV = nullptr, *fOrderV = nullptr, *fOrderLabel = nullptr;
   QLineEdit *fMixed1 = nullptr, *fMixed2 = nullptr;
   TTransferControlEdit *fMixed1Ctrl = nullptr, *fMixed2Ctrl = nullptr;
   QSlider* fMixTrack = nullptr;

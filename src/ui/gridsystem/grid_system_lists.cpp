@@ -157,12 +157,12 @@ void TGridComponentChoice::SetupOn(TObjPV* aObject) {
   Mirror();
 }
 
-void TGridComponentChoice::Refill() {
+void TGridComponentChoice::Refill(bool aSetFirst) {
   if (fList == nullptr) return;
   // A filter the user chooses here applies to the component held too: it is listed only if it passes.
   fList->ForceAvailModel.clear();
   fList->FillManufacturersCombo(true);
-  fList->OnChangeManufacturer(false);
+  fList->OnChangeManufacturer(aSetFirst);
   Mirror();
 }
 

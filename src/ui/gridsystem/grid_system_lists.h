@@ -58,7 +58,7 @@ class TGridComponentChoice {
   // Shows the list's controls again in the combos (after the list changed its selection itself).
   void Mirror();
   // The list's filter of product rows (module kinds, frequencies ...) changed: listed again.
-  void Refill();
+  void Refill(bool aSetFirst = false);
 
   // Fitness colours (0x00BBGGRR): asked of aFitness once per element number and kept until ClearFitness.
   void SetFitness(std::function<uint32_t(int aNoObjet)> aFitness);

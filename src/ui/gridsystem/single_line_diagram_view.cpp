@@ -7,6 +7,7 @@
 #include "plot/qt/qpainter_canvas.h"
 #include "report/document/print.h"
 #include "report/document/print_options.h"
+#include "ui/framework/screen_cursors.h"
 #include "ui/gridsystem/circuit_form_rules.h"
 #include "util/core/system_folders.h"
 #include "util/core/texts.h"
@@ -66,7 +67,7 @@ void TSingleLineDiagramView::paintEvent(QPaintEvent*) {
 void TSingleLineDiagramView::mousePressEvent(QMouseEvent* aEvent) {
   fMouse = aEvent->position().toPoint();
   fDragging = true;
-  setCursor(Qt::ClosedHandCursor);
+  setCursor(ScreenCursor(crMove));
 }
 
 void TSingleLineDiagramView::mouseMoveEvent(QMouseEvent* aEvent) {
