@@ -531,6 +531,16 @@ TEST_F(ShadingPage, ASideWindowTheUserClosedGivesWayToANewOne) {
   EXPECT_DOUBLE_EQ(fTool->ShadingStudy().GlobInc, 800);
 }
 
+// The cells-effect study draws no caption of its own: its window says the arrays study, not the module's caption
+// given at opening.
+TEST_F(ShadingPage, TheCellsEffectGraphIsCaptionedAsTheArraysStudy) {
+  Press(fTool->ShdNbCellsEffectRadioB);
+  Press(fTool->GraphBtn);
+  ASSERT_NE(fTool->SidePlot(), nullptr);
+  ASSERT_NE(T("ShadedPVArraysStudy"), T("ShadedPVModuleStudy"));
+  EXPECT_EQ(fTool->SidePlot()->windowTitle().toStdString(), T("ShadedPVArraysStudy"));
+}
+
 TEST_F(ShadingPage, TheBypassDiodeStudyShowsTheStringLossInTheSideWindow) {
   Press(fTool->ShdLoss_SubModRadioB);
   ASSERT_TRUE(fTool->ShdDiffuseFracEdit->isVisible());

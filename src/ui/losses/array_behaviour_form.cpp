@@ -1209,12 +1209,13 @@ void TArrayCharactForm::OnShadingGraph() {
   }
   fSidePlot->PlotIVModeBtn->setVisible(!subMod);
   // The sub-module study's caption is the same text in every language (it has no key). The shading plot's caption
-  // is the one its drawing gives the study shown; the cells-effect study has none of its own and keeps the caption
-  // it has.
-  if (subMod)
+  // is the one its drawing gives the study shown, the arrays study's general one for the cells-effect study.
+  if (subMod) {
     fSidePlotTitle = "Shaded string loss as f(Nb. submodules shaded)";
-  else if (std::string t = ShdSidePlotTitle(ShadingStudy()); !t.empty())
-    fSidePlotTitle = std::move(t);
+  } else {
+    fSidePlotTitle = T("ShadedPVArraysStudy");
+    if (std::string t = ShdSidePlotTitle(ShadingStudy()); !t.empty()) fSidePlotTitle = std::move(t);
+  }
   fSidePlot->setWindowTitle(QString::fromStdString(fSidePlotTitle));
   fSidePlot->ExecuteMDI();
   // The user goes on in the dialog while the plot follows: the keys stay here.
