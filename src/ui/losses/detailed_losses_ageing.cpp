@@ -284,6 +284,8 @@ void TDetailedLossesForm::BindAgeing() {
   const double nPerInput = optimizers ? fArray.OptIN_NModSerieAver() : 0;
   c.SetDefault(isc, fIscRMSDef,
                AgeingDispersionDefault(GlobalParams().GetVal(pi_ModuleDegradISC_RMS, 0.4), optimizers, nPerInput));
+  // The Voc dispersion's share with optimizers is taken of its own parameter, as without them: the Isc parameter
+  // there would let a changed Voc parameter go unheard only when optimizers are used.
   c.SetDefault(voc, fVocRMSDef,
                AgeingDispersionDefault(GlobalParams().GetVal(pi_ModuleDegradVoc_RMS, 0.4), optimizers, nPerInput));
   if (optimizers)
