@@ -483,11 +483,12 @@ TEST_F(ShadingPage, ShowGraphOpensTheSideWindowWhichFollowsTheCountsUntilThePage
   EXPECT_EQ(fTool->ShadingStudy().NCellShaded, 2);
   QTRY_VERIFY(fTool->ShadingPlot().Paints > paints);
   EXPECT_NE(fTool->ShadingPlot().Content.TitleLines.front().find("2"), std::string::npos);
-  // The dialog's I/V button switches the side window's curves to P/V.
+  // The dialog's I/V button switches the side window's curves to P/V; its menu then offers the I/V curves.
   ASSERT_TRUE(fTool->IVCurveBtn->isEnabled());
   Press(fTool->IVCurveBtn);
   EXPECT_TRUE(fTool->ShadingStudy().PVMode);
   EXPECT_FALSE(side->IVPlot);
+  EXPECT_EQ(side->PlotIVModeAction->text(), UiText("IVCurves"));
   // The string study: a shorter string lowers its shaded sub-modules.
   Press(fTool->ShdArrayRadioB);
   EXPECT_TRUE(fTool->ShdNSerieEdit->isVisible());

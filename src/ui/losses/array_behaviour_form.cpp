@@ -1192,7 +1192,7 @@ void TArrayCharactForm::OnShadingGraph() {
     // 720 x 540 asked, as the window was first drawn; its own minimum (800 x 600) holds and it opens at that.
     fSidePlot = std::make_unique<TSidePlotForm>(this, plot, left, top, 720, 540);
     fSidePlot->PlotIVModeBtn->show();
-    fSidePlot->IVPlot = !ShadingStudy().PVMode;
+    fSidePlot->SetIVPlot(!ShadingStudy().PVMode);
     fSidePlot->IVModeChanged = [this](bool aIV) {
       ShadingStudy().PVMode = !aIV;
       Refresh();
@@ -1230,8 +1230,7 @@ void TArrayCharactForm::OnClickIVCurve() {
   s.PVMode = !s.PVMode;
   fHeteroPlot->Study.PVMode = s.PVMode;
   if (fSidePlot) {
-    fSidePlot->IVPlot = !s.PVMode;
-    fSidePlot->PlotIVModeBtn->setText(UiText(fSidePlot->IVPlot ? "PVCurve" : "IVCurve"));
+    fSidePlot->SetIVPlot(!s.PVMode);
   }
   Refresh();
 }
@@ -1470,7 +1469,7 @@ void TArrayCharactForm::OnHeteroGraph() {
     WriteLogMsg("After SidePlotForm.Create, " + std::to_string(made.elapsed()) + " ms", "TArrayCharactForm",
                 "OnClickGraph", ltNorm);
     fSidePlot->PlotIVModeBtn->show();
-    fSidePlot->IVPlot = !ShadingStudy().PVMode;
+    fSidePlot->SetIVPlot(!ShadingStudy().PVMode);
     fSidePlot->IVModeChanged = [this](bool aIV) {
       ShadingStudy().PVMode = !aIV;
       Refresh();
