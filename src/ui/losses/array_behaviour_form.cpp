@@ -1445,6 +1445,8 @@ void TArrayCharactForm::RefreshHetero() {
 
 void TArrayCharactForm::OnHeteroGraph() {
   SetHelpScreen(kArrayHeteroHelpTopic);
+  // The page's sites are read from the files of the sites list, so none can be unsaved: only a missing one (none
+  // chosen, or its file unreadable) is refused.
   if (fSite == nullptr) {
     UiMessages().Tell(this, UiText("PleaseDefineTheSite"), UiText("Info"));
     SetHelpScreen(kArrayBehaviourHelpTopic);
