@@ -477,6 +477,15 @@ TEST_F(ShadingPage, ShowGraphOpensTheSideWindowWhichFollowsTheCountsUntilThePage
   ASSERT_TRUE(QTest::qWaitForWindowExposed(side));
   QTRY_VERIFY(fTool->ShadingPlot().Paints > 0);
   EXPECT_EQ(side->windowTitle().toStdString(), T("IVCharactWithPartialShadings"));
+  // The scale buttons: both upper ends and the voltage's lower end.
+  const auto scaleButtons = [](TSidePlotForm* aSide) {
+    std::string shown;
+    for (const auto& [b, name] : {std::pair{aSide->ScaleXUpDown, "X"}, std::pair{aSide->ScaleYUpDown, "Y"},
+                                  std::pair{aSide->ScaleXLUpDown, "XL"}, std::pair{aSide->ScaleYLUpDown, "YL"}})
+      if (b->isVisibleTo(aSide)) shown += std::string(name) + " ";
+    return shown;
+  };
+  EXPECT_EQ(scaleButtons(side), "X Y XL ");
   // The dialog stays in use: two shaded cells repaint the plot with them.
   const int paints = fTool->ShadingPlot().Paints;
   Type(fTool->ShdOneModNShdCellsEdit, QStringLiteral("2"));
@@ -513,6 +522,8 @@ TEST_F(ShadingPage, ShowGraphOpensTheSideWindowWhichFollowsTheCountsUntilThePage
   Press(fTool->GraphBtn);
   ASSERT_NE(fTool->SidePlot(), nullptr);
   EXPECT_EQ(fTool->SidePlot()->windowTitle().toStdString(), heteroTitle);
+  QTRY_VERIFY(fTool->SidePlot()->ScaleYUpDown->isVisibleTo(fTool->SidePlot()));
+  EXPECT_EQ(scaleButtons(fTool->SidePlot()), "X Y ");
   Type(fTool->HETTilt2Edit, QStringLiteral("30"));
   EXPECT_EQ(fTool->SidePlot()->windowTitle().toStdString(), heteroTitle);
 }

@@ -149,7 +149,7 @@ TEST_F(HeteroArrayPlot, TheScaleStaysUntilTheResultantLeavesIt) {
   site.TimeZone = 1;
   TRecordingCanvas canvas(800, 600);
   TCaractHeteroPlot plot;
-  EXPECT_EQ(plot.ScaleUpDownBits & 3, 3);
+  EXPECT_EQ(plot.ScaleUpDownBits, 1 | 2);
   plot.Study.Arrays = {THeteroArray{&M1, 10, 1, 0.5, 0}, THeteroArray{&M2, 10, 1, 0.5, 0}};
   plot.Study.Site = &site;
   plot.Study.Date = TDate{26, 6, 21, 12, 0, 0};

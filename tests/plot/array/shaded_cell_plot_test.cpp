@@ -289,7 +289,7 @@ TEST_F(ShadedCellPlot, TheUsersScalesStayUntilTheStudyChanges) {
   plot.Study.StudyKind = tShdCellStudy::scOneModule;
   plot.Study.NDiodeReq = 3;
   plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
-  EXPECT_NE(plot.ScaleUpDownBits & 3, 0);
+  EXPECT_EQ(plot.ScaleUpDownBits, 1 | 2 | 16);  // X, Y and the voltage's lower end
   plot.Paint();
   plot.Paint();
   const double up = plot.AxeX->ValUp;
