@@ -478,7 +478,8 @@ TEST_F(OhmicPageTest, EachSubArraysOwnTransformerHasItsOwnDatasheet) {
   Type(p.Transformer()->CopperLossEdit(), QStringLiteral("0.6"));
   QPushButton* copy = p.Transformer()->CopyToSubArraysButton();
   ASSERT_TRUE(copy->isVisible());
-  // Its hint comes back with the texts of a new language.
+  // Its hint, given again with the texts of a new language.
+  EXPECT_EQ(copy->toolTip(), UiText("ExtendsToAllSubArrays"));
   copy->setToolTip({});
   p.Transformer()->SetTextLanguage();
   EXPECT_EQ(copy->toolTip(), UiText("ExtendsToAllSubArrays"));
