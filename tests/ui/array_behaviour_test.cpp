@@ -477,17 +477,27 @@ TEST_F(ShadingPage, ShowGraphOpensTheSideWindowWhichFollowsTheCountsUntilThePage
   ASSERT_TRUE(QTest::qWaitForWindowExposed(side));
   QTRY_VERIFY(fTool->ShadingPlot().Paints > 0);
   EXPECT_EQ(side->windowTitle().toStdString(), T("IVCharactWithPartialShadings"));
+  // The scale buttons: both upper ends and the voltage's lower end.
+  const auto scaleButtons = [](TSidePlotForm* aSide) {
+    std::string shown;
+    for (const auto& [b, name] : {std::pair{aSide->ScaleXUpDown, "X"}, std::pair{aSide->ScaleYUpDown, "Y"},
+                                  std::pair{aSide->ScaleXLUpDown, "XL"}, std::pair{aSide->ScaleYLUpDown, "YL"}})
+      if (b->isVisibleTo(aSide)) shown += std::string(name) + " ";
+    return shown;
+  };
+  EXPECT_EQ(scaleButtons(side), "X Y XL ");
   // The dialog stays in use: two shaded cells repaint the plot with them.
   const int paints = fTool->ShadingPlot().Paints;
   Type(fTool->ShdOneModNShdCellsEdit, QStringLiteral("2"));
   EXPECT_EQ(fTool->ShadingStudy().NCellShaded, 2);
   QTRY_VERIFY(fTool->ShadingPlot().Paints > paints);
   EXPECT_NE(fTool->ShadingPlot().Content.TitleLines.front().find("2"), std::string::npos);
-  // The dialog's I/V button switches the side window's curves to P/V.
+  // The dialog's I/V button switches the side window's curves to P/V; its menu then offers the I/V curves.
   ASSERT_TRUE(fTool->IVCurveBtn->isEnabled());
   Press(fTool->IVCurveBtn);
   EXPECT_TRUE(fTool->ShadingStudy().PVMode);
   EXPECT_FALSE(side->IVPlot);
+  EXPECT_EQ(side->PlotIVModeAction->text(), UiText("IVCurves"));
   // The string study: a shorter string lowers its shaded sub-modules.
   Press(fTool->ShdArrayRadioB);
   EXPECT_TRUE(fTool->ShdNSerieEdit->isVisible());
@@ -512,6 +522,8 @@ TEST_F(ShadingPage, ShowGraphOpensTheSideWindowWhichFollowsTheCountsUntilThePage
   Press(fTool->GraphBtn);
   ASSERT_NE(fTool->SidePlot(), nullptr);
   EXPECT_EQ(fTool->SidePlot()->windowTitle().toStdString(), heteroTitle);
+  QTRY_VERIFY(fTool->SidePlot()->ScaleYUpDown->isVisibleTo(fTool->SidePlot()));
+  EXPECT_EQ(scaleButtons(fTool->SidePlot()), "X Y ");
   Type(fTool->HETTilt2Edit, QStringLiteral("30"));
   EXPECT_EQ(fTool->SidePlot()->windowTitle().toStdString(), heteroTitle);
 }
@@ -529,6 +541,16 @@ TEST_F(ShadingPage, ASideWindowTheUserClosedGivesWayToANewOne) {
   ASSERT_NE(fTool->SidePlot(), nullptr);
   EXPECT_TRUE(fTool->SidePlot()->isVisible());
   EXPECT_DOUBLE_EQ(fTool->ShadingStudy().GlobInc, 800);
+}
+
+// The cells-effect study draws no caption of its own: its window says the arrays study, not the module's caption
+// given at opening.
+TEST_F(ShadingPage, TheCellsEffectGraphIsCaptionedAsTheArraysStudy) {
+  Press(fTool->ShdNbCellsEffectRadioB);
+  Press(fTool->GraphBtn);
+  ASSERT_NE(fTool->SidePlot(), nullptr);
+  ASSERT_NE(T("ShadedPVArraysStudy"), T("ShadedPVModuleStudy"));
+  EXPECT_EQ(fTool->SidePlot()->windowTitle().toStdString(), T("ShadedPVArraysStudy"));
 }
 
 TEST_F(ShadingPage, TheBypassDiodeStudyShowsTheStringLossInTheSideWindow) {

@@ -866,6 +866,12 @@ TEST_F(DetailedLossesFormTest, TheAgeingToolsModelIsEditedAloneAndTheIAMToolOpen
   Type(kLossAgeingDegradId, QStringLiteral("0.6"));
   EXPECT_DOUBLE_EQ(toolAgeing.ModuleDegradFactor, 0.6);
   EXPECT_EQ(Array->Ageing, nullptr);
+  {
+    tarvik_testing::TMessageHook hook;  // the tool's year is forced to its limit without a word
+    Type(kLossAgeingToolYearId, QStringLiteral("99"));
+    EXPECT_EQ(Edit(kLossAgeingToolYearId)->text(), QStringLiteral("40"));
+    EXPECT_TRUE(hook.Messages().empty());
+  }
   tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
   EXPECT_EQ(Array->Ageing, nullptr);
 
@@ -1102,8 +1108,23 @@ TEST_F(DetailedLossesFormTest, AgeingModelDispersionsStatisticsWarrantyAndPlot) 
   EXPECT_FALSE(Edit(kLossAgeingIscRMSId)->isEnabled());
   EXPECT_FALSE(Edit(kLossAgeingFactorId)->isEnabled());
   EXPECT_FALSE(Dlg->AgeingAddStatButton()->isEnabled());
+  // Reading a model would compute the degradation it leaves off.
+  for (const char* name : {"AgeingReadModelBtn", "AgeingSaveModelBtn"}) {
+    auto* b = Dlg->Page(lpAgeing)->findChild<QPushButton*>(QLatin1String(name));
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_FALSE(b->isEnabled()) << name;
+  }
   tarvik_testing::Press(Box(kLossAgeingUsedId));
   TAgeing& a = *Dlg->Ageing();
+  {
+    // A year out of 1 to 40 goes to the nearer limit without a word.
+    tarvik_testing::TMessageHook hook;
+    for (const auto& [typed, kept] : {std::pair{"55", 40}, std::pair{"0", 1}}) {
+      Type(kLossAgeingYearId, QLatin1String(typed));
+      EXPECT_EQ(Array->NoYearSimul, kept) << typed;
+    }
+    EXPECT_TRUE(hook.Messages().empty());
+  }
   ASSERT_NE(a.AgeingLossAver, nullptr);
   EXPECT_GT(a.AgeingLossAver->NPtsEff, 0);
   EXPECT_GT(a.NCurvesRandom, 0);

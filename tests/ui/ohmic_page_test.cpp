@@ -476,9 +476,20 @@ TEST_F(OhmicPageTest, EachSubArraysOwnTransformerHasItsOwnDatasheet) {
   // other's own inverters: iron 0.1 kW over their nominal AC power, copper 0.6 kW times it over 60² kVA².
   Type(p.Transformer()->IronLossEdit(), QStringLiteral("0.1"));
   Type(p.Transformer()->CopperLossEdit(), QStringLiteral("0.6"));
-  ASSERT_TRUE(p.Transformer()->CopyToSubArraysButton()->isVisible());
+  QPushButton* copy = p.Transformer()->CopyToSubArraysButton();
+  ASSERT_TRUE(copy->isVisible());
+  // Its hint, given again with the texts of a new language.
+  EXPECT_EQ(copy->toolTip(), UiText("ExtendsToAllSubArrays"));
+  copy->setToolTip({});
+  p.Transformer()->SetTextLanguage();
+  EXPECT_EQ(copy->toolTip(), UiText("ExtendsToAllSubArrays"));
   hook.AnswerNext(true);
-  Press(p.Transformer()->CopyToSubArraysButton());
+  Press(copy);
+  ASSERT_FALSE(hook.Messages().empty());
+  EXPECT_EQ(hook.Messages().back().Kind, tUiMessageKind::Ask);
+  EXPECT_EQ(hook.Messages().back().Caption, UiText("Info"));
+  EXPECT_EQ(hook.Messages().back().Text,
+            UiText("CopyTransfoParamsToSubArrays") + QStringLiteral("\n\n") + UiText("DoYouReallyWantToDoThat"));
   EXPECT_DOUBLE_EQ(s2->MVTrfDSNomPower, 60);
   EXPECT_DOUBLE_EQ(s2->MVTrfDSCopperLoss, 0.6);
   const double pNom = s2->PNomInvAC();

@@ -208,14 +208,23 @@ TCurveSetContent HeteroArrayContent(const THeteroStudy& aStudy, THeteroResult& b
 
 void TCaractHeteroPlot::Paint() {
   const auto start = std::chrono::steady_clock::now();
-  const double xMax = Content.AxisX.ValMax, yMax = Content.AxisY.ValMax;
   const bool pvBefore = Paints > 0 && Content.AxisY.Title.find(T("Power", toCapital)) != std::string::npos;
   TCurveSetContent next = HeteroArrayContent(Study, Last);
-  // The axes keep their scale through the day, so that the curves are compared; a curve leaving it or a new
-  // view scales them again.
-  if (Paints > 0 && pvBefore == Study.PVMode && next.AxisX.ValMax <= xMax && next.AxisY.ValMax <= yMax) {
-    next.AxisX.ValMax = xMax;
-    next.AxisY.ValMax = yMax;
+  // The axes keep their scale through the day (or the one the user stepped), so that the curves are compared; the
+  // resultant leaving it (its open-circuit voltage, its largest Y: the current at 0 V, or in P-V its best power,
+  // since that axis holds no current) or a new view scales them again.
+  bool rescale = Paints == 0 || pvBefore != Study.PVMode || AxeX == nullptr || AxeY == nullptr;
+  if (!rescale && Last.Ok) {
+    const double yRes = Study.PVMode ? Last.PBest : Last.WithDiode.Interpole(0, 1);
+    rescale = Last.WithDiode.PointXMax() > AxeX->ValUp || yRes > AxeY->ValUp;
+  }
+  if (!rescale) {
+    for (const auto& [content, axe] : {std::pair{&next.AxisX, AxeX}, std::pair{&next.AxisY, AxeY}}) {
+      content->ValMin = axe->ValLow;
+      content->ValMax = axe->ValUp;
+      content->MainDiv = axe->MainDiv;
+      content->NSubDiv = axe->NSubDiv;
+    }
   }
   next.AxisX.Fixed = next.AxisY.Fixed = true;
   Content = std::move(next);

@@ -83,7 +83,8 @@ TCurveSetContent HeteroArrayContent(const THeteroStudy& aStudy, THeteroResult& b
 // The plot the tool shows in its side window, built again from the study at each paint.
 class TCaractHeteroPlot : public TCurveSetPlot {
  public:
-  TCaractHeteroPlot() : TCurveSetPlot({}, tPlotMode::pmImage) {}
+  // The side window offers the upper ends of both axes; a scale the user steps stays until a curve leaves it.
+  TCaractHeteroPlot() : TCurveSetPlot({}, tPlotMode::pmImage) { ScaleUpDownBits = 1 | 2; }
   void Paint() override;
   THeteroStudy Study;
   THeteroResult Last;

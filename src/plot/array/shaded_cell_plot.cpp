@@ -109,7 +109,9 @@ class TScPainter {
   void InfoBlock();
   // Where the curve titles start, by study and mode: clear of the curves each study draws.
   void LegendOrigin();
-  void MppLabels(TProfile& aP, bool aExchange, bool aDiodeRule);
+  // aApartFromRef: both labels kept 4 mm off the unshaded array's label registered before (the first then does not
+  // take its place as the label the second keeps clear of).
+  void MppLabels(TProfile& aP, bool aExchange, bool aDiodeRule, bool aApartFromRef = false);
   void CellReverse();
   void OneModule();
   void StringArray();
@@ -260,7 +262,7 @@ void TScPainter::LegendOrigin() {
   }
 }
 
-void TScPainter::MppLabels(TProfile& aP, bool aExchange, bool aDiodeRule) {
+void TScPainter::MppLabels(TProfile& aP, bool aExchange, bool aDiodeRule, bool aApartFromRef) {
   if (aP.NPtsEff < 2) return;
   double v1 = 0, i1 = 0, v2 = 0, i2 = 0;
   double p1 = aP.MaximumProduit(1e-4, v1, i1, 5, 0.995, 0.98);
@@ -272,7 +274,8 @@ void TScPainter::MppLabels(TProfile& aP, bool aExchange, bool aDiodeRule) {
   }
   const bool second = !(aDiodeRule && s.NDiodeReq < 2) && std::fabs(p1 - p2) >= 1;
   const int32_t pw = pv ? kScPower : 0;
-  if (p1 > 1e-9) m.DrawMPPLabel(pw | kScDot | kScLabel | kScOneDec | 4, &c, v1, i1, 1.5, 1.0, {}, kScBlack);
+  if (p1 > 1e-9)
+    m.DrawMPPLabel(pw | kScDot | kScLabel | kScOneDec | (aApartFromRef ? 8 : 4), &c, v1, i1, 1.5, 1.0, {}, kScBlack);
   if (second && p2 > 1e-9)
     m.DrawMPPLabel(pw | kScDot | kScLabel | kScOneDec | 8 | (p1 > 0 ? kScPmpp2 : 0), &c, v2, i2, -10, 3, {},
                    kScBlack);
@@ -520,7 +523,7 @@ void TScPainter::StringArray() {
     }
     str.CopyInst(&q);
   }
-  MppLabels(str, false, false);
+  MppLabels(str, false, false, true);
   ShortCircuitPoints(vd, id, S);
   if (!pv && diodes && s.TauxOmbrage > 0.4 && std::isfinite(vs) && std::isfinite(vu))
     DiodeLossArrows(vs, vu, im, 12);

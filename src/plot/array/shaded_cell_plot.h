@@ -74,9 +74,10 @@ TCurveSetContent ShadedCellContent(TPVModuleShd& aModule, TShadedCellStudy& bStu
 // The plot the tool shows in its side window: the content built again at each paint from the study.
 class TCaractOmbrePlot : public TCurveSetPlot {
  public:
-  // The user may move both ends of both axes; the scales stay until the study, the mode or the counts change.
+  // The user may move the upper ends of both axes and the voltage's lower end (how far into the reverse region the
+  // curves go); the scales stay until the study, the mode or the counts change.
   explicit TCaractOmbrePlot(TPVModuleShd* aModule) : TCurveSetPlot({}, tPlotMode::pmImage), Module(aModule) {
-    ScaleUpDownBits = 1 | 2 | 16 | 32;
+    ScaleUpDownBits = 1 | 2 | 16;
   }
   void Paint() override;
   // The forced current's point under the mouse (within 1.0 mm of the canvas pixel): its drag may start.

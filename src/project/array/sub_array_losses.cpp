@@ -151,7 +151,7 @@ double TSubArray::MPPMismatchDefault() const {
                                                       : P().GetVal(pi_MismatchMPP_Cryst, 2);
   const int32_t n = UsesOptimizer() && OptimizerType != opAmptStr ? OptIN_NModSerie : NModSerie;
   double r = x;
-  if (n <= 1) r = 0;
+  if (n == 1) r = 0;
   else if (n == 2) r = x / 4;
   else if (n == 3) r = x * 2 / 4;
   return std::trunc(r * 10 + 1e-9) / 10;

@@ -1192,7 +1192,7 @@ void TArrayCharactForm::OnShadingGraph() {
     // 720 x 540 asked, as the window was first drawn; its own minimum (800 x 600) holds and it opens at that.
     fSidePlot = std::make_unique<TSidePlotForm>(this, plot, left, top, 720, 540);
     fSidePlot->PlotIVModeBtn->show();
-    fSidePlot->IVPlot = !ShadingStudy().PVMode;
+    fSidePlot->SetIVPlot(!ShadingStudy().PVMode);
     fSidePlot->IVModeChanged = [this](bool aIV) {
       ShadingStudy().PVMode = !aIV;
       Refresh();
@@ -1209,12 +1209,13 @@ void TArrayCharactForm::OnShadingGraph() {
   }
   fSidePlot->PlotIVModeBtn->setVisible(!subMod);
   // The sub-module study's caption is the same text in every language (it has no key). The shading plot's caption
-  // is the one its drawing gives the study shown; the cells-effect study has none of its own and keeps the caption
-  // it has.
-  if (subMod)
+  // is the one its drawing gives the study shown, the arrays study's general one for the cells-effect study.
+  if (subMod) {
     fSidePlotTitle = "Shaded string loss as f(Nb. submodules shaded)";
-  else if (std::string t = ShdSidePlotTitle(ShadingStudy()); !t.empty())
-    fSidePlotTitle = std::move(t);
+  } else {
+    fSidePlotTitle = T("ShadedPVArraysStudy");
+    if (std::string t = ShdSidePlotTitle(ShadingStudy()); !t.empty()) fSidePlotTitle = std::move(t);
+  }
   fSidePlot->setWindowTitle(QString::fromStdString(fSidePlotTitle));
   fSidePlot->ExecuteMDI();
   // The user goes on in the dialog while the plot follows: the keys stay here.
@@ -1229,8 +1230,7 @@ void TArrayCharactForm::OnClickIVCurve() {
   s.PVMode = !s.PVMode;
   fHeteroPlot->Study.PVMode = s.PVMode;
   if (fSidePlot) {
-    fSidePlot->IVPlot = !s.PVMode;
-    fSidePlot->PlotIVModeBtn->setText(UiText(fSidePlot->IVPlot ? "PVCurve" : "IVCurve"));
+    fSidePlot->SetIVPlot(!s.PVMode);
   }
   Refresh();
 }
@@ -1445,6 +1445,8 @@ void TArrayCharactForm::RefreshHetero() {
 
 void TArrayCharactForm::OnHeteroGraph() {
   SetHelpScreen(kArrayHeteroHelpTopic);
+  // The page's sites are read from the files of the sites list, so none can be unsaved: only a missing one (none
+  // chosen, or its file unreadable) is refused.
   if (fSite == nullptr) {
     UiMessages().Tell(this, UiText("PleaseDefineTheSite"), UiText("Info"));
     SetHelpScreen(kArrayBehaviourHelpTopic);
@@ -1469,7 +1471,7 @@ void TArrayCharactForm::OnHeteroGraph() {
     WriteLogMsg("After SidePlotForm.Create, " + std::to_string(made.elapsed()) + " ms", "TArrayCharactForm",
                 "OnClickGraph", ltNorm);
     fSidePlot->PlotIVModeBtn->show();
-    fSidePlot->IVPlot = !ShadingStudy().PVMode;
+    fSidePlot->SetIVPlot(!ShadingStudy().PVMode);
     fSidePlot->IVModeChanged = [this](bool aIV) {
       ShadingStudy().PVMode = !aIV;
       Refresh();

@@ -168,20 +168,21 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   mg->addLayout(at, 7, 1, 1, 3);
   fKeepMC = NewCaptioned<QCheckBox>(*this, mc, "AgeingMCKeepCheckB", "KeepsMismatchValues");
   mg->addWidget(fKeepMC, 8, 0, 1, 4);
-  v->addWidget(mc);
-  auto* store = AgCaption(*this, page, "StoreMCValues");
+  // Reading and saving a model belong to the group: greyed with it while the degradation is off.
+  auto* store = AgCaption(*this, mc, "StoreMCValues");
   store->setObjectName(QStringLiteral("AgeingStoreMCLabel"));
-  v->addWidget(store);
-  auto* read = NewCaptioned<QPushButton>(*this, page, "AgeingReadModelBtn", "ReadModel");
+  mg->addWidget(store, 9, 0, 1, 4);
+  auto* read = NewCaptioned<QPushButton>(*this, mc, "AgeingReadModelBtn", "ReadModel");
   fAgeingReadBtn = read;
   connect(read, &QPushButton::clicked, this, [this] { OnReadAgeingModel(); });
-  auto* save = NewCaptioned<QPushButton>(*this, page, "AgeingSaveModelBtn", "SaveAsModel");
+  auto* save = NewCaptioned<QPushButton>(*this, mc, "AgeingSaveModelBtn", "SaveAsModel");
   connect(save, &QPushButton::clicked, this, [this] { OnSaveAgeingModel(); });
   auto* saveRow = new QHBoxLayout;
   saveRow->addWidget(read);
   saveRow->addWidget(save);
   saveRow->addStretch(1);
-  v->addLayout(saveRow);
+  mg->addLayout(saveRow, 10, 0, 1, 4);
+  v->addWidget(mc);
   v->addStretch(1);
 
   // The plot, its kind, and the module warranty beside it.
@@ -257,8 +258,8 @@ void TDetailedLossesForm::BindAgeing() {
   const TTransferControlOptions force = tcoForceMinMaxNoMsg;
   // The array's flags and the model's values (the model is looked up at each use: Cancel replaces it).
   c.AddRecBit(kLossAgeingUsedId, static_cast<uint8_t>(ma_bits::kDegradation), fArray.Calcul2, fAgeingUsed);
-  c.AddRecInt(kLossAgeingYearId, 1, 40, fArray.NoYearSimul, fAgeingYear);
-  c.AddRecInt(kLossAgeingToolYearId, 1, 40, fAgingToolNoYear, fToolYear);
+  c.AddRecInt(kLossAgeingYearId, 1, 40, fArray.NoYearSimul, fAgeingYear, force);
+  c.AddRecInt(kLossAgeingToolYearId, 1, 40, fAgingToolNoYear, fToolYear, force);
   // The default of the global factor (1 %) goes through the model as a typed one does: the average factor follows.
   c.SetDefault(c.AddRecReal(kLossAgeingFactorId, {.NCar = 5, .NDec = 2, .Min = 0.01, .Max = 40, .Options = force},
                             fArray.DegradLossFactor, fAgeingFactor),
@@ -283,6 +284,8 @@ void TDetailedLossesForm::BindAgeing() {
   const double nPerInput = optimizers ? fArray.OptIN_NModSerieAver() : 0;
   c.SetDefault(isc, fIscRMSDef,
                AgeingDispersionDefault(GlobalParams().GetVal(pi_ModuleDegradISC_RMS, 0.4), optimizers, nPerInput));
+  // The Voc dispersion's share with optimizers is taken of its own parameter, as without them: the Isc parameter
+  // there would let a changed Voc parameter go unheard only when optimizers are used.
   c.SetDefault(voc, fVocRMSDef,
                AgeingDispersionDefault(GlobalParams().GetVal(pi_ModuleDegradVoc_RMS, 0.4), optimizers, nPerInput));
   if (optimizers)

@@ -119,6 +119,8 @@ bool ExtendToOtherSubArrays(TMainArray& bArray, tSubArrayLossValue aValue) {
     TSubArray* t = bArray.SubArray(i);
     if (t == nullptr || t == src) continue;
     t->SetCalcul2Bit(modBit, false);
+    // A default copied is the target's own: the same figure on a crystalline module; on another, no LID and no
+    // flags, as its own page would leave them (LID is a loss of crystalline cells only).
     if (lid && t->Calcul2Bit(defBit)) t->SetLidLossEff();
   }
   return true;

@@ -120,11 +120,15 @@ void TSidePlotForm::StoreVariables() {
   TransferController().StoreVariables();
 }
 
-void TSidePlotForm::OnClickPVCurve() {
-  IVPlot = !IVPlot;
-  // The button names the view it would switch to.
+void TSidePlotForm::SetIVPlot(bool aIVPlot) {
+  IVPlot = aIVPlot;
+  // The button and the menu item name the view they would switch to.
   PlotIVModeBtn->setText(UiText(IVPlot ? "PVCurve" : "IVCurve"));
   PlotIVModeAction->setText(UiText(IVPlot ? "PVCurves" : "IVCurves"));
+}
+
+void TSidePlotForm::OnClickPVCurve() {
+  SetIVPlot(!IVPlot);
   if (IVModeChanged) IVModeChanged(IVPlot);
   StoreVariables();
 }

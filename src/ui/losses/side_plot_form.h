@@ -48,6 +48,9 @@ class TSidePlotForm : public TFormAnc {
   void StoreVariables();
   // The I/V - P/V switch, as the user clicks it: the button then names the other view, the plot is repainted.
   void OnClickPVCurve();
+  // The view set by the owner (its own I/V button, a new window): the button and the menu item name the other one;
+  // nothing is called back.
+  void SetIVPlot(bool aIVPlot);
   // How many times the plot was drawn (a repaint after a track-bar step is one).
   int Paints() const { return fPaints; }
 

@@ -29,6 +29,7 @@
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/typed_bindings.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "util/tags/units_display.h"
 
@@ -94,11 +95,13 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   fNight = NewCaptioned<QCheckBox>(aForm, this, "ACNightDisconnectCheckB", "NightDisconnect");
   top->addWidget(fNight);
   fCopyAll = NewCaptioned<QPushButton>(aForm, this, "ACAllSubArraysBtn", "AllSubArrays_Short");
-  fCopyAll->setToolTip(UiText("ExtendsToAllSubArrays"));
   connect(fCopyAll, &QPushButton::clicked, this, [this] {
     TSubArray* own = OwnTransformerOf();
     if (own == nullptr || fForm.TransferController().RestoreVariables() != 0) return;
-    if (fForm.Ask(UiText("CopyTransfoParamsToSubArrays") + QStringLiteral("\n\n") + UiText("DoYouReallyWantToDoThat")))
+    if (UiMessages().Ask(this,
+                         UiText("CopyTransfoParamsToSubArrays") + QStringLiteral("\n\n") +
+                             UiText("DoYouReallyWantToDoThat"),
+                         UiText("Info")))
       CopyMVTransfoToSubArrays(fArray, *own);
     fForm.TransferController().StoreVariables();
   });
@@ -202,6 +205,7 @@ void TTransformerGroup::UpdateChoice() {
     fChoice->addItem(text, static_cast<int>(k));
   }
   fChoice->setCurrentIndex(fChoice->findData(static_cast<int>(fShown)));
+  fCopyAll->setToolTip(UiText("ExtendsToAllSubArrays"));  // re-texted with the list on a language change
   fChoice->setVisible(fItems.size() > 1);
   fChoiceInfo->setVisible(fItems.size() <= 1 && fShown != tTrfShown::None);
   fChoiceInfo->setText(fChoice->currentText());

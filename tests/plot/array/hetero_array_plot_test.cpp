@@ -10,6 +10,7 @@
 
 #include "components/iv_shading/pv_module_shd.h"
 #include "base/objects/commercial.h"
+#include "plot/engine/recording_canvas.h"
 #include "site/geo_site.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
@@ -138,6 +139,40 @@ TEST_F(HeteroArrayPlot, TheTitleNamesTheModuleOfBothArraysOrEachOne) {
   c = HeteroArrayContent(study, r);
   ASSERT_FALSE(c.TitleLines.empty());
   EXPECT_EQ(c.TitleLines[0], T("Array", toCapital) + " #1: First," + T("Array", toCapital) + " #2: Second");
+}
+
+// The side window's scale buttons step the upper ends; the stepped scale and the first one stay while the
+// resultant stays inside them (a little more light), and a resultant leaving them scales again.
+TEST_F(HeteroArrayPlot, TheScaleStaysUntilTheResultantLeavesIt) {
+  TGeoSite site;
+  site.Latitude = 46.2 * M_PI / 180;
+  site.TimeZone = 1;
+  TRecordingCanvas canvas(800, 600);
+  TCaractHeteroPlot plot;
+  EXPECT_EQ(plot.ScaleUpDownBits, 1 | 2);
+  plot.Study.Arrays = {THeteroArray{&M1, 10, 1, 0.5, 0}, THeteroArray{&M2, 10, 1, 0.5, 0}};
+  plot.Study.Site = &site;
+  plot.Study.Date = TDate{26, 6, 21, 12, 0, 0};
+  plot.Study.FracGlobCC = 0.5;
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  ASSERT_TRUE(plot.Last.Ok);
+  const double firstUp = plot.AxeY->ValUp;
+  ASSERT_GT(firstUp, plot.Last.WithDiode.Interpole(0, 1));
+  plot.Study.FracGlobCC = 0.51;
+  plot.Paint();
+  ASSERT_LT(plot.Last.WithDiode.Interpole(0, 1), firstUp);
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValUp, firstUp);
+  plot.OnClickScaleUpDown(plot.AxeY, true);
+  const double stepped = plot.AxeY->ValUp;
+  ASSERT_GT(stepped, firstUp);
+  plot.Paint();
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValUp, stepped);
+  plot.Study.FracGlobCC = 1;
+  plot.Paint();
+  const double i0 = plot.Last.WithDiode.Interpole(0, 1);
+  ASSERT_GT(i0, stepped);
+  EXPECT_GE(plot.AxeY->ValUp, i0);
 }
 
 TEST(HeteroDayRange, StartsAfterSunriseEndsBeforeSunsetAndKeepsOnePositionInPolarNight) {

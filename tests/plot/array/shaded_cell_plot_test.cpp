@@ -289,7 +289,7 @@ TEST_F(ShadedCellPlot, TheUsersScalesStayUntilTheStudyChanges) {
   plot.Study.StudyKind = tShdCellStudy::scOneModule;
   plot.Study.NDiodeReq = 3;
   plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
-  EXPECT_NE(plot.ScaleUpDownBits & 3, 0);
+  EXPECT_EQ(plot.ScaleUpDownBits, 1 | 2 | 16);  // X, Y and the voltage's lower end
   plot.Paint();
   plot.Paint();
   const double up = plot.AxeX->ValUp;
@@ -352,6 +352,13 @@ TEST_F(ShadedCellPlot, StringWithOneShadedSubModuleLosesASixth) {
     if (m.At.X * m.At.Y < 1.9 * Pmax) best = std::max(best, m.At.X * m.At.Y);
   EXPECT_GT(best / (2 * Pmax), 0.76);
   EXPECT_LT(best / (2 * Pmax), 5.0 / 6.0);
+  // The shaded string's Pmpp labels keep clear of the unshaded array's (the first one written), not of each other.
+  std::vector<const TContentText*> labels;
+  for (const TContentText& t : c.Texts)
+    if (t.Text.rfind("Pmpp", 0) == 0) labels.push_back(&t);
+  ASSERT_GE(labels.size(), 2u);
+  const int ref = static_cast<int>(labels.front() - c.Texts.data());
+  for (size_t k = 1; k < labels.size(); ++k) EXPECT_EQ(labels[k]->KeepApartFrom, ref) << labels[k]->Text;
 }
 
 TEST_F(ShadedCellPlot, PowerCurvesAndTheEffectOfTheShadedCellCount) {

@@ -35,8 +35,9 @@ TEST(SubArrayLosses, MismatchDefaults) {
     tModTechnol technol;
     int32_t nSerie;
     double expected;
-  } mpp[] = {{mtSiMono, 1, 0}, {mtSiMono, 2, 0.5}, {mtSiMono, 3, 1.0}, {mtSiMono, 20, 2.0},
-             {mtCdTe, 2, 0.2}};  // thin film: 1 / 4 = 0.25 truncated to one decimal
+  // No module in series yet (0) is not a single module: it takes x. Thin film: 1 / 4 = 0.25 truncated to 0.2.
+  } mpp[] = {{mtSiMono, 0, 2.0}, {mtSiMono, 1, 0}, {mtSiMono, 2, 0.5}, {mtSiMono, 3, 1.0}, {mtSiMono, 20, 2.0},
+             {mtCdTe, 2, 0.2}};
   for (const auto& c : mpp) {
     TSubArray sa;
     sa.PVModule = MakeModule("M", 300);
