@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,6 +80,9 @@ TEST(OptimizationRules, RowsDurationsAndResultsFile) {
               {1000, 1, UINT64_MAX, 0, UINT64_MAX}};
   for (const auto& c : left) EXPECT_EQ(ScanTimeLeftMs(c.Elapsed, c.Done, c.Count, c.Sim), c.Left) << c.Done << "/" << c.Count;
   EXPECT_EQ(ScanResultsFileName("Proj.VC0", "My scan.b"), "Proj_VC0_My_scan.b_Results_0000.csv");
+  // A parameter's unit from its definition; none for no parameter.
+  EXPECT_EQ(ScanParameterUnitText(piPitch), "[m]");
+  EXPECT_EQ(ScanParameterUnitText(piNone), "");
   // A title with a folder's separator or a character no file name holds stays within the results' folder.
   EXPECT_EQ(ScanResultsFileName("Proj.VC0", "../up/a:b*c?"), "Proj_VC0_.._up_a_b_c__Results_0000.csv");
   EXPECT_EQ(ScanResultsFileName("Proj.VC0", "tilt\\\"1\"<2>|\t"), "Proj_VC0_tilt__1__2____Results_0000.csv");
@@ -313,6 +317,26 @@ TEST_F(OptimizationForm, TheViewersUnitColumnAndOptionsBoxAreTitled) {
   auto* options = dlg.findChild<QGroupBox*>(QStringLiteral("AdditionalSetGroupBox"));
   ASSERT_NE(options, nullptr);
   EXPECT_EQ(options->title(), UiText("Options", toCapital));
+  // The other captions the user reads, each under its own text.
+  const auto text = [&dlg](const char* aName) {
+    QWidget* w = dlg.findChild<QWidget*>(QLatin1String(aName));
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+    return QStringLiteral("<no %1>").arg(QLatin1String(aName));
+  };
+  const std::pair<const char*, QString> captions[] = {
+      {"CopyFromScanBitBtn", UiText("Opt_NewScan")},
+      {"RenameScanBitBtn", UiText("Opt_RenameScan", toCapital)},
+      {"NonDispParGroupBox", UiText("Opt_OtherPar")},
+      {"VariableLabel", UiText("Variable", toCapital)},
+      {"MarkMaxCheckBox", UiText("Maximum", toCapital)},
+      {"XAxisLabel", QString::fromStdString(T("XYZAxis", {"X"}, toCapital))},
+      {"YAxisLabel", QString::fromStdString(T("XYZAxis", {"Y"}, toCapital))},
+      {"CurrentLabel", UiText("Opt_Current")}};
+  for (const auto& [name, caption] : captions) EXPECT_EQ(text(name), caption) << name;
+  EXPECT_EQ(text("XAxisLabel"), QStringLiteral("X axis"));
+  EXPECT_GE(dlg.minimumHeight(), 700);
 }
 
 // A scan whose results file cannot be written (its folder lies under a plain file) is kept with its results, and
@@ -414,8 +438,9 @@ TEST_F(OptimizationViewer, ACurveOfThreeTiltsThenAGridSlicedByTheUser) {
   EXPECT_EQ(Find<QLabel>("Steps1DisplayLabel")->text(), QStringLiteral("3"));
   EXPECT_FALSE(Shown("Par2DisplayLabel"));
   EXPECT_EQ(Find<QComboBox>("VariableComboBox")->currentText(), QStringLiteral("E_Grid"));
-  EXPECT_EQ(Find<QLabel>("ParameterSetLabel")->text(),
-            QString::fromStdString("Tilts (E_Grid " + TUnits::UName(uikWh, true) + ")"));
+  EXPECT_EQ(Find<QLabel>("ParameterSetLabel")->text(), QStringLiteral("Tilts (E_Grid [kWh])"));
+  // The unit as the parameter's definition writes it.
+  EXPECT_EQ(Find<QLabel>("Unit1DisplayLabel")->text(), QString::fromStdString(ScanParameterUnitText(piTilt)));
   const TOptiCurve& curve = Painted().LastCurve;
   EXPECT_EQ(curve.X, (std::vector<double>{10, 20, 30}));
   EXPECT_EQ(curve.V, (std::vector<double>{1000, 1200, 1100}));

@@ -275,7 +275,7 @@ void TCurveSetPlot::Paint() {
   if (Content.TitleSize > 0) TextTit1.Size = Content.TitleSize;
   Tit2 = Content.TitleLines.size() > 1 ? Content.TitleLines[1] : std::string();
   const bool hasY2 = Content.AxisY2.has_value();
-  if (hasY2) {
+  if (hasY2 && ReserveAxisY2Room) {
     // Room on the right for the secondary axis's labels and title.
     CadreX = std::max(CadreX - std::max(0.04 * PageX, 10.0), 10.0);
     AxeX->SetCadre();

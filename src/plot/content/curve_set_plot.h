@@ -49,6 +49,9 @@ class TCurveSetPlot : public TPlotCourbe {
     double YTitleX = 0;
   };
   std::optional<TPageLayout> PageLayout;
+  // Whether the frame is narrowed for the secondary axis's labels and title; a plot that lays out its own room for
+  // that axis (AdjustPageLayout) turns it off.
+  bool ReserveAxisY2Room = true;
 
  protected:
   // The content's legend (its skipped lines included) and everything of the content the legend must keep clear

@@ -101,6 +101,66 @@ TOptiViewerPlot::TOptiViewerPlot(const std::vector<TOptiScanStep>& aData, tPlotM
     : TCurveSetPlot(TCurveSetContent{}, aMode), Indexer1D(aData), Indexer2D(aData) {
   Indexer1D.MatchFraction = 0.1;
   Indexer2D.MatchFraction = 0.1;
+  // The grid's legend and its scale stand in the room AdjustPageLayout leaves them.
+  ReserveAxisY2Room = false;
+}
+
+void TOptiViewerPlot::AdjustPageLayout() {
+  TCurveSetPlot::AdjustPageLayout();
+  constexpr double kMargeYmm = 8, kLegendRoomMm = 20;
+  MargeY = kMargeYmm;
+  CadreY = PageY - 2 * kMargeYmm;
+  CadreX = PageX * 0.96 - MargeX - (PlotType == TOptiPlotType::pt2D ? kLegendRoomMm : 0);
+  const auto limit = [](double& v, double lo, double hi) {
+    if (lo < hi) v = std::clamp(v, lo, hi);
+  };
+  limit(MargeX, 0, PageX);
+  limit(MargeY, 0, PageY);
+  limit(CadreX, 0, PageX - MargeX);
+  limit(CadreY, 0, PageY - MargeY);
+  AxeX->SetCadre();
+  AxeY->SetCadre();
+}
+
+void TOptiViewerPlot::DrawCircle(double aX0, double aY0, double aRmm) {
+  if (!Canvas || AxeX->ValUp == AxeX->ValLow || AxeY->ValUp == AxeY->ValLow) return;
+  const double px = AxeX->ValPixS(aX0, false), py = AxeY->ValPixS(aY0, false);
+  const double rx = aRmm / DimPixX, ry = aRmm / DimPixY;
+  constexpr double kMaxPix = 2147483647.0;
+  for (const double v : {px - rx, px + rx, py - ry, py + ry})
+    if (!(std::fabs(v) <= kMaxPix)) return;
+  Canvas->Ellipse(static_cast<int>(std::lround(px - rx)), static_cast<int>(std::lround(py - ry)),
+                  static_cast<int>(std::lround(px + rx)), static_cast<int>(std::lround(py + ry)));
+}
+
+void TOptiViewerPlot::DrawTextBox(double aXmm, double aYmm, const std::string& aText, const TStyleText& aStyle) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t at = aText.find("\\n"); at != std::string::npos; at = aText.find("\\n", from)) {
+    lines.push_back(aText.substr(from, at - from));
+    from = at + 2;
+  }
+  lines.push_back(aText.substr(from));
+  DrawTextBox(aXmm, aYmm, lines, aStyle);
+}
+
+void TOptiViewerPlot::DrawTextBox(double aXmm, double aYmm, const std::vector<std::string>& aLines,
+                                  const TStyleText& aStyle) {
+  if (!Canvas) return;
+  const double h = HautTextmm("TestString", aStyle), m = 1;
+  double w = 0;
+  for (const std::string& l : aLines) w = std::max(w, LargTextmm(l, aStyle));
+  const double bh = static_cast<double>(aLines.size()) * h;
+  Canvas->Pen = TCanvasPen{};
+  Canvas->Brush = TCanvasBrush{};
+  const int x1 = XPix(aXmm), x2 = XPix(aXmm + w + 2 * m), y1 = YPix(aYmm + bh + 2 * m), y2 = YPix(aYmm);
+  Canvas->FillRect(x1, y1, x2, y2);
+  Canvas->Line({x1, y1}, {x2, y1});
+  Canvas->Line({x2, y1}, {x2, y2});
+  Canvas->Line({x2, y2}, {x1, y2});
+  Canvas->Line({x1, y2}, {x1, y1});
+  for (size_t k = 0; k < aLines.size(); ++k)
+    TextOutmm(aXmm + m, aYmm + m + h * static_cast<double>(aLines.size() - 1 - k), aLines[k], aStyle);
 }
 
 void TOptiViewerPlot::BuildCurve(double aFactor) {
@@ -155,8 +215,8 @@ void TOptiViewerPlot::BuildGrid(double aFactor) {
     vmin -= 1;
     vmax += 1;
   }
-  Content.AxisY2 = TContentAxis{VarIdentToStr(Var.VarID) + " " + TUnits::UName(PlotUnits, true), vmin, vmax, 0, 0,
-                                false};
+  // Untitled: the plot's title above names the variable and its unit.
+  Content.AxisY2 = TContentAxis{std::string(), vmin, vmax, 0, 0, false};
 }
 
 void TOptiViewerPlot::Paint() {
@@ -220,8 +280,8 @@ void TOptiViewerPlot::DrawCells() {
 void TOptiViewerPlot::DrawLegendBar() {
   // The bar stands between the frame and the value scale: the scale the frame drew at its edge is moved out by the
   // bar's room when the page has it (else the bar covers the scale's ticks, never the cells).
-  constexpr double kBarMm = 3, kGapMm = 1;
-  const double right = MargeX + CadreX, shift = kBarMm + 2 * kGapMm;
+  constexpr double kBarMm = 4, kGapMm = 4;
+  const double right = MargeX + CadreX, shift = kBarMm + kGapMm;
   const TPlotAxe::TDrawnExtent& drawn = AxeZ->Drawn[2];
   const int top = YPix(MargeY + CadreY, true), bottom = YPix(MargeY, true);
   if (drawn.Drawn && right + drawn.Far() + shift <= PageX) {
@@ -250,12 +310,9 @@ void TOptiViewerPlot::DrawLegendBar() {
 
 void TOptiViewerPlot::DrawMaximum(double aX, double aY, double aValue, bool aGrid) {
   TCanvasSaver save(Canvas);
-  const int px = AxeX->ValPixS(aX, false), py = AxeY->ValPixS(aY, false);
-  const int rx = std::max(static_cast<int>(std::lround(2 / DimPixX)), 2),
-            ry = std::max(static_cast<int>(std::lround(2 / DimPixY)), 2);
   Canvas->Pen = TCanvasPen{Rgb(128, 128, 128), 2};
   Canvas->Brush = TCanvasBrush{Rgb(255, 0, 0)};
-  Canvas->Ellipse(px - rx, py - ry, px + rx, py + ry);
+  DrawCircle(aX, aY, 2);
   const auto unitOf = [](tParIdent p) { return TUnits::UName(ParIdentUnit(p)); };
   std::vector<std::string> lines{T("MaximumAt")};
   lines.push_back(ParIdentToStr(Current().XParID()) + " " + Short(aX) + " " + unitOf(Current().XParID()));
@@ -264,24 +321,11 @@ void TOptiViewerPlot::DrawMaximum(double aX, double aY, double aValue, bool aGri
   TStyleText ts = TextTit2;
   ts.PosHor = 0;
   ts.PosVer = 0;
-  const double h = HautTextmm("TestString", ts), m = 1;
-  double w = 0;
-  for (const std::string& l : lines) w = std::max(w, LargTextmm(l, ts));
   // The box goes in the quarter of the frame away from the mark.
   const bool right = 2 * aX >= AxeX->ValUp + AxeX->ValLow, upper = 2 * aY >= AxeY->ValUp + AxeY->ValLow;
   const double bx = MargeX + (right ? CadreX / 6 : 4 * CadreX / 6);
   const double by = MargeY + (upper ? CadreY / 6 : 4 * CadreY / 6);
-  const double bh = static_cast<double>(lines.size()) * h;
-  Canvas->Pen = TCanvasPen{};
-  Canvas->Brush = TCanvasBrush{};
-  const int x1 = XPix(bx), x2 = XPix(bx + w + 2 * m), y1 = YPix(by + bh + 2 * m), y2 = YPix(by);
-  Canvas->FillRect(x1, y1, x2, y2);
-  Canvas->Line({x1, y1}, {x2, y1});
-  Canvas->Line({x2, y1}, {x2, y2});
-  Canvas->Line({x2, y2}, {x1, y2});
-  Canvas->Line({x1, y2}, {x1, y1});
-  for (size_t k = 0; k < lines.size(); ++k)
-    TextOutmm(bx + m, by + m + h * static_cast<double>(lines.size() - 1 - k), lines[k], ts);
+  DrawTextBox(bx, by, lines, ts);
 }
 
 }  // namespace tarvik

@@ -77,6 +77,20 @@ class TOptiViewerPlot : public TCurveSetPlot {
   TOptiCurve LastCurve;
   TOptiGrid LastGrid;
 
+  // An ellipse of radius aRmm page millimetres each way around the data point (aX0, aY0) of the current axes, in the
+  // canvas's pen and brush; nothing for an axis without span or a corner beyond the pixel range.
+  void DrawCircle(double aX0, double aY0, double aRmm);
+  // A framed box of lines whose lower-left corner is (aXmm, aYmm) on the page; the text form splits its lines at
+  // each two-character "\n".
+  void DrawTextBox(double aXmm, double aYmm, const std::string& aText, const TStyleText& aStyle);
+  void DrawTextBox(double aXmm, double aYmm, const std::vector<std::string>& aLines, const TStyleText& aStyle);
+
+ protected:
+  // The frame on the page: 8 mm above and below, 96 % of the page's width less the left margin, 20 mm less for the
+  // grid's colour legend. The frame's fit to its texts may then move an edge further in, so that no label or title
+  // is cut at the page's edge.
+  void AdjustPageLayout() override;
+
  private:
   void BuildCurve(double aFactor);
   void BuildGrid(double aFactor);

@@ -101,6 +101,17 @@ TParameterSketch::TParameterSketch(tPlotMode aPlotMode, double aMrgTop, double a
   ColorFondText = kClWhite;
 }
 
+void TParameterSketch::DrawFrame() {
+  if (Canvas == nullptr) return;
+  const double l = AbsMrgLeft(), r = AbsMrgRight(), t = AbsMrgTop(), b = AbsMrgBottom();
+  Pen(SketchColor, 1);
+  LigneObj(l, b, r, b);
+  LigneObj(r, b, r, t);
+  LigneObj(r, t, l, t);
+  LigneObj(l, t, l, b);
+  LigneObj(PicLimit, b, PicLimit, t);
+}
+
 void TParameterSketch::Show(TSketchKind aKind, const TParSpec& aSpec, double aNominal, double aNomPitch,
                             double aNomTilt, double aWidth) {
   fKind = aKind;

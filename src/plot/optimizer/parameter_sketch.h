@@ -67,6 +67,28 @@ class TParameterSketch : public TPlot {
   // The right edge (mm) of the drawing, left of the value block; moved by PrintRange.
   double PicLimit = 0;
 
+  // The margins in mm (top and bottom of the page's height, left and right of its width), as fractions, and as the
+  // edges of the drawing area; each setter keeps the others in step.
+  double MrgTop() const { return fMrgTop * PageY; }
+  double MrgBottom() const { return fMrgBottom * PageY; }
+  double MrgLeft() const { return fMrgLeft * PageX; }
+  double MrgRight() const { return fMrgRight * PageX; }
+  void SetMrgTop(double aMm) { SetMargin(fMrgTop, fMrgTopMm, aMm, PageY); }
+  void SetMrgBottom(double aMm) { SetMargin(fMrgBottom, fMrgBottomMm, aMm, PageY); }
+  void SetMrgLeft(double aMm) { SetMargin(fMrgLeft, fMrgLeftMm, aMm, PageX); }
+  void SetMrgRight(double aMm) { SetMargin(fMrgRight, fMrgRightMm, aMm, PageX); }
+  double FracMrgTop() const { return fMrgTop; }
+  double FracMrgBottom() const { return fMrgBottom; }
+  double FracMrgLeft() const { return fMrgLeft; }
+  double FracMrgRight() const { return fMrgRight; }
+  void SetFracMrgTop(double aFrac) { SetMrgTop(aFrac * PageY); }
+  void SetFracMrgBottom(double aFrac) { SetMrgBottom(aFrac * PageY); }
+  void SetFracMrgLeft(double aFrac) { SetMrgLeft(aFrac * PageX); }
+  void SetFracMrgRight(double aFrac) { SetMrgRight(aFrac * PageX); }
+  void SetAbsMrgTop(double aY) { SetMrgTop(PageY - aY); }
+  void SetAbsMrgBottom(double aY) { SetMrgBottom(aY); }
+  void SetAbsMrgLeft(double aX) { SetMrgLeft(aX); }
+  void SetAbsMrgRight(double aX) { SetMrgRight(PageX - aX); }
   double AbsMrgTop() const { return PageY * (1 - fMrgTop); }
   double AbsMrgBottom() const { return PageY * fMrgBottom; }
   double AbsMrgLeft() const { return PageX * fMrgLeft; }
@@ -76,6 +98,8 @@ class TParameterSketch : public TPlot {
   // The layout of the last pitch or GCR picture drawn.
   const TPitchSketchLayout& LastPitchLayout() const { return fLastPitch; }
 
+  // The margin box's four edges and the drawing's right limit, for seeing where a picture stands.
+  void DrawFrame();
   void PrintTitle(const std::string& aTitle);
   void PrintRange(const TParSpec& aSpec, double aNomVal, tUnitIdent aUnit);
   void DrawTilt(const TParSpec& aSpec, double aNomTilt);
@@ -85,7 +109,12 @@ class TParameterSketch : public TPlot {
   void DrawHeight(const TParSpec& aSpec, double aNomHeight, double aNomPitch, double aNomTilt, double aWidth);
 
  private:
-  void SetMrgTop(double aMm) { fMrgTop = PageY > 0 ? aMm / PageY : 0; }
+  // A margin of aMm on a page side of aSide mm: its fraction (0 on a page without size) and the mm kept for the
+  // next page size.
+  static void SetMargin(double& bFrac, double& bMm, double aMm, double aSide) {
+    bFrac = aSide > 0 ? aMm / aSide : 0;
+    bMm = aMm;
+  }
   void Pen(TPlotColor aColor, int aWidth);
   void LineAt(double aX, double aY, double aPhi, double aLength);
   void Arrowhead(double aX, double aY, double aPhi);

@@ -61,6 +61,8 @@ TEditSpinTrack::~TEditSpinTrack() {
 
 void TEditSpinTrack::SetValues(const std::vector<double>* aValues) {
   fValues = aValues;
+  // No values: the slider keeps its range and place (a range of 0 .. -1 is one a slider cannot hold), and the
+  // edit and buttons do nothing until values come.
   if (aValues == nullptr || aValues->empty()) return;
   const int count = static_cast<int>(aValues->size());
   fTrack.setRange(0, count - 1);

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -89,10 +90,18 @@ TOptimizationToolForm::TOptimizationToolForm(QWidget* aParent, TVCalcul& bVarian
   file->addWidget(fResultFile, 1);
   layout->addLayout(file);
   AddButtonRow(layout, brOKCancel | brHelp);
-  resize(970, 640);
+  setMinimumSize(970, 700);
+  resize(970, 700);
 }
 
 TOptimizationToolForm::~TOptimizationToolForm() { ReleasePlot(); }
+
+void TOptimizationToolForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  RowCaption(fXAxis)->setText(OptQ(T("XYZAxis", {"X"}, toCapital)));
+  RowCaption(fYAxis)->setText(OptQ(T("XYZAxis", {"Y"}, toCapital)));
+  if (auto* z = findChild<QLabel*>(QStringLiteral("ZAxisLabel"))) z->setText(OptQ(T("XYZAxis", {"Z"}, toCapital)));
+}
 
 QWidget* TOptimizationToolForm::BuildNewScanPage() {
   auto* page = new QWidget;
@@ -172,6 +181,10 @@ QWidget* TOptimizationToolForm::BuildNewScanPage() {
   fCurrentPanel->setObjectName(QStringLiteral("CurrentPanel"));
   auto* current = new QHBoxLayout(fCurrentPanel);
   current->setContentsMargins(0, 0, 0, 0);
+  auto* currentCaption = new QLabel(fCurrentPanel);
+  currentCaption->setObjectName(QStringLiteral("CurrentLabel"));
+  SetCaption(currentCaption, "Opt_Current");
+  current->addWidget(currentCaption);
   for (int r = 0; r < 3; ++r) {
     fCurrentPar[r] = new QLabel(fCurrentPanel);
     fCurrentPar[r]->setObjectName(QStringLiteral("CurrentPar%1Label").arg(r + 1));
@@ -209,8 +222,8 @@ QWidget* TOptimizationToolForm::BuildViewPage() {
     h->addWidget(bButton);
   };
   button(fDelete, "DeleteScanBitBtn", "Opt_DeleteScan");
-  button(fRename, "RenameScanBitBtn", "Opt_Rename");
-  button(fCopyFrom, "CopyFromScanBitBtn", "Opt_NewScanFromScan");
+  button(fRename, "RenameScanBitBtn", {"Opt_RenameScan", toCapital});
+  button(fCopyFrom, "CopyFromScanBitBtn", "Opt_NewScan");
   bv->addLayout(h);
   // The shown scan's parameters: name, range, unit and steps.
   auto* rows = new QGridLayout;
@@ -259,7 +272,9 @@ QWidget* TOptimizationToolForm::BuildViewPage() {
   right->addWidget(fNoPlot, 1);
   body->addLayout(right, 1);
   v->addLayout(body, 1);
-  connect(fSelectScan, &QComboBox::activated, this, [this](int aIndex) { SetCurrentScan(aIndex); });
+  // The chosen scan goes through the box's binding to SetCurrentScan.
+  connect(fSelectScan, &QComboBox::activated, this,
+          [this] { (void)TransferController().RestoreVariable(kOptSelectScanId, true); });
   connect(fDelete, &QPushButton::clicked, this, [this] { OnDeleteScan(); });
   connect(fRename, &QPushButton::clicked, this, [this] { OnRenameScan(); });
   connect(fCopyFrom, &QPushButton::clicked, this, [this] { OnCopyFromScan(); });
@@ -280,24 +295,35 @@ QWidget* TOptimizationToolForm::BuildPlotControls(QWidget* aPage) {
   fPlot2D = new QRadioButton(type);
   fPlot2D->setObjectName(QStringLiteral("Plot2DRadioButton"));
   SetCaption(fPlot2D, "Opt_Plot2D");
+  // A third dimension is not drawn: its button and axis are there, never shown.
+  auto* plot3D = new QRadioButton(type);
+  plot3D->setObjectName(QStringLiteral("Plot3DRadioButton"));
+  SetCaption(plot3D, "Opt_Plot3D");
+  plot3D->hide();
   fPlot1D->setChecked(true);
   th->addWidget(fPlot1D);
   th->addWidget(fPlot2D);
+  th->addWidget(plot3D);
   v->addWidget(type);
   auto* axes = new QGroupBox(panel);
   axes->setObjectName(QStringLiteral("AxesGroupBox"));
   SetCaption(axes, "Opt_Axes");
   auto* ag = new QGridLayout(axes);
   // The captions keep their names of before the rows.
-  fXAxis = AddRow(ag, 0, "Opt_XAxis", new QComboBox(axes), {}, QStringLiteral("XAxisComboBox"));
+  // Their captions take the axis' letter (SetTextLanguage).
+  fXAxis = AddRow(ag, 0, "XYZAxis", new QComboBox(axes), {}, QStringLiteral("XAxisComboBox"));
   RowCaption(fXAxis)->setObjectName(QStringLiteral("XAxisLabel"));
-  fYAxis = AddRow(ag, 1, "Opt_YAxis", new QComboBox(axes), {}, QStringLiteral("YAxisComboBox"));
+  fYAxis = AddRow(ag, 1, "XYZAxis", new QComboBox(axes), {}, QStringLiteral("YAxisComboBox"));
   fYAxisLabel = RowCaption(fYAxis);
   fYAxisLabel->setObjectName(QStringLiteral("YAxisLabel"));
+  auto* zAxis = AddRow(ag, 2, "XYZAxis", new QComboBox(axes), {}, QStringLiteral("ZAxisComboBox"));
+  RowCaption(zAxis)->setObjectName(QStringLiteral("ZAxisLabel"));
+  zAxis->hide();
+  RowCaption(zAxis)->hide();
   v->addWidget(axes);
   auto* nd = new QGroupBox(panel);
   nd->setObjectName(QStringLiteral("NonDispParGroupBox"));
-  SetCaption(nd, "Opt_NonDisplayedPar");
+  SetCaption(nd, "Opt_OtherPar");
   auto* nv = new QVBoxLayout(nd);
   for (int k = 0; k < 2; ++k) {
     fNDPanel[k] = new QWidget(nd);
@@ -326,6 +352,14 @@ QWidget* TOptimizationToolForm::BuildPlotControls(QWidget* aPage) {
     pick->addWidget(fNDUp[k]);
     pick->addWidget(fNDDown[k]);
     pick->addWidget(fNDValue[k]);
+    // The ends of the parameter's values are reached by the track bar: these buttons are never shown.
+    for (const auto& [end, key] : {std::pair{"Min", "Minimum_Short"}, std::pair{"Max", "Maximum_Short"}}) {
+      auto* b = new QPushButton(fNDPanel[k]);
+      b->setObjectName(QStringLiteral("NDPar%1%2Button").arg(k + 1).arg(QLatin1String(end)));
+      SetCaption(b, {key, toCapital});
+      b->hide();
+      pick->addWidget(b);
+    }
     pick->addStretch(1);
     g->addWidget(fNDLabel[k], 0, 0);
     g->addLayout(pick, 0, 1);
@@ -339,7 +373,7 @@ QWidget* TOptimizationToolForm::BuildPlotControls(QWidget* aPage) {
   v->addWidget(nd);
   auto* varLabel = new QLabel(panel);
   varLabel->setObjectName(QStringLiteral("VariableLabel"));
-  SetCaption(varLabel, "Opt_Variable");
+  SetCaption(varLabel, {"Variable", toCapital});
   fVariable = new QComboBox(panel);
   fVariable->setObjectName(QStringLiteral("VariableComboBox"));
   varLabel->setBuddy(fVariable);
@@ -351,10 +385,10 @@ QWidget* TOptimizationToolForm::BuildPlotControls(QWidget* aPage) {
   auto* ov = new QVBoxLayout(options);
   fMarkMax = new QCheckBox(options);
   fMarkMax->setObjectName(QStringLiteral("MarkMaxCheckBox"));
-  SetCaption(fMarkMax, "Opt_MarkMaximum");
+  SetCaption(fMarkMax, {"Maximum", toCapital});
   fFullRange = new QCheckBox(options);
   fFullRange->setObjectName(QStringLiteral("FullRangeCheckBox"));
-  SetCaption(fFullRange, "Opt_FullRangeScale");
+  SetCaption(fFullRange, {"Opt_FullRangeScale", toCapital});
   fMarkMax->setChecked(true);
   fFullRange->setChecked(true);
   ov->addWidget(fMarkMax);
@@ -488,7 +522,7 @@ void TOptimizationToolForm::ShowScanParameters() {
     fParCell[r][0]->setText(OptQ(ParIdentToStr(p)));
     fParCell[r][1]->setText(OptQ(ScanFigure(range.Min)));
     fParCell[r][2]->setText(OptQ(ScanFigure(range.Max)));
-    fParCell[r][3]->setText(OptQ(TUnits::UName(ParIdentUnit(p))));
+    fParCell[r][3]->setText(OptQ(ScanParameterUnitText(p)));
     fParCell[r][4]->setText(QString::number(range.NSteps));
   }
   const bool withSet = !active.empty();
@@ -503,7 +537,7 @@ void TOptimizationToolForm::UpdatePlotTitle() {
   }
   // The unit is the one the plot chose at its last paint; a first paint comes before the title is read.
   fPlotTitle->setText(OptQ(fScans[static_cast<size_t>(fCurrent)].Title + " (" + VarIdentToStr(fSelectedVar.VarID) +
-                           " " + TUnits::UName(fPlot->PlotUnits, true) + ")"));
+                           " [" + UnitIdentStr(fPlot->PlotUnits) + "])"));
 }
 
 bool TOptimizationToolForm::ShowsGrid() const {
@@ -603,6 +637,14 @@ void TOptimizationToolForm::OnCopyFromScan() {
 
 void TOptimizationToolForm::OnExecute() {
   fScans = ReadScanList(fVariant.OptimizationScans);
+  fScanAdaptor = TransferController().AddRecAdaptor<const TOptimizationScan*>(
+      kOptSelectScanId,
+      [this]() -> const TOptimizationScan* { return fCurrent >= 0 ? &fScans[static_cast<size_t>(fCurrent)] : nullptr; },
+      [this](const TOptimizationScan* aScan) {
+        const int k = ScanIndex(aScan);
+        if (k != fCurrent) SetCurrentScan(k);
+      },
+      fSelectScan);
   // The parameters this variant can scan, with their default ranges.
   for (tParIdent p : ScannableParIdents())
     if (fVariant.IsPertinent(p)) fEditSet.Definition(p);
@@ -743,11 +785,22 @@ void TOptimizationToolForm::UpdateMessages() {
   }
 }
 
+int TOptimizationToolForm::ScanIndex(const TOptimizationScan* aScan) const {
+  for (size_t k = 0; k < fScans.size(); ++k)
+    if (&fScans[k] == aScan) return static_cast<int>(k);
+  return -1;
+}
+
 void TOptimizationToolForm::ShowScans() {
-  fSelectScan->clear();
-  for (const TOptimizationScan& s : fScans) fSelectScan->addItem(OptQ(s.Title));
   if (fCurrent >= static_cast<int>(fScans.size())) fCurrent = static_cast<int>(fScans.size()) - 1;
-  fSelectScan->setCurrentIndex(fCurrent);
+  {
+    const QSignalBlocker block(fSelectScan);
+    if (fScanAdaptor != nullptr) {
+      fScanAdaptor->Clear();
+      for (const TOptimizationScan& s : fScans) fScanAdaptor->AddEntry(OptQ(s.Title), &s);
+      fScanAdaptor->SetControlValue(fCurrent >= 0 ? &fScans[static_cast<size_t>(fCurrent)] : nullptr);
+    }
+  }
   fDelete->setEnabled(fCurrent >= 0);
   fRename->setEnabled(fCurrent >= 0);
   fResultFile->setText(fCurrent >= 0 ? OptQ(fScans[static_cast<size_t>(fCurrent)].ResultFilename) : QString());
@@ -911,10 +964,19 @@ void TOptimizationToolForm::OnDeleteScan() {
   if (!UiMessages().Ask(this, UiText("Opt_MsgWantToDeleteScan"), UiText("Opt_MsgDeleteScan"))) return;
   // The results file stays where it is: it is the user's.
   ReleasePlot();
+  // Its item goes; the scan the box then shows (the next one, or the one before the last) is the new current one.
+  {
+    const QSignalBlocker block(fSelectScan);
+    fScanAdaptor->RemoveEntry(&fScans[static_cast<size_t>(fCurrent)]);
+  }
+  int next = ScanIndex(fScanAdaptor->GetControlValue());
+  if (next > fCurrent) --next;  // the list below it moves up one
   fScans.erase(fScans.begin() + fCurrent);
   KeepScans();
-  if (fCurrent >= static_cast<int>(fScans.size())) fCurrent = static_cast<int>(fScans.size()) - 1;
+  fCurrent = next;
   if (fScans.empty()) fPages->setCurrentIndex(0);
+  // The scan that takes the deleted one's place is loaded and drawn at once: an empty plot under a scan the box
+  // shows as chosen would leave the user to choose it again.
   SetCurrentScan(fCurrent);
 }
 

@@ -39,6 +39,8 @@ class TPlotView;
 class TEditSpinTrack;
 
 inline constexpr int kOptimizationHelpTopic = 730;
+// The binding of the scan box: the scan shown.
+inline constexpr int kOptSelectScanId = 100;
 
 class TOptimizationToolForm : public TFormAnc {
  public:
@@ -63,6 +65,7 @@ class TOptimizationToolForm : public TFormAnc {
  protected:
   void OnExecute() override;
   int CanClose() override;
+  void SetTextLanguage() override;
 
  private:
   QWidget* BuildNewScanPage();
@@ -75,6 +78,8 @@ class TOptimizationToolForm : public TFormAnc {
   void UpdateTimeEstimate();
   void UpdateMessages();
   void ShowScans();
+  // The place of a scan of fScans (-1 for none).
+  int ScanIndex(const TOptimizationScan* aScan) const;
   void OnRun();
   void OnDeleteScan();
   // The second page: the chosen scan (its results read when not yet), its plot and the plot's controls.
@@ -112,6 +117,9 @@ class TOptimizationToolForm : public TFormAnc {
   QLabel *fEstimate = nullptr, *fMessage = nullptr, *fResultFile = nullptr;
   QPushButton *fRun = nullptr, *fDelete = nullptr, *fRename = nullptr, *fCopyFrom = nullptr;
   QComboBox* fSelectScan = nullptr;
+  // The scan box's binding: its items stand for the scans of fScans, refilled whenever that list changes (its
+  // elements then move).
+  TComboBoxAdaptor<const TOptimizationScan*>* fScanAdaptor = nullptr;
   int fCurrent = -1;  // the scan shown, in fScans
   std::unique_ptr<TOptiViewerPlot> fPlot;
   // Each active parameter of the shown scan with its values, in the parameter set's order.

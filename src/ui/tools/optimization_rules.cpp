@@ -78,6 +78,16 @@ std::pair<double, double> PinnedWindow(const std::vector<double>& aValues, int a
   return {v - std::fabs(h), v + std::fabs(h)};
 }
 
+std::string ScanParameterUnitText(tParIdent aPar) {
+  std::string_view d = ParDefinition(aPar);
+  for (int field = 0; field < 6; ++field) {
+    const size_t semi = d.find(';');
+    if (semi == std::string_view::npos) return {};
+    d.remove_prefix(semi + 1);
+  }
+  return TrimSpaces(d.substr(0, d.find(';')));
+}
+
 std::string ScanFigure(double aValue) { return ReStrCompact(aValue, 1); }
 
 int NearestIndex(double aX, const std::vector<double>& aValues) {

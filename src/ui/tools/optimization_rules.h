@@ -38,6 +38,8 @@ std::vector<tParIdent> NonDisplayedParameters(const std::vector<tParIdent>& aKey
 std::pair<double, double> PinnedWindow(const std::vector<double>& aValues, int aPos);
 // A figure of a scan's range as the page shows it: at most one decimal, no trailing zero.
 std::string ScanFigure(double aValue);
+// A scanned parameter's unit as its definition writes it: the definition's seventh ";"-field, trimmed ("[m]").
+std::string ScanParameterUnitText(tParIdent aPar);
 // The index of the value nearest to aX (the first on a tie: a later one must be strictly nearer); 0 for NaN or an
 // empty list.
 int NearestIndex(double aX, const std::vector<double>& aValues);

@@ -165,6 +165,36 @@ TEST_F(OptiViewerGrid, APaintedGridFillsOneRectangleACellInItsColour) {
   EXPECT_EQ(hot, 2);
   EXPECT_EQ(cold, 2);
   EXPECT_NE(canvas.FindText("FixedAzim -10 " + TUnits::UName(ParIdentUnit(piFixedAzim))), nullptr);
+  // The frame within 8 mm of the page's bottom and top and 96 % of its width, the legend's 20 mm left on the right
+  // (the axes' texts may take a little more).
+  EXPECT_GE(plot.MargeY, 8);
+  EXPECT_LE(plot.MargeY + plot.CadreY, plot.PageY - 8 + 1e-9);
+  EXPECT_LE(plot.MargeX + plot.CadreX, plot.PageX * 0.96 - 20 + 1e-9);
+  // A curve has the 20 mm for itself.
+  plot.PlotType = TOptiPlotType::pt1D;
+  plot.Indexer1D.SetXRange(piFixedTilt, &Tilts);
+  plot.Paint();
+  EXPECT_GT(plot.MargeX + plot.CadreX, plot.PageX * 0.96 - 20);
+  EXPECT_LE(plot.MargeX + plot.CadreX, plot.PageX * 0.96 + 1e-9);
+}
+
+TEST_F(OptiViewerGrid, ATextBoxSplitsItsLinesAndACircleOffThePixelRangeIsNotDrawn) {
+  TOptiViewerPlot plot(Steps, tPlotMode::pmImage);
+  TRecordingCanvas canvas(800, 500);
+  plot.SetCanvas(&canvas, tPlotMode::pmImage);
+  plot.Indexer1D.SetXRange(piFixedTilt, &Tilts);
+  plot.SetVariable({viE_Grid, uikWh});
+  plot.MarkMaximum = false;
+  plot.Paint();
+  canvas.Clear();
+  plot.DrawTextBox(20, 20, "first\\nsecond", plot.TextTit2);
+  EXPECT_NE(canvas.FindText("first"), nullptr);
+  EXPECT_NE(canvas.FindText("second"), nullptr);
+  EXPECT_EQ(canvas.FindText("first\\nsecond"), nullptr);
+  plot.DrawCircle(20, 1000, 2);
+  EXPECT_EQ(canvas.OfKind(TRecordedKind::rkEllipse).size(), 1u);
+  plot.DrawCircle(20, 1000, 1e12);
+  EXPECT_EQ(canvas.OfKind(TRecordedKind::rkEllipse).size(), 1u);
 }
 
 }  // namespace

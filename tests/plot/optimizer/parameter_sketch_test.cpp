@@ -110,4 +110,31 @@ TEST(ParameterSketch, GCRRangeGivesThePitchesOfItsTablesAndRangesMayComeBackward
 }
 
 }  // namespace
+
+// The margins as millimetres, fractions and edges of the drawing area, each kept in step with the others; the
+// frame drawn around that area with the drawing's right limit.
+TEST(ParameterSketch, MarginsReadAndWrittenEveryWayAndTheFrameDrawn) {
+  TRecordingCanvas canvas(400, 300);
+  TParameterSketch s(tPlotMode::pmBitMap, 5, 5, 5, 5);
+  s.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  s.Paint();
+  ASSERT_GT(s.PageX, 0);
+  ASSERT_GT(s.PageY, 0);
+  EXPECT_NEAR(s.MrgTop(), 5, 1e-9);
+  EXPECT_NEAR(s.FracMrgLeft(), 5 / s.PageX, 1e-12);
+  s.SetFracMrgBottom(0.25);
+  EXPECT_NEAR(s.AbsMrgBottom(), s.PageY / 4, 1e-9);
+  EXPECT_NEAR(s.MrgBottom(), s.PageY / 4, 1e-9);
+  s.SetAbsMrgRight(s.PageX - 12);
+  EXPECT_NEAR(s.MrgRight(), 12, 1e-9);
+  s.SetAbsMrgTop(s.PageY - 7);
+  EXPECT_NEAR(s.MrgTop(), 7, 1e-9);
+  s.SetMrgLeft(9);
+  EXPECT_NEAR(s.AbsMrgLeft(), 9, 1e-9);
+  canvas.Clear();
+  s.PicLimit = s.AbsMrgRight() - 20;
+  s.DrawFrame();
+  EXPECT_EQ(canvas.OfKind(TRecordedKind::rkLine).size(), 5u);
+}
+
 }  // namespace tarvik
