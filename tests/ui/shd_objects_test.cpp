@@ -655,6 +655,8 @@ TEST_F(ShdObjectsFromEditor, BuildingIsTheEditorOnItsParts) {
     EXPECT_FALSE(inMenu("BOFileMenu", "ReadSceneAction"));
     EXPECT_TRUE(inMenu("BOCreateMenu", "CreateElemObjectAction"));
     EXPECT_TRUE(inMenu("BOEditMenu", "MoveObjectAction"));
+    EXPECT_TRUE(inMenu("BOViewOptionsMenu", "ShowGridsAction"));
+    EXPECT_FALSE(inMenu("BOViewMenu", "ShowGridsAction"));
     EXPECT_TRUE(d.View().Nodes().Children().empty());
     QAction* undo = d.Action("UndoAction");
     EXPECT_FALSE(undo->isEnabled());
