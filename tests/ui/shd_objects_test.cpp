@@ -1145,6 +1145,7 @@ TEST_F(ShdObjectsFromEditor, GroundTransversalCutPlacedSlidAndFaced) {
     gf.CutScrollBar()->setValue(10);
     auto* viewCut = ObjChild<QPushButton>(d, "SetViewCutBtn");
     EXPECT_EQ(viewCut->text(), UiText("Update", toCapital));
+    EXPECT_EQ(viewCut->toolTip(), UiText("ShdGroundSetViewTransversalCut"));
     EXPECT_TRUE(viewCut->isEnabled());
     tarvik_testing::Press(viewCut);
     const TViewCamera& c = d.View().View().Camera;

@@ -158,7 +158,8 @@ TGroundObjectForm::TGroundObjectForm(QWidget* aParent, TShdGroundObject& bObject
   connect(fViewCutAction, &QAction::triggered, this, [this] { ViewFacingCut(); });
   fCutPanel = Panel(page, "TransversalCutCP", v);
   SetCaption(fCutPanel->Header(), {"GroundTransversalCut", toCapital});
-  // Folded until the cut is used; unfolding it takes the cut tool.
+  // Folded until the cut is used; unfolding it takes the cut tool. Unfolded it is as tall as its content (not a
+  // fixed 135 pixels: the fonts, and so the rows, differ between platforms).
   fCutPanel->SetCollapsed(true);
   fCutPanel->OnToggled = [this](bool aCollapsed) {
     if (!aCollapsed && FormReady() && SelectedTool() != tSelectedTool::stTransversalCut)
@@ -213,6 +214,20 @@ int TGroundObjectForm::Run(QWidget* aParent, TShdObject& bObject) {
 
 void TGroundObjectForm::SetTextLanguage() {
   TShdObjectForm::SetTextLanguage();
+  // The commands' hints.
+  const struct {
+    const char *Name, *Key;
+    tTextOptions Options;
+  } hints[] = {{"ApplyPointsPositionBtn", "Apply", toCapital},
+               {"SimplifyBtn", "ShdGroundSimplify", 0},
+               {"GenerateBtn", "GroundGenerate", toCapital},
+               {"ResetExtSelBtn", "GroundReset", toCapital},
+               {"SetViewCutBtn", "ShdGroundSetViewTransversalCut", 0}};
+  for (const auto& h : hints)
+    if (auto* w = findChild<QWidget*>(QString::fromLatin1(h.Name))) w->setToolTip(UiText(h.Key, h.Options));
+  if (auto* a = findChild<QAction*>(QStringLiteral("InvertFacesAction"))) a->setToolTip(UiText("ShdInvertFaces"));
+  if (fCutAction != nullptr) fCutAction->setToolTip(UiText("GroundTransversalCut"));
+  if (fViewCutAction != nullptr) fViewCutAction->setToolTip(UiText("ShdGroundSetViewTransversalCut"));
   if (FormReady()) Refresh();
 }
 
