@@ -211,9 +211,9 @@ void TShedFieldForm::BindBasicPage() {
   TShdShedField& f = *fField;
   c.AddRecString(kShedCommentId, 51, f.Comment, fComment);
   c.AddRecBit(kShedShadowCastingId, kShadowCastingBit, f.Calcul, fShadowCasting);
-  // The number of rows is seen at once in the view; the angles' arrows only step the text, read when left. Four
-  // characters, not three: the count goes up to 1000.
-  c.AttachUpDown(c.AddRecSmallInt(kShedNRowsId, 4, 1, 1000, f.NTablesInArray, fNRows), fNRowsUpDown.first,
+  // The number of rows is seen at once in the view; the angles' arrows only step the text, read when left. Three
+  // digits wide, the edit still takes "1000" (a signed count keeps a character for its sign).
+  c.AttachUpDown(c.AddRecSmallInt(kShedNRowsId, 3, 1, 1000, f.NTablesInArray, fNRows), fNRowsUpDown.first,
                  fNRowsUpDown.second, 1.0, true);
   c.AddRecReal(kShedPitchNSId, {.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 1000.0}, f.PitchNS, fPitchNS);
   c.AddRecReal(kShedPitchEWId, {.NCar = 6, .NDec = 2}, f.PitchEW, fPitchEW);
