@@ -161,7 +161,7 @@ TEST_F(ShedsDialogFromEditor, RowsAndPitchKeptByOkInOneUndoStep) {
     EXPECT_EQ(d.Working().NTablesInArray, 6);
     EXPECT_EQ(Rows().NTablesInArray, 4);
     // 2.03 m wide rows 6.5 m apart cover 31.2 % of the ground.
-    EXPECT_EQ(ShedsChild<QLabel>(d, "GCRVLabel")->text(), QStringLiteral("31.2 %"));
+    EXPECT_EQ(ShedsChild<QLabel>(d, "GCRVLabel")->text(), QStringLiteral("31.2%"));
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
   EXPECT_EQ(Rows().NTablesInArray, 6);
@@ -394,7 +394,7 @@ TEST_F(ShedsDialogFromEditor, SunShieldsAndDomesShowTheirOwnRows) {
       d.RightPanel()->setCurrentIndex(1);
       tarvik_testing::Type(ShedsChild<QLineEdit>(d, "SensitiveHeightEdit"), QStringLiteral("2"));
       d.RightPanel()->setCurrentIndex(0);
-      EXPECT_EQ(ShedsChild<QLabel>(d, "GCRVLabel")->text(), QStringLiteral("50.0 %"));
+      EXPECT_EQ(ShedsChild<QLabel>(d, "GCRVLabel")->text(), QStringLiteral("50.0%"));
       tarvik_testing::Press(d, QStringLiteral("OKBtn"));
     });
   };

@@ -141,6 +141,8 @@ TEST_F(OrientToolFromEditor, AnglesTypedDraggedAndTabsSwitched) {
     // OK only closes, and says so, as its menu item does.
     EXPECT_EQ(OtChild<QPushButton>(t, "OKBtn")->text(), UiText("Close", toCapital));
     EXPECT_EQ(t.Action("SaveAndCloseAction")->text(), UiText("Close", toCapital));
+    EXPECT_FALSE(OtChild<QPushButton>(t, "OKBtn")->icon().isNull());
+    EXPECT_EQ(OtChild<QPushButton>(t, "OKBtn")->iconSize(), QSize(24, 24));
     // Opened on a technical view, the tool shows its tables realistic.
     const auto realistic = [&t] {
       if (t.View().Nodes().ViewMode() != tViewMode::vmRealist || t.View().View().Mode != tViewMode::vmRealist)

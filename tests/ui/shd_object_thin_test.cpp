@@ -112,6 +112,8 @@ TEST_F(ThinObjectsWindow, LeftAndRightCellCurvesAreTheirOwnCells) {
   EXPECT_TRUE(shadedAfterNoon(TShdLossCellPlot::kLeftChannel));
   EXPECT_FALSE(shadedAfterNoon(TShdLossCellPlot::kRightChannel));
   EXPECT_EQ(p.TitC[TShdLossCellPlot::kLeftChannel], T("ThinObjLeftCell"));
+  // The three titles go down a line each from 12 mm above the bottom margin.
+  EXPECT_DOUBLE_EQ(p.TextTitC.Y + 3 * p.TitCDY, p.MargeY + 12);
 }
 
 // A press away from the sun starts no drag and a move changes nothing. Dragged to the left, the sun throws the

@@ -534,13 +534,29 @@ TEST_F(ShdObjectsFromEditor, GroundExtendedSelectionAndGeneration) {
     EXPECT_FALSE(ObjChild<QPushButton>(d, "ApplyPointsPositionBtn")->isEnabled());
     tarvik_testing::Type(ObjChild<QLineEdit>(d, "WidthEdit"), QStringLiteral("100"));
     tarvik_testing::Type(ObjChild<QLineEdit>(d, "LengthEdit"), QStringLiteral("100"));
-    tarvik_testing::Type(ObjChild<QLineEdit>(d, "XDivEdit"), QStringLiteral("10"));
-    tarvik_testing::Type(ObjChild<QLineEdit>(d, "YDivEdit"), QStringLiteral("10"));
+    // The cells counted by the arrows as well: 9 and one up, 11 and one down.
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "XDivEdit"), QStringLiteral("9"));
+    tarvik_testing::Press(ObjChild<QToolButton>(d, "XDivUpDownUp"));
+    tarvik_testing::Type(ObjChild<QLineEdit>(d, "YDivEdit"), QStringLiteral("11"));
+    tarvik_testing::Press(ObjChild<QToolButton>(d, "YDivUpDownDown"));
+    EXPECT_EQ(ObjChild<QLineEdit>(d, "XDivEdit")->text(), QStringLiteral("10"));
+    EXPECT_EQ(ObjChild<QLineEdit>(d, "YDivEdit")->text(), QStringLiteral("10"));
+    // A new grid forgets the chosen points and the whole extension: reach, weight and accentuation.
+    tarvik_testing::Press(ObjChild<QToolButton>(d, "UpDown1Up"));
+    EXPECT_DOUBLE_EQ(ObjChild<QLineEdit>(d, "SelExtendEdit")->text().toDouble(), 1.0);
+    auto* accentBar = ObjChild<QSlider>(d, "SelAccenTrackBar");
+    accentBar->setFocus();
+    QTest::keyClick(accentBar, Qt::Key_End);
+    ASSERT_EQ(gf.Accent(), 100);
     gf.Working().SelectedVertices = {{5, kGroundDirectWeight}};
     tarvik_testing::Press(d, QStringLiteral("GenerateBtn"));
     EXPECT_EQ(gf.Working().NVertices(), 121);
     EXPECT_EQ(gf.Working().NFaces(), 200);
     EXPECT_TRUE(gf.Working().SelectedVertices.empty());
+    EXPECT_DOUBLE_EQ(gf.Reach(), 0.0);
+    EXPECT_EQ(ObjChild<QLineEdit>(d, "SelExtendEdit")->text().toDouble(), 0.0);
+    EXPECT_EQ(gf.Accent(), 0);
+    EXPECT_EQ(accentBar->value(), 0);
     // The view's point tool chooses the first point.
     gf.Working().SelectedVertices = {{0, kGroundDirectWeight}};
     gf.OnVerticesSelectionChanged();
@@ -639,6 +655,8 @@ TEST_F(ShdObjectsFromEditor, BuildingIsTheEditorOnItsParts) {
     EXPECT_FALSE(inMenu("BOFileMenu", "ReadSceneAction"));
     EXPECT_TRUE(inMenu("BOCreateMenu", "CreateElemObjectAction"));
     EXPECT_TRUE(inMenu("BOEditMenu", "MoveObjectAction"));
+    EXPECT_TRUE(inMenu("BOViewOptionsMenu", "ShowGridsAction"));
+    EXPECT_FALSE(inMenu("BOViewMenu", "ShowGridsAction"));
     EXPECT_TRUE(d.View().Nodes().Children().empty());
     QAction* undo = d.Action("UndoAction");
     EXPECT_FALSE(undo->isEnabled());
@@ -783,7 +801,7 @@ void ObjDrag(TShdObjectForm& d, QPoint aFrom, QPoint aTo) {
   QTest::mouseRelease(&d.View(), Qt::LeftButton, {}, aTo);
 }
 
-// The extruded polygon's handles in the view: the corner (10, 5) of the 10 m x 5 m plan dragged to (12, 6) moves
+// The extruded polygon's plan seen without cardinal directions, its "normal to face" command shown. Its handles in the view: the corner (10, 5) of the 10 m x 5 m plan dragged to (12, 6) moves
 // that point, its grid row shows it, one undo step; a right click on a handle removes the point, not below three.
 TEST_F(ShdObjectsFromEditor, ExtrudedPolygonPointsDraggedAndRemovedInTheView) {
   TShdExtrudedPolygon& prism = AddKept(std::make_unique<TShdExtrudedPolygon>(&Working()));
@@ -792,6 +810,8 @@ TEST_F(ShdObjectsFromEditor, ExtrudedPolygonPointsDraggedAndRemovedInTheView) {
     auto& x = dynamic_cast<TShdExtrudedPolygonForm&>(d);
     TGLObjectVerticesEditTool* tool = d.HandleTool();
     ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(d.Action("NormalToFaceViewAction")->isVisible());
+    EXPECT_FALSE(d.View().View().Cardinal);
     d.Action("TopViewAction")->trigger();
     ASSERT_EQ(x.Working().PolyPoints.Count(), 4);
     // The handle standing on the corner (10, 5).
@@ -1075,8 +1095,9 @@ TEST_F(ShdObjectsFromEditor, GroundPointsChosenAndMovedInTheView) {
   EXPECT_NEAR(std::hypot(ground.Vertices()[60].x - was.x, ground.Vertices()[60].y - was.y), 1.0, 1e-4);
 }
 
-// The transversal cut: its action takes the cut tool; two clicks on the ground fix the cut, after which the view
-// can face it; the scroll bar slides the cut across the ground; the select tool puts the cut away.
+// The transversal cut: its folded panel unfolded takes the cut tool; two clicks on the ground fix the cut, after which
+// the view can face it ("Update"); the scroll bar slides the cut across the ground; the select tool puts the cut
+// away and folds the panel.
 TEST_F(ShdObjectsFromEditor, GroundTransversalCutPlacedSlidAndFaced) {
   TShdGroundObject& ground = AddKept(GroundGrid(Working()));
   TObjDialogSteps steps;
@@ -1087,7 +1108,10 @@ TEST_F(ShdObjectsFromEditor, GroundTransversalCutPlacedSlidAndFaced) {
     ASSERT_NE(cut, nullptr);
     ASSERT_NE(face, nullptr);
     EXPECT_FALSE(gf.CutTool()->Visible);
-    tarvik_testing::Press(ObjChild<QToolButton>(d, "TransversalCutBtn"));
+    auto* panel = ObjChild<TCategoryPanel>(d, "TransversalCutCP");
+    EXPECT_TRUE(panel->Collapsed());
+    tarvik_testing::Press(panel->Header());
+    EXPECT_FALSE(panel->Collapsed());
     EXPECT_EQ(d.SelectedTool(), tSelectedTool::stTransversalCut);
     EXPECT_TRUE(cut->isChecked());
     EXPECT_TRUE(gf.CutTool()->Visible);
@@ -1119,7 +1143,11 @@ TEST_F(ShdObjectsFromEditor, GroundTransversalCutPlacedSlidAndFaced) {
       EXPECT_NEAR(gf.CutTool()->StartVertex().x, start.x, 1e-3) << "bar at " << at;
     }
     gf.CutScrollBar()->setValue(10);
-    tarvik_testing::Press(ObjChild<QToolButton>(d, "SetViewCutBtn"));
+    auto* viewCut = ObjChild<QPushButton>(d, "SetViewCutBtn");
+    EXPECT_EQ(viewCut->text(), UiText("Update", toCapital));
+    EXPECT_EQ(viewCut->toolTip(), UiText("ShdGroundSetViewTransversalCut"));
+    EXPECT_TRUE(viewCut->isEnabled());
+    tarvik_testing::Press(viewCut);
     const TViewCamera& c = d.View().View().Camera;
     const TVector3f n = gf.CutTool()->CutPlaneNormal();
     const TVector3f look = c.Position - c.Target;
@@ -1128,6 +1156,7 @@ TEST_F(ShdObjectsFromEditor, GroundTransversalCutPlacedSlidAndFaced) {
     d.Action("SelectObjectAction")->trigger();
     EXPECT_FALSE(cut->isChecked());
     EXPECT_FALSE(gf.CutTool()->Visible);
+    EXPECT_TRUE(panel->Collapsed());
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
   EditProperties(ground);

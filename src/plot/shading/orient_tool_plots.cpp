@@ -161,6 +161,7 @@ void TTiltAzimDiffPlot::Paint() {
   const bool byTilt = PlotType == 1;
   const TPlotColor xColour = byTilt ? kOtBlue : kOtRed;
   if (byTilt) FixedAxis(*AxeX, 0, 90, 10, OtTitle("TiltDifference"), xColour);
+  // A key of its own: "AzimuthDifference" already holds another window's text ("azimuth of the building frame").
   else FixedAxis(*AxeX, 0, 360, 40, OtTitle("PlanesAzimuthDifference"), xColour);
   FixedAxis(*AxeY, s.Min, std::max(90.0, s.Max), 20, OtTitle("Angle"), kOtGreen);
   SetChannel(*this, 2, {AxeX->ValLow, AxeX->ValUp}, {s.CurAngle, s.CurAngle});

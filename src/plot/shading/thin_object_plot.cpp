@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <span>
+#include <utility>
 
 #include "plot/engine/mouse_label.h"
 #include "plot/engine/plot_axis.h"
@@ -72,19 +73,27 @@ void TThinObjectPlot::PrepareAxes() {
     else if (ho < 0.3 * top) SetAxisRange(*AxeY, 0.0, ho / 0.3);
   }
   Model.SunHeight = AxeY->ValUp;
-  Distribution = Model.ShadingDistribution();
-  ShdFactMax = Distribution.Max;
-  LimShadeXL = Distribution.LimL;
-  LimShadeXR = Distribution.LimR;
-  HalfWidth = Distribution.HalfWidth;
-  Integral = Distribution.Integral;
-  FillChannel(*this, 1, Distribution.Points);
+  ShdFactMax = FillShadingFactDistrib();
+  FillChannel(*this, 1, ShadingFactDistrib.Points);
+}
+
+double TThinObjectPlot::FillShadingFactDistrib() {
+  ShadingFactDistrib = Model.ShadingDistribution();
+  LimShadeXL = ShadingFactDistrib.LimL;
+  LimShadeXR = ShadingFactDistrib.LimR;
+  HalfWidth = ShadingFactDistrib.HalfWidth;
+  Integral = ShadingFactDistrib.Integral;
+  return ShadingFactDistrib.Max;
 }
 
 double TThinObjectPlot::FillShdOnCellsDistrib() {
-  CellsLoss = Model.CellsLoss();
+  TThinObjectShade::TCellsLoss loss = Model.CellsLoss();
+  ShdLossCellL = std::move(loss.Left);
+  ShdLossCellC = std::move(loss.Centre);
+  ShdLossCellR = std::move(loss.Right);
+  CellMaxLoss = loss.Max;
   if (GlobalLogExists()) LogCellsLoss();
-  return CellsLoss.Max;
+  return CellMaxLoss;
 }
 
 void TThinObjectPlot::LogCellsLoss() const {
@@ -97,17 +106,17 @@ void TThinObjectPlot::LogCellsLoss() const {
                   "lXCellL[3] = " + r(cs / 2 + ic, 3) + ". lXCellR[3] = " + r(cs / 2 + ic + cs, 3) + "\r\n" +
                   "CellSize = " + r(cs, 3) + "\r\n" + "lAngSunXDeb = " + r(TThinObjectShade::kCellsStartAngle * 180 / std::numbers::pi, 1),
               "TThinObjectPlot.FillShdOnCellsDistrib", "", ltNorm);
-  const size_t n = std::min({CellsLoss.Left.size(), CellsLoss.Centre.size(), CellsLoss.Right.size()});
+  const size_t n = std::min({ShdLossCellL.size(), ShdLossCellC.size(), ShdLossCellR.size()});
   TProfile profiles[3] = {TProfile(3, int32_t(n)), TProfile(3, int32_t(n)), TProfile(3, int32_t(n))};
   for (size_t i = 0; i < n; ++i) {
-    const double l = CellsLoss.Left[i].Y * cs, c = CellsLoss.Centre[i].Y * cs, rr = CellsLoss.Right[i].Y * cs;
-    WriteLogMsg("lNoPt  = " + std::to_string(i + 1) + ", lAngSunX = " + r(CellsLoss.Centre[i].X, 2) +
+    const double l = ShdLossCellL[i].Y * cs, c = ShdLossCellC[i].Y * cs, rr = ShdLossCellR[i].Y * cs;
+    WriteLogMsg("lNoPt  = " + std::to_string(i + 1) + ", lAngSunX = " + r(ShdLossCellC[i].X, 2) +
                     ", IntegralL = " + r(l, 4) + ", IntegralC = " + r(c, 4) + ", IntegralR = " + r(rr, 4) +
                     ", Sum = " + r(l + c + rr, 3),
                 "TThinObjectPlot", "FillShdOnCellsDistrib", ltNorm);
-    profiles[0].AddPoint(CellsLoss.Left[i].X, CellsLoss.Left[i].Y);
-    profiles[1].AddPoint(CellsLoss.Centre[i].X, CellsLoss.Centre[i].Y);
-    profiles[2].AddPoint(CellsLoss.Right[i].X, CellsLoss.Right[i].Y);
+    profiles[0].AddPoint(ShdLossCellL[i].X, ShdLossCellL[i].Y);
+    profiles[1].AddPoint(ShdLossCellC[i].X, ShdLossCellC[i].Y);
+    profiles[2].AddPoint(ShdLossCellR[i].X, ShdLossCellR[i].Y);
   }
   WriteLogMsg("ShdLossCellL = " + profiles[0].DisplayStr(0, 1, 3, 1, 1) + "\r\n" + "ShdLossCellC = " +
                   profiles[1].DisplayStr(0, 1, 3, 1, 1) + "\r\n" + "ShdLossCellR = " +
@@ -158,7 +167,7 @@ void TThinObjectPlot::Paint() {
     Canvas->Brush.Color = kThinSun;
     Canvas->Pen.Color = kThinSun;
     Ellipse(AxeX->ValObj(m.SunXCenter), AxeY->ValObj(m.SunHeight), AxeX->DiffObj(std::abs(d) / 2.0),
-            AxeX->DiffObj(0.2 * std::abs(d) / 2.0));
+            AxeX->DiffObj(std::abs(m.SunThickness()) / 2.0));
   }
   DrawDotSuj(1, 1, m.SunXCenter, m.SunHeight, 1.3, kThinSunCentre);
   DrawRectangle(-m.ObjectWidth / 2.0, m.ObjectHeight, m.ObjectWidth, top / 60.0, kThinObjPen, kThinObjBrush);
@@ -197,9 +206,9 @@ void TThinObjectPlot::Paint() {
   style.PosHor = 2;
   style.Color = kThinBlue;
   TextOutmm(MargeX + CadreX - 3.0, AxeY->ValObj(100.0) + 2.0, T("ThinObj100PrctShd"), style);
-  const auto peak = std::max_element(Distribution.Points.begin(), Distribution.Points.end(),
+  const auto peak = std::max_element(ShadingFactDistrib.Points.begin(), ShadingFactDistrib.Points.end(),
                                      [](const auto& a, const auto& b) { return a.Y < b.Y; });
-  if (peak != Distribution.Points.end()) {
+  if (peak != ShadingFactDistrib.Points.end()) {
     DrawDotSuj(1, 1, peak->X, peak->Y, 0.8, kThinBlue);
     std::string text = T("ThinObjMaxXPrct");
     if (const size_t at = text.find("{1}"); at != std::string::npos) text.replace(at, 3, ReStr(ShdFactMax, 0, 1));
@@ -224,10 +233,9 @@ TShdLossCellPlot::TShdLossCellPlot(const TThinObjectPlot& aThinPlot, tPlotMode a
 }
 
 void TShdLossCellPlot::FillChannels() {
-  const TThinObjectShade::TCellsLoss& loss = fThin.CellsLoss;
-  FillChannel(*this, kLeftChannel, loss.Left);
-  FillChannel(*this, kCentreChannel, loss.Centre);
-  FillChannel(*this, kRightChannel, loss.Right);
+  FillChannel(*this, kLeftChannel, fThin.ShdLossCellL);
+  FillChannel(*this, kCentreChannel, fThin.ShdLossCellC);
+  FillChannel(*this, kRightChannel, fThin.ShdLossCellR);
   TitC[kLeftChannel] = T("ThinObjLeftCell");
   TitC[kCentreChannel] = T("ThinObjCenterCell");
   TitC[kRightChannel] = T("ThinObjRightCell");
@@ -253,6 +261,9 @@ void TShdLossCellPlot::Paint() {
   AxeY->Title = T("ThinObjLossByCell");
   Tit1 = T("ThinObjShdFactEachCell");
   DrawFrame(0, true, true, false, false, false);
+  // The curves' titles 12 mm above the bottom margin.
+  PosTitCY = TPosTitC::ptCustom;
+  TextTitC.Y = MargeY + 12;
   const TPlotColor colours[] = {0, kThinGreen, kThinViolet, kThinBlue};
   for (int k = kLeftChannel; k <= kRightChannel; ++k)
     if (NPlotVal[k] > 0) DrawValues(k, tCurveType::ctCurve, TLineFmt::lfDouble, 0, colours[k]);

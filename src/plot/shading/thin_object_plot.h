@@ -19,16 +19,20 @@ class TThinObjectPlot : public TPlotCourbe {
 
   TThinObjectShade Model;
   // What the last PrepareAxes computed: the distribution of the shade and its maximum (%), its ends, width at
-  // half its maximum and integral (fraction x m); the cells' curves of the last sweep.
-  TThinObjectShade::TDistribution Distribution;
+  // half its maximum and integral (fraction x m); the left, centre and right cells' curves of the last sweep and
+  // the largest average loss of one cell (%).
+  TThinObjectShade::TDistribution ShadingFactDistrib;
   double ShdFactMax = 0.0;
   double LimShadeXL = 0.0, LimShadeXR = 0.0, HalfWidth = 0.0, Integral = 0.0;
-  TThinObjectShade::TCellsLoss CellsLoss;
+  std::vector<TThinObjectShade::TPoint> ShdLossCellL, ShdLossCellC, ShdLossCellR;
+  double CellMaxLoss = 0.0;
 
   // The axes for the model as it is (the first time: the cells across, twice the distance up; later the top moves
   // only when the distance leaves 30 % .. 80 % of it), the sun put at the top, and the shade's distribution
   // computed. Run by Paint; the window runs it before it reads the values, whether the plot painted or not.
   void PrepareAxes();
+  // The shade's distribution for the sun as it stands, its ends, half width and integral kept; its maximum (%).
+  double FillShadingFactDistrib();
   // The sweep of the sun across the object (40 positions): the three cells' curves; the largest average loss (%).
   double FillShdOnCellsDistrib();
   // The Y axis' top one scale step up or down (the sun moves with it).

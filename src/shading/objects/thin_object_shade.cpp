@@ -50,6 +50,8 @@ double TThinObjectShade::SunDiamDrawing() const {
   return 2.0 * ((SunHeight - ObjectHeight) * std::tan(kSunRadius) - ObjectWidth / 2.0);
 }
 
+double TThinObjectShade::SunThickness() const { return 0.2 * SunDiamDrawing(); }
+
 double TThinObjectShade::GroundXCenter() const {
   const double d = ObjectHeight - SunHeight;
   return d != 0.0 ? SunXCenter * ObjectHeight / d : 0.0;
@@ -71,6 +73,8 @@ double TThinObjectShade::LimitShadeXR() const {
 }
 
 double TThinObjectShade::SunAngle() const {
+  // A sun all but overhead is overhead (pi / 2), the limit of the angle from either side, not 0: the angle keeps no
+  // jump of 90 degrees as the sun crosses the vertical.
   if (std::abs(SunXCenter) <= 1e-9) return std::numbers::pi / 2.0;
   return std::atan2(SunHeight - ObjectHeight, -SunXCenter);
 }
@@ -95,7 +99,9 @@ TThinObjectShade::TDistribution TThinObjectShade::ShadingDistribution() const {
     d.Points.push_back({x, 100.0 * std::min(ShadingFactor(x), 1.0)});
   }
   for (const TPoint& p : d.Points) d.Max = std::max(d.Max, p.Y);
-  // The shade's width at half its height: from the first rise across half the maximum to the last fall.
+  // The shade's width at half its height: from the first rise across half the maximum to the last fall, which for
+  // the one hump this shade has are the first and the second crossing; a dip below half inside the shade (never
+  // seen with a disc's profile) is counted in the width rather than cutting it.
   const double half = d.Max / 2.0;
   double first = 0.0, last = 0.0;
   bool rose = false;

@@ -38,6 +38,8 @@ struct TThinObjectShade {
   // The sun's diameter at its height as the object sees it; the disc as drawn (less the object's width).
   double SunDiameter() const;
   double SunDiamDrawing() const;
+  // The drawn disc's thickness: a fifth of its drawn diameter.
+  double SunThickness() const;
   // Where the line from the sun's centre through the object's centre meets the cells' line.
   double GroundXCenter() const;
   // The ends of the shade: the lines from the sun's edges past the object's edges.

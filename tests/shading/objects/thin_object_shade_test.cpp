@@ -21,6 +21,9 @@ TEST(ThinObjectShade, SunOverheadAgainstHandFigures) {
   EXPECT_NEAR(s.LimitShadeXR(), 30.0 * std::tan(0.00462512185) + 0.01, 1e-4);
   EXPECT_NEAR(s.LimitShadeXL(), -s.LimitShadeXR(), 1e-12);
   EXPECT_DOUBLE_EQ(s.SunAngle(), std::numbers::pi / 2);
+  // The drawn disc: 2 x (30 m x tan 0.2650 degrees - 1 cm) = 0.25751 m, a fifth of it thick.
+  EXPECT_NEAR(s.SunDiamDrawing(), 0.257509, 1e-6);
+  EXPECT_NEAR(s.SunThickness(), 0.051502, 1e-6);
   const TThinObjectShade::TDistribution d = s.ShadingDistribution();
   ASSERT_EQ(d.Points.size(), 20u);
   EXPECT_LE(d.Max, 100.0);

@@ -206,6 +206,8 @@ void TConvertToTrackerForm::Layout() {
       const bool common = CommonAxisInScene();
       row(0, true, "MinAzimuth", true);
       row(1, true, "MaxAzimuth_Short", true);
+      // The axis position rows keep their metre unit beside the edit (the unit labels the others hide are those of
+      // the degrees): a length typed with no unit shown would read as an angle like the rows above it.
       row(2, common, "ShdTrackAxisPosX", false);
       row(3, common, "ShdTrackAxisPosY", false);
       c.MoveControl(kConvMinAzimId, fP[0]);

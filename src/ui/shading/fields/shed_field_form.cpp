@@ -190,7 +190,10 @@ void TShedFieldForm::OnExecute() {
   BindBasicPage();
   BindSizesPage();
   fPartition->Bind(f);
-  // The area the variant's modules need, for comparison with the field's.
+  // The area the variant's modules need, for comparison with the field's: from the variant the scene belongs to
+  // rather than from the dashboard's current variant: the two
+  // are the same when the scene is opened from its project, and a scene edited on its own has no variant whose
+  // modules it should be compared with.
   if (TShdScene* scene = Scene(); scene != nullptr && scene->VCalcul() != nullptr) {
     const QString req = FieldQ(ReStr(scene->VCalcul()->GetModulesArea(), 0, 2)) + QStringLiteral(" ") + FieldUnit(uim2);
     fRequiredArea->setText(req);
@@ -208,8 +211,9 @@ void TShedFieldForm::BindBasicPage() {
   TShdShedField& f = *fField;
   c.AddRecString(kShedCommentId, 51, f.Comment, fComment);
   c.AddRecBit(kShedShadowCastingId, kShadowCastingBit, f.Calcul, fShadowCasting);
-  // The number of rows is seen at once in the view; the angles' arrows only step the text, read when left.
-  c.AttachUpDown(c.AddRecSmallInt(kShedNRowsId, 4, 1, 1000, f.NTablesInArray, fNRows), fNRowsUpDown.first,
+  // The number of rows is seen at once in the view; the angles' arrows only step the text, read when left. Three
+  // digits wide, the edit still takes "1000" (a signed count keeps a character for its sign).
+  c.AttachUpDown(c.AddRecSmallInt(kShedNRowsId, 3, 1, 1000, f.NTablesInArray, fNRows), fNRowsUpDown.first,
                  fNRowsUpDown.second, 1.0, true);
   c.AddRecReal(kShedPitchNSId, {.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 1000.0}, f.PitchNS, fPitchNS);
   c.AddRecReal(kShedPitchEWId, {.NCar = 6, .NDec = 2}, f.PitchEW, fPitchEW);
@@ -257,8 +261,9 @@ void TShedFieldForm::OnValueChanged() {
 void TShedFieldForm::OnChangePVModule() {
   fField->StructureChanged();
   UpdateGrids();
-  StoreToHistory();
+  // The refresh first: the step then holds the sizes the new module's counts make.
   Refresh();
+  StoreToHistory();
 }
 
 void TShedFieldForm::Refresh() {
@@ -283,12 +288,13 @@ void TShedFieldForm::Refresh() {
                       fNModLengthUpDown.first, fNModLengthUpDown.second, fNModHeightUpDown.first,
                       fNModHeightUpDown.second},
                      byModules);
+  SetCountsMin({kShedNModLengthId, kShedNModHeightId}, byModules);
   SetControlsEnabled({RowCaption(fLength), fLength, RowCaption(fHeight), fHeight}, !byModules);
 
   fLimAngle->setText(FieldQ(DegStr(f.AngProfilLim(), 0, 1)) + QStringLiteral(" ") + deg);
   const std::optional<double> gcr = ShedsGcrPercent(f);
   // No ratio for rows at no pitch: a dash rather than an infinite percentage.
-  fGcr->setText(gcr ? FieldQ(ReStr(*gcr, 0, 1)) + QStringLiteral(" %") : QStringLiteral("-"));
+  fGcr->setText(gcr ? FieldQ(PercentStr(*gcr, 0, 1)) : QStringLiteral("-"));
   SetRowVisible(fGcr, !IsSunShield());
   const QString area = FieldQ(ReStrCompact(ShedsTotalArea(f), 2)) + QStringLiteral(" ") + FieldUnit(uim2);
   fTotalArea->setText(area);

@@ -138,6 +138,9 @@ void TTableFieldForm::OnExecute() {
   Bind();
   fSizes->Bind(f, sizes);
   fPartition->Bind(f);
+  // The area comes from the variant the scene belongs to rather than from the dashboard's current variant: the two
+  // are the same when the scene is opened from its project, and a scene edited on its own has no variant whose
+  // modules it should be compared with.
   if (TShdScene* scene = Scene(); scene != nullptr && scene->VCalcul() != nullptr && scene->VCalcul()->GetMainArray()) {
     const QString req = FieldQ(ReStr(scene->VCalcul()->GetMainArray()->ModulesArea(0), 0, 1)) + QLatin1Char(' ') +
                         FieldUnit(uim2);

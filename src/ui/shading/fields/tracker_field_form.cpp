@@ -274,6 +274,9 @@ void TTrackerFieldForm::SetTextLanguage() {
       if (QLabel* l = RowCaption(aEdit); l != nullptr && aKey != nullptr) l->setText(UiText(aKey, toCapital));
     };
     const bool frame = IsFrameKind(k);
+    // The frame kinds keep the count's caption the row was built with ("NbOfTrackers") and kind 11 the plain
+    // "Width"/"Length": the form's design captions ("Number of sheds", "Height  (width)") are English only and
+    // would name sheds in a tracker dialog.
     caption(fNRows, k == ftTrackSunShield ? "NbOfSunShields" : frame ? nullptr : "NbOfTrackers");
     caption(fPitchNS, IsSingleNSKind(k) ? "MisAlign" : k == ftTrackFrameEW ? nullptr : "PitchNS");
     caption(fPitchEW, (k == ftTrackHorizAxis || k == ftTrackSunShield) ? "MisAlign" : frame ? nullptr : "PitchEW");
@@ -298,6 +301,9 @@ void TTrackerFieldForm::OnExecute() {
   Bind();
   fTrackerHeightDlg = f.GetSensitiveHeight(1);
   fTrackerLengthDlg = f.GetSensitiveLength(1);
+  // The area comes from the variant the scene belongs to rather than from the dashboard's current variant: the two
+  // are the same when the scene is opened from its project, and a scene edited on its own has no variant whose
+  // modules it should be compared with.
   if (TShdScene* scene = Scene(); scene != nullptr && scene->VCalcul() != nullptr && scene->VCalcul()->GetMainArray()) {
     fRequiredArea->setText(FieldQ(ReStr(scene->VCalcul()->GetMainArray()->ModulesArea(0), 0, 2)) + QLatin1Char(' ') +
                            FieldUnit(uim2));
@@ -710,6 +716,9 @@ void TTrackerFieldForm::RefreshTracking() {
   fBacktrackingV->setVisible(scene != nullptr && scene->IsBacktrackingAllowed(1));
   fBacktrackingV->setText(UiText(ps->IsBacktracking() ? "BacktrackingActivated" : "NoBacktracking"));
 
+  // The four limit edits show, not edit. The axis tilt edit stays typed (the arrows alone would step whole degrees
+  // only, and the 0.1° that tells a horizontal axis from a tilted one could not be reached): its binding keeps
+  // -90° to 90°.
   const std::array<TLimitRow, 4> rows = LimitRows(k);
   for (int i = 0; i < 4; ++i) {
     const TLimitRow& row = rows[size_t(i)];

@@ -3,6 +3,7 @@
 #include "shading/tools/object_vertices_edit_tool.h"
 #include "ui/view3d/view3d_widget.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -124,8 +125,19 @@ void TShdExtrudedPolygonForm::OnExecute() {
   c.AddRecReal(kExtrudedHeightId, {.NCar = 7, .NDec = 3, .Min = 0.0, .Max = kElemMaxSize}, f.Height, fHeight);
   c.OnVariableChanged = [this] { Changed(); };
   FillPointsGrid();
+  // The plan is drawn best seen face on: the view's command for it stands in the tool bar.
+  if (QAction* a = Action("NormalToFaceViewAction")) a->setVisible(true);
   TShdObjectForm::OnExecute();
+  // The polygon is edited by its handles: a click on it chooses no object and the pointer lights none.
+  View().ClickSelectable = [](const TGLShdObject&) { return false; };
+  View().Highlightable = [](const TGLShdObject&) { return false; };
   Refresh();
+}
+
+void TShdExtrudedPolygonForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
+  TShdObjectForm::LoadUIPrefsItems(aPrefs);
+  if (QAction* a = Action("ShowCardinalDirectionsAction")) a->setChecked(false);
+  UpdateUI();
 }
 
 void TShdExtrudedPolygonForm::FillPointsGrid() {

@@ -32,6 +32,9 @@ class TShdExtrudedPolygonForm : public TShdObjectForm {
 
  protected:
   void OnExecute() override;
+  // The window's kept display toggles, then the cardinal directions put away: a single object's plan is drawn
+  // without them.
+  void LoadUIPrefsItems(const TUIPrefs& aPrefs) override;
   void SetTextLanguage() override;
   void HistoryRestored() override;
   // The points' handles: dragged in the plan, added on an edge, removed by a right click (never below three).

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <numbers>
+#include <string_view>
 
 #include "shading/building/building_object.h"
 #include "shading/elementary/elem_object.h"
@@ -183,6 +184,8 @@ TBuildingObjectForm::TBuildingObjectForm(QWidget* aParent, TShdBuildingObject& b
   fRebuildOnOk = false;
   // The editor's building commands keep the history of the parts.
   fOwnHistory = false;
+  // A page of the parts: the editor on one object shows no objects tree, and without it a part hidden behind
+  // another could neither be chosen nor have its dialog opened.
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("PartsTab"));
   auto* v = new QVBoxLayout(page);
@@ -259,10 +262,12 @@ void TBuildingObjectForm::BuildMenu() {
         "DeleteObjectAction", "MoveObjectAction", "RotateObjectAction", "RotateSceneAction"}},
       {"BOViewMenu",
        {"PspMenuView", toCapital},
-       {"PerspectiveViewAction", "TopViewAction", "FrontViewAction", "SideViewAction", nullptr, "ZoomInAction",
-        "ZoomOutAction", "ZoomToFitAction", nullptr, "SetupObserverPositionAction", "DefaultViewAction", nullptr,
-        "ShowCardinalDirectionsAction", "ShowGridsAction", "ShowAxesAction"}},
+       // The editor's framing of the shown objects is the entry that focuses on them.
+       {"PerspectiveViewAction", "TopViewAction", "FrontViewAction", "SideViewAction", "SunViewAction", nullptr,
+        "ZoomInAction", "ZoomOutAction", nullptr, "SetupObserverPositionAction", "ZoomToFitAction",
+        "DefaultViewAction", nullptr}},
       {"BOToolsMenu", {"PspMenuTools", toCapital}, {"MeasureDistanceAction", "MeasureAngleAction"}},
+      // Capitalised: the text file holds "Help" twice, once in lower case.
       {"BOHelpMenu", {"Help", toCapital}, {"OpenHelpAction"}},
   };
   for (const TMenuRow& r : rows) {
@@ -275,6 +280,14 @@ void TBuildingObjectForm::BuildMenu() {
       } else if (QAction* act = Action(a)) {
         menu->addAction(act);
       }
+    }
+    // The view menu ends with the display toggles, under a submenu of their own.
+    if (std::string_view(r.Name) == "BOViewMenu") {
+      QMenu* options = menu->addMenu(QString());
+      options->setObjectName(QStringLiteral("BOViewOptionsMenu"));
+      SetCaption(options->menuAction(), {"ViewOptions", toCapital});
+      for (const char* a : {"ShowCardinalDirectionsAction", "ShowGridsAction", "ShowAxesAction"})
+        if (QAction* act = Action(a)) options->addAction(act);
     }
   }
   if (layout() != nullptr) layout()->setMenuBar(fMenu);

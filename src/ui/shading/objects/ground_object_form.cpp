@@ -27,17 +27,18 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/shading/objects/elem_object_form.h"
 
 namespace tarvik::ui {
 
 namespace {
 
-QGroupBox* Panel(QWidget* aPage, const char* aName, QVBoxLayout* aInto) {
-  auto* box = new QGroupBox(aPage);
-  box->setObjectName(QString::fromLatin1(aName));
-  aInto->addWidget(box);
-  return box;
+// One panel of the page's category group: a header that folds its content away.
+TCategoryPanel* Panel(QWidget* aPage, const char* aName, QVBoxLayout* aInto) {
+  auto* panel = new TCategoryPanel(aPage, QString::fromLatin1(aName));
+  aInto->addWidget(panel);
+  return panel;
 }
 
 }  // namespace
@@ -67,8 +68,9 @@ TGroundObjectForm::TGroundObjectForm(QWidget* aParent, TShdGroundObject& bObject
   invertBtn->setDefaultAction(invert);
   v->addWidget(invertBtn);
 
-  QGroupBox* pos = Panel(page, "GroundPointsPositionCP", v);
-  SetCaption(pos, {"GroundSelectionPosition", toCapital});
+  TCategoryPanel* posPanel = Panel(page, "GroundPointsPositionCP", v);
+  SetCaption(posPanel->Header(), {"GroundSelectionPosition", toCapital});
+  QWidget* pos = posPanel->Content();
   auto* pg = new QGridLayout(pos);
   AddEditRow(pg, 0, "XCoord", uim, QStringLiteral("GroundPosXEdit"));
   AddEditRow(pg, 1, "YCoord", uim, QStringLiteral("GroundPosYEdit"));
@@ -79,8 +81,9 @@ TGroundObjectForm::TGroundObjectForm(QWidget* aParent, TShdGroundObject& bObject
   pg->addWidget(fApply, 3, 1);
   connect(fApply, &QPushButton::clicked, this, [this] { ApplyPosition(); });
 
-  QGroupBox* simp = Panel(page, "SimplifyGroundCP", v);
-  SetCaption(simp, "ShdSimplifyGeometry");
+  TCategoryPanel* simpPanel = Panel(page, "SimplifyGroundCP", v);
+  SetCaption(simpPanel->Header(), "ShdSimplifyGeometry");
+  QWidget* simp = simpPanel->Content();
   auto* sg = new QGridLayout(simp);
   fCurrentPolygons = AddRow(sg, 0, "ShdGroundCurrentPolygons", new QLabel(simp), {}, QStringLiteral("CurrentPolygonsVLabel"));
   AddEditRow(sg, 1, "ShdGroundWantedPolygons", {}, QStringLiteral("WantedPolygonsEdit"));
@@ -90,23 +93,28 @@ TGroundObjectForm::TGroundObjectForm(QWidget* aParent, TShdGroundObject& bObject
   sg->addWidget(simplify, 2, 1);
   connect(simplify, &QPushButton::clicked, this, [this] { Simplify(); });
 
-  QGroupBox* gen = Panel(page, "GenerateCP", v);
-  SetCaption(gen, {"GroundGenerateGround", toCapital});
+  TCategoryPanel* genPanel = Panel(page, "GenerateCP", v);
+  SetCaption(genPanel->Header(), {"GroundGenerateGround", toCapital});
+  QWidget* gen = genPanel->Content();
   auto* gg = new QGridLayout(gen);
   AddEditRow(gg, 0, {"Width", toCapital}, uim, QStringLiteral("WidthEdit"));
   AddEditRow(gg, 1, {"Length", toCapital}, uim, QStringLiteral("LengthEdit"));
-  AddEditRow(gg, 2, {"GroundCellsX", toCapital}, {}, QStringLiteral("XDivEdit"));
-  AddEditRow(gg, 3, {"GroundCellsY", toCapital}, {}, QStringLiteral("YDivEdit"));
+  UpDownBesideEdit(AddEditRow(gg, 2, {"GroundCellsX", toCapital}, {}, QStringLiteral("XDivEdit")), "XDivUpDown",
+                   fXDivUpDown.first, fXDivUpDown.second);
+  UpDownBesideEdit(AddEditRow(gg, 3, {"GroundCellsY", toCapital}, {}, QStringLiteral("YDivEdit")), "YDivUpDown",
+                   fYDivUpDown.first, fYDivUpDown.second);
   auto* generate = new QPushButton(gen);
   generate->setObjectName(QStringLiteral("GenerateBtn"));
   SetCaption(generate, {"GroundGenerate", toCapital});
   gg->addWidget(generate, 4, 1);
   connect(generate, &QPushButton::clicked, this, [this] { Generate(); });
 
-  QGroupBox* ext = Panel(page, "ExtSelectionCP", v);
-  SetCaption(ext, {"GroundExtendedSelection", toCapital});
+  TCategoryPanel* extPanel = Panel(page, "ExtSelectionCP", v);
+  SetCaption(extPanel->Header(), {"GroundExtendedSelection", toCapital});
+  QWidget* ext = extPanel->Content();
   auto* eg = new QGridLayout(ext);
-  AddEditRow(eg, 0, {"GroundExtendTo", toCapital}, uim, QStringLiteral("SelExtendEdit"));
+  UpDownBesideEdit(AddEditRow(eg, 0, {"GroundExtendTo", toCapital}, uim, QStringLiteral("SelExtendEdit")), "UpDown1",
+                   fReachUpDown.first, fReachUpDown.second);
   fWeight = AddRow(eg, 1, {"GroundWeight", toCapital}, new QSlider(Qt::Horizontal, ext), {},
                    QStringLiteral("SelWeightTrackBar"));
   fWeight->setRange(0, 100);
@@ -120,7 +128,8 @@ TGroundObjectForm::TGroundObjectForm(QWidget* aParent, TShdGroundObject& bObject
   SetCaption(reset, {"GroundReset", toCapital});
   eg->addWidget(reset, 3, 1);
   connect(reset, &QPushButton::clicked, this, [this] { ResetExtendedSelection(); });
-  // The weights follow the bars as they move; a bar let go is one undo step.
+  // The weights follow the bars as they move; the accentuation's bar let go is one undo step (the weight's is not:
+  // its step comes with the accentuation chosen after it, or with the next change of the points).
   connect(fWeight, &QSlider::valueChanged, this, [this](int x) {
     fExtSelWeight = x;
     if (FormReady()) UpdateExtendedSelection();
@@ -129,7 +138,10 @@ TGroundObjectForm::TGroundObjectForm(QWidget* aParent, TShdGroundObject& bObject
     fExtSelAcc = x;
     if (FormReady()) UpdateExtendedSelection();
   });
-  connect(fWeight, &QSlider::sliderReleased, this, [this] { StoreToHistory(); });
+  connect(fWeight, &QSlider::sliderReleased, this, [this] {
+    fExtSelWeight = fWeight->value();
+    if (FormReady()) UpdateExtendedSelection();
+  });
   connect(fAccent, &QSlider::sliderReleased, this, [this] { StoreToHistory(); });
 
   // The transversal cut: its tool in the view, the section slid across the ground, the view turned to face it.
@@ -145,26 +157,40 @@ TGroundObjectForm::TGroundObjectForm(QWidget* aParent, TShdGroundObject& bObject
   SetCaption(fViewCutAction, "ShdGroundSetViewTransversalCut");
   connect(fViewCutAction, &QAction::triggered, this, [this] { ViewFacingCut(); });
   fCutPanel = Panel(page, "TransversalCutCP", v);
-  SetCaption(fCutPanel, {"GroundTransversalCut", toCapital});
-  auto* cg = new QGridLayout(fCutPanel);
-  auto* cutBtn = new QToolButton(fCutPanel);
+  SetCaption(fCutPanel->Header(), {"GroundTransversalCut", toCapital});
+  // Folded until the cut is used; unfolding it takes the cut tool. Unfolded it is as tall as its content (not a
+  // fixed 135 pixels: the fonts, and so the rows, differ between platforms).
+  fCutPanel->SetCollapsed(true);
+  fCutPanel->OnToggled = [this](bool aCollapsed) {
+    if (!aCollapsed && FormReady() && SelectedTool() != tSelectedTool::stTransversalCut)
+      SetSelectedTool(tSelectedTool::stTransversalCut);
+  };
+  QWidget* cutBox = fCutPanel->Content();
+  auto* cg = new QGridLayout(cutBox);
+  auto* cutBtn = new QToolButton(cutBox);
   cutBtn->setObjectName(QStringLiteral("TransversalCutBtn"));
   cutBtn->setDefaultAction(fCutAction);
   cg->addWidget(cutBtn, 0, 0, 1, 2);
-  auto* slide = new QLabel(fCutPanel);
+  auto* slide = new QLabel(cutBox);
   slide->setObjectName(QStringLiteral("SlideCutLabel"));
   SetCaption(slide, "ShdGroundSlideCut");
   cg->addWidget(slide, 1, 0, 1, 2);
-  fCutScroll = new QScrollBar(Qt::Horizontal, fCutPanel);
+  fCutScroll = new QScrollBar(Qt::Horizontal, cutBox);
   fCutScroll->setObjectName(QStringLiteral("CutScrollBar"));
   fCutScroll->setRange(1, 99);
   fCutScroll->setValue(50);
   fCutScroll->setPageStep(10);
   cg->addWidget(fCutScroll, 2, 0, 1, 2);
   connect(fCutScroll, &QScrollBar::valueChanged, this, [this](int aPos) { ScrollCut(aPos); });
-  auto* viewCut = new QToolButton(fCutPanel);
+  // The button says "Update" (the action's own caption is its hint): it follows the action's state by hand, as a
+  // default action would put the action's text on it.
+  auto* viewCut = new QPushButton(cutBox);
   viewCut->setObjectName(QStringLiteral("SetViewCutBtn"));
-  viewCut->setDefaultAction(fViewCutAction);
+  SetCaption(viewCut, {"Update", toCapital});
+  connect(viewCut, &QPushButton::clicked, fViewCutAction, &QAction::trigger);
+  connect(fViewCutAction, &QAction::changed, viewCut, [this, viewCut] {
+    viewCut->setEnabled(fViewCutAction->isEnabled());
+  });
   cg->addWidget(viewCut, 3, 0, 1, 2);
   v->addStretch();
 
@@ -188,6 +214,20 @@ int TGroundObjectForm::Run(QWidget* aParent, TShdObject& bObject) {
 
 void TGroundObjectForm::SetTextLanguage() {
   TShdObjectForm::SetTextLanguage();
+  // The commands' hints.
+  const struct {
+    const char *Name, *Key;
+    tTextOptions Options;
+  } hints[] = {{"ApplyPointsPositionBtn", "Apply", toCapital},
+               {"SimplifyBtn", "ShdGroundSimplify", 0},
+               {"GenerateBtn", "GroundGenerate", toCapital},
+               {"ResetExtSelBtn", "GroundReset", toCapital},
+               {"SetViewCutBtn", "ShdGroundSetViewTransversalCut", 0}};
+  for (const auto& h : hints)
+    if (auto* w = findChild<QWidget*>(QString::fromLatin1(h.Name))) w->setToolTip(UiText(h.Key, h.Options));
+  if (auto* a = findChild<QAction*>(QStringLiteral("InvertFacesAction"))) a->setToolTip(UiText("ShdInvertFaces"));
+  if (fCutAction != nullptr) fCutAction->setToolTip(UiText("GroundTransversalCut"));
+  if (fViewCutAction != nullptr) fViewCutAction->setToolTip(UiText("ShdGroundSetViewTransversalCut"));
   if (FormReady()) Refresh();
 }
 
@@ -201,10 +241,13 @@ void TGroundObjectForm::OnExecute() {
   const auto edit = [this](const char* aName) { return findChild<QLineEdit*>(QString::fromLatin1(aName)); };
   c.AddRecReal(kGroundWidthId, {.NCar = 6, .NDec = 2, .Min = 1.0, .Max = 10000.0}, fNewWidth, edit("WidthEdit"));
   c.AddRecReal(kGroundLengthId, {.NCar = 6, .NDec = 2, .Min = 1.0, .Max = 10000.0}, fNewLength, edit("LengthEdit"));
-  c.AddRecInt(kGroundXDivId, 2, 100, fNewXDivisions, edit("XDivEdit"));
-  c.AddRecInt(kGroundYDivId, 2, 100, fNewYDivisions, edit("YDivEdit"));
-  c.AddRecReal(kGroundReachId, {.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 1000.0}, fExtSelDistance,
-               edit("SelExtendEdit"));
+  c.AttachUpDown(c.AddRecInt(kGroundXDivId, 2, 100, fNewXDivisions, edit("XDivEdit")), fXDivUpDown.first,
+                 fXDivUpDown.second, 1.0);
+  c.AttachUpDown(c.AddRecInt(kGroundYDivId, 2, 100, fNewYDivisions, edit("YDivEdit")), fYDivUpDown.first,
+                 fYDivUpDown.second, 1.0);
+  c.AttachUpDown(c.AddRecReal(kGroundReachId, {.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 1000.0}, fExtSelDistance,
+                              edit("SelExtendEdit")),
+                 fReachUpDown.first, fReachUpDown.second, 1.0);
   c.AddRecInt(kGroundWantedId, 1, 100000, fWantedPolygons, edit("WantedPolygonsEdit"));
   const char* posNames[3] = {"GroundPosXEdit", "GroundPosYEdit", "GroundPosZEdit"};
   for (int i = 0; i < 3; ++i)
@@ -215,13 +258,15 @@ void TGroundObjectForm::OnExecute() {
   c.OnVariableChanged = [this] {
     // The generation's and the position's entries wait for their buttons; the others change the ground's data.
     if (ControlIDChanged(kGroundReachId)) UpdateExtendedSelection();
+    // Only then is anything shown again: a refresh would write every edit anew, the one being typed in too (the
+    // arrows' pending value is read back as the user starts typing in another edit).
     if (ControlIDChanged(kGroundShadowCastingId) || ControlIDChanged(kGroundCommentId) ||
         ControlIDChanged(kGroundReachId)) {
       Working().StructureChanged();
       UpdateGrids();
       StoreToHistory();
+      Refresh();
     }
-    Refresh();
   };
   TShdObjectForm::OnExecute();
   AddViewTools();
@@ -250,7 +295,7 @@ void TGroundObjectForm::AddViewTools() {
     if (pos == fCutScroll->value() && viewable == fViewCutAction->isEnabled()) return;
     QTimer::singleShot(0, this, [this, pos] {
       fCutScroll->blockSignals(true);
-      fCutScroll->setValue(std::clamp(pos, fCutScroll->minimum(), fCutScroll->maximum()));
+      fCutScroll->setValue(std::clamp(std::max(pos, 2), fCutScroll->minimum(), fCutScroll->maximum()));
       fCutScroll->blockSignals(false);
       UpdateUI();
     });
@@ -300,6 +345,7 @@ void TGroundObjectForm::UpdateUI(bool aShift, bool aCtrl) {
   fCutAction->setChecked(cutting);
   fViewCutAction->setEnabled(cutting && fCutTool->Tag() > 1);
   fCutTool->Visible = cutting;
+  if (!cutting) fCutPanel->SetCollapsed(true);
   // While cutting, a click places the cut: the points' tools keep still.
   fEditHost->Visible = !cutting;
   fPointsGizmo->Enabled = !cutting;
@@ -353,7 +399,7 @@ void TGroundObjectForm::OnVerticesSelectionChanged() {
   StoreToHistory();
 }
 
-void TGroundObjectForm::ResetExtendedSelection() {
+void TGroundObjectForm::ClearExtension() {
   fExtSelDistance = 0.0;
   fWeight->blockSignals(true);
   fAccent->blockSignals(true);
@@ -363,6 +409,10 @@ void TGroundObjectForm::ResetExtendedSelection() {
   fAccent->blockSignals(false);
   fExtSelWeight = 100;
   fExtSelAcc = 0;
+}
+
+void TGroundObjectForm::ResetExtendedSelection() {
+  ClearExtension();
   StoreToHistory();
   Refresh();
 }
@@ -390,7 +440,7 @@ void TGroundObjectForm::Generate() {
   TransferController().RestoreVariables();
   TShdGroundObject& g = Working();
   g.SelectedVertices.clear();
-  fExtSelDistance = 0.0;
+  ClearExtension();
   if (!g.Generate(fNewWidth, fNewLength, fNewXDivisions, fNewYDivisions)) return;
   g.ConstruitObjet3D();
   g.StructureChanged();
@@ -404,6 +454,8 @@ void TGroundObjectForm::Generate() {
   Refresh();
 }
 
+// Kept as a button of the page (the action is on no tool bar, and nothing else would reach it) and one undo step,
+// as every other change of the mesh is.
 void TGroundObjectForm::InvertFaces() {
   TShdGroundObject& g = Working();
   g.InvertNormals();
@@ -421,7 +473,7 @@ void TGroundObjectForm::Simplify() {
   const int n = g.NFaces();
   if (TransferController().RestoreVariables() != 0 || fWantedPolygons >= n) return;
   g.SelectedVertices.clear();
-  fExtSelDistance = 0.0;
+  ClearExtension();
   if (!g.Simplify(fWantedPolygons) || g.NFaces() == n)
     UiMessages().Tell(this, UiText("ShdGroundSimplificationFailed"), UiText("ShdGroundSimplification"), mtWarning);
   g.ConstruitObjet3D();

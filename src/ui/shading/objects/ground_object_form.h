@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QSlider;
+class QToolButton;
 
 namespace tarvik {
 class TGL3DMoveGizmo;
@@ -73,6 +74,8 @@ class TGroundObjectForm : public TShdObjectForm {
   void Simplify();
   void ApplyPosition();
   void ResetExtendedSelection();
+  // Reach 0, full weight at its end, no accentuation: the bars too, without their handlers.
+  void ClearExtension();
   void PlaceOnSelection();
   void Refresh();
   void AddViewTools();
@@ -85,7 +88,8 @@ class TGroundObjectForm : public TShdObjectForm {
   TGL3DMoveGizmo* fPointsGizmo = nullptr;
   TGLTransversalCutTool* fCutTool = nullptr;
   QScrollBar* fCutScroll = nullptr;
-  QGroupBox* fCutPanel = nullptr;
+  TCategoryPanel* fCutPanel = nullptr;
+  std::pair<QToolButton*, QToolButton*> fXDivUpDown{}, fYDivUpDown{}, fReachUpDown{};
   QAction* fCutAction = nullptr;
   QAction* fViewCutAction = nullptr;
 

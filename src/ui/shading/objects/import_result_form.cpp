@@ -204,6 +204,7 @@ void TImportResultForm::BuildPVPanel(QVBoxLayout* aMain) {
   auto* pv = new QVBoxLayout(fPVPanel);
   auto* pvTitle = new QLabel(fPVPanel);
   pvTitle->setObjectName(QStringLiteral("ConvertPVTitleLabel"));
+  // A key of its own: "ShdImportResPVObjects" already holds the tracker conversion dialog's sentence.
   SetCaption(pvTitle, "ShdImportResPVFaces");
   pv->addWidget(pvTitle);
   BuildOrientationRow(pv);
@@ -392,6 +393,7 @@ void TImportResultForm::SetTextLanguage() {
     fInputMetric->addItem(UiText(u.Key, toCapital) + QStringLiteral(" (") +
                           QString::fromStdString(TUnits::UName(u.Unit)) + QLatin1Char(')'));
   ComboBoxSetItemIndexNoEvent(fInputMetric, unit);
+  // "UnitText_Metres", not "UnitText_Meters": that key already holds the symbol "m" for the needs dialogs.
   fOutputMetric->setText(UiText("UnitText_Metres", toCapital) + QStringLiteral(" (") +
                          QString::fromStdString(TUnits::UName(uim)) + QLatin1Char(')'));
   ApplyInputUnit();

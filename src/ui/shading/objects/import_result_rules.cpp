@@ -8,6 +8,7 @@ namespace tarvik::ui {
 const std::array<TImportUnit, 8>& ImportUnits() {
   static const std::array<TImportUnit, 8> units{{{"UnitText_Millimeters", uimm, 0.001},
                                                  {"UnitText_Centimeters", uicm, 0.01},
+                                                 // not "UnitText_Meters", which holds the symbol "m"
                                                  {"UnitText_Metres", uim, 1.0},
                                                  {"UnitText_Kilometers", uikm, 1000.0},
                                                  {"UnitText_Inches", uiin, 0.0254},

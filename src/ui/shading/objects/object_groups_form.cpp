@@ -77,7 +77,8 @@ TShdGroupSelectionForm::TShdGroupSelectionForm(QWidget* aParent, TShdObject& bOb
   g->addLayout(buttons, 0, 1);
   g->addWidget(chosenBox, 0, 2);
   v->addLayout(g, 1);
-  // OK takes the chosen groups into the object: it reads "Validate".
+  // OK takes the chosen groups into the object: it reads "Validate", capitalised because the text file holds the
+  // key in lower case ("validate"), as a button never shows.
   AddButtonRow(v)->SetOKKey({"Validate", toCapital});
   connect(add, &QPushButton::clicked, this, [this] { Move(fAvailable, fChosen); });
   connect(remove, &QPushButton::clicked, this, [this] { Move(fChosen, fAvailable); });

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSize>
+#include <QStyle>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
@@ -137,6 +139,14 @@ TOrientToolForm::TOrientToolForm(QWidget* aParent, int aLatSign, TPerspectiveOpt
   PrepareObject(*fFields, aOptions.Empty() ? kOrientToolOptions : aOptions);
   // OK only closes: the tool changes only its own tables.
   ButtonRow()->SetOKKey({"Close", toCapital});
+  // The exit picture, 24 pixels, on the button and on the editor's save-and-close command: the platform's close
+  // picture, the program drawing no picture files of its own.
+  const QIcon exit = style()->standardIcon(QStyle::SP_DialogCloseButton);
+  if (QPushButton* ok = ButtonRow()->OkButton()) {
+    ok->setIcon(exit);
+    ok->setIconSize(QSize(24, 24));
+  }
+  if (QAction* a = Action("SaveAndCloseAction")) a->setIcon(exit);
   fEditorPanelWidth = RightPanel()->maximumWidth();
 }
 
