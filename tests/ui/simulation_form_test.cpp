@@ -805,8 +805,12 @@ TEST_F(SimulationFormTest, TheYearlyResultsAreCopiedInTheExportsOwnUnit) {
     // The list says how it is ordered and emptied.
     auto* storedInfo = f.findChild<QLabel*>(QStringLiteral("VarStoredInfoLabel"));
     ASSERT_NE(storedInfo, nullptr);
-    EXPECT_TRUE(storedInfo->text().endsWith(UiText("RightClickRemoveFromList")));
-    Type(f.SignifEdit(), QStringLiteral("5"));
+    EXPECT_TRUE(storedInfo->text().endsWith(UiText("RightClickRemoveFromList", toCapital)));
+    EXPECT_EQ(f.findChild<QPushButton*>(QStringLiteral("CopyButton"))->toolTip(), UiText("CopyToClipboard", toCapital));
+    // Five digits by the arrow beside the count: one step up from the four of every opening.
+    ASSERT_EQ(f.SignifEdit()->text(), QStringLiteral("4"));
+    Press(f.findChild<QToolButton*>(QStringLiteral("NSignifCarUpDownUp")));
+    EXPECT_EQ(f.SignifEdit()->text(), QStringLiteral("5"));
     Press(f.MWhRadio());
     const size_t told = hook.Messages().size();
     Press(f, QStringLiteral("CopyButton"));
@@ -833,7 +837,7 @@ TEST_F(SimulationFormTest, TheYearlyResultsAreCopiedInTheExportsOwnUnit) {
     f.ToClipboard = [&copied](const QString& aText) { copied << aText; };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
     f.Selector().SetSelection({viGlobHor});
-    Press(f, QStringLiteral("CancelBtn"));
+    Press(f, QStringLiteral("CloseBtn"));
   }
   EXPECT_EQ(copied.size(), 1);
   EXPECT_EQ(InitVar->ExportSelVar, "E_Grid;");

@@ -24,16 +24,16 @@ TVariantSelectionForm::TVariantSelectionForm(QWidget* aParent, std::vector<std::
     : TFormAnc(aParent, QStringLiteral("VCalculSelectionForm")), fFolders(std::move(aFolders)), fKind(aKind) {
   setObjectName(QStringLiteral("TVariantSelectionForm"));
   SetHelpScreen(kVariantSelectionHelpTopic);
-  SetCaption(this, aForComparison ? "UiVsComparisonTitle" : "UiVsTitle");
+  SetCaption(this, aForComparison ? TTextKey("ProjectVariantSelForComparison", toCapital) : TTextKey("VcsWindowTitle"));
   auto* layout = new QVBoxLayout(this);
   auto* title = new QLabel(this);
   title->setObjectName(QStringLiteral("TitleLabel"));
-  SetCaption(title, "UiVsSelectVariant");
+  SetCaption(title, "VcsSelectVariant");
   layout->addWidget(title);
   auto* info = new QLabel(this);
   info->setObjectName(QStringLiteral("InfoLabel"));
   info->setWordWrap(true);
-  SetCaption(info, aForComparison ? "UiVsComparisonInfo" : "UiVsInfo");
+  SetCaption(info, aForComparison ? "ProjectVariantSelForComparisonInfo" : "VcsHelpSelectVariant");
   layout->addWidget(info);
   // A plain tree widget without header: projects and their variants to choose, read only.
   fTree = new QTreeWidget(this);
