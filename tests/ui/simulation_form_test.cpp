@@ -520,6 +520,7 @@ TEST_F(SimulationFormTest, ABatchRunsEveryLineOfItsFileAndNoLeavesTheBatchMode) 
   };
 
   // Yes: both lines run.
+  SetGlobalAnalytics(std::make_unique<TAnalytics>(TAnalyticsSettings{"", "", "u", "1.0.0"}));
   hook.Clear();
   hook.AnswerNext(true);
   Boxes.Texts.clear();
@@ -531,6 +532,10 @@ TEST_F(SimulationFormTest, ABatchRunsEveryLineOfItsFileAndNoLeavesTheBatchMode) 
     f.OnBatchProgress = [&sink](TThreadProgressForm& p) { sink = &p.Sink(); };
     Press(f.SimulationButton());
   });
+  const std::string json = GlobalAnalytics()->SessionJson();
+  SetGlobalAnalytics(nullptr);
+  // Recorded as a batch, not as one run.
+  EXPECT_NE(json.find("\"name\":\"StartSimulBatch\",\"dim\":[{\"SystemType\":\"Grid\"}"), std::string::npos) << json;
   EXPECT_NE(sink, nullptr);  // under the progress window
   // The question, then the batch's own box naming the results file: told once, not again by the dialog.
   ASSERT_EQ(hook.Count(), 1) << hook.Texts();
