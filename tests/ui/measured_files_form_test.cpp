@@ -43,6 +43,13 @@ namespace fs = std::filesystem;
 using tarvik_testing::Press;
 using tarvik_testing::Type;
 
+// The target's name as the user gives it: through Choose, the name answered in the save dialog.
+void MfChooseTarget(TMeasuredFilesForm& f, const TMeasuredFilesForm::TPageControls& aPage, const QString& aName) {
+  f.ChooseTarget = [aName](const QString&) { return aName; };
+  Press(aPage.Choose);
+  f.ChooseTarget = {};
+}
+
 void MfWrite(const fs::path& aFolder, const char* aName, const TDate& aFrom, const TDate& aTo, double aBase,
              double aLatitudeDeg = 45, bool aTimeOfMeasure = false) {
   TDataMes d;
@@ -100,19 +107,20 @@ TEST(MeasuredFiles, ALinkIsCheckedWrittenAndReplacedOnlyAfterYes) {
 
   // A link date before the second file: refused, said why, nothing written.
   hook.Clear();
-  link.FileName->setText(QStringLiteral("Early.DAM"));
+  MfChooseTarget(f, link, QStringLiteral("Early.DAM"));
   link.From->setDateTime(QDateTime(QDate(2019, 6, 2), QTime(0, 0)));
   Press(f, QStringLiteral("WorkOutBtn"));
   ASSERT_EQ(hook.Count(), 1);
   EXPECT_EQ(hook.LastText(), QStringLiteral("The link date is before the beginning of the second file."));
   EXPECT_FALSE(fs::exists(folder / "Early.DAM"));
-  // A name with a folder is refused.
+  // A name with a folder keeps its name alone: the file goes into the measured-data folder.
   link.From->setDateTime(QDateTime(QDate(2019, 6, 4), QTime(0, 0)));
-  Type(link.FileName, QStringLiteral("../Outside.DAM"));
+  MfChooseTarget(f, link, QStringLiteral("../Outside.DAM"));
+  EXPECT_EQ(link.FileName->text(), QStringLiteral("Outside.DAM"));
   Press(f, QStringLiteral("WorkOutBtn"));
   EXPECT_FALSE(fs::exists(folder.parent_path() / "Outside.DAM"));
   // The same name again: No keeps the file, Yes replaces it.
-  Type(link.FileName, QStringLiteral("Linked_June.DAM"));
+  MfChooseTarget(f, link, QStringLiteral("Linked_June.DAM"));
   const auto written = fs::last_write_time(folder / "Linked_June.DAM");
   hook.Clear();
   hook.AnswerNext(false);
@@ -225,7 +233,7 @@ TEST(MeasuredFiles, TheFilesChosenGoAlongFromPageToPageAndEachPageProposesItsOwn
   Press(cut.Choose);
   EXPECT_EQ(cut.FileName->text(), QStringLiteral("June_part.DAM"));
   f.OnTargetSaveDialog = {};
-  tarvik_testing::RetypeEdit(cut.FileName, QStringLiteral("Cutted_C.DAM"));
+  MfChooseTarget(f, cut, QStringLiteral("Cutted_C.DAM"));
 
   // Choose: cancelled keeps the name; a name in the folder is taken; one elsewhere is refused.
   tarvik_testing::TMessageHook hook;
@@ -310,7 +318,7 @@ TEST(MeasuredFiles, AnAcceptedWarningIsNotAskedAgainTillAnotherSecondFileButARep
   ASSERT_TRUE(fs::exists(folder / "Linked_A.DAM"));
   // Another name and description: the distance is not asked again.
   hook.Clear();
-  Type(link.FileName, QStringLiteral("Second.DAM"));
+  MfChooseTarget(f, link, QStringLiteral("Second.DAM"));
   Type(link.Description, QStringLiteral("Second link"));
   Press(f, QStringLiteral("WorkOutBtn"));
   ASSERT_EQ(hook.Count(), 1) << hook.Texts();
@@ -330,7 +338,7 @@ TEST(MeasuredFiles, AnAcceptedWarningIsNotAskedAgainTillAnotherSecondFileButARep
   EXPECT_EQ(fs::last_write_time(folder / "Second.DAM"), replaced);
   // Another second file: the distance is asked again.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(link.Secondary, QStringLiteral("C.DAM")));
-  Type(link.FileName, QStringLiteral("Third.DAM"));
+  MfChooseTarget(f, link, QStringLiteral("Third.DAM"));
   hook.Clear();
   hook.AnswerNext(false);
   Press(f, QStringLiteral("WorkOutBtn"));
@@ -403,7 +411,7 @@ TEST(MeasuredFiles, AMergeAsksBeforeReplacingAVariableAndADescriptionIsAFilesOwn
   ASSERT_EQ(merged.ReadObjet((folder / "Merged_A.DAM").string()), 0);
   EXPECT_NEAR(merged.VarMeteo->ValueN(viGlobHor, 13, vaHour, uiNone, 1.0), 200 + 13, 0.5);
   // A new file described as B is: refused, said why, nothing written.
-  Type(merge.FileName, QStringLiteral("Other.DAM"));
+  MfChooseTarget(f, merge, QStringLiteral("Other.DAM"));
   Type(merge.Description, QStringLiteral(" b "));
   hook.Clear();
   Press(f, QStringLiteral("WorkOutBtn"));

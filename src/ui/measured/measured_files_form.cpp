@@ -54,13 +54,13 @@ void SetPicker(QDateTimeEdit* aPicker, const TDate& aDate) {
 
 // A date as the dialog shows the files' periods: day/month/two-digit year, "at", hours "h" minutes.
 QString MfDate(const TDate& aDate) {
-  return QStringLiteral("%1/%2/%3 %4 %5h%6")
-      .arg(aDate.Day, 2, 10, QLatin1Char('0'))
-      .arg(aDate.Month, 2, 10, QLatin1Char('0'))
-      .arg(aDate.Year % 100, 2, 10, QLatin1Char('0'))
-      .arg(UiText("UiMfAt"))
-      .arg(aDate.Hour, 2, 10, QLatin1Char('0'))
-      .arg(aDate.Minute, 2, 10, QLatin1Char('0'));
+  const QString hour =
+      QStringLiteral("%1h%2").arg(aDate.Hour, 2, 10, QLatin1Char('0')).arg(aDate.Minute, 2, 10, QLatin1Char('0'));
+  return QStringLiteral("%1/%2/%3 ")
+             .arg(aDate.Day, 2, 10, QLatin1Char('0'))
+             .arg(aDate.Month, 2, 10, QLatin1Char('0'))
+             .arg(aDate.Year % 100, 2, 10, QLatin1Char('0')) +
+         MfQ(T("AtXX", {hour.toStdString()}));
 }
 
 // The measured-data files of a folder, sorted by path.
@@ -88,14 +88,14 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
     : TFormAnc(aParent, QStringLiteral("DatamesFusionForm")), fFolder(std::move(aFolder)) {
   setObjectName(QStringLiteral("TMeasuredFilesForm"));
   SetHelpScreen(kMeasuredFilesHelpTopic);
-  SetCaption(this, "UiMfTitle");
+  SetCaption(this, {"FusionTitle", toCapital});
   fFiles = MeasuredFilesOf(fFolder);
 
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
   fPages->setObjectName(QStringLiteral("PageControl"));
   layout->addWidget(fPages, 1);
-  const char* titles[] = {"UiMfLink", "UiMfMerge", "UiMfCut"};
+  const char* titles[] = {"CutLinkFiles", "CutMergeFiles", "CutDates"};
   for (int page = pgLink; page <= pgCut; ++page) {
     auto* w = new QWidget(fPages);
     // The page's title on top, then the files it reads and the file it makes, each in its group.
@@ -126,7 +126,7 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
     };
     auto dates = [&]() {
       auto* l = new QLabel(w);
-      l->setText(UiText("UiMfValuesFrom"));
+      l->setText(UiText("CutValuesFrom", toCapital));
       return l;
     };
     auto withOpen = [&](QWidget* aField, QPushButton*& bOpen, const char* aName) {
@@ -136,7 +136,7 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
       h->addWidget(aField, 1);
       bOpen = new QPushButton(row);
       bOpen->setObjectName(QLatin1String(aName));
-      SetCaption(bOpen, "UiMfOpen");
+      SetCaption(bOpen, {"Open", toCapital});
       h->addWidget(bOpen);
       return row;
     };
@@ -173,7 +173,7 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
     };
     c.Primary = combo(page == pgCut ? "CutSourceComboB" : page == pgLink ? "LinkingFirstComboB" : "MergePrimComboB");
     // A field of a list and its Open button is named after its list.
-    AddRow(form, page == pgCut ? "UiMfSource" : "UiMfPrimary",
+    AddRow(form, {page == pgCut ? "CutMeasDatFile" : page == pgLink ? "CutFirstFile" : "CutPrimaryFile", toCapital},
            withOpen(c.Primary, c.OpenPrimary, page == pgCut ? "CutOpenBtn" : page == pgLink ? "LinkingFirstOpenBtn" : "MergePrimOpenBtn"),
            {}, c.Primary->objectName() + QStringLiteral("Row"));
     if (page != pgMerge) {
@@ -182,7 +182,7 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
     }
     if (page != pgCut) {
       c.Secondary = combo(page == pgLink ? "LinkingSecondComboB" : "MergeSecondComboB");
-      AddRow(form, "UiMfSecondary",
+      AddRow(form, {page == pgLink ? "CutSecondFile" : "CutSecondaryFile", toCapital},
              withOpen(c.Secondary, c.OpenSecondary, page == pgLink ? "LinkingSecondOpenBtn" : "MergeSecondBtn"), {},
              c.Secondary->objectName() + QStringLiteral("Row"));
       c.Secondary->setCurrentIndex(fFiles.size() > 1 ? 1 : 0);
@@ -201,18 +201,18 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
     }
     if (page == pgLink) {
       c.From = picker("LinkingDatePicker");
-      AddRow(form, "UiMfLinkFrom", c.From, {}, c.From->objectName());
+      AddRow(form, {"CutStartLinkFrom", toCapital}, c.From, {}, c.From->objectName());
       included("LinkIncludedLabel");
     } else if (page == pgMerge) {
       c.Variables = new QListWidget(w);
       c.Variables->setObjectName(QStringLiteral("MergeVariablesListB"));
       c.Variables->setSelectionMode(QAbstractItemView::MultiSelection);
-      AddRow(form, "UiMfVariables", c.Variables, {}, c.Variables->objectName());
+      AddRow(form, {"CutSelectVar", toCapital}, c.Variables, {}, c.Variables->objectName());
     } else {
       c.From = picker("CutDateDebPicker");
       c.To = picker("CutDateFinPicker");
-      AddRow(form, "UiMfCutFrom", c.From, {}, c.From->objectName());
-      AddRow(form, "UiMfCutTo", c.To, {}, c.To->objectName());
+      AddRow(form, {"CutMeasFrom", toCapital}, c.From, {}, c.From->objectName());
+      AddRow(form, "ToDate", c.To, {}, c.To->objectName());
       included("CutIncludedLabel");
     }
     if (page == pgLink) group("LinkTargetGroupB", "CutNewLinkedFile");
@@ -221,9 +221,12 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
     c.Description = new QLineEdit(w);
     c.Description->setObjectName(QStringLiteral("DescriptionEdit%1").arg(page));
     c.Description->setMaxLength(60);
-    AddRow(form, "UiMfDescription", c.Description, {}, c.Description->objectName());
-    c.FileName = new QLineEdit(w);
-    c.FileName->setObjectName(QStringLiteral("TargetEdit%1").arg(page));
+    AddRow(form, {"CutDatFileDescr", toCapital}, c.Description, {}, c.Description->objectName());
+    c.FileName = new QLabel(w);
+    c.FileName->setObjectName(page == pgLink    ? QStringLiteral("LinkingTargetLabel")
+                              : page == pgMerge ? QStringLiteral("MergingTargetLabel")
+                                                : QStringLiteral("CuttingTargetLabel"));
+    c.FileName->setFrameShape(QFrame::StyledPanel);
     {
       auto* row = new QWidget(w);
       auto* h = new QHBoxLayout(row);
@@ -233,13 +236,13 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
       c.Choose->setObjectName(page == pgLink ? QStringLiteral("LinkingTargetChooseBtn")
                               : page == pgMerge ? QStringLiteral("MergeTargetBtn")
                                                 : QStringLiteral("CutChooseBtn"));
-      SetCaption(c.Choose, "UiMfChoose");
+      SetCaption(c.Choose, {"Choose", toCapital});
       h->addWidget(c.Choose);
-      AddRow(form, "UiMfTargetFile", row, {}, c.FileName->objectName() + QStringLiteral("Row"));
+      AddRow(form, {"CutMeasDatFile", toCapital}, row, {}, c.FileName->objectName() + QStringLiteral("Row"));
     }
     outer->addStretch(1);
     fPages->addTab(w, QString());
-    SetTabCaption(fPages, page, titles[page]);
+    SetTabCaption(fPages, page, {titles[page], toCapital});
     const auto p = static_cast<tPage>(page);
     connect(c.Primary, &QComboBox::currentIndexChanged, this, [this, p] { OnPrimaryChanged(p); });
     if (c.Secondary != nullptr)
@@ -254,7 +257,7 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
   fAccepted = 0;
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) { OnPageChanged(aPage); });
   AddButtonRow(layout, brClose | brHelp);
-  ButtonRow()->AddButton(QStringLiteral("WorkOutBtn"), "UiMfWorkOut", [this] { WorkOut(); });
+  ButtonRow()->AddButton(QStringLiteral("WorkOutBtn"), {"WorkOut", toCapital}, [this] { WorkOut(); });
   setMinimumSize(700, 500);
   resize(700, 500);
 }
@@ -312,7 +315,7 @@ void TMeasuredFilesForm::ShowDates(tPage aPage) {
     if (aLabel == nullptr) return;
     const TDataMes* d = Loaded(aCombo);
     aLabel->setText(d == nullptr ? QString()
-                                 : MfQ(T("UiMfValuesFromTo", {MfDate(d->DateDebF).toStdString(), MfDate(d->DateFinF).toStdString()})));
+                                 : MfQ(T("ValuesFromDate1ToDate2", {MfDate(d->DateDebF).toStdString(), MfDate(d->DateFinF).toStdString()})));
   };
   show(c.PrimaryDates, c.Primary);
   show(c.SecondaryDates, c.Secondary);

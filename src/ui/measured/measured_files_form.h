@@ -52,7 +52,7 @@ class TMeasuredFilesForm : public TFormAnc {
     QDateTimeEdit* To = nullptr;     // last date of the cut
     QListWidget* Variables = nullptr;  // merge
     QLineEdit* Description = nullptr;
-    QLineEdit* FileName = nullptr;
+    QLabel* FileName = nullptr;  // the target's name, set by Choose alone
     QLabel* PrimaryDates = nullptr;    // the first and last values of the first file (link and cut)
     QLabel* SecondaryDates = nullptr;  // of the second file (link)
     QPushButton* OpenPrimary = nullptr;
