@@ -44,7 +44,7 @@ using tarvik_testing::Press;
 using tarvik_testing::Type;
 
 // The target's name as the user gives it: through Choose, the name answered in the save dialog.
-void MfChooseTarget(TMeasuredFilesForm& f, const TMeasuredFilesForm::TPageControls& aPage, const QString& aName) {
+void MfChooseTarget(TDatamesFusionForm& f, const TDatamesFusionForm::TPageControls& aPage, const QString& aName) {
   f.ChooseTarget = [aName](const QString&) { return aName; };
   Press(aPage.Choose);
   f.ChooseTarget = {};
@@ -80,9 +80,9 @@ TEST(MeasuredFiles, ALinkIsCheckedWrittenAndReplacedOnlyAfterYes) {
   const fs::path folder = tarvik_testing::UiTestFolder(QStringLiteral("measured_files")).toStdString();
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "June", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100));
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "July", {19, 6, 3, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, 1000));
-  TMeasuredFilesForm f(nullptr, folder.string());
+  TDatamesFusionForm f(nullptr, folder.string());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
-  const auto& link = f.Page(TMeasuredFilesForm::pgLink);
+  const auto& link = f.Page(TDatamesFusionForm::pgLink);
   // "July.DAM" sorts before "June.DAM": the user takes June first, July second.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(link.Primary, QStringLiteral("June.DAM")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(link.Secondary, QStringLiteral("July.DAM")));
@@ -142,9 +142,9 @@ TEST(MeasuredFiles, ARefusalPutsTheFocusOnTheControlToMend) {
   const fs::path folder = tarvik_testing::UiTestFolder(QStringLiteral("measured_files_focus")).toStdString();
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "June", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100));
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "July", {19, 6, 3, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, 1000));
-  TMeasuredFilesForm f(nullptr, folder.string());
+  TDatamesFusionForm f(nullptr, folder.string());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
-  using P = TMeasuredFilesForm;
+  using P = TDatamesFusionForm;
   const auto& link = f.Page(P::pgLink);
   const auto& cut = f.Page(P::pgCut);
   struct TCase {
@@ -185,10 +185,10 @@ TEST(MeasuredFiles, TheFilesChosenGoAlongFromPageToPageAndEachPageProposesItsOwn
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "A", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100));
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "B", {19, 6, 4, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, 200));
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "C", {19, 7, 1, 0, 0, 0}, {19, 7, 9, 23, 0, 0}, 300));
-  TMeasuredFilesForm f(nullptr, folder.string());
+  TDatamesFusionForm f(nullptr, folder.string());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
-  const auto& link = f.Page(TMeasuredFilesForm::pgLink);
-  const auto& cut = f.Page(TMeasuredFilesForm::pgCut);
+  const auto& link = f.Page(TDatamesFusionForm::pgLink);
+  const auto& cut = f.Page(TDatamesFusionForm::pgCut);
   // Opened on the first two files, the first one's period shown.
   EXPECT_EQ(link.Primary->currentText(), QStringLiteral("A.DAM"));
   EXPECT_EQ(link.Secondary->currentText(), QStringLiteral("B.DAM"));
@@ -197,7 +197,7 @@ TEST(MeasuredFiles, TheFilesChosenGoAlongFromPageToPageAndEachPageProposesItsOwn
   EXPECT_EQ(link.SecondaryDates->text(), QStringLiteral("Values from 04/06/19 at 00h00 to 06/06/19 at 23h00"));
   // C chosen on the link page is the file cut on the cut page, its whole period proposed.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(link.Primary, QStringLiteral("C.DAM")));
-  f.Pages()->setCurrentIndex(TMeasuredFilesForm::pgCut);
+  f.Pages()->setCurrentIndex(TDatamesFusionForm::pgCut);
   EXPECT_EQ(cut.Primary->currentText(), QStringLiteral("C.DAM"));
   EXPECT_EQ(cut.FileName->text(), QStringLiteral("Cutted_C.DAM"));
   EXPECT_EQ(cut.Description->text(), QStringLiteral("Cutted C"));
@@ -263,19 +263,19 @@ TEST(MeasuredFiles, EachPageSaysWhatItMakes) {
   const fs::path folder = tarvik_testing::UiTestFolder(QStringLiteral("measured_files_titles")).toStdString();
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "A", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100));
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "B", {19, 6, 4, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, 200));
-  TMeasuredFilesForm f(nullptr, folder.string());
+  TDatamesFusionForm f(nullptr, folder.string());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
   const struct {
     int Page;
     std::vector<std::pair<const char*, const char*>> Labels;  // object name, text key
     std::vector<std::pair<const char*, const char*>> Groups;  // the files read, the file made
-  } pages[] = {{TMeasuredFilesForm::pgLink,
+  } pages[] = {{TDatamesFusionForm::pgLink,
                 {{"LinkTitleLabel", "CutLinkTitle"}, {"LinkInfoLabel", "CutLinkInfo"}, {"LinkIncludedLabel", "CutIncluded"}},
                 {{"LinkSourceGroupB", "CutSourceFiles"}, {"LinkTargetGroupB", "CutNewLinkedFile"}}},
-               {TMeasuredFilesForm::pgMerge,
+               {TDatamesFusionForm::pgMerge,
                 {{"MergeTitleLabel", "CutMergeTitle"}, {"MergeInfoLabel", "CutMergeInfo"}, {"MergeIncParLabel", "CutDefinesPar"}},
                 {{"MergeSourceGroupB", "CutSourceFiles"}, {"MergeTargetGroupB", "CutNewMergedFile"}}},
-               {TMeasuredFilesForm::pgCut, {{"CutTitleLabel", "CutDatesTitle"}, {"CutIncludedLabel", "CutIncluded"}},
+               {TDatamesFusionForm::pgCut, {{"CutTitleLabel", "CutDatesTitle"}, {"CutIncludedLabel", "CutIncluded"}},
                 {{"CutsSourceGroupB", "CutSourceFile"}, {"CutTargetGroupB", "CutNewDateFile"}}}};
   for (const auto& k : pages) {
     QTest::mouseClick(f.Pages()->tabBar(), Qt::LeftButton, {}, f.Pages()->tabBar()->tabRect(k.Page).center());
@@ -295,7 +295,7 @@ TEST(MeasuredFiles, EachPageSaysWhatItMakes) {
       EXPECT_EQ(g->title(), UiText(key)) << name;
     }
     // The new file's name and its Choose button stand in the group of the file made.
-    EXPECT_EQ(f.Page(static_cast<TMeasuredFilesForm::tPage>(k.Page)).Choose->parentWidget()->parentWidget(),
+    EXPECT_EQ(f.Page(static_cast<TDatamesFusionForm::tPage>(k.Page)).Choose->parentWidget()->parentWidget(),
               f.findChild<QGroupBox*>(QLatin1String(k.Groups[1].first)));
   }
 }
@@ -307,9 +307,9 @@ TEST(MeasuredFiles, AnAcceptedWarningIsNotAskedAgainTillAnotherSecondFileButARep
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "A", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100, 45));
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "B", {19, 6, 4, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, 200, 46));
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "C", {19, 6, 4, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, 300, 46));
-  TMeasuredFilesForm f(nullptr, folder.string());
+  TDatamesFusionForm f(nullptr, folder.string());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
-  const auto& link = f.Page(TMeasuredFilesForm::pgLink);
+  const auto& link = f.Page(TDatamesFusionForm::pgLink);
   tarvik_testing::TMessageHook hook;
   hook.AnswerNext(true);
   Press(f, QStringLiteral("WorkOutBtn"));
@@ -355,9 +355,9 @@ TEST(MeasuredFiles, ALinkedFileCountsTheSecondFilesHoursAsMeasured) {
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "June", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100, 45, true));
   // One day: read back, it gets no time of measure of its own.
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "July", {19, 6, 4, 0, 0, 0}, {19, 6, 4, 23, 0, 0}, 1000));
-  TMeasuredFilesForm f(nullptr, folder.string());
+  TDatamesFusionForm f(nullptr, folder.string());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
-  const auto& link = f.Page(TMeasuredFilesForm::pgLink);
+  const auto& link = f.Page(TDatamesFusionForm::pgLink);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(link.Primary, QStringLiteral("June.DAM")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(link.Secondary, QStringLiteral("July.DAM")));
   tarvik_testing::TMessageHook hook;
@@ -385,10 +385,10 @@ TEST(MeasuredFiles, AMergeAsksBeforeReplacingAVariableAndADescriptionIsAFilesOwn
   const fs::path folder = tarvik_testing::UiTestFolder(QStringLiteral("measured_files_merge")).toStdString();
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "A", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100));
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "B", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 200));
-  TMeasuredFilesForm f(nullptr, folder.string());
+  TDatamesFusionForm f(nullptr, folder.string());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
-  f.Pages()->setCurrentIndex(TMeasuredFilesForm::pgMerge);
-  const auto& merge = f.Page(TMeasuredFilesForm::pgMerge);
+  f.Pages()->setCurrentIndex(TDatamesFusionForm::pgMerge);
+  const auto& merge = f.Page(TDatamesFusionForm::pgMerge);
   ASSERT_EQ(merge.Secondary->currentText(), QStringLiteral("B.DAM"));
   ASSERT_EQ(merge.Variables->count(), 1);  // the horizontal global, which A has too
   tarvik_testing::ClickCell(merge.Variables, merge.Variables->model()->index(0, 0));

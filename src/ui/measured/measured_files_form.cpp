@@ -84,9 +84,9 @@ TDate HourAfter(TDate aDate) {
 
 }  // namespace
 
-TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
+TDatamesFusionForm::TDatamesFusionForm(QWidget* aParent, std::string aFolder)
     : TFormAnc(aParent, QStringLiteral("DatamesFusionForm")), fFolder(std::move(aFolder)) {
-  setObjectName(QStringLiteral("TMeasuredFilesForm"));
+  setObjectName(QStringLiteral("TDatamesFusionForm"));
   SetHelpScreen(kMeasuredFilesHelpTopic);
   SetCaption(this, {"FusionTitle", toCapital});
   fFiles = MeasuredFilesOf(fFolder);
@@ -219,7 +219,12 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
     else if (page == pgMerge) group("MergeTargetGroupB", "CutNewMergedFile");
     else group("CutTargetGroupB", "CutNewDateFile");
     c.Description = new QLineEdit(w);
-    c.Description->setObjectName(QStringLiteral("DescriptionEdit%1").arg(page));
+    c.Description->setObjectName(page == pgLink    ? QStringLiteral("LinkingCommentEdit")
+                                 : page == pgMerge ? QStringLiteral("MergeCommentEdit")
+                                                   : QStringLiteral("CutCommentEdit"));
+    // Read at Work out from the edit and the pickers themselves, not through bindings: the edit takes at most the
+    // 60 characters and the pickers only dates of 1980 to 2059, so no entry can be out of its bounds, and the
+    // values the files propose are put in them without a binding rebound at each page change.
     c.Description->setMaxLength(60);
     AddRow(form, {"CutDatFileDescr", toCapital}, c.Description, {}, c.Description->objectName());
     c.FileName = new QLabel(w);
@@ -262,15 +267,15 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
   resize(700, 500);
 }
 
-TMeasuredFilesForm::~TMeasuredFilesForm() = default;
+TDatamesFusionForm::~TDatamesFusionForm() = default;
 
-TDataMes* TMeasuredFilesForm::Loaded(const QComboBox* aCombo) {
+TDataMes* TDatamesFusionForm::Loaded(const QComboBox* aCombo) {
   const int i = aCombo != nullptr ? aCombo->currentIndex() : -1;
   if (i < 0 || i >= static_cast<int>(fFiles.size())) return nullptr;
   return LoadedFile(fFiles[static_cast<size_t>(i)]);
 }
 
-TDataMes* TMeasuredFilesForm::LoadedFile(const std::string& path) {
+TDataMes* TDatamesFusionForm::LoadedFile(const std::string& path) {
   auto& slot = fLoaded[path];
   if (!slot) {
     auto d = std::make_unique<TDataMes>();
@@ -280,7 +285,7 @@ TDataMes* TMeasuredFilesForm::LoadedFile(const std::string& path) {
   return slot.get();
 }
 
-std::vector<std::string> TMeasuredFilesForm::OtherDescriptions(const std::string& aTarget) {
+std::vector<std::string> TDatamesFusionForm::OtherDescriptions(const std::string& aTarget) {
   // Not TObjPV::VerifComment: that compares the comments the folder lists keep, while a measured-data file's
   // description is its source label, which only the file itself holds; the files of the dialog's folder are read
   // for it here. The folder as it is now: the files made since the dialog opened count too.
@@ -293,7 +298,7 @@ std::vector<std::string> TMeasuredFilesForm::OtherDescriptions(const std::string
   return d;
 }
 
-void TMeasuredFilesForm::OnPrimaryChanged(tPage aPage) {
+void TDatamesFusionForm::OnPrimaryChanged(tPage aPage) {
   TPageControls& c = fControls[aPage];
   const TDataMes* p = Loaded(c.Primary);
   if (p == nullptr) return;
@@ -309,7 +314,7 @@ void TMeasuredFilesForm::OnPrimaryChanged(tPage aPage) {
   ShowDates(aPage);
 }
 
-void TMeasuredFilesForm::ShowDates(tPage aPage) {
+void TDatamesFusionForm::ShowDates(tPage aPage) {
   TPageControls& c = fControls[aPage];
   auto show = [this](QLabel* aLabel, const QComboBox* aCombo) {
     if (aLabel == nullptr) return;
@@ -321,7 +326,7 @@ void TMeasuredFilesForm::ShowDates(tPage aPage) {
   show(c.SecondaryDates, c.Secondary);
 }
 
-void TMeasuredFilesForm::OnPageChanged(int aPage) {
+void TDatamesFusionForm::OnPageChanged(int aPage) {
   if (aPage < pgLink || aPage > pgCut || aPage == fShown) return;
   const TPageControls& from = fControls[fShown];
   TPageControls& to = fControls[aPage];
@@ -340,14 +345,14 @@ void TMeasuredFilesForm::OnPageChanged(int aPage) {
   ShowDates(static_cast<tPage>(aPage));
 }
 
-void TMeasuredFilesForm::OnOpen(const QComboBox* aCombo) {
+void TDatamesFusionForm::OnOpen(const QComboBox* aCombo) {
   const int i = aCombo != nullptr ? aCombo->currentIndex() : -1;
   if (i < 0 || i >= static_cast<int>(fFiles.size())) return;
   TMeteoTablesGraphsForm dlg(this, 4, fFiles, i + 1);
   dlg.Execute();
 }
 
-void TMeasuredFilesForm::OnChoose(tPage aPage) {
+void TDatamesFusionForm::OnChoose(tPage aPage) {
   TPageControls& c = fControls[aPage];
   const QString proposed = MfQ((fs::path(fFolder) / c.FileName->text().trimmed().toStdString()).string());
   QString chosen;
@@ -388,7 +393,7 @@ void TMeasuredFilesForm::OnChoose(tPage aPage) {
   c.FileName->setText(info.fileName());
 }
 
-void TMeasuredFilesForm::OnSecondaryChanged(tPage aPage) {
+void TDatamesFusionForm::OnSecondaryChanged(tPage aPage) {
   TPageControls& c = fControls[aPage];
   // Another second file: the warnings accepted are asked again.
   fAccepted = 0;
@@ -407,7 +412,7 @@ void TMeasuredFilesForm::OnSecondaryChanged(tPage aPage) {
   }
 }
 
-void TMeasuredFilesForm::FocusAfterRefusal(tPage aPage, int aState) {
+void TDatamesFusionForm::FocusAfterRefusal(tPage aPage, int aState) {
   // The control to mend for the state refused: the second file, the dates or the variables; the first file when
   // the new file would replace a file.
   const TPageControls& c = fControls[aPage];
@@ -428,7 +433,7 @@ void TMeasuredFilesForm::FocusAfterRefusal(tPage aPage, int aState) {
   if (to != nullptr) to->setFocus();
 }
 
-bool TMeasuredFilesForm::WorkOut() {
+bool TDatamesFusionForm::WorkOut() {
   const auto page = static_cast<tPage>(fPages->currentIndex());
   TPageControls& c = fControls[page];
   TDataMes* prim = Loaded(c.Primary);
