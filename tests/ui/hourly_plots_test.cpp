@@ -48,6 +48,10 @@ TEST(HourlyPlotRules, DefaultTextsReadByAxisAndWrittenBack) {
       {"LGlobHor;RTArray;", {viGlobHor}, {viTArray}},
       // An entry without its letter keeps the axis before it; an unknown name is passed over.
       {"LGlobHor;xGlobInc;RNoSuchVar;REArray;", {viGlobHor, viGlobInc}, {viEArray}},
+      // Blanks inside an entry do not count, the first empty entry ends the text, and an entry too short to
+      // name a variable does not switch the axis either.
+      {"L Glob Hor ;RTArray;;REArray;", {viGlobHor}, {viTArray}},
+      {"LGlobHor;R;xGlobInc;Rx;xTArray;", {viGlobHor, viGlobInc, viTArray}, {}},
       {"LGlobHor;LGlobInc;LEArray;LE_Grid;LTArray;LGlobEff;", {viGlobHor, viGlobInc, viEArray, viE_Grid, viTArray}, {}},
   };
   for (const auto& c : cases) {
@@ -248,6 +252,7 @@ TEST_F(HourlyPlotsTest, TheHourlyRowsGiveOneAxisAVariableAndTheGraphPlotsThem) {
   TResultPlotHorForm dlg(Window.get(), Session());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   EXPECT_TRUE(dlg.findChild<QRadioButton*>(QStringLiteral("HourlyRadioB"))->isChecked());
+  EXPECT_EQ(dlg.minimumSize(), QSize(700, 500));  // rows and buttons stay readable however far it is shrunk
   // Beyond ten rows, the scroll bar: its range ends where the last ten rows show.
   EXPECT_TRUE(dlg.RowsScrollBar()->isVisible());
   EXPECT_EQ(dlg.RowsScrollBar()->maximum(), static_cast<int>(vars.size()) - 9);

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +26,9 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "ui/components/inverter/grid_inverter_form.h"
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
+#include "ui/framework/column_list_box.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/components/inverter/inverter_compare_form.h"
@@ -106,7 +111,7 @@ TEST_F(InverterCompareFormTest, APointDraggedInTheOutputGraphChangesTheInverterA
   // The 13 daylight hours are drawn; the drag raised the point's output.
   EXPECT_EQ(shownPoints, 13);
   // The window names the graph and the data as it opens.
-  EXPECT_EQ(caption, UiText("UiInvCmpTitle") + QStringLiteral("  -  Plant_2023.MES"));
+  EXPECT_EQ(caption.toStdString(), T("InvCompPlotTitle", {"Plant_2023.MES"}));
   EXPECT_EQ(helpTopic, kInvCompareHelpTopic);
   EXPECT_EQ(SharedPlotForm().PlotHelpTopic, 0);  // the shared window given back with its own help
   EXPECT_NEAR(before, 950, 1e-9);
@@ -141,6 +146,40 @@ TEST_F(InverterCompareFormTest, WithoutAnInverterOnlyTheMeasuredGraphsAreOffered
   EXPECT_TRUE(measuredOffered);
 }
 
+// The inverters come in the list's columns under the combo; a title pressed sorts the list on that column and the
+// inverter chosen stays chosen.
+TEST_F(InverterCompareFormTest, TheInvertersAreListedInColumnsAndATitlePressedSortsOnIt) {
+  TInverterComparisonForm dlg(nullptr, Data, Data.DateDebF, Data.DateFinF);
+  tarvik_testing::WhenShownReady(dlg, [&] {
+    QComboBox* combo = dlg.InverterCombo();
+    auto* view = dynamic_cast<TColumnListBox*>(combo->view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(combo->toolTip(), UiText("InvCompSortBy"));
+    ASSERT_GE(combo->count(), 3);
+    ASSERT_GE(view->model()->columnCount(), 5);
+    const auto rows = [view] {
+      QStringList r;
+      for (int i = 0; i < view->model()->rowCount(); ++i) r << view->model()->index(i, 4).data().toString();
+      return r;
+    };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo, combo->count() - 1));
+    const QVariant chosen = combo->currentData();
+    ASSERT_GT(chosen.toInt(), 0);
+    EXPECT_EQ(Data.InverterFile, DatabaseListOfType(pvGInverter)->GetNomFByFileNo(chosen.toInt()));
+    // The model's column is the list's third sort key, the power's its first.
+    QStringList seen;
+    for (const auto& [column, key] : {std::pair{5, 3}, std::pair{1, 1}}) {
+      view->OnTitleClick(column);
+      EXPECT_EQ(DatabaseListOfType(pvGInverter)->TriOption, key) << column;
+      EXPECT_EQ(combo->currentData(), chosen) << column;
+      seen << rows().join(QLatin1Char('|'));
+    }
+    EXPECT_NE(seen[0], seen[1]);
+    Press(dlg, QStringLiteral("CloseBtn"));
+  });
+  dlg.Execute();
+}
+
 // Data without the array's or the inverters' energy say why before the dialog runs; with both, nothing is said.
 TEST_F(InverterCompareFormTest, DataWithoutTheEnergiesToCompareSayWhy) {
   {
@@ -149,7 +188,7 @@ TEST_F(InverterCompareFormTest, DataWithoutTheEnergiesToCompareSayWhy) {
   }
   TMeteo empty;
   TInverterComparisonForm dlg(nullptr, empty, Data.DateDebF, Data.DateFinF);
-  EXPECT_EQ(dlg.BufErr, UiText("UiInvCmpNotMeasured").arg(UiText("UiInvCmpArrayOutput")).toStdString());
+  EXPECT_EQ(dlg.BufErr, T("InvCompPowerNotDef", {T("InvCompArrPower")}));
 }
 
 // Open shows the inverter compared in its own dialog, on that very inverter; its Cancel leaves it as it was.

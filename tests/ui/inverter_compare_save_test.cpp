@@ -162,7 +162,8 @@ TEST_F(InverterCompareSave, AListedInverterThatCannotBeReadIsSaidWithItsFileAndW
   std::string loadedBefore;
   tarvik_testing::WhenShownReady(dlg, [&] {
     QComboBox* combo = dlg.InverterCombo();
-    const int row = combo->findText(QStringLiteral("Broken_Inv"), Qt::MatchContains);
+    // A copy of another inverter: its row reads as that one's, its element number is its own.
+    const int row = combo->findData(list->NoObjetFich("Broken_Inv.OND"));
     QStringList items;
     for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
     ASSERT_GT(row, 0) << items.join(QStringLiteral(" | ")).toStdString();

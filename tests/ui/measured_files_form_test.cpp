@@ -43,6 +43,13 @@ namespace fs = std::filesystem;
 using tarvik_testing::Press;
 using tarvik_testing::Type;
 
+// The target's name as the user gives it: through Choose, the name answered in the save dialog.
+void MfChooseTarget(TDatamesFusionForm& f, const TDatamesFusionForm::TPageControls& aPage, const QString& aName) {
+  f.ChooseTarget = [aName](const QString&) { return aName; };
+  Press(aPage.Choose);
+  f.ChooseTarget = {};
+}
+
 void MfWrite(const fs::path& aFolder, const char* aName, const TDate& aFrom, const TDate& aTo, double aBase,
              double aLatitudeDeg = 45, bool aTimeOfMeasure = false) {
   TDataMes d;
@@ -73,9 +80,9 @@ TEST(MeasuredFiles, ALinkIsCheckedWrittenAndReplacedOnlyAfterYes) {
   const fs::path folder = tarvik_testing::UiTestFolder(QStringLiteral("measured_files")).toStdString();
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "June", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100));
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "July", {19, 6, 3, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, 1000));
-  TMeasuredFilesForm f(nullptr, folder.string());
+  TDatamesFusionForm f(nullptr, folder.string());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
-  const auto& link = f.Page(TMeasuredFilesForm::pgLink);
+  const auto& link = f.Page(TDatamesFusionForm::pgLink);
   // "July.DAM" sorts before "June.DAM": the user takes June first, July second.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(link.Primary, QStringLiteral("June.DAM")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(link.Secondary, QStringLiteral("July.DAM")));
@@ -100,19 +107,20 @@ TEST(MeasuredFiles, ALinkIsCheckedWrittenAndReplacedOnlyAfterYes) {
 
   // A link date before the second file: refused, said why, nothing written.
   hook.Clear();
-  link.FileName->setText(QStringLiteral("Early.DAM"));
+  MfChooseTarget(f, link, QStringLiteral("Early.DAM"));
   link.From->setDateTime(QDateTime(QDate(2019, 6, 2), QTime(0, 0)));
   Press(f, QStringLiteral("WorkOutBtn"));
   ASSERT_EQ(hook.Count(), 1);
   EXPECT_EQ(hook.LastText(), QStringLiteral("The link date is before the beginning of the second file."));
   EXPECT_FALSE(fs::exists(folder / "Early.DAM"));
-  // A name with a folder is refused.
+  // A name with a folder keeps its name alone: the file goes into the measured-data folder.
   link.From->setDateTime(QDateTime(QDate(2019, 6, 4), QTime(0, 0)));
-  Type(link.FileName, QStringLiteral("../Outside.DAM"));
+  MfChooseTarget(f, link, QStringLiteral("../Outside.DAM"));
+  EXPECT_EQ(link.FileName->text(), QStringLiteral("Outside.DAM"));
   Press(f, QStringLiteral("WorkOutBtn"));
   EXPECT_FALSE(fs::exists(folder.parent_path() / "Outside.DAM"));
   // The same name again: No keeps the file, Yes replaces it.
-  Type(link.FileName, QStringLiteral("Linked_June.DAM"));
+  MfChooseTarget(f, link, QStringLiteral("Linked_June.DAM"));
   const auto written = fs::last_write_time(folder / "Linked_June.DAM");
   hook.Clear();
   hook.AnswerNext(false);
@@ -134,9 +142,9 @@ TEST(MeasuredFiles, ARefusalPutsTheFocusOnTheControlToMend) {
   const fs::path folder = tarvik_testing::UiTestFolder(QStringLiteral("measured_files_focus")).toStdString();
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "June", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100));
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "July", {19, 6, 3, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, 1000));
-  TMeasuredFilesForm f(nullptr, folder.string());
+  TDatamesFusionForm f(nullptr, folder.string());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
-  using P = TMeasuredFilesForm;
+  using P = TDatamesFusionForm;
   const auto& link = f.Page(P::pgLink);
   const auto& cut = f.Page(P::pgCut);
   struct TCase {
@@ -177,10 +185,10 @@ TEST(MeasuredFiles, TheFilesChosenGoAlongFromPageToPageAndEachPageProposesItsOwn
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "A", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100));
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "B", {19, 6, 4, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, 200));
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "C", {19, 7, 1, 0, 0, 0}, {19, 7, 9, 23, 0, 0}, 300));
-  TMeasuredFilesForm f(nullptr, folder.string());
+  TDatamesFusionForm f(nullptr, folder.string());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
-  const auto& link = f.Page(TMeasuredFilesForm::pgLink);
-  const auto& cut = f.Page(TMeasuredFilesForm::pgCut);
+  const auto& link = f.Page(TDatamesFusionForm::pgLink);
+  const auto& cut = f.Page(TDatamesFusionForm::pgCut);
   // Opened on the first two files, the first one's period shown.
   EXPECT_EQ(link.Primary->currentText(), QStringLiteral("A.DAM"));
   EXPECT_EQ(link.Secondary->currentText(), QStringLiteral("B.DAM"));
@@ -189,7 +197,7 @@ TEST(MeasuredFiles, TheFilesChosenGoAlongFromPageToPageAndEachPageProposesItsOwn
   EXPECT_EQ(link.SecondaryDates->text(), QStringLiteral("Values from 04/06/19 at 00h00 to 06/06/19 at 23h00"));
   // C chosen on the link page is the file cut on the cut page, its whole period proposed.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(link.Primary, QStringLiteral("C.DAM")));
-  f.Pages()->setCurrentIndex(TMeasuredFilesForm::pgCut);
+  f.Pages()->setCurrentIndex(TDatamesFusionForm::pgCut);
   EXPECT_EQ(cut.Primary->currentText(), QStringLiteral("C.DAM"));
   EXPECT_EQ(cut.FileName->text(), QStringLiteral("Cutted_C.DAM"));
   EXPECT_EQ(cut.Description->text(), QStringLiteral("Cutted C"));
@@ -225,7 +233,7 @@ TEST(MeasuredFiles, TheFilesChosenGoAlongFromPageToPageAndEachPageProposesItsOwn
   Press(cut.Choose);
   EXPECT_EQ(cut.FileName->text(), QStringLiteral("June_part.DAM"));
   f.OnTargetSaveDialog = {};
-  tarvik_testing::RetypeEdit(cut.FileName, QStringLiteral("Cutted_C.DAM"));
+  MfChooseTarget(f, cut, QStringLiteral("Cutted_C.DAM"));
 
   // Choose: cancelled keeps the name; a name in the folder is taken; one elsewhere is refused.
   tarvik_testing::TMessageHook hook;
@@ -255,19 +263,19 @@ TEST(MeasuredFiles, EachPageSaysWhatItMakes) {
   const fs::path folder = tarvik_testing::UiTestFolder(QStringLiteral("measured_files_titles")).toStdString();
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "A", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100));
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "B", {19, 6, 4, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, 200));
-  TMeasuredFilesForm f(nullptr, folder.string());
+  TDatamesFusionForm f(nullptr, folder.string());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
   const struct {
     int Page;
     std::vector<std::pair<const char*, const char*>> Labels;  // object name, text key
     std::vector<std::pair<const char*, const char*>> Groups;  // the files read, the file made
-  } pages[] = {{TMeasuredFilesForm::pgLink,
+  } pages[] = {{TDatamesFusionForm::pgLink,
                 {{"LinkTitleLabel", "CutLinkTitle"}, {"LinkInfoLabel", "CutLinkInfo"}, {"LinkIncludedLabel", "CutIncluded"}},
                 {{"LinkSourceGroupB", "CutSourceFiles"}, {"LinkTargetGroupB", "CutNewLinkedFile"}}},
-               {TMeasuredFilesForm::pgMerge,
+               {TDatamesFusionForm::pgMerge,
                 {{"MergeTitleLabel", "CutMergeTitle"}, {"MergeInfoLabel", "CutMergeInfo"}, {"MergeIncParLabel", "CutDefinesPar"}},
                 {{"MergeSourceGroupB", "CutSourceFiles"}, {"MergeTargetGroupB", "CutNewMergedFile"}}},
-               {TMeasuredFilesForm::pgCut, {{"CutTitleLabel", "CutDatesTitle"}, {"CutIncludedLabel", "CutIncluded"}},
+               {TDatamesFusionForm::pgCut, {{"CutTitleLabel", "CutDatesTitle"}, {"CutIncludedLabel", "CutIncluded"}},
                 {{"CutsSourceGroupB", "CutSourceFile"}, {"CutTargetGroupB", "CutNewDateFile"}}}};
   for (const auto& k : pages) {
     QTest::mouseClick(f.Pages()->tabBar(), Qt::LeftButton, {}, f.Pages()->tabBar()->tabRect(k.Page).center());
@@ -287,7 +295,7 @@ TEST(MeasuredFiles, EachPageSaysWhatItMakes) {
       EXPECT_EQ(g->title(), UiText(key)) << name;
     }
     // The new file's name and its Choose button stand in the group of the file made.
-    EXPECT_EQ(f.Page(static_cast<TMeasuredFilesForm::tPage>(k.Page)).Choose->parentWidget()->parentWidget(),
+    EXPECT_EQ(f.Page(static_cast<TDatamesFusionForm::tPage>(k.Page)).Choose->parentWidget()->parentWidget(),
               f.findChild<QGroupBox*>(QLatin1String(k.Groups[1].first)));
   }
 }
@@ -299,9 +307,9 @@ TEST(MeasuredFiles, AnAcceptedWarningIsNotAskedAgainTillAnotherSecondFileButARep
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "A", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100, 45));
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "B", {19, 6, 4, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, 200, 46));
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "C", {19, 6, 4, 0, 0, 0}, {19, 6, 6, 23, 0, 0}, 300, 46));
-  TMeasuredFilesForm f(nullptr, folder.string());
+  TDatamesFusionForm f(nullptr, folder.string());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
-  const auto& link = f.Page(TMeasuredFilesForm::pgLink);
+  const auto& link = f.Page(TDatamesFusionForm::pgLink);
   tarvik_testing::TMessageHook hook;
   hook.AnswerNext(true);
   Press(f, QStringLiteral("WorkOutBtn"));
@@ -310,7 +318,7 @@ TEST(MeasuredFiles, AnAcceptedWarningIsNotAskedAgainTillAnotherSecondFileButARep
   ASSERT_TRUE(fs::exists(folder / "Linked_A.DAM"));
   // Another name and description: the distance is not asked again.
   hook.Clear();
-  Type(link.FileName, QStringLiteral("Second.DAM"));
+  MfChooseTarget(f, link, QStringLiteral("Second.DAM"));
   Type(link.Description, QStringLiteral("Second link"));
   Press(f, QStringLiteral("WorkOutBtn"));
   ASSERT_EQ(hook.Count(), 1) << hook.Texts();
@@ -330,7 +338,7 @@ TEST(MeasuredFiles, AnAcceptedWarningIsNotAskedAgainTillAnotherSecondFileButARep
   EXPECT_EQ(fs::last_write_time(folder / "Second.DAM"), replaced);
   // Another second file: the distance is asked again.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(link.Secondary, QStringLiteral("C.DAM")));
-  Type(link.FileName, QStringLiteral("Third.DAM"));
+  MfChooseTarget(f, link, QStringLiteral("Third.DAM"));
   hook.Clear();
   hook.AnswerNext(false);
   Press(f, QStringLiteral("WorkOutBtn"));
@@ -347,9 +355,9 @@ TEST(MeasuredFiles, ALinkedFileCountsTheSecondFilesHoursAsMeasured) {
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "June", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100, 45, true));
   // One day: read back, it gets no time of measure of its own.
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "July", {19, 6, 4, 0, 0, 0}, {19, 6, 4, 23, 0, 0}, 1000));
-  TMeasuredFilesForm f(nullptr, folder.string());
+  TDatamesFusionForm f(nullptr, folder.string());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
-  const auto& link = f.Page(TMeasuredFilesForm::pgLink);
+  const auto& link = f.Page(TDatamesFusionForm::pgLink);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(link.Primary, QStringLiteral("June.DAM")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(link.Secondary, QStringLiteral("July.DAM")));
   tarvik_testing::TMessageHook hook;
@@ -377,10 +385,10 @@ TEST(MeasuredFiles, AMergeAsksBeforeReplacingAVariableAndADescriptionIsAFilesOwn
   const fs::path folder = tarvik_testing::UiTestFolder(QStringLiteral("measured_files_merge")).toStdString();
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "A", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 100));
   ASSERT_NO_FATAL_FAILURE(MfWrite(folder, "B", {19, 6, 1, 0, 0, 0}, {19, 6, 3, 23, 0, 0}, 200));
-  TMeasuredFilesForm f(nullptr, folder.string());
+  TDatamesFusionForm f(nullptr, folder.string());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
-  f.Pages()->setCurrentIndex(TMeasuredFilesForm::pgMerge);
-  const auto& merge = f.Page(TMeasuredFilesForm::pgMerge);
+  f.Pages()->setCurrentIndex(TDatamesFusionForm::pgMerge);
+  const auto& merge = f.Page(TDatamesFusionForm::pgMerge);
   ASSERT_EQ(merge.Secondary->currentText(), QStringLiteral("B.DAM"));
   ASSERT_EQ(merge.Variables->count(), 1);  // the horizontal global, which A has too
   tarvik_testing::ClickCell(merge.Variables, merge.Variables->model()->index(0, 0));
@@ -403,7 +411,7 @@ TEST(MeasuredFiles, AMergeAsksBeforeReplacingAVariableAndADescriptionIsAFilesOwn
   ASSERT_EQ(merged.ReadObjet((folder / "Merged_A.DAM").string()), 0);
   EXPECT_NEAR(merged.VarMeteo->ValueN(viGlobHor, 13, vaHour, uiNone, 1.0), 200 + 13, 0.5);
   // A new file described as B is: refused, said why, nothing written.
-  Type(merge.FileName, QStringLiteral("Other.DAM"));
+  MfChooseTarget(f, merge, QStringLiteral("Other.DAM"));
   Type(merge.Description, QStringLiteral(" b "));
   hook.Clear();
   Press(f, QStringLiteral("WorkOutBtn"));

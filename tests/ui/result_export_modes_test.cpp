@@ -72,7 +72,7 @@ class ResultExportModesTest : public ::testing::Test {
 QString WholeKWh(const std::string& aValue) { return QString::number(std::stod(aValue), 'f', 0); }
 
 TEST_F(ResultExportModesTest, TheMonthlyTableIsTheRunsBalancesMonthByMonth) {
-  const QString text = Copy("CopyKind2RadioB", [](TResultExportForm& f) {
+  const QString text = Copy("MonthlyResultsRadioB", [](TResultExportForm& f) {
     EXPECT_FALSE(f.findChild<QTreeWidget*>(QStringLiteral("VarTreeView"))->isVisible());
     Choose(f.findChild<QComboBox*>(QStringLiteral("MonthlyTableComboB")), 0);
   });
@@ -107,14 +107,14 @@ TEST_F(ResultExportModesTest, TheMonthlyTableIsTheRunsBalancesMonthByMonth) {
 }
 
 TEST_F(ResultExportModesTest, TheLossValuesAndTheLossDiagramPicture) {
-  const QString values = Copy("CopyKind4RadioB");
+  const QString values = Copy("LossVariablesRadioB");
   ASSERT_FALSE(values.isEmpty());
   EXPECT_TRUE(values.contains(WholeKWh(Window->Session().YearlyValue("E_Grid")))) << values.toStdString();
   // The picture at either resolution: the diagram drawn, not a blank page.
   for (const char* dpi : {"ScreenDPIRadioB", "HighDPIRadioB"}) {
     SCOPED_TRACE(dpi);
     QImage image;
-    EXPECT_TRUE(Copy("CopyKind3RadioB",
+    EXPECT_TRUE(Copy("LossDiagramRadioB",
                      [dpi](TResultExportForm& f) { Press(f.findChild<QRadioButton*>(QLatin1String(dpi))); }, &image)
                     .isEmpty());
     // The 700 x 1000 picture, copied as the diagram's window copies it: without its white margins but for 2 % of
@@ -173,9 +173,9 @@ TEST_F(ResultExportModesTest, TheLossDiagramPictureTakesTheReportsUnitAndDecimal
   TResultExportForm f(Window->ProjectForm(), *Variant, uiMWh);
   f.ReportPercentDecimals = 3;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
-  Press(f.findChild<QRadioButton*>(QStringLiteral("CopyKind1RadioB")));
+  Press(f.findChild<QRadioButton*>(QStringLiteral("YearlyResultsRadioB")));
   Press(f.findChild<QRadioButton*>(QStringLiteral("kWhRadioB")));
-  Press(f.findChild<QRadioButton*>(QStringLiteral("CopyKind3RadioB")));
+  Press(f.findChild<QRadioButton*>(QStringLiteral("LossDiagramRadioB")));
   const std::unique_ptr<TLossDiagramPlot> plot = f.LossDiagramPlot();
   ASSERT_NE(plot, nullptr);
   EXPECT_EQ(plot->EnergyUnit, uiMWh);
@@ -190,7 +190,7 @@ TEST_F(ResultExportModesTest, AWrongEntryCopiesNothingAndCloses) {
   f.ToClipboard = [&copied](const QString&) { copied = true; };
   tarvik_testing::TMessageHook hook;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
-  Press(f.findChild<QRadioButton*>(QStringLiteral("CopyKind1RadioB")));
+  Press(f.findChild<QRadioButton*>(QStringLiteral("YearlyResultsRadioB")));
   f.SignifEdit()->setText(QStringLiteral("9"));
   Press(f, QStringLiteral("CopyButton"));
   EXPECT_FALSE(copied);
@@ -204,8 +204,8 @@ TEST_F(ResultExportModesTest, PumpingOffersNoLossValues) {
     ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QLatin1String(project))));
     TResultExportForm f(Window->ProjectForm(), *Window->Session().Variant(), uikWh);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
-    EXPECT_EQ(f.findChild<QRadioButton*>(QStringLiteral("CopyKind4RadioB"))->isVisible(), offered) << project;
-    EXPECT_TRUE(f.findChild<QRadioButton*>(QStringLiteral("CopyKind3RadioB"))->isVisible()) << project;
+    EXPECT_EQ(f.findChild<QRadioButton*>(QStringLiteral("LossVariablesRadioB"))->isVisible(), offered) << project;
+    EXPECT_TRUE(f.findChild<QRadioButton*>(QStringLiteral("LossDiagramRadioB"))->isVisible()) << project;
     f.reject();
   }
 }

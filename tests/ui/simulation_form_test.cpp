@@ -520,6 +520,7 @@ TEST_F(SimulationFormTest, ABatchRunsEveryLineOfItsFileAndNoLeavesTheBatchMode) 
   };
 
   // Yes: both lines run.
+  SetGlobalAnalytics(std::make_unique<TAnalytics>(TAnalyticsSettings{"", "", "u", "1.0.0"}));
   hook.Clear();
   hook.AnswerNext(true);
   Boxes.Texts.clear();
@@ -531,6 +532,10 @@ TEST_F(SimulationFormTest, ABatchRunsEveryLineOfItsFileAndNoLeavesTheBatchMode) 
     f.OnBatchProgress = [&sink](TThreadProgressForm& p) { sink = &p.Sink(); };
     Press(f.SimulationButton());
   });
+  const std::string json = GlobalAnalytics()->SessionJson();
+  SetGlobalAnalytics(nullptr);
+  // Recorded as a batch, not as one run.
+  EXPECT_NE(json.find("\"name\":\"StartSimulBatch\",\"dim\":[{\"SystemType\":\"Grid\"}"), std::string::npos) << json;
   EXPECT_NE(sink, nullptr);  // under the progress window
   // The question, then the batch's own box naming the results file: told once, not again by the dialog.
   ASSERT_EQ(hook.Count(), 1) << hook.Texts();
@@ -805,8 +810,12 @@ TEST_F(SimulationFormTest, TheYearlyResultsAreCopiedInTheExportsOwnUnit) {
     // The list says how it is ordered and emptied.
     auto* storedInfo = f.findChild<QLabel*>(QStringLiteral("VarStoredInfoLabel"));
     ASSERT_NE(storedInfo, nullptr);
-    EXPECT_TRUE(storedInfo->text().endsWith(UiText("RightClickRemoveFromList")));
-    Type(f.SignifEdit(), QStringLiteral("5"));
+    EXPECT_TRUE(storedInfo->text().endsWith(UiText("RightClickRemoveFromList", toCapital)));
+    EXPECT_EQ(f.findChild<QPushButton*>(QStringLiteral("CopyButton"))->toolTip(), UiText("CopyToClipboard", toCapital));
+    // Five digits by the arrow beside the count: one step up from the four of every opening.
+    ASSERT_EQ(f.SignifEdit()->text(), QStringLiteral("4"));
+    Press(f.findChild<QToolButton*>(QStringLiteral("NSignifCarUpDownUp")));
+    EXPECT_EQ(f.SignifEdit()->text(), QStringLiteral("5"));
     Press(f.MWhRadio());
     const size_t told = hook.Messages().size();
     Press(f, QStringLiteral("CopyButton"));
@@ -833,7 +842,7 @@ TEST_F(SimulationFormTest, TheYearlyResultsAreCopiedInTheExportsOwnUnit) {
     f.ToClipboard = [&copied](const QString& aText) { copied << aText; };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
     f.Selector().SetSelection({viGlobHor});
-    Press(f, QStringLiteral("CancelBtn"));
+    Press(f, QStringLiteral("CloseBtn"));
   }
   EXPECT_EQ(copied.size(), 1);
   EXPECT_EQ(InitVar->ExportSelVar, "E_Grid;");

@@ -46,7 +46,7 @@ TEST(VariantSelection, OnlyAVariantOfTheKindIsChosenAndTheUsersProjectComesFirst
   fs::copy_file(examples / "Greensboro_Demo.VC0", examples / "Another.VC0");
   fs::copy_file(user / "Greensboro_Demo.VC0", user / "$Greensboro_Demo.VC9");
 
-  TVariantSelectionForm f(nullptr, {user.string(), examples.string()}, stGrid, (user / "Greensboro_Demo.VC2").string(),
+  TVCalculSelectionForm f(nullptr, {user.string(), examples.string()}, stGrid, (user / "Greensboro_Demo.VC2").string(),
                           true);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
   QTreeWidget* tree = f.Tree();
@@ -146,7 +146,7 @@ TEST(VariantSelection, TheDashboardImportsTheChosenVariantAsANewVariantOfTheProj
   QString shownText;
   // The selection dialog lists the other folder's project too: the user opens it and takes its variant.
   window.ProjectForm()->ChooseImportedVariant = [&] {
-    TVariantSelectionForm dlg(window.ProjectForm(), {user.string(), other.string()}, stGrid,
+    TVCalculSelectionForm dlg(window.ProjectForm(), {user.string(), other.string()}, stGrid,
                               window.Session().ProjectPath(), false);
     bool chosen = false;
     QTimer::singleShot(0, [&] {

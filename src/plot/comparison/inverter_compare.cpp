@@ -180,15 +180,16 @@ std::vector<std::string> TEffOnduleurPlot::StatLines() const {
 
 void TEffOnduleurPlot::SetTitles() {
   const bool effic = TypePlot == 1 || TypePlot == 3 || TypePlot == 5;
-  Tit1 = T(TypePlot == 5 ? "UiInvCmpTitleEffErr" : TypePlot == 6 ? "UiInvCmpTitleOutErr" : "UiInvCmpTitle");
-  if (!DataName.empty()) Tit1 += "  -  " + DataName;
+  Tit1 = T(TypePlot == 5 ? "InvCompPlotTit1" : TypePlot == 6 ? "InvCompPlotTit2" : "InvCompPlotTit3");
+  // The window names the data.
+  FormCaption = T("InvCompPlotTitle", {DataName});
   if (AxeX == nullptr || AxeY == nullptr) return;
-  AxeX->Title = T("UiInvCmpArrayOutput") + "  [" + UnitName + "]";
+  AxeX->Title = T("InvCompPlotXAxis") + "  [" + UnitName + "]";
   // The error graphs' axis says it holds the difference measured - model.
   const std::string quantity = TypePlot == 5   ? T("InvCompPlotYAxis3")
                                : TypePlot == 6 ? T("InvCompPlotYAxis4")
-                               : effic         ? T("Efficiency", toCapital)
-                                               : T("UiInvCmpOutput");
+                               : effic         ? T("InvCompPlotYAxis1")
+                                               : T("InvCompPlotYAxis2");
   AxeY->Title = quantity + (effic ? " [%]" : "  [" + UnitName + "]");
 }
 

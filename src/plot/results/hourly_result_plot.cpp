@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/engine/centred_frame.h"
+#include "site/orient_calc.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
@@ -13,6 +14,8 @@
 namespace tarvik {
 
 namespace {
+
+constexpr TPlotColor kClearSkyBlue = 0xFF0000;  // the colour word's blue byte
 
 int PlotMonthDays(const TDate& aDay) {
   return ThreadGlobalVars().NbJourMois[static_cast<size_t>(std::clamp<int>(aDay.Month, 1, 12))];
@@ -39,7 +42,6 @@ TResultPlotHor::TResultPlotHor(TVarSimulList& aList, THourlyPlotChoice& bChoice,
   const auto& left = monthly ? fChoice.ValMensAffG : fChoice.ValHorAffG;
   const auto& right = monthly ? fChoice.ValMensAffD : fChoice.ValHorAffD;
   // A slot whose variable the list lacks takes no curve; the left variables come first.
-  int showGlob = 0;
   for (int axis = 1; axis <= 2; ++axis)
     for (TVarIdent id : axis == 1 ? left : right) {
       TVarSimul* v = id != viNone ? aList.VarSimulByIdent(id) : nullptr;
@@ -50,34 +52,77 @@ TResultPlotHor::TResultPlotHor(TVarSimulList& aList, THourlyPlotChoice& bChoice,
       CurveType[k] = fChoice.CurveMode == 2 ? tCurveType::ctPaliers
                      : monthly || TypeValP == vaDay ? tCurveType::ctHisto
                                                     : tCurveType::ctCurve;
-      if (id == viGlobHor) showGlob |= kClearSkyGlobHor;
-      if (id == viGlobInc || id == viGlobEff) showGlob |= kClearSkyGlobInc;
     }
   NCurves = std::max(fNVar, 1);
   // The right axis goes with the first right slot; a variable the list lacks leaves it without values.
   RightAxisBySlot = right[0] != viNone && aList.VarSimulByIdent(right[0]) != nullptr ? 1 : 0;
   // The clear-sky references are offered for hourly and daily plots of a variant that knows the horizontal or
-  // the effective irradiance; they are drawn for hourly values only, against the axis of the irradiance shown.
-  fClearSkyOffered = !monthly && (aList.Contains(viGlobHor) || aList.Contains(viGlobEff));
-  fClearSkyShown = fClearSkyOffered;
-  if (fClearSkyOffered && TypeValP == vaHour && showGlob != 0 && fNVar > 0) {
-    SetClearSkyCurves(showGlob & kClearSkyGlobInc ? kClearSkyGlobInc : 0, aSite, aPlane);
-    auto axisOf = [&](std::initializer_list<TVarIdent> aIds) {
-      for (int n = 1; n <= fNVar; ++n)
-        for (TVarIdent id : aIds)
-          if (VarSimulP[static_cast<size_t>(n)]->VarIdent == id) return static_cast<int>(CurveAxis[static_cast<size_t>(n)]);
-      return 1;
-    };
-    if ((showGlob & kClearSkyGlobHor) != 0) AddClearSkyCurve(kClearSkyGlobHor, axisOf({viGlobHor}));
-    if ((showGlob & kClearSkyGlobInc) != 0) AddClearSkyCurve(kClearSkyGlobInc, axisOf({viGlobInc, viGlobEff}));
+  // the effective irradiance; they are drawn for hourly values only (Paint).
+  fClearSkyShown = aList.Contains(viGlobHor) || aList.Contains(viGlobEff);
+  fClearSkyOffered = !monthly && fClearSkyShown;
+  if (aSite != nullptr) {
+    fSite = std::make_unique<TGeoSite>();
+    fSite->CopyInst(*aSite);
   }
-  fNWithClearSky = NCurves;
+  if (aPlane != nullptr) fPlane = *aPlane;
 }
 
 void TResultPlotHor::OnClickClearSky() {
   fClearSkyShown = !fClearSkyShown;
-  NCurves = fClearSkyShown ? fNWithClearSky : std::max(fNVar, 1);
   Paint();
+}
+
+void TResultPlotHor::PlotModeleCC(int aAxis) {
+  if (TypeValP != vaHour) return;
+  std::string names;
+  for (TVarIdent id : aAxis == 1 ? fChoice.ValHorAffG : fChoice.ValHorAffD) names += VarIdentToStr(id) + ";";
+  const bool horizontal = names.find("GlobHor") != std::string::npos;
+  const bool plane = names.find("GlobInc") != std::string::npos || names.find("GlobEff") != std::string::npos;
+  for (int kind : {2, 17}) {
+    if (kind == 2 ? !horizontal : !plane) continue;
+    TDate day = DateBegP;
+    for (int d = 0; d < NDaysPlot; ++d, TDateAddDays(day, 1)) (void)PlotModeleCCjour(day, kind);
+  }
+}
+
+double TResultPlotHor::PlotModeleCCjour(const TDate& aDay, int aKind) {
+  if (!fSite || (aKind == 17 && !fPlane) || !AxeX) return 0;
+  (void)fSite->LeverCoucherSol(aDay);
+  const double rise = fSite->HLever, set = fSite->HCoucher;
+  if (!(set - rise > 0.02)) return 0;  // polar night or day: no sunrise to draw from
+  constexpr int kPoints = 30;
+  if (XPl[1].size() < static_cast<size_t>(kPoints)) {
+    XPl[1].assign(static_cast<size_t>(kPoints), 0.0f);
+    YPl[1].assign(static_cast<size_t>(kPoints), 0.0f);
+    ResInterne |= 1u << 1;
+  }
+  NPlotVal[1] = kPoints;
+  const double step = (set - rise - 0.02) / (kPoints - 1), first = rise + 0.01;
+  const bool inMJ = fChoice.UnitsHR == uiMJ_m2_h;
+  double sum = 0;
+  for (int p = 0; p < kPoints; ++p) {
+    const TDate at = TDateSetHourDec(aDay, first + p * step);
+    double g = 0, diffuse = 0;
+    if (aKind == 2) {
+      g = fSite->GlobalCielClairHor(at, diffuse, 0);
+    } else {
+      double albedo = 0, extra = 0;
+      g = TOrientCalc::GlobalCielClair(*fPlane, *fSite, at, diffuse, albedo, extra);
+    }
+    sum += g * step;
+    XPl[1][static_cast<size_t>(p)] = static_cast<float>(AxeX->ValSujDate(at, 0));
+    YPl[1][static_cast<size_t>(p)] = static_cast<float>(inMJ ? g * 0.0036 : g);
+  }
+  const double total = sum / 1000 * (inMJ ? 3.6 : 1.0);
+  TitC[1].clear();
+  if (!HideCurveTitles && CompareTDate(aDay, DateBegP, 3) == 0)
+    TitC[1] = T(aKind == 2 ? "HorizGlobal" : "GlobInc_Short", toCapital) + " " + T("ClearSkyModel", toCapital) +
+              "  " + ReStr(total, 0, 2) + " " + TUnits::UName(TUnits::UnitDay(fChoice.UnitsHR));
+  DrawValues(1, tCurveType::ctCurve, TLineFmt::lfSingle, 0, kClearSkyBlue);
+  ClearSkyDrawn.push_back({aKind, aDay, total, NPlotVal[1], TitC[1]});
+  TitC[1].clear();
+  NPlotVal[1] = 0;
+  return total;
 }
 
 void TResultPlotHor::InitDimPlot() {
@@ -86,11 +131,21 @@ void TResultPlotHor::InitDimPlot() {
 }
 
 void TResultPlotHor::Paint() {
+  ClearSkyDrawn.clear();
   if (fNVar == 0) {
     TPlotCourbe::Paint();
     return;
   }
   TVarSimulPlot::Paint();
+  // Over the variables of each axis, in its scale; nothing when the paint stopped before its frame.
+  if (!fClearSkyShown || TypeValP != vaHour || !Canvas || !AxeX || !AxeY || !AxeZ || LastFrameError.HasErrorOrWarning())
+    return;
+  PlotModeleCC(1);
+  if (HasAxeZ) {
+    SwapPlotAxes(*this);
+    PlotModeleCC(2);
+    SwapPlotAxes(*this);
+  }
 }
 
 void TResultPlotHor::SetAxisTitles() {
@@ -157,10 +212,7 @@ tErrorRec TResultPlotHor::CalculValeurs(int aNoCurve) {
     return {};
   }
   std::string legend = !CurveTitle[k].empty() ? CurveTitle[k] : v->Libelle(stNone, false, false);
-  // A clear-sky reference gives its mean daily irradiation, with two decimals.
-  if (aNoCurve > fNVar)
-    legend += "  " + ReStr(Total[k], 0, 2) + " " + TUnits::UName(UnitT[k]);
-  else if (v->VarType != tUnitVarType::vtAngle)
+  if (v->VarType != tUnitVarType::vtAngle)
     legend += std::string(",  ") + (g >= 2 ? "Aver.= " : "") + ReStrSignif(Total[k], 0, 4, 4) + " " +
               TUnits::UName(UnitT[k]);
   TitC[k] = legend;

@@ -4,13 +4,20 @@
 // whole period; each legend gives the mean daily total of an accumulated variable, the mean of the non-zero values
 // of another ("Aver.= "), or the yearly value of a monthly plot. Hourly plots of a variant that knows the
 // horizontal or effective irradiance draw the clear-sky irradiance of each day too (horizontal for the global
-// horizontal, the collector plane's for the incident or effective one); the toggle hides and shows them.
+// horizontal, the collector plane's for the incident or effective one), after the curves of the axis that shows
+// that irradiance: 30 instants from sunrise to sunset, in blue, the plot's first day's legend giving that day's
+// clear-sky irradiation; the toggle hides and shows them.
 // The plot reads the variables and the choice at each paint and writes back only the days per plot (a plot of
 // 28 to 31 days covers exactly its first day's month).
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "plot/simulation/var_simul_plot.h"
 #include "plot/results/hourly_plot_choice.h"
+#include "site/geo_site.h"
+#include "site/orient_params.h"
 
 namespace tarvik {
 
@@ -35,10 +42,30 @@ class TResultPlotHor : public TVarSimulPlot {
   bool ClearSkyShown() const { return fClearSkyShown; }
   void OnClickClearSky();
 
+  // The clear-sky references of one axis (1 left, 2 right; the axes already swapped for the right one): every day
+  // of the plot gets its horizontal curve when the axis shows the global horizontal, its plane curve when it
+  // shows the incident or effective irradiance.
+  void PlotModeleCC(int aAxis);
+  // The clear-sky curve of one day in channel 1: kind 2 the global horizontal, 17 the collector plane's global.
+  // Returns the day's clear-sky irradiation (kWh/m2, MJ/m2 with the irradiance in MJ/m2 per hour); 0 for a day
+  // without sunrise or without the site (or the plane, for kind 17).
+  double PlotModeleCCjour(const TDate& aDay, int aKind);
+  // The clear-sky curves of the last paint, in drawing order.
+  struct TClearSkyDay {
+    int Kind = 0;
+    TDate Day;
+    double Total = 0;
+    int NPoints = 0;
+    std::string Legend;
+  };
+  std::vector<TClearSkyDay> ClearSkyDrawn;
+
  private:
   THourlyPlotChoice& fChoice;
-  int fNVar = 0, fNWithClearSky = 0;
+  int fNVar = 0;
   bool fClearSkyOffered = false, fClearSkyShown = false;
+  std::unique_ptr<TGeoSite> fSite;  // a copy: sunrise and the clear sky keep their last day in it
+  std::optional<TOrientParams> fPlane;
 };
 
 }  // namespace tarvik

@@ -32,19 +32,23 @@ std::string AnalyticsShadingsMode(const TSimulAnalyticsFacts& f) {
   return {};
 }
 
+void StoreRunDimensions(TAnalytics& bAnalytics, const TAnalyticsStep& aStep, const TSimulAnalyticsFacts& f) {
+  const std::string shadings = f.HasScene ? AnalyticsShadingsMode(f) : std::string();
+  bAnalytics.AddCustomDimension(aStep, acdSystemType, std::string_view(SystemTypeStr(f.SystemType)));
+  bAnalytics.AddCustomDimension(aStep, acdSystemSize, AnalyticsSystemSize(f.PNomPV));
+  bAnalytics.AddCustomDimension(aStep, acdProjectHasHorizon, f.HasHorizon);
+  if (!shadings.empty()) bAnalytics.AddCustomDimension(aStep, acdProjectShadingsMode, std::string_view(shadings));
+  bAnalytics.AddCustomDimension(aStep, acdProjectUsesBifacial, f.UsesBiFacial);
+  bAnalytics.AddCustomDimension(aStep, acdProjectOrientation, std::string_view(FieldTypeStr(f.FieldType)));
+}
+
 void StoreAnalyticsDimensions(TAnalytics* aAnalytics, const TAnalyticsStep& aStep, const TSimulAnalyticsFacts& f) {
   if (aAnalytics == nullptr) return;
   try {
     const std::string systemType = SystemTypeStr(f.SystemType);
     const int64_t size = AnalyticsSystemSize(f.PNomPV);
     const std::string fieldType = FieldTypeStr(f.FieldType);
-    const std::string shadings = f.HasScene ? AnalyticsShadingsMode(f) : std::string();
-    aAnalytics->AddCustomDimension(aStep, acdSystemType, std::string_view(systemType));
-    aAnalytics->AddCustomDimension(aStep, acdSystemSize, size);
-    aAnalytics->AddCustomDimension(aStep, acdProjectHasHorizon, f.HasHorizon);
-    if (!shadings.empty()) aAnalytics->AddCustomDimension(aStep, acdProjectShadingsMode, std::string_view(shadings));
-    aAnalytics->AddCustomDimension(aStep, acdProjectUsesBifacial, f.UsesBiFacial);
-    aAnalytics->AddCustomDimension(aStep, acdProjectOrientation, std::string_view(fieldType));
+    StoreRunDimensions(*aAnalytics, aStep, f);
 
     constexpr std::string_view kCat = "Simulation";
     aAnalytics->AddEvent(kCat, "Simul_Start", {}, 1);

@@ -45,6 +45,9 @@ int64_t AnalyticsSystemSize(double aPNomPV);
 // "ModuleLayout", "Strings", "Linear", "None" (no mode), or empty for other modes alone.
 std::string AnalyticsShadingsMode(const TSimulAnalyticsFacts& aFacts);
 
+// The six dimensions of the system that runs (kind, size, horizon, shadings mode, bifacial, orientation) added to
+// aStep; a failure of the recorder is thrown to the caller, who logs it under its own name.
+void StoreRunDimensions(TAnalytics& bAnalytics, const TAnalyticsStep& aStep, const TSimulAnalyticsFacts& aFacts);
 // Adds the dimensions to aStep and the events to the session. Nothing without a recorder.
 void StoreAnalyticsDimensions(TAnalytics* aAnalytics, const TAnalyticsStep& aStep, const TSimulAnalyticsFacts& aFacts);
 

@@ -38,23 +38,23 @@ TCompareConditionForm::TCompareConditionForm(QWidget* aParent, TVCalculMes& aVar
     : TFormAnc(aParent, QStringLiteral("CompareConditionForm")), fVariant(aVariant), fCompare(bCompare) {
   setObjectName(QStringLiteral("TCompareConditionForm"));
   SetHelpScreen(kCompareConditionHelpTopic);
-  SetCaption(this, "UiCndTitle");
+  SetCaption(this, "CompCondTitle");
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   layout->addLayout(grid);
-  fVar = AddRow(grid, 0, "UiCndVariable", new QComboBox(this), {}, QStringLiteral("CondVarComboB"));
+  fVar = AddRow(grid, 0, "CondVar", new QComboBox(this), {}, QStringLiteral("CondVarComboB"));
   // The variables' labels are long: the list shows them whole.
   fVar->setMinimumContentsLength(30);
   fVar->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   auto* kind = new QGroupBox(this);
   kind->setObjectName(QStringLiteral("TypeValuesRadioGr"));
-  SetCaption(kind, "UiCndSetCondition");
+  SetCaption(kind, "SetCondition");
   fKindFrame = kind;
   auto* kl = new QVBoxLayout(kind);
   fKindGroup = new QButtonGroup(kind);
   // The buttons' ids are the kinds they stand for: 1 measured, 2 simulated.
-  for (const auto& [name, key, id] : {std::tuple{"MeasuredRadioB", "UiCndOnMeasured", 1},
-                                      std::tuple{"SimulatedRadioB", "UiCndOnSimulated", 2}}) {
+  for (const auto& [name, key, id] : {std::tuple{"MeasuredRadioB", "OnMeasuredValues", 1},
+                                      std::tuple{"SimulatedRadioB", "OnSimulatedValues", 2}}) {
     auto* b = new QRadioButton(kind);
     b->setObjectName(QLatin1String(name));
     SetCaption(b, key);
@@ -64,11 +64,11 @@ TCompareConditionForm::TCompareConditionForm(QWidget* aParent, TVCalculMes& aVar
   layout->addWidget(kind);
   auto* bounds = new QGroupBox(this);
   bounds->setObjectName(QStringLiteral("BoundariesGroupB"));
-  SetCaption(bounds, "UiCndBoundaries");
+  SetCaption(bounds, "CondBoundaries");
   auto* bl = new QGridLayout(bounds);
-  fMin = AddEditRow(bl, 0, "UiCndMinimum", TRowUnit::Later(), QStringLiteral("MinEdit"), 6);
-  fMax = AddEditRow(bl, 1, "UiCndMaximum", TRowUnit::Later(), QStringLiteral("MaxEdit"), 6);
-  fUnits = AddRow(bl, 2, "UiCndUnits", new QComboBox(bounds), {}, QStringLiteral("UnitsComboB"));
+  fMin = AddEditRow(bl, 0, {"Minimum", toCapital}, TRowUnit::Later(), QStringLiteral("MinEdit"), 6);
+  fMax = AddEditRow(bl, 1, {"Maximum", toCapital}, TRowUnit::Later(), QStringLiteral("MaxEdit"), 6);
+  fUnits = AddRow(bl, 2, {"Units", toCapital}, new QComboBox(bounds), {}, QStringLiteral("UnitsComboB"));
   layout->addWidget(bounds);
   layout->addStretch(1);
   AddButtonRow(layout, brOKCancel | brHelp);

@@ -54,12 +54,12 @@ TCompareMesForm::TCompareMesForm(QWidget* aParent, TVCalculMes& bVariant)
       fShown(std::make_unique<TCompareMes>()) {
   setObjectName(QStringLiteral("TCompareMesForm"));
   SetHelpScreen(kCompareMesHelpTopic);
-  SetCaption(this, "UiCmpTitle");
+  SetCaption(this, "CompMesTitle");
   setMinimumSize(700, 400);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout;
   layout->addLayout(top);
-  fCompare = AddRow(top, 0, "UiCmpDefined", new QComboBox(this), {}, QStringLiteral("CompareComboBox"));
+  fCompare = AddRow(top, 0, "AccumDefined", new QComboBox(this), {}, QStringLiteral("CompareComboBox"));
   fCompare->setEditable(true);
   fCompare->setInsertPolicy(QComboBox::NoInsert);
   fCompare->setMinimumContentsLength(40);
@@ -72,10 +72,10 @@ TCompareMesForm::TCompareMesForm(QWidget* aParent, TVCalculMes& bVariant)
     return b;
   };
   fLabelBtn = button("SetCommentBtn", "UiCmpAutomaticLabel");
-  fNewBtn = button("NewAccumBtn", "UiCmpNew");
-  fDeleteBtn = button("DeleteAccumBtn", "UiCmpDelete");
+  fNewBtn = button("NewAccumBtn", "NewAccum");
+  fDeleteBtn = button("DeleteAccumBtn", "DeleteAccum");
   top->addLayout(tools, 0, 3);
-  fVar = AddRow(top, 1, "UiCmpVariable", new QComboBox(this), {}, QStringLiteral("MeasVarComboB"));
+  fVar = AddRow(top, 1, "VarToBeCompared", new QComboBox(this), {}, QStringLiteral("MeasVarComboB"));
   fVar->setMaxVisibleItems(10);
   top->setColumnStretch(1, 1);
 
@@ -83,7 +83,7 @@ TCompareMesForm::TCompareMesForm(QWidget* aParent, TVCalculMes& bVariant)
   layout->addLayout(middle, 1);
   auto* condBox = new QGroupBox(this);
   condBox->setObjectName(QStringLiteral("ConditionsGroupB"));
-  SetCaption(condBox, "UiCmpConditions");
+  SetCaption(condBox, "AccumConditions");
   auto* cl = new QVBoxLayout(condBox);
   fConditions = new QListWidget(condBox);
   fConditions->setObjectName(QStringLiteral("ConditionsListB"));
@@ -92,7 +92,7 @@ TCompareMesForm::TCompareMesForm(QWidget* aParent, TVCalculMes& bVariant)
   cl->addWidget(fConditions, 1);
   fDefineBtn = new QPushButton(condBox);
   fDefineBtn->setObjectName(QStringLiteral("DefConditionBtn"));
-  SetCaption(fDefineBtn, "UiCmpDefineCondition");
+  SetCaption(fDefineBtn, "DefineCondition");
   cl->addWidget(fDefineBtn, 0, Qt::AlignLeft);
   middle->addWidget(condBox, 1);
 
@@ -100,10 +100,10 @@ TCompareMesForm::TCompareMesForm(QWidget* aParent, TVCalculMes& bVariant)
   middle->addLayout(right);
   auto* period = new QGroupBox(this);
   period->setObjectName(QStringLiteral("PeriodGroupB"));
-  SetCaption(period, "UiCmpPeriod");
+  SetCaption(period, "Accumulation");
   auto* pl = new QGridLayout(period);
   auto* defaults = new QLabel(period);
-  SetCaption(defaults, "UiCmpBegEnd");
+  SetCaption(defaults, "BegEnd");
   pl->addWidget(defaults, 0, 3);
   auto picker = [&](const char* aName) {
     auto* d = new QDateEdit(period);
@@ -112,30 +112,30 @@ TCompareMesForm::TCompareMesForm(QWidget* aParent, TVCalculMes& bVariant)
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     return d;
   };
-  fBegin = AddRow(pl, 1, "UiCmpFrom", picker("DebDateTimeP"), {}, QStringLiteral("DebDateTimeP"));
-  fEnd = AddRow(pl, 2, "UiCmpTo", picker("FinDateTimeP"), {}, QStringLiteral("FinDateTimeP"));
+  fBegin = AddRow(pl, 1, "FromDate", picker("DebDateTimeP"), {}, QStringLiteral("DebDateTimeP"));
+  fEnd = AddRow(pl, 2, "ToDate", picker("FinDateTimeP"), {}, QStringLiteral("FinDateTimeP"));
   fBeginDefault = new QCheckBox(period);
   fBeginDefault->setObjectName(QStringLiteral("BegCheckB"));
-  SetCaption(fBeginDefault, "UiCmpFile");
+  SetCaption(fBeginDefault, "File");
   pl->addWidget(fBeginDefault, 1, 3);
   fEndDefault = new QCheckBox(period);
   fEndDefault->setObjectName(QStringLiteral("EndCheckB"));
-  SetCaption(fEndDefault, "UiCmpFile");
+  SetCaption(fEndDefault, "File");
   pl->addWidget(fEndDefault, 2, 3);
   right->addWidget(period);
   auto* step = new QGroupBox(this);
   step->setObjectName(QStringLiteral("ValuesRadioGr"));
-  SetCaption(step, "UiCmpValues");
+  SetCaption(step, {"Values", toCapital});
   fStepFrame = step;
   auto* sl = new QVBoxLayout(step);
   fStepGroup = new QButtonGroup(step);
   // The buttons' ids are the steps they stand for.
-  for (const auto& [name, key, acc] : {std::tuple{"HourlyRadioB", "UiCmpHourly", vaHour},
-                                       std::tuple{"DailyRadioB", "UiCmpDaily", vaDay},
-                                       std::tuple{"MonthlyRadioB", "UiCmpMonthly", vaMonth}}) {
+  for (const auto& [name, key, acc] : {std::tuple{"HourlyRadioB", "Hourly", vaHour},
+                                       std::tuple{"DailyRadioB", "Daily", vaDay},
+                                       std::tuple{"MonthlyRadioB", "Monthly", vaMonth}}) {
     auto* b = new QRadioButton(step);
     b->setObjectName(QLatin1String(name));
-    SetCaption(b, key);
+    SetCaption(b, {key, toCapital});
     fStepGroup->addButton(b, acc);
     sl->addWidget(b);
   }
@@ -284,9 +284,9 @@ bool TCompareMesForm::TitleAccepted(const std::string& aTitle) {
   const tCompareTitle check = CheckCompareTitle(aTitle, OtherTitles());
   if (check == tCompareTitle::Ok) return true;
   const QString text = check == tCompareTitle::NotMeaningful
-                           ? UiText("UiCmpMeaningfulTitle")
-                           : CmpQ(aTitle) + QStringLiteral("\r\n\n") + UiText("UiCmpTitleTaken");
-  UiMessages().Tell(this, text, UiText("UiCmpNewComparison"), mtWarning);
+                           ? UiText("PleaseDefineSignifTitle")
+                           : CmpQ(aTitle) + QStringLiteral("\r\n\n") + UiText("TitleAlreadyExists");
+  UiMessages().Tell(this, text, UiText("NewComparison"), mtWarning);
   fCompare->setFocus();
   return false;
 }
@@ -326,6 +326,7 @@ bool TCompareMesForm::AcceptShown() {
   if (!TitleAccepted(fShown->Comment)) return false;
   if (fVariant.MeteoSimul) (void)fVariant.MeteoSimul->SetLimDates(fShown->DatesC[0], fShown->DatesC[1]);
   fMade.reset();
+  fShown->ResetModifVal();
   fShown->Calcul |= 1u << 15;
   fList[static_cast<size_t>(fNo - 1)]->CopyInst(*fShown);
   return true;

@@ -54,13 +54,13 @@ void SetPicker(QDateTimeEdit* aPicker, const TDate& aDate) {
 
 // A date as the dialog shows the files' periods: day/month/two-digit year, "at", hours "h" minutes.
 QString MfDate(const TDate& aDate) {
-  return QStringLiteral("%1/%2/%3 %4 %5h%6")
-      .arg(aDate.Day, 2, 10, QLatin1Char('0'))
-      .arg(aDate.Month, 2, 10, QLatin1Char('0'))
-      .arg(aDate.Year % 100, 2, 10, QLatin1Char('0'))
-      .arg(UiText("UiMfAt"))
-      .arg(aDate.Hour, 2, 10, QLatin1Char('0'))
-      .arg(aDate.Minute, 2, 10, QLatin1Char('0'));
+  const QString hour =
+      QStringLiteral("%1h%2").arg(aDate.Hour, 2, 10, QLatin1Char('0')).arg(aDate.Minute, 2, 10, QLatin1Char('0'));
+  return QStringLiteral("%1/%2/%3 ")
+             .arg(aDate.Day, 2, 10, QLatin1Char('0'))
+             .arg(aDate.Month, 2, 10, QLatin1Char('0'))
+             .arg(aDate.Year % 100, 2, 10, QLatin1Char('0')) +
+         MfQ(T("AtXX", {hour.toStdString()}));
 }
 
 // The measured-data files of a folder, sorted by path.
@@ -84,18 +84,18 @@ TDate HourAfter(TDate aDate) {
 
 }  // namespace
 
-TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
+TDatamesFusionForm::TDatamesFusionForm(QWidget* aParent, std::string aFolder)
     : TFormAnc(aParent, QStringLiteral("DatamesFusionForm")), fFolder(std::move(aFolder)) {
-  setObjectName(QStringLiteral("TMeasuredFilesForm"));
+  setObjectName(QStringLiteral("TDatamesFusionForm"));
   SetHelpScreen(kMeasuredFilesHelpTopic);
-  SetCaption(this, "UiMfTitle");
+  SetCaption(this, {"FusionTitle", toCapital});
   fFiles = MeasuredFilesOf(fFolder);
 
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
   fPages->setObjectName(QStringLiteral("PageControl"));
   layout->addWidget(fPages, 1);
-  const char* titles[] = {"UiMfLink", "UiMfMerge", "UiMfCut"};
+  const char* titles[] = {"CutLinkFiles", "CutMergeFiles", "CutDates"};
   for (int page = pgLink; page <= pgCut; ++page) {
     auto* w = new QWidget(fPages);
     // The page's title on top, then the files it reads and the file it makes, each in its group.
@@ -126,7 +126,7 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
     };
     auto dates = [&]() {
       auto* l = new QLabel(w);
-      l->setText(UiText("UiMfValuesFrom"));
+      l->setText(UiText("CutValuesFrom", toCapital));
       return l;
     };
     auto withOpen = [&](QWidget* aField, QPushButton*& bOpen, const char* aName) {
@@ -136,7 +136,7 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
       h->addWidget(aField, 1);
       bOpen = new QPushButton(row);
       bOpen->setObjectName(QLatin1String(aName));
-      SetCaption(bOpen, "UiMfOpen");
+      SetCaption(bOpen, {"Open", toCapital});
       h->addWidget(bOpen);
       return row;
     };
@@ -173,7 +173,7 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
     };
     c.Primary = combo(page == pgCut ? "CutSourceComboB" : page == pgLink ? "LinkingFirstComboB" : "MergePrimComboB");
     // A field of a list and its Open button is named after its list.
-    AddRow(form, page == pgCut ? "UiMfSource" : "UiMfPrimary",
+    AddRow(form, {page == pgCut ? "CutMeasDatFile" : page == pgLink ? "CutFirstFile" : "CutPrimaryFile", toCapital},
            withOpen(c.Primary, c.OpenPrimary, page == pgCut ? "CutOpenBtn" : page == pgLink ? "LinkingFirstOpenBtn" : "MergePrimOpenBtn"),
            {}, c.Primary->objectName() + QStringLiteral("Row"));
     if (page != pgMerge) {
@@ -182,7 +182,7 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
     }
     if (page != pgCut) {
       c.Secondary = combo(page == pgLink ? "LinkingSecondComboB" : "MergeSecondComboB");
-      AddRow(form, "UiMfSecondary",
+      AddRow(form, {page == pgLink ? "CutSecondFile" : "CutSecondaryFile", toCapital},
              withOpen(c.Secondary, c.OpenSecondary, page == pgLink ? "LinkingSecondOpenBtn" : "MergeSecondBtn"), {},
              c.Secondary->objectName() + QStringLiteral("Row"));
       c.Secondary->setCurrentIndex(fFiles.size() > 1 ? 1 : 0);
@@ -201,29 +201,37 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
     }
     if (page == pgLink) {
       c.From = picker("LinkingDatePicker");
-      AddRow(form, "UiMfLinkFrom", c.From, {}, c.From->objectName());
+      AddRow(form, {"CutStartLinkFrom", toCapital}, c.From, {}, c.From->objectName());
       included("LinkIncludedLabel");
     } else if (page == pgMerge) {
       c.Variables = new QListWidget(w);
       c.Variables->setObjectName(QStringLiteral("MergeVariablesListB"));
       c.Variables->setSelectionMode(QAbstractItemView::MultiSelection);
-      AddRow(form, "UiMfVariables", c.Variables, {}, c.Variables->objectName());
+      AddRow(form, {"CutSelectVar", toCapital}, c.Variables, {}, c.Variables->objectName());
     } else {
       c.From = picker("CutDateDebPicker");
       c.To = picker("CutDateFinPicker");
-      AddRow(form, "UiMfCutFrom", c.From, {}, c.From->objectName());
-      AddRow(form, "UiMfCutTo", c.To, {}, c.To->objectName());
+      AddRow(form, {"CutMeasFrom", toCapital}, c.From, {}, c.From->objectName());
+      AddRow(form, "ToDate", c.To, {}, c.To->objectName());
       included("CutIncludedLabel");
     }
     if (page == pgLink) group("LinkTargetGroupB", "CutNewLinkedFile");
     else if (page == pgMerge) group("MergeTargetGroupB", "CutNewMergedFile");
     else group("CutTargetGroupB", "CutNewDateFile");
     c.Description = new QLineEdit(w);
-    c.Description->setObjectName(QStringLiteral("DescriptionEdit%1").arg(page));
+    c.Description->setObjectName(page == pgLink    ? QStringLiteral("LinkingCommentEdit")
+                                 : page == pgMerge ? QStringLiteral("MergeCommentEdit")
+                                                   : QStringLiteral("CutCommentEdit"));
+    // Read at Work out from the edit and the pickers themselves, not through bindings: the edit takes at most the
+    // 60 characters and the pickers only dates of 1980 to 2059, so no entry can be out of its bounds, and the
+    // values the files propose are put in them without a binding rebound at each page change.
     c.Description->setMaxLength(60);
-    AddRow(form, "UiMfDescription", c.Description, {}, c.Description->objectName());
-    c.FileName = new QLineEdit(w);
-    c.FileName->setObjectName(QStringLiteral("TargetEdit%1").arg(page));
+    AddRow(form, {"CutDatFileDescr", toCapital}, c.Description, {}, c.Description->objectName());
+    c.FileName = new QLabel(w);
+    c.FileName->setObjectName(page == pgLink    ? QStringLiteral("LinkingTargetLabel")
+                              : page == pgMerge ? QStringLiteral("MergingTargetLabel")
+                                                : QStringLiteral("CuttingTargetLabel"));
+    c.FileName->setFrameShape(QFrame::StyledPanel);
     {
       auto* row = new QWidget(w);
       auto* h = new QHBoxLayout(row);
@@ -233,13 +241,13 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
       c.Choose->setObjectName(page == pgLink ? QStringLiteral("LinkingTargetChooseBtn")
                               : page == pgMerge ? QStringLiteral("MergeTargetBtn")
                                                 : QStringLiteral("CutChooseBtn"));
-      SetCaption(c.Choose, "UiMfChoose");
+      SetCaption(c.Choose, {"Choose", toCapital});
       h->addWidget(c.Choose);
-      AddRow(form, "UiMfTargetFile", row, {}, c.FileName->objectName() + QStringLiteral("Row"));
+      AddRow(form, {"CutMeasDatFile", toCapital}, row, {}, c.FileName->objectName() + QStringLiteral("Row"));
     }
     outer->addStretch(1);
     fPages->addTab(w, QString());
-    SetTabCaption(fPages, page, titles[page]);
+    SetTabCaption(fPages, page, {titles[page], toCapital});
     const auto p = static_cast<tPage>(page);
     connect(c.Primary, &QComboBox::currentIndexChanged, this, [this, p] { OnPrimaryChanged(p); });
     if (c.Secondary != nullptr)
@@ -254,20 +262,20 @@ TMeasuredFilesForm::TMeasuredFilesForm(QWidget* aParent, std::string aFolder)
   fAccepted = 0;
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) { OnPageChanged(aPage); });
   AddButtonRow(layout, brClose | brHelp);
-  ButtonRow()->AddButton(QStringLiteral("WorkOutBtn"), "UiMfWorkOut", [this] { WorkOut(); });
+  ButtonRow()->AddButton(QStringLiteral("WorkOutBtn"), {"WorkOut", toCapital}, [this] { WorkOut(); });
   setMinimumSize(700, 500);
   resize(700, 500);
 }
 
-TMeasuredFilesForm::~TMeasuredFilesForm() = default;
+TDatamesFusionForm::~TDatamesFusionForm() = default;
 
-TDataMes* TMeasuredFilesForm::Loaded(const QComboBox* aCombo) {
+TDataMes* TDatamesFusionForm::Loaded(const QComboBox* aCombo) {
   const int i = aCombo != nullptr ? aCombo->currentIndex() : -1;
   if (i < 0 || i >= static_cast<int>(fFiles.size())) return nullptr;
   return LoadedFile(fFiles[static_cast<size_t>(i)]);
 }
 
-TDataMes* TMeasuredFilesForm::LoadedFile(const std::string& path) {
+TDataMes* TDatamesFusionForm::LoadedFile(const std::string& path) {
   auto& slot = fLoaded[path];
   if (!slot) {
     auto d = std::make_unique<TDataMes>();
@@ -277,7 +285,7 @@ TDataMes* TMeasuredFilesForm::LoadedFile(const std::string& path) {
   return slot.get();
 }
 
-std::vector<std::string> TMeasuredFilesForm::OtherDescriptions(const std::string& aTarget) {
+std::vector<std::string> TDatamesFusionForm::OtherDescriptions(const std::string& aTarget) {
   // Not TObjPV::VerifComment: that compares the comments the folder lists keep, while a measured-data file's
   // description is its source label, which only the file itself holds; the files of the dialog's folder are read
   // for it here. The folder as it is now: the files made since the dialog opened count too.
@@ -290,7 +298,7 @@ std::vector<std::string> TMeasuredFilesForm::OtherDescriptions(const std::string
   return d;
 }
 
-void TMeasuredFilesForm::OnPrimaryChanged(tPage aPage) {
+void TDatamesFusionForm::OnPrimaryChanged(tPage aPage) {
   TPageControls& c = fControls[aPage];
   const TDataMes* p = Loaded(c.Primary);
   if (p == nullptr) return;
@@ -306,19 +314,19 @@ void TMeasuredFilesForm::OnPrimaryChanged(tPage aPage) {
   ShowDates(aPage);
 }
 
-void TMeasuredFilesForm::ShowDates(tPage aPage) {
+void TDatamesFusionForm::ShowDates(tPage aPage) {
   TPageControls& c = fControls[aPage];
   auto show = [this](QLabel* aLabel, const QComboBox* aCombo) {
     if (aLabel == nullptr) return;
     const TDataMes* d = Loaded(aCombo);
     aLabel->setText(d == nullptr ? QString()
-                                 : MfQ(T("UiMfValuesFromTo", {MfDate(d->DateDebF).toStdString(), MfDate(d->DateFinF).toStdString()})));
+                                 : MfQ(T("ValuesFromDate1ToDate2", {MfDate(d->DateDebF).toStdString(), MfDate(d->DateFinF).toStdString()})));
   };
   show(c.PrimaryDates, c.Primary);
   show(c.SecondaryDates, c.Secondary);
 }
 
-void TMeasuredFilesForm::OnPageChanged(int aPage) {
+void TDatamesFusionForm::OnPageChanged(int aPage) {
   if (aPage < pgLink || aPage > pgCut || aPage == fShown) return;
   const TPageControls& from = fControls[fShown];
   TPageControls& to = fControls[aPage];
@@ -337,14 +345,14 @@ void TMeasuredFilesForm::OnPageChanged(int aPage) {
   ShowDates(static_cast<tPage>(aPage));
 }
 
-void TMeasuredFilesForm::OnOpen(const QComboBox* aCombo) {
+void TDatamesFusionForm::OnOpen(const QComboBox* aCombo) {
   const int i = aCombo != nullptr ? aCombo->currentIndex() : -1;
   if (i < 0 || i >= static_cast<int>(fFiles.size())) return;
   TMeteoTablesGraphsForm dlg(this, 4, fFiles, i + 1);
   dlg.Execute();
 }
 
-void TMeasuredFilesForm::OnChoose(tPage aPage) {
+void TDatamesFusionForm::OnChoose(tPage aPage) {
   TPageControls& c = fControls[aPage];
   const QString proposed = MfQ((fs::path(fFolder) / c.FileName->text().trimmed().toStdString()).string());
   QString chosen;
@@ -385,7 +393,7 @@ void TMeasuredFilesForm::OnChoose(tPage aPage) {
   c.FileName->setText(info.fileName());
 }
 
-void TMeasuredFilesForm::OnSecondaryChanged(tPage aPage) {
+void TDatamesFusionForm::OnSecondaryChanged(tPage aPage) {
   TPageControls& c = fControls[aPage];
   // Another second file: the warnings accepted are asked again.
   fAccepted = 0;
@@ -404,7 +412,7 @@ void TMeasuredFilesForm::OnSecondaryChanged(tPage aPage) {
   }
 }
 
-void TMeasuredFilesForm::FocusAfterRefusal(tPage aPage, int aState) {
+void TDatamesFusionForm::FocusAfterRefusal(tPage aPage, int aState) {
   // The control to mend for the state refused: the second file, the dates or the variables; the first file when
   // the new file would replace a file.
   const TPageControls& c = fControls[aPage];
@@ -425,7 +433,7 @@ void TMeasuredFilesForm::FocusAfterRefusal(tPage aPage, int aState) {
   if (to != nullptr) to->setFocus();
 }
 
-bool TMeasuredFilesForm::WorkOut() {
+bool TDatamesFusionForm::WorkOut() {
   const auto page = static_cast<tPage>(fPages->currentIndex());
   TPageControls& c = fControls[page];
   TDataMes* prim = Loaded(c.Primary);

@@ -38,11 +38,11 @@ inline constexpr int kMeasuredFilesHelpTopic = 76;
 // The style of the object save dialog that names a new file.
 inline constexpr int kMfTargetSaveStyle = 16;
 
-class TMeasuredFilesForm : public TFormAnc {
+class TDatamesFusionForm : public TFormAnc {
  public:
   // aFolder: the measured-data folder, where the files are listed and the new ones written.
-  TMeasuredFilesForm(QWidget* aParent, std::string aFolder);
-  ~TMeasuredFilesForm() override;
+  TDatamesFusionForm(QWidget* aParent, std::string aFolder);
+  ~TDatamesFusionForm() override;
 
   enum tPage { pgLink, pgMerge, pgCut };
   struct TPageControls {
@@ -52,7 +52,7 @@ class TMeasuredFilesForm : public TFormAnc {
     QDateTimeEdit* To = nullptr;     // last date of the cut
     QListWidget* Variables = nullptr;  // merge
     QLineEdit* Description = nullptr;
-    QLineEdit* FileName = nullptr;
+    QLabel* FileName = nullptr;  // the target's name, set by Choose alone
     QLabel* PrimaryDates = nullptr;    // the first and last values of the first file (link and cut)
     QLabel* SecondaryDates = nullptr;  // of the second file (link)
     QPushButton* OpenPrimary = nullptr;
@@ -94,5 +94,8 @@ class TMeasuredFilesForm : public TFormAnc {
   int fShown = pgLink;     // the page shown before the current one
   uint32_t fAccepted = 0;  // the warnings accepted (bit n: state n of the checks)
 };
+
+// The name the main window and the measured-data tools know it by.
+using TMeasuredFilesForm = TDatamesFusionForm;
 
 }  // namespace tarvik::ui

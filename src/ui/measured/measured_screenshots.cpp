@@ -61,7 +61,7 @@ std::unique_ptr<TComparePlot> MeasuredShotPlot() {
 
 void AddMeasuredScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("measured_files"), [](TScreenshotEnv& env, const QString& file) {
-                      TMeasuredFilesForm dlg(&env.Main, ObjPVTypeDir(pvDataMeas));
+                      TDatamesFusionForm dlg(&env.Main, ObjPVTypeDir(pvDataMeas));
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("measured_comparisons"), [](TScreenshotEnv& env, const QString& file) {

@@ -269,6 +269,7 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   row->AddButton(QStringLiteral("CloseBtn"), {"Close", toCapital}, [this] { accept(); });
   // The choice lives in the variant; Escape gives back the one of the opening.
   KeepWholeCopy(fSession.HourlyPlots);
+  setMinimumSize(700, 500);
   resize(820, 560);
 }
 

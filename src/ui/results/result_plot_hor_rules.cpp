@@ -14,12 +14,14 @@ void ReadPlotSelection(std::string_view aText, TAxisSlots& bLeft, TAxisSlots& bR
   size_t nLeft = 0, nRight = 0;
   while (!aText.empty()) {
     const size_t end = aText.find(';');
-    const std::string_view entry = aText.substr(0, end);
+    std::string entry(aText.substr(0, end));
     aText = end == std::string_view::npos ? std::string_view() : aText.substr(end + 1);
-    if (entry.empty()) continue;
+    std::erase(entry, ' ');
+    if (entry.empty()) break;
+    if (entry.size() < 3) continue;
     if (entry.front() == 'L') right = false;
     else if (entry.front() == 'R') right = true;
-    const TVarIdent v = StrToVarIdent(entry.substr(1));
+    const TVarIdent v = StrToVarIdent(std::string_view(entry).substr(1));
     if (v == viNone) continue;
     if (right && nRight < bRight.size()) bRight[nRight++] = v;
     else if (!right && nLeft < bLeft.size()) bLeft[nLeft++] = v;

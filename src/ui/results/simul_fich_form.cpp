@@ -64,7 +64,7 @@ TSimulFichForm::TSimulFichForm(QWidget* aParent, TVCalcul& bVariant, int aMode, 
   SetPrefSection(QStringLiteral("OutputFileForm"));  // keeps its window between openings
   setObjectName(QStringLiteral("TSimulFichForm"));
   SetHelpScreen(kSimulFichHelpTopic);
-  SetCaption(this, "UiSfiTitle");
+  SetCaption(this, "ResultFileTitle");
   auto* layout = new QVBoxLayout(this);
   auto* panes = new QHBoxLayout;
   layout->addLayout(panes, 1);
@@ -74,21 +74,21 @@ TSimulFichForm::TSimulFichForm(QWidget* aParent, TVCalcul& bVariant, int aMode, 
   // The file.
   auto* file = new QGroupBox(this);
   file->setObjectName(QStringLiteral("DataFileGroupB"));
-  SetCaption(file, "UiSfiOutput");
+  SetCaption(file, "ResultFileOutput");
   auto* fl = new QGridLayout(file);
   fNoOutput = new QRadioButton(file);
   fNoOutput->setObjectName(QStringLiteral("NoOutputRadioB"));
-  SetCaption(fNoOutput, "UiSfiNoOutput");
+  SetCaption(fNoOutput, "ResultFileNoOutput");
   fOutput = new QRadioButton(file);
   fOutput->setObjectName(QStringLiteral("OutputRadioB"));
-  SetCaption(fOutput, "UiSfiFileName");
+  SetCaption(fOutput, "ResultFileName");
   fOutput->setToolTip(UiText("ResultFileOutputHint"));
   fFileEdit = new QLineEdit(file);
   fFileEdit->setObjectName(QStringLiteral("FileEdit"));
   fFileEdit->setMinimumWidth(260);
   fChangeBtn = new QPushButton(file);
   fChangeBtn->setObjectName(QStringLiteral("ChangeFileBtn"));
-  SetCaption(fChangeBtn, "UiSfiChange");
+  SetCaption(fChangeBtn, "ResultFileChange");
   connect(fChangeBtn, &QPushButton::clicked, this, [this] { OnChangeFile(); });
   fFolderLabel = new QLabel(file);
   fFolderLabel->setObjectName(QStringLiteral("FolderLabel"));
@@ -104,24 +104,24 @@ TSimulFichForm::TSimulFichForm(QWidget* aParent, TVCalcul& bVariant, int aMode, 
   auto* row = new QHBoxLayout;
   fFields = new QGroupBox(this);
   fFields->setObjectName(QStringLiteral("FieldsGroupB"));
-  SetCaption(fFields, "UiSfiFields");
+  SetCaption(fFields, "ResultFileFieldsFormat");
   auto* ff = new QGridLayout(fFields);
   fCSV = new QRadioButton(fFields);
   fCSV->setObjectName(QStringLiteral("CSVRadioB"));
-  SetCaption(fCSV, "UiSfiCSV");
+  SetCaption(fCSV, "ResultFileFormatCSV");
   ff->addWidget(fCSV, 0, 0, 1, 4);
-  fSepar = AddRow(ff, 1, "UiSfiSeparator", new QComboBox(fFields), {}, QStringLiteral("SeparComboB"), 1);
+  fSepar = AddRow(ff, 1, "Separator", new QComboBox(fFields), {}, QStringLiteral("SeparComboB"), 1);
   for (const char* s : {";", ",", "TAB", "SP"}) fSepar->addItem(QString::fromLatin1(s));
   fFixed = new QRadioButton(fFields);
   fFixed->setObjectName(QStringLiteral("FixedRadioB"));
-  SetCaption(fFixed, "UiSfiFixed");
+  SetCaption(fFixed, "FixedWidth");
   ff->addWidget(fFixed, 2, 0, 1, 4);
-  fColumns = AddEditRow(ff, 3, "UiSfiColWidth", TRowUnit("UiSfiChar"), QStringLiteral("ColumnsEdit"), 3, 1);
+  fColumns = AddEditRow(ff, 3, "ResultFileColWidth", TRowUnit("Char_Small"), QStringLiteral("ColumnsEdit"), 3, 1);
   fColumnsUpDown = UpDownBesideEdit(fColumns, "ColumnsUpDown", fColumnsUp, fColumnsDown);
   row->addWidget(fFields);
   auto* decimal = new QGroupBox(this);
   decimal->setObjectName(QStringLiteral("DecimalGroupB"));
-  SetCaption(decimal, "UiSfiDecimal");
+  SetCaption(decimal, {"DecimalSeparator", toCapital});
   auto* dl = new QVBoxLayout(decimal);
   fPoint = new QRadioButton(decimal);
   fPoint->setObjectName(QStringLiteral("DecimalPointRadioB"));
@@ -155,28 +155,28 @@ TSimulFichForm::TSimulFichForm(QWidget* aParent, TVCalcul& bVariant, int aMode, 
   };
   fDates = new QGroupBox(this);
   fDates->setObjectName(QStringLiteral("DatesRadioGr"));
-  SetCaption(fDates, "UiSfiDates");
+  SetCaption(fDates, "ResultFileDateHourFormat");
   fDatesFrame = radios(fDates, fDatesGroup, "DatesFrame", {"Dates1RadioB", "Dates2RadioB", "Dates3RadioB", "Dates4RadioB"}, 1);
   for (int i = 0; i < 4; ++i) fDatesGroup->button(i + 1)->setText(QString::fromLatin1(kDateItems[i]));
   left->addWidget(fDates);
   auto* row2 = new QHBoxLayout;
   fValues = new QGroupBox(this);
   fValues->setObjectName(QStringLiteral("ValuesRadioGr"));
-  SetCaption(fValues, {"UiSfiValues", toCapital});
+  SetCaption(fValues, {"Values", toCapital});
   fValuesFrame = radios(fValues, fValuesGroup, "ValuesFrame", {"HourlyRadioB", "DailyRadioB", "MonthlyRadioB"},
                         static_cast<int>(vaHour));
-  SetCaption(fValuesGroup->button(vaHour), "UiSfiHourly");
-  SetCaption(fValuesGroup->button(vaDay), "UiSfiDaily");
-  SetCaption(fValuesGroup->button(vaMonth), "UiSfiMonthly");
+  SetCaption(fValuesGroup->button(vaHour), {"Hourly", toCapital});
+  SetCaption(fValuesGroup->button(vaDay), {"Daily", toCapital});
+  SetCaption(fValuesGroup->button(vaMonth), {"Monthly", toCapital});
   row2->addWidget(fValues);
   fUnits = new QGroupBox(this);
   fUnits->setObjectName(QStringLiteral("UnitsGroupB"));
-  SetCaption(fUnits, "UiSfiUnits");
+  SetCaption(fUnits, {"Units", toCapital});
   auto* ul = new QGridLayout(fUnits);
-  fIrrad = AddRow(ul, 0, "UiSfiIrradiance", new QComboBox(fUnits), {}, QStringLiteral("IrradComboB"));
-  fEnergy = AddRow(ul, 1, "UiSfiPower", new QComboBox(fUnits), {}, QStringLiteral("EnergyComboB"));
-  fHead = AddRow(ul, 2, "UiSfiHead", new QComboBox(fUnits), {}, QStringLiteral("HeadUnitsComboB"));
-  fFlow = AddRow(ul, 3, "UiSfiFlowRate", new QComboBox(fUnits), {}, QStringLiteral("FlowRUnitsComboB"));
+  fIrrad = AddRow(ul, 0, {"Irradiance", toCapital}, new QComboBox(fUnits), {}, QStringLiteral("IrradComboB"));
+  fEnergy = AddRow(ul, 1, {"Power", toCapital}, new QComboBox(fUnits), {}, QStringLiteral("EnergyComboB"));
+  fHead = AddRow(ul, 2, {"Head", toCapital}, new QComboBox(fUnits), {}, QStringLiteral("HeadUnitsComboB"));
+  fFlow = AddRow(ul, 3, {"FlowR_Short", toCapital}, new QComboBox(fUnits), {}, QStringLiteral("FlowRUnitsComboB"));
   row2->addWidget(fUnits);
   left->addLayout(row2);
   left->addStretch(1);
@@ -184,7 +184,7 @@ TSimulFichForm::TSimulFichForm(QWidget* aParent, TVCalcul& bVariant, int aMode, 
   // The variables.
   auto* param = new QGroupBox(this);
   param->setObjectName(QStringLiteral("ParamGroupB"));
-  SetCaption(param, "UiSfiVariables");
+  SetCaption(param, "VariablesInSimulation");
   auto* pl = new QVBoxLayout(param);
   auto* info = new QLabel(param);
   info->setObjectName(QStringLiteral("VariableSelectInfolabel"));
@@ -227,12 +227,12 @@ TSimulFichForm::TSimulFichForm(QWidget* aParent, TVCalcul& bVariant, int aMode, 
     if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
       b->setObjectName(QLatin1String(aName) + QStringLiteral("Btn"));
   };
-  add("SelectAllAction", "UiResultVarSelectAll", [this] { fSelector->SelectAll(); });
-  add("UnselectAllAction", "UiResultVarUnselectAll", [this] { fSelector->UnselectAll(); });
-  add("ExpandAllAction", "UiResultVarExpandAll", [this] { fSelector->ExpandAll(); });
-  add("CollapseAllAction", "UiResultVarCollapseAll", [this] { fSelector->CollapseAll(); });
-  add("LoadFromTemplateAction", "UiResultVarLoadTemplate", [this] { LoadFromTemplate(); });
-  add("SaveAsTemplateAction", "UiResultVarSaveTemplate", [this] { SaveAsTemplate(); });
+  add("SelectAllAction", "ResultVarSelectAll", [this] { fSelector->SelectAll(); });
+  add("UnselectAllAction", "ResultVarUnselectAll", [this] { fSelector->UnselectAll(); });
+  add("ExpandAllAction", "ResultVarExpandAll", [this] { fSelector->ExpandAll(); });
+  add("CollapseAllAction", "ResultVarCollapseAll", [this] { fSelector->CollapseAll(); });
+  add("LoadFromTemplateAction", "ResultVarLoadTemplate", [this] { LoadFromTemplate(); });
+  add("SaveAsTemplateAction", "ResultVarSaveTemplate", [this] { SaveAsTemplate(); });
   // Help stands with the tools, its hint saying so.
   add("HelpAction", "Help", [this] { WHelp(0); });
   if (QAction* help = findChild<QAction*>(QStringLiteral("HelpAction"))) help->setToolTip(UiText("Help", toCapital));
@@ -315,12 +315,13 @@ void TSimulFichForm::Refresh() {
   if (fEdit.NoSepar == 2) fEdit.DecimalComma = false;
   const bool on = fOutputOn;
   const bool separated = d.ASCIIFmt == kSimulFichSeparated;
+  // The flow-rate unit goes off with its group too: a disabled Qt group box disables every control inside it.
   SetControlsEnabled({fFileEdit, fChangeBtn, fFields, fDates, fValues, fUnits}, on);
   SetControlsEnabled({fSepar, RowCaption(fSepar)}, on && separated);
   SetControlsEnabled({fColumns, fColumnsUpDown, RowCaption(fColumns), RowUnit(fColumns)}, on && !separated);
   const bool hourly = d.TypeValW == vaHour;
-  SetCaption(RowCaption(fEnergy), hourly ? "UiSfiPower" : "UiSfiEnergy");
-  SetCaption(RowCaption(fIrrad), hourly ? "UiSfiIrradiance" : "UiSfiIrradiation");
+  SetCaption(RowCaption(fEnergy), {hourly ? "Power" : "Energy", toCapital});
+  SetCaption(RowCaption(fIrrad), {hourly ? "Irradiance" : "Irradiation", toCapital});
   fFolderLabel->setText(Q(d.NomChemin));
   FillUnitCombos();
   TransferController().StoreVariables();

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -30,6 +31,7 @@
 #include "plot/simulation/loss_diagram_plot.h"
 #include "simulation/output/loss_tree.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/picture_margins.h"
 #include "ui/framework/result_var_selector.h"
 #include "ui/framework/ui_messages.h"
@@ -43,18 +45,25 @@ TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnit
     : TFormAnc(aParent, QStringLiteral("ResultExportForm")), fVariant(bVariant), fReportUnit(aEnergyUnit), fEnergy(aEnergyUnit == uiMWh ? 1 : 0) {
   setObjectName(QStringLiteral("TResultExportForm"));
   SetHelpScreen(kResultExportHelpTopic);
-  SetCaption(this, "UiRexTitle");
+  SetCaption(this, "ExportSimResults");
   auto* layout = new QVBoxLayout(this);
   auto* kinds = new QGroupBox(this);
   kinds->setObjectName(QStringLiteral("CopyKindGroupB"));
-  SetCaption(kinds, "UiRexDataChoice");
+  SetCaption(kinds, {"DataChoice", toCapital});
   auto* kindRow = new QHBoxLayout(kinds);
+  const struct {
+    const char* Name;
+    TTextKey Caption;
+  } modes[] = {{"YearlyResultsRadioB", {"YearlyResultsSelVars"}},
+               {"MonthlyResultsRadioB", {"SimulationResultsMonthlyTable", toCapital}},
+               {"LossDiagramRadioB", {"LossDiagram", toCapital}},
+               {"LossVariablesRadioB", {"LossDiagramValues", toCapital}}};
   int n = 0;
-  for (const char* key : {"UiRexYearly", "UiRexMonthly", "UiRexLossDiagram", "UiRexLossValues"}) {
+  for (const auto& m : modes) {
     auto* r = new QRadioButton(kinds);
-    r->setObjectName(QStringLiteral("CopyKind%1RadioB").arg(++n));
-    SetCaption(r, key);
-    fModes[n - 1] = r;
+    r->setObjectName(QString::fromLatin1(m.Name));
+    SetCaption(r, m.Caption);
+    fModes[n++] = r;
     kindRow->addWidget(r);
   }
   // The loss diagram's values exist for the systems whose diagram lists its energies so.
@@ -63,15 +72,15 @@ TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnit
   layout->addWidget(kinds);
   auto* tables = new QGroupBox(this);
   tables->setObjectName(QStringLiteral("MonthlyTablesGroupB"));
-  SetCaption(tables, "UiRexMonthlyTables");
+  SetCaption(tables, {"PredefMonthlyTab", toCapital});
   auto* tablesLayout = new QGridLayout(tables);
-  fTables = AddRow(tablesLayout, 0, "UiRexMonthlyTable", new QComboBox(tables), {}, QStringLiteral("MonthlyTableComboB"));
+  fTables = AddRow(tablesLayout, 0, "MonthlyTable", new QComboBox(tables), {}, QStringLiteral("MonthlyTableComboB"));
   tablesLayout->setRowStretch(1, 1);
   fTablesGroup = tables;
   layout->addWidget(tables);
   auto* dpi = new QGroupBox(this);
   dpi->setObjectName(QStringLiteral("DPIGroupB"));
-  SetCaption(dpi, "UiRexResolution");
+  SetCaption(dpi, "ResolutionClipBoard");
   auto* dpiRow = new QHBoxLayout(dpi);
   fScreenDPI = new QRadioButton(dpi);
   fScreenDPI->setObjectName(QStringLiteral("ScreenDPIRadioB"));
@@ -86,7 +95,7 @@ TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnit
   auto* panes = new QHBoxLayout;
   auto* vars = new QGroupBox(this);
   vars->setObjectName(QStringLiteral("VariablesGroupB"));
-  SetCaption(vars, "UiRexVariables");
+  SetCaption(vars, {"VariablesToBeCopied", toCapital});
   auto* varLayout = new QHBoxLayout(vars);
   // A plain tree widget: the variables' tree of the shared variable selector, which builds and ticks its items.
   // Each side says what it holds and how it is used: ticked in the tree, ordered by dragging and taken out by a
@@ -102,7 +111,7 @@ TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnit
   auto* selectInfo = new QLabel(vars);
   selectInfo->setObjectName(QStringLiteral("VarSelectInfolabel"));
   selectInfo->setWordWrap(true);
-  SetCaption(selectInfo, "ClickVarAddToList");
+  SetCaption(selectInfo, {"ClickVarAddToList", toCapital});
   treeCol->addWidget(selectInfo);
   varLayout->addLayout(treeCol, 3);
   auto* chosenCol = new QVBoxLayout;
@@ -116,7 +125,7 @@ TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnit
   auto* storedInfo = new QLabel(vars);
   storedInfo->setObjectName(QStringLiteral("VarStoredInfoLabel"));
   storedInfo->setWordWrap(true);
-  storedInfo->setText(UiText("YouCanMoveVariable") + QLatin1Char('\n') + UiText("RightClickRemoveFromList"));
+  fStoredInfo = storedInfo;
   chosenCol->addWidget(storedInfo);
   varLayout->addLayout(chosenCol, 2);
   fSelector = new TResultVarSelector(fTree, fChosen, count);
@@ -127,7 +136,7 @@ TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnit
   right->setContentsMargins(0, 0, 0, 0);
   auto* params = new QGroupBox(this);
   params->setObjectName(QStringLiteral("ParameterGroupB"));
-  SetCaption(params, "UiRexParameters");
+  SetCaption(params, {"SystemParamToCopy", toCapital});
   auto* paramLayout = new QVBoxLayout(params);
   fParams = new QListWidget(params);
   fParams->setObjectName(QStringLiteral("ParameterListB"));
@@ -136,7 +145,7 @@ TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnit
   right->addWidget(params, 1);
   auto* unitsBox = new QGroupBox(this);
   unitsBox->setObjectName(QStringLiteral("UnitsGroupB"));
-  SetCaption(unitsBox, "UiRexUnits");
+  SetCaption(unitsBox, "UnitsExport");
   auto* unitsGrid = new QGridLayout(unitsBox);
   fKWh = new QRadioButton(QString::fromStdString(TUnits::UName(uikWh)), unitsBox);
   fKWh->setObjectName(QStringLiteral("kWhRadioB"));
@@ -144,14 +153,26 @@ TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnit
   fMWh->setObjectName(QStringLiteral("MWhRadioB"));
   unitsGrid->addWidget(fKWh, 0, 0);
   unitsGrid->addWidget(fMWh, 0, 1);
+  // Its own key: the shared "NbDecimals" reads "Decimals of the percentages" in the report options, and these
+  // are significant digits of the yearly values.
   fSignif = AddEditRow(unitsGrid, 1, "UiRexSignif", {}, QStringLiteral("NSignifCarEdit"), 3);
+  UpDownBesideEdit(fSignif, "NSignifCarUpDown", fSignifUp, fSignifDown);
   right->addWidget(unitsBox);
   panes->addWidget(fRight, 2);
   layout->addLayout(panes, 1);
-  AddButtonRow(layout, brCancel | brHelp);
-  ButtonRow()->AddButton(QStringLiteral("CopyButton"), "UiRexCopy", [this] { accept(); })->setDefault(true);
+  AddButtonRow(layout, brClose | brCloseCancels | brHelp);
+  fCopyButton = ButtonRow()->AddButton(QStringLiteral("CopyButton"), "CopyToClipboard_Short", [this] { accept(); });
+  fCopyButton->setDefault(true);
   setMinimumSize(900, 600);
   resize(900, 600);
+}
+
+void TResultExportForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  // Two texts on two lines, and a hint: the framework texts single captions only.
+  fStoredInfo->setText(UiText("YouCanMoveVariable", toCapital) + QLatin1Char('\n') +
+                       UiText("RightClickRemoveFromList", toCapital));
+  fCopyButton->setToolTip(UiText("CopyToClipboard", toCapital));
 }
 
 void TResultExportForm::OnExecute() {
@@ -160,23 +181,24 @@ void TResultExportForm::OnExecute() {
   for (const tMonthTableIdent id : PredefinedTablesOf(fVariant.GetSystemType()))
     fTables->addItem(QString::fromStdString(SharedMonthTable(id).Title()), static_cast<int>(id));
   const std::string title = InitVar ? InitVar->ResultTabTitle : std::string();
-  fTables->addItem(title.empty() ? UiText("UiResTabDefineTitle")
-                                 : UiText("UiResTabCustom") + QStringLiteral(":  ") + QString::fromStdString(title),
+  fTables->addItem(title.empty() ? UiText("PleaseDefineTheTitle")
+                                 : UiText("CustomTable") + QStringLiteral(":  ") + QString::fromStdString(title),
                    static_cast<int>(mtGDPB_Custom));
   const int last = InitVar ? std::atoi(InitVar->LastMonthTable.c_str()) : 0;
   fTable = fTables->findData(last) >= 0 ? last : fTables->itemData(0).toInt();
   TransferController().AddRecInt(kRexTableId, fTable, fTables, tcoUseItemPointer);
   if (InitVar && InitVar->ExportMode >= 1 && InitVar->ExportMode <= 4 && fModes[InitVar->ExportMode - 1]->isVisibleTo(this))
     fMode = InitVar->ExportMode;
-  SetCaption(fScreenDPI, {"UiRexScreenDPI", 0, QStringLiteral("  (%1 dpi)").arg(ScreenDPI())});
+  SetCaption(fScreenDPI, {"ScreenDPI", 0, QStringLiteral("  (%1 dpi)").arg(ScreenDPI())});
   SetCaption(fHighDPIRadio,
-             {"UiRexHighDPI", 0, QStringLiteral("  (%1 dpi)").arg(InitVar ? InitVar->PixPerInchClipB : 150)});
+             {"HighDPI", 0, QStringLiteral("  (%1 dpi)").arg(InitVar ? InitVar->PixPerInchClipB : 150)});
   TransferController().AddRecInt(kRexScreenDPIId, 0, fHighDPI, fScreenDPI);
   TransferController().AddRecInt(kRexHighDPIId, 1, fHighDPI, fHighDPIRadio);
   TransferController().OnVariableChanged = [this] { Refresh(); };
   TransferController().AddRecInt(kRexKWhId, 0, fEnergy, fKWh);
   TransferController().AddRecInt(kRexMWhId, 1, fEnergy, fMWh);
-  TransferController().AddRecInt(kRexSignifId, 4, 7, fNSignif, fSignif);
+  TransferController().AttachUpDown(TransferController().AddRecInt(kRexSignifId, 4, 7, fNSignif, fSignif), fSignifUp,
+                                    fSignifDown, 1);
   if (fVariant.VarList) fSelector->InitializeTree(*fVariant.VarList);
   // The choices of the last copy; variables this variant does not hold are dropped.
   TVarIdentSet remembered;
@@ -296,7 +318,7 @@ int TResultExportForm::CanClose() {
     if (fMode == 2) InitVar->LastMonthTable = std::to_string(fTable);
     InitVar->ExportMode = fMode;
   }
-  if (copied && fMode <= 2) UiMessages().Tell(this, UiText("UiRexCopied"), UiText("Information", toCapital), mtInformation);
+  if (copied && fMode <= 2) UiMessages().Tell(this, UiText("ResultsCopiedToClipboard"), UiText("Information", toCapital), mtInformation);
   return mrOk;
 }
 

@@ -5,7 +5,8 @@
 //   Copy    reads the entries back (a wrong one is told and the dialog closes without copying), copies the text,
 //           keeps the choices in the preferences, tells the user and closes.
 //   Close   (Escape, the close box) copies nothing and keeps no choice.
-// The program's display units are never changed: the unit chosen here is the export's own.
+// The program's display units are never changed: the unit chosen here is the export's own, because the results
+// window and the report preview open behind this dialog would otherwise repaint in it (and keep it after a crash).
 // Besides the yearly results: one monthly table (a predefined table of the system kind or the user's custom one)
 // as separated text, the loss diagram as a picture, or its values as separated text (grid and stand-alone systems).
 #include <functional>
@@ -21,7 +22,10 @@ class QImage;
 class QListWidget;
 class QRadioButton;
 class QTreeWidget;
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QToolButton;
 
 namespace tarvik {
 class TVCalcul;
@@ -63,6 +67,7 @@ class TResultExportForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
+  void SetTextLanguage() override;
   int CanClose() override;
   // A wrong entry stops the copy; the dialog closes all the same (with Cancel), as after every press of Copy.
   void accept() override;
@@ -84,6 +89,10 @@ class TResultExportForm : public TFormAnc {
   QListWidget* fChosen = nullptr;
   QListWidget* fParams = nullptr;
   QLineEdit* fSignif = nullptr;
+  QToolButton* fSignifUp = nullptr;
+  QLabel* fStoredInfo = nullptr;
+  QPushButton* fCopyButton = nullptr;
+  QToolButton* fSignifDown = nullptr;
   QRadioButton *fKWh = nullptr, *fMWh = nullptr;
   QRadioButton* fModes[4] = {};
   QWidget *fVarsGroup = nullptr, *fRight = nullptr, *fTablesGroup = nullptr, *fDPIGroup = nullptr;

@@ -244,9 +244,20 @@ std::string SimulationBatchFile(const TVCalcul& aVariant) {
   return settings.ParamsFileName;
 }
 
-void RecordSimulationStart(const TVCalcul& aVariant, bool /*aBatch*/) {
-  // A batch started from the dialog is a run from the simulation dialog as well.
-  RecordRunStart(GlobalAnalytics(), aVariant, "StartSimul");
+void RecordSimulationStart(const TVCalcul& aVariant, bool aBatch) {
+  if (!aBatch) {
+    RecordRunStart(GlobalAnalytics(), aVariant, "StartSimul");
+    return;
+  }
+  // A batch: what kind of system runs, without the events of a single run.
+  TAnalytics* analytics = GlobalAnalytics();
+  if (analytics == nullptr) return;
+  try {
+    StoreRunDimensions(*analytics, analytics->AddAction("StartSimulBatch"), SimulAnalyticsFacts(aVariant, {}));
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string("Exception occured while trying to record simulation analytics : ") + e.what(),
+                "TSimulation2Form", "OnClickSimulation", ltWarn);
+  }
 }
 
 bool AskBeforeRun(TVCalcul& bVariant) {

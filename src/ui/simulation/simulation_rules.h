@@ -70,7 +70,7 @@ bool SetSpecialGraphsDates(TVCalcul& bVariant);
 std::string SimulationBatchFile(const TVCalcul& aVariant);
 
 // The start of a run told to the usage statistics (recorded locally, only when they are on): the action
-// ("StartSimul", a batch as well) and what kind of system runs. A failure is logged, never more.
+// ("StartSimul", a batch "StartSimulBatch") and what kind of system runs. A failure is logged, never more.
 void RecordSimulationStart(const TVCalcul& aVariant, bool aBatch);
 
 // The questions before a run, in order: shading tables of an older version (Yes computes them again), then, for a

@@ -50,7 +50,7 @@ void AddSimulationScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("variant_selection"), [](TScreenshotEnv& env, const QString& file) {
                       if (!env.OpenDemo()) return false;
                       const std::string project = env.ProjectPath();
-                      TVariantSelectionForm dlg(env.ProjectForm(),
+                      TVCalculSelectionForm dlg(env.ProjectForm(),
                                                 {std::filesystem::path(project).parent_path().string()}, stGrid,
                                                 project, true);
                       return ScreenshotGrab(dlg, file);

@@ -19,21 +19,21 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 }  // namespace
 
-TVariantSelectionForm::TVariantSelectionForm(QWidget* aParent, std::vector<std::string> aFolders, tSystemType aKind,
+TVCalculSelectionForm::TVCalculSelectionForm(QWidget* aParent, std::vector<std::string> aFolders, tSystemType aKind,
                                              const std::string& aCurrent, bool aForComparison)
     : TFormAnc(aParent, QStringLiteral("VCalculSelectionForm")), fFolders(std::move(aFolders)), fKind(aKind) {
-  setObjectName(QStringLiteral("TVariantSelectionForm"));
+  setObjectName(QStringLiteral("TVCalculSelectionForm"));
   SetHelpScreen(kVariantSelectionHelpTopic);
-  SetCaption(this, aForComparison ? "UiVsComparisonTitle" : "UiVsTitle");
+  SetCaption(this, aForComparison ? TTextKey("ProjectVariantSelForComparison", toCapital) : TTextKey("VcsWindowTitle"));
   auto* layout = new QVBoxLayout(this);
   auto* title = new QLabel(this);
   title->setObjectName(QStringLiteral("TitleLabel"));
-  SetCaption(title, "UiVsSelectVariant");
+  SetCaption(title, "VcsSelectVariant");
   layout->addWidget(title);
   auto* info = new QLabel(this);
   info->setObjectName(QStringLiteral("InfoLabel"));
   info->setWordWrap(true);
-  SetCaption(info, aForComparison ? "UiVsComparisonInfo" : "UiVsInfo");
+  SetCaption(info, aForComparison ? "ProjectVariantSelForComparisonInfo" : "VcsHelpSelectVariant");
   layout->addWidget(info);
   // A plain tree widget without header: projects and their variants to choose, read only.
   fTree = new QTreeWidget(this);
@@ -63,7 +63,7 @@ TVariantSelectionForm::TVariantSelectionForm(QWidget* aParent, std::vector<std::
   UpdateOk();
 }
 
-void TVariantSelectionForm::FillVariants(QTreeWidgetItem* aProject) {
+void TVCalculSelectionForm::FillVariants(QTreeWidgetItem* aProject) {
   if (aProject->parent() != nullptr) return;
   const QSignalBlocker block(fTree);
   // One project open at a time: the others close, and a project opened again reads its variants again.
@@ -77,12 +77,12 @@ void TVariantSelectionForm::FillVariants(QTreeWidgetItem* aProject) {
   aProject->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
-void TVariantSelectionForm::UpdateOk() {
+void TVCalculSelectionForm::UpdateOk() {
   const QList<QTreeWidgetItem*> s = fTree->selectedItems();
   if (QPushButton* ok = ButtonRow()->OkButton()) ok->setEnabled(!s.isEmpty() && s.front()->parent() != nullptr);
 }
 
-bool TVariantSelectionForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+bool TVCalculSelectionForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   // Enter on a variant chooses it; on a project it does nothing (the project opens with the arrow keys).
   if (aWatched == fTree && aEvent->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(aEvent)->key();
@@ -95,11 +95,11 @@ bool TVariantSelectionForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   return TFormAnc::eventFilter(aWatched, aEvent);
 }
 
-std::string TVariantSelectionForm::SelectedFile() const {
+std::string TVCalculSelectionForm::SelectedFile() const {
   return std::filesystem::path(fSelected).filename().string();
 }
 
-int TVariantSelectionForm::CanClose() {
+int TVCalculSelectionForm::CanClose() {
   const QList<QTreeWidgetItem*> s = fTree->selectedItems();
   if (s.isEmpty() || s.front()->parent() == nullptr) return mrNone;
   fSelected = s.front()->data(0, kPathRole).toString().toStdString();

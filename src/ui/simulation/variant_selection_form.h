@@ -19,11 +19,11 @@ namespace tarvik::ui {
 
 inline constexpr int kVariantSelectionHelpTopic = 1000;
 
-class TVariantSelectionForm : public TFormAnc {
+class TVCalculSelectionForm : public TFormAnc {
  public:
   // aFolders: the projects' folders by precedence (the user's, then the examples'); aCurrent: the current
   // project's file or one of its variant files; aForComparison: the texts of the comparison of two reports.
-  TVariantSelectionForm(QWidget* aParent, std::vector<std::string> aFolders, tSystemType aKind,
+  TVCalculSelectionForm(QWidget* aParent, std::vector<std::string> aFolders, tSystemType aKind,
                         const std::string& aCurrent, bool aForComparison);
 
   std::string SelectedFile() const;
@@ -45,5 +45,8 @@ class TVariantSelectionForm : public TFormAnc {
   std::string fSelected;
   QTreeWidget* fTree = nullptr;
 };
+
+// The name the project dashboard and the window openers know it by.
+using TVariantSelectionForm = TVCalculSelectionForm;
 
 }  // namespace tarvik::ui

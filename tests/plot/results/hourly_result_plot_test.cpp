@@ -13,6 +13,8 @@
 #include "plot/engine/recording_canvas.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
+#include "util/core/texts.h"
+#include "util/text/dates.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -41,8 +43,8 @@ class HourlyResultPlotTest : public ::testing::Test {
     v->AccumAllData();
     (aList != nullptr ? *aList : List).Add(std::move(v));
   }
-  std::unique_ptr<TResultPlotHor> Painted(TVarSimulList& aList) {
-    auto p = std::make_unique<TResultPlotHor>(aList, Choice, kBegin, kEnd, &Site, nullptr, "test", tPlotMode::pmForm);
+  std::unique_ptr<TResultPlotHor> Painted(TVarSimulList& aList, const TOrientParams* aPlane = nullptr) {
+    auto p = std::make_unique<TResultPlotHor>(aList, Choice, kBegin, kEnd, &Site, aPlane, "test", tPlotMode::pmForm);
     p->SetCanvas(&Canvas, tPlotMode::pmForm);
     p->Paint();
     return p;
@@ -149,43 +151,72 @@ TEST_F(HourlyResultPlotTest, ThirtyDaysFromFebruaryCoverExactlyTheMonth) {
 
 TEST_F(HourlyResultPlotTest, ClearSkyCurvesFollowTheIrradianceShownAndTheVariantsList) {
   Choice.TypeValH = vaHour;
-  Choice.NJoursPlotH = 1;
-  Choice.DateDebH = TDate{23, 6, 21, 0, 0, 0};
-  Choice.ValHorAffG = {viGlobHor};
+  Choice.NJoursPlotH = 3;
+  Choice.DateDebH = TDate{23, 6, 20, 0, 0, 0};
+  // Five variables: the references come on top of them, they take no variable's place.
+  Add(viT_Amb, vmAver, [](int) { return 20.0; });
+  Choice.ValHorAffG = {viGlobHor, viE_Grid, viTArray, viGlobInc, viT_Amb};
   auto plot = Painted(List);
   EXPECT_TRUE(plot->ClearSkyOffered());
-  ASSERT_EQ(plot->NCurves, 2);  // the variable and its clear-sky reference
-  EXPECT_GT(plot->DrawnValues[2], 0);
-  // Its legend gives the day's clear-sky irradiation: the same day in MJ/m2 reads 3.6 times the kWh/m2.
-  const auto dailyTotal = [](const std::string& aLegend) {
-    const size_t unit = aLegend.rfind(' ');
-    const size_t number = aLegend.rfind(' ', unit - 1);
-    return std::stod(aLegend.substr(number + 1, unit - number - 1));
-  };
-  const double kWh = dailyTotal(plot->Legend[2]);
-  EXPECT_GT(kWh, 5.0);  // a clear midsummer day on the horizontal
-  EXPECT_LT(kWh, 12.0);
+  EXPECT_EQ(plot->NVarCurves(), 5);
+  // A horizontal and a plane curve a day; the plane's is none without a plane.
+  ASSERT_EQ(plot->ClearSkyDrawn.size(), 3u);
+  for (size_t d = 0; d < 3; ++d) {
+    const auto& c = plot->ClearSkyDrawn[d];
+    EXPECT_EQ(c.Kind, 2);
+    EXPECT_EQ(c.NPoints, 30);
+    EXPECT_EQ(TDateDayDiff(c.Day, Choice.DateDebH), static_cast<int>(d));
+    // The legend on the first day only, with that day's total.
+    EXPECT_EQ(c.Legend.empty(), d > 0) << c.Legend;
+  }
+  const auto& first = plot->ClearSkyDrawn[0];
+  EXPECT_EQ(first.Legend, T("HorizGlobal", toCapital) + " " + T("ClearSkyModel", toCapital) + "  " +
+                              ReStr(first.Total, 0, 2) + " " + TUnits::UName(TUnits::UnitDay(uiW_m2)));
+  // The site's own clear-day profile (other instants, another sum) gives the same irradiation within 2 %.
+  TGeoSite site;
+  site.CopyInst(Site);
+  double diffuse = 0;
+  const double byProfile = site.GlobalCielClairJour(Choice.DateDebH, 12, diffuse, 0) / 3.6;
+  EXPECT_NEAR(first.Total, byProfile, 0.02 * byProfile);
+  EXPECT_GT(first.Total, 5.0);  // a clear midsummer day on the horizontal
+  EXPECT_LT(first.Total, 12.0);
+  // In MJ/m2 the same day reads 3.6 times as much, under the daily unit.
   Choice.UnitsHR = uiMJ_m2_h;
   const auto inMJ = Painted(List);
-  EXPECT_NEAR(dailyTotal(inMJ->Legend[2]), 3.6 * kWh, 0.02);
-  EXPECT_NE(inMJ->Legend[2].find(TUnits::UName(TUnits::UnitDay(uiMJ_m2_h))), std::string::npos);
+  ASSERT_FALSE(inMJ->ClearSkyDrawn.empty());
+  EXPECT_NEAR(inMJ->ClearSkyDrawn[0].Total, 3.6 * first.Total, 1e-9);
+  EXPECT_NE(inMJ->ClearSkyDrawn[0].Legend.find(TUnits::UName(TUnits::UnitDay(uiMJ_m2_h))), std::string::npos);
   Choice.UnitsHR = uiW_m2;
+  // The toggle takes them away.
   plot->OnClickClearSky();
-  EXPECT_EQ(plot->NCurves, 1);
-  EXPECT_EQ(plot->DrawnValues[2], 0);
+  EXPECT_TRUE(plot->ClearSkyDrawn.empty());
+  // The effective irradiance on the right axis draws the plane's curve there, the plot's first day labelled.
+  TOrientParams plane;
+  plane.Tilt = 30 * 3.14159265358979 / 180;
+  Add(viGlobEff, vmAccum, [](int) { return 0.36; });
+  Choice.NJoursPlotH = 1;
+  Choice.ValHorAffG = {viE_Grid};
+  Choice.ValHorAffD = {viGlobEff};
+  plot = Painted(List, &plane);
+  ASSERT_EQ(plot->ClearSkyDrawn.size(), 1u);
+  EXPECT_EQ(plot->ClearSkyDrawn[0].Kind, 17);
+  EXPECT_EQ(plot->ClearSkyDrawn[0].Legend.rfind(T("GlobInc_Short", toCapital) + " ", 0), 0u);
+  EXPECT_GT(plot->ClearSkyDrawn[0].Total, 3.0);
+  Choice.ValHorAffD = {};
   // Daily values: offered, never drawn.
   Choice.TypeValH = vaDay;
+  Choice.ValHorAffG = {viGlobHor};
   plot = Painted(List);
   EXPECT_TRUE(plot->ClearSkyOffered());
-  EXPECT_EQ(plot->NCurves, 1);
+  EXPECT_TRUE(plot->ClearSkyDrawn.empty());
   // A list without the horizontal or effective irradiance offers none, even for the plane's irradiance.
   TVarSimulList noGlobHor;
   Add(viGlobInc, vmAccum, [](int) { return 0.36; }, &noGlobHor);
   Choice.TypeValH = vaHour;
   Choice.ValHorAffG = {viGlobInc};
-  plot = Painted(noGlobHor);
+  plot = Painted(noGlobHor, &plane);
   EXPECT_FALSE(plot->ClearSkyOffered());
-  EXPECT_EQ(plot->NCurves, 1);
+  EXPECT_TRUE(plot->ClearSkyDrawn.empty());
 }
 
 }  // namespace

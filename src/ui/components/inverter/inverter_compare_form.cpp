@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/databases/component_lists.h"
 #include "base/databases/database_list.h"
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
@@ -26,10 +27,12 @@
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/column_list_box.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/texts.h"
 #include "util/files/file_utils.h"
 #include "util/text/dates.h"
 #include "util/text/units.h"
@@ -42,6 +45,9 @@ namespace {
 constexpr int kModifArrayPower = 0, kModifNInverter = 1, kModifInverterFile = 2;
 
 QString IcQ(const std::string& s) { return QString::fromStdString(s); }
+
+// The grid inverter list's column of the model: what the combo shows of the row chosen.
+constexpr int kInvCmpModelColumn = 4;
 
 // The hourly values of a measured variable over the period (MJ); empty without the variable.
 std::vector<double> IcHours(const TMeteo& aData, TVarIdent aVar, const TDate& aFirst, const TDate& aLast) {
@@ -69,39 +75,51 @@ TInverterComparisonForm::TInverterComparisonForm(QWidget* aParent, TMeteo& bData
       return v != nullptr && v->NValHor > 0;
     };
     if (!measured(viEArray) || (!measured(viEOutInv) && !measured(viE_Grid)))
-      BufErr = UiText("UiInvCmpNotMeasured")
-                   .arg(UiText(!measured(viEArray) ? "UiInvCmpArrayOutput" : "UiInvCmpOutput"))
-                   .toStdString();
+      BufErr = T("InvCompPowerNotDef", {T(!measured(viEArray) ? "InvCompArrPower" : "InvCompOutPower")});
   }
   SetHelpScreen(kInvCompareHelpTopic);
-  SetCaption(this, "UiInvCmpDlgTitle");
+  SetCaption(this, "InvCompTitle");
   auto* layout = new QVBoxLayout(this);
   auto* installed = new QGroupBox(this);
-  SetCaption(installed, "UiInvCmpInstalled");
+  SetCaption(installed, "InvCompInstalled");
   auto* il = new QGridLayout(installed);
-  fInverters = AddRow(il, 0, "UiInvCmpInverter", new QComboBox(installed), {}, QStringLiteral("InverterComboB"));
+  fInverters = AddRow(il, 0, {"Type", toCapital}, new QComboBox(installed), {}, QStringLiteral("InverterComboB"));
   fInverters->setMinimumContentsLength(36);
+  // The drop-down shows the grid inverter list in its columns (model shown in the box itself); pressing a title
+  // sorts the list on that column.
+  fInverterView = new TColumnListBox(fInverters);
+  fInverterView->setObjectName(QStringLiteral("InverterComboBGrid"));
+  fInverters->setModel(fInverterView->model());
+  fInverters->setView(fInverterView);
+  fInverters->setModelColumn(kInvCmpModelColumn);
+  fInverterView->OnTitleClick = [this](int aNoColTri) { SortInverters(aNoColTri); };
+  fInverters->setToolTip(UiText("InvCompSortBy"));
   fOpen = new QPushButton(installed);
   fOpen->setObjectName(QStringLiteral("OpenBtn"));
-  SetCaption(fOpen, "UiOpen");
+  SetCaption(fOpen, {"Open", toCapital});
   connect(fOpen, &QPushButton::clicked, this, [this] { OpenInverter(); });
   il->addWidget(fOpen, 0, 3);
   connect(fInverters, &QComboBox::activated, this, [this](int aIndex) {
     LoadChosen(aIndex);
     ShowState();
   });
-  fNInverter = AddEditRow(il, 1, "UiInvCmpNInverters", TRowUnit(), QStringLiteral("NInverterEdit"), 5);
-  fPNom = AddEditRow(il, 2, "UiInvCmpArrayPower", TRowUnit::Text(QStringLiteral("kWp")), QStringLiteral("PNomChampEdit"), 6);
+  fNInverter = AddEditRow(il, 1, "InvCompNPar", TRowUnit(), QStringLiteral("NInverterEdit"), 5);
   layout->addWidget(installed);
+  auto* array = new QGroupBox(this);
+  array->setObjectName(QStringLiteral("ArrayInfoGroup"));
+  SetCaption(array, "InvCompArrayInfo");
+  auto* al = new QGridLayout(array);
+  fPNom = AddEditRow(al, 0, {"NominalPower", toCapital}, TRowUnit::Text(QStringLiteral("kWp")), QStringLiteral("PNomChampEdit"), 6);
+  layout->addWidget(array);
   fTypeFrame = new QGroupBox(this);
   fTypeFrame->setObjectName(QStringLiteral("GraphTypeGroup"));
-  SetCaption(fTypeFrame, "UiInvCmpGraphType");
+  SetCaption(fTypeFrame, {"GraphType", toCapital});
   auto* tl = new QVBoxLayout(fTypeFrame);
   fTypes = new QButtonGroup(fTypeFrame);
   for (const auto& [name, key, type] :
-       {std::tuple{"EffRadio", "UiInvCmpType1", 1}, std::tuple{"OutRadio", "UiInvCmpType2", 2},
-        std::tuple{"EffModelRadio", "UiInvCmpType3", 3}, std::tuple{"OutModelRadio", "UiInvCmpType4", 4},
-        std::tuple{"EffErrRadio", "UiInvCmpType5", 5}, std::tuple{"OutErrRadio", "UiInvCmpType6", 6}}) {
+       {std::tuple{"EffRadio", "InvCompEffPlotVsEOut", 1}, std::tuple{"OutRadio", "InvCompIOAccToData", 2},
+        std::tuple{"EffModelRadio", "InvCompEffPlotWithInvCh", 3}, std::tuple{"OutModelRadio", "InvCompIOWithInvCh", 4},
+        std::tuple{"EffErrRadio", "InvCompEffErr", 5}, std::tuple{"OutErrRadio", "InvCompIOErr", 6}}) {
     auto* b = new QRadioButton(fTypeFrame);
     b->setObjectName(QLatin1String(name));
     SetCaption(b, key);
@@ -110,12 +128,18 @@ TInverterComparisonForm::TInverterComparisonForm(QWidget* aParent, TMeteo& bData
   }
   layout->addWidget(fTypeFrame);
   TButtonRow* row = AddButtonRow(layout, brClose | brHelp);
-  row->AddButton(QStringLiteral("GraphBtn"), "UiResGraphBtn", [this] { ShowGraph(); });
+  row->AddButton(QStringLiteral("GraphBtn"), {"Graph", toCapital}, [this] { ShowGraph(); });
   row->SetOnClose([this] { accept(); });
   TransferController().OnVariableChanged = [this] { ShowState(); };
 }
 
-TInverterComparisonForm::~TInverterComparisonForm() { TransferController().OnVariableChanged = nullptr; }
+TInverterComparisonForm::~TInverterComparisonForm() {
+  TransferController().OnVariableChanged = nullptr;
+  // The shared list outlives the dialog: it forgets the rows it was shown in.
+  fInverterView->SetColBox(nullptr);
+  if (TListeObjetsPV* list = DatabaseListOfType(pvGInverter); list != nullptr && list->GetListColBox() == &fColBox)
+    list->SetListColBox(static_cast<TListColBox*>(nullptr));
+}
 
 void TInverterComparisonForm::SetInverter(std::unique_ptr<TGridInverter> aInverter) {
   fInverter = std::move(aInverter);
@@ -135,27 +159,37 @@ void TInverterComparisonForm::OnExecute() {
 }
 
 void TInverterComparisonForm::FillCombo() {
-  fInverters->clear();
-  TListeObjetsPV* list = DatabaseListOfType(pvGInverter);
+  const QSignalBlocker block(fInverters);
+  fInverterView->SetColBox(nullptr);
+  fColBox.Clear();
+  auto* list = dynamic_cast<TListeComposants*>(DatabaseListOfType(pvGInverter));
   if (list == nullptr) return;
-  if (list->NObjets < 1) {
-    list->SetMask();
-    list->SetListe();
+  fColBox.ComboBox = &fColRows;
+  list->SetListColBox(&fColBox);
+  // Every maker's inverters, whatever maker another dialog left the shared list on; the data's own inverter is
+  // listed whatever the availability chosen.
+  list->ComponentsListMode = lmAllManuf;
+  list->Manufacturer.clear();
+  list->ForceAvailModel = fData.InverterFile;
+  list->TriOption = std::clamp(list->TriOption & 0x7F, 1, 3);
+  list->SetListeTriee(list->TriOption, 0);
+  list->ForceAvailModel.clear();
+  fInverterView->SetColBox(&fColBox);
+  const int no = fData.InverterFile.empty() ? 0 : list->NoObjetFich(fData.InverterFile);
+  fInverters->setCurrentIndex(no > 0 ? fInverters->findData(no) : -1);
+}
+
+void TInverterComparisonForm::SortInverters(int aNoColTri) {
+  auto* list = DatabaseListOfType(pvGInverter);
+  if (list == nullptr || aNoColTri <= 0) return;
+  const QVariant chosen = fInverters->currentData();
+  {
+    const QSignalBlocker block(fInverters);
+    fInverterView->SetColBox(nullptr);
+    list->SetTriOption(aNoColTri, 0);
+    fInverterView->SetColBox(&fColBox);
+    fInverters->setCurrentIndex(chosen.isValid() ? fInverters->findData(chosen) : -1);
   }
-  int chosen = -1;
-  // The file names are the list's; a line reads as its maker and model (a file without them by its comment).
-  for (int i = 1; i <= list->NObjets; ++i) {
-    const std::string name = list->GetNomFByFileNo(i);
-    if (name.empty()) continue;
-    const TSortObject* o = list->SortObject(i);
-    // Neither a database line that a user file overrides nor a file whose keys could not be read is offered.
-    if (o != nullptr && (o->StatusBit(kSortOverridden) || o->StatusBit(kSortReadFailed))) continue;
-    std::string text = o == nullptr ? std::string() : o->Manuf.empty() ? o->Model : o->Manuf + "  " + o->Model;
-    if (text.empty() && o != nullptr) text = o->Comment;
-    fInverters->addItem(IcQ(text.empty() ? name : text + "  (" + name + ")"), i);
-    if (!fData.InverterFile.empty() && name == fData.InverterFile) chosen = fInverters->count() - 1;
-  }
-  fInverters->setCurrentIndex(chosen);
 }
 
 void TInverterComparisonForm::FillInverters() {
@@ -186,7 +220,7 @@ void TInverterComparisonForm::LoadChosen(int aIndex) {
     if (rec.HasFatalError() && !rec.EAdvice.empty()) why += "\n" + rec.EAdvice;
     const QString reason = why.empty() ? UiText("UiInvCmpNoInverterIn") : IcQ(why);
     UiMessages().Tell(this, UiText("UiInvCmpNotLoaded").arg(IcQ(where.empty() ? file : where), reason),
-                      UiText("UiInvCmpDlgTitle"), mtWarning);
+                      UiText("InvCompTitle"), mtWarning);
     // A file set aside by the reader left the list: the combo follows it, the inverter shown stays.
     FillCombo();
     if (fInverter == nullptr) fInverters->setCurrentIndex(-1);
@@ -225,7 +259,7 @@ void TInverterComparisonForm::OpenInverter() {
 
 bool TInverterComparisonForm::OfferSave() {
   if (!fInverterChanged || fInverter == nullptr) return true;
-  if (!UiMessages().Ask(this, UiText("UiInvCmpSaveAdjusted"), UiText("UiInvCmpDlgTitle"))) return true;
+  if (!UiMessages().Ask(this, UiText("UiInvCmpSaveAdjusted"), UiText("InvCompTitle"))) return true;
   const int rc = SaveComponentDialog(*fInverter, this, true, false, WhileSaveOpen);
   // Back to editing, or the save dialog closed: nothing was written, the changes stay here.
   if (rc != mrSavedOwnName && rc != mrSavedAsNew) return false;
@@ -267,8 +301,8 @@ void TInverterComparisonForm::ShowGraph() {
   plot.EOut = IcHours(fData, viEOutInv, fFirst, fLast);
   if (plot.EOut.empty()) plot.EOut = IcHours(fData, viE_Grid, fFirst, fLast);
   if (plot.EArr.empty() || plot.EOut.empty()) {
-    const QString what = UiText(plot.EArr.empty() ? "UiInvCmpArrayOutput" : "UiInvCmpOutput");
-    UiMessages().Tell(this, UiText("UiInvCmpNotMeasured").arg(what), UiText("UiInvCmpDlgTitle"), mtWarning);
+    UiMessages().Tell(this, IcQ(T("InvCompPowerNotDef", {T(plot.EArr.empty() ? "InvCompArrPower" : "InvCompOutPower")})),
+                      UiText("InvCompTitle"), mtWarning);
     return;
   }
   plot.NInverter = fData.NInverter;
@@ -277,7 +311,7 @@ void TInverterComparisonForm::ShowGraph() {
   const tUnitIdent unit = GlobalUnits != nullptr ? TUnits::UnitHour(GlobalUnits->EnergyUnit) : uikWh;
   plot.Mult = TUnits::Mult(unit, vaHour, 4, 1.0);
   plot.UnitName = TUnits::UName(unit);
-  // The window's caption, from the plot's title, names the data from the start.
+  // The window's caption names the data from the start.
   plot.DataName = NomFichSansChemin(fData.NomF);
   plot.SetTitles();
   TPlotForm& window = SharedPlotForm();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/databases/database_list.h"
 #include "ui/framework/form_anc.h"
 #include "util/text/date_type.h"
 
@@ -31,6 +32,7 @@ class TEffOnduleurPlot;
 
 namespace tarvik::ui {
 
+class TColumnListBox;
 class TPlotForm;
 class TSaveComponentForm;
 
@@ -73,6 +75,8 @@ class TInverterComparisonForm : public TFormAnc {
   // The list's inverters in the combo, the data's selected (none selected when the data name none listed).
   void FillCombo();
   void LoadChosen(int aIndex);
+  // The list sorted on column aNoColTri (from 1), the inverter chosen kept.
+  void SortInverters(int aNoColTri);
   void ShowState();
   // An inverter changed and not saved offered for saving; false keeps the dialog open.
   bool OfferSave();
@@ -83,6 +87,10 @@ class TInverterComparisonForm : public TFormAnc {
   int fTypePlot = 1;
   bool fInverterChanged = false;
   QComboBox* fInverters = nullptr;
+  // The grid inverter list's rows in columns under the combo; a title pressed sorts the list on its column.
+  TColumnListBox* fInverterView = nullptr;
+  TListColBox fColBox;
+  TListControl fColRows;
   QPushButton* fOpen = nullptr;
   QLineEdit *fNInverter = nullptr, *fPNom = nullptr;
   QGroupBox* fTypeFrame = nullptr;
