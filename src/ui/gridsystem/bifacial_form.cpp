@@ -424,7 +424,7 @@ void TBifacialForm::BuildModelPage(QWidget* aPage, bool aTrackers) {
   auto defaultBox = [&](QGridLayout* aGrid, const QString& aName, int aRow) {
     auto* b = new QCheckBox(aGrid->parentWidget());
     b->setObjectName(aName);
-    SetCaption(b, {"AccordingToSystem", toCapital});
+    SetCaption(b, {"AccordingToSystem", toColonAfter});
     aGrid->addWidget(b, aRow, 3);
   };
   // The angles step by a degree with their arrows, beside the edit and before the degree sign: a column of their own
@@ -465,7 +465,7 @@ void TBifacialForm::BuildModelPage(QWidget* aPage, bool aTrackers) {
     // The system's own choice, shown beside the one the model uses.
     auto* btSyst = new QCheckBox(orientGroup);
     btSyst->setObjectName(QStringLiteral("TrkSystUseBackTrackingCheckB"));
-    SetCaption(btSyst, {"AccordingToSystem", toCapital});
+    SetCaption(btSyst, {"AccordingToSystem", toColonAfter});
     btSyst->setEnabled(false);
     orient->addWidget(btSyst, row++, 3);
   }

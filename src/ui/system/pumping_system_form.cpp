@@ -947,9 +947,13 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
       }
   }
   const bool listed = fControllers && fControllers->List() != nullptr && mode != rpNone;
-  if (listed && universal)
+  if (listed && universal) {
     SetUniversalPmpController(aByUser);
-  else if (listed)
+    // The list's current controller then becomes the sub-array's: the universal one, or the mode's first where the
+    // database lacks it. At opening a universal controller found is the one just loaded: taking it again would
+    // flag an unchanged variant as edited.
+    if (aByUser || fSub->Controller == nullptr || fSub->Controller->IsNewObj()) OnChangeController(-1, false);
+  } else if (listed)
     ListControllersOfMode(controller);
   if (!listed || (!universal && fControllerRow.Product->count() == 0)) {
     // No mode yet, or no controller of the mode in the list: none to offer, the sub-array's a blank one, defined
@@ -1018,9 +1022,26 @@ void TSystemPumpingForm::OnChangeController(int aRow, bool aByUser) {
   if (aByUser && TransferController().RestoreVariables() != 0) return;
   if (!fControllers || fControllers->List() == nullptr) return;
   // No row given: the list's current controller, else its first.
-  int no = aRow >= 0 ? fControllers->ChooseProduct(aRow) : fControllers->List()->NoObjet;
-  if (no <= 0 && fControllerRow.Product->count() > 0) no = fControllers->ChooseProduct(0);
-  if (no <= 0) return;
+  int no = 0;
+  if (fControllerRow.Product->count() > 0) {
+    no = aRow >= 0 ? fControllers->ChooseProduct(aRow) : fControllers->List()->NoObjet;
+    if (no <= 0) no = fControllers->ChooseProduct(0);
+    if (no <= 0) return;
+  } else {
+    // No controller left in the list (a maker without one of the mode): the former one goes. A blank one takes its
+    // place, as for a mode without controllers, since the pages and checks read the controller's parameters.
+    if (fSub->Controller == nullptr || !fSub->Controller->IsNewObj() || !fSub->NomFController.empty()) {
+      auto blank = std::make_unique<TPmpController>();
+      blank->SetParentObj(fSub);
+      fSub->Controller = std::move(blank);
+      fSub->NomFController.clear();
+      fSub->SetSimulParEdited();
+    }
+    if (!aByUser) return;
+    TransferController().SetActualSender(fControllerRow.Product);
+    Refresh();
+    return;
+  }
   std::unique_ptr<TObjPV> obj;
   (void)fControllers->LoadCurrent(obj);
   auto* c = dynamic_cast<TPmpController*>(obj.get());
