@@ -627,6 +627,31 @@ TEST_F(PumpingFormTest, ANamedComponentItsListCannotShowIsSaidOnce) {
   }
 }
 
+// The figures say what they stand for: the needs the pre-sizing works on, the pumps' flow together, the array's
+// design and the conditions of its currents, the voltage the series are sized on.
+TEST_F(PumpingFormTest, TheFiguresNameWhatTheyStandFor) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppPump);
+  const QString pump = Get<QLabel>("PumpFiguresLabel")->text();
+  EXPECT_TRUE(pump.contains(QStringLiteral(" (all pumps in parallel): "))) << pump.toStdString();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  const struct {
+    const char* Label;
+    const char* Holds;
+  } cases[] = {
+      {"PresizingLabel", "Average daily needs :\n"},
+      {"ArrayFiguresLabel", "\nPV array design\nVmpp"},
+      {"ArrayFiguresLabel", "\nOperating conditions\nIrradiance on the plane: 1000 W/m²"},
+      {"ArrayFiguresLabel", "\nSizing voltage : "},
+      {"NumberOfModAndStringsLabel", "Number of modules and strings"},
+  };
+  for (const auto& c : cases) {
+    const QString text = Get<QLabel>(c.Label)->text();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.Holds))) << c.Label << ": \"" << text.toStdString() << "\"";
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 TEST_F(PumpingFormTest, TheArrayFiguresAreTheModulesDataSheetsAtTheDesignTemperatures) {
   TSystemPumpingForm& f = Shown();
   f.Pages()->setCurrentIndex(ppSubArray);

@@ -196,6 +196,9 @@ class TSystemPumpingForm : public TSystemDialogBase {
   QComboBox* fMode = nullptr;
   int fModeApplied = 0;
   QLabel* fUnivInfo = nullptr;
+  QLabel* fBattCyclesLabel = nullptr;
+  QLabel* fShouldBe = nullptr;
+  QLabel* fBattLifeEnergyLabel = nullptr;
 };
 
 }  // namespace tarvik::ui
