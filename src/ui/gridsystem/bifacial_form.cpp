@@ -420,6 +420,10 @@ void TBifacialForm::BuildModelPage(QWidget* aPage, bool aTrackers) {
   auto* group = new QGroupBox(aPage);
   SetCaption(group, aTrackers ? "TrackersAndGroundParams" : "ShedsAndGroundParams");
   auto* grid = new QGridLayout(group);
+  // Close columns: the default boxes' captions end with ": ", which at the usual spacing widened the page past a
+  // small screen.
+  orient->setHorizontalSpacing(3);
+  grid->setHorizontalSpacing(3);
   const QString p = aTrackers ? QStringLiteral("Trk") : QStringLiteral("Shed");
   auto defaultBox = [&](QGridLayout* aGrid, const QString& aName, int aRow) {
     auto* b = new QCheckBox(aGrid->parentWidget());

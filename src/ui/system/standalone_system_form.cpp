@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <tuple>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -445,6 +447,14 @@ QGroupBox* TSystemeBattForm::BuildSizingBox(QWidget* aPage) {
   fArea = AddRow(sg, 3, "OrAvailableArea", NewEdit(QStringLiteral("AvailableAreaEdit"), 7), uim2,
                  QStringLiteral("AvailableAreaEdit"));
   PlaceSizingButtons(sg, 2);
+  // Kept hidden, as the dialog never offers them: the sizing's display and the pre-sizing's help.
+  for (const auto& [name, key] : {std::pair{"ShowSizingBtn", "ShowSizing"}, std::pair{"PresizingHelpBtn", "PresizingHelp"}}) {
+    auto* b = new QPushButton(sizing);
+    b->setObjectName(QLatin1String(name));
+    SetCaption(b, {key, toCapital});
+    sg->addWidget(b, 4, 0);
+    b->hide();
+  }
   connect(fNoSizingRadio, &QRadioButton::clicked, this, [this] {
     fSub->SetCalculBit(sa_bits::kPlannedPower, false);
     fSub->SetCalculBit(sa_bits::kPlannedArea, false);
@@ -648,6 +658,9 @@ void TSystemeBattForm::BuildSubArrayTree(QWidget* aPage) {
   auto* treePanel = new QWidget(aPage);
   treePanel->setObjectName(QStringLiteral("SubFieldTreeViewPanel"));
   auto* tl = new QVBoxLayout(treePanel);
+  auto* treeTitle = new QLabel(treePanel);
+  SetCaption(treeTitle, {"ListOfSubArrays", toCapital});
+  tl->addWidget(treeTitle);
   // A plain tree widget: the sub-arrays, chosen one at a time and shown read only; no value in it is filtered or
   // edited in place.
   fTree = new QTreeWidget(treePanel);
@@ -685,6 +698,21 @@ void TSystemeBattForm::BuildBackUpPage(QWidget* aPage) {
   fBackUpFigures->setObjectName(QStringLiteral("BackUpFiguresLabel"));
   g->addWidget(fBackUpFigures, 3, 0, 1, 4);
   v->addWidget(box);
+  // The wind turbine's and the small hydraulic's contributions: boxes kept hidden, as the simulation offers
+  // neither to a stand-alone system.
+  for (const auto& [name, key, check] : {std::tuple{"WindTurbineGroupB", "WindTurbineContrib", "UsesAWindTurbine"},
+                                         std::tuple{"SmallHydroGroupB", "SmallHydroContrib", "UsesSmallHydro"}}) {
+    auto* other = new QGroupBox(aPage);
+    other->setObjectName(QLatin1String(name));
+    SetCaption(other, {key, toCapital});
+    auto* ol = new QVBoxLayout(other);
+    auto* uses = new QCheckBox(other);
+    uses->setObjectName(QLatin1String(check) + QStringLiteral("CheckB"));
+    SetCaption(uses, check);
+    ol->addWidget(uses);
+    v->addWidget(other);
+    other->hide();
+  }
   fBackUpWarning = AddWarningLabel(v, aPage, "BackUpWarningLabel");
   v->addStretch(1);
 }
