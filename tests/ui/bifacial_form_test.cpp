@@ -601,6 +601,9 @@ TEST_F(BifacialFormTest, TheTrackersPageAsksForAnUpdateAfterTheGeometryChanged) 
             UiText("PhiAngle", toCapital) + QLatin1Char(' ') + UiText("WithoutLimits"));
   EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("TrkMonthLabel"))->text(), UiText("Month", toCapital));
   EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("TrkHourOfDayLabel"))->text(), UiText("HourOfDay"));
+  // The system's own values are announced before the boxes that take them.
+  for (const char* box : {"TrkSystUseBackTrackingCheckB", "TrackerWidthCheckB"})
+    EXPECT_EQ(f.findChild<QCheckBox*>(QLatin1String(box))->text(), QStringLiteral("according to the system: ")) << box;
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(view->UpdateButton()));
   EXPECT_FALSE(view->ParamsModifiedLabel()->isVisible());
   EXPECT_FALSE(view->UpdateButton()->isVisible());

@@ -379,7 +379,6 @@ TEST(ComposedTexts, HaveOneSpaceBetweenTheirPiecesAndTheFormOfTheirKind) {
       {"the meteo file's Delete", Shown("meteo_file", "MetDeleteBtn"), "Delete"},
       {"the meteo file's Save", Shown("meteo_file", "SaveBtn"), "Save"},
       {"the meteo file's Close", Shown("meteo_file", "CloseBtn"), "Close"},
-      {"the fridges' running hours", Shown("domestic_use", "NHour4ULabel"), "h/day"},
       {"the lamps' running hours", Shown("domestic_use", "NHour1ULabel"), "h/day"},
       // A site kept in the project names itself by its own name where it has no file name.
       {"the site dialog's title", Shown("site"), "Geographic site parameters for Greensboro"},

@@ -316,7 +316,7 @@ TEST_F(DomesticUseFormTest, TheHoursCarryTheirUnitWhileTheRowIsInUse) {
   const auto unit = [this](int aRow) { return Dlg->findChild<QLabel*>(QStringLiteral("NHour%1ULabel").arg(aRow)); };
   ASSERT_NE(unit(2), nullptr);
   EXPECT_EQ(unit(2)->text(), QStringLiteral("h/day"));
-  EXPECT_EQ(unit(4)->text(), QStringLiteral("h/day"));  // the fridges' running hours too
+  EXPECT_EQ(unit(4)->text(), QString());  // the fridges' energy is per day already
   Type(Dlg->CountEdit(2), QStringLiteral("0"));
   EXPECT_FALSE(unit(2)->isEnabled());
   EXPECT_FALSE(Dlg->HoursEdit(2)->isEnabled());

@@ -409,6 +409,41 @@ TEST_F(PumpingFormTest, AModeNoControllerOfTheDatabaseSuitsLeavesABlankControlle
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// A database without the mode's universal controller still has controllers of the mode: the first of them is
+// taken, without a word. A maker then chosen without a controller of the mode leaves the sub-array none.
+TEST_F(PumpingFormTest, AModeWithoutItsUniversalControllerTakesTheListsFirstAndAnEmptyListNone) {
+  auto* list = dynamic_cast<TListeComposants*>(CreateDatabaseListOfType(nullptr, pvRegulPumping, true, false));
+  ASSERT_NE(list, nullptr);
+  const int no = list->NoObjetFich("Universal_PmpController_MPPT_DCConv.RLP");
+  ASSERT_GT(no, 0);
+  list->FichDir(no)->NomF = "Withdrawn_MPPT_DCConv";
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  TSubArray& sa = *Variant->GetMainArray()->SubArrayEff();
+  QComboBox* modes = f.ControlModeCombo();
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modes, modes->findData(static_cast<int>(rpDC_DCConv))));
+  ASSERT_EQ(sa.NomFController, "Universal_PmpController_DC_DCConv.RLP");
+  hook.Clear();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(modes, modes->findData(static_cast<int>(rpMPPT_DCConv))));
+  EXPECT_EQ(hook.Count(), 0) << hook.Texts();
+  const auto* taken = dynamic_cast<const TPmpController*>(sa.Controller.get());
+  ASSERT_NE(taken, nullptr);
+  EXPECT_FALSE(taken->IsNewObj());
+  EXPECT_EQ(taken->TypeRegulPmp, rpMPPT_DCConv);
+  EXPECT_FALSE(sa.NomFController.empty());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Get<QCheckBox>("UniversalContrCheckB")));
+  ASSERT_FALSE(sa.UsesUniversalController());
+  QComboBox* makers = Get<QComboBox>("ControllerManufComboB");
+  ASSERT_GE(makers->findText(QStringLiteral("Sample Pumping")), 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(makers, QStringLiteral("Sample Pumping")));
+  EXPECT_EQ(f.ControllerCombo()->count(), 0) << f.ControllerCombo()->itemText(0).toStdString();
+  ASSERT_NE(sa.Controller, nullptr);
+  EXPECT_TRUE(sa.Controller->IsNewObj());
+  EXPECT_TRUE(sa.NomFController.empty()) << sa.NomFController;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 TEST_F(PumpingFormTest, TheBatteryBufferIsProposedForThePumpsAtOpeningAndAfterAMode) {
   // A 12 V block (6 cells of 2 V) of 50 Ah at C10 beside the demo's 48 V pump, which draws 919.6 W at its nominal
   // head (19.16 A): 48 / 12 = 4 in series; 5 x 19.16 A / 50 Ah = 1.9, 2 strings; with two pumps in parallel
@@ -590,6 +625,31 @@ TEST_F(PumpingFormTest, ANamedComponentItsListCannotShowIsSaidOnce) {
     Form.reset();
     (pump ? Variant->Systeme->NomFPump : Variant->GetMainArray()->SubArrayEff()->NomFPann) = kept;
   }
+}
+
+// The figures say what they stand for: the needs the pre-sizing works on, the pumps' flow together, the array's
+// design and the conditions of its currents, the voltage the series are sized on.
+TEST_F(PumpingFormTest, TheFiguresNameWhatTheyStandFor) {
+  TSystemPumpingForm& f = Shown();
+  f.Pages()->setCurrentIndex(ppPump);
+  const QString pump = Get<QLabel>("PumpFiguresLabel")->text();
+  EXPECT_TRUE(pump.contains(QStringLiteral(" (all pumps in parallel): "))) << pump.toStdString();
+  f.Pages()->setCurrentIndex(ppSubArray);
+  const struct {
+    const char* Label;
+    const char* Holds;
+  } cases[] = {
+      {"PresizingLabel", "Average daily needs :\n"},
+      {"ArrayFiguresLabel", "\nPV array design\nVmpp"},
+      {"ArrayFiguresLabel", "\nOperating conditions\nIrradiance on the plane: 1000 W/m²"},
+      {"ArrayFiguresLabel", "\nSizing voltage : "},
+      {"NumberOfModAndStringsLabel", "Number of modules and strings"},
+  };
+  for (const auto& c : cases) {
+    const QString text = Get<QLabel>(c.Label)->text();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.Holds))) << c.Label << ": \"" << text.toStdString() << "\"";
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
 TEST_F(PumpingFormTest, TheArrayFiguresAreTheModulesDataSheetsAtTheDesignTemperatures) {

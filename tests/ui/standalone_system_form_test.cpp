@@ -695,6 +695,25 @@ TEST_F(StandaloneFormTest, TheBackUpPageShowsTheSystemsGeneratorAndReadsItAgain)
   EXPECT_DOUBLE_EQ(gen->PNomGen, 3);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Get("GensetPowerEdit"), QStringLiteral("5")));
   EXPECT_DOUBLE_EQ(sys.PEffBackUp, 3);
+  // Both charging currents named as such, each under the battery's voltage.
+  const QString figures = Get<QLabel>("BackUpFiguresLabel")->text();
+  const QString volts = QStringLiteral("Battery voltage: ") + QString::number(sys.VNomBatt(), 'f', 0) + QStringLiteral(" V\n");
+  EXPECT_TRUE(figures.contains(volts + QStringLiteral("Charging current at full load: "))) << figures.toStdString();
+  EXPECT_TRUE(figures.contains(volts + QStringLiteral("Charging current at the effective power: "))) << figures.toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
+// The boxes say what is chosen in them; the controllers' list says what it is filtered on.
+TEST_F(StandaloneFormTest, TheBoxesNameWhatIsChosenInThem) {
+  TSystemeBattForm& f = Shown();
+  QStringList titles;
+  for (const QGroupBox* g : f.findChildren<QGroupBox*>()) titles << g->title();
+  for (const char* title : {"Specify the battery set", "Choose a PV module", "Sub-array name and orientation",
+                            "Control mode and controller"})
+    EXPECT_TRUE(titles.contains(QString::fromUtf8(title))) << title << " not in " << titles.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(Get<QComboBox>("ControllerComboB")->toolTip(), QStringLiteral("Controllers shown according to the battery technology"));
+  EXPECT_EQ(Get<QRadioButton>("StandardModelRadioB")->text(), QStringLiteral("Tarvik model"));
+  EXPECT_EQ(Get<QLabel>("NumberOfModAndStringsLabel")->text(), QStringLiteral("Number of modules and strings"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
@@ -1013,7 +1032,7 @@ TEST_F(StandaloneFormTest, TheArrayPageSaysWhatTheControllerHoldsTheCountsTo) {
   const QString currents = f.ArrayCurrentsLabel()->text();
   ASSERT_DOUBLE_EQ(Variant->Projet->TempOper, 50);
   EXPECT_TRUE(currents.contains(UiText("Isc", toCapital) + QStringLiteral(" (") + UiText("AtStc") + QStringLiteral("): 10.4 A"))) << currents.toStdString();
-  EXPECT_TRUE(currents.startsWith(UiText("PlaneIrradiance", toCapital) + QStringLiteral(": 1000 W/m²\n") + UiText("Impp", toCapital) + QStringLiteral(" (")))
+  EXPECT_TRUE(currents.startsWith(QStringLiteral("Operating conditions\n") + UiText("PlaneIrradiance", toCapital) + QStringLiteral(": 1000 W/m²\n") + UiText("Impp", toCapital) + QStringLiteral(" (")))
       << currents.toStdString();
   EXPECT_TRUE(f.ArrayCurrentsLabel()->styleSheet().contains(QStringLiteral("maroon")));
   EXPECT_FALSE(f.ArrayLabel()->text().contains(QStringLiteral("Impp")));

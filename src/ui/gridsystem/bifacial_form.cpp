@@ -420,11 +420,15 @@ void TBifacialForm::BuildModelPage(QWidget* aPage, bool aTrackers) {
   auto* group = new QGroupBox(aPage);
   SetCaption(group, aTrackers ? "TrackersAndGroundParams" : "ShedsAndGroundParams");
   auto* grid = new QGridLayout(group);
+  // Close columns: the default boxes' captions end with ": ", which at the usual spacing widened the page past a
+  // small screen.
+  orient->setHorizontalSpacing(3);
+  grid->setHorizontalSpacing(3);
   const QString p = aTrackers ? QStringLiteral("Trk") : QStringLiteral("Shed");
   auto defaultBox = [&](QGridLayout* aGrid, const QString& aName, int aRow) {
     auto* b = new QCheckBox(aGrid->parentWidget());
     b->setObjectName(aName);
-    SetCaption(b, {"AccordingToSystem", toCapital});
+    SetCaption(b, {"AccordingToSystem", toColonAfter});
     aGrid->addWidget(b, aRow, 3);
   };
   // The angles step by a degree with their arrows, beside the edit and before the degree sign: a column of their own
@@ -465,7 +469,7 @@ void TBifacialForm::BuildModelPage(QWidget* aPage, bool aTrackers) {
     // The system's own choice, shown beside the one the model uses.
     auto* btSyst = new QCheckBox(orientGroup);
     btSyst->setObjectName(QStringLiteral("TrkSystUseBackTrackingCheckB"));
-    SetCaption(btSyst, {"AccordingToSystem", toCapital});
+    SetCaption(btSyst, {"AccordingToSystem", toColonAfter});
     btSyst->setEnabled(false);
     orient->addWidget(btSyst, row++, 3);
   }

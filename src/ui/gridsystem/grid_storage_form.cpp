@@ -1006,9 +1006,13 @@ void TGridStorageForm::Refresh() {
   const std::string sender = Sender() != nullptr ? Sender()->objectName().toStdString() : std::string("nil");
   WriteLogMsg("IN, Sender = " + sender, "TGridStorageForm", "StoreVariables", ltNorm);
   struct TOutLog {
-    const std::string& Name;
-    ~TOutLog() { WriteLogMsg("OUT, Sender = " + Name, "TGridStorageForm", "StoreVariables", ltNorm); }
-  } outLog{sender};
+    const TGridStorageForm* Form;
+    ~TOutLog() {
+      const QWidget* w = Form->Sender();
+      WriteLogMsg("OUT, Sender = " + (w != nullptr ? w->objectName().toStdString() : std::string("nil")),
+                  "TGridStorageForm", "StoreVariables", ltNorm);
+    }
+  } outLog{this};
   if (fStorage == nullptr) return;
   TGridStorage& s = *fStorage;
   const TGridStoragePages pages = GridStoragePagesFor(s.Strategy);
@@ -1046,6 +1050,7 @@ void TGridStorageForm::Refresh() {
     if (needs && (batt == nullptr || fSys.NomFBattery.empty())) page = pgPack;
     ShowPage(page);
     OnChangePage();
+    TransferController().SetActualSender(fTabs->currentWidget());
   }
   if (!fTabs->isTabVisible(fTabs->currentIndex())) {
     for (int i = 0; i < 6; ++i)
@@ -1065,8 +1070,7 @@ void TGridStorageForm::Refresh() {
       case pgAvailability: RefreshAvailability(); break;
       default: break;
     }
-  if (ActivePage() == pgAvailability && !fCheck.HasErrorOrWarning())
-    fCheck = Unavail()->VerifUnavail(eoDialog, fDefModeAff);
+  if (ActivePage() == pgAvailability && Unavail() != nullptr) fCheck = Unavail()->VerifUnavail(eoDialog, fDefModeAff);
   if (!fCheck.HasErrorOrWarning() && s.Strategy != gsNoStorage && s.PMaxCharge > 0.1 && s.PMaxDisch > 0.1)
     (void)s.Transfer_To_Controllers();
   if (!fCheck.HasErrorOrWarning()) {
@@ -1835,7 +1839,7 @@ int TGridStorageForm::CanClose() {
   TVariantChecks checks(source);
   const tErrorRec check = checks.VerifGridStorage({}, ecNone);
   const tErrorSeverity sev = check.GetSeverity();
-  if (sev == esWarning) Tell(QString::fromStdString(check.EMessage), mtWarning);
+  if (sev == esWarning) UiMessages().Tell(this, QString::fromStdString(check.EMessage), UiText("Warning", toCapital), mtWarning);
   if (sev == esFatal || sev == esBlocking) {
     if (!UiMessages().Ask(this, QString::fromStdString(check.EMessage) + QStringLiteral("\n\n") + UiText("DoYouWantToCloseSizing"),
                           UiText("Error", toCapital)))
@@ -1849,6 +1853,9 @@ int TGridStorageForm::CanClose() {
   const TUserNeeds* needsAtOpen = fNeedsCopy->AtOpen();
   if (needsAtOpen != nullptr && fVariant.UserNeeds && needsAtOpen->IsValidUserneeds() && s.Strategy == gsNoStorage)
     fVariant.UserNeeds->CopyInst(*needsAtOpen);
+  if (needsAtOpen != nullptr && fVariant.UserNeeds)
+    WriteLogMsg("UserNeeds.IsEqual = " + std::to_string(fVariant.UserNeeds->IsEqual(*needsAtOpen)), "TGridStorageForm",
+                "CanClose", ltDev);
   if (s.Strategy == gsNoStorage && (storageAtOpen == nullptr || storageAtOpen->Strategy == gsNoStorage)) {
     // No storage chosen over none: the variant as it was, without a storage object, and the user's needs as they
     // were too (the strategies tried on the way set their load kind).

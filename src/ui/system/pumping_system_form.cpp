@@ -350,23 +350,32 @@ QGroupBox* TSystemPumpingForm::BuildModuleBox(QWidget* aPage) {
   fModuleWarning->setObjectName(QStringLiteral("ModuleWarningLabel"));
   fModuleWarning->setStyleSheet(QStringLiteral("color: #CD0000;"));
   mg->addWidget(fModuleWarning, 5, 0, 1, 5);
-  AddModuleCountRows(mg, 6, 5);
+  auto* counts = new QLabel(moduleBox);
+  counts->setObjectName(QStringLiteral("NumberOfModAndStringsLabel"));
+  SetCaption(counts, {"NumberOfModAndStrings", toCapital});
+  mg->addWidget(counts, 6, 0, 1, 4);
+  // Heads the controller's ranges beside the counts.
+  fShouldBe = new QLabel(moduleBox);
+  fShouldBe->setObjectName(QStringLiteral("ShouldBeLabel"));
+  SetCaption(fShouldBe, {"ShouldBe", toCapital | toColonAfter});
+  mg->addWidget(fShouldBe, 6, 4);
+  AddModuleCountRows(mg, 7, 5);
   // What the controller allows, beside the counts.
   fSerieRange = new QLabel(moduleBox);
   fSerieRange->setObjectName(QStringLiteral("NModSerieRangeLabel"));
-  mg->addWidget(fSerieRange, 6, 4);
+  mg->addWidget(fSerieRange, 7, 4);
   fStringsRange = new QLabel(moduleBox);
   fStringsRange->setObjectName(QStringLiteral("NModParallRangeLabel"));
-  mg->addWidget(fStringsRange, 7, 4);
+  mg->addWidget(fStringsRange, 8, 4);
   fArrayFigures = new QLabel(moduleBox);
   fArrayFigures->setObjectName(QStringLiteral("ArrayFiguresLabel"));
   // Across the whole box: the figures' lines do not widen the columns of the rows above.
-  mg->addWidget(fArrayFigures, 8, 0, 1, 5);
+  mg->addWidget(fArrayFigures, 9, 0, 1, 5);
   fIVMatchArray = new QPushButton(moduleBox);
   fIVMatchArray->setObjectName(QStringLiteral("PumpIVMatchingBtn"));
   SetCaption(fIVMatchArray, {"IV_MatchingTool", toCapital});
   connect(fIVMatchArray, &QPushButton::clicked, this, [this] { OnIVMatchPlot(); });
-  mg->addWidget(fIVMatchArray, 9, 3);
+  mg->addWidget(fIVMatchArray, 10, 3);
   return moduleBox;
 }
 
@@ -527,6 +536,10 @@ void TSystemPumpingForm::OnExecute() {
 void TSystemPumpingForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   if (fResize != nullptr) fResize->setToolTip(UiText("PerformsResizingPVarray"));
+  // The buffer's cycles and life energy at half its depth (the texts hold the blank before their argument).
+  if (fBattCyclesLabel != nullptr) fBattCyclesLabel->setText(QString::fromStdString(T("NbCyclesAtXX", {"50% DOD"}, toCapital)));
+  if (fBattLifeEnergyLabel != nullptr)
+    fBattLifeEnergyLabel->setText(QString::fromStdString(T("TotalStoredEnergyAtXX", {"(50% DOD)"}, toCapital)));
   // The comment set apart by two blanks in all, as in every title that names a variant: the word's own trailing
   // blank on top of them made three.
   setWindowTitle(UiText("PumpingSystemDefinition", toCommaAfter) + UiText("Variant", toCapital) +
@@ -569,6 +582,7 @@ void TSystemPumpingForm::ShowPresizing() {
   const TUnits& un = Units();
   const bool kilo = SuggestionsInKilo(fSys.PreSizingPPNomPV);
   fPresizing->setText(
+      UiText("AverageDailyNeeds", toCapital | toSpaceColonAfter) + QLatin1Char('\n') +
       PmpLine(UiText("HeadMin"), InUnit(fSys.HeadMinSyst, un.MultH(), un.NDecH(2), un.UNameH(false))) +
       QStringLiteral("   ") +
       PmpLine(UiText("HeadMax"), InUnit(fSys.PreSizingHeadMax, un.MultH(), un.NDecH(2), un.UNameH(false))) +
@@ -625,7 +639,7 @@ void TSystemPumpingForm::ShowPumpPage() {
         QStringLiteral("   ") +
         PmpLine(UiText("NominalCurrent", toCapital), point ? QString::number(i, 'f', i < 10 ? 2 : 1) + QStringLiteral(" A") : na));
     fPumpFigures->setText(
-        PmpLine(UiText("FlowrateAtPmax"), InUnit(fSys.PumpsFMax(-1), un.MultF(), un.NDecF(1), un.UNameF(false))) +
+        PmpLine(UiText("FlowrateAtPmax") + QStringLiteral(" (") + UiText("AllPumpFlowsParallel") + QLatin1Char(')'), InUnit(fSys.PumpsFMax(-1), un.MultF(), un.NDecF(1), un.UNameF(false))) +
         QLatin1Char('\n') +
         PmpLine(UiText("PumpTechnology", toCapital), QString::fromStdString(PumpTypeText(pump->PumpType))) +
         QStringLiteral("   ") + PmpLine(UiText("Motor", toCapital), QString::fromStdString(MotorTypeText(pump->MotorType))) +
@@ -768,6 +782,16 @@ void TSystemPumpingForm::ShowArrayFigures(bool aValidModule, bool aSized) {
     return;
   }
   TPVModule& m = *fSub->PVModule;
+  // The voltage the modules in series are sized on: the converter's nominal MPP voltage, else the pumps' own
+  // (taken first: the sizing inputs leave the module at other conditions).
+  const TSizingInputs in = SizingInputsOf(*fSub);
+  const auto* pump = dynamic_cast<const TPump*>(fSys.Pump.get());
+  const double vSizing = in.HasConverter && in.VmppNom > 0 ? in.VmppNom
+                         : pump != nullptr           ? pump->UElecNom() * std::max(1, static_cast<int>(fSys.NPumpsESerie))
+                                                     : 0.0;
+  const QString sizing = vSizing > 0 ? UiText("SizingVoltage", toCapital | toSpaceColonAfter) + QLatin1Char(' ') +
+                                           QString::number(vSizing, 'f', 0) + QStringLiteral(" V\n")
+                                     : QString();
   m.MiseAJourPMax(TPVModule::G_STC(), TPVModule::T_STC(), &design);
   const double isc = m.CaractI(TPVModule::G_STC(), TPVModule::T_STC(), 0, 1, 1e-6);
   const double vocMin = m.Voc_TMin(design.DesignTempMin, &design);
@@ -787,13 +811,16 @@ void TSystemPumpingForm::ShowArrayFigures(bool aValidModule, bool aSized) {
   const QString currents = PmpLine(UiText("Impp"), figure(strings * m.IMax) + QStringLiteral(" A")) + sep +
                            PmpLine(UiText("Isc"), figure(strings * isc) + QStringLiteral(" A")) + sep +
                            PmpLine(UiText("IscAtStc"), figure(strings * isc) + QStringLiteral(" A"));
+  // The project's own operating temperature, not "AtMaxIrradAnd50C": a project working at another temperature
+  // would be told a power at 50 °C it is not.
   const QString conditions = QStringLiteral("(") +
                              QString::fromStdString(T("AtXX", {ReStr(TPVModule::G_STC(), 0, 0) + " W/m²"})) +
                              QLatin1Char(' ') + UiText("And") + QLatin1Char(' ') + deg(design.TempOper) +
                              QLatin1Char(')');
   fArrayFigures->setText(
       moduleLine + QLatin1Char('\n') + PmpLine(UiText("ApproxNeededModules", toCapital), needed) + QLatin1Char('\n') +
-      arrayVoltages + QLatin1Char('\n') +
+      sizing + UiText("PVArrayDesign", toCapital) + QLatin1Char('\n') + arrayVoltages + QLatin1Char('\n') +
+      UiText("OperatingConditions", toCapital) + QLatin1Char('\n') +
       PmpLine(UiText("PlaneIrradiance", toCapital), QString::number(TPVModule::G_STC(), 'f', 0) + QStringLiteral(" W/m²")) +
       QLatin1Char('\n') + currents + QLatin1Char('\n') +
       PmpLine(UiText("MaxOperatingPower"), figure(modules * m.PMax / 1000) + QStringLiteral(" kW ") + conditions) +
@@ -833,6 +860,7 @@ void TSystemPumpingForm::ShowArrayRequirements(bool aValidModule, bool aSized) {
     if (auto* c = dynamic_cast<TPmpController*>(fSub->Controller.get()); c != nullptr && c->Converter)
       (void)SetParamPmpConverter(*fSub, *c);
   fSerieRange->setVisible(shown);
+  fShouldBe->setVisible(shown);
   fStringsRange->setVisible(false);
   // The counts' defaults are the controller's own ranges: without them there is nothing to propose.
   fModSerieDefault->setVisible(shown);
@@ -947,9 +975,13 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
       }
   }
   const bool listed = fControllers && fControllers->List() != nullptr && mode != rpNone;
-  if (listed && universal)
+  if (listed && universal) {
     SetUniversalPmpController(aByUser);
-  else if (listed)
+    // The list's current controller then becomes the sub-array's: the universal one, or the mode's first where the
+    // database lacks it. At opening a universal controller found is the one just loaded: taking it again would
+    // flag an unchanged variant as edited.
+    if (aByUser || fSub->Controller == nullptr || fSub->Controller->IsNewObj()) OnChangeController(-1, false);
+  } else if (listed)
     ListControllersOfMode(controller);
   if (!listed || (!universal && fControllerRow.Product->count() == 0)) {
     // No mode yet, or no controller of the mode in the list: none to offer, the sub-array's a blank one, defined
@@ -1018,9 +1050,26 @@ void TSystemPumpingForm::OnChangeController(int aRow, bool aByUser) {
   if (aByUser && TransferController().RestoreVariables() != 0) return;
   if (!fControllers || fControllers->List() == nullptr) return;
   // No row given: the list's current controller, else its first.
-  int no = aRow >= 0 ? fControllers->ChooseProduct(aRow) : fControllers->List()->NoObjet;
-  if (no <= 0 && fControllerRow.Product->count() > 0) no = fControllers->ChooseProduct(0);
-  if (no <= 0) return;
+  int no = 0;
+  if (fControllerRow.Product->count() > 0) {
+    no = aRow >= 0 ? fControllers->ChooseProduct(aRow) : fControllers->List()->NoObjet;
+    if (no <= 0) no = fControllers->ChooseProduct(0);
+    if (no <= 0) return;
+  } else {
+    // No controller left in the list (a maker without one of the mode): the former one goes. A blank one takes its
+    // place, as for a mode without controllers, since the pages and checks read the controller's parameters.
+    if (fSub->Controller == nullptr || !fSub->Controller->IsNewObj() || !fSub->NomFController.empty()) {
+      auto blank = std::make_unique<TPmpController>();
+      blank->SetParentObj(fSub);
+      fSub->Controller = std::move(blank);
+      fSub->NomFController.clear();
+      fSub->SetSimulParEdited();
+    }
+    if (!aByUser) return;
+    TransferController().SetActualSender(fControllerRow.Product);
+    Refresh();
+    return;
+  }
   std::unique_ptr<TObjPV> obj;
   (void)fControllers->LoadCurrent(obj);
   auto* c = dynamic_cast<TPmpController*>(obj.get());
@@ -1086,11 +1135,38 @@ void TSystemPumpingForm::BuildBatteryPage(QWidget* aPage) {
     fBatteries->SetupOn(TrimSpaces(fSys.NomFBattery).empty() ? nullptr : fSys.Batterie.get());
   });
   AddBatteryCountRows(bg, 2, 3);
+  // The pack's figures, captioned as on the stand-alone dialog's storage page (the page stays hidden).
+  auto* packFigures = new QVBoxLayout;
+  const auto caption = [&](const QString& aName, const TTextKey& aKey) {
+    auto* l = new QLabel(box);
+    l->setObjectName(aName);
+    SetCaption(l, aKey);
+    packFigures->addWidget(l);
+  };
+  for (const char* key : {"NumberOfBatteries", "NumberOfElements", "BatteryPackVoltage", "GlobalCapacity",
+                          "TotalWeight", "TotalStoredEnergyDuringLife"})
+    caption(QLatin1String(key) + QStringLiteral("Label"), {key, toCapital});
+  bg->addLayout(packFigures, 4, 0, 1, 4);
+  fBattCyclesLabel = new QLabel(box);
+  fBattCyclesLabel->setObjectName(QStringLiteral("NbCyclesAtLabel"));
+  packFigures->addWidget(fBattCyclesLabel);
+  fBattLifeEnergyLabel = new QLabel(box);
+  fBattLifeEnergyLabel->setObjectName(QStringLiteral("TotalStoredEnergyAtLabel"));
+  packFigures->addWidget(fBattLifeEnergyLabel);
   v->addWidget(box);
   // The back-up generator a buffered system may name: kept listed on it, its box hidden.
   fGensetBox = NewTintedBox(aPage, "GensetBox", "#DEE8F8", {"BackUpGenerator", toCapital});
   auto* gg = new QGridLayout(fGensetBox);
-  fGensetRow = AddComponentRow(gg, 0, "GensetManufComboB", "GensetComboB", "GensetBtn");
+  auto* usesGenset = new QCheckBox(fGensetBox);
+  usesGenset->setObjectName(QStringLiteral("UsesGensetCheckB"));
+  usesGenset->setEnabled(false);
+  SetCaption(usesGenset, "UsesBackUpGenset");
+  gg->addWidget(usesGenset, 0, 0, 1, 3);
+  fGensetRow = AddComponentRow(gg, 1, "GensetManufComboB", "GensetComboB", "GensetBtn");
+  auto* ctrlCurrent = new QLabel(fGensetBox);
+  ctrlCurrent->setObjectName(QStringLiteral("ControllerMaxCurrLabel"));
+  SetCaption(ctrlCurrent, {"ControllerMaxCurr", toCapital});
+  gg->addWidget(ctrlCurrent, 2, 0, 1, 3);
   fGensetBox->hide();
   v->addWidget(fGensetBox);
   v->addStretch(1);

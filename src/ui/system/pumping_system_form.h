@@ -59,7 +59,7 @@ inline constexpr int kPmpMissingId = 101, kPmpAutonomyId = 102, kPmpNSerieId = 1
                      kPmpFlowUnitId = 112, kPmpHeadUnitId = 113, kPmpPowerUnitId = 114, kPmpEnergyUnitId = 115,
                      kPmpToolFlowId = 116, kPmpToolHeadId = 117, kPmpToolPowerId = 118, kPmpPlannedPowerId = 201,
                      kPmpAreaId = 202, kPmpPlannedRadioId = 203, kPmpAreaRadioId = 204, kPmpNModSerieId = 216,
-                     kPmpNStringsId = 217, kPmpNControllerId = 218, kPmpUniversalId = 224,
+                     kPmpNStringsId = 217, kPmpNControllerId = 224, kPmpUniversalId = 222,
                      kPmpNBattSerieId = 301, kPmpNBattParallId = 302;
 
 // The battery page is never shown (see above).
@@ -196,6 +196,9 @@ class TSystemPumpingForm : public TSystemDialogBase {
   QComboBox* fMode = nullptr;
   int fModeApplied = 0;
   QLabel* fUnivInfo = nullptr;
+  QLabel* fBattCyclesLabel = nullptr;
+  QLabel* fShouldBe = nullptr;
+  QLabel* fBattLifeEnergyLabel = nullptr;
 };
 
 }  // namespace tarvik::ui

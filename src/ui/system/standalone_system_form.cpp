@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <tuple>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -206,6 +208,7 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   });
   top->addWidget(presizing, 1);
 
+  // The summary panel's title is an own text: the dialog's captions name its lines, not the panel.
   auto* summary = NewTintedBox(this, "SystemSummaryPanel", "#DEE8F8", {"UiStandaloneSummary", toCapital});
   auto* sl = new QVBoxLayout(summary);
   fSummary = new QLabel(summary);
@@ -272,8 +275,10 @@ TSystemeBattForm::TSystemeBattForm(QWidget* aParent, TVCalcul& bVariant)
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) {
     if (aPage == fPageShown) return;
     if (fPageShown == spStorage && aPage != spStorage) OnLeaveStoragePage();
-    // The controllers listed are those that charge the battery chosen.
-    if (aPage == spSubArray) FilterControllersByBattery();
+    // The controllers listed are those that charge the battery chosen, unless the list shows all technologies.
+    if (aPage == spSubArray && fSys.Batterie != nullptr && fControllers != nullptr && fControllers->List() != nullptr &&
+        fControllers->List()->BattTechnoFilter() != baAllTechno)
+      FilterControllersByBattery();
     fPageShown = aPage;
     // The page shown decides what the refresh recomputes; a page change reads nothing back.
     TransferController().SetActualSender(fPages);
@@ -321,7 +326,7 @@ int TSystemeBattForm::Execute(QWidget* aParent, TVCalcul& bVariant, bool* bChang
 void TSystemeBattForm::BuildStoragePage(QWidget* aPage) {
   auto* v = new QVBoxLayout(aPage);
   auto* battery = new QGroupBox(aPage);
-  SetCaption(battery, {"BatteryPack", toCapital});
+  SetCaption(battery, {"SpecifyBatterySet", toCapital});
   auto* bg = new QGridLayout(battery);
   fBattTechno = new QComboBox(battery);
   fBattTechno->setObjectName(QStringLiteral("BattTechnoComboB"));
@@ -366,6 +371,11 @@ void TSystemeBattForm::BuildStoragePage(QWidget* aPage) {
   auto* ug = new QGridLayout(fUnivBox);
   fUnivVoltage = AddEditRow(ug, 0, {"NominalPackVoltage", toCapital}, uiV, QStringLiteral("UnivBattVoltageEdit"), 6);
   fUnivCapacity = AddEditRow(ug, 1, {"NominalPackCapacity", toCapital}, uiAh, QStringLiteral("UnivBattCapacityEdit"), 6);
+  auto* univNote = new QLabel(fUnivBox);
+  univNote->setObjectName(QStringLiteral("UnivBattInfoLabel"));
+  univNote->setWordWrap(true);
+  SetCaption(univNote, "ChosenUniversalBattery");
+  ug->addWidget(univNote, 2, 0, 1, 4);
   v->addWidget(fUnivBox);
 
   auto* temp = new QGroupBox(aPage);
@@ -407,7 +417,7 @@ void TSystemeBattForm::BuildSubArrayPage(QWidget* aPage) {
 
 QGroupBox* TSystemeBattForm::BuildSizingBox(QWidget* aPage) {
   auto* sizing = new QGroupBox(aPage);
-  SetCaption(sizing, {"UiStandaloneArraySizing", toCapital});
+  SetCaption(sizing, {"SubArrayNameOrient", toCapital});
   auto* sg = new QGridLayout(sizing);
   fName = AddEditRow(sg, 0, {"Name", toCapital}, {}, QStringLiteral("SubArrayNameEdit"), 20);
   NewSizingButtons(sizing);
@@ -437,6 +447,14 @@ QGroupBox* TSystemeBattForm::BuildSizingBox(QWidget* aPage) {
   fArea = AddRow(sg, 3, "OrAvailableArea", NewEdit(QStringLiteral("AvailableAreaEdit"), 7), uim2,
                  QStringLiteral("AvailableAreaEdit"));
   PlaceSizingButtons(sg, 2);
+  // Kept hidden, as the dialog never offers them: the sizing's display and the pre-sizing's help.
+  for (const auto& [name, key] : {std::pair{"ShowSizingBtn", "ShowSizing"}, std::pair{"PresizingHelpBtn", "PresizingHelp"}}) {
+    auto* b = new QPushButton(sizing);
+    b->setObjectName(QLatin1String(name));
+    SetCaption(b, {key, toCapital});
+    sg->addWidget(b, 4, 0);
+    b->hide();
+  }
   connect(fNoSizingRadio, &QRadioButton::clicked, this, [this] {
     fSub->SetCalculBit(sa_bits::kPlannedPower, false);
     fSub->SetCalculBit(sa_bits::kPlannedArea, false);
@@ -457,7 +475,7 @@ QGroupBox* TSystemeBattForm::BuildSizingBox(QWidget* aPage) {
 
 QGroupBox* TSystemeBattForm::BuildModuleBox(QWidget* aPage) {
   auto* module = new QGroupBox(aPage);
-  SetCaption(module, {"PVModule", toCapital});
+  SetCaption(module, {"SelectThePVModule", toCapital});
   auto* mg = new QGridLayout(module);
   fModuleRow = AddComponentRow(mg, 0, "ModManufComboB", "ModuleComboB", "ModuleOpenBtn", "ModuleAvailComboB");
   fModule = new QLabel(module);
@@ -469,6 +487,7 @@ QGroupBox* TSystemeBattForm::BuildModuleBox(QWidget* aPage) {
   const TModelUsedChoice model = BuildModelUsedGroup(*this, module);
   fModelGroup = model.Group;
   fModelChoice = model.Choice;
+  SetCaption(fModelGroup->findChild<QRadioButton*>(QStringLiteral("StandardModelRadioB")), {"TarvikModel", toCapital});
   mg->addWidget(fModelGroup, 2, 0, 1, 4);
   fModuleFigures = new QLabel(module);
   fModuleFigures->setObjectName(QStringLiteral("ModuleFiguresLabel"));
@@ -476,7 +495,7 @@ QGroupBox* TSystemeBattForm::BuildModuleBox(QWidget* aPage) {
   // The module list sorted by power or by technology.
   auto* sortRow = new QHBoxLayout;
   auto* sortBy = new QLabel(module);
-  SetCaption(sortBy, {"SortBy", toCapital});
+  SetCaption(sortBy, {"SortModules", toCapital});
   sortRow->addWidget(sortBy);
   fModSort = new QButtonGroup(module);
   const char* sortKeys[2] = {"Power", "Technology"};
@@ -515,7 +534,7 @@ QGroupBox* TSystemeBattForm::BuildModuleBox(QWidget* aPage) {
 }
 
 QGroupBox* TSystemeBattForm::BuildControllerBox(QWidget* aPage) {
-  auto* controller = NewTintedBox(aPage, "ControllerBox", "#ECFFF0", {"Controller", toCapital});
+  auto* controller = NewTintedBox(aPage, "ControllerBox", "#ECFFF0", {"SelectControlMode", toCapital});
   fControllerBox = controller;
   auto* cg = new QGridLayout(controller);
   fUniversal = new QCheckBox(controller);
@@ -586,6 +605,21 @@ QGroupBox* TSystemeBattForm::BuildControllerBox(QWidget* aPage) {
   fUniversalInfo->setObjectName(QStringLiteral("UniversalInfoLabel"));
   fUniversalInfo->setWordWrap(true);
   cg->addWidget(fUniversalInfo, 6, 0, 1, 4);
+  // The direct coupling's own parameters, kept with their captions though the dialog never shows them (the
+  // controller's dialog is where they are set).
+  auto* direct = new QGroupBox(controller);
+  direct->setObjectName(QStringLiteral("DirectCouplingParamsPanel"));
+  SetCaption(direct, {"OperatingMode", toCapital});
+  auto* dl = new QVBoxLayout(direct);
+  for (const char* key : {"MaxChargingDischCur", "MaxPVInputCurrent", "NomBatteryVoltage", "LoadMaximumCurrent",
+                          "ReChargingVoltage"}) {
+    auto* l = new QLabel(direct);
+    l->setObjectName(QLatin1String(key) + QStringLiteral("Label"));
+    SetCaption(l, {key, toCapital});
+    dl->addWidget(l);
+  }
+  cg->addWidget(direct, 7, 0, 1, 4);
+  direct->hide();
   return controller;
 }
 
@@ -593,25 +627,29 @@ QGroupBox* TSystemeBattForm::BuildArrayBox(QWidget* aPage) {
   auto* design = new QGroupBox(aPage);
   SetCaption(design, {"PVArray", toCapital});
   auto* dg = new QGridLayout(design);
-  AddModuleCountRows(dg, 0, 6);
+  auto* counts = new QLabel(design);
+  counts->setObjectName(QStringLiteral("NumberOfModAndStringsLabel"));
+  SetCaption(counts, {"NumberOfModAndStrings", toCapital});
+  dg->addWidget(counts, 0, 0, 1, 5);
+  AddModuleCountRows(dg, 1, 6);
   // What the controller holds the counts to.
   fSerieNeed = new QLabel(design);
   fSerieNeed->setObjectName(QStringLiteral("NModSerieNeedLabel"));
-  dg->addWidget(fSerieNeed, 0, 4);
+  dg->addWidget(fSerieNeed, 1, 4);
   fStringsNeed = new QLabel(design);
   fStringsNeed->setObjectName(QStringLiteral("NModParallNeedLabel"));
-  dg->addWidget(fStringsNeed, 1, 4);
+  dg->addWidget(fStringsNeed, 2, 4);
   fOverload = new QLabel(design);
   fOverload->setObjectName(QStringLiteral("OverloadLabel"));
-  dg->addWidget(fOverload, 3, 0, 1, 5);
+  dg->addWidget(fOverload, 4, 0, 1, 5);
   fArrayFigures = new QLabel(design);
   fArrayFigures->setObjectName(QStringLiteral("ArrayFiguresLabel"));
-  dg->addWidget(fArrayFigures, 2, 0, 1, 4);
+  dg->addWidget(fArrayFigures, 3, 0, 1, 4);
   // The plane irradiance and the currents it gives, in maroon under the voltages.
   fArrayCurrents = new QLabel(design);
   fArrayCurrents->setObjectName(QStringLiteral("ArrayCurrentsLabel"));
   fArrayCurrents->setStyleSheet(QStringLiteral("color: maroon;"));
-  dg->addWidget(fArrayCurrents, 4, 0, 1, 5);
+  dg->addWidget(fArrayCurrents, 5, 0, 1, 5);
   return design;
 }
 
@@ -620,6 +658,9 @@ void TSystemeBattForm::BuildSubArrayTree(QWidget* aPage) {
   auto* treePanel = new QWidget(aPage);
   treePanel->setObjectName(QStringLiteral("SubFieldTreeViewPanel"));
   auto* tl = new QVBoxLayout(treePanel);
+  auto* treeTitle = new QLabel(treePanel);
+  SetCaption(treeTitle, {"ListOfSubArrays", toCapital});
+  tl->addWidget(treeTitle);
   // A plain tree widget: the sub-arrays, chosen one at a time and shown read only; no value in it is filtered or
   // edited in place.
   fTree = new QTreeWidget(treePanel);
@@ -651,11 +692,27 @@ void TSystemeBattForm::BuildBackUpPage(QWidget* aPage) {
     if (TransferController().RestoreVariables() != 0 || !fSys.Generatrice) return;
     OnOpen(fSys.Generatrice.get(), fSys.NomFGenset, fSys);
   });
+  // The edit holds the generator's effective power itself: "EffectiveOperating" names the charging current at it.
   fGensetPower = AddEditRow(g, 2, "UiStandaloneGensetPower", uikW, QStringLiteral("GensetPowerEdit"), 6);
   fBackUpFigures = new QLabel(box);
   fBackUpFigures->setObjectName(QStringLiteral("BackUpFiguresLabel"));
   g->addWidget(fBackUpFigures, 3, 0, 1, 4);
   v->addWidget(box);
+  // The wind turbine's and the small hydraulic's contributions: boxes kept hidden, as the simulation offers
+  // neither to a stand-alone system.
+  for (const auto& [name, key, check] : {std::tuple{"WindTurbineGroupB", "WindTurbineContrib", "UsesAWindTurbine"},
+                                         std::tuple{"SmallHydroGroupB", "SmallHydroContrib", "UsesSmallHydro"}}) {
+    auto* other = new QGroupBox(aPage);
+    other->setObjectName(QLatin1String(name));
+    SetCaption(other, {key, toCapital});
+    auto* ol = new QVBoxLayout(other);
+    auto* uses = new QCheckBox(other);
+    uses->setObjectName(QLatin1String(check) + QStringLiteral("CheckB"));
+    SetCaption(uses, check);
+    ol->addWidget(uses);
+    v->addWidget(other);
+    other->hide();
+  }
   fBackUpWarning = AddWarningLabel(v, aPage, "BackUpWarningLabel");
   v->addStretch(1);
 }
@@ -782,6 +839,7 @@ void TSystemeBattForm::ShowSubArrayCaption() {
 void TSystemeBattForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   if (fResize != nullptr) fResize->setToolTip(UiText("PerformsResizingPVarray"));
+  if (fControllerRow.Product != nullptr) fControllerRow.Product->setToolTip(UiText("ControllersShownAccTechnol"));
   ShowSubArrayCaption();
   ShowPlannedPowerUnit();
   fUniversalInfo->setText(UiText("OperParamsController") + QLatin1Char('\n') + UiText("OperParamsWillBeAdj"));
@@ -880,7 +938,7 @@ void TSystemeBattForm::Refresh() {
 void TSystemeBattForm::ShowOrientation() {
   const TPlanCapteurs* plane = fVariant.GetPlanCapteurs();
   fOrder->setVisible(fArray.NSubArrays() > 1);
-  fOrder->setText(QStringLiteral("#") + QString::number(fSub->NoSubArray()));
+  fOrder->setText(Line(UiText("Order", toCapital), QStringLiteral("#") + QString::number(fSub->NoSubArray())));
   fFieldKind->setVisible(plane != nullptr);
   if (plane == nullptr) {
     fOrient->hide();
@@ -889,7 +947,7 @@ void TSystemeBattForm::ShowOrientation() {
     return;
   }
   constexpr double kDeg = 180.0 / 3.14159265358979323846;
-  fFieldKind->setText(QString::fromStdString(FieldTypeText(plane->FieldType)));
+  fFieldKind->setText(Line(UiText("Orient_Short", toCapital), QString::fromStdString(FieldTypeText(plane->FieldType))));
   const bool multi = plane->IsMultiOrient();
   fOrient->setVisible(multi);
   // A plane that follows the sun has no tilt and azimuth of its own to show.
@@ -940,6 +998,8 @@ void TSystemeBattForm::ShowArrayNeeds(bool aValidModule, bool aUniversal) {
     module += QLatin1Char('\n') + (onPower ? UiText("ApproxNeededModules") + QStringLiteral(": ")
                                            : UiText("MaximumNbOfModules") + QStringLiteral(": ")) +
               QString::number(NModuleSizing(in));
+  if (in.VBatteryNom > 0)
+    module += QLatin1Char('\n') + Line(UiText("SizingVoltage", toCapital), QString::number(in.VBatteryNom, 'f', 0) + QStringLiteral(" V"));
   fModuleFigures->setText(module);
   // What the controller holds the modules in series to, and the strings.
   const int mode = aUniversal ? fMode : ModeOfController();
@@ -1090,7 +1150,7 @@ void TSystemeBattForm::ShowSystemSummary() {
                                                      .arg(UiText("inParallel"))
                                                      .arg(fSys.VNomBatt(), 0, 'f', 0));
   // Without a battery the capacity is empty; the stored energy and the autonomy are then nil.
-  lines << Line(UiText("UiStandaloneCapacity"),
+  lines << Line(UiText("Capacity", toCapital),
                 batt != nullptr ? QString::number(fSys.NBattParall * batt->CapacityEffGlob(1, kBattNaN, kBattNaN), 'f', 0) +
                                       QStringLiteral(" Ah")
                                 : QString());
@@ -1110,6 +1170,7 @@ void TSystemeBattForm::ShowSystemSummary() {
   lines << Line(UiText("NomPower", toCapital), PowerText(pnom).replace(QStringLiteral("W"), QStringLiteral("Wp")));
   const double pvDaily = fPreProdPV / 365;
   lines << Line(UiText("AvDailyEnergy"), QString::number(pvDaily, 'f', EnergyDecimals(e)) + QStringLiteral(" kWh"));
+  // The array's power over the load's, an own caption: "PnomRatio" is the array's power over its converter's.
   if (p > 1e-9) lines << Line(UiText("UiStandalonePVOverLoad"), QString::number(pnom / p, 'f', 1));
   const bool universal = fSub->UsesUniversalController();
   const int mode = universal ? fMode : ModeOfController();
@@ -1157,7 +1218,8 @@ void TSystemeBattForm::ShowStoragePage() {
     const double stored = fSys.ENomBatt(1);
     const double lifeKWh = n * batt->LifeTotalEnergy(0.8);
     const int elements = n * batt->NCellSerieTot() * batt->NCellParallTot();
-    // The counts are of what the battery is: batteries, cells, modules, racks...
+    // The counts are of what the battery is: batteries, cells, modules, racks... ("NumberOfBatteries" would call
+    // a pack of cells or racks batteries).
     const QString plural = QString::fromStdString(batt->MainCategoryStr(1));
     const auto countCaption = [&](QWidget* aEdit, const char* aKey) {
       QLabel* c = RowCaption(aEdit);
@@ -1282,6 +1344,7 @@ void TSystemeBattForm::ShowSubArrayPage() {
   fUniversalInfo->setVisible(universal);
   const bool hasController = fSub->Controller != nullptr && !TrimSpaces(fSub->NomFController).empty();
   fControllerRow.Open->setEnabled(hasController);
+  // An own text where no controller is named yet: none of the dialog's captions asks for one.
   QString ctrl = hasController ? QString::fromStdString(fSub->NomFController) : UiText("UiStandaloneChooseController");
   if (hasController && !universal) {
     const int mode = ModeOfController();
@@ -1351,6 +1414,7 @@ void TSystemeBattForm::ShowSubArrayPage() {
         Line(UiText("MaxOperatingPower", toCapital) + QStringLiteral(" (") + UiText("AtMaxIrradAnd50C") + QLatin1Char(')'),
              arrayPower(pOper, false)));
     fArrayCurrents->setText(
+        UiText("OperatingConditions", toCapital) + QLatin1Char('\n') +
         Line(UiText("PlaneIrradiance", toCapital), QString::number(TPVModule::G_STC(), 'f', 0) + QStringLiteral(" W/m²")) +
         QLatin1Char('\n') +
         QStringLiteral("%1: %2 A   %3: %4 A   ")
@@ -1407,13 +1471,14 @@ void TSystemeBattForm::ShowBackUpPage() {
   const double v = fSys.VNomBatt();
   // The charging currents divide by the pack's voltage: none below 0.1 V.
   const double iFull = v > 0.1 ? pNom * 1000 / v : 0.0, iEff = v > 0.1 ? fSys.PEffBackUp * 1000 / v : 0.0;
-  // The pack's voltage heads each of the two charging blocks, at full load and at the effective power.
-  const QString volts = Line(UiText("BatteryPackVoltage", toCapital), QString::number(v, 'f', 0) + QStringLiteral(" V"));
+  // The battery's voltage heads each of the two charging blocks, at full load and at the effective power.
+  const QString volts = Line(UiText("BatteryVoltage", toCapital), QString::number(v, 'f', 0) + QStringLiteral(" V"));
+  const QString current = UiText("ChargingCurrent", toCapital) + QLatin1Char(' ');
   fBackUpFigures->setText(Line(UiText("NominalPower", toCapital), QString::number(pNom, 'f', 1) + QStringLiteral(" kW")) +
                           QLatin1Char('\n') + volts + QLatin1Char('\n') +
-                          Line(UiText("FullLoadCapability"), QString::number(iFull, 'f', 1) + QStringLiteral(" A")) +
+                          Line(current + UiText("FullLoadCapability"), QString::number(iFull, 'f', 1) + QStringLiteral(" A")) +
                           QLatin1Char('\n') + volts + QLatin1Char('\n') +
-                          Line(UiText("EffectiveOperating"), QString::number(iEff, 'f', 1) + QStringLiteral(" A")));
+                          Line(current + UiText("EffectiveOperating"), QString::number(iEff, 'f', 1) + QStringLiteral(" A")));
   // Warnings: the sub-array against the battery and its generator, then the variant's battery system; only a
   // finding with a code is shown.
   const tErrOptions dialog{eoDialog};

@@ -533,8 +533,9 @@ void TDomesticUseForm::SetTextLanguage() {
   for (int r : {2, 3, 6, 7, 8}) fRows[static_cast<size_t>(r)].PowerUnit->setText(w + QLatin1Char('/') + UiText("Appliance_Short"));
   fRows[4].PowerUnit->setText(ComponentUnit(uikWh_d));
   fRows[5].PowerUnit->setText(w + QLatin1Char(' ') + UiText("Aver_short"));
-  // Every row's hours with their unit, the fridges' running hours (24.0) too.
-  for (int r = 1; r <= kDuRows; ++r) fRows[static_cast<size_t>(r)].HoursUnit->setText(UiText("UnitIdent_h_day"));
+  // The fridges' row carries no hours unit: its energy is given per day already (kWh/d beside the power).
+  for (int r = 1; r <= kDuRows; ++r)
+    fRows[static_cast<size_t>(r)].HoursUnit->setText(r == 4 ? QString() : UiText("UnitIdent_h_day"));
   fStandbyName->setText(UiText("StandbyConsumers", toCapital));
   fStandbyUnit->setText(w + QLatin1Char(' ') + UiText("Total_Short"));
   fStandbyHours->setText(QStringLiteral("24 ") + UiText("UnitIdent_h_day"));
@@ -868,7 +869,9 @@ void TDomesticUseForm::OnClickRead() {
 
 void TDomesticUseForm::OnCopyValues() {
   if (TransferController().RestoreVariables() != 0 || !MayLeaveDay()) return;
-  // The day shown is copied as it stands: it goes into its period first, and is shown again afterwards.
+  // The day shown is held apart from its period's stored set, so it is checked and written back first (the copy
+  // spreads the values in sight, never a set that fails its checks), and loaded again afterwards (a copy made into
+  // the period shown would otherwise be overwritten by the stale set at the next change of period or OK).
   RestoreHouseAppliance();
   {
     TDomesticUseCopyForm copy(this);
