@@ -325,11 +325,22 @@ TEST_F(BacktrackingFormTest, AsAKeptWindowItFollowsTheViewAndColoursItsTrackers)
   form.OnObjectMoved();
   show();
   EXPECT_EQ(RowOf(form, QStringLiteral("Trackers East"))->text(btcPitch), QStringLiteral("5.00"));
-  // And back while it shows.
+  // And back while it shows, East selected in the view: after the move it is the reference.
+  const TShdTrackerField* inView = tracker(2);
+  form.SelectedInView = [&] { return inView; };
   tracker(2)->DOrigine.X += 0.5;
   tracker(2)->ConstruitObjet3D();
   form.OnObjectMoved();
   EXPECT_EQ(RowOf(form, QStringLiteral("Trackers East"))->text(btcPitch), QStringLiteral("5.50"));
+  EXPECT_EQ(Plane->BTNoTrackers[1], TrackerNo(2));
+  // A change of the name filter follows the view's selection too.
+  inView = tracker(1);
+  auto* filter = form.findChild<QLineEdit*>(QStringLiteral("TrackerFieldNameEdit"));
+  tarvik_testing::Type(filter, QStringLiteral("Middle"));
+  EXPECT_EQ(Plane->BTNoTrackers[1], TrackerNo(1));
+  EXPECT_TRUE(RowOf(form, QStringLiteral("Trackers Middle"))->isSelected());
+  inView = tracker(2);
+  tarvik_testing::Type(filter, QString());
 
   form.OnObjectSelected(tracker(2));
   tarvik_testing::Press(form, QStringLiteral("OKBtn"));

@@ -31,6 +31,7 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/separated_fields.h"
 
@@ -138,7 +139,12 @@ TBacktrackingForm::TBacktrackingForm(QWidget* aParent, TShdScene& bScene)
   top->addWidget(colours);
 
   fWarning = AddTrackerInfoPanel(this, layout, QStringLiteral("WarningLabel"));
-  fFilter = AddTrackerNameFilter(*this, layout, fFilterBox, [this] { UpdateVisibility(); });
+  fFilter = AddTrackerNameFilter(*this, layout, fFilterBox, [this] {
+    UpdateVisibility();
+    if (!FormReady()) return;
+    SelectTracker(SelectedInView ? SelectedInView() : nullptr);
+    Refresh();
+  });
 
   // A plain tree widget: its rows are narrowed by the name filter above, and a click in the choice column picks the
   // reference field; no cell is edited in place or filtered by value.
@@ -230,8 +236,10 @@ void TBacktrackingForm::FillTrackerFieldsTree() {
   TThreadProgressForm progress(this, UiText("CompBacktracking", toCapital));
   if (WhileComputing()) WhileComputing()(progress);
   progress.Run(
-      [&](TProgressSink&) {
-        rows = ComputeBacktrackingRows(fields, threads);
+      [&](TProgressSink& aSink) {
+        rows = ComputeBacktrackingRows(fields, threads, [&aSink](double aFraction) {
+          aSink.Update(aFraction, PercentStr(100.0 * aFraction, 0, 0));
+        });
         return true;
       },
       false);
@@ -399,6 +407,7 @@ void TBacktrackingForm::OnObjectMoved() {
   fScene.ObjectsList.ClearPitchLists();
   FillTrackerFieldsTree();
   if (fPlane != nullptr && fAutoBT) fScene.SetBackTrackingParams(*fPlane);
+  SelectTracker(SelectedInView ? SelectedInView() : nullptr);
   Refresh();
 }
 
