@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "shading/scene/demo_trackers_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/project/project_form.h"
+#include "ui/framework/png_image_list.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/shading/dialogs/backtracking_form.h"
 #include "ui/shading/dialogs/shadings_form.h"
@@ -260,11 +262,15 @@ TEST_F(BacktrackingFormTest, ReferenceRowHighGCRWarningFilterAndExport) {
   OpenBacktracking(
       [&](TBacktrackingForm& d) {
         QTreeWidgetItem* east = RowOf(d, QStringLiteral("Trackers East"));
+        EXPECT_FALSE(east->icon(btcName).isNull()) << "the field's picture beside its name";
         ClickSel(d, east);
         EXPECT_EQ(Plane->BTNoTrackers[1], TrackerNo(2));
         EXPECT_EQ(Plane->BTNoTrackers[2], TrackerNo(1));
         EXPECT_NEAR(Plane->Pitch, 5.5, 1e-4);
-        EXPECT_EQ(east->checkState(btcSel), Qt::Checked);
+        EXPECT_EQ(east->icon(btcSel).pixmap(Icons16().Size()).toImage(),
+                  Icons16().ImageOfName(QStringLiteral("Checked")).toImage());
+        EXPECT_EQ(RowOf(d, QStringLiteral("Trackers West"))->icon(btcSel).pixmap(Icons16().Size()).toImage(),
+                  Icons16().ImageOfName(QStringLiteral("Unchecked")).toImage());
         EXPECT_EQ(d.Check().ErrCode, ewSHB_TrackersHighGCR);
         EXPECT_NE(d.Check().EMessage.find("20 trackers"), std::string::npos) << d.Check().EMessage;
         EXPECT_TRUE(d.findChild<QLabel*>(QStringLiteral("BTModeLabel"))->text().contains(QStringLiteral("Selected")));

@@ -127,6 +127,8 @@ bool BacktrackingPitchesDiffer(const std::vector<TBacktrackingRow>& aRows) {
         return true;
     }
     if (r.NTrackers > 1) {
+      // Within the same 0.01 m as the other comparisons: pitches measured between placed trackers differ in their
+      // last digits, and an exact test would call equal rows of trackers different.
       if (refInternal == kUndefPitch) refInternal = r.InternalPitch;
       else if (std::fabs(r.InternalPitch - refInternal) > kBTPitchTolerance) return true;
       if (std::fabs(r.InternalPitch - r.MinPitch) > kBTPitchTolerance) return true;

@@ -406,7 +406,8 @@ tShdUse TShadingsForm::AllowedUse(tShdUse aUse) {
   // The detailed mode needs crystalline modules and a module layout that can be simulated: it is refused here,
   // on the click, rather than at the run.
   if (RefusedOnThinFilm()) return tShdUse::Linear;
-  // The layout's check judges the scene in that mode.
+  // The layout's check judges the scene in that mode, whatever the shading check says of it: a fatal shading
+  // finding would otherwise let a layout that cannot run be chosen, to fail only at the simulation.
   const TShadingsMode word = fScene.SimulShadings;
   fScene.SimulShadings = ShadingsWord(tShdUse::ModLayout, false, true);
   TVCalculCheckSource source(fVariant);
