@@ -491,7 +491,9 @@ void TShadingsForm::Refresh() {
   }
   // Linear shadings chosen on a scene with a fatal fault: the shades computed before no longer hold, while the
   // scene's modification state (what the check and the dashboard read) stays.
-  if (fCheck.HasFatalError() && TransferController().ActualSender() == fUse->button(static_cast<int>(tShdUse::Linear)))
+  // (the use's buttons report their box as the sender; the box's value tells which one was clicked)
+  if (fCheck.HasFatalError() && TransferController().ActualSender() == fUseFrame &&
+      ShdUseOf(fScene.SimulShadings) == tShdUse::Linear)
     fScene.RAZOmbragesKeepModifState();
   const TShadingsMode w = fScene.SimulShadings;
   const bool modules = HasBit(w, foModules);
