@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "shading/scene/demo_trackers_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/project/project_form.h"
+#include "ui/framework/png_image_list.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/shading/dialogs/backtracking_form.h"
 #include "ui/shading/dialogs/shadings_form.h"
@@ -260,11 +262,15 @@ TEST_F(BacktrackingFormTest, ReferenceRowHighGCRWarningFilterAndExport) {
   OpenBacktracking(
       [&](TBacktrackingForm& d) {
         QTreeWidgetItem* east = RowOf(d, QStringLiteral("Trackers East"));
+        EXPECT_FALSE(east->icon(btcName).isNull()) << "the field's picture beside its name";
         ClickSel(d, east);
         EXPECT_EQ(Plane->BTNoTrackers[1], TrackerNo(2));
         EXPECT_EQ(Plane->BTNoTrackers[2], TrackerNo(1));
         EXPECT_NEAR(Plane->Pitch, 5.5, 1e-4);
-        EXPECT_EQ(east->checkState(btcSel), Qt::Checked);
+        EXPECT_EQ(east->icon(btcSel).pixmap(Icons16().Size()).toImage(),
+                  Icons16().ImageOfName(QStringLiteral("Checked")).toImage());
+        EXPECT_EQ(RowOf(d, QStringLiteral("Trackers West"))->icon(btcSel).pixmap(Icons16().Size()).toImage(),
+                  Icons16().ImageOfName(QStringLiteral("Unchecked")).toImage());
         EXPECT_EQ(d.Check().ErrCode, ewSHB_TrackersHighGCR);
         EXPECT_NE(d.Check().EMessage.find("20 trackers"), std::string::npos) << d.Check().EMessage;
         EXPECT_TRUE(d.findChild<QLabel*>(QStringLiteral("BTModeLabel"))->text().contains(QStringLiteral("Selected")));
@@ -325,11 +331,22 @@ TEST_F(BacktrackingFormTest, AsAKeptWindowItFollowsTheViewAndColoursItsTrackers)
   form.OnObjectMoved();
   show();
   EXPECT_EQ(RowOf(form, QStringLiteral("Trackers East"))->text(btcPitch), QStringLiteral("5.00"));
-  // And back while it shows.
+  // And back while it shows, East selected in the view: after the move it is the reference.
+  const TShdTrackerField* inView = tracker(2);
+  form.SelectedInView = [&] { return inView; };
   tracker(2)->DOrigine.X += 0.5;
   tracker(2)->ConstruitObjet3D();
   form.OnObjectMoved();
   EXPECT_EQ(RowOf(form, QStringLiteral("Trackers East"))->text(btcPitch), QStringLiteral("5.50"));
+  EXPECT_EQ(Plane->BTNoTrackers[1], TrackerNo(2));
+  // A change of the name filter follows the view's selection too.
+  inView = tracker(1);
+  auto* filter = form.findChild<QLineEdit*>(QStringLiteral("TrackerFieldNameEdit"));
+  tarvik_testing::Type(filter, QStringLiteral("Middle"));
+  EXPECT_EQ(Plane->BTNoTrackers[1], TrackerNo(1));
+  EXPECT_TRUE(RowOf(form, QStringLiteral("Trackers Middle"))->isSelected());
+  inView = tracker(2);
+  tarvik_testing::Type(filter, QString());
 
   form.OnObjectSelected(tracker(2));
   tarvik_testing::Press(form, QStringLiteral("OKBtn"));

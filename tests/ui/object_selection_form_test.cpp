@@ -146,6 +146,44 @@ TEST(ObjectSelectionRules, CellValuesAndTheirRules) {
     EXPECT_EQ(ApplyCellValue(scene, {rect}, scNbRectsX, text(t)), ok) << t;
 }
 
+// The sort keys: a rectangular field and its rectangles compare equal (the field keyed on its first rectangle where
+// the column shows rectangles), counts and kinds by their stored value, a text column as stored.
+TEST(ObjectSelectionRules, SortKeysAreTheObjectsStoredValues) {
+  tarvik_testing::EnsureUiApp();
+  TShdScene scene;
+  BuildDemoRoofsScene(scene);
+  auto owned = std::make_unique<TShdRectField>(&scene);
+  owned->SetRectangles(3);
+  TShdRectField* rect = owned.get();
+  scene.AddObject(std::move(owned));
+  ASSERT_GE(rect->LongA.size(), 2u);
+  rect->LongA[1] = rect->LongA[0] + 3.0;  // the rectangles differ: they sort with their field all the same
+  for (TSelectionColumn col : {scX, scLength, scPitchNS, scNbModulesX}) {
+    SCOPED_TRACE(SelectionColumnName(col));
+    const TCellSortKey field = CellSortKey({rect}, col);
+    for (int n = 1; n <= 3; ++n) {
+      const TCellSortKey r = CellSortKey({rect, n}, col);
+      EXPECT_TRUE(std::isnan(field.Number) ? std::isnan(r.Number) : r.Number == field.Number) << n;
+    }
+  }
+  EXPECT_DOUBLE_EQ(CellSortKey({rect}, scLength).Number, rect->GetSensitiveLength(1));
+  TShdObject* carport = scene.Objects()[3].get();
+  auto* table = dynamic_cast<TShdTableField*>(carport);
+  ASSERT_NE(table, nullptr);
+  table->ModuleOrient = moPortrait;
+  const TCellSortKey orient = CellSortKey({carport}, scModuleOrient);
+  const TCellSortKey size = CellSortKey({carport}, scSizeType);
+  if (table->IsDefByModules()) {
+    EXPECT_FALSE(orient.IsText);
+    EXPECT_EQ(orient.Number, static_cast<double>(moPortrait));
+  }
+  EXPECT_FALSE(size.IsText);
+  EXPECT_EQ(size.Number, table->IsDefByModules() ? 1.0 : 0.0);
+  const TCellSortKey type = CellSortKey({carport}, scType);
+  EXPECT_TRUE(type.IsText);
+  EXPECT_EQ(type.Text, carport->ObjName()) << "the stored type name, whatever the language shows";
+}
+
 // Every kind the table lists by default, and every elementary shape, has a picture of its own (not the plain box of
 // an unknown name); the pictures of a table, a tracker, a ground, a house and a tree all differ.
 TEST(ObjectSelectionIcons, EveryListedKindAndShapeHasItsOwnPicture) {

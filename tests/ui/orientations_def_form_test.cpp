@@ -24,6 +24,8 @@
 #include "ui/shading/dialogs/object_selection_form.h"
 #include "ui/shading/dialogs/orientations_def_form.h"
 #include "ui/shading/dialogs/orientations_rules.h"
+#include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
@@ -300,6 +302,42 @@ TEST_F(OrientationsFormTest, ASceneWithoutFieldsHasNothingToMatch) {
   EXPECT_EQ(Form->findChild<QComboBox*>(QStringLiteral("PlotTypeComboB"))->count(), 2);
   EXPECT_TRUE(Form->findChild<QLabel*>(QStringLiteral("PlaneTiltVLabel"))->text().startsWith(QStringLiteral("0.0")))
       << Form->findChild<QLabel*>(QStringLiteral("PlaneTiltVLabel"))->text().toStdString();
+}
+
+// Tables on level ground share one base slope: the slope of azimuth against base slope has no regression, and no
+// box about its zero denominator comes up at the refresh, even with the developer's boxes on.
+TEST_F(OrientationsFormTest, LevelTablesRefreshWithoutTheRegressionBox) {
+  Form.reset();
+  Scene = dynamic_cast<TShdScene*>(Variant->CreateShdScene());
+  ASSERT_NE(Scene, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    auto t = std::make_unique<TShdTableField>(Scene);
+    t->Comment = "Table";
+    t->LongShed = 4.0;
+    t->LargShed = 2.0;
+    t->DOrigine = {0, 4.0 * i, 0.5};
+    t->ConstruitObjet3D();
+    Scene->AddObject(std::move(t));
+  }
+  const bool debug = RuntimeEnv().Debug;
+  RuntimeEnv().Debug = true;
+  struct Restore {
+    bool Debug;
+    ~Restore() { RuntimeEnv().Debug = Debug; }
+  } restore{debug};
+  struct RestoreMessages {
+    uint32_t Was = ThreadGlobalVars().MathErrMessage;
+    ~RestoreMessages() { ThreadGlobalVars().MathErrMessage = Was; }
+  } restoreMessages;
+  ThreadGlobalVars().MathErrMessage |= 1u << 7;  // the regression's message on
+  const uint32_t messages = ThreadGlobalVars().MathErrMessage;
+  tarvik_testing::TRecordedBoxes boxes;
+  tarvik_testing::TMessageHook hook;
+  Form = std::make_unique<TOrientationsDefForm>(Window.get(), *Scene);
+  Show();
+  EXPECT_TRUE(boxes.Texts.empty()) << ::testing::PrintToString(boxes.Captions);
+  EXPECT_EQ(Form->findChild<QLabel*>(QStringLiteral("AzimVsBaseSlopeVLabel"))->text(), QStringLiteral("0.00"));
+  EXPECT_EQ(ThreadGlobalVars().MathErrMessage, messages) << "the setting is given back";
 }
 
 // "Add fields ..." offers, in the scene's object table, only the fields in no orientation; the one chosen joins the

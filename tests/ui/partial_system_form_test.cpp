@@ -2,6 +2,7 @@
 // the scene, the central tracker stored as "central", the custom tracker and its table with the trackers that can
 // shade it coloured, the name filter, the export, and the trackers' own colours back when the window closes.
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "shading/scene/demo_trackers_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/shading/dialogs/partial_system_form.h"
+#include "ui/framework/png_image_list.h"
 #include "ui/shading/dialogs/partial_system_rules.h"
 #include "ui_test_app.h"
 #include "user_actions.h"
@@ -118,6 +120,15 @@ TEST_F(PartialSystemFormTest, CustomTrackerTableAndItsShadingNeighbours) {
     }
   EXPECT_EQ(Form->Pick().NoRefField, Tracker("Trackers East")->NoObjCreated);
   EXPECT_EQ(Form->Pick().NoSubField, 1);
+  // The pick's row shows the checked picture, the others the unchecked one.
+  const QImage checked = Icons16().ImageOfName(QStringLiteral("Checked")).toImage();
+  const QImage unchecked = Icons16().ImageOfName(QStringLiteral("Unchecked")).toImage();
+  for (int i = 0; i < Form->Tree()->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = Form->Tree()->topLevelItem(i);
+    const QImage shown = item->icon(0).pixmap(Icons16().Size()).toImage();
+    EXPECT_EQ(shown, item->text(2) == QStringLiteral("Trackers East") ? checked : unchecked) << item->text(2).toStdString();
+    EXPECT_FALSE(item->icon(2).isNull()) << "the field's own picture beside its name";
+  }
 
   // Two letters filter nothing, three do; the export lists the visible rows with the pick.
   auto* filter = Form->findChild<QLineEdit*>(QStringLiteral("TrackerFieldNameEdit"));

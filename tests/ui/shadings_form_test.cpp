@@ -29,6 +29,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
 #include "project/system/system.h"
 #include "shading/tables/shd_factor_table.h"
 #include "ui/framework/thread_progress_form.h"
@@ -278,6 +279,11 @@ TEST_F(ShadingsFormTest, TheDialogAndTheDashboardLogTheScenesDescription) {
     before = in ? static_cast<size_t>(in.tellg()) : 0;
   });
   OpenFromDashboard([](TShadingsForm& d) { tarvik_testing::Press(d, QStringLiteral("CancelBtn")); });
+  {
+    tarvik_testing::TMessageHook hook;
+    hook.Default = false;
+    OpenFromDashboard([](TShadingsForm& d) { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
+  }
   RuntimeEnv() = saved;
   std::string text;
   WithGlobalLog([&text](TLogFile& aLog) {
@@ -292,6 +298,11 @@ TEST_F(ShadingsFormTest, TheDialogAndTheDashboardLogTheScenesDescription) {
   EXPECT_LT(orient, table) << "the dialog's line before the dashboard's";
   EXPECT_NE(text.find("Storevariables"), std::string::npos);
   EXPECT_NE(text.find("OnNearShadings"), std::string::npos);
+  // The check's finding at each refresh, the tables' state on the way out, the results' validity along OK.
+  for (const char* line : {"VerifShadings, error = ", "OUT: Recalcul table = Ombrage.Modif, bit#8) = ",
+                           "CheckTablesOmbrage(SimulShadings) = ", "StoreVariables OUT", "OnClickOK IN", "OnClickOK A",
+                           "OnClickOK B"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 // Cancel gives back the word, the fraction and the description typed; OK without a change flags nothing. The
@@ -316,6 +327,11 @@ TEST_F(ShadingsFormTest, CancelGivesBackAndAnUnchangedOkFlagsNothing) {
   OpenFromDashboard([](TShadingsForm& d) { tarvik_testing::Press(d, QStringLiteral("OKBtn")); });
   EXPECT_EQ(Scene->SimulShadings, kLin | kLayout);
   EXPECT_FALSE(Window->Session().Modified());
+  // A word that names thin objects the scene does not hold: Cancel gives it back without them.
+  ASSERT_FALSE(Scene->HasThinObjects());
+  Scene->SimulShadings = kLin | kMod | kThin;
+  OpenFromDashboard([](TShadingsForm& d) { tarvik_testing::Press(d, QStringLiteral("CancelBtn")); });
+  EXPECT_EQ(Scene->SimulShadings, kLin | kMod);
 }
 
 namespace {
@@ -584,6 +600,16 @@ TEST_F(ShadingsFormTest, TheModuleLayoutModeIsRefusedOnAClick) {
       tarvik_testing::Press(d, QStringLiteral("OKBtn"));
     });
     EXPECT_EQ(Scene->SimulShadings & kLayout, 0);
+    // Stored in the detailed mode, the variant is told so as the dialog opens and shows linear shadings.
+    hook.Clear();
+    Scene->SimulShadings = ShadingsWord(tShdUse::ModLayout, false, true);
+    OpenFromDashboard([&hook](TShadingsForm& d) {
+      EXPECT_EQ(hook.Count(), 1);
+      EXPECT_EQ(hook.LastText().toStdString(), GetErrorMessage(efMLA_NotWithThinFilm));
+      EXPECT_TRUE(Radio(d, "LinearRadioB")->isChecked());
+      tarvik_testing::Press(d, QStringLiteral("CancelBtn"));
+    });
+    Scene->SimulShadings = kLin;
   }
   sub->PVModule->Technol = technol;
   // A layout that places no module is not ready.
@@ -894,12 +920,16 @@ TEST_F(ShadingsFormTest, IsoShadingDiagramOfTheTables) {
   ASSERT_NE(plane, nullptr);
   const double inclBefore = plane->InclPlR, azBefore = plane->AzPlR;
   bool shown = false;
+  const std::shared_ptr<TProjet> project = CurrentProject();
+  ASSERT_NE(project, nullptr);
+  project->Comment = "Under the project's own words";
   OpenFromDashboard([&](TShadingsForm& d) {
     EXPECT_TRUE(d.findChild<QPushButton*>(QStringLiteral("GraphLinButton"))->isEnabled());
     d.OnIsoWindow = [&](TIsoShadingPlotForm& w) {
       w.OnShown = [&](TIsoShadingPlotForm& g) {
         QTimer::singleShot(0, &g, [&] {
           shown = true;
+          EXPECT_EQ(g.Diagram().TitleBase, project->Comment) << "the project's description, not the variant's";
           EXPECT_FALSE(g.findChild<QComboBox*>(QStringLiteral("NoOrientComboB"))->isVisible());
           g.ShowOrientation(1);
           (void)g.View()->Render(640, 480);  // the picture the window shows, with its curves

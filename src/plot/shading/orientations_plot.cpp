@@ -121,6 +121,7 @@ TCurveSetContent ShdOrientationsContent(TShdScene& bScene, tShdOrientPlotMode aM
     if (ch.Points.empty()) return c;
     ch.Kind = TContentCurveKind::ckPoints;
     ch.PointStyle = 11;
+    ch.PointRadiusMm = 0.7;
   }
   Widen(xMin, xMax);
   Widen(yMin, yMax);
@@ -137,6 +138,15 @@ TCurveSetContent ShdOrientationsContent(TShdScene& bScene, tShdOrientPlotMode aM
 
 void TShdOrientationsPlot::Paint() {
   Content = ShdOrientationsContent(fScene, static_cast<tShdOrientPlotMode>(std::clamp(VarAff, 1, 4)), NoOrient);
+  if (Content.Channels.empty()) {
+    // No value to draw: the title over the cleared page, and no frame or axes around nothing.
+    TPlotCourbe::Paint();
+    if (!Canvas) return;
+    Tit1 = Content.TitleLines.empty() ? std::string() : Content.TitleLines.front();
+    TStyleText st1 = TextTit1;
+    TextOutmm(0, 0, FitText(Tit1, st1, PageX - 2.0), st1, false);
+    return;
+  }
   for (TContentChannel& ch : Content.Channels) ch.Color = ColorPt;
   TCurveSetPlot::Paint();
 }

@@ -1,7 +1,10 @@
 #include "shading/scene/backtracking_rows.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
@@ -72,10 +75,14 @@ TBacktrackingRow ComputeBacktrackingRow(const TShdTrackerField& aField) {
 }
 
 std::vector<TBacktrackingRow> ComputeBacktrackingRows(const std::vector<const TShdTrackerField*>& aFields,
-                                                      bool aParallel) {
+                                                      bool aParallel, const TBacktrackingProgress& aProgress) {
   std::vector<TBacktrackingRow> rows(aFields.size());
+  const double total = static_cast<double>(aFields.size());
   if (!aParallel) {
-    for (size_t i = 0; i < aFields.size(); ++i) rows[i] = ComputeBacktrackingRow(*aFields[i]);
+    for (size_t i = 0; i < aFields.size(); ++i) {
+      rows[i] = ComputeBacktrackingRow(*aFields[i]);
+      if (aProgress) aProgress(static_cast<double>(i + 1) / total);
+    }
     return rows;
   }
   // Each worker writes only its own slot; the fields' pitch queries read the scene's object list and change no
@@ -83,12 +90,25 @@ std::vector<TBacktrackingRow> ComputeBacktrackingRows(const std::vector<const TS
   tbb::task_arena arena(PoolThreads(0));
   // A pool thread works with a copy of the caller's settings (number formats, math messages).
   const TCallerSettings settings;
+  std::atomic<size_t> done{0};
+  std::mutex reporting;
+  auto lastReport = std::chrono::steady_clock::now();
   arena.execute([&] {
     tbb::parallel_for(size_t{0}, aFields.size(), [&](size_t i) {
       const bool worker = settings.TakeInWorker();
       {
         const TThreadRunningScope running;
         rows[i] = ComputeBacktrackingRow(*aFields[i]);
+      }
+      const size_t n = ++done;
+      if (aProgress) {
+        // A worker finding another one reporting goes on with its next row.
+        std::unique_lock<std::mutex> lock(reporting, std::try_to_lock);
+        const auto now = std::chrono::steady_clock::now();
+        if (lock.owns_lock() && now - lastReport >= std::chrono::milliseconds(400)) {
+          lastReport = now;
+          aProgress(static_cast<double>(n) / total);
+        }
       }
       if (worker) TEnvManager::EndThread();
     });
@@ -107,6 +127,8 @@ bool BacktrackingPitchesDiffer(const std::vector<TBacktrackingRow>& aRows) {
         return true;
     }
     if (r.NTrackers > 1) {
+      // Within the same 0.01 m as the other comparisons: pitches measured between placed trackers differ in their
+      // last digits, and an exact test would call equal rows of trackers different.
       if (refInternal == kUndefPitch) refInternal = r.InternalPitch;
       else if (std::fabs(r.InternalPitch - refInternal) > kBTPitchTolerance) return true;
       if (std::fabs(r.InternalPitch - r.MinPitch) > kBTPitchTolerance) return true;

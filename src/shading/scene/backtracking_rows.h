@@ -6,6 +6,7 @@
 // Rows hold values and the field's creation number, never a pointer to the field: a window that keeps rows across
 // an undo of the scene finds the field again by its number (or learns it is gone).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,12 @@ std::vector<const TShdTrackerField*> SceneTrackerFields(TShdScene& aScene);
 
 TBacktrackingRow ComputeBacktrackingRow(const TShdTrackerField& aField);
 // One row per field in the order given; on the thread pool when aParallel, each field a work item. The workers only
-// read the scene and write their own row, so both ways give the same rows.
-std::vector<TBacktrackingRow> ComputeBacktrackingRows(const std::vector<const TShdTrackerField*>& aFields, bool aParallel);
+// read the scene and write their own row, so both ways give the same rows. aProgress hears the fraction of rows
+// done: after each row one after the other; on the pool at most every 400 ms (from whichever worker finishes a row
+// then, one at a time), so a large plant neither stalls its bar nor floods it.
+using TBacktrackingProgress = std::function<void(double aFraction)>;
+std::vector<TBacktrackingRow> ComputeBacktrackingRows(const std::vector<const TShdTrackerField*>& aFields, bool aParallel,
+                                                      const TBacktrackingProgress& aProgress = {});
 
 // Whether the pitches between trackers are not all the same, judged over the rows in list order: consecutive rows
 // with a neighbour, and each multi-tracker field's own pitch against the first one met and against its row's pitch.

@@ -38,6 +38,7 @@ tUiAnswer TUiMessages::Show(QWidget* aParent, const TUiMessage& aMessage) {
   const QMessageBox::Icon icon = m.Type == mtError         ? QMessageBox::Critical
                                  : m.Type == mtWarning     ? QMessageBox::Warning
                                  : m.Type == mtInformation ? QMessageBox::Information
+                                 : m.Type == mtCustom      ? QMessageBox::NoIcon  // a plain box
                                                            : QMessageBox::Question;
   QMessageBox box(icon, m.Caption, m.Text, QMessageBox::NoButton, aParent);
   if (!m.Details.isEmpty()) box.setDetailedText(m.Details);

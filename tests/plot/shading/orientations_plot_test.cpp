@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "plot/engine/recording_canvas.h"
 #include "plot/shading/orientations_plot.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/demo_roofs_scene.h"
@@ -93,6 +96,15 @@ TEST(ShdOrientationsPlot, EmptyFilterDrawsNothingAndAveragingIsGivenBack) {
   scene.RecomputeOrientations(false);
   for (auto mode : {tShdOrientPlotMode::opDeviationHisto, tShdOrientPlotMode::opAzimTilt})
     EXPECT_TRUE(ShdOrientationsContent(scene, mode, 7).Channels.empty()) << "orientation 7 holds no field";
+  // Painted, the page holds the title alone: no frame, axis or grid line.
+  TShdOrientationsPlot plot(scene);
+  plot.NoOrient = 7;
+  TRecordingCanvas canvas(1600, 1000);
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  EXPECT_TRUE(canvas.OfKind(TRecordedKind::rkLine).empty());
+  EXPECT_TRUE(canvas.OfKind(TRecordedKind::rkPolyline).empty());
+  EXPECT_EQ(canvas.Texts(), std::vector<std::string>{plot.Content.TitleLines.at(0)});
   scene.EnableOrientAverage();
   const bool on = scene.UsesOrientAverage();
   (void)ShdOrientationsContent(scene, tShdOrientPlotMode::opAzimTilt, 0);
@@ -107,6 +119,7 @@ TEST(ShdOrientationsPlot, EmptyFilterDrawsNothingAndAveragingIsGivenBack) {
   ASSERT_EQ(s.Channels[0].Points.size(), 2u);
   EXPECT_NEAR(s.Channels[0].Points[0].X, 3, 1e-9);
   EXPECT_NEAR(s.Channels[0].Points[1].X, 5, 1e-9);
+  EXPECT_EQ(s.Channels[0].PointRadiusMm, 0.7);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "project/orientation/coll_plane.h"
 #include "shading/fields/tracker_field.h"
@@ -74,6 +76,24 @@ TEST(BacktrackingRows, ParallelRowsEqualSequentialRows) {
     }
   }
   EXPECT_TRUE(BacktrackingPitchesDiffer(seq));
+}
+
+// One after the other, the progress climbs one row at a time up to the whole; on the pool it never passes the whole.
+TEST(BacktrackingRows, ProgressFollowsTheRowsDone) {
+  TShdScene scene;
+  for (int k = 0; k < 2; ++k) BuildDemoTrackersScene(scene);
+  const auto fields = SceneTrackerFields(scene);
+  std::vector<double> heard;
+  ComputeBacktrackingRows(fields, false, [&](double aFraction) { heard.push_back(aFraction); });
+  ASSERT_EQ(heard.size(), fields.size());
+  for (size_t i = 0; i < heard.size(); ++i) EXPECT_DOUBLE_EQ(heard[i], double(i + 1) / double(fields.size()));
+  std::vector<double> pooled;
+  std::mutex lock;
+  ComputeBacktrackingRows(fields, true, [&](double aFraction) {
+    const std::lock_guard<std::mutex> g(lock);
+    pooled.push_back(aFraction);
+  });
+  for (double f : pooled) EXPECT_TRUE(f > 0.0 && f <= 1.0) << f;
 }
 
 // A lone tracker has no neighbour: infinite pitch, GCR near 0, no reference possible.

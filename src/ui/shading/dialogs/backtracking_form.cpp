@@ -26,11 +26,14 @@
 #include "shading/scene/shd_scene.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/png_image_list.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/shading/dialogs/partial_system_rules.h"
+#include "ui/shading/editor/shd_object_icons.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/separated_fields.h"
 
@@ -138,7 +141,12 @@ TBacktrackingForm::TBacktrackingForm(QWidget* aParent, TShdScene& bScene)
   top->addWidget(colours);
 
   fWarning = AddTrackerInfoPanel(this, layout, QStringLiteral("WarningLabel"));
-  fFilter = AddTrackerNameFilter(*this, layout, fFilterBox, [this] { UpdateVisibility(); });
+  fFilter = AddTrackerNameFilter(*this, layout, fFilterBox, [this] {
+    UpdateVisibility();
+    if (!FormReady()) return;
+    SelectTracker(SelectedInView ? SelectedInView() : nullptr);
+    Refresh();
+  });
 
   // A plain tree widget: its rows are narrowed by the name filter above, and a click in the choice column picks the
   // reference field; no cell is edited in place or filtered by value.
@@ -179,7 +187,7 @@ void TBacktrackingForm::SetTextLanguage() {
       l->setText(QString(QChar(0x25A0)) + QStringLiteral(" : ") + UiText(key, toCapital));
   fTree->setHeaderLabels({UiText("Select_short", toCapital), QStringLiteral("#"), UiText("FieldName", toCapital),
                           UiText("Minimum_Short", toCapital) + QLatin1Char(' ') + UiText("Pitch_Short"),
-                          UiText("Gcr", toCapital), QStringLiteral("# ") + UiText("Neighbor"),
+                          UiText("Gcr", toCapital), QStringLiteral("# ") + UiText("Neighbor", toCapital),
                           UiText("Altitude", toCapital)});
   if (FormReady()) Refresh();
 }
@@ -230,8 +238,10 @@ void TBacktrackingForm::FillTrackerFieldsTree() {
   TThreadProgressForm progress(this, UiText("CompBacktracking", toCapital));
   if (WhileComputing()) WhileComputing()(progress);
   progress.Run(
-      [&](TProgressSink&) {
-        rows = ComputeBacktrackingRows(fields, threads);
+      [&](TProgressSink& aSink) {
+        rows = ComputeBacktrackingRows(fields, threads, [&aSink](double aFraction) {
+          aSink.Update(aFraction, PercentStr(100.0 * aFraction, 0, 0));
+        });
         return true;
       },
       false);
@@ -244,6 +254,8 @@ void TBacktrackingForm::FillTrackerFieldsTree() {
     auto* item = new TBTItem(fTree);
     item->setData(0, Qt::UserRole + 1, int(i));
     for (int col = btcNo; col < btcCount; ++col) item->setText(col, CellText(r, col));
+    if (const TShdObject* o = fScene.ObjectsList.ShdObjectByCreated(r.NoObjCreated))
+      item->setIcon(btcName, ShdObjectIcon(o->GetIconName()));
     item->setData(btcNo, Qt::UserRole, r.NoObjCreated);
     item->setData(btcPitch, Qt::UserRole, r.MinPitch);
     item->setData(btcGCR, Qt::UserRole, r.GCR());
@@ -351,7 +363,7 @@ void TBacktrackingForm::UpdateColours() {
     QTreeWidgetItem* item = fTree->topLevelItem(i);
     const TBacktrackingRow& r = fRows[size_t(item->data(0, Qt::UserRole + 1).toInt())];
     const bool isRef = fPlane != nullptr && r.NoObjCreated == fPlane->BTNoTrackers[1];
-    item->setCheckState(btcSel, isRef ? Qt::Checked : Qt::Unchecked);
+    item->setIcon(btcSel, Icons16().IconOfName(isRef ? QStringLiteral("Checked") : QStringLiteral("Unchecked")));
     QColor colour;
     if (on && isRef) colour = kMainColour;
     else if (on && r.NoObjCreated == fPlane->BTNoTrackers[2]) colour = kSecondaryColour;
@@ -399,6 +411,7 @@ void TBacktrackingForm::OnObjectMoved() {
   fScene.ObjectsList.ClearPitchLists();
   FillTrackerFieldsTree();
   if (fPlane != nullptr && fAutoBT) fScene.SetBackTrackingParams(*fPlane);
+  SelectTracker(SelectedInView ? SelectedInView() : nullptr);
   Refresh();
 }
 

@@ -79,6 +79,9 @@ class TBacktrackingForm : public TFormAnc {
   // 3D view, or none).
   void OnObjectMoved();
   void OnObjectSelected(const TShdTrackerField* aSelected);
+  // The first tracker selected in the 3D view (none without one): the table follows it after a move and a change
+  // of the name filter.
+  std::function<const TShdTrackerField*()> SelectedInView;
   // The 3D view draws the trackers' colours again.
   std::function<void()> ColoursChanged;
   // OK kept a change of the settings (the editor marks its scene modified).

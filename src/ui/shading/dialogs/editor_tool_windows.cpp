@@ -123,6 +123,7 @@ class TBacktrackingWindow final : public TEditorToolWindow {
       aForm.SetModified();
       fCommands.AfterCommand();
     };
+    fForm.SelectedInView = [this] { return SelectedTracker(fCommands); };
   }
   QWidget& Window() override { return fForm; }
   void Show() override { fForm.ShowWindow(); }

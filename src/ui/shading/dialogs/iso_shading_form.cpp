@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -167,11 +168,16 @@ TIsoShadingParamForm::TIsoShadingParamForm(QWidget* aParent, TShdFactorPlot& bPl
   for (int i = 0; i < 5; ++i)
     fEdits[i] = AddEditRow(grid, i, {}, uiPCent, QStringLiteral("Curve%1Edit").arg(i + 1));
   layout->addWidget(box);
-  auto* info = new QLabel(this);
+  auto* infoPanel = new QFrame(this);
+  infoPanel->setObjectName(QStringLiteral("InfoPanel"));
+  auto* infoLayout = new QVBoxLayout(infoPanel);
+  infoLayout->setContentsMargins(0, 0, 0, 0);
+  auto* info = new QLabel(infoPanel);
   info->setObjectName(QStringLiteral("InfoLabel"));
   info->setWordWrap(true);
   SetCaption(info, "IsoShdParamsInfo");
-  layout->addWidget(info);
+  infoLayout->addWidget(info);
+  layout->addWidget(infoPanel);
   AddButtonRow(layout, brClose);
   // Close keeps what was typed (the levels are the diagram's own): it reads the entries back, refusing a wrong one.
   ButtonRow()->SetOnClose([this] { accept(); });

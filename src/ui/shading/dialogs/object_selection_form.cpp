@@ -148,10 +148,11 @@ class TObjSelModel final : public QAbstractItemModel {
         // The type is told by the object's picture too.
         if (col == scType && r->Obj != nullptr) return ShdObjectIcon(r->Obj->GetIconName());
         return {};
-      case kSortRole:
-        // A text column that does not apply sorts its row first too: as an empty text, below every name.
-        if (SortsAsText(col)) return ColumnApplies(*r, col) ? SelQ(CellText(*r, col)) : QString(QStringLiteral(""));
-        return CellSortValue(*r, col);
+      case kSortRole: {
+        const TCellSortKey k = CellSortKey(*r, col);
+        if (k.IsText) return SelQ(k.Text);
+        return k.Number;
+      }
       default: return {};
     }
   }
@@ -217,7 +218,7 @@ class TObjSelProxy final : public TColumnFilterProxy {
     if (a.typeId() == QMetaType::QString) return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive) < 0;
     const double x = a.toDouble(), y = b.toDouble();
     if (std::isnan(x) || std::isnan(y)) return std::isnan(x) && !std::isnan(y);
-    return x < y - 1e-9;
+    return x < y;
   }
 
  private:
@@ -529,6 +530,7 @@ QAction* TShdObjectSelectionForm::Action(const char* aName) const {
 }
 
 void TShdObjectSelectionForm::OnExecute() {
+  SelectedIndex = -1;
   const bool modal = IsModal();
   if (auto* close = ButtonRow()->findChild<QPushButton*>(QStringLiteral("CloseBtn"))) close->setVisible(!modal);
   for (const char* n : {"OKBtn", "CancelBtn"})
@@ -551,7 +553,8 @@ void TShdObjectSelectionForm::OnExecute() {
 void TShdObjectSelectionForm::showEvent(QShowEvent* aEvent) {
   TFormAnc::showEvent(aEvent);
   // Over the editor, the table takes the editor's selection at once (the editor answers through OnObjectSelected).
-  // Opened modally, it shows the opener's choice chosen.
+  // Opened modally, it shows the opener's choice chosen: that choice is the result OK gives back, so rows left
+  // unmarked would hide from the user what OK is about to return.
   if ((IsModal() || SelectInEditor) && !SelectedObjects.empty()) SelectFromList(SelectedObjects);
   const QModelIndexList sel = fTree->selectionModel()->selectedRows();
   if (!sel.isEmpty()) fTree->scrollTo(sel.front(), QAbstractItemView::PositionAtCenter);

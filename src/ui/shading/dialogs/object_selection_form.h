@@ -47,6 +47,7 @@ class TShdObjectSelectionForm : public TFormAnc {
   // ---- Set before the run ----
   TDisplayColumns DisplayColumns = dcUser;
   std::vector<TShdObject*> SelectedObjects;  // the result (and a preset choice of the opener)
+  int SelectedIndex = -1;                    // set to -1 at each run; kept for the openers that read it
   std::vector<const TShdObject*> ExcludedObjects;
   tObjPVTypeSet FilterTypes = DefaultSelectionKinds();
   bool AllowMultiSelect = true;

@@ -336,6 +336,47 @@ double CellSortValue(const TObjSelRow& aRow, TSelectionColumn aCol) {
   }
 }
 
+TCellSortKey CellSortKey(const TObjSelRow& aRow, TSelectionColumn aCol) {
+  TCellSortKey k;
+  const TShdObject& o = *aRow.Obj;
+  const TShdField* f = Field(o);
+  TObjSelRow row = aRow;
+  if (const TShdRectField* r = Rect(o); r != nullptr && aRow.Building == nullptr) {
+    const bool perRect = aCol == scLength || aCol == scWidth || aCol == scPitchNS || aCol == scPitchEW;
+    row.Rect = perRect && r->NTablesInArray > 0 ? 1 : 0;
+  }
+  if (aCol == scType || aCol == scName || aCol == scPVModule) {
+    k.IsText = true;
+    if (!ColumnApplies(row, aCol)) return k;
+    k.Text = aCol == scType ? o.ObjName() : aCol == scName ? o.Comment : f->PVModSizeStr;
+    return k;
+  }
+  // The module counts are the field's own, on its row and on its rectangles' alike.
+  const bool applies =
+      aCol == scNbModulesX || aCol == scNbModulesY ? DefByModules(o) : ColumnApplies(row, aCol);
+  if (!applies) return k;
+  switch (aCol) {
+    case scId:
+      k.Number = aRow.Building != nullptr ? CellSortValue(aRow, aCol) : static_cast<double>(o.NoObjCreated);
+      break;
+    case scSizeType: k.Number = f->IsDefByModules() ? 1 : 0; break;
+    case scModuleOrient: k.Number = static_cast<double>(f->ModuleOrient); break;
+    case scNbModulesX: k.Number = f->NModInLength; break;
+    case scNbModulesY: k.Number = f->NModInHeight; break;
+    case scModulesXSpacing: k.Number = f->ModSpacingX; break;
+    case scModulesYSpacing: k.Number = f->ModSpacingY; break;
+    case scFrameOrigin: k.Number = Table(o)->TypeOrigine; break;
+    case scAxisType: {
+      const auto& t = static_cast<const TShdTrackerField&>(o);
+      k.Number = t.IsAxisInObject() ? 2 : t.IsAxisInScene() ? 3 : 1;
+      break;
+    }
+    case scAxisOrigin: k.Number = static_cast<const TShdTrackerField&>(o).AxisOrig; break;
+    default: k.Number = CellSortValue(row, aCol); break;
+  }
+  return k;
+}
+
 bool SortsAsText(TSelectionColumn aCol) {
   switch (aCol) {
     case scType: case scName: case scSizeType: case scPVModule: case scModuleOrient: case scFrameOrigin:

@@ -6,6 +6,7 @@
 // or a part of a building.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,16 @@ int CellCheck(const TObjSelRow& aRow, TSelectionColumn aCol);
 // The value a numeric column sorts by (NaN where it does not apply); texts sort by CellText.
 double CellSortValue(const TObjSelRow& aRow, TSelectionColumn aCol);
 bool SortsAsText(TSelectionColumn aCol);
+// The key a row sorts by in a column. Every row of one object sorts as the object (the rectangles of a field
+// compare equal, the field's row keyed on its first rectangle where the column shows rectangles); counts, kinds
+// and flags by their stored value, so that the order does not change with the language; names and module texts
+// as stored. A column that does not apply gives NaN (an empty text for the text columns): such rows come first.
+struct TCellSortKey {
+  bool IsText = false;
+  double Number = std::numeric_limits<double>::quiet_NaN();
+  std::string Text;
+};
+TCellSortKey CellSortKey(const TObjSelRow& aRow, TSelectionColumn aCol);
 
 // The columns shown for a column set and what the scene holds (index by TSelectionColumn; [0] unused).
 std::array<bool, kSelectionColumnCount + 1> DefaultColumnsVisibility(const TShdScene& aScene, TDisplayColumns aSet);
@@ -93,7 +104,9 @@ struct TCellValue {
   uint32_t Int = 0;
 };
 // The number of a typed text: a decimal number (comma or point), a unit or sign after it allowed ("12,5 m",
-// "190°"); NaN for anything else ("abc", "1e3", an empty text).
+// "190°"); NaN for anything else ("abc", "1e3", an empty text). Stricter than keeping the digits wherever they
+// stand: that would store 13 for "1e3" or 250 for "2 m 50", a value the user never typed, on every selected row;
+// refused, the cell keeps its value and the label says why.
 double CellNumber(const std::string& aText);
 // Whether the cell may be edited (never #, Type, the planes and the central gap; never a secondary dome half).
 bool ColumnEditable(const TObjSelRow& aRow, TSelectionColumn aCol);

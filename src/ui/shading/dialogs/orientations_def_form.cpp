@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <QAction>
 #include <QCheckBox>
@@ -40,6 +41,8 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shading/editor/shd_object_icons.h"
+#include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/text/units.h"
 
@@ -65,6 +68,33 @@ QIcon StatusIcon(tOrientMatch aMatch) {
   static const QIcon red = make(QColorOfBgr(kOrientRed)), orange = make(QColorOfBgr(kOrientOrange)), green = make(QColorOfBgr(kOrientGreen));
   const std::string icon = OrientMatchIcon(aMatch);
   return icon == "StatusGreenOn" ? green : icon == "StatusOrangeOn" ? orange : red;
+}
+
+// The trees' pictures by name: "Orientation" (a tilted panel under the sun) beside every orientation, "SubArray"
+// (a block of modules) beside the system's sub-arrays; the match status is the disc StatusIcon draws.
+QIcon TreeIcon(const char* aName) {
+  static const auto draw = [](bool aOrientation) {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const QColor panel(40, 70, 150), edge(20, 35, 80);
+    g.setPen(edge);
+    g.setBrush(panel);
+    if (aOrientation) {
+      const QPointF corners[] = {{1, 14}, {10, 14}, {14, 7}, {5, 7}};
+      g.drawPolygon(corners, 4);
+      g.setBrush(QColor(250, 200, 40));
+      g.setPen(QColor(200, 140, 0));
+      g.drawEllipse(QRectF(10, 0.5, 5, 5));
+    } else {
+      for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) g.drawRect(QRectF(1 + 5 * c, 3 + 5.5 * r, 4, 4.5));
+    }
+    return QIcon(p);
+  };
+  static const QIcon orientation = draw(true), subArray = draw(false);
+  return std::string_view(aName) == "SubArray" ? subArray : orientation;
 }
 
 // Rows sorted by their values (numbers as numbers), names by the locale's order.
@@ -501,6 +531,7 @@ void TOrientationsDefForm::FillShadingsTree() {
     item->setData(0, kKindRole, nkOrientation);
     item->setData(0, kNoRole, n);
     item->setIcon(0, StatusIcon(fMatch.Status[static_cast<size_t>(n)]));
+    item->setIcon(1, TreeIcon("Orientation"));
     item->setText(1, Q(T("OrientationX", {std::to_string(n)}) + " (" + std::to_string(fScene.NFields(false, n)) + ")"));
     item->setText(2, Q(DegUnitStr(fScene.OrientAzim(n))));
     item->setText(3, Q(DegUnitStr(fScene.OrientTilt(n))));
@@ -530,9 +561,11 @@ void TOrientationsDefForm::FillFieldsTree() {
         item->setData(aCol, kKeyRole, aKey);
       };
       item->setText(0, Q(f->Comment));
+      item->setIcon(0, ShdObjectIcon(f->GetIconName()));
       cell(1, Q(DegUnitStr(f->DAzimut)), f->DAzimut);
       cell(2, Q(DegUnitStr(f->DInclin)), f->DInclin);
-      cell(3, Q(DegUnitStr(slope)), slope);
+      // A field without base slope shows a plain 0, not a measured 0.0.
+      cell(3, table != nullptr ? Q(DegUnitStr(slope)) : Q("0 " + TUnits::UName(uiDeg)), slope);
       cell(4, Q(DegUnitStr(f->PlaneAzim())), f->PlaneAzim());
       cell(5, Q(DegUnitStr(f->PlaneTilt())), f->PlaneTilt());
       const int k = f->GetNoOrient();
@@ -557,9 +590,11 @@ void TOrientationsDefForm::FillSystemTree() {
   for (const TSystemTreeRow& r : SystemTreeRows(*plane, *array)) {
     auto* item = new QTreeWidgetItem(fSystemTree);
     for (int c = 1; c < 6; ++c) item->setText(c, Q(r.Cells[static_cast<size_t>(c)]));
+    item->setIcon(1, TreeIcon(r.Kind == 0 ? "Orientation" : "SubArray"));
     for (const TSystemTreeRow& s : r.Children) {
       auto* child = new QTreeWidgetItem(item);
       for (int c = 1; c < 6; ++c) child->setText(c, Q(s.Cells[static_cast<size_t>(c)]));
+      child->setIcon(1, TreeIcon(s.Kind == 0 ? "Orientation" : "SubArray"));
     }
     item->setExpanded(true);
   }
@@ -688,6 +723,11 @@ void TOrientationsDefForm::Refresh() {
   fPlot->NoOrient = n;
   fPlot->VarAff = fPlotType;
   double tiltAv = 0, tiltRMS = 0, azimAv = 0, azimRMS = 0, devAv = 0, devMax = 0, slopeAv = 0, azimVsSlope = 0;
+  // Tables all on one base slope (level ground) leave the regression without a denominator: its message would
+  // come up at every refresh, so it stays silent here and the slope reads 0.
+  TGlobalVars& gv = ThreadGlobalVars();
+  const uint32_t savedMathMessages = gv.MathErrMessage;
+  gv.MathErrMessage &= ~(1u << 7);
   if (fScene.NFields(false, n) > 0) {
     double mn = 0, mx = 0, rms = 0;
     fScene.PlaneOrientAverage(1, n, 0, 0, tiltAv, tiltRMS, mn, mx);
@@ -699,6 +739,7 @@ void TOrientationsDefForm::Refresh() {
     fScene.PlaneOrientAverage(4, n, 0, 0, slopeAv, rms, mn, mx);
     azimVsSlope = fScene.Slope_AzimVsBaseSlope(n);
   }
+  gv.MathErrMessage = savedMathMessages;
   const auto deg = [](double aRad) {
     return QString::number(aRad * kDegPerRad, 'f', 1) + QString::fromStdString(TUnits::UName(uiDeg));
   };

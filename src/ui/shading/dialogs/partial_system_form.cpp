@@ -22,9 +22,12 @@
 #include "shading/scene/shd_scene.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/control_helpers.h"
+#include "ui/framework/png_image_list.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/dialogs/tracker_list.h"
+#include "ui/shading/editor/shd_object_icons.h"
+#include "util/text/numeric.h"
 
 namespace tarvik::ui {
 
@@ -33,11 +36,9 @@ namespace {
 enum tPSColumn : int { pscSel = 0, pscNo, pscName, pscCount };
 constexpr int kPSNoRole = Qt::UserRole + 1;
 
-// The central tracker is the program's choice, not the user's: its colours are shown lighter.
-QColor Lighter(const QColor& c) {
-  QColor h = c.toHsl();
-  return QColor::fromHsl(h.hslHue(), h.hslSaturation(), std::min(255, h.lightness() * 200 / 240 + 100));
-}
+// The central tracker is the program's choice, not the user's: its colours are shown lighter (luminance 200 of
+// 240).
+QColor Lighter(uint32_t aBgr) { return QColorOfBgr(ColorWithLuminance(aBgr, 200)); }
 
 class TPSItem final : public QTreeWidgetItem {
  public:
@@ -213,6 +214,7 @@ void TPartialSystemForm::FillTree() {
     item->setData(0, kPSNoRole, o->NoObjCreated);
     item->setText(pscNo, QString::number(o->NoObjCreated));
     item->setText(pscName, QString::fromStdString(o->Comment));
+    item->setIcon(pscName, ShdObjectIcon(o->GetIconName()));
   }
   fTrackersStr = TrackersSignature(fScene);
   fFillTreeNeeded = false;
@@ -266,12 +268,14 @@ void TPartialSystemForm::Refresh() {
     const bool isRef = no == fPick.NoRefField;
     const bool isMask = std::find(fMasking.begin(), fMasking.end(), no) != fMasking.end();
     item->setDisabled(!custom);
-    item->setText(pscSel, isRef ? QStringLiteral("\u2611") : QStringLiteral("\u2610"));
+    item->setIcon(pscSel, Icons16().IconOfName(isRef ? QStringLiteral("Checked") : QStringLiteral("Unchecked")));
     QFont f = item->font(pscName);
     f.setBold(trackerMode && (isRef || isMask));
     QColor c = fTree->palette().color(QPalette::Text);
-    if (trackerMode && (isRef || isMask)) c = QColorOfBgr(isRef ? kPartialRefColour : kPartialMaskColour);
-    if (lighter && (isRef || isMask)) c = Lighter(c);
+    if (trackerMode && (isRef || isMask)) {
+      const uint32_t bgr = isRef ? kPartialRefColour : kPartialMaskColour;
+      c = lighter ? Lighter(bgr) : QColorOfBgr(bgr);
+    }
     for (int col = pscNo; col < pscCount; ++col) {
       item->setFont(col, f);
       item->setForeground(col, c);

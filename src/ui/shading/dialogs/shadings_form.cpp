@@ -50,6 +50,7 @@
 #include "project/modulelayout/ml_display.h"
 #include "project/modulelayout/module_layout.h"
 #include "shading/objects/shd_enums.h"
+#include "util/core/ui_bridge.h"
 #include "util/text/number_format.h"
 
 namespace tarvik::ui {
@@ -345,6 +346,13 @@ void TShadingsForm::SetTextLanguage() {
 }
 
 void TShadingsForm::OnExecute() {
+  // The thin objects' flag of the entry word counts only with module strings over thin objects: Cancel gives back
+  // the word without it otherwise, and OK judges a change against that word. The copies are taken now, before
+  // the opening's own fallbacks below change the scene.
+  TakeWholeCopies();
+  if (TShdScene* kept = fSceneCopy.Kept();
+      kept != nullptr && (!kept->HasThinObjects() || !HasBit(kept->SimulShadings, foModules)))
+    kept->SimulShadings &= static_cast<TShadingsMode>(~ShadingsModeBit(foThinObject));
   TTransferController& c = TransferController();
   c.AddRecString(kShdCommentId, 60, fScene.Comment, fComment);
   // The electrical fractions are held from 0 to 1 and shown in percent.
@@ -376,20 +384,30 @@ void TShadingsForm::OnExecute() {
     if (QWidget* s = TransferController().ActualSender(); s == fWithBT || s == fWithoutBT) ApplyBacktracking();
     Refresh();
   };
+  // A variant stored in the detailed mode whose modules became thin-film is told so as the dialog opens, and
+  // falls back to linear shadings.
+  if (ShdUseOf(fScene.SimulShadings) == tShdUse::ModLayout && RefusedOnThinFilm())
+    fScene.SimulShadings =
+        ShadingsWord(tShdUse::Linear, fScene.HasThinObjects(), HasBit(fScene.SimulShadings, foCalculSimul));
   fScene.ShowUpdateEnIncidBtn = false;
   Refresh();
+}
+
+bool TShadingsForm::RefusedOnThinFilm() {
+  const TMainArray* array = fVariant.GetMainArray();
+  if (array == nullptr || !array->UsesThinFilm()) return false;
+  UiMessages().Tell(this, QString::fromStdString(GetErrorMessage(efMLA_NotWithThinFilm)),
+                    UiText("ModuleLayout", toCapital), mtError);
+  return true;
 }
 
 tShdUse TShadingsForm::AllowedUse(tShdUse aUse) {
   if (aUse != tShdUse::ModLayout) return aUse;
   // The detailed mode needs crystalline modules and a module layout that can be simulated: it is refused here,
   // on the click, rather than at the run.
-  if (const TMainArray* array = fVariant.GetMainArray(); array != nullptr && array->UsesThinFilm()) {
-    UiMessages().Tell(this, QString::fromStdString(GetErrorMessage(efMLA_NotWithThinFilm)),
-                      UiText("ModuleLayout", toCapital), mtError);
-    return tShdUse::Linear;
-  }
-  // The layout's check judges the scene in that mode.
+  if (RefusedOnThinFilm()) return tShdUse::Linear;
+  // The layout's check judges the scene in that mode, whatever the shading check says of it: a fatal shading
+  // finding would otherwise let a layout that cannot run be chosen, to fail only at the simulation.
   const TShadingsMode word = fScene.SimulShadings;
   fScene.SimulShadings = ShadingsWord(tShdUse::ModLayout, false, true);
   TVCalculCheckSource source(fVariant);
@@ -464,12 +482,19 @@ void TShadingsForm::Refresh() {
   fInRefresh = true;
   const tErrOptions options{eoDialog, eoDistFields};
   fCheck = fVariant.VerifShadings(options, ecNone);
+  WriteLogMsg("VerifShadings, error = " + fCheck.EMessage, "TShadingsForm", "StoreVariables", ltDev);
   if (FallsBackToNoShadings(fCheck.ErrCode) && (fScene.SimulShadings != 0 || fScene.ShadingsMode != 0)) {
     // Nothing here can be used in the simulation: no shadings, and the check's finding for that.
     fScene.ShadingsMode = 0;
     fScene.SimulShadings = 0;
     fCheck = fVariant.VerifShadings(options, ecNone);
   }
+  // Linear shadings chosen on a scene with a fatal fault: the shades computed before no longer hold, while the
+  // scene's modification state (what the check and the dashboard read) stays.
+  // (the use's buttons report their box as the sender; the box's value tells which one was clicked)
+  if (fCheck.HasFatalError() && TransferController().ActualSender() == fUseFrame &&
+      ShdUseOf(fScene.SimulShadings) == tShdUse::Linear)
+    fScene.RAZOmbragesKeepModifState();
   const TShadingsMode w = fScene.SimulShadings;
   const bool modules = HasBit(w, foModules);
   SetRowVisible(fModulesFrac, modules);
@@ -516,6 +541,9 @@ void TShadingsForm::Refresh() {
   // simulation and the dashboard read them after this dialog.
   if (SummaryWindowVisible() && InitVar != nullptr && InitVar->AutoRefreshSummary) RefreshSummaryWindow();
   TransferController().StoreVariables();
+  WriteLogMsg("OUT: Recalcul table = Ombrage.Modif, bit#8) = " + BoolStr(fScene.GetModifBit(8)) + "\r\n" +
+                  "CheckTablesOmbrage(SimulShadings) = " + BoolStr(fScene.CheckTablesOmbrage(fScene.SimulShadings, false)),
+              "TShadingsForm", "StoreVariables OUT", ltDev);
   fInRefresh = false;
 }
 
@@ -523,7 +551,10 @@ void TShadingsForm::OnClickPerspective() {
   // Without a drawing context the editor would open blank: the user is told why, and no window opens.
   if (std::string why; !TPerspectiveForm::CanDraw(why)) {
     WriteLogMsg("3D editor not opened: " + why, "TShadingsForm", "OnClickPerspective", ltErr);
-    UiMessages().Tell(this, UiText("ShdNearShadingsSceneError") + QStringLiteral("\n\n") + UiText("ShdPleaseUpdateDriver"),
+    // The two texts are whole sentences that end with their own full stop: no " ! " after them.
+    UiMessages().Tell(this,
+                      UiText("ShdNearShadingsSceneError", toCapital) + QStringLiteral("\n\n") +
+                          UiText("ShdPleaseUpdateDriver", toCapital),
                       UiText("Error", toCapital), mtError);
     return;
   }
@@ -628,14 +659,17 @@ void TShadingsForm::OnClickPrint() {
   try {
     if (RunPreview) RunPreview(print);
   } catch (const std::exception& ex) {
-    WriteLogMsg(std::string("PrintPreviewForm: ") + ex.what(), "TShadingsForm", "OnClickPrint", ltErr);
+    ReportError(std::string("PrintPreviewForm: ") + ex.what(), "TProjectForm", "OpenReportActionExecute");
+    // Passed on to the user here: an exception let out of a button's handler would end the program.
     UiMessages().Tell(this, QString::fromStdString(ex.what()), UiText("Error", toCapital), mtWarning);
   }
 }
 
 void TShadingsForm::OnClickGraph() {
   {
-    TIsoShadingPlotForm graph(this, fScene, fVariant.Comment);
+    // The diagram stands under the project's description; a scene opened with no project gives the variant's.
+    const std::shared_ptr<TProjet> project = CurrentProject();
+    TIsoShadingPlotForm graph(this, fScene, project != nullptr ? project->Comment : fVariant.Comment);
     if (OnIsoWindow) OnIsoWindow(graph);
     graph.Execute(this, foLinear);
   }
@@ -652,7 +686,7 @@ void TShadingsForm::OnClickBacktracking() {
 void TShadingsForm::OnClickUpdateOrientation() {
   const tErrorRec r = fScene.VerifFieldsOrientation({}, ecNone);
   if (r.ErrCode == efSHO_TiltOutOfRange || r.ErrCode == efSHO_AzimOutOfRange) {
-    UiMessages().Tell(this, QString::fromStdString(r.EMessage), UiText("Error", toCapital), mtWarning);
+    UiMessages().Tell(this, QString::fromStdString(r.EMessage), UiText("Error", toCapital), mtCustom);
   } else if (fPlane != nullptr) {
     fScene.Transfer_To_EnIncidente(*fPlane);
     fScene.RAZActiveSurfCalc();
@@ -668,12 +702,15 @@ void TShadingsForm::OnClickUpdateOrientation() {
 int TShadingsForm::CanClose() {
   const TShdScene* atOpen = fSceneCopy.AtOpen();
   fChanged = fEditorKept || fTablesComputed || fPlaneEdited;
+  WriteLogMsg(fVariant.HasValidResultsStr(), "TShadingsForm", "OnClickOK IN", ltDev);
   if (atOpen != nullptr) {
     fChanged = fChanged || atOpen->SimulShadings != fScene.SimulShadings || atOpen->Comment != fScene.Comment ||
                atOpen->FracOmbreMod != fScene.FracOmbreMod || atOpen->FracOmbreThin != fScene.FracOmbreThin;
     fScene.UpdateAfterEdit(*atOpen);
   }
+  WriteLogMsg(fVariant.HasValidResultsStr(), "TShadingsForm", "OnClickOK A", ltDev);
   tErrorRec r = fVariant.VerifShadings(tErrOptions{eoDistFields}, ecNone);
+  WriteLogMsg(fVariant.HasValidResultsStr(), "TShadingsForm", "OnClickOK B", ltDev);
   if (r.ErrCode == ewSHD_TableNotComputed &&
       UiMessages().Ask(this, UiText("ForUseInSimulationTable") + QStringLiteral("\n") + UiText("DoYouWantToComputeItNow"),
                        UiText("Warning", toCapital))) {

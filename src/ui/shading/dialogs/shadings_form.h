@@ -115,6 +115,8 @@ class TShadingsForm : public TFormAnc {
   void OnClickGraph();
   void OnClickUpdateOrientation();
   void OnClickBacktracking();
+  // Thin-film modules cannot run the detailed mode: told, true.
+  bool RefusedOnThinFilm();
   // The use chosen by a click: the module layout only when its modules and its layout allow it, else linear.
   tShdUse AllowedUse(tShdUse aUse);
   // Runs the shading check and shows its finding and what follows from it.

@@ -83,7 +83,7 @@ void CopyTrackerTable(QWidget* aParent, const QString& aText) {
   if (aText.isEmpty()) return;
   QApplication::clipboard()->setText(aText);
   if (QApplication::clipboard()->text() != aText) {
-    UiMessages().Tell(aParent, UiText("Error", toCapital), UiText("Information", toCapital), mtError);
+    UiMessages().Tell(aParent, UiText("ShdTrackerTableNotCopied"), UiText("Error", toCapital), mtError);
     return;
   }
   UiMessages().Tell(aParent, UiText("ShadingObjectsCopied", toCapital) + QStringLiteral("\r\n") +
