@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -67,8 +68,19 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
   auto* print = NewCaptioned<QCheckBox>(*this, page, "PrintReportCarbonCheckB", {"ShowAnalysisInReport", toCapital});
   fCarbonPages = new QTabWidget(page);
   fCarbonPages->setObjectName(QStringLiteral("CarbonBalancePageControl"));
-  // Beside the sub-pages' tabs, not above them: the page keeps its height for a small screen.
-  fCarbonPages->setCornerWidget(print, Qt::TopRightCorner);
+  // Beside the sub-pages' tabs, not above them: the page keeps its height for a small screen. The help beside it
+  // serves the three sub-pages, whose help is one topic.
+  auto* corner = new QWidget(fCarbonPages);
+  auto* cl = new QHBoxLayout(corner);
+  cl->setContentsMargins(0, 0, 0, 0);
+  cl->addWidget(print);
+  auto* help = new QPushButton(corner);
+  help->setObjectName(QStringLiteral("CarbonBalanceHelpBtn"));
+  help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  help->setToolTip(UiText("Help", toCapital));
+  connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoCarbonHelpTopic); });
+  cl->addWidget(help);
+  fCarbonPages->setCornerWidget(corner, Qt::TopRightCorner);
   v->addWidget(fCarbonPages, 1);
 
   // ---- Overview ----
@@ -127,6 +139,7 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
                                {"DefaultSystRadioB", "Default", lcesysDefault}});
   // A stored default stays until the user chooses another; it is not offered.
   fCarbonSystem->button(lcesysDefault)->hide();
+  fCarbonSystem->button(lcesysDefault)->setEnabled(false);
   AddEditRow(sg, 1, {"LCE_System", toCapital}, TRowUnit::Text(QStringLiteral("t CO2")), QStringLiteral("LceSystEdit"), 6);
   fCarbonSystemV = AddRow(sg, 2, {"LCE_System", toCapital}, new QLabel(sg->parentWidget()),
                           TRowUnit::Text(QStringLiteral("t CO2")), QStringLiteral("LceSystVLabel"));
@@ -358,8 +371,7 @@ void TEcoEvaluationForm::UpdateCarbonPage() {
   const double kWh = b.GetSystemProduction(uikWh);
   const TCarbonProductionText production = CarbonProductionTextOf(kWh);
   fCarbonProductionV->setText(CarbonQ(production.Text));
-  RowUnit(fCarbonProductionV)->setText(CarbonQ(TUnits::UName(production.MWh ? uiMWh : uikWh)) + QLatin1Char('/') +
-                                       UiText("Year"));
+  RowUnit(fCarbonProductionV)->setText(CarbonQ(TUnits::UName(production.MWh ? uiMWh : uikWh)));
 
   // The energy mix: a named set read-only, the user's own set typed.
   const bool customLce = b.CheckIfCustomLceDefinitions();
@@ -393,7 +405,7 @@ void TEcoEvaluationForm::UpdateCarbonPage() {
   for (int m = 0; m < 4; ++m)
     fCarbonBalanceV[static_cast<size_t>(m)]->setText(CarbonQ(ReStr(b.GetCO2Balance(modes[m]) * 1e-6, 0, 3)));
   const double absolute = b.GetCO2Balance(tCO2BalanceMode::absolut);
-  fCarbonPanel->setText(UiText("SavedCO2Emission", toCapital) + QLatin1Char(':') + QLatin1Char('\n') +
+  fCarbonPanel->setText(UiText("SavedCO2Emissions", toCapital) + QLatin1Char(':') + QLatin1Char('\n') +
                         CarbonQ(ReStr(absolute * 1e-6, 0, 3)) + QLatin1Char(' ') + UiText("Tons"));
   // A saving in money green, no saving in light red.
   fCarbonPanel->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; background: %1; }")

@@ -190,7 +190,8 @@ void TEcoInvestmentCostForm::OnExecute() {
   AddRecRadioEnumT<tDepreciationTypeIdent>(c, kEcoItemDeprecTypeId, [&i] { return i.DepreciationType; },
                                            [&i](tDepreciationTypeIdent v) { i.DepreciationType = v; }, fDeprecFrame,
                                            GroupOf(fDeprecFrame));
-  AddRecIntVar(c, kEcoItemDeprecDurationId, 1, kEcoMaxYears, i.DepreciationDuration, Named<QLineEdit>("DeprecDurationEdit"));
+  fDeprecDuration =
+      AddRecIntVar(c, kEcoItemDeprecDurationId, 1, kEcoMaxYears, i.DepreciationDuration, Named<QLineEdit>("DeprecDurationEdit"));
   c.AddRecReal(kEcoItemDeprecCoeffId, {.NCar = 5, .NDec = 2, .Min = 1.0, .Max = 10.0, .Options = tcoElimRounded},
                i.RedDeprecCoeff, Named<QLineEdit>("RedDeprecCoeffEdit"));
   c.OnVariableChanged = [this] { Refresh(); };
@@ -211,6 +212,8 @@ void TEcoInvestmentCostForm::Refresh() {
     e->setEnabled(depreciated);
     if (QLabel* l = RowCaption(e)) l->setEnabled(depreciated);
   }
+  // Nor typed beyond it.
+  if (depreciated && fDeprecDuration != nullptr) fDeprecDuration->SetValMax(fEco.ProjectLife);
   SetRowVisible(Named<QLineEdit>("RedDeprecCoeffEdit"), i.DepreciationType == deReducing);
   if (QLabel* u = RowUnit(Named<QLineEdit>("ResidualValueEdit"))) u->setText(ItemQ(fEco.Currency));
   TransferController().StoreVariables();

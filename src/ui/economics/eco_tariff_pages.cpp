@@ -271,6 +271,7 @@ void TEcoEvaluationForm::BuildTariffHoursBox(TTariffControls& t, QWidget* aPage,
 // The summer and winter time changes the hours follow (one pair of dates for both tariffs).
 void TEcoEvaluationForm::BuildTariffDstBox(TTariffControls& t, QWidget* aPage, QVBoxLayout* aColumn) {
   const QString& p = t.Prefix;
+  // Not the key "Dst": its text is the meteo import's ("summer time in source"), wrong over a tariff's dates.
   t.DstBox = NewCaptioned<QGroupBox>(*this, aPage, p + QStringLiteral("DstGroupB"), {"UiEcoDst", toCapital});
   auto* dg = new QGridLayout(t.DstBox);
   t.UseDst = NewCaptioned<QCheckBox>(*this, t.DstBox, p + QStringLiteral("UseDstCheckB"), {"UseDst", toCapital});
@@ -472,6 +473,7 @@ void TEcoEvaluationForm::BindSale() {
   BindTariff(fSaleTariff);
   c.AddRecReal(kEcoConnectionTaxId, {.NCar = 10, .NDec = 3, .Min = 0, .Max = kEcoMaxAmount, .Options = tcoMoney}, e.ConnectionTax,
                Named<QLineEdit>("ConnectionTaxEdit"));
+  // Within ±100 %/year, as the evaluation's check wants it: refused where it is typed rather than at OK.
   c.AddRecReal(kEcoSaleEvolId, {.NCar = 6, .NDec = 2, .Min = -100, .Max = 100, .Mult = 100}, e.SaleTariffEvol,
                Named<QLineEdit>("SaleTariffEvolEdit"));
   AddRecIntVar(c, kEcoWarrantyId, 1, kEcoMaxYears, e.Warranty_Duration, Named<QLineEdit>("WarrantyDurationEdit"));

@@ -153,6 +153,8 @@ void TCurrenciesForm::BuildRows() {
       w->setVisible(true);
     del->setVisible(!reference);
     previous->setVisible(fShowPrevious && cur.PreviousRate != 0.0);
+    for (QLineEdit* e : {name, rate}) MarkCurrencyRow(e, n);
+    if (!fList.Valid(n)) MarkCurrencyRow(code, n);
     c.AddRecString(CurrencyId(n, 1), 5, cur.CurrencyCode, code);
     c.AddRecString(CurrencyId(n, 2), 50, cur.CurrencyName, name);
     c.AddRecReal(CurrencyId(n, 3), {.NCar = 16, .NDec = 8, .Min = 1e-8, .Max = 1e9}, cur.Rate, rate);
@@ -161,6 +163,19 @@ void TCurrenciesForm::BuildRows() {
   }
   fPreviousTitle->setVisible(fShowPrevious);
   Refresh();
+}
+
+void TCurrenciesForm::MarkCurrencyRow(QWidget* bEdit, int aNb) {
+  bEdit->setProperty("CurrencyNb", aNb);
+  bEdit->installEventFilter(this);
+}
+
+bool TCurrenciesForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aEvent->type() == QEvent::FocusIn) {
+    const int nb = aWatched->property("CurrencyNb").toInt();
+    if (nb >= 1 && nb <= fList.Count()) fList.CurrentCurrencyNb = nb;
+  }
+  return TFormAnc::eventFilter(aWatched, aEvent);
 }
 
 void TCurrenciesForm::Refresh() {
@@ -195,6 +210,7 @@ void TCurrenciesForm::OnAdd() {
   TCurrency c(T("CurrencyName", toCapital), "");
   c.Rate = 0.0;  // to be typed: the rate of a new currency is nobody's guess
   fList.Items.push_back(c);
+  fList.CurrentCurrencyNb = fList.Count();
   BuildRows();
   if (QLineEdit* code = Control<QLineEdit>(CurrencyId(fList.Count(), 1))) SetFocusSafe(code);
 }
@@ -217,6 +233,7 @@ void TCurrenciesForm::OnUpdateRates() {
   for (TCurrency& c : fList.Items) c.PreviousRate = c.Rate;
   IHttpClient& client = HttpClient != nullptr ? *HttpClient : DefaultHttpClient();
   if (fList.UpdateRates(client, RateService) != 0) {
+    // Said, not left silent: rates that did not move would look like the service's answer (only the log tells why).
     Tell(UiText("UiCurRatesNotUpdated"), mtWarning);
     return;
   }
