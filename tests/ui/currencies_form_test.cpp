@@ -176,6 +176,9 @@ TEST_F(CurrenciesFormTest, AddedCompletedOrRefusedAndCancelGivesTheListBack) {
   EXPECT_EQ(List.Count(), 4);
   ASSERT_FALSE(Hook.Messages().empty());
   EXPECT_EQ(Hook.Messages().back().Text, UiText("LastCurrencyError"));
+  EXPECT_EQ(Hook.Messages().back().Caption, UiText("Error", toCapital));
+  // The name of a currency being defined is held to 40 characters.
+  EXPECT_EQ(Edit(4, 2)->maxLength(), 40);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit(4, 2), QStringLiteral("Pound sterling")));
   EXPECT_TRUE(List.Valid(4));
   // The dollar deleted (Yes), then Cancel: the three of the opening, as they were.

@@ -51,6 +51,7 @@
 #include "project/project/new_project.h"
 #include "project/variant/vcalcul.h"
 #include "simvars/var_simul_list.h"
+#include "ui/components/common/currencies_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/economics/eco_cost_item_form.h"
@@ -866,6 +867,9 @@ TEST_F(EcoEvaluationFormTest, LoansAddedAndRemoved) {
   ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Financial));
   TEcoEvaluation& e = Dlg->Session().Eco();
   ASSERT_EQ(e.LoanList.size(), 1u);  // the demo's 4175 at 4 %
+  // A picture button: its words are its hint.
+  EXPECT_TRUE(Dlg->AddLoanButton()->text().isEmpty());
+  EXPECT_EQ(Dlg->AddLoanButton()->toolTip(), UiText("UiEcoAddLoan"));
   tarvik_testing::Press(Dlg->AddLoanButton());
   tarvik_testing::Press(Dlg->AddLoanButton());
   ASSERT_EQ(e.LoanList.size(), 3u);
@@ -1218,6 +1222,12 @@ TEST_F(EcoEvaluationFormTest, CostsAddedAndEditedInTheirDialogs) {
     EXPECT_EQ(d.Working().DepreciationDuration, e.ProjectLife);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(duration, QString::number(e.ProjectLife - 1)));
     EXPECT_EQ(d.Working().DepreciationDuration, e.ProjectLife - 1);
+    // What is left of the asset is worth nothing at worst: a negative residual value is refused.
+    auto* residual = d.findChild<QLineEdit*>(QStringLiteral("ResidualValueEdit"));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(residual, QStringLiteral("-50")));
+    EXPECT_GE(d.Working().ResidualValue, 0.0);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(residual, QStringLiteral("50")));
+    EXPECT_DOUBLE_EQ(d.Working().ResidualValue, 50.0);
     tarvik_testing::Press(d, QStringLiteral("TypeRadioGroup2"));
     EXPECT_EQ(d.Working().DepreciationType, deNone);
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
@@ -1286,6 +1296,7 @@ TEST_F(EcoEvaluationFormTest, ADepreciableAssetsNameCutByItsColumnIsItsHint) {
   deprec->header()->setSectionResizeMode(0, QHeaderView::Interactive);
   deprec->setColumnWidth(0, 30);
   EXPECT_EQ(first->toolTip(0), first->text(0));
+  EXPECT_TRUE(Hook.Messages().empty()) << Hook.Texts();
 }
 
 // The cost trees alike: a name its column cuts is its hint; a component's quantity shown whole says where it comes
@@ -1301,6 +1312,8 @@ TEST_F(EcoEvaluationFormTest, ACostCutByItsColumnIsItsHint) {
   ASSERT_NE(component, nullptr);
   EXPECT_TRUE(component->toolTip(0).isEmpty()) << component->toolTip(0).toStdString();
   EXPECT_EQ(component->toolTip(1), UiText("CmpQuantityWarning"));
+  // The hints are the program's own: no cell reads them as typed (a name is no number, a box would say so).
+  Hook.Clear();
   inv->setColumnWidth(0, 30);
   inv->setColumnWidth(1, 5);
   EXPECT_EQ(component->toolTip(0), component->text(0));
@@ -1534,11 +1547,14 @@ TEST_F(EcoEvaluationFormTest, TheFinancialPagesAssetsAndHelp) {
   EXPECT_TRUE(rows.first()->font(0).bold());
   ASSERT_EQ(rows.first()->childCount(), 1);
   EXPECT_EQ(rows.first()->child(0)->text(1), UiText("DeprecDeclining", toCapital));
-  // The page's help, the summary's (that of the costs) above the pages and the carbon balance's.
-  for (const auto& [button, topic] : {std::pair{"FinancialParametersHelpBtn", kEcoFinancialHelpTopic},
-                                      std::pair{"SummaryHelpBtn", kEcoCostsHelpTopic},
-                                      std::pair{"CarbonBalanceHelpBtn", kEcoCarbonHelpTopic}}) {
-    if (std::string_view(button) == "CarbonBalanceHelpBtn") GoTo(tEcoPage::Carbon);
+  // The page's help, the summary's (that of the costs) above the pages, the depreciable part's (that of the page
+  // where depreciation is set) and the carbon balance's.
+  for (const auto& [button, topic, page] :
+       {std::tuple{"FinancialParametersHelpBtn", kEcoFinancialHelpTopic, tEcoPage::Financial},
+        std::tuple{"SummaryHelpBtn", kEcoCostsHelpTopic, tEcoPage::Financial},
+        std::tuple{"DepreciationHelpBtn", kEcoFinancialHelpTopic, tEcoPage::Costs},
+        std::tuple{"CarbonBalanceHelpBtn", kEcoCarbonHelpTopic, tEcoPage::Carbon}}) {
+    GoTo(page);
     // The fixture's hook: a hook of its own would leave the dialog's Cancel question unanswered at the end.
     const int before = Hook.Count();
     if (ui::THelpWindow::Existing() != nullptr) ui::THelpWindow::Instance().close();
@@ -1903,6 +1919,10 @@ TEST_F(EcoEvaluationFormTest, TheSystemsEmissionsItemByItemInTheUnitsChosen) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("ModulesQtyEdit"), QStringLiteral("15")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("ModulesLceEdit"), QStringLiteral("300")));
   EXPECT_NEAR(LabelNumber(label("ModulesSubtotalLabel")), 4500.0, 0.5);
+  // The emissions per unit without trailing zeros.
+  ASSERT_NE(label("ModulesLcePerUnitLabel"), nullptr);
+  EXPECT_TRUE(label("ModulesLcePerUnitLabel")->text().startsWith(QStringLiteral("300 ")))
+      << label("ModulesLcePerUnitLabel")->text().toStdString();
   // Per kWp: the quantity is the array's power (the demo's 6.0 kWp of 15 modules), the emissions per kWp, the
   // subtotal the same; back per module, the count again.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo("ModulesUnitsComboBox"), 1));
@@ -2009,6 +2029,14 @@ TEST_F(EcoEvaluationFormTest, TheResultsAsCashFlowsAndTheUseOfIncome) {
   EXPECT_TRUE(Dlg->DetailedTableView()->isVisible());
   EXPECT_FALSE(Dlg->ResultPlotView()->isVisible());
   EXPECT_FALSE(years->isVisible());
+  // The return figures name their abbreviations.
+  for (const auto& [value, caption] : {std::pair{"IRRVLabel", "Internal rate of return (IRR)"},
+                                       std::pair{"NpvVLabel", "Net present value (NPV)"},
+                                       std::pair{"RoiVLabel", "Return on investment (ROI)"}}) {
+    QLabel* label = Dlg->RowCaption(Dlg->ResultLabel(value));
+    ASSERT_NE(label, nullptr) << value;
+    EXPECT_EQ(label->text().toStdString(), caption);
+  }
 }
 
 // The detailed yearly table of the results page, for a loan of 10 000 over 10 years at 5 % typed on the financial
@@ -2308,6 +2336,36 @@ TEST_F(EcoEvaluationFormTest, AnotherCurrencyConvertsTheAmountsAndOneNotDefinedI
   EXPECT_EQ(Dlg->CurrencyCombo()->currentIndex(), 2);
   EXPECT_EQ(Dlg->Session().Eco().Currency, "CHF");
   EXPECT_NEAR(total(), 0.95 * before, 1e-9 * before);
+}
+
+// OK in the rates dialog converts the evaluation into the currency made current there (the row entered), by its
+// rate over the evaluation's; the box shows it.
+TEST_F(EcoEvaluationFormTest, TheRatesDialogsCurrentCurrencyConvertsTheAmounts) {
+  const TTestCurrencyList currencies;
+  {
+    // The list's current currency at opening is not the evaluation's: the factor must still start from the Euro.
+    std::lock_guard lock(ProgramCurrenciesLock());
+    ProgramCurrencies().CurrentCurrencyNb = 3;
+  }
+  for (std::string& l : Variant->EcoEvaluation.Lines)
+    if (l.find("Currency=") != std::string::npos) l = l.substr(0, l.find('=') + 1) + "EUR";
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  const auto total = [&e] {
+    double sum = 0;
+    for (const auto& c : e.InvestmentCostList) sum += c->UnitPrice;
+    return sum;
+  };
+  const double before = total();
+  ASSERT_GT(before, 0);
+  OnNextModal<TCurrenciesForm>([](TCurrenciesForm& aRates) {
+    QTest::mouseClick(aRates.Control<QLineEdit>(CurrencyId(2, 2)), Qt::LeftButton);
+    tarvik_testing::Press(aRates, QStringLiteral("OKBtn"));
+  });
+  tarvik_testing::Press(*Dlg, QStringLiteral("RatesButton"));
+  EXPECT_EQ(e.Currency, "USD");
+  EXPECT_NEAR(total(), 1.1 * before, 1e-9 * before);
+  EXPECT_EQ(Dlg->CurrencyCombo()->currentIndex(), 1);
 }
 
 // The shared currency box: filled with the list, the exact code selected (another spelling is a code the list

@@ -342,7 +342,7 @@ void TEcoEvaluationForm::UpdateCarbonDetailPage() {
     }
     r.PerUnit->setText(
         transport ? QStringLiteral("g CO2/t/") + unitName
-                  : LceQ(ReStr(b.GetLceSystValue(item) * 0.001, 0, 3)) + QLatin1Char(' ') + kg +
+                  : LceQ(ReStrCompact(b.GetLceSystValue(item) * 0.001, 3)) + QLatin1Char(' ') + kg +
                         (unitName.isEmpty() ? QString() : QLatin1Char('/') + unitName));
     r.Subtotal->setText(LceQ(ReStr(b.GetLceSystSubtotal(item) * 0.001, 0, 0)) + QLatin1Char(' ') + kg);
     if (HasConversion(item)) {

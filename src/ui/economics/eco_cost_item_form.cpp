@@ -185,8 +185,8 @@ void TEcoInvestmentCostForm::OnExecute() {
   BindNameAndCredit(c, kEcoItemNameId, kEcoItemCreditId, i, fName, fCreditFrame);
   AddRecRadioEnumT<tCostValueType>(c, kEcoItemFormatId, [&i] { return i.ValueType; },
                                    [&i](tCostValueType v) { i.ValueType = v; }, fFormatFrame, GroupOf(fFormatFrame));
-  c.AddRecReal(kEcoItemResidualId, {.NCar = 22, .NDec = 2, .Options = tcoElimRounded | tcoMoney}, i.ResidualValue,
-               Named<QLineEdit>("ResidualValueEdit"));
+  fResidual = c.AddRecReal(kEcoItemResidualId, {.NCar = 22, .NDec = 2, .Options = tcoElimRounded | tcoMoney},
+                           i.ResidualValue, Named<QLineEdit>("ResidualValueEdit"));
   AddRecRadioEnumT<tDepreciationTypeIdent>(c, kEcoItemDeprecTypeId, [&i] { return i.DepreciationType; },
                                            [&i](tDepreciationTypeIdent v) { i.DepreciationType = v; }, fDeprecFrame,
                                            GroupOf(fDeprecFrame));
@@ -214,6 +214,12 @@ void TEcoInvestmentCostForm::Refresh() {
   }
   // Nor typed beyond it.
   if (depreciated && fDeprecDuration != nullptr) fDeprecDuration->SetValMax(fEco.ProjectLife);
+  // What is left of an asset is worth nothing at worst. The amounts' ceiling goes with it: a lower limit alone (with
+  // the upper one 0) reads as no limits at all.
+  if (depreciated && fResidual != nullptr) {
+    fResidual->SetValMax(kEcoMaxAmount);
+    fResidual->SetValMin(0.0);
+  }
   SetRowVisible(Named<QLineEdit>("RedDeprecCoeffEdit"), i.DepreciationType == deReducing);
   if (QLabel* u = RowUnit(Named<QLineEdit>("ResidualValueEdit"))) u->setText(ItemQ(fEco.Currency));
   TransferController().StoreVariables();

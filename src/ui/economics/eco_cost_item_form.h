@@ -57,6 +57,7 @@ class TEcoInvestmentCostForm : public TFormAnc {
   std::unique_ptr<TInvestmentCost> fItem;
   TInvestmentCost* fAdded = nullptr;
   TTransferControlEdit* fDeprecDuration = nullptr;
+  TTransferControlEdit* fResidual = nullptr;
   QComboBox* fName = nullptr;
   QComboBox* fParentBox = nullptr;
   QGroupBox* fDeprec = nullptr;

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,6 +91,8 @@ constexpr int kUncutHintRole = Qt::UserRole + 2;
 
 // A cell whose text its column cuts tells the whole text as its hint; a cell shown whole has its own hint, if any.
 void TipCutCells(QTreeWidget& bTree) {
+  // A hint set here is item data: with the tree's signals on it would reach the edit handler as if typed.
+  const QSignalBlocker quiet(&bTree);
   const auto tip = [&bTree](QTreeWidgetItem* aItem, int aDepth, const auto& aSelf) -> void {
     for (int c = 0; c < bTree.columnCount(); ++c) {
       const QString text = aItem->text(c);
@@ -246,7 +249,9 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   summaryHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
   summaryHelp->setToolTip(UiText("Help", toCapital));
   connect(summaryHelp, &QPushButton::clicked, this, [this] { WHelp(kEcoCostsHelpTopic); });
-  fin->addWidget(summaryHelp, 0, 3, Qt::AlignRight | Qt::AlignTop);
+  // Over the four rows, not in the first alone: the button is taller than a row, and a taller summary would take
+  // the room of the yearly table below on a small screen.
+  fin->addWidget(summaryHelp, 0, 3, 4, 1, Qt::AlignRight | Qt::AlignTop);
   top->addWidget(fFinSummary, 2);
   fWaterSummary = NewCaptioned<QGroupBox>(*this, this, "WaterCostGroupB", {"WaterCost", toCapital});
   auto* water = new QGridLayout(fWaterSummary);
@@ -389,6 +394,14 @@ QWidget* TEcoEvaluationForm::BuildCostsPage() {
                           TRowUnit::Later(), QStringLiteral("TotalInstallCostPLabel"));
   fDepreciableV = AddRow(totals, 1, {"DepreciablePart", toCapital}, ValueLabel(inv, "DepreciablePartPLabel"),
                          TRowUnit::Later(), QStringLiteral("DepreciablePartPLabel"));
+  // What the depreciable part is: the help of the financial parameters, where the depreciation is set.
+  auto* deprecHelp = new QPushButton(inv);
+  deprecHelp->setObjectName(QStringLiteral("DepreciationHelpBtn"));
+  deprecHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  deprecHelp->setFlat(true);
+  deprecHelp->setToolTip(UiText("Help", toCapital));
+  connect(deprecHelp, &QPushButton::clicked, this, [this] { WHelp(kEcoFinancialHelpTopic); });
+  totals->addWidget(deprecHelp, 1, 3, Qt::AlignLeft | Qt::AlignVCenter);
   il->addLayout(totals);
   trees->addWidget(inv, 55);
   auto* ope = NewCaptioned<QGroupBox>(*this, page, "OperatingCostsGroupB", {"OpeCosts", toCapital});
@@ -500,7 +513,10 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   auto* loansCaption = new QLabel(financing);
   SetCaption(loansCaption, {"Loans", toCapital});
   loansHead->addWidget(loansCaption);
-  fAddLoan = NewCaptioned<QPushButton>(*this, financing, "AddLoanBtn", {"UiEcoAddLoan"});
+  // A picture with its words as the hint, as the cost tool bars' add button.
+  fAddLoan = new QPushButton(financing);
+  fAddLoan->setObjectName(QStringLiteral("AddLoanBtn"));
+  fAddLoan->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
   loansHead->addWidget(fAddLoan);
   loansHead->addStretch(1);
   fg->addLayout(loansHead);
@@ -566,15 +582,15 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
          {"NetPresentValue", "NpvVLabel"}});
   left->addStretch(1);
   h->addLayout(left);
-  auto* detail = NewCaptioned<QGroupBox>(*this, page, "ChartGroupB", {"DetailedEcoResults", toCapital});
+  auto* detail = NewCaptioned<QGroupBox>(*this, page, "ChartGroupB", {"Detailed", toCapital});
   auto* dl = new QVBoxLayout(detail);
   // The four views of the results: the yearly table, the yearly and the cumulative cash flows, the use of income.
   auto* views = new QHBoxLayout;
   fResultViews = new QButtonGroup(detail);
-  for (const auto& [view, name, key] : {std::tuple{1, "DetailedResultsBtn", "UiEcoDetailedResults"},
+  for (const auto& [view, name, key] : {std::tuple{1, "DetailedResultsBtn", "DetailedResults"},
                                         std::tuple{2, "YearlyCashFlowGraphBtn", "YearlyCashFlow"},
                                         std::tuple{3, "CumulCashFlowGraphBtn", "CumulativeCashFlow"},
-                                        std::tuple{4, "IncomeAllocationButton", "UiEcoIncomeAllocation"}}) {
+                                        std::tuple{4, "IncomeAllocationButton", "IncomeAllocation"}}) {
     auto* b = NewCaptioned<QPushButton>(*this, detail, name, {key, toCapital});
     b->setCheckable(true);
     b->setChecked(view == 1);
@@ -724,6 +740,8 @@ void TEcoEvaluationForm::AddLoanRow(TLoan& bLoan) {
   for (const auto& [t, key] : {std::pair{ltFixedAnnuity, "FixedAnnuityLoan"},
                                std::pair{ltFixedAmortization, "FixedAmortizationLoan"}, std::pair{ltInFine, "InFineLoan"}})
     r.Type->addItem(UiText(key, toCapital), static_cast<int>(t));
+  // The list drops down wider than the box: the types' names are long.
+  r.Type->view()->setMinimumWidth(200);
   r.Amount = NewEdit(QStringLiteral("LoanAmountEdit") + n, 14, panel);
   r.Currency = new QLabel(panel);
   r.Duration = NewEdit(QStringLiteral("LoanDurationEdit") + n, 4, panel);
@@ -854,8 +872,30 @@ void TEcoEvaluationForm::ShowEvaluationCurrency(int aCurrencyNb) {
 }
 
 void TEcoEvaluationForm::OnClickRates() {
-  // The evaluation's amounts stay in their currency whatever rates the list gets: only the offer of the box follows.
-  if (TransferController().RestoreVariables() != 0 || TCurrenciesForm::Run(this) != mrOk) return;
+  if (TransferController().RestoreVariables() != 0) return;
+  TEcoEvaluation& e = fSession.Eco();
+  int from = 0;
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    TCurrencies& cur = ProgramCurrencies();
+    from = ExactCurrencyNb(cur, e.Currency);
+    // The factor the dialog leaves is from the currency current at its opening: the evaluation's, when the list
+    // has it.
+    if (from > 0) cur.SetCurrentCurrency(e.Currency);
+  }
+  if (TCurrenciesForm::Run(this) != mrOk) return;
+  double factor = 1.0;
+  std::string code;
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    TCurrencies& cur = ProgramCurrencies();
+    code = cur.CurrencyCode(cur.CurrentCurrencyNb);
+    factor = cur.ChangeFactor;
+    cur.ChangeFactor = 1;
+  }
+  // The amounts follow the currency made current and its rate. Amounts in a currency the list lacks have no rate
+  // to convert them by: they stay as they are, in their own currency.
+  if (from > 0 && !code.empty()) e.ChangeCurrency(code, factor);
   FillCurrencies();
   Refresh();
 }
@@ -1734,6 +1774,13 @@ void TEcoEvaluationForm::SetTextLanguage() {
     opex->setText(UiText("OpeCosts", toCapital) + QStringLiteral(" (OPEX)"));
   if (auto* capex = findChild<QGroupBox*>(QStringLiteral("InstallCostResultsGroupB")))
     capex->setTitle(UiText("InstallCosts", toCapital) + QStringLiteral(" (CAPEX)"));
+  // The return figures with their usual abbreviations.
+  for (const auto& [value, key, abbreviation] : {std::tuple{"IRRVLabel", "InternalRateOfReturn", UiText("IRR")},
+                                                 std::tuple{"NpvVLabel", "NetPresentValue", UiText("NPV")},
+                                                 std::tuple{"RoiVLabel", "ReturnOnInvest", QStringLiteral("ROI")}})
+    if (QLabel* caption = RowCaption(findChild<QLabel*>(QLatin1String(value))))
+      caption->setText(UiText(key, toCapital) + QStringLiteral(" (") + abbreviation + QLatin1Char(')'));
+  fAddLoan->setToolTip(UiText("UiEcoAddLoan"));
   const QString yearly = UiText("TotalYearlyCostHint"), energy = UiText("EnergyCostHint");
   for (QWidget* w : {static_cast<QWidget*>(RowCaption(fYearlyCostV)), static_cast<QWidget*>(fYearlyCostV)})
     if (w != nullptr) w->setToolTip(yearly);

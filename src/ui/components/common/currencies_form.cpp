@@ -156,7 +156,8 @@ void TCurrenciesForm::BuildRows() {
     for (QLineEdit* e : {name, rate}) MarkCurrencyRow(e, n);
     if (!fList.Valid(n)) MarkCurrencyRow(code, n);
     c.AddRecString(CurrencyId(n, 1), 5, cur.CurrencyCode, code);
-    c.AddRecString(CurrencyId(n, 2), 50, cur.CurrencyName, name);
+    // A name being defined takes 40 characters; a complete one is shown whole, as the file may hold up to 50.
+    c.AddRecString(CurrencyId(n, 2), fList.Valid(n) ? 50 : 40, cur.CurrencyName, name);
     c.AddRecReal(CurrencyId(n, 3), {.NCar = 16, .NDec = 8, .Min = 1e-8, .Max = 1e9}, cur.Rate, rate);
     c.AddRecReal(CurrencyId(n, 4), 12, 4, 0, 0, 1, cur.PreviousRate, previous);
     fRowWidgets.insert(fRowWidgets.end(), {del, code, name, rate, previous});
@@ -204,7 +205,7 @@ void TCurrenciesForm::OnReferenceChosen(int aIndex) {
 void TCurrenciesForm::OnAdd() {
   if (TransferController().RestoreVariables() != 0) return;
   if (fList.Count() > 0 && !fList.Valid(fList.Count())) {
-    Tell(UiText("LastCurrencyError"), mtWarning);
+    UiMessages().Tell(this, UiText("LastCurrencyError"), UiText("Error", toCapital), mtWarning);
     return;
   }
   TCurrency c(T("CurrencyName", toCapital), "");
@@ -218,7 +219,7 @@ void TCurrenciesForm::OnAdd() {
 void TCurrenciesForm::OnDelete(int aNb) {
   if (TransferController().RestoreVariables() != 0 || aNb < 1 || aNb > fList.Count()) return;
   if (aNb == fList.RefCurrencyNb) {
-    Tell(UiText("RefCurrencyError"), mtWarning);
+    UiMessages().Tell(this, UiText("RefCurrencyError"), UiText("Warning", toCapital), mtWarning);
     return;
   }
   if (!UiMessages().Ask(this, CurQ(T("DelCurrencyXXConfirm", {fList.CurrencyCode(aNb), fList.CurrencyName(aNb)})),
