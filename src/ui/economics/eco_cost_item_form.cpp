@@ -88,6 +88,8 @@ TItemRows AddItemRows(TFormAnc& bForm, QGridLayout* aGrid, int aNameWidth, const
   r.Parent->addItem(QString(), QVariant::fromValue<quintptr>(0));
   for (const TParentChoice& c : aParents) {
     r.Parent->addItem(ItemQ(c.Name), QVariant::fromValue(reinterpret_cast<quintptr>(c.Item)));
+    // The selected row's item is proposed once, here, not again at each refresh: a refresh runs after every
+    // entry, and proposing it again would undo a parent the user has just picked.
     if (c.Item == aProposedParent) r.Parent->setCurrentIndex(r.Parent->count() - 1);
   }
   bForm.SetRowVisible(r.Parent, !aEditing);
@@ -202,10 +204,10 @@ void TEcoInvestmentCostForm::Refresh() {
   TInvestmentCost& i = *fItem;
   // A credit (a subsidy, a sale) is no asset.
   if (i.CostCredit == incCredit) i.DepreciationType = deNone;
-  // An item is not depreciated beyond the project.
-  i.DepreciationDuration = std::min(i.DepreciationDuration, fEco.ProjectLife);
   const bool debit = i.CostCredit != incCredit;
   const bool depreciated = debit && i.DepreciationType != deNone;
+  // An item is not depreciated beyond the project (the duration of an item not depreciated is not shown).
+  if (depreciated) i.DepreciationDuration = std::min(i.DepreciationDuration, fEco.ProjectLife);
   fDeprecFrame->setEnabled(debit);
   for (const char* n : {"ResidualValueEdit", "DeprecDurationEdit", "RedDeprecCoeffEdit"}) {
     auto* e = Named<QLineEdit>(n);

@@ -201,6 +201,10 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   fReadError = fSession.Open(bVariant);
 
   auto* layout = new QVBoxLayout(this);
+  // Thin margins above and below: on a 768-pixel screen the pages get the height the yearly table of a 25-year
+  // project needs.
+  layout->setContentsMargins(layout->contentsMargins().left(), 4, layout->contentsMargins().right(), 4);
+  layout->setSpacing(4);
   auto* top = new QHBoxLayout;
   // The system.
   auto* sys = NewCaptioned<QGroupBox>(*this, this, "SystemGroupB", {"SystemSummary", toCapital});
@@ -551,6 +555,9 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("ResultsTab"));
   auto* h = new QHBoxLayout(page);
+  // Thin margins above and below, as in the detailed group: the yearly table of a 25-year project fits a 768-pixel
+  // screen (29 rows of 17.2 pixels).
+  h->setContentsMargins(h->contentsMargins().left(), 2, h->contentsMargins().right(), 2);
   auto* left = new QVBoxLayout;
   auto* print = NewCaptioned<QCheckBox>(*this, page, "PrintReport2CheckB", {"ShowAnalysisInReport", toCapital});
   left->addWidget(print);
@@ -584,6 +591,8 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
   h->addLayout(left);
   auto* detail = NewCaptioned<QGroupBox>(*this, page, "ChartGroupB", {"Detailed", toCapital});
   auto* dl = new QVBoxLayout(detail);
+  dl->setContentsMargins(dl->contentsMargins().left(), 2, dl->contentsMargins().right(), 2);
+  dl->setSpacing(2);
   // The four views of the results: the yearly table, the yearly and the cumulative cash flows, the use of income.
   auto* views = new QHBoxLayout;
   fResultViews = new QButtonGroup(detail);
@@ -597,7 +606,21 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
     fResultViews->addButton(b, view);
     views->addWidget(b);
   }
+  // The year of the use of income and the help on the buttons' row, not on rows of their own below: the yearly
+  // table keeps the height of a project's usual life on a small screen.
+  fExpensesYearLabel = new QLabel(detail);
+  fExpensesYearLabel->setObjectName(QStringLiteral("ExpensesYearLabel"));
+  SetCaption(fExpensesYearLabel, {"Year", toCapital});
+  fExpensesYear = new QComboBox(detail);
+  fExpensesYear->setObjectName(QStringLiteral("ExpensesYearComboB"));
+  fExpensesYearLabel->setBuddy(fExpensesYear);
+  views->addSpacing(12);
+  views->addWidget(fExpensesYearLabel);
+  views->addWidget(fExpensesYear);
   views->addStretch(1);
+  auto* help = NewCaptioned<QPushButton>(*this, detail, "ResultsHelpBtn", {"Help", toCapital});
+  connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoResultsHelpTopic); });
+  views->addWidget(help);
   connect(fResultViews, &QButtonGroup::idClicked, this, [this](int aView) { ShowResultView(aView); });
   dl->addLayout(views);
   // The yearly results table, painted from the row of its scroll bar on.
@@ -621,20 +644,6 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
   fResultPlotView->setMinimumSize(360, 260);
   fResultPlotView->hide();
   dl->addWidget(fResultPlotView, 1);
-  auto* yearRow = new QHBoxLayout;
-  fExpensesYearLabel = new QLabel(detail);
-  fExpensesYearLabel->setObjectName(QStringLiteral("ExpensesYearLabel"));
-  SetCaption(fExpensesYearLabel, {"Year", toCapital});
-  fExpensesYear = new QComboBox(detail);
-  fExpensesYear->setObjectName(QStringLiteral("ExpensesYearComboB"));
-  fExpensesYearLabel->setBuddy(fExpensesYear);
-  yearRow->addWidget(fExpensesYearLabel);
-  yearRow->addWidget(fExpensesYear);
-  yearRow->addStretch(1);
-  dl->addLayout(yearRow);
-  auto* help = NewCaptioned<QPushButton>(*this, detail, "ResultsHelpBtn", {"Help", toCapital});
-  connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoResultsHelpTopic); });
-  dl->addWidget(help, 0, Qt::AlignRight);
   h->addWidget(detail, 1);
   return page;
 }
