@@ -1296,7 +1296,6 @@ TEST_F(EcoEvaluationFormTest, ADepreciableAssetsNameCutByItsColumnIsItsHint) {
   deprec->header()->setSectionResizeMode(0, QHeaderView::Interactive);
   deprec->setColumnWidth(0, 30);
   EXPECT_EQ(first->toolTip(0), first->text(0));
-  EXPECT_TRUE(Hook.Messages().empty()) << Hook.Texts();
 }
 
 // The cost trees alike: a name its column cuts is its hint; a component's quantity shown whole says where it comes
@@ -1327,6 +1326,7 @@ TEST_F(EcoEvaluationFormTest, ACostCutByItsColumnIsItsHint) {
   ope->header()->setSectionResizeMode(0, QHeaderView::Interactive);
   ope->setColumnWidth(0, 30);
   EXPECT_EQ(first->toolTip(0), first->text(0));
+  EXPECT_TRUE(Hook.Messages().empty()) << Hook.Texts();
 }
 
 TEST_F(EcoEvaluationFormTest, TheInverterProvisionComputedInItsDialog) {
