@@ -130,10 +130,10 @@ TEST_F(CurrenciesFormTest, TheDeliveredListIsANewWorkspacesAndOkUntouchedSaysNot
 
 TEST_F(CurrenciesFormTest, ARateTypedIsWrittenByOk) {
   ASSERT_NO_FATAL_FAILURE(Open());
-  // The reference row has no delete button; a click into another row chooses no current currency.
+  // The reference row has no delete button; the row typed into becomes the current currency.
   EXPECT_FALSE(Dlg->DeleteButton(1)->isVisible());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit(3, 3), QStringLiteral("0.97")));
-  EXPECT_EQ(List.CurrentCurrencyNb, 2);
+  EXPECT_EQ(List.CurrentCurrencyNb, 3);
   EXPECT_TRUE(Edit(1, 1)->isReadOnly());  // a complete currency keeps its code
   tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
   ASSERT_FALSE(Dlg->isVisible());
@@ -141,7 +141,28 @@ TEST_F(CurrenciesFormTest, ARateTypedIsWrittenByOk) {
   TCurrencies back;
   ASSERT_TRUE(back.ReadText(File(), "back").IsEmpty()) << File();
   EXPECT_DOUBLE_EQ(back.Rate(3), 0.97);
-  EXPECT_DOUBLE_EQ(List.ChangeFactor, 1.0);  // the current currency's rate did not change
+  // Amounts shown in the dollar of the opening are so many francs at the rates kept.
+  EXPECT_NEAR(List.ChangeFactor, 0.97 / 1.1, 1e-12);
+  EXPECT_NEAR(List.EUROFactor, 0.97, 1e-12);
+}
+
+// A click into a row's name makes it current, the code of a complete one does not; a currency added is current.
+TEST_F(CurrenciesFormTest, TheRowEnteredOrAddedIsTheCurrentCurrency) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  QTest::mouseClick(Edit(1, 1), Qt::LeftButton);
+  EXPECT_EQ(List.CurrentCurrencyNb, 2);
+  QTest::mouseClick(Edit(3, 2), Qt::LeftButton);
+  EXPECT_EQ(List.CurrentCurrencyNb, 3);
+  tarvik_testing::Press(*Dlg, QStringLiteral("AddBtn"));
+  ASSERT_EQ(List.Count(), 4);
+  EXPECT_EQ(List.CurrentCurrencyNb, 4);
+  // Incomplete (its name still the placeholder) and current: OK says so and keeps it.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit(4, 3), QStringLiteral("0.86")));
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  EXPECT_TRUE(Dlg->isVisible());
+  EXPECT_EQ(List.Count(), 4);
+  ASSERT_FALSE(Hook.Messages().empty());
+  EXPECT_EQ(Hook.LastText(), UiText("CurrCurrencyError"));
 }
 
 TEST_F(CurrenciesFormTest, AddedCompletedOrRefusedAndCancelGivesTheListBack) {
@@ -155,6 +176,9 @@ TEST_F(CurrenciesFormTest, AddedCompletedOrRefusedAndCancelGivesTheListBack) {
   EXPECT_EQ(List.Count(), 4);
   ASSERT_FALSE(Hook.Messages().empty());
   EXPECT_EQ(Hook.Messages().back().Text, UiText("LastCurrencyError"));
+  EXPECT_EQ(Hook.Messages().back().Caption, UiText("Error", toCapital));
+  // The name of a currency being defined is held to 40 characters.
+  EXPECT_EQ(Edit(4, 2)->maxLength(), 40);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit(4, 2), QStringLiteral("Pound sterling")));
   EXPECT_TRUE(List.Valid(4));
   // The dollar deleted (Yes), then Cancel: the three of the opening, as they were.

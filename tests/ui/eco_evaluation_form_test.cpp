@@ -51,6 +51,7 @@
 #include "project/project/new_project.h"
 #include "project/variant/vcalcul.h"
 #include "simvars/var_simul_list.h"
+#include "ui/components/common/currencies_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/economics/eco_cost_item_form.h"
@@ -735,6 +736,13 @@ TEST_F(EcoEvaluationFormTest, CostsGivenAsIfTypedAndThePercentageCells) {
   wiring = InvRow(QStringLiteral("Wiring"));
   ASSERT_NO_FATAL_FAILURE(TypeInCell(Dlg->InvestmentTree(), wiring, 1, QStringLiteral("7 %")));
   EXPECT_DOUBLE_EQ(item->PercentageRate, 7.0);
+  // Its total follows from the rate and the base: grey, and F2 opens no editor there.
+  wiring = InvRow(QStringLiteral("Wiring"));
+  EXPECT_EQ(wiring->foreground(4).color(), QColor(0x80, 0x80, 0x80));
+  Dlg->InvestmentTree()->setFocus();
+  Dlg->InvestmentTree()->setCurrentItem(wiring, 4);
+  QTest::keyClick(Dlg->InvestmentTree(), Qt::Key_F2);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
   EXPECT_TRUE(Hook.Messages().empty());
 }
 
@@ -859,6 +867,9 @@ TEST_F(EcoEvaluationFormTest, LoansAddedAndRemoved) {
   ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Financial));
   TEcoEvaluation& e = Dlg->Session().Eco();
   ASSERT_EQ(e.LoanList.size(), 1u);  // the demo's 4175 at 4 %
+  // A picture button: its words are its hint.
+  EXPECT_TRUE(Dlg->AddLoanButton()->text().isEmpty());
+  EXPECT_EQ(Dlg->AddLoanButton()->toolTip(), UiText("UiEcoAddLoan"));
   tarvik_testing::Press(Dlg->AddLoanButton());
   tarvik_testing::Press(Dlg->AddLoanButton());
   ASSERT_EQ(e.LoanList.size(), 3u);
@@ -866,14 +877,29 @@ TEST_F(EcoEvaluationFormTest, LoansAddedAndRemoved) {
   EXPECT_EQ(e.LoanList[2]->Duration, e.ProjectLife);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoLoanFirstId + 4 + 1), QStringLiteral("500")));
   EXPECT_DOUBLE_EQ(e.LoanList[1]->Amount, 500.0);
-  // The first row's own delete button: the two others move up and stay bound to their loans.
+  // The first row's own delete button: the two others move up and stay bound to their loans, under their IDs.
+  QWidget* secondRow = Dlg->Control<QLineEdit>(kEcoLoanFirstId + 4 + 1);
+  const int secondTop = secondRow->y();
   tarvik_testing::Press(Dlg->DeleteLoanButton(0));
   QApplication::processEvents();
   ASSERT_EQ(e.LoanList.size(), 2u);
   EXPECT_DOUBLE_EQ(e.LoanList[0]->Amount, 500.0);
   EXPECT_TRUE(Dlg->AddLoanButton()->isEnabled());
-  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoLoanFirstId + 1), QStringLiteral("600")));
+  EXPECT_EQ(Dlg->Control<QLineEdit>(kEcoLoanFirstId + 1), nullptr);
+  ASSERT_EQ(Dlg->Control<QLineEdit>(kEcoLoanFirstId + 4 + 1), secondRow);
+  Dlg->findChild<QWidget*>(QStringLiteral("LoansPanel"))->layout()->activate();
+  EXPECT_LT(secondRow->y(), secondTop);  // moved up into the first row's place
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoLoanFirstId + 4 + 1), QStringLiteral("600")));
   EXPECT_DOUBLE_EQ(e.LoanList[0]->Amount, 600.0);
+  // The next loan takes the IDs freed, in the last row.
+  tarvik_testing::Press(Dlg->AddLoanButton());
+  ASSERT_EQ(e.LoanList.size(), 3u);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoLoanFirstId + 1), QStringLiteral("50")));
+  EXPECT_DOUBLE_EQ(e.LoanList[2]->Amount, 50.0);
+  EXPECT_EQ(Dlg->DeleteLoanButton(2)->objectName(), QStringLiteral("DeleteLoanBtn%1").arg(kEcoLoanFirstId));
+  tarvik_testing::Press(Dlg->DeleteLoanButton(2));
+  QApplication::processEvents();
+  ASSERT_EQ(e.LoanList.size(), 2u);
   // 6175 of investment against 2000 own funds and 600 of loans: 3575 missing.
   EXPECT_TRUE(Dlg->FinancingBalance()->isVisible());
   EXPECT_NEAR(LabelNumber(Dlg->FinancingBalance()), 6175.0 - 2000.0 - 600.0, 0.005);
@@ -1181,12 +1207,27 @@ TEST_F(EcoEvaluationFormTest, CostsAddedAndEditedInTheirDialogs) {
   const auto fences = inv->findItems(QStringLiteral("Fence"), Qt::MatchExactly, 0);
   ASSERT_EQ(fences.size(), 2);
   inv->setCurrentItem(fences.last());
-  OnNextModal<TEcoInvestmentCostForm>([](TEcoInvestmentCostForm& d) {
+  OnNextModal<TEcoInvestmentCostForm>([&e](TEcoInvestmentCostForm& d) {
     EXPECT_TRUE(d.ParentBox()->isVisible());
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(d.NameBox()->lineEdit(), QStringLiteral("Gate")));
     // A credit has no depreciation to choose.
     tarvik_testing::Press(d, QStringLiteral("DeprecTypeFrame1"));
     EXPECT_EQ(d.Working().DepreciationType, deLinear);
+    // Not depreciated beyond the project: a year more is refused where it is typed.
+    auto* duration = d.findChild<QLineEdit*>(QStringLiteral("DeprecDurationEdit"));
+    ASSERT_LT(e.ProjectLife, kEcoMaxYears);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(duration, QString::number(e.ProjectLife + 1)));
+    EXPECT_TRUE(d.TransferController().LastHint().contains(QStringLiteral(" and %1").arg(e.ProjectLife)))
+        << d.TransferController().LastHint().toStdString();
+    EXPECT_EQ(d.Working().DepreciationDuration, e.ProjectLife);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(duration, QString::number(e.ProjectLife - 1)));
+    EXPECT_EQ(d.Working().DepreciationDuration, e.ProjectLife - 1);
+    // What is left of the asset is worth nothing at worst: a negative residual value is refused.
+    auto* residual = d.findChild<QLineEdit*>(QStringLiteral("ResidualValueEdit"));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(residual, QStringLiteral("-50")));
+    EXPECT_GE(d.Working().ResidualValue, 0.0);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(residual, QStringLiteral("50")));
+    EXPECT_DOUBLE_EQ(d.Working().ResidualValue, 50.0);
     tarvik_testing::Press(d, QStringLiteral("TypeRadioGroup2"));
     EXPECT_EQ(d.Working().DepreciationType, deNone);
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
@@ -1255,6 +1296,37 @@ TEST_F(EcoEvaluationFormTest, ADepreciableAssetsNameCutByItsColumnIsItsHint) {
   deprec->header()->setSectionResizeMode(0, QHeaderView::Interactive);
   deprec->setColumnWidth(0, 30);
   EXPECT_EQ(first->toolTip(0), first->text(0));
+}
+
+// The cost trees alike: a name its column cuts is its hint; a component's quantity shown whole says where it comes
+// from, cut it shows itself. The operating rows' unit is the amounts' unit.
+TEST_F(EcoEvaluationFormTest, ACostCutByItsColumnIsItsHint) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  QTreeWidget* inv = Dlg->InvestmentTree();
+  QTreeWidgetItem* component = nullptr;
+  for (QTreeWidgetItemIterator it(inv); *it != nullptr; ++it) {
+    const auto* item = reinterpret_cast<const TInvestmentCost*>((*it)->data(0, Qt::UserRole + 1).value<quintptr>());
+    if (item != nullptr && item->IsComponent && item->Subcosts.empty()) component = *it;
+  }
+  ASSERT_NE(component, nullptr);
+  EXPECT_TRUE(component->toolTip(0).isEmpty()) << component->toolTip(0).toStdString();
+  EXPECT_EQ(component->toolTip(1), UiText("CmpQuantityWarning"));
+  // The hints are the program's own: no cell reads them as typed (a name is no number, a box would say so).
+  Hook.Clear();
+  inv->setColumnWidth(0, 30);
+  inv->setColumnWidth(1, 5);
+  EXPECT_EQ(component->toolTip(0), component->text(0));
+  EXPECT_EQ(component->toolTip(1), component->text(1));
+  QTreeWidget* ope = Dlg->OperatingTree();
+  ASSERT_GT(ope->topLevelItemCount(), 0);
+  QTreeWidgetItem* first = ope->topLevelItem(0);
+  EXPECT_EQ(first->text(3), inv->topLevelItem(0)->text(5));
+  EXPECT_FALSE(first->text(3).contains(QLatin1Char('/'))) << first->text(3).toStdString();
+  EXPECT_TRUE(first->toolTip(0).isEmpty());
+  ope->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+  ope->setColumnWidth(0, 30);
+  EXPECT_EQ(first->toolTip(0), first->text(0));
+  EXPECT_TRUE(Hook.Messages().empty()) << Hook.Texts();
 }
 
 TEST_F(EcoEvaluationFormTest, TheInverterProvisionComputedInItsDialog) {
@@ -1345,10 +1417,13 @@ TEST_F(EcoEvaluationFormTest, TheGeneratorFuelCostedInItsDialog) {
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(d.Control<QLineEdit>(kEcoFuelPriceId), QStringLiteral("150")));
     EXPECT_EQ(d.TransferController().LastHint(), QStringLiteral("The value must lie between 0.0 and 100.0 !"));
     EXPECT_DOUBLE_EQ(e.FuelPricePerLiter, priceBefore);
-    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
-    EXPECT_TRUE(d.isVisible());  // OK refused while the price is out of range
+    // OK refused while the price is out of range: the price typed is not the one read; Enter closes nothing.
+    EXPECT_FALSE(d.ButtonRow()->OkButton()->isEnabled());
+    QTest::keyClick(d.Control<QLineEdit>(kEcoFuelPriceId), Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(d.Control<QLineEdit>(kEcoFuelPriceId), QStringLiteral("3.5")));
     EXPECT_DOUBLE_EQ(e.FuelPricePerLiter, 3.5);
+    EXPECT_TRUE(d.ButtonRow()->OkButton()->isEnabled());
     QTest::keyClick(&d, Qt::Key_Escape);
     EXPECT_FALSE(d.isVisible());
   });
@@ -1404,6 +1479,92 @@ TEST_F(EcoEvaluationFormTest, StandAloneAndPumpingSystemsShowTheirOwnSummaries) 
     Dlg.reset();
   }
   EXPECT_TRUE(Hook.Messages().empty());
+}
+
+// The pumped water and its cost in the user's volume unit, as a whole: US gallons a day are thousands of US gallons a
+// year (1 m³ = 0.264172 kgal US).
+TEST_F(EcoEvaluationFormTest, ThePumpedWaterInTheUsersVolumeUnit) {
+  ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ"))));
+  Variant = Window->Session().Variant();
+  ASSERT_NE(Variant, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Simulate());
+  if (GlobalUnits == nullptr) GlobalUnits = std::make_unique<TUnits>();
+  const tUnitIdent before = GlobalUnits->VolPmpUnit;
+  const auto water = [&] {
+    auto* v = Dlg->findChild<QLabel*>(QStringLiteral("WaterUsedVLabel"));
+    auto* u = Dlg->findChild<QLabel*>(QStringLiteral("WaterUsedULabel"));
+    return std::pair{v != nullptr ? LabelNumber(v) : NAN, u != nullptr ? u->text() : QString()};
+  };
+  GlobalUnits->VolPmpUnit = uim3_day;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const auto [m3, m3Unit] = water();
+  ASSERT_GT(m3, 0.0);
+  EXPECT_EQ(m3Unit, QString::fromStdString(TUnits::UName(uim3)) + QLatin1Char('/') + UiText("Year"));
+  tarvik_testing::Press(CancelButton());
+  GlobalUnits->VolPmpUnit = uiGalUS_d;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const auto [gal, galUnit] = water();
+  GlobalUnits->VolPmpUnit = before;
+  EXPECT_NEAR(gal, m3 * 0.264172, 0.01 + 1e-4 * gal);
+  EXPECT_EQ(galUnit, QString::fromStdString(TUnits::UName(uikGalUS)) + QLatin1Char('/') + UiText("Year"));
+}
+
+// A page held disabled is not entered: the click on its tab says what it waits for.
+TEST_F(EcoEvaluationFormTest, ADisabledPageIsNotEnteredAndSaysWhy) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  QTabWidget* pages = Dlg->Pages();
+  const int results = static_cast<int>(tEcoPage::Results);
+  pages->widget(results)->setEnabled(false);
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(results).center());
+  EXPECT_EQ(pages->currentIndex(), static_cast<int>(tEcoPage::Costs));
+  ASSERT_EQ(Hook.Count(), 1);
+  EXPECT_EQ(Hook.LastText(), UiText("DefineInvestmentAndOpCosts"));
+  EXPECT_EQ(Hook.Messages().back().Caption, UiText("Warning", toCapital));
+  EXPECT_EQ(Hook.Messages().back().Type, mtWarning);
+  pages->widget(results)->setEnabled(true);
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(results).center());
+  EXPECT_EQ(pages->currentIndex(), results);
+}
+
+// The financial page's assets named as the report names them, a parent row in bold like every top row, and its
+// own help.
+TEST_F(EcoEvaluationFormTest, TheFinancialPagesAssetsAndHelp) {
+  ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Financial));
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  // A parent that is no asset itself, with a depreciable sub-cost.
+  auto fence = std::make_unique<TInvestmentCost>(&e, invCustom, deNone, false, "Fence");
+  auto gate = std::make_unique<TInvestmentCost>(&e, invCustom, deReducing, false, "Gate");
+  gate->Quantity = 1;
+  gate->UnitPrice = 500;
+  fence->Subcosts.push_back(std::move(gate));
+  e.InvestmentCostList.push_back(std::move(fence));
+  GoTo(tEcoPage::Costs);
+  GoTo(tEcoPage::Financial);
+  auto* deprec = Dlg->findChild<QTreeWidget*>(QStringLiteral("DepreciableAssetsTree"));
+  ASSERT_NE(deprec, nullptr);
+  const auto rows = deprec->findItems(QStringLiteral("Fence"), Qt::MatchExactly, 0);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_TRUE(rows.first()->font(0).bold());
+  ASSERT_EQ(rows.first()->childCount(), 1);
+  EXPECT_EQ(rows.first()->child(0)->text(1), UiText("DeprecDeclining", toCapital));
+  // The page's help, the summary's (that of the costs) above the pages, the depreciable part's (that of the page
+  // where depreciation is set) and the carbon balance's.
+  for (const auto& [button, topic, page] :
+       {std::tuple{"FinancialParametersHelpBtn", kEcoFinancialHelpTopic, tEcoPage::Financial},
+        std::tuple{"SummaryHelpBtn", kEcoCostsHelpTopic, tEcoPage::Financial},
+        std::tuple{"DepreciationHelpBtn", kEcoFinancialHelpTopic, tEcoPage::Costs},
+        std::tuple{"CarbonBalanceHelpBtn", kEcoCarbonHelpTopic, tEcoPage::Carbon}}) {
+    GoTo(page);
+    // The fixture's hook: a hook of its own would leave the dialog's Cancel question unanswered at the end.
+    const int before = Hook.Count();
+    if (ui::THelpWindow::Existing() != nullptr) ui::THelpWindow::Instance().close();
+    tarvik_testing::Press(*Dlg, QLatin1String(button));
+    const bool opened = Hook.Count() == before
+                            ? ui::THelpWindow::Existing() != nullptr && ui::THelpWindow::Instance().Topic() == topic
+                            : Hook.Messages()[static_cast<size_t>(before)].Details.contains(QStringLiteral("/%1.html").arg(topic));
+    EXPECT_TRUE(opened) << button;
+    if (ui::THelpWindow::Existing() != nullptr) ui::THelpWindow::Instance().close();
+  }
 }
 
 // A new project of each kind, its evaluation not defined yet, as a new user meets it: OK waits for a change of the
@@ -1645,6 +1806,9 @@ TEST_F(EcoEvaluationFormTest, TheCarbonBalanceOfAGridSystem) {
   TCarbonBalance& b = Dlg->Session().Carbon();
   const double kWh = b.GetSystemProduction(uikWh);
   ASSERT_GT(kWh, 0.0);
+  // The yearly production in the unit of its figure: the product with the lifetime in years is the energy.
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("ProductionULabel"))->text(),
+            QString::fromStdString(TUnits::UName(kWh >= 10000.0 ? uiMWh : uikWh)));
   const auto radio = [&](const char* aName) { return Dlg->findChild<QRadioButton*>(QLatin1String(aName)); };
   const auto edit = [&](const char* aName) { return Dlg->findChild<QLineEdit*>(QLatin1String(aName)); };
   // A grid factor and the system's emissions typed: the balance is the production over the lifetime times the
@@ -1696,7 +1860,7 @@ TEST_F(EcoEvaluationFormTest, TheCarbonBalanceOfAGridSystem) {
                 QString::number(std::round((sumBefore - coalShare + 1.0) * 100.0)) + QLatin1Char('%'));
   EXPECT_TRUE(Dlg->findChild<QLabel*>(QStringLiteral("SavedCO2Panel"))
                   ->text()
-                  .startsWith(UiText("SavedCO2Emission", toCapital) + QStringLiteral(":\n")));
+                  .startsWith(UiText("SavedCO2Emissions", toCapital) + QStringLiteral(":\n")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("CoalLceEdit"), QString::number(coalLce + 1000.0)));
   EXPECT_NEAR(b.GetLCE_Grid(), before + (1.0 - coalShare) * coalLce + 1000.0, 1e-6);
   tarvik_testing::Press(OkButton());
@@ -1755,6 +1919,10 @@ TEST_F(EcoEvaluationFormTest, TheSystemsEmissionsItemByItemInTheUnitsChosen) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("ModulesQtyEdit"), QStringLiteral("15")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(edit("ModulesLceEdit"), QStringLiteral("300")));
   EXPECT_NEAR(LabelNumber(label("ModulesSubtotalLabel")), 4500.0, 0.5);
+  // The emissions per unit without trailing zeros.
+  ASSERT_NE(label("ModulesLcePerUnitLabel"), nullptr);
+  EXPECT_TRUE(label("ModulesLcePerUnitLabel")->text().startsWith(QStringLiteral("300 ")))
+      << label("ModulesLcePerUnitLabel")->text().toStdString();
   // Per kWp: the quantity is the array's power (the demo's 6.0 kWp of 15 modules), the emissions per kWp, the
   // subtotal the same; back per module, the count again.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo("ModulesUnitsComboBox"), 1));
@@ -1805,6 +1973,13 @@ TEST_F(EcoEvaluationFormTest, TheSystemsEmissionsItemByItemInTheUnitsChosen) {
   EXPECT_EQ(b.Items[liSupports].ConvFactCountry, "France");
   EXPECT_NEAR(LabelNumber(label("SupportsConvFactVLabel")), 56.0, 0.5);  // the table's figure for France
   EXPECT_NEAR(LabelNumber(label("SupportsSubtotalLabel")), 100 * 2 * 56 * 0.001, 0.5);
+  // Whole kilograms for the concrete, the maintenance and the dismantling; a support's keep their hundredths.
+  for (const tLceItem i : {liConcrete, liMaintenance, liDismantling, liSupports}) b.Items[i].LCE = 12345.0;
+  b.Items[liSupports].EstimateLce = false;
+  Dlg->TransferController().StoreVariables();
+  for (const char* name : {"ConcreteLceEdit", "MaintenanceLceEdit", "DismantlingLceEdit"})
+    EXPECT_FALSE(edit(name)->text().contains(QLatin1Char('.'))) << name << " " << edit(name)->text().toStdString();
+  EXPECT_TRUE(edit("SupportsLceEdit")->text().contains(QLatin1Char('.'))) << edit("SupportsLceEdit")->text().toStdString();
 }
 
 TEST_F(EcoEvaluationFormTest, TheResultsAsCashFlowsAndTheUseOfIncome) {
@@ -1849,11 +2024,19 @@ TEST_F(EcoEvaluationFormTest, TheResultsAsCashFlowsAndTheUseOfIncome) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(years, 3));
   QApplication::processEvents();
   EXPECT_EQ(e.ExpensesChartYear, 3);
-  EXPECT_NE(dynamic_cast<TFinIncomeChart*>(Dlg->ResultPlot()), nullptr);
+  EXPECT_EQ(Dlg->ResultPlot(), chart);  // the same chart, redrawn for the year: it lives with the dialog
   tarvik_testing::Press(*Dlg, QStringLiteral("DetailedResultsBtn"));
   EXPECT_TRUE(Dlg->DetailedTableView()->isVisible());
   EXPECT_FALSE(Dlg->ResultPlotView()->isVisible());
   EXPECT_FALSE(years->isVisible());
+  // The return figures name their abbreviations.
+  for (const auto& [value, caption] : {std::pair{"IRRVLabel", "Internal rate of return (IRR)"},
+                                       std::pair{"NpvVLabel", "Net present value (NPV)"},
+                                       std::pair{"RoiVLabel", "Return on investment (ROI)"}}) {
+    QLabel* label = Dlg->RowCaption(Dlg->ResultLabel(value));
+    ASSERT_NE(label, nullptr) << value;
+    EXPECT_EQ(label->text().toStdString(), caption);
+  }
 }
 
 // The detailed yearly table of the results page, for a loan of 10 000 over 10 years at 5 % typed on the financial
@@ -2153,6 +2336,36 @@ TEST_F(EcoEvaluationFormTest, AnotherCurrencyConvertsTheAmountsAndOneNotDefinedI
   EXPECT_EQ(Dlg->CurrencyCombo()->currentIndex(), 2);
   EXPECT_EQ(Dlg->Session().Eco().Currency, "CHF");
   EXPECT_NEAR(total(), 0.95 * before, 1e-9 * before);
+}
+
+// OK in the rates dialog converts the evaluation into the currency made current there (the row entered), by its
+// rate over the evaluation's; the box shows it.
+TEST_F(EcoEvaluationFormTest, TheRatesDialogsCurrentCurrencyConvertsTheAmounts) {
+  const TTestCurrencyList currencies;
+  {
+    // The list's current currency at opening is not the evaluation's: the factor must still start from the Euro.
+    std::lock_guard lock(ProgramCurrenciesLock());
+    ProgramCurrencies().CurrentCurrencyNb = 3;
+  }
+  for (std::string& l : Variant->EcoEvaluation.Lines)
+    if (l.find("Currency=") != std::string::npos) l = l.substr(0, l.find('=') + 1) + "EUR";
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  const auto total = [&e] {
+    double sum = 0;
+    for (const auto& c : e.InvestmentCostList) sum += c->UnitPrice;
+    return sum;
+  };
+  const double before = total();
+  ASSERT_GT(before, 0);
+  OnNextModal<TCurrenciesForm>([](TCurrenciesForm& aRates) {
+    QTest::mouseClick(aRates.Control<QLineEdit>(CurrencyId(2, 2)), Qt::LeftButton);
+    tarvik_testing::Press(aRates, QStringLiteral("OKBtn"));
+  });
+  tarvik_testing::Press(*Dlg, QStringLiteral("RatesButton"));
+  EXPECT_EQ(e.Currency, "USD");
+  EXPECT_NEAR(total(), 1.1 * before, 1e-9 * before);
+  EXPECT_EQ(Dlg->CurrencyCombo()->currentIndex(), 1);
 }
 
 // The shared currency box: filled with the list, the exact code selected (another spelling is a code the list

@@ -303,7 +303,7 @@ void TFinIncomeChart::Paint() {
   Canvas->Font.Size = FontSizeP(11);
   Canvas->Font.Bold = true;
   const std::string title = SliceSource ? SourceTitle
-                                        : T("UseOfIncome", toCapital) + " (" +
+                                        : T("IncomeAllocation", toCapital) + " (" +
                                               (fEval.ExpensesChartYear == 0
                                                    ? T("Project", toCapital)
                                                    : T("Year_fem", toCapital) + " " +

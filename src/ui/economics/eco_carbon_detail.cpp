@@ -248,8 +248,11 @@ void TEcoEvaluationForm::BindCarbonDetail() {
                                            [&f, mult](double aV) { f.LCE = aV * mult(); }, r.Lce);
       withDefault(lce, r.LceDefault, [bp, item, mult] { return bp->GetDefaultLceValue(item) / mult(); });
     } else {
+      // Kilograms: whole ones for the concrete, the maintenance and the dismantling, hundredths for an item whose
+      // emission per item is small (a module, a support).
+      const bool whole = item == liConcrete || item == liMaintenance || item == liDismantling;
       TTransferControl* lce =
-          c.AddRecReal(lceId, {.NCar = 8, .NDec = 2}, [&f, mult] { return f.LCE * 0.001 / mult(); },
+          c.AddRecReal(lceId, {.NCar = 8, .NDec = whole ? 0 : 2}, [&f, mult] { return f.LCE * 0.001 / mult(); },
                        [&f, mult](double aV) { f.LCE = aV * 1000.0 * mult(); }, r.Lce);
       withDefault(lce, r.LceDefault, [bp, item, mult] { return bp->GetDefaultLceValue(item) * 0.001 / mult(); });
     }
@@ -319,6 +322,8 @@ void TEcoEvaluationForm::UpdateCarbonDetailPage() {
     }
     const bool transport = item == liTransport1 || item == liTransport2;
     const bool on = item == liOther || (transport ? f.Qty > 1e-9 && b.F_Transport_Load > 1e-9 : f.Qty > 1e-9);
+    // A row without quantity is greyed but for its quantity (and a transport's distance) and their defaults: the
+    // whole row disabled would leave no way to type the quantity that brings it back.
     for (QWidget* w : {static_cast<QWidget*>(r.Caption), static_cast<QWidget*>(r.Unit), static_cast<QWidget*>(r.Estimate),
                        static_cast<QWidget*>(r.GreyEnergy), static_cast<QWidget*>(r.Lce), static_cast<QWidget*>(r.PerUnit),
                        static_cast<QWidget*>(r.Subtotal)})
@@ -337,7 +342,7 @@ void TEcoEvaluationForm::UpdateCarbonDetailPage() {
     }
     r.PerUnit->setText(
         transport ? QStringLiteral("g CO2/t/") + unitName
-                  : LceQ(ReStr(b.GetLceSystValue(item) * 0.001, 0, 3)) + QLatin1Char(' ') + kg +
+                  : LceQ(ReStrCompact(b.GetLceSystValue(item) * 0.001, 3)) + QLatin1Char(' ') + kg +
                         (unitName.isEmpty() ? QString() : QLatin1Char('/') + unitName));
     r.Subtotal->setText(LceQ(ReStr(b.GetLceSystSubtotal(item) * 0.001, 0, 0)) + QLatin1Char(' ') + kg);
     if (HasConversion(item)) {

@@ -4,6 +4,7 @@
 // and the system's emissions (detailed by the model's items, or typed); the energy mix sets the emissions of each
 // kind of energy and the country's shares, a named set or the user's own.
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include <QButtonGroup>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -42,10 +44,14 @@ QString CarbonQ(const std::string& aText) { return QString::fromStdString(aText)
 // The text key of an energy kind's row (the ocean's energy is called marine).
 const char* EnergyKindKey(std::string_view aName) { return aName == "Ocean" ? "Marine" : aName.data(); }
 
-// The order of the rows: the kinds as the page lists them, each with its place in the set's values.
+// The order of the kinds' bindings (their IDs follow it), each with its place in the set's values.
 constexpr const char* kKindRows[TEnergyMixSet::kCount] = {"Coal",         "Oil",     "NaturalGas", "Nuclear",
                                                          "Wind",         "Hydropower", "SolarPV",  "SolarThermal",
                                                          "Geothermal",   "Biomass", "Ocean"};
+// The order the page shows them in, top down.
+constexpr const char* kKindsShown[TEnergyMixSet::kCount] = {"Coal",         "Hydropower", "Wind",    "Nuclear",
+                                                           "NaturalGas",   "Oil",        "SolarThermal", "SolarPV",
+                                                           "Geothermal",   "Biomass",    "Ocean"};
 size_t KindIndex(std::string_view aName) {
   const auto& names = TEnergyMixSet::Names();
   return static_cast<size_t>(std::find(names.begin(), names.end(), aName) - names.begin());
@@ -67,8 +73,19 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
   auto* print = NewCaptioned<QCheckBox>(*this, page, "PrintReportCarbonCheckB", {"ShowAnalysisInReport", toCapital});
   fCarbonPages = new QTabWidget(page);
   fCarbonPages->setObjectName(QStringLiteral("CarbonBalancePageControl"));
-  // Beside the sub-pages' tabs, not above them: the page keeps its height for a small screen.
-  fCarbonPages->setCornerWidget(print, Qt::TopRightCorner);
+  // Beside the sub-pages' tabs, not above them: the page keeps its height for a small screen. The help beside it
+  // serves the three sub-pages, whose help is one topic.
+  auto* corner = new QWidget(fCarbonPages);
+  auto* cl = new QHBoxLayout(corner);
+  cl->setContentsMargins(0, 0, 0, 0);
+  cl->addWidget(print);
+  auto* help = new QPushButton(corner);
+  help->setObjectName(QStringLiteral("CarbonBalanceHelpBtn"));
+  help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  help->setToolTip(UiText("Help", toCapital));
+  connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoCarbonHelpTopic); });
+  cl->addWidget(help);
+  fCarbonPages->setCornerWidget(corner, Qt::TopRightCorner);
   v->addWidget(fCarbonPages, 1);
 
   // ---- Overview ----
@@ -127,6 +144,7 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
                                {"DefaultSystRadioB", "Default", lcesysDefault}});
   // A stored default stays until the user chooses another; it is not offered.
   fCarbonSystem->button(lcesysDefault)->hide();
+  fCarbonSystem->button(lcesysDefault)->setEnabled(false);
   AddEditRow(sg, 1, {"LCE_System", toCapital}, TRowUnit::Text(QStringLiteral("t CO2")), QStringLiteral("LceSystEdit"), 6);
   fCarbonSystemV = AddRow(sg, 2, {"LCE_System", toCapital}, new QLabel(sg->parentWidget()),
                           TRowUnit::Text(QStringLiteral("t CO2")), QStringLiteral("LceSystVLabel"));
@@ -190,11 +208,14 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
   fCarbonCopyFrac = NewCaptioned<QPushButton>(*this, mix, "SpeedBtnCustomizeFractions", {"CopyToCustom", toCapital});
   mg->addWidget(fCarbonCopyLce, 2, 1, 1, 2);
   mg->addWidget(fCarbonCopyFrac, 2, 3, 1, 2);
-  for (int r = 0; r < TEnergyMixSet::kCount; ++r) {
-    const std::string_view kind = kKindRows[r];
+  for (int shown = 0; shown < TEnergyMixSet::kCount; ++shown) {
+    const std::string_view kind = kKindsShown[shown];
+    const int r = static_cast<int>(std::find_if(std::begin(kKindRows), std::end(kKindRows),
+                                                [kind](const char* k) { return kind == k; }) -
+                                   std::begin(kKindRows));
     const QString name = QString::fromLatin1(kind.data(), static_cast<qsizetype>(kind.size()));
     auto* caption = new QLabel(UiText(EnergyKindKey(kind), toCapital), mix);
-    mg->addWidget(caption, 3 + r, 0);
+    mg->addWidget(caption, 3 + shown, 0);
     auto* lceV = new QLabel(mix);
     lceV->setObjectName(name + QStringLiteral("LceVLabel"));
     lceV->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -203,10 +224,10 @@ QWidget* TEcoEvaluationForm::BuildCarbonPage() {
     fracV->setObjectName(name + QStringLiteral("FracVLabel"));
     fracV->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QLineEdit* fracE = NewEdit(name + QStringLiteral("FracEdit"), 3, mix);
-    mg->addWidget(lceV, 3 + r, 1);
-    mg->addWidget(lceE, 3 + r, 2);
-    mg->addWidget(fracV, 3 + r, 3);
-    mg->addWidget(fracE, 3 + r, 4);
+    mg->addWidget(lceV, 3 + shown, 1);
+    mg->addWidget(lceE, 3 + shown, 2);
+    mg->addWidget(fracV, 3 + shown, 3);
+    mg->addWidget(fracE, 3 + shown, 4);
     fCarbonLceValues[static_cast<size_t>(r)] = lceV;
     fCarbonLceEdits[static_cast<size_t>(r)] = lceE;
     fCarbonFracValues[static_cast<size_t>(r)] = fracV;
@@ -358,8 +379,7 @@ void TEcoEvaluationForm::UpdateCarbonPage() {
   const double kWh = b.GetSystemProduction(uikWh);
   const TCarbonProductionText production = CarbonProductionTextOf(kWh);
   fCarbonProductionV->setText(CarbonQ(production.Text));
-  RowUnit(fCarbonProductionV)->setText(CarbonQ(TUnits::UName(production.MWh ? uiMWh : uikWh)) + QLatin1Char('/') +
-                                       UiText("Year"));
+  RowUnit(fCarbonProductionV)->setText(CarbonQ(TUnits::UName(production.MWh ? uiMWh : uikWh)));
 
   // The energy mix: a named set read-only, the user's own set typed.
   const bool customLce = b.CheckIfCustomLceDefinitions();
@@ -393,7 +413,7 @@ void TEcoEvaluationForm::UpdateCarbonPage() {
   for (int m = 0; m < 4; ++m)
     fCarbonBalanceV[static_cast<size_t>(m)]->setText(CarbonQ(ReStr(b.GetCO2Balance(modes[m]) * 1e-6, 0, 3)));
   const double absolute = b.GetCO2Balance(tCO2BalanceMode::absolut);
-  fCarbonPanel->setText(UiText("SavedCO2Emission", toCapital) + QLatin1Char(':') + QLatin1Char('\n') +
+  fCarbonPanel->setText(UiText("SavedCO2Emissions", toCapital) + QLatin1Char(':') + QLatin1Char('\n') +
                         CarbonQ(ReStr(absolute * 1e-6, 0, 3)) + QLatin1Char(' ') + UiText("Tons"));
   // A saving in money green, no saving in light red.
   fCarbonPanel->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; background: %1; }")

@@ -88,6 +88,8 @@ TItemRows AddItemRows(TFormAnc& bForm, QGridLayout* aGrid, int aNameWidth, const
   r.Parent->addItem(QString(), QVariant::fromValue<quintptr>(0));
   for (const TParentChoice& c : aParents) {
     r.Parent->addItem(ItemQ(c.Name), QVariant::fromValue(reinterpret_cast<quintptr>(c.Item)));
+    // The selected row's item is proposed once, here, not again at each refresh: a refresh runs after every
+    // entry, and proposing it again would undo a parent the user has just picked.
     if (c.Item == aProposedParent) r.Parent->setCurrentIndex(r.Parent->count() - 1);
   }
   bForm.SetRowVisible(r.Parent, !aEditing);
@@ -185,12 +187,13 @@ void TEcoInvestmentCostForm::OnExecute() {
   BindNameAndCredit(c, kEcoItemNameId, kEcoItemCreditId, i, fName, fCreditFrame);
   AddRecRadioEnumT<tCostValueType>(c, kEcoItemFormatId, [&i] { return i.ValueType; },
                                    [&i](tCostValueType v) { i.ValueType = v; }, fFormatFrame, GroupOf(fFormatFrame));
-  c.AddRecReal(kEcoItemResidualId, {.NCar = 22, .NDec = 2, .Options = tcoElimRounded | tcoMoney}, i.ResidualValue,
-               Named<QLineEdit>("ResidualValueEdit"));
+  fResidual = c.AddRecReal(kEcoItemResidualId, {.NCar = 22, .NDec = 2, .Options = tcoElimRounded | tcoMoney},
+                           i.ResidualValue, Named<QLineEdit>("ResidualValueEdit"));
   AddRecRadioEnumT<tDepreciationTypeIdent>(c, kEcoItemDeprecTypeId, [&i] { return i.DepreciationType; },
                                            [&i](tDepreciationTypeIdent v) { i.DepreciationType = v; }, fDeprecFrame,
                                            GroupOf(fDeprecFrame));
-  AddRecIntVar(c, kEcoItemDeprecDurationId, 1, kEcoMaxYears, i.DepreciationDuration, Named<QLineEdit>("DeprecDurationEdit"));
+  fDeprecDuration =
+      AddRecIntVar(c, kEcoItemDeprecDurationId, 1, kEcoMaxYears, i.DepreciationDuration, Named<QLineEdit>("DeprecDurationEdit"));
   c.AddRecReal(kEcoItemDeprecCoeffId, {.NCar = 5, .NDec = 2, .Min = 1.0, .Max = 10.0, .Options = tcoElimRounded},
                i.RedDeprecCoeff, Named<QLineEdit>("RedDeprecCoeffEdit"));
   c.OnVariableChanged = [this] { Refresh(); };
@@ -201,15 +204,23 @@ void TEcoInvestmentCostForm::Refresh() {
   TInvestmentCost& i = *fItem;
   // A credit (a subsidy, a sale) is no asset.
   if (i.CostCredit == incCredit) i.DepreciationType = deNone;
-  // An item is not depreciated beyond the project.
-  i.DepreciationDuration = std::min(i.DepreciationDuration, fEco.ProjectLife);
   const bool debit = i.CostCredit != incCredit;
   const bool depreciated = debit && i.DepreciationType != deNone;
+  // An item is not depreciated beyond the project (the duration of an item not depreciated is not shown).
+  if (depreciated) i.DepreciationDuration = std::min(i.DepreciationDuration, fEco.ProjectLife);
   fDeprecFrame->setEnabled(debit);
   for (const char* n : {"ResidualValueEdit", "DeprecDurationEdit", "RedDeprecCoeffEdit"}) {
     auto* e = Named<QLineEdit>(n);
     e->setEnabled(depreciated);
     if (QLabel* l = RowCaption(e)) l->setEnabled(depreciated);
+  }
+  // Nor typed beyond it.
+  if (depreciated && fDeprecDuration != nullptr) fDeprecDuration->SetValMax(fEco.ProjectLife);
+  // What is left of an asset is worth nothing at worst. The amounts' ceiling goes with it: a lower limit alone (with
+  // the upper one 0) reads as no limits at all.
+  if (depreciated && fResidual != nullptr) {
+    fResidual->SetValMax(kEcoMaxAmount);
+    fResidual->SetValMin(0.0);
   }
   SetRowVisible(Named<QLineEdit>("RedDeprecCoeffEdit"), i.DepreciationType == deReducing);
   if (QLabel* u = RowUnit(Named<QLineEdit>("ResidualValueEdit"))) u->setText(ItemQ(fEco.Currency));

@@ -56,6 +56,8 @@ class TEcoInvestmentCostForm : public TFormAnc {
   TInvestmentCost* fEdited;
   std::unique_ptr<TInvestmentCost> fItem;
   TInvestmentCost* fAdded = nullptr;
+  TTransferControlEdit* fDeprecDuration = nullptr;
+  TTransferControlEdit* fResidual = nullptr;
   QComboBox* fName = nullptr;
   QComboBox* fParentBox = nullptr;
   QGroupBox* fDeprec = nullptr;

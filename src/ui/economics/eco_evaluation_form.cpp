@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,14 +86,20 @@ namespace tarvik::ui {
 
 namespace {
 
-// A cell whose text its column cuts tells the whole text as its hint; a cell shown whole has none.
+// The hint of a cell shown whole (none when empty).
+constexpr int kUncutHintRole = Qt::UserRole + 2;
+
+// A cell whose text its column cuts tells the whole text as its hint; a cell shown whole has its own hint, if any.
 void TipCutCells(QTreeWidget& bTree) {
+  // A hint set here is item data: with the tree's signals on it would reach the edit handler as if typed.
+  const QSignalBlocker quiet(&bTree);
   const auto tip = [&bTree](QTreeWidgetItem* aItem, int aDepth, const auto& aSelf) -> void {
     for (int c = 0; c < bTree.columnCount(); ++c) {
       const QString text = aItem->text(c);
       const int room = bTree.columnWidth(c) - (c == 0 ? bTree.indentation() * (aDepth + 1) : 0) - 8;
-      aItem->setToolTip(c, !text.isEmpty() && QFontMetrics(aItem->font(c)).horizontalAdvance(text) > room ? text
-                                                                                                       : QString());
+      aItem->setToolTip(c, !text.isEmpty() && QFontMetrics(aItem->font(c)).horizontalAdvance(text) > room
+                               ? text
+                               : aItem->data(c, kUncutHintRole).toString());
     }
     for (int k = 0; k < aItem->childCount(); ++k) aSelf(aItem->child(k), aDepth + 1, aSelf);
   };
@@ -129,10 +136,10 @@ QLabel* ValueLabel(QWidget* aParent, const char* aName) {
 
 // Which cells of the cost trees the user may type into: rows without sub-items; in the investment tree neither the
 // quantity of a component (the variant gives it) or of a component's installation, nor the total of a percentage
-// item, nor the quantity and unit price while the figures are shown per Wp or per m².
+// item (its rate and base give it), nor the quantity and unit price while the figures are shown per Wp or per m².
 bool InvCellEditable(const TInvestmentCost& aItem, int aColumn, bool aPerUnit) {
   if (!aItem.Subcosts.empty()) return false;
-  if (aColumn == kInvTotal) return aItem.ValueType == valAmount || aItem.ValueType == valPercentage;
+  if (aColumn == kInvTotal) return aItem.ValueType == valAmount;
   if (aColumn != kInvQuantity && aColumn != kInvUnitPrice) return false;
   if (aPerUnit) return false;
   if (aColumn == kInvQuantity && (aItem.IsComponent || aItem.CostIdent == invPVModuleInstall ||
@@ -194,6 +201,10 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   fReadError = fSession.Open(bVariant);
 
   auto* layout = new QVBoxLayout(this);
+  // Thin margins above and below: on a 768-pixel screen the pages get the height the yearly table of a 25-year
+  // project needs.
+  layout->setContentsMargins(layout->contentsMargins().left(), 4, layout->contentsMargins().right(), 4);
+  layout->setSpacing(4);
   auto* top = new QHBoxLayout;
   // The system.
   auto* sys = NewCaptioned<QGroupBox>(*this, this, "SystemGroupB", {"SystemSummary", toCapital});
@@ -236,6 +247,15 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   fLcoeCaption = RowCaption(fLcoeV);
   finRow(2, "TotalInstallCost", "InstallCostVLabel", fInstallV, fInstallU);
   finRow(3, "PaybackPeriod", "PaybackSummaryVLabel", fPaybackV, fPaybackU);
+  // What the summary's figures are: the costs' help, as the cost tool bars give it.
+  auto* summaryHelp = new QPushButton(fFinSummary);
+  summaryHelp->setObjectName(QStringLiteral("SummaryHelpBtn"));
+  summaryHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  summaryHelp->setToolTip(UiText("Help", toCapital));
+  connect(summaryHelp, &QPushButton::clicked, this, [this] { WHelp(kEcoCostsHelpTopic); });
+  // Over the four rows, not in the first alone: the button is taller than a row, and a taller summary would take
+  // the room of the yearly table below on a small screen.
+  fin->addWidget(summaryHelp, 0, 3, 4, 1, Qt::AlignRight | Qt::AlignTop);
   top->addWidget(fFinSummary, 2);
   fWaterSummary = NewCaptioned<QGroupBox>(*this, this, "WaterCostGroupB", {"WaterCost", toCapital});
   auto* water = new QGridLayout(fWaterSummary);
@@ -289,12 +309,27 @@ TEcoEvaluationForm::TEcoEvaluationForm(QWidget* aParent, TVCalcul& bVariant)
   // The carbon balance is that of the energy a grid system injects.
   fPages->setTabVisible(static_cast<int>(tEcoPage::Carbon), kind == stGrid || kind == stDCGrid);
   connect(fPages, &QTabWidget::currentChanged, this, [this] { Refresh(); });
+  // The hints keep Qt's own pauses: Qt has no application-wide pause before a hint nor one before it hides (the
+  // style gives the first, the length of the text the second), and a style put over the whole application by this
+  // dialog would change every window's look.
   // Room for the yearly table of a project's usual life where the screen has it; a small screen's work area
   // takes the window down to its pages' least height, which fits there.
   resize(1160, 900);
 }
 
 TEcoEvaluationForm::~TEcoEvaluationForm() = default;
+
+bool TEcoEvaluationForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (fPages != nullptr && aWatched == fPages->tabBar() && aEvent->type() == QEvent::MouseButtonPress) {
+    const int at = fPages->tabBar()->tabAt(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
+    const QWidget* page = at >= 0 ? fPages->widget(at) : nullptr;
+    if (page != nullptr && !page->isEnabledTo(fPages)) {
+      UiMessages().Tell(this, UiText("DefineInvestmentAndOpCosts"), UiText("Warning", toCapital), mtWarning);
+      return true;
+    }
+  }
+  return TFormAnc::eventFilter(aWatched, aEvent);
+}
 
 bool TEcoEvaluationForm::IsOpenPumping() const {
   return fSession.IsOpen() && fSession.Variant().GetSystemType() == stPumping;
@@ -363,6 +398,14 @@ QWidget* TEcoEvaluationForm::BuildCostsPage() {
                           TRowUnit::Later(), QStringLiteral("TotalInstallCostPLabel"));
   fDepreciableV = AddRow(totals, 1, {"DepreciablePart", toCapital}, ValueLabel(inv, "DepreciablePartPLabel"),
                          TRowUnit::Later(), QStringLiteral("DepreciablePartPLabel"));
+  // What the depreciable part is: the help of the financial parameters, where the depreciation is set.
+  auto* deprecHelp = new QPushButton(inv);
+  deprecHelp->setObjectName(QStringLiteral("DepreciationHelpBtn"));
+  deprecHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  deprecHelp->setFlat(true);
+  deprecHelp->setToolTip(UiText("Help", toCapital));
+  connect(deprecHelp, &QPushButton::clicked, this, [this] { WHelp(kEcoFinancialHelpTopic); });
+  totals->addWidget(deprecHelp, 1, 3, Qt::AlignLeft | Qt::AlignVCenter);
   il->addLayout(totals);
   trees->addWidget(inv, 55);
   auto* ope = NewCaptioned<QGroupBox>(*this, page, "OperatingCostsGroupB", {"OpeCosts", toCapital});
@@ -390,6 +433,7 @@ QWidget* TEcoEvaluationForm::BuildCostsPage() {
   connect(fOpeTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int c) { OnCostEdited(i, c); });
   for (QTreeWidget* t : {fInvTree, fOpeTree}) {
     connect(t, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateCostActions(); });
+    connect(t->header(), &QHeaderView::sectionResized, this, [t] { TipCutCells(*t); });
     // Delete removes the selected rows, as the tool bar's button does.
     auto* del = new QShortcut(QKeySequence::Delete, t, nullptr, nullptr, Qt::WidgetShortcut);
     const bool investment = t == fInvTree;
@@ -473,7 +517,10 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   auto* loansCaption = new QLabel(financing);
   SetCaption(loansCaption, {"Loans", toCapital});
   loansHead->addWidget(loansCaption);
-  fAddLoan = NewCaptioned<QPushButton>(*this, financing, "AddLoanBtn", {"UiEcoAddLoan"});
+  // A picture with its words as the hint, as the cost tool bars' add button.
+  fAddLoan = new QPushButton(financing);
+  fAddLoan->setObjectName(QStringLiteral("AddLoanBtn"));
+  fAddLoan->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
   loansHead->addWidget(fAddLoan);
   loansHead->addStretch(1);
   fg->addLayout(loansHead);
@@ -496,6 +543,9 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   fFinancingView->setMinimumSize(300, 180);
   fg->addWidget(fFinancingView, 1);
   fg->addStretch(1);
+  auto* help = NewCaptioned<QPushButton>(*this, financing, "FinancialParametersHelpBtn", {"Help", toCapital});
+  connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoFinancialHelpTopic); });
+  fg->addWidget(help, 0, Qt::AlignRight);
   h->addWidget(financing, 1);
   connect(fAddLoan, &QPushButton::clicked, this, [this] { OnAddLoan(); });
   return page;
@@ -505,6 +555,9 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("ResultsTab"));
   auto* h = new QHBoxLayout(page);
+  // Thin margins above and below, as in the detailed group: the yearly table of a 25-year project fits a 768-pixel
+  // screen (29 rows of 17.2 pixels).
+  h->setContentsMargins(h->contentsMargins().left(), 2, h->contentsMargins().right(), 2);
   auto* left = new QVBoxLayout;
   auto* print = NewCaptioned<QCheckBox>(*this, page, "PrintReport2CheckB", {"ShowAnalysisInReport", toCapital});
   left->addWidget(print);
@@ -536,22 +589,38 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
          {"NetPresentValue", "NpvVLabel"}});
   left->addStretch(1);
   h->addLayout(left);
-  auto* detail = NewCaptioned<QGroupBox>(*this, page, "ChartGroupB", {"DetailedEcoResults", toCapital});
+  auto* detail = NewCaptioned<QGroupBox>(*this, page, "ChartGroupB", {"Detailed", toCapital});
   auto* dl = new QVBoxLayout(detail);
+  dl->setContentsMargins(dl->contentsMargins().left(), 2, dl->contentsMargins().right(), 2);
+  dl->setSpacing(2);
   // The four views of the results: the yearly table, the yearly and the cumulative cash flows, the use of income.
   auto* views = new QHBoxLayout;
   fResultViews = new QButtonGroup(detail);
-  for (const auto& [view, name, key] : {std::tuple{1, "DetailedResultsBtn", "UiEcoDetailedResults"},
+  for (const auto& [view, name, key] : {std::tuple{1, "DetailedResultsBtn", "DetailedResults"},
                                         std::tuple{2, "YearlyCashFlowGraphBtn", "YearlyCashFlow"},
                                         std::tuple{3, "CumulCashFlowGraphBtn", "CumulativeCashFlow"},
-                                        std::tuple{4, "IncomeAllocationButton", "UiEcoIncomeAllocation"}}) {
+                                        std::tuple{4, "IncomeAllocationButton", "IncomeAllocation"}}) {
     auto* b = NewCaptioned<QPushButton>(*this, detail, name, {key, toCapital});
     b->setCheckable(true);
     b->setChecked(view == 1);
     fResultViews->addButton(b, view);
     views->addWidget(b);
   }
+  // The year of the use of income and the help on the buttons' row, not on rows of their own below: the yearly
+  // table keeps the height of a project's usual life on a small screen.
+  fExpensesYearLabel = new QLabel(detail);
+  fExpensesYearLabel->setObjectName(QStringLiteral("ExpensesYearLabel"));
+  SetCaption(fExpensesYearLabel, {"Year", toCapital});
+  fExpensesYear = new QComboBox(detail);
+  fExpensesYear->setObjectName(QStringLiteral("ExpensesYearComboB"));
+  fExpensesYearLabel->setBuddy(fExpensesYear);
+  views->addSpacing(12);
+  views->addWidget(fExpensesYearLabel);
+  views->addWidget(fExpensesYear);
   views->addStretch(1);
+  auto* help = NewCaptioned<QPushButton>(*this, detail, "ResultsHelpBtn", {"Help", toCapital});
+  connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoResultsHelpTopic); });
+  views->addWidget(help);
   connect(fResultViews, &QButtonGroup::idClicked, this, [this](int aView) { ShowResultView(aView); });
   dl->addLayout(views);
   // The yearly results table, painted from the row of its scroll bar on.
@@ -575,20 +644,6 @@ QWidget* TEcoEvaluationForm::BuildResultsPage() {
   fResultPlotView->setMinimumSize(360, 260);
   fResultPlotView->hide();
   dl->addWidget(fResultPlotView, 1);
-  auto* yearRow = new QHBoxLayout;
-  fExpensesYearLabel = new QLabel(detail);
-  fExpensesYearLabel->setObjectName(QStringLiteral("ExpensesYearLabel"));
-  SetCaption(fExpensesYearLabel, {"Year", toCapital});
-  fExpensesYear = new QComboBox(detail);
-  fExpensesYear->setObjectName(QStringLiteral("ExpensesYearComboB"));
-  fExpensesYearLabel->setBuddy(fExpensesYear);
-  yearRow->addWidget(fExpensesYearLabel);
-  yearRow->addWidget(fExpensesYear);
-  yearRow->addStretch(1);
-  dl->addLayout(yearRow);
-  auto* help = NewCaptioned<QPushButton>(*this, detail, "ResultsHelpBtn", {"Help", toCapital});
-  connect(help, &QPushButton::clicked, this, [this] { WHelp(kEcoResultsHelpTopic); });
-  dl->addWidget(help, 0, Qt::AlignRight);
   h->addWidget(detail, 1);
   return page;
 }
@@ -639,6 +694,8 @@ void TEcoEvaluationForm::BindFinancial() {
   TEcoEvaluation& e = fSession.Eco();
   AddRecIntVar(c, kEcoProjectLifeId, 1, kEcoMaxYears, e.ProjectLife, Named<QLineEdit>("ProjectLifeEdit"));
   AddRecIntVar(c, kEcoStartYearId, 2000, 2100, e.StartYear, Named<QLineEdit>("YearDebEdit"));
+  // Inflation within ±100 % and a loan's rate from 0 to 100 %: the evaluation's check refuses any other rate, so the
+  // edit refuses it where it is typed rather than at OK.
   c.AddRecReal(kEcoInflationId, {.NCar = 5, .NDec = 2, .Min = -100, .Max = 100, .Mult = 100, .Options = tcoElimRounded}, e.InflationRate,
                Named<QLineEdit>("InflationRateEdit"));
   c.AddRecReal(kEcoDiscountRateId,
@@ -667,85 +724,98 @@ void TEcoEvaluationForm::BindFinancial() {
 }
 
 void TEcoEvaluationForm::BuildLoanRows() {
-  TTransferController& c = TransferController();
-  for (size_t i = 0; i < fLoanRows.size(); ++i)
-    for (int k = 0; k < 4; ++k) c.RemoveTransferControl(kEcoLoanFirstId + 4 * static_cast<int>(i) + k);
-  for (TLoanRow& r : fLoanRows)
-    for (QWidget* w : {static_cast<QWidget*>(r.Type), static_cast<QWidget*>(r.Amount),
-                       static_cast<QWidget*>(r.Duration), static_cast<QWidget*>(r.Rate),
-                       static_cast<QWidget*>(r.Currency), static_cast<QWidget*>(r.Delete)}) {
-      // The row's delete button may be the one being clicked: it goes once its click is over.
-      w->setObjectName(QString());  // the new row takes the name
-      w->hide();
-      w->deleteLater();
-    }
-  fLoanRows.clear();
-  QWidget* panel = fLoanGrid->parentWidget();
   TEcoEvaluation& e = fSession.Eco();
-  for (size_t i = 0; i < e.LoanList.size() && i < kEcoMaxLoans; ++i) {
-    TLoan& loan = *e.LoanList[i];
-    const int id = kEcoLoanFirstId + 4 * static_cast<int>(i);
-    const QString n = QString::number(id);
-    TLoanRow r;
-    r.Type = new QComboBox(panel);
-    r.Type->setObjectName(QStringLiteral("LoanTypeCBox") + n);
-    for (const auto& [t, key] : {std::pair{ltFixedAnnuity, "FixedAnnuityLoan"},
-                                 std::pair{ltFixedAmortization, "FixedAmortizationLoan"},
-                                 std::pair{ltInFine, "InFineLoan"}})
-      r.Type->addItem(UiText(key, toCapital), static_cast<int>(t));
-    r.Amount = NewEdit(QStringLiteral("LoanAmountEdit") + n, 14, panel);
-    r.Currency = new QLabel(panel);
-    r.Duration = NewEdit(QStringLiteral("LoanDurationEdit") + n, 4, panel);
-    auto* years = new QLabel(UiText("Years"), panel);
-    r.Rate = NewEdit(QStringLiteral("LoanRateEdit") + n, 6, panel);
-    auto* pc = new QLabel(QStringLiteral("%"), panel);
-    r.Delete = new QPushButton(QStringLiteral("\u2715"), panel);
-    r.Delete->setObjectName(QStringLiteral("DeleteLoanBtn%1").arg(i));
-    r.Delete->setToolTip(UiText("UiEcoDeleteLoan"));
-    r.Delete->setMaximumWidth(32);
-    const int row = static_cast<int>(i);
-    fLoanGrid->addWidget(r.Type, row, 0);
-    fLoanGrid->addWidget(r.Amount, row, 1);
-    fLoanGrid->addWidget(r.Currency, row, 2);
-    fLoanGrid->addWidget(r.Duration, row, 3);
-    fLoanGrid->addWidget(years, row, 4);
-    fLoanGrid->addWidget(r.Rate, row, 5);
-    fLoanGrid->addWidget(pc, row, 6);
-    fLoanGrid->addWidget(r.Delete, row, 7);
-    // Shown now, not at the layout's next turn: a row added is there to be typed into at once.
-    for (QWidget* w : {static_cast<QWidget*>(r.Type), static_cast<QWidget*>(r.Amount), static_cast<QWidget*>(r.Currency),
-                       static_cast<QWidget*>(r.Duration), static_cast<QWidget*>(years), static_cast<QWidget*>(r.Rate),
-                       static_cast<QWidget*>(pc), static_cast<QWidget*>(r.Delete)})
-      w->setVisible(true);
-    // The unit labels go with the row (they hold nothing else).
-    connect(r.Delete, &QObject::destroyed, years, &QObject::deleteLater);
-    connect(r.Delete, &QObject::destroyed, pc, &QObject::deleteLater);
-    connect(r.Delete, &QPushButton::clicked, this, [this, row] { OnDeleteLoan(row); });
-    c.AddRecEnum(id, [&loan] { return static_cast<int>(loan.LoanType); },
-                 [&loan](int v) { loan.LoanType = static_cast<tLoanTypeIdent>(v); }, r.Type);
-    c.AddRecReal(id + 1, {.NCar = 22, .NDec = 2, .Min = 0, .Max = kEcoMaxAmount, .Options = tcoElimRounded | tcoMoney}, loan.Amount, r.Amount);
-    AddRecIntVar(c, id + 2, 1, kEcoMaxYears, loan.Duration, r.Duration);
-    c.AddRecReal(id + 3, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 100, .Mult = 100, .Options = tcoElimRounded}, loan.Rate, r.Rate);
-    fLoanRows.push_back(r);
-  }
-  c.StoreValues();
+  for (size_t i = 0; i < e.LoanList.size() && i < kEcoMaxLoans; ++i) AddLoanRow(*e.LoanList[i]);
+  TransferController().StoreValues();
+}
+
+int TEcoEvaluationForm::NextFreeLoanId() {
+  int id = kEcoLoanFirstId;
+  while (TransferController().GetTransferControl(id) != nullptr) ++id;
+  return id;
+}
+
+void TEcoEvaluationForm::AddLoanRow(TLoan& bLoan) {
+  TTransferController& c = TransferController();
+  QWidget* panel = fLoanGrid->parentWidget();
+  const int row = static_cast<int>(fLoanRows.size());
+  TLoanRow r;
+  r.Loan = &bLoan;
+  // The row's controls are named after its first ID: the scripted design runs find a row's edits by it.
+  r.FirstId = NextFreeLoanId();
+  const QString n = QString::number(r.FirstId);
+  r.Type = new QComboBox(panel);
+  r.Type->setObjectName(QStringLiteral("LoanTypeCBox") + n);
+  for (const auto& [t, key] : {std::pair{ltFixedAnnuity, "FixedAnnuityLoan"},
+                               std::pair{ltFixedAmortization, "FixedAmortizationLoan"}, std::pair{ltInFine, "InFineLoan"}})
+    r.Type->addItem(UiText(key, toCapital), static_cast<int>(t));
+  // The list drops down wider than the box: the types' names are long.
+  r.Type->view()->setMinimumWidth(200);
+  r.Amount = NewEdit(QStringLiteral("LoanAmountEdit") + n, 14, panel);
+  r.Currency = new QLabel(panel);
+  r.Duration = NewEdit(QStringLiteral("LoanDurationEdit") + n, 4, panel);
+  r.Years = new QLabel(UiText("Years"), panel);
+  r.Rate = NewEdit(QStringLiteral("LoanRateEdit") + n, 6, panel);
+  r.Percent = new QLabel(QStringLiteral("%"), panel);
+  r.Delete = new QPushButton(QStringLiteral("\u2715"), panel);
+  r.Delete->setObjectName(QStringLiteral("DeleteLoanBtn") + n);
+  r.Delete->setToolTip(UiText("UiEcoDeleteLoan"));
+  r.Delete->setMaximumWidth(32);
+  PlaceLoanRow(r, row);
+  // Shown now, not at the layout's next turn: a row added is there to be typed into at once.
+  for (QWidget* w : r.Widgets()) w->setVisible(true);
+  TLoan* loan = &bLoan;
+  connect(r.Delete, &QPushButton::clicked, this, [this, loan] { OnDeleteLoan(loan); });
+  c.AddRecEnum(NextFreeLoanId(), [loan] { return static_cast<int>(loan->LoanType); },
+               [loan](int v) { loan->LoanType = static_cast<tLoanTypeIdent>(v); }, r.Type);
+  c.AddRecReal(NextFreeLoanId(), {.NCar = 22, .NDec = 2, .Min = 0, .Max = kEcoMaxAmount, .Options = tcoElimRounded | tcoMoney},
+               bLoan.Amount, r.Amount);
+  AddRecIntVar(c, NextFreeLoanId(), 1, kEcoMaxYears, bLoan.Duration, r.Duration);
+  // A loan's rate: the same bounds as the evaluation's check (see the inflation's binding).
+  c.AddRecReal(NextFreeLoanId(), {.NCar = 5, .NDec = 2, .Min = 0, .Max = 100, .Mult = 100, .Options = tcoElimRounded},
+               bLoan.Rate, r.Rate);
+  fLoanRows.push_back(r);
+}
+
+void TEcoEvaluationForm::PlaceLoanRow(const TLoanRow& aRow, int aIndex) {
+  int col = 0;
+  for (QWidget* w : aRow.Widgets()) fLoanGrid->addWidget(w, aIndex, col++);
+}
+
+std::vector<QWidget*> TEcoEvaluationForm::TLoanRow::Widgets() const {
+  return {Type, Amount, Currency, Duration, Years, Rate, Percent, Delete};
 }
 
 void TEcoEvaluationForm::OnAddLoan() {
   TEcoEvaluation& e = fSession.Eco();
   if (TransferController().RestoreVariables() != 0 || e.LoanList.size() >= kEcoMaxLoans) return;
   e.LoanList.push_back(std::make_unique<TLoan>(ltFixedAnnuity, 0.0, e.ProjectLife, 0.0));
-  BuildLoanRows();
+  AddLoanRow(*e.LoanList.back());
   Refresh();
 }
 
-void TEcoEvaluationForm::OnDeleteLoan(int aRow) {
+void TEcoEvaluationForm::OnDeleteLoan(const TLoan* aLoan) {
   TEcoEvaluation& e = fSession.Eco();
-  if (aRow < 0 || aRow >= static_cast<int>(e.LoanList.size())) return;
-  // The rows are bound to the loans: they go first, then the loan.
-  const std::unique_ptr<TLoan> gone = std::move(e.LoanList[static_cast<size_t>(aRow)]);
-  e.LoanList.erase(e.LoanList.begin() + aRow);
-  BuildLoanRows();
+  const auto row = std::find_if(fLoanRows.begin(), fLoanRows.end(), [aLoan](const TLoanRow& r) { return r.Loan == aLoan; });
+  const auto loan = std::find_if(e.LoanList.begin(), e.LoanList.end(), [aLoan](const auto& l) { return l.get() == aLoan; });
+  if (row == fLoanRows.end() || loan == e.LoanList.end()) return;
+  // The row's bindings go before their loan; its controls with it (its delete button once its click is over). The
+  // rows below keep their IDs and move up; the IDs freed go to the next loan added.
+  TTransferController& c = TransferController();
+  for (QWidget* w : row->Widgets()) {
+    c.RemoveTransferControl(w);
+    fLoanGrid->removeWidget(w);
+    w->setObjectName(QString());
+    w->hide();
+    w->deleteLater();
+  }
+  const int at = static_cast<int>(row - fLoanRows.begin());
+  fLoanRows.erase(row);
+  for (int i = at; i < static_cast<int>(fLoanRows.size()); ++i) {
+    for (QWidget* w : fLoanRows[static_cast<size_t>(i)].Widgets()) fLoanGrid->removeWidget(w);
+    PlaceLoanRow(fLoanRows[static_cast<size_t>(i)], i);
+  }
+  e.LoanList.erase(loan);
   Refresh();
 }
 
@@ -757,6 +827,7 @@ QPushButton* TEcoEvaluationForm::DeleteLoanButton(int aRow) const {
 void TEcoEvaluationForm::BindResults() {
   TTransferController& c = TransferController();
   TEcoEvaluation& e = fSession.Eco();
+  fIncomeChart = std::make_unique<TFinIncomeChart>(e);
   c.AddRecBoolean(kEcoResultsPrintId, e.PrintFinancial, Named<QCheckBox>("PrintReport2CheckB"));
   // The use of income is shown over the whole project when the dialog opens.
   e.ExpensesChartYear = 0;
@@ -810,8 +881,30 @@ void TEcoEvaluationForm::ShowEvaluationCurrency(int aCurrencyNb) {
 }
 
 void TEcoEvaluationForm::OnClickRates() {
-  // The evaluation's amounts stay in their currency whatever rates the list gets: only the offer of the box follows.
-  if (TransferController().RestoreVariables() != 0 || TCurrenciesForm::Run(this) != mrOk) return;
+  if (TransferController().RestoreVariables() != 0) return;
+  TEcoEvaluation& e = fSession.Eco();
+  int from = 0;
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    TCurrencies& cur = ProgramCurrencies();
+    from = ExactCurrencyNb(cur, e.Currency);
+    // The factor the dialog leaves is from the currency current at its opening: the evaluation's, when the list
+    // has it.
+    if (from > 0) cur.SetCurrentCurrency(e.Currency);
+  }
+  if (TCurrenciesForm::Run(this) != mrOk) return;
+  double factor = 1.0;
+  std::string code;
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    TCurrencies& cur = ProgramCurrencies();
+    code = cur.CurrencyCode(cur.CurrentCurrencyNb);
+    factor = cur.ChangeFactor;
+    cur.ChangeFactor = 1;
+  }
+  // The amounts follow the currency made current and its rate. Amounts in a currency the list lacks have no rate
+  // to convert them by: they stay as they are, in their own currency.
+  if (from > 0 && !code.empty()) e.ChangeCurrency(code, factor);
   FillCurrencies();
   Refresh();
 }
@@ -895,7 +988,7 @@ void TEcoEvaluationForm::FillTrees() {
                                                                                : QBrush(QColor(0x80, 0x80, 0x80)));
     aRow->setFlags(aRow->flags() | Qt::ItemIsEditable);
     // A component's quantity is the system's, not typed here: the cell says where it comes from.
-    if (aItem.IsComponent && aItem.Subcosts.empty()) aRow->setToolTip(kInvQuantity, UiText("CmpQuantityWarning"));
+    if (aItem.IsComponent && aItem.Subcosts.empty()) aRow->setData(kInvQuantity, kUncutHintRole, UiText("CmpQuantityWarning"));
   };
   // A component's price is taken from its dialog's price list, by a button in its row; only while the figures are
   // shown whole, as the price written is one piece's.
@@ -930,7 +1023,7 @@ void TEcoEvaluationForm::FillTrees() {
     aRow->setText(kOpeSign, aItem.CostCredit == incCredit ? QStringLiteral("-") : QString());
     aRow->setText(kOpeTotal, Money(aItem.Total() * m));
     aRow->setTextAlignment(kOpeTotal, Qt::AlignRight | Qt::AlignVCenter);
-    aRow->setText(kOpeUnit, unit + QLatin1Char('/') + UiText("Year"));
+    aRow->setText(kOpeUnit, unit);
     QFont f = aRow->font(kOpeName);
     f.setBold(!aChild);
     aRow->setFont(kOpeName, f);
@@ -939,8 +1032,9 @@ void TEcoEvaluationForm::FillTrees() {
     if (ReplacedComponent(aItem.CostIdent) == invNone) aRow->setFlags(aRow->flags() | Qt::ItemIsEditable);
   };
   // The provisions and the fuel are computed in their dialogs, opened by a button in the row.
-  const auto computedButton = [this](QTreeWidgetItem* aRow, tOperatingCostIdent aIdent) {
-    if (ReplacedComponent(aIdent) == invNone && aIdent != opeFuel) return;
+  // The fuel only at the top: a fuel sub-item is a share the user types.
+  const auto computedButton = [this](QTreeWidgetItem* aRow, tOperatingCostIdent aIdent, bool aTop) {
+    if (ReplacedComponent(aIdent) == invNone && (aIdent != opeFuel || !aTop)) return;
     auto* b = new QPushButton(QStringLiteral("\u2026"));
     b->setObjectName(QStringLiteral("computeCost%1").arg(static_cast<int>(aIdent)));
     const tInvestmentCostIdent replaced = ReplacedComponent(aIdent);
@@ -956,14 +1050,16 @@ void TEcoEvaluationForm::FillTrees() {
   for (auto& item : e.OperatingCostList) {
     auto* top = new QTreeWidgetItem(fOpeTree);
     opeRow(top, *item, false);
-    computedButton(top, item->CostIdent);
+    computedButton(top, item->CostIdent, true);
     for (auto& sub : item->Subcosts) {
       auto* row = new QTreeWidgetItem(top);
       opeRow(row, *sub, true);
-      computedButton(row, sub->CostIdent);
+      computedButton(row, sub->CostIdent, false);
     }
   }
   fOpeTree->expandAll();
+  TipCutCells(*fInvTree);
+  TipCutCells(*fOpeTree);
   fFilling = false;
 }
 
@@ -1392,6 +1488,10 @@ void TEcoEvaluationForm::Refresh() {
   ButtonRow()->OkButton()->setEnabled(fSession.Changed());
 }
 
+tUnitIdent TEcoEvaluationForm::WaterVolumeUnit() {
+  return GlobalUnits != nullptr ? TUnits::UnitGlob(GlobalUnits->VolPmpUnit) : uim3;
+}
+
 void TEcoEvaluationForm::UpdateSummary() {
   TVCalcul& v = fSession.Variant();
   TEcoEvaluation& e = fSession.Eco();
@@ -1425,12 +1525,16 @@ void TEcoEvaluationForm::UpdateSummary() {
     fLcoeV->setText(meaningful ? Q(ReStr(e.Lcoe(), 0, 4)) : QString());
     fLcoeU->setText(Q(e.Currency + "/" + TUnits::UName(uikWh)));
   } else {
-    fWaterUsedV->setText(Q(ReStr(e.VolumePumped(uim3), 0, 2)));
-    RowUnit(fWaterUsedV)->setText(Q(TUnits::UName(uim3)) + perYear);
+    // The pumped water in the user's volume unit, as a whole: its yearly counterpart (m³ for m³/day, gallons for
+    // gallons a day). It is not written back into the units: their pumping unit stays the daily one other windows
+    // show.
+    const tUnitIdent vol = WaterVolumeUnit();
+    fWaterUsedV->setText(Q(ReStr(e.VolumePumped(vol), 0, 2)));
+    RowUnit(fWaterUsedV)->setText(Q(TUnits::UName(vol)) + perYear);
     fWaterCostV->setText(Money(e.YearlyAvgTotalCosts() * fDisplay.Mult));
     RowUnit(fWaterCostV)->setText(Q(fDisplay.Unit) + perYear);
-    fWaterM3V->setText(meaningful ? Q(e.WaterCostText(uim3)) : QString());
-    RowUnit(fWaterM3V)->setText(Q(e.Currency + "/" + TUnits::UName(uim3)));
+    fWaterM3V->setText(meaningful ? Q(e.WaterCostText(vol)) : QString());
+    RowUnit(fWaterM3V)->setText(Q(e.Currency + "/" + TUnits::UName(vol)));
   }
   SetControlsVisible({fUsedEnergyCaption, fUsedEnergyV, fUsedEnergyU}, !pumping);
   if (pumping) SetControlsVisible({fExcessCaption, fExcessV, fExcessU}, false);
@@ -1480,7 +1584,7 @@ void TEcoEvaluationForm::UpdateFinancialPage() {
     f.setBold(!aChild);
     aRow->setFont(0, f);
     if (!aItem.Subcosts.empty()) return;
-    aRow->setText(1, aItem.DepreciationType == deLinear ? UiText("Linear", toCapital) : UiText("UiEcoReducingBalance"));
+    aRow->setText(1, Q(aItem.DepreciationTypeString()));
     aRow->setText(2, QString::number(aItem.DepreciationDuration) + QLatin1Char(' ') + UiText("Years"));
     aRow->setText(3, Money(aItem.Total(true) * m) + QLatin1Char(' ') + unit);
   };
@@ -1495,6 +1599,9 @@ void TEcoEvaluationForm::UpdateFinancialPage() {
       if (top == nullptr) {
         top = new QTreeWidgetItem(fDeprecTree);
         top->setText(0, Q(e.InvestmentCostName(item->CostIdent, item->Name)));
+        QFont f = top->font(0);
+        f.setBold(true);
+        top->setFont(0, f);
       }
       deprecRow(new QTreeWidgetItem(top), *sub, true);
     }
@@ -1568,10 +1675,10 @@ void TEcoEvaluationForm::UpdateResultsPage() {
   const bool meaningful = TEcoEvaluation::IndicatorsMeaningful(fSession.Check());
   const auto figure = [meaningful](const QString& aText) { return meaningful ? aText : QString(); };
   if (fSession.Variant().GetSystemType() == stPumping)
-    show("LcoeVLabel", figure(Q(e.WaterCostText(uim3))),
-         cur + QLatin1Char('/') + Q(TUnits::UName(uim3)));
+    show("LcoeVLabel", figure(Q(e.WaterCostText(WaterVolumeUnit()))),
+         cur + QLatin1Char('/') + Q(TUnits::UName(WaterVolumeUnit())));
   else
-    show("LcoeVLabel", figure(Q(ReStr(e.Lcoe(), 0, 4))), cur + QLatin1Char('/') + Q(TUnits::UName(uikWh)));
+    show("LcoeVLabel", figure(Q(ReStrN(e.Lcoe(), 4))), cur + QLatin1Char('/') + Q(TUnits::UName(uikWh)));
   const double payback = e.PaybackPeriod();
   show("PaybackPeriodVLabel",
        figure(payback != -1.0 ? Q(ReStr(payback, 0, 1)) : UiText("Unprofitable", toCapital)),
@@ -1614,13 +1721,14 @@ void TEcoEvaluationForm::UpdateResultsPage() {
   SetControlsVisible({fExpensesYearLabel, fExpensesYear}, fResultView == 4);
   fResultPlotView->SetPlot(nullptr);
   fResultPlot.reset();
-  if (fResultView == 2 || fResultView == 3) {
+  if (fResultView == 2 || fResultView == 3)
     fResultPlot = std::make_unique<TFinCashFlowPlot>(e, fSession.FinInputs(), fResultView, true);
-  } else if (fResultView == 4) {
-    fResultPlot = std::make_unique<TFinIncomeChart>(e);
-  }
-  fResultPlotView->SetPlot(fResultPlot.get());
+  fResultPlotView->SetPlot(ResultPlot());
   fResultPlotView->Invalidate();
+}
+
+TPlot* TEcoEvaluationForm::ResultPlot() const {
+  return fResultView == 4 ? static_cast<TPlot*>(fIncomeChart.get()) : fResultPlot.get();
 }
 
 // ---- Closing ----
@@ -1675,6 +1783,13 @@ void TEcoEvaluationForm::SetTextLanguage() {
     opex->setText(UiText("OpeCosts", toCapital) + QStringLiteral(" (OPEX)"));
   if (auto* capex = findChild<QGroupBox*>(QStringLiteral("InstallCostResultsGroupB")))
     capex->setTitle(UiText("InstallCosts", toCapital) + QStringLiteral(" (CAPEX)"));
+  // The return figures with their usual abbreviations.
+  for (const auto& [value, key, abbreviation] : {std::tuple{"IRRVLabel", "InternalRateOfReturn", UiText("IRR")},
+                                                 std::tuple{"NpvVLabel", "NetPresentValue", UiText("NPV")},
+                                                 std::tuple{"RoiVLabel", "ReturnOnInvest", QStringLiteral("ROI")}})
+    if (QLabel* caption = RowCaption(findChild<QLabel*>(QLatin1String(value))))
+      caption->setText(UiText(key, toCapital) + QStringLiteral(" (") + abbreviation + QLatin1Char(')'));
+  fAddLoan->setToolTip(UiText("UiEcoAddLoan"));
   const QString yearly = UiText("TotalYearlyCostHint"), energy = UiText("EnergyCostHint");
   for (QWidget* w : {static_cast<QWidget*>(RowCaption(fYearlyCostV)), static_cast<QWidget*>(fYearlyCostV)})
     if (w != nullptr) w->setToolTip(yearly);

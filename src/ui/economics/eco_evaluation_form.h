@@ -71,6 +71,7 @@ inline constexpr int kEcoTariffHelpTopic = 60;
 inline constexpr int kEcoResultsHelpTopic = 95;
 inline constexpr int kEcoTariffFileHelpTopic = 65;
 inline constexpr int kEcoFinancialHelpTopic = 96;
+inline constexpr int kEcoCarbonHelpTopic = 720;
 
 // Ids of the dialog's bindings.
 inline constexpr int kEcoPriceKindId = 123;
@@ -198,7 +199,7 @@ class TEcoEvaluationForm : public TFormAnc {
   int ResultView() const { return fResultView; }
   void ShowResultView(int aView);
   TPlotView* ResultPlotView() const { return fResultPlotView; }
-  TPlot* ResultPlot() const { return fResultPlot.get(); }
+  TPlot* ResultPlot() const;
   // The page the refresh shows.
   tEcoPage ActivePage() const;
   // A cost tree's tool button by its name ("removeCost", "upCost", ...), investment or operating.
@@ -233,6 +234,8 @@ class TEcoEvaluationForm : public TFormAnc {
   void OnAccepted() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
   void resizeEvent(QResizeEvent* aEvent) override;
+  // A click on the tab of a disabled page: the page stays unentered and the user is told what it waits for.
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   QWidget* BuildCostsPage();
@@ -254,7 +257,7 @@ class TEcoEvaluationForm : public TFormAnc {
   void BindResults();
   void BuildLoanRows();
   void OnAddLoan();
-  void OnDeleteLoan(int aRow);
+  void OnDeleteLoan(const TLoan* aLoan);
   // aAskUnknown (at opening): a currency the list lacks is offered for adding, to be defined in the rates.
   void FillCurrencies(bool aAskUnknown = false);
   void OnCurrencyChosen(int aIndex);
@@ -289,6 +292,8 @@ class TEcoEvaluationForm : public TFormAnc {
   QTreeWidgetItem* CostRow(QTreeWidget* aTree, int aIdent, int aIndex) const;
   void Refresh();
   void UpdateSummary();
+  // The volume unit of the pumped water and of its cost: the yearly counterpart of the user's pumping unit.
+  static tUnitIdent WaterVolumeUnit();
   void UpdateCostsPage();
   void UpdateFinancialPage();
   void UpdateResultsPage();
@@ -350,14 +355,25 @@ class TEcoEvaluationForm : public TFormAnc {
   QRadioButton* fProdAging = nullptr;
   QLabel* fInvestmentV = nullptr;
   QGridLayout* fLoanGrid = nullptr;
+  // A loan's row: its four bindings take the first four IDs free from kEcoLoanFirstId on, FirstId the first.
   struct TLoanRow {
+    TLoan* Loan = nullptr;
+    int FirstId = 0;
     QComboBox* Type = nullptr;
     QLineEdit* Amount = nullptr;
     QLineEdit* Duration = nullptr;
     QLineEdit* Rate = nullptr;
     QLabel* Currency = nullptr;
+    QLabel* Years = nullptr;
+    QLabel* Percent = nullptr;
     QPushButton* Delete = nullptr;
+    // In their order on the row.
+    std::vector<QWidget*> Widgets() const;
   };
+  void AddLoanRow(TLoan& bLoan);
+  void PlaceLoanRow(const TLoanRow& aRow, int aIndex);
+  // The smallest loan ID no binding holds.
+  int NextFreeLoanId();
   std::vector<TLoanRow> fLoanRows;
   QPushButton* fAddLoan = nullptr;
   QLabel* fBalanceCaption = nullptr;
@@ -462,6 +478,8 @@ class TEcoEvaluationForm : public TFormAnc {
   int fResultView = 1;
   TPlotView* fResultPlotView = nullptr;
   std::unique_ptr<TPlot> fResultPlot;
+  // The use of income: made with the page, it lives as long as the dialog (the year chosen is read at each paint).
+  std::unique_ptr<TFinIncomeChart> fIncomeChart;
   QLabel* fExpensesYearLabel = nullptr;
   QComboBox* fExpensesYear = nullptr;
 

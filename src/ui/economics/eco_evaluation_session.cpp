@@ -57,6 +57,10 @@ void ApplyTariffOptionRules(TEcoEvaluation& bEco, tTariffSender aSender) {
     bEco.ConsumptionPriceType = taFixed;
 }
 
+// A text that is not a number is refused, not stripped down to its digits: "1e3" read as 13 or "12 EUR" read as a
+// price of 12 in another currency would be a wrong amount stored without a word. Blanks and apostrophes are
+// thousands groups; a comma is one too when a point is in the text or is the thousands character, else the decimal
+// point of a French-style entry.
 std::optional<double> ParseCostCell(std::string_view aText) {
   const bool hasPoint = aText.find('.') != std::string_view::npos;
   const bool commaDecimal = !hasPoint && ThreadGlobalVars().ThousandCar != ',';
@@ -244,6 +248,8 @@ double TakeComponentPrice(TEcoEvaluation& bEco, tInvestmentCostIdent aIdent, int
   return price;
 }
 
+// One item only: giving the amount also to a sub-item of each top-level item met before the first matching one would
+// count the same yearly cost once per item in the operating total.
 bool WriteOperatingAmount(TEcoEvaluation& bEco, tOperatingCostIdent aIdent, double aAmount) {
   TOperatingCost* item = FirstOperating(bEco.OperatingCostList, aIdent);
   if (item == nullptr) return false;

@@ -6,9 +6,11 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/economics/eco_evaluation_session.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -109,6 +111,11 @@ void TEcoFuelCostForm::OnExecute() {
   TransferController().AddRecReal(kEcoFuelPriceId,
                                   {.NDec = 1, .Min = 0, .Max = 100, .Options = tcoElimRounded | tcoMoney},
                                   fEco.FuelPricePerLiter, Named<QLineEdit>("FuelPricePerLiterEdit"));
+  // A price typed but not read yet is not the one the cost shows: OK waits for it. Cancel never takes Enter over
+  // meanwhile (Qt makes the next auto-default button the default while OK is disabled), which would drop the price.
+  ButtonRow()->CancelButton()->setAutoDefault(false);
+  connect(Named<QLineEdit>("FuelPricePerLiterEdit"), &QLineEdit::textEdited, this,
+          [this] { ButtonRow()->OkButton()->setEnabled(false); });
   TransferController().OnVariableChanged = [this] { Refresh(); };
   Refresh();
 }
@@ -123,6 +130,8 @@ void TEcoFuelCostForm::Refresh() {
   fCost->setText(ProvQ(ReStrN(fEco.FuelCost(), 2)));
   RowUnit(fCost)->setText(cur + QLatin1Char('/') + UiText("Year"));
   TransferController().StoreVariables();
+  ButtonRow()->OkButton()->setEnabled(true);
+  ButtonRow()->OkButton()->setDefault(true);
 }
 
 void TEcoFuelCostForm::OnAccepted() { WriteOperatingAmount(fEco, opeFuel, fEco.FuelCost()); }

@@ -271,6 +271,7 @@ void TEcoEvaluationForm::BuildTariffHoursBox(TTariffControls& t, QWidget* aPage,
 // The summer and winter time changes the hours follow (one pair of dates for both tariffs).
 void TEcoEvaluationForm::BuildTariffDstBox(TTariffControls& t, QWidget* aPage, QVBoxLayout* aColumn) {
   const QString& p = t.Prefix;
+  // Not the key "Dst": its text is the meteo import's ("summer time in source"), wrong over a tariff's dates.
   t.DstBox = NewCaptioned<QGroupBox>(*this, aPage, p + QStringLiteral("DstGroupB"), {"UiEcoDst", toCapital});
   auto* dg = new QGridLayout(t.DstBox);
   t.UseDst = NewCaptioned<QCheckBox>(*this, t.DstBox, p + QStringLiteral("UseDstCheckB"), {"UseDst", toCapital});
@@ -400,12 +401,12 @@ QWidget* TEcoEvaluationForm::BuildSalePage() {
     }
     auto* other = NewCaptioned<QGroupBox>(*this, page, "OtherParamsGroupB", {"OtherGeneralParams", toCapital});
     auto* og = new QGridLayout(other);
-    AddEditRow(og, 0, {"AnnConnectionTax", toCapital}, TRowUnit::Later(), QStringLiteral("ConnectionTaxEdit"), 10);
-    AddEditRow(og, 1, {"AnnTariffVariation", toCapital}, TRowUnit::Text(QStringLiteral("%/") + UiText("Year")),
+    AddEditRow(og, 0, {"AnnTariffVariation", toCapital}, TRowUnit::Text(QStringLiteral("%/") + UiText("Year")),
                QStringLiteral("SaleTariffEvolEdit"), 6);
-    AddEditRow(og, 2, {"TariffWarDuration", toCapital}, "Years", QStringLiteral("WarrantyDurationEdit"), 5);
-    AddEditRow(og, 3, {"TariffDropAfterWar", toCapital}, TRowUnit::Text(QStringLiteral("%")),
+    AddEditRow(og, 1, {"TariffWarDuration", toCapital}, "Years", QStringLiteral("WarrantyDurationEdit"), 5);
+    AddEditRow(og, 2, {"TariffDropAfterWar", toCapital}, TRowUnit::Text(QStringLiteral("%")),
                QStringLiteral("SaleDropEdit"), 6);
+    AddEditRow(og, 3, {"AnnConnectionTax", toCapital}, TRowUnit::Later(), QStringLiteral("ConnectionTaxEdit"), 10);
     other->setVisible(fSaleToGrid);
     left->addWidget(other);
   });
@@ -441,6 +442,8 @@ void TEcoEvaluationForm::BindTariff(TTariffControls& t) {
   c.AddRecBoolean(b + 6, *f.Csv, t.Csv);
   // The fixed price and the summer peak one are one field, and so are the fixed winter and winter peak ones: the
   // price typed before the tariff was split is kept. Only the edit shown is read back.
+  // From 0 to kEcoMaxTariff: the evaluation's check refuses any other price, so the edit refuses it where it is
+  // typed rather than at OK.
   const TEditFormat price{.NCar = 10, .NDec = 5, .Min = 0, .Max = kEcoMaxTariff, .Options = tcoMoney};
   c.AddRecReal(b + 7, price, *f.SummerPeak, t.FixedEdit);
   c.AddRecReal(b + 8, price, *f.WinterPeak, t.WinterEdit);
@@ -470,8 +473,10 @@ void TEcoEvaluationForm::BindSale() {
   TEcoEvaluation& e = fSession.Eco();
   c.AddRecBoolean(kEcoSalePrintId, e.PrintFinancial, Named<QCheckBox>("PrintReportCheckB"));
   BindTariff(fSaleTariff);
+  // A tax from 0 to kEcoMaxAmount, the bounds of the evaluation's check (as the prices').
   c.AddRecReal(kEcoConnectionTaxId, {.NCar = 10, .NDec = 3, .Min = 0, .Max = kEcoMaxAmount, .Options = tcoMoney}, e.ConnectionTax,
                Named<QLineEdit>("ConnectionTaxEdit"));
+  // Within ±100 %/year, as the evaluation's check wants it: refused where it is typed rather than at OK.
   c.AddRecReal(kEcoSaleEvolId, {.NCar = 6, .NDec = 2, .Min = -100, .Max = 100, .Mult = 100}, e.SaleTariffEvol,
                Named<QLineEdit>("SaleTariffEvolEdit"));
   AddRecIntVar(c, kEcoWarrantyId, 1, kEcoMaxYears, e.Warranty_Duration, Named<QLineEdit>("WarrantyDurationEdit"));

@@ -153,14 +153,30 @@ void TCurrenciesForm::BuildRows() {
       w->setVisible(true);
     del->setVisible(!reference);
     previous->setVisible(fShowPrevious && cur.PreviousRate != 0.0);
+    for (QLineEdit* e : {name, rate}) MarkCurrencyRow(e, n);
+    if (!fList.Valid(n)) MarkCurrencyRow(code, n);
     c.AddRecString(CurrencyId(n, 1), 5, cur.CurrencyCode, code);
-    c.AddRecString(CurrencyId(n, 2), 50, cur.CurrencyName, name);
+    // A name being defined takes 40 characters; a complete one is shown whole, as the file may hold up to 50.
+    c.AddRecString(CurrencyId(n, 2), fList.Valid(n) ? 50 : 40, cur.CurrencyName, name);
     c.AddRecReal(CurrencyId(n, 3), {.NCar = 16, .NDec = 8, .Min = 1e-8, .Max = 1e9}, cur.Rate, rate);
     c.AddRecReal(CurrencyId(n, 4), 12, 4, 0, 0, 1, cur.PreviousRate, previous);
     fRowWidgets.insert(fRowWidgets.end(), {del, code, name, rate, previous});
   }
   fPreviousTitle->setVisible(fShowPrevious);
   Refresh();
+}
+
+void TCurrenciesForm::MarkCurrencyRow(QWidget* bEdit, int aNb) {
+  bEdit->setProperty("CurrencyNb", aNb);
+  bEdit->installEventFilter(this);
+}
+
+bool TCurrenciesForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aEvent->type() == QEvent::FocusIn) {
+    const int nb = aWatched->property("CurrencyNb").toInt();
+    if (nb >= 1 && nb <= fList.Count()) fList.CurrentCurrencyNb = nb;
+  }
+  return TFormAnc::eventFilter(aWatched, aEvent);
 }
 
 void TCurrenciesForm::Refresh() {
@@ -189,12 +205,13 @@ void TCurrenciesForm::OnReferenceChosen(int aIndex) {
 void TCurrenciesForm::OnAdd() {
   if (TransferController().RestoreVariables() != 0) return;
   if (fList.Count() > 0 && !fList.Valid(fList.Count())) {
-    Tell(UiText("LastCurrencyError"), mtWarning);
+    UiMessages().Tell(this, UiText("LastCurrencyError"), UiText("Error", toCapital), mtWarning);
     return;
   }
   TCurrency c(T("CurrencyName", toCapital), "");
   c.Rate = 0.0;  // to be typed: the rate of a new currency is nobody's guess
   fList.Items.push_back(c);
+  fList.CurrentCurrencyNb = fList.Count();
   BuildRows();
   if (QLineEdit* code = Control<QLineEdit>(CurrencyId(fList.Count(), 1))) SetFocusSafe(code);
 }
@@ -202,7 +219,7 @@ void TCurrenciesForm::OnAdd() {
 void TCurrenciesForm::OnDelete(int aNb) {
   if (TransferController().RestoreVariables() != 0 || aNb < 1 || aNb > fList.Count()) return;
   if (aNb == fList.RefCurrencyNb) {
-    Tell(UiText("RefCurrencyError"), mtWarning);
+    UiMessages().Tell(this, UiText("RefCurrencyError"), UiText("Warning", toCapital), mtWarning);
     return;
   }
   if (!UiMessages().Ask(this, CurQ(T("DelCurrencyXXConfirm", {fList.CurrencyCode(aNb), fList.CurrencyName(aNb)})),
@@ -217,6 +234,7 @@ void TCurrenciesForm::OnUpdateRates() {
   for (TCurrency& c : fList.Items) c.PreviousRate = c.Rate;
   IHttpClient& client = HttpClient != nullptr ? *HttpClient : DefaultHttpClient();
   if (fList.UpdateRates(client, RateService) != 0) {
+    // Said, not left silent: rates that did not move would look like the service's answer (only the log tells why).
     Tell(UiText("UiCurRatesNotUpdated"), mtWarning);
     return;
   }

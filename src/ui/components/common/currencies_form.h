@@ -2,7 +2,8 @@
 // The program's currencies with their exchange rates against the reference currency: the reference chosen (every
 // rate rescaled), a rate or a name typed, a currency added (once the last one is complete) or deleted (not the
 // reference), the rates updated from the web rate service of the preferences (the rate before each update shown
-// beside it). The current currency, the one the caller shows its amounts in, stays the one it was.
+// beside it). The current currency, the one amounts are shown in, is the row last entered (its name or rate; the
+// code of a currency not complete yet) or the currency just added.
 //   OK      keeps the list when the reference and the current currency are complete (else it says which is not and
 //           stays open), drops the other incomplete ones, sets the factors the callers convert by and writes the
 //           currency file (a failed write keeps the dialog open; a list of fewer than three currencies is kept for
@@ -50,9 +51,13 @@ class TCurrenciesForm : public TFormAnc {
   void SetTextLanguage() override;
   void OnExecute() override;
   int CanClose() override;
+  // An edit of a row gaining the focus makes that row's currency the current one.
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   void BuildRows();
+  // The row's number kept on one of its edits, whose focus then makes it current.
+  void MarkCurrencyRow(QWidget* bEdit, int aNb);
   void Refresh();
   void OnAdd();
   void OnDelete(int aNb);
