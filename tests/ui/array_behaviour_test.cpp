@@ -541,6 +541,10 @@ TEST_F(ShadingPage, ASideWindowTheUserClosedGivesWayToANewOne) {
   ASSERT_NE(fTool->SidePlot(), nullptr);
   EXPECT_TRUE(fTool->SidePlot()->isVisible());
   EXPECT_DOUBLE_EQ(fTool->ShadingStudy().GlobInc, 800);
+  // The study's conditions are its own: the mismatch page keeps the mismatch model's irradiance and temperature.
+  EXPECT_DOUBLE_EQ(fTool->Mismatch().GlobInc, 1000);
+  EXPECT_DOUBLE_EQ(fTool->ShadingStudy().TempPann, 45);
+  EXPECT_NE(fTool->Mismatch().TempPann, 45);
 }
 
 // The cells-effect study draws no caption of its own: its window says the arrays study, not the module's caption

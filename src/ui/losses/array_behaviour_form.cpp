@@ -132,8 +132,6 @@ TArrayCharactForm::TArrayCharactForm(QWidget* aParent, int aOption, const TMainA
   setObjectName(QStringLiteral("ArrayCharactForm"));
   SetHelpScreen(kArrayBehaviourHelpTopic);
   SetCaption(this, "ArrCharacTitle");
-  fMismatch->GlobInc = 1000;
-  fMismatch->TempPann = 45;
   if (fOption == 2 && MisTakeArray(*fMismatch, *aArray)) {
     fModule = std::make_unique<TPVModule>();
     fModule->CopyInst(*fMismatch->PVModuleObj());
@@ -1088,8 +1086,8 @@ void TArrayCharactForm::AttachUpDowns() {
 void TArrayCharactForm::BindShadingPage() {
   TTransferController& c = TransferController();
   TShadedCellStudy& s = ShadingStudy();
-  TMismatch& m = *fMismatch;
-  // The page's conditions are the tool's own (shared with the mismatch page, as one module is).
+  // The page's irradiance and temperature are the tool's own (1000 W/m², 45 °C at opening); the mismatch page
+  // keeps the mismatch model's.
   c.AddRecInt(kShdStudyId + 0, 0, fStudyKind, ShdCellReverseRadioB);
   c.AddRecInt(kShdStudyId + 1, 1, fStudyKind, ShdOneModuleRadioB);
   c.AddRecInt(kShdStudyId + 2, 2, fStudyKind, ShdArrayRadioB);
@@ -1125,8 +1123,8 @@ void TArrayCharactForm::BindShadingPage() {
   c.AddRecReal(kShdARevMeanId, 5, 1, 0, 10, 1, ARevMoy, ShdCellARevMeanEdit);
   c.AddRecReal(kShdARevBestId, 5, 1, 0, 10, 1, ARevGood, ShdCellARevBestEdit);
   c.AddRecInt(kShdNSubModShadedId, 0, 4, s.NSubModShaded, ShdNbShdSubModEdit, tcoForceMinMaxNoMsg);
-  c.AddRecReal(kShdIrradId, 5, 0, 100, 1200, 1, m.GlobInc, ShdIrradianceEdit);
-  c.AddRecReal(kShdTempId, 5, 0, 0, 80, 1, m.TempPann, ShdTemperEdit);
+  c.AddRecReal(kShdIrradId, 5, 0, 100, 1200, 1, fShdGlobInc, ShdIrradianceEdit);
+  c.AddRecReal(kShdTempId, 5, 0, 0, 80, 1, fShdTempPann, ShdTemperEdit);
   c.AddRecReal(kShdRatioId, 5, 0, 1, 90, 100, s.TauxOmbrage, ShdRatioEdit, tcoForceMinMaxNoMsg);
 }
 
@@ -1135,8 +1133,8 @@ bool TArrayCharactForm::OnShadingPage() const { return Pages->currentWidget() ==
 void TArrayCharactForm::RefreshShading(TShdSender aSender) {
   TShadedCellStudy& s = ShadingStudy();
   s.StudyKind = static_cast<tShdCellStudy>(fStudyKind);
-  s.GlobInc = fMismatch->GlobInc;
-  s.TempPann = fMismatch->TempPann;
+  s.GlobInc = fShdGlobInc;
+  s.TempPann = fShdTempPann;
   fSubModPlot->Study.GlobInc = s.GlobInc;
   fSubModPlot->Study.TempPann = s.TempPann;
   fSubModPlot->Study.DiffFraction = fDiffFraction;

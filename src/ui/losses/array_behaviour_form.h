@@ -213,6 +213,8 @@ class TArrayCharactForm : public TFormAnc {
   std::unique_ptr<TCaractOmbrePlot> fShadingPlot;
   std::unique_ptr<TShdFactorSubModPlot> fSubModPlot;
   double fDiffFraction = 15;
+  // The shading study's conditions (W/m², °C), apart from the mismatch model's.
+  double fShdGlobInc = 1000, fShdTempPann = 45;
   std::unique_ptr<TSidePlotForm> fSidePlot;
   // The side window's caption: the shaded module's study until a shading graph gives its own.
   std::string fSidePlotTitle;
