@@ -57,6 +57,7 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/editor/commands_editor.h"
+#include "ui/shading/editor/panels_editor.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/framework/app_state.h"
 #include "ui/view3d/scene_picture.h"
@@ -189,9 +190,11 @@ void TPerspectiveForm::ConnectViewActions() {
     fView->update();
   });
   // The ground options are read by each selection as it chooses (GroundSelectable).
-  for (const char* n : {"EnableCameraAnimationAction", "EnableGroundObjectsSelectionAction",
-                        "EnableGroundImagesSelectionAction"})
+  for (const char* n : {"EnableGroundObjectsSelectionAction", "EnableGroundImagesSelectionAction"})
     on(n, [this] { UpdateUI(); });
+  // These three are the user's preferences, read by every editor and by the report's picture.
+  for (const char* n : {"EnableAntialiasingAction", "EnableRealTimeShadowsAction", "EnableCameraAnimationAction"})
+    on(n, [this] { KeepRenderPreferences(); UpdateUI(); });
   on("ShowSolarPathAction", [this] { UpdateSunPathDisplay(true); });
   on("EnableSFOptimAction", [this] {
     if (!fShdScene) return;
@@ -413,6 +416,8 @@ void TPerspectiveForm::NormalToFaceView() {
 void TPerspectiveForm::AfterViewChange() {
   UpdateGrids();
   UpdateUI();
+  // The observer's fields show where the camera now stands.
+  if (TEditorCommands* c = TEditorCommands::Of(*this); c != nullptr && c->HasPanels()) c->Panels().StoreVariables();
   fView->update();
 }
 
@@ -500,7 +505,8 @@ void TPerspectiveForm::ZoomOnBox(const TAABB& aBox) {
 
 void TPerspectiveForm::UpdateSunPathDisplay(bool aToggled) {
   const TGeoSite* site = fShdScene ? fShdScene->SceneSite() : nullptr;
-  const bool shown = Action("ShowSolarPathAction")->isChecked() && site != nullptr;
+  // Only the editor itself (the window with the main menu) draws it; the views made on it for other uses do not.
+  const bool shown = fLayout.Panels.MainMenu && Action("ShowSolarPathAction")->isChecked() && site != nullptr;
   // Drawn anew when asked, or when the scene's extent changed its size.
   if (shown && (aToggled || fSunPathDiameter != fGrids.SunPathDiameter)) {
     fSunPathDiameter = fGrids.SunPathDiameter;
