@@ -662,6 +662,33 @@ TEST_F(ShadingEditorTest, RectangleSelectionAndZoom) {
   ASSERT_TRUE(IsFrontView(c));
   QTest::keyClick(&v, Qt::Key_Up, Qt::ShiftModifier);
   EXPECT_TRUE(IsTopView(c));
+  // A perspective camera near the ground, turned or moved down: it stops on the ground (a pan takes its target
+  // down with it); an orthogonal one turned below its target comes up to the target's height.
+  auto dragDown = [&v](Qt::KeyboardModifiers aMods) {
+    QTest::mousePress(&v, Qt::MiddleButton, aMods, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 400), v.mapToGlobal(QPointF(100, 400)), Qt::NoButton,
+                     Qt::MiddleButton, aMods);
+    QApplication::sendEvent(&v, &move);
+    QTest::mouseRelease(&v, Qt::MiddleButton, aMods, QPoint(100, 400));
+  };
+  const struct {
+    const char* Case;
+    bool Orthogonal;
+    Qt::KeyboardModifiers Mods;
+    float PositionZ, TargetZ;
+  } low[] = {{"perspective turned", false, Qt::NoModifier, 0, 1},
+             {"perspective moved", false, Qt::ShiftModifier, 0, 0},
+             {"orthogonal turned", true, Qt::NoModifier, 1, 1}};
+  for (const auto& l : low) {
+    SCOPED_TRACE(l.Case);
+    c.Orthogonal = l.Orthogonal;
+    c.Target = {0, 0, 1};
+    c.Position = {0, -20, 2};
+    c.Up = {0, 0, 1};
+    dragDown(l.Mods);
+    EXPECT_FLOAT_EQ(c.Position.z, l.PositionZ);
+    EXPECT_FLOAT_EQ(c.Target.z, l.TargetZ);
+  }
   e.AskKeepModif = [] { return 7; };
   e.reject();
 }

@@ -672,14 +672,20 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
       const QPoint p = e->position().toPoint();
       ScreenPointToRay(c, p.x(), p.y(), start, dir);
       const TVector3f s{start.x, start.y, start.z}, d{dir.x, dir.y, dir.z};
-      const TVector3f n = c.Direction();
-      const double den = d.x * n.x + d.y * n.y + d.z * n.z;
-      if (std::fabs(den) > 1e-9) {
+      // The plane through the target across the ray; the point and the shift kept to the centimetre.
+      const auto cm = [](TVector3f a) {
+        return TVector3f{float(std::round(a.x * 100.0) / 100), float(std::round(a.y * 100.0) / 100),
+                         float(std::round(a.z * 100.0) / 100)};
+      };
+      const double den = d.x * d.x + d.y * d.y + d.z * d.z;
+      if (den > 1e-18) {
         const TVector3f toT = c.Target - s;
-        const double t = (toT.x * n.x + toT.y * n.y + toT.z * n.z) / den;
-        const TVector3f hit = s + d * float(t);
-        const TVector3f v = in ? (hit - c.Target) * 0.1f : (c.Target - hit) * 0.090909094f;
+        const double t = (toT.x * d.x + toT.y * d.y + toT.z * d.z) / den;
+        const TVector3f hit = cm(s + d * float(t));
+        const TVector3f v = cm(in ? (hit - c.Target) * 0.1f : (c.Target - hit) * 0.090909094f);
         c.Target = c.Target + v;
+        // An orthogonal camera is moved with its target too (not put one metre before it): it sees the same, and
+        // keeps the distance the observer's fields show.
         c.Position = c.Position + v;
       }
       ZoomBy(in);
@@ -758,6 +764,8 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
         const TVector3f m = right * float(k * dx) + up * float(-k * dy);
         c.Position = c.Position + m;
         c.Target = c.Target + m;
+        // A perspective camera is never taken under the ground.
+        if (!c.Orthogonal && c.Position.z < 0) c.Position.z = c.Target.z = 0;
         handled = true;
       } else if (gesture == tSelectedTool::stFineZoom) {
         DragZoomCamera(c, p.y() - fMouseAt.y());
@@ -771,6 +779,10 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
         c.Position = {float(c.Target.x + dist * std::cos(el) * std::cos(az)),
                       float(c.Target.y + dist * std::cos(el) * std::sin(az)), float(c.Target.z + dist * std::sin(el))};
         c.Up = {0, 0, 1};
+        // Never from below: an orthogonal camera under its target comes up to its height, a perspective one under
+        // the ground to the ground.
+        if (c.Orthogonal && c.Position.z < c.Target.z) c.Position.z = c.Target.z;
+        else if (!c.Orthogonal && c.Position.z < 0) c.Position.z = 0;
         handled = true;
       }
       fMouseAt = p;
