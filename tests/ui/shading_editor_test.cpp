@@ -804,6 +804,8 @@ TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
   TPerspectiveForm::Clock() = {};
   ASSERT_NE(e.WorkingScene()->SceneSite(), nullptr);
   e.Action("EditSunPositionAction")->trigger();
+  EXPECT_EQ(e.findChild<QPushButton*>(QStringLiteral("M10DaysBtn"))->text(), QStringLiteral("- 10 ") + UiText("Days"));
+  EXPECT_EQ(e.findChild<QPushButton*>(QStringLiteral("P10DaysBtn"))->text(), QStringLiteral("+ 10 ") + UiText("Days"));
   auto* date = e.findChild<QDateEdit*>(QStringLiteral("ShadingDateEdit"));
   auto* time = e.findChild<QTimeEdit*>(QStringLiteral("ShadingTimeEdit"));
   ASSERT_TRUE(date != nullptr && time != nullptr);

@@ -678,8 +678,9 @@ void TPerspectiveForm::BuildSunPanels() {
   };
   button("M30MinBtn", "Decr30min", 0, 0, [this] { StepHalfHour(false); });
   button("P30MinBtn", "Incr30min", 0, 1, [this] { StepHalfHour(true); });
-  button("M10DaysBtn", "PspMinus10Days", 1, 0, [this] { StepTenDays(false); });
-  button("P10DaysBtn", "PspPlus10Days", 1, 1, [this] { StepTenDays(true); });
+  // Their captions, a sign and the word, are made in SetTextLanguage.
+  fTenDaysButtons[0] = button("M10DaysBtn", {}, 1, 0, [this] { StepTenDays(false); });
+  fTenDaysButtons[1] = button("P10DaysBtn", {}, 1, 1, [this] { StepTenDays(true); });
   auto* sl = static_cast<QVBoxLayout*>(sun->layout());
   sl->addLayout(grid);
   sl->addLayout(steps);
@@ -784,6 +785,8 @@ void TPerspectiveForm::BuildSunPanels() {
 
 void TPerspectiveForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
+  fTenDaysButtons[0]->setText(QStringLiteral("- 10 ") + UiText("Days"));
+  fTenDaysButtons[1]->setText(QStringLiteral("+ 10 ") + UiText("Days"));
   // The step the user chose is kept (not the first one): a day's animation already computed stands at that step,
   // and showing another would let the replay and the saved video speak of a step they were not made at.
   const int item = std::max(0, fStepDuration->currentIndex());

@@ -385,6 +385,7 @@ class TPerspectiveForm : public TFormAnc {
   bool fSetCurrentScene = false;
   bool fModified = false;
   bool fFixedBorder = false;  // the options give no resizing
+  QPushButton* fTenDaysButtons[2] = {nullptr, nullptr};  // ten days back, on
   bool fUnmodifiedAtOpen = true;
   TShadingHistory fHistory;
   tSelectedTool fSelectedTool = tSelectedTool::stSelect;
