@@ -937,6 +937,7 @@ TEST_F(ShadingEditorTest, TheDayRecordedAsAVideo) {
   QTRY_VERIFY_WITH_TIMEOUT(!e.Recording(), 60000);
   EXPECT_EQ(recorded, file);
   EXPECT_EQ(e.FramesRecorded(), steps);
+  EXPECT_TRUE(e.findChild<QLabel*>(QStringLiteral("VideoProgressLabel"))->text().contains(QStringLiteral("day.avi")));
   QFile avi(file);
   ASSERT_TRUE(avi.open(QIODevice::ReadOnly));
   EXPECT_TRUE(avi.read(4) == "RIFF");

@@ -750,6 +750,8 @@ void TPerspectiveForm::BuildSunPanels() {
   SetCaption(save, {"PspSaveAnimation", toCapital});
   connect(save, &QPushButton::clicked, Action("SaveAnimationAction"), &QAction::trigger);
   vg->addWidget(save, 3, 0);
+  // The video is recorded frame by frame on the event loop (the view draws on this thread), so the window stays
+  // live while it runs, and the user may stop it; the unfinished file is then removed.
   fVideoAbort = new QPushButton(video);
   fVideoAbort->setObjectName(QStringLiteral("AbortVideoBtn"));
   SetCaption(fVideoAbort, {"PspAbort", toCapital});

@@ -449,6 +449,7 @@ class TPerspectiveForm : public TFormAnc {
   std::unique_ptr<TAviFromBitmaps> fAvi;
   QString fVideoFile;
   int fRecordStep = 0, fFramesRecorded = 0, fVideoW = 0, fVideoH = 0;
+  bool fFrameErrorTold = false;  // a frame not captured, told in this recording
   void RecordTick();
   void EndRecording(bool aWhole);
   int fAnimNextStep = 0;

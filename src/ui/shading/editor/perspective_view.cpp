@@ -1283,6 +1283,7 @@ bool TPerspectiveForm::RecordAnimation(const QString& aFile, int aSizeItem, int 
   fVideoFile = aFile;
   fRecordStep = 1;
   fFramesRecorded = 0;
+  fFrameErrorTold = false;
   fVideoAbort->setEnabled(true);
   fRecordTimer->start();
   UpdateUI();
@@ -1299,7 +1300,17 @@ void TPerspectiveForm::RecordTick() {
   }
   ShowAnimationStep(fRecordStep);
   const TBitmap b = fView->Snapshot(fVideoW, fVideoH, 96);
-  if (b.Empty()) return EndRecording(false);
+  if (b.Empty()) {
+    // A view that cannot be captured leaves its step out and the recording goes on; told once per recording, as
+    // one that fails usually fails for every step of the day.
+    if (!fFrameErrorTold) {
+      fFrameErrorTold = true;
+      Tell(UiText("FileWriteError", toCapital) + QStringLiteral(" : ") + UiText("ShdVideoFrameNotCaptured"),
+           mtWarning);
+    }
+    ++fRecordStep;
+    return;
+  }
   // The step's date, sun and shading factor written on the frame.
   QImage img = ImageOf(b).convertToFormat(QImage::Format_RGB888);
   {
@@ -1339,7 +1350,9 @@ void TPerspectiveForm::RecordTick() {
     return EndRecording(false);
   }
   ++fFramesRecorded;
-  fVideoProgress->setText(QStringLiteral("%1 / %2").arg(fRecordStep).arg(steps));
+  fVideoProgress->setText(UiText("ShdVideoSaving", toCapital) + QStringLiteral(": ") + UiText("WritingFile") +
+                          QStringLiteral(" ") + QFileInfo(fVideoFile).fileName() +
+                          QStringLiteral("  %1 / %2").arg(fRecordStep).arg(steps));
   ++fRecordStep;
 }
 
