@@ -1085,7 +1085,8 @@ void TPerspectiveForm::StepTenDays(bool aForward) {
   if (!fShdScene || TransferController().RestoreVariables() != 0) return;
   TDate d = Combine(fDateDlg, fTimeDlg);
   TDateAddDays(d, aForward ? 10 : -10);
-  // Never into the night: towards noon by quarters of an hour while the sun stands below 1 degree.
+  // Never into the night: towards noon by quarters of an hour while the sun stands below 1 degree; at most 12 hours
+  // of it, as in a polar night the sun never rises and the walk would not end.
   if (const TGeoSite* site = fShdScene->SceneSite())
     for (int i = 0; i < 48 && TSunGeom(*site, d).HSolR <= kDegR; ++i) TDateAddMinutes(d, d.Hour < 12 ? 15 : -15);
   fDateDlg = fTimeDlg = d;
