@@ -189,6 +189,7 @@ TDataMesIssue SitesAndTarget(const TMeteo& aPrimary, const TMeteo* aSecondary, c
     if (dz > 100 && !Accepted(aAccepted, 10)) return {10, true, aAltKey, std::to_string(std::lround(dz))};
   }
   if (aTarget.ReplacesPrimary && !Accepted(aAccepted, 11)) return {11, true, aReplaceKey, aTarget.Path};
+  // A target replacing the first file exists too: asked once, as the replacement, not a second time as existing.
   if (aTarget.Exists && !aTarget.ReplacesPrimary && !Accepted(aAccepted, 12)) return {12, true, aExistsKey, aTarget.Path};
   return {};
 }

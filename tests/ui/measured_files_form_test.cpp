@@ -91,7 +91,8 @@ TEST(MeasuredFiles, ALinkIsCheckedWrittenAndReplacedOnlyAfterYes) {
   tarvik_testing::TMessageHook hook;
   Press(f, QStringLiteral("WorkOutBtn"));
   ASSERT_EQ(hook.Count(), 1) << hook.Texts();
-  EXPECT_EQ(hook.LastText(), QStringLiteral("The file Linked_June.DAM is created."));
+  EXPECT_EQ(hook.LastText(), QStringLiteral("The linked file Linked_June.DAM is created."));
+  EXPECT_EQ(hook.Messages()[0].Caption, UiText("Information", toCapital));
   TDataMes linked;
   ASSERT_EQ(linked.ReadObjet((folder / "Linked_June.DAM").string()), 0);
   EXPECT_EQ(linked.SourceM, "Linked June");
@@ -131,7 +132,7 @@ TEST(MeasuredFiles, ALinkIsCheckedWrittenAndReplacedOnlyAfterYes) {
   hook.Clear();
   hook.AnswerNext(true);
   Press(f, QStringLiteral("WorkOutBtn"));
-  EXPECT_EQ(hook.LastText(), QStringLiteral("The file Linked_June.DAM is created."));
+  EXPECT_EQ(hook.LastText(), QStringLiteral("The linked file Linked_June.DAM is created."));
   f.reject();
 }
 
@@ -315,6 +316,9 @@ TEST(MeasuredFiles, AnAcceptedWarningIsNotAskedAgainTillAnotherSecondFileButARep
   Press(f, QStringLiteral("WorkOutBtn"));
   ASSERT_EQ(hook.Count(), 2) << hook.Texts();  // the distance, then the file made
   EXPECT_TRUE(hook.Messages()[0].Text.contains(QStringLiteral("111"))) << hook.Texts();
+  // A link's distance is told, then asked about; a replacement asks by itself.
+  EXPECT_TRUE(hook.Messages()[0].Text.endsWith(QStringLiteral("\n\n") + UiText("DoYouWantToContinue", toCapital)))
+      << hook.Texts();
   ASSERT_TRUE(fs::exists(folder / "Linked_A.DAM"));
   // Another name and description: the distance is not asked again.
   hook.Clear();
@@ -329,6 +333,7 @@ TEST(MeasuredFiles, AnAcceptedWarningIsNotAskedAgainTillAnotherSecondFileButARep
   Press(f, QStringLiteral("WorkOutBtn"));
   ASSERT_EQ(hook.Count(), 2) << hook.Texts();  // the replacement, then the file made
   EXPECT_TRUE(hook.Messages()[0].Text.contains(QStringLiteral("Second.DAM"))) << hook.Texts();
+  EXPECT_FALSE(hook.Messages()[0].Text.contains(QStringLiteral("\n\n"))) << hook.Texts();
   const auto replaced = fs::last_write_time(folder / "Second.DAM");
   hook.Clear();
   hook.AnswerNext(false);
@@ -406,7 +411,8 @@ TEST(MeasuredFiles, AMergeAsksBeforeReplacingAVariableAndADescriptionIsAFilesOwn
   hook.AnswerNext(true);
   Press(f, QStringLiteral("WorkOutBtn"));
   ASSERT_EQ(hook.Count(), 2) << hook.Texts();
-  EXPECT_EQ(hook.LastText(), QStringLiteral("The file Merged_A.DAM is created."));
+  EXPECT_EQ(hook.LastText(), QStringLiteral("The merged file Merged_A.DAM is created."));
+  EXPECT_EQ(hook.Messages().back().Caption, UiText("Info", toCapital));
   TDataMes merged;
   ASSERT_EQ(merged.ReadObjet((folder / "Merged_A.DAM").string()), 0);
   EXPECT_NEAR(merged.VarMeteo->ValueN(viGlobHor, 13, vaHour, uiNone, 1.0), 200 + 13, 0.5);

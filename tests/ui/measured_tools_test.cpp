@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QtTest/QtTest>
 #include <filesystem>
 #include <memory>
@@ -51,6 +53,22 @@ TEST(MeasuredTools, TheToolsMenuOpensTheWindowAndItsButtonsTheirDialogs) {
     if (dlg == nullptr) return;
     tools = true;
     analysisOn = dlg->AnalysisButton()->isEnabled();
+    const struct {
+      const char* Control;
+      const char* Key;
+    } texts[] = {{"DamImportLabel", "DataMeasImportManip"}, {"DamFileImportBtn", "ImportCustomHourly"},
+                 {"DamFileTransformBtn", "FileTransformation"}, {"DamViewDataLabel", "DatameasTablesInfo"},
+                 {"DamAnalysisLabel", "DataMeasSimulInfo"},     {"DamAnalysisBtn", "DataMeasSimul"},
+                 {"CloseBtn", "Close"}};
+    for (const auto& t : texts) {
+      const QWidget* w = dlg->findChild<QWidget*>(QString::fromLatin1(t.Control));
+      const auto* l = qobject_cast<const QLabel*>(w);
+      const auto* b = qobject_cast<const QAbstractButton*>(w);
+      ASSERT_TRUE(l != nullptr || b != nullptr) << t.Control;
+      EXPECT_EQ(l ? l->text() : b->text(), UiText(t.Key, toCapital)) << t.Control;
+    }
+    EXPECT_NE(dlg->findChild<QWidget*>(QStringLiteral("DAMLinePanel")), nullptr);
+    EXPECT_NE(dlg->findChild<QWidget*>(QStringLiteral("DamPanel")), nullptr);
     QTimer::singleShot(0, dlg, [&files, dlg] {
       if (auto* f = dynamic_cast<TMeasuredFilesForm*>(QApplication::activeModalWidget())) {
         files = true;

@@ -261,6 +261,12 @@ TEST_F(EditorOnDemoSheds, ToolPanelValuesTyped) {
   const double d = std::hypot(c.Position.x - c.Target.x, c.Position.y - c.Target.y, c.Position.z - c.Target.z);
   EXPECT_NEAR(d, 20000, 0.05);
   EXPECT_EQ(panels.Edit(kObservDistId)->text().toDouble(), 20000.0);
+  // A view chosen from the tool bar: the observer's fields follow the camera.
+  Form->Action("TopViewAction")->trigger();
+  const double top = std::hypot(c.Position.x - c.Target.x, c.Position.y - c.Target.y, c.Position.z - c.Target.z);
+  ASSERT_GT(std::abs(top - 20000), 1.0);
+  EXPECT_NEAR(panels.Edit(kObservDistId)->text().toDouble(), top, 0.05);
+  EXPECT_NEAR(panels.Edit(kLookAtXId)->text().toDouble(), c.Target.x, 0.05);
   // With the refused tilt mended, every value reads back, the observer's azimuth too (shown within its limits), so
   // that OK can close.
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kRotateTiltId), QStringLiteral("10")));
@@ -515,12 +521,14 @@ TEST_F(EditorOnDemoSheds, TheViewLabelsFollowTheirToggleAndTheFrame) {
   EXPECT_TRUE(v.Cardinal);
   EXPECT_FALSE(v.BuildingFrame);
   EXPECT_FALSE(v.SingleObject);
+  EXPECT_NE(Form->View().Module().AxisLineX.Pattern, 0) << "dashed axes in the site's frame";
   Form->Action("ShowCardinalDirectionsAction")->trigger();
   ASSERT_FALSE(Form->Action("ShowCardinalDirectionsAction")->isChecked());
   EXPECT_FALSE(v.Cardinal);
   Form->Action("BuildingReferentialAction")->trigger();
   ASSERT_EQ(Working().DisplayedCoordReference, refBuilding);
   EXPECT_TRUE(v.BuildingFrame);
+  EXPECT_EQ(Form->View().Module().AxisLineX.Pattern, 0) << "solid axes in the building's frame";
 }
 
 // The demo's rows (azimuth 0) and a box 10 m west of the origin (X points west). Taking up "Rotate scene" with the

@@ -3,6 +3,8 @@
 // automatically, the views and zooms from its tool bars, the sun's steps and the day's animation, the property
 // command by kind, the help, the report picture, and the module layout's 3D view.
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -660,6 +662,33 @@ TEST_F(ShadingEditorTest, RectangleSelectionAndZoom) {
   ASSERT_TRUE(IsFrontView(c));
   QTest::keyClick(&v, Qt::Key_Up, Qt::ShiftModifier);
   EXPECT_TRUE(IsTopView(c));
+  // A perspective camera near the ground, turned or moved down: it stops on the ground (a pan takes its target
+  // down with it); an orthogonal one turned below its target comes up to the target's height.
+  auto dragDown = [&v](Qt::KeyboardModifiers aMods) {
+    QTest::mousePress(&v, Qt::MiddleButton, aMods, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 400), v.mapToGlobal(QPointF(100, 400)), Qt::NoButton,
+                     Qt::MiddleButton, aMods);
+    QApplication::sendEvent(&v, &move);
+    QTest::mouseRelease(&v, Qt::MiddleButton, aMods, QPoint(100, 400));
+  };
+  const struct {
+    const char* Case;
+    bool Orthogonal;
+    Qt::KeyboardModifiers Mods;
+    float PositionZ, TargetZ;
+  } low[] = {{"perspective turned", false, Qt::NoModifier, 0, 1},
+             {"perspective moved", false, Qt::ShiftModifier, 0, 0},
+             {"orthogonal turned", true, Qt::NoModifier, 1, 1}};
+  for (const auto& l : low) {
+    SCOPED_TRACE(l.Case);
+    c.Orthogonal = l.Orthogonal;
+    c.Target = {0, 0, 1};
+    c.Position = {0, -20, 2};
+    c.Up = {0, 0, 1};
+    dragDown(l.Mods);
+    EXPECT_FLOAT_EQ(c.Position.z, l.PositionZ);
+    EXPECT_FLOAT_EQ(c.Target.z, l.TargetZ);
+  }
   e.AskKeepModif = [] { return 7; };
   e.reject();
 }
@@ -735,6 +764,32 @@ TEST_F(ShadingEditorTest, DisplayAndCalculationToggles) {
   e.Action("EnableSFOptimAction")->trigger();
   EXPECT_EQ(e.WorkingScene()->Calcul & (1u << 21), calcul & (1u << 21));
   EXPECT_EQ(e.Action("EnableSFOptimAction")->isChecked(), (calcul >> 21 & 1u) != 0);
+  // The rendering toggles are the user's preferences: kept and written to the preferences file at once.
+  ASSERT_NE(InitVar, nullptr);
+  const TInitVar before = *InitVar;
+  const QTemporaryDir dir;
+  InitVar->FileName = dir.filePath(QStringLiteral("prefs.ini")).toStdString();
+  const struct {
+    const char* Action;
+    bool TInitVar::* Field;
+    const char* Key;
+  } toggles[] = {{"EnableAntialiasingAction", &TInitVar::ShadingsRenderAntialiasing, "RenderAntialiasing"},
+                 {"EnableRealTimeShadowsAction", &TInitVar::ShadingsRenderRealTimeShadows, "RenderRealTimeShadows"},
+                 {"EnableCameraAnimationAction", &TInitVar::ShadingsRenderCameraAnimation, "RenderCameraAnimation"}};
+  for (const auto& t : toggles) {
+    SCOPED_TRACE(t.Action);
+    QAction* a = e.Action(t.Action);
+    a->setEnabled(true);
+    for (int i = 0; i < 2; ++i) {
+      a->trigger();
+      EXPECT_EQ((*InitVar).*t.Field, a->isChecked());
+      QFile f(dir.filePath(QStringLiteral("prefs.ini")));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      const QString line = QString::fromLatin1(t.Key) + QLatin1Char('=') + (a->isChecked() ? '1' : '0');
+      EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(line)) << line.toStdString();
+    }
+  }
+  *InitVar = before;
   e.AskKeepModif = [] { return 7; };
   e.reject();
 }
@@ -749,6 +804,8 @@ TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
   TPerspectiveForm::Clock() = {};
   ASSERT_NE(e.WorkingScene()->SceneSite(), nullptr);
   e.Action("EditSunPositionAction")->trigger();
+  EXPECT_EQ(e.findChild<QPushButton*>(QStringLiteral("M10DaysBtn"))->text(), QStringLiteral("- 10 ") + UiText("Days"));
+  EXPECT_EQ(e.findChild<QPushButton*>(QStringLiteral("P10DaysBtn"))->text(), QStringLiteral("+ 10 ") + UiText("Days"));
   auto* date = e.findChild<QDateEdit*>(QStringLiteral("ShadingDateEdit"));
   auto* time = e.findChild<QTimeEdit*>(QStringLiteral("ShadingTimeEdit"));
   ASSERT_TRUE(date != nullptr && time != nullptr);
@@ -880,6 +937,7 @@ TEST_F(ShadingEditorTest, TheDayRecordedAsAVideo) {
   QTRY_VERIFY_WITH_TIMEOUT(!e.Recording(), 60000);
   EXPECT_EQ(recorded, file);
   EXPECT_EQ(e.FramesRecorded(), steps);
+  EXPECT_TRUE(e.findChild<QLabel*>(QStringLiteral("VideoProgressLabel"))->text().contains(QStringLiteral("day.avi")));
   QFile avi(file);
   ASSERT_TRUE(avi.open(QIODevice::ReadOnly));
   EXPECT_TRUE(avi.read(4) == "RIFF");
@@ -1273,6 +1331,10 @@ TEST_F(ShadingEditorTest, TheLayoutEditorOpensItsThreeDView) {
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->IsShown());
   TPerspectiveMLForm& f = *view->Form();
+  EXPECT_TRUE(f.windowTitle().isEmpty()) << f.windowTitle().toStdString();
+  const auto* saveAs = f.findChild<QAction*>(QStringLiteral("SaveAsPictureAction"));
+  ASSERT_NE(saveAs, nullptr);
+  EXPECT_EQ(saveAs->text(), UiText("SaveSceneToImage", toCapital));
   EXPECT_FALSE(f.Action("UndoAction")->isVisible());
   EXPECT_TRUE(f.Action("ShowModulesAction")->isVisible());
   EXPECT_FALSE(f.RightPanel()->isVisible());
@@ -1344,6 +1406,39 @@ TEST_F(ShadingEditorTest, TheLayoutEditorOpensItsThreeDView) {
   Dlg->reject();
   Dlg.reset();
   TModuleLayoutForm::RegisteredView3DMaker() = former;
+}
+
+// Without the resizing option the window keeps the size it shows with; with it, the user sizes it.
+TEST_F(ShadingEditorTest, WithoutResizingTheWindowKeepsItsSize) {
+  for (const bool allow : {true, false}) {
+    SCOPED_TRACE(allow ? "resizable" : "fixed");
+    TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+    e.PrepareScene(*Scene, allow ? PerspectiveOptionsAll : PerspectiveOptionsAll.Without(poAllowResize));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+    const QSize shown = e.size();
+    e.resize(shown - QSize(60, 40));
+    EXPECT_EQ(e.size() == shown, !allow);
+    e.AskKeepModif = [] { return 7; };
+    e.reject();
+  }
+}
+
+// The sun's path is drawn by the editor itself, the window with the main menu, not by a view made on it.
+TEST_F(ShadingEditorTest, TheSunPathIsTheMainEditorsOnly) {
+  for (const bool menu : {true, false}) {
+    SCOPED_TRACE(menu ? "main menu" : "no main menu");
+    TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+    e.PrepareScene(*Scene, menu ? PerspectiveOptionsAll : PerspectiveOptionsAll.Without(poEnableMainMenu));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+    QAction* path = e.Action("ShowSolarPathAction");
+    path->setEnabled(true);
+    if (path->isChecked()) path->trigger();
+    path->trigger();
+    ASSERT_TRUE(path->isChecked());
+    EXPECT_EQ(e.View().SunPath() != nullptr && e.View().SunPath()->Visible, menu);
+    e.AskKeepModif = [] { return 7; };
+    e.reject();
+  }
 }
 
 }  // namespace

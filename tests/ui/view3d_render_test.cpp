@@ -340,7 +340,21 @@ TEST(View3DPicture, AxesDashedForTheirResolution) {
     v.Dpi = c.dpi;
     const TGLFrame f = ScenePictureFrame(nodes, v, module, shadows);
     ASSERT_EQ(f.Lines.size(), 3u) << c.dpi;
-    for (const auto& l : f.Lines) EXPECT_EQ(l.Pattern, c.pattern) << c.dpi;
+    for (const auto& l : f.Lines) {
+      EXPECT_EQ(l.Pattern, c.pattern) << c.dpi;
+      EXPECT_FLOAT_EQ(l.Width, 1.5f) << c.dpi;
+    }
+  }
+  // In a building's own frame the axes are solid and thin, at any resolution.
+  module.SetAxesDashed(false);
+  for (const int dpi : {0, 96, 600}) {
+    TScenePictureView v;
+    v.Grid = v.Sun = v.Shadows = false;
+    v.Dpi = dpi;
+    for (const auto& l : ScenePictureFrame(nodes, v, module, shadows).Lines) {
+      EXPECT_EQ(l.Pattern, 0) << dpi;
+      EXPECT_FLOAT_EQ(l.Width, 1.0f) << dpi;
+    }
   }
 }
 

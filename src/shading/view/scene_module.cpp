@@ -18,12 +18,20 @@ TGLSceneModule::TGLSceneModule() {
   AxisLineX = {{1, 0, 0, 1}, 0x3333, {{-1000, 0, 0}, {1000, 0, 0}}};
   AxisLineY = {{0.196078f, 0.8f, 0.196078f, 1}, 0x3333, {{0, -1000, 0}, {0, 1000, 0}}};
   AxisLineZ = {{0, 0, 1, 1}, 0x3333, {{0, 0, 0}, {0, 0, 1000000}}};
+  SetAxesDashed(true);
   SunDirectionLine = {{1, 0.498039f, 0, 1}, 0, {{0, 0, 0}, {0, 100, 50}}, false};
   Camera.Orthogonal = true;
   Camera.Position = {50, 50, 50};
   Camera.Target = {0, 0, 0};
   Camera.Up = {0, 0, 1};
   Camera.DepthOfView = 4000;
+}
+
+void TGLSceneModule::SetAxesDashed(bool aDashed) {
+  for (TGLSceneLine* a : {&AxisLineX, &AxisLineY, &AxisLineZ}) {
+    a->Pattern = aDashed ? 0x3333 : 0;
+    a->Width = aDashed ? 1.5f : 1.0f;
+  }
 }
 
 void TGLSceneModule::SampleGrid(TGLSceneLine& bGrid, int aAxisA, int aAxisB, TVector3f aFrom, TVector3f aTo,

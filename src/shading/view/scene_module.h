@@ -17,6 +17,7 @@ struct TGLSceneLine {
   std::vector<TVector3f> Segments;  // two points per segment
   bool Visible = true;
   bool AntiAliased = false;  // its edges smoothed (blended over what lies behind)
+  float Width = 1;  // in screen pixels, before the picture's line scale
 };
 
 struct TGLSceneModule {
@@ -29,6 +30,8 @@ struct TGLSceneModule {
   // empty rather than flooding the view).
   static void SampleGrid(TGLSceneLine& bGrid, int aAxisA, int aAxisB, TVector3f aFrom, TVector3f aTo, double aStep);
   TGLSceneLine AxisLineX, AxisLineY, AxisLineZ;
+  // Dashed and 1.5 pixels wide in the site's frame, solid and 1 pixel wide in a building's own frame.
+  void SetAxesDashed(bool aDashed);
   // A line from the origin towards the sun, hidden until a caller places and shows it (orange, solid).
   TGLSceneLine SunDirectionLine;
   // Direct drawing hung on the frame (the rendering context current): first of all, right after the grids and

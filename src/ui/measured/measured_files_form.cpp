@@ -480,7 +480,10 @@ bool TDatamesFusionForm::WorkOut() {
       FocusAfterRefusal(page, i.State);
       return false;
     }
-    if (!UiMessages().Ask(this, text + QStringLiteral("\n\n") + UiText("UiMfContinue"), UiText("Warning", toCapital))) {
+    // A link's date and distance warnings are statements followed by the question; the other warnings ask it.
+    const bool linkNote = page == pgLink && (i.State == 6 || i.State == 7 || i.State == 9 || i.State == 10);
+    const QString asked = linkNote ? text + QStringLiteral("\n\n") + UiText("DoYouWantToContinue", toCapital) : text;
+    if (!UiMessages().Ask(this, asked, UiText("Warning", toCapital))) {
       FocusAfterRefusal(page, i.State);
       return false;
     }
@@ -514,7 +517,9 @@ bool TDatamesFusionForm::WorkOut() {
   }
   fWritten = target.string();
   fLoaded.erase(fWritten);  // read again when chosen
-  UiMessages().Tell(this, MfQ(T("UiMfCreated", {name})), UiText("Information", toCapital), mtInformation);
+  const char* created = page == pgLink ? "CutLinkedFileCreated" : page == pgMerge ? "CutMergedFileCreated" : "CutFileCreated";
+  UiMessages().Tell(this, MfQ(T(created, {name})), UiText(page == pgLink ? "Information" : "Info", toCapital),
+                    mtInformation);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/simulation/measured_tools_form.h"
 
 #include <QFont>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -29,7 +30,13 @@ TMeasuredToolsForm::TMeasuredToolsForm(QWidget* aParent) : TFormAnc(aParent, QSt
   setObjectName(QStringLiteral("DamMainForm"));
   SetHelpScreen(kMeasuredToolsHelpTopic);
   SetCaption(this, {"DataMeas", toCapital});
-  auto* layout = new QVBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  // Everything but the Close row.
+  auto* panel = new QWidget(this);
+  panel->setObjectName(QStringLiteral("DamPanel"));
+  outer->addWidget(panel, 1);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
   auto* title = new QLabel(this);
   title->setObjectName(QStringLiteral("DamLabel"));
   QFont bold = title->font();
@@ -37,17 +44,22 @@ TMeasuredToolsForm::TMeasuredToolsForm(QWidget* aParent) : TFormAnc(aParent, QSt
   title->setFont(bold);
   SetCaption(title, {"DataMeas", toCapital});
   layout->addWidget(title);
+  auto* line = new QFrame(this);
+  line->setObjectName(QStringLiteral("DAMLinePanel"));
+  line->setFrameShape(QFrame::HLine);
+  line->setFixedHeight(1);
+  layout->addWidget(line);
   auto* grid = new QGridLayout;
   auto label = [this, grid](const char* aName, const char* aKey, int aRow) {
     auto* l = new QLabel(this);
     l->setObjectName(QString::fromLatin1(aName));
     l->setWordWrap(true);
-    SetCaption(l, aKey);
+    SetCaption(l, {aKey, toCapital});
     grid->addWidget(l, aRow, 0, 1, 2);
   };
-  label("DamImportLabel", "UiDamImportInfo", 0);
+  label("DamImportLabel", "DataMeasImportManip", 0);
   QPushButton* import = ToolButton(this, "DamFileImportBtn");
-  SetCaption(import, "UiDamImport");
+  SetCaption(import, {"ImportCustomHourly", toCapital});
   connect(import, &QPushButton::clicked, this, [this] {
     if (OpenImport) return OpenImport(this);
     TMeteoConversionForm dlg(this, 2);
@@ -55,14 +67,14 @@ TMeasuredToolsForm::TMeasuredToolsForm(QWidget* aParent) : TFormAnc(aParent, QSt
   });
   grid->addWidget(import, 1, 0);
   QPushButton* transform = ToolButton(this, "DamFileTransformBtn");
-  SetCaption(transform, "UiDamTransform");
+  SetCaption(transform, {"FileTransformation", toCapital});
   connect(transform, &QPushButton::clicked, this, [this] {
     if (OpenTransform) return OpenTransform(this);
     TMeasuredFilesForm dlg(this, ObjPVTypeDir(pvDataMeas));
     dlg.Execute();
   });
   grid->addWidget(transform, 1, 1);
-  label("DamViewDataLabel", "UiDamTablesInfo", 2);
+  label("DamViewDataLabel", "DatameasTablesInfo", 2);
   QPushButton* tables = ToolButton(this, "DamTablesAndGraphBtn");
   SetCaption(tables, {"DataTableGraph", toCapital});
   connect(tables, &QPushButton::clicked, this, [this] {
@@ -70,9 +82,9 @@ TMeasuredToolsForm::TMeasuredToolsForm(QWidget* aParent) : TFormAnc(aParent, QSt
     (void)TMeteoTablesGraphsForm::Run(this, 3, 0);
   });
   grid->addWidget(tables, 3, 0);
-  label("DamAnalysisLabel", "UiDamAnalysisInfo", 4);
+  label("DamAnalysisLabel", "DataMeasSimulInfo", 4);
   fAnalysis = ToolButton(this, "DamAnalysisBtn");
-  SetCaption(fAnalysis, "UiDamAnalysis");
+  SetCaption(fAnalysis, {"DataMeasSimul", toCapital});
   connect(fAnalysis, &QPushButton::clicked, this, [this] {
     // Measured data are analysed on grid-connected systems: the kind stays so for what the user does next.
     if (InitVar) InitVar->LastSystemType = stGrid;
@@ -81,8 +93,8 @@ TMeasuredToolsForm::TMeasuredToolsForm(QWidget* aParent) : TFormAnc(aParent, QSt
   grid->addWidget(fAnalysis, 5, 0);
   layout->addLayout(grid);
   layout->addStretch(1);
-  TButtonRow* row = AddButtonRow(layout, brHelp);
-  row->AddButton(QStringLiteral("CloseBtn"), "UiClose", [this] { accept(); });
+  TButtonRow* row = AddButtonRow(outer, brHelp);
+  row->AddButton(QStringLiteral("CloseBtn"), {"Close", toCapital}, [this] { accept(); });
   setMinimumSize(500, 500);
 }
 

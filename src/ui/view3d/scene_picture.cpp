@@ -248,7 +248,8 @@ TGLFrame ScenePictureFrame(const TGLShdScene& aNodes, const TScenePictureView& a
       if (g->Visible) f.Lines.push_back({g->Color, lw, false, false, 0, g->Segments, g->AntiAliased});
   if (aView.Axes)
     for (const TGLSceneLine* a : {&aModule.AxisLineX, &aModule.AxisLineY, &aModule.AxisLineZ})
-      f.Lines.push_back({a->Color, lw, false, false, aView.Dpi > 92 ? ScenePictureAxisPattern(aView.Dpi) : a->Pattern,
+      f.Lines.push_back({a->Color, lw * a->Width, false, false,
+                         a->Pattern != 0 && aView.Dpi > 92 ? ScenePictureAxisPattern(aView.Dpi) : a->Pattern,
                          a->Segments});
   // A sun under the horizon gives no light and no shadow to show: its wedge would only point into the ground.
   if (aView.Sun && f.SunDirection.z > 0)

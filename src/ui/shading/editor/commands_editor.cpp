@@ -1129,6 +1129,8 @@ TShdObject* TEditorCommands::ImportGroundImage(const QString& aFile) {
                                                                          QString::fromStdString(chosen.filename().string())),
                               UiText("WksExportFileExists", toCapital)))
       return nullptr;
+    // The new name is typed (the folder is fixed) and a name in use is refused, not replaced: the picture of that
+    // name may be the ground of another scene, which a replacement would change behind the user's back.
     std::optional<fs::path> target;
     QString proposed = QString::fromStdString(chosen.filename().string());
     while (!target) {

@@ -118,31 +118,31 @@ struct TMenuDef {
   std::initializer_list<const char*> Actions;
 };
 const TMenuDef kMenus[] = {
-    {"PspMenuFile",
+    {"File",
      {"NewSceneAction", "ReadSceneAction", "ReadBuildingAction", "ReadObjectsAction", nullptr, "Import3DFileAction",
       "ImportHelios3DAction", "ImportCSVGroundAction", "ImportGroundImageAction", nullptr, "ExportSceneAction",
       "ExportObjectsAction", "ExportBuildingAction", nullptr, "SaveToImageFileAction", "CopyImageToClipboardAction",
       "PrintAction", "SaveViewForReportAction", "LoadViewFromReportAction", nullptr, "OpenShdSummaryAction",
       nullptr, "SaveAndCloseAction", "CancelAction"}},
-    {"PspMenuCreate",
+    {"Create",
      {"CreateElemObjectAction", "CreateBuildingObjectAction", "CreateGroundObjectAction", nullptr,
       "CreatePolyFieldAction", "CreateRectFieldAction", "CreateTableFieldAction", "CreateShedFieldAction",
       "CreateDomeFieldAction", "CreateSunShieldsFieldAction", "CreateTrackerFieldAction", nullptr,
       "CreateBiFacialGroundAction", nullptr, "DrawTriangleAction", "DrawParallelepipedeAction", "DrawHouseAction",
       "DrawTreeAction", "DrawCableAction", "DrawExtrudedPolygonAction", "DrawTableFieldAction"}},
-    {"PspMenuSelect",
+    {"Select",
      {"SelectObjectAction", "RectangleObjectSelectionAction", "LassoObjectSelectionAction", "SelectAllObjectsAction",
       nullptr, "SelectObjectsTouchingAction", "SelectObjectsIncludedAction", nullptr, "SelectSimilarFacesAction",
       "SelectAdjacentFacesAction", "AdvancedSelectionAction", nullptr, "EnableGroundObjectsSelectionAction",
       "EnableGroundImagesSelectionAction"}},
-    {"PspMenuEdit",
+    {"Edit",
      {"UndoAction", "RedoAction", nullptr, "CopyAction", "PasteAction", "DeleteObjectAction", nullptr,
       "EditObjectAction", "GroupedModifAction", "UngroupObjectAction", "NewGroupAction", nullptr, "MoveObjectAction",
       "RotateObjectAction", "RotateSceneAction", "AutoAltitudeAction", nullptr, "TransformFacesToPVFieldsAction",
       "TransformPVFieldsToObjectsAction", "TransformTableFieldsToShedFieldsAction",
       "TransformTableFieldsToSingleShedFieldAction", "TransformToGroundObjectAction", "TransformToTrackerAction",
       "ReverseFacesAction", "IdentifySelectedObjectAction"}},
-    {"PspMenuView",
+    {"View",
      {"PerspectiveViewAction", "TopViewAction", "FrontViewAction", "SideViewAction", "SunViewAction",
       "NormalToFaceViewAction", "DefaultViewAction", nullptr, "ZoomInAction", "ZoomOutAction", "ZoomRectAction",
       "ZoomToFitAction", "SetupObserverPositionAction", nullptr, "SwitchRenderModeAction", "SwitchCameraStyleAction",
@@ -150,7 +150,7 @@ const TMenuDef kMenus[] = {
       "ShowAxesAction", "ShowBackfacesAction", "ShowSolarPathAction", nullptr, "EnableAntialiasingAction",
       "EnableRealTimeShadowsAction", "EnableCameraAnimationAction", "EnableHighlightingAction", nullptr,
       "GeoReferentialAction", "BuildingReferentialAction"}},
-    {"PspMenuTools",
+    {"Tools",
      {"MeasureDistanceAction", "MeasureAngleAction", nullptr, "EditZonesAction", "EditGroundImageAction",
       "EditGCRAction", nullptr, "EditSunPositionAction", "ShadingAnimationAction", nullptr, "EditOrientationsAction",
       "EditOrientToolAction", "EditPartialSystemToolAction", "EditBacktrackingManagementAction",
@@ -613,10 +613,15 @@ void TPerspectiveForm::BuildRightPanel() {
   auto* panels = new QWidget(scroll);
   auto* pl = new QVBoxLayout(panels);
   pl->setContentsMargins(0, 0, 0, 0);
-  for (const char* name : {"FieldZoneCP", "AutoAltitudeCP", "ShadingsAnimationCP", "SunPositionCP", "GroundImageCP",
-                           "ObserverPositionCP", "RotateSceneCP", "GCRCP", "MoveRotateCP"}) {
+  const std::pair<const char*, const char*> tools[] = {
+      {"FieldZoneCP", "ZoneEditing"},           {"AutoAltitudeCP", "SetAutoAltitude"},
+      {"ShadingsAnimationCP", "ShadingsAnimation"}, {"SunPositionCP", "SunPosition"},
+      {"GroundImageCP", "GroundImage"},         {"ObserverPositionCP", "ObserverPosition"},
+      {"RotateSceneCP", "PspRotateSceneCP"},    {"GCRCP", "ShdGroundOccupation"},
+      {"MoveRotateCP", "ToolsMoveAndRotate"}};
+  for (const auto& [name, caption] : tools) {
     auto* p = new TCategoryPanel(panels, QString::fromLatin1(name));
-    SetCaption(p->Header(), {std::string("Psp") + name, toCapital});
+    SetCaption(p->Header(), {caption, toCapital});
     new QVBoxLayout(p->Content());
     pl->addWidget(p);
     fToolPanels[QString::fromLatin1(name)] = p;
@@ -673,8 +678,9 @@ void TPerspectiveForm::BuildSunPanels() {
   };
   button("M30MinBtn", "Decr30min", 0, 0, [this] { StepHalfHour(false); });
   button("P30MinBtn", "Incr30min", 0, 1, [this] { StepHalfHour(true); });
-  button("M10DaysBtn", "PspMinus10Days", 1, 0, [this] { StepTenDays(false); });
-  button("P10DaysBtn", "PspPlus10Days", 1, 1, [this] { StepTenDays(true); });
+  // Their captions, a sign and the word, are made in SetTextLanguage.
+  fTenDaysButtons[0] = button("M10DaysBtn", {}, 1, 0, [this] { StepTenDays(false); });
+  fTenDaysButtons[1] = button("P10DaysBtn", {}, 1, 1, [this] { StepTenDays(true); });
   auto* sl = static_cast<QVBoxLayout*>(sun->layout());
   sl->addLayout(grid);
   sl->addLayout(steps);
@@ -744,6 +750,8 @@ void TPerspectiveForm::BuildSunPanels() {
   SetCaption(save, {"PspSaveAnimation", toCapital});
   connect(save, &QPushButton::clicked, Action("SaveAnimationAction"), &QAction::trigger);
   vg->addWidget(save, 3, 0);
+  // The video is recorded frame by frame on the event loop (the view draws on this thread), so the window stays
+  // live while it runs, and the user may stop it; the unfinished file is then removed.
   fVideoAbort = new QPushButton(video);
   fVideoAbort->setObjectName(QStringLiteral("AbortVideoBtn"));
   SetCaption(fVideoAbort, {"PspAbort", toCapital});
@@ -772,12 +780,17 @@ void TPerspectiveForm::BuildSunPanels() {
     if (fShdScene) fShdScene->InvalidateShades();
     UpdateUI();
   });
-  ToolPanel(QStringLiteral("SunPositionCP"))->OnToggled = [this](bool) { UpdateUI(); };
-  ToolPanel(QStringLiteral("ShadingsAnimationCP"))->OnToggled = [this](bool) { UpdateUI(); };
+  // Opened, a panel shows the values as they stand now (the sun may have moved while it was closed).
+  ToolPanel(QStringLiteral("SunPositionCP"))->OnToggled = [this](bool) { UpdateUI(); StoreVariables(); };
+  ToolPanel(QStringLiteral("ShadingsAnimationCP"))->OnToggled = [this](bool) { UpdateUI(); StoreVariables(); };
 }
 
 void TPerspectiveForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
+  fTenDaysButtons[0]->setText(QStringLiteral("- 10 ") + UiText("Days"));
+  fTenDaysButtons[1]->setText(QStringLiteral("+ 10 ") + UiText("Days"));
+  // The step the user chose is kept (not the first one): a day's animation already computed stands at that step,
+  // and showing another would let the replay and the saved video speak of a step they were not made at.
   const int item = std::max(0, fStepDuration->currentIndex());
   fStepDuration->clear();
   for (const char* n : {"15 ", "10 ", "5 ", "1 "}) fStepDuration->addItem(QString::fromLatin1(n) + UiText("Minutes"));
@@ -1043,8 +1056,23 @@ void TPerspectiveForm::ApplyOptions() {
   ToolPanel(QStringLiteral("FieldZoneCP"))->setVisible(p.FieldZoneCP);
   ToolPanel(QStringLiteral("GroundImageCP"))->setVisible(p.GroundImageCP);
   ButtonRow()->setVisible(p.OkCancelPanel);
-  if (p.FixedBorder) setSizeGripEnabled(false);
+  setSizeGripEnabled(!p.FixedBorder);
+  if (fFixedBorder != p.FixedBorder) {
+    fFixedBorder = p.FixedBorder;
+    // Fixed at the size it shows; before it is ready, at the size its placement gives it (LoadUIPrefs).
+    if (!fFixedBorder) {
+      setMinimumSize(0, 0);
+      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else if (FormReady()) {
+      setFixedSize(size());
+    }
+  }
   UpdateToolbarsLayout();
+}
+
+void TPerspectiveForm::LoadUIPrefs() {
+  TFormAnc::LoadUIPrefs();
+  if (fFixedBorder) setFixedSize(size());
 }
 
 QToolBar* TPerspectiveForm::AddCustomToolbar(const QString& aName, const char* aCaption,
@@ -1272,6 +1300,7 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
     ToolPanel(QStringLiteral("MoveRotateCP"))->setVisible(ui.Shown.MoveRotateCP);
   }
   fView->View().Axes = ui.Shown.Axes;
+  fView->Module().SetAxesDashed(ui.Shown.AxesDashed);
   fView->View().Cardinal = ui.Shown.CardinalDirections;
   fView->View().BuildingFrame = fShdScene && fShdScene->DisplayedCoordReference == refBuilding;
   fView->View().AzimuthOffset = fShdScene ? fShdScene->RefAzimOffset : 0.0;
@@ -1539,11 +1568,20 @@ void TPerspectiveForm::reject() {
   TFormAnc::reject();
 }
 
+void TPerspectiveForm::KeepRenderPreferences() {
+  if (InitVar == nullptr) return;
+  InitVar->ShadingsRenderModules = Action("ShowModulesAction")->isChecked();
+  InitVar->ShadingsRenderModulesFromML = Action("ShowModulesStringsAction")->isChecked();
+  InitVar->ShadingsRenderAntialiasing = Action("EnableAntialiasingAction")->isChecked();
+  InitVar->ShadingsRenderRealTimeShadows = Action("EnableRealTimeShadowsAction")->isChecked();
+  InitVar->ShadingsRenderCameraAnimation = Action("EnableCameraAnimationAction")->isChecked();
+  // Written at once, so the choice outlives a program that ends abnormally later; a failure is logged by the
+  // writer and costs the user only this choice.
+  if (!InitVar->FileName.empty()) (void)InitVar->WriteIniFile();
+}
+
 int TPerspectiveForm::CanClose() {
-  if (InitVar != nullptr) {
-    InitVar->ShadingsRenderModules = Action("ShowModulesAction")->isChecked();
-    InitVar->ShadingsRenderModulesFromML = Action("ShowModulesStringsAction")->isChecked();
-  }
+  KeepRenderPreferences();
   if (fSelectedTool == tSelectedTool::stDrawShadingObject) SetSelectedTool(tSelectedTool::stSelect);
   return mrOk;
 }
@@ -1595,6 +1633,7 @@ void TPerspectiveForm::OnAutoSave() {
     if (QFileInfo::exists(fAutoSaveFile)) QFile::remove(fAutoSaveFile);
     if (!QFile::rename(tmp, fAutoSaveFile)) error = QStringLiteral("cannot rename ") + tmp;
   }
+  // The failure is a file error, told as the file reports it (no exception, hence no class name, is involved).
   if (!error.isEmpty())
     WriteLogMsg("Failed to auto-save scene : " + error.toStdString(), "TPerspectiveForm", "OnAutoSave", ltErr);
 }

@@ -297,12 +297,15 @@ class TPerspectiveForm : public TFormAnc {
  protected:
   void OnExecute() override;
   int CanClose() override;
+  // The editor's display choices made the user's preferences, and the preferences file written.
+  void KeepRenderPreferences();
   void OnAccepted() override;
   void SetTextLanguage() override;
   void resizeEvent(QResizeEvent* aEvent) override;
   // The tool bars (shown, place, buttons), the right panel and the display toggles of the last closing.
   void LoadUIPrefsItems(const TUIPrefs& aPrefs) override;
   void SaveUIPrefsItems(TUIPrefs& bPrefs) const override;
+  void LoadUIPrefs() override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   // A modal window opened from the editor (a property dialog, a question) has closed and left no window active:
   // the editor is the user's window again, its shortcuts with it (Ctrl+Z, Ctrl+Y...).
@@ -381,6 +384,8 @@ class TPerspectiveForm : public TFormAnc {
   const TObjPV* fCurrentSceneBefore = nullptr;
   bool fSetCurrentScene = false;
   bool fModified = false;
+  bool fFixedBorder = false;  // the options give no resizing
+  QPushButton* fTenDaysButtons[2] = {nullptr, nullptr};  // ten days back, on
   bool fUnmodifiedAtOpen = true;
   TShadingHistory fHistory;
   tSelectedTool fSelectedTool = tSelectedTool::stSelect;
@@ -444,6 +449,7 @@ class TPerspectiveForm : public TFormAnc {
   std::unique_ptr<TAviFromBitmaps> fAvi;
   QString fVideoFile;
   int fRecordStep = 0, fFramesRecorded = 0, fVideoW = 0, fVideoH = 0;
+  bool fFrameErrorTold = false;  // a frame not captured, told in this recording
   void RecordTick();
   void EndRecording(bool aWhole);
   int fAnimNextStep = 0;

@@ -39,7 +39,7 @@ void TPerspectiveMLForm::OnExecute() {
   fRestrictSelectionToPVFaces = true;
   auto* save = new QAction(this);
   save->setObjectName(QStringLiteral("SaveAsPictureAction"));
-  SetCaption(save, {"PspSaveAsPicture", toCapital});
+  SetCaption(save, {"SaveSceneToImage", toCapital});
   connect(save, &QAction::triggered, this, [this] {
     TCustomSaveDialogVista dlg(this);
     dlg.Title = UiText("PerspSavePictureTo", toCapital);
@@ -76,6 +76,14 @@ void TPerspectiveMLForm::OnExecute() {
       }
     if (element > 0) FaceSelected(field->NoObjCreated, element, false);
   };
+  // The strings toggle is not run here: the layout editor opens its view with them unchecked (TPerspectiveMLView),
+  // and run first they would stay drawn under an unchecked button.
+}
+
+void TPerspectiveMLForm::SetTextLanguage() {
+  TPerspectiveForm::SetTextLanguage();
+  // A view beside the layout editor: its window has no caption of its own.
+  setWindowTitle(QString());
 }
 
 bool TPerspectiveMLForm::SavePicture(const QString& aFile) {
@@ -96,6 +104,8 @@ bool TPerspectiveMLForm::SavePicture(const QString& aFile) {
 
 void TPerspectiveMLForm::UpdateUI(bool aShift, bool aCtrl) {
   TPerspectiveForm::UpdateUI(aShift, aCtrl);
+  // The layout editor beside may have changed the strings since the last look.
+  if (Action("ShowModulesStringsAction")->isChecked()) UpdateModulesFromModuleLayout();
 }
 
 void TPerspectiveMLForm::UpdateModulesFromModuleLayout() {

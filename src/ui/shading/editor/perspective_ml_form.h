@@ -28,6 +28,7 @@ class TPerspectiveMLForm : public TPerspectiveForm {
 
  protected:
   void OnExecute() override;
+  void SetTextLanguage() override;
 
  public:
   void reject() override;

@@ -57,6 +57,7 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/editor/commands_editor.h"
+#include "ui/shading/editor/panels_editor.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/framework/app_state.h"
 #include "ui/view3d/scene_picture.h"
@@ -189,9 +190,11 @@ void TPerspectiveForm::ConnectViewActions() {
     fView->update();
   });
   // The ground options are read by each selection as it chooses (GroundSelectable).
-  for (const char* n : {"EnableCameraAnimationAction", "EnableGroundObjectsSelectionAction",
-                        "EnableGroundImagesSelectionAction"})
+  for (const char* n : {"EnableGroundObjectsSelectionAction", "EnableGroundImagesSelectionAction"})
     on(n, [this] { UpdateUI(); });
+  // These three are the user's preferences, read by every editor and by the report's picture.
+  for (const char* n : {"EnableAntialiasingAction", "EnableRealTimeShadowsAction", "EnableCameraAnimationAction"})
+    on(n, [this] { KeepRenderPreferences(); UpdateUI(); });
   on("ShowSolarPathAction", [this] { UpdateSunPathDisplay(true); });
   on("EnableSFOptimAction", [this] {
     if (!fShdScene) return;
@@ -413,6 +416,8 @@ void TPerspectiveForm::NormalToFaceView() {
 void TPerspectiveForm::AfterViewChange() {
   UpdateGrids();
   UpdateUI();
+  // The observer's fields show where the camera now stands.
+  if (TEditorCommands* c = TEditorCommands::Of(*this); c != nullptr && c->HasPanels()) c->Panels().StoreVariables();
   fView->update();
 }
 
@@ -500,7 +505,8 @@ void TPerspectiveForm::ZoomOnBox(const TAABB& aBox) {
 
 void TPerspectiveForm::UpdateSunPathDisplay(bool aToggled) {
   const TGeoSite* site = fShdScene ? fShdScene->SceneSite() : nullptr;
-  const bool shown = Action("ShowSolarPathAction")->isChecked() && site != nullptr;
+  // Only the editor itself (the window with the main menu) draws it; the views made on it for other uses do not.
+  const bool shown = fLayout.Panels.MainMenu && Action("ShowSolarPathAction")->isChecked() && site != nullptr;
   // Drawn anew when asked, or when the scene's extent changed its size.
   if (shown && (aToggled || fSunPathDiameter != fGrids.SunPathDiameter)) {
     fSunPathDiameter = fGrids.SunPathDiameter;
@@ -666,14 +672,20 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
       const QPoint p = e->position().toPoint();
       ScreenPointToRay(c, p.x(), p.y(), start, dir);
       const TVector3f s{start.x, start.y, start.z}, d{dir.x, dir.y, dir.z};
-      const TVector3f n = c.Direction();
-      const double den = d.x * n.x + d.y * n.y + d.z * n.z;
-      if (std::fabs(den) > 1e-9) {
+      // The plane through the target across the ray; the point and the shift kept to the centimetre.
+      const auto cm = [](TVector3f a) {
+        return TVector3f{float(std::round(a.x * 100.0) / 100), float(std::round(a.y * 100.0) / 100),
+                         float(std::round(a.z * 100.0) / 100)};
+      };
+      const double den = d.x * d.x + d.y * d.y + d.z * d.z;
+      if (den > 1e-18) {
         const TVector3f toT = c.Target - s;
-        const double t = (toT.x * n.x + toT.y * n.y + toT.z * n.z) / den;
-        const TVector3f hit = s + d * float(t);
-        const TVector3f v = in ? (hit - c.Target) * 0.1f : (c.Target - hit) * 0.090909094f;
+        const double t = (toT.x * d.x + toT.y * d.y + toT.z * d.z) / den;
+        const TVector3f hit = cm(s + d * float(t));
+        const TVector3f v = cm(in ? (hit - c.Target) * 0.1f : (c.Target - hit) * 0.090909094f);
         c.Target = c.Target + v;
+        // An orthogonal camera is moved with its target too (not put one metre before it): it sees the same, and
+        // keeps the distance the observer's fields show.
         c.Position = c.Position + v;
       }
       ZoomBy(in);
@@ -752,6 +764,8 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
         const TVector3f m = right * float(k * dx) + up * float(-k * dy);
         c.Position = c.Position + m;
         c.Target = c.Target + m;
+        // A perspective camera is never taken under the ground.
+        if (!c.Orthogonal && c.Position.z < 0) c.Position.z = c.Target.z = 0;
         handled = true;
       } else if (gesture == tSelectedTool::stFineZoom) {
         DragZoomCamera(c, p.y() - fMouseAt.y());
@@ -765,6 +779,10 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
         c.Position = {float(c.Target.x + dist * std::cos(el) * std::cos(az)),
                       float(c.Target.y + dist * std::cos(el) * std::sin(az)), float(c.Target.z + dist * std::sin(el))};
         c.Up = {0, 0, 1};
+        // Never from below: an orthogonal camera under its target comes up to its height, a perspective one under
+        // the ground to the ground.
+        if (c.Orthogonal && c.Position.z < c.Target.z) c.Position.z = c.Target.z;
+        else if (!c.Orthogonal && c.Position.z < 0) c.Position.z = 0;
         handled = true;
       }
       fMouseAt = p;
@@ -1067,7 +1085,8 @@ void TPerspectiveForm::StepTenDays(bool aForward) {
   if (!fShdScene || TransferController().RestoreVariables() != 0) return;
   TDate d = Combine(fDateDlg, fTimeDlg);
   TDateAddDays(d, aForward ? 10 : -10);
-  // Never into the night: towards noon by quarters of an hour while the sun stands below 1 degree.
+  // Never into the night: towards noon by quarters of an hour while the sun stands below 1 degree; at most 12 hours
+  // of it, as in a polar night the sun never rises and the walk would not end.
   if (const TGeoSite* site = fShdScene->SceneSite())
     for (int i = 0; i < 48 && TSunGeom(*site, d).HSolR <= kDegR; ++i) TDateAddMinutes(d, d.Hour < 12 ? 15 : -15);
   fDateDlg = fTimeDlg = d;
@@ -1265,6 +1284,7 @@ bool TPerspectiveForm::RecordAnimation(const QString& aFile, int aSizeItem, int 
   fVideoFile = aFile;
   fRecordStep = 1;
   fFramesRecorded = 0;
+  fFrameErrorTold = false;
   fVideoAbort->setEnabled(true);
   fRecordTimer->start();
   UpdateUI();
@@ -1281,7 +1301,17 @@ void TPerspectiveForm::RecordTick() {
   }
   ShowAnimationStep(fRecordStep);
   const TBitmap b = fView->Snapshot(fVideoW, fVideoH, 96);
-  if (b.Empty()) return EndRecording(false);
+  if (b.Empty()) {
+    // A view that cannot be captured leaves its step out and the recording goes on; told once per recording, as
+    // one that fails usually fails for every step of the day.
+    if (!fFrameErrorTold) {
+      fFrameErrorTold = true;
+      Tell(UiText("FileWriteError", toCapital) + QStringLiteral(" : ") + UiText("ShdVideoFrameNotCaptured"),
+           mtWarning);
+    }
+    ++fRecordStep;
+    return;
+  }
   // The step's date, sun and shading factor written on the frame.
   QImage img = ImageOf(b).convertToFormat(QImage::Format_RGB888);
   {
@@ -1321,7 +1351,9 @@ void TPerspectiveForm::RecordTick() {
     return EndRecording(false);
   }
   ++fFramesRecorded;
-  fVideoProgress->setText(QStringLiteral("%1 / %2").arg(fRecordStep).arg(steps));
+  fVideoProgress->setText(UiText("ShdVideoSaving", toCapital) + QStringLiteral(": ") + UiText("WritingFile") +
+                          QStringLiteral(" ") + QFileInfo(fVideoFile).fileName() +
+                          QStringLiteral("  %1 / %2").arg(fRecordStep).arg(steps));
   ++fRecordStep;
 }
 
