@@ -288,6 +288,50 @@ TEST_F(BatchSimulFormTest, TheFolderButtonOpensTheBatchFolderThroughTheProgramsO
   EXPECT_EQ(std::filesystem::path(opened[0]).lexically_normal(), std::filesystem::path(folder).lexically_normal());
 }
 
+// The pages' words and the boxes' hints, each with its ending; the inverters' power box is there but never shown.
+TEST_F(BatchSimulFormTest, InfoLabelsAndHintsCarryTheirTextsAndEndings) {
+  TBatchSimulForm dlg(Window->ProjectForm(), *Variant, Folder.File("runs"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  const auto point = [](const char* aKey) {
+    const QString t = UiText(aKey);
+    return t.endsWith(QLatin1Char('.')) ? t : t + QStringLiteral(". ");
+  };
+  const struct {
+    const char* Name;
+    QString Label, Hint;
+  } cases[] = {
+      {"BatchInfoLabel", point("BatchDescription"), {}},
+      {"MeteoInfoLabel", UiText("BatchMeteoFilesInfo"), {}},
+      {"SaveModeInfoLabel", point("ResultsSaveCSVInfo"), {}},
+      {"ShadingTabInfoLabel", UiText("ParamsRegularTrackers") + QStringLiteral(" ! "), {}},
+      {"SystemParamsInfoLabel", UiText("OneSubArrayOnlyInfo") + QStringLiteral(" ! "), {}},
+      {"VariableSelectInfolabel", UiText("ForAddingVariable"), {}},
+      {"MeteoSpecCheckB", {}, UiText("BatchMeteoHint")},
+      {"CreateHourlyFileCheckB", {}, UiText("BatchParHourlyFileHint")},
+      {"OpenInExpPngBitBtn", {}, UiText("ClickToOpenFolderInWindows")},
+      {"SelectAllBtn", {}, UiText("ResultVarSelectAll")},
+      {"HelpAction", {}, UiText("Help")},
+  };
+  for (const auto& c : cases) {
+    QWidget* w = Find<QWidget>(dlg, c.Name);
+    ASSERT_NE(w, nullptr);
+    if (!c.Label.isEmpty()) {
+      auto* label = qobject_cast<QLabel*>(w);
+      ASSERT_NE(label, nullptr) << c.Name;
+      EXPECT_EQ(label->text(), c.Label) << c.Name;
+    }
+    if (!c.Hint.isEmpty()) {
+      EXPECT_EQ(w->toolTip(), c.Hint) << c.Name;
+    }
+  }
+  auto* pnom = Find<QCheckBox>(dlg, "PNomInverterCheckB");
+  ASSERT_NE(pnom, nullptr);
+  EXPECT_EQ(pnom->text(), UiText("BatchParPnomInv"));
+  ToPage(dlg, 1, 3);
+  EXPECT_FALSE(pnom->isVisible());
+  dlg.reject();
+}
+
 // An existing parameter file of the project gives the parameters its columns name, and OK keeps its runs; a file
 // without title line is refused with a word and the dialog goes back to a new file.
 TEST_F(BatchSimulFormTest, AnExistingFileOfTheProjectGivesItsColumnsAndKeepsItsRuns) {
@@ -403,6 +447,7 @@ TEST(BatchSimulRules, PagesAndGroupsFollowTheSystem) {
   struct TCase {
     TBatchVariantKind Kind;
     bool Plane, Fixed, Sheds, Track, Shadings, ShedsArray, TrackingArrays;
+    bool Unavailability = false;
   };
   const TCase cases[] = {
       {{.FieldType = ftFixedPlane}, true, true, false, false, false, false, false},
@@ -419,6 +464,8 @@ TEST(BatchSimulRules, PagesAndGroupsFollowTheSystem) {
       // A bifacial variant whose scene is of neither kind is offered the sheds' parameters.
       {{.FieldType = ftFixedPlane, .HasShadingParams = true, .Bifacial = true}, true, true, false, false, true, true,
        false},
+      // The unavailability parameters are offered to a debugging run only.
+      {{.FieldType = ftHorizontal, .Debug = true}, false, false, false, false, false, false, false, true},
   };
   for (const TCase& c : cases) {
     const TBatchLayout l = BatchLayout(c.Kind);
@@ -430,6 +477,7 @@ TEST(BatchSimulRules, PagesAndGroupsFollowTheSystem) {
     EXPECT_EQ(l.ShadingsPage, c.Shadings) << at;
     EXPECT_EQ(l.ShedsArray, c.ShedsArray) << at;
     EXPECT_EQ(l.TrackingArrays, c.TrackingArrays) << at;
+    EXPECT_EQ(l.Unavailability, c.Unavailability) << at;
   }
 }
 
