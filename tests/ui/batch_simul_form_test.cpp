@@ -176,6 +176,8 @@ TEST_F(BatchSimulFormTest, HourlyFilesWithoutAnOutputDefinitionOpenItsDialog) {
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_FALSE(Variant->isSimulFichDefined());
   EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+  ASSERT_TRUE(InitVar);
+  EXPECT_TRUE(InitVar->BatchTabVal.empty());  // a refused OK proposes nothing for the next batch
   ASSERT_FALSE(hook.Messages().empty());
   EXPECT_TRUE(std::any_of(hook.Messages().begin(), hook.Messages().end(), [](const auto& m) {
     return m.Text == UiText("YouHaveToDefineHourlyFile") + QStringLiteral(" ! ");
@@ -187,6 +189,7 @@ TEST_F(BatchSimulFormTest, HourlyFilesWithoutAnOutputDefinitionOpenItsDialog) {
   EXPECT_TRUE(Variant->isSimulFichDefined());
   EXPECT_FALSE(std::filesystem::is_empty(Folder.Path()));
   EXPECT_TRUE(Variant->isBatchDefined());
+  EXPECT_FALSE(InitVar->BatchTabVal.empty());
 }
 
 TEST_F(BatchSimulFormTest, NoResultVariableKeepsTheDialogOpenAndCancelChangesNothing) {

@@ -632,7 +632,6 @@ int TBatchSimulForm::CanClose() {
     return mrNone;
   }
   fBatch.SetResultVars(vars);
-  fBatch.SetVariablesToInitVar();
   if (fBatch.IsUsedForBatch(piHourlyFile) && !fVariant.isSimulFichDefined()) {
     // The runs' hourly files follow the variant's output file definition: it is made here, and the batch is
     // kept only once it exists.
@@ -640,6 +639,8 @@ int TBatchSimulForm::CanClose() {
     OpenOutputFile();
     if (!fVariant.isSimulFichDefined()) return mrNone;
   }
+  // The variables chosen become the next batch's proposal only once OK is taken.
+  fBatch.SetVariablesToInitVar();
   fBatch.SetStoredSeparator(BatchSeparatorChar(fNoSepar));
   return mrOk;
 }
