@@ -487,7 +487,7 @@ void TAgingToolForm::SetTextLanguage() {
                           twoLines(UiText("MeteoDates", toCapital)), QStringLiteral("No"),
                           twoLines(UiText("YearOfOperation", toCapital)), twoLines(UiText("GenReport", toCapital)),
                           twoLines(UiText("GenVariant", toCapital)), twoLines(UiText("GenOutputFile", toCapital)),
-                          UiText("UiVmComment", toCapital)});
+                          UiText("Comment_Descr", toCapital)});
   for (int k = 0; k < 3; ++k)
     fTree->headerItem()->setIcon(kColReport + k, HeaderCheckIcon(fTree, fHeaderChecks[static_cast<size_t>(k)]));
   TreeTexts();
