@@ -671,22 +671,36 @@ TEST_F(AgingToolFormTest, ASecondSeriesOnOtherMeteoFiles) {
 
 // A year's report and output file, chosen in its cells: written by the run, each under the year's own name, and
 // said. Without an output file definition the variant's column offers nothing.
-// A study stored with ForceSingleYear (bit 1 of its flags) offers the files of a multi-year series as single years
-// of their own, each a series of the years of operation; without it they are one series.
+// A study run with ForceSingleYear (bit 1 of its flags) offers the files of a multi-year series as single years
+// of their own, each a series of the years of operation; without it, without runs kept, or with runs whose meteo
+// is gone, they are one series.
 TEST_F(AgingToolFormTest, ForceSingleYearOffersTheSeriesFilesAsSingleYears) {
   const QString meteo = QDir(Projects).filePath(QStringLiteral("../Meteo"));
   const QString demo = meteo + QStringLiteral("/Greensboro_USA_TMY3.MET");
   for (int y = 2001; y <= 2005; ++y)
     ASSERT_TRUE(QFile::copy(demo, meteo + QStringLiteral("/Greensboro_%1.MET").arg(y)));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const std::string own = Dlg->Offered().front().fMeteoName;  // the project's meteo, year 1
+  Dlg.reset();
   const struct {
     uint32_t Flags;
+    std::string RunMeteo;  // the meteo of the one run kept, "" for none
     int Rows;  // the project's meteo, then the series as one row or its five files
     bool MultiYear;
-  } cases[] = {{0, 2, true}, {2, 6, false}};
+  } cases[] = {{0, "", 2, true}, {2, "", 2, true}, {2, own, 6, false}, {2, "Gone.MET", 2, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Flags);
+    SCOPED_TRACE(std::to_string(c.Flags) + " " + c.RunMeteo);
     TAgingTool stored;
     stored.Flags = c.Flags;
+    if (!c.RunMeteo.empty()) {
+      TSimulSpec run;
+      run.fSimID = run.fSerieID = 1;
+      run.fYearSim = 1;
+      run.fMeteoName = c.RunMeteo;
+      run.fSelected = true;
+      stored.fSimulSpecList = {run};
+      stored.fSimCount = 1;
+    }
     Variant->AgingTool = WriteAgingToolBlock(stored, 2);
     ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(Dlg->MeteoTree()->topLevelItemCount(), c.Rows);
@@ -694,7 +708,7 @@ TEST_F(AgingToolFormTest, ForceSingleYearOffersTheSeriesFilesAsSingleYears) {
               c.MultiYear);
     // The flag's box is bound, and never shown; so is the debug-only parallel run's.
     ASSERT_EQ(Dlg->Control<QCheckBox>(kAgingSingleYearId), Dlg->SingleYearCheck());
-    EXPECT_EQ(Dlg->SingleYearCheck()->isChecked(), c.Flags == 2);
+    EXPECT_EQ(Dlg->SingleYearCheck()->isChecked(), !c.MultiYear);
     EXPECT_FALSE(Dlg->SingleYearCheck()->isVisible());
     EXPECT_FALSE(Dlg->ParallelCheck()->isVisible());
     Dlg.reset();

@@ -176,6 +176,8 @@ TEST_F(BatchSimulFormTest, HourlyFilesWithoutAnOutputDefinitionOpenItsDialog) {
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_FALSE(Variant->isSimulFichDefined());
   EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+  ASSERT_TRUE(InitVar);
+  EXPECT_TRUE(InitVar->BatchTabVal.empty());  // a refused OK proposes nothing for the next batch
   ASSERT_FALSE(hook.Messages().empty());
   EXPECT_TRUE(std::any_of(hook.Messages().begin(), hook.Messages().end(), [](const auto& m) {
     return m.Text == UiText("YouHaveToDefineHourlyFile") + QStringLiteral(" ! ");
@@ -187,6 +189,7 @@ TEST_F(BatchSimulFormTest, HourlyFilesWithoutAnOutputDefinitionOpenItsDialog) {
   EXPECT_TRUE(Variant->isSimulFichDefined());
   EXPECT_FALSE(std::filesystem::is_empty(Folder.Path()));
   EXPECT_TRUE(Variant->isBatchDefined());
+  EXPECT_FALSE(InitVar->BatchTabVal.empty());
 }
 
 TEST_F(BatchSimulFormTest, NoResultVariableKeepsTheDialogOpenAndCancelChangesNothing) {
@@ -286,6 +289,50 @@ TEST_F(BatchSimulFormTest, TheFolderButtonOpensTheBatchFolderThroughTheProgramsO
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(std::filesystem::path(opened[0]).lexically_normal(), std::filesystem::path(folder).lexically_normal());
+}
+
+// The pages' words and the boxes' hints, each with its ending; the inverters' power box is there but never shown.
+TEST_F(BatchSimulFormTest, InfoLabelsAndHintsCarryTheirTextsAndEndings) {
+  TBatchSimulForm dlg(Window->ProjectForm(), *Variant, Folder.File("runs"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  const auto point = [](const char* aKey) {
+    const QString t = UiText(aKey);
+    return t.endsWith(QLatin1Char('.')) ? t : t + QStringLiteral(". ");
+  };
+  const struct {
+    const char* Name;
+    QString Label, Hint;
+  } cases[] = {
+      {"BatchInfoLabel", point("BatchDescription"), {}},
+      {"MeteoInfoLabel", UiText("BatchMeteoFilesInfo"), {}},
+      {"SaveModeInfoLabel", point("ResultsSaveCSVInfo"), {}},
+      {"ShadingTabInfoLabel", UiText("ParamsRegularTrackers") + QStringLiteral(" ! "), {}},
+      {"SystemParamsInfoLabel", UiText("OneSubArrayOnlyInfo") + QStringLiteral(" ! "), {}},
+      {"VariableSelectInfolabel", UiText("ForAddingVariable"), {}},
+      {"MeteoSpecCheckB", {}, UiText("BatchMeteoHint")},
+      {"CreateHourlyFileCheckB", {}, UiText("BatchParHourlyFileHint")},
+      {"OpenInExpPngBitBtn", {}, UiText("ClickToOpenFolderInWindows")},
+      {"SelectAllBtn", {}, UiText("ResultVarSelectAll")},
+      {"HelpAction", {}, UiText("Help")},
+  };
+  for (const auto& c : cases) {
+    QWidget* w = Find<QWidget>(dlg, c.Name);
+    ASSERT_NE(w, nullptr);
+    if (!c.Label.isEmpty()) {
+      auto* label = qobject_cast<QLabel*>(w);
+      ASSERT_NE(label, nullptr) << c.Name;
+      EXPECT_EQ(label->text(), c.Label) << c.Name;
+    }
+    if (!c.Hint.isEmpty()) {
+      EXPECT_EQ(w->toolTip(), c.Hint) << c.Name;
+    }
+  }
+  auto* pnom = Find<QCheckBox>(dlg, "PNomInverterCheckB");
+  ASSERT_NE(pnom, nullptr);
+  EXPECT_EQ(pnom->text(), UiText("BatchParPnomInv"));
+  ToPage(dlg, 1, 3);
+  EXPECT_FALSE(pnom->isVisible());
+  dlg.reject();
 }
 
 // An existing parameter file of the project gives the parameters its columns name, and OK keeps its runs; a file
@@ -403,6 +450,7 @@ TEST(BatchSimulRules, PagesAndGroupsFollowTheSystem) {
   struct TCase {
     TBatchVariantKind Kind;
     bool Plane, Fixed, Sheds, Track, Shadings, ShedsArray, TrackingArrays;
+    bool Unavailability = false;
   };
   const TCase cases[] = {
       {{.FieldType = ftFixedPlane}, true, true, false, false, false, false, false},
@@ -419,6 +467,8 @@ TEST(BatchSimulRules, PagesAndGroupsFollowTheSystem) {
       // A bifacial variant whose scene is of neither kind is offered the sheds' parameters.
       {{.FieldType = ftFixedPlane, .HasShadingParams = true, .Bifacial = true}, true, true, false, false, true, true,
        false},
+      // The unavailability parameters are offered to a debugging run only.
+      {{.FieldType = ftHorizontal, .Debug = true}, false, false, false, false, false, false, false, true},
   };
   for (const TCase& c : cases) {
     const TBatchLayout l = BatchLayout(c.Kind);
@@ -430,6 +480,7 @@ TEST(BatchSimulRules, PagesAndGroupsFollowTheSystem) {
     EXPECT_EQ(l.ShadingsPage, c.Shadings) << at;
     EXPECT_EQ(l.ShedsArray, c.ShedsArray) << at;
     EXPECT_EQ(l.TrackingArrays, c.TrackingArrays) << at;
+    EXPECT_EQ(l.Unavailability, c.Unavailability) << at;
   }
 }
 

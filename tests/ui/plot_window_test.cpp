@@ -48,6 +48,7 @@
 #include "ui/shell/window_openers_install.h"
 #include "presizing_test_support.h"
 #include "ui_test_app.h"
+#include "user_actions.h"
 #include "util/math/profile.h"
 #include "util/tables/cell_table.h"
 #include "util/text/dates.h"
@@ -671,7 +672,7 @@ TEST_F(TableWrite, TheChosenSeparatorIsWrittenAndKeptForTheNextTime) {
   EXPECT_EQ(form.result(), mrOk);
   EXPECT_EQ(Read(form.FileName()).rfind("head,\na,b", 0), 0u) << Read(form.FileName());
   EXPECT_EQ(InitVar->LastSepar, 2);
-  EXPECT_EQ(table.Separateur, ";");  // the table's own separator as before
+  EXPECT_EQ(table.Separateur, ",");  // the table keeps the separator it was written with
 }
 
 TEST_F(TableWrite, AFileThatCannotBeWrittenIsToldAndTheDialogStaysOpen) {
@@ -679,19 +680,39 @@ TEST_F(TableWrite, AFileThatCannotBeWrittenIsToldAndTheDialogStaysOpen) {
   QString told;
   form.Tell = [&](const QString&, const QString& aText) { told = aText; };
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(form));
-  tarvik_testing::RetypeEdit(form.FileEdit, QString::fromStdString(fData->UserData() + "/missing/out.csv"));
-  QTest::mouseClick(form.OKBtn, Qt::LeftButton);
-  EXPECT_TRUE(form.isVisible());
-  EXPECT_FALSE(told.isEmpty());
+  {
+    // A missing folder is told by the program's folder check.
+    tarvik_testing::TRecordedBoxes boxes;
+    const std::string missing = fData->UserData() + "/missing";
+    tarvik_testing::RetypeEdit(form.FileEdit, QString::fromStdString(missing + "/out.csv"));
+    QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_NE(boxes.Texts[0].find(T("DirectoryErrorMissing")), std::string::npos) << boxes.Texts[0];
+  }
   // A folder that exists but a file that cannot be created there.
   std::filesystem::create_directories(fData->UserData() + "/locked.csv");
   told.clear();
-  form.Ask = [](const QString&, const QString&) { return true; };
+  form.AllowOverwrite = [](const std::string&) { return true; };
   tarvik_testing::RetypeEdit(form.FileEdit, QString::fromStdString(fData->UserData() + "/locked.csv"));
   QTest::mouseClick(form.OKBtn, Qt::LeftButton);
   EXPECT_TRUE(form.isVisible());
   EXPECT_FALSE(told.isEmpty());
   form.reject();
+}
+
+TEST_F(TableWrite, AnExistingFileIsWrittenOverAfterTheProgramsOverwriteQuestion) {
+  TTablWriteForm form(nullptr, table, false);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(form));
+  const std::string old = fData->UserData() + "/old.csv";
+  std::ofstream(old) << "old";
+  tarvik_testing::RetypeEdit(form.FileEdit, QString::fromStdString(old));
+  tarvik_testing::TRecordedBoxes boxes;  // answers Yes
+  QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+  ASSERT_EQ(boxes.Texts.size(), 1u);
+  EXPECT_EQ(boxes.Texts[0], T("FileXXExistsOverwrite", {std::string_view(old)}));
+  EXPECT_EQ(form.result(), mrOk);
+  EXPECT_EQ(Read(old).rfind("head", 0), 0u) << Read(old);
 }
 
 TEST_F(TableWrite, AnEndBeforeTheBeginningIsMendedShownAndWrittenOnTheNextOk) {

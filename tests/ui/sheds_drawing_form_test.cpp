@@ -120,6 +120,29 @@ TEST(ShedsDrawingForm, DragOfThePitchHandleKeptByCloseDroppedByEscape) {
   EXPECT_DOUBLE_EQ(orient.Pitch, before.Pitch);
 }
 
+// A value typed but not yet left reaches the drawing by a click on it; a click with an entry that does not read
+// leaves the drawing as it was.
+TEST(ShedsDrawingForm, AClickOnTheDrawingTakesTheTypedValuesUnlessOneIsInvalid) {
+  tarvik_testing::EnsureUiApp();
+  TOrientParams orient = Rows(ftSheds);
+  TDessinShedForm dlg(nullptr, orient, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto* pitch = dlg.Control<QLineEdit>(kShedsPitchId);
+  const auto typeAndClick = [&](const QString& aText) {
+    pitch->setFocus();
+    pitch->selectAll();
+    QTest::keyClicks(pitch, aText);
+    Mouse(dlg.DrawingView(), QEvent::MouseButtonPress, QPoint(2, 2), Qt::LeftButton);
+    Mouse(dlg.DrawingView(), QEvent::MouseButtonRelease, QPoint(2, 2), Qt::NoButton);
+  };
+  typeAndClick(QStringLiteral("7"));
+  EXPECT_DOUBLE_EQ(dlg.Orient().Pitch, 7.0);
+  EXPECT_DOUBLE_EQ(dlg.Drawing().Orient().Pitch, 7.0);
+  typeAndClick(QStringLiteral("x"));
+  EXPECT_DOUBLE_EQ(dlg.Drawing().Orient().Pitch, 7.0);
+  dlg.reject();
+}
+
 TEST(ShedsDrawingForm, SunShieldsHaveNoYieldPlotAndASiteOpensTheShadingGraph) {
   tarvik_testing::EnsureUiApp();
   TGeoSite site;

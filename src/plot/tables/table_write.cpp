@@ -67,7 +67,6 @@ TTableWriteResult WriteTableFile(TTableau& aTable, const std::string& aFileName,
   const bool savedDecCarW = gv.DecCarW;
   const auto restore = [&] {
     gv.DecCarW = savedDecCarW;
-    aTable.Separateur = savedSepar;
     aTable.WriteON = savedWriteOn;
     aTable.FichierTab = savedStream;
   };
@@ -77,6 +76,7 @@ TTableWriteResult WriteTableFile(TTableau& aTable, const std::string& aFileName,
     result.IOError = aTable.CopyToFile(aFileName, aSeparator != '\0' ? aSeparator : savedSepar.empty() ? ';' : savedSepar[0]);
   } catch (const std::exception& e) {
     restore();
+    aTable.Separateur = savedSepar;
     result.IOError = -1;
     result.Why = e.what();
     aTable.Paint();
@@ -84,6 +84,9 @@ TTableWriteResult WriteTableFile(TTableau& aTable, const std::string& aFileName,
   }
   restore();
   result.Ok = result.IOError == 0;
+  // A written file leaves its separator with the table (every other export sets its own before it writes); a
+  // failed one changes nothing.
+  if (!result.Ok) aTable.Separateur = savedSepar;
   if (!result.Ok) result.Why = FileErrorText(result.IOError);
   aTable.Paint();
   return result;

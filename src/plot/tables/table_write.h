@@ -36,8 +36,9 @@ struct TTableWriteResult {
 };
 
 // Writes the table's head comments and rows to aFileName with the separator (the file appears only complete);
-// the table's separator, output mode and stream and the thread's decimal-character setting are as before
-// afterwards, whatever happened; the table is painted again on its own surface.
+// a written file leaves that separator as the table's, a failed one the table's own; the output mode and stream
+// and the thread's decimal-character setting are as before afterwards, whatever happened; the table is painted
+// again on its own surface.
 TTableWriteResult WriteTableFile(TTableau& aTable, const std::string& aFileName, char aSeparator);
 
 }  // namespace tarvik

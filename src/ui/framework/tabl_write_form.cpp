@@ -21,6 +21,7 @@
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/runtime_env.h"
+#include "util/files/file_ops.h"
 #include "util/files/file_utils.h"
 #include "util/files/path_utils.h"
 #include "util/tables/cell_table.h"
@@ -49,9 +50,7 @@ TTablWriteForm::TTablWriteForm(QWidget* aParent, TTableau& aTableau, bool aAutos
     : TFormAnc(aParent, QStringLiteral("TablWriteForm")), fTableau(aTableau), fAutoset(aAutosetNomFTab) {
   setObjectName(QStringLiteral("TablWriteForm"));
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
-  Ask = [this](const QString& aCaption, const QString& aText) {
-    return QMessageBox::question(this, aCaption, aText) == QMessageBox::Yes;
-  };
+  AllowOverwrite = [](const std::string& aPath) { return OverwriteAllowed(1, aPath); };
   auto* layout = new QVBoxLayout(this);
   CommentGroupB = new QGroupBox(this);
   auto* comments = new QVBoxLayout(CommentGroupB);
@@ -175,15 +174,12 @@ int TTablWriteForm::CanClose() {
     return mrNone;
   }
   const std::string folder = path.parent_path().string();
-  if (folder.empty() || VerifNomDir(folder, true, false) != 0) {
-    Tell(UiText("Error"), UiText("FolderNotFound", toCapital) + QStringLiteral(": ") + QString::fromStdString(folder));
+  // The folder check tells the user itself what is wrong with the folder.
+  if (VerifNomDir(folder, true, true) != 0) {
     FocusTransferControl(kTablWriteFileId);
     return mrNone;
   }
-  if (std::filesystem::exists(path) &&
-      !Ask(UiText("Confirmation", toCapital),
-           UiText("OverwriteFile", toCapital) + QStringLiteral(" ") + QString::fromStdString(fNomF)))
-    return mrNone;
+  if (!AllowOverwrite(fNomF)) return mrNone;
   if (fTableau.WriteOpt != 0 && TableWriteRangeReversed(fTableau)) {
     // The range is mended and shown: the user writes what is on the screen.
     MendTableWriteRange(fTableau);

@@ -38,9 +38,10 @@ class TTablWriteForm : public TFormAnc {
   void OnClickChangeFile();
   // OK: checks, then writes; false when the dialog stays open.
   bool WriteFile();
-  // Shows a message (caption, text; a warning box by default) and asks a question (true: Yes).
+  // Shows a message (caption, text; a warning box by default); whether the file may be written (true when it is
+  // new, else the program's overwrite question).
   std::function<void(const QString& aCaption, const QString& aText)> Tell;
-  std::function<bool(const QString& aCaption, const QString& aText)> Ask;
+  std::function<bool(const std::string& aPath)> AllowOverwrite;
 
   QLineEdit *Comment1Edit = nullptr, *Comment2Edit = nullptr, *FileEdit = nullptr;
   QButtonGroup* SeparatorGroup = nullptr;

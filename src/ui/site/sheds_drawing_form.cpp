@@ -122,7 +122,11 @@ TDessinShedForm::TDessinShedForm(QWidget* aParent, const TOrientParams& aOrient,
   });
   fView->OnPress = [this](int x, int y) { fDrawing->OnMouseDown(x, y); };
   fView->OnMove = [this](int x, int y) { fDrawing->OnMouseMove(x, y); };
-  fView->OnRelease = [this] { fDrawing->OnMouseUpL(); };
+  // A click on the drawing (its release comes before the end of any drag) first takes what the edits hold.
+  fView->OnRelease = [this] {
+    OnClickShedImage();
+    fDrawing->OnMouseUpL();
+  };
   // Each move of a handle writes the drawing's record into the dialog's and shows only the value it changed.
   fView->OnDragged = [this] {
     fOrient = fDrawing->Orient();
@@ -160,6 +164,13 @@ void TDessinShedForm::Refresh() {
   fView->Redraw();
 }
 
+void TDessinShedForm::OnClickShedImage() {
+  // An edit that does not read keeps its focus and the drawing stays as it is.
+  if (TransferController().RestoreVariables() != 0) return;
+  fDrawing->SetOrient(fOrient);
+  fView->Redraw();
+}
+
 void TDessinShedForm::OnShowOptimisation() {
   if (TransferController().RestoreVariables() != 0 || fSite == nullptr || fOrient.FieldType() != ftSheds) return;
   if (RunOptimisation) {
@@ -168,9 +179,7 @@ void TDessinShedForm::OnShowOptimisation() {
     TOrientationPlot plot(tPlotMode::pmForm, 4, fOrient, *fSite);
     TPlotForm& form = SharedPlotForm();
     form.Plot = &plot;
-    // The window's plane command becomes the plot's parameters for this showing, and goes back as it was.
-    const QString caption = form.ChangePlaneMenu != nullptr ? form.ChangePlaneMenu->text() : QString();
-    const bool visible = form.ChangePlaneMenu != nullptr && form.ChangePlaneMenu->isVisible();
+    // The window's plane command becomes the plot's parameters for this showing, then its usual hidden self.
     if (form.ChangePlaneMenu != nullptr) {
       form.ChangePlaneMenu->setText(UiText("ChangeParameter", toCapital));
       form.ChangePlaneMenu->setVisible(true);
@@ -185,8 +194,8 @@ void TDessinShedForm::OnShowOptimisation() {
     form.Plot = nullptr;
     form.ChangePlaneMenuEvent = {};
     if (form.ChangePlaneMenu != nullptr) {
-      form.ChangePlaneMenu->setText(caption);
-      form.ChangePlaneMenu->setVisible(visible);
+      form.ChangePlaneMenu->setText(UiText("ChangePlane", toCapital));
+      form.ChangePlaneMenu->setVisible(false);
     }
   }
   Refresh();

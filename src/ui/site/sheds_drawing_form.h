@@ -68,6 +68,7 @@ class TDessinShedForm : public TFormAnc {
  private:
   // The drawing takes the record and paints, the up-down positions and the graph button follow.
   void Refresh();
+  void OnClickShedImage();
   void OnShowOptimisation();
   void OnShadingGraph();
 

@@ -179,11 +179,15 @@ void TAgingToolForm::PrepareStudy() {
   if (fTool.HasValidResults()) fTool.fInitialized = true;
   fMeteoName = fVariant.Projet != nullptr ? fVariant.Projet->NomFMeteo : std::string();
   fGridStorage = fVariant.Systeme != nullptr && fVariant.GetSystemType() == stGrid && fVariant.usesGridStorage();
+  // Series as independent years only for the runs of a study that was run so: a new choice starts without.
+  fForceSingleYearDlg = !fTool.fSimulSpecList.empty() && fTool.ForceSingleYear();
   // The full-year meteo files near the site, the project's first.
-  if (fVariant.Projet != nullptr) {
+  const auto fillMeteo = [this] {
+    if (fVariant.Projet == nullptr) return;
     fMeteoError = fTool.FillMeteoList(AgingMeteoFilesOf(fVariant.Projet->CheminS), AgingMeteoSearchOf(*fVariant.Projet));
-    if (fTool.ForceSingleYear()) AgingMeteoAsSingleYears(fMeteoList);
-  }
+    if (fForceSingleYearDlg) AgingMeteoAsSingleYears(fMeteoList);
+  };
+  fillMeteo();
   // A study run before gives its years and its choices, when its meteo files are still offered; else 25 years
   // every 5 on the project's meteo.
   if (fTool.fNYearsSimul > 0) {
@@ -191,7 +195,7 @@ void TAgingToolForm::PrepareStudy() {
     SetAgingGap(fYears, fTool.fGapYearSimul);
   }
   if (fGridStorage) SetAgingGap(fYears, 1);  // a battery's wear is carried year after year: every year is run
-  fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap, fTool.ForceSingleYear());
+  fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap, fForceSingleYearDlg);
   LogOffered();
   if (!fTool.fSimulSpecList.empty()) {
     std::string missing;
@@ -207,7 +211,11 @@ void TAgingToolForm::PrepareStudy() {
                   "OnExecute", ltWarn);
       fYears = TAgingYears{};
       if (fGridStorage) SetAgingGap(fYears, 1);
-      fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap, fTool.ForceSingleYear());
+      if (fForceSingleYearDlg) {
+        fForceSingleYearDlg = false;
+        fillMeteo();  // the series whole again
+      }
+      fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap, fForceSingleYearDlg);
       LogOffered();
     }
   }
@@ -479,7 +487,7 @@ void TAgingToolForm::SetTextLanguage() {
                           twoLines(UiText("MeteoDates", toCapital)), QStringLiteral("No"),
                           twoLines(UiText("YearOfOperation", toCapital)), twoLines(UiText("GenReport", toCapital)),
                           twoLines(UiText("GenVariant", toCapital)), twoLines(UiText("GenOutputFile", toCapital)),
-                          UiText("UiVmComment", toCapital)});
+                          UiText("Comment_Descr", toCapital)});
   for (int k = 0; k < 3; ++k)
     fTree->headerItem()->setIcon(kColReport + k, HeaderCheckIcon(fTree, fHeaderChecks[static_cast<size_t>(k)]));
   TreeTexts();
@@ -491,9 +499,7 @@ void TAgingToolForm::OnExecute() {
   c.AttachUpDown(c.AddRecInt(kAgingNYearsId, 1, kAgingMaxYears, fNYearsShown, fNYears), fNYearsUp, fNYearsDown, 1,
                  true);
   c.AttachUpDown(c.AddRecInt(kAgingGapId, 1, kAgingMaxGap, fGapShown, fGap), fGapUp, fGapDown, 1, true);
-  c.AddRecBoolean(
-      kAgingSingleYearId, [this] { return fTool.ForceSingleYear(); },
-      [this](bool aOn) { fTool.Flags = aOn ? (fTool.Flags | 2u) : (fTool.Flags & ~2u); }, fSingleYear);
+  c.AddRecBoolean(kAgingSingleYearId, fForceSingleYearDlg, fSingleYear);
   c.AddRecBoolean(kAgingShowSerie1Id, fShowSerie1, fSerie1);
   c.AddRecBoolean(kAgingShowSerie2Id, fShowSerie2, fSerie2);
   // Debug mode only: the years one after the other when the box is clear (see OnRun).
@@ -576,7 +582,7 @@ void TAgingToolForm::RebuildOffered() {
   // The choices of the files stay over a change of the years: a file chosen keeps its whole series, the years that
   // stay keep their report, variant and output file choices.
   const std::vector<TSimulSpec> before = fOffered;
-  fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap, fTool.ForceSingleYear());
+  fOffered = AgingOfferedRuns(fMeteoList, fYears.NYears, fYears.Gap, fForceSingleYearDlg);
   LogOffered();
   for (TSimulSpec& s : fOffered) {
     const int same = AgingRunIndex(before, s.fMeteoName, s.fYearSim, s.fMultYear ? 2 : 1);
@@ -690,7 +696,10 @@ void TAgingToolForm::OnTreeChecked(QTreeWidgetItem* aRow) {
   });
 }
 
+// No guard against a click arriving while an earlier one's refresh runs: here each click is handled to its end
+// before the next one is delivered.
 void TAgingToolForm::OnCellClicked(QTreeWidgetItem* aRow, int aColumn) {
+  WriteLogMsg(TreeDisplayStr(4), "TAgingToolForm", "TreeViewNodeClick IN", ltDev);
   const int run = RunOfRow(aRow);
   if (run < 0 || !RowActive(aRow)) return;
   TSimulSpec& s = fOffered[static_cast<size_t>(run)];
@@ -706,14 +715,15 @@ void TAgingToolForm::OnCellClicked(QTreeWidgetItem* aRow, int aColumn) {
   }
   fHeaderChecks[static_cast<size_t>(k)] = Qt::PartiallyChecked;
   fTree->headerItem()->setIcon(aColumn, HeaderCheckIcon(fTree, Qt::PartiallyChecked));
+  WriteLogMsg(TreeDisplayStr(4), "TAgingToolForm", "TreeViewNodeClick OUT", ltDev);
   TreeTexts();
   Refresh();
 }
 
 void TAgingToolForm::OnCellDoubleClicked(QTreeWidgetItem* aRow, int aColumn) {
   const int run = RunOfRow(aRow);
-  if (aColumn != kColVariant || run < 0 || !RowActive(aRow)) return;
-  for (size_t i = 0; i < fOffered.size(); ++i) fOffered[i].fMeteoPrj = static_cast<int>(i) == run;
+  if (aColumn == kColVariant && run >= 0 && RowActive(aRow))
+    for (size_t i = 0; i < fOffered.size(); ++i) fOffered[i].fMeteoPrj = static_cast<int>(i) == run;
   TreeTexts();
   Refresh();
 }
@@ -750,6 +760,8 @@ std::string TAgingToolForm::TreeDisplayStr(int aOptions) const {
   return out;
 }
 
+// Each header click counts, the second of a quick pair too: the header reports a click once, so no time is kept
+// to drop a repeat of it.
 void TAgingToolForm::OnHeaderClicked(int aColumn) {
   if (aColumn == kColMeteo) {
     // Back to the default: the project's own meteo alone.
@@ -770,8 +782,10 @@ void TAgingToolForm::OnHeaderClicked(int aColumn) {
   } else {
     return;
   }
+  WriteLogMsg(TreeDisplayStr(4), "TAgingToolForm", "TreeViewHeaderClick IN", ltDev);
   TreeTexts();
   Refresh();
+  WriteLogMsg(TreeDisplayStr(4), "TAgingToolForm", "TreeViewHeaderClick OUT", ltDev);
 }
 
 void TAgingToolForm::TreeTexts() {
@@ -979,6 +993,7 @@ void TAgingToolForm::OnRun() {
     if (s.fMeteoPrj) s.fSaveVCalcul = false;
   study.fSimCount = static_cast<uint32_t>(study.fSimulSpecList.size());
   study.fFirstYear = 1;
+  study.Flags = fForceSingleYearDlg ? (study.Flags | 2u) : (study.Flags & ~2u);
   study.fNYearsSimul = fYears.NYears;
   study.fGapYearSimul = fYears.Gap;
   WriteLogMsg("New calculation: " + study.DisplayStr(2, study.fSimulSpecList), "TAgingToolForm", "OnClickSimulation",

@@ -211,6 +211,7 @@ class TAgingToolForm : public TFormAnc {
   std::unique_ptr<TContentStandardPlot> fPlot1, fPlot2;
   QCheckBox* fParallel = nullptr;
   QCheckBox* fSingleYear = nullptr;
+  bool fForceSingleYearDlg = false;  // multi-year series as independent years, the study's flag once run
   bool fShowSerie1 = true, fShowSerie2 = false;  // the series the table and the plots show
   QComboBox* fVariable = nullptr;
   std::array<QComboBox*, 2> fMoreVariables{};

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
 #include "project/array/main_array.h"
@@ -79,6 +80,7 @@ TBatchVariantKind VariantKind(TVCalcul& aVariant) {
   }
   k.Bifacial = aVariant.MainArray() != nullptr && aVariant.MainArray()->UsesBiFacial();
   k.DegradationPertinent = aVariant.IsPertinent(piNoYearSimul);
+  k.Debug = TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug();
   return k;
 }
 
@@ -135,7 +137,7 @@ QWidget* TBatchSimulForm::BuildFilesPage() {
   info->setObjectName(QStringLiteral("BatchInfoLabel"));
   info->setWordWrap(true);
   info->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold"));
-  SetCaption(info, "BatchDescription");
+  SetCaption(info, {"BatchDescription", toPointAfter});
   v->addWidget(info);
   auto* params = new QGroupBox(page);
   params->setObjectName(QStringLiteral("InputParamsFileGroupB"));
@@ -242,8 +244,21 @@ QWidget* TBatchSimulForm::BuildParamsPage() {
     w->setObjectName(QLatin1String(pageNames[p]));
     auto* grid = new QGridLayout(w);
     auto* col0 = new QVBoxLayout, *col1 = new QVBoxLayout;
-    grid->addLayout(col0, 0, 0);
-    grid->addLayout(col1, 0, 1);
+    grid->addLayout(col0, 1, 0);
+    grid->addLayout(col1, 1, 1);
+    // The pages whose parameters need a word first have it above both columns.
+    const std::pair<const char*, TTextKey> pageInfos[5] = {{"MeteoInfoLabel", {"BatchMeteoFilesInfo"}},
+                                                           {nullptr, {""}},
+                                                           {"ShadingTabInfoLabel", {"ParamsRegularTrackers", toExclamAfter}},
+                                                           {"SystemParamsInfoLabel", {"OneSubArrayOnlyInfo", toExclamAfter}},
+                                                           {nullptr, {""}}};
+    if (pageInfos[p].first != nullptr) {
+      auto* pageInfo = new QLabel(w);
+      pageInfo->setObjectName(QLatin1String(pageInfos[p].first));
+      pageInfo->setWordWrap(true);
+      SetCaption(pageInfo, pageInfos[p].second);
+      grid->addWidget(pageInfo, 0, 0, 1, 2);
+    }
     fParamPages->addTab(w, QString());
     SetTabCaption(fParamPages, p, pageKeys[p]);
     pageLayouts.push_back(col0);
@@ -292,6 +307,11 @@ QWidget* TBatchSimulForm::BuildParamsPage() {
   }
   // The save mode, on the first page beside the hourly files.
   QVBoxLayout* save = groupLayouts[1];
+  auto* saveInfo = new QLabel;
+  saveInfo->setObjectName(QStringLiteral("SaveModeInfoLabel"));
+  saveInfo->setWordWrap(true);
+  SetCaption(saveInfo, {"ResultsSaveCSVInfo", toPointAfter});
+
   auto* modes = new QButtonGroup(page);
   modes->setObjectName(QStringLiteral("SaveModeButtons"));
   const std::pair<const char*, const char*> modeRows[3] = {
@@ -303,10 +323,18 @@ QWidget* TBatchSimulForm::BuildParamsPage() {
     modes->addButton(r, m + 1);
     save->insertWidget(m, r);
   }
+  save->insertWidget(0, saveInfo);
   auto* pdf = new QCheckBox;
   pdf->setObjectName(QStringLiteral("CreatePDFReportCheckB"));
   SetCaption(pdf, "BatchParCreatePDF");
   save->addWidget(pdf);
+  // Kept hidden and unbound: the inverters' nominal power is not a parameter the batch varies.
+  auto* pnomInv = new QCheckBox;
+  pnomInv->setObjectName(QStringLiteral("PNomInverterCheckB"));
+  SetCaption(pnomInv, "BatchParPnomInv");
+  pnomInv->setVisible(false);
+  for (size_t k = 0; k < groups.size(); ++k)
+    if (groups[k].Page == tBatchPage::System) groupLayouts[static_cast<int>(k)]->addWidget(pnomInv);
   auto* acInfo = new QLabel;
   acInfo->setObjectName(QStringLiteral("ACWireInfoLabel"));
   SetCaption(acInfo, "BatchParACWiringInfo");
@@ -324,6 +352,11 @@ QWidget* TBatchSimulForm::BuildResultsPage() {
   info->setObjectName(QStringLiteral("ResultsInfolabel"));
   SetCaption(info, "PleaseChooseVariables");
   v->addWidget(info);
+  auto* addInfo = new QLabel(page);
+  addInfo->setObjectName(QStringLiteral("VariableSelectInfolabel"));
+  addInfo->setWordWrap(true);
+  SetCaption(addInfo, "ForAddingVariable");
+  v->addWidget(addInfo);
   auto* tools = new QHBoxLayout;
   const std::pair<const char*, const char*> actions[7] = {
       {"SelectAllBtn", "UiSelectAll"},          {"UnselectAllBtn", "UiUnselectAll"},
@@ -338,6 +371,11 @@ QWidget* TBatchSimulForm::BuildResultsPage() {
     tools->addWidget(b);
     buttons.push_back(b);
   }
+  auto* help = new QToolButton(page);
+  help->setObjectName(QStringLiteral("HelpAction"));
+  SetCaption(help, {"Help", toCapital});
+  connect(help, &QToolButton::clicked, this, [this] { WHelp(HelpScreen()); });
+  tools->addWidget(help);
   tools->addStretch(1);
   v->addLayout(tools);
   auto* lists = new QHBoxLayout;
@@ -594,7 +632,6 @@ int TBatchSimulForm::CanClose() {
     return mrNone;
   }
   fBatch.SetResultVars(vars);
-  fBatch.SetVariablesToInitVar();
   if (fBatch.IsUsedForBatch(piHourlyFile) && !fVariant.isSimulFichDefined()) {
     // The runs' hourly files follow the variant's output file definition: it is made here, and the batch is
     // kept only once it exists.
@@ -602,6 +639,8 @@ int TBatchSimulForm::CanClose() {
     OpenOutputFile();
     if (!fVariant.isSimulFichDefined()) return mrNone;
   }
+  // The variables chosen become the next batch's proposal only once OK is taken.
+  fBatch.SetVariablesToInitVar();
   fBatch.SetStoredSeparator(BatchSeparatorChar(fNoSepar));
   return mrOk;
 }
@@ -650,6 +689,17 @@ void TBatchSimulForm::SetTextLanguage() {
   fSepar->setItemText(2, QStringLiteral(", ") + UiText("Comma", toCapital));
   fSepar->setItemText(3, UiText("TAB", toCapital));
   fSepar->setCurrentIndex(sep);
+  // The hints of the boxes and of the results tool bar, whose captions are their own texts.
+  const std::pair<const char*, const char*> hints[] = {
+      {"MeteoSpecCheckB", "BatchMeteoHint"},          {"SiteSpecCheckB", "BatchSiteHint"},
+      {"VCiSpecCheckB", "BatchParVCiHint"},           {"CreateHourlyFileCheckB", "BatchParHourlyFileHint"},
+      {"OpenInExpPngBitBtn", "ClickToOpenFolderInWindows"}, {"SelectAllBtn", "ResultVarSelectAll"},
+      {"UnselectAllBtn", "ResultVarUnselectAll"},     {"ExpandAllBtn", "ResultVarExpandAll"},
+      {"CollapseAllBtn", "ResultVarCollapseAll"},     {"LoadTemplateBtn", "ResultVarLoadTemplate"},
+      {"SaveTemplateBtn", "ResultVarSaveTemplate"},   {"CopyResultVarBtn", "BatchCopyVarFrom"},
+      {"HelpAction", "Help"}};
+  for (const auto& [name, key] : hints)
+    if (auto* w = Named<QWidget>(QLatin1String(name))) w->setToolTip(UiText(key));
   fSelector->SetTextLanguage();
 }
 

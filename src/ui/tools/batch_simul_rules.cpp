@@ -131,6 +131,7 @@ TBatchLayout BatchLayout(const TBatchVariantKind& aKind) {
   }
   l.ShadingsPage = l.ShedsArray || l.TrackingArrays;
   l.Degradation = aKind.DegradationPertinent;
+  l.Unavailability = aKind.Debug;
   return l;
 }
 

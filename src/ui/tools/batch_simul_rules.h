@@ -44,6 +44,7 @@ struct TBatchVariantKind {
   bool TrackingArray = false;     // ... an array of trackers
   bool Bifacial = false;
   bool DegradationPertinent = false;
+  bool Debug = false;  // a debugging run of the program
 };
 struct TBatchLayout {
   bool PlanePage = false, FixedPlane = false, Sheds = false, UnlimTrack = false;

@@ -38,7 +38,7 @@ std::string TableWriteRead(const std::string& aFile) {
   return s.str();
 }
 
-TEST(TableWrite, CommentsEndWithTheSeparatorAndEverySettingIsGivenBack) {
+TEST(TableWrite, CommentsEndWithTheSeparatorWhichTheTableKeepsAndEveryOtherSettingIsGivenBack) {
   TTempFolder folder;
   TTableWriteTable t;
   t.CommTab1 = "first";
@@ -52,7 +52,7 @@ TEST(TableWrite, CommentsEndWithTheSeparatorAndEverySettingIsGivenBack) {
   std::erase(text, '\r');                                       // and their line ends
   EXPECT_EQ(text.rfind("first;\nsecond;\n", 0), 0u) << text;
   EXPECT_NE(text.find("a;b"), std::string::npos) << text;
-  EXPECT_EQ(t.Separateur, "|");
+  EXPECT_EQ(t.Separateur, ";");
   EXPECT_EQ(t.WriteON, kTabDraw);
   EXPECT_EQ(t.FichierTab, nullptr);
   EXPECT_FALSE(ThreadGlobalVars().DecCarW);
