@@ -496,8 +496,15 @@ TEST_F(EditorOnDemoSheds, MoveHandlesMoveTheRowInOneUndoStep) {
   Commands->MoveGizmo()->OnKeyUp(key, ssShift, handled);
   EXPECT_NEAR(std::abs(row->DOrigine.X - x0), 0.1, 1e-6);
   EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  // The animation's day picture of the moved row does not outlive the undo: it is blank again.
+  auto* day = Form->findChild<QLabel*>(QStringLiteral("FactOmbrImage"));
+  ASSERT_NE(day, nullptr);
+  QPixmap red(20, 10);
+  red.fill(Qt::red);
+  day->setPixmap(red);
   Form->Action("UndoAction")->trigger();
   EXPECT_NEAR(row->DOrigine.X, x0, 1e-6);
+  EXPECT_EQ(day->pixmap().toImage().pixelColor(0, 0), QColor(Qt::white));
 }
 
 // The whole scene turned so that the reference row takes the azimuth typed: 30 degrees, one undo step back.

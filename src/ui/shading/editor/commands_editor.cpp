@@ -13,8 +13,10 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTreeView>
@@ -660,11 +662,21 @@ void TEditorCommands::ConnectEditCommands() {
         return;
       }
   };
-  Connect("UndoAction", [this, toldMoved] {
+  // The animation's day picture belongs to the scene as it stood: a step brought back shows it blank.
+  const auto blankDayPicture = [this] {
+    if (auto* picture = fForm.findChild<QLabel*>(QStringLiteral("FactOmbrImage"))) {
+      QPixmap white(std::max(picture->width(), 1), std::max(picture->height(), 1));
+      white.fill(Qt::white);
+      picture->setPixmap(white);
+    }
+  };
+  Connect("UndoAction", [this, toldMoved, blankDayPicture] {
     if (fSession->Undo()) toldMoved();
+    blankDayPicture();
   });
-  Connect("RedoAction", [this, toldMoved] {
+  Connect("RedoAction", [this, toldMoved, blankDayPicture] {
     if (fSession->Redo()) toldMoved();
+    blankDayPicture();
   });
   Connect("CopyAction", [this] {
     fSession->Copy();

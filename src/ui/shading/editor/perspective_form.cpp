@@ -972,16 +972,17 @@ void TPerspectiveForm::OnExecute() {
     tc.AddRecDate(kShadingDateId, [this] { return fDateDlg; }, [this](TDate d) { fDateDlg = d; }, fShadingDate,
                   kDefaultDate, kLatestDate);
     tc.AddRecTime(kShadingTimeId, [this] { return fTimeDlg; }, [this](TDate d) { fTimeDlg = d; }, fShadingTime);
-    tc.AddRecAngle(kSunHeightId, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 90.0}, [this] { return fHSolDlg; },
+    tc.AddRecAngle(kSunHeightId, {.NCar = 6, .NDec = 0, .Min = 0.0, .Max = 90.0}, [this] { return fHSolDlg; },
                    [this](double v) { fHSolDlg = v; }, fSunHeightEdit);
-    tc.AddRecAngle(kSunAzimutId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0}, [this] { return fAzSolDlg; },
+    tc.AddRecAngle(kSunAzimutId, {.NCar = 6, .NDec = 0, .Min = -180.0, .Max = 180.0}, [this] { return fAzSolDlg; },
                    [this](double v) { fAzSolDlg = v; }, fSunAzimutEdit);
     tc.AddRecDate(kAnimDateId, [this] { return fAnimDate; },
                   [this](TDate d) {
                     if (d == fAnimDate) return;
                     fAnimDate = d;
-                    // Another day: the day computed goes.
+                    // Another day: the day computed goes, and the commands that need it follow.
                     if (fShdScene) fShdScene->InvalidateShades();
+                    UpdateUI();
                   },
                   fAnimDatePicker, kDefaultDate, kLatestDate);
   }
