@@ -734,7 +734,9 @@ void TToolPanelValues::BuildSceneRotation() {
   });
   fRotCurAzimuthLabel = new QLabel(p->Content());
   fRotCurAzimuthLabel->setObjectName(QStringLiteral("SceneRotCurAzimuthVLabel"));
-  f->addRow(UiText("SceneRotCurAzimuth", toCapital), fRotCurAzimuthLabel);
+  auto* currentCaption = new QLabel(p->Content());
+  fForm.SetCaption(currentCaption, {"SceneRotCurAzimuth", toCapital});
+  f->addRow(currentCaption, fRotCurAzimuthLabel);
   QLineEdit* az = NewEdit(p->Content(), "SceneRotNewAzimuthEdit");
   f->addRow(UiText("SceneRotNewAzimuth", toCapital) + QStringLiteral(" [\u00b0]"), az);
   fForm.TransferController().AddRecAngle(kSceneRotAzimuthId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0},
@@ -792,6 +794,12 @@ int TToolPanelValues::AzimuthType() const {
 }
 
 void TToolPanelValues::ShowSelectionText() {
+  if (fZoneAreaLabel != nullptr) {
+    const QAction* editing = fForm.Action("EditZonesAction");
+    const TShdZone* zone = editing != nullptr && editing->isChecked() ? EditedZone() : nullptr;
+    fZoneAreaLabel->setText(zone != nullptr ? QString::number(PolygonAreaXY(zone->Poly), 'f', 2) + QStringLiteral(" m\u00b2")
+                                            : UiText("NA"));
+  }
   if (fMoveObjectLabel == nullptr) return;
   const std::vector<TShdObject*> sel = fCommands.Session().SelectedObjects();
   fMoveObjectLabel->setText(sel.empty()       ? UiText("EmptySelection")
@@ -818,12 +826,6 @@ void TToolPanelValues::StoreVariables() {
     fZ = sel.front()->DOrigine.Z;
     fTilt = sel.front()->DInclin;
     fAzimuth = AzimuthType() == 0 ? NormAngle(sel.front()->DAzimut, 1) : 0.0;
-  }
-  if (fZoneAreaLabel != nullptr) {
-    const QAction* editing = fForm.Action("EditZonesAction");
-    const TShdZone* zone = editing != nullptr && editing->isChecked() ? EditedZone() : nullptr;
-    fZoneAreaLabel->setText(zone != nullptr ? QString::number(PolygonAreaXY(zone->Poly), 'f', 2) + QStringLiteral(" m\u00b2")
-                                            : UiText("NA"));
   }
   ShowSelectionText();
   TTransferController& tc = fForm.TransferController();

@@ -72,7 +72,7 @@ class TToolPanelValues {
 
   // The zone the field-zone panel edits (by its number, so that an undo that makes the zones anew keeps it); its
   // values shown. Null: the panel's values belong to no zone and change none.
-  // The move panel's line naming what it moves (also at a change of language).
+  // The move panel's line naming what it moves and the edited zone's area (also at a change of language).
   void ShowSelectionText();
   void SetEditedZone(const TShdZone* aZone);
   TShdZone* EditedZone() const;
