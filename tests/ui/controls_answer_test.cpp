@@ -87,9 +87,6 @@ const std::vector<TInertControl>& KnownInertControls() {
       {"SaveComponentForm", "QCheckBox \"File compatible with old versions\"",
        "read on OK by TSaveComponentForm::WriteAll"},
       {"TVariantManageForm", "ReindexCheckB", "read on OK by TVariantManageForm::CanClose"},
-      {"GlobalShadingScene", "AutoAltAlignLowest", "read by the Set button of the panel (TToolPanelValues::BuildAutoAltitude)"},
-      {"GlobalShadingScene", "AutoAltAlignAverage", "read by the Set button of the panel (TToolPanelValues::BuildAutoAltitude)"},
-      {"GlobalShadingScene", "AutoAltAlignHighest", "read by the Set button of the panel (TToolPanelValues::BuildAutoAltitude)"},
       {"GlobalShadingScene", "SunPosByTimeRadioB", "read by Apply (TPerspectiveForm::ApplySunPosition)"},
       {"GlobalShadingScene", "SunPosByAnglesRadioB", "read by Apply (TPerspectiveForm::ApplySunPosition)"},
       // Offered with the table names; what it does to the scene's names is still open, and no operation reads it.

@@ -33,6 +33,7 @@
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/fields/fields_rules.h"
+#include "ui/framework/png_image_list.h"
 #include "ui/shading/fields/poly_field_form.h"
 #include "ui/shading/fields/shed_field_form.h"
 #include "ui_test_app.h"
@@ -177,6 +178,13 @@ TEST_F(PolyDialogFromEditor, OutlineTypedAndTrimmedInTheGrid) {
     QTableWidget* grid = d.PointsGrid();
     ASSERT_EQ(grid->rowCount(), 6);
     EXPECT_FALSE(grid->item(2, 0)->icon().isNull());
+    // The header row's icon wipes the points, a point's row's deletes that point: two different pictures.
+    const auto shows = [grid](int aRow, const char* aName) {
+      return grid->item(aRow, 0)->icon().pixmap(16).toImage() ==
+             Icons16().IconOfName(QString::fromLatin1(aName)).pixmap(16).toImage();
+    };
+    EXPECT_TRUE(shows(0, "Erase"));
+    EXPECT_TRUE(shows(2, "Delete"));
     ClickCell(grid, 2, 0);
     ASSERT_EQ(p.Count(), 3);
     EXPECT_DOUBLE_EQ(p.P(2)->X, 10.0);

@@ -204,7 +204,7 @@ TEST_F(EditorOnDemoSheds, ZoneAndObjectMenusOfTheTrees) {
   tarvik_testing::TMessageHook hook;
   hook.AnswerNext(false);  // do not keep the tables
   menu = Commands->NodeMenu(*groups, groups->model()->index(0, 0));
-  MenuItem(*menu, "ZoneDelete")->trigger();
+  MenuItem(*menu, "DeleteZoneMenuItem")->trigger();
   EXPECT_EQ(hook.Count(), 1);
   EXPECT_TRUE(Working().Zones.empty());
   EXPECT_EQ(Working().ObjectsList.Count(), 1);
@@ -222,7 +222,7 @@ TEST_F(EditorOnDemoSheds, ZoneAndObjectMenusOfTheTrees) {
   const QModelIndex sheds = objects->index(0, 0, objects->index(0, 0));
   ASSERT_EQ(sheds.data().toString(), QStringLiteral("Demo sheds"));
   menu = Commands->NodeMenu(*Form->ObjectsTree(), sheds);
-  MenuItem(*menu, "ObjectRename")->trigger();
+  MenuItem(*menu, "RenameObjectMenuItem")->trigger();
   EXPECT_EQ(Working().ObjectsList.ShdObject(1)->Comment, "Rows west");
   EXPECT_EQ(objects->index(0, 0, objects->index(0, 0)).data().toString(), QStringLiteral("Rows west"));
 }
@@ -334,7 +334,7 @@ TEST_F(EditorOnDemoSheds, ZonePanelValuesGoIntoTheEditedZoneAndFillIt) {
   Commands->AfterCommand();
   QTreeView* groups = Form->GroupsTree();
   std::unique_ptr<QMenu> menu = Commands->NodeMenu(*groups, groups->model()->index(0, 0));
-  MenuItem(*menu, "ZoneEdit")->trigger();
+  MenuItem(*menu, "EditZoneMenuItem")->trigger();
   TToolPanelValues& panels = Commands->Panels();
   ASSERT_EQ(panels.EditedZone(), Working().Zones.front().get());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kZonePitchId), QStringLiteral("8")));
@@ -395,7 +395,7 @@ TEST_F(EditorOnDemoSheds, ZoneCommandsWaitForAZoneOfTables) {
   EXPECT_FALSE(values->isEnabled());
   QTreeView* groups = Form->GroupsTree();
   std::unique_ptr<QMenu> menu = Commands->NodeMenu(*groups, groups->model()->index(0, 0));
-  MenuItem(*menu, "ZoneEdit")->trigger();
+  MenuItem(*menu, "EditZoneMenuItem")->trigger();
   ASSERT_TRUE(fill->isEnabled());
   EXPECT_TRUE(values->isEnabled());
   QAction* add = Form->Action("ZoneAddTableAction");
@@ -437,7 +437,7 @@ TEST_F(EditorOnDemoSheds, ZoneTitleShowsAtEachKeystroke) {
   Commands->AfterCommand();
   QTreeView* groups = Form->GroupsTree();
   std::unique_ptr<QMenu> menu = Commands->NodeMenu(*groups, groups->model()->index(0, 0));
-  MenuItem(*menu, "ZoneEdit")->trigger();
+  MenuItem(*menu, "EditZoneMenuItem")->trigger();
   TToolPanelValues& panels = Commands->Panels();
   ASSERT_EQ(panels.EditedZone(), Working().Zones.front().get());
   QLineEdit* title = panels.Edit(kZoneTitleId);
@@ -464,10 +464,20 @@ TEST_F(EditorOnDemoSheds, ZoneTitleShowsAtEachKeystroke) {
 // The ground coverage of the demo's rows: 30.4 x 2.03 m at 25 degrees, widened by 1 m on each side, 5 m apart (the
 // widened footprints stay apart): 4 x 32.4 x (2.03 cos 25 + 2) = 497.6 m2 of ground for 246.8 m2 of rows, 49.6 %.
 TEST_F(EditorOnDemoSheds, GroundCoverageOfTheDemoRows) {
+  ASSERT_TRUE(Working().GroundPoly.empty());
   Form->Action("EditGCRAction")->trigger();
   Form->RightPanel()->setCurrentIndex(1);
   if (Form->ToolPanel(QStringLiteral("GCRCP"))->Collapsed())
     tarvik_testing::Press(Form->ToolPanel(QStringLiteral("GCRCP"))->Header());
+  // Opened on a scene with no ground polygons, the panel reads the rows' own area and the ground of the polygons
+  // the ratio lays for them.
+  const auto area = [this](const char* aLabel) {
+    const QString text = Form->findChild<QLabel*>(QString::fromLatin1(aLabel))->text();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" m\u00b2"))) << text.toStdString();
+    return text.section(QLatin1Char(' '), 0, 0).toDouble();
+  };
+  EXPECT_NEAR(area("GCRFieldsAreaVLabel"), 246.8, 0.15);
+  EXPECT_NEAR(area("GCRGroundAreaVLabel"), 497.6, 0.15);
   tarvik_testing::Press(Form->findChild<QPushButton*>(QStringLiteral("GenerateGCRBtn")));
   EXPECT_EQ(Working().GroundPoly.size(), 4u);
   // The footprints are taken to the centimetre.
@@ -492,8 +502,15 @@ TEST_F(EditorOnDemoSheds, MoveHandlesMoveTheRowInOneUndoStep) {
   Commands->MoveGizmo()->OnKeyUp(key, ssShift, handled);
   EXPECT_NEAR(std::abs(row->DOrigine.X - x0), 0.1, 1e-6);
   EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  // The animation's day picture of the moved row does not outlive the undo: it is blank again.
+  auto* day = Form->findChild<QLabel*>(QStringLiteral("FactOmbrImage"));
+  ASSERT_NE(day, nullptr);
+  QPixmap red(20, 10);
+  red.fill(Qt::red);
+  day->setPixmap(red);
   Form->Action("UndoAction")->trigger();
   EXPECT_NEAR(row->DOrigine.X, x0, 1e-6);
+  EXPECT_EQ(day->pixmap().toImage().pixelColor(0, 0), QColor(Qt::white));
 }
 
 // The whole scene turned so that the reference row takes the azimuth typed: 30 degrees, one undo step back.
@@ -529,6 +546,11 @@ TEST_F(EditorOnDemoSheds, TheViewLabelsFollowTheirToggleAndTheFrame) {
   ASSERT_EQ(Working().DisplayedCoordReference, refBuilding);
   EXPECT_TRUE(v.BuildingFrame);
   EXPECT_EQ(Form->View().Module().AxisLineX.Pattern, 0) << "solid axes in the building's frame";
+  // The building's frame is shown from above with its tab; the site's again in perspective.
+  EXPECT_TRUE(Form->Action("TopViewAction")->isChecked());
+  EXPECT_EQ(Form->RightPanel()->currentWidget()->objectName(), QStringLiteral("ReferentialTabSheet"));
+  Form->Action("GeoReferentialAction")->trigger();
+  EXPECT_TRUE(Form->Action("PerspectiveViewAction")->isChecked());
 }
 
 // The demo's rows (azimuth 0) and a box 10 m west of the origin (X points west). Taking up "Rotate scene" with the
@@ -594,7 +616,13 @@ TEST_F(EditorOnShedsAndBox, RotateSceneChoosesEverythingAndTurnsAboutTheReferenc
   EXPECT_EQ(Commands->RotateGizmo()->AzimuthRotationType, TAzimuthRotationType::artSceneOrigin);
   EXPECT_EQ(Form->findChild<QLabel*>(QStringLiteral("SceneRotRefObjVLabel"))->text(), QStringLiteral("Demo sheds"));
   ASSERT_NEAR(rows->DAzimut, 0.0, 1e-9);
+  auto* current = Form->findChild<QLabel*>(QStringLiteral("SceneRotCurAzimuthVLabel"));
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->text(), QStringLiteral("0.0\u00b0"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Commands->Panels().Edit(kSceneRotAzimuthId), QStringLiteral("90")));
+  EXPECT_EQ(current->text(), QStringLiteral("90.0\u00b0"));
+  // The move panel's azimuth is the same value: it shows the reference's new azimuth too.
+  EXPECT_EQ(Commands->Panels().Edit(kRotateAzimuthId)->text(), Commands->Panels().Edit(kSceneRotAzimuthId)->text());
   EXPECT_NEAR(box->DOrigine.X, 0.0, 1e-4);
   EXPECT_NEAR(box->DOrigine.Y, -10.0, 1e-4);
   EXPECT_NEAR(rows->DAzimut, std::numbers::pi / 2, 1e-6);
@@ -738,6 +766,26 @@ TEST_F(EditorOnDemoSheds, DoubleClickOnAnObjectRowOpensItsDialog) {
   }
 }
 
+// A window opened without the groups on its right panel keeps the groups tree empty, groups in the scene or not,
+// and its object menu offers no group command.
+struct EditorWithoutGroups : EditorOnDemoSheds {
+  TPerspectiveOptions Options() const override { return PerspectiveOptionsAll.Without(poRightPanelShowGroups); }
+};
+
+TEST_F(EditorWithoutGroups, GroupsTreeStaysEmpty) {
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  Commands->Session().CreateGroup("Rows", {row});
+  Commands->AfterCommand();
+  EXPECT_EQ(Form->GroupsTree()->model()->rowCount(), 0);
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*Form->ObjectsTree(), ObjectRow(0, 0));
+  ASSERT_NE(menu, nullptr);
+  if (QAction* manage = MenuItem(*menu, "ManageObjectGroupsMenuItem")) {
+    EXPECT_FALSE(manage->isVisible());
+  }
+  EXPECT_FALSE(MenuItem(*menu, "ObjectGroupManagementSeparator")->isVisible());
+}
+
 // A window opened without object editing opens no property dialog, from the tree or the view.
 struct EditorWithoutObjectEditing : EditorOnDemoSheds {
   TPerspectiveOptions Options() const override { return PerspectiveOptionsAll.Without(poEditObject); }
@@ -777,15 +825,15 @@ TEST_F(EditorOnShedsAndBox, RightClickBesideTheRowsIsAboutTheFirstSelectedNode) 
   };
   std::unique_ptr<QMenu> menu = Commands->NodeMenu(*tree, tree->indexAt(below));
   ASSERT_NE(menu, nullptr);
-  ASSERT_NE(MenuItem(*menu, "ObjectRename"), nullptr);
-  MenuItem(*menu, "ObjectRename")->trigger();
+  ASSERT_NE(MenuItem(*menu, "RenameObjectMenuItem"), nullptr);
+  MenuItem(*menu, "RenameObjectMenuItem")->trigger();
   EXPECT_EQ(proposed, QStringLiteral("Box"));
   // The rows added with Ctrl: the object menu of several nodes.
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualRect(ObjectRow(0, 0)).center());
   ASSERT_EQ(ViewSelection().size(), 2u);
   menu = Commands->NodeMenu(*tree, tree->indexAt(below));
   ASSERT_NE(menu, nullptr);
-  EXPECT_NE(MenuItem(*menu, "ObjectRenameNumbered"), nullptr);
+  EXPECT_NE(MenuItem(*menu, "RenameMultipleObjectMenuItem"), nullptr);
   // In the group tree: a group's menu for the group, the member's (out of its group) for a member.
   Commands->Session().CreateGroup("Rows", {Working().ObjectsList.ShdObject(1)});
   Commands->AfterCommand();
@@ -794,7 +842,7 @@ TEST_F(EditorOnShedsAndBox, RightClickBesideTheRowsIsAboutTheFirstSelectedNode) 
   const struct {
     QModelIndex Clicked;
     const char* Item;
-  } kGroupCases[] = {{group, "GroupSelectAll"}, {groups->model()->index(0, 0, group), "RemoveObjectFromGroupMenuItem"}};
+  } kGroupCases[] = {{group, "SelectObjectsMenuItem"}, {groups->model()->index(0, 0, group), "RemoveObjectFromGroupMenuItem"}};
   for (const auto& c : kGroupCases) {
     ClickRow(groups, c.Clicked);
     menu = Commands->NodeMenu(*groups, QModelIndex());
@@ -816,13 +864,77 @@ TEST_F(EditorOnShedsAndBox, ShadowCastingOfTheObjectMenuIsEveryChosenObjects) {
   for (const bool checked : {false, true}) {
     SCOPED_TRACE(checked);
     std::unique_ptr<QMenu> menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));
-    QAction* shadows = MenuItem(*menu, "ObjectCastsShadows");
+    QAction* shadows = MenuItem(*menu, "EnableShadowCastingMenuItem");
     ASSERT_NE(shadows, nullptr);
     EXPECT_EQ(shadows->isChecked(), checked);
     shadows->trigger();
     EXPECT_EQ(row->IsCastingShadows(), !checked);
     EXPECT_EQ(box->IsCastingShadows(), !checked);
   }
+}
+
+// What the tree menus offer follows the nodes selected and the view's selection: items that do not apply are
+// greyed or hidden, not left out.
+TEST_F(EditorOnShedsAndBox, TreeMenuItemsFollowTheSelection) {
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  Commands->Session().CreateGroup("Rows", {row});
+  Working().AddZone(0).Comment = "Empty";
+  Commands->AfterCommand();
+  QTreeView* groups = Form->GroupsTree();
+  QTreeView* objects = Form->ObjectsTree();
+  ASSERT_EQ(groups->model()->rowCount(), 2) << "the group, then the zone";
+  const QModelIndex group = groups->model()->index(0, 0);
+  const QModelIndex zone = groups->model()->index(1, 0);
+  const QModelIndex member = groups->model()->index(0, 0, group);
+  struct TCase {
+    const char* Trace;
+    std::function<void()> Choose;  // the nodes (and the view's objects) selected first
+    QTreeView* Tree;
+    QModelIndex Node;
+    const char* Item;
+    bool Visible, Enabled;  // a hidden item is never enabled
+  };
+  const auto clickGroup = [&] { ClickRow(groups, group); };
+  const auto rowAndBox = [&] {
+    ClickRow(objects, ObjectRow(0, 0));
+    QTest::mouseClick(objects->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      objects->visualRect(ObjectRow(1, 0)).center());
+  };
+  const auto rowAlone = [&] { ClickRow(objects, ObjectRow(0, 0)); };
+  const TCase cases[] = {
+      // A group node selected clears the view's selection: nothing to insert or remove.
+      {"insert selected, nothing chosen", clickGroup, groups, group, "InsertSelObjMenuItem", false, false},
+      {"remove selected, nothing chosen", clickGroup, groups, group, "RemoveSelObjMenuItem", false, false},
+      {"select the members", clickGroup, groups, group, "SelectObjectsMenuItem", true, true},
+      {"delete one group", clickGroup, groups, group, "DeleteGroupMenuItem", true, true},
+      {"clear an empty zone", [&] { ClickRow(groups, zone); }, groups, zone, "ClearZoneMenuItem", true, false},
+      {"rename one object", rowAlone, objects, ObjectRow(0, 0), "RenameObjectMenuItem", true, true},
+      {"numbered renaming of one", rowAlone, objects, ObjectRow(0, 0), "RenameMultipleObjectMenuItem", true, false},
+      {"rename two objects", rowAndBox, objects, ObjectRow(0, 0), "RenameObjectMenuItem", true, false},
+      {"numbered renaming of two", rowAndBox, objects, ObjectRow(0, 0), "RenameMultipleObjectMenuItem", true, true},
+      {"center on two", rowAndBox, objects, ObjectRow(0, 0), "CenterViewOnObjectMenuItem", true, false},
+      {"leave the group", [&] { ClickRow(groups, member); }, groups, member, "RemoveObjectFromGroupMenuItem", true,
+       true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Trace);
+    c.Choose();
+    std::unique_ptr<QMenu> menu = Commands->NodeMenu(*c.Tree, c.Node);
+    ASSERT_NE(menu, nullptr);
+    QAction* a = MenuItem(*menu, c.Item);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->isVisible(), c.Visible);
+    EXPECT_EQ(a->isEnabled(), c.Enabled);
+  }
+  // With a group node chosen and objects chosen in the view after it, the group takes or gives them from its menu.
+  ClickRow(groups, group);
+  Commands->Session().Select({Working().ObjectsList.ShdObject(2)});
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*groups, group);
+  EXPECT_TRUE(MenuItem(*menu, "InsertSelObjMenuItem")->isVisible());
+  // Removing from the groups tree is offered there only.
+  rowAlone();
+  menu = Commands->NodeMenu(*objects, ObjectRow(0, 0));
+  EXPECT_EQ(MenuItem(*menu, "RemoveObjectFromGroupMenuItem"), nullptr);
 }
 
 // Both rows of a dome pair chosen in the tree: the object menu still edits the pair, in its main field's dialog.
@@ -1178,8 +1290,8 @@ TEST_F(EditorOnDemoSheds, GroupMenuClearsEverySelectedGroup) {
   QTest::mouseClick(groups->viewport(), Qt::LeftButton, Qt::ControlModifier, groups->visualRect(east).center());
   ASSERT_EQ(groups->selectionModel()->selectedRows().size(), 2);
   std::unique_ptr<QMenu> menu = Commands->NodeMenu(*groups, west);
-  QAction* clear = MenuItem(*menu, "GroupClear");
-  QAction* del = MenuItem(*menu, "GroupDelete");
+  QAction* clear = MenuItem(*menu, "ClearGroupMenuItem");
+  QAction* del = MenuItem(*menu, "DeleteGroupMenuItem");
   ASSERT_NE(clear, nullptr);
   ASSERT_NE(del, nullptr);
   EXPECT_EQ(clear->text().toStdString(), UiText("GroupsClear", toCapital).toStdString());
@@ -1198,12 +1310,12 @@ TEST_F(EditorOnDemoSheds, GroupMenuClearsEverySelectedGroup) {
   const QModelIndex middle = groups->model()->index(1, 0);
   ClickRow(groups, middle);
   menu = Commands->NodeMenu(*groups, middle);
-  EXPECT_EQ(MenuItem(*menu, "GroupClear")->text().toStdString(), UiText("GroupClear", toCapital).toStdString());
-  EXPECT_EQ(MenuItem(*menu, "GroupDelete")->text().toStdString(), UiText("GroupDelete", toCapital).toStdString());
-  EXPECT_TRUE(MenuItem(*menu, "GroupDelete")->isEnabled());
+  EXPECT_EQ(MenuItem(*menu, "ClearGroupMenuItem")->text().toStdString(), UiText("GroupClear", toCapital).toStdString());
+  EXPECT_EQ(MenuItem(*menu, "DeleteGroupMenuItem")->text().toStdString(), UiText("GroupDelete", toCapital).toStdString());
+  EXPECT_TRUE(MenuItem(*menu, "DeleteGroupMenuItem")->isEnabled());
   const QModelIndex emptied = groups->model()->index(0, 0);
   ClickRow(groups, emptied);
-  EXPECT_FALSE(MenuItem(*Commands->NodeMenu(*groups, emptied), "GroupClear")->isEnabled());
+  EXPECT_FALSE(MenuItem(*Commands->NodeMenu(*groups, emptied), "ClearGroupMenuItem")->isEnabled());
 }
 
 // The demo's rows with a ground of 10 m x 10 m east of them and a ground image (a picture 10 m x 5 m) west of them.
@@ -1723,7 +1835,7 @@ TEST_F(EditorOnDemoSheds, ReplacingAPartOfTheNamesAsksBothTextsAtOnce) {
   };
   std::unique_ptr<QMenu> menu = Commands->NodeMenu(*Form->ObjectsTree(), ObjectRow(0, 0));
   ASSERT_NE(menu, nullptr);
-  MenuItem(*menu, "ObjectReplaceInName")->trigger();
+  MenuItem(*menu, "ReplacePartOfNameMenuItem")->trigger();
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(Working().ObjectsList.ShdObject(1)->Comment, "Demo rows");
 }
@@ -1774,7 +1886,7 @@ TEST_F(EditorOnDemoSheds, ADomePairIsRenamedAsOneFromItsBackFaces) {
   };
   std::unique_ptr<QMenu> menu = Commands->NodeMenu(*Form->ObjectsTree(), backRow);
   ASSERT_NE(menu, nullptr);
-  QAction* rename = MenuItem(*menu, "ObjectRename");
+  QAction* rename = MenuItem(*menu, "RenameObjectMenuItem");
   ASSERT_NE(rename, nullptr);
   rename->trigger();
   EXPECT_EQ(proposed, QStringLiteral("Dome east"));
@@ -2433,7 +2545,7 @@ TEST_F(EditorWithObjectTable, InsertObjectsChosenInTheObjectTable) {
       const int steps = Form->History().StepCount();
       std::unique_ptr<QMenu> menu = Commands->NodeMenu(*groups, groups->model()->index(c.Node, 0));
       ASSERT_NE(menu, nullptr);
-      QAction* insert = MenuItem(*menu, "GroupInsertObjects");
+      QAction* insert = MenuItem(*menu, "InsertObjectsMenuItem");
       ASSERT_NE(insert, nullptr);
       insert->trigger();
       EXPECT_EQ(offered, c.Offered);
@@ -2444,6 +2556,46 @@ TEST_F(EditorWithObjectTable, InsertObjectsChosenInTheObjectTable) {
       EXPECT_EQ(std::set<TShdObject*>(members.begin(), members.end()), ok ? c.After : c.Before);
       EXPECT_EQ(Form->History().StepCount(), steps + (ok ? 1 : 0));
     }
+  }
+}
+
+// A new group (from the groups tree's tool bar) is named, then its members chosen in the object table (the view's choice offered): on OK it holds
+// them, on Cancel it is made empty; either way in one undo step.
+TEST_F(EditorWithObjectTable, NewGroupTakesTheMembersChosenInTheTable) {
+  TShdObject* box = Working().ObjectsList.ShdObject(2);
+  ClickRow(Form->ObjectsTree(), ObjectRow(1, 0));
+  ASSERT_EQ(ViewSelection(), std::vector<TShdObject*>{box});
+  QString caption, prompt;
+  Commands->AskText = [&](const QString& aCaption, const QString& aPrompt,
+                          const QString&) -> std::optional<QString> {
+    caption = aCaption;
+    prompt = aPrompt;
+    return QStringLiteral("Mine");
+  };
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    QTimer::singleShot(0, [ok] {
+      auto* dlg = dynamic_cast<TShdObjectSelectionForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      ASSERT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }, 5000));
+      tarvik_testing::Press(*dlg, ok ? QStringLiteral("OKBtn") : QStringLiteral("CancelBtn"));
+    });
+    const int steps = Form->History().StepCount();
+    // The command of the groups tree's own tool bar.
+    auto* bar = Form->findChild<QToolBar*>(QStringLiteral("GroupsCPToolbar"));
+    ASSERT_NE(bar, nullptr);
+    auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(Form->Action("NewGroupAction")));
+    ASSERT_NE(button, nullptr);
+    tarvik_testing::Press(button);
+    EXPECT_EQ(caption, UiText("ToolsAddGroup", toCapital));
+    EXPECT_EQ(prompt, UiText("ToolsSetGroupName", toCapital));
+    ASSERT_FALSE(Working().Groups.empty());
+    const TShdObjectGroup& made = *Working().Groups.back();
+    EXPECT_EQ(made.Comment, "Mine");
+    const TShdObjArray members = made.Objects();
+    EXPECT_EQ(std::vector<TShdObject*>(members.begin(), members.end()),
+              ok ? std::vector<TShdObject*>{box} : std::vector<TShdObject*>{});
+    EXPECT_EQ(Form->History().StepCount(), steps + 1);
   }
 }
 
@@ -2787,13 +2939,13 @@ TEST_F(EditorToolDialogs, OrientationsFromTheObjectMenu) {
   ASSERT_NE(rows, nullptr);
   std::unique_ptr<QMenu> menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(MenuItem(*menu, "CreateOrientFromObjects"), nullptr);  // only beside the orientations dialog
+  EXPECT_EQ(MenuItem(*menu, "CreateOrientFromObjectsAction"), nullptr);  // only beside the orientations dialog
 
   Register(tEditorToolDialog::Orientations);
   Form->UpdateUI();
   Form->Action("EditOrientationsAction")->trigger();
   menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));
-  QAction* create = MenuItem(*menu, "CreateOrientFromObjects");
+  QAction* create = MenuItem(*menu, "CreateOrientFromObjectsAction");
   ASSERT_NE(create, nullptr);
   ASSERT_TRUE(create->isEnabled());
   const int refreshed = Orientations()->Refreshed;
@@ -2808,7 +2960,7 @@ TEST_F(EditorToolDialogs, OrientationsFromTheObjectMenu) {
   menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));
   QAction* addItem = nullptr;
   for (QAction* a : menu->actions())
-    if (a->menu() != nullptr && a->menu()->objectName() == QLatin1String("AddObjectToOrient")) addItem = a;
+    if (a->menu() != nullptr && a->menu()->objectName() == QLatin1String("AddObjectToOrientMenu")) addItem = a;
   ASSERT_NE(addItem, nullptr);
   ASSERT_EQ(int(addItem->menu()->actions().size()), Working().NOrient_Shd);
   EXPECT_EQ(addItem->menu()->actions().front()->text(), UiText("Orientation", toCapital) + QStringLiteral(" #1"));
@@ -2823,7 +2975,7 @@ TEST_F(EditorToolDialogs, OrientationsFromTheObjectMenu) {
   QTreeView* groups = Form->GroupsTree();
   ASSERT_EQ(groups->model()->rowCount(), 1);
   menu = Commands->NodeMenu(*groups, groups->model()->index(0, 0));
-  QAction* fromGroup = MenuItem(*menu, "CreateOrientFromGroups");
+  QAction* fromGroup = MenuItem(*menu, "CreateOrientFromGroupsAction");
   ASSERT_NE(fromGroup, nullptr);
   const int orientations = Working().NOrient_Shd;
   fromGroup->trigger();
@@ -2833,7 +2985,7 @@ TEST_F(EditorToolDialogs, OrientationsFromTheObjectMenu) {
   // Eight orientations: no ninth.
   Working().NOrient_Shd = kMaxSceneOrientations;
   menu = Commands->NodeMenu(*tree, ObjectRow(0, 0));
-  EXPECT_FALSE(MenuItem(*menu, "CreateOrientFromObjects")->isEnabled());
+  EXPECT_FALSE(MenuItem(*menu, "CreateOrientFromObjectsAction")->isEnabled());
   EXPECT_EQ(Commands->Session().CreateOrientationFor({rows}), 0);
   EXPECT_EQ(Working().NOrient_Shd, kMaxSceneOrientations);
   EXPECT_EQ(rows->GetNoOrient(), 1);

@@ -938,7 +938,7 @@ TEST_F(ShdObjectsFromEditor, ObjectGroupsChosenFromTheTreeMenu) {
     ASSERT_TRUE(at.isValid());
     std::unique_ptr<QMenu> menu = Commands->NodeMenu(*tree, at);
     ASSERT_NE(menu, nullptr);
-    QAction* item = menu->findChild<QAction*>(QStringLiteral("ObjectManageGroups"));
+    QAction* item = menu->findChild<QAction*>(QStringLiteral("ManageObjectGroupsMenuItem"));
     ASSERT_NE(item, nullptr);
     item->trigger();
   };

@@ -172,18 +172,20 @@ bool TSceneEditSession::HistoryChangedScene() {
   return false;
 }
 
+// At either end of the history the current step's state is still brought back: what the user changed since (a
+// selection made with no step of its own) goes back to the step's.
 bool TSceneEditSession::Undo() {
-  if (!History.CanUndo()) return false;
-  History.Undo();
+  const bool can = History.CanUndo();
+  if (can) History.Undo();
   RestoreFromHistory();
-  return true;
+  return can;
 }
 
 bool TSceneEditSession::Redo() {
-  if (!History.CanRedo()) return false;
-  History.Redo();
+  const bool can = History.CanRedo();
+  if (can) History.Redo();
   RestoreFromHistory();
-  return true;
+  return can;
 }
 
 void TSceneEditSession::RestoreFromHistory() {
@@ -1456,8 +1458,8 @@ int TSceneEditSession::FacesToPVFields() {
     Scene.ObjectAdded(field);
     Nodes.AddShadingObject(field);
     s.ObjectAdded(field);
-    progress.Step(0.98 * double(i) / double(faces.size()), "TransformingFaceXX", size_t(i));
     ++i;
+    progress.Step(0.98 * double(i) / double(faces.size()), "TransformingFaceXX", size_t(i));
   }
   progress.Rebuilding();
   CommandDone();
@@ -1701,6 +1703,14 @@ void TSceneEditSession::Ungroup() {
   Select(made);
   CommandDone();
   Changed();
+}
+
+TSingleArrayFit TSceneEditSession::FitSingleArrayOf(const std::vector<TShdTableField*>& aTables) {
+  const TTransformProgress progress(SelectedObjects().size() > session::kTablesToArraysProgressAbove,
+                                    "ShdTransformingTableFieldsToSingleShedField");
+  return FitSingleArray(aTables, Scene.SgnLatProjet(), [&progress](double aFraction, int aNo) {
+    progress.Step(aFraction, "ShdTransformingTableFieldXX", size_t(aNo));
+  });
 }
 
 TShdObject* TSceneEditSession::ReplaceBySingleArray(TSingleArrayFit aFit) {

@@ -290,6 +290,9 @@ struct TSceneEditSession {
   int TablesToTrackers(const TShdTrackerField& aTemplate, bool aClosestAxis);
   // The fit's array in place of its tables, in one step (nothing for a refused fit); answers the array.
   TShdObject* ReplaceBySingleArray(TSingleArrayFit aFit);
+  // The fit of the tables into one array (FitSingleArray), in the progress window above 50 selected objects; the
+  // window is closed again before the fit is answered, so that its messages stand alone.
+  TSingleArrayFit FitSingleArrayOf(const std::vector<TShdTableField*>& aTables);
 
   // ---- Orientations from the selection ----
   // A new orientation of the scene (eight at most) given to the PV fields among aObjects, then the scene's

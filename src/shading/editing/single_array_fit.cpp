@@ -43,13 +43,20 @@ TP3 Corner(const TShdTableField& t, int aTable) { return Of(t.GetTableCoord(aTab
 namespace fit = single_array_fit_detail;
 
 
-TSingleArrayFit FitSingleArray(const std::vector<TShdTableField*>& aTables, int aSgnLat) {
+TSingleArrayFit FitSingleArray(const std::vector<TShdTableField*>& aTables, int aSgnLat,
+                               const std::function<void(double aFraction, int aNo)>& aStep) {
   TSingleArrayFit r;
   const int n = int(aTables.size());
   if (n < 2) return r;
+  const auto step = [&aStep, n](double aQuarter, int aNo) {
+    if (aStep) aStep(aQuarter + 0.245 * double(aNo) / double(n), aNo);
+  };
   const double s = aSgnLat < 0 ? -1.0 : 1.0;
   double azMean = 0;
-  for (const TShdTableField* t : aTables) azMean += t->DAzimut;
+  for (int i = 0; i < n; ++i) {
+    azMean += aTables[size_t(i)]->DAzimut;
+    step(0.0, i + 1);
+  }
   azMean /= n;
   // Along the rows of the mean azimuth: front to back, then along the row, then upwards.
   r.Sorted = aTables;
@@ -79,6 +86,7 @@ TSingleArrayFit FitSingleArray(const std::vector<TShdTableField*>& aTables, int 
     dxs[p] = a.x - b.x;
     dya[p] = fit::RX(ta, -slope[p]).y - fit::RX(tb, -slope[p]).y;
     dys[p] = a.y - b.y;
+    step(0.245, k);
   }
   const auto mean = [](const std::vector<double>& v) {
     double m = 0;
@@ -123,7 +131,10 @@ TSingleArrayFit FitSingleArray(const std::vector<TShdTableField*>& aTables, int 
   a->ConstruitObjet3D();
   a->SetAbsoluteVertices();
   fit::TP3 elo{1e300, 1e300, 1e300}, ehi{-1e300, -1e300, -1e300};
-  for (int t = 1; t <= n; ++t) grow(elo, ehi, turned(fit::Corner(*a, t)));
+  for (int t = 1; t <= n; ++t) {
+    grow(elo, ehi, turned(fit::Corner(*a, t)));
+    step(0.49, t);
+  }
   TPoint3D& o = a->DOrigine;
   o.Y += (last.y < o.Y ? -1 : 1) * (ehi.y - elo.y) / 2;
   o.Z += (last.z < o.Z ? -1 : 1) * (ehi.z - elo.z) / 2;

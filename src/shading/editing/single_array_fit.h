@@ -3,6 +3,7 @@
 // along the rows in the frame of their mean azimuth, their dimensions and module data averaged, the pitch taken
 // from the steps between consecutive tables. The fit says where the tables differ from the array, so that the user
 // decides before they are replaced; tables of different module orientations are refused.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct TSingleArrayFit {
 };
 
 // aSgnLat: the sign of the site's latitude (+1 or -1). Needs two tables or more; each placed (vertices built).
-TSingleArrayFit FitSingleArray(const std::vector<TShdTableField*>& aTables, int aSgnLat);
+// aStep, when given, is told how far the fit is (0 to 0.735: the tables read, their pairs, the array's box, a
+// quarter of 0.245 each) and the number of the table just done.
+TSingleArrayFit FitSingleArray(const std::vector<TShdTableField*>& aTables, int aSgnLat,
+                               const std::function<void(double aFraction, int aNo)>& aStep = {});
 
 }  // namespace tarvik

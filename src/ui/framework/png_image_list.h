@@ -138,6 +138,23 @@ inline const TPngImageList& Icons16() {
             for (const QPointF& knob : {QPointF(10.5, 3.5), QPointF(5.0, 8.0), QPointF(8.5, 12.5)})
               p.drawRoundedRect(QRectF(knob.x() - 1.8, knob.y() - 2.2, 3.6, 4.4), 1, 1);
           }));
+    // An eraser on its stroke: every entry of a list wiped at once.
+    l.Add(QStringLiteral("Erase"), Drawn16([](QPainter& p) {
+            p.setPen(QPen(QColor(0x4D, 0x4D, 0x4D), 1.2, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(2, 14.5), QPointF(14, 14.5));
+            p.setPen(QPen(QColor(0x1F, 0x1F, 0x1F), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(QColor(0xE8, 0x6A, 0x8A));
+            p.drawPolygon(QPolygonF{QPointF(8.5, 2), QPointF(14.5, 8), QPointF(10, 12.5), QPointF(4, 6.5)});
+            p.setBrush(Qt::white);
+            p.drawPolygon(QPolygonF{QPointF(4, 6.5), QPointF(10, 12.5), QPointF(8, 14.5), QPointF(5, 14.5),
+                                    QPointF(2, 11.5), QPointF(2, 8.5)});
+          }));
+    // A red cross: this one entry deleted.
+    l.Add(QStringLiteral("Delete"), Drawn16([](QPainter& p) {
+            p.setPen(QPen(QColor(0xC8, 0x1E, 0x1E), 2.5, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(4, 4), QPointF(12, 12));
+            p.drawLine(QPointF(12, 4), QPointF(4, 12));
+          }));
     return l;
   }();
   return list;

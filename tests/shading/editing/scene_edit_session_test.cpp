@@ -128,6 +128,26 @@ TEST_F(EditFixture, SelectionClickIsAStepOnlyWithoutRedo) {
   EXPECT_EQ(Selected(), (std::vector<int>{1}));
 }
 
+// At the first step an undo, and at the last a redo, undo nothing but give back the current step's selection.
+TEST_F(EditFixture, UndoAtTheFirstStepAndRedoAtTheLastRestoreTheCurrentStep) {
+  AddBox(1, 0);
+  AddBox(2, 5);
+  Start();
+  const struct {
+    const char* Name;
+    bool (TSceneEditSession::*Run)();
+  } kEnds[] = {{"undo", &TSceneEditSession::Undo}, {"redo", &TSceneEditSession::Redo}};
+  for (const auto& e : kEnds) {
+    SCOPED_TRACE(e.Name);
+    ASSERT_EQ(Session->History.CanUndo(), false);
+    // Chosen behind the history's back: no step records it.
+    Nodes.SelectObject(Obj(2), 0);
+    ASSERT_EQ(Selected(), (std::vector<int>{2}));
+    EXPECT_FALSE((Session.get()->*e.Run)());
+    EXPECT_TRUE(Selected().empty());
+  }
+}
+
 // An object chosen by its name is the only one selected; of two of the same name the last; a name no object bears
 // leaves the selection as it was.
 TEST_F(EditFixture, AnObjectChosenByNameIsTheOnlyOneSelected) {
@@ -877,13 +897,19 @@ TEST_F(EditFixture, ManyTablesMadeOneArrayInTheProgressWindow) {
   }
   Start();
   Session->Select(selected);
-  TSingleArrayFit fit = FitSingleArray(tables, 1);
-  ASSERT_TRUE(fit.Array);
   TProgressBridge bridge;
-  ASSERT_NE(Session->ReplaceBySingleArray(std::move(fit)), nullptr);
-  EXPECT_EQ(Scene.ObjectsList.Count(), 1);
+  // The fit tells its tables in the window of its own, closed before the user is asked to go on.
+  TSingleArrayFit fit = Session->FitSingleArrayOf(tables);
+  ASSERT_TRUE(fit.Array);
   EXPECT_EQ(bridge.Opened, 1);
   EXPECT_EQ(bridge.Closed, 1);
+  const std::string title = T("ShdTransformingTableFieldsToSingleShedField") + "|";
+  EXPECT_NE(std::find(bridge.Seen.begin(), bridge.Seen.end(), title + T("ShdTransformingTableFieldXX", {"51"}) + " ..."),
+            bridge.Seen.end());
+  ASSERT_NE(Session->ReplaceBySingleArray(std::move(fit)), nullptr);
+  EXPECT_EQ(Scene.ObjectsList.Count(), 1);
+  EXPECT_EQ(bridge.Opened, 2);
+  EXPECT_EQ(bridge.Closed, 2);
   EXPECT_TRUE(std::any_of(bridge.Seen.begin(), bridge.Seen.end(), [](const std::string& t) {
     return t.find(T("ShdDeletingTableFieldXX", {"51"}) + " ...") != std::string::npos;
   }));

@@ -13,8 +13,10 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTreeView>
@@ -89,11 +91,32 @@ std::string ProjectFileName() {
 constexpr const char* kDrawShapes[] = {"DrawTriangleAction", "DrawParallelepipedeAction", "DrawHouseAction",
                                        "DrawTreeAction",     "DrawCableAction",           "DrawExtrudedPolygonAction",
                                        "DrawTableFieldAction"};
+// The backtracking dialog, when shown, kept out of sight while a command remakes the trackers and tables it lists,
+// and shown again (reading the scene anew) once the command is over.
+class TBacktrackingAside {
+ public:
+  explicit TBacktrackingAside(TEditorToolDialogs& aDialogs)
+      : fWindow(aDialogs.Shown(tEditorToolDialog::Backtracking) ? aDialogs.Find(tEditorToolDialog::Backtracking)
+                                                                : nullptr) {
+    if (fWindow != nullptr) fWindow->Window().hide();
+  }
+  ~TBacktrackingAside() {
+    if (fWindow != nullptr) fWindow->Show();
+  }
+  TBacktrackingAside(const TBacktrackingAside&) = delete;
+  TBacktrackingAside& operator=(const TBacktrackingAside&) = delete;
+
+ private:
+  TEditorToolWindow* fWindow;
+};
 // The members of the group, zone and partial-shadings nodes selected in the tree, else of the group clicked.
 std::vector<TShdObject*> SelectedGroupsMembers(QTreeView& aTree, const TShdObjectGroup* aClicked) {
   std::vector<const TShdObjectGroup*> groups;
+  QModelIndexList rows = aTree.selectionModel()->selectedRows();
+  // In the tree's order, not the order the nodes were selected in.
+  std::sort(rows.begin(), rows.end());
   if (auto* model = dynamic_cast<TSceneTreeModel*>(aTree.model()))
-    for (const QModelIndex& i : aTree.selectionModel()->selectedRows())
+    for (const QModelIndex& i : rows)
       if (const TSceneTreeModel::TNode* n = model->NodeOf(i);
           n != nullptr && (n->Type == TNodeType::tntGroup || n->Type == TNodeType::tntFieldZone ||
                            n->Type == TNodeType::tntPartialShadingsGroup))
@@ -125,7 +148,9 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
       fForm(aForm),
       fSession(std::make_unique<TSceneEditSession>(*aForm.WorkingScene(), aForm.View().Nodes(), &aForm.History())) {
   setObjectName(kCommandsName);
-  fTrees = std::make_unique<TTreesSync>(*aForm.ObjectsTree(), *aForm.GroupsTree(), *fSession);
+  fTrees = std::make_unique<TTreesSync>(*aForm.ObjectsTree(), *aForm.GroupsTree(), *fSession,
+                                        aForm.Options().Has(poRightPanelShowObjects),
+                                        aForm.Options().Has(poRightPanelShowGroups));
   ConnectSelection();
   fSession->Open();
   fPanels = std::make_unique<TToolPanelValues>(fForm, *this);
@@ -637,11 +662,21 @@ void TEditorCommands::ConnectEditCommands() {
         return;
       }
   };
-  Connect("UndoAction", [this, toldMoved] {
+  // The animation's day picture belongs to the scene as it stood: a step brought back shows it blank.
+  const auto blankDayPicture = [this] {
+    if (auto* picture = fForm.findChild<QLabel*>(QStringLiteral("FactOmbrImage"))) {
+      QPixmap white(std::max(picture->width(), 1), std::max(picture->height(), 1));
+      white.fill(Qt::white);
+      picture->setPixmap(white);
+    }
+  };
+  Connect("UndoAction", [this, toldMoved, blankDayPicture] {
     if (fSession->Undo()) toldMoved();
+    blankDayPicture();
   });
-  Connect("RedoAction", [this, toldMoved] {
+  Connect("RedoAction", [this, toldMoved, blankDayPicture] {
     if (fSession->Redo()) toldMoved();
+    blankDayPicture();
   });
   Connect("CopyAction", [this] {
     fSession->Copy();
@@ -657,8 +692,14 @@ void TEditorCommands::ConnectEditCommands() {
       }
     fSession->DeleteSelected();
   });
-  Connect("UngroupObjectAction", [this] { fSession->Ungroup(); });
-  Connect("TransformTableFieldsToShedFieldsAction", [this] { fSession->TablesToArrays(); });
+  Connect("UngroupObjectAction", [this] {
+    const TBacktrackingAside aside(*fToolDialogs);
+    fSession->Ungroup();
+  });
+  Connect("TransformTableFieldsToShedFieldsAction", [this] {
+    const TBacktrackingAside aside(*fToolDialogs);
+    fSession->TablesToArrays();
+  });
   Connect("TransformToTrackerAction", [this] {
     const TPerspectiveForm::TTrackerConversionDialog& dlg = TPerspectiveForm::TrackerConversionDialog();
     if (!dlg || fSession->SelectedObjects().empty()) return;
@@ -668,6 +709,8 @@ void TEditorCommands::ConnectEditCommands() {
     }
     std::unique_ptr<TShdTrackerField> templ = fSession->TrackerTemplate();
     bool closest = false;
+    // Given up, the conversion leaves the scene as it was: its shading tables are kept and it is not flagged
+    // changed (rebuilding and flagging it there would throw away computed tables for nothing).
     if (dlg(&fForm, *templ, closest) == mrCancel) return;
     templ->RAZModifBit(kTrkModifCreated);
     fSession->TablesToTrackers(*templ, closest);
@@ -754,6 +797,16 @@ void TEditorCommands::ConnectCreateCommands() {
       Connect(std::string(d.Name).c_str(), [this, name = std::string(d.Name)] { CreateObject(name); });
   Connect("BuildingReferentialAction", [this] { fSession->ShowBuildingFrame(true); });
   Connect("GeoReferentialAction", [this] { fSession->ShowGeographicFrame(true); });
+  // The frame switched (by its command or an undo): the building's is looked at from above, its tab shown; the
+  // site's in perspective.
+  fSession->FrameShown = [this] {
+    const bool building = fSession->Scene.DisplayedCoordReference == refBuilding;
+    if (QAction* view = fForm.Action(building ? "TopViewAction" : "PerspectiveViewAction")) view->trigger();
+    if (!building) return;
+    QTabWidget* tabs = fForm.RightPanel();
+    const int i = tabs->indexOf(tabs->findChild<QWidget*>(QStringLiteral("ReferentialTabSheet")));
+    if (i >= 0 && tabs->isTabVisible(i)) tabs->setCurrentIndex(i);
+  };
 }
 
 TEditorCommands::~TEditorCommands() = default;
@@ -1221,9 +1274,15 @@ void TEditorCommands::ShowWholeScene() {
 
 void TEditorCommands::NewGroup() {
   const std::optional<QString> name =
-      TextFromUser("GroupNew", "GroupSetName", QString::fromStdString(fSession->NewGroupName()));
+      TextFromUser("ToolsAddGroup", "ToolsSetGroupName", QString::fromStdString(fSession->NewGroupName()));
   if (!name) return;
-  fSession->CreateGroup(name->toStdString(), fSession->SelectedObjects());
+  // Its members chosen next in the object table (the objects selected in the view offered as chosen); left there
+  // otherwise, the group stays empty. Made with them at once, the new group and its members are one undo step.
+  std::vector<TShdObject*> chosen = fSession->SelectedObjects();
+  if (const TObjectsChoice& choose = ObjectsChoiceDialog())
+    if (choose(fForm, {}, false, chosen) != mrOk) chosen.clear();
+  // Without the table (a build that has none) the group takes the view's selection, as the table would offer it.
+  fSession->CreateGroup(name->toStdString(), chosen);
 }
 
 void TEditorCommands::InsertObjects(TShdObjectGroup& bGroup) {
@@ -1250,7 +1309,7 @@ void TEditorCommands::SingleArray() {
     if (auto* t = dynamic_cast<TShdTableField*>(o); t != nullptr && typeid(*t) == typeid(TShdTableField))
       tables.push_back(t);
   if (tables.size() < 2) return;
-  TSingleArrayFit fit = FitSingleArray(tables, fSession->Scene.SgnLatProjet());
+  TSingleArrayFit fit = fSession->FitSingleArrayOf(tables);
   if (!fit.ErrorKey.empty()) {
     UiMessages().Tell(&fForm, UiText(fit.ErrorKey) + QStringLiteral("\n\n") + UiText("ShdTransformCannotProcess"),
                       UiText("Error", toCapital), mtError);
@@ -1263,6 +1322,7 @@ void TEditorCommands::SingleArray() {
             UiText("ShdTransformConfirmProceed");
     if (!UiMessages().Ask(&fForm, text, UiText("Warning", toCapital))) return;
   }
+  const TBacktrackingAside aside(*fToolDialogs);
   fSession->ReplaceBySingleArray(std::move(fit));
 }
 
@@ -1323,68 +1383,76 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
     QObject::connect(a, &QAction::triggered, menu.get(), [run = std::move(aRun)] { run(); });
     return a;
   };
-  const auto selectMembers = [this, &ses](const TShdObjectGroup* g) {
+  const auto selectObjects = [this, &ses](const std::vector<TShdObject*>& aMembers) {
     const std::string before = ses.Nodes.GetSelectionString();
-    std::vector<TShdObject*> members;
-    for (TShdObject* o : g->Objects()) members.push_back(o);
-    ses.Select(members);
+    ses.Select(aMembers);
     ses.SelectionMade(before);
     AfterSelectionInView();
   };
+  // Qt's trees select the row under a right press, so a user's right click comes with a selected node: a menu asked
+  // for a row that is not selected (by the program) counts that row as the one node selected.
+  int nNodes = 0;
+  for (const QModelIndex& i : aTree.selectionModel()->selectedRows())
+    if (const TSceneTreeModel::TNode* x = model->NodeOf(i); x != nullptr && x->Type != TNodeType::tntAbstract) ++nNodes;
+  const int n = std::max(nNodes, 1);
+  const bool showGroups = fForm.Options().Has(poRightPanelShowGroups);
   if (node->Type == TNodeType::tntGroup || node->Type == TNodeType::tntPartialShadingsGroup) {
     auto* g = const_cast<TShdObjectGroup*>(static_cast<const TShdObjectGroup*>(node->Item));
-    if (node->Type == TNodeType::tntGroup)
-      item("GroupRename", "GroupRename", [this, g] {
-        if (auto name = TextFromUser("GroupRename", "GroupSetName", QString::fromStdString(g->Comment)))
-          fSession->RenameGroup(*g, name->toStdString());
-      });
+    const bool partial = node->Type == TNodeType::tntPartialShadingsGroup;
+    // The members of the group nodes selected (the clicked one when none is), in the tree's order.
+    const std::vector<TShdObject*> members = SelectedGroupsMembers(aTree, g);
+    const bool anyMember = !members.empty();
+    item("RenameGroupMenuItem", "GroupRename", [this, g] {
+      if (auto name = TextFromUser("GroupRename", "GroupSetName", QString::fromStdString(g->Comment)))
+        fSession->RenameGroup(*g, name->toStdString());
+    })->setEnabled(n == 1 && !partial);
     // Chosen in the object table, for the one group whose menu it is.
-    if (ObjectsChoiceDialog() && aTree.selectionModel()->selectedRows().size() <= 1)
-      item("GroupInsertObjects", "GroupInsertObjects", [this, g] { InsertObjects(*g); });
-    item("GroupInsertSelected", "GroupInsertSelected", [this, g] { fSession->InsertSelected(*g); });
-    item("GroupRemoveSelected", "GroupRemoveSelected", [this, g] { fSession->RemoveSelected(*g); });
-    item("GroupSelectAll", "GroupSelectAll", [selectMembers, g] { selectMembers(g); });
+    if (ObjectsChoiceDialog())
+      item("InsertObjectsMenuItem", "GroupInsertObjects", [this, g] { InsertObjects(*g); })->setVisible(n == 1);
+    const bool viewSelection = !ses.SelectedObjects().empty();
+    item("InsertSelObjMenuItem", "GroupInsertSelObjects", [this, g] { fSession->InsertSelected(*g); })
+        ->setVisible(n == 1 && viewSelection);
+    item("RemoveSelObjMenuItem", "GroupRemoveSelObjects", [this, g] { fSession->RemoveSelected(*g); })
+        ->setVisible(n == 1 && viewSelection);
+    item("SelectObjectsMenuItem", "GroupSelectAllObjects", [selectObjects, members] { selectObjects(members); })
+        ->setEnabled(anyMember);
     if (EditorToolDialogAvailable(tEditorToolDialog::ObjectSelection))
-      item("GroupedModifGroupMenuItem", "PspGroupedModif", [this, &aTree, g] {
-        GroupedModification(SelectedGroupsMembers(aTree, g));
-      });
+      item("GroupedModifGroupMenuItem", "GroupGroupModif", [this, members] { GroupedModification(members); })
+          ->setEnabled(anyMember);
     // Clear and delete act on every group node selected in the tree (the clicked one when none is).
     const std::vector<TShdObjectGroup*> groups = SelectedGroupNodes(aTree, g);
-    const bool several = groups.size() > 1;
+    const bool several = n > 1;
     const char* clearKey = several ? "GroupsClear" : "GroupClear";
-    QAction* clear = item("GroupClear", clearKey, [this, groups, clearKey] {
+    item("ClearGroupMenuItem", clearKey, [this, groups, clearKey] {
       if (UiMessages().Ask(&fForm, UiText("GroupConfirmClear"), UiText(clearKey, toCapital)))
         fSession->ClearGroups(groups);
-    });
-    clear->setEnabled(std::any_of(groups.begin(), groups.end(),
-                                  [](const TShdObjectGroup* x) { return !x->Objects().empty(); }));
-    if (node->Type == TNodeType::tntGroup) {
-      // Groups are deleted one at a time; the caption tells that several are selected.
-      QAction* del = item("GroupDelete", several ? "GroupsDelete" : "GroupDelete", [this, groups] {
-        if (UiMessages().Ask(&fForm, UiText("GroupConfirmDelete"), UiText("GroupConfirmDeleteTitle", toCapital)))
-          fSession->DeleteGroups(groups);
-      });
-      del->setEnabled(!several);
-    }
+    })->setEnabled(anyMember);
+    // Groups are deleted one at a time; the caption tells that several are selected. The partial-shadings group
+    // belongs to the scene and is never deleted.
+    item("DeleteGroupMenuItem", several ? "GroupsDelete" : "GroupDelete", [this, groups] {
+      if (UiMessages().Ask(&fForm, UiText("GroupConfirmDelete"), UiText("GroupConfirmDeleteTitle", toCapital)))
+        fSession->DeleteGroups(groups);
+    })->setEnabled(n == 1 && !partial);
     AddOrientationItems(*menu, [this, &aTree, g] { return SelectedGroupsMembers(aTree, g); }, true);
     return menu;
   }
   if (node->Type == TNodeType::tntFieldZone) {
     auto* z = const_cast<TShdZone*>(static_cast<const TShdZone*>(node->Item));
     const int num = z->Num;
+    const bool hasMembers = !z->Indices.empty();
     // The zone is looked up again at the click: a command before may have made the scene's zones anew.
     const auto zone = [&ses, num]() -> TShdZone* {
       for (const auto& it : ses.Scene.Zones)
         if (it->Num == num) return it.get();
       return nullptr;
     };
-    item("ZoneRename", "ZoneMenuRename", [this, zone] {
+    item("RenameZoneMenuItem", "ZoneMenuRename", [this, zone] {
       TShdZone* zz = zone();
       if (zz == nullptr) return;
       if (auto name = TextFromUser("ZoneMenuRename", "ZoneSetName", QString::fromStdString(zz->Comment)))
         fSession->RenameZone(*zz, name->toStdString());
     });
-    item("ZoneEdit", "ZoneMenuEdit", [this, zone] {
+    item("EditZoneMenuItem", "ZoneMenuModify", [this, zone] {
       TShdZone* zz = zone();
       if (zz == nullptr) return;
       if (QAction* a = fForm.Action("EditZonesAction"); a != nullptr && !a->isChecked()) a->trigger();
@@ -1402,73 +1470,68 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
         if (!err.IsEmpty()) UiMessages().Tell(&fForm, QString::fromStdString(err.EMessage), {}, mtWarning);
       }
     });
-    item("ZoneSelectAll", "ZoneSelectAllTables", [selectMembers, zone] {
-      if (TShdZone* zz = zone()) selectMembers(zz);
+    item("SelectZoneObjectsMenuItem", "GroupSelectAllObjects", [selectObjects, zone] {
+      if (TShdZone* zz = zone()) selectObjects(TSceneEditSession::MembersOf({zz}));
     });
     if (EditorToolDialogAvailable(tEditorToolDialog::ObjectSelection))
-      item("GroupedModifZoneMenuItem", "PspGroupedModif", [this, zone] {
+      item("GroupedModifZoneMenuItem", "GroupGroupModif", [this, zone] {
         if (TShdZone* zz = zone()) GroupedModification(TSceneEditSession::MembersOf({zz}));
       });
-    item("ZoneRenameTables", "ZoneRenameTables", [this, zone] { fSession->RenameZoneTables(zone()); });
-    item("ZoneClear", "ZoneMenuClear", [this, zone] {
+    item("RenameZoneTablesMenuItem", "ZoneMenuRenameTables", [this, zone] { fSession->RenameZoneTables(zone()); });
+    item("ClearZoneMenuItem", "ZoneMenuClear", [this, zone] {
       if (UiMessages().Ask(&fForm, UiText("ZoneConfirmClear"), UiText("ZoneMenuClear", toCapital)))
         fSession->ClearZone(zone());
-    });
-    item("ZoneToGroup", "ZoneMenuTransformIntoGroup", [this, zone] {
+    })->setEnabled(hasMembers);
+    item("TransformZoneIntoGroupMenuItem", "ZoneMenuTransformIntoGroup", [this, zone] {
       if (UiMessages().Ask(&fForm, UiText("ShdZoneTransformToGroupWarning"),
                            UiText("ZoneMenuTransformIntoGroup", toCapital)))
         fSession->TransformZoneIntoGroup(zone());
     });
-    item("ZoneDelete", "ZoneDelete", [this, zone] {
+    item("DeleteZoneMenuItem", "ZoneMenuDelete", [this, zone] {
       if (TShdZone* zz = zone()) DeleteZone(*zz);
     });
-    AddOrientationItems(*menu, [this, &aTree, zone] { return SelectedGroupsMembers(aTree, zone()); }, true);
+    AddOrientationItems(*menu, [this, &aTree, zone] { return SelectedGroupsMembers(aTree, zone()); }, true, true);
     return menu;
   }
   // An object: the selected nodes of this tree are what the renaming commands change.
-  const int nSelected = int(aTree.selectionModel()->selectedRows().size());
   TShdObject* obj = node->Object->ParentObject();
   item("CenterViewOnObjectMenuItem", "CenterViewOnObject", [this] {
     fForm.ZoomOnObjects(fSession->Nodes.SelectedObjects());
-  })->setEnabled(nSelected == 1);
+  })->setEnabled(n == 1);
   // A dome pair is one object to edit: its main field's dialog edits both.
+  const bool singleDome = fSession->Nodes.IsSingleDomeSelected();
   item("EditObjectMenuItem", "PspEditObject", [this] { EditObject(); })
-      ->setEnabled((nSelected == 1 || fSession->Nodes.IsSingleDomeSelected()) &&
-                   TPerspectiveForm::PropertyDialogFor(obj->ObjPVType) != nullptr);
+      ->setEnabled((n == 1 || singleDome) && TPerspectiveForm::PropertyDialogFor(obj->ObjPVType) != nullptr);
   const std::vector<TShdObject*> chosen = fSession->SelectedObjects();
   if (std::any_of(chosen.begin(), chosen.end(), [](const TShdObject* o) {
         const auto* f = dynamic_cast<const TShdShedField*>(o);
         return f != nullptr && f->NTablesInArray > 1;
       }))
-    item("UngroupObjectMenuItem", "PspUngroupObject", [this] { fSession->Ungroup(); });
-  // Under a group of the groups tree: the selected objects leave that group.
-  if (const TSceneTreeModel::TNode* up = model->NodeOf(at.parent());
-      up != nullptr && (up->Type == TNodeType::tntGroup || up->Type == TNodeType::tntPartialShadingsGroup)) {
-    auto* g = const_cast<TShdObjectGroup*>(static_cast<const TShdObjectGroup*>(up->Item));
-    item("RemoveObjectFromGroupMenuItem", "GroupObjectRemoveFromGroup", [this, g] { fSession->RemoveSelected(*g); });
-  }
+    item("UngroupObjectMenuItem", "PspUngroupObject", [this] {
+      const TBacktrackingAside aside(*fToolDialogs);
+      fSession->Ungroup();
+    });
   // A dome pair is one object to rename: the back faces bear the main field's name, which is the one proposed.
   const auto* dome = dynamic_cast<const TShdDomeField*>(obj);
   const TShdDomeField* domeMain = dome != nullptr && !dome->IsMainField() ? dome->GetPairField() : dome;
-  const bool onePair = nSelected == 2 && dome != nullptr && chosen.size() == 2 && dome->GetPairField() != nullptr &&
-                       std::find(chosen.begin(), chosen.end(), dome->GetPairField()) != chosen.end();
-  if (nSelected <= 1 || onePair)
-    item("ObjectRename", "GroupObjectRename", [this, obj, domeMain] {
-      const std::string proposed = domeMain != nullptr ? domeMain->Comment : obj->Comment;
-      if (auto name = TextFromUser("GroupObjectRename", "GroupObjectRenameDetails", QString::fromStdString(proposed)))
-        fSession->RenameObject(obj, name->toStdString());
-    });
-  if (nSelected > 1)
-    item("ObjectRenameNumbered", "GroupObjectRenameAutoNumbering", [this] {
-      if (auto base = TextFromUser("GroupObjectRenameAutoNumbering", "GroupObjectMultipleRenameDetails", {}))
-        fSession->RenameMultiple(base->toStdString());
-    });
-  item("ObjectReplaceInName", "GroupObjectReplacePartOfName", [this] {
+  item("RenameObjectMenuItem", "GroupObjectRename", [this, obj, domeMain] {
+    const std::string proposed = domeMain != nullptr ? domeMain->Comment : obj->Comment;
+    if (auto name = TextFromUser("GroupObjectRename", "GroupObjectRenameDetails", QString::fromStdString(proposed)))
+      fSession->RenameObject(obj, name->toStdString());
+  })->setEnabled(n == 1 || singleDome);
+  item("RenameMultipleObjectMenuItem", "GroupObjectRenameAutoNumbering", [this] {
+    if (auto base = TextFromUser("GroupObjectRenameAutoNumbering", "GroupObjectMultipleRenameDetails", {}))
+      fSession->RenameMultiple(base->toStdString());
+  })->setEnabled(n > 1);
+  item("ReplacePartOfNameMenuItem", "GroupObjectReplacePartOfName", [this] {
     if (const auto texts = TextsFromUser("GroupObjectReplacePartOfName", "Replace", "By"))
       fSession->ReplacePartOfName(texts->first.toStdString(), texts->second.toStdString());
-  });
-  if (TPerspectiveForm::ObjectGroupsDialog())
-    item("ObjectManageGroups", "GroupObjectManageGroups", [this, obj] {
+  })->setEnabled(n > 0);
+  QAction* groupsSeparator = menu->addSeparator();
+  groupsSeparator->setObjectName(QStringLiteral("ObjectGroupManagementSeparator"));
+  bool groupItems = false;
+  if (TPerspectiveForm::ObjectGroupsDialog()) {
+    QAction* manage = item("ManageObjectGroupsMenuItem", "GroupObjectManageGroups", [this, obj] {
       // One undo step and the scene flagged changed whatever the user did there: OK's change is its own step; a
       // dialog left otherwise leaves one with the groups as they stand.
       if (TPerspectiveForm::ObjectGroupsDialog()(&fForm, *obj, *fSession) != mrOk) {
@@ -1480,11 +1543,29 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
       fForm.SetModified();
       fForm.UpdateUI();
     });
+    manage->setVisible(showGroups && n == 1);
+    groupItems = manage->isVisible();
+  }
+  // In the groups tree: the selected objects leave the group or zone the node stands under.
+  if (&aTree == fForm.GroupsTree()) {
+    const TSceneTreeModel::TNode* up = model->NodeOf(at.parent());
+    TShdObjectGroup* g = nullptr;
+    if (up != nullptr && (up->Type == TNodeType::tntGroup || up->Type == TNodeType::tntPartialShadingsGroup))
+      g = const_cast<TShdObjectGroup*>(static_cast<const TShdObjectGroup*>(up->Item));
+    else if (up != nullptr && up->Type == TNodeType::tntFieldZone)
+      g = const_cast<TShdZone*>(static_cast<const TShdZone*>(up->Item));
+    if (g != nullptr) {
+      item("RemoveObjectFromGroupMenuItem", "GroupObjectRemoveFromGroup", [this, g] { fSession->RemoveSelected(*g); })
+          ->setVisible(showGroups);
+      groupItems = groupItems || showGroups;
+    }
+  }
+  groupsSeparator->setVisible(groupItems);
   // Checked when every object chosen casts shadows; the command gives them all the other state.
   const std::vector<TShdObject*> casting = chosen.empty() ? std::vector<TShdObject*>{obj} : chosen;
   const bool allCast =
       std::all_of(casting.begin(), casting.end(), [](const TShdObject* o) { return o->IsCastingShadows(); });
-  QAction* shadows = item("ObjectCastsShadows", "EnableShadowCasting",
+  QAction* shadows = item("EnableShadowCastingMenuItem", "EnableShadowCasting",
                           [this, casting, allCast] { fSession->SetShadowCasting(casting, !allCast); });
   shadows->setCheckable(true);
   shadows->setChecked(allCast);
@@ -1524,7 +1605,7 @@ void TEditorCommands::GroupedModification(const std::vector<TShdObject*>& aObjec
 }
 
 void TEditorCommands::AddOrientationItems(QMenu& bMenu, std::function<std::vector<TShdObject*>()> aFields,
-                                          bool aGroups) {
+                                          bool aGroups, bool aZone) {
   if (!fToolDialogs->Shown(tEditorToolDialog::Orientations)) return;
   const std::vector<TShdObject*> now = aFields();
   const bool fields = std::any_of(now.begin(), now.end(), [](TShdObject* o) { return dynamic_cast<TShdField*>(o); });
@@ -1532,7 +1613,8 @@ void TEditorCommands::AddOrientationItems(QMenu& bMenu, std::function<std::vecto
   bMenu.addSeparator();
   QAction* create = bMenu.addAction(UiText(aGroups ? "ShdCreateOrientFromGroups" : "ShdCreateOrientFromObjects",
                                            toCapital));
-  create->setObjectName(aGroups ? QStringLiteral("CreateOrientFromGroups") : QStringLiteral("CreateOrientFromObjects"));
+  create->setObjectName(aGroups ? QStringLiteral("CreateOrientFromGroupsAction")
+                                : QStringLiteral("CreateOrientFromObjectsAction"));
   create->setEnabled(fields && n < kMaxSceneOrientations);
   QObject::connect(create, &QAction::triggered, &bMenu, [this, aFields] {
     fSession->CreateOrientationFor(aFields());
@@ -1540,7 +1622,9 @@ void TEditorCommands::AddOrientationItems(QMenu& bMenu, std::function<std::vecto
     fForm.UpdateUI();
   });
   QMenu* add = bMenu.addMenu(UiText("ShdAddToOrientation", toCapital));
-  add->setObjectName(aGroups ? QStringLiteral("AddGroupToOrient") : QStringLiteral("AddObjectToOrient"));
+  add->setObjectName(aZone     ? QStringLiteral("AddToOrientationZoneMenu")
+                     : aGroups ? QStringLiteral("AddToOrientGroupMenu")
+                               : QStringLiteral("AddObjectToOrientMenu"));
   add->setEnabled(fields && n >= 1);
   for (int i = 1; i <= n; ++i) {
     QAction* a = add->addAction(UiText("Orientation", toCapital) + QStringLiteral(" #") + QString::number(i));

@@ -99,9 +99,10 @@ class TEditorCommands : public QObject {
   // user names the copy), added as a ground image in one undo step. Null when refused or given up.
   TShdObject* ImportGroundImage(const QString& aFile);
 
-  // The context menu of a tree's node (group, zone or object), its items named as the commands ("GroupRename",
-  // "ZoneDelete", "ObjectRename"...); null where the node has none. What the window opens at a right click; with no
-  // node under the mouse (an invalid index), the menu of the tree's first selected node.
+  // The context menu of a tree's node (group, zone or object), its items named as the commands
+  // ("RenameGroupMenuItem", "DeleteZoneMenuItem", "RenameObjectMenuItem"...); an item that does not apply to the nodes
+  // selected is greyed or hidden. Null where the node has none. What the window opens at a right click; with no node
+  // under the mouse (an invalid index), the menu of the tree's first selected node.
   std::unique_ptr<QMenu> NodeMenu(QTreeView& aTree, const QModelIndex& aIndex);
   // A double click on a tree's object node: the object's property dialog (not from the back faces of a dome, whose
   // main field's row edits the pair). False when no dialog was opened.
@@ -176,7 +177,8 @@ class TEditorCommands : public QObject {
   // fields aFields answers, and the fields put into one of the scene's.
   // The objects of a group or a zone chosen, then their grouped modification (the object selection's table).
   void GroupedModification(const std::vector<TShdObject*>& aObjects);
-  void AddOrientationItems(QMenu& bMenu, std::function<std::vector<TShdObject*>()> aFields, bool aGroups);
+  void AddOrientationItems(QMenu& bMenu, std::function<std::vector<TShdObject*>()> aFields, bool aGroups,
+                           bool aZone = false);
   void UpdateGizmo();
   // The zone tool's drawn zones made anew when the edited zone is an exclusion area (after the handles moved objects).
   void RebuildEditedMask();

@@ -1,6 +1,7 @@
 #include "ui/shading/editor/panels_editor.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QToolBar>
@@ -146,7 +147,11 @@ void TToolPanelValues::BuildMoveRotate() {
                    fAzimuth = aNew;
                    if (fStoring || std::abs(aNew - old) < 1e-12) return;
                    const std::vector<TShdObject*> sel = s.SelectedObjects();
-                   if (sel.empty()) return;
+                   if (sel.empty()) {
+                     // Not applied, the value stays shown in the scene rotation's edit too, which shares it.
+                     fForm.TransferController().StoreVariable(kSceneRotAzimuthId);
+                     return;
+                   }
                    // About their own origins the value typed is the first object's azimuth; about a centre it is
                    // a turn from where they stand, and the edit shows 0 again.
                    if (TGL3DRotateGizmo* g = GizmoOnSelection()) {
@@ -166,7 +171,7 @@ void TToolPanelValues::BuildMoveRotate() {
   auto* type = new QComboBox(p->Content());
   type->setObjectName(QStringLiteral("OrientationAzimuthTypeCB"));
   int value = 0;
-  for (const char* k : {"AzimuthOwnOrigin", "AzimuthSceneOrigin", "AzimuthFirstObjectOrigin"})
+  for (const char* k : {"OwnOrigin", "SceneOrigin", "FirstSelectedObjectOrigin"})
     type->addItem(UiText(k, toCapital), value++);
   auto* centreLabel = new QLabel(p->Content());
   fForm.SetCaption(centreLabel, {"AzimuthRotationCentre", toCapital});
@@ -192,26 +197,33 @@ void TToolPanelValues::BuildAutoAltitude() {
   QLineEdit* d = NewEdit(p->Content(), "AutoAltDistanceEdit");
   f->addRow(UiText("AutoAltDistance", toCapital) + QStringLiteral(" [m]"), d);
   fForm.TransferController().AddRecReal(kAutoAltDistanceId, {.NCar = 7, .NDec = 2}, fAutoAltDistance, d);
-  auto* row = new QHBoxLayout;
+  auto* alignFrame = new QWidget(p->Content());
+  alignFrame->setObjectName(QStringLiteral("AutoAltAlignRadioGroup"));
+  auto* row = new QHBoxLayout(alignFrame);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* alignGroup = new QButtonGroup(alignFrame);
   QRadioButton* radios[3];
   const char* keys[3] = {"AutoAltAlignLowest", "AutoAltAlignAverage", "AutoAltAlignHighest"};
   for (int i = 0; i < 3; ++i) {
-    radios[i] = new QRadioButton(p->Content());
+    radios[i] = new QRadioButton(alignFrame);
     fForm.SetCaption(radios[i], {keys[i], toCapital});
     radios[i]->setObjectName(QString::fromLatin1(keys[i]));
     row->addWidget(radios[i]);
+    alignGroup->addButton(radios[i], i + 1);
   }
   radios[0]->setChecked(true);
-  f->addRow(row);
+  f->addRow(alignFrame);
+  fForm.TransferController().AddRecRadioGroup(
+      kAutoAltAlignId, [this] { return fAutoAltAlign; }, [this](int v) { fAutoAltAlign = std::clamp(v, 1, 3); },
+      alignFrame, alignGroup);
   auto* set = new QPushButton(p->Content());
   fForm.SetCaption(set, {"PspSetAutoAltitude", toCapital});
   set->setObjectName(QStringLiteral("SetAutoAltBtn"));
   f->addRow(set);
-  QObject::connect(set, &QPushButton::clicked, set, [this, radios] {
+  QObject::connect(set, &QPushButton::clicked, set, [this] {
     // A distance typed and not yet confirmed counts.
     if (fForm.TransferController().RestoreVariables() != 0) return;
-    const tAutoAltAlignment align =
-        radios[2]->isChecked() ? aaaHighest : radios[1]->isChecked() ? aaaAverage : aaaLowest;
+    const tAutoAltAlignment align = fAutoAltAlign == 3 ? aaaHighest : fAutoAltAlign == 2 ? aaaAverage : aaaLowest;
     fCommands.Session().SetAutoAltitude(fAutoAltDistance, align);
   });
 }
@@ -720,15 +732,26 @@ void TToolPanelValues::BuildSceneRotation() {
     SetRotationReference(chosen);
     ses.StoreToHistory();
   });
+  fRotCurAzimuthLabel = new QLabel(p->Content());
+  fRotCurAzimuthLabel->setObjectName(QStringLiteral("SceneRotCurAzimuthVLabel"));
+  auto* currentCaption = new QLabel(p->Content());
+  fForm.SetCaption(currentCaption, {"SceneRotCurAzimuth", toCapital});
+  f->addRow(currentCaption, fRotCurAzimuthLabel);
   QLineEdit* az = NewEdit(p->Content(), "SceneRotNewAzimuthEdit");
   f->addRow(UiText("SceneRotNewAzimuth", toCapital) + QStringLiteral(" [\u00b0]"), az);
   fForm.TransferController().AddRecAngle(kSceneRotAzimuthId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0},
-                                         [this] { return fSceneRotAzimuth; },
+                                         [this] { return fAzimuth; },
                                          [this, &ses](double v) {
-                                           const bool changed = std::abs(v - fSceneRotAzimuth) > 1e-12;
-                                           fSceneRotAzimuth = v;
+                                           // The same value as the move panel's azimuth: each edit runs its own
+                                           // command only.
+                                           const bool changed = std::abs(v - fAzimuth) > 1e-12;
+                                           fAzimuth = v;
                                            const TShdObject* ref = ses.Scene.ObjectsList.ShdObjectByCreated(fRotateRefNo);
-                                           if (fStoring || !changed || ref == nullptr) return;
+                                           if (fStoring || !changed) return;
+                                           if (ref == nullptr) {
+                                             fForm.TransferController().StoreVariable(kRotateAzimuthId);
+                                             return;
+                                           }
                                            // The whole scene turns by the reference's change of azimuth through
                                            // the session, not the gizmo: its zones, masks and ground polygons
                                            // turn with the objects, which the gizmo knows nothing of.
@@ -771,6 +794,12 @@ int TToolPanelValues::AzimuthType() const {
 }
 
 void TToolPanelValues::ShowSelectionText() {
+  if (fZoneAreaLabel != nullptr) {
+    const QAction* editing = fForm.Action("EditZonesAction");
+    const TShdZone* zone = editing != nullptr && editing->isChecked() ? EditedZone() : nullptr;
+    fZoneAreaLabel->setText(zone != nullptr ? QString::number(PolygonAreaXY(zone->Poly), 'f', 2) + QStringLiteral(" m\u00b2")
+                                            : UiText("NA"));
+  }
   if (fMoveObjectLabel == nullptr) return;
   const std::vector<TShdObject*> sel = fCommands.Session().SelectedObjects();
   fMoveObjectLabel->setText(sel.empty()       ? UiText("EmptySelection")
@@ -797,12 +826,6 @@ void TToolPanelValues::StoreVariables() {
     fZ = sel.front()->DOrigine.Z;
     fTilt = sel.front()->DInclin;
     fAzimuth = AzimuthType() == 0 ? NormAngle(sel.front()->DAzimut, 1) : 0.0;
-  }
-  if (fZoneAreaLabel != nullptr) {
-    const QAction* editing = fForm.Action("EditZonesAction");
-    const TShdZone* zone = editing != nullptr && editing->isChecked() ? EditedZone() : nullptr;
-    fZoneAreaLabel->setText(zone != nullptr ? QString::number(PolygonAreaXY(zone->Poly), 'f', 2) + QStringLiteral(" m\u00b2")
-                                            : QStringLiteral("N/A"));
   }
   ShowSelectionText();
   TTransferController& tc = fForm.TransferController();
@@ -837,7 +860,12 @@ void TToolPanelValues::StoreVariables() {
     }
     fRotateRefNo = ref != nullptr ? ref->NoObjCreated : 0;
     fRotRefLabel->setText(ref != nullptr ? QString::fromStdString(ref->Comment) : QString());
-    if (ref != nullptr) fSceneRotAzimuth = NormAngle(ref->DAzimut, 1);
+    const double refAzimuth = ref != nullptr ? NormAngle(ref->DAzimut, 1) : 0.0;
+    if (fRotCurAzimuthLabel != nullptr)
+      fRotCurAzimuthLabel->setText(ref != nullptr ? QString::number(refAzimuth / kPanelDeg, 'f', 1) + QStringLiteral("\u00b0")
+                                                  : QString());
+    // While the scene is turned the shared azimuth is the reference's (the move panel is closed then).
+    if (ref != nullptr && turning != nullptr && turning->isChecked()) fAzimuth = refAzimuth;
   }
   if (fGroundImageName != nullptr) {
     const TShdGroundImage* img = EditedGroundImage();
@@ -847,10 +875,12 @@ void TToolPanelValues::StoreVariables() {
   if (fGCRLabel != nullptr) {
     const QAction* gcr = fForm.Action("EditGCRAction");
     const bool on = gcr != nullptr && gcr->isChecked();
-    const double ground = on ? s.Scene.GetGCRGroundArea() : 0.0;
+    // The ratio first: it lays the ground polygons when there are none, whose area is shown next.
     const double ratio = on ? s.Scene.GetGCR() : 0.0;
+    const double ground = on ? s.Scene.GetGCRGroundArea() : 0.0;
+    const double fields = on ? s.Scene.GetPVSurface(false) : 0.0;
     const QString m2 = QStringLiteral(" m\u00b2");
-    fGCRFieldsLabel->setText(on ? QString::number(ratio * ground, 'f', 1) + m2 : QString());
+    fGCRFieldsLabel->setText(on ? QString::number(fields, 'f', 1) + m2 : QString());
     fGCRGroundLabel->setText(on ? QString::number(ground, 'f', 1) + m2 : QString());
     fGCRLabel->setText(on ? QString::number(100 * ratio, 'f', 1) + QStringLiteral(" %") : QString());
   }
@@ -860,7 +890,7 @@ void TToolPanelValues::StoreVariables() {
   fObserver.StoreVariables();
   // The variant's summary follows the scene as it is edited, when the user asked for it.
   if (InitVar != nullptr && InitVar->AutoRefreshSummary) RefreshSummaryWindow();
-  for (int id : {kMoveXId, kMoveYId, kMoveZId, kRotateTiltId, kRotateAzimuthId, kAzimuthDifferenceId, kAutoAltDistanceId, kZoneAzimuthId, kZonePitchId, kZoneSpacingId,
+  for (int id : {kMoveXId, kMoveYId, kMoveZId, kRotateTiltId, kRotateAzimuthId, kAzimuthDifferenceId, kAutoAltDistanceId, kAutoAltAlignId, kZoneAzimuthId, kZonePitchId, kZoneSpacingId,
                  kZoneTitleId, kZoneAutoTiltId, kZoneMarginId, kZoneAutoLengthId, kZoneTrackersId, kImageBaseWidthId,
                  kImageDistanceId, kImageX1XId, kImageX1YId, kImageX2XId, kImageX2YId, kGCROffsetId,
                  kSceneRotAzimuthId})

@@ -40,7 +40,7 @@ inline constexpr int kMoveXId = 10101, kMoveYId = 10102, kMoveZId = 10103, kRota
                      kZoneAlignId = 10017,
                      kImageBaseWidthId = 10140, kImageDistanceId = 10141, kImageX1XId = 10142, kImageX1YId = 10143,
                      kImageX2XId = 10144, kImageX2YId = 10145, kGCROffsetId = 10150,
-                     kSceneRotAzimuthId = 10106;
+                     kSceneRotAzimuthId = 10106, kAutoAltAlignId = 10161;
 
 // The observer's place in the tools page's observer panel: the distance, height and azimuth of the camera about its
 // target, and the target itself. A value typed puts the camera there at once (no undo step: the scene does not
@@ -72,7 +72,7 @@ class TToolPanelValues {
 
   // The zone the field-zone panel edits (by its number, so that an undo that makes the zones anew keeps it); its
   // values shown. Null: the panel's values belong to no zone and change none.
-  // The move panel's line naming what it moves (also at a change of language).
+  // The move panel's line naming what it moves and the edited zone's area (also at a change of language).
   void ShowSelectionText();
   void SetEditedZone(const TShdZone* aZone);
   TShdZone* EditedZone() const;
@@ -122,10 +122,10 @@ class TToolPanelValues {
   double fImageDefault = 0;
   QSlider* fOpacity = nullptr;
   QLabel* fGCRLabel = nullptr;
-  // The scene's rotation: its reference object (by creation number) and the azimuth typed for it.
+  // The scene's rotation: its reference object (by creation number); the new azimuth typed for it is fAzimuth.
   int fRotateRefNo = 0;
-  double fSceneRotAzimuth = 0;
   QLabel* fRotRefLabel = nullptr;
+  QLabel* fRotCurAzimuthLabel = nullptr;
   QLabel* fMoveObjectLabel = nullptr;
   QLabel* fZoneAreaLabel = nullptr;
   QLabel* fGCRFieldsLabel = nullptr;

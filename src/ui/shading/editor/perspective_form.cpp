@@ -137,7 +137,7 @@ const TMenuDef kMenus[] = {
       "EnableGroundImagesSelectionAction"}},
     {"Edit",
      {"UndoAction", "RedoAction", nullptr, "CopyAction", "PasteAction", "DeleteObjectAction", nullptr,
-      "EditObjectAction", "GroupedModifAction", "UngroupObjectAction", "NewGroupAction", nullptr, "MoveObjectAction",
+      "EditObjectAction", "GroupedModifAction", "UngroupObjectAction", nullptr, "MoveObjectAction",
       "RotateObjectAction", "RotateSceneAction", "AutoAltitudeAction", nullptr, "TransformFacesToPVFieldsAction",
       "TransformPVFieldsToObjectsAction", "TransformTableFieldsToShedFieldsAction",
       "TransformTableFieldsToSingleShedFieldAction", "TransformToGroundObjectAction", "TransformToTrackerAction",
@@ -593,8 +593,20 @@ void TPerspectiveForm::BuildRightPanel() {
   // place and no edit of several rows, so the shared tree's additions would add nothing but its taller rows.
   fObjectsTree = new QTreeView(split);
   fObjectsTree->setObjectName(QStringLiteral("ObjectsTree"));
-  fGroupsTree = new QTreeView(split);
+  // The groups tree under its tool bar (a new group made there).
+  fGroupsBox = new QWidget(split);
+  fGroupsBox->setObjectName(QStringLiteral("GroupsCP"));
+  auto* gl = new QVBoxLayout(fGroupsBox);
+  gl->setContentsMargins(0, 0, 0, 0);
+  gl->setSpacing(0);
+  auto* groupsBar = new QToolBar(fGroupsBox);
+  groupsBar->setObjectName(QStringLiteral("GroupsCPToolbar"));
+  groupsBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  groupsBar->addAction(Action("NewGroupAction"));
+  gl->addWidget(groupsBar);
+  fGroupsTree = new QTreeView(fGroupsBox);
   fGroupsTree->setObjectName(QStringLiteral("GroupsTree"));
+  gl->addWidget(fGroupsTree);
   // The objects tree takes 70 % of the height; the splitter keeps 50 pixels for each tree.
   split->setStretchFactor(0, 7);
   split->setStretchFactor(1, 3);
@@ -973,16 +985,17 @@ void TPerspectiveForm::OnExecute() {
     tc.AddRecDate(kShadingDateId, [this] { return fDateDlg; }, [this](TDate d) { fDateDlg = d; }, fShadingDate,
                   kDefaultDate, kLatestDate);
     tc.AddRecTime(kShadingTimeId, [this] { return fTimeDlg; }, [this](TDate d) { fTimeDlg = d; }, fShadingTime);
-    tc.AddRecAngle(kSunHeightId, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 90.0}, [this] { return fHSolDlg; },
+    tc.AddRecAngle(kSunHeightId, {.NCar = 6, .NDec = 0, .Min = 0.0, .Max = 90.0}, [this] { return fHSolDlg; },
                    [this](double v) { fHSolDlg = v; }, fSunHeightEdit);
-    tc.AddRecAngle(kSunAzimutId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0}, [this] { return fAzSolDlg; },
+    tc.AddRecAngle(kSunAzimutId, {.NCar = 6, .NDec = 0, .Min = -180.0, .Max = 180.0}, [this] { return fAzSolDlg; },
                    [this](double v) { fAzSolDlg = v; }, fSunAzimutEdit);
     tc.AddRecDate(kAnimDateId, [this] { return fAnimDate; },
                   [this](TDate d) {
                     if (d == fAnimDate) return;
                     fAnimDate = d;
-                    // Another day: the day computed goes.
+                    // Another day: the day computed goes, and the commands that need it follow.
                     if (fShdScene) fShdScene->InvalidateShades();
+                    UpdateUI();
                   },
                   fAnimDatePicker, kDefaultDate, kLatestDate);
   }
@@ -1045,6 +1058,7 @@ void TPerspectiveForm::ApplyOptions() {
   fToggleRightPanel->setVisible(p.TogglePanel);
   fObjectsTree->setVisible(p.ObjectsCP);
   fGroupsTree->setVisible(p.GroupsCP);
+  fGroupsBox->setVisible(p.GroupsCP);
   auto tab = [this](QWidget* aPage, bool aOn) {
     const int i = fRightPanel->indexOf(aPage);
     if (i >= 0) fRightPanel->setTabVisible(i, aOn);

@@ -414,6 +414,7 @@ class TPerspectiveForm : public TFormAnc {
   QPushButton* fToggleRightPanel = nullptr;
   QTreeView* fObjectsTree = nullptr;
   QTreeView* fGroupsTree = nullptr;
+  QWidget* fGroupsBox = nullptr;  // the groups tree with its tool bar
   QWidget* fToolsPage = nullptr;
   QWidget* fReferentialPage = nullptr;
   std::map<QString, TCategoryPanel*> fToolPanels;

@@ -220,12 +220,15 @@ QVariant TSceneTreeModel::headerData(int section, Qt::Orientation orientation, i
 
 // ---- Selection in step ----
 
-TTreesSync::TTreesSync(QTreeView& aObjects, QTreeView& aGroups, TSceneEditSession& aSession)
+TTreesSync::TTreesSync(QTreeView& aObjects, QTreeView& aGroups, TSceneEditSession& aSession, bool aShowObjects,
+                       bool aShowGroups)
     : fObjects(aObjects),
       fGroups(aGroups),
       fSession(aSession),
       fObjectsModel(new TSceneTreeModel(true, &aObjects)),
-      fGroupsModel(new TSceneTreeModel(false, &aGroups)) {
+      fGroupsModel(new TSceneTreeModel(false, &aGroups)),
+      fShowObjects(aShowObjects),
+      fShowGroups(aShowGroups) {
   for (QTreeView* t : {&fObjects, &fGroups}) {
     t->setModel(t == &fObjects ? fObjectsModel : fGroupsModel);
     t->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -246,8 +249,8 @@ TTreesSync::~TTreesSync() = default;
 
 void TTreesSync::UpdateTrees() {
   fSyncing = true;
-  fObjectsModel->BuildObjects(fSession.Nodes);
-  fGroupsModel->BuildGroups(fSession.Scene, fSession.Nodes);
+  if (fShowObjects) fObjectsModel->BuildObjects(fSession.Nodes);
+  if (fShowGroups) fGroupsModel->BuildGroups(fSession.Scene, fSession.Nodes);
   fObjects.expandAll();
   fGroups.expandAll();
   fObjects.setColumnWidth(0, 252);

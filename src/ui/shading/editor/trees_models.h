@@ -68,7 +68,10 @@ class TSceneTreeModel : public QAbstractItemModel {
 
 class TTreesSync {
  public:
-  TTreesSync(QTreeView& aObjects, QTreeView& aGroups, TSceneEditSession& aSession);
+  // A tree the window's options leave out (no objects, no groups on the right panel) is never filled: it stays
+  // empty, and its menus have no node to open on.
+  TTreesSync(QTreeView& aObjects, QTreeView& aGroups, TSceneEditSession& aSession, bool aShowObjects = true,
+             bool aShowGroups = true);
   ~TTreesSync();
   TTreesSync(const TTreesSync&) = delete;
   TTreesSync& operator=(const TTreesSync&) = delete;
@@ -93,6 +96,8 @@ class TTreesSync {
   TSceneTreeModel* fObjectsModel;
   TSceneTreeModel* fGroupsModel;
   bool fSyncing = false;
+  bool fShowObjects = true;
+  bool fShowGroups = true;
   // The tree under the mouse takes the keyboard focus and gives it back as the mouse leaves.
   QObject* fFocusFollower = nullptr;
 };

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -31,6 +30,7 @@
 #include "shading/tools/dispatched_tools.h"
 #include "shading/tools/object_vertices_edit_tool.h"
 #include "shading/tools/poly_field_modules_tool.h"
+#include "ui/framework/png_image_list.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/fields/fields_rules.h"
 #include "ui/shading/fields/partition_page.h"
@@ -141,7 +141,7 @@ QWidget* TPolyFieldForm::BuildSizesPage() {
   fGrid->setColumnCount(4);
   fGrid->horizontalHeader()->hide();
   fGrid->verticalHeader()->hide();
-  fGrid->setColumnWidth(0, 22);
+  fGrid->setColumnWidth(0, 18);
   fGrid->setColumnWidth(1, 74);
   fGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
   fGrid->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
@@ -240,11 +240,11 @@ void TPolyFieldForm::FillGrid() {
     fGrid->setItem(aRow, aCol, it);
     return it;
   };
-  // The vertices can be deleted down to three: the icons show only above that.
-  const QIcon del = style()->standardIcon(QStyle::SP_TrashIcon);
+  // The vertices can be deleted down to three: the icons show only above that. The header row's wipes all the
+  // points but three, each point's row deletes that point.
   for (int r = 0; r <= n; ++r) {
     QTableWidgetItem* it = fixed(r, 0, QString());
-    if (n > 3) it->setIcon(del);
+    if (n > 3) it->setIcon(Icons16().IconOfName(r == 0 ? QStringLiteral("Erase") : QStringLiteral("Delete")));
   }
   fixed(0, 1, QString());
   fixed(0, 2, QStringLiteral("       X"));

@@ -82,7 +82,7 @@ QWidget* TRectFieldForm::BuildBasicPage() {
 
   auto* planeBox = new QGroupBox(page);
   planeBox->setObjectName(QStringLiteral("CollPlaneGroupB"));
-  SetCaption(planeBox, {"CollectorPlane_Short", toCapital});
+  SetCaption(planeBox, {"CollectorPlane", toCapital});
   auto* pg = new QGridLayout(planeBox);
   fCountUpDown = AddFieldUpDown(pg, 0, QStringLiteral("NbRectanglesUpDown"));
   fCount = AddEditRow(pg, 0, {"NbOfRectangles", toCapital}, {}, QStringLiteral("NbRectanglesEdit"), 4);
