@@ -203,6 +203,11 @@ TEST_F(OrientToolFromEditor, FiguresFollowTheTabAndTheAngles) {
     const TMatrix4d& m = v.OrientationsModel(TOrientToolForm::kFigurePlane);
     EXPECT_DOUBLE_EQ(m[0], 1.5);
     EXPECT_DOUBLE_EQ(m[12], t.Field1().DOrigine.X);
+    // The sample tables are new tables as the scene makes them: origin at the lower centre, the table's colour.
+    for (const TShdTableField* f : {&t.Field1(), &t.Field22()}) {
+      EXPECT_EQ(f->TypeOrigine, 2);
+      EXPECT_EQ(f->ColorTechn, 16711680);
+    }
     EXPECT_EQ(v.Orientations(TOrientToolForm::kFigurePlane).TiltText, T("Normal", toCapital));
 
     t.RightPanel()->setCurrentWidget(OtChild<QWidget>(t, "TwoPlanesTab"));

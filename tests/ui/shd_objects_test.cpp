@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -549,6 +550,9 @@ TEST_F(ShdObjectsFromEditor, GroundExtendedSelectionAndGeneration) {
     QTest::keyClick(accentBar, Qt::Key_End);
     ASSERT_EQ(gf.Accent(), 100);
     gf.Working().SelectedVertices = {{5, kGroundDirectWeight}};
+    auto* generateBox = ObjChild<QGroupBox>(d, "GenerateGroupBox");
+    ASSERT_NE(generateBox, nullptr);
+    EXPECT_EQ(generateBox->title(), UiText("Generate", toCapital));
     tarvik_testing::Press(d, QStringLiteral("GenerateBtn"));
     EXPECT_EQ(gf.Working().NVertices(), 121);
     EXPECT_EQ(gf.Working().NFaces(), 200);

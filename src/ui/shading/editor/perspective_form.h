@@ -143,6 +143,12 @@ class TPerspectiveForm : public TFormAnc {
   TShadingHistory& History() { return fHistory; }
   TPerspectiveOptions Options() const { return fOptions; }
   tSelectedTool SelectedTool() const { return fSelectedTool; }
+  // The tool held only while a key is down (stNoSelectedTool for none), and the one that acts: that one, else the
+  // selected one.
+  tSelectedTool TemporaryTool() const { return fTemporaryTool; }
+  tSelectedTool ActiveTool() const {
+    return fTemporaryTool != tSelectedTool::stNoSelectedTool ? fTemporaryTool : fSelectedTool;
+  }
   QTreeView* ObjectsTree() const { return fObjectsTree; }
   QTreeView* GroupsTree() const { return fGroupsTree; }
   QTabWidget* RightPanel() const { return fRightPanel; }

@@ -275,7 +275,8 @@ void TShedFieldForm::Refresh() {
   const bool byModules = f.IsDefByModules();
   if (byModules) {
     f.AdjustToModules(1);
-  } else if (!f.PVModSizeStr.empty()) {
+  } else {
+    // The modules that fit the sizes; none without a module size.
     f.NModInLength = int16_t(f.GetNModInLength(1, kFieldSizeTol));
     f.NModInHeight = int16_t(f.GetNModInHeight(1, kFieldSizeTol));
   }

@@ -68,10 +68,10 @@ TShdExtrudedPolygonForm::TShdExtrudedPolygonForm(QWidget* aParent, TShdExtrudedP
   fGrid->setObjectName(QStringLiteral("PolyGrid"));
   fGrid->verticalHeader()->hide();
   fGrid->verticalHeader()->setDefaultSectionSize(20);
-  fGrid->setColumnWidth(0, 22);
+  fGrid->setColumnWidth(0, 18);
   fGrid->setColumnWidth(1, 74);
-  fGrid->setColumnWidth(2, 60);
-  fGrid->setColumnWidth(3, 60);
+  fGrid->setColumnWidth(2, 50);
+  fGrid->setColumnWidth(3, 50);
   fGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   pv->addWidget(fGrid);
   v->addWidget(points, 1);

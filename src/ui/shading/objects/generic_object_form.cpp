@@ -97,7 +97,7 @@ TGenericObjectForm::TGenericObjectForm(QWidget* aParent, TShdGenericObject& bObj
   });
   v->addWidget(fColorF, 0, Qt::AlignLeft);
   v->addStretch();
-  AddCustomPage(page, {"Parameters", toCapital});
+  AddCustomPage(page, "Parameters");
 }
 
 TShdGenericObject& TGenericObjectForm::Working() const { return static_cast<TShdGenericObject&>(WorkingObj()); }

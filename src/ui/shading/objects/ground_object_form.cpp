@@ -95,7 +95,11 @@ TGroundObjectForm::TGroundObjectForm(QWidget* aParent, TShdGroundObject& bObject
 
   TCategoryPanel* genPanel = Panel(page, "GenerateCP", v);
   SetCaption(genPanel->Header(), {"GroundGenerateGround", toCapital});
-  QWidget* gen = genPanel->Content();
+  auto* genBox = new QGroupBox(genPanel->Content());
+  genBox->setObjectName(QStringLiteral("GenerateGroupBox"));
+  SetCaption(genBox, {"Generate", toCapital});
+  (new QVBoxLayout(genPanel->Content()))->addWidget(genBox);
+  QWidget* gen = genBox;
   auto* gg = new QGridLayout(gen);
   AddEditRow(gg, 0, {"Width", toCapital}, uim, QStringLiteral("WidthEdit"));
   AddEditRow(gg, 1, {"Length", toCapital}, uim, QStringLiteral("LengthEdit"));
@@ -340,16 +344,18 @@ void TGroundObjectForm::UpdateUI(bool aShift, bool aCtrl) {
   if (fEditTool == nullptr) return;
   const tSelectedTool tool = SelectedTool();
   fEditTool->Update();
-  fEditHost->Enabled = tool != tSelectedTool::stRectangleSelection && tool != tSelectedTool::stLassoSelection;
+  // A tool held for a moment (a key down) has the mouse: the points' tool waits.
+  fEditHost->Enabled = TemporaryTool() == tSelectedTool::stNoSelectedTool &&
+                       tool != tSelectedTool::stRectangleSelection && tool != tSelectedTool::stLassoSelection;
   const bool cutting = tool == tSelectedTool::stTransversalCut;
-  fCutAction->setChecked(cutting);
+  fCutAction->setChecked(ActiveTool() == tSelectedTool::stTransversalCut);
   fViewCutAction->setEnabled(cutting && fCutTool->Tag() > 1);
   fCutTool->Visible = cutting;
   if (!cutting) fCutPanel->SetCollapsed(true);
   // While cutting, a click places the cut: the points' tools keep still.
   fEditHost->Visible = !cutting;
   fPointsGizmo->Enabled = !cutting;
-  if (cutting) View().setCursor(ScreenCursor(crCross));
+  if (fCutAction->isChecked()) View().setCursor(ScreenCursor(crCross));
   View().update();
 }
 

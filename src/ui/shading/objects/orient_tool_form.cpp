@@ -47,10 +47,12 @@ constexpr double kOtfDeg = 0.01745329;  // radians per degree of the sliders
 constexpr double kSampleLength = 5.0, kSampleWidth = 2.0, kSampleTilt = 30.0 * kOtfDeg;
 
 std::unique_ptr<TShdTableField> SampleTable(TShdBuildingObject* aParent) {
+  // A table as the scene makes a new one (its sizes, frame, colours and its origin at the lower centre), at the
+  // tool's starting tilt.
   auto t = std::make_unique<TShdTableField>(aParent);
+  t->SetCreationDefaults();
   t->LongShed = kSampleLength;
   t->LargShed = kSampleWidth;
-  t->Cadre = {0.02, 0.02, 0.02, 0.02};
   t->DInclin = kSampleTilt;
   return t;
 }

@@ -105,6 +105,7 @@ void TShdObjectForm::AddHandleTool() {
     HandleChanged(false);
   };
   fHandleTool->OnVertexMoved = [done](int) { done(); };
+  // An added vertex is a step the user can undo, as a moved one is (the grid alone would leave Undo skipping it).
   fHandleTool->OnVertexAdded = [done](int) { done(); };
   fHandleTool->OnVertexDeleted = [this](int aVertex) { HandleDeleted(aVertex); };
 }
