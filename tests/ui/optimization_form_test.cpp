@@ -313,10 +313,10 @@ TEST_F(OptimizationForm, TheViewersUnitColumnAndOptionsBoxAreTitled) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   auto* unit = dlg.findChild<QLabel*>(QStringLiteral("UnitDisplayLabel"));
   ASSERT_NE(unit, nullptr);
-  EXPECT_EQ(unit->text(), UiText("Unit", toCapital));
+  EXPECT_EQ(unit->text(), UiText("Unit"));
   auto* options = dlg.findChild<QGroupBox*>(QStringLiteral("AdditionalSetGroupBox"));
   ASSERT_NE(options, nullptr);
-  EXPECT_EQ(options->title(), UiText("Options", toCapital));
+  EXPECT_EQ(options->title(), UiText("Options"));
   // The other captions the user reads, each under its own text.
   const auto text = [&dlg](const char* aName) {
     QWidget* w = dlg.findChild<QWidget*>(QLatin1String(aName));
@@ -327,16 +327,19 @@ TEST_F(OptimizationForm, TheViewersUnitColumnAndOptionsBoxAreTitled) {
   };
   const std::pair<const char*, QString> captions[] = {
       {"CopyFromScanBitBtn", UiText("Opt_NewScan")},
-      {"RenameScanBitBtn", UiText("Opt_RenameScan", toCapital)},
+      {"RenameScanBitBtn", UiText("Opt_RenameScan")},
       {"NonDispParGroupBox", UiText("Opt_OtherPar")},
-      {"VariableLabel", UiText("Variable", toCapital)},
-      {"MarkMaxCheckBox", UiText("Maximum", toCapital)},
-      {"XAxisLabel", QString::fromStdString(T("XYZAxis", {"X"}, toCapital))},
-      {"YAxisLabel", QString::fromStdString(T("XYZAxis", {"Y"}, toCapital))},
-      {"CurrentLabel", UiText("Opt_Current")}};
+      {"VariableLabel", UiText("Variable")},
+      {"MarkMaxCheckBox", UiText("Maximum")},
+      {"XAxisLabel", QString::fromStdString(T("XYZAxis", {"X"}))},
+      {"YAxisLabel", QString::fromStdString(T("XYZAxis", {"Y"}))},
+      {"CurrentLabel", UiText("Opt_Current")},
+      {"ClearBitBtn", UiText("Reset")}};
   for (const auto& [name, caption] : captions) EXPECT_EQ(text(name), caption) << name;
   EXPECT_EQ(text("XAxisLabel"), QStringLiteral("X axis"));
   EXPECT_GE(dlg.minimumHeight(), 700);
+  EXPECT_FALSE(dlg.findChild<QPushButton*>(QStringLiteral("ClearBitBtn"))->isVisible());
+  EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("CurrentPar1Label"))->font().bold());
 }
 
 // A scan whose results file cannot be written (its folder lies under a plain file) is kept with its results, and
@@ -624,7 +627,7 @@ TEST_F(OptimizationViewer, AScanWithoutItsFileSaysSo) {
   Choose(Find<QComboBox>("SelectScan"), QStringLiteral("Three"));
   EXPECT_TRUE(Shown("MessageLabel2"));
   EXPECT_FALSE(Shown("PlotImage"));
-  EXPECT_TRUE(Find<QLabel>("MessageLabel2")->text().startsWith(UiText("CantOpenFile", toCapital)));
+  EXPECT_TRUE(Find<QLabel>("MessageLabel2")->text().startsWith(UiText("CantOpenFile")));
 }
 
 }  // namespace

@@ -126,7 +126,8 @@ void TParameterSketch::Paint() {
   if (Canvas == nullptr) return;
   InitDimPlot();
   ColorFondPlot = kClWhite;
-  // The margins follow the page: the same millimetres at every size, the top one below the title.
+  // The margins follow the page: the same millimetres at every size, the top one below the title. The sketches
+  // grow and shrink with the dialog, and fractions fixed at the first size would widen the margins with it.
   fMrgTop = PageY > 0 ? fMrgTopMm / PageY : 0;
   fMrgBottom = PageY > 0 ? fMrgBottomMm / PageY : 0;
   fMrgLeft = PageX > 0 ? fMrgLeftMm / PageX : 0;

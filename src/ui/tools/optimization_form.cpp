@@ -98,9 +98,9 @@ TOptimizationToolForm::~TOptimizationToolForm() { ReleasePlot(); }
 
 void TOptimizationToolForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  RowCaption(fXAxis)->setText(OptQ(T("XYZAxis", {"X"}, toCapital)));
-  RowCaption(fYAxis)->setText(OptQ(T("XYZAxis", {"Y"}, toCapital)));
-  if (auto* z = findChild<QLabel*>(QStringLiteral("ZAxisLabel"))) z->setText(OptQ(T("XYZAxis", {"Z"}, toCapital)));
+  RowCaption(fXAxis)->setText(OptQ(T("XYZAxis", {"X"})));
+  RowCaption(fYAxis)->setText(OptQ(T("XYZAxis", {"Y"})));
+  if (auto* z = findChild<QLabel*>(QStringLiteral("ZAxisLabel"))) z->setText(OptQ(T("XYZAxis", {"Z"})));
 }
 
 QWidget* TOptimizationToolForm::BuildNewScanPage() {
@@ -119,10 +119,10 @@ QWidget* TOptimizationToolForm::BuildNewScanPage() {
   name->addWidget(fName, 1);
   v->addLayout(name);
   auto* grid = new QGridLayout;
-  const std::pair<const char*, TTextKey> heads[4] = {{"ParameterLabel", {"Parameter", toCapital}},
-                                                     {"MinLabel", {"Minimum_Short", toCapital}},
-                                                     {"MaxLabel", {"Maximum_Short", toCapital}},
-                                                     {"StepLabel", {"Steps", toCapital}}};
+  const std::pair<const char*, TTextKey> heads[4] = {{"ParameterLabel", "Parameter"},
+                                                     {"MinLabel", "Minimum_Short"},
+                                                     {"MaxLabel", "Maximum_Short"},
+                                                     {"StepLabel", "Steps"}};
   for (int c = 0; c < 4; ++c) {
     auto* l = new QLabel(page);
     l->setObjectName(QLatin1String(heads[c].first));
@@ -168,9 +168,16 @@ QWidget* TOptimizationToolForm::BuildNewScanPage() {
   sketches->addStretch(1);
   v->addLayout(sketches);
   auto* run = new QHBoxLayout;
+  // Reset to the default ranges: kept, never shown.
+  auto* clear = new QPushButton(page);
+  clear->setObjectName(QStringLiteral("ClearBitBtn"));
+  SetCaption(clear, "Reset");
+  clear->hide();
+  run->addWidget(clear);
+  connect(clear, &QPushButton::clicked, this, [this] { OnClear(); });
   fRun = new QPushButton(page);
   fRun->setObjectName(QStringLiteral("RunBitBtn"));
-  SetCaption(fRun, {"Run", toCapital});
+  SetCaption(fRun, "Run");
   run->addWidget(fRun);
   fEstimate = new QLabel(page);
   fEstimate->setObjectName(QStringLiteral("TimeEstimateLabel"));
@@ -188,6 +195,9 @@ QWidget* TOptimizationToolForm::BuildNewScanPage() {
   for (int r = 0; r < 3; ++r) {
     fCurrentPar[r] = new QLabel(fCurrentPanel);
     fCurrentPar[r]->setObjectName(QStringLiteral("CurrentPar%1Label").arg(r + 1));
+    QFont bold = fCurrentPar[r]->font();
+    bold.setBold(true);
+    fCurrentPar[r]->setFont(bold);
     current->addWidget(fCurrentPar[r]);
   }
   current->addStretch(1);
@@ -222,16 +232,16 @@ QWidget* TOptimizationToolForm::BuildViewPage() {
     h->addWidget(bButton);
   };
   button(fDelete, "DeleteScanBitBtn", "Opt_DeleteScan");
-  button(fRename, "RenameScanBitBtn", {"Opt_RenameScan", toCapital});
+  button(fRename, "RenameScanBitBtn", "Opt_RenameScan");
   button(fCopyFrom, "CopyFromScanBitBtn", "Opt_NewScan");
   bv->addLayout(h);
   // The shown scan's parameters: name, range, unit and steps.
   auto* rows = new QGridLayout;
-  const std::pair<const char*, TTextKey> heads[5] = {{"ParDisplayLabel", {"Parameter", toCapital}},
-                                                     {"MinDisplayLabel", {"Minimum_Short", toCapital}},
-                                                     {"MaxDisplayLabel", {"Maximum_Short", toCapital}},
-                                                     {"UnitDisplayLabel", {"Unit", toCapital}},
-                                                     {"StepsDisplayLabel", {"Steps", toCapital}}};
+  const std::pair<const char*, TTextKey> heads[5] = {{"ParDisplayLabel", "Parameter"},
+                                                     {"MinDisplayLabel", "Minimum_Short"},
+                                                     {"MaxDisplayLabel", "Maximum_Short"},
+                                                     {"UnitDisplayLabel", "Unit"},
+                                                     {"StepsDisplayLabel", "Steps"}};
   for (int c = 0; c < 5; ++c) {
     auto* l = new QLabel(box);
     l->setObjectName(QLatin1String(heads[c].first));
@@ -373,7 +383,7 @@ QWidget* TOptimizationToolForm::BuildPlotControls(QWidget* aPage) {
   v->addWidget(nd);
   auto* varLabel = new QLabel(panel);
   varLabel->setObjectName(QStringLiteral("VariableLabel"));
-  SetCaption(varLabel, {"Variable", toCapital});
+  SetCaption(varLabel, "Variable");
   fVariable = new QComboBox(panel);
   fVariable->setObjectName(QStringLiteral("VariableComboBox"));
   varLabel->setBuddy(fVariable);
@@ -381,11 +391,11 @@ QWidget* TOptimizationToolForm::BuildPlotControls(QWidget* aPage) {
   v->addWidget(fVariable);
   auto* options = new QGroupBox(panel);
   options->setObjectName(QStringLiteral("AdditionalSetGroupBox"));
-  SetCaption(options, {"Options", toCapital});
+  SetCaption(options, "Options");
   auto* ov = new QVBoxLayout(options);
   fMarkMax = new QCheckBox(options);
   fMarkMax->setObjectName(QStringLiteral("MarkMaxCheckBox"));
-  SetCaption(fMarkMax, {"Maximum", toCapital});
+  SetCaption(fMarkMax, "Maximum");
   fFullRange = new QCheckBox(options);
   fFullRange->setObjectName(QStringLiteral("FullRangeCheckBox"));
   SetCaption(fFullRange, {"Opt_FullRangeScale", toCapital});
@@ -451,7 +461,7 @@ void TOptimizationToolForm::SetCurrentScan(int aIndex) {
     if (!scan.HasResults) {
       ReleasePlot();
       if (scan.LoadResults(fFolder).HasFatalError())
-        fNoPlot->setText(UiText("CantOpenFile", toCapital) + QLatin1Char(' ') + OptQ(scan.ResultFilename));
+        fNoPlot->setText(UiText("CantOpenFile") + QLatin1Char(' ') + OptQ(scan.ResultFilename));
     }
   }
   ShowScans();
@@ -474,6 +484,8 @@ void TOptimizationToolForm::ShowScan() {
     return;
   }
   fPlot = std::make_unique<TOptiViewerPlot>(scan->Results, tPlotMode::pmImage);
+  // The option boxes are the user's: each scan drawn takes them as they stand rather than setting them from a
+  // new plot's defaults.
   fPlot->MarkMaximum = fMarkMax->isChecked();
   fPlot->FullRangeScale = fFullRange->isChecked();
   fFilling = true;
@@ -599,7 +611,7 @@ void TOptimizationToolForm::RefreshPlot() {
 }
 
 void TOptimizationToolForm::OnRenameScan() {
-  if (fCurrent < 0) return;
+  if (fCurrent < 0 || TransferController().RestoreVariables() != 0) return;
   TOptimizationToolRenameForm dlg(this, fScans[static_cast<size_t>(fCurrent)], fScans);
   if (dlg.Execute() == mrCancel) return;
   // The title lives in the variant's list of scans: without writing it back the new title would be lost.
@@ -608,27 +620,41 @@ void TOptimizationToolForm::OnRenameScan() {
   UpdatePlotTitle();
 }
 
+void TOptimizationToolForm::SelectParameters() {
+  // The rows take the set's active parameters, in its order (a fourth is left out).
+  std::vector<tParIdent> active;
+  for (const auto& [p, range] : fEditSet.Definitions())
+    if (range.Active) active.push_back(p);
+  fFilling = true;
+  for (int r = 0; r < 3; ++r) {
+    fPar[r]->clear();
+    fPar[r]->addItem(UiText("NoParameter", toCapital), static_cast<int>(piNone));
+    if (r < static_cast<int>(active.size())) {
+      fPar[r]->addItem(OptQ(ParIdentToStr(active[static_cast<size_t>(r)])),
+                       static_cast<int>(active[static_cast<size_t>(r)]));
+      fPar[r]->setCurrentIndex(1);
+    }
+  }
+  fFilling = false;
+  // Refilled again, so that each row offers what the others leave it.
+  FillParameterCombos();
+  ShowParSpecs();
+}
+
+void TOptimizationToolForm::OnClear() {
+  ReadParSpecs();
+  fEditSet.InitDefaults();
+  SelectParameters();
+  UpdateTimeEstimate();
+}
+
 void TOptimizationToolForm::OnCopyFromScan() {
   if (fCurrent >= 0) {
     const TOptimizationScan& scan = fScans[static_cast<size_t>(fCurrent)];
     fEditSet = scan.ParameterSet;
     std::string name = scan.Title;
     while (fSelectScan->findText(OptQ(name), Qt::MatchFixedString) >= 0) name = NextScanName(name);
-    // The rows take the scan's parameters, in its set's order.
-    std::vector<tParIdent> active;
-    for (const auto& [p, range] : fEditSet.Definitions())
-      if (range.Active) active.push_back(p);
-    fFilling = true;
-    for (int r = 0; r < 3; ++r) {
-      fPar[r]->clear();
-      fPar[r]->addItem(UiText("NoParameter", toCapital), static_cast<int>(piNone));
-      if (r < static_cast<int>(active.size())) {
-        fPar[r]->addItem(OptQ(ParIdentToStr(active[static_cast<size_t>(r)])),
-                         static_cast<int>(active[static_cast<size_t>(r)]));
-        fPar[r]->setCurrentIndex(1);
-      }
-    }
-    fFilling = false;
+    SelectParameters();
     fName->setText(OptQ(name));
     fPages->setCurrentIndex(0);
   }
@@ -701,7 +727,7 @@ void TOptimizationToolForm::ReadParSpecs() {
     TParSpec& s = fEditSet.Definition(p);
     s.Min = ValR(fMin[r]->text().toStdString());
     s.Max = ValR(fMax[r]->text().toStdString());
-    s.NSteps = std::clamp(ValLongInt(fSteps[r]->text().toStdString()), -32768, 32767);
+    s.NSteps = ValInt(fSteps[r]->text().toStdString());
     s.Active = true;
   }
 }
@@ -839,7 +865,7 @@ void TOptimizationToolForm::OnRun() {
   fMessage->clear();
   const uint64_t startTick = TickCount64();
   TThreadProgressForm progress(this, UiText("Opt_Title"));
-  progress.AbortCaption = UiText("Simulation", toCapital);
+  progress.AbortCaption = UiText("Simulation");
   const size_t count = steps.size();
   const int threads = Threads > 0 ? Threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const auto runStart = std::chrono::steady_clock::now();
@@ -915,6 +941,8 @@ void TOptimizationToolForm::OnRun() {
       true, true);
   UiBridge().DebugOutput("Simulation time: " + ElapsedSecStr(startTick, 3));
   fCurrentPanel->hide();
+  // The message line emptied for the run says again what the rows come to.
+  UpdateMessages();
   // The statistics see the scan's end, whatever it came to, as they saw its start.
   if (TAnalytics* a = GlobalAnalytics()) (void)a->AddAction("EndOptimization");
   size_t succeeded = 0;
@@ -939,7 +967,7 @@ void TOptimizationToolForm::OnRun() {
     TErrorList all;
     for (const TErrorList& e : outcome.StepErrors)
       for (const tErrorRec& r : e) all.Add(r);
-    Tell(UiText("SimulationFailed") + QStringLiteral("\r\n") + UiText("ExhDetailsMessage") +
+    Tell(UiText("SimulationFailed") + QStringLiteral("\r\n") + UiText("ExhDetailsMessage", toColonAfter) +
              OptQ(all.MessagesStr(esFatal, "\r\n", 5, 20)));
   }
   if (succeeded == 0) return;

@@ -96,6 +96,10 @@ class TOptimizationToolForm : public TFormAnc {
   void ReleasePlot();
   void OnRenameScan();
   void OnCopyFromScan();
+  // The rows show the edited set's active parameters and their ranges.
+  void SelectParameters();
+  // Back to the default ranges (the hidden Reset button).
+  void OnClear();
   tParIdent AxisParameter(const QComboBox* aAxis) const;
   const std::vector<double>* RangeOf(tParIdent aPar) const;
   void KeepScans();
