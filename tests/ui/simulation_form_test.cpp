@@ -841,6 +841,24 @@ TEST_F(SimulationFormTest, TheYearlyResultsAreCopiedInTheExportsOwnUnit) {
     TResultExportForm f(Window->ProjectForm(), *Variant, uikWh);
     f.ToClipboard = [&copied](const QString& aText) { copied << aText; };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+    // A variable ticked goes before the list's selected one, last when none is selected; a heading has no box.
+    auto* tree = f.findChild<QTreeWidget*>(QStringLiteral("VarTreeView"));
+    auto* list = f.findChild<QListWidget*>(QStringLiteral("VarListB"));
+    ASSERT_TRUE(tree != nullptr && list != nullptr);
+    auto tick = [tree](const char* aName) {
+      const QList<QTreeWidgetItem*> found =
+          tree->findItems(QLatin1String(aName), Qt::MatchExactly | Qt::MatchRecursive, 0);
+      ASSERT_EQ(found.size(), 1) << aName;
+      EXPECT_FALSE(found[0]->parent()->flags().testFlag(Qt::ItemIsUserCheckable)) << aName;
+      EXPECT_FALSE(found[0]->parent()->data(0, Qt::CheckStateRole).isValid()) << aName;
+      found[0]->setCheckState(0, Qt::Checked);
+    };
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    ASSERT_NO_FATAL_FAILURE(tick("GlobHor"));
+    list->clearSelection();
+    ASSERT_NO_FATAL_FAILURE(tick("EArray"));
+    EXPECT_EQ(f.Selector().GetVarIdents(), (TVarIdentSet{viGlobHor, viE_Grid, viEArray}));
     f.Selector().SetSelection({viGlobHor});
     Press(f, QStringLiteral("CloseBtn"));
   }
