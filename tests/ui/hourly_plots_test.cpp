@@ -241,6 +241,31 @@ TEST_F(HourlyPlotsTest, TheStartingDayIsADateOfTheSimulatedPeriod) {
   EXPECT_EQ(picker->date(), picker->minimumDate().addDays(11));
 }
 
+// The days drawn are stepped by the arrows beside their edit, never below one day; the arrows go with the edit when
+// monthly values are chosen.
+TEST_F(HourlyPlotsTest, TheDaysDrawnStepByTheirArrowsDownToOneDay) {
+  TResultPlotHorForm dlg(Window.get(), Session());
+  tarvik_testing::ReadBackAfterTyping(dlg);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  tarvik_testing::Press(dlg.findChild<QRadioButton*>(QStringLiteral("HourlyRadioB")));
+  auto* days = dlg.findChild<QLineEdit*>(QStringLiteral("NbDaysEdit"));
+  ASSERT_NE(days, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(days, "2"));
+  const struct {
+    const char* Button;
+    int Days;
+  } steps[] = {{"NbDaysUpDownUp", 3}, {"NbDaysUpDownDown", 2}, {"NbDaysUpDownDown", 1}, {"NbDaysUpDownDown", 1}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.Button);
+    tarvik_testing::Press(dlg, QString::fromLatin1(s.Button));
+    EXPECT_EQ(days->text().trimmed().toInt(), s.Days);
+    QTRY_COMPARE(Choice().NJoursPlotH, s.Days);
+  }
+  tarvik_testing::Press(dlg.findChild<QRadioButton*>(QStringLiteral("MonthlyRadioB")));
+  EXPECT_FALSE(days->isVisible());
+  EXPECT_FALSE(dlg.findChild<QWidget*>(QStringLiteral("NbDaysUpDown"))->isVisible());
+}
+
 // Hourly values: a variable has one axis, the first five checked are plotted, a right axis alone goes left; the
 // graph shows them in the plot window, and Close keeps the choice with the variant.
 TEST_F(HourlyPlotsTest, TheHourlyRowsGiveOneAxisAVariableAndTheGraphPlotsThem) {

@@ -319,6 +319,19 @@ TEST(ResultPlotRules, TheReportListLeavesOutWhatIsPrintedApartAndRemovesTheExact
   EXPECT_TRUE(set.SimulPlot(2)->ShowOnReport);
   EXPECT_FALSE(set.SimulPlot(3)->ShowOnReport);
   EXPECT_FALSE(RemoveFromReport(set, "Array"));
+  // Add's list: a comment goes at the end unless an item's text (case and outer blanks aside) lies within it.
+  const struct {
+    const char* Comment;
+    bool Appended;
+  } adds[] = {{"Daily energy", true}, {"  daily ENERGY ", false}, {"Daily energy (east)", false},
+              {"Energy", true}, {"Array output", true}};
+  std::vector<std::string> items{"Array power"};
+  for (const auto& a : adds) {
+    EXPECT_EQ(AppendToReportList(items, a.Comment), a.Appended) << a.Comment;
+    if (a.Appended) {
+      EXPECT_EQ(items.back(), a.Comment);
+    }
+  }
   EXPECT_EQ(ClampPlotNo(7, 0), 0);
   EXPECT_EQ(ClampPlotNo(0, 3), 1);
   EXPECT_EQ(ClampPlotNo(9, 3), 3);
@@ -846,7 +859,11 @@ TEST_F(ResultFormTest, ThePredefinedGraphsShowAGraphAndChooseTheReportsGraphs) {
   dlg.GraphList()->setCurrentRow(distr);
   tarvik_testing::Press(dlg, QStringLiteral("AddGraphBtn"));
   ASSERT_EQ(dlg.ReportList()->count(), before + 1);
+  EXPECT_EQ(dlg.ReportList()->item(before)->text().toStdString(), plots.SimulPlot(distr)->Comment);  // at the end
   EXPECT_TRUE(Session().Modified());
+  // Added again: flagged, and listed once.
+  tarvik_testing::Press(dlg, QStringLiteral("AddGraphBtn"));
+  EXPECT_EQ(dlg.ReportList()->count(), before + 1);
   TSimulPlotSet stored;
   ASSERT_TRUE(ReadSimulPlotsBlock(Session().Variant()->SimulPlots, stored, Session().Variant()).HasNoFatalError());
   ASSERT_EQ(stored.Count(), plots.Count());
@@ -1275,6 +1292,43 @@ TEST_F(ResultFormTest, TheSubArrayPanelShowsTheBatteryOrThePumpOfTheSystem) {
     EXPECT_EQ(Label(dlg, QStringLiteral("Par2RULabel"))->text(), QString());
   }
   *GlobalUnits = savedUnits;
+}
+
+// A variant of three sub-arrays: the chooser says "/ 3", its arrows step the number within 1..3 and the panel shows
+// the sub-array chosen at each step; a number typed outside is refused.
+TEST_F(ResultFormTest, TheSubArrayChooserStepsWithinTheSubArraysAndShowsTheOneChosen) {
+  ASSERT_TRUE(Session().Simulate({}).HasNoFatalError());
+  TMainArray& array = *Session().Variant()->GetMainArray();
+  ASSERT_EQ(array.NSubArrays(), 1);
+  for (const char* name : {"East roof", "West roof"}) {
+    auto sub = std::make_unique<TSubArray>();
+    sub->CopyInstTyped(*array.SubArray(1));
+    sub->Comment = name;
+    array.AddSubArray(std::move(sub));
+  }
+  TResultForm dlg(Window.get(), Session(), false);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("SubArrayEdit"));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(Label(dlg, QStringLiteral("SubArrayOfLabel"))->text(), QStringLiteral("/ 3"));
+  const QString first = QString::fromStdString(array.SubArray(1)->Comment);
+  const struct {
+    const char* Button;
+    const char* Number;
+    QString Shown;
+  } steps[] = {
+      {"SubArrayUpDownDown", "1", first},  // not below 1
+      {"SubArrayUpDownUp", "2", QStringLiteral("East roof")},
+      {"SubArrayUpDownUp", "3", QStringLiteral("West roof")},
+      {"SubArrayUpDownUp", "3", QStringLiteral("West roof")},  // not past the last
+      {"SubArrayUpDownDown", "2", QStringLiteral("East roof")},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.Button);
+    tarvik_testing::Press(dlg, QString::fromLatin1(s.Button));
+    EXPECT_EQ(edit->text().trimmed(), QString::fromLatin1(s.Number));
+    EXPECT_EQ(Label(dlg, QStringLiteral("SubArrayLabel"))->text(), s.Shown);
+  }
 }
 
 // The Report button previews the variant's report, built from the window's run.

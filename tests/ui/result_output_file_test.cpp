@@ -28,6 +28,8 @@
 #include "ui/session/project_session.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/results/simul_fich_form.h"
+#include "ui/results/simul_fich_rules.h"
+#include "base/environment/init_var.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shell/main_window.h"
 #include "ui/simulation/simulation_form.h"
@@ -197,6 +199,28 @@ TEST_F(OutputFileTest, CancelLeavesTheVariantAsItWasAfterAModelWasSaved) {
   EXPECT_TRUE(Radio(g, "OutputRadioB")->isChecked());
   EXPECT_EQ(g.Edit().Def.NomFichWr, proposed);
   QTest::keyClick(&g, Qt::Key_Escape);
+}
+
+// A model saved without variables, loaded, ticks the default selection, not nothing.
+TEST_F(OutputFileTest, AModelWithoutVariablesLoadsTheDefaultSelection) {
+  const QString model = QDir(Out).filePath(QStringLiteral("Empty.SFI"));
+  TSimulFichForm f(Window->ProjectForm(), *Variant, kSimulFichFromSimulation, "Greensboro_Demo.PRJ", "Greensboro_Demo.VC0",
+                   Window->Session().OutputFolder);
+  f.ChooseTemplate = [&model](bool, const QString&) { return model; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  Press(Radio(f, "OutputRadioB"));
+  f.Selector().SetSelection(DefaultOutputVars(InitVar ? InitVar->SimulFichVarsW : std::string()));
+  const TVarIdentSet defaults = f.Selector().GetVarIdents();
+  ASSERT_FALSE(defaults.empty());
+  Press(f, QStringLiteral("UnselectAllActionBtn"));
+  ASSERT_TRUE(f.Selector().GetVarIdents().empty());
+  Press(f, QStringLiteral("SaveAsTemplateActionBtn"));
+  ASSERT_TRUE(std::filesystem::exists(model.toStdString()));
+  Press(f, QStringLiteral("SelectAllActionBtn"));
+  ASSERT_NE(f.Selector().GetVarIdents(), defaults);
+  Press(f, QStringLiteral("LoadFromTemplateActionBtn"));
+  EXPECT_EQ(f.Selector().GetVarIdents(), defaults);
+  QTest::keyClick(&f, Qt::Key_Escape);
 }
 
 // Without a chooser of the caller's, the model is saved through the program's object save dialog, under its title.

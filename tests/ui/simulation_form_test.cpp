@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QDateEdit>
 #include <QDir>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -145,7 +146,7 @@ TEST_F(SimulationFormTest, TheDashboardRunsThroughTheDialogAndAsksBeforeARunAgai
   // The summary names what will run, the tools the variant does not allow are off and say why.
   FromDashboard([](TSimulationForm& f) {
     EXPECT_FALSE(f.SummaryValue(true, 0)->text().isEmpty());  // the PV module's model
-    EXPECT_EQ(f.SummaryCaption(true, 2)->text(), QStringLiteral("Number of modules"));
+    EXPECT_EQ(f.SummaryCaption(true, 2)->text(), UiText("NbModules", toCapital));
     EXPECT_TRUE(f.HourlyValuesButton()->isEnabled());
     EXPECT_TRUE(f.BatchButton()->isEnabled());
     EXPECT_TRUE(f.OptimizationButton()->isEnabled());
@@ -276,7 +277,7 @@ TEST_F(SimulationFormTest, AnEndBeforeTheBeginningIsBroughtBackAndTheUserTold) {
   QTest::keyClick(f.EndDate(), Qt::Key_Up);
   QTest::keyClick(f.EndDate(), Qt::Key_Tab);
   QTRY_VERIFY(hook.Count() >= 1);
-  EXPECT_TRUE(hook.LastText().startsWith(QStringLiteral("The meteo data run from "))) << hook.Texts();
+  EXPECT_TRUE(hook.LastText().startsWith(QStringLiteral("The source meteo data run from "))) << hook.Texts();
   EXPECT_FALSE(Variant->DateFinSPrev.Month < Variant->DateDebSPrev.Month &&
                Variant->DateFinSPrev.Year == Variant->DateDebSPrev.Year);
   f.reject();
@@ -346,8 +347,8 @@ TEST_F(SimulationFormTest, PumpingNamesTheWaterToLiftAndThePump) {
   // The lake's level 10 m below, kept as 0.981 bar: of water at 20 degC 0.981e5 Pa / (998.2 kg/m3 x 9.807 m/s2)
   // = 10.0 m.
   EXPECT_EQ(shown[2], "Average head|10.0");
-  EXPECT_EQ(shown[3], "Daily water needs (average)|22.29");
-  EXPECT_EQ(shown[4], "Pump|Demo Centrifugal 1 kW");
+  EXPECT_EQ(shown[3], "Average water needs|22.29");
+  EXPECT_EQ(shown[4], "Pump: |Demo Centrifugal 1 kW");
   EXPECT_EQ(shown[5], "Nominal power|700");
   EXPECT_EQ(shown[6], "System type|Lake or river to storage");
   EXPECT_EQ(shown[7], "Configuration|MPPT DC-DC converter");
@@ -427,6 +428,44 @@ TEST_F(SimulationFormTest, ADcGridNamesItsArrayAndItsOperatingPoint) {
   EXPECT_EQ(captions[3], UiText("UiSimMppCurrent").toStdString());
   EXPECT_EQ(captions[6], UiText("UiSimNominalPower").toStdString());
   EXPECT_EQ(captions[7], UiText("UiSimMppVoltage").toStdString());
+  f.reject();
+}
+
+// The dialog's groups, tools and summary say what they are in the program's shared words (a grid variant).
+TEST_F(SimulationFormTest, TheCaptionsAreTheProgramsSharedTexts) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ"));
+  TSimulationForm f(Window->ProjectForm(), *Variant);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+  const struct {
+    const char* Name;
+    QString Text;
+  } cases[] = {
+      {"ProjectGroupB", UiText("SimulationParams", toCapital)},
+      {"PreliminaryGroupB", UiText("AdvancedTools", toCapital)},
+      {"SimulprelimInfoLabel", UiText("OptionalFurtherDefinitions", toCapital) + QLatin1Char(' ') +
+                                   UiText("ForRefinedDataAnalysis")},
+      {"SimulValHorBtn", UiText("HourlyDataStorage")},
+      {"BatchSimulBtn", UiText("BatchSimulation", toCapital)},
+      {"AgingToolBtn", UiText("AgingToolBtn")},
+      {"OutputFileGroupB", UiText("OutputFile", toCapital) + QStringLiteral(" .csv")},
+      {"SimulationGroupBox", UiText("SimulationDates", toCapital)},
+      {"BatchModeGroupB", UiText("BatchModeParameterFile", toCapital)},
+      {"Par1LLabel", UiText("PVModule", toCapital)},
+      {"Par2LLabel", UiText("UnitPower", toCapital)},
+      {"Par3RLabel", UiText("NbInverters", toCapital)},
+      {"Par4RLabel", UiText("PNomAC", toCapital)},
+  };
+  for (const auto& c : cases) {
+    QWidget* w = f.findChild<QWidget*>(QLatin1String(c.Name));
+    ASSERT_NE(w, nullptr) << c.Name;
+    QString text;
+    if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
+    else if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+    EXPECT_EQ(text, c.Text) << c.Name;
+  }
+  EXPECT_TRUE(f.windowTitle().startsWith(UiText("Simulation", toCapital) + QStringLiteral(", ") +
+                                         UiText("Variant", toCapital) + QStringLiteral("  \"")));
   f.reject();
 }
 
@@ -841,6 +880,24 @@ TEST_F(SimulationFormTest, TheYearlyResultsAreCopiedInTheExportsOwnUnit) {
     TResultExportForm f(Window->ProjectForm(), *Variant, uikWh);
     f.ToClipboard = [&copied](const QString& aText) { copied << aText; };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(f));
+    // A variable ticked goes before the list's selected one, last when none is selected; a heading has no box.
+    auto* tree = f.findChild<QTreeWidget*>(QStringLiteral("VarTreeView"));
+    auto* list = f.findChild<QListWidget*>(QStringLiteral("VarListB"));
+    ASSERT_TRUE(tree != nullptr && list != nullptr);
+    auto tick = [tree](const char* aName) {
+      const QList<QTreeWidgetItem*> found =
+          tree->findItems(QLatin1String(aName), Qt::MatchExactly | Qt::MatchRecursive, 0);
+      ASSERT_EQ(found.size(), 1) << aName;
+      EXPECT_FALSE(found[0]->parent()->flags().testFlag(Qt::ItemIsUserCheckable)) << aName;
+      EXPECT_FALSE(found[0]->parent()->data(0, Qt::CheckStateRole).isValid()) << aName;
+      found[0]->setCheckState(0, Qt::Checked);
+    };
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    ASSERT_NO_FATAL_FAILURE(tick("GlobHor"));
+    list->clearSelection();
+    ASSERT_NO_FATAL_FAILURE(tick("EArray"));
+    EXPECT_EQ(f.Selector().GetVarIdents(), (TVarIdentSet{viGlobHor, viE_Grid, viEArray}));
     f.Selector().SetSelection({viGlobHor});
     Press(f, QStringLiteral("CloseBtn"));
   }

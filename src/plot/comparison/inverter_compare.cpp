@@ -122,8 +122,10 @@ void TEffOnduleurPlot::HoldProfile(int aNo) {
   TProfile& p = *Converter->ProfilPIO;
   const int n = std::min<int>(p.NPtsEff, static_cast<int>(p.Pts.size()));
   TProfilePoint& pt = p.P(aNo);
-  if (aNo > 1) pt.X = std::max(pt.X, p.P(aNo - 1).X + 1);
-  if (aNo < n) pt.X = std::min(pt.X, p.P(aNo + 1).X - 1);
+  // Each move starts again from the pointer, so the step of 1 W does not add up: a point between its neighbours
+  // stays under the pointer, the last one 1 W above it, the first 1 W below.
+  if (aNo > 1) pt.X = std::max(pt.X, p.P(aNo - 1).X) + 1;
+  if (aNo < n) pt.X = std::min(pt.X, p.P(aNo + 1).X) - 1;
   pt.X = std::max(pt.X, 1.0);
   pt.Y = std::clamp(pt.Y, 0.0, pt.X);
   if (aNo == 1 && n >= 2) pt.Y = std::min(pt.Y, 0.8 * p.P(2).Y);
@@ -184,13 +186,14 @@ void TEffOnduleurPlot::SetTitles() {
   // The window names the data.
   FormCaption = T("InvCompPlotTitle", {DataName});
   if (AxeX == nullptr || AxeY == nullptr) return;
-  AxeX->Title = T("InvCompPlotXAxis") + "  [" + UnitName + "]";
+  AxeX->Title = T("InvCompPlotXAxis") + "  " + UnitName;
   // The error graphs' axis says it holds the difference measured - model.
   const std::string quantity = TypePlot == 5   ? T("InvCompPlotYAxis3")
                                : TypePlot == 6 ? T("InvCompPlotYAxis4")
                                : effic         ? T("InvCompPlotYAxis1")
                                                : T("InvCompPlotYAxis2");
-  AxeY->Title = quantity + (effic ? " [%]" : "  [" + UnitName + "]");
+  // The two blanks of the X title before "%" too: the quantity's name is never run into its unit.
+  AxeY->Title = quantity + "  " + (effic ? std::string("%") : UnitName);
 }
 
 void TEffOnduleurPlot::Paint() {
@@ -215,6 +218,7 @@ void TEffOnduleurPlot::Paint() {
   }
   if (AxeY->SetAxe != 0) (void)AxeY->SetValMinMax(1, false);
   (void)DrawFrame(0, true, true, true, true, false);
+  RayonPt = 0.7;  // the hourly values, small enough to see the cloud
   DrawValues(1, tCurveType::ctPoints, TLineFmt::lfNone, 1, kClBlack);
   if (TypePlot == 3 || TypePlot == 4) {
     if (fDragged == 0) ModelCurve();
@@ -228,6 +232,7 @@ void TEffOnduleurPlot::Paint() {
       NPlotVal[3] = keep;
     }
     DrawValues(2, tCurveType::ctCurve, TLineFmt::lfSingle, 0, kInvRed);
+    RayonPt = 0.8;
     DrawValues(3, tCurveType::ctPoints, TLineFmt::lfNone, 2, kInvRed);
     DrawNominal();
   } else if ((TypePlot == 5 || TypePlot == 6) && AxeY->ValLow < 0 && AxeY->ValUp > 0) {

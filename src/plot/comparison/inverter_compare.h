@@ -58,8 +58,9 @@ class TEffOnduleurPlot : public TPlotCourbe {
   // that output or the efficiency there); false without a converter or on the other types. Sets PInNom.
   bool NominalPoint(double& bX, double& bY);
   // Profile point aNo (1..) moved to the display values (x the array output of all inverters, y the efficiency
-  // in % for type 3 or the output of all inverters for type 4), held between its neighbours (input at least 1 W
-  // above the one before and below the one after, at least 1 W), its output within 0 and its input, the first
+  // in % for type 3 or the output of all inverters for type 4), held between its neighbours (input: the larger of
+  // it and the one before, plus 1 W; then the smaller of that and the one after, less 1 W; at least 1 W), its
+  // output within 0 and its input, the first
   // point's at most 0.8 x the second's; the profile compiled again. False when nothing could be moved.
   bool DragPoint(int aNo, double aXDisp, double aYDisp);
   // The profile fitted to at most 8000 of the hours (whose array output exceeds 10 W), per inverter in W, then its

@@ -29,9 +29,8 @@ TResultPlotHor::TResultPlotHor(TVarSimulList& aList, THourlyPlotChoice& bChoice,
     : TVarSimulPlot(aPlotMode, 5), fChoice(bChoice) {
   Tit1 = JoinWithSepar(T("SimulVariant", toCapital), aVariantComment, ":");
   TypeValP = TypeValPA = fChoice.TypeValH;
-  if (fChoice.NJoursPlotH >= 28 && fChoice.NJoursPlotH <= 31) fChoice.NJoursPlotH = PlotMonthDays(fChoice.DateDebH);
-  NDaysPlot = std::clamp(fChoice.NJoursPlotH, 1, 366);
   DateBegP = fChoice.DateDebH;
+  TakeMonthLength();
   DateDebD = aDateDebS;
   DateFinD = aDateFinS;
   UnitIrrad = fChoice.UnitsHR;
@@ -130,8 +129,16 @@ void TResultPlotHor::InitDimPlot() {
   SetCentredFrame(*this);
 }
 
+void TResultPlotHor::TakeMonthLength() {
+  if (fChoice.NJoursPlotH >= 28 && fChoice.NJoursPlotH <= 31) fChoice.NJoursPlotH = PlotMonthDays(DateBegP);
+  NDaysPlot = std::clamp(fChoice.NJoursPlotH, 1, 366);
+}
+
 void TResultPlotHor::Paint() {
   ClearSkyDrawn.clear();
+  // Taken before the window is set as well as at each computation: the time axis and the values drawn then span
+  // the same days after a move to another month.
+  TakeMonthLength();
   if (fNVar == 0) {
     TPlotCourbe::Paint();
     return;
@@ -172,6 +179,7 @@ tErrorRec TResultPlotHor::CalculValeurs(int aNoCurve) {
   const auto k = static_cast<size_t>(aNoCurve);
   TVarSimul* v = VarSimulP[k];
   if (v == nullptr) return {};
+  TakeMonthLength();
   if (XPl[k].size() < static_cast<size_t>(NValRes)) {
     XPl[k].assign(static_cast<size_t>(NValRes), 0.0f);
     YPl[k].assign(static_cast<size_t>(NValRes), 0.0f);

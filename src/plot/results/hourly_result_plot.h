@@ -8,7 +8,7 @@
 // that irradiance: 30 instants from sunrise to sunset, in blue, the plot's first day's legend giving that day's
 // clear-sky irradiation; the toggle hides and shows them.
 // The plot reads the variables and the choice at each paint and writes back only the days per plot (a plot of
-// 28 to 31 days covers exactly its first day's month).
+// 28 to 31 days covers exactly the month of its first day, at each paint and each move).
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +61,8 @@ class TResultPlotHor : public TVarSimulPlot {
   std::vector<TClearSkyDay> ClearSkyDrawn;
 
  private:
+  // A plot of 28 to 31 days takes the length of its first day's month (written back to the choice).
+  void TakeMonthLength();
   THourlyPlotChoice& fChoice;
   int fNVar = 0;
   bool fClearSkyOffered = false, fClearSkyShown = false;

@@ -63,8 +63,12 @@ void TResultVarSelector::InitializeTree(const TVarSimulList& aVarList) {
     heading->setText(0, QString::fromStdString(VarIdentToStr(g.Heading.Ident)));
     heading->setText(1, QString::fromStdString(g.Heading.Label));
     heading->setData(0, kVarIdentRole, static_cast<int>(g.Heading.Ident));
-    heading->setFlags(heading->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
-    heading->setCheckState(0, Qt::Unchecked);
+    if (InsertBeforeSelected) {
+      heading->setFlags(heading->flags() & ~Qt::ItemIsUserCheckable);
+    } else {
+      heading->setFlags(heading->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+      heading->setCheckState(0, Qt::Unchecked);
+    }
     for (const TResultVarEntry& v : g.Vars) {
       auto* item = new QTreeWidgetItem(heading);
       item->setText(0, QString::fromStdString(VarIdentToStr(v.Ident)));
@@ -106,9 +110,14 @@ void TResultVarSelector::OnItemChanged(QTreeWidgetItem* aItem, int aColumn) {
   for (int r = 0; r < fList->count() && row < 0; ++r)
     if (IdentOf(fList->item(r)) == ident) row = r;
   if (aItem->checkState(0) == Qt::Checked && row < 0) {
-    auto* item = new QListWidgetItem(aItem->text(1), fList);
+    auto* item = new QListWidgetItem(aItem->text(1));
     item->setData(kVarIdentRole, static_cast<int>(ident));
     item->setToolTip(aItem->text(0));
+    const int before = InsertBeforeSelected && !fSetting && fList->currentItem() != nullptr &&
+                               fList->currentItem()->isSelected()
+                           ? fList->currentRow()
+                           : fList->count();
+    fList->insertItem(before, item);
   } else if (aItem->checkState(0) != Qt::Checked && row >= 0) {
     delete fList->takeItem(row);
   }
@@ -117,8 +126,10 @@ void TResultVarSelector::OnItemChanged(QTreeWidgetItem* aItem, int aColumn) {
 
 void TResultVarSelector::SetSelection(const TVarIdentSet& aSelectedVars) {
   fList->clear();
+  fSetting = true;
   ForEachVar([this](QTreeWidgetItem* i) { SetChecked(i, false); });
   for (TVarIdent v : aSelectedVars) SetChecked(VarItem(v), true);
+  fSetting = false;
   ShowCount();
 }
 

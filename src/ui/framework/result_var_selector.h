@@ -30,6 +30,11 @@ class TResultVarSelector : public QObject {
   // aCount, when given, shows how many are chosen above the list.
   TResultVarSelector(QTreeWidget* aTree, QListWidget* aList, QLabel* aCount = nullptr);
 
+  // Set before InitializeTree, for a list whose order the user builds as he ticks (the clipboard export): a
+  // variable ticked goes before the list's selected item (last when none is selected), and the headings have no
+  // box (a heading clicked adds nothing).
+  bool InsertBeforeSelected = false;
+
   // The tree rebuilt from the list's offered variables (all collapsed), the chosen list emptied.
   void InitializeTree(const TVarSimulList& aVarList);
   // Exactly these variables chosen, in this order (those the tree does not offer are passed over).
@@ -70,6 +75,7 @@ class TResultVarSelector : public QObject {
   QTreeWidget* fTree;
   QListWidget* fList;
   QLabel* fCount;
+  bool fSetting = false;  // SetSelection: the given order, not the place of the selection
 };
 
 }  // namespace tarvik::ui

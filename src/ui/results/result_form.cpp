@@ -150,6 +150,7 @@ TResultForm::TResultForm(QWidget* aParent, TProjectSession& bSession, bool aSimu
   fSubArrayEdit = NewEdit(QStringLiteral("SubArrayEdit"), 3, fSubArrayChoice);
   noLabel->setBuddy(fSubArrayEdit);
   choice->addWidget(fSubArrayEdit);
+  UpDownBesideEdit(fSubArrayEdit, "SubArrayUpDown", fSubArrayUp, fSubArrayDown);
   fSubArrayOf = new QLabel(fSubArrayChoice);
   fSubArrayOf->setObjectName(QStringLiteral("SubArrayOfLabel"));
   choice->addWidget(fSubArrayOf);
@@ -312,7 +313,9 @@ void TResultForm::OnExecute() {
   const int n = array != nullptr ? array->NSubArrays() : 0;
   fSubArrayChoice->setVisible(n >= 2);
   if (n >= 2) {
-    TransferController().AddRecInt(kResSubArrayId, 1, n, fNoSubArray, fSubArrayEdit);
+    // A sub-array's panel is seen at each step of the arrows, not after the pause.
+    TransferController().AttachUpDown(TransferController().AddRecInt(kResSubArrayId, 1, n, fNoSubArray, fSubArrayEdit),
+                                      fSubArrayUp, fSubArrayDown, 1, true);
     fSubArrayOf->setText(QStringLiteral("/ %1").arg(n));
   }
   // The choices start at the kind's defaults; the preferences, read before, may have set them.
@@ -747,8 +750,8 @@ int TResultForm::CanClose() {
   // Eliminations kept in the measured data live in that file's flags: saved where the user says (the file as read,
   // or another), else given up knowingly.
   if (v != nullptr && v->DataElimSaveMessage() == mrYes)
-    (void)SaveObjPVDialog(*v->MeteoSimul, this, 150, UiText("Warning", toCapital),
-                          QString::fromStdString(ObjPVTypeDir(pvMeteo)), OnSaveMeasuredData);
+    (void)SaveObjPVDialog(*v->MeteoSimul, this, 150, QString(), QString::fromStdString(ObjPVTypeDir(pvMeteo)),
+                          OnSaveMeasuredData, QString::fromStdString(v->MeteoSimul->SaveObjComment(true, false)));
   if (v != nullptr && v->MeteoSimul) v->MeteoSimul->ResetModifVal();
   return kResultClosed;
 }

@@ -31,6 +31,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
+class QToolButton;
 class QTimer;
 
 namespace tarvik {
@@ -142,6 +143,7 @@ class TResultForm : public TFormAnc {
   QLabel *fProject = nullptr, *fSite = nullptr, *fSystem = nullptr, *fDates = nullptr;
   QWidget* fSubArrayChoice = nullptr;
   QLineEdit* fSubArrayEdit = nullptr;
+  QToolButton *fSubArrayUp = nullptr, *fSubArrayDown = nullptr;
   QLabel *fSubArrayName = nullptr, *fSubArrayOf = nullptr;
   QLabel *fModule = nullptr, *fPNom = nullptr, *fVmpp = nullptr, *fImpp = nullptr;
   QLabel *fPar1R = nullptr, *fPar2R = nullptr, *fPar3R = nullptr, *fPar4R = nullptr;

@@ -138,13 +138,22 @@ TResultPlotForm::TResultPlotForm(QWidget* aParent, TProjectSession& bSession)
   TButtonRow* row = AddButtonRow(layout, brHelp);
   row->AddButton(QStringLiteral("AddGraphBtn"), {"Add", toCapital}, [this] {
     TSimulPlotSet* plots = fSession.SimulPlots();
-    if (plots != nullptr && AddToReport(*plots, fGraphs->currentRow())) ReportChanged();
+    if (plots == nullptr || !AddToReport(*plots, fGraphs->currentRow())) return;
+    // The graph added goes at the end of the list, once; the list is not rebuilt in the plots' order.
+    std::vector<std::string> items;
+    for (int i = 0; i < fReport->count(); ++i) items.push_back(fReport->item(i)->text().toStdString());
+    if (AppendToReportList(items, plots->SimulPlot(fGraphs->currentRow())->Comment))
+      fReport->addItem(PQ(items.back()));
+    StoreReportChoice();
   });
   row->AddButton(QStringLiteral("RemoveGraphBtn"), {"Remove", toCapital}, [this] {
     TSimulPlotSet* plots = fSession.SimulPlots();
     QListWidgetItem* item = fReport->currentItem();
     if (plots == nullptr || item == nullptr) return;
-    if (RemoveFromReport(*plots, item->text().toStdString())) ReportChanged();
+    if (!RemoveFromReport(*plots, item->text().toStdString())) return;
+    delete item;  // the others keep their order
+    if (fReport->count() > 0) fReport->setCurrentRow(0);
+    StoreReportChoice();
   });
   row->AddButton(QStringLiteral("GraphBtn"), {"Graph", toCapital}, [this] { ShowGraph(); });
   row->AddButton(QStringLiteral("CloseBtn"), {"Close", toCapital}, [this] { accept(); });
@@ -232,7 +241,6 @@ void TResultPlotForm::ShowState() {
   const bool comparing = measured && fTypePlot == kResPlotComparison;
   fGraphs->setEnabled(!comparing);
   fCompare->setEnabled(comparing);
-  fModeFrame->setEnabled(comparing);
   if (comparing) fGraphs->setCurrentRow(-1);
   fUnits->setVisible(comparing);
   if (comparing) FillUnits();
@@ -250,8 +258,7 @@ void TResultPlotForm::FillReportList() {
   if (fReport->count() > 0) fReport->setCurrentRow(0);
 }
 
-void TResultPlotForm::ReportChanged() {
-  FillReportList();
+void TResultPlotForm::StoreReportChoice() {
   // The definitions go back into the variant, so that its report and its file keep the choice.
   TVCalcul* v = fSession.Variant();
   TSimulPlotSet* plots = fSession.SimulPlots();
@@ -478,6 +485,8 @@ void TResultPlotForm::ShowComparison() {
     p.MaskElim &= static_cast<uint16_t>(~0x80u);
     TakeEliminations(*a, p, fView);
     if (keep >= 2) m->TransferElim_CompareMes_VarList(no, 1);
+    // Flagged although the dialog itself flags nothing: the eliminations kept now live in the variant, and the
+    // results window offers to save a variant only when the session says it changed (else they would be lost).
     fSession.SetModified();
   } else if (p.ElimMem != 0) {
     TakeEliminations(*a, p, fView);

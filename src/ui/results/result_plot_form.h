@@ -77,7 +77,7 @@ class TResultPlotForm : public TFormAnc {
 
  private:
   void FillReportList();
-  void ReportChanged();
+  void StoreReportChoice();
   void ShowState();
   void FillUnits();
   void ShowComparison();

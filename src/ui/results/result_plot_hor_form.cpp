@@ -247,6 +247,7 @@ TResultPlotHorForm::TResultPlotHorForm(QWidget* aParent, TProjectSession& bSessi
   arrows->addWidget(fDayUp);
   days->addLayout(arrows, 1, 3);
   tl->addLayout(days);
+  fNbDaysUpDown = UpDownBesideEdit(fNbDays, "NbDaysUpDown", fNbDaysUp, fNbDaysDown);
   right->addWidget(time);
   fTimeGroup = time;
   auto* units = new QGroupBox(this);
@@ -341,7 +342,8 @@ void TResultPlotHorForm::OnExecute() {
   TransferController().AddRecRadioGroup(kRhpCurveModeId, [this] { return Choice().CurveMode; },
                                         [this](int aMode) { Choice().CurveMode = aMode; }, fCurveFrame,
                                         fCurveGroup);
-  TransferController().AddRecInt(kRhpNbDaysId, 1, 365, c.NJoursPlotH, fNbDays);
+  TransferController().AttachUpDown(TransferController().AddRecInt(kRhpNbDaysId, 1, 365, c.NJoursPlotH, fNbDays),
+                                    fNbDaysUp, fNbDaysDown, 1);
   // Any day of the simulated period.
   TransferController().AddRecDate(kRhpStartDayId, [this] { return Choice().DateDebH; },
                                   [this](TDate aDay) { Choice().DateDebH = aDay; }, fStartDay, v->DateDebS, v->DateFinS);
@@ -515,7 +517,7 @@ void TResultPlotHorForm::Refresh() {
   fMensGroup->setVisible(monthly);
   SetRowVisible(fNbDays, !monthly);
   SetRowVisible(fStartDay, !monthly);
-  SetControlsVisible({fDayDown, fDayUp}, !monthly);
+  SetControlsVisible({fDayDown, fDayUp, fNbDaysUpDown}, !monthly);
   SetCaption(fCurveGroup->button(1), c.TypeValH == vaHour ? "Curve" : "BarChart");
   FillUnitCombos();
   TransferController().StoreVariables();

@@ -104,6 +104,8 @@ class TResultPlotHorForm : public TFormAnc {
   QWidget *fTypeFrame = nullptr, *fCurveFrame = nullptr;
   QButtonGroup *fTypeGroup = nullptr, *fCurveGroup = nullptr;
   QLineEdit* fNbDays = nullptr;
+  QWidget* fNbDaysUpDown = nullptr;
+  QToolButton *fNbDaysUp = nullptr, *fNbDaysDown = nullptr;
   QToolButton *fDayDown = nullptr, *fDayUp = nullptr;
   QComboBox *fIrrad = nullptr, *fEnergy = nullptr, *fHead = nullptr, *fFlow = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/text/string_utils.h"
+
 namespace tarvik::ui {
 
 bool IsPrintedApart(tPlotDefault aValue) {
@@ -21,6 +23,14 @@ bool AddToReport(TSimulPlotSet& bPlots, int aNo) {
   TSimulPlot* p = bPlots.SimulPlot(aNo);
   if (p == nullptr || IsPrintedApart(p->PlotDefault)) return false;
   p->ShowOnReport = true;
+  return true;
+}
+
+bool AppendToReportList(std::vector<std::string>& bItems, const std::string& aComment) {
+  const uint8_t matches = soIgnoreCase | soTrimRight | soTrimLeft | soContained;
+  for (const std::string& item : bItems)
+    if (SameStrOpt(item, aComment, matches)) return false;
+  bItems.push_back(aComment);
   return true;
 }
 

@@ -15,6 +15,9 @@ bool IsPrintedApart(tPlotDefault aValue);
 std::vector<std::string> ReportGraphList(const TSimulPlotSet& aPlots);
 // Plot aNo (1-based) flagged for the report; false (nothing changed) for no such plot or one printed apart.
 bool AddToReport(TSimulPlotSet& bPlots, int aNo);
+// What Add puts in the report list shown: aComment appended at its end unless an item already matches it (the
+// item's text found within the comment, case and surrounding blanks ignored); whether it was appended.
+bool AppendToReportList(std::vector<std::string>& bItems, const std::string& aComment);
 // The plot titled exactly aTitle taken off the report (the first in list order); false when none is so titled.
 bool RemoveFromReport(TSimulPlotSet& bPlots, const std::string& aTitle);
 // The remembered plot number kept within the list (0 for an empty list).

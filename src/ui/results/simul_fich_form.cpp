@@ -423,7 +423,8 @@ void TSimulFichForm::LoadFromTemplate() {
   fEdit.NoSepar = SeparatorIndexOf(d.Separateur);
   fEdit.DecimalComma = DecimalCommaOf(d.DecimalSep, fEdit.DecimalComma);
   fOutputOn = true;
-  fSelector->SetSelection(d.VarIdentWr);
+  fSelector->SetSelection(d.VarIdentWr.empty() ? DefaultOutputVars(InitVar ? InitVar->SimulFichVarsW : std::string())
+                                               : d.VarIdentWr);
   FitOutputUnits(d, false);
   fUnitsAcc = vaNone;
   Refresh();

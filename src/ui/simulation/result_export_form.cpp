@@ -129,6 +129,8 @@ TResultExportForm::TResultExportForm(QWidget* aParent, TVCalcul& bVariant, tUnit
   chosenCol->addWidget(storedInfo);
   varLayout->addLayout(chosenCol, 2);
   fSelector = new TResultVarSelector(fTree, fChosen, count);
+  // A variable's tick is the click that adds it (the tree is the output file dialog's, with its boxes).
+  fSelector->InsertBeforeSelected = true;
   panes->addWidget(vars, 3);
   fVarsGroup = vars;
   fRight = new QWidget(this);

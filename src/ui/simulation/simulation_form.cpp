@@ -49,14 +49,14 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
   // ---- What will be simulated ----
   auto* input = new QGroupBox(this);
   input->setObjectName(QStringLiteral("ProjectGroupB"));
-  SetCaption(input, "UiSimInputGroup");
+  SetCaption(input, {"SimulationParams", toCapital});
   auto* grid = new QGridLayout(input);
-  fComment = AddEditRow(grid, 0, "UiSimVariant", {}, QStringLiteral("CommentEdit"), 40);
+  fComment = AddEditRow(grid, 0, {"Variant", toCapital}, {}, QStringLiteral("CommentEdit"), 40);
   grid->addWidget(fComment, 0, 1, 1, 6);
-  fProject = AddRow(grid, 1, "UiSimProject", new QLabel(input), {}, QStringLiteral("ProjectVLabel"));
-  fSite = AddRow(grid, 2, "UiSimSite", new QLabel(input), {}, QStringLiteral("SiteVLabel"));
-  fSystem = AddRow(grid, 3, "UiSimSystem", new QLabel(input), {}, QStringLiteral("SystemVLabel"));
-  fHorizon = AddRow(grid, 4, "UiSimHorizon", new QLabel(input), {}, QStringLiteral("HorizonVLabel"));
+  fProject = AddRow(grid, 1, {"Project_", toCapital}, new QLabel(input), {}, QStringLiteral("ProjectVLabel"));
+  fSite = AddRow(grid, 2, {"Site", toCapital}, new QLabel(input), {}, QStringLiteral("SiteVLabel"));
+  fSystem = AddRow(grid, 3, {"SystemLong", toCapital}, new QLabel(input), {}, QStringLiteral("SystemVLabel"));
+  fHorizon = AddRow(grid, 4, {"Horizon", toCapital}, new QLabel(input), {}, QStringLiteral("HorizonVLabel"));
   for (int i = 0; i < 4; ++i) {
     for (auto [line, col, side] : {std::tuple{&fLeft[i], 0, "L"}, std::tuple{&fRight[i], 4, "R"}}) {
       const QString n = QStringLiteral("Par%1%2").arg(i + 1).arg(QLatin1String(side));
@@ -77,25 +77,25 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
   // ---- Definitions made before a run ----
   auto* tools = new QGroupBox(this);
   tools->setObjectName(QStringLiteral("PreliminaryGroupB"));
-  SetCaption(tools, "UiSimAdvancedTools");
+  SetCaption(tools, {"AdvancedTools", toCapital});
   auto* toolGrid = new QGridLayout(tools);
   auto* info = new QLabel(tools);
   info->setObjectName(QStringLiteral("SimulprelimInfoLabel"));
   info->setWordWrap(true);
-  SetCaption(info, "UiSimToolsInfo");
+  fPrelimInfo = info;  // two texts in one: SetTextLanguage
   toolGrid->addWidget(info, 0, 0, 1, 3);
   auto* helpTools = new QPushButton(tools);
   helpTools->setObjectName(QStringLiteral("HelpPrelimBtn"));
   SetCaption(helpTools, {"UiHelp", toCapital});
   connect(helpTools, &QPushButton::clicked, this, [this] { WHelp(kSimulationToolsHelpTopic); });
   toolGrid->addWidget(helpTools, 0, 3);
-  fHourlyBtn = ToolButton("SimulValHorBtn", "UiSimHourlyStorage");
-  fSpecialGraphsBtn = ToolButton("SimulPlotBtn", "UiSimSpecialGraphs");
-  fOutputFileBtn = ToolButton("SimulFichBtn", "UiSimOutputFile");
-  fComparisonsBtn = ToolButton("ComparisonsBtn", "UiSimComparisons");
-  fBatchBtn = ToolButton("BatchSimulBtn", "UiSimBatch");
-  fOptimizationBtn = ToolButton("OptimizToolBtn", "UiSimOptimization");
-  fAgeingBtn = ToolButton("AgingToolBtn", "UiSimAgeing");
+  fHourlyBtn = ToolButton("SimulValHorBtn", "HourlyDataStorage");
+  fSpecialGraphsBtn = ToolButton("SimulPlotBtn", {"SpecialGraphs", toCapital});
+  fOutputFileBtn = ToolButton("SimulFichBtn", {"OutputFile", toCapital});
+  fComparisonsBtn = ToolButton("ComparisonsBtn", {"Comparisons", toCapital});
+  fBatchBtn = ToolButton("BatchSimulBtn", {"BatchSimulation", toCapital});
+  fOptimizationBtn = ToolButton("OptimizToolBtn", {"OptimizationTool", toCapital});
+  fAgeingBtn = ToolButton("AgingToolBtn", "AgingToolBtn");
   int n = 0;
   for (QPushButton* b : {fHourlyBtn, fSpecialGraphsBtn, fOutputFileBtn, fComparisonsBtn, fBatchBtn, fOptimizationBtn,
                          fAgeingBtn}) {
@@ -151,28 +151,28 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
   // ---- Output file ----
   fOutputGroup = new QGroupBox(this);
   fOutputGroup->setObjectName(QStringLiteral("OutputFileGroupB"));
-  SetCaption(fOutputGroup, "UiSimOutputFileGroup");
+  SetCaption(fOutputGroup, {"OutputFile", toCapital, QStringLiteral(" .csv")});
   auto* outLayout = new QHBoxLayout(fOutputGroup);
   fOutputCheck = new QCheckBox(fOutputGroup);
   fOutputCheck->setObjectName(QStringLiteral("OutputCheckB"));
-  SetCaption(fOutputCheck, "UiSimEnableOutputFile");
+  SetCaption(fOutputCheck, {"EnableOutputFile", toCapital});
   outLayout->addWidget(fOutputCheck);
   layout->addWidget(fOutputGroup);
 
   // ---- Simulation dates ----
   auto* dates = new QGroupBox(this);
   dates->setObjectName(QStringLiteral("SimulationGroupBox"));
-  SetCaption(dates, "UiSimDatesGroup");
+  SetCaption(dates, {"SimulationDates", toCapital});
   auto* dateGrid = new QGridLayout(dates);
   auto* datesInfo = new QLabel(dates);
   datesInfo->setObjectName(QStringLiteral("SimulDatesInfo"));
   datesInfo->setWordWrap(true);
-  SetCaption(datesInfo, "UiSimDatesInfo");
+  SetCaption(datesInfo, {"SimulDatesInfo", toCapital});
   dateGrid->addWidget(datesInfo, 0, 0, 1, 4);
   fGenericYear = new QLabel(dates);
   fGenericYear->setObjectName(QStringLiteral("Year1990InfoLabel"));
   fGenericYear->setWordWrap(true);
-  SetCaption(fGenericYear, "UiSimGenericYear");
+  SetCaption(fGenericYear, {"GenericYearInfo", toCapital});
   dateGrid->addWidget(fGenericYear, 1, 0, 1, 4);
   auto datePicker = [&](const char* aName) {
     auto* d = new QDateEdit(dates);
@@ -181,22 +181,22 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     return d;
   };
-  fBegin = AddRow(dateGrid, 2, "UiSimFrom", datePicker("DebSimulDateTimeP"), {}, QStringLiteral("DebSimulDateTimeP"));
+  fBegin = AddRow(dateGrid, 2, "From_Masc", datePicker("DebSimulDateTimeP"), {}, QStringLiteral("DebSimulDateTimeP"));
   fBeginDefault = new QCheckBox(dates);
   fBeginDefault->setObjectName(QStringLiteral("BegCheckB"));
-  SetCaption(fBeginDefault, "UiSimMeteoBeginning");
+  SetCaption(fBeginDefault, {"MeteoBeginning", toCapital});
   dateGrid->addWidget(fBeginDefault, 2, 3);
-  fEnd = AddRow(dateGrid, 3, "UiSimTo", datePicker("FinSimulDateTimeP"), {}, QStringLiteral("FinSimulDateTimeP"));
+  fEnd = AddRow(dateGrid, 3, "UpTo_Masc", datePicker("FinSimulDateTimeP"), {}, QStringLiteral("FinSimulDateTimeP"));
   fEndDefault = new QCheckBox(dates);
   fEndDefault->setObjectName(QStringLiteral("EndCheckB"));
-  SetCaption(fEndDefault, "UiSimMeteoEnd");
+  SetCaption(fEndDefault, {"MeteoEnd", toCapital});
   dateGrid->addWidget(fEndDefault, 3, 3);
   layout->addWidget(dates);
 
   // ---- Batch mode: the parameter file the next run takes its lines from ----
   fBatchGroup = new QGroupBox(this);
   fBatchGroup->setObjectName(QStringLiteral("BatchModeGroupB"));
-  SetCaption(fBatchGroup, "UiSimBatchModeGroup");
+  SetCaption(fBatchGroup, {"BatchModeParameterFile", toCapital});
   auto* batchLayout = new QHBoxLayout(fBatchGroup);
   fBatchFile = new QLabel(fBatchGroup);
   fBatchFile->setObjectName(QStringLiteral("BatchParamFileLabel"));
@@ -204,7 +204,7 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
   batchLayout->addWidget(fBatchFile, 1);
   fOpenBatchFolder = new QPushButton(fBatchGroup);
   fOpenBatchFolder->setObjectName(QStringLiteral("OpenInExpPngBitBtn"));
-  SetCaption(fOpenBatchFolder, "WksOpenDirInExplorer");
+  SetCaption(fOpenBatchFolder, {"WksOpenDirInExplorer", toCapital});
   connect(fOpenBatchFolder, &QPushButton::clicked, this, [this] {
     const std::string folder = BatchFolderOrDefault();
     if (OpenFolder)
@@ -218,7 +218,7 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
 
   // ---- Buttons ----
   AddButtonRow(layout, brHelp);
-  fOverviewBtn = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), "UiSimSystemOverview", [this] {
+  fOverviewBtn = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), "SystemOverview", [this] {
     if (!ReadBack()) return;
     // The window stands over this dialog while it is open, then goes back beside the dashboard.
     TSummaryForm::ShowSummary(this);
@@ -228,16 +228,16 @@ TSimulationForm::TSimulationForm(QWidget* aParent, TVCalcul& bVariant)
   QSizePolicy overviewPolicy = fOverviewBtn->sizePolicy();
   overviewPolicy.setRetainSizeWhenHidden(true);
   fOverviewBtn->setSizePolicy(overviewPolicy);
-  fResultsBtn = ButtonRow()->AddButton(QStringLiteral("ResultsBtn"), "UiSimResults", [this] { OnResults(); });
-  fSimulationBtn = ButtonRow()->AddButton(QStringLiteral("SimulationBtn"), "UiSimulation", [this] { OnSimulation(); });
-  fCloseBtn = ButtonRow()->AddButton(QStringLiteral("CloseBtn"), "UiClose", [this] { accept(); });
+  fResultsBtn = ButtonRow()->AddButton(QStringLiteral("ResultsBtn"), {"Results", toCapital}, [this] { OnResults(); });
+  fSimulationBtn = ButtonRow()->AddButton(QStringLiteral("SimulationBtn"), {"Simulation", toCapital}, [this] { OnSimulation(); });
+  fCloseBtn = ButtonRow()->AddButton(QStringLiteral("CloseBtn"), {"Close", toCapital}, [this] { accept(); });
   setMinimumSize(700, 600);
   fSimulationBtn->setDefault(true);
   fSimulationBtn->setAutoDefault(true);
   TransferController().OnVariableChanged = [this] { Refresh(); };
 }
 
-QPushButton* TSimulationForm::ToolButton(const char* aName, const char* aKey) {
+QPushButton* TSimulationForm::ToolButton(const char* aName, const TTextKey& aKey) {
   auto* b = new QPushButton(this);
   b->setObjectName(QLatin1String(aName));
   SetCaption(b, aKey);
@@ -273,8 +273,11 @@ void TSimulationForm::OnExecute() {
 
 void TSimulationForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  setWindowTitle(UiText("UiSimulation") + QStringLiteral(", ") + UiText("UiSimVariant") + QStringLiteral("  \"") +
+  setWindowTitle(UiText("Simulation", toCapital) + QStringLiteral(", ") + UiText("Variant", toCapital) + QStringLiteral("  \"") +
                  SimQ(fVariant->Comment) + QStringLiteral("\""));
+  if (fPrelimInfo != nullptr)
+    fPrelimInfo->setText(UiText("OptionalFurtherDefinitions", toCapital) + QLatin1Char(' ') +
+                         UiText("ForRefinedDataAnalysis"));
   if (fProject != nullptr) ShowSummary();
   if (fHourlyBtn != nullptr) EnableTools();
 }
@@ -359,7 +362,7 @@ void TSimulationForm::OnSimulation() {
   int results = mrOk;
   // No to the batch leaves the batch mode: the run is then an ordinary one, with its own questions.
   if (fVariant->IsBatchModeActivated() &&
-      !UiMessages().Ask(this, UiText("UiSimBatchModeActivated"), UiText("Info", toCapital)))
+      !UiMessages().Ask(this, UiText("BatchModeActivated", toCapital), UiText("Info", toCapital)))
     fVariant->DeactivateBatchMode();
   if (fVariant->IsBatchModeActivated()) {
     fRunStarted = true;

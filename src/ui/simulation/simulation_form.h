@@ -129,7 +129,8 @@ class TSimulationForm : public TFormAnc {
   struct TLine {
     QLabel *Caption = nullptr, *Value = nullptr, *Unit = nullptr;
   };
-  QPushButton* ToolButton(const char* aName, const char* aKey);
+  QPushButton* ToolButton(const char* aName, const TTextKey& aKey);
+  QLabel* fPrelimInfo = nullptr;
   void EnableTools();
   void ShowSummary();
   // The summary, the tools and the bindings shown again (after a tool, after an entry was read back).

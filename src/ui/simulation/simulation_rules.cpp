@@ -124,7 +124,7 @@ void PumpingSummary(const TVCalcul& aVariant, const TSubArray* aSub, TSimulation
   if (water != nullptr && units != nullptr) {
     bSummary.Left[2] = {T("AverHead", toCapital), ReStr(water->HeadAn / units->MultH(), 0, units->NDecH(2)),
                         units->UNameH(false)};
-    bSummary.Left[3] = {T("WaterNeedsAverage", toCapital), ReStr(water->FlowAn / units->MultVDay(), 0, units->NDecVDay(2)),
+    bSummary.Left[3] = {T("AvWaterNeeds", toCapital), ReStr(water->FlowAn / units->MultVDay(), 0, units->NDecVDay(2)),
                         units->UNameV(false, true)};
   }
   if (!aVariant.Systeme) return;
@@ -136,7 +136,7 @@ void PumpingSummary(const TVCalcul& aVariant, const TSubArray* aSub, TSimulation
       ReadComponentFile(pvPump, system.NomFPump, aVariant.ProjectFolder(), read).HasNoFatalError())
     named = read.get();
   if (const auto* pump = dynamic_cast<const TPump*>(named)) {
-    bSummary.Right[0] = {T("Pump", toCapital), ModelOf(pump->Commercial.get()), {}};
+    bSummary.Right[0] = {T("Pump", toCapital) + ": ", ModelOf(pump->Commercial.get()), {}};
     const std::string power = ReStr(pump->PNom_HMax, 0, 0);
     const int n = system.NPumps();
     bSummary.Right[1] = n == 1 ? TSummaryLine{T("NomPower", toCapital), power, "W"}
@@ -171,26 +171,26 @@ TSimulationSummary SimulationSummary(const TVCalcul& aVariant) {
     case stGrid:
       if (sub != nullptr && array != nullptr) {
         const TPVModule* module = sub->PVModule.get();
-        s.Left[0] = {T("UiSimPVModule"), module != nullptr ? ModelOf(module->Commercial.get()) : std::string(), {}};
-        s.Left[1] = {T("UiSimUnitPower"), module != nullptr ? ReStr(module->PNom, 0, 0) : std::string(), "Wp"};
-        s.Left[2] = {T("UiSimNbModules"), std::to_string(array->NModuleTot(0)), {}};
-        s.Left[3] = {T("UiSimArrayPower"), Signif3(array->PNomPV(0, 0), 2), TUnits::UName(uikWp)};
+        s.Left[0] = {T("PVModule", toCapital), module != nullptr ? ModelOf(module->Commercial.get()) : std::string(), {}};
+        s.Left[1] = {T("UnitPower", toCapital), module != nullptr ? ReStr(module->PNom, 0, 0) : std::string(), "Wp"};
+        s.Left[2] = {T("NbModules", toCapital), std::to_string(array->NModuleTot(0)), {}};
+        s.Left[3] = {T("ArrayPower", toCapital), Signif3(array->PNomPV(0, 0), 2), TUnits::UName(uikWp)};
         const TGridInverter* inverter = sub->Inverter.get();
-        s.Right[0] = {T("UiSimInverter"), inverter != nullptr ? ModelOf(inverter->Commercial.get()) : std::string(), {}};
-        s.Right[1] = {T("UiSimUnitPower"), inverter != nullptr && inverter->Converter ? Signif3(inverter->Converter->PNomConv, 1) : std::string(),
+        s.Right[0] = {T("Inverter", toCapital), inverter != nullptr ? ModelOf(inverter->Commercial.get()) : std::string(), {}};
+        s.Right[1] = {T("UnitPower", toCapital), inverter != nullptr && inverter->Converter ? Signif3(inverter->Converter->PNomConv, 1) : std::string(),
                       TUnits::UName(uikW)};
         const double n = array->NInverterTot();
         const bool fraction = sub->IsMultiMPPT() && n - std::floor(n) > 0.1;
-        s.Right[2] = {T("UiSimNbInverters"), ReStr(n, 0, fraction ? 1 : 0), {}};
-        s.Right[3] = {T("UiSimPNomAC"), Signif3(array->PNomInvAC(), 2), TUnits::UName(uikWac)};
+        s.Right[2] = {T("NbInverters", toCapital), ReStr(n, 0, fraction ? 1 : 0), {}};
+        s.Right[3] = {T("PNomAC", toCapital), Signif3(array->PNomInvAC(), 2), TUnits::UName(uikWac)};
       }
       break;
     case stBattery:
       if (aVariant.Systeme) {
         const auto* battery = dynamic_cast<const TBattery*>(aVariant.Systeme->Batterie.get());
-        s.Left[0] = {T("UiSimBattery"), battery != nullptr ? ModelOf(battery->Commercial.get()) : std::string(), {}};
-        s.Left[1] = {T("UiSimBatteryVoltage"), ReStr(aVariant.Systeme->VNomBatt(), 0, 0), TUnits::UName(uiV)};
-        s.Left[2] = {T("UiSimTotalCapacity"), ReStr(aVariant.Systeme->CNomBatt(), 0, 0), TUnits::UName(uiAh)};
+        s.Left[0] = {T("Battery", toCapital), battery != nullptr ? ModelOf(battery->Commercial.get()) : std::string(), {}};
+        s.Left[1] = {T("BatteryVoltage", toCapital), ReStr(aVariant.Systeme->VNomBatt(), 0, 0), TUnits::UName(uiV)};
+        s.Left[2] = {T("TotalCapacity", toCapital), ReStr(aVariant.Systeme->CNomBatt(), 0, 0), TUnits::UName(uiAh)};
       }
       break;
     case stPumping:
@@ -233,8 +233,8 @@ bool SetSpecialGraphsDates(TVCalcul& bVariant) {
 std::string SimulationDatesMessage(const TVCalcul& aVariant) {
   const TMeteo* meteo = aVariant.GetMeteoEff();
   if (meteo == nullptr) return {};
-  return T("UiSimMeteoDatesFromTo", {DateStr(meteo->DateDebF, "dd/mm/yy"), DateStr(meteo->DateFinF, "dd/mm/yy")}) +
-         "\n" + T("UiSimPerformOutsideDates");
+  return T("TheSourceMeteoDatesFromTo", {DateStr(meteo->DateDebF, "dd/mm/yy"), DateStr(meteo->DateFinF, "dd/mm/yy")}) +
+         "\n" + T("YouCanPerformSimulOutside");
 }
 
 std::string SimulationBatchFile(const TVCalcul& aVariant) {

@@ -70,10 +70,11 @@ TEST_F(InverterCompareFixture, ADraggedPointIsHeldBetweenItsNeighboursAndChanges
     double X, Y;        // display: kWh of both inverters
     double In, Out;     // W of one inverter, held
   };
-  for (const TCase& c : {TCase{3, 5.0, 6.0, 2500, 2500},    // output at most its input
+  for (const TCase& c : {TCase{3, 5.0, 6.0, 2501, 2501},    // the last: 1 W above the pointer, output at most its input
                          TCase{3, 1.0, 0.5, 1001, 250},     // input above the point before
+                         TCase{2, 1.6, 1.8, 800, 800},      // between its neighbours: under the pointer
                          TCase{2, 3.0, 1.8, 1000, 900},     // input below the point after (1001 - 1)
-                         TCase{1, 1.8, 1.5, 900, 0.8 * 900}}) {  // the first: output at most 0.8 x the second's
+                         TCase{1, 1.8, 1.5, 899, 0.8 * 900}}) {  // the first: 1 W below the pointer, output at most 0.8 x the second's
     ASSERT_TRUE(plot.DragPoint(c.No, c.X, c.Y)) << c.No;
     EXPECT_NEAR(conv.ProfilPIO->P(c.No).X, c.In, 1e-9) << c.No << " " << c.X;
     EXPECT_NEAR(conv.ProfilPIO->P(c.No).Y, c.Out, 1e-9) << c.No << " " << c.X;
@@ -136,8 +137,13 @@ TEST_F(InverterCompareFixture, ThePaintPlacesTheNominalTextTheStatisticsAndKeeps
     plot.Paint();
     // The error graph's Y axis names the difference, the others the quantity.
     EXPECT_EQ(plot.AxeY->Title.starts_with(T("InvCompPlotYAxis3")), c.Type == 5) << c.Type;
-    EXPECT_NE(plot.AxeY->Title.find(c.Type == 4 ? "[" + plot.UnitName + "]" : std::string("[%]")), std::string::npos)
-        << c.Type;
+    EXPECT_TRUE(plot.AxeY->Title.ends_with(c.Type == 4 ? "  " + plot.UnitName : std::string("  %"))) << c.Type;
+    EXPECT_EQ(plot.AxeX->Title, T("InvCompPlotXAxis") + "  " + plot.UnitName);
+    // The hours' points are small dots, the profile's a little larger.
+    for (const TRecordedPrimitive* e : canvas.OfKind(TRecordedKind::rkEllipse)) {
+      const double mm = (e->Points[1].X - e->Points[0].X) * plot.DimPixX;
+      EXPECT_LE(mm, (e->Pen.Color == kClBlack ? 2 * 0.7 : 2 * 0.8) + 2 * plot.DimPixX) << c.Type;
+    }
     const std::string first = plot.StatLines().back();
     const TRecordedPrimitive* stat = nullptr;
     const TRecordedPrimitive* pnom = nullptr;

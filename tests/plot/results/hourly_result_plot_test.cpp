@@ -144,9 +144,25 @@ TEST_F(HourlyResultPlotTest, ThirtyDaysFromFebruaryCoverExactlyTheMonth) {
   Choice.NJoursPlotH = 30;
   Choice.DateDebH = TDate{23, 2, 1, 0, 0, 0};
   Choice.ValHorAffG = {viE_Grid};
-  const auto plot = Painted(List);
+  auto plot = Painted(List);
   EXPECT_EQ(Choice.NJoursPlotH, 28);
   EXPECT_EQ(plot->DrawnValues[1], 28);
+  // Hourly values moved a month on, then back: each month's own length, values and time axis alike.
+  Choice.TypeValH = vaHour;
+  plot = Painted(List);
+  const struct {
+    bool Next;
+    int Month, Days;
+  } moves[] = {{true, 3, 31}, {true, 4, 30}, {false, 3, 31}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.Month);
+    if (m.Next) plot->OnClickNextMonth();
+    else plot->OnClickPreviousMonth();
+    EXPECT_EQ(plot->DateBegP.Month, m.Month);
+    EXPECT_EQ(Choice.NJoursPlotH, m.Days);
+    EXPECT_NEAR(plot->DrawnValues[1], 24 * m.Days, 1);  // the window's last half-hour point may fall outside
+    EXPECT_EQ(TDateDayDiff(plot->DateEndP, plot->DateBegP), m.Days - 1);
+  }
 }
 
 TEST_F(HourlyResultPlotTest, ClearSkyCurvesFollowTheIrradianceShownAndTheVariantsList) {
