@@ -125,6 +125,18 @@ TEST(AgingRules, YearsOfOperationAndReadiness) {
   EXPECT_EQ(y.NYears, kAgingMaxYears);
   SetAgingGap(y, 20);
   EXPECT_EQ(y.Gap, kAgingMaxGap);
+  // The first year keeps the last year of operation within 45, whichever setter moves it.
+  y = TAgingYears{10, 5};
+  SetAgingFirstYear(y, 50);
+  EXPECT_EQ(y.FirstYear, 36);
+  SetAgingNYears(y, 40);
+  EXPECT_EQ(y.FirstYear, 6);
+  SetAgingFirstYear(y, 0);
+  EXPECT_EQ(y.FirstYear, 1);
+  y = TAgingYears{3, 1, 43};
+  SetAgingGap(y, 8);
+  EXPECT_EQ(y.NYears, 8);
+  EXPECT_EQ(y.FirstYear, 38);
 
   // The runs offered: the project's meteo and two other single years, three years every year.
   std::vector<tMeteoRec> meteo(3);
@@ -672,8 +684,8 @@ TEST_F(AgingToolFormTest, ASecondSeriesOnOtherMeteoFiles) {
 // A year's report and output file, chosen in its cells: written by the run, each under the year's own name, and
 // said. Without an output file definition the variant's column offers nothing.
 // A study run with ForceSingleYear (bit 1 of its flags) offers the files of a multi-year series as single years
-// of their own, each a series of the years of operation; without it, without runs kept, or with runs whose meteo
-// is gone, they are one series.
+// of their own, each a series of the years of operation, still gathered under the series' row; without it, without
+// runs kept, or with runs whose meteo is gone, they are one series.
 TEST_F(AgingToolFormTest, ForceSingleYearOffersTheSeriesFilesAsSingleYears) {
   const QString meteo = QDir(Projects).filePath(QStringLiteral("../Meteo"));
   const QString demo = meteo + QStringLiteral("/Greensboro_USA_TMY3.MET");
@@ -685,9 +697,8 @@ TEST_F(AgingToolFormTest, ForceSingleYearOffersTheSeriesFilesAsSingleYears) {
   const struct {
     uint32_t Flags;
     std::string RunMeteo;  // the meteo of the one run kept, "" for none
-    int Rows;  // the project's meteo, then the series as one row or its five files
     bool MultiYear;
-  } cases[] = {{0, "", 2, true}, {2, "", 2, true}, {2, own, 6, false}, {2, "Gone.MET", 2, true}};
+  } cases[] = {{0, "", true}, {2, "", true}, {2, own, false}, {2, "Gone.MET", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.Flags) + " " + c.RunMeteo);
     TAgingTool stored;
@@ -703,7 +714,12 @@ TEST_F(AgingToolFormTest, ForceSingleYearOffersTheSeriesFilesAsSingleYears) {
     }
     Variant->AgingTool = WriteAgingToolBlock(stored, 2);
     ASSERT_NO_FATAL_FAILURE(Open());
-    EXPECT_EQ(Dlg->MeteoTree()->topLevelItemCount(), c.Rows);
+    // The project's meteo, then the series' row over its five files; a file made a single year has its years.
+    ASSERT_EQ(Dlg->MeteoTree()->topLevelItemCount(), 2);
+    const QTreeWidgetItem* series = Dlg->MeteoTree()->topLevelItem(1);
+    EXPECT_TRUE(series->flags().testFlag(Qt::ItemIsAutoTristate));
+    ASSERT_EQ(series->childCount(), 5);
+    EXPECT_EQ(series->child(0)->childCount() > 0, !c.MultiYear);
     EXPECT_EQ(std::any_of(Dlg->Offered().begin(), Dlg->Offered().end(), [](const TSimulSpec& s) { return s.fMultYear; }),
               c.MultiYear);
     // The flag's box is bound, and never shown; so is the debug-only parallel run's.

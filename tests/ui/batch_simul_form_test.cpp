@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -441,8 +442,92 @@ TEST_F(BatchSimulFormTest, ALongBatchFolderIsCutAndTheWindowStaysNarrow) {
   auto* label = Find<QLabel>(dlg, "FilesStoredVLabel");
   EXPECT_EQ(label->toolTip(), QString::fromStdString(deep));
   EXPECT_LT(label->text().size(), static_cast<qsizetype>(deep.size()));
+  // Cut at its end: the beginning of the path stays, followed by "...".
+  ASSERT_TRUE(label->text().endsWith(QStringLiteral("...")));
+  EXPECT_TRUE(QString::fromStdString(deep).startsWith(label->text().chopped(3)));
   EXPECT_LE(dlg.minimumSizeHint().width(), 1356);
   Press(dlg, QStringLiteral("CancelBtn"));
+  // A folder that fits is shown whole, without a tip.
+  TBatchSimulForm near(Window->ProjectForm(), *Variant, Folder.File("b"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(near));
+  label = Find<QLabel>(near, "FilesStoredVLabel");
+  EXPECT_EQ(label->text(), QString::fromStdString(Folder.File("b")));
+  EXPECT_TRUE(label->toolTip().isEmpty());
+  Press(near, QStringLiteral("CancelBtn"));
+}
+
+// The results combo box offers the new results file, then the batch folder's results files of the project, each
+// with its place in the folder's listing; the choice stays on the new file, whose name alone is shown.
+TEST_F(BatchSimulFormTest, TheResultsFilesOfTheProjectFollowTheNewFile) {
+  for (const char* name : {"Greensboro_Demo_BatchResults_0.CSV", "Greensboro_Demo_BatchResults_A.csv",
+                           "Greensboro_Demo_BatchResults.CSV", "Other_BatchResults_1.CSV"})
+    std::ofstream(Folder.File(name), std::ios::binary) << "Ident;E_Grid\r\n";
+  TBatchSimulForm dlg(Window->ProjectForm(), *Variant, Folder.Dir());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto* combo = Find<QComboBox>(dlg, "BatchResultExistingComboB");
+  ASSERT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->currentIndex(), 0);
+  EXPECT_EQ(combo->itemData(0).toInt(), 100);
+  EXPECT_EQ(combo->itemText(0), QStringLiteral("Greensboro_Demo_BatchResults_1.CSV"));
+  EXPECT_EQ(combo->itemText(1), QStringLiteral("Greensboro_Demo_BatchResults_0.CSV"));
+  EXPECT_EQ(combo->itemData(1).toInt(), 1);
+  EXPECT_EQ(combo->itemText(2), QStringLiteral("Greensboro_Demo_BatchResults_A.csv"));
+  EXPECT_EQ(combo->itemData(2).toInt(), 2);
+  EXPECT_FALSE(combo->isEnabled());
+  EXPECT_TRUE(Find<QRadioButton>(dlg, "ExistResultFileRadioB")->isEnabled());
+  for (const char* hidden : {"ResultsNewGroupB", "AppendResultCheckB"})
+    EXPECT_FALSE(Find<QWidget>(dlg, hidden)->isVisibleTo(&dlg)) << hidden;
+  Press(dlg, QStringLiteral("CancelBtn"));
+  // Without results files of the project the existing-file choice is off.
+  std::filesystem::remove(Folder.File("Greensboro_Demo_BatchResults_0.CSV"));
+  std::filesystem::remove(Folder.File("Greensboro_Demo_BatchResults_A.csv"));
+  TBatchSimulForm none(Window->ProjectForm(), *Variant, Folder.Dir());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(none));
+  EXPECT_EQ(Find<QComboBox>(none, "BatchResultExistingComboB")->count(), 1);
+  EXPECT_FALSE(Find<QRadioButton>(none, "ExistResultFileRadioB")->isEnabled());
+  Press(none, QStringLiteral("CancelBtn"));
+}
+
+// The binding of a parameter box: a click writes the flag through the setter, a store shows the getter's flag
+// without a click; without a setter nothing is written, without a getter every read-back is a change; another kind
+// of control is refused with its class named.
+TEST(BatchParamCheckBox, ReadsAndShowsTheFlagOfItsParameter) {
+  tarvik_testing::EnsureUiApp();
+  struct TCase {
+    bool Getter, Setter, Flag, Ticked;
+    bool Changed, FlagAfter;
+  } cases[] = {
+      {true, true, false, true, true, true},     // ticked: written
+      {true, true, true, true, false, true},     // as the flag: no change
+      {true, false, false, true, false, false},  // no setter: never read back
+      {false, true, true, true, true, true},     // no getter: a change each time
+  };
+  for (const TCase& c : cases) {
+    QCheckBox box;
+    bool flag = c.Flag;
+    int clicks = 0;
+    QObject::connect(&box, &QCheckBox::toggled, [&clicks] { ++clicks; });
+    TParIdentBooleanGetter get;
+    TParIdentBooleanSetter set;
+    if (c.Getter) get = [&flag](tParIdent p) { return p == piFixedTilt && flag; };
+    if (c.Setter) set = [&flag](tParIdent p, bool v) { if (p == piFixedTilt) flag = v; };
+    TTransferControlParamBoolCheckB b(120, piFixedTilt, set, get, &box);
+    b.StoreVariable();
+    EXPECT_EQ(box.isChecked(), c.Getter && c.Flag);
+    EXPECT_EQ(clicks, 0);
+    box.setChecked(c.Ticked);
+    EXPECT_TRUE(b.RestoreVariable());
+    EXPECT_EQ(b.Changed(), c.Changed) << c.Getter << c.Setter;
+    EXPECT_EQ(flag, c.FlagAfter) << c.Getter << c.Setter;
+  }
+  QCheckBox box, other;
+  QLineEdit edit;
+  TTransferControlParamBoolCheckB b(120, piFixedTilt, {}, {}, &box);
+  EXPECT_FALSE(b.SetControl(&edit));
+  EXPECT_EQ(b.Message(), "TTransferControlParamBoolCheckB, trying to assign an invalid control type : QLineEdit");
+  EXPECT_EQ(b.GetControl(), &box);
+  EXPECT_TRUE(b.SetControl(&other));
+  EXPECT_EQ(b.GetControl(), &other);
 }
 
 // The pages and groups of the parameters follow the variant's plane and scene.

@@ -124,6 +124,10 @@ TTablWriteForm::TTablWriteForm(QWidget* aParent, TTableau& aTableau, bool aAutos
 }
 
 int TTablWriteForm::Execute(QWidget* aParentForm, TTableau& aTableau, bool aAutosetNomFTab) {
+  // A form per call rather than one for the whole program held by the home window: a Qt modal dialog stacks above
+  // the modal table dialog that opens it only as that dialog's child, and a child is destroyed with its parent, so a
+  // program-wide form would open behind the table dialog or die with the first one closed; the dialog framework
+  // also binds a form once (TFormAnc::BeforeFirstShow). What outlives a use lives in the table and in LastSepar.
   TTablWriteForm form(aParentForm, aTableau, aAutosetNomFTab);
   return form.TFormAnc::Execute();
 }

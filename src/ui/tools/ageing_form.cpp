@@ -185,7 +185,17 @@ void TAgingToolForm::PrepareStudy() {
   const auto fillMeteo = [this] {
     if (fVariant.Projet == nullptr) return;
     fMeteoError = fTool.FillMeteoList(AgingMeteoFilesOf(fVariant.Projet->CheminS), AgingMeteoSearchOf(*fVariant.Projet));
-    if (fForceSingleYearDlg) AgingMeteoAsSingleYears(fMeteoList);
+    fForcedSeries.clear();
+    if (!fForceSingleYearDlg) return;
+    // The series of each file, but for a file listed on its own before (the project's file of a series): that one
+    // keeps its own row, as the single year it is listed as first.
+    for (const tMeteoRec& m : fMeteoList) {
+      const std::string name = UpperCaseStr(TrimSpaces(m.FileName));
+      const bool listed = std::any_of(fForcedSeries.begin(), fForcedSeries.end(),
+                                      [&name](const auto& f) { return f.first == name; });
+      if (!listed) fForcedSeries.emplace_back(name, m.isMultYear ? m.MultiSerie : 0u);
+    }
+    AgingMeteoAsSingleYears(fMeteoList);
   };
   fillMeteo();
   // A study run before gives its years and its choices, when its meteo files are still offered; else 25 years
@@ -619,15 +629,25 @@ void TAgingToolForm::FillTree() {
     r->setData(kColMeteo, kRoleMulti, aMeteo.isMultYear);
     return r;
   };
+  // The series a file belongs to: its own, or the one it had before the series were made independent years.
+  const auto serieOf = [this](const tMeteoRec& aMeteo) -> uint32_t {
+    if (aMeteo.isMultYear) return aMeteo.MultiSerie;
+    const std::string name = UpperCaseStr(TrimSpaces(aMeteo.FileName));
+    for (const auto& [file, serie] : fForcedSeries)
+      if (file == name) return serie;
+    return 0;
+  };
   for (const tMeteoRec& p : fMeteoList) {
-    // A single year: its own top row; a multi-year series: one top row (named after its first file) over its files.
-    if (!p.isMultYear || top == nullptr || topSerie != p.MultiSerie) {
+    // A single year: its own top row; a multi-year series: one top row (named after its first file) over its files,
+    // which stay together when they are simulated as independent years (each a single-year row with its years).
+    const uint32_t serie = serieOf(p);
+    if (serie == 0 || top == nullptr || topSerie != serie) {
       top = new QTreeWidgetItem(fTree);
       top->setData(kColMeteo, kRoleLevel, 0);
       top->setData(kColMeteo, kRoleFile, AgeQ(p.FileName));
       top->setData(kColMeteo, kRoleMulti, p.isMultYear);
-      if (p.isMultYear) top->setFlags(top->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
-      topSerie = p.MultiSerie;
+      if (serie != 0) top->setFlags(top->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+      topSerie = serie;
     }
     QTreeWidgetItem* file = row(top, 1, p);
     file->setFlags(file->flags() | Qt::ItemIsUserCheckable);
@@ -992,7 +1012,7 @@ void TAgingToolForm::OnRun() {
   for (TSimulSpec& s : study.fSimulSpecList)
     if (s.fMeteoPrj) s.fSaveVCalcul = false;
   study.fSimCount = static_cast<uint32_t>(study.fSimulSpecList.size());
-  study.fFirstYear = 1;
+  study.fFirstYear = fYears.FirstYear;
   study.Flags = fForceSingleYearDlg ? (study.Flags | 2u) : (study.Flags & ~2u);
   study.fNYearsSimul = fYears.NYears;
   study.fGapYearSimul = fYears.Gap;

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QtCore/qnamespace.h>
@@ -212,6 +213,9 @@ class TAgingToolForm : public TFormAnc {
   QCheckBox* fParallel = nullptr;
   QCheckBox* fSingleYear = nullptr;
   bool fForceSingleYearDlg = false;  // multi-year series as independent years, the study's flag once run
+  // With the series made independent years: the series each file belonged to (upper-cased name), so that the tree
+  // still gathers a series' files under one row.
+  std::vector<std::pair<std::string, uint32_t>> fForcedSeries;
   bool fShowSerie1 = true, fShowSerie2 = false;  // the series the table and the plots show
   QComboBox* fVariable = nullptr;
   std::array<QComboBox*, 2> fMoreVariables{};

@@ -10,12 +10,20 @@ namespace tarvik::ui {
 
 void SetAgingNYears(TAgingYears& bYears, int aNYears) {
   bYears.NYears = std::clamp(aNYears, 1, kAgingMaxYears);
+  // The first year comes down until the last year of operation is within the limit: lowering it only while the
+  // gap and the first year passed the limit would leave a study of 45 years from year 5 ending in year 49.
+  while (bYears.FirstYear > 1 && bYears.NYears + bYears.FirstYear - 1 > kAgingMaxYears) --bYears.FirstYear;
   bYears.Gap = std::clamp(bYears.Gap, 1, bYears.NYears);
 }
 
 void SetAgingGap(TAgingYears& bYears, int aGap) {
   bYears.Gap = std::clamp(aGap, 1, kAgingMaxGap);
   bYears.NYears = std::clamp(std::max(bYears.NYears, bYears.Gap), 1, kAgingMaxYears);
+  while (bYears.FirstYear > 1 && bYears.NYears + bYears.FirstYear - 1 > kAgingMaxYears) --bYears.FirstYear;
+}
+
+void SetAgingFirstYear(TAgingYears& bYears, int aFirstYear) {
+  bYears.FirstYear = std::clamp(aFirstYear, 1, kAgingMaxYears - bYears.NYears + 1);
 }
 
 std::vector<int> AgingSimulatedYears(int aNYears, int aGap) { return AgingYearsOfOperation(aNYears, aGap); }
@@ -35,7 +43,7 @@ void BuildAgingSeries(TAgingTool& bTool, const std::string& aMeteoName, const TA
     bTool.fSimulSpecList.push_back(s);
   }
   bTool.fSimCount = static_cast<uint32_t>(bTool.fSimulSpecList.size());
-  bTool.fFirstYear = 1;
+  bTool.fFirstYear = aYears.FirstYear;
   bTool.fNYearsSimul = aYears.NYears;
   bTool.fGapYearSimul = aYears.Gap;
 }

@@ -17,11 +17,15 @@ inline constexpr int kAgingMaxGap = 10;
 struct TAgingYears {
   int NYears = 25;
   int Gap = 5;
+  int FirstYear = 1;  // the first year of operation; first year + number of years - 1 stays within 45
 };
-// The number of years within 1..45, the gap then brought within 1..number.
+// The number of years within 1..45, the first year lowered until the last year is within 45, the gap then brought
+// within 1..number.
 void SetAgingNYears(TAgingYears& bYears, int aNYears);
-// The gap within 1..10, the number of years raised to it when below.
+// The gap within 1..10, the number of years raised to it when below, the first year then lowered as above.
 void SetAgingGap(TAgingYears& bYears, int aGap);
+// The first year within 1..(45 - number of years + 1).
+void SetAgingFirstYear(TAgingYears& bYears, int aFirstYear);
 
 // The years of operation a series simulates: 1, 1 + gap, ... and the last year, each once (10 every 5: 1, 6, 10;
 // every year: 1 .. N). Empty for a number or a gap below 1.

@@ -7,6 +7,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,7 +36,6 @@
 #include "simvars/var_simul_list.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/file_dialogs.h"
-#include "ui/framework/path_label.h"
 #include "ui/framework/result_var_rules.h"
 #include "ui/framework/result_var_selector.h"
 #include "ui/framework/transfer_control.h"
@@ -43,6 +44,7 @@
 #include "ui/results/simul_fich_form.h"
 #include "ui/results/simul_fich_rules.h"
 #include "ui/tools/batch_simul_rules.h"
+#include "util/files/directory.h"
 #include "util/files/file_ops.h"
 #include "util/files/path_utils.h"
 #include "util/text/string_utils.h"
@@ -52,6 +54,9 @@ namespace tarvik::ui {
 namespace {
 
 constexpr int kBatchActivateId = 101, kBatchParFileKindId = 102, kBatchNewParNameId = 1004, kBatchSeparId = 108;
+constexpr int kBatchNewResultId = 104, kBatchExistResultId = 105, kBatchExistingParId = 106, kBatchResultFileId = 107;
+// The tag of the results combo box's first item, the new results file; the folder's files have their place (1..).
+constexpr int kBatchNewResultTag = 100;
 constexpr int kBatchOverwriteId = 1002, kBatchOutputNameId = 109, kBatchPdfId = 114, kBatchSaveModeId = 115;
 constexpr int kBatchEnergyId = 301, kBatchEnergyDefId = 302, kBatchIrradId = 303, kBatchIrradDefId = 304;
 // The labels that stand beside the limit-angle boxes: they follow their boxes' state.
@@ -86,6 +91,43 @@ TBatchVariantKind VariantKind(TVCalcul& aVariant) {
 
 }  // namespace
 
+TTransferControlParamBoolCheckB::TTransferControlParamBoolCheckB(int aID, tParIdent aParIdent,
+                                                                 TParIdentBooleanSetter aSetter,
+                                                                 TParIdentBooleanGetter aGetter, QCheckBox* aCheckBox)
+    : TTransferControl(aID, aCheckBox),
+      fParIdent(aParIdent),
+      fSetter(std::move(aSetter)),
+      fGetter(std::move(aGetter)),
+      fCheckBox(aCheckBox) {}
+
+bool TTransferControlParamBoolCheckB::SetControl(QWidget* aControl) {
+  auto* box = qobject_cast<QCheckBox*>(aControl);
+  if (box == nullptr) {
+    fMessage = std::string(ClassName()) + ", trying to assign an invalid control type : " +
+               (aControl == nullptr ? std::string("nil") : std::string(aControl->metaObject()->className()));
+    return false;
+  }
+  fCheckBox = box;
+  fControl = box;
+  return true;
+}
+
+void TTransferControlParamBoolCheckB::DoStoreVariable() {
+  if (fCheckBox == nullptr || !fGetter || !fEnableStore) return;
+  // Shown without the box's click: showing a value is no user's choice.
+  const QSignalBlocker quiet(fCheckBox.data());
+  fCheckBox->setChecked(fGetter(fParIdent));
+}
+
+bool TTransferControlParamBoolCheckB::DoRestoreVariable() {
+  fChanged = false;
+  if (!fEnableRestore || fCheckBox == nullptr || !fSetter) return true;
+  const bool checked = fCheckBox->isChecked();
+  fChanged = fGetter ? fGetter(fParIdent) != checked : true;
+  if (fChanged) fSetter(fParIdent, checked);
+  return true;
+}
+
 TBatchSimulForm::TBatchSimulForm(QWidget* aParent, TVCalcul& bVariant, std::string aFolder)
     : TFormAnc(aParent, QStringLiteral("BatchDefinitionsForm")),
       fVariant(bVariant),
@@ -103,7 +145,8 @@ TBatchSimulForm::TBatchSimulForm(QWidget* aParent, TVCalcul& bVariant, std::stri
   auto* layout = new QVBoxLayout(this);
   fGeneral = new QTabWidget(this);
   fGeneral->setObjectName(QStringLiteral("GeneralPageControl"));
-  fGeneral->addTab(BuildFilesPage(), QString());
+  fFilesPage = BuildFilesPage();
+  fGeneral->addTab(fFilesPage, QString());
   fGeneral->addTab(BuildParamsPage(), QString());
   fGeneral->addTab(BuildResultsPage(), QString());
   SetTabCaption(fGeneral, 0, "BatchCSVFiles");
@@ -143,9 +186,13 @@ QWidget* TBatchSimulForm::BuildFilesPage() {
   params->setObjectName(QStringLiteral("InputParamsFileGroupB"));
   SetCaption(params, "BatchParAndVar");
   auto* g = new QGridLayout(params);
-  fFolderLabel = new TPathLabel(params);
+  fFolderLabel = new QLabel(params);
   fFolderLabel->setObjectName(QStringLiteral("FilesStoredVLabel"));
   fFolderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // The label takes the room the row gives it, whatever the folder's length: a long one is cut to it.
+  fFolderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  fFolderLabel->installEventFilter(this);
+  page->installEventFilter(this);
   AddRow(g, 0, "BatchFilesStoredIn", fFolderLabel, {}, QStringLiteral("FilesStoredVLabel"));
   auto* explore = new QPushButton(params);
   explore->setObjectName(QStringLiteral("OpenInExpPngBitBtn"));
@@ -201,24 +248,27 @@ QWidget* TBatchSimulForm::BuildFilesPage() {
   auto* results = new QGroupBox(page);
   results->setObjectName(QStringLiteral("ResultsFileGroupB"));
   SetCaption(results, "BatchResultsOutFile");
-  auto* rl = new QHBoxLayout(results);
+  auto* rl = new QVBoxLayout(results);
+  auto* resultKind = new QGroupBox(results);
+  resultKind->setObjectName(QStringLiteral("ResultsNewGroupB"));
+  auto* kl = new QHBoxLayout(resultKind);
+  for (const char* name : {"NewResultFileRadioB", "ExistResultFileRadioB"}) {
+    auto* b = new QRadioButton(resultKind);
+    b->setObjectName(QLatin1String(name));
+    kl->addWidget(b);
+  }
+  SetCaption(Named<QRadioButton>(QStringLiteral("NewResultFileRadioB")), "BatchNewFile");
+  SetCaption(Named<QRadioButton>(QStringLiteral("ExistResultFileRadioB")), "BatchExistingFile");
+  rl->addWidget(resultKind);
   fResults = new QComboBox(results);
   fResults->setObjectName(QStringLiteral("BatchResultExistingComboB"));
-  // The results always go to a new file, whose name the dialog only shows.
-  fResults->setEnabled(false);
-  rl->addWidget(fResults, 1);
+  rl->addWidget(fResults);
+  auto* append = new QCheckBox(results);
+  append->setObjectName(QStringLiteral("AppendResultCheckB"));
+  SetCaption(append, "BatchAppendResults");
+  rl->addWidget(append);
   v->addWidget(results);
   v->addStretch(1);
-  connect(fExisting, &QComboBox::activated, this, [this] {
-    fFiles->SetExistingParFile(fExisting->currentText().toStdString());
-    if (!fFiles->GetUseExistingFile()) {
-      tErrorRec r;
-      r.SetError(ewBTM_EmptyParameterFile, {}, fExisting->currentText().toStdString());
-      UiMessages().Tell(this, BatchQ(r.EMessage), UiText("Error", toCapital), mtWarning);
-    }
-    TransferController().SetActualSender(fExisting);
-    Refresh();
-  });
   connect(copy, &QPushButton::clicked, this, [this] { OnCopyParams(); });
   connect(fCopyFrom, &QComboBox::activated, this, [this] { fCopyBtn->setEnabled(true); });
   return page;
@@ -443,7 +493,27 @@ void TBatchSimulForm::OnExecute() {
       },
       fNewParams->parentWidget(),
       fNewParams->group());
-  c.AddRecLabel(kBatchNewParNameId, [this] { return fFiles->GetNewParamFileName(); }, fNewParamName);
+  c.AddRecLabel(kBatchNewParNameId, [this] { return fFiles->GetNewParamFileName(); }, fNewParamName)->SetNCar(2000);
+  const auto newResult = [this] { return fNewFileResult; };
+  const auto setNewResult = [this](bool v) { fNewFileResult = v; };
+  c.AddRecBoolean(kBatchNewResultId, true, newResult, setNewResult,
+                  Named<QRadioButton>(QStringLiteral("NewResultFileRadioB")));
+  c.AddRecBoolean(kBatchExistResultId, false, newResult, setNewResult,
+                  Named<QRadioButton>(QStringLiteral("ExistResultFileRadioB")));
+  c.AddRecString(
+      kBatchExistingParId, 2000, [this] { return fFiles->GetExistingParFile(); },
+      [this](std::string aFile) {
+        fFiles->SetExistingParFile(aFile);
+        // A file of the project without title line cannot give the columns: back to a new file, and the user told.
+        if (!fFiles->GetUseExistingFile()) {
+          tErrorRec r;
+          r.SetError(ewBTM_EmptyParameterFile, {}, aFile);
+          UiMessages().Tell(this, BatchQ(r.EMessage), UiText("Error", toCapital), mtWarning);
+        }
+      },
+      fExisting);
+  c.AddRecEnum(
+      kBatchResultFileId, [this] { return fNoFichResult; }, [this](int v) { fNoFichResult = v; }, fResults);
   c.AddRecEnum(
       kBatchSeparId, [this] { return fNoSepar; }, [this](int v) { fNoSepar = v; }, fSepar);
   auto* overwrite = new QButtonGroup(fOverwrite->parentWidget());
@@ -452,17 +522,9 @@ void TBatchSimulForm::OnExecute() {
   c.AddRecRadioGroup(
       kBatchOverwriteId, [this] { return fFiles->GetOverwriteParFile() ? 1 : 0; },
       [this](int v) { fFiles->SetOverwriteParFile(v == 1); }, fOverwrite->parentWidget(), overwrite);
-  c.AddRecLabel(kBatchOutputNameId, [this] { return fFiles->GetOutputParFile(); }, fOutputName);
-  // One binding per parameter box; a parameter the variant's system has no use for shows no box.
-  for (const TBatchParamBox& b : BatchParamBoxes()) {
-    auto* box = Named<QCheckBox>(QLatin1String(b.Name));
-    const tParIdent p = b.Par;
-    c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
-        b.ID, box, [this, p] { return fBatch.IsUsedForBatch(p); }, [this, p](bool v) { fBatch.UsedForBatch(p, v); }));
-    const bool pertinent = fVariant.IsPertinent(p);
-    box->setVisible(pertinent);
-    box->setEnabled(pertinent);
-  }
+  c.AddRecLabel(kBatchOutputNameId, [this] { return fFiles->GetOutputParFile(); }, fOutputName)->SetNCar(2000);
+  for (const TBatchParamBox& b : BatchParamBoxes())
+    AddRecParIdentBoolCheckB(b.ID, b.Par, Named<QCheckBox>(QLatin1String(b.Name)));
   c.AddRecBoolean(kBatchPdfId, fBatch.SavePdfReport, Named<QCheckBox>(QStringLiteral("CreatePDFReportCheckB")));
   auto* modes = Named<QRadioButton>(QStringLiteral("NeverSaveRadioB"))->group();
   c.AddRecRadioGroup(
@@ -483,6 +545,7 @@ void TBatchSimulForm::OnExecute() {
     if ((status & 1u) != 0 || (status & kProbeUnusable) == 0) break;
     fBatch.ParamsFileName = fFiles->FreeName(fBatch.ParamsFileName);
   }
+  FillResultFiles();
   // The runs' variables: a variant never simulated offers those a run of its kind makes.
   fSelector->InitializeTree(OfferedRunVariables(fVariant, fOffered));
   // A batch without result variables yet proposes those the user chose for the last one.
@@ -504,13 +567,70 @@ void TBatchSimulForm::OnExecute() {
   c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       kBatchIrradDefId, Named<QCheckBox>(QStringLiteral("IrradUnitsDefaultCheckB")),
       [this] { return fBatch.GetIrradUnits() == uikWh_m2; }, [this](bool) { fBatch.SetIrradUnits(uikWh_m2); }));
-  fFolderLabel->SetCaptionHint(BatchQ(fFolder));
+  BatchFilesTabResize();
+  // The results always go to a new file, whose name the dialog only shows.
+  Named<QWidget>(QStringLiteral("AppendResultCheckB"))->setVisible(false);
+  Named<QWidget>(QStringLiteral("ResultsNewGroupB"))->setVisible(false);
+  fResults->setEnabled(false);
   fNoSepar = BatchSeparatorChoice(fBatch.StoredSeparator());
   ApplyLayout();
   c.OnVariableChanged = [this] { Refresh(); };
   fGeneral->setCurrentIndex(0);
   fParamPages->setCurrentIndex(0);
   Refresh();
+}
+
+TTransferControlParamBoolCheckB* TBatchSimulForm::AddRecParIdentBoolCheckB(int aID, tParIdent aParIdent,
+                                                                           QCheckBox* aControl) {
+  auto* c = static_cast<TTransferControlParamBoolCheckB*>(
+      TransferController().AddTransferControl(std::make_unique<TTransferControlParamBoolCheckB>(
+          aID, aParIdent, [this](tParIdent p, bool v) { fBatch.UsedForBatch(p, v); },
+          [this](tParIdent p) { return fBatch.IsUsedForBatch(p); }, aControl)));
+  // A parameter the variant's system has no use for shows no box.
+  const bool pertinent = fVariant.IsPertinent(aParIdent);
+  aControl->setVisible(pertinent);
+  aControl->setEnabled(pertinent);
+  return c;
+}
+
+void TBatchSimulForm::FillResultFiles() {
+  if (fBatchResultDir) fBatchResultDir->FreeAll();
+  else fBatchResultDir = std::make_unique<TDirectory>(0, fFolder, "*BatchResults??.CSV", faArchive, false);
+  fBatchResultDir->MessagesDir = 0;
+  const std::string r = fBatch.GetResultsFileName(fFolder);
+  if (fNoFichResult == 0) fNoFichResult = kBatchNewResultTag;
+  fResults->clear();
+  fResults->addItem(BatchQ(r) + QStringLiteral("  (new)"), kBatchNewResultTag);
+  const size_t at = UpperCaseStr(r).find("BATCHRESULTS");
+  const std::string project = TrimUpper(r.substr(0, at == std::string::npos ? 0 : at));
+  (void)fBatchResultDir->GetDir(false);
+  for (int k = 1; k <= fBatchResultDir->Count(); ++k) {
+    const std::string name = fBatchResultDir->NomFich(k);
+    if (TrimUpper(name).find(project) != std::string::npos) fResults->addItem(BatchQ(name), k);
+  }
+  fNewFileResult = true;
+  Named<QWidget>(QStringLiteral("ExistResultFileRadioB"))->setEnabled(fResults->count() > 1);
+}
+
+bool TBatchSimulForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aEvent->type() == QEvent::Resize && (aWatched == fFilesPage || aWatched == fFolderLabel)) BatchFilesTabResize();
+  return TFormAnc::eventFilter(aWatched, aEvent);
+}
+
+void TBatchSimulForm::BatchFilesTabResize() {
+  if (fFolderLabel == nullptr) return;
+  QString s = BatchQ(fFolder);
+  const QFontMetrics metrics(font());
+  const int room = fFolderLabel->width();
+  if (metrics.horizontalAdvance(s) > room) {
+    const QString full = s;
+    while (!s.isEmpty() && metrics.horizontalAdvance(s + QStringLiteral("...")) >= room) s.chop(1);
+    fFolderLabel->setText(s + QStringLiteral("..."));
+    fFolderLabel->setToolTip(full);
+  } else {
+    fFolderLabel->setText(s);
+    fFolderLabel->setToolTip(QString());
+  }
 }
 
 void TBatchSimulForm::FillParamFileCombos() {
@@ -562,10 +682,18 @@ void TBatchSimulForm::Refresh() {
   for (QWidget* w : {static_cast<QWidget*>(fCopyFrom), fCopyBtn, Named<QWidget>(QStringLiteral("CopyParamsLabel"))})
     w->setEnabled(!existing);
   fSaveGroup->setVisible(existing);
-  if (existing) fExisting->setCurrentText(BatchQ(fFiles->GetExistingParFile()));
-  fResults->clear();
-  fResults->addItem(BatchQ(fFiles->GetNewResultFileName()) + QStringLiteral("  (") + UiText("BatchNewFile") +
-                    QStringLiteral(")"));
+  // The existing files' list is read back only while it is the choice: hidden, it holds none (a project without
+  // parameter files), and that must not keep OK from closing.
+  if (TTransferControl* b = TransferControl(kBatchExistingParId)) {
+    if (existing) b->Enable();
+    else b->DisableRestore();
+  }
+  if (fNewFileResult && fResults->count() > 0) {
+    fResults->setCurrentIndex(0);
+    fResults->setItemText(0, BatchQ(fFiles->GetNewResultFileName()));
+  }
+  fResults->setEnabled(!fNewFileResult);
+  if (fResults->currentIndex() > 0) fNewFileResult = false;
   ApplyEnabling();
   TransferController().StoreVariables();
 }

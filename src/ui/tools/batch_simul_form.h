@@ -13,8 +13,11 @@
 #include <memory>
 #include <string>
 
+#include <QPointer>
+
 #include "project/batch/batch_simul.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/transfer_control.h"
 
 class QString;
 
@@ -28,18 +31,49 @@ class QTreeWidget;
 
 namespace tarvik {
 class TBatchFilesManager;
+class TDirectory;
 class TVarSimulList;
 class TVCalcul;
 }  // namespace tarvik
 
 namespace tarvik::ui {
 
-class TPathLabel;
-
 class TResultVarSelector;
 class TSimulFichForm;
 
 inline constexpr int kBatchSimulHelpTopic = 57;
+
+// The used-in-batch flag of one batch parameter, read and written through an object's getter and setter.
+using TParIdentBooleanGetter = std::function<bool(tParIdent aParIdent)>;
+using TParIdentBooleanSetter = std::function<void(tParIdent aParIdent, bool aValue)>;
+
+// Binds a check box to the used-in-batch flag of one parameter. Without a setter the box is never read back; without
+// a getter it shows nothing, and every read-back counts as a change. A check box holds no invalid entry: the
+// read-back is always valid. Unlike the framework's check-box binding it also reads a box the user cannot see: the
+// boxes of one parameter on other pages show the same flag at every refresh, so reading them changes nothing.
+class TTransferControlParamBoolCheckB : public TTransferControl {
+ public:
+  TTransferControlParamBoolCheckB(int aID, tParIdent aParIdent, TParIdentBooleanSetter aSetter,
+                                  TParIdentBooleanGetter aGetter, QCheckBox* aCheckBox);
+  QCheckBox* GetControl() const { return fCheckBox.data(); }
+  // Another check box only; anything else is refused with "<class>, trying to assign an invalid control type :
+  // <its class>" in Message(). The refusal is an answer, not an exception: the controller that moves a binding to
+  // another control reads it (TTransferController::SetControl), as for every binding of the framework.
+  bool SetControl(QWidget* aControl) override;
+  bool HasControl() const override { return fCheckBox != nullptr; }
+  tParIdent ParIdent() const { return fParIdent; }
+
+ protected:
+  void DoStoreVariable() override;
+  bool DoRestoreVariable() override;
+  const char* ClassName() const override { return "TTransferControlParamBoolCheckB"; }
+
+ private:
+  tParIdent fParIdent;
+  TParIdentBooleanSetter fSetter;
+  TParIdentBooleanGetter fGetter;
+  QPointer<QCheckBox> fCheckBox;
+};
 
 class TBatchSimulForm : public TFormAnc {
  public:
@@ -63,7 +97,18 @@ class TBatchSimulForm : public TFormAnc {
   void OnAccepted() override;
   void SetTextLanguage() override;
 
+ public:
+  // Binds aControl to the working copy's flag of aParIdent; the box shows, and takes clicks, only when the
+  // parameter applies to the variant.
+  TTransferControlParamBoolCheckB* AddRecParIdentBoolCheckB(int aID, tParIdent aParIdent, QCheckBox* aControl);
+
  private:
+  // The batch folder in its label: cut at its end with "..." and whole in the tip when it is wider than the label.
+  void BatchFilesTabResize();
+  // The results combo box: the new file first (tag 100), then the folder's results files of the project (tag k,
+  // their place in the listing).
+  void FillResultFiles();
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   QWidget* BuildFilesPage();
   QWidget* BuildParamsPage();
   QWidget* BuildResultsPage();
@@ -82,6 +127,8 @@ class TBatchSimulForm : public TFormAnc {
   std::unique_ptr<TBatchFilesManager> fFiles;
   int fNoSepar = 1;
   bool fNewFileResult = true;
+  int fNoFichResult = 0;
+  std::unique_ptr<TDirectory> fBatchResultDir;  // the folder's results files
   QTabWidget* fGeneral = nullptr;
   QTabWidget* fParamPages = nullptr;
   QCheckBox* fActivate = nullptr;
@@ -89,7 +136,8 @@ class TBatchSimulForm : public TFormAnc {
   QComboBox *fEnergy = nullptr, *fIrrad = nullptr;
   QRadioButton *fNewParams = nullptr, *fExistParams = nullptr, *fOverwrite = nullptr, *fSaveAsNew = nullptr;
   QLabel *fNewParamName = nullptr, *fOutputName = nullptr;
-  TPathLabel* fFolderLabel = nullptr;  // the batch folder, cut in its middle when it is wider than its room
+  QLabel* fFolderLabel = nullptr;  // the batch folder
+  QWidget* fFilesPage = nullptr;
   QWidget *fSaveGroup = nullptr, *fCopyBtn = nullptr;
   QTreeWidget* fTree = nullptr;
   QListWidget* fChosen = nullptr;
