@@ -468,11 +468,8 @@ void TOrientationsDefForm::SetTextLanguage() {
 }
 
 void TOrientationsDefForm::ShowWindow() {
-  const bool wasVisible = isVisible();
-  if (!wasVisible) {
-    ExecuteMDI();
-    fPages->setCurrentIndex(0);
-  }
+  if (!isVisible()) ExecuteMDI();
+  fPages->setCurrentIndex(0);
   raise();
   activateWindow();
   if (EnableDomePairSelection) EnableDomePairSelection(false);
