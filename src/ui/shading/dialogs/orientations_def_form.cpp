@@ -544,6 +544,8 @@ void TOrientationsDefForm::FillFieldsTree() {
   fFieldsTree->setSortingEnabled(false);
   fFieldsTree->clear();
   if (fCurrent >= 0) {
+    // Averaging on, every field would show its orientation's mean plane and no deviation: the columns show each
+    // field's own plane, which is what the table is read for.
     const bool averaging = fScene.UsesOrientAverage();
     if (averaging) fScene.DisableOrientAverage();
     for (TShdField* f : fScene.ObjectsList.Fields()) {
