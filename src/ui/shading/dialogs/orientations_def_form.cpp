@@ -544,7 +544,7 @@ void TOrientationsDefForm::FillFieldsTree() {
   fFieldsTree->setSortingEnabled(false);
   fFieldsTree->clear();
   if (fCurrent >= 0) {
-    // Averaging on, every field would show its orientation's mean plane and no deviation: the columns show each
+    // Averaging on, every field would show the scene's averaged plane and no deviation: the columns show each
     // field's own plane, which is what the table is read for.
     const bool averaging = fScene.UsesOrientAverage();
     if (averaging) fScene.DisableOrientAverage();
