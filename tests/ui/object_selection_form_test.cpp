@@ -91,6 +91,16 @@ TEST(ObjectSelectionRules, CellsOfATableAndOfARectangularField) {
 
 // The rules of the cells: numbers read with a comma or a unit and nothing else, ranges, angles wrapped, the
 // rectangle rows on their own rectangle, the trackers' kind following their tilt.
+// The colour column's filter items: a standard colour by its name (red in the low byte), any other by its value.
+TEST(ObjectSelectionRules, ColoursAreNamedWhenStandard) {
+  const struct {
+    uint32_t Colour;
+    const char* Text;
+  } cases[] = {{0x0000FF, "Red"}, {0xFF0000, "Blue"}, {0x808000, "Teal"}, {0xFFFFFF, "White"},
+               {49407, "#ffc000"}, {0x123456, "#563412"}};
+  for (const auto& c : cases) EXPECT_EQ(ColourText(c.Colour), c.Text) << c.Colour;
+}
+
 TEST(ObjectSelectionRules, CellValuesAndTheirRules) {
   tarvik_testing::EnsureUiApp();
   EXPECT_DOUBLE_EQ(CellNumber("12,5 m"), 12.5);
@@ -657,6 +667,19 @@ TEST_F(ObjectSelectionFormTest, ADomesRowSelectsItsPairCountedOnce) {
   ClickRow(*f, int(row), Qt::ControlModifier);
   EXPECT_TRUE(f->SelectedObjects.empty()) << f->SelectedObjects.size();
   EXPECT_TRUE(Editor.empty());
+  // Chosen alone (pair selection off, as while the orientations window is open), an edit of the dome still records
+  // its back faces for the undo: they follow the dome's change.
+  f->EnableDomePairSelection = false;
+  std::vector<TShdObject*> recorded;
+  f->BeginEdit = [&recorded](const std::vector<TShdObject*>& aObjects) { recorded = aObjects; };
+  f->EndEdit = [](bool) {};
+  ClickRow(*f, int(row));
+  ASSERT_EQ(f->SelectedObjects, std::vector<TShdObject*>{&dome});
+  TCellValue tilt;
+  tilt.Text = "20";
+  f->ApplyToSelection(scTilt, tilt);
+  EXPECT_NE(std::find(recorded.begin(), recorded.end(), &back), recorded.end());
+  EXPECT_NE(std::find(recorded.begin(), recorded.end(), &dome), recorded.end());
   f->close();
 }
 

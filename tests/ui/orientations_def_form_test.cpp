@@ -174,6 +174,9 @@ TEST_F(OrientationsFormTest, ClearKeepsTheEmptyOrientationAndRemoveLeavesAFieldI
   Form->Action("ClearFieldOrientAction")->trigger();
   EXPECT_EQ(Scene->ObjectsList.FieldByName(removed.toStdString())->GetNoOrient(), 0);
   EXPECT_EQ(Form->FieldsTree()->topLevelItemCount(), 1);
+  // Shown again while on screen, the window comes back to its overview.
+  Form->ShowWindow();
+  EXPECT_EQ(Form->Pages()->currentIndex(), 0);
 }
 
 // A right click on the orientations chosen offers Add fields, Clear and Delete; on fields of an orientation's

@@ -2527,6 +2527,7 @@ TEST_F(EditorWithObjectTable, InsertObjectsChosenInTheObjectTable) {
     SCOPED_TRACE(c.Node);
     for (const bool ok : {false, true}) {
       std::vector<std::string> offered, chosen;
+      int afterPick = 0;  // the history once the rows are picked (a new pick is a selection step of the view's)
       QTimer::singleShot(0, [&] {
         auto* dlg = dynamic_cast<TShdObjectSelectionForm*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
@@ -2539,7 +2540,10 @@ TEST_F(EditorWithObjectTable, InsertObjectsChosenInTheObjectTable) {
         if (c.Click) {
           QTreeView* t = dlg->Tree();
           QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 2)).center());
+          // The row picked is selected in the 3D view too.
+          EXPECT_EQ(ViewSelection(), std::vector<TShdObject*>{row});
         }
+        afterPick = Form->History().StepCount();
         tarvik_testing::Press(*dlg, ok ? QStringLiteral("OKBtn") : QStringLiteral("CancelBtn"));
       });
       const int steps = Form->History().StepCount();
@@ -2554,7 +2558,8 @@ TEST_F(EditorWithObjectTable, InsertObjectsChosenInTheObjectTable) {
       }
       const TShdObjArray members = c.Group->Objects();
       EXPECT_EQ(std::set<TShdObject*>(members.begin(), members.end()), ok ? c.After : c.Before);
-      EXPECT_EQ(Form->History().StepCount(), steps + (ok ? 1 : 0));
+      EXPECT_LE(steps, afterPick);
+      EXPECT_EQ(Form->History().StepCount(), afterPick + (ok ? 1 : 0));
     }
   }
 }
@@ -2860,6 +2865,27 @@ struct EditorToolDialogs : EditorOnDemoSheds {
     return static_cast<TStubToolWindow*>(Commands->ToolDialogs().Find(tEditorToolDialog::Orientations));
   }
 };
+
+// A Helios plant read into the scene: its tables are fields to put in orientations, so the orientations window
+// comes up by itself; a file that brings nothing opens nothing.
+TEST_F(EditorToolDialogs, AHeliosImportOfTablesOpensTheOrientations) {
+  Register(tEditorToolDialog::Orientations);
+  test::TTempFolder dir;
+  struct Case {
+    const char* content;
+    bool shown;
+  } const cases[] = {{"START\nEND\n", false},
+                     {"START\nTABLE\n10\n4000,2000,0,0,0,0\n40\n0\nINSERT\n10\n0,40,0\n55\n0\n56\n20\nEND\n", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    const std::string path = dir.File("plant.h2p");
+    test::WriteTextFile(path, c.content);
+    Commands->AskOpenFile = [&path](const QString&, const QString&) { return QString::fromStdString(path); };
+    tarvik_testing::TMessageHook hook;
+    Form->Action("ImportHelios3DAction")->trigger();
+    EXPECT_EQ(Commands->ToolDialogs().Shown(tEditorToolDialog::Orientations), c.shown) << hook.Texts();
+  }
+}
 
 // One of each kept dialog a window: made at the first opening, shown again as it was, hidden when another opens,
 // let go of and freed before a new scene comes in. Unregistered, its action stays disabled.

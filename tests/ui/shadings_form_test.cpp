@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -250,8 +251,10 @@ TEST_F(ShadingsFormTest, OkKeepsTheChosenUseInTheVariantFile) {
     EXPECT_TRUE(Radio(d, "CalculFastRadioB")->isChecked());
     EXPECT_TRUE(d.findChild<QLineEdit*>(QStringLiteral("ModulesFracEdit"))->isVisible());
     EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("TableFOButton"))->isEnabled());
+    EXPECT_TRUE(d.findChild<QWidget*>(QStringLiteral("ModulesFracUpDown"))->isVisible());
     tarvik_testing::Press(Radio(d, "LinearRadioB"));
     EXPECT_FALSE(d.findChild<QLineEdit*>(QStringLiteral("ModulesFracEdit"))->isVisible());
+    EXPECT_FALSE(d.findChild<QWidget*>(QStringLiteral("ModulesFracUpDown"))->isVisible());
     tarvik_testing::Press(Radio(d, "CalculSlowRadioB"));
     tarvik_testing::Type(d.findChild<QLineEdit*>(QStringLiteral("CommentEdit")), QStringLiteral("Sheds of the demo"));
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
@@ -440,11 +443,12 @@ TEST_F(ShadingsFormTest, CompatibilityOfTwoAndOfThreeOrientations) {
   struct Case {
     bool carport;
     int orientations;
+    int planeOrientations;
     const char* area;  // the scene's active areas
     bool overview;
-  } const cases[] = {{false, 2, "64 / 32 m²", false}, {true, 3, "146 m²", true}};
+  } const cases[] = {{false, 2, 2, "64 / 32 m²", false}, {true, 3, 3, "146 m²", true}, {true, 3, 2, "146 m²", false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.orientations);
+    SCOPED_TRACE(c.orientations * 10 + c.planeOrientations);
     Scene = dynamic_cast<TShdScene*>(Variant->CreateShdScene());
     ASSERT_NE(Scene, nullptr);
     BuildDemoRoofsScene(*Scene);
@@ -452,7 +456,7 @@ TEST_F(ShadingsFormTest, CompatibilityOfTwoAndOfThreeOrientations) {
     Scene->RAZNewObj();
     TPlanCapteurs& plane = *Variant->GetPlanCapteurs();
     plane.FieldType = ftMultiOrient;
-    plane.NOrient = c.orientations;
+    plane.NOrient = c.planeOrientations;
     const double tilts[] = {0, 20, 20, 10}, azims[] = {0, -90, 90, 0};
     for (int i = 1; i <= 3; ++i) {
       plane.InclPlMulti[size_t(i)] = tilts[i] * kDeg;
@@ -460,10 +464,12 @@ TEST_F(ShadingsFormTest, CompatibilityOfTwoAndOfThreeOrientations) {
     }
     tarvik_testing::TMessageHook hook;
     hook.Default = false;
-    QString area, tilt;
+    QString area, tilt, azim, seeOverview;
     bool overview = false, azimRows = true;
     OpenFromDashboard([&](TShadingsForm& d) {
       area = d.findChild<QLabel*>(QStringLiteral("ShadingSurfLabel"))->text();
+      azim = d.findChild<QLabel*>(QStringLiteral("ShadingAzimLabel"))->text();
+      seeOverview = d.findChild<QLabel*>(QStringLiteral("SeeOverviewLabel"))->text();
       tilt = d.findChild<QLabel*>(QStringLiteral("ShadingTiltLabel"))->text();
       overview = d.findChild<QLabel*>(QStringLiteral("SeeOverviewLabel"))->isVisible();
       azimRows = d.findChild<QLabel*>(QStringLiteral("PVAzimutLabel"))->isVisible() &&
@@ -474,7 +480,10 @@ TEST_F(ShadingsFormTest, CompatibilityOfTwoAndOfThreeOrientations) {
     EXPECT_EQ(area.toStdString(), c.area);
     EXPECT_EQ(overview, c.overview);
     EXPECT_EQ(azimRows, !c.overview);
-    if (c.overview)
+    // The pointer to the overview stands in its own label, never in the scene's azimuth row.
+    EXPECT_EQ(seeOverview.toStdString(), "See the system overview");
+    EXPECT_FALSE(azim.contains(seeOverview));
+    if (c.orientations > 2)
       EXPECT_EQ(tilt.toStdString(), "In 3 orientations");
     else
       EXPECT_TRUE(tilt.contains(QStringLiteral(" / "))) << tilt.toStdString();
@@ -520,7 +529,10 @@ TEST_F(ShadingsFormTest, AWrongFractionKeepsTheDialogOpen) {
     tarvik_testing::Type(d.findChild<QLineEdit*>(QStringLiteral("ModulesFracEdit")), QStringLiteral("120"));
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
     EXPECT_TRUE(d.isVisible());
-    tarvik_testing::Type(d.findChild<QLineEdit*>(QStringLiteral("ModulesFracEdit")), QStringLiteral("80"));
+    tarvik_testing::Type(d.findChild<QLineEdit*>(QStringLiteral("ModulesFracEdit")), QStringLiteral("79"));
+    // Its up-down steps the shown percentage by one.
+    QTest::mouseClick(d.findChild<QToolButton*>(QStringLiteral("ModulesFracUpDownUp")), Qt::LeftButton);
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("ModulesFracEdit"))->text(), QStringLiteral("80.0"));
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
     EXPECT_FALSE(d.isVisible());
   });
@@ -939,15 +951,20 @@ TEST_F(ShadingsFormTest, IsoShadingDiagramOfTheTables) {
           EXPECT_LT(best, 5.0);
           EXPECT_GT(southH, 10.0);
           EXPECT_LT(southH, 20.0);
-          const QString first = g.PolarCoordIOMenu->text();
+          // At opening the toggles name their subject; a click turns them into the way back.
+          EXPECT_EQ(g.PolarCoordIOMenu->text(), QStringLiteral("Polar coord."));
+          EXPECT_EQ(g.SolarTimeIOMenu->text(), QStringLiteral("Solar Time"));
+          EXPECT_EQ(g.CopyClipBMenu->text(), QStringLiteral("Copy to the clipboard"));
           g.OnClickPolarMenu();
-          EXPECT_NE(g.PolarCoordIOMenu->text(), first);
-          // The next picture is polar, and the menu still offers the way back.
+          // The next picture is polar, and the menu offers the way back.
           (void)g.View()->Render(640, 480);
           EXPECT_EQ(g.Diagram().AxeX->AxeType(), tAxeType::atPhi);
-          EXPECT_NE(g.PolarCoordIOMenu->text(), first);
+          EXPECT_TRUE(g.PolarCoordIOMenu->text().startsWith(QStringLiteral("Change to"))) << g.PolarCoordIOMenu->text().toStdString();
+          EXPECT_EQ(g.SolarTimeIOMenu->text(), QStringLiteral("Solar Time"));
+          const QString toPolar = g.PolarCoordIOMenu->text();
           g.OnClickPolarMenu();
-          EXPECT_EQ(g.PolarCoordIOMenu->text(), first);
+          EXPECT_NE(g.PolarCoordIOMenu->text(), toPolar);
+          EXPECT_TRUE(g.PolarCoordIOMenu->text().endsWith(QStringLiteral("Polar coord."))) << g.PolarCoordIOMenu->text().toStdString();
           (void)g.View()->Render(640, 480);
           EXPECT_EQ(g.Diagram().AxeX->AxeType(), tAxeType::atHoriz);
           g.OnParams = [](TIsoShadingParamForm& p) {
@@ -958,6 +975,7 @@ TEST_F(ShadingsFormTest, IsoShadingDiagramOfTheTables) {
               tarvik_testing::Type(p.findChild<QLineEdit*>(QStringLiteral("Curve3Edit")), QStringLiteral("0"));
               tarvik_testing::Press(p, QStringLiteral("CloseBtn"));
               EXPECT_FALSE(p.isVisible());
+              EXPECT_EQ(p.result(), mrClose);
             });
           };
           g.OnClickCurveParam();

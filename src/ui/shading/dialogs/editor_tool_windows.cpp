@@ -196,9 +196,9 @@ void RegisterShadingToolDialogs() {
   RegisterEditorToolDialog(tEditorToolDialog::Backtracking, MakerOf<TBacktrackingWindow>());
   RegisterEditorToolDialog(tEditorToolDialog::PartialSystem, MakerOf<TPartialSystemWindow>());
   RegisterEditorToolDialog(tEditorToolDialog::ObjectSelection, MakerOf<TObjectSelectionWindow>());
-  // The reference of the scene's rotation: one object of the scene, a dome's sides apart. A building's walls and
-  // roofs are not offered: the reference is found again among the scene's objects, and a wall's azimuth is its
-  // building's.
+  // The reference of the scene's rotation: one object of the scene, a dome's sides apart. A click on a building's
+  // wall or roof picks its whole building: the reference is found again among the scene's objects, and a wall's
+  // azimuth is its building's.
   SingleObjectPickerDialog() = [](TPerspectiveForm& aEditor, TShdObject* aFirst) -> TShdObject* {
     TShdScene* scene = aEditor.WorkingScene();
     if (scene == nullptr) return nullptr;
@@ -206,7 +206,7 @@ void RegisterShadingToolDialogs() {
     dlg.DisplayColumns = dcId | dcPos;
     dlg.AllowMultiSelect = false;
     dlg.EnableDomePairSelection = false;
-    dlg.EnableChildSelection = false;
+    dlg.EnableChildSelection = true;
     dlg.UpdateParentSelection = false;
     if (aFirst != nullptr) dlg.SelectedObjects = {aFirst};
     if (dlg.Execute() != mrOk || dlg.SelectedObjects.size() != 1) return nullptr;
@@ -218,9 +218,17 @@ void RegisterShadingToolDialogs() {
     TShdScene* scene = aEditor.WorkingScene();
     if (scene == nullptr) return mrCancel;
     TShdObjectSelectionForm dlg(&aEditor, *scene, true);
+    dlg.DisplayColumns = dcId;
     dlg.EnableChildSelection = true;
     dlg.EnableDomePairSelection = true;
-    dlg.UpdateParentSelection = false;
+    // The rows picked are shown selected in the 3D view as well, while the editor is on screen.
+    dlg.UpdateParentSelection = true;
+    if (TEditorCommands* commands = TEditorCommands::Of(aEditor); commands != nullptr)
+      dlg.SelectInEditor = [&aEditor, commands](const std::vector<TShdObject*>& aObjects) {
+        if (!aEditor.isVisible() || aObjects == commands->Session().SelectedObjects()) return;
+        commands->Session().Select(aObjects);
+        commands->AfterSelectionInView();
+      };
     dlg.ExcludedObjects = aExcluded;
     if (aFieldsOnly)
       dlg.FilterTypes = {pvShdArrayTable,     pvShdArrayRect,     pvShdArrayPoly, pvShdArrayShed,

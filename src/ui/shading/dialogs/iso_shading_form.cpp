@@ -100,7 +100,6 @@ void TIsoShadingPlotForm::OnExecute() {
   fShowBox->setVisible((fScene.ShadingsMode & ShadingsModeBit(foModules)) != 0);
   fLinear->setChecked(fDiagram->FOCalculPl == foLinear);
   fStrings->setChecked(fDiagram->FOCalculPl == foModules);
-  Texts();
 }
 
 void TIsoShadingPlotForm::SetTextLanguage() {
@@ -110,18 +109,17 @@ void TIsoShadingPlotForm::SetTextLanguage() {
   std::string at = T("AtXX");
   if (const size_t p = at.find("{1}"); p != std::string::npos) at.replace(p, 3, site != nullptr ? site->TitreLieu() : "");
   setWindowTitle(QString::fromStdString(title + " " + at));
+  // The diagram's window names its copy plainly, not as an image.
+  CopyClipBMenu->setText(UiText("CopyToClipboard", toCapital));
   CurveParametersIOMenu->setText(UiText("CurveParameters", toCapital));
-  Texts();
+  // The two toggles name their subject until a click turns them into "Change to ...".
+  SolarTimeIOMenu->setText(UiText("SolarTime", toCapital));
+  PolarCoordIOMenu->setText(UiText("PolarCoord", toCapital));
 }
 
 void TIsoShadingPlotForm::showEvent(QShowEvent* aEvent) {
   TPlotForm::showEvent(aEvent);
   if (OnShown) OnShown(*this);
-}
-
-void TIsoShadingPlotForm::Texts() {
-  SolarTimeIOMenu->setText(QString::fromStdString(SunPathTimeMenuText(fDiagram->HLegPlot)));
-  PolarCoordIOMenu->setText(QString::fromStdString(SunPathAxesMenuText(fDiagram->AxesPolar)));
 }
 
 void TIsoShadingPlotForm::ShowOrientation(int aNoOrient) {
@@ -136,13 +134,13 @@ void TIsoShadingPlotForm::ShowKind(tFOCalcul aKind) {
 
 void TIsoShadingPlotForm::OnClickSolarTime() {
   fDiagram->HLegPlot = !fDiagram->HLegPlot;
-  Texts();
+  SolarTimeIOMenu->setText(QString::fromStdString(SunPathTimeMenuText(fDiagram->HLegPlot)));
   View()->Invalidate();
 }
 
 void TIsoShadingPlotForm::OnClickPolarMenu() {
   fDiagram->AxesPolar = !fDiagram->AxesPolar;
-  Texts();
+  PolarCoordIOMenu->setText(QString::fromStdString(SunPathAxesMenuText(fDiagram->AxesPolar)));
   View()->Invalidate();
 }
 
@@ -179,7 +177,8 @@ TIsoShadingParamForm::TIsoShadingParamForm(QWidget* aParent, TShdFactorPlot& bPl
   infoLayout->addWidget(info);
   layout->addWidget(infoPanel);
   AddButtonRow(layout, brClose);
-  // Close keeps what was typed (the levels are the diagram's own): it reads the entries back, refusing a wrong one.
+  // Close keeps what was typed (the levels are the diagram's own): it reads the entries back, refusing a wrong one,
+  // and ends with CanClose's mrClose.
   ButtonRow()->SetOnClose([this] { accept(); });
 }
 

@@ -57,8 +57,6 @@ class TIsoShadingPlotForm : public TPlotForm {
   void showEvent(QShowEvent* aEvent) override;
 
  private:
-  void Texts();
-
   TShdScene& fScene;
   std::unique_ptr<TShdFactorPlot> fDiagram;
   QComboBox* fOrientCombo = nullptr;
@@ -76,6 +74,8 @@ class TIsoShadingParamForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
+  // Close only closes: the entries read back, the dialog ends with mrClose.
+  int CanClose() override { return mrClose; }
 
  private:
   TShdFactorPlot& fPlot;

@@ -394,7 +394,7 @@ TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bS
     } else if (col == scType && r->Obj != nullptr) {
       bItem.Image = ShdObjectIcon(r->Obj->GetIconName());
     } else if (col == scColor && ColumnApplies(*r, col)) {
-      bItem.Key = QColorOfBgr(r->Obj->ColorSurf).name();
+      bItem.Key = QString::fromStdString(ColourText(r->Obj->ColorSurf));
       bItem.Caption = bItem.Key;
       QPixmap swatch(16, 16);
       swatch.fill(QColorOfBgr(r->Obj->ColorSurf));
@@ -814,7 +814,7 @@ bool TShdObjectSelectionForm::PasteText(const QString& aText, bool aToSelection,
   for (const auto& [row, line] : targets) touched.push_back(row.Building != nullptr ? row.Building : row.Obj);
   std::sort(touched.begin(), touched.end());
   touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-  if (BeginEdit) BeginEdit(touched);
+  if (BeginEdit) BeginEdit(WithDomePairs(touched));
   bool changed = false;
   for (const auto& [row, line] : targets) {
     const QStringList cells = lines[line].split(sep);
@@ -851,10 +851,21 @@ bool TShdObjectSelectionForm::PasteText(const QString& aText, bool aToSelection,
   return changed;
 }
 
+// A dome's other half follows every edit of its main half: the undo step takes it too, selected or not.
+std::vector<TShdObject*> TShdObjectSelectionForm::WithDomePairs(std::vector<TShdObject*> aObjects) {
+  const size_t n = aObjects.size();
+  for (size_t i = 0; i < n; ++i)
+    if (const auto* d = dynamic_cast<const TShdDomeField*>(aObjects[i]))
+      if (TShdDomeField* pair = d->GetPairField();
+          pair != nullptr && std::find(aObjects.begin(), aObjects.end(), pair) == aObjects.end())
+        aObjects.push_back(pair);
+  return aObjects;
+}
+
 bool TShdObjectSelectionForm::ApplyToSelection(TSelectionColumn aCol, const TCellValue& aValue) {
   if (fReadonly) return false;
   // One edit of every selected row is one undo step of the editor, none when nothing took the value.
-  if (BeginEdit) BeginEdit(SelectedObjects);
+  if (BeginEdit) BeginEdit(WithDomePairs(SelectedObjects));
   bool changed = false;
   for (const QModelIndex& i : fTree->selectionModel()->selectedRows())
     if (const TObjSelRow* r = fModel->RowOf(fProxy->mapToSource(i))) changed = ApplyCellValue(fScene, *r, aCol, aValue) || changed;

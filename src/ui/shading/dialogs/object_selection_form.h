@@ -111,6 +111,7 @@ class TShdObjectSelectionForm : public TFormAnc {
   void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
+  static std::vector<TShdObject*> WithDomePairs(std::vector<TShdObject*> aObjects);
   void SetDefaultColumnsVisibility();
   void SetDefaultColumnsWidth();
   void UpdateActionsState();

@@ -385,6 +385,28 @@ bool SortsAsText(TSelectionColumn aCol) {
   }
 }
 
+std::string ColourText(uint32_t aColour) {
+  struct TNamed {
+    uint32_t Colour;
+    const char* Name;
+  };
+  static constexpr TNamed kStandard[] = {
+      {0x000000, "Black"}, {0x000080, "Maroon"}, {0x008000, "Green"},  {0x008080, "Olive"},
+      {0x800000, "Navy"},  {0x800080, "Purple"}, {0x808000, "Teal"},   {0x808080, "Gray"},
+      {0xC0C0C0, "Silver"}, {0x0000FF, "Red"},   {0x00FF00, "Lime"},   {0x00FFFF, "Yellow"},
+      {0xFF0000, "Blue"},  {0xFF00FF, "Fuchsia"}, {0xFFFF00, "Aqua"},  {0xFFFFFF, "White"}};
+  const uint32_t c = aColour & 0xFFFFFF;
+  for (const TNamed& n : kStandard)
+    if (n.Colour == c) return n.Name;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string s = "#";
+  for (const uint32_t byte : {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF}) {
+    s += kHex[byte >> 4];
+    s += kHex[byte & 0xF];
+  }
+  return s;
+}
+
 std::string CellText(const TObjSelRow& aRow, TSelectionColumn aCol) {
   if (!ColumnApplies(aRow, aCol)) return T("N_A");
   const TShdObject& o = *aRow.Obj;

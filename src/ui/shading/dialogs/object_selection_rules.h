@@ -63,6 +63,9 @@ int SelectionHeaderLine(const std::vector<std::string>& aLines, std::vector<tLan
 int SelectionColumnWidth(TSelectionColumn aCol);
 
 bool ColumnApplies(const TObjSelRow& aRow, TSelectionColumn aCol);
+// A surface colour (red in the low byte) as its filter item reads: the name of one of the sixteen standard colours,
+// otherwise "#rrggbb".
+std::string ColourText(uint32_t aColour);
 // The cell's text ("N/A" where the column does not apply; the check columns are empty, their state in CellCheck).
 std::string CellText(const TObjSelRow& aRow, TSelectionColumn aCol);
 // The check columns (thin object, partition, shadow): 0 none, 1 checked, 2 partly (some of a building's parts).

@@ -468,11 +468,8 @@ void TOrientationsDefForm::SetTextLanguage() {
 }
 
 void TOrientationsDefForm::ShowWindow() {
-  const bool wasVisible = isVisible();
-  if (!wasVisible) {
-    ExecuteMDI();
-    fPages->setCurrentIndex(0);
-  }
+  if (!isVisible()) ExecuteMDI();
+  fPages->setCurrentIndex(0);
   raise();
   activateWindow();
   if (EnableDomePairSelection) EnableDomePairSelection(false);
@@ -547,6 +544,8 @@ void TOrientationsDefForm::FillFieldsTree() {
   fFieldsTree->setSortingEnabled(false);
   fFieldsTree->clear();
   if (fCurrent >= 0) {
+    // Averaging on, every field would show the scene's averaged plane and no deviation: the columns show each
+    // field's own plane, which is what the table is read for.
     const bool averaging = fScene.UsesOrientAverage();
     if (averaging) fScene.DisableOrientAverage();
     for (TShdField* f : fScene.ObjectsList.Fields()) {

@@ -131,6 +131,8 @@ int GroupOnReferenceField(TShdScene& bScene, const TShdField& aRef, const std::v
                           int aCurrent) {
   for (TShdField* f : aListed)
     if (f != nullptr) f->SetNoOrient(-1);
+  // Averaging on, every field would answer the scene's averaged plane and all would join the reference: the
+  // grouping compares each field's own plane.
   const bool averaging = bScene.UsesOrientAverage();
   if (averaging) bScene.DisableOrientAverage();
   const double refTilt = aRef.PlaneTilt(), refAzim = aRef.PlaneAzim();

@@ -28,6 +28,7 @@
 #include "shading/scene/shd_scene_description.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/save_object_form.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_messages.h"
@@ -300,6 +301,7 @@ QGroupBox* TShadingsForm::BuildCalcModeBox() {
   auto* fracGrid = new QGridLayout;
   fModulesFrac = AddEditRow(fracGrid, 0, "FractionOfElEffect", TRowUnit::Text(QStringLiteral("%")),
                             QStringLiteral("ModulesFracEdit"));
+  fModulesFracUpDown = UpDownBesideEdit(fModulesFrac, "ModulesFracUpDown", fModulesFracUp, fModulesFracDown);
   fModulesFracHelp = HelpButton(modeBox, "ModuleFracHelpBtn", kShdModulesHelpTopic);
   fracGrid->addWidget(fModulesFracHelp, 0, 3);
   // The thin objects' own fraction, under the line that says the scene holds some.
@@ -307,6 +309,7 @@ QGroupBox* TShadingsForm::BuildCalcModeBox() {
   fracGrid->addWidget(fThinDef, 1, 0, 1, 4);
   fThinFrac = AddEditRow(fracGrid, 2, "FractionOfElEffect", TRowUnit::Text(QStringLiteral("%")),
                          QStringLiteral("ThinObjectFracEdit"));
+  fThinFracUpDown = UpDownBesideEdit(fThinFrac, "ThinObjectFracUpDown", fThinFracUp, fThinFracDown);
   fThinFracHelp = HelpButton(modeBox, "ThinObjectHelpBtn", kShdThinObjectHelpTopic);
   fracGrid->addWidget(fThinFracHelp, 2, 3);
   modeLayout->addLayout(fracGrid);
@@ -356,10 +359,13 @@ void TShadingsForm::OnExecute() {
   TTransferController& c = TransferController();
   c.AddRecString(kShdCommentId, 60, fScene.Comment, fComment);
   // The electrical fractions are held from 0 to 1 and shown in percent.
-  c.AddRecReal(kShdModulesFracId, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 100.0, .Mult = 100.0}, fScene.FracOmbreMod,
-               fModulesFrac);
-  c.AddRecReal(kShdThinFracId, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 100.0, .Mult = 100.0}, fScene.FracOmbreThin,
-               fThinFrac);
+  // The up-downs step the shown percentage by the default step, one.
+  c.AttachUpDown(c.AddRecReal(kShdModulesFracId, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 100.0, .Mult = 100.0},
+                              fScene.FracOmbreMod, fModulesFrac),
+                 fModulesFracUp, fModulesFracDown, 1.0);
+  c.AttachUpDown(c.AddRecReal(kShdThinFracId, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 100.0, .Mult = 100.0},
+                              fScene.FracOmbreThin, fThinFrac),
+                 fThinFracUp, fThinFracDown, 1.0);
   c.AddRecRadioGroup(
       kShdUseId, [this] { return static_cast<int>(ShdUseOf(fScene.SimulShadings)); },
       [this](int aUse) {
@@ -499,10 +505,12 @@ void TShadingsForm::Refresh() {
   const bool modules = HasBit(w, foModules);
   SetRowVisible(fModulesFrac, modules);
   fModulesFracHelp->setVisible(modules);
+  fModulesFracUpDown->setVisible(modules);
   const bool thin = modules && fScene.HasThinObjects();
   SetRowVisible(fThinFrac, thin);
   fThinDef->setVisible(thin);
   fThinFracHelp->setVisible(thin);
+  fThinFracUpDown->setVisible(thin);
   fSpeedFrame->setVisible(HasBit(w, foLinear));
   fFastRadio->setEnabled(!HasBit(w, foModLayout));
   fModLayoutRadio->setVisible(fVariant.SystemType() == stGrid);

@@ -33,6 +33,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 
 namespace tarvik {
 class TObjPV;
@@ -153,6 +154,8 @@ class TShadingsForm : public TFormAnc {
   QPushButton* fModulesFracHelp = nullptr;
   QLabel* fThinDef = nullptr;
   QPushButton* fThinFracHelp = nullptr;
+  QWidget *fModulesFracUpDown = nullptr, *fThinFracUpDown = nullptr;
+  QToolButton *fModulesFracUp = nullptr, *fModulesFracDown = nullptr, *fThinFracUp = nullptr, *fThinFracDown = nullptr;
   QPushButton* fExportBtn = nullptr;
   QPushButton* fPrintBtn = nullptr;
   QLabel* fWarning = nullptr;

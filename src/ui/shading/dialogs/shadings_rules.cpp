@@ -101,7 +101,8 @@ TShdCompatColumn SceneColumn(TShdScene& aScene) {
             Joined(AngleText(aScene.OrientAzim(1)), AngleText(aScene.OrientAzim(2)))};
   std::string tilt = T("ShdInXOrientations");
   if (const size_t at = tilt.find("{1}"); at != std::string::npos) tilt.replace(at, 3, std::to_string(n));
-  return {AreaText(aScene.SurfActive(0, false)), tilt, T("ShdCfOverview")};
+  // The pointer to the overview is the overview label's, not the azimuth row's.
+  return {AreaText(aScene.SurfActive(0, false)), tilt, {}};
 }
 
 }  // namespace tarvik::ui

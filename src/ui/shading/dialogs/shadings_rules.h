@@ -40,7 +40,7 @@ bool FallsBackToNoShadings(TErrorCode aCode);
 
 // One column of the compatibility box: the active area, the tilt and the azimuth as the dialog writes them (areas
 // in whole m², angles with one decimal; two orientations joined by " / "; three or more: the count and a pointer to
-// the overview; trackers: their kind).
+// the overview (the scene's azimuth left empty, the overview label says it); trackers: their kind).
 struct TShdCompatColumn {
   std::string Area, Tilt, Azim;
 };

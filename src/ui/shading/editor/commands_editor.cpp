@@ -1157,6 +1157,13 @@ bool TEditorCommands::ImportExchangeFile(const QString& aFile, bool aClean) {
     UiMessages().Tell(&fForm, UiText("ShdImportOrientationsOverflow").replace(QStringLiteral("{1}"),
                                                                                QString::number(r.Unassigned)),
                       UiText("Warning", toCapital), mtWarning);
+  // The tables read are fixed fields to be put in orientations next; a scene of trackers has none to set.
+  const auto& items = fSession->Scene.ObjectsList.Items();
+  const auto firstField = std::find_if(items.begin(), items.end(),
+                                       [](const auto& o) { return dynamic_cast<const TShdField*>(o.get()) != nullptr; });
+  if (firstField != items.end() && dynamic_cast<const TShdTrackerField*>(firstField->get()) == nullptr &&
+      fToolDialogs->Open(tEditorToolDialog::Orientations) != nullptr)
+    fForm.UpdateUI();
   return true;
 }
 
