@@ -113,6 +113,7 @@ TEST_F(OrientationsFormTest, FirstShowingIdentifiesWithoutAskingThenIdentifyAsks
   hook.AnswerNext(false);
   Form->Action("IdentifyOrientationsAction")->trigger();
   EXPECT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.Messages().back().Type, mtWarning);  // what the user made is about to be replaced
   EXPECT_EQ(Scene->NOrient_Shd, 3);
   EXPECT_NEAR(Scene->OrientTolerance, 0.2 * kDeg, 1e-9) << "the typed tolerance is read back";
   // The panel of the orientations closed by the user opens on the orientations found.

@@ -22,6 +22,10 @@ bool TUiMessages::Ask(QWidget* aParent, const QString& aText, const QString& aCa
   return Show(aParent, {tUiMessageKind::Ask, aText, aCaption, mtConfirmation, {}}) == tUiAnswer::Yes;
 }
 
+bool TUiMessages::Ask(QWidget* aParent, const QString& aText, const QString& aCaption, TMsgDlgType aType) {
+  return Show(aParent, {tUiMessageKind::Ask, aText, aCaption, aType, {}}) == tUiAnswer::Yes;
+}
+
 bool TUiMessages::Confirm(QWidget* aParent, const QString& aText, const QString& aCaption) {
   return Show(aParent, {tUiMessageKind::Confirm, aText, aCaption, mtConfirmation, {}}) == tUiAnswer::Yes;
 }

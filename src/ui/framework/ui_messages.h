@@ -36,6 +36,8 @@ class TUiMessages {
             const QString& aDetails = {});
   // A question: true for Yes, false for No (and for Escape or the close box).
   bool Ask(QWidget* aParent, const QString& aText, const QString& aCaption = {});
+  // The same question under another icon (mtWarning for one whose Yes changes what the user made).
+  bool Ask(QWidget* aParent, const QString& aText, const QString& aCaption, TMsgDlgType aType);
   // A step the user confirms: true for OK, false for Cancel (and for Escape or the close box).
   bool Confirm(QWidget* aParent, const QString& aText, const QString& aCaption = {});
   // A question the user may also call off ("keep the changes?" on leaving): Yes, No, or Cancel (also Escape and

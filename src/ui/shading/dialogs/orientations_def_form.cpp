@@ -779,7 +779,7 @@ void TOrientationsDefForm::IdentifyOrientations() {
   if (fScene.NOrient_Shd > 0) {
     const QString text = UiText("ShdOrientAutoIdentificationWarn") + QStringLiteral("\n\n") +
                          UiText("DoYouWantToContinue", toCapital);
-    if (!UiMessages().Ask(this, text, UiText("ShdOrientAutoIdentification"))) return;
+    if (!UiMessages().Ask(this, text, UiText("ShdOrientAutoIdentification"), mtWarning)) return;
   }
   Changing();
   fScene.OrientTiltZero = true;
