@@ -295,6 +295,7 @@ class TEcoEvaluationForm : public TFormAnc {
   // The volume unit of the pumped water and of its cost: the yearly counterpart of the user's pumping unit.
   static tUnitIdent WaterVolumeUnit();
   void UpdateCostsPage();
+  void PlaceTotals();
   void UpdateFinancialPage();
   void UpdateResultsPage();
   void UpdateSalePage();
@@ -382,6 +383,8 @@ class TEcoEvaluationForm : public TFormAnc {
   TPlotView* fFinancingView = nullptr;
   std::unique_ptr<TFinIncomeChart> fFinancingChart;
   QLabel* fTotalDeprecV = nullptr;
+  // Each tree's totals panel placed under it (the investment, operating and depreciable trees).
+  std::vector<std::function<void()>> fPlaceTotals;
 
   // Sale and consumption pages: the controls of one tariff.
   struct TTariffControls {
