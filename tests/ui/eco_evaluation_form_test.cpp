@@ -148,15 +148,17 @@ TEST(EcoEvaluationRules, TariffOptionsFollowTheControlTouched) {
 }
 
 TEST(EcoEvaluationRules, SummaryEnergiesAndCostDisplay) {
-  // 10 000 kWh is shown in MWh with one decimal; 9 999 kWh stays in kWh without decimals, 523.4 kWh with its one
-  // (4 significant digits, as the report and the results summary).
+  // 10 000 kWh is shown in MWh with one decimal; 9 999 kWh stays in kWh without decimals, 523.4 kWh as 523
+  // (3 significant digits, at most one decimal).
   EXPECT_EQ(EnergySummaryOf(10000.0, 2500.0).Used, "10.0");
   EXPECT_TRUE(EnergySummaryOf(10000.0, 2500.0).MWh);
   EXPECT_EQ(EnergySummaryOf(10000.0, 2500.0).Excess, "2.5");
   EXPECT_EQ(EnergySummaryOf(9999.0, 0.0).Used, "9999");
   EXPECT_FALSE(EnergySummaryOf(9999.0, 0.0).MWh);
-  EXPECT_EQ(EnergySummaryOf(523.4, 0.0).Used, "523.4");
-  EXPECT_EQ(EnergySummaryOf(538.74, 297.86).Excess, "297.9");
+  EXPECT_EQ(EnergySummaryOf(523.4, 0.0).Used, "523");
+  EXPECT_EQ(EnergySummaryOf(538.74, 297.86).Excess, "298");
+  EXPECT_EQ(EnergySummaryOf(150300.0, 0.0).Used, "150");
+  EXPECT_EQ(EnergySummaryOf(52.34, 0.0).Used, "52.3");
   // Per Wp of a 6 kWp array; an array without power shows the whole amounts rather than dividing by zero.
   const TCostDisplay wp = CostDisplayOf(pkByWp, "USD", 6000.0, 30.0);
   EXPECT_DOUBLE_EQ(wp.Mult, 1.0 / 6000.0);
@@ -570,7 +572,11 @@ TEST_F(EcoEvaluationFormTest, CancelAsksAndGivesTheVariantBack) {
   ASSERT_NO_FATAL_FAILURE(Open(tEcoPage::Financial));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Dlg->Control<QLineEdit>(kEcoOwnFundsId), QStringLiteral("3000")));
   EXPECT_DOUBLE_EQ(Dlg->Session().Eco().OwnFunds, 3000.0);
-  // No: the dialog stays with the edit.
+  // A project life out of its range left in its edit: Escape asks all the same. No: the dialog stays with the edit.
+  auto* life = Dlg->Control<QLineEdit>(kEcoProjectLifeId);
+  life->setFocus();
+  life->selectAll();
+  QTest::keyClicks(life, QStringLiteral("0"));
   Hook.AnswerNext(false);
   QTest::keyClick(Dlg.get(), Qt::Key_Escape);
   ASSERT_TRUE(Dlg->isVisible());
@@ -728,6 +734,8 @@ TEST_F(EcoEvaluationFormTest, CostsGivenAsIfTypedAndThePercentageCells) {
   EXPECT_DOUBLE_EQ(item->PercentageBase, 2000.0);
   wiring = InvRow(QStringLiteral("Wiring"));
   ASSERT_NE(wiring, nullptr);
+  EXPECT_TRUE(wiring->text(0).endsWith(QStringLiteral(" (") + QString::fromStdString(TUnits::UName(uiPCent)) + QLatin1Char(')')))
+      << wiring->text(0).toStdString();
   EXPECT_EQ(wiring->text(1), QString::fromStdString(PercentStr(5, 0, 2)));
   const auto of = [](const QString& aBase) { return UiText("OfXX").replace(QStringLiteral("{1}"), aBase); };
   EXPECT_EQ(wiring->text(2), of(QString::fromStdString(ReStrN(2000, 2))));
@@ -1211,7 +1219,7 @@ TEST_F(EcoEvaluationFormTest, CostsAddedAndEditedInTheirDialogs) {
     EXPECT_TRUE(d.ParentBox()->isVisible());
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(d.NameBox()->lineEdit(), QStringLiteral("Gate")));
     // A credit has no depreciation to choose.
-    tarvik_testing::Press(d, QStringLiteral("DeprecTypeFrame1"));
+    tarvik_testing::Press(d, QStringLiteral("DeprecLinearRadioB"));
     EXPECT_EQ(d.Working().DepreciationType, deLinear);
     // Not depreciated beyond the project: a year more is refused where it is typed.
     auto* duration = d.findChild<QLineEdit*>(QStringLiteral("DeprecDurationEdit"));
@@ -1230,6 +1238,12 @@ TEST_F(EcoEvaluationFormTest, CostsAddedAndEditedInTheirDialogs) {
     EXPECT_DOUBLE_EQ(d.Working().ResidualValue, 50.0);
     tarvik_testing::Press(d, QStringLiteral("TypeRadioGroup2"));
     EXPECT_EQ(d.Working().DepreciationType, deNone);
+    // Not depreciated: the edits are off with their captions and their units.
+    for (const QLineEdit* edit : {residual, duration}) {
+      EXPECT_FALSE(edit->isEnabled()) << edit->objectName().toStdString();
+      ASSERT_NE(d.RowUnit(edit), nullptr) << edit->objectName().toStdString();
+      EXPECT_FALSE(d.RowUnit(edit)->isEnabled()) << edit->objectName().toStdString();
+    }
     tarvik_testing::Press(d, QStringLiteral("OKBtn"));
   });
   tarvik_testing::Press(Dlg->CostButton(true, "addCost"));
@@ -1313,8 +1327,18 @@ TEST_F(EcoEvaluationFormTest, ACostCutByItsColumnIsItsHint) {
   EXPECT_EQ(component->toolTip(1), UiText("CmpQuantityWarning"));
   // The hints are the program's own: no cell reads them as typed (a name is no number, a box would say so).
   Hook.Clear();
+  // Cut at the columns' narrowest (the user cannot drag them narrower): the row's text made too wide for them.
+  {
+    const QSignalBlocker quiet(inv);
+    QFont big = component->font(0);
+    big.setPixelSize(200);
+    component->setFont(0, big);
+    component->setFont(1, big);
+  }
   inv->setColumnWidth(0, 30);
   inv->setColumnWidth(1, 5);
+  EXPECT_EQ(inv->columnWidth(0), 140);
+  EXPECT_EQ(inv->columnWidth(1), 70);
   EXPECT_EQ(component->toolTip(0), component->text(0));
   EXPECT_EQ(component->toolTip(1), component->text(1));
   QTreeWidget* ope = Dlg->OperatingTree();
@@ -1327,6 +1351,75 @@ TEST_F(EcoEvaluationFormTest, ACostCutByItsColumnIsItsHint) {
   ope->setColumnWidth(0, 30);
   EXPECT_EQ(first->toolTip(0), first->text(0));
   EXPECT_TRUE(Hook.Messages().empty()) << Hook.Texts();
+}
+
+// The cost trees' geometry: their columns within their limits when dragged, rows of 25 and a header of 23 pixels;
+// each totals panel 6 pixels under its tree's last row while the list is short, 6 under the tree once it scrolls,
+// with its figures under the columns they total.
+TEST_F(EcoEvaluationFormTest, TheTotalsFollowTheirTreesUnderTheirColumns) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  QTreeWidget* inv = Dlg->InvestmentTree();
+  QTreeWidget* ope = Dlg->OperatingTree();
+  const struct {
+    QTreeWidget* Tree;
+    int Column, Width, Min, Max;
+  } columns[] = {{inv, 0, 200, 140, 350}, {inv, 4, 120, 75, 200}, {ope, 2, 138, 30, 200}};
+  for (const auto& c : columns) {
+    EXPECT_EQ(c.Tree->columnWidth(c.Column), c.Width) << c.Column;
+    c.Tree->header()->resizeSection(c.Column, c.Max + 100);
+    EXPECT_EQ(c.Tree->columnWidth(c.Column), c.Max) << c.Column;
+    c.Tree->header()->resizeSection(c.Column, c.Min - 10);
+    EXPECT_EQ(c.Tree->columnWidth(c.Column), c.Min) << c.Column;
+    c.Tree->header()->resizeSection(c.Column, c.Width);
+  }
+  QApplication::processEvents();
+  for (QTreeWidget* t : {inv, ope}) {
+    EXPECT_EQ(t->header()->height(), 23) << t->objectName().toStdString();
+    ASSERT_GT(t->topLevelItemCount(), 0);
+    EXPECT_EQ(t->visualItemRect(t->topLevelItem(0)).height(), 25) << t->objectName().toStdString();
+  }
+  const auto panelGap = [](QTreeWidget* aTree, const char* aPanel) {
+    const QWidget* panel = aTree->parentWidget()->findChild<QWidget*>(QLatin1String(aPanel));
+    return panel == nullptr ? -1000 : panel->geometry().top() - aTree->geometry().bottom() - 1;
+  };
+  const auto lastRowGap = [](QTreeWidget* aTree, const char* aPanel) {
+    QTreeWidgetItem* last = aTree->topLevelItem(aTree->topLevelItemCount() - 1);
+    while (last->childCount() > 0 && last->isExpanded()) last = last->child(last->childCount() - 1);
+    const QWidget* panel = aTree->parentWidget()->findChild<QWidget*>(QLatin1String(aPanel));
+    const int rowBottom = aTree->viewport()->mapTo(aTree->parentWidget(), aTree->visualItemRect(last).bottomLeft()).y();
+    return panel->geometry().top() - rowBottom - 1;
+  };
+  // The demo's short operating list: the panel follows its last row, the tree no higher than its rows.
+  EXPECT_FALSE(ope->verticalScrollBar()->isVisible());
+  EXPECT_EQ(panelGap(ope, "YearlyCostTotalPanel"), 6);
+  EXPECT_EQ(lastRowGap(ope, "YearlyCostTotalPanel"), 6 + ope->frameWidth());
+  // The figures under the columns they total: the installation cost ends 5 pixels before the unit column.
+  const auto columnLeft = [](QTreeWidget* aTree, int aColumn) {
+    return aTree->viewport()->mapTo(aTree->parentWidget(), QPoint(aTree->header()->sectionViewportPosition(aColumn), 0)).x();
+  };
+  const auto right = [](const QWidget* aLabel) { return aLabel->mapTo(aLabel->window(), QPoint(aLabel->width(), 0)).x(); };
+  const auto inBox = [](QTreeWidget* aTree, int aX) { return aTree->parentWidget()->mapTo(aTree->window(), QPoint(aX, 0)).x(); };
+  auto* total = Dlg->findChild<QLabel*>(QStringLiteral("TotalInstallCostPLabel"));
+  ASSERT_NE(total, nullptr);
+  EXPECT_EQ(right(total), inBox(inv, columnLeft(inv, 5) - 5));
+  // So many rows that the tree scrolls: the panel stays 6 pixels under the tree.
+  TEcoEvaluation& e = Dlg->Session().Eco();
+  for (int k = 0; k < 40; ++k)
+    e.OperatingCostList.push_back(std::make_unique<TOperatingCost>(&e, opeCustom, "Row " + std::to_string(k)));
+  GoTo(tEcoPage::Financial);
+  GoTo(tEcoPage::Costs);
+  EXPECT_TRUE(ope->verticalScrollBar()->isVisible());
+  EXPECT_EQ(panelGap(ope, "YearlyCostTotalPanel"), 6);
+  // The depreciable assets' total under its column, 5 pixels in.
+  GoTo(tEcoPage::Financial);
+  QTreeWidget* deprec = Dlg->findChild<QTreeWidget*>(QStringLiteral("DepreciableAssetsTree"));
+  ASSERT_NE(deprec, nullptr);
+  auto* deprecTotal = Dlg->findChild<QLabel*>(QStringLiteral("TotalDepreciableVLabel"));
+  ASSERT_NE(deprecTotal, nullptr);
+  EXPECT_EQ(deprecTotal->mapTo(Dlg.get(), QPoint(0, 0)).x(), inBox(deprec, columnLeft(deprec, 3) + 5));
+  if (deprec->topLevelItemCount() > 0) {
+    EXPECT_EQ(lastRowGap(deprec, "TotalDepreciableAssetPanel"), 6 + deprec->frameWidth());
+  }
 }
 
 TEST_F(EcoEvaluationFormTest, TheInverterProvisionComputedInItsDialog) {
@@ -1357,7 +1450,14 @@ TEST_F(EcoEvaluationFormTest, TheInverterProvisionComputedInItsDialog) {
   {
     TEcoReplacementProvisionForm d(Dlg.get(), e, opeInverterReplacement);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(d));
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(d.Control<QLineEdit>(kEcoProvisionLifeId), QStringLiteral("5")));
+    // The provision follows each keystroke, before the edit is left or the typing pauses.
+    auto* life = d.Control<QLineEdit>(kEcoProvisionLifeId);
+    life->setFocus();
+    life->selectAll();
+    QTest::keyClicks(life, QStringLiteral("4"));
+    EXPECT_EQ(d.ProvisionLabel()->text(), QStringLiteral("225"));
+    EXPECT_EQ(life->text(), QStringLiteral("4"));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(life, QStringLiteral("5")));
     EXPECT_EQ(d.ProvisionLabel()->text(), QStringLiteral("180"));
     QTest::keyClick(&d, Qt::Key_Escape);
     ASSERT_FALSE(d.isVisible());

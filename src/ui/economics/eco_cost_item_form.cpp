@@ -167,9 +167,14 @@ TEcoInvestmentCostForm::TEcoInvestmentCostForm(QWidget* aParent, TEcoEvaluation&
   layout->addLayout(grid);
   fDeprec = NewCaptioned<QGroupBox>(*this, this, "DepreciationGroupB", {"Depreciation", toCapital});
   auto* dg = new QGridLayout(fDeprec);
-  fDeprecFrame = ItemRadios<tDepreciationTypeIdent>(*this, fDeprec, "DeprecTypeFrame",
-                                                    {{deNone, "None"}, {deLinear, "DeprecLinear"},
-                                                     {deReducing, "DeprecDeclining"}});
+  fDeprecFrame = new QWidget(fDeprec);
+  fDeprecFrame->setObjectName(QStringLiteral("DeprecTypeFrame"));
+  auto* rl = new QHBoxLayout(fDeprecFrame);
+  rl->setContentsMargins(0, 0, 0, 0);
+  for (const auto& [name, key] : {std::pair{"DeprecNoneRadioB", "None"}, std::pair{"DeprecLinearRadioB", "DeprecLinear"},
+                                  std::pair{"DeprecDecliningRadioB", "DeprecDeclining"}})
+    rl->addWidget(NewCaptioned<QRadioButton>(*this, fDeprecFrame, name, {key, toCapital}));
+  rl->addStretch(1);
   dg->addWidget(fDeprecFrame, 0, 0, 1, 3);
   AddEditRow(dg, 1, {"ResidualValue", toCapital}, TRowUnit::Later(), QStringLiteral("ResidualValueEdit"), 14);
   AddEditRow(dg, 2, {"DeprecPeriod", toCapital}, "Years", QStringLiteral("DeprecDurationEdit"), 5);
@@ -189,9 +194,11 @@ void TEcoInvestmentCostForm::OnExecute() {
                                    [&i](tCostValueType v) { i.ValueType = v; }, fFormatFrame, GroupOf(fFormatFrame));
   fResidual = c.AddRecReal(kEcoItemResidualId, {.NCar = 22, .NDec = 2, .Options = tcoElimRounded | tcoMoney},
                            i.ResidualValue, Named<QLineEdit>("ResidualValueEdit"));
-  AddRecRadioEnumT<tDepreciationTypeIdent>(c, kEcoItemDeprecTypeId, [&i] { return i.DepreciationType; },
-                                           [&i](tDepreciationTypeIdent v) { i.DepreciationType = v; }, fDeprecFrame,
-                                           GroupOf(fDeprecFrame));
+  // One binding a button, all three on the item's depreciation.
+  for (const auto& [id, name, type] : {std::tuple{kEcoItemDeprecNoneId, "DeprecNoneRadioB", deNone},
+                                       std::tuple{kEcoItemDeprecLinearId, "DeprecLinearRadioB", deLinear},
+                                       std::tuple{kEcoItemDeprecDecliningId, "DeprecDecliningRadioB", deReducing}})
+    c.AddRecRadioButton(id, type, i.DepreciationType, Named<QRadioButton>(name));
   fDeprecDuration =
       AddRecIntVar(c, kEcoItemDeprecDurationId, 1, kEcoMaxYears, i.DepreciationDuration, Named<QLineEdit>("DeprecDurationEdit"));
   c.AddRecReal(kEcoItemDeprecCoeffId, {.NCar = 5, .NDec = 2, .Min = 1.0, .Max = 10.0, .Options = tcoElimRounded},
@@ -213,6 +220,7 @@ void TEcoInvestmentCostForm::Refresh() {
     auto* e = Named<QLineEdit>(n);
     e->setEnabled(depreciated);
     if (QLabel* l = RowCaption(e)) l->setEnabled(depreciated);
+    if (QLabel* u = RowUnit(e)) u->setEnabled(depreciated);
   }
   // Nor typed beyond it.
   if (depreciated && fDeprecDuration != nullptr) fDeprecDuration->SetValMax(fEco.ProjectLife);

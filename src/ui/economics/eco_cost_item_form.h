@@ -21,7 +21,9 @@ inline constexpr int kEcoItemNameId = 101;
 inline constexpr int kEcoItemCreditId = 102;
 inline constexpr int kEcoItemFormatId = 103;
 inline constexpr int kEcoItemResidualId = 104;
-inline constexpr int kEcoItemDeprecTypeId = 105;
+inline constexpr int kEcoItemDeprecNoneId = 105;
+inline constexpr int kEcoItemDeprecLinearId = 106;
+inline constexpr int kEcoItemDeprecDecliningId = 107;
 inline constexpr int kEcoItemDeprecDurationId = 108;
 inline constexpr int kEcoItemDeprecCoeffId = 109;
 

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QShortcut>
+#include <QTreeWidgetItemIterator>
 #include <QFile>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
@@ -149,10 +150,124 @@ bool InvCellEditable(const TInvestmentCost& aItem, int aColumn, bool aPerUnit) {
 }
 
 // An editor only in the cells the rules allow.
-class TCostDelegate : public QStyledItemDelegate {
+inline constexpr int kTreeRowHeight = 25;
+inline constexpr int kTreeHeaderHeight = 23;
+
+// The cost trees' rows are 25 pixels high; a font whose text needs more keeps its own height.
+class TRowHeightDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    QSize s = QStyledItemDelegate::sizeHint(aOption, aIndex);
+    s.setHeight(std::max(s.height(), kTreeRowHeight));
+    return s;
+  }
+};
+
+// The trees' header is 23 pixels high; titles in a font that needs more keep their own height.
+class TTreeHeader : public QHeaderView {
+ public:
+  explicit TTreeHeader(QWidget* aParent) : QHeaderView(Qt::Horizontal, aParent) {
+    setSectionsMovable(false);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setStretchLastSection(true);
+  }
+  QSize sizeHint() const override {
+    QSize s = QHeaderView::sizeHint();
+    s.setHeight(std::max(s.height(), kTreeHeaderHeight));
+    return s;
+  }
+};
+
+// A tree's columns at their widths, kept within their limits when the user drags them.
+struct TColumnWidth {
+  int Column;
+  int Width;
+  int Min;
+  int Max;
+};
+void SetColumnWidths(QTreeWidget& bTree, const std::vector<TColumnWidth>& aColumns) {
+  QHeaderView* h = bTree.header();
+  for (const TColumnWidth& c : aColumns) {
+    bTree.setColumnWidth(c.Column, c.Width);
+    if (c.Min == c.Max) h->setSectionResizeMode(c.Column, QHeaderView::Fixed);
+  }
+  QObject::connect(h, &QHeaderView::sectionResized, &bTree, [h, aColumns](int aColumn, int, int aSize) {
+    for (const TColumnWidth& c : aColumns)
+      if (c.Column == aColumn && (aSize < c.Min || aSize > c.Max)) h->resizeSection(aColumn, std::clamp(aSize, c.Min, c.Max));
+  });
+}
+
+// The left edge of a tree's column in aPanel's coordinates (a sibling of the tree).
+int ColumnLeftIn(const QTreeWidget& aTree, int aColumn, const QWidget& aPanel) {
+  const QPoint p = aTree.viewport()->mapTo(aTree.window(), QPoint(aTree.header()->sectionViewportPosition(aColumn), 0));
+  return aPanel.mapFrom(aTree.window(), p).x();
+}
+
+// A totals panel kept under its tree: the tree no higher than its rows, so that while the list is short the panel
+// follows its last row (6 pixels under it, 5 under the header of an empty tree), and 6 pixels under the tree once it
+// scrolls. aAlign puts the panel's figures under the columns they total, each time the columns move.
+class TTotalPanelPlacer : public QObject {
+ public:
+  TTotalPanelPlacer(QTreeWidget& bTree, QBoxLayout& bPair, std::function<void()> aAlign)
+      : QObject(&bTree), fTree(bTree), fPair(bPair), fAlign(std::move(aAlign)) {
+    bTree.installEventFilter(this);
+    connect(&bTree, &QTreeWidget::itemExpanded, this, [this] { Place(); });
+    connect(&bTree, &QTreeWidget::itemCollapsed, this, [this] { Place(); });
+    connect(bTree.header(), &QHeaderView::sectionResized, this, [this] { Align(); });
+    connect(bTree.header(), &QHeaderView::geometriesChanged, this, [this] { Align(); });
+  }
+  void Place() {
+    int rows = 0;
+    bool any = false;
+    const QAbstractItemModel* m = fTree.model();
+    for (QModelIndex i = m->rowCount() > 0 ? m->index(0, 0) : QModelIndex(); i.isValid(); i = fTree.indexBelow(i)) {
+      rows += fTree.visualRect(i).height();
+      any = true;
+    }
+    int h = 2 * fTree.frameWidth() + fTree.header()->sizeHint().height() + rows;
+    if (fTree.horizontalScrollBar()->isVisible()) h += fTree.horizontalScrollBar()->sizeHint().height();
+    fTree.setMaximumHeight(h);
+    fPair.setSpacing(any ? 6 : 5);
+    Align();
+  }
+  void Align() {
+    if (fAlign) fAlign();
+  }
+
+ protected:
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override {
+    if (aObject == &fTree && (aEvent->type() == QEvent::Resize || aEvent->type() == QEvent::Show)) Align();
+    return false;
+  }
+
+ private:
+  QTreeWidget& fTree;
+  QBoxLayout& fPair;
+  std::function<void()> fAlign;
+};
+
+// A totals grid (an indent, captions, figures, units in columns 0-3) under its tree's columns: the captions, left
+// aligned, end 5 pixels before aSignColumn, the figures 5 pixels before aUnitColumn, and the units begin 10 pixels
+// after that column's left edge.
+void AlignTotals(const QTreeWidget& aTree, QWidget& bPanel, QGridLayout& bGrid, int aSignColumn, int aUnitColumn) {
+  const int sign = ColumnLeftIn(aTree, aSignColumn, bPanel);
+  const int unit = ColumnLeftIn(aTree, aUnitColumn, bPanel);
+  int captions = 0;
+  for (int r = 0; r < bGrid.rowCount(); ++r) {
+    if (QLayoutItem* it = bGrid.itemAtPosition(r, 1); it != nullptr && it->widget() != nullptr)
+      captions = std::max(captions, it->widget()->sizeHint().width());
+    if (QLayoutItem* it = bGrid.itemAtPosition(r, 3); it != nullptr && it->widget() != nullptr)
+      it->widget()->setContentsMargins(15, 0, 0, 0);
+  }
+  bGrid.setColumnMinimumWidth(0, std::max(0, sign - 5 - captions));
+  bGrid.setColumnMinimumWidth(2, std::max(0, unit - sign));
+}
+
+class TCostDelegate : public TRowHeightDelegate {
  public:
   TCostDelegate(QObject* aParent, std::function<bool(const QModelIndex&)> aEditable)
-      : QStyledItemDelegate(aParent), fEditable(std::move(aEditable)) {}
+      : TRowHeightDelegate(aParent), fEditable(std::move(aEditable)) {}
   QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption,
                         const QModelIndex& aIndex) const override {
     if (!fEditable(aIndex)) return nullptr;
@@ -182,6 +297,7 @@ QTreeWidget* NewCostTree(QWidget* aParent, const char* aName, int aColumns) {
   // which decides which cells take an edit, not the shared value editor and edit frame.
   auto* t = new QTreeWidget(aParent);
   t->setObjectName(QLatin1String(aName));
+  t->setHeader(new TTreeHeader(t));
   t->setColumnCount(aColumns);
   t->setRootIsDecorated(true);
   t->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -388,16 +504,26 @@ QWidget* TEcoEvaluationForm::BuildCostsPage() {
     const auto* item = reinterpret_cast<const TInvestmentCost*>(aIndex.siblingAtColumn(0).data(kEcoItemRole).value<quintptr>());
     return item != nullptr && InvCellEditable(*item, aIndex.column(), fDisplay.PerUnit);
   }));
-  for (const auto& [col, width] : {std::pair{kInvName, 220}, std::pair{kInvQuantity, 80}, std::pair{kInvUnitPrice, 100},
-                                   std::pair{kInvSign, 25}, std::pair{kInvTotal, 110}})
-    fInvTree->setColumnWidth(col, width);
+  // The unit column, the last, takes the width the others leave: no blank strip beside it in a wide window.
+  SetColumnWidths(*fInvTree, {{kInvName, 200, 140, 350}, {kInvQuantity, 80, 70, 180}, {kInvUnitPrice, 100, 76, 150},
+                              {kInvSign, 25, 25, 25}, {kInvTotal, 120, 75, 200}});
   AddCostToolbar(il, true);
-  il->addWidget(fInvTree, 1);
-  auto* totals = new QGridLayout;
+  auto* invPair = new QVBoxLayout;
+  invPair->setContentsMargins(0, 0, 0, 0);
+  il->addLayout(invPair, 1);
+  il->addStretch(0);
+  invPair->addWidget(fInvTree, 1);
+  auto* invPanel = new QWidget(inv);
+  invPanel->setObjectName(QStringLiteral("TotalPanel"));
+  // Its width follows the tree's columns and never widens the box (which would move the columns again).
+  invPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  auto* totals = new QGridLayout(invPanel);
+  totals->setContentsMargins(0, 0, 0, 0);
+  totals->setHorizontalSpacing(0);
   fTotalInstallV = AddRow(totals, 0, {"TotalInstallCost", toCapital}, ValueLabel(inv, "TotalInstallCostPLabel"),
-                          TRowUnit::Later(), QStringLiteral("TotalInstallCostPLabel"));
+                          TRowUnit::Later(), QStringLiteral("TotalInstallCostPLabel"), 1);
   fDepreciableV = AddRow(totals, 1, {"DepreciablePart", toCapital}, ValueLabel(inv, "DepreciablePartPLabel"),
-                         TRowUnit::Later(), QStringLiteral("DepreciablePartPLabel"));
+                         TRowUnit::Later(), QStringLiteral("DepreciablePartPLabel"), 1);
   // What the depreciable part is: the help of the financial parameters, where the depreciation is set.
   auto* deprecHelp = new QPushButton(inv);
   deprecHelp->setObjectName(QStringLiteral("DepreciationHelpBtn"));
@@ -405,8 +531,14 @@ QWidget* TEcoEvaluationForm::BuildCostsPage() {
   deprecHelp->setFlat(true);
   deprecHelp->setToolTip(UiText("Help", toCapital));
   connect(deprecHelp, &QPushButton::clicked, this, [this] { WHelp(kEcoFinancialHelpTopic); });
-  totals->addWidget(deprecHelp, 1, 3, Qt::AlignLeft | Qt::AlignVCenter);
-  il->addLayout(totals);
+  // At the sign column's left edge, before the figure (which ends at the unit column).
+  totals->addWidget(deprecHelp, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
+  totals->setColumnStretch(4, 1);
+  invPair->addWidget(invPanel);
+  auto* invPlacer = new TTotalPanelPlacer(*fInvTree, *invPair, [this, invPanel, totals] {
+    AlignTotals(*fInvTree, *invPanel, *totals, kInvSign, kInvUnit);
+  });
+  fPlaceTotals.push_back([invPlacer] { invPlacer->Place(); });
   trees->addWidget(inv, 55);
   auto* ope = NewCaptioned<QGroupBox>(*this, page, "OperatingCostsGroupB", {"OpeCosts", toCapital});
   auto* ol = new QVBoxLayout(ope);
@@ -415,18 +547,35 @@ QWidget* TEcoEvaluationForm::BuildCostsPage() {
     const auto* item = reinterpret_cast<const TOperatingCost*>(aIndex.siblingAtColumn(0).data(kEcoItemRole).value<quintptr>());
     return item != nullptr && item->Subcosts.empty() && aIndex.column() == kOpeTotal;
   }));
-  for (const auto& [col, width] : {std::pair{kOpeName, 190}, std::pair{kOpeSign, 27}, std::pair{kOpeTotal, 110}})
-    fOpeTree->setColumnWidth(col, width);
+  fOpeTree->setColumnWidth(kOpeName, 169);
+  // The unit column as wide as the currency it shows. The yearly total's unit under it (currency/year) is wider: the
+  // total's figure then moves left to leave it room, rather than the names giving up theirs on a narrow window.
+  fOpeTree->header()->setSectionResizeMode(kOpeUnit, QHeaderView::ResizeToContents);
+  SetColumnWidths(*fOpeTree, {{kOpeSign, 27, 27, 27}, {kOpeTotal, 138, 30, 200}});
   // The names take the room the figures leave ("Provision for inverter replacement" whole).
   fOpeTree->header()->setStretchLastSection(false);
   fOpeTree->header()->setSectionResizeMode(kOpeName, QHeaderView::Stretch);
-  fOpeTree->header()->setSectionResizeMode(kOpeUnit, QHeaderView::ResizeToContents);
+
   AddCostToolbar(ol, false);
-  ol->addWidget(fOpeTree, 1);
-  auto* opeTotals = new QGridLayout;
+  auto* opePair = new QVBoxLayout;
+  opePair->setContentsMargins(0, 0, 0, 0);
+  ol->addLayout(opePair, 1);
+  ol->addStretch(0);
+  opePair->addWidget(fOpeTree, 1);
+  auto* opePanel = new QWidget(ope);
+  opePanel->setObjectName(QStringLiteral("YearlyCostTotalPanel"));
+  opePanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  auto* opeTotals = new QGridLayout(opePanel);
+  opeTotals->setContentsMargins(0, 0, 0, 0);
+  opeTotals->setHorizontalSpacing(0);
   fYearlyOpeV = AddRow(opeTotals, 0, {"YearlyCost", toCapital}, ValueLabel(ope, "YearlyCostVLabel"), TRowUnit::Later(),
-                       QStringLiteral("YearlyCostVLabel"));
-  ol->addLayout(opeTotals);
+                       QStringLiteral("YearlyCostVLabel"), 1);
+  opeTotals->setColumnStretch(4, 1);
+  opePair->addWidget(opePanel);
+  auto* opePlacer = new TTotalPanelPlacer(*fOpeTree, *opePair, [this, opePanel, opeTotals] {
+    AlignTotals(*fOpeTree, *opePanel, *opeTotals, kOpeSign, kOpeUnit);
+  });
+  fPlaceTotals.push_back([opePlacer] { opePlacer->Place(); });
   trees->addWidget(ope, 45);
   v->addLayout(trees, 1);
   connect(fInvTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int c) { OnCostEdited(i, c); });
@@ -499,9 +648,27 @@ QWidget* TEcoEvaluationForm::BuildFinancialPage() {
   fDeprecTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   for (int c = 1; c < 4; ++c) fDeprecTree->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
   connect(fDeprecTree->header(), &QHeaderView::sectionResized, this, [this] { TipCutCells(*fDeprecTree); });
-  dl->addWidget(fDeprecTree, 1);
-  fTotalDeprecV = ValueLabel(deprec, "TotalDepreciableVLabel");
-  dl->addWidget(fTotalDeprecV);
+  fDeprecTree->setItemDelegate(new TRowHeightDelegate(fDeprecTree));
+  auto* deprecPair = new QVBoxLayout;
+  deprecPair->setContentsMargins(0, 0, 0, 0);
+  dl->addLayout(deprecPair, 1);
+  dl->addStretch(0);
+  deprecPair->addWidget(fDeprecTree, 1);
+  auto* deprecPanel = new QWidget(deprec);
+  deprecPanel->setObjectName(QStringLiteral("TotalDepreciableAssetPanel"));
+  deprecPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  auto* deprecTotal = new QHBoxLayout(deprecPanel);
+  deprecTotal->setContentsMargins(0, 0, 0, 0);
+  fTotalDeprecV = ValueLabel(deprecPanel, "TotalDepreciableVLabel");
+  fTotalDeprecV->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  deprecTotal->addWidget(fTotalDeprecV);
+  deprecTotal->addStretch(1);
+  deprecPair->addWidget(deprecPanel);
+  // The total under the depreciable column, 5 pixels in from its left edge.
+  auto* deprecPlacer = new TTotalPanelPlacer(*fDeprecTree, *deprecPair, [this, deprecPanel, deprecTotal] {
+    deprecTotal->setContentsMargins(std::max(0, ColumnLeftIn(*fDeprecTree, 3, *deprecPanel) + 5), 0, 0, 0);
+  });
+  fPlaceTotals.push_back([deprecPlacer] { deprecPlacer->Place(); });
   left->addWidget(deprec, 1);
   h->addLayout(left, 1);
 
@@ -960,7 +1127,7 @@ void TEcoEvaluationForm::FillTrees() {
   fInvTree->clear();
   const auto invRow = [&](QTreeWidgetItem* aRow, TInvestmentCost& aItem, bool aChild) {
     QString name = Q(e.InvestmentCostName(aItem.CostIdent, aItem.Name));
-    if (aItem.ValueType == valPercentage) name += QStringLiteral(" (%)");
+    if (aItem.ValueType == valPercentage) name += QStringLiteral(" (") + Q(TUnits::UName(uiPCent)) + QLatin1Char(')');
     aRow->setText(kInvName, (aChild ? QStringLiteral("   ") : QString()) + name);
     aRow->setData(kInvName, kEcoItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(&aItem)));
     if (aItem.Subcosts.empty() && !fDisplay.PerUnit) {
@@ -1567,7 +1734,12 @@ void TEcoEvaluationForm::UpdateCostsPage() {
   fYearlyOpeV->setText(Money(e.YearlyOperatingCost(1) * fDisplay.Mult));
   RowUnit(fYearlyOpeV)->setText(unit + QLatin1Char('/') + UiText("Year"));
   FillTrees();
+  PlaceTotals();
   UpdateCostActions();
+}
+
+void TEcoEvaluationForm::PlaceTotals() {
+  for (const auto& place : fPlaceTotals) place();
 }
 
 void TEcoEvaluationForm::UpdateFinancialPage() {
@@ -1608,6 +1780,7 @@ void TEcoEvaluationForm::UpdateFinancialPage() {
   }
   fDeprecTree->expandAll();
   TipCutCells(*fDeprecTree);
+  PlaceTotals();
   fTotalDeprecV->setText(Money(e.TotalDepreciable() * m) + QLatin1Char(' ') + unit);
   const QString cur = Q(e.Currency);
   fInvestmentV->setText(Money(e.TotalInstallCost()));
@@ -1753,9 +1926,12 @@ void TEcoEvaluationForm::reject() {
   for (QTreeWidget* t : {fInvTree, fOpeTree})
     if (QWidget* f = QApplication::focusWidget(); t != nullptr && f != nullptr && f != t && t->isAncestorOf(f))
       t->setFocus();  // the editor's focus lost commits it
-  if (FormReady() && TransferController().RestoreVariables() == 0 && fSession.Changed() &&
-      !UiMessages().Ask(this, UiText("CancelEcoConfirm"), UiText("Warning", toCapital)))
-    return;  // the user keeps the dialog and every edit
+  if (FormReady()) {
+    // The valid entries are read back; one refused entry does not spare the question, the earlier edits would go.
+    TransferController().RestoreVariables();
+    if (fSession.Changed() && !UiMessages().Ask(this, UiText("CancelEcoConfirm"), UiText("Warning", toCapital)))
+      return;  // the user keeps the dialog and every edit
+  }
   TFormAnc::reject();
 }
 

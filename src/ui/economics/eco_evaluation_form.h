@@ -6,11 +6,12 @@
 // severity's colour. Every edit runs the evaluation again (tariff options, income, check) and shows the page.
 //
 // The dialog edits working copies of the variant's evaluation and carbon balance (eco_evaluation_session.h).
-//   OK      is on once something changed, and on a variant without an evaluation defined (OK defines the one
-//           shown). It writes both objects back into the variant and sets its flags
+//   OK      is on once something changed (the costs proposed to a variant without an evaluation are no change).
+//           It writes both objects back into the variant and sets its flags
 //           (an evaluation whose check is an error is not flagged valid); a serious finding asks first, and No
 //           keeps the dialog open; a warning is told once.
-//   Cancel  (Escape, the close box) after a change asks whether to drop the changes; No keeps the dialog open with
+//   Cancel  (Escape, the close box) after a change asks whether to drop the changes, also while an entry is refused
+//           (the earlier edits would go with it); No keeps the dialog open with
 //           every edit, Yes closes it with the variant as it was (a variant without an evaluation keeps none).
 //   Help    opens the topic of the dialog (F1), each page's help button its own.
 #include <array>
@@ -295,6 +296,7 @@ class TEcoEvaluationForm : public TFormAnc {
   // The volume unit of the pumped water and of its cost: the yearly counterpart of the user's pumping unit.
   static tUnitIdent WaterVolumeUnit();
   void UpdateCostsPage();
+  void PlaceTotals();
   void UpdateFinancialPage();
   void UpdateResultsPage();
   void UpdateSalePage();
@@ -382,6 +384,8 @@ class TEcoEvaluationForm : public TFormAnc {
   TPlotView* fFinancingView = nullptr;
   std::unique_ptr<TFinIncomeChart> fFinancingChart;
   QLabel* fTotalDeprecV = nullptr;
+  // Each tree's totals panel placed under it (the investment, operating and depreciable trees).
+  std::vector<std::function<void()>> fPlaceTotals;
 
   // Sale and consumption pages: the controls of one tariff.
   struct TTariffControls {

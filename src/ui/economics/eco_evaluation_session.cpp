@@ -177,8 +177,9 @@ TEnergySummary EnergySummaryOf(double aUsedkWh, double aExcesskWh) {
   TEnergySummary s;
   s.MWh = aUsedkWh >= 10000.0;
   const double div = s.MWh ? 1000.0 : 1.0;
-  s.Used = EcoEnergyText(aUsedkWh / div);
-  s.Excess = EcoEnergyText(aExcesskWh / div);
+  // Three significant digits at most one decimal: the summary's short figure (the report keeps its own four).
+  s.Used = ReStrSignif(aUsedkWh / div, 0, 3, 1);
+  s.Excess = ReStrSignif(aExcesskWh / div, 0, 3, 1);
   return s;
 }
 

@@ -86,7 +86,7 @@ inline int EcoFundsDecimals(double aValue) { return aValue > 1e6 ? 0 : 2; }
 int EcoResultsScrollMax(int aProjectLife, int aHeight);
 
 // The energies of the system summary: the used (self-consumed or produced) and the excess energy per year, in kWh
-// below 10 000 kWh and in MWh from there, as the report gives them (EcoEnergyText).
+// below 10 000 kWh and in MWh from there, with 3 significant digits and at most one decimal.
 struct TEnergySummary {
   std::string Used;
   std::string Excess;

@@ -77,16 +77,25 @@ void TEcoReplacementProvisionForm::OnExecute() {
                                   {.NCar = 6, .NDec = fIdent == opePumpReplacement ? 1 : 2, .Min = 0, .Max = 100,
                                    .Options = tcoElimRounded},
                                   LifeTime(), Named<QLineEdit>("LifeTimeEdit"));
+  // The provision follows the typing: each keystroke's life time is read back at once, not after a pause. Only the
+  // amounts are shown again then; the edit keeps the text as typed.
+  connect(Named<QLineEdit>("LifeTimeEdit"), &QLineEdit::textEdited, this, [this] {
+    if (TransferController().RestoreVariable(kEcoProvisionLifeId, false)) ShowAmounts();
+  });
   TransferController().OnVariableChanged = [this] { Refresh(); };
   Refresh();
 }
 
-void TEcoReplacementProvisionForm::Refresh() {
+void TEcoReplacementProvisionForm::ShowAmounts() {
   const QString cur = ProvQ(fEco.Currency);
   fInvestment->setText(ProvQ(ReStrN(fEco.InvestmentCostAmount(ReplacedComponent(fIdent)), 0)));
   RowUnit(fInvestment)->setText(cur);
   fProvision->setText(ProvQ(ReStrN(Provision(), 0)));
   RowUnit(fProvision)->setText(cur + QLatin1Char('/') + UiText("Year"));
+}
+
+void TEcoReplacementProvisionForm::Refresh() {
+  ShowAmounts();
   TransferController().StoreVariables();
 }
 

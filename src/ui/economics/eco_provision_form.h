@@ -29,6 +29,7 @@ class TEcoReplacementProvisionForm : public TFormAnc {
 
  private:
   void Refresh();
+  void ShowAmounts();
   double& LifeTime();
 
   TEcoEvaluation& fEco;
