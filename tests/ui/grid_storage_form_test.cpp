@@ -873,6 +873,9 @@ TEST_F(GridStorageFormTest, PeakShavingShowsTheClearDaysEnergyAboveTheGridLimit)
   EXPECT_EQ(label("SC_MaxPowerCDULabel"), QStringLiteral("kWac"));
   EXPECT_EQ(label("SC_AverUserPowerVLabel"), QStringLiteral("0.50"));
   EXPECT_EQ(label("SC_MaxUserPowerVLabel"), QStringLiteral("0.50"));
+  // The figures are prefixed by the word as the texts write it, in lower case.
+  EXPECT_TRUE(label("SC_MaxPVArrayPowerLabel").startsWith(QStringLiteral("information: "))) << label("SC_MaxPVArrayPowerLabel").toStdString();
+  EXPECT_TRUE(label("SC_MaxUserPowerLabel").startsWith(QStringLiteral("information: ")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 2));  // peak shaving
   ASSERT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgPeakShaving);
   TMainArray& array = *Variant->GetMainArray();

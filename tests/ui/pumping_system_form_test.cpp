@@ -652,6 +652,40 @@ TEST_F(PumpingFormTest, TheFiguresNameWhatTheyStandFor) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
 }
 
+// The parts the dialog keeps out of sight still carry their captions: the summary page, the back-up generator's
+// figures and the sizing buttons; the summary's figures are emptied by a refresh made while it is the page shown.
+TEST_F(PumpingFormTest, TheHiddenPartsCarryTheirCaptionsAndTheSummaryEmptiesItsFigures) {
+  TSystemPumpingForm& f = Shown();
+  const struct {
+    const char* Name;
+    const char* Text;
+  } cases[] = {
+      {"UsersNeedsSumLabel", "User's needs"},     {"PNomPV_PLoadSumLabel", "Pnom PV / P load"},
+      {"ThresholdsSumLabel", "Thresholds"},       {"NightRatioSumLabel", "Night ratio"},
+      {"FullLoadCapabilityLabel", "At full load"}, {"EffectiveOperatingLabel", "At the effective power"},
+      {"ChargingCurrentLabel", "Charging current"}, {"ShowSizingBtn", "Show sizing"},
+      {"PresizingHelpBtn", "Pre-sizing help"},
+  };
+  for (const auto& c : cases) {
+    auto* w = Get<QWidget>(c.Name);
+    ASSERT_NE(w, nullptr) << c.Name;
+    EXPECT_EQ(w->property("text").toString(), QString::fromUtf8(c.Text)) << c.Name;
+    EXPECT_FALSE(w->isVisible()) << c.Name;
+  }
+  auto* summary = Get<QWidget>("SystemSummaryTab");
+  ASSERT_NE(summary, nullptr);
+  QList<QLabel*> values;
+  for (QLabel* l : summary->findChildren<QLabel*>())
+    if (l->objectName().contains(QStringLiteral("SumV"))) values << l;
+  ASSERT_EQ(values.size(), 16);
+  for (QLabel* l : values) l->setText(QStringLiteral("stale"));
+  f.InfoPages()->setCurrentIndex(ipSummary);
+  ASSERT_EQ(f.InfoPages()->currentIndex(), ipSummary);
+  f.Pages()->setCurrentIndex(ppPump);  // the page change refreshes the dialog
+  for (QLabel* l : values) EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+}
+
 TEST_F(PumpingFormTest, TheArrayFiguresAreTheModulesDataSheetsAtTheDesignTemperatures) {
   TSystemPumpingForm& f = Shown();
   f.Pages()->setCurrentIndex(ppSubArray);

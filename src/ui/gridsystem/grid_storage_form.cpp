@@ -1723,7 +1723,7 @@ void TGridStorageForm::SetTextLanguage() {
   if (fSeedInfo != nullptr)
     fSeedInfo->setText(UiText("RandomInitI") + QLatin1Char('\n') + UiText("RandomInitI2") + QLatin1Char('.'));
   // The figures beside the storage's powers.
-  const QString info = UiText("Info", toCapital) + QStringLiteral(": ");
+  const QString info = UiText("Info") + QStringLiteral(": ");
   const auto caption = [this](const QString& aName, const QString& aText) {
     if (auto* l = findChild<QLabel*>(aName)) l->setText(aText);
   };
@@ -1839,7 +1839,8 @@ int TGridStorageForm::CanClose() {
   TVariantChecks checks(source);
   const tErrorRec check = checks.VerifGridStorage({}, ecNone);
   const tErrorSeverity sev = check.GetSeverity();
-  if (sev == esWarning) UiMessages().Tell(this, QString::fromStdString(check.EMessage), UiText("Warning", toCapital), mtWarning);
+  if (sev == esWarning)
+    UiMessages().Tell(this, QString::fromStdString(check.EMessage), UiText("Warning", toCapital), mtInformation);
   if (sev == esFatal || sev == esBlocking) {
     if (!UiMessages().Ask(this, QString::fromStdString(check.EMessage) + QStringLiteral("\n\n") + UiText("DoYouWantToCloseSizing"),
                           UiText("Error", toCapital)))

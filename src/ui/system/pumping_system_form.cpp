@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 #include <cstdio>
 
 #include <QCheckBox>
@@ -183,6 +184,37 @@ void TSystemPumpingForm::BuildInfoPages() {
   auto* presizing = NewTintedBox(fInfoPages, "PresizingPanel", "#FFF0F0", {"PreSizingSuggestions", toCapital});
   auto* summaryPage = new QWidget(fInfoPages);
   summaryPage->setObjectName(QStringLiteral("SystemSummaryTab"));
+  {
+    // Four columns (needs, battery pack, array, controller), each of captions beside their value labels: the page
+    // stays as low as the suggestions' panel, which sets the dialog's height.
+    auto* sg = new QGridLayout(summaryPage);
+    const struct {
+      const char* Key;
+      int Values;
+    } columns[4][4] = {{{"UsersNeeds", 1}, {"AverPower", 1}, {"DailyEnergy", 1}, {"NightRatio", 1}},
+                       {{"BatteryPack", 1}, {"Capacity", 1}, {"StoredEnergy", 1}, {"Autonomy", 1}},
+                       {{"NomPower", 1}, {"AvDailyEnergy", 1}, {"PNomPV_PLoad", 1}, {nullptr, 0}},
+                       {{"Controller", 2}, {"Thresholds", 2}, {"PnomRatio", 1}, {nullptr, 0}}};
+    for (int c = 0; c < 4; ++c) {
+      for (int r = 0; r < 4; ++r) {
+        const auto& row = columns[c][r];
+        if (row.Key == nullptr) continue;
+        auto* caption = new QLabel(summaryPage);
+        caption->setObjectName(QLatin1String(row.Key) + QStringLiteral("SumLabel"));
+        SetCaption(caption, {row.Key, toCapital});
+        sg->addWidget(caption, r, 3 * c);
+        auto* values = new QHBoxLayout;
+        for (int v = 0; v < row.Values; ++v) {
+          auto* value = new QLabel(summaryPage);
+          value->setObjectName(QLatin1String(row.Key) + QStringLiteral("SumV") + QString::number(v + 1) +
+                               QStringLiteral("Label"));
+          values->addWidget(value);
+          fSummaryValues.push_back(value);
+        }
+        sg->addLayout(values, r, 3 * c + 1);
+      }
+    }
+  }
   fInfoPages->addTab(waterPage, QString());
   fInfoPages->addTab(presizing, QString());
   fInfoPages->addTab(summaryPage, QString());
@@ -312,6 +344,14 @@ QGroupBox* TSystemPumpingForm::BuildModuleBox(QWidget* aPage) {
   fPlanned = AddEditRow(mg, 0, {"EnterPlannedPower", toCapital}, uikWp, QStringLiteral("PlannedPowerEdit"), 7);
   fArea = AddEditRow(mg, 1, "OrAvailableArea", uim2, QStringLiteral("AvailableAreaEdit"), 7);
   PlaceSizingButtons(mg, 0);
+  // Kept hidden, as the dialog never offers them: the sizing's display and the pre-sizing's help.
+  for (const auto& [name, key] : {std::pair{"ShowSizingBtn", "ShowSizing"}, std::pair{"PresizingHelpBtn", "PresizingHelp"}}) {
+    auto* b = new QPushButton(moduleBox);
+    b->setObjectName(QLatin1String(name));
+    SetCaption(b, {key, toCapital});
+    mg->addWidget(b, 2, 0);
+    b->hide();
+  }
   connect(fNoSizingRadio, &QRadioButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
     TransferController().SetActualSender(fNoSizingRadio);
@@ -533,6 +573,10 @@ void TSystemPumpingForm::OnExecute() {
   KeepPrepared();
 }
 
+void TSystemPumpingForm::StoreVarSummary() {
+  for (QLabel* l : fSummaryValues) l->clear();
+}
+
 void TSystemPumpingForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   if (fResize != nullptr) fResize->setToolTip(UiText("PerformsResizingPVarray"));
@@ -553,6 +597,7 @@ void TSystemPumpingForm::Adjust(uint32_t aOption) {
 
 void TSystemPumpingForm::Refresh() {
   TTransferController& t = TransferController();
+  if (fInfoPages->currentIndex() == ipSummary) StoreVarSummary();
   ShowPresizing();
   // The battery page stays hidden whatever the stored mode: no buffered mode is offered, and the buffer is only
   // kept bound (its counts and their proposals) for the variants that hold one.
@@ -953,6 +998,8 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
   // universal controller; at opening the sub-array's own controller, selected in the list. The same mode chosen
   // again keeps the controller of that mode the user chose.
   auto* controller = dynamic_cast<TPmpController*>(fSub->Controller.get());
+  // A blank controller is reviewed all the same: the same mode chosen again then gives it the mode's universal
+  // controller, where one is in the database, in place of a controller defined by nothing.
   if (aByUser && mode == former && controller != nullptr && !controller->IsNewObj() && controller->TypeRegulPmp == mode) {
     AdjustBatteryBuffer();
     TransferController().SetActualSender(fMode);
@@ -982,6 +1029,9 @@ void TSystemPumpingForm::OnChangeControlMode(int aMode, bool aByUser) {
     // flag an unchanged variant as edited.
     if (aByUser || fSub->Controller == nullptr || fSub->Controller->IsNewObj()) OnChangeController(-1, false);
   } else if (listed)
+    // At opening the sub-array keeps the controller copy its variant stored, only shown in the list: reading the
+    // database's file of that name over it would lose what the user set on this variant's controller in its
+    // dialog without saving it to the database, and would flag an unchanged variant as edited at OK.
     ListControllersOfMode(controller);
   if (!listed || (!universal && fControllerRow.Product->count() == 0)) {
     // No mode yet, or no controller of the mode in the list: none to offer, the sub-array's a blank one, defined
@@ -1167,6 +1217,15 @@ void TSystemPumpingForm::BuildBatteryPage(QWidget* aPage) {
   ctrlCurrent->setObjectName(QStringLiteral("ControllerMaxCurrLabel"));
   SetCaption(ctrlCurrent, {"ControllerMaxCurr", toCapital});
   gg->addWidget(ctrlCurrent, 2, 0, 1, 3);
+  // The generator's figures, captioned as on the stand-alone dialog's back-up page (the box stays hidden).
+  auto* gensetFigures = new QHBoxLayout;
+  for (const char* key : {"NominalPower", "BatteryVoltage", "ChargingCurrent", "FullLoadCapability", "EffectiveOperating"}) {
+    auto* l = new QLabel(fGensetBox);
+    l->setObjectName(QLatin1String(key) + QStringLiteral("Label"));
+    SetCaption(l, {key, toCapital});
+    gensetFigures->addWidget(l);
+  }
+  gg->addLayout(gensetFigures, 3, 0, 1, 3);
   fGensetBox->hide();
   v->addWidget(fGensetBox);
   v->addStretch(1);
@@ -1309,6 +1368,8 @@ int TSystemPumpingForm::CanClose() {
     w->UnitFlowR = GlobalUnits->FlowRUnit;
     w->UnitHead = GlobalUnits->HeadUnit;
   }
+  // The accepted missing water and the autonomy edited here are the system's pre-sizing conditions: kept in the
+  // variant, the next opening starts the pre-sizing from them rather than losing the user's choice.
   fSys.PreSizingPMissing = fPreSizing->RequiredLOL;
   fSys.PreSizingPNJours = fPreSizing->NJourStock;
   if (GiveBackWhenUntouched()) return mrOk;

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/presizing/pumping_sizing.h"
 #include "ui/system/system_form_base.h"
@@ -108,6 +109,8 @@ class TSystemPumpingForm : public TSystemDialogBase {
  private:
   // The upper pages: the suggestions shown; the water needs and the summary pages stay hidden.
   void BuildInfoPages();
+  // The summary page's figures, emptied at each refresh while the page is the one shown.
+  void StoreVarSummary();
   // The pump, its counts and figures, the project's units and the hydraulic energy tool.
   void BuildPumpPage(QWidget* aPage);
   // The sub-array's module and counts on the left; the system's information, the control mode and the controller
@@ -199,6 +202,7 @@ class TSystemPumpingForm : public TSystemDialogBase {
   QLabel* fBattCyclesLabel = nullptr;
   QLabel* fShouldBe = nullptr;
   QLabel* fBattLifeEnergyLabel = nullptr;
+  std::vector<QLabel*> fSummaryValues;
 };
 
 }  // namespace tarvik::ui
