@@ -208,6 +208,7 @@ TEST_F(BatchSimulFormTest, NoResultVariableKeepsTheDialogOpenAndCancelChangesNot
   EXPECT_EQ(Find<QTabWidget>(dlg, "GeneralPageControl")->currentIndex(), 2);
   ASSERT_FALSE(hook.Messages().empty());
   EXPECT_EQ(hook.Messages().back().Text, UiText("PleaseDefineVariables") + QStringLiteral(" ! "));
+  EXPECT_EQ(hook.Messages().back().Caption, UiText("Warning", toCapital));
   Press(dlg, QStringLiteral("CancelBtn"));
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_TRUE(Variant->BatchSimul == before);

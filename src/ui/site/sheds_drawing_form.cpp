@@ -69,6 +69,7 @@ TDessinShedForm::TDessinShedForm(QWidget* aParent, const TOrientParams& aOrient,
   fDrawing = std::make_unique<TDessinSheds>(tPlotMode::pmBitMap);
   fDrawing->DragMode = true;
 
+  setMinimumSize(500, 450);
   auto* top = new QVBoxLayout(this);
   // Sheds: the drawing above the two groups; sun shields stand on a facade, the drawing at their left.
   auto* body = shields ? static_cast<QBoxLayout*>(new QHBoxLayout) : static_cast<QBoxLayout*>(new QVBoxLayout);
@@ -93,6 +94,7 @@ TDessinShedForm::TDessinShedForm(QWidget* aParent, const TOrientParams& aOrient,
   fDragBtn->setObjectName(QStringLiteral("DragSButton"));
   fDragBtn->setCheckable(true);
   fDragBtn->setChecked(true);
+  // A button with no word would not say what it toggles: it carries the program's text for its handles.
   SetCaption(fDragBtn, {"DragHandles", toCapital});
   sg->addWidget(fDragBtn, 4, 0, 1, 3);
   groups->addWidget(fShedGroup);

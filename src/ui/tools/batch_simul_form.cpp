@@ -167,6 +167,7 @@ TBatchSimulForm::TBatchSimulForm(QWidget* aParent, TVCalcul& bVariant, std::stri
       TransferController().ClearActualSender();
       Refresh();
     });
+  setMinimumSize(900, 600);
   resize(900, 600);
 }
 
@@ -703,11 +704,11 @@ void TBatchSimulForm::OnCopyParams() {
   const std::string path = (std::filesystem::path(fFolder) / fCopyFrom->currentText().toStdString()).string();
   const tErrorRec r = fBatch.ReadParametersFromFile(path);
   if (r.HasFatalError()) {
-    Tell(BatchQ(r.EMessage), mtWarning);
+    UiMessages().Tell(this, BatchQ(r.EMessage), UiText("Error", toCapital), mtWarning);
   } else if (r.ErrCode == ewBTM_EmptyParameterFile) {
     tErrorRec empty;
     empty.SetError(ewBTM_EmptyParameterFile, {}, fCopyFrom->currentText().toStdString());
-    Tell(BatchQ(empty.EMessage), mtWarning);
+    UiMessages().Tell(this, BatchQ(empty.EMessage), UiText("Error", toCapital), mtWarning);
     fFiles->SetUseExistingFile(false);
   } else {
     fCopyBtn->setEnabled(false);
@@ -735,7 +736,7 @@ void TBatchSimulForm::OnCopyResultVars() {
     if ((access & 2u) == 0) {
       tErrorRec r;
       r.SetError(access == 1u ? ebIOF_FileNotExists : efIOF_ErrorReadingFile, {}, path);
-      Tell(BatchQ(r.EMessage), mtWarning);
+      UiMessages().Tell(this, BatchQ(r.EMessage), UiText("Error", toCapital), mtWarning);
     }
     return;
   }
@@ -743,9 +744,10 @@ void TBatchSimulForm::OnCopyResultVars() {
   // A file that cannot be read, or that has no result column, leaves the user's choice as it was.
   if (const tErrorRec loaded = table.LoadFromFile(path, nullptr, true);
       loaded.HasFatalError() || table.ResultVars().empty()) {
-    Tell(loaded.HasFatalError() ? BatchQ(loaded.EMessage)
-                                : UiText("UiBatchNoResultVarsInFile").replace(QStringLiteral("{1}"), chosen),
-         mtWarning);
+    UiMessages().Tell(this,
+                      loaded.HasFatalError() ? BatchQ(loaded.EMessage)
+                                             : UiText("UiBatchNoResultVarsInFile").replace(QStringLiteral("{1}"), chosen),
+                      UiText("Error", toCapital), mtWarning);
     return;
   }
   fSelector->SetSelection(table.ResultVars());
@@ -755,7 +757,8 @@ void TBatchSimulForm::OnCopyResultVars() {
 int TBatchSimulForm::CanClose() {
   const TVarIdentSet vars = fSelector->GetVarIdents();
   if (vars.empty()) {
-    Tell(UiText("PleaseDefineVariables") + QStringLiteral(" ! "), mtWarning);
+    UiMessages().Tell(this, UiText("PleaseDefineVariables") + QStringLiteral(" ! "), UiText("Warning", toCapital),
+                      mtWarning);
     fGeneral->setCurrentIndex(2);
     return mrNone;
   }
@@ -763,7 +766,8 @@ int TBatchSimulForm::CanClose() {
   if (fBatch.IsUsedForBatch(piHourlyFile) && !fVariant.isSimulFichDefined()) {
     // The runs' hourly files follow the variant's output file definition: it is made here, and the batch is
     // kept only once it exists.
-    Tell(UiText("YouHaveToDefineHourlyFile") + QStringLiteral(" ! "), mtWarning);
+    UiMessages().Tell(this, UiText("YouHaveToDefineHourlyFile") + QStringLiteral(" ! "),
+                      UiText("Warning", toCapital), mtWarning);
     OpenOutputFile();
     if (!fVariant.isSimulFichDefined()) return mrNone;
   }
@@ -793,7 +797,8 @@ void TBatchSimulForm::OnAccepted() {
   const uint32_t written =
       WriteBatchParametersFile(fBatch, fVariant, fFolder, project, variantName, fVariant.Comment);
   if ((written & 0xFEu) != 0) {
-    Tell(UiText("BatchMessErrorParFile").replace(QStringLiteral("{1}"), BatchQ(fBatch.ParamsFileName)), mtError);
+    UiMessages().Tell(this, UiText("BatchMessErrorParFile").replace(QStringLiteral("{1}"), BatchQ(fBatch.ParamsFileName)),
+                      UiText("Error", toCapital), mtWarning);
     fBatch.BatchActivated = false;
   } else {
     QString text = UiText("YouShouldNowOpenXX").replace(QStringLiteral("{1}"), QLatin1Char('"') + BatchQ(fBatch.ParamsFileName) + QLatin1Char('"'));
@@ -802,7 +807,7 @@ void TBatchSimulForm::OnAccepted() {
     QString sheet = UiText("InASpreadsheet");
     if (!sheet.endsWith(QLatin1Char('.'))) sheet += QStringLiteral(". ");
     text += sheet + QStringLiteral("\n\n") + UiText("ThenSaveKeepingName") + QStringLiteral(" ! ");
-    Tell(text, mtInformation);
+    UiMessages().Tell(this, text, UiText("Information", toCapital), mtInformation);
   }
   fBatch.WriteBlock(fVariant.BatchSimul, 2);
   fVariant.SetBit(kVCBitBatchDefined, !fVariant.BatchSimul.IsEmpty());
