@@ -1148,11 +1148,12 @@ TEST_F(ShadingEditorTest, TheWindowKeepsItsPanelAndToggles) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
   EXPECT_FALSE(e.Action("ShowGridsAction")->isChecked());
   EXPECT_FALSE(e.RightPanel()->isVisible());
-  // The opening's undo step holds the display the preferences gave.
+  // The opening's undo step holds the display the preferences gave: undone back to it, the grids stay as the
+  // preferences left them.
   e.Action("SelectAllObjectsAction")->trigger();
-  e.Action("MoveObjectAction")->trigger();
   ASSERT_TRUE(e.Action("UndoAction")->isEnabled());
   e.Action("UndoAction")->trigger();
+  ASSERT_EQ(e.History().CurrentIndex(), 0);
   EXPECT_FALSE(e.Action("ShowGridsAction")->isChecked());
   QTest::keyClick(&e, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
   QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("TogglePageControlPanel")), Qt::LeftButton);
