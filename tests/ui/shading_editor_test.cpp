@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -43,10 +45,12 @@
 #include "report/document/print.h"
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/tools/object_draw_tool.h"
 #include "shading/view/svg_image.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/shading/dialogs/shadings_form.h"
+#include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/editor/perspective_ml_form.h"
 #include "ui/framework/ui_prefs.h"
@@ -794,6 +798,43 @@ TEST_F(ShadingEditorTest, DisplayAndCalculationToggles) {
   e.reject();
 }
 
+// The modules shown or not are the user's choice whichever way the editor is left: kept and written to the
+// preferences file on OK, on Cancel and by the close box alike.
+TEST_F(ShadingEditorTest, TheModulesChoiceOutlivesEveryWayOut) {
+  ASSERT_NE(InitVar, nullptr);
+  const TInitVar before = *InitVar;
+  const QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("prefs.ini"));
+  InitVar->FileName = file.toStdString();
+  const struct {
+    const char* Way;
+    std::function<void(TPerspectiveForm&)> Leave;
+  } ways[] = {{"OK", [](TPerspectiveForm& e) { e.Action("SaveAndCloseAction")->trigger(); }},
+              {"Cancel", [](TPerspectiveForm& e) { e.Action("CancelAction")->trigger(); }},
+              {"close box", [](TPerspectiveForm& e) { e.close(); }}};
+  for (const auto& w : ways)
+    for (const bool shown : {true, false}) {
+      SCOPED_TRACE(std::string(w.Way) + (shown ? ", shown" : ", hidden"));
+      InitVar->ShadingsRenderModules = !shown;
+      InitVar->ShadingsRenderModulesFromML = false;
+      TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+      e.PrepareScene(*Scene, PerspectiveOptionsAll);
+      ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+      QAction* modules = e.Action("ShowModulesAction");
+      if (modules->isChecked() != shown) modules->trigger();
+      e.AskKeepModif = [] { return 7; };
+      w.Leave(e);
+      EXPECT_FALSE(e.isVisible());
+      EXPECT_EQ(InitVar->ShadingsRenderModules, shown);
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      const QString text = QString::fromUtf8(f.readAll());
+      // A value at its default may be left out of the file.
+      EXPECT_EQ(text.contains("RenderModules=0"), !shown) << text.toStdString();
+    }
+  *InitVar = before;
+}
+
 // The sun half an hour on from a typed time, applied at the variant's site; the day's animation computed and then
 // played step by step on the event loop to its last step.
 TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
@@ -884,6 +925,36 @@ TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
   const int kept = int(e.WorkingScene()->DayShadingFactors.Results.size());
   EXPECT_GE(kept, 1);
   EXPECT_LT(kept, steps);  // of the day's minutes of sun, only the first ones
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The day's animation gives up a drawing under way: the object half drawn would cast its shades over the day.
+TEST_F(ShadingEditorTest, TheDaysAnimationGivesUpADrawingUnderWay) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  const int count = e.WorkingScene()->ObjectsList.Count();
+  e.Action("DrawHouseAction")->trigger();
+  TEditorCommands* commands = TEditorCommands::Of(e);
+  ASSERT_NE(commands, nullptr);
+  TGLObjectDrawTool* tool = commands->DrawTool();
+  ASSERT_NE(tool->GetObject(), nullptr);
+  TView3DWidget& v = e.View();
+  const auto moveTo = [&v](QPoint aAt) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(aAt), v.mapToGlobal(QPointF(aAt)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&v, &move);
+  };
+  const QPoint corner = v.rect().center() + QPoint(0, v.height() / 4);
+  moveTo(corner);
+  QTest::mouseClick(&v, Qt::LeftButton, {}, corner);
+  moveTo(corner + QPoint(40, 20));
+  ASSERT_EQ(e.WorkingScene()->ObjectsList.Count(), count + 1) << tool->DrawStep();
+  e.Action("StartAnimationAction")->trigger();
+  EXPECT_EQ(tool->GetObject(), nullptr);
+  EXPECT_EQ(e.WorkingScene()->ObjectsList.Count(), count);
+  EXPECT_FALSE(e.WorkingScene()->DayShadingFactors.Results.empty());
   e.AskKeepModif = [] { return 7; };
   e.reject();
 }
@@ -1022,6 +1093,34 @@ TEST_F(ShadingEditorTest, PropertyDialogsByKindAndHelp) {
   e.reject();
 }
 
+// The main menu's menus, found by their names, in their order, each with its caption; the developers' one hidden.
+TEST_F(ShadingEditorTest, TheMainMenusByTheirNames) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  const auto* bar = e.findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  const struct {
+    const char* Name;
+    const char* Caption;
+  } menus[] = {{"FileMenu", "File"}, {"CreateMenu", "Create"}, {"SelectMenuItem", "Select"}, {"EditMenu", "Edit"},
+               {"ViewMenu", "View"}, {"ToolsMenu", "Tools"},   {"DebugMenuItem", nullptr},  {"HelpMenu", "UiHelp"}};
+  const QList<QAction*> shown = bar->actions();
+  ASSERT_EQ(shown.size(), qsizetype(std::size(menus)));
+  for (size_t i = 0; i < std::size(menus); ++i) {
+    SCOPED_TRACE(menus[i].Name);
+    const QMenu* m = shown[qsizetype(i)]->menu();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->objectName(), QString::fromLatin1(menus[i].Name));
+    EXPECT_EQ(shown[qsizetype(i)]->isVisible(), menus[i].Caption != nullptr);
+    if (menus[i].Caption != nullptr) {
+      EXPECT_EQ(m->title(), UiText(menus[i].Caption, toCapital));
+    }
+  }
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
 // The strip beside the right panel hides it with the OK and Cancel buttons; the panel's state and the display
 // toggles come back at the next opening.
 TEST_F(ShadingEditorTest, TheWindowKeepsItsPanelAndToggles) {
@@ -1049,6 +1148,13 @@ TEST_F(ShadingEditorTest, TheWindowKeepsItsPanelAndToggles) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
   EXPECT_FALSE(e.Action("ShowGridsAction")->isChecked());
   EXPECT_FALSE(e.RightPanel()->isVisible());
+  // The opening's undo step holds the display the preferences gave: undone back to it, the grids stay as the
+  // preferences left them.
+  e.Action("SelectAllObjectsAction")->trigger();
+  ASSERT_TRUE(e.Action("UndoAction")->isEnabled());
+  e.Action("UndoAction")->trigger();
+  ASSERT_EQ(e.History().CurrentIndex(), 0);
+  EXPECT_FALSE(e.Action("ShowGridsAction")->isChecked());
   QTest::keyClick(&e, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
   QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("TogglePageControlPanel")), Qt::LeftButton);
   EXPECT_TRUE(e.RightPanel()->isVisible());
@@ -1335,6 +1441,7 @@ TEST_F(ShadingEditorTest, TheLayoutEditorOpensItsThreeDView) {
   const auto* saveAs = f.findChild<QAction*>(QStringLiteral("SaveAsPictureAction"));
   ASSERT_NE(saveAs, nullptr);
   EXPECT_EQ(saveAs->text(), UiText("SaveSceneToImage", toCapital));
+  EXPECT_EQ(saveAs->toolTip(), saveAs->text());
   EXPECT_FALSE(f.Action("UndoAction")->isVisible());
   EXPECT_TRUE(f.Action("ShowModulesAction")->isVisible());
   EXPECT_FALSE(f.RightPanel()->isVisible());
@@ -1400,9 +1507,19 @@ TEST_F(ShadingEditorTest, TheLayoutEditorOpensItsThreeDView) {
   TPlanCapteurs* plane = Scene->EnIncid_PlanCapteurs();
   const double tilt = plane->InclPlR + 0.05;
   plane->InclPlR = tilt;
+  // Its close runs the editor's: the modules shown are the user's choice, written to the preferences file.
+  ASSERT_NE(InitVar, nullptr);
+  const TInitVar prefsBefore = *InitVar;
+  const QTemporaryDir prefsDir;
+  InitVar->FileName = prefsDir.filePath(QStringLiteral("prefs.ini")).toStdString();
+  const bool modulesShown = f.Action("ShowModulesAction")->isChecked();
+  InitVar->ShadingsRenderModules = !modulesShown;
   f.close();
   EXPECT_FALSE(view->IsShown());
   EXPECT_DOUBLE_EQ(plane->InclPlR, tilt);
+  EXPECT_EQ(InitVar->ShadingsRenderModules, modulesShown);
+  EXPECT_TRUE(QFileInfo::exists(prefsDir.filePath(QStringLiteral("prefs.ini"))));
+  *InitVar = prefsBefore;
   Dlg->reject();
   Dlg.reset();
   TModuleLayoutForm::RegisteredView3DMaker() = former;

@@ -342,6 +342,9 @@ int TSceneEditSession::AddObjectsFrom(const TShdObjectList& aObjects) {
 TShdObject* TSceneEditSession::AddNewObject(std::unique_ptr<TShdObject> aObj) {
   if (!aObj) return nullptr;
   TShadingHistoryStep& s = StoreToHistory();
+  // Numbered before it joins the list, for every caller alike: the ground image and the imported ground take the
+  // number before their addition, and a read building, numbered so too, gets the scene's next number rather than
+  // one past the number its file gave it (both unique either way).
   aObj->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
   TShdObject& added = Scene.AddObject(std::move(aObj));
   Nodes.AddShadingObject(&added);

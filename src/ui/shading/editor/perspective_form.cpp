@@ -115,34 +115,35 @@ bool HiddenAtFirst(std::string_view aAction) {
 // The menus: caption key and the actions (null: a separator).
 struct TMenuDef {
   const char* Caption;
+  const char* Name;
   std::initializer_list<const char*> Actions;
 };
 const TMenuDef kMenus[] = {
-    {"File",
+    {"File", "FileMenu",
      {"NewSceneAction", "ReadSceneAction", "ReadBuildingAction", "ReadObjectsAction", nullptr, "Import3DFileAction",
       "ImportHelios3DAction", "ImportCSVGroundAction", "ImportGroundImageAction", nullptr, "ExportSceneAction",
       "ExportObjectsAction", "ExportBuildingAction", nullptr, "SaveToImageFileAction", "CopyImageToClipboardAction",
       "PrintAction", "SaveViewForReportAction", "LoadViewFromReportAction", nullptr, "OpenShdSummaryAction",
       nullptr, "SaveAndCloseAction", "CancelAction"}},
-    {"Create",
+    {"Create", "CreateMenu",
      {"CreateElemObjectAction", "CreateBuildingObjectAction", "CreateGroundObjectAction", nullptr,
       "CreatePolyFieldAction", "CreateRectFieldAction", "CreateTableFieldAction", "CreateShedFieldAction",
       "CreateDomeFieldAction", "CreateSunShieldsFieldAction", "CreateTrackerFieldAction", nullptr,
       "CreateBiFacialGroundAction", nullptr, "DrawTriangleAction", "DrawParallelepipedeAction", "DrawHouseAction",
       "DrawTreeAction", "DrawCableAction", "DrawExtrudedPolygonAction", "DrawTableFieldAction"}},
-    {"Select",
+    {"Select", "SelectMenuItem",
      {"SelectObjectAction", "RectangleObjectSelectionAction", "LassoObjectSelectionAction", "SelectAllObjectsAction",
       nullptr, "SelectObjectsTouchingAction", "SelectObjectsIncludedAction", nullptr, "SelectSimilarFacesAction",
       "SelectAdjacentFacesAction", "AdvancedSelectionAction", nullptr, "EnableGroundObjectsSelectionAction",
       "EnableGroundImagesSelectionAction"}},
-    {"Edit",
+    {"Edit", "EditMenu",
      {"UndoAction", "RedoAction", nullptr, "CopyAction", "PasteAction", "DeleteObjectAction", nullptr,
       "EditObjectAction", "GroupedModifAction", "UngroupObjectAction", nullptr, "MoveObjectAction",
       "RotateObjectAction", "RotateSceneAction", "AutoAltitudeAction", nullptr, "TransformFacesToPVFieldsAction",
       "TransformPVFieldsToObjectsAction", "TransformTableFieldsToShedFieldsAction",
       "TransformTableFieldsToSingleShedFieldAction", "TransformToGroundObjectAction", "TransformToTrackerAction",
       "ReverseFacesAction", "IdentifySelectedObjectAction"}},
-    {"View",
+    {"View", "ViewMenu",
      {"PerspectiveViewAction", "TopViewAction", "FrontViewAction", "SideViewAction", "SunViewAction",
       "NormalToFaceViewAction", "DefaultViewAction", nullptr, "ZoomInAction", "ZoomOutAction", "ZoomRectAction",
       "ZoomToFitAction", "SetupObserverPositionAction", nullptr, "SwitchRenderModeAction", "SwitchCameraStyleAction",
@@ -150,14 +151,14 @@ const TMenuDef kMenus[] = {
       "ShowAxesAction", "ShowBackfacesAction", "ShowSolarPathAction", nullptr, "EnableAntialiasingAction",
       "EnableRealTimeShadowsAction", "EnableCameraAnimationAction", "EnableHighlightingAction", nullptr,
       "GeoReferentialAction", "BuildingReferentialAction"}},
-    {"Tools",
+    {"Tools", "ToolsMenu",
      {"MeasureDistanceAction", "MeasureAngleAction", nullptr, "EditZonesAction", "EditGroundImageAction",
       "EditGCRAction", nullptr, "EditSunPositionAction", "ShadingAnimationAction", nullptr, "EditOrientationsAction",
       "EditOrientToolAction", "EditPartialSystemToolAction", "EditBacktrackingManagementAction",
       "EditThinObjectsAction", nullptr, "PositionTablesAction", "PositionAndTiltTablesAction",
       "CheckSceneValidityAction",
       "IgnoreInterpenetrationAction", "EnableSFOptimAction", "EnablePartialShadingsAction"}},
-    {"UiHelp", {"OpenHelpAction", "OpenGroupsHelpAction"}},
+    {"UiHelp", "HelpMenu", {"OpenHelpAction", "OpenGroupsHelpAction"}},
 };
 
 // A tool bar or button the user (or the options) took away; before the window first shows every child still
@@ -449,7 +450,7 @@ bool TPerspectiveForm::SelectIncludedObjectsOnly() const { return Action("Select
 void TPerspectiveForm::BuildMenus() {
   for (const TMenuDef& m : kMenus) {
     auto* menu = new QMenu(this);
-    menu->setObjectName(QString::fromLatin1(m.Caption));
+    menu->setObjectName(QString::fromLatin1(m.Name));
     SetCaption(menu->menuAction(), {m.Caption, toCapital});
     for (const char* a : m.Actions) {
       if (a == nullptr)
@@ -458,6 +459,12 @@ void TPerspectiveForm::BuildMenus() {
         menu->addAction(Action(a));
     }
     fMenuBar->addMenu(menu);
+    if (std::string_view(m.Name) == "ToolsMenu") {
+      // The developers' menu: built with the others, never shown to a user.
+      auto* debug = new QMenu(this);
+      debug->setObjectName(QStringLiteral("DebugMenuItem"));
+      fMenuBar->addMenu(debug)->setVisible(false);
+    }
   }
 }
 
@@ -1087,6 +1094,16 @@ void TPerspectiveForm::ApplyOptions() {
 void TPerspectiveForm::LoadUIPrefs() {
   TFormAnc::LoadUIPrefs();
   if (fFixedBorder) setFixedSize(size());
+  // The opening's undo step taken again with the display the preferences gave: undone to, the step kept before
+  // them would bring back the display they replaced. Nothing has been done in the window yet.
+  if (TEditorCommands* commands = TEditorCommands::Of(*this); commands != nullptr && fHistory.StepCount() == 1) {
+    fHistory.Clear();
+    commands->Session().StoreToHistory();
+  }
+  // Framed again in the size the preferences gave the window.
+  fForceInstantCameraTransition = true;
+  ZoomOnScene();
+  UpdateUI();
 }
 
 QToolBar* TPerspectiveForm::AddCustomToolbar(const QString& aName, const char* aCaption,
@@ -1556,6 +1573,7 @@ PFace TPerspectiveForm::GetSelectedPVFace() const { return fView->Nodes().FirstS
 // ---- Closing ----
 
 void TPerspectiveForm::reject() {
+  BeforeClosing();
   if (fShdScene && fObjetOmbrage == nullptr && FormReady() && Modified()) {
     int answer = mrNone;
     if (AskKeepModif) {
@@ -1594,9 +1612,13 @@ void TPerspectiveForm::KeepRenderPreferences() {
   if (!InitVar->FileName.empty()) (void)InitVar->WriteIniFile();
 }
 
-int TPerspectiveForm::CanClose() {
+void TPerspectiveForm::BeforeClosing() {
   KeepRenderPreferences();
   if (fSelectedTool == tSelectedTool::stDrawShadingObject) SetSelectedTool(tSelectedTool::stSelect);
+}
+
+int TPerspectiveForm::CanClose() {
+  BeforeClosing();
   return mrOk;
 }
 

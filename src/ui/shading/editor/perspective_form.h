@@ -305,6 +305,8 @@ class TPerspectiveForm : public TFormAnc {
   int CanClose() override;
   // The editor's display choices made the user's preferences, and the preferences file written.
   void KeepRenderPreferences();
+  // What every way out runs first, OK or not: the display choices kept, a drawing in progress dropped.
+  void BeforeClosing();
   void OnAccepted() override;
   void SetTextLanguage() override;
   void resizeEvent(QResizeEvent* aEvent) override;

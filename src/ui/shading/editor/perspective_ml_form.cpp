@@ -39,7 +39,10 @@ void TPerspectiveMLForm::OnExecute() {
   fRestrictSelectionToPVFaces = true;
   auto* save = new QAction(this);
   save->setObjectName(QStringLiteral("SaveAsPictureAction"));
+  // Captioned without a picture, as every button of the editor's bars: the program ships no picture files and its
+  // drawn icon list holds no saving picture.
   SetCaption(save, {"SaveSceneToImage", toCapital});
+  save->setToolTip(save->text());
   connect(save, &QAction::triggered, this, [this] {
     TCustomSaveDialogVista dlg(this);
     dlg.Title = UiText("PerspSavePictureTo", toCapital);
@@ -84,6 +87,7 @@ void TPerspectiveMLForm::SetTextLanguage() {
   TPerspectiveForm::SetTextLanguage();
   // A view beside the layout editor: its window has no caption of its own.
   setWindowTitle(QString());
+  if (auto* save = findChild<QAction*>(QStringLiteral("SaveAsPictureAction"))) save->setToolTip(save->text());
 }
 
 bool TPerspectiveMLForm::SavePicture(const QString& aFile) {
@@ -130,8 +134,9 @@ void TPerspectiveMLForm::SelectPVFace(int32_t aNoField3D, int32_t aFaceIndex) {
 }
 
 void TPerspectiveMLForm::reject() {
-  // The view edits nothing: it closes without a question and gives nothing back (the layout dialog beside it may
-  // have changed the plane since the view opened).
+  // The display choices are kept as the editor's are. The view edits nothing: it closes without a question and gives
+  // nothing back (the layout dialog beside it may have changed the plane since the view opened).
+  BeforeClosing();
   done(mrCancel);
 }
 

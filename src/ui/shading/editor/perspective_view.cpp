@@ -42,6 +42,7 @@
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/objects/shd_object.h"
+#include "shading/tools/object_draw_tool.h"
 #include "shading/view/avi_writer.h"
 #include "util/core/log.h"
 #include "shading/scene/shd_scene.h"
@@ -1099,6 +1100,9 @@ bool TPerspectiveForm::AnimationRunning() const { return fAnimTimer->isActive();
 
 void TPerspectiveForm::StartAnimation() {
   if (!fShdScene || TransferController().RestoreVariables() != 0) return;
+  // An object half drawn lies in the scene already: it would cast its shades over the day.
+  if (TEditorCommands* commands = TEditorCommands::Of(*this); commands != nullptr && commands->DrawTool() != nullptr)
+    commands->DrawTool()->Cancel();
   const TGeoSite* site = fShdScene->SceneSite();
   const int stepMinutes = AnimationStepMinutes(fStepDuration->currentIndex());
   // The day computed on a worker under the progress window (with its Abort; the steps done are kept). Meanwhile
