@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -254,6 +256,10 @@ TEST_F(ObjectSelectionFormTest, SearchSortAndSelectionBothWays) {
   auto f = Open(false, dcUser);
   EXPECT_EQ(f->SelectedLabel()->text(), UiText("EmptySelection"));
   EXPECT_EQ(Names(*f), (std::vector<std::string>{"Roof East 1", "Roof East 2", "Roof West", "Carport"}));
+  // The search's clear button says what it does.
+  auto* clear = f->findChild<QAction*>(QStringLiteral("ClearSearchAction"));
+  ASSERT_NE(clear, nullptr);
+  EXPECT_EQ(clear->toolTip(), UiText("Clear", toCapital));
   // By tilt: 10, 20, 20, 20.5; the second click reverses.
   f->SortByColumn(scTilt);
   EXPECT_EQ(Names(*f).front(), "Carport");

@@ -236,6 +236,7 @@ TEST_F(OrientationsFormTest, ReferenceFieldGathersThePlanesWithinTheTolerance) {
   ASSERT_EQ(hook.Count(), 1);
   EXPECT_TRUE(hook.LastText().contains(QStringLiteral("\"Roof East 1\""))) << hook.Texts();
   EXPECT_TRUE(hook.LastText().contains(QStringLiteral("2.0"))) << "the tolerance is quoted";
+  EXPECT_EQ(hook.Messages().back().Type, mtWarning);
   hook.AnswerNext(true);
   Form->Action("SetAsRefFieldAction")->trigger();
   EXPECT_EQ(Field("Roof East 2")->GetNoOrientRaw(), east1) << "joined, and the number stored";

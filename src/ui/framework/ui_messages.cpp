@@ -30,6 +30,10 @@ bool TUiMessages::Confirm(QWidget* aParent, const QString& aText, const QString&
   return Show(aParent, {tUiMessageKind::Confirm, aText, aCaption, mtConfirmation, {}}) == tUiAnswer::Yes;
 }
 
+bool TUiMessages::Confirm(QWidget* aParent, const QString& aText, const QString& aCaption, TMsgDlgType aType) {
+  return Show(aParent, {tUiMessageKind::Confirm, aText, aCaption, aType, {}}) == tUiAnswer::Yes;
+}
+
 tUiAnswer TUiMessages::AskOrCancel(QWidget* aParent, const QString& aText, const QString& aCaption) {
   return Show(aParent, {tUiMessageKind::AskOrCancel, aText, aCaption, mtWarning, {}});
 }

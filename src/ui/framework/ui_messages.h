@@ -40,6 +40,7 @@ class TUiMessages {
   bool Ask(QWidget* aParent, const QString& aText, const QString& aCaption, TMsgDlgType aType);
   // A step the user confirms: true for OK, false for Cancel (and for Escape or the close box).
   bool Confirm(QWidget* aParent, const QString& aText, const QString& aCaption = {});
+  bool Confirm(QWidget* aParent, const QString& aText, const QString& aCaption, TMsgDlgType aType);
   // A question the user may also call off ("keep the changes?" on leaving): Yes, No, or Cancel (also Escape and
   // the close box), with the warning icon.
   tUiAnswer AskOrCancel(QWidget* aParent, const QString& aText, const QString& aCaption = {});

@@ -360,6 +360,9 @@ TShdObjectSelectionForm::TShdObjectSelectionForm(QWidget* aParent, TShdScene& bS
   fSearch = new QLineEdit(this);
   fSearch->setObjectName(QStringLiteral("SearchEdit"));
   fSearch->setClearButtonEnabled(true);
+  // The edit's own clear button is the search's Clear: named and hinted as the dialog's action.
+  if (auto* clear = fSearch->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction")))
+    clear->setObjectName(QStringLiteral("ClearSearchAction"));
   searchLabel->setBuddy(fSearch);
   searchRow->addWidget(fSearch, 1);
   layout->addLayout(searchRow);
@@ -573,6 +576,8 @@ void TShdObjectSelectionForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   fModel->Retext();
   for (QAction* a : fActions) a->setToolTip(a->text());
+  if (auto* clear = fSearch->findChild<QAction*>(QStringLiteral("ClearSearchAction")))
+    clear->setToolTip(UiText("Clear", toCapital));
   UpdateLabel();
 }
 

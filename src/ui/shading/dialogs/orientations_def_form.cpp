@@ -888,7 +888,7 @@ void TOrientationsDefForm::SetAsReferenceField() {
                        UiText("ShdOrientSetRefFieldWarn3") + QLatin1Char(' ') +
                        QString::number(fScene.OrientTolerance * kDegPerRad, 'f', 1) + Q(TUnits::UName(uiDeg)) +
                        QStringLiteral(".\n\n") + UiText("DoYouWantToContinue", toCapital);
-  if (!UiMessages().Confirm(this, text, UiText("ShdOrientSetRefField"))) return;
+  if (!UiMessages().Confirm(this, text, UiText("ShdOrientSetRefField"), mtWarning)) return;
   std::vector<TShdField*> listed;
   for (int i = 0; i < fFieldsTree->topLevelItemCount(); ++i)
     if (TShdField* f = fScene.ObjectsList.FieldByCreated(fFieldsTree->topLevelItem(i)->data(0, kNoRole).toInt()))
