@@ -281,6 +281,8 @@ void TEditorCommands::ConnectDrawing() {
         o != nullptr && fSession->Scene.ObjectsList.ShdObjectByCreated(o->NoObjCreated) == o)
       fSession->Scene.DeleteObject(o);
     StartDraw(fDrawShape);
+    fForm.UpdateGrids();
+    fTrees->UpdateTrees();
   };
   for (const char* shape : kDrawShapes) Connect(shape, [this, shape] { StartDraw(shape); });
   Connect("DrawObjectsAction", [this] {
@@ -337,6 +339,7 @@ void TEditorCommands::ConnectZones() {
     fSession->Select(members);
     fSession->SelectionMade(before);
     AfterSelectionInView();
+    if (fToolDialogs) fToolDialogs->ObjectSelected();
   });
   for (const auto& [name, sub] : {std::pair{"ZoneAddTableAction", TFieldZoneTool::fztAddTable},
                                   std::pair{"ZoneSlideRowAction", TFieldZoneTool::fztSlideRow}})
@@ -504,6 +507,20 @@ void TEditorCommands::ConnectGroundImage() {
     fForm.View().update();
   });
   fPanels->OnEditedGroundImageSet = [this](TShdGroundImage*) { SyncGroundImageTool(); };
+  // The altitude tool taken up: the selection tool, its panel open in sight on the tools tab.
+  if (QAction* alt = fForm.Action("AutoAltitudeAction"))
+    QObject::connect(alt, &QAction::toggled, this, [this](bool aOn) {
+      if (aOn) {
+        fForm.SetSelectedTool(tSelectedTool::stSelect);
+        fForm.RightPanel()->setCurrentWidget(fForm.RightPanel()->findChild<QWidget*>(QStringLiteral("ToolsTabSheet")));
+        if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("AutoAltitudeCP"))) {
+          p->SetCollapsed(false);
+          if (auto* scroll = fForm.RightPanel()->findChild<QScrollArea*>(QStringLiteral("ToolsCPG")))
+            scroll->ensureWidgetVisible(p);
+        }
+      }
+      fForm.UpdateUI();
+    });
   QAction* edit = fForm.Action("EditGroundImageAction");
   if (edit == nullptr) return;
   QObject::connect(edit, &QAction::toggled, this, [this](bool aOn) {
@@ -975,6 +992,9 @@ void TEditorCommands::AfterCommand() {
   UpdateGizmo();
   fKnownSelection = fSession->Nodes.GetSelectionString();
   fTrees->UpdateTrees();
+  // The content may now reach beyond the grids (made, moved, brought back by undo): they and the orthogonal
+  // camera follow its extent.
+  fForm.UpdateGrids();
   if (fPanels) fPanels->StoreVariables();
   if (fToolDialogs) fToolDialogs->SceneChanged();
   if (fSession->HistoryChangedScene()) fForm.SetModified();
@@ -1388,6 +1408,7 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
     ses.Select(aMembers);
     ses.SelectionMade(before);
     AfterSelectionInView();
+    if (fToolDialogs) fToolDialogs->ObjectSelected();
   };
   // Qt's trees select the row under a right press, so a user's right click comes with a selected node: a menu asked
   // for a row that is not selected (by the program) counts that row as the one node selected.
