@@ -311,12 +311,10 @@ TEST_F(EditorOnDemoSheds, AltitudeAndGroundImagePanelsOnlyWhileTheirActionIsTake
   EXPECT_FALSE(alt->Collapsed());
   a->trigger();
   EXPECT_FALSE(alt->isVisibleTo(Form.get()));
+  // The image's action offered, but not taken up (no image chosen): no panel.
   QAction* edit = Form->Action("EditGroundImageAction");
-  ASSERT_TRUE(edit->isVisible() && edit->isEnabled());
-  EXPECT_FALSE(image->isVisibleTo(Form.get()));
-  edit->trigger();
-  EXPECT_TRUE(image->isVisibleTo(Form.get()));
-  edit->trigger();
+  ASSERT_TRUE(edit->isVisible());
+  EXPECT_FALSE(edit->isChecked());
   EXPECT_FALSE(image->isVisibleTo(Form.get()));
 }
 

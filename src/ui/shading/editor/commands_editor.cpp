@@ -170,6 +170,8 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
   ConnectFileCommands();
   ConnectEditCommands();
   ConnectCreateCommands();
+  // The window placed its grids for the scene it opened with.
+  fGridsExtent = ContentExtent();
 }
 
 void TEditorCommands::ConnectSelection() {
@@ -979,6 +981,25 @@ void TEditorCommands::RestoreTools(const TShadingHistoryStep& aStep) {
   SyncGroundImageTool();
 }
 
+std::vector<float> TEditorCommands::ContentExtent() {
+  std::vector<float> e;
+  const auto add = [&e](const TVector3f& aMin, const TVector3f& aMax) {
+    if (e.empty()) {
+      e = {aMin.x, aMin.y, aMin.z, aMax.x, aMax.y, aMax.z};
+      return;
+    }
+    e[0] = std::min(e[0], aMin.x), e[1] = std::min(e[1], aMin.y), e[2] = std::min(e[2], aMin.z);
+    e[3] = std::max(e[3], aMax.x), e[4] = std::max(e[4], aMax.y), e[5] = std::max(e[5], aMax.z);
+  };
+  for (const auto& ch : fForm.View().Nodes().Children()) {
+    const TAABB b = ch->AxisAlignedBoundingBoxAbsolute(true, false);
+    add(b.Min, b.Max);
+  }
+  for (const auto& z : fSession->Scene.Zones)
+    for (const TVector3f& p : z->Poly) add(p, p);
+  return e;
+}
+
 void TEditorCommands::AfterCommand() {
   // The ground polygons may have been made anew (a new or read scene): their tool follows them.
   if (fGCRTool != nullptr && fGCRTool->Polys().size() != fSession->Scene.GroundPoly.size()) fGCRTool->Build();
@@ -993,8 +1014,11 @@ void TEditorCommands::AfterCommand() {
   fKnownSelection = fSession->Nodes.GetSelectionString();
   fTrees->UpdateTrees();
   // The content may now reach beyond the grids (made, moved, brought back by undo): they and the orthogonal
-  // camera follow its extent.
-  fForm.UpdateGrids();
+  // camera follow its extent. Only when that changed: a command that moves nothing leaves the camera as it stands.
+  if (std::vector<float> extent = ContentExtent(); extent != fGridsExtent) {
+    fGridsExtent = std::move(extent);
+    fForm.UpdateGrids();
+  }
   if (fPanels) fPanels->StoreVariables();
   if (fToolDialogs) fToolDialogs->SceneChanged();
   if (fSession->HistoryChangedScene()) fForm.SetModified();
