@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "shading/tools/poly_field_modules_tool.h"
 #include "shading/view/view_helpers.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
+#include "ui/framework/screen_cursors.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/fields/fields_rules.h"
@@ -231,6 +233,30 @@ TEST_F(PolyDialogFromEditor, OutlineTypedAndTrimmedInTheGrid) {
   ASSERT_EQ(hook.Messages().size(), 1u);
   EXPECT_EQ(SceneText(Working()), before);
   EXPECT_EQ(f->Sommets2D.Count(), 5);
+}
+
+// A value typed while the view shows a handle's cursor (a vertex dragged or added) refreshes the dialog: the
+// cursor stays under the handle; another tool's cursor gives way to the selected tool's.
+TEST_F(PolyDialogFromEditor, HandleCursorStaysThroughARefresh) {
+  bool shown = false;
+  Arm(shown, [](TPolyFieldForm& d) {
+    const struct {
+      int Cursor;
+      const char* Tilt;
+      bool Kept;
+    } kCases[] = {{crMove, "15", true}, {crCrossPolyPlus, "20", true}, {crCrossRect, "25", false}};
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(c.Cursor);
+      ASSERT_TRUE(ScreenCursorLoaded(c.Cursor));
+      d.View().setCursor(ScreenCursor(c.Cursor));
+      tarvik_testing::Type(Child<QLineEdit>(d, "TiltEdit"), QString::fromLatin1(c.Tilt));
+      EXPECT_NEAR(d.Working().DInclin, std::atof(c.Tilt) * 0.01745329, 1e-9);
+      EXPECT_EQ(d.View().cursor() == ScreenCursor(c.Cursor), c.Kept);
+    }
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
+  Form->Action("CreatePolyFieldAction")->trigger();
+  EXPECT_TRUE(shown);
 }
 
 // The vertices' handles in the view: the second vertex of the 10 m x 5 m rectangle dragged 2 m further along its

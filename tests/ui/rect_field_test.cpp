@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -35,6 +36,7 @@
 #include "shading/tools/object_vertices_edit_tool.h"
 #include "shading/view/view_helpers.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
+#include "ui/framework/screen_cursors.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/fields/fields_rules.h"
@@ -235,6 +237,27 @@ TEST_F(RectDialogFromEditor, RectanglesAddedRemovedAndBack) {
   EXPECT_EQ(f->Comment, "Roof");
   EXPECT_EQ(f->NTablesInArray, 3);
   EXPECT_DOUBLE_EQ(f->LongA[2], 7.0);
+}
+
+// A value typed while the view shows a handle's cursor (a drag under way) refreshes the dialog: the cursor stays
+// under the handle; another tool's cursor gives way to the selected tool's.
+TEST_F(RectDialogFromEditor, HandleCursorStaysThroughARefresh) {
+  Create([](TRectFieldForm& d) {
+    const struct {
+      int Cursor;
+      const char* Tilt;
+      bool Kept;
+    } kCases[] = {{crMove, "15", true}, {crCrossPolyPlus, "20", true}, {crCrossRect, "25", false}};
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(c.Cursor);
+      ASSERT_TRUE(ScreenCursorLoaded(c.Cursor));
+      d.View().setCursor(ScreenCursor(c.Cursor));
+      tarvik_testing::Type(Child<QLineEdit>(d, "TiltEdit"), QString::fromLatin1(c.Tilt));
+      EXPECT_NEAR(d.Working().DInclin, std::atof(c.Tilt) * 0.01745329, 1e-9);
+      EXPECT_EQ(d.View().cursor() == ScreenCursor(c.Cursor), c.Kept);
+    }
+    tarvik_testing::Press(d, QStringLiteral("OKBtn"));
+  });
 }
 
 // Zoomed far out (the rectangle under a third of the view), the user types the third rectangle's size: the view

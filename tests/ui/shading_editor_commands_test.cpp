@@ -274,6 +274,50 @@ TEST_F(EditorOnDemoSheds, ToolPanelValuesTyped) {
   EXPECT_EQ(Form->TransferController().RestoreVariables(), 0);
 }
 
+// A row moved far beyond the grid is covered at once, and undo shrinks the grid back: the grids follow the
+// content after each command, not only after a move of the camera.
+TEST_F(EditorOnDemoSheds, GridsFollowTheContentThroughAMoveAndItsUndo) {
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->Action("MoveObjectAction")->trigger();
+  Form->RightPanel()->setCurrentIndex(1);
+  if (TCategoryPanel* p = Form->ToolPanel(QStringLiteral("MoveRotateCP")); p != nullptr && p->Collapsed())
+    tarvik_testing::Press(p->Header());
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  const float maxX0 = Form->Grids().XY.Max.x;
+  const double far = maxX0 + 400;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Commands->Panels().Edit(kMoveXId), QString::number(far)));
+  ASSERT_NEAR(row->DOrigine.X, far, 1e-6);
+  EXPECT_GE(Form->Grids().XY.Max.x, far);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_FLOAT_EQ(Form->Grids().XY.Max.x, maxX0);
+}
+
+// The altitude tool taken up chooses the selection tool and opens its panel in sight on the tools tab; put down,
+// the panel goes. The ground image's panel is there only while its action is taken up.
+TEST_F(EditorOnDemoSheds, AltitudeAndGroundImagePanelsOnlyWhileTheirActionIsTakenUp) {
+  TCategoryPanel* alt = Form->ToolPanel(QStringLiteral("AutoAltitudeCP"));
+  TCategoryPanel* image = Form->ToolPanel(QStringLiteral("GroundImageCP"));
+  ASSERT_TRUE(alt != nullptr && image != nullptr);
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->Action("PanAction")->trigger();
+  EXPECT_FALSE(alt->isVisibleTo(Form.get()));
+  QAction* a = Form->Action("AutoAltitudeAction");
+  ASSERT_TRUE(a->isEnabled());
+  a->trigger();
+  ASSERT_TRUE(a->isChecked());
+  EXPECT_EQ(Form->SelectedTool(), tSelectedTool::stSelect);
+  EXPECT_EQ(Form->RightPanel()->currentWidget()->objectName(), QStringLiteral("ToolsTabSheet"));
+  EXPECT_TRUE(alt->isVisibleTo(Form.get()));
+  EXPECT_FALSE(alt->Collapsed());
+  a->trigger();
+  EXPECT_FALSE(alt->isVisibleTo(Form.get()));
+  // The image's action offered, but not taken up (no image chosen): no panel.
+  QAction* edit = Form->Action("EditGroundImageAction");
+  ASSERT_TRUE(edit->isVisible());
+  EXPECT_FALSE(edit->isChecked());
+  EXPECT_FALSE(image->isVisibleTo(Form.get()));
+}
+
 // The observer panel's target: it shows the camera's target; a point typed becomes the target while the camera
 // stays where it stands, and the distance shown is the one to the new target.
 TEST_F(EditorOnDemoSheds, ObserverTargetTypedIsLookedAtFromWhereTheCameraStands) {

@@ -170,6 +170,8 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
   ConnectFileCommands();
   ConnectEditCommands();
   ConnectCreateCommands();
+  // The window placed its grids for the scene it opened with.
+  fGridsExtent = ContentExtent();
 }
 
 void TEditorCommands::ConnectSelection() {
@@ -281,6 +283,8 @@ void TEditorCommands::ConnectDrawing() {
         o != nullptr && fSession->Scene.ObjectsList.ShdObjectByCreated(o->NoObjCreated) == o)
       fSession->Scene.DeleteObject(o);
     StartDraw(fDrawShape);
+    fForm.UpdateGrids();
+    fTrees->UpdateTrees();
   };
   for (const char* shape : kDrawShapes) Connect(shape, [this, shape] { StartDraw(shape); });
   Connect("DrawObjectsAction", [this] {
@@ -337,6 +341,7 @@ void TEditorCommands::ConnectZones() {
     fSession->Select(members);
     fSession->SelectionMade(before);
     AfterSelectionInView();
+    if (fToolDialogs) fToolDialogs->ObjectSelected();
   });
   for (const auto& [name, sub] : {std::pair{"ZoneAddTableAction", TFieldZoneTool::fztAddTable},
                                   std::pair{"ZoneSlideRowAction", TFieldZoneTool::fztSlideRow}})
@@ -504,6 +509,20 @@ void TEditorCommands::ConnectGroundImage() {
     fForm.View().update();
   });
   fPanels->OnEditedGroundImageSet = [this](TShdGroundImage*) { SyncGroundImageTool(); };
+  // The altitude tool taken up: the selection tool, its panel open in sight on the tools tab.
+  if (QAction* alt = fForm.Action("AutoAltitudeAction"))
+    QObject::connect(alt, &QAction::toggled, this, [this](bool aOn) {
+      if (aOn) {
+        fForm.SetSelectedTool(tSelectedTool::stSelect);
+        fForm.RightPanel()->setCurrentWidget(fForm.RightPanel()->findChild<QWidget*>(QStringLiteral("ToolsTabSheet")));
+        if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("AutoAltitudeCP"))) {
+          p->SetCollapsed(false);
+          if (auto* scroll = fForm.RightPanel()->findChild<QScrollArea*>(QStringLiteral("ToolsCPG")))
+            scroll->ensureWidgetVisible(p);
+        }
+      }
+      fForm.UpdateUI();
+    });
   QAction* edit = fForm.Action("EditGroundImageAction");
   if (edit == nullptr) return;
   QObject::connect(edit, &QAction::toggled, this, [this](bool aOn) {
@@ -962,6 +981,25 @@ void TEditorCommands::RestoreTools(const TShadingHistoryStep& aStep) {
   SyncGroundImageTool();
 }
 
+std::vector<float> TEditorCommands::ContentExtent() {
+  std::vector<float> e;
+  const auto add = [&e](const TVector3f& aMin, const TVector3f& aMax) {
+    if (e.empty()) {
+      e = {aMin.x, aMin.y, aMin.z, aMax.x, aMax.y, aMax.z};
+      return;
+    }
+    e[0] = std::min(e[0], aMin.x), e[1] = std::min(e[1], aMin.y), e[2] = std::min(e[2], aMin.z);
+    e[3] = std::max(e[3], aMax.x), e[4] = std::max(e[4], aMax.y), e[5] = std::max(e[5], aMax.z);
+  };
+  for (const auto& ch : fForm.View().Nodes().Children()) {
+    const TAABB b = ch->AxisAlignedBoundingBoxAbsolute(true, false);
+    add(b.Min, b.Max);
+  }
+  for (const auto& z : fSession->Scene.Zones)
+    for (const TVector3f& p : z->Poly) add(p, p);
+  return e;
+}
+
 void TEditorCommands::AfterCommand() {
   // The ground polygons may have been made anew (a new or read scene): their tool follows them.
   if (fGCRTool != nullptr && fGCRTool->Polys().size() != fSession->Scene.GroundPoly.size()) fGCRTool->Build();
@@ -975,6 +1013,12 @@ void TEditorCommands::AfterCommand() {
   UpdateGizmo();
   fKnownSelection = fSession->Nodes.GetSelectionString();
   fTrees->UpdateTrees();
+  // The content may now reach beyond the grids (made, moved, brought back by undo): they and the orthogonal
+  // camera follow its extent. Only when that changed: a command that moves nothing leaves the camera as it stands.
+  if (std::vector<float> extent = ContentExtent(); extent != fGridsExtent) {
+    fGridsExtent = std::move(extent);
+    fForm.UpdateGrids();
+  }
   if (fPanels) fPanels->StoreVariables();
   if (fToolDialogs) fToolDialogs->SceneChanged();
   if (fSession->HistoryChangedScene()) fForm.SetModified();
@@ -1395,6 +1439,7 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
     ses.Select(aMembers);
     ses.SelectionMade(before);
     AfterSelectionInView();
+    if (fToolDialogs) fToolDialogs->ObjectSelected();
   };
   // Qt's trees select the row under a right press, so a user's right click comes with a selected node: a menu asked
   // for a row that is not selected (by the program) counts that row as the one node selected.

@@ -201,6 +201,9 @@ class TEditorCommands : public QObject {
   void RestoreTools(const TShadingHistoryStep& aStep);
   // The selection the history knows of: a change from it is the user's.
   std::string fKnownSelection;
+  // The content's extent when the grids were last placed for it.
+  std::vector<float> fGridsExtent;
+  std::vector<float> ContentExtent();
 };
 
 // Installs the commands on a window editing a scene (nothing for one object, or a second time).

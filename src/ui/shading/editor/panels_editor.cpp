@@ -111,11 +111,14 @@ void TToolPanelValues::BuildMoveRotate() {
                     TPoint3D d{0, 0, 0};
                     (a.Index == 0 ? d.X : a.Index == 1 ? d.Y : d.Z) = aNew - old;
                     // An edited zone lies on the ground: it moves on it only.
-                    if (TShdZone* z = HandledZone())
+                    TShdZone* z = HandledZone();
+                    if (z != nullptr)
                       s.MoveZoneBy(*z, d.X, d.Y);
                     else
                       s.MoveSelectionBy(d);
                     fCommands.AfterCommand();
+                    // The backtracking and partial-system windows follow moved objects, as after a handle's drag.
+                    if (z == nullptr) fCommands.ToolDialogs().ObjectMoved();
                   },
                   e);
   }
@@ -137,6 +140,7 @@ void TToolPanelValues::BuildMoveRotate() {
                      s.SetSelectionTilt(aNew);
                    }
                    fCommands.AfterCommand();
+                   fCommands.ToolDialogs().ObjectMoved();
                  },
                  tilt);
   QLineEdit* az = NewEdit(p->Content(), "OrientationAzimuthEdit");
@@ -166,6 +170,7 @@ void TToolPanelValues::BuildMoveRotate() {
                    else
                      s.TurnSelectionAbout(aNew, sel.front()->DOrigine);
                    fCommands.AfterCommand();
+                   fCommands.ToolDialogs().ObjectMoved();
                  },
                  az);
   auto* type = new QComboBox(p->Content());

@@ -1329,6 +1329,10 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
     if (fMoveGizmo->Visible) zone != nullptr ? fMoveGizmo->Update(zone) : fMoveGizmo->Update(&sel);
     if (fRotateGizmo->Visible) zone != nullptr ? fRotateGizmo->Update(zone) : fRotateGizmo->Update(&sel);
     ToolPanel(QStringLiteral("MoveRotateCP"))->setVisible(ui.Shown.MoveRotateCP);
+    // The altitude and ground image panels are there only while their action is taken up.
+    for (const auto& [name, shown] : {std::pair{"AutoAltitudeCP", ui.Shown.AutoAltitudeCP},
+                                      std::pair{"GroundImageCP", ui.Shown.GroundImageCP}})
+      if (TCategoryPanel* cp = ToolPanel(QString::fromLatin1(name))) cp->setVisible(shown);
   }
   fView->View().Axes = ui.Shown.Axes;
   fView->Module().SetAxesDashed(ui.Shown.AxesDashed);

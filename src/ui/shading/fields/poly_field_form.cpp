@@ -400,7 +400,7 @@ void TPolyFieldForm::UpdateUI(bool aShift, bool aCtrl) {
     fHandleHost->Visible = !byModules && !partition && idle;
     fHandleHost->Enabled = fHandleHost->Visible;
   }
-  TFieldFormBase::UpdateUI(aShift, aCtrl);
+  UpdateUIKeepingHandleCursor(aShift, aCtrl);
   if (fModulesTool != nullptr) ShowModuleGrid();
 }
 

@@ -65,6 +65,9 @@ class TRectFieldForm : public TFieldFormBase {
 
   TShdRectField& Working() const { return *fField; }
 
+  // The handle tool's cursor (move, or cross with a plus) kept through it.
+  void UpdateUI(bool aShift = false, bool aCtrl = false) override { UpdateUIKeepingHandleCursor(aShift, aCtrl); }
+
  protected:
   void OnExecute() override;
   std::unique_ptr<TGLObjectVerticesEditTool> MakeHandleTool() override;
