@@ -591,6 +591,16 @@ TEST_F(ShadingPage, OpenShowsTheToolsModuleInTheModuleDialog) {
   // Cancelled: the tool's module is as it was, and the tool still draws with it.
   EXPECT_EQ(fTool->Module()->PNom, pNom);
   EXPECT_TRUE(fTool->GraphBtn->isEnabled());
+  // The heterogeneous arrays' first array takes the module as the dialog leaves it, as the other pages do.
+  const TPVModule* first = fTool->HeteroPlot().Study.Arrays[0].Module;
+  ASSERT_NE(first, nullptr);
+  const_cast<TPVModule*>(fTool->Module())->PNom = pNom + 25;
+  QTimer::singleShot(0, [] {
+    QTRY_VERIFY(dynamic_cast<TPVModuleForm*>(QApplication::activeModalWidget()) != nullptr);
+    QApplication::activeModalWidget()->close();
+  });
+  Press(fTool->ShdOpenModuleButton);
+  EXPECT_DOUBLE_EQ(fTool->HeteroPlot().Study.Arrays[0].Module->PNom, pNom + 25);
 }
 
 // The cells' reverse characteristic parameters start at the module's own value with their default box ticked; a

@@ -87,6 +87,8 @@ const std::vector<TInertControl>& KnownInertControls() {
       {"SaveComponentForm", "QCheckBox \"File compatible with old versions\"",
        "read on OK by TSaveComponentForm::WriteAll"},
       {"TVariantManageForm", "ReindexCheckB", "read on OK by TVariantManageForm::CanClose"},
+      // The search edit's own clear button, wired inside the edit: it empties the search (already empty here).
+      {"ShdObjectSelectionForm", "ClearSearchAction", "the edit's own clear button (QLineEdit::setClearButtonEnabled)"},
       {"GlobalShadingScene", "SunPosByTimeRadioB", "read by Apply (TPerspectiveForm::ApplySunPosition)"},
       {"GlobalShadingScene", "SunPosByAnglesRadioB", "read by Apply (TPerspectiveForm::ApplySunPosition)"},
       // Offered with the table names; what it does to the scene's names is still open, and no operation reads it.

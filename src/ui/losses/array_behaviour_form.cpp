@@ -1240,7 +1240,9 @@ void TArrayCharactForm::OnClickOpenModule() {
     (void)dlg.Execute(*fModule, 0);
   }
   if (!fModule->IsValidModel()) fModule->SetFullModele();
+  // Every page's copy of the module takes the edit: the heterogeneous arrays' first array too.
   fShdModule->CopyInstShd(*fModule, msArrCharact);
+  fHetModule1->CopyInstShd(*fModule, msArrCharact);
   fMismatch->SetPVModule(fModule.get());
   if (fMismatch->CellsGr) {
     fMismatch->NSerieM = std::max<int32_t>(fModule->NCelS, 1);

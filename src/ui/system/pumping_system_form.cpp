@@ -782,7 +782,8 @@ void TSystemPumpingForm::ShowSubArrayPage() {
   const bool valid = hasModule && fSub->PVModule->IsValidModel();
   fModuleRow.Open->setEnabled(valid);
   fModuleWarning->setVisible(hasModule && !valid);
-  fModuleWarning->setText(UiText("InvalidPVModule", toCapital) + QLatin1Char('\n') + UiText("PleaseCheckItsParameters"));
+  fModuleWarning->setText(UiText("InvalidPVModule", toCapital | toSpaceColonAfter) + QLatin1Char('\n') +
+                          UiText("PleaseCheckItsParameters"));
   FillControlModes();
   ShowController();
   ShowArrayFigures(valid, onPower || onArea);
