@@ -90,6 +90,18 @@ class ArrayBehaviourTool : public ::testing::Test {
   std::unique_ptr<TArrayCharactForm> fTool;
 };
 
+// A page is not left over a wrong entry: the irradiance beyond its 1200 W/m² keeps the mismatch page.
+TEST_F(ArrayBehaviourTool, APageIsNotLeftOverAWrongEntry) {
+  tarvik_testing::TMessageHook hook;
+  fTool->MIS_IrradEdit->setFocus();
+  fTool->MIS_IrradEdit->setText(QStringLiteral("5000"));
+  QTabBar* tabs = fTool->Pages->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+  EXPECT_EQ(fTool->Pages->currentIndex(), 2);
+  Type(fTool->MIS_IrradEdit, QStringLiteral("800"));
+  ClickTab(0);
+}
+
 TEST_F(ArrayBehaviourTool, SpreadTypedAsValueOrShareStaysConsistent) {
   TMismatch& m = fTool->Mismatch();
   Type(fTool->MIS_IscPCEdit, QStringLiteral("4"));

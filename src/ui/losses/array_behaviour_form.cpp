@@ -171,6 +171,8 @@ TArrayCharactForm::TArrayCharactForm(QWidget* aParent, int aOption, const TMainA
     Pages->setTabVisible(1, false);
   }
   Pages->setCurrentWidget(fOption == 2 ? fMismatchPage : fShadingPage);
+  // A page is left only with every entry shown valid (the framework's refusal); the tool's own steps follow.
+  WatchPageControl(Pages);
   connect(Pages, &QTabWidget::currentChanged, this, [this](int) { OnPageChanged(); });
   layout->addWidget(Pages, 1);
   TestLabel = new QLabel(this);

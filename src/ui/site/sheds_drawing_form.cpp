@@ -174,6 +174,8 @@ void TDessinShedForm::OnClickShedImage() {
 }
 
 void TDessinShedForm::OnShowOptimisation() {
+  // A wrong entry keeps its focus and message; without a site or sheds there is nothing to optimise, and the
+  // controls already show what they hold.
   if (TransferController().RestoreVariables() != 0 || fSite == nullptr || fOrient.FieldType() != ftSheds) return;
   if (RunOptimisation) {
     RunOptimisation(*this);

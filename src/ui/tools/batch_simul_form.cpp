@@ -789,6 +789,7 @@ void TBatchSimulForm::OpenOutputFile() {
 
 void TBatchSimulForm::OnAccepted() {
   // The batch mode is the variant's till the program ends (never stored): the next simulation runs the batch.
+  // Cleared first, whatever the box: an unticked box must not leave an earlier batch running.
   fVariant.DeactivateBatchMode();
   if (!fBatch.BatchActivated || !fBatch.IsDefined()) return;
   fBatch.ParamsFileName = fFiles->GetOutputParFile();
