@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -997,7 +998,11 @@ TEST_F(ShadingEditorTest, TheDayRecordedAsAVideo) {
   const int steps = int(e.WorkingScene()->DayShadingFactors.Results.size());
   ASSERT_GT(steps, 10);
   ASSERT_TRUE(e.Action("ShowAnimationSaveBoxAction")->isEnabled());
-  e.Action("ShowAnimationSaveBoxAction")->trigger();
+  // Reached by the user from the animation's panel.
+  auto* saveBoxBtn = e.findChild<QToolButton*>(QStringLiteral("ShowAnimationSaveBoxBtn"));
+  ASSERT_NE(saveBoxBtn, nullptr);
+  ASSERT_TRUE(saveBoxBtn->isVisible());
+  QTest::mouseClick(saveBoxBtn, Qt::LeftButton);
   EXPECT_TRUE(e.findChild<QWidget*>(QStringLiteral("VideoRecordingGroup"))->isVisible());
   const QString file = QDir(tarvik_testing::UiTestFolder(QStringLiteral("shading_editor_video")))
                            .filePath(QStringLiteral("day.avi"));

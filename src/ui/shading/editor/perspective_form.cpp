@@ -549,8 +549,18 @@ void TPerspectiveForm::ShowToolbarsPopup(const QPoint& aAt) {
     QAction* item = menu.addAction(box->findChild<QLabel*>()->text());
     item->setCheckable(true);
     item->setChecked(!UserHidden(box));
-    connect(item, &QAction::toggled, this, [this, box](bool on) {
+    connect(item, &QAction::toggled, this, [this, box, bar](bool on) {
       SetUserHidden(box, !on);
+      // A bar taken back whose buttons were all hidden comes back with them: without a shown button it would
+      // go again at once, and its own menu with it.
+      if (on) {
+        bool shown = false;
+        for (QAction* a : bar->actions())
+          if (QWidget* b = bar->widgetForAction(a); b != nullptr && !UserHidden(b)) shown = true;
+        if (!shown)
+          for (QAction* a : bar->actions())
+            if (QWidget* b = bar->widgetForAction(a)) SetUserHidden(b, false);
+      }
       UpdateToolbarsLayout();
     });
   }
@@ -726,6 +736,13 @@ void TPerspectiveForm::BuildSunPanels() {
   SetCaption(start, {"PspStartAnimation", toCapital});
   connect(start, &QPushButton::clicked, Action("StartAnimationAction"), &QAction::trigger);
   al->addWidget(start);
+  // The video of a computed animation is offered here, beside its start: the button follows its action (shown
+  // once the animation is computed).
+  auto* saveBox = new QToolButton(anim);
+  saveBox->setObjectName(QStringLiteral("ShowAnimationSaveBoxBtn"));
+  saveBox->setDefaultAction(Action("ShowAnimationSaveBoxAction"));
+  saveBox->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  al->addWidget(saveBox);
   fFactOmbrImage = new QLabel(anim);
   fFactOmbrImage->setObjectName(QStringLiteral("FactOmbrImage"));
   fFactOmbrImage->setMinimumHeight(120);
