@@ -264,6 +264,41 @@ void AlignTotals(const QTreeWidget& aTree, QWidget& bPanel, QGridLayout& bGrid, 
   bGrid.setColumnMinimumWidth(2, std::max(0, unit - sign));
 }
 
+// A cost tree with its totals panel under it, in a layout of their own within the group (the panel follows the
+// tree's last row while the list is short). The caller fills the grid, then hands it to PlaceTotalsUnder.
+struct TTreeTotals {
+  QVBoxLayout* Pair = nullptr;
+  QWidget* Panel = nullptr;
+  QGridLayout* Grid = nullptr;
+};
+TTreeTotals TreeOverTotals(QVBoxLayout& bGroup, QTreeWidget& bTree, QWidget* aParent, const char* aPanelName) {
+  TTreeTotals t;
+  t.Pair = new QVBoxLayout;
+  t.Pair->setContentsMargins(0, 0, 0, 0);
+  bGroup.addLayout(t.Pair, 1);
+  bGroup.addStretch(0);
+  t.Pair->addWidget(&bTree, 1);
+  t.Panel = new QWidget(aParent);
+  t.Panel->setObjectName(QLatin1String(aPanelName));
+  // Its width follows the tree's columns and never widens the box (which would move the columns again).
+  t.Panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  t.Grid = new QGridLayout(t.Panel);
+  t.Grid->setContentsMargins(0, 0, 0, 0);
+  t.Grid->setHorizontalSpacing(0);
+  return t;
+}
+// The filled totals under their tree, kept under its columns and its last row; the returned placing runs again
+// after every refill of the tree.
+std::function<void()> PlaceTotalsUnder(QTreeWidget& bTree, const TTreeTotals& aTotals, int aSignColumn,
+                                       int aUnitColumn) {
+  aTotals.Grid->setColumnStretch(4, 1);
+  aTotals.Pair->addWidget(aTotals.Panel);
+  auto* placer = new TTotalPanelPlacer(bTree, *aTotals.Pair, [&bTree, aTotals, aSignColumn, aUnitColumn] {
+    AlignTotals(bTree, *aTotals.Panel, *aTotals.Grid, aSignColumn, aUnitColumn);
+  });
+  return [placer] { placer->Place(); };
+}
+
 class TCostDelegate : public TRowHeightDelegate {
  public:
   TCostDelegate(QObject* aParent, std::function<bool(const QModelIndex&)> aEditable)
@@ -508,18 +543,8 @@ QWidget* TEcoEvaluationForm::BuildCostsPage() {
   SetColumnWidths(*fInvTree, {{kInvName, 200, 140, 350}, {kInvQuantity, 80, 70, 180}, {kInvUnitPrice, 100, 76, 150},
                               {kInvSign, 25, 25, 25}, {kInvTotal, 120, 75, 200}});
   AddCostToolbar(il, true);
-  auto* invPair = new QVBoxLayout;
-  invPair->setContentsMargins(0, 0, 0, 0);
-  il->addLayout(invPair, 1);
-  il->addStretch(0);
-  invPair->addWidget(fInvTree, 1);
-  auto* invPanel = new QWidget(inv);
-  invPanel->setObjectName(QStringLiteral("TotalPanel"));
-  // Its width follows the tree's columns and never widens the box (which would move the columns again).
-  invPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  auto* totals = new QGridLayout(invPanel);
-  totals->setContentsMargins(0, 0, 0, 0);
-  totals->setHorizontalSpacing(0);
+  const TTreeTotals invTotals = TreeOverTotals(*il, *fInvTree, inv, "TotalPanel");
+  QGridLayout* totals = invTotals.Grid;
   fTotalInstallV = AddRow(totals, 0, {"TotalInstallCost", toCapital}, ValueLabel(inv, "TotalInstallCostPLabel"),
                           TRowUnit::Later(), QStringLiteral("TotalInstallCostPLabel"), 1);
   fDepreciableV = AddRow(totals, 1, {"DepreciablePart", toCapital}, ValueLabel(inv, "DepreciablePartPLabel"),
@@ -533,12 +558,7 @@ QWidget* TEcoEvaluationForm::BuildCostsPage() {
   connect(deprecHelp, &QPushButton::clicked, this, [this] { WHelp(kEcoFinancialHelpTopic); });
   // At the sign column's left edge, before the figure (which ends at the unit column).
   totals->addWidget(deprecHelp, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
-  totals->setColumnStretch(4, 1);
-  invPair->addWidget(invPanel);
-  auto* invPlacer = new TTotalPanelPlacer(*fInvTree, *invPair, [this, invPanel, totals] {
-    AlignTotals(*fInvTree, *invPanel, *totals, kInvSign, kInvUnit);
-  });
-  fPlaceTotals.push_back([invPlacer] { invPlacer->Place(); });
+  fPlaceTotals.push_back(PlaceTotalsUnder(*fInvTree, invTotals, kInvSign, kInvUnit));
   trees->addWidget(inv, 55);
   auto* ope = NewCaptioned<QGroupBox>(*this, page, "OperatingCostsGroupB", {"OpeCosts", toCapital});
   auto* ol = new QVBoxLayout(ope);
@@ -557,25 +577,10 @@ QWidget* TEcoEvaluationForm::BuildCostsPage() {
   fOpeTree->header()->setSectionResizeMode(kOpeName, QHeaderView::Stretch);
 
   AddCostToolbar(ol, false);
-  auto* opePair = new QVBoxLayout;
-  opePair->setContentsMargins(0, 0, 0, 0);
-  ol->addLayout(opePair, 1);
-  ol->addStretch(0);
-  opePair->addWidget(fOpeTree, 1);
-  auto* opePanel = new QWidget(ope);
-  opePanel->setObjectName(QStringLiteral("YearlyCostTotalPanel"));
-  opePanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  auto* opeTotals = new QGridLayout(opePanel);
-  opeTotals->setContentsMargins(0, 0, 0, 0);
-  opeTotals->setHorizontalSpacing(0);
-  fYearlyOpeV = AddRow(opeTotals, 0, {"YearlyCost", toCapital}, ValueLabel(ope, "YearlyCostVLabel"), TRowUnit::Later(),
+  const TTreeTotals opeTotals = TreeOverTotals(*ol, *fOpeTree, ope, "YearlyCostTotalPanel");
+  fYearlyOpeV = AddRow(opeTotals.Grid, 0, {"YearlyCost", toCapital}, ValueLabel(ope, "YearlyCostVLabel"), TRowUnit::Later(),
                        QStringLiteral("YearlyCostVLabel"), 1);
-  opeTotals->setColumnStretch(4, 1);
-  opePair->addWidget(opePanel);
-  auto* opePlacer = new TTotalPanelPlacer(*fOpeTree, *opePair, [this, opePanel, opeTotals] {
-    AlignTotals(*fOpeTree, *opePanel, *opeTotals, kOpeSign, kOpeUnit);
-  });
-  fPlaceTotals.push_back([opePlacer] { opePlacer->Place(); });
+  fPlaceTotals.push_back(PlaceTotalsUnder(*fOpeTree, opeTotals, kOpeSign, kOpeUnit));
   trees->addWidget(ope, 45);
   v->addLayout(trees, 1);
   connect(fInvTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int c) { OnCostEdited(i, c); });
